@@ -1,0 +1,59 @@
+#pragma once
+// The abstract file every reader and writer goes through: byte reading with a
+// line counter and one byte of put-back for the lexers, block reads and writes,
+// and whole-content reading. Implemented by CDiscFile, CTextFile and CMemoryFile.
+#include <cstdint>
+#include <string>
+
+#include "core/Exception.h"
+
+class CBlob;
+
+class CFile {
+public:
+    enum EKind : int32_t { KIND_BINARY = 0, KIND_TEXT = 1, KIND_WIDE_TEXT = 2 };
+
+    virtual ~CFile() = default;
+
+    // The next byte; 0xFF once the data is exhausted (ask IsGood or IsAtEnd to tell).
+    virtual uint8_t ReadChar() = 0;
+    virtual bool ReadAll(CBlob& buffer) = 0;
+    virtual bool Read(void* data, int32_t length) = 0;
+    virtual bool ReadAllWide(CBlob& buffer) = 0;
+    virtual void WriteString(const std::string& text) = 0;
+    virtual void WriteLong(int32_t value) = 0;
+    virtual void WriteByte(uint8_t value) = 0;
+    virtual void WriteData(const void* data, int32_t length) = 0;
+    virtual bool IsGood() = 0;
+    virtual bool Seek(int32_t /*position*/) { return false; }
+    virtual bool Rewind() { return false; }
+    virtual bool Flush() { return false; }
+    virtual int32_t GetSize() = 0;
+    virtual void* GetHandle() { return nullptr; }
+
+    // Puts the last byte back; a put-back line feed is counted again when re-read.
+    void Unget() {
+        m_putBack = true;
+        if (m_current == '\n') --m_line;
+    }
+    int32_t GetLine() const { return m_line; }
+    const std::string& GetName() const { return m_name; }
+    bool IsBinary() const { return m_binary; }
+    bool IsWrite() const { return m_write; }
+    int32_t GetKind() const { return m_kind; }
+    uint8_t GetCurrent() const { return m_current; }
+
+protected:
+    CFile(int32_t kind, bool write, std::string name)
+        : m_kind(kind), m_wide(kind == KIND_WIDE_TEXT), m_write(write), m_binary(kind == KIND_BINARY),
+          m_name(std::move(name)) {}
+
+    int32_t m_kind;
+    int32_t m_line = 1;
+    bool m_wide;
+    uint8_t m_current = 0;
+    bool m_putBack = false;
+    bool m_write;
+    bool m_binary;
+    std::string m_name;
+};
