@@ -31,6 +31,25 @@ public:
     virtual int32_t GetSize() = 0;
     virtual void* GetHandle() { return nullptr; }
 
+    // Bulk read for the lexers, so they need no virtual call per byte: hands
+    // out up to max of the bytes that follow the last byte taken (a byte put
+    // back with Unget comes first) and returns how many it stored; 0 only at
+    // the end of the data. Unlike ReadChar it leaves the line counter alone
+    // (the caller counts lines itself) and needs no IsGood: a data byte 0xFF
+    // is an ordinary byte here. The current byte becomes the last byte stored.
+    // The default goes through Read one byte at a time; files override it.
+    virtual int32_t ReadBlock(void* data, int32_t max) {
+        auto* out = static_cast<uint8_t*>(data);
+        int32_t count = 0;
+        if (max > 0 && m_putBack) {
+            m_putBack = false;
+            out[count++] = m_current;
+        }
+        while (count < max && Read(out + count, 1)) ++count;
+        if (count > 0) m_current = out[count - 1];
+        return count;
+    }
+
     // Puts the last byte back; a put-back line feed is counted again when re-read.
     void Unget() {
         m_putBack = true;

@@ -1,6 +1,7 @@
 #pragma once
 // A game quantity: a signed 32-bit count of thousandths (1.0 is 1000).
 // Raw arithmetic only here; the scaled products and quotients are free functions.
+#include <compare>
 #include <cstdint>
 
 class CFixedPoint {

@@ -1,0 +1,180 @@
+#include "core/Compression.h"
+
+#include <bzlib.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+#include <stdexcept>
+
+#include "core/Blob.h"
+
+namespace {
+
+constexpr int kBlockSize = 9;
+constexpr int kWorkFactor = 30;
+
+constexpr char kBase64Table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr uint8_t kNotBase64 = 0xFF;
+constexpr uint8_t kPadding = 64;
+
+constexpr std::array<uint8_t, 256> MakeDecodeTable() {
+    std::array<uint8_t, 256> table{};
+    for (auto& v : table) v = kNotBase64;
+    for (uint8_t i = 0; i < 65; ++i) table[static_cast<uint8_t>(kBase64Table[i])] = i;
+    return table;
+}
+constexpr std::array<uint8_t, 256> kDecodeTable = MakeDecodeTable();
+
+// Writes the 3 bytes of one group of four 6-bit values. Values outside 0..63
+// (padding or unchecked characters) are masked, so the result stays defined.
+inline void DecodeGroup(uint8_t* out, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    const uint32_t bits = ((a & 0x3F) << 18) | ((b & 0x3F) << 12) | ((c & 0x3F) << 6) | (d & 0x3F);
+    out[0] = static_cast<uint8_t>(bits >> 16);
+    out[1] = static_cast<uint8_t>(bits >> 8);
+    out[2] = static_cast<uint8_t>(bits);
+}
+
+}  // namespace
+
+bool CompressBuffer(const CBlob& source, CBlob& target) {
+    if (source.IsEmpty() || source.GetSize() > UINT_MAX) return false;
+    // The compressor never needs more than its documented bound; a result over
+    // the limit fails exactly as it would with room for the limit. The work
+    // buffer is left uninitialised so only the pages written are touched.
+    const size_t bound = source.GetSize() + source.GetSize() / 100 + 600;
+    const size_t capacity = std::min(bound, kCompressionResultLimit);
+    const std::unique_ptr<char[]> work(new char[capacity]);
+    unsigned int length = static_cast<unsigned int>(capacity);
+    const int result = BZ2_bzBuffToBuffCompress(work.get(), &length,
+                                                const_cast<char*>(reinterpret_cast<const char*>(source.GetData())),
+                                                static_cast<unsigned int>(source.GetSize()), kBlockSize, 0, kWorkFactor);
+    if (result != BZ_OK) return false;
+    target.Append(work.get(), length);
+    return true;
+}
+
+namespace {
+
+// Decodes the one bzip2 stream at the start of source (bytes after its end are
+// ignored). With output, writes the result there (room for limit bytes);
+// without, only counts it through a small scratch area. Returns the result's
+// length, or none for corrupt or cut-off data or a result over limit bytes.
+std::optional<size_t> DecodeStream(const CBlob& source, uint8_t* output, size_t limit) {
+    bz_stream stream{};
+    if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) return std::nullopt;
+    stream.next_in = const_cast<char*>(reinterpret_cast<const char*>(source.GetData()));
+    stream.avail_in = static_cast<unsigned int>(source.GetSize());
+    std::vector<char> scratch(output ? 0 : 1 << 20);
+    size_t produced = 0;
+    std::optional<size_t> length;
+    for (;;) {
+        // One byte more than the limit allows, so a result over it shows.
+        const size_t room = output ? limit - produced : std::min(scratch.size(), limit + 1 - produced);
+        stream.next_out = output ? reinterpret_cast<char*>(output + produced) : scratch.data();
+        stream.avail_out = static_cast<unsigned int>(room);
+        const int result = BZ2_bzDecompress(&stream);
+        produced += room - stream.avail_out;
+        if (produced > limit) break;
+        if (result == BZ_STREAM_END) {
+            length = produced;
+            break;
+        }
+        // Progress must leave the output full; anything else is bad data.
+        // (With no room left there is no progress either: stop.)
+        if (result != BZ_OK || stream.avail_out > 0 || room == 0) break;
+    }
+    BZ2_bzDecompressEnd(&stream);
+    return length;
+}
+
+}  // namespace
+
+bool DecompressBuffer(const CBlob& source, CBlob& target) {
+    if (source.IsEmpty() || source.GetSize() > UINT_MAX) return false;
+    // First learn the length without holding the result, then decode straight
+    // into the target: a result over the limit costs no memory at all, and the
+    // target grows by exactly the result.
+    const auto length = DecodeStream(source, nullptr, kCompressionResultLimit);
+    if (!length) return false;
+    if (*length == 0) return true;
+    if (&source == &target) {
+        const CBlob copy = source;
+        return DecompressBuffer(copy, target);
+    }
+    const size_t old = target.GetSize();
+    target.Resize(old + *length);
+    if (DecodeStream(source, target.GetData() + old, *length) != length) {
+        target.Resize(old);
+        return false;
+    }
+    return true;
+}
+
+size_t Base64EncodedLength(size_t length) { return (length + 2) / 3 * 4; }
+
+size_t Base64Encode(char* output, const void* data, size_t length) {
+    if (!output || !data) throw std::runtime_error("Invalid parameter");
+    const auto* in = static_cast<const uint8_t*>(data);
+    char* out = output;
+    size_t i = 0;
+    for (; i + 3 <= length; i += 3) {
+        const uint32_t bits = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8) | in[i + 2];
+        *out++ = kBase64Table[(bits >> 18) & 0x3F];
+        *out++ = kBase64Table[(bits >> 12) & 0x3F];
+        *out++ = kBase64Table[(bits >> 6) & 0x3F];
+        *out++ = kBase64Table[bits & 0x3F];
+    }
+    const size_t rest = length - i;
+    if (rest > 0) {
+        const uint32_t bits = (uint32_t(in[i]) << 16) | (rest == 2 ? uint32_t(in[i + 1]) << 8 : 0);
+        *out++ = kBase64Table[(bits >> 18) & 0x3F];
+        *out++ = kBase64Table[(bits >> 12) & 0x3F];
+        *out++ = rest == 2 ? kBase64Table[(bits >> 6) & 0x3F] : '=';
+        *out++ = '=';
+    }
+    return static_cast<size_t>(out - output);
+}
+
+size_t Base64Decode(void* output, const char* text, size_t length) {
+    if (!output || !text) throw std::runtime_error("Invalid parameter");
+    if (length % 4 != 0) throw std::runtime_error("Invalid source, size is not a multiple of 4");
+    auto* out = static_cast<uint8_t*>(output);
+    size_t count = 0;
+    for (size_t i = 0; i < length; i += 4) {
+        const auto* g = reinterpret_cast<const uint8_t*>(text + i);
+        DecodeGroup(out + i / 4 * 3, kDecodeTable[g[0]], kDecodeTable[g[1]], kDecodeTable[g[2]], kDecodeTable[g[3]]);
+        count += 3;
+        if (g[3] == '=') {
+            --count;
+            if (g[2] == '=') --count;
+        }
+    }
+    return count;
+}
+
+bool Base64DecodeChecked(void* output, const char* text, size_t length, size_t& decoded) {
+    decoded = 0;
+    if (length == 0) return true;
+    if (!output || !text || length % 4 != 0) return false;
+    auto* out = static_cast<uint8_t*>(output);
+    const auto* in = reinterpret_cast<const uint8_t*>(text);
+    size_t count = 0;
+    for (size_t i = 0; i < length; i += 4) {
+        const uint8_t a = kDecodeTable[in[i]], b = kDecodeTable[in[i + 1]];
+        const uint8_t c = kDecodeTable[in[i + 2]], d = kDecodeTable[in[i + 3]];
+        if (a >= kPadding || b >= kPadding || c == kNotBase64 || d == kNotBase64) return false;
+        const bool last = i + 4 == length;
+        // Padding only closes the text: "xx==" or "xxx=", never "xx=x".
+        if ((c == kPadding || d == kPadding) && !last) return false;
+        if (c == kPadding && d != kPadding) return false;
+        DecodeGroup(out + count, a, b, c, d);
+        count += 3 - (d == kPadding) - (c == kPadding);
+    }
+    decoded = count;
+    return true;
+}

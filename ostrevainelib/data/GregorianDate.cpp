@@ -1,0 +1,175 @@
+#include "data/GregorianDate.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/Writer.h"
+
+namespace {
+
+constexpr int64_t D = CGregorianDate::kMicrosecondsPerDay;
+
+// First day of each month within the year; entry 12 is the year's length.
+constexpr std::array<int32_t, 13> kMonthStart = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+
+// The last day number (counted from year 0) whose year is still within range.
+constexpr int64_t kMaxDays = (static_cast<int64_t>(CGregorianDate::kMaxYear) + 1) * 365 - 1;
+
+int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+std::string CDate::ToText(const std::string& /*pattern*/) const { return std::string(); }
+
+void CDate::FromText(const std::string& /*text*/) {}
+
+int64_t CGregorianDate::GetMicrosecondsSinceEpoch() const {
+    // Two's complement conversion: counts below the bias give negative times.
+    return static_cast<int64_t>(m_timeCount - kBias);
+}
+
+int32_t CGregorianDate::GetYear() const {
+    const int64_t days = GetMicrosecondsSinceEpoch() / D;
+    return static_cast<int32_t>(days / 365);
+}
+
+int32_t CGregorianDate::GetDayOfYear() const {
+    const int64_t days = GetMicrosecondsSinceEpoch() / D;
+    return static_cast<int32_t>(days - 365 * (days / 365));
+}
+
+int32_t CGregorianDate::GetMonth() const {
+    const int32_t day = GetDayOfYear();
+    if (day < 0) return 0;
+    for (int32_t m = 0; m < 12; ++m)
+        if (day < kMonthStart[m + 1]) return m;
+    return 11;
+}
+
+int32_t CGregorianDate::GetDayOfMonth() const { return GetDayOfYear() - kMonthStart[GetMonth()]; }
+
+namespace {
+int64_t TimeOfDay(int64_t t) { return Abs64(t % D); }
+}  // namespace
+
+int32_t CGregorianDate::GetHour() const {
+    return static_cast<int32_t>(TimeOfDay(GetMicrosecondsSinceEpoch()) / 3600000000LL);
+}
+int32_t CGregorianDate::GetMinute() const {
+    return static_cast<int32_t>((TimeOfDay(GetMicrosecondsSinceEpoch()) % 3600000000LL) / 60000000LL);
+}
+int32_t CGregorianDate::GetSecond() const {
+    return static_cast<int32_t>((TimeOfDay(GetMicrosecondsSinceEpoch()) % 60000000LL) / 1000000LL);
+}
+int32_t CGregorianDate::GetMillisecond() const {
+    return static_cast<int32_t>((TimeOfDay(GetMicrosecondsSinceEpoch()) % 1000000LL) / 1000LL);
+}
+int32_t CGregorianDate::GetMicrosecond() const {
+    return static_cast<int32_t>(TimeOfDay(GetMicrosecondsSinceEpoch()) % 1000LL);
+}
+
+int32_t CGregorianDate::GetWeekday() const {
+    const int64_t days = GetMicrosecondsSinceEpoch() / D;
+    return static_cast<int32_t>((days - 1) % 7);
+}
+
+bool CGregorianDate::Compose(int64_t year, int64_t dayOfYear) {
+    // Negative years mirror positive ones: -1.1.1 is t = -365 days.
+    const int64_t days = Abs64(year) * 365 + dayOfYear;
+    if (Abs64(days) > kMaxDays) return false;
+    const int64_t magnitude = days * D + TimeOfDay(GetMicrosecondsSinceEpoch());
+    const int64_t t = year < 0 ? -magnitude : magnitude;
+    m_timeCount = static_cast<uint64_t>(t) + kBias;
+    return true;
+}
+
+bool CGregorianDate::SetYear(int32_t year) { return Compose(year, GetDayOfYear()); }
+
+bool CGregorianDate::SetMonth(int32_t month) {
+    // Months 0 to 12 have a start (12 runs into January of the next year);
+    // there is none above.
+    if (month > 12) return false;
+    const int32_t start = month < 0 ? 0 : kMonthStart[month];
+    return Compose(GetYear(), static_cast<int64_t>(start) + GetDayOfMonth());
+}
+
+bool CGregorianDate::SetDay(int32_t day) {
+    return Compose(GetYear(), static_cast<int64_t>(kMonthStart[GetMonth()]) + day);
+}
+
+bool CGregorianDate::AddYears(int32_t years) {
+    const int64_t t = GetMicrosecondsSinceEpoch();
+    if (Abs64(t / D) > kMaxDays || Abs64(years) > 2 * (static_cast<int64_t>(kMaxYear) + 1)) return false;
+    const int64_t moved = t + static_cast<int64_t>(years) * kMicrosecondsPerYear;
+    if (Abs64(moved / D) > kMaxDays) return false;
+    m_timeCount = static_cast<uint64_t>(moved) + kBias;
+    return true;
+}
+
+bool CGregorianDate::AddMonths(int32_t months) {
+    // Worked on a copy, so a refused step leaves the date as it was.
+    CGregorianDate moved(*this);
+    const int64_t a = static_cast<int64_t>(GetMonth()) + months;
+    bool ok = true;
+    if (a >= 0 && a <= 11) {
+        ok = moved.SetMonth(static_cast<int32_t>(a));
+    } else if (a >= -11 && a <= -1) {
+        ok = moved.AddYears(-1) && moved.SetMonth(static_cast<int32_t>(a + 12));
+    } else {
+        const int64_t q = a >= 0 ? a / 12 : -((-a + 11) / 12);
+        const int64_t year = static_cast<int64_t>(moved.GetYear()) + q;
+        ok = Abs64(year) <= kMaxYear && moved.SetYear(static_cast<int32_t>(year)) &&
+             moved.SetMonth(static_cast<int32_t>(a - 12 * q));
+    }
+    if (!ok) return false;
+    m_timeCount = moved.m_timeCount;
+    return true;
+}
+
+void CGregorianDate::WriteMembers(CWriter& writer) const {
+    if (writer.IsBinary()) {
+        writer.WriteUInt(KW_LOWER, static_cast<uint32_t>(m_timeCount & 0xFFFFFFFFu));
+        writer.WriteUInt(KW_UPPER, static_cast<uint32_t>(m_timeCount >> 32));
+    } else {
+        writer.WriteInt(KW_YEAR, GetYear());
+        writer.WriteInt(KW_MONTH, GetMonth());
+        writer.WriteInt(KW_DAY, GetDayOfMonth());
+    }
+}
+
+void CGregorianDate::ReadToken(CReader& reader, int32_t keyId) {
+    int32_t value = 0;
+    switch (keyId) {
+        case KW_YEAR:
+            reader.ReadInt(value);
+            if (!SetYear(value)) reader.ReportMalformed();
+            break;
+        case KW_MONTH:
+            reader.ReadInt(value);
+            if (!SetMonth(value)) reader.ReportMalformed();
+            break;
+        case KW_DAY:
+            reader.ReadInt(value);
+            if (!SetDay(value)) reader.ReportMalformed();
+            break;
+        case KW_LOWER:
+            reader.ReadUInt(m_lowerBuffer);
+            break;
+        case KW_UPPER:
+            reader.ReadUInt(m_upperBuffer);
+            m_timeCount = (static_cast<uint64_t>(m_upperBuffer) << 32) | m_lowerBuffer;
+            break;
+        default:
+            // Unknown keys pass without a complaint, but their whole value goes.
+            reader.SkipBlock();
+            break;
+    }
+}
+
+CToken CGregorianDate::GetTypeToken() const {
+    CToken token;
+    token.Set(KW_GREGORIANDAT, "gregoriandat");
+    return token;
+}

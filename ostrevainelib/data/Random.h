@@ -1,0 +1,65 @@
+#pragma once
+// The engine's pseudo-random generator: a Mersenne twister of 624 words
+// computed on signed 32-bit words, so every right shift copies the sign bit
+// and the odd test is a signed remainder. Its numbers therefore differ from a
+// textbook MT19937; every machine must reproduce them bit for bit.
+//
+// The game's stream is one process-wide generator that the simulation draws
+// from only through GetRandom and GetRandomFloat, which count the draws, so
+// its state is fully described by its seed and its draw count.
+#include <array>
+#include <cstdint>
+
+class CRandomGenerator {
+public:
+    static constexpr int32_t kStateSize = 624;
+
+    CRandomGenerator() = default;
+
+    void Seed(int32_t seed);
+    // Seeds with the low 32 bits of the calendar time in seconds.
+    void SeedFromTime();
+
+    // The next tempered word.
+    int32_t Next();
+    // (Next AND 0x7FFFFFFF) * 2^-31 rounded to single precision, in [0, 1].
+    float NextFloat();
+    // The conversion NextFloat applies to a word: the low 31 bits scaled by
+    // 2^-31, rounded once to single precision (the top 64 values give 1.0).
+    static float ToUnitFloat(int32_t value);
+
+    // Moves past count words without tempering them, twisting where a draw
+    // would; negative counts move nothing.
+    void Skip(int32_t count);
+
+private:
+    void InitState(int32_t seed);
+    void Twist();
+
+    // Zero until seeded: twisting and tempering zeros gives zeros.
+    std::array<int32_t, kStateSize> m_state{};
+    int32_t m_index = 0;
+};
+
+// The game's stream.
+extern CRandomGenerator GameRandomGenerator;
+// The seed the stream was last seeded with.
+extern int32_t GameRandomSeed;
+// Draws through GetRandom and GetRandomFloat since that seeding.
+extern int32_t GameRandomDrawCount;
+
+// A counted draw; callerId names the calling place in the random log.
+int32_t GetRandom(int32_t callerId);
+float GetRandomFloat(int32_t callerId);
+
+// Seeds the stream with GameRandomSeed; the draw count is left alone.
+void ResetGameRandom();
+// Moves the stream to the position GameRandomSeed and GameRandomDrawCount name.
+void RestoreGameRandom();
+
+void SetInSimulation(bool inSimulation);
+bool IsInSimulation();
+
+// When on, every draw of the game's stream is logged on the random channel.
+bool IsRandomLogEnabled();
+void SetRandomLogEnabled(bool enabled);

@@ -1,0 +1,284 @@
+#include "platform/LinuxCallStack.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unwind.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Dumps run one at a time; the count is the walker's own bookkeeping.
+std::mutex g_dumpLock;
+uint64_t g_dumpCount = 0;
+
+// A corrupt stack must not make the walk endless.
+constexpr size_t kMaxFrames = 256;
+
+struct SFrame {
+    uintptr_t pc;
+    // True when pc is the faulting instruction itself rather than a return
+    // address (signal frames); a return address is looked up one byte back,
+    // inside the call that made it.
+    bool exact;
+    // The frame's stack pointer where it made its call: the unwinder reports
+    // with each frame the canonical frame address of the frame it called.
+    uintptr_t stack;
+};
+
+struct SWalk {
+    bool stoppedEarly = false;
+    std::vector<SFrame> frames;
+};
+
+// One frame beyond the dump's limit is kept, so that the last frame's own
+// extent is known.
+constexpr size_t kMaxCollected = kMaxFrames + 1;
+
+_Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* arg) {
+    auto* walk = static_cast<SWalk*>(arg);
+    int exact = 0;
+    uintptr_t pc = _Unwind_GetIPInfo(context, &exact);
+    walk->frames.push_back({pc, exact != 0, static_cast<uintptr_t>(_Unwind_GetCFA(context))});
+    if (pc == 0 || walk->frames.size() >= kMaxCollected) {
+        walk->stoppedEarly = true;
+        return _URC_END_OF_STACK;
+    }
+    return _URC_NO_REASON;
+}
+
+// The index of the frame that holds the address: frame i spans from its own
+// stack pointer up to that of the frame above it. Frames below it are the
+// walker's own.
+size_t FindFrameHolding(const std::vector<SFrame>& frames, uintptr_t address) {
+    if (address == 0) return 0;
+    for (size_t i = 0; i + 1 < frames.size(); ++i)
+        if (frames[i + 1].stack > address) return i;
+    return 0;
+}
+
+// The function symbols of one module file, by address in the file. Read once
+// per module, under the dump lock, from the full symbol table where the file
+// has one (the program's own functions are not exported), else the exported
+// one. Every offset and size read from the file is checked against the file.
+class CModuleSymbols {
+public:
+    explicit CModuleSymbols(const std::string& path) {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        Load(fd);
+        close(fd);
+        std::sort(m_symbols.begin(), m_symbols.end(),
+                  [](const SSymbol& a, const SSymbol& b) { return a.start < b.start; });
+    }
+
+    // The name of the function holding the address and the address's
+    // distance from its start; null when no function holds it.
+    const char* Find(uintptr_t address, uintptr_t& displacement) const {
+        auto after = std::upper_bound(m_symbols.begin(), m_symbols.end(), address,
+                                      [](uintptr_t a, const SSymbol& s) { return a < s.start; });
+        if (after == m_symbols.begin()) return nullptr;
+        const SSymbol& symbol = *(after - 1);
+        if (address - symbol.start >= symbol.size) return nullptr;
+        displacement = address - symbol.start;
+        return m_names.data() + symbol.name;
+    }
+
+private:
+    struct SSymbol {
+        uintptr_t start;
+        uintptr_t size;
+        size_t name;  // into m_names
+    };
+
+    bool ReadAt(int fd, uint64_t offset, void* data, uint64_t length) const {
+        if (offset > m_fileSize || length > m_fileSize - offset) return false;
+        auto* bytes = static_cast<char*>(data);
+        while (length > 0) {
+            ssize_t got = pread(fd, bytes, length, static_cast<off_t>(offset));
+            if (got <= 0) return false;
+            bytes += got;
+            offset += static_cast<uint64_t>(got);
+            length -= static_cast<uint64_t>(got);
+        }
+        return true;
+    }
+
+    void Load(int fd) {
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || info.st_size <= 0) return;
+        m_fileSize = static_cast<uint64_t>(info.st_size);
+        ElfW(Ehdr) header;
+        if (!ReadAt(fd, 0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+            header.e_shentsize != sizeof(ElfW(Shdr)) || header.e_shnum == 0)
+            return;
+        std::vector<ElfW(Shdr)> sections(header.e_shnum);
+        if (!ReadAt(fd, header.e_shoff, sections.data(), sections.size() * sizeof(ElfW(Shdr)))) return;
+        for (uint32_t type : {uint32_t(SHT_SYMTAB), uint32_t(SHT_DYNSYM)}) {
+            for (const auto& section : sections)
+                if (section.sh_type == type && LoadTable(fd, section, sections)) return;
+        }
+    }
+
+    bool LoadTable(int fd, const ElfW(Shdr)& table, const std::vector<ElfW(Shdr)>& sections) {
+        if (table.sh_link >= sections.size() || table.sh_entsize != sizeof(ElfW(Sym))) return false;
+        const ElfW(Shdr)& strings = sections[table.sh_link];
+        std::vector<ElfW(Sym)> symbols(table.sh_size / sizeof(ElfW(Sym)));
+        std::string names(strings.sh_size, '\0');
+        if (symbols.empty() || !ReadAt(fd, table.sh_offset, symbols.data(), symbols.size() * sizeof(ElfW(Sym))) ||
+            !ReadAt(fd, strings.sh_offset, names.data(), names.size()))
+            return false;
+        names.push_back('\0');  // every name ends inside the table
+        for (const auto& symbol : symbols) {
+            if ((symbol.st_info & 0xf) != STT_FUNC || symbol.st_shndx == SHN_UNDEF || symbol.st_value == 0 ||
+                symbol.st_name >= names.size())
+                continue;
+            uintptr_t size = symbol.st_size ? symbol.st_size : 1;
+            m_symbols.push_back({static_cast<uintptr_t>(symbol.st_value), size, m_names.size()});
+            m_names.append(names.c_str() + symbol.st_name);
+            m_names.push_back('\0');
+        }
+        return !m_symbols.empty();
+    }
+
+    uint64_t m_fileSize = 0;
+    std::vector<SSymbol> m_symbols;
+    std::string m_names;
+};
+
+// The module files met so far, by path; guarded by the dump lock.
+std::map<std::string, CModuleSymbols>& GetModules() {
+    static auto& modules = *new std::map<std::string, CModuleSymbols>;
+    return modules;
+}
+
+const CModuleSymbols& GetModuleSymbols(const std::string& path) {
+    auto& modules = GetModules();
+    auto found = modules.find(path);
+    if (found == modules.end()) found = modules.emplace(path, CModuleSymbols(path)).first;
+    return found->second;
+}
+
+std::string ProgramPath() {
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, size_t(length)) : std::string();
+}
+
+std::string Format(const char* format, auto... values) {
+    char buffer[64];
+    int length = std::snprintf(buffer, sizeof buffer, format, values...);
+    return length < 0 ? std::string() : std::string(buffer, std::min<size_t>(size_t(length), sizeof buffer - 1));
+}
+
+std::string FunctionName(const char* symbol) {
+    if (!symbol) return std::string();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
+    if (status != 0 || !demangled) {
+        std::free(demangled);
+        return symbol;
+    }
+    std::string name = BareFunctionName(demangled);
+    std::free(demangled);
+    return name;
+}
+
+void WriteFrame(const SFrame& frame, std::string& out) {
+    if (frame.pc == 0) {
+        out += "(-nosymbols- PC == 0)\n";
+        return;
+    }
+    uintptr_t lookup = frame.exact ? frame.pc : frame.pc - 1;
+    Dl_info info{};
+    link_map* module = nullptr;
+    if (dladdr1(reinterpret_cast<void*>(lookup), &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 ||
+        !module) {
+        out += Format("(-nomodule- PC == 0x%lx)\n", static_cast<unsigned long>(frame.pc));
+        return;
+    }
+    // The main program's map has no name; its file is found through /proc.
+    static const std::string programPath = ProgramPath();
+    std::string path = module->l_name && module->l_name[0] ? module->l_name : programPath;
+    if (path.empty() && info.dli_fname) path = info.dli_fname;
+
+    // Addresses as the module file has them (what addr2line takes).
+    uintptr_t fileAddress = frame.pc - module->l_addr;
+    uintptr_t displacement = 0;
+    const char* symbol = GetModuleSymbols(path).Find(lookup - module->l_addr, displacement);
+    if (symbol) {
+        displacement = fileAddress - (lookup - module->l_addr - displacement);
+    } else if (info.dli_sname && info.dli_saddr) {
+        symbol = info.dli_sname;
+        displacement = frame.pc - reinterpret_cast<uintptr_t>(info.dli_saddr);
+    }
+    out += path;
+    out += Format("(0x%lx) %+ld bytes (", static_cast<unsigned long>(fileAddress), static_cast<long>(displacement));
+    out += FunctionName(symbol);
+    out += ")\n";
+}
+
+void WriteLocalTime(std::string& out) {
+    // Shown to whoever reads the log; decides nothing.
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[32];
+    if (localtime_r(&now, &local) && std::strftime(text, sizeof text, "%m/%d/%y %H:%M:%S", &local) > 0)
+        out += text;
+    out += "\n";
+}
+
+}  // namespace
+
+std::string BareFunctionName(const std::string& demangled) {
+    size_t close = demangled.rfind(')');
+    if (close == std::string::npos) return demangled;
+    int depth = 0;
+    for (size_t i = close + 1; i-- > 0;) {
+        if (demangled[i] == ')') ++depth;
+        else if (demangled[i] == '(' && --depth == 0)
+            return i == 0 ? demangled : demangled.substr(0, i);
+    }
+    return demangled;
+}
+
+void WriteLinuxCallStack(const SStackContext& context, std::string& out) {
+    std::lock_guard<std::mutex> guard(g_dumpLock);
+    ++g_dumpCount;
+    WriteLocalTime(out);
+
+    SWalk walk;
+    _Unwind_Reason_Code reason = _Unwind_Backtrace(CollectFrame, &walk);
+
+    size_t first = FindFrameHolding(walk.frames, context.framePointer);
+    size_t end = std::min(walk.frames.size(), first + kMaxFrames);
+    for (size_t i = first; i < end; ++i) {
+        SFrame frame = walk.frames[i];
+        // The capturing frame is shown at the place it was captured.
+        if (i == first && context.framePointer != 0 && context.instructionPointer != 0)
+            frame.pc = context.instructionPointer, frame.exact = false;
+        WriteFrame(frame, out);
+    }
+    if (!walk.stoppedEarly && reason != _URC_END_OF_STACK && reason != _URC_NO_REASON)
+        out += Format("\nStackWalk(): unwind reason = %d\n", static_cast<int>(reason));
+    out += "\n\n";
+}
+
+uint64_t GetLinuxCallStackDumpCount() {
+    std::lock_guard<std::mutex> guard(g_dumpLock);
+    return g_dumpCount;
+}
+
+void InstallLinuxCallStack() { SetCallStackWriter(&WriteLinuxCallStack); }

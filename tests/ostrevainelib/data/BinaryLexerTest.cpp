@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Blob.h"
+#include "core/DiscFile.h"
+#include "core/MemoryFile.h"
+#include "data/BinaryLexer.h"
+#include "data/Keywords.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Hands out its bytes in small pieces, so that tokens straddle every boundary.
+class CPieceFile : public CFile {
+public:
+    CPieceFile(Bytes bytes, int32_t piece) : CFile(KIND_BINARY, false, ""), m_bytes(std::move(bytes)), m_piece(piece) {}
+    uint8_t ReadChar() override { return m_pos < m_bytes.size() ? m_bytes[m_pos++] : 0xFF; }
+    bool ReadAll(CBlob&) override { return false; }
+    bool Read(void*, int32_t) override { return false; }
+    bool ReadAllWide(CBlob&) override { return false; }
+    int32_t ReadBlock(void* data, int32_t max) override {
+        const size_t n = std::min({static_cast<size_t>(max), static_cast<size_t>(m_piece), m_bytes.size() - m_pos});
+        std::memcpy(data, m_bytes.data() + m_pos, n);
+        m_pos += n;
+        return static_cast<int32_t>(n);
+    }
+    void WriteString(const std::string&) override {}
+    void WriteLong(int32_t) override {}
+    void WriteByte(uint8_t) override {}
+    void WriteData(const void*, int32_t) override {}
+    bool IsGood() override { return m_pos < m_bytes.size(); }
+    int32_t GetSize() override { return static_cast<int32_t>(m_bytes.size()); }
+
+private:
+    Bytes m_bytes;
+    size_t m_pos = 0;
+    int32_t m_piece;
+};
+
+struct SLexed {
+    int32_t type;
+    std::string text;
+    bool operator==(const SLexed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SLexed& t) { return out << "{" << t.type << ", \"" << t.text << "\"}"; }
+
+using TokenList = std::vector<SLexed>;
+
+TokenList LexAll(CLexer& lexer) {
+    TokenList tokens;
+    while (lexer.NextToken()) tokens.push_back({lexer.GetCurrentToken().GetType(), lexer.GetCurrentToken().GetString()});
+    return tokens;
+}
+
+// A little builder for the binary token form.
+struct SBytes {
+    Bytes bytes;
+    SBytes& Code(uint16_t code) {
+        bytes.push_back(static_cast<uint8_t>(code));
+        bytes.push_back(static_cast<uint8_t>(code >> 8));
+        return *this;
+    }
+    SBytes& U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+    SBytes& Float(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        return U32(bits);
+    }
+    SBytes& Raw(std::initializer_list<uint8_t> raw) {
+        bytes.insert(bytes.end(), raw);
+        return *this;
+    }
+    SBytes& String(const std::string& s) {
+        Code(15).Code(static_cast<uint16_t>(s.size()));
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        return *this;
+    }
+};
+
+struct SMemoryLexer {
+    explicit SMemoryLexer(const Bytes& bytes) {
+        if (!bytes.empty()) blob.Append(bytes.data(), bytes.size());
+        lexer = std::make_unique<CBinaryLexer>(std::make_unique<CMemoryFile>(blob, false, CFile::KIND_BINARY));
+    }
+    CBlob blob;
+    std::unique_ptr<CBinaryLexer> lexer;
+};
+
+TokenList Lex(const Bytes& bytes) {
+    SMemoryLexer m(bytes);
+    TokenList tokens = LexAll(*m.lexer);
+    EXPECT_FALSE(m.lexer->HasFault());
+    return tokens;
+}
+
+class BinaryLexerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearTokenDictionary(); }
+    void TearDown() override { ClearTokenDictionary(); }
+};
+
+}  // namespace
+
+TEST_F(BinaryLexerTest, AnIntegerEntry) {
+    // x = 5 as the writer writes it.
+    EXPECT_EQ(Lex({0x1F, 0x00, 0x01, 0x00, 0x0C, 0x00, 0x05, 0x00, 0x00, 0x00}),
+              (TokenList{{31, "x"}, {1, "="}, {12, "5"}}));
+}
+
+TEST_F(BinaryLexerTest, ABlockEntry) {
+    // name = { x = yes }: key code, =, {, inner key, =, yes/no code and byte, }.
+    const Bytes bytes = {0x1A, 0x00, 0x01, 0x00, 0x03, 0x00, 0x1F, 0x00, 0x01, 0x00, 0x0E, 0x00, 0x01, 0x04, 0x00};
+    EXPECT_EQ(Lex(bytes), (TokenList{{KW_NAME, "name"}, {1, "="}, {3, "{"}, {31, "x"}, {1, "="}, {14, "yes"}, {4, "}"}}));
+}
+
+TEST_F(BinaryLexerTest, Payloads) {
+    const struct {
+        SBytes bytes;
+        SLexed token;
+    } table[] = {
+        {SBytes().Code(20).U32(0xFFFFFFFFu), {12, "4294967295"}},
+        {SBytes().Code(12).U32(0xFFFFFFFFu), {12, "-1"}},
+        {SBytes().Code(12).U32(0x80000000u), {12, "-2147483648"}},
+        {SBytes().Code(13).Float(0.5f), {13, "0.5"}},
+        {SBytes().Code(13).Float(1.0f), {13, "1"}},
+        {SBytes().Code(13).Float(1e-5f), {13, "1e-05"}},
+        {SBytes().Code(13).Float(123456789.0f), {13, "1.23457e+08"}},
+        {SBytes().Code(13).Float(-2.25f), {13, "-2.25"}},
+        {SBytes().Code(14).Raw({1}), {14, "yes"}},
+        {SBytes().Code(14).Raw({0}), {14, "no"}},
+        {SBytes().Code(435), {435, "yes"}},
+        {SBytes().Code(436), {436, "no"}},
+        {SBytes().String(""), {15, ""}},
+        {SBytes().String("hello world"), {15, "hello world"}},
+        {SBytes().String(std::string(255, 'z')), {15, std::string(255, 'z')}},
+        {SBytes().String(std::string("a\0b", 3)), {15, std::string("a\0b", 3)}},
+        {SBytes().Code(3), {3, "{"}},
+        {SBytes().Code(4), {4, "}"}},
+        {SBytes().Code(11), {11, "id"}},
+        {SBytes().Code(1311), {1311, "args"}},
+    };
+    for (const auto& row : table) EXPECT_EQ(Lex(row.bytes.bytes), TokenList{row.token});
+}
+
+TEST_F(BinaryLexerTest, AddedNamesTravelAsTheirIds) {
+    const int32_t id = GetTokenId("Temple");
+    ASSERT_EQ(id, 1312);
+    EXPECT_EQ(Lex(SBytes().Code(1312).Code(1).Code(14).Raw({0}).bytes), (TokenList{{1312, "Temple"}, {1, "="}, {14, "no"}}));
+}
+
+TEST_F(BinaryLexerTest, EmptyDataIsACleanEnd) {
+    SMemoryLexer m({});
+    EXPECT_EQ(m.lexer->NextToken(), 0);
+    EXPECT_FALSE(m.lexer->HasFault());
+    EXPECT_TRUE(m.lexer->IsBinary());
+    EXPECT_EQ(m.lexer->GetLine(), 1);
+}
+
+TEST_F(BinaryLexerTest, MalformedDataIsReportedAndEndsTheInput) {
+    const struct {
+        const char* what;
+        Bytes bytes;
+        ELexerFault fault;
+        const char* text;
+    } table[] = {
+        {"lone byte", SBytes().Code(31).Raw({0x1F}).bytes, ELexerFault::TRUNCATED, "code cut short"},
+        {"int cut", SBytes().Code(31).Code(12).Raw({5, 0}).bytes, ELexerFault::TRUNCATED, "code 12: payload cut short"},
+        {"uint cut", SBytes().Code(31).Code(20).Raw({5, 0, 0}).bytes, ELexerFault::TRUNCATED, "code 20: payload cut short"},
+        {"float cut", SBytes().Code(31).Code(13).bytes, ELexerFault::TRUNCATED, "code 13: payload cut short"},
+        {"bool cut", SBytes().Code(31).Code(14).bytes, ELexerFault::TRUNCATED, "code 14: payload cut short"},
+        {"bool byte", SBytes().Code(31).Code(14).Raw({2}).bytes, ELexerFault::BAD_BOOL, "code 14: yes/no byte 2"},
+        {"length cut", SBytes().Code(31).Code(15).Raw({1}).bytes, ELexerFault::TRUNCATED, "code 15: length cut short"},
+        {"string cut", SBytes().Code(31).Code(15).Code(5).Raw({'a', 'b'}).bytes, ELexerFault::TRUNCATED,
+         "code 15: payload cut short"},
+        {"long string", SBytes().Code(31).Code(15).Code(300).bytes, ELexerFault::BAD_LENGTH, "code 15: string length 300"},
+        {"next free id", SBytes().Code(31).Code(1312).bytes, ELexerFault::BAD_CODE, "code 1312: unknown token code"},
+        {"highest code", SBytes().Code(31).Code(0xFFFF).Code(31).bytes, ELexerFault::BAD_CODE,
+         "code 65535: unknown token code"},
+    };
+    for (const auto& row : table) {
+        SMemoryLexer m(row.bytes);
+        ASSERT_EQ(m.lexer->NextToken(), 1) << row.what;
+        EXPECT_EQ(m.lexer->GetCurrentToken().GetType(), 31);
+        EXPECT_FALSE(m.lexer->HasFault());
+        EXPECT_EQ(m.lexer->NextToken(), 0) << row.what;
+        ASSERT_TRUE(m.lexer->HasFault()) << row.what;
+        EXPECT_EQ(m.lexer->GetCurrentToken().GetString(), row.text);
+        const SLexerFault fault = m.lexer->TakeFault();
+        EXPECT_EQ(fault.kind, row.fault) << row.what;
+        EXPECT_EQ(fault.text, row.text);
+        EXPECT_EQ(fault.line, 1);
+        EXPECT_FALSE(m.lexer->HasFault());
+        // Nothing after a malformed token is trusted.
+        EXPECT_EQ(m.lexer->NextToken(), 0) << row.what;
+        EXPECT_FALSE(m.lexer->HasFault());
+    }
+}
+
+TEST_F(BinaryLexerTest, PieceBoundariesChangeNothing) {
+    SBytes stream;
+    for (int i = 0; i < 2000; ++i) {
+        stream.Code(26).Code(1).Code(3);
+        stream.Code(31).Code(1).Code(12).U32(static_cast<uint32_t>(i * 1000 - 7));
+        stream.Code(32).Code(1).Code(13).Float(static_cast<float>(i) / 8.0f);
+        stream.Code(435).Code(1).Code(14).Raw({static_cast<uint8_t>(i & 1)});
+        stream.Code(217).Code(1).String(std::string(static_cast<size_t>(i % 256), static_cast<char>('a' + i % 26)));
+        stream.Code(11).Code(1).Code(20).U32(0xFFFFFFF0u + static_cast<uint32_t>(i % 16));
+        stream.Code(4);
+    }
+    ASSERT_GT(stream.bytes.size(), 100000u);
+    const TokenList whole = Lex(stream.bytes);
+    ASSERT_EQ(whole.size(), 2000u * 19u);
+    EXPECT_EQ(whole[5], (SLexed{12, "-7"}));
+    for (int32_t piece : {1, 2, 3, 5, 4093}) {
+        CBinaryLexer lexer(std::make_unique<CPieceFile>(stream.bytes, piece));
+        EXPECT_EQ(LexAll(lexer), whole) << "pieces of " << piece;
+        EXPECT_FALSE(lexer.HasFault());
+    }
+}
+
+TEST_F(BinaryLexerTest, PushedBackTokenIsHandedOutAgain) {
+    SMemoryLexer m(SBytes().Code(31).Code(32).bytes);
+    ASSERT_EQ(m.lexer->NextToken(), 1);
+    m.lexer->PushBack(1);
+    EXPECT_EQ(m.lexer->NextToken(), 1);
+    EXPECT_EQ(m.lexer->GetCurrentToken().GetType(), 31);
+    ASSERT_EQ(m.lexer->NextToken(), 1);
+    EXPECT_EQ(m.lexer->GetCurrentToken().GetType(), 32);
+    EXPECT_EQ(m.lexer->NextToken(), 0);
+    // At the end the token keeps its contents.
+    EXPECT_EQ(m.lexer->GetCurrentToken().GetType(), 32);
+}
+
+TEST_F(BinaryLexerTest, ConstructionBuildsTheDictionaryAndClearsTheToken) {
+    ASSERT_FALSE(IsTokenDictionaryBuilt());
+    SMemoryLexer m(SBytes().Code(1311).bytes);
+    EXPECT_TRUE(IsTokenDictionaryBuilt());
+    EXPECT_EQ(m.lexer->GetCurrentToken().GetType(), 0);
+    ASSERT_EQ(m.lexer->NextToken(), 1);
+    EXPECT_EQ(m.lexer->GetCurrentToken().GetString(), "args");
+}
+
+TEST_F(BinaryLexerTest, ReadsBinaryDiscFiles) {
+    TempDir dir;
+    const Bytes bytes = SBytes().Code(31).Code(1).Code(12).U32(5).Code(32).Code(1).Code(14).bytes;  // cut at the end
+    dir.WriteFile("message.bin", std::string(bytes.begin(), bytes.end()));
+    CBinaryLexer lexer(std::make_unique<CDiscFile>(dir / "message.bin", CFile::KIND_BINARY, false));
+    EXPECT_EQ(LexAll(lexer), (TokenList{{31, "x"}, {1, "="}, {12, "5"}, {32, "y"}, {1, "="}}));
+    ASSERT_TRUE(lexer.HasFault());
+    EXPECT_EQ(lexer.TakeFault().kind, ELexerFault::TRUNCATED);
+}

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Blob.h"
+#include "core/MemoryFile.h"
+#include "data/BinaryLexer.h"
+#include "data/GregorianDate.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "data/Writer.h"
+
+namespace {
+
+constexpr int64_t D = CGregorianDate::kMicrosecondsPerDay;
+constexpr int64_t kHour = 3600000000LL;
+
+CGregorianDate AtTime(int64_t t) {
+    CGregorianDate date;
+    date.SetTimeCount(static_cast<uint64_t>(t) + CGregorianDate::kBias);
+    return date;
+}
+
+// Year, then month and day as the text forms write them (one-based).
+CGregorianDate MakeDate(int32_t year, int32_t month, int32_t day) {
+    CGregorianDate date;
+    date.SetYear(year);
+    date.SetMonth(month - 1);
+    date.SetDay(day - 1);
+    return date;
+}
+
+struct SYmd {
+    int32_t year, month, day;  // month and day zero-based, as the getters give them
+    bool operator==(const SYmd&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const SYmd& v) {
+    return out << v.year << "/" << v.month << "/" << v.day;
+}
+SYmd Ymd(const CGregorianDate& date) { return {date.GetYear(), date.GetMonth(), date.GetDayOfMonth()}; }
+
+std::string ToText(const CBlob& blob) { return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize()); }
+
+CBlob FromBytes(const std::string& bytes) {
+    CBlob blob;
+    blob.Append(bytes.data(), bytes.size());
+    return blob;
+}
+
+CBlob Write(const CGregorianDate& date, bool binary) {
+    CBlob blob;
+    {
+        CWriter writer(std::make_unique<CMemoryFile>(blob, true, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT));
+        writer.WriteTopLevel(date);
+    }
+    return blob;
+}
+
+// Reads a date from a whole input (its top-level block); returns the errors.
+std::vector<SReaderError> Read(CGregorianDate& date, const CBlob& input, bool binary) {
+    CBlob copy = input;
+    auto file = std::make_unique<CMemoryFile>(copy, false, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT);
+    std::unique_ptr<CLexer> lexer;
+    if (binary)
+        lexer = std::make_unique<CBinaryLexer>(std::move(file));
+    else
+        lexer = std::make_unique<CTextLexer>(std::move(file));
+    CReader reader(std::move(lexer), "date.txt");
+    date.Read(reader);
+    return reader.GetErrors();
+}
+
+std::vector<SReaderError> ReadText(CGregorianDate& date, const std::string& text) {
+    return Read(date, FromBytes(text), false);
+}
+
+}  // namespace
+
+TEST(GregorianDateTest, DefaultIsYearZeroMidnight) {
+    CGregorianDate date;
+    EXPECT_EQ(date.GetTimeCount(), 0x3FFFFFFFFFFFFFFFULL);
+    EXPECT_EQ(Ymd(date), (SYmd{0, 0, 0}));
+    EXPECT_EQ(date.GetDayOfYear(), 0);
+    EXPECT_EQ(date.GetHour(), 0);
+    EXPECT_EQ(date.GetMinute(), 0);
+    EXPECT_EQ(date.GetSecond(), 0);
+    EXPECT_EQ(date.GetMillisecond(), 0);
+    EXPECT_EQ(date.GetMicrosecond(), 0);
+    EXPECT_EQ(date.GetWeekday(), -1);
+}
+
+TEST(GregorianDateTest, Decomposition) {
+    struct SCase {
+        int64_t days;
+        int32_t year, dayOfYear, month, dayOfMonth, weekday;
+    };
+    const SCase cases[] = {
+        {296447, 812, 67, 2, 8, 3},   // March 9th, 812: a Thursday
+        {296380, 812, 0, 0, 0, 6},    // January 1st, 812: a Sunday
+        {1, 0, 1, 0, 1, 0},           // January 2nd, year 0: a Monday
+        {364, 0, 364, 11, 30, 6},     // December 31st, year 0
+        {365 * 9999, 9999, 0, 0, 0, (365 * 9999 - 1) % 7},
+        {-365, -1, 0, 0, 0, -2},      // -1.1.1
+        {-424, -1, -59, 0, -59, -5},  // negative years read back their day negated
+        {-1, 0, -1, 0, -1, -2},
+    };
+    for (const SCase& c : cases) {
+        const CGregorianDate date = AtTime(c.days * D);
+        EXPECT_EQ(date.GetYear(), c.year) << "days " << c.days;
+        EXPECT_EQ(date.GetDayOfYear(), c.dayOfYear) << "days " << c.days;
+        EXPECT_EQ(date.GetMonth(), c.month) << "days " << c.days;
+        EXPECT_EQ(date.GetDayOfMonth(), c.dayOfMonth) << "days " << c.days;
+        EXPECT_EQ(date.GetWeekday(), c.weekday) << "days " << c.days;
+    }
+}
+
+TEST(GregorianDateTest, TimeOfDayIsTheMagnitudeOfTheRemainder) {
+    const int64_t r = 13 * kHour + 5 * 60000000LL + 7 * 1000000LL + 123456;
+    for (int64_t t : {296447 * D + r, -(365 * D + r)}) {
+        const CGregorianDate date = AtTime(t);
+        EXPECT_EQ(date.GetHour(), 13);
+        EXPECT_EQ(date.GetMinute(), 5);
+        EXPECT_EQ(date.GetSecond(), 7);
+        EXPECT_EQ(date.GetMillisecond(), 123);
+        EXPECT_EQ(date.GetMicrosecond(), 456);
+    }
+    EXPECT_EQ(AtTime(-(365 * D + r)).GetYear(), -1);
+}
+
+TEST(GregorianDateTest, ComposesFromYearMonthAndDay) {
+    EXPECT_EQ(MakeDate(812, 3, 9).GetMicrosecondsSinceEpoch(), 296447 * D);
+    // Negative years mirror the positive ones: -1.1.1 is minus one year.
+    const CGregorianDate minusOne = MakeDate(-1, 1, 1);
+    EXPECT_EQ(minusOne.GetMicrosecondsSinceEpoch(), -365 * D);
+    EXPECT_EQ(Ymd(minusOne), (SYmd{-1, 0, 0}));
+    EXPECT_EQ(MakeDate(9999, 1, 1).GetMicrosecondsSinceEpoch(), 9999 * 365 * D);
+}
+
+TEST(GregorianDateTest, SettersKeepTheTimeOfDay) {
+    CGregorianDate date = AtTime(10 * D + 5 * kHour);
+    date.SetYear(812);
+    date.SetMonth(6);
+    date.SetDay(3);
+    EXPECT_EQ(Ymd(date), (SYmd{812, 6, 3}));
+    EXPECT_EQ(date.GetHour(), 5);
+}
+
+TEST(GregorianDateTest, SetMonthAndSetDayDoNotClamp) {
+    struct SCase {
+        const char* what;
+        SYmd start;  // zero-based
+        bool setMonth;
+        int32_t value;
+        SYmd expected;
+    };
+    const SCase cases[] = {
+        {"January 31st to February runs into March", {812, 0, 30}, true, 1, {812, 2, 2}},
+        {"month 12 is January of the next year", {812, 4, 9}, true, 12, {813, 0, 9}},
+        {"a negative month counts as January", {812, 4, 9}, true, -3, {812, 0, 9}},
+        {"day 30 of February is March 3rd", {812, 1, 0}, false, 30, {812, 2, 2}},
+        {"day -1 is the last day of the previous month", {812, 2, 0}, false, -1, {812, 1, 27}},
+        {"day 400 runs into the next year", {812, 0, 0}, false, 400, {813, 1, 4}},
+    };
+    for (const SCase& c : cases) {
+        CGregorianDate date = MakeDate(c.start.year, c.start.month + 1, c.start.day + 1);
+        ASSERT_EQ(Ymd(date), c.start) << c.what;
+        EXPECT_TRUE(c.setMonth ? date.SetMonth(c.value) : date.SetDay(c.value)) << c.what;
+        EXPECT_EQ(Ymd(date), c.expected) << c.what;
+    }
+}
+
+TEST(GregorianDateTest, MonthAboveTwelveLeavesTheDateUnchanged) {
+    CGregorianDate date = MakeDate(812, 3, 9);
+    const uint64_t before = date.GetTimeCount();
+    EXPECT_FALSE(date.SetMonth(13));
+    EXPECT_FALSE(date.SetMonth(INT32_MAX));
+    EXPECT_EQ(date.GetTimeCount(), before);
+}
+
+TEST(GregorianDateTest, AddMonths) {
+    struct SCase {
+        SYmd start;  // one-based month and day
+        int32_t months;
+        SYmd expected;
+    };
+    const SCase cases[] = {
+        {{812, 1, 31}, 1, {812, 3, 3}},
+        {{812, 3, 15}, -1, {812, 2, 15}},
+        {{812, 1, 15}, -13, {810, 12, 15}},
+        {{812, 5, 15}, 12, {813, 5, 15}},
+        {{812, 5, 15}, -12, {811, 5, 15}},
+        {{812, 5, 15}, -8, {811, 9, 15}},
+        {{812, 12, 15}, 1, {813, 1, 15}},
+        {{812, 1, 15}, -25, {809, 12, 15}},
+        {{812, 1, 15}, 0, {812, 1, 15}},
+    };
+    for (const SCase& c : cases) {
+        CGregorianDate date = MakeDate(c.start.year, c.start.month, c.start.day);
+        EXPECT_TRUE(date.AddMonths(c.months));
+        EXPECT_EQ(Ymd(date), (SYmd{c.expected.year, c.expected.month - 1, c.expected.day - 1}))
+            << c.start << " + " << c.months;
+    }
+}
+
+TEST(GregorianDateTest, AddYearsAndDays) {
+    CGregorianDate date = AtTime(MakeDate(812, 3, 9).GetMicrosecondsSinceEpoch() + 7 * kHour);
+    EXPECT_TRUE(date.AddYears(188));
+    EXPECT_EQ(Ymd(date), (SYmd{1000, 2, 8}));
+    EXPECT_EQ(date.GetHour(), 7);
+    EXPECT_TRUE(date.AddYears(-1000));
+    EXPECT_EQ(Ymd(date), (SYmd{0, 2, 8}));
+
+    CGregorianDate day = MakeDate(812, 12, 31);
+    day.AddDays(1);
+    EXPECT_EQ(Ymd(day), (SYmd{813, 0, 0}));
+}
+
+TEST(GregorianDateTest, YearsBeyondTheCalendarsRangeAreRefused) {
+    CGregorianDate date = MakeDate(812, 3, 9);
+    const uint64_t before = date.GetTimeCount();
+    EXPECT_FALSE(date.SetYear(45965));
+    EXPECT_FALSE(date.SetYear(-45965));
+    EXPECT_FALSE(date.SetYear(INT32_MIN));
+    EXPECT_FALSE(date.AddYears(INT32_MAX));
+    EXPECT_FALSE(date.AddYears(45964 - 812 + 1));
+    EXPECT_FALSE(date.AddMonths(INT32_MAX));
+    EXPECT_FALSE(date.AddMonths(INT32_MIN));
+    EXPECT_FALSE(date.SetDay(INT32_MAX));
+    EXPECT_FALSE(date.SetDay(INT32_MIN));
+    EXPECT_EQ(date.GetTimeCount(), before);
+
+    EXPECT_TRUE(date.SetYear(45964));
+    EXPECT_EQ(Ymd(date), (SYmd{45964, 2, 8}));
+    EXPECT_TRUE(date.SetYear(-45964));
+    EXPECT_EQ(date.GetYear(), -45964);
+}
+
+TEST(GregorianDateTest, LaterDatesCompareGreater) {
+    EXPECT_LT(MakeDate(-1, 1, 1), MakeDate(0, 1, 1));
+    EXPECT_LT(MakeDate(812, 3, 9), MakeDate(812, 3, 10));
+    EXPECT_EQ(MakeDate(812, 3, 9), AtTime(296447 * D));
+}
+
+TEST(GregorianDateTest, TypeToken) {
+    const CToken token = CGregorianDate().GetTypeToken();
+    EXPECT_EQ(token.GetType(), 118);
+    EXPECT_EQ(token.GetString(), "gregoriandat");
+}
+
+TEST(GregorianDateTest, WritesTheZeroBasedBlockFormInText) {
+    EXPECT_EQ(ToText(Write(MakeDate(812, 3, 9), false)), "year=812\nmonth=2\nday=8\n}\n");
+    EXPECT_EQ(ToText(Write(MakeDate(-1, 1, 1), false)), "year=-1\nmonth=0\nday=0\n}\n");
+}
+
+TEST(GregorianDateTest, TextRoundTrip) {
+    for (const CGregorianDate& original : {MakeDate(812, 3, 9), MakeDate(-1, 1, 1), MakeDate(9999, 1, 1),
+                                           MakeDate(2, 1, 1), MakeDate(1444, 12, 31)}) {
+        CGregorianDate read;
+        EXPECT_TRUE(Read(read, Write(original, false), false).empty());
+        EXPECT_EQ(read.GetTimeCount(), original.GetTimeCount()) << Ymd(original);
+    }
+}
+
+TEST(GregorianDateTest, BlockKeysApplyInTheOrderRead) {
+    CGregorianDate date;
+    EXPECT_TRUE(ReadText(date, "day=8 month=2 year=812").empty());
+    // The day was set while the month was January; the month keeps it.
+    EXPECT_EQ(Ymd(date), (SYmd{812, 2, 8}));
+
+    CGregorianDate onlyYear = MakeDate(5, 7, 20);
+    EXPECT_TRUE(ReadText(onlyYear, "year=812").empty());
+    EXPECT_EQ(Ymd(onlyYear), (SYmd{812, 6, 19}));
+}
+
+TEST(GregorianDateTest, UnknownKeysAreSkippedWholeWithoutAnError) {
+    CGregorianDate date;
+    const auto errors = ReadText(date, "year=812\ncolour={ a=1 b={ c=2 } 3 4 }\nmonth=2\nhour=5\nday=8\n");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Ymd(date), (SYmd{812, 2, 8}));
+}
+
+TEST(GregorianDateTest, MonthAboveTwelveIsMalformedAndIgnored) {
+    CGregorianDate date;
+    const auto errors = ReadText(date, "year=812\nmonth=13\nday=8\n");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].GetText(), "Malformed token: 13, near line: 2");
+    EXPECT_EQ(Ymd(date), (SYmd{812, 0, 8}));
+}
+
+TEST(GregorianDateTest, YearBeyondTheRangeIsMalformedAndIgnored) {
+    CGregorianDate date;
+    const auto errors = ReadText(date, "year=812 month=2 day=8 year=-50000");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "Malformed");
+    EXPECT_EQ(Ymd(date), (SYmd{812, 2, 8}));
+}
+
+TEST(GregorianDateTest, BinaryFormWritesLowerThenUpper) {
+    // V = 0x3FFFFFFFFFFFFFFF; "lower" is keyword 357, "upper" 356, code 20 an
+    // unsigned value; the top level ends with a closing brace.
+    const std::string expected("\x65\x01\x01\x00\x14\x00\xFF\xFF\xFF\xFF"
+                               "\x64\x01\x01\x00\x14\x00\xFF\xFF\xFF\x3F"
+                               "\x04\x00",
+                               22);
+    EXPECT_EQ(ToText(Write(CGregorianDate(), true)), expected);
+}
+
+TEST(GregorianDateTest, BinaryRoundTripRestoresTheCountExactly) {
+    const int64_t r = 3 * kHour + 17;
+    for (int64_t t : {296447 * D + r, -(424 * D + r), int64_t{0}, 45964 * 365 * D}) {
+        const CGregorianDate original = AtTime(t);
+        CGregorianDate read = MakeDate(5, 5, 5);
+        EXPECT_TRUE(Read(read, Write(original, true), true).empty());
+        EXPECT_EQ(read.GetTimeCount(), original.GetTimeCount()) << t;
+    }
+}
+
+TEST(GregorianDateTest, UpperWithoutLowerUsesALowerOfZero) {
+    // upper = 0x40000000 alone: V = 0x4000000000000000.
+    CGregorianDate date;
+    const std::string bytes("\x64\x01\x01\x00\x14\x00\x00\x00\x00\x40", 10);
+    EXPECT_TRUE(Read(date, FromBytes(bytes), true).empty());
+    EXPECT_EQ(date.GetTimeCount(), 0x4000000000000000ULL);
+}
+
+TEST(GregorianDateTest, AbstractDateTextFormsAreEmpty) {
+    CGregorianDate date = MakeDate(812, 3, 9);
+    const uint64_t before = date.GetTimeCount();
+    CDate& base = date;
+    EXPECT_EQ(base.ToText("y"), "");
+    base.FromText("1.1.1");
+    EXPECT_EQ(date.GetTimeCount(), before);
+}

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Blob.h"
+#include "core/MemoryFile.h"
+#include "data/Keywords.h"
+#include "data/ObjectId.h"
+#include "data/Reader.h"
+#include "data/ReferenceObject.h"
+#include "data/TextLexer.h"
+#include "data/Writer.h"
+#include "system/Log.h"
+
+namespace {
+
+class CCaptureLog : public CLogManager {
+public:
+    void Write(uint32_t channel, const std::string& sourceFile, int32_t, const std::string& text) override {
+        lines.push_back(std::to_string(channel) + "|" + sourceFile + "|" + text);
+    }
+    std::vector<std::string> lines;
+};
+
+// Installs a capturing log manager for one test; the log system owns it and
+// deletes it when the test's end installs none again.
+class CScopedCapture {
+public:
+    CScopedCapture() : m_log(new CCaptureLog) { SetLogManager(m_log); }
+    ~CScopedCapture() { SetLogManager(nullptr); }
+    const std::vector<std::string>& Lines() const { return m_log->lines; }
+
+private:
+    CCaptureLog* m_log;
+};
+
+std::string ToText(const CBlob& blob) { return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize()); }
+
+CBlob FromText(const std::string& text) {
+    CBlob blob;
+    blob.Append(text.data(), text.size());
+    return blob;
+}
+
+// A reader over text held in memory; the buffer outlives the reader.
+struct STextInput {
+    explicit STextInput(const std::string& text, const std::string& name = "units.txt") : blob(FromText(text)) {
+        reader = std::make_unique<CReader>(
+            std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(blob, false, CFile::KIND_TEXT)), name);
+    }
+    CBlob blob;
+    std::unique_ptr<CReader> reader;
+};
+
+std::string WriteText(const CPersistent& object) {
+    CBlob blob;
+    {
+        CWriter writer(std::make_unique<CMemoryFile>(blob, true, CFile::KIND_TEXT));
+        writer.WriteTopLevel(object);
+    }
+    return ToText(blob);
+}
+
+// Every test starts from the registries as start-up leaves them (prefix 1).
+class ObjectIdTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ShutdownIds();
+        InitIds(0, 1);
+    }
+    void TearDown() override { ShutdownIds(); }
+};
+
+}  // namespace
+
+TEST(IdTest, NullIdAndHash) {
+    EXPECT_TRUE(CId().IsNull());
+    EXPECT_FALSE(CId(0, 1).IsNull());
+    EXPECT_EQ(CId(0x12345, 7).GetHash(), 0x23450007u);
+    EXPECT_EQ(CId(1, -1).GetHash(), 0xFFFFu);  // wraps in 32 bits
+}
+
+TEST_F(ObjectIdTest, RunTimeIdsCarryThePrefixAndCountUp) {
+    EXPECT_EQ(CreateNewId(), CId(4713, 1));
+    EXPECT_EQ(CreateNewId(), CId(4713, 2));
+
+    CReferenceObject object;
+    object.AssignNewId();
+    EXPECT_EQ(object.GetId(), CId(4713, 3));
+    EXPECT_EQ(GetHighRegistryCount(), 1u);
+    EXPECT_EQ(GetLowRegistryCount(), 0u);
+    EXPECT_EQ(FindObjectById(4713, 3), &object);
+}
+
+TEST_F(ObjectIdTest, PrefixZeroIdsLiveInTheLowRegistry) {
+    InitIds(0, 0);
+    CReferenceObject object(CId{});
+    EXPECT_EQ(object.GetId(), CId(4712, 1));
+    EXPECT_EQ(GetLowRegistryCount(), 1u);
+    EXPECT_EQ(GetHighRegistryCount(), 0u);
+    EXPECT_EQ(FindObjectById(4712, 1), &object);
+}
+
+TEST_F(ObjectIdTest, SetIdRegistersAndFindsTheObject) {
+    CReferenceObject fresh;
+    EXPECT_FALSE(fresh.IsRegistered());
+    EXPECT_TRUE(fresh.SetId(CId()));
+    EXPECT_EQ(fresh.GetId(), CId(4713, 1));
+
+    CReferenceObject fromData;
+    EXPECT_TRUE(fromData.SetId(CId(5, 7)));
+    EXPECT_TRUE(fromData.IsRegistered());
+    EXPECT_EQ(FindObjectById(5, 7), &fromData);
+    EXPECT_EQ(FindObjectById(5, 8), nullptr);
+    EXPECT_EQ(GetLowRegistryCount(), 1u);
+}
+
+TEST_F(ObjectIdTest, ChangingTheIdLeavesOneRegistration) {
+    CReferenceObject object(CId(5, 7));
+    object.SetId(CId(6, 1));
+    EXPECT_EQ(GetLowRegistryCount(), 1u);
+    EXPECT_EQ(FindObjectById(5, 7), nullptr);
+    EXPECT_EQ(FindObjectById(6, 1), &object);
+
+    // Moving to a run-time id moves it to the other registry.
+    object.AssignNewId();
+    EXPECT_EQ(GetLowRegistryCount(), 0u);
+    EXPECT_EQ(GetHighRegistryCount(), 1u);
+    EXPECT_EQ(FindObjectById(6, 1), nullptr);
+}
+
+TEST_F(ObjectIdTest, DuplicateIsLoggedAndTheNewerObjectWins) {
+    CScopedCapture capture;
+    CReferenceObject older(CId(5, 7));
+    EXPECT_TRUE(capture.Lines().empty());
+    {
+        CReferenceObject newer(CId(5, 7));
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(capture.Lines()[0], "4096|ObjectId.cpp|Failed to create id 7 5. Allready exists in game.\n");
+        EXPECT_EQ(FindObjectById(5, 7), &newer);
+        EXPECT_EQ(GetLowRegistryCount(), 2u);
+    }
+    EXPECT_EQ(FindObjectById(5, 7), &older);
+}
+
+TEST_F(ObjectIdTest, DuplicateMessageWritesNumbersUnsigned) {
+    CScopedCapture capture;
+    CReferenceObject first(CId(4800, -1));
+    CReferenceObject second(CId(4800, -1));
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0], "4096|ObjectId.cpp|Failed to create id 4294967295 4800. Allready exists in game.\n");
+}
+
+TEST_F(ObjectIdTest, NegativeTypesAreFoundWhereTheyAreRegistered) {
+    // Registration, lookup and removal agree on the registry of every type.
+    auto object = std::make_unique<CReferenceObject>(CId(-3, 4));
+    EXPECT_EQ(FindObjectById(-3, 4), object.get());
+    object.reset();
+    EXPECT_EQ(FindObjectById(-3, 4), nullptr);
+    EXPECT_EQ(GetLowRegistryCount() + GetHighRegistryCount(), 0u);
+}
+
+TEST_F(ObjectIdTest, DestructionLeavesTheRegistry) {
+    auto object = std::make_unique<CReferenceObject>(CId(5, 7));
+    object.reset();
+    EXPECT_EQ(GetLowRegistryCount(), 0u);
+    EXPECT_EQ(FindObjectById(5, 7), nullptr);
+}
+
+TEST_F(ObjectIdTest, ReleaseIdUnregistersAndMarksTheId) {
+    CReferenceObject object(CId(5, 7));
+    EXPECT_TRUE(object.ReleaseId());
+    EXPECT_EQ(object.GetId(), CId(7, 0xFFFE));
+    EXPECT_TRUE(object.IsRegistered());
+    EXPECT_EQ(FindObjectById(5, 7), nullptr);
+    EXPECT_EQ(GetLowRegistryCount(), 0u);
+}
+
+TEST_F(ObjectIdTest, ReadStoresTheIdWithoutRegisteringAndKeepsTheFileName) {
+    CReferenceObject object;
+    STextInput input("id={ id=9 type=5 }\n");
+    object.Read(*input.reader);
+    EXPECT_TRUE(input.reader->HasNoErrors());
+    EXPECT_EQ(object.GetId(), CId(5, 9));
+    EXPECT_FALSE(object.IsRegistered());
+    EXPECT_EQ(FindObjectById(5, 9), nullptr);
+    EXPECT_EQ(object.GetFileName(), "units.txt");
+}
+
+TEST_F(ObjectIdTest, AnIdChangedByReadingDoesNotStrandTheRegistration) {
+    // The object is registered under (5, 7), then a read stores (5, 9) without
+    // registering. Its destruction must still take the (5, 7) node away;
+    // a node left behind would point at freed memory on the next lookup.
+    auto object = std::make_unique<CReferenceObject>(CId(5, 7));
+    STextInput input("id={ id=9 type=5 }\n");
+    object->Read(*input.reader);
+    ASSERT_EQ(object->GetId(), CId(5, 9));
+
+    object.reset();
+    EXPECT_EQ(GetLowRegistryCount(), 0u);
+    EXPECT_EQ(FindObjectById(5, 7), nullptr);
+    EXPECT_EQ(FindObjectById(5, 9), nullptr);
+}
+
+TEST_F(ObjectIdTest, SetIdAfterAReadMovesTheRegistration) {
+    CReferenceObject object(CId(5, 7));
+    STextInput input("id={ id=9 type=5 }\n");
+    object.Read(*input.reader);
+    object.SetId(object.GetId());
+    EXPECT_EQ(GetLowRegistryCount(), 1u);
+    EXPECT_EQ(FindObjectById(5, 9), &object);
+    EXPECT_EQ(FindObjectById(5, 7), nullptr);
+}
+
+TEST_F(ObjectIdTest, WritesTheIdBlock) {
+    InitIds(11, 1);
+    CReferenceObject object;
+    object.AssignNewId();
+    ASSERT_EQ(object.GetId(), CId(4713, 12));
+    EXPECT_EQ(WriteText(object), "id={\n    id=12\n    type=4713\n}\n}\n");
+}
+
+TEST_F(ObjectIdTest, CollectIdCountersKeepsTheHighestNumberPerRunTimeType) {
+    CReferenceObject a(CId(4713, 5));
+    CReferenceObject b(CId(4713, 9));
+    CReferenceObject c(CId(4714, 3));
+    CReferenceObject fromData(CId(17, 400));  // not a run-time type
+    std::vector<CId> table(4711, CId(1, 1));
+    CollectIdCounters(table);
+    for (size_t i = 0; i < table.size(); ++i) {
+        ASSERT_EQ(table[i].GetType(), 4712 + static_cast<int32_t>(i));
+        const int32_t expected = i == 1 ? 9 : i == 2 ? 3 : 0;
+        ASSERT_EQ(table[i].GetNumber(), expected) << "entry " << i;
+    }
+}
+
+TEST_F(ObjectIdTest, ResumeIdCounterContinuesOnlyThisMachinesType) {
+    CReferenceObject kept(CId(4713, 2));
+    EXPECT_EQ(ResumeIdCounter(CId(4714, 99)), 2);
+    EXPECT_EQ(GetIdCounter(), 0);
+    EXPECT_EQ(ResumeIdCounter(CId(4713, 40)), 1);
+    EXPECT_EQ(CreateNewId(), CId(4713, 41));
+    EXPECT_EQ(FindObjectById(4713, 2), &kept);  // the registries stay
+}
+
+TEST_F(ObjectIdTest, InitIdsWithStartZeroForgetsRunTimeRegistrations) {
+    CReferenceObject runTime;
+    runTime.AssignNewId();
+    CReferenceObject fromData(CId(5, 7));
+    AddNamedObject("host", &runTime);
+
+    InitIds(0, 3);
+    EXPECT_EQ(GetIdPrefix(), 3);
+    EXPECT_FALSE(runTime.IsRegistered());
+    EXPECT_EQ(FindObjectById(4713, 1), nullptr);
+    EXPECT_EQ(FindObjectById(5, 7), &fromData);
+    EXPECT_EQ(FindObjectByName("host"), nullptr);
+    EXPECT_EQ(CreateNewId(), CId(4715, 1));
+}
+
+TEST_F(ObjectIdTest, ShutdownForgetsEverythingAndLaterDestructionIsHarmless) {
+    auto runTime = std::make_unique<CReferenceObject>(CId{});
+    auto fromData = std::make_unique<CReferenceObject>(CId(5, 7));
+    ShutdownIds();
+    EXPECT_FALSE(IsIdsInitialised());
+    EXPECT_FALSE(runTime->IsRegistered());
+    EXPECT_FALSE(fromData->IsRegistered());
+    EXPECT_EQ(FindObjectById(5, 7), nullptr);
+    EXPECT_FALSE(fromData->ReleaseId());
+    runTime.reset();
+    fromData.reset();
+    EXPECT_EQ(GetLowRegistryCount() + GetHighRegistryCount(), 0u);
+}
+
+TEST_F(ObjectIdTest, NamedObjectsFindTheFirstAndRemoveTheLast) {
+    int first = 1;
+    int second = 2;
+    int other = 3;
+    AddNamedObject("game", &first);
+    AddNamedObject("lobby", &other);
+    AddNamedObject("game", &second);
+    EXPECT_EQ(FindObjectByName("game"), &first);
+    EXPECT_EQ(FindObjectByName("Game"), nullptr);  // exact comparison
+
+    RemoveNamedObject("game");
+    EXPECT_EQ(FindObjectByName("game"), &first);
+    RemoveNamedObject("game");
+    EXPECT_EQ(FindObjectByName("game"), nullptr);
+    EXPECT_EQ(FindObjectByName("lobby"), &other);
+    RemoveNamedObject("nobody");
+}
+
+TEST_F(ObjectIdTest, AddingANamedObjectBeforeInitialisationInitialisesWithPrefixZero) {
+    ShutdownIds();
+    int session = 0;
+    AddNamedObject("local", &session);
+    EXPECT_TRUE(IsIdsInitialised());
+    EXPECT_EQ(GetIdPrefix(), 0);
+    EXPECT_EQ(FindObjectByName("local"), &session);
+    EXPECT_EQ(CreateNewId(), CId(4712, 1));
+}

@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Blob.h"
+#include "core/MemoryFile.h"
+#include "data/BinaryLexer.h"
+#include "data/GregorianDate.h"
+#include "data/Keywords.h"
+#include "data/ObjectId.h"
+#include "data/Persistent.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "data/Writer.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Writes through a writer over a memory file and hands back what it wrote.
+std::string WriteText(const std::function<void(CWriter&)>& write, int32_t depth = 0) {
+    CBlob blob;
+    {
+        CWriter writer(std::make_unique<CMemoryFile>(blob, true, CFile::KIND_TEXT));
+        writer.SetDepth(depth);
+        write(writer);
+    }
+    return std::string(blob.GetData(), blob.GetData() + blob.GetSize());
+}
+
+Bytes WriteBinary(const std::function<void(CWriter&)>& write, int32_t depth = 0) {
+    CBlob blob;
+    {
+        CWriter writer(std::make_unique<CMemoryFile>(blob, true, CFile::KIND_BINARY));
+        EXPECT_TRUE(writer.IsBinary());
+        writer.SetDepth(depth);
+        write(writer);
+    }
+    return Bytes(blob.GetData(), blob.GetData() + blob.GetSize());
+}
+
+Bytes Code(int32_t id) { return {static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>(id >> 8)}; }
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// An object with a fixed list of members written by a callback.
+class CMembers : public CPersistent {
+public:
+    explicit CMembers(std::function<void(CWriter&)> write) : m_write(std::move(write)) {}
+    void WriteMembers(CWriter& writer) const override { m_write(writer); }
+
+private:
+    std::function<void(CWriter&)> m_write;
+};
+
+// Every kind of value the writer writes, read back by the same keys.
+class CEverything : public CPersistent {
+public:
+    int32_t number = 0;
+    uint32_t unsignedNumber = 0;
+    float decimal = 0.0f;
+    bool flag = false;
+    CFixedPoint fixed;
+    int32_t keyword = 0;
+    std::string text;
+    int32_t px = 0, py = 0;
+    float fx = 0.0f, fy = 0.0f;
+    CId id;
+    CBlob blob;
+    CGregorianDate date;
+    int32_t readDone = 0;
+
+    void WriteMembers(CWriter& w) const override {
+        w.WriteInt(KW_X, number);
+        w.WriteUInt(KW_Y, unsignedNumber);
+        w.WriteFloat(KW_SIZE, decimal);
+        w.WriteBool(KW_FULLSCREEN, flag);
+        w.WriteFixedPoint(KW_VALUE, fixed);
+        w.WriteKeyword(KW_LANGUAGE, keyword);
+        w.WriteString(KW_NAME, text);
+        w.WriteIntPoint(KW_POSITION, px, py);
+        w.WriteFloatPoint(KW_DIRECTION, fx, fy);
+        w.WriteId(KW_ID, id);
+        w.WriteBlob(KW_DATA, blob);
+        w.WriteDate(KW_DATE, date);
+    }
+    void ReadToken(CReader& r, int32_t key) override {
+        switch (key) {
+            case KW_X: r.ReadInt(number); break;
+            case KW_Y: r.ReadUInt(unsignedNumber); break;
+            case KW_SIZE: r.ReadFloat(decimal); break;
+            case KW_FULLSCREEN: r.ReadBool(flag); break;
+            case KW_VALUE: r.ReadFixedPoint(fixed); break;
+            case KW_LANGUAGE: keyword = r.GetValueToken().GetType(); break;
+            case KW_NAME: r.ReadString(text); break;
+            case KW_POSITION: r.ReadIntPoint(px, py); break;
+            case KW_DIRECTION: r.ReadFloatPoint(fx, fy); break;
+            case KW_ID: r.ReadId(id); break;
+            case KW_DATA: r.ReadBlob(blob); break;
+            case KW_DATE: r.ReadDate(date); break;
+            default: CPersistent::ReadToken(r, key); break;
+        }
+    }
+    void OnReadDone() override { ++readDone; }
+};
+
+CEverything MakeEverything() {
+    CEverything e;
+    e.number = -123456;
+    e.unsignedNumber = 4000000000u;
+    e.decimal = 2.5f;
+    e.flag = true;
+    e.fixed = CFixedPoint(-1500);
+    e.keyword = KW_YES;
+    e.text = "Ostrevaine \xA7Y 1444";
+    e.px = 17;
+    e.py = -4;
+    e.fx = 0.25f;
+    e.fy = -8.0f;
+    e.id = CId(4713, 12);
+    for (int i = 0; i < 500; ++i) e.blob.PushBack(static_cast<uint8_t>(i * 7));
+    e.date.SetYear(1444);
+    e.date.SetMonth(10);
+    e.date.SetDay(10);
+    return e;
+}
+
+void ExpectSame(const CEverything& a, const CEverything& b) {
+    EXPECT_EQ(a.number, b.number);
+    EXPECT_EQ(a.unsignedNumber, b.unsignedNumber);
+    EXPECT_EQ(a.decimal, b.decimal);
+    EXPECT_EQ(a.flag, b.flag);
+    EXPECT_EQ(a.fixed, b.fixed);
+    EXPECT_EQ(a.keyword, b.keyword);
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.px, b.px);
+    EXPECT_EQ(a.py, b.py);
+    EXPECT_EQ(a.fx, b.fx);
+    EXPECT_EQ(a.fy, b.fy);
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_TRUE(a.blob == b.blob);
+    EXPECT_EQ(a.date, b.date);
+}
+
+}  // namespace
+
+// --- text layout -------------------------------------------------------------
+
+TEST(WriterText, KeyValueLinesAreIndentedOneLevelLessThanTheirDepth) {
+    const struct {
+        int32_t depth;
+        const char* expected;
+    } cases[] = {{0, "x=5\n"}, {1, "x=5\n"}, {2, "    x=5\n"}, {3, "        x=5\n"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(WriteText([](CWriter& w) { w.WriteInt(KW_X, 5); }, c.depth), c.expected) << c.depth;
+    }
+}
+
+TEST(WriterText, EveryKindOfLine) {
+    const struct {
+        const char* name;
+        std::function<void(CWriter&)> write;
+        const char* expected;
+    } cases[] = {
+        {"int", [](CWriter& w) { w.WriteInt(KW_X, -7); }, "x=-7\n"},
+        {"uint", [](CWriter& w) { w.WriteUInt(KW_X, 4294967295u); }, "x=4294967295\n"},
+        {"float", [](CWriter& w) { w.WriteFloat(KW_X, 1.5f); }, "x=1.500000\n"},
+        {"bool yes", [](CWriter& w) { w.WriteBool(KW_X, true); }, "x=yes\n"},
+        {"bool no", [](CWriter& w) { w.WriteBool(KW_X, false); }, "x=no\n"},
+        {"fixed", [](CWriter& w) { w.WriteFixedPoint(KW_X, CFixedPoint(1500)); }, "x=1.500\n"},
+        {"fixed small negative", [](CWriter& w) { w.WriteFixedPoint(KW_X, CFixedPoint(-500)); }, "x=-0.500\n"},
+        {"named fixed", [](CWriter& w) { w.WriteNamedFixedPoint("PLC", CFixedPoint(-3000)); }, "PLC=-3.000\n"},
+        {"keyword", [](CWriter& w) { w.WriteKeyword(KW_LANGUAGE, KW_YES); }, "language=yes\n"},
+        {"named keyword", [](CWriter& w) { w.WriteNamedKeyword("1444", KW_NO); }, "1444=no\n"},
+        {"string", [](CWriter& w) { w.WriteString(KW_NAME, "Kt 7"); }, "name=\"Kt 7\"\n"},
+        {"mixed-case key", [](CWriter& w) { w.WriteInt(KW_NOOFFRAMES, 3); }, "noOfFrames=3\n"},
+        {"id", [](CWriter& w) { w.WriteId(KW_ID, CId(4713, 12)); }, "id={\nid=12\ntype=4713\n}\n"},
+        {"int point", [](CWriter& w) { w.WriteIntPoint(KW_POSITION, 1, -2); },
+         "position={\nx=1\ny=-2\n}\n\n"},
+        {"float point", [](CWriter& w) { w.WriteFloatPoint(KW_POSITION, 0.5f, 2.0f); },
+         "position={\nx=0.500000\ny=2.000000\n}\n\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WriteText(c.write), c.expected) << c.name;
+}
+
+TEST(WriterText, ObjectAtDepthOneIndentsItsMembersOneLevel) {
+    const CMembers member([](CWriter& w) { w.WriteInt(KW_X, 5); });
+    EXPECT_EQ(WriteText([&](CWriter& w) { w.WriteObject(KW_CAMERA, member); }, 1), "camera={\n    x=5\n}\n");
+    EXPECT_EQ(WriteText([&](CWriter& w) { w.WriteNamedObject("SWE", member); }, 1), "SWE={\n    x=5\n}\n");
+}
+
+TEST(WriterText, TopLevelHasNoOpeningBraceAndEndsWithALoneClosingBrace) {
+    const CMembers inner([](CWriter& w) {
+        w.WriteInt(KW_X, 1);
+        w.WriteId(KW_ID, CId(3, 5));
+    });
+    const CMembers save([&](CWriter& w) {
+        w.WriteInt(KW_X, 1);
+        w.WriteString(KW_NAME, "b");
+        w.WriteObject(KW_CAMERA, inner);
+    });
+    int32_t depthAfter = 0;
+    const std::string text = WriteText([&](CWriter& w) {
+        w.WriteTopLevel(save);
+        depthAfter = w.GetDepth();
+    });
+    EXPECT_EQ(text,
+              "x=1\n"
+              "name=\"b\"\n"
+              "camera={\n"
+              "    x=1\n"
+              "    id={\n"
+              "        id=5\n"
+              "        type=3\n"
+              "    }\n"
+              "}\n"
+              "}\n");
+    EXPECT_EQ(depthAfter, 0);
+}
+
+TEST(WriterText, StringsLoseQuotationMarksAndAreCutToTheLimit) {
+    EXPECT_EQ(WriteText([](CWriter& w) { w.WriteString(KW_NAME, "say \"hi\""); }), "name=\"say hi\"\n");
+
+    const std::string longText(300, 'k');
+    const std::string written = WriteText([&](CWriter& w) { w.WriteString(KW_NAME, longText); });
+    EXPECT_EQ(written, "name=\"" + std::string(CWriter::kMaxStringLength, 'k') + "\"\n");
+}
+
+TEST(WriterText, BlobIsWrittenInPiecesOf254OneQuotedPiecePerLine) {
+    CBlob blob;
+    for (int i = 0; i < 450; ++i) blob.PushBack(static_cast<uint8_t>(i));
+    const std::string base64 = blob.ToBase64();
+    ASSERT_EQ(base64.size(), 600u);
+    const std::string text = WriteText([&](CWriter& w) { w.WriteBlob(KW_DATA, blob); }, 1);
+    EXPECT_EQ(text, "data={\n"
+                    "    \"" + base64.substr(0, 254) + "\"\n"
+                    "    \"" + base64.substr(254, 254) + "\"\n"
+                    "    \"" + base64.substr(508) + "\"\n"
+                    "}\n");
+}
+
+TEST(WriterText, DiscFileTurnsLineFeedsIntoCarriageReturnLineFeed) {
+    TempDir dir;
+    const std::string name = dir / "out/settings.txt";
+    {
+        CWriter writer(name, false, false, 0);
+        EXPECT_FALSE(writer.IsBinary());
+        const CMembers member([](CWriter& w) { w.WriteInt(KW_X, 5); });
+        writer.WriteObject(KW_CAMERA, member);
+    }
+    // Written from depth 0, the first nesting level is not indented.
+    EXPECT_EQ(dir.ReadFile("out/settings.txt"), "camera={\r\nx=5\r\n}\r\n");
+}
+
+// --- binary form ---------------------------------------------------------------
+
+TEST(WriterBinary, ExactBytes) {
+    const struct {
+        const char* name;
+        std::function<void(CWriter&)> write;
+        Bytes expected;
+    } cases[] = {
+        {"int x = 5", [](CWriter& w) { w.WriteInt(KW_X, 5); },
+         {0x1F, 0x00, 0x01, 0x00, 0x0C, 0x00, 0x05, 0x00, 0x00, 0x00}},
+        {"bool", [](CWriter& w) { w.WriteBool(KW_X, true); }, {0x1F, 0x00, 0x01, 0x00, 0x0E, 0x00, 0x01}},
+        {"fixed point as raw thousandths", [](CWriter& w) { w.WriteFixedPoint(KW_X, CFixedPoint(1500)); },
+         {0x1F, 0x00, 0x01, 0x00, 0x0C, 0x00, 0xDC, 0x05, 0x00, 0x00}},
+        {"uint", [](CWriter& w) { w.WriteUInt(KW_X, 0xFFFFFFFFu); },
+         {0x1F, 0x00, 0x01, 0x00, 0x14, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"float 0.5", [](CWriter& w) { w.WriteFloat(KW_X, 0.5f); },
+         {0x1F, 0x00, 0x01, 0x00, 0x0D, 0x00, 0x00, 0x00, 0x00, 0x3F}},
+        {"keyword", [](CWriter& w) { w.WriteKeyword(KW_X, KW_NO); }, {0x1F, 0x00, 0x01, 0x00, 0xB4, 0x01}},
+        {"string keeps its quotation mark", [](CWriter& w) { w.WriteString(KW_X, "a\"b"); },
+         {0x1F, 0x00, 0x01, 0x00, 0x0F, 0x00, 0x03, 0x00, 'a', '"', 'b'}},
+        {"named key", [](CWriter& w) { w.WriteNamedFixedPoint("ab", CFixedPoint(-1)); },
+         {0x0F, 0x00, 0x02, 0x00, 'a', 'b', 0x01, 0x00, 0x0C, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"id block", [](CWriter& w) { w.WriteId(KW_X, CId(3, 5)); },
+         Join({Code(KW_X), Code(1), Code(3), Code(KW_ID), Code(1), Code(20), {5, 0, 0, 0}, Code(KW_TYPE), Code(1),
+               Code(20), {3, 0, 0, 0}, Code(4)})},
+        {"indentation, line breaks and spaces are dropped",
+         [](CWriter& w) {
+             w.WriteTokenRepeated(TOKEN_INDENT, 3);
+             w.WriteToken(TOKEN_LINE_BREAK);
+             w.WriteToken(TOKEN_SPACE);
+         },
+         {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WriteBinary(c.write, 3), c.expected) << c.name;
+}
+
+TEST(WriterBinary, BlockExample) {
+    // key = { a = yes }
+    const CMembers inner([](CWriter& w) { w.WriteBool(KW_Y, true); });
+    const Bytes bytes = WriteBinary([&](CWriter& w) { w.WriteObject(KW_X, inner); }, 1);
+    EXPECT_EQ(bytes, Join({Code(KW_X), Code(1), Code(3), Code(KW_Y), Code(1), Code(14), {1}, Code(4)}));
+}
+
+TEST(WriterBinary, TopLevelEndsWithAClosingBraceCode) {
+    const CMembers save([](CWriter& w) { w.WriteInt(KW_X, 5); });
+    const Bytes bytes = WriteBinary([&](CWriter& w) { w.WriteTopLevel(save); });
+    EXPECT_EQ(bytes, Join({{0x1F, 0x00, 0x01, 0x00, 0x0C, 0x00, 0x05, 0x00, 0x00, 0x00}, Code(4)}));
+}
+
+TEST(WriterBinary, BlobPiecesAreStringTokensOf254) {
+    CBlob blob;
+    for (int i = 0; i < 450; ++i) blob.PushBack(static_cast<uint8_t>(i));
+    const std::string base64 = blob.ToBase64();
+    const Bytes bytes = WriteBinary([&](CWriter& w) { w.WriteBlob(KW_DATA, blob); }, 1);
+    Bytes expected = Join({Code(KW_DATA), Code(1), Code(3)});
+    for (size_t start : {0u, 254u, 508u}) {
+        const std::string piece = base64.substr(start, 254);
+        expected.insert(expected.end(), {0x0F, 0x00, static_cast<uint8_t>(piece.size()), 0x00});
+        expected.insert(expected.end(), piece.begin(), piece.end());
+    }
+    expected.insert(expected.end(), {0x04, 0x00});
+    EXPECT_EQ(bytes, expected);
+}
+
+// --- round trips -------------------------------------------------------------
+
+TEST(WriterRoundTrip, TextAndBinaryReadBackEveryValue) {
+    const CEverything original = MakeEverything();
+    for (bool binary : {false, true}) {
+        CBlob blob;
+        {
+            CWriter writer(std::make_unique<CMemoryFile>(blob, true, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT));
+            writer.WriteTopLevel(original);
+        }
+        std::unique_ptr<CLexer> lexer;
+        auto file = std::make_unique<CMemoryFile>(blob, false, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT);
+        if (binary) {
+            lexer = std::make_unique<CBinaryLexer>(std::move(file));
+        } else {
+            lexer = std::make_unique<CTextLexer>(std::move(file));
+        }
+        CReader reader(std::move(lexer), "round trip");
+        CEverything copy;
+        copy.Read(reader);
+        EXPECT_EQ(reader.GetErrorText(), "") << (binary ? "binary" : "text");
+        EXPECT_EQ(copy.readDone, 1);
+        ExpectSame(original, copy);
+    }
+}
+
+TEST(WriterRoundTrip, LongStringsAndLongBlobsReadBackWhole) {
+    CEverything original;
+    original.keyword = KW_NO;
+    original.text = std::string(255, 'q');
+    for (int i = 0; i < 3000; ++i) original.blob.PushBack(static_cast<uint8_t>(i * 31 + 1));
+    for (bool binary : {false, true}) {
+        CBlob blob;
+        {
+            CWriter writer(std::make_unique<CMemoryFile>(blob, true, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT));
+            writer.WriteTopLevel(original);
+        }
+        auto file = std::make_unique<CMemoryFile>(blob, false, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT);
+        std::unique_ptr<CLexer> lexer;
+        if (binary) {
+            lexer = std::make_unique<CBinaryLexer>(std::move(file));
+        } else {
+            lexer = std::make_unique<CTextLexer>(std::move(file));
+        }
+        CReader reader(std::move(lexer), "long");
+        CEverything copy;
+        copy.Read(reader);
+        EXPECT_TRUE(reader.HasNoErrors()) << reader.GetErrorText();
+        EXPECT_EQ(copy.text, original.text);
+        EXPECT_TRUE(copy.blob == original.blob) << (binary ? "binary" : "text");
+    }
+}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Blob.h"
+#include "core/MemoryFile.h"
+#include "data/BinaryLexer.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "fuzz/lib/FuzzObject.h"
+#include "fuzz/lib/Harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string RunTarget(const SFuzzTarget& target, const std::string& bytes) {
+    return target.run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// Every file of a folder, sorted; none when the folder does not exist.
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file()) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(FuzzTargets, PassTheirWriterMadeSeeds) {
+    for (const SFuzzTarget& target : GetFuzzTargets())
+        for (const auto& [name, bytes] : MakeFuzzSeeds(target.binary))
+            EXPECT_EQ(RunTarget(target, bytes), "") << target.name << " " << name;
+}
+
+// The committed corpora and every input a fuzzer once failed on
+// (tests/tools/fuzz/regressions/<target>/) must pass.
+TEST(FuzzTargets, PassTheCommittedCorporaAndRegressions) {
+    const fs::path source = KT7_SOURCE_DIR;
+    size_t count = 0;
+    for (const SFuzzTarget& target : GetFuzzTargets()) {
+        for (const fs::path& folder :
+             {source / "tools/fuzz/corpus" / target.name, source / "tests/tools/fuzz/regressions" / target.name}) {
+            for (const fs::path& file : FilesIn(folder)) {
+                EXPECT_EQ(RunTarget(target, ReadBytes(file)), "") << file;
+                ++count;
+            }
+        }
+    }
+    EXPECT_GT(count, 0u);
+}
+
+// The full seed reads back into every member, in both forms.
+TEST(FuzzObject, ReadsTheWriterMadeObjectIntoEveryMember) {
+    for (bool binary : {false, true}) {
+        std::string full;
+        for (const auto& [name, bytes] : MakeFuzzSeeds(binary))
+            if (name.rfind("writer-full", 0) == 0) full = bytes;
+        ASSERT_FALSE(full.empty());
+        CBlob buffer;
+        buffer.Append(full.data(), full.size());
+        std::unique_ptr<CLexer> lexer;
+        if (binary)
+            lexer = std::make_unique<CBinaryLexer>(std::make_unique<CMemoryFile>(buffer, false));
+        else
+            lexer = std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(buffer, false));
+        CReader reader(std::move(lexer), "seed");
+        CFuzzObject object;
+        object.Read(reader);
+        EXPECT_EQ(reader.GetErrorText(), "") << (binary ? "binary" : "text");
+        EXPECT_EQ(object.GetReadDoneCount(), 1);
+        EXPECT_EQ(object.m_id, CId(4713, 12));
+        EXPECT_EQ(object.m_type, 4000000000u);
+        EXPECT_EQ(object.m_size, 65535);
+        EXPECT_EQ(object.m_digit, 7);
+        EXPECT_EQ(object.m_value.GetRaw(), -1500);
+        EXPECT_EQ(object.m_scale, 0.5f);
+        EXPECT_EQ(object.m_x, -42);
+        EXPECT_TRUE(object.m_flag);
+        EXPECT_EQ(object.m_name, "Harbour of Stone");
+        EXPECT_EQ(object.m_text, "two\nlines");
+        EXPECT_EQ(object.m_pointY, -20);
+        EXPECT_EQ(object.m_offsetY, -2.25f);
+        EXPECT_EQ(object.m_data.GetSize(), 450u);
+        EXPECT_EQ(object.m_date.GetYear(), 1444);
+        EXPECT_EQ(object.m_date.GetMonth(), 10);
+        EXPECT_EQ(object.m_date.GetDayOfMonth(), 10);
+        ASSERT_EQ(object.m_messages.size(), 4u);
+        EXPECT_EQ(object.m_messages[3]->GetText(), "P1(Kingdom): to all");
+        ASSERT_EQ(object.m_named.size(), 2u);
+        EXPECT_EQ(object.m_named[1].first, "1444.11.11");
+        EXPECT_EQ(object.m_named[1].second.GetRaw(), -1);
+        ASSERT_EQ(object.m_children.size(), 1u);
+        EXPECT_EQ(object.m_children[0]->m_value.GetRaw(), -1499);
+        EXPECT_EQ(object.m_children[0]->GetReadDoneCount(), 1);
+    }
+}
+
+}  // namespace

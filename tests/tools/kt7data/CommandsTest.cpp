@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kt7data/Commands.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct SRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+SRun RunTool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunKt7Data(args, out, err);
+    return SRun{code, out.str(), err.str()};
+}
+
+TEST(Kt7DataCheck, ReadsTheDataFilesOfFoldersInSortedOrder) {
+    TempDir dir;
+    dir.WriteFile("data/b.txt", "x = 1\nbroken\n");
+    dir.WriteFile("data/a/z.GUI", "guitypes = { }\n");
+    dir.WriteFile("data/a/y.gfx", "} x = 2\n");
+    dir.WriteFile("data/c.sfx", "a = \"ok\"\n");
+    dir.WriteFile("data/d.map", "m = { 1 2 }\n");
+    dir.WriteFile("data/notes.csv", "= = =\n");  // no data file: not read
+    dir.WriteFile("data/readme", "= = =\n");
+    const std::string root = dir / "data";
+    const SRun run = RunTool({"check", root});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, root + "/a/y.gfx:1: stray \"}\" token: }\n" +
+                           root + "/b.txt:2: missing \"=\" token: broken\n"
+                           "2 errors in 2 of 5 files\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(Kt7DataCheck, ExitsZeroForCleanData) {
+    TempDir dir;
+    dir.WriteFile("ok.txt", "a = { b = 1 }\n}\n");
+    const SRun run = RunTool({"check", dir / "ok.txt"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "0 errors in 0 of 1 file\n");
+}
+
+TEST(Kt7DataCheck, ReadsAFileNamedDirectlyWhateverItsExtension) {
+    TempDir dir;
+    dir.WriteFile("save.eu", "a = 1\nb\n");
+    const SRun run = RunTool({"check", dir / "save.eu"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, (dir / "save.eu") + ":2: missing \"=\" token: b\n1 error in 1 of 1 file\n");
+}
+
+TEST(Kt7DataCheck, ReportsAMissingPath) {
+    TempDir dir;
+    const SRun run = RunTool({"check", dir / "nothing"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "kt7data: no such file or folder: " + (dir / "nothing") + "\n");
+}
+
+TEST(Kt7DataCheck, ShowsControlCharactersOfATokenEscaped) {
+    TempDir dir;
+    dir.WriteFile("t.txt", "\"a\nb\"\n");
+    const SRun run = RunTool({"check", dir / "t.txt"});
+    EXPECT_NE(run.out.find("missing \"=\" token: a\\nb\n"), std::string::npos) << run.out;
+}
+
+TEST(Kt7DataCheck, KnowsTheDataFileNames) {
+    for (const char* name : {"a.txt", "a.gui", "a.gfx", "a.sfx", "a.map", "A.TXT", "x.y.Gfx"})
+        EXPECT_TRUE(IsDataFileName(name)) << name;
+    for (const char* name : {"a.csv", "a.txt~", "txt", "a.mapx", "a.dds"}) EXPECT_FALSE(IsDataFileName(name)) << name;
+}
+
+TEST(Kt7DataFmt, PrintsTheCanonicalTextOrRefusesBrokenData) {
+    TempDir dir;
+    dir.WriteFile("ok.txt", "NAME = swedish x = { 1 2 }\n");
+    SRun run = RunTool({"fmt", dir / "ok.txt"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "name=\"swedish\"\nx={ 1 2 }\n");
+
+    dir.WriteFile("bad.txt", "a = 1\n}\nb = 2\n");
+    run = RunTool({"fmt", dir / "bad.txt"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, (dir / "bad.txt") + ":2: stray \"}\" token: }\n");
+
+    run = RunTool({"fmt", dir / "missing.txt"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "kt7data: Could not open file: " + (dir / "missing.txt") + "\n");
+}
+
+TEST(Kt7DataBinary, ToBinaryThenFromBinaryPrintsWhatFmtPrints) {
+    TempDir dir;
+    dir.WriteFile("in.txt", "Name = \"Stone\"\nx = 5 flag = YES\nhistory = { owner = none c = { 1 2 } }\n}\n");
+    const SRun binary = RunTool({"to-binary", dir / "in.txt"});
+    ASSERT_EQ(binary.code, 0) << binary.err;
+    dir.WriteFile("in.bin", binary.out);
+    const SRun back = RunTool({"from-binary", dir / "in.bin"});
+    ASSERT_EQ(back.code, 0) << back.err;
+    EXPECT_EQ(back.out, RunTool({"fmt", dir / "in.txt"}).out);
+    EXPECT_EQ(back.out, "name=\"Stone\"\nx=5\nflag=yes\nhistory={\n    owner=none\n    c={ 1 2 }\n}\n}\n");
+}
+
+TEST(Kt7DataBinary, ToBinaryRefusesOtherNumberWordsWithTheirLine) {
+    TempDir dir;
+    dir.WriteFile("in.txt", "a = 1\nb = 1.5\nc = { d = 1444.11.11 }\n");
+    const SRun run = RunTool({"to-binary", dir / "in.txt"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    const std::string file = dir / "in.txt";
+    EXPECT_EQ(run.err, file + ":2: only whole numbers travel in the binary form token: 1.5\n" + file +
+                           ":3: only whole numbers travel in the binary form token: 1444.11.11\n");
+}
+
+TEST(Kt7DataBinary, FromBinaryRefusesDamagedData) {
+    TempDir dir;
+    dir.WriteFile("bad.bin", std::string("\x1F\x00\x01\x00\x0C\x00\x05", 7));  // payload cut short
+    const SRun run = RunTool({"from-binary", dir / "bad.bin"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err, "");
+}
+
+TEST(Kt7DataCommandLine, ExplainsItsUseOnWrongArguments) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {}, {"check"}, {"fmt"}, {"fmt", "a", "b"}, {"to-binary"}, {"frobnicate", "a"}}) {
+        const SRun run = RunTool(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err.rfind("usage: kt7data check PATH...", 0), 0u);
+    }
+}
+
+}  // namespace
