@@ -177,7 +177,7 @@ int32_t CTextLexer::ReadWord(int32_t first) {
                 // Whitespace is consumed; a delimiter stays to become the next token.
                 if (cls & CLASS_SPACE) {
                     ++m_pos;
-                    m_line += 1;
+                    m_line += m_lastWasLineFeed;  // false inside a word
                     m_lastWasLineFeed = c == '\n';
                 }
                 goto done;

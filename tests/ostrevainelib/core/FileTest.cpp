@@ -132,6 +132,10 @@ TEST(DiscFileTest, WritingIntoAnExistingFolderOfOtherCaseReusesIt) {
     { CDiscFile(tmp / "logs\\new.log", true).WriteString("n\n"); }
     EXPECT_EQ(tmp.ReadFile("Logs/new.log"), "n\r\n");
     EXPECT_FALSE(fs::exists(tmp.Path() / "logs"));
+    // An existing file of other case is the file written.
+    { CDiscFile(tmp / "LOGS/OLD.LOG", CFile::KIND_BINARY, true).WriteString("r"); }
+    EXPECT_EQ(tmp.ReadFile("Logs/old.log"), "r");
+    EXPECT_FALSE(fs::exists(tmp.Path() / "Logs" / "OLD.LOG"));
 }
 
 TEST(DiscFileTest, FailedWritesRaiseTheirDescriptions) {
