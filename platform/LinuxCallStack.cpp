@@ -135,6 +135,8 @@ private:
     bool LoadTable(int fd, const ElfW(Shdr)& table, const std::vector<ElfW(Shdr)>& sections) {
         if (table.sh_link >= sections.size() || table.sh_entsize != sizeof(ElfW(Sym))) return false;
         const ElfW(Shdr)& strings = sections[table.sh_link];
+        // Sizes beyond the file are refused before anything is allocated for them.
+        if (table.sh_size > m_fileSize || strings.sh_size > m_fileSize) return false;
         std::vector<ElfW(Sym)> symbols(table.sh_size / sizeof(ElfW(Sym)));
         std::string names(strings.sh_size, '\0');
         if (symbols.empty() || !ReadAt(fd, table.sh_offset, symbols.data(), symbols.size() * sizeof(ElfW(Sym))) ||
@@ -209,15 +211,18 @@ void WriteFrame(const SFrame& frame, std::string& out) {
         out += Format("(-nomodule- PC == 0x%lx)\n", static_cast<unsigned long>(frame.pc));
         return;
     }
-    // The main program's map has no name; its file is found through /proc.
+    // The main program's map has no name; its symbols are read through /proc,
+    // which is the running image even when the file was replaced since.
     static const std::string programPath = ProgramPath();
-    std::string path = module->l_name && module->l_name[0] ? module->l_name : programPath;
+    bool isProgram = !module->l_name || !module->l_name[0];
+    std::string path = isProgram ? programPath : module->l_name;
     if (path.empty() && info.dli_fname) path = info.dli_fname;
 
     // Addresses as the module file has them (what addr2line takes).
     uintptr_t fileAddress = frame.pc - module->l_addr;
     uintptr_t displacement = 0;
-    const char* symbol = GetModuleSymbols(path).Find(lookup - module->l_addr, displacement);
+    const CModuleSymbols& symbols = GetModuleSymbols(isProgram ? "/proc/self/exe" : path);
+    const char* symbol = symbols.Find(lookup - module->l_addr, displacement);
     if (symbol) {
         displacement = fileAddress - (lookup - module->l_addr - displacement);
     } else if (info.dli_sname && info.dli_saddr) {

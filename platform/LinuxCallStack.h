@@ -1,7 +1,8 @@
 #pragma once
 // The Linux call-stack walker: unwinds the current thread, resolves each
-// address to its module and nearest exported symbol, and writes one line per
-// frame. Dumps are serialised by the walker's own lock.
+// address to its module and the function holding it (from the module's symbol
+// table), and writes one line per frame. Dumps are serialised by the walker's
+// own lock.
 #include <cstdint>
 #include <string>
 
@@ -10,11 +11,13 @@
 // Makes the engine's dumps use this walker.
 void InstallLinuxCallStack();
 
-// Appends to out: the local date and time ("MM/DD/YY HH:MM:SS"), then per
-// frame, from the frame of context on outwards,
-//   "<module>(0x<offset in module>) +<bytes past the symbol> bytes (<function>)"
-// ("(-nosymbols- PC == 0)" for a zero address, "(-nomodule- PC == 0x<address>)"
-// for an address in no module), then an empty line.
+// Appends to out: the local date and time ("MM/DD/YY HH:MM:SS"), then one
+// line per frame, from the frame of context on outwards (every frame, the
+// walker's own included, when the context has no frame pointer):
+//   "<module path>(0x<address in the module file>) +<bytes past the function's start> bytes (<function>)"
+// with an empty function name where no symbol covers the address,
+// "(-nosymbols- PC == 0)" for a zero address and "(-nomodule- PC == 0x<address>)"
+// for an address in no module; then two empty lines.
 void WriteLinuxCallStack(const SStackContext& context, std::string& out);
 
 // The number of dumps made so far.

@@ -9,6 +9,14 @@
 #include "data/ObjectId.h"
 #include "data/Persistent.h"
 
+namespace {
+
+// Copies type and text only: a token's buffer is mostly unused, and entries
+// are copied for every key and value read.
+void CopyToken(CToken& to, const CToken& from) { to.Set(from.GetType(), from.GetView()); }
+
+}  // namespace
+
 std::string SReaderError::GetText() const {
     return message + " token: " + token + ", near line: " + std::to_string(line);
 }
@@ -71,7 +79,7 @@ void CReader::RecordMalformed(const std::string& token) { RecordError(kMalformed
 bool CReader::NextToken() {
     Peek();
     if (Take() == 0) return false;
-    m_key = m_lexer->GetCurrentToken();
+    CopyToken(m_key, m_lexer->GetCurrentToken());
     const int32_t keyType = m_key.GetType();
     const int32_t keyLine = GetLine();
 
@@ -90,7 +98,7 @@ bool CReader::NextToken() {
         m_lastTakenType = keyType;
         return false;
     }
-    m_equals = m_lexer->GetCurrentToken();
+    CopyToken(m_equals, m_lexer->GetCurrentToken());
 
     const int32_t valueResult = Take();
     const CToken& value = m_lexer->GetCurrentToken();
@@ -103,7 +111,7 @@ bool CReader::NextToken() {
         }
         return false;
     }
-    m_value = value;
+    CopyToken(m_value, value);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "system/Log.h"
 
+#include <iterator>
 #include <locale>
 
 #include "core/HashTable.h"

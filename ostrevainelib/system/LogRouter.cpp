@@ -76,7 +76,11 @@ void CLogFileSink::Write(uint32_t channel, const std::string& sourceFile, int32_
     if (!m_file) return;
     if (text == "CALL_STACK") {
         std::string dump;
-        WriteCallStack(CaptureStackContext(), dump);
+        try {
+            WriteCallStack(CaptureStackContext(), dump);
+        } catch (...) {
+            // What the walk wrote before it failed is still worth keeping.
+        }
         WriteAndFlush(dump);
         return;
     }

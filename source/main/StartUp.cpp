@@ -1,8 +1,11 @@
 #include "main/StartUp.h"
 
+#include <iterator>
 #include <ostream>
 
 #include "core/Exception.h"
+#include "data/ObjectId.h"
+#include "data/Token.h"
 #include "platform/LinuxCallStack.h"
 #include "platform/LinuxSystem.h"
 #include "system/Log.h"
@@ -48,6 +51,12 @@ void CStartUp::ReportMemoryInfo() {
     LogLine(LOG_MEMORY, "main", 5) << "Not compiled with _DEBUG. Memory usage info will be limited.";
 }
 
+void CStartUp::StartDataLanguage() {
+    InitKeywordTable();
+    InitIds(0, 1);
+    m_dataLanguageUp = true;
+}
+
 void CStartUp::TearDown() {
     // The system goes first, so what it reports on its way out is still logged.
     if (m_systemUp) {
@@ -66,6 +75,12 @@ void CStartUp::TearDown() {
     };
     static_assert(std::size(kCloseOrder) == LOG_FILE_COUNT);
     for (ELogFile file : kCloseOrder) m_sinks[file].reset();
+    // The keyword dictionary, then the id registry, go last.
+    if (m_dataLanguageUp) {
+        ClearTokenDictionary();
+        ShutdownIds();
+        m_dataLanguageUp = false;
+    }
 }
 
 int RunProgram(std::ostream& progress, std::ostream& debugOutput) {
@@ -76,6 +91,8 @@ int RunProgram(std::ostream& progress, std::ostream& debugOutput) {
         startUp.StartLogging();
         progress << "kt7game: " << CStartUp::LOG_FILE_COUNT << " log files opened in logs/\n";
         startUp.ReportMemoryInfo();
+        startUp.StartDataLanguage();
+        progress << "kt7game: keyword table filled, id registry started\n";
     } catch (const CException& e) {
         // Logging may not be up yet: the person running the program sees it.
         debugOutput << "kt7game: start-up stopped: " << e.Describe() << "\n";

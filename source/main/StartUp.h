@@ -47,6 +47,9 @@ public:
     void StartLogging();
     // Notes on the Memory channel how much memory usage information there is.
     void ReportMemoryInfo();
+    // Fills the data-file language's keyword table and starts the object-id
+    // registry with prefix 1 (game set-up gives it the machine's prefix later).
+    void StartDataLanguage();
     // Shuts the system down, removes the router, then closes the log files.
     void TearDown();
 
@@ -59,6 +62,7 @@ private:
     float m_programStartTime = 0.0f;
     bool m_systemUp = false;
     bool m_loggingUp = false;
+    bool m_dataLanguageUp = false;
     std::array<std::unique_ptr<CLogFileSink>, LOG_FILE_COUNT> m_sinks;
 };
 

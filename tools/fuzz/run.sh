@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer on) and runs every target for SECONDS seconds,
-# all at the same time.
+# all at the same time, the cores shared among them.
 #
 #   tools/fuzz/run.sh SECONDS
 #
@@ -45,11 +45,17 @@ mkdir -p "$work/crashes"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# Fork mode: every target keeps going after a failing input (each one is kept),
+# with the machine's cores shared among the targets.
+jobs=$(( $(nproc) / ${#targets[@]} ))
+if [ "$jobs" -lt 1 ]; then jobs=1; fi
+
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target"
   "$build/bin/fuzz$target" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict="$root/tools/fuzz/datafile.dict" \
     -artifact_prefix="$work/crashes/$target-" \
     "$work/$target" "$root/tools/fuzz/corpus/$target" >"$work/$target.log" 2>&1 &
@@ -60,7 +66,7 @@ failed=0
 for i in "${!targets[@]}"; do
   target=${targets[$i]}
   if wait "${pids[$i]}"; then status=clean; else status=FAILED; failed=1; fi
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log" | tail -n 1)
+  runs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$work/$target.log" | tail -n 1)
   echo "$target: $status, ${runs:-?} inputs run (log: $work/$target.log)"
 done
 found=$(find "$work/crashes" -type f | sort)

@@ -71,6 +71,11 @@ void FakeWalker(const SStackContext& context, std::string& out) {
     out += "FAKE DUMP\n";
 }
 
+void FailingWalker(const SStackContext&, std::string& out) {
+    out += "partial\n";
+    throw std::runtime_error("walk failed");
+}
+
 // Each test starts and ends with logging switched off: no manager, no sink
 // table, no default sink, no walker.
 class LogTest : public ::testing::Test {
@@ -316,6 +321,14 @@ TEST_F(LogTest, CallStackTextOnAFileChannelWritesADumpInsteadOfALine) {
     EXPECT_NE(g_walkerContexts[0].framePointer, 0u);
     EXPECT_NE(g_walkerContexts[0].instructionPointer, 0u);
     EXPECT_EQ(debug.str(), "");
+}
+
+TEST_F(LogTest, AFailingWalkLeavesWhatItWroteAndNeverThrows) {
+    InstallRouting();
+    SetCallStackWriter(&FailingWalker);
+    EXPECT_NO_THROW(game->Write(LOG_GAME, "game", 1, "CALL_STACK"));
+    LogLine(LOG_GAME, "game", 2) << "next\n";
+    EXPECT_EQ(dir.ReadFile("logs/game.log"), "partial\r\nGame[game:2]: next\r\n");
 }
 
 TEST_F(LogTest, OnlyTheExactCallStackTextOnAFileChannelMakesADump) {

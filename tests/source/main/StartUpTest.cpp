@@ -185,3 +185,25 @@ TEST_F(StartUpTest, TheProgramEndsWithOneWhenTheLogsCannotBeWritten) {
 }
 
 }  // namespace
+
+#include "data/ObjectId.h"
+#include "data/Token.h"
+
+TEST_F(StartUpTest, TheDataLanguageStartsWithPrefixOneAndEndsAfterTheLogs) {
+    {
+        CStartUp startUp(debug);
+        startUp.StartSystem();
+        startUp.StartLogging();
+        startUp.StartDataLanguage();
+        EXPECT_TRUE(IsIdsInitialised());
+        EXPECT_EQ(GetIdPrefix(), 1);
+        EXPECT_EQ(GetKeywordCount(), 1292);
+        EXPECT_EQ(GetTokenId("yes"), 435);
+        int32_t added = GetTokenId("anamefirstmetindata");
+        EXPECT_GT(added, 1311);
+        startUp.TearDown();
+        EXPECT_FALSE(IsIdsInitialised());
+    }
+    // The dictionary was cleared: a name met again starts from the first free id.
+    EXPECT_EQ(GetTokenId("anothername"), 1312);
+}
