@@ -1,5 +1,6 @@
 #include "data/Reader.h"
 
+#include <cmath>
 #include <utility>
 
 #include "core/Blob.h"
@@ -10,6 +11,16 @@
 #include "data/Persistent.h"
 
 namespace {
+
+// Scans a float and refuses what is not a finite number ("inf", "nan", or a
+// magnitude beyond the float's range), leaving out unchanged then: such a
+// value could not be written back as a number.
+bool ScanFiniteFloat(const CToken& token, float& out) {
+    float value = out;
+    if (!token.ScanFloat(value) || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
 
 // Copies type and text only: a token's buffer is mostly unused, and entries
 // are copied for every key and value read.
@@ -82,11 +93,24 @@ bool CReader::NextToken() {
     CopyToken(m_key, m_lexer->GetCurrentToken());
     const int32_t keyType = m_key.GetType();
     const int32_t keyLine = GetLine();
+    if (keyType == TOKEN_OPEN_BRACE) {
+        // A block without a key: recorded and skipped whole, so that its
+        // closing brace does not end the enclosing block.
+        RecordError(kMalformed, keyLine, m_key.GetString());
+        SkipToBlockEnd();
+        return false;
+    }
 
     const int32_t result = Take();
     if (result == 0) {
         // The input ends after a key: the entry has no "=".
         RecordError(kMalformed, keyLine, m_key.GetString());
+        return false;
+    }
+    if (m_lexer->GetCurrentToken().IsType(TOKEN_OPEN_BRACE)) {
+        // "key { ... }": the block lacks its "="; recorded and skipped whole.
+        RecordError(kMalformed, keyLine, m_key.GetString());
+        SkipToBlockEnd();
         return false;
     }
     if (!m_lexer->GetCurrentToken().IsType(TOKEN_EQUALS)) {
@@ -240,7 +264,7 @@ bool CReader::ReadInt(int32_t& out) { KT7_SCAN_VALUE(m_value.ScanInt(out)); }
 bool CReader::ReadUInt(uint32_t& out) { KT7_SCAN_VALUE(m_value.ScanUInt(out)); }
 bool CReader::ReadUInt16(uint16_t& out) { KT7_SCAN_VALUE(m_value.ScanUInt16(out)); }
 bool CReader::ReadDigit(int8_t& out) { KT7_SCAN_VALUE(m_value.ScanDigit(out)); }
-bool CReader::ReadFloat(float& out) { KT7_SCAN_VALUE(m_value.ScanFloat(out)); }
+bool CReader::ReadFloat(float& out) { KT7_SCAN_VALUE(ScanFiniteFloat(m_value, out)); }
 
 bool CReader::ReadFixedPoint(CFixedPoint& out) {
     if (!CheckScalarValue()) return false;
@@ -310,7 +334,7 @@ bool CReader::ReadVector(float* out, int32_t count) {
         // Items are plain numbers of the text form; anything else is recorded
         // but scanned all the same.
         bool itemOk = token.IsType(TOKEN_INT);
-        itemOk = token.ScanFloat(out[i]) && itemOk;
+        itemOk = ScanFiniteFloat(token, out[i]) && itemOk;
         if (!itemOk) {
             RecordMalformed(token.GetString());
             ok = false;
@@ -352,7 +376,8 @@ bool CReader::ReadPoint(int32_t* intOut, float* floatOut) {
                     stepOk = token.IsType(TOKEN_INT) && token.ScanInt(intOut[index]);
                 } else {
                     // The binary form carries the writer's floats as such.
-                    stepOk = (token.IsType(TOKEN_INT) || token.IsType(TOKEN_FLOAT)) && token.ScanFloat(floatOut[index]);
+                    stepOk = (token.IsType(TOKEN_INT) || token.IsType(TOKEN_FLOAT)) &&
+                             ScanFiniteFloat(token, floatOut[index]);
                 }
                 break;
             }

@@ -53,7 +53,8 @@ public:
     // equals sign and a value were read. A key without "=" (or a value that is
     // missing because the block or the input ends) records "Malformed" and
     // answers false; the token that stood in place of "=" is left for the next
-    // read, so neither a closing brace nor the next entry is lost.
+    // read, so neither a closing brace nor the next entry is lost. A block
+    // without key or without "=" is recorded and skipped whole.
     bool NextToken();
     // True when the next token is a closing brace or the end of the input
     // (every open block ends there); consumes nothing.
@@ -114,7 +115,9 @@ public:
 
     // Typed reads of the value token. Each records "Malformed" and answers
     // false when the value does not fit; the result is then what the scan
-    // left (the previous value when the scan took nothing).
+    // left (the previous value when the scan took nothing). A block where a
+    // single value belongs is recorded and skipped whole; floats that are no
+    // finite number ("inf", "nan", out of range) are refused.
     bool ReadString(std::string& out, bool allowLineBreaks = false);
     bool ReadBool(bool& out);
     bool ReadInt(int32_t& out);
@@ -136,7 +139,8 @@ public:
     bool ReadIntPoint(int32_t& x, int32_t& y);
     bool ReadFloatPoint(float& x, float& y);
     // { id = <number> type = <type> }; "idtype" stands for "type", and a
-    // "machineid" entry is read and not kept. Exactly two entries.
+    // "machineid" entry is read and not kept. An empty block or a third
+    // entry is recorded.
     bool ReadId(CId& out);
     // A block of base64 pieces, appended to the buffer. Bad base64 is recorded
     // and leaves the buffer unchanged.

@@ -40,6 +40,23 @@ void PutLittleEndian(uint8_t* out, uint32_t value, int32_t bytes) {
     for (int32_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+// True when the text lexer reads the name back as this one word: not empty,
+// no white space, no delimiter, at most a token's length.
+bool IsPlainWord(const std::string& name) {
+    if (name.empty() || name.size() > CToken::MAX_TEXT) return false;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == ' ' || (byte >= '\t' && byte <= '\r')) return false;
+        switch (c) {
+            case '!': case '#': case '(': case ')': case ',': case ';': case '=': case '{': case '}': case '"':
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 int32_t KindFor(bool wide, bool binary) {
     if (binary) return CFile::KIND_BINARY;
     return wide ? CFile::KIND_WIDE_TEXT : CFile::KIND_TEXT;
@@ -176,9 +193,14 @@ void CWriter::WriteKey(int32_t keyId) {
 
 void CWriter::WriteNamedKey(const std::string& name) {
     WriteIndent();
-    CToken key;
-    key.SetString(name);
-    WriteValue(key);
+    if (m_binary || IsPlainWord(name)) {
+        CToken key;
+        key.SetString(name);
+        WriteValue(key);
+    } else {
+        // A name that would not read back as one word is quoted.
+        WriteStringValue(name);
+    }
     WriteToken(TOKEN_EQUALS);
 }
 

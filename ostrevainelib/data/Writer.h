@@ -51,7 +51,8 @@ public:
     void WriteBlock(const CPersistent& object);
     // The key, then the object's Write.
     void WriteObject(int32_t keyId, const CPersistent& object);
-    // A data name as key, then the object's Write.
+    // A data name as key, then the object's Write. In text mode a name that
+    // would not read back as one word (blanks, delimiters, empty) is quoted.
     void WriteNamedObject(const std::string& name, const CPersistent& object);
     void BeginBlock();
     void EndBlock();

@@ -104,20 +104,27 @@ TEST(Reader, EntriesWithoutEqualsSignAreRecordedAndNotHandedOn) {
     const struct {
         const char* text;
         Strings entries;
+        Strings inX;  // entries of the block "x"
         Strings errors;
     } cases[] = {
         // The word after the bare key starts the next entry.
-        {"a = 1 b c = 2", {"a=1", "c=2"}, {"Malformed b 1"}},
-        {"a = 1\nb\n", {"a=1"}, {"Malformed b 2"}},
+        {"a = 1 b c = 2", {"a=1", "c=2"}, {}, {"Malformed b 1"}},
+        {"a = 1\nb\n", {"a=1"}, {}, {"Malformed b 2"}},
         // A bare item before a closing brace leaves the brace to its block.
-        {"x = { a } y = 2", {"x={}", "y=2"}, {"Malformed a 1"}},
+        {"x = { a } y = 2", {"x={}", "y=2"}, {}, {"Malformed a 1"}},
         // "key =" with no value before the brace or the end of the input.
-        {"x = { b = } y = 3", {"x={}", "y=3"}, {"Malformed b 1"}},
-        {"a = 1\nb =", {"a=1"}, {"Malformed b 2"}},
+        {"x = { b = } y = 3", {"x={}", "y=3"}, {}, {"Malformed b 1"}},
+        {"a = 1\nb =", {"a=1"}, {}, {"Malformed b 2"}},
+        // A block without its "=", or without a key, is skipped whole.
+        {"x = { a { b = 1 } c = 2 } y = 3", {"x={}", "y=3"}, {"c=2"}, {"Malformed a 1"}},
+        {"x = { { b = 1 } c = 2 } y = 3", {"x={}", "y=3"}, {"c=2"}, {"Malformed { 1"}},
     };
     for (const auto& c : cases) {
         auto read = ReadAll(c.text, {"x"});
         EXPECT_EQ(read->top.entries, c.entries) << c.text;
+        if (read->top.children.count("x")) {
+            EXPECT_EQ(read->top.children.at("x")->entries, c.inX) << c.text;
+        }
         EXPECT_EQ(read->input.Errors(), c.errors) << c.text;
     }
 }
@@ -211,6 +218,10 @@ TEST(ReaderTyped, ScalarValues) {
         {"k = 70000", [](CReader& r) { uint16_t v = 0; r.ReadUInt16(v); return std::to_string(v); }, "4464", true},
         {"k = 7", [](CReader& r) { int8_t v = 0; r.ReadDigit(v); return std::to_string(v); }, "7", true},
         {"k = 2.5", [](CReader& r) { float v = 0; r.ReadFloat(v); return std::to_string(v); }, "2.500000", true},
+        // Floats that are no finite number are refused and leave the value.
+        {"k = 1e39", [](CReader& r) { float v = 3; r.ReadFloat(v); return std::to_string(v); }, "3.000000", false},
+        {"k = nan", [](CReader& r) { float v = 3; r.ReadFloat(v); return std::to_string(v); }, "3.000000", false},
+        {"k = inf", [](CReader& r) { float v = 3; r.ReadFloat(v); return std::to_string(v); }, "3.000000", false},
         {"k = 1.5", [](CReader& r) { CFixedPoint v; r.ReadFixedPoint(v); return std::to_string(v.GetRaw()); },
          "1500", true},
         {"k = -0.5", [](CReader& r) { CFixedPoint v; r.ReadFixedPoint(v); return std::to_string(v.GetRaw()); },
@@ -367,6 +378,15 @@ TEST(ReaderBlocks, VectorsAndPoints) {
              return std::to_string(x) + "," + std::to_string(y);
          },
          "0.500000,2.000000", 0},
+        {"{ x = 0.5 y = 1e39 }",
+         [](CReader& r) {
+             float x = 0, y = 7;
+             r.ReadFloatPoint(x, y);
+             return std::to_string(x) + "," + std::to_string(y);
+         },
+         "0.500000,7.000000", 1},
+        {"{ 1 -1e39 3 }", [](CReader& r) { std::array<float, 3> v{}; return r.ReadVector3(v) ? "ok" : "bad"; }, "bad",
+         1},
         {"{ y = 1 x = 2 }", [](CReader& r) { int32_t x = 0, y = 0; return r.ReadIntPoint(x, y) ? "ok" : "bad"; },
          "bad", 2},
         {"{ x = 1 }", [](CReader& r) { int32_t x = 0, y = 0; return r.ReadIntPoint(x, y) ? "ok" : "bad"; }, "bad",

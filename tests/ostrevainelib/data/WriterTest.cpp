@@ -17,6 +17,7 @@
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "data/Writer.h"
+#include "ostrevainelib/data/ReaderTestSupport.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -182,6 +183,7 @@ TEST(WriterText, EveryKindOfLine) {
         {"named fixed", [](CWriter& w) { w.WriteNamedFixedPoint("PLC", CFixedPoint(-3000)); }, "PLC=-3.000\n"},
         {"keyword", [](CWriter& w) { w.WriteKeyword(KW_LANGUAGE, KW_YES); }, "language=yes\n"},
         {"named keyword", [](CWriter& w) { w.WriteNamedKeyword("1444", KW_NO); }, "1444=no\n"},
+        {"named key with a blank", [](CWriter& w) { w.WriteNamedKeyword("my var", KW_NO); }, "\"my var\"=no\n"},
         {"string", [](CWriter& w) { w.WriteString(KW_NAME, "Kt 7"); }, "name=\"Kt 7\"\n"},
         {"mixed-case key", [](CWriter& w) { w.WriteInt(KW_NOOFFRAMES, 3); }, "noOfFrames=3\n"},
         {"id", [](CWriter& w) { w.WriteId(KW_ID, CId(4713, 12)); }, "id={\nid=12\ntype=4713\n}\n"},
@@ -377,4 +379,19 @@ TEST(WriterRoundTrip, LongStringsAndLongBlobsReadBackWhole) {
         EXPECT_EQ(copy.text, original.text);
         EXPECT_TRUE(copy.blob == original.blob) << (binary ? "binary" : "text");
     }
+}
+
+TEST(WriterRoundTrip, NamedKeysReadBackAsTheirNames) {
+    const std::vector<std::string> names = {"SWE", "1444", "my var", "a=b", "x{y}", ""};
+    const CMembers save([&](CWriter& w) {
+        int32_t raw = 0;
+        for (const std::string& name : names) w.WriteNamedFixedPoint(name, CFixedPoint(raw += 1000));
+    });
+    const std::string text = WriteText([&](CWriter& w) { w.WriteTopLevel(save); });
+    CInput input = CInput::Text(text);
+    CRecorder top;
+    top.Read(*input);
+    EXPECT_TRUE(input->HasNoErrors()) << input->GetErrorText() << text;
+    EXPECT_EQ(top.entries, (std::vector<std::string>{"SWE=1.000", "1444=2.000", "my var=3.000", "a=b=4.000",
+                                                     "x{y}=5.000", "=6.000"}));
 }
