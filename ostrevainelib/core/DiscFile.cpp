@@ -120,13 +120,9 @@ bool CDiscFile::Read(void* data, int32_t length) {
 }
 
 int32_t CDiscFile::ReadBlock(void* data, int32_t max) {
-    auto* out = static_cast<uint8_t*>(data);
-    int32_t count = 0;
     if (max <= 0) return 0;
-    if (m_putBack) {
-        m_putBack = false;
-        out[count++] = m_current;
-    }
+    auto* out = static_cast<uint8_t*>(data);
+    int32_t count = TakePutBack(out);
     if (count < max) {
         count += static_cast<int32_t>(std::fread(out + count, 1, static_cast<size_t>(max - count), m_stream));
         if (count < max && std::ferror(m_stream)) throw CFileException(__LINE__, kSource, "Error reading datafile");

@@ -40,11 +40,7 @@ public:
     // The default goes through Read one byte at a time; files override it.
     virtual int32_t ReadBlock(void* data, int32_t max) {
         auto* out = static_cast<uint8_t*>(data);
-        int32_t count = 0;
-        if (max > 0 && m_putBack) {
-            m_putBack = false;
-            out[count++] = m_current;
-        }
+        int32_t count = max > 0 ? TakePutBack(out) : 0;
         while (count < max && Read(out + count, 1)) ++count;
         if (count > 0) m_current = out[count - 1];
         return count;
@@ -66,6 +62,16 @@ protected:
     CFile(int32_t kind, bool write, std::string name)
         : m_kind(kind), m_wide(kind == KIND_WIDE_TEXT), m_write(write), m_binary(kind == KIND_BINARY),
           m_name(std::move(name)) {}
+
+    // The start of every ReadBlock: stores the byte put back with Unget, if
+    // there is one, at out and clears the put-back; returns how many bytes it
+    // stored (0 or 1). The caller must have room for one byte.
+    int32_t TakePutBack(uint8_t* out) {
+        if (!m_putBack) return 0;
+        m_putBack = false;
+        *out = m_current;
+        return 1;
+    }
 
     int32_t m_kind;
     int32_t m_line = 1;

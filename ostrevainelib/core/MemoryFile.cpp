@@ -54,13 +54,9 @@ bool CMemoryFile::Read(void* data, int32_t length) {
 }
 
 int32_t CMemoryFile::ReadBlock(void* data, int32_t max) {
-    auto* out = static_cast<uint8_t*>(data);
-    int32_t count = 0;
     if (max <= 0) return 0;
-    if (m_putBack) {
-        m_putBack = false;
-        out[count++] = m_current;
-    }
+    auto* out = static_cast<uint8_t*>(data);
+    int32_t count = TakePutBack(out);
     const int64_t size = m_buffer ? static_cast<int64_t>(m_buffer->GetSize()) : 0;
     if (m_position < size) {
         const int32_t run = static_cast<int32_t>(std::min<int64_t>(max - count, size - m_position));

@@ -88,13 +88,9 @@ bool CTextFile::ReadAll(CBlob& buffer) {
 }
 
 int32_t CTextFile::ReadBlock(void* data, int32_t max) {
-    auto* out = static_cast<uint8_t*>(data);
-    int32_t count = 0;
     if (max <= 0) return 0;
-    if (m_putBack) {
-        m_putBack = false;
-        out[count++] = m_current;
-    }
+    auto* out = static_cast<uint8_t*>(data);
+    int32_t count = TakePutBack(out);
     while (count < max) {
         if (m_index == kBufferSize) Fill();
         if (m_index >= m_count) break;

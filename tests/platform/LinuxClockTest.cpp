@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Exception.h"
-#include "ostrevainelib/system/SystemTestLog.h"
 #include "platform/LinuxClock.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST_F(LinuxClockTest, MissingOrZeroRateCounterIsLoggedAndThrown) {
     for (const auto& c : cases) {
         counter->hasCounter = c.hasCounter;
         counter->frequency = c.frequency;
-        CScopedLogCapture log;
+        CLogCapture log;
         try {
             CLinuxClock clock(counter);
             ADD_FAILURE() << "no exception";
@@ -106,7 +106,7 @@ TEST_F(LinuxClockTest, UnreadableCounterInStartIsThrownAndLeavesTheClockRunning)
     counter->now = 4000;
     clock.Start();
     counter->readable = false;
-    CScopedLogCapture log;
+    CLogCapture log;
     try {
         clock.Start();
         ADD_FAILURE() << "no exception";

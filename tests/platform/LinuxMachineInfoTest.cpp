@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ostrevainelib/system/SystemTestLog.h"
 #include "platform/LinuxMachineInfo.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST(LinuxMachineInfoTest, WorkingSetGrowsWhenMemoryIsTouched) {
 
 TEST(LinuxMachineInfoTest, ReportOnThisMachineNamesItsCpuType) {
     CLinuxMachineInfo info;
-    CScopedLogCapture log;
+    CLogCapture log;
     LogMachineReport(info, [] { return 1234; });
     ASSERT_EQ(log.Lines().size(), 5u);
     EXPECT_EQ(log.Lines()[0].text,

@@ -16,26 +16,6 @@
 
 namespace {
 
-class CCaptureLog : public CLogManager {
-public:
-    void Write(uint32_t channel, const std::string& sourceFile, int32_t, const std::string& text) override {
-        lines.push_back(std::to_string(channel) + "|" + sourceFile + "|" + text);
-    }
-    std::vector<std::string> lines;
-};
-
-// Installs a capturing log manager for one test; the log system owns it and
-// deletes it when the test's end installs none again.
-class CScopedCapture {
-public:
-    CScopedCapture() : m_log(new CCaptureLog) { SetLogManager(m_log); }
-    ~CScopedCapture() { SetLogManager(nullptr); }
-    const std::vector<std::string>& Lines() const { return m_log->lines; }
-
-private:
-    CCaptureLog* m_log;
-};
-
 std::string ToText(const CBlob& blob) { return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize()); }
 
 CBlob FromText(const std::string& text) {
@@ -132,13 +112,13 @@ TEST_F(ObjectIdTest, ChangingTheIdLeavesOneRegistration) {
 }
 
 TEST_F(ObjectIdTest, DuplicateIsLoggedAndTheNewerObjectWins) {
-    CScopedCapture capture;
+    CLogCapture capture;
     CReferenceObject older(CId(5, 7));
     EXPECT_TRUE(capture.Lines().empty());
     {
         CReferenceObject newer(CId(5, 7));
         ASSERT_EQ(capture.Lines().size(), 1u);
-        EXPECT_EQ(capture.Lines()[0], "4096|ObjectId.cpp|Failed to create id 7 5. Allready exists in game.\n");
+        EXPECT_EQ(capture.Summaries()[0], "4096|ObjectId.cpp|Failed to create id 7 5. Allready exists in game.\n");
         EXPECT_EQ(FindObjectById(5, 7), &newer);
         EXPECT_EQ(GetLowRegistryCount(), 2u);
     }
@@ -146,11 +126,11 @@ TEST_F(ObjectIdTest, DuplicateIsLoggedAndTheNewerObjectWins) {
 }
 
 TEST_F(ObjectIdTest, DuplicateMessageWritesNumbersUnsigned) {
-    CScopedCapture capture;
+    CLogCapture capture;
     CReferenceObject first(CId(4800, -1));
     CReferenceObject second(CId(4800, -1));
     ASSERT_EQ(capture.Lines().size(), 1u);
-    EXPECT_EQ(capture.Lines()[0], "4096|ObjectId.cpp|Failed to create id 4294967295 4800. Allready exists in game.\n");
+    EXPECT_EQ(capture.Summaries()[0], "4096|ObjectId.cpp|Failed to create id 4294967295 4800. Allready exists in game.\n");
 }
 
 TEST_F(ObjectIdTest, NegativeTypesAreFoundWhereTheyAreRegistered) {

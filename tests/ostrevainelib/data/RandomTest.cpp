@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/Random.h"
-#include "system/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -45,15 +45,6 @@ uint32_t FloatBits(float f) {
     std::memcpy(&bits, &f, sizeof bits);
     return bits;
 }
-
-// Collects the lines the random stream logs.
-class CCaptureLog : public CLogManager {
-public:
-    void Write(uint32_t channel, const std::string& sourceFile, int32_t, const std::string& text) override {
-        lines.push_back(std::to_string(channel) + "|" + sourceFile + "|" + text);
-    }
-    std::vector<std::string> lines;
-};
 
 // Each test leaves the game's stream as a fresh process has it.
 class GameRandomTest : public ::testing::Test {
@@ -219,19 +210,20 @@ TEST_F(GameRandomTest, InSimulationFlagIsKept) {
 }
 
 TEST_F(GameRandomTest, RandomLogNamesTheCallerAndTheValue) {
-    auto* capture = new CCaptureLog;  // owned by the log system once installed
-    SetLogManager(capture);
+    std::vector<std::string> lines;
+    {
+        CLogCapture capture;
 
-    GameRandomSeed = 12345;
-    ResetGameRandom();
-    GetRandom(7);  // not logged while the switch is off
-    EXPECT_FALSE(IsRandomLogEnabled());
-    SetRandomLogEnabled(true);
-    GetRandom(14);
-    GetRandomFloat(30);
-    SetRandomLogEnabled(false);
-    const std::vector<std::string> lines = capture->lines;
-    SetLogManager(nullptr);
+        GameRandomSeed = 12345;
+        ResetGameRandom();
+        GetRandom(7);  // not logged while the switch is off
+        EXPECT_FALSE(IsRandomLogEnabled());
+        SetRandomLogEnabled(true);
+        GetRandom(14);
+        GetRandomFloat(30);
+        SetRandomLogEnabled(false);
+        lines = capture.Summaries();
+    }
 
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "5|Random.cpp|Random called from 14 1544576112\n");

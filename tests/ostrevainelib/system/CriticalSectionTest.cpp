@@ -5,7 +5,7 @@
 #include <future>
 #include <thread>
 
-#include "ostrevainelib/system/SystemTestLog.h"
+#include "support/LogCapture.h"
 #include "system/CriticalSection.h"
 
 namespace {
@@ -100,7 +100,7 @@ TEST_F(CriticalSectionTest, UnlockByAThreadThatDoesNotHoldTheLockReleasesNothing
 TEST_F(CriticalSectionTest, LockBeforeAnySystemWarnsOnceAndTheLaterSystemReusesTheTables) {
     const SCapturedLogLine warning{LOG_KERNEL_DEBUG, "wincriticalsection", 12,
                                    "Warning: Critical section created before system initialized. Memory may leak. \n"};
-    CScopedLogCapture log;
+    CLogCapture log;
     EXPECT_FALSE(NamedLockTablesExist());
     auto early = std::make_unique<CNamedCriticalSection>("EARLY");
     EXPECT_TRUE(NamedLockTablesExist());

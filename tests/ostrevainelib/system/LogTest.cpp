@@ -12,31 +12,10 @@
 #include "system/CallStack.h"
 #include "system/Log.h"
 #include "system/LogRouter.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
-
-// Records every line it is given.
-class CRecordingManager : public CLogManager {
-public:
-    struct SLine {
-        uint32_t channel;
-        std::string file;
-        int32_t line;
-        std::string text;
-    };
-    explicit CRecordingManager(bool* destroyed = nullptr) : m_destroyed(destroyed) {}
-    ~CRecordingManager() override {
-        if (m_destroyed) *m_destroyed = true;
-    }
-    void Write(uint32_t channel, const std::string& file, int32_t line, const std::string& text) override {
-        lines.push_back({channel, file, line, text});
-    }
-    std::vector<SLine> lines;
-
-private:
-    bool* m_destroyed;
-};
 
 class CThrowingManager : public CLogManager {
 public:
@@ -199,28 +178,28 @@ TEST_F(LogTest, LinesKeepTheirOrderAcrossFiles) {
 }
 
 TEST_F(LogTest, StreamInsertionsFormatNumbersInTheCLocale) {
-    auto* recorder = new CRecordingManager;
+    auto* recorder = new CLogRecorder;
     SetLogManager(recorder);
     LogLine(LOG_GAME, "game", 1) << "i=" << -42 << " u=" << 4000000000u << " c=" << 'z' << " d=" << 1.5
                                  << " f=" << 0.1f << " big=" << 1234567.0 << "\n";
-    ASSERT_EQ(recorder->lines.size(), 1u);
-    EXPECT_EQ(recorder->lines[0].text, "i=-42 u=4000000000 c=z d=1.5 f=0.1 big=1.23457e+06\n");
-    EXPECT_EQ(recorder->lines[0].channel, LOG_GAME);
-    EXPECT_EQ(recorder->lines[0].file, "game");
-    EXPECT_EQ(recorder->lines[0].line, 1);
+    ASSERT_EQ(recorder->Lines().size(), 1u);
+    EXPECT_EQ(recorder->Lines()[0].text, "i=-42 u=4000000000 c=z d=1.5 f=0.1 big=1.23457e+06\n");
+    EXPECT_EQ(recorder->Lines()[0].channel, LOG_GAME);
+    EXPECT_EQ(recorder->Lines()[0].file, "game");
+    EXPECT_EQ(recorder->Lines()[0].line, 1);
 }
 
 TEST_F(LogTest, EmitHandsOverTheTextAndEmptiesTheStream) {
-    CRecordingManager recorder;
+    CLogRecorder recorder;
     CLogStream stream(&recorder, "src", 5, LOG_SETUP);
     stream << "first";
     stream.Emit();
     stream << "second";
     stream.Emit();
-    ASSERT_EQ(recorder.lines.size(), 2u);
-    EXPECT_EQ(recorder.lines[0].text, "first");
-    EXPECT_EQ(recorder.lines[1].text, "second");
-    EXPECT_EQ(recorder.lines[1].file, "src");
+    ASSERT_EQ(recorder.Lines().size(), 2u);
+    EXPECT_EQ(recorder.Lines()[0].text, "first");
+    EXPECT_EQ(recorder.Lines()[1].text, "second");
+    EXPECT_EQ(recorder.Lines()[1].file, "src");
 }
 
 TEST_F(LogTest, LinesBeforeAndAfterTheRouterAreLostWithoutError) {
@@ -238,37 +217,33 @@ TEST_F(LogTest, LinesBeforeAndAfterTheRouterAreLostWithoutError) {
     EXPECT_EQ(early.str(), "Timing[main:2]: during\n");
 }
 
-TEST_F(LogTest, SetLogManagerDeletesOnlyAReplacedManager) {
+// Setting the installed object again keeps it; replacing it deletes it; the
+// last one goes with null.
+void ExpectDeletesOnlyAReplacedObject(void (*set)(CLogManager*), CLogManager* (*get)()) {
     bool firstGone = false, secondGone = false;
-    auto* first = new CRecordingManager(&firstGone);
-    SetLogManager(first);
-    SetLogManager(first);
+    auto* first = new CLogRecorder(&firstGone);
+    set(first);
+    set(first);
     EXPECT_FALSE(firstGone);
-    EXPECT_EQ(GetLogManager(), first);
-    auto* second = new CRecordingManager(&secondGone);
-    SetLogManager(second);
+    EXPECT_EQ(get(), first);
+    set(new CLogRecorder(&secondGone));
     EXPECT_TRUE(firstGone);
     EXPECT_FALSE(secondGone);
-    SetLogManager(nullptr);
+    set(nullptr);
     EXPECT_TRUE(secondGone);
+}
+
+TEST_F(LogTest, SetLogManagerDeletesOnlyAReplacedManager) {
+    ExpectDeletesOnlyAReplacedObject(&SetLogManager, &GetLogManager);
 }
 
 TEST_F(LogTest, SetDefaultLogSinkDeletesOnlyAReplacedSink) {
-    bool firstGone = false, secondGone = false;
-    auto* first = new CRecordingManager(&firstGone);
-    SetDefaultLogSink(first);
-    SetDefaultLogSink(first);
-    EXPECT_FALSE(firstGone);
-    EXPECT_EQ(GetDefaultLogSink(), first);
-    SetDefaultLogSink(new CRecordingManager(&secondGone));
-    EXPECT_TRUE(firstGone);
-    SetDefaultLogSink(nullptr);
-    EXPECT_TRUE(secondGone);
+    ExpectDeletesOnlyAReplacedObject(&SetDefaultLogSink, &GetDefaultLogSink);
 }
 
 TEST_F(LogTest, RouterPicksTheLastSinkOfTheChannelElseTheDefault) {
-    CRecordingManager firstSink, secondSink, bucketNeighbour;
-    auto* fallback = new CRecordingManager;
+    CLogRecorder firstSink, secondSink, bucketNeighbour;
+    auto* fallback = new CLogRecorder;
     SetDefaultLogSink(fallback);
     CLogRouter router;
 
@@ -280,19 +255,19 @@ TEST_F(LogTest, RouterPicksTheLastSinkOfTheChannelElseTheDefault) {
     router.Write(3 + 511, "g", 3, "same bucket as 3");
     router.Write(3, "g", 4, "kernel");
 
-    EXPECT_TRUE(firstSink.lines.empty());
-    ASSERT_EQ(secondSink.lines.size(), 1u);
-    EXPECT_EQ(secondSink.lines[0].text, "game");
-    ASSERT_EQ(bucketNeighbour.lines.size(), 1u);
-    EXPECT_EQ(bucketNeighbour.lines[0].text, "kernel");
-    ASSERT_EQ(fallback->lines.size(), 2u);
-    EXPECT_EQ(fallback->lines[0].text, "no table yet");
-    EXPECT_EQ(fallback->lines[1].channel, 3u + 511u);
+    EXPECT_TRUE(firstSink.Lines().empty());
+    ASSERT_EQ(secondSink.Lines().size(), 1u);
+    EXPECT_EQ(secondSink.Lines()[0].text, "game");
+    ASSERT_EQ(bucketNeighbour.Lines().size(), 1u);
+    EXPECT_EQ(bucketNeighbour.Lines()[0].text, "kernel");
+    ASSERT_EQ(fallback->Lines().size(), 2u);
+    EXPECT_EQ(fallback->Lines()[0].text, "no table yet");
+    EXPECT_EQ(fallback->Lines()[1].channel, 3u + 511u);
 }
 
 TEST_F(LogTest, RemovingTheRouterDropsItsSinkTable) {
-    CRecordingManager oldSink;
-    auto* fallback = new CRecordingManager;
+    CLogRecorder oldSink;
+    auto* fallback = new CLogRecorder;
     SetDefaultLogSink(fallback);
     SetLogManager(new CLogRouter);
     RegisterLogSink(LOG_GAME, &oldSink);
@@ -300,8 +275,8 @@ TEST_F(LogTest, RemovingTheRouterDropsItsSinkTable) {
 
     SetLogManager(new CLogRouter);
     LogLine(LOG_GAME, "g", 1) << "x";
-    EXPECT_TRUE(oldSink.lines.empty());
-    EXPECT_EQ(fallback->lines.size(), 1u);
+    EXPECT_TRUE(oldSink.Lines().empty());
+    EXPECT_EQ(fallback->Lines().size(), 1u);
 }
 
 TEST_F(LogTest, ARouterWithoutADefaultSinkDropsUnroutedLines) {
@@ -362,7 +337,7 @@ TEST_F(LogTest, AFailedFileWriteDropsTheLineAndNeverThrows) {
 TEST_F(LogTest, AFullDiscDropsLinesWithoutThrowing) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     CLogFileSink full("/dev/full");
-    CRecordingManager after;
+    CLogRecorder after;
     SetLogManager(new CLogRouter);
     RegisterLogSink(LOG_SETUP, &full);
     RegisterLogSink(LOG_GAME, &after);
@@ -370,7 +345,7 @@ TEST_F(LogTest, AFullDiscDropsLinesWithoutThrowing) {
     EXPECT_NO_THROW(LogLine(LOG_SETUP, "setup", 1) << std::string(1 << 16, 'x') << "\n");
     EXPECT_NO_THROW(LogLine(LOG_SETUP, "setup", 2) << "short\n");
     LogLine(LOG_GAME, "game", 3) << "next";
-    EXPECT_EQ(after.lines.size(), 1u);
+    EXPECT_EQ(after.Lines().size(), 1u);
     SetLogManager(nullptr);
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ostrevainelib/system/SystemTestLog.h"
+#include "support/LogCapture.h"
 #include "system/MachineInfo.h"
 
 namespace {
@@ -63,7 +63,7 @@ TEST(MachineInfoTest, ReportWritesItsLinesOnKernelReleaseWithTheInjectedSpeed) {
     info.hasOs = true;
     info.os = {"Linux ", "6.1.0-18-amd64", 0x12345};
     int calls = 0;
-    CScopedLogCapture log;
+    CLogCapture log;
     LogMachineReport(info, [&calls] {
         ++calls;
         return 2400;
@@ -92,7 +92,7 @@ TEST(MachineInfoTest, ReportNamesEachCpuTypeOnItsOwnLineAndLeavesOutAnUnknownOs)
     for (const auto& c : cases) {
         CFakeMachineInfo info;
         info.architecture = c.architecture;
-        CScopedLogCapture log;
+        CLogCapture log;
         LogMachineReport(info, [] { return 0; });
         ASSERT_EQ(log.Lines().size(), 4u) << c.architecture;
         EXPECT_EQ(log.Lines()[3], (SCapturedLogLine{LOG_KERNEL_RELEASE, "systemsettings", c.line, c.text}));
@@ -104,7 +104,7 @@ TEST(MachineInfoTest, OsLineKeepsTheBlanksAroundAnEmptyRelease) {
     CFakeMachineInfo info;
     info.hasOs = true;
     info.os = {"Linux ", "", 1};
-    CScopedLogCapture log;
+    CLogCapture log;
     LogMachineReport(info, [] { return 0; });
     ASSERT_EQ(log.Lines().size(), 5u);
     EXPECT_EQ(log.Lines()[4].text, "OS: Linux     Build: 1\n");
