@@ -35,7 +35,9 @@ private:
     int32_t ReadString();
     void SkipComment();
 
-    std::vector<uint8_t> m_buffer;
+    // Left uninitialised: lexers are made per network message, and zero-filling
+    // the whole block cost more than lexing a small message.
+    std::unique_ptr<uint8_t[]> m_buffer;
     size_t m_pos = 0;
     size_t m_end = 0;
     bool m_atEnd = false;          // the file has no more data
