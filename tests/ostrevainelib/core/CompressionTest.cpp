@@ -8,16 +8,9 @@
 
 #include "core/Blob.h"
 #include "core/Compression.h"
+#include "support/BlobString.h"
 
 namespace {
-
-std::string Bytes(const CBlob& blob) { return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize()); }
-
-CBlob BlobOf(const std::string& bytes) {
-    CBlob blob;
-    blob.Append(bytes.data(), bytes.size());
-    return blob;
-}
 
 std::string Encode(const std::string& bytes) {
     std::string out(Base64EncodedLength(bytes.size()) + 1, '#');
@@ -131,10 +124,10 @@ TEST(CompressionTest, RoundTripsGiveTheSourceBytes) {
         CBlob packed;
         ASSERT_TRUE(CompressBuffer(BlobOf(source), packed));
         // A bzip2 stream with the largest block size.
-        EXPECT_EQ(Bytes(packed).substr(0, 4), "BZh9");
+        EXPECT_EQ(StringOf(packed).substr(0, 4), "BZh9");
         CBlob unpacked;
         ASSERT_TRUE(DecompressBuffer(packed, unpacked));
-        EXPECT_EQ(Bytes(unpacked), source);
+        EXPECT_EQ(StringOf(unpacked), source);
     }
 }
 
@@ -147,7 +140,7 @@ TEST(CompressionTest, SmallInputsGiveLargeResults) {
     CBlob unpacked;
     ASSERT_TRUE(DecompressBuffer(packed, unpacked));
     EXPECT_EQ(unpacked.GetSize(), source.size());
-    EXPECT_TRUE(Bytes(unpacked) == source);
+    EXPECT_TRUE(StringOf(unpacked) == source);
 }
 
 TEST(CompressionTest, TargetKeepsItsBytesInFront) {
@@ -156,11 +149,11 @@ TEST(CompressionTest, TargetKeepsItsBytesInFront) {
     ASSERT_TRUE(CompressBuffer(source, alone));
     CBlob packed = BlobOf("head");
     ASSERT_TRUE(CompressBuffer(source, packed));
-    EXPECT_EQ(Bytes(packed), "head" + Bytes(alone));
+    EXPECT_EQ(StringOf(packed), "head" + StringOf(alone));
 
     CBlob unpacked = BlobOf("head");
     ASSERT_TRUE(DecompressBuffer(alone, unpacked));
-    EXPECT_EQ(Bytes(unpacked), "head" + Bytes(source));
+    EXPECT_EQ(StringOf(unpacked), "head" + StringOf(source));
 }
 
 TEST(CompressionTest, EmptyOrBrokenInputIsRefusedAndTheTargetUnchanged) {
@@ -174,11 +167,11 @@ TEST(CompressionTest, EmptyOrBrokenInputIsRefusedAndTheTargetUnchanged) {
         SCOPED_TRACE(input.GetSize());
         CBlob target = BlobOf("t");
         EXPECT_FALSE(DecompressBuffer(input, target));
-        EXPECT_EQ(Bytes(target), "t");
+        EXPECT_EQ(StringOf(target), "t");
     }
     CBlob target = BlobOf("t");
     EXPECT_FALSE(CompressBuffer(CBlob(), target));
-    EXPECT_EQ(Bytes(target), "t");
+    EXPECT_EQ(StringOf(target), "t");
 }
 
 namespace {
@@ -206,7 +199,7 @@ const std::string kOverLimitZeros = kZerosCommon + Literal(
 TEST(CompressionTest, CompressedBytesAreTheStandardStream) {
     CBlob packed;
     ASSERT_TRUE(CompressBuffer(BlobOf("Man"), packed));
-    EXPECT_EQ(Bytes(packed), Literal("\x42\x5A\x68\x39\x31\x41\x59\x26\x53\x59\x15\x18\x24\xB7\x00\x00\x00\x05"
+    EXPECT_EQ(StringOf(packed), Literal("\x42\x5A\x68\x39\x31\x41\x59\x26\x53\x59\x15\x18\x24\xB7\x00\x00\x00\x05"
                                      "\x00\x00\x02\x20\x01\x20\x00\x21\x98\x19\x84\x61\x77\x24\x53\x85\x09\x01"
                                      "\x51\x82\x4B\x70"));
 }
@@ -216,7 +209,7 @@ TEST(CompressionTest, ResultsUpToTheLimitFitAndNoLonger) {
     ASSERT_EQ(kOverLimitZeros.size(), 113u);
     CBlob target = BlobOf("t");
     EXPECT_FALSE(DecompressBuffer(BlobOf(kOverLimitZeros), target));
-    EXPECT_EQ(Bytes(target), "t");
+    EXPECT_EQ(StringOf(target), "t");
 
     ASSERT_TRUE(DecompressBuffer(BlobOf(kLimitZeros), target));
     ASSERT_EQ(target.GetSize(), kCompressionResultLimit + 1);
@@ -232,7 +225,7 @@ TEST(CompressionTest, AStreamOfNothingDecompressesToNothing) {
     const CBlob empty = BlobOf(std::string("BZh9\x17\x72\x45\x38\x50\x90\x00\x00\x00\x00", 14));
     CBlob target = BlobOf("t");
     EXPECT_TRUE(DecompressBuffer(empty, target));
-    EXPECT_EQ(Bytes(target), "t");
+    EXPECT_EQ(StringOf(target), "t");
 }
 
 TEST(CompressionTest, ABufferCanBeItsOwnTarget) {
@@ -240,8 +233,8 @@ TEST(CompressionTest, ABufferCanBeItsOwnTarget) {
     ASSERT_TRUE(CompressBuffer(blob, blob));
     const CBlob packed = blob.SubBlob(9, blob.GetSize());
     ASSERT_TRUE(DecompressBuffer(packed, blob));
-    EXPECT_EQ(Bytes(blob.SubBlob(blob.GetSize() - 9, blob.GetSize())), "abcabcabc");
+    EXPECT_EQ(StringOf(blob.SubBlob(blob.GetSize() - 9, blob.GetSize())), "abcabcabc");
     CBlob self = packed;
     ASSERT_TRUE(DecompressBuffer(self, self));
-    EXPECT_EQ(Bytes(self), Bytes(packed) + "abcabcabc");
+    EXPECT_EQ(StringOf(self), StringOf(packed) + "abcabcabc");
 }

@@ -12,13 +12,12 @@
 #include "core/DiscFile.h"
 #include "core/MemoryFile.h"
 #include "core/TextFile.h"
+#include "support/BlobString.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Bytes(const CBlob& blob) { return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize()); }
 
 template <class F>
 std::string DescriptionOf(F&& f) {
@@ -85,7 +84,7 @@ TEST(DiscFileTest, WideTextWritesByteOrderMarkAndSixteenBitUnits) {
     CDiscFile in(tmp / "w.txt", CFile::KIND_WIDE_TEXT, false);
     CBlob text;
     ASSERT_TRUE(in.ReadAllWide(text));
-    EXPECT_EQ(Bytes(text), "Ab\xE9");
+    EXPECT_EQ(StringOf(text), "Ab\xE9");
 
     CDiscFile narrow(tmp / "w.txt", CFile::KIND_BINARY, false);
     EXPECT_FALSE(narrow.ReadAllWide(text));
@@ -226,14 +225,14 @@ TEST(DiscFileTest, ReadAllTakesTheRestWithoutPaddingAndEndsWithFF) {
     CDiscFile file(tmp / "a.bin", CFile::KIND_BINARY, false);
     CBlob all;
     ASSERT_TRUE(file.ReadAll(all));
-    EXPECT_EQ(Bytes(all), "abcdef");
+    EXPECT_EQ(StringOf(all), "abcdef");
     EXPECT_TRUE(file.Rewind());
     file.ReadChar();
     file.ReadChar();
     CBlob rest;
     rest.PushBack('!');
     ASSERT_TRUE(file.ReadAll(rest));
-    EXPECT_EQ(Bytes(rest), "cdef");  // no zero bytes posing as data
+    EXPECT_EQ(StringOf(rest), "cdef");  // no zero bytes posing as data
     EXPECT_EQ(file.ReadChar(), 0xFF);
     EXPECT_EQ(file.ReadChar(), 0xFF);
     EXPECT_FALSE(file.IsGood());
@@ -285,7 +284,7 @@ TEST(TextFileTest, WholeReadsSizeAndRewindGiveTheRealContent) {
     EXPECT_EQ(std::string(block, 3000), bytes.substr(1, 3000));
     CBlob rest;
     ASSERT_TRUE(file.ReadAll(rest));
-    EXPECT_EQ(Bytes(rest), bytes.substr(3001));
+    EXPECT_EQ(StringOf(rest), bytes.substr(3001));
     EXPECT_EQ(file.ReadChar(), 0xFF);
     EXPECT_FALSE(file.IsGood());
     EXPECT_FALSE(file.Read(block, 1));
@@ -294,7 +293,7 @@ TEST(TextFileTest, WholeReadsSizeAndRewindGiveTheRealContent) {
     EXPECT_TRUE(file.IsGood());
     CBlob all;
     ASSERT_TRUE(file.ReadAll(all));
-    EXPECT_EQ(Bytes(all), bytes);
+    EXPECT_EQ(StringOf(all), bytes);
     ASSERT_TRUE(file.Seek(4999));
     EXPECT_EQ(file.ReadChar(), static_cast<uint8_t>(bytes[4999]));
     EXPECT_FALSE(file.ReadAllWide(all));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Counted.h"
+
 namespace {
 
 template <class T>
@@ -194,12 +196,6 @@ TEST(ListTest, CopyAndMove) {
     list = std::move(moved);
     EXPECT_EQ(list.GetCount(), 2);
 }
-
-struct SCounted {
-    explicit SCounted(int& alive) : m_alive(alive) { ++m_alive; }
-    ~SCounted() { --m_alive; }
-    int& m_alive;
-};
 
 TEST(ListTest, TheListNeverDeletesPointedValuesUnlessAsked) {
     int alive = 0;

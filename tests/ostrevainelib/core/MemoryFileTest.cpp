@@ -5,18 +5,7 @@
 
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
-
-namespace {
-
-std::string Bytes(const CBlob& blob) { return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize()); }
-
-CBlob BlobOf(const std::string& bytes) {
-    CBlob blob;
-    blob.Append(bytes.data(), bytes.size());
-    return blob;
-}
-
-}  // namespace
+#include "support/BlobString.h"
 
 // ---------------------------------------------------------------- CBlob
 
@@ -26,26 +15,26 @@ TEST(BlobTest, AppendsResizeAndStringsWithTheirTerminator) {
     blob.Append("ab", 2);
     blob.PushBack('c');
     blob.AppendString("xy");  // two bytes and a zero
-    EXPECT_EQ(Bytes(blob), std::string("abcxy\0", 6));
+    EXPECT_EQ(StringOf(blob), std::string("abcxy\0", 6));
     blob.Append(blob);  // its own bytes
-    EXPECT_EQ(Bytes(blob), std::string("abcxy\0abcxy\0", 12));
+    EXPECT_EQ(StringOf(blob), std::string("abcxy\0abcxy\0", 12));
     blob.Append(blob.GetData() + 1, 2);  // a piece of itself, across a possible regrowth
-    EXPECT_EQ(Bytes(blob), std::string("abcxy\0abcxy\0bc", 14));
+    EXPECT_EQ(StringOf(blob), std::string("abcxy\0abcxy\0bc", 14));
     blob.Resize(16);
-    EXPECT_EQ(Bytes(blob), std::string("abcxy\0abcxy\0bc\0\0", 16));
+    EXPECT_EQ(StringOf(blob), std::string("abcxy\0abcxy\0bc\0\0", 16));
     blob.Resize(2);
-    EXPECT_EQ(Bytes(blob), "ab");
+    EXPECT_EQ(StringOf(blob), "ab");
 }
 
 TEST(BlobTest, CopiesAreIndependent) {
     CBlob a = BlobOf("abc");
     CBlob b = a;
     b.PushBack('d');
-    EXPECT_EQ(Bytes(a), "abc");
+    EXPECT_EQ(StringOf(a), "abc");
     a = b;
-    EXPECT_EQ(Bytes(a), "abcd");
+    EXPECT_EQ(StringOf(a), "abcd");
     a.PushBack('e');
-    EXPECT_EQ(Bytes(b), "abcd");
+    EXPECT_EQ(StringOf(b), "abcd");
 }
 
 TEST(BlobTest, SubBlobStopsAtTheSize) {
@@ -58,7 +47,7 @@ TEST(BlobTest, SubBlobStopsAtTheSize) {
                           {4, 2, ""},     {7, 9, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + "," + std::to_string(c.end));
-        EXPECT_EQ(Bytes(five.SubBlob(c.start, c.end)), c.expected);
+        EXPECT_EQ(StringOf(five.SubBlob(c.start, c.end)), c.expected);
     }
 }
 
@@ -69,15 +58,15 @@ TEST(BlobTest, Base64TextRoundTripsAndAppendsAfterHeldBytes) {
 
     CBlob held = BlobOf("xy");
     ASSERT_TRUE(held.AppendFromBase64("TWFuTQ=="));
-    EXPECT_EQ(Bytes(held), "xyManM");
+    EXPECT_EQ(StringOf(held), "xyManM");
     ASSERT_TRUE(held.AppendFromBase64(""));
-    EXPECT_EQ(Bytes(held), "xyManM");
+    EXPECT_EQ(StringOf(held), "xyManM");
 
     std::string all;
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
     CBlob back;
     ASSERT_TRUE(back.AppendFromBase64(BlobOf(all).ToBase64()));
-    EXPECT_EQ(Bytes(back), all);
+    EXPECT_EQ(StringOf(back), all);
 }
 
 TEST(BlobTest, BadBase64IsRefusedAndLeavesTheBufferAlone) {
@@ -86,7 +75,7 @@ TEST(BlobTest, BadBase64IsRefusedAndLeavesTheBufferAlone) {
         SCOPED_TRACE(text);
         CBlob blob = BlobOf("keep");
         EXPECT_FALSE(blob.AppendFromBase64(text));
-        EXPECT_EQ(Bytes(blob), "keep");
+        EXPECT_EQ(StringOf(blob), "keep");
     }
 }
 
@@ -136,11 +125,11 @@ TEST(MemoryFileTest, WritesAppendAfterHeldBytesAndCountThePosition) {
     file.WriteByte(0x80);
     file.WriteData("x\ny", 3);
     EXPECT_EQ(file.GetPosition(), 8);
-    EXPECT_EQ(Bytes(blob), std::string("ab\x0D\x0C\x0B\x0A\x80x\ny", 10));
+    EXPECT_EQ(StringOf(blob), std::string("ab\x0D\x0C\x0B\x0A\x80x\ny", 10));
     file.WriteString("s\n");  // no terminator, plain line feed
     file.WriteLong(-1);
     EXPECT_EQ(file.GetPosition(), 14);
-    EXPECT_EQ(Bytes(blob), std::string("ab\x0D\x0C\x0B\x0A\x80x\nys\n\xFF\xFF\xFF\xFF", 16));
+    EXPECT_EQ(StringOf(blob), std::string("ab\x0D\x0C\x0B\x0A\x80x\nys\n\xFF\xFF\xFF\xFF", 16));
 }
 
 TEST(MemoryFileTest, TextKindKeepsPlainLineFeeds) {
@@ -148,7 +137,7 @@ TEST(MemoryFileTest, TextKindKeepsPlainLineFeeds) {
     CMemoryFile file(blob, true, CFile::KIND_TEXT);
     EXPECT_FALSE(file.IsBinary());
     file.WriteString("a\nb\n");
-    EXPECT_EQ(Bytes(blob), "a\nb\n");
+    EXPECT_EQ(StringOf(blob), "a\nb\n");
 }
 
 TEST(MemoryFileTest, ReadAllCopiesTheWholeBufferWhateverThePosition) {
@@ -158,7 +147,7 @@ TEST(MemoryFileTest, ReadAllCopiesTheWholeBufferWhateverThePosition) {
     file.ReadChar();
     CBlob target = BlobOf("old");
     ASSERT_TRUE(file.ReadAll(target));
-    EXPECT_EQ(Bytes(target), "hello");
+    EXPECT_EQ(StringOf(target), "hello");
     EXPECT_EQ(file.GetPosition(), 7);
     EXPECT_FALSE(file.IsGood());
     EXPECT_FALSE(file.ReadAllWide(target));
@@ -178,7 +167,7 @@ TEST(MemoryFileTest, WithoutABufferReadsFailAndWritesDoNothing) {
     writer.WriteString("x");
     writer.WriteLong(1);
     EXPECT_EQ(writer.GetPosition(), 0);
-    EXPECT_EQ(Bytes(target), "t");
+    EXPECT_EQ(StringOf(target), "t");
 }
 
 TEST(MemoryFileTest, WideKindNeedsABufferAndCarriesAByteOrderMark) {
@@ -194,9 +183,9 @@ TEST(MemoryFileTest, WideKindNeedsABufferAndCarriesAByteOrderMark) {
         out.WriteString("Hi");
         EXPECT_EQ(out.GetPosition(), 6);
     }
-    EXPECT_EQ(Bytes(blob), std::string("\xFF\xFEH\0i\0", 6));
+    EXPECT_EQ(StringOf(blob), std::string("\xFF\xFEH\0i\0", 6));
     CMemoryFile in(blob, false, CFile::KIND_WIDE_TEXT);
     CBlob text;
     ASSERT_TRUE(in.ReadAllWide(text));
-    EXPECT_EQ(Bytes(text), "Hi");
+    EXPECT_EQ(StringOf(text), "Hi");
 }

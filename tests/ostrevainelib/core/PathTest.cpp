@@ -3,12 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "core/Path.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+struct SResolution {
+    const char* in;
+    const char* out;
+};
+
+// Resolves each name in the working folder and compares with what it must become.
+void ExpectResolutions(std::initializer_list<SResolution> cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(ResolvePath(c.in), c.out);
+    }
+}
+
+}  // namespace
 
 TEST(PathTest, BackslashesBecomeSlashesEvenWhenNothingExists) {
     TempDir tmp;
@@ -22,11 +40,7 @@ TEST(PathTest, ComponentsOfOtherCaseAreFoundAndMissingRestIsKept) {
     TempDir tmp;
     tmp.WriteFile("Map/Default.MAP", "m");
     tmp.Enter();
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
+    ExpectResolutions({
         {"Map/Default.MAP", "Map/Default.MAP"},
         {"map\\default.map", "Map/Default.MAP"},
         {"MAP/DEFAULT.MAP", "Map/Default.MAP"},
@@ -35,11 +49,7 @@ TEST(PathTest, ComponentsOfOtherCaseAreFoundAndMissingRestIsKept) {
         {"map//default.map", "Map//Default.MAP"},      // doubled separators kept
         {"map/", "Map/"},
         {"./MAP/default.map", "./Map/Default.MAP"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(ResolvePath(c.in), c.out);
-    }
+    });
 }
 
 TEST(PathTest, ExactNameFirstThenLowestByteOrder) {
@@ -47,22 +57,14 @@ TEST(PathTest, ExactNameFirstThenLowestByteOrder) {
     for (const char* name : {"file.txt", "File.txt", "FILE.TXT"}) tmp.WriteFile(std::string("d/") + name, name);
     tmp.WriteFile("D/other.txt", "o");
     tmp.Enter();
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
+    ExpectResolutions({
         {"d/file.txt", "d/file.txt"},
         {"d/File.txt", "d/File.txt"},
         {"d/fILE.txt", "d/FILE.TXT"},  // "FILE.TXT" < "File.txt" < "file.txt"
         // One component at a time: the exact folder d wins even though only D holds the file.
         {"d/other.txt", "d/other.txt"},
         {"d/OTHER.txt", "d/OTHER.txt"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(ResolvePath(c.in), c.out);
-    }
+    });
 }
 
 TEST(PathTest, AbsolutePathsAndOnlyAToZFold) {

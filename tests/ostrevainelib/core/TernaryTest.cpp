@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/Counted.h"
+
 namespace {
 
 using Entries = std::vector<std::pair<std::string, int*>>;
@@ -188,12 +190,6 @@ TEST(TernaryTest, EmptyBulkOnlyClearsTheFlag) {
     tree.EndBulkInsert();  // without a begin: harmless
     EXPECT_EQ(tree.GetCount(), 1);
 }
-
-struct SCounted {
-    explicit SCounted(int& alive) : m_alive(alive) { ++m_alive; }
-    ~SCounted() { --m_alive; }
-    int& m_alive;
-};
 
 TEST(TernaryTest, ClearFreesNodesAndPendingButNeverValues) {
     int alive = 0;

@@ -6,43 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/Blob.h"
 #include "core/DiscFile.h"
-#include "core/MemoryFile.h"
 #include "data/BinaryLexer.h"
 #include "data/Keywords.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 #include "support/TempDir.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-// Hands out its bytes in small pieces, so that tokens straddle every boundary.
-class CPieceFile : public CFile {
-public:
-    CPieceFile(Bytes bytes, int32_t piece) : CFile(KIND_BINARY, false, ""), m_bytes(std::move(bytes)), m_piece(piece) {}
-    uint8_t ReadChar() override { return m_pos < m_bytes.size() ? m_bytes[m_pos++] : 0xFF; }
-    bool ReadAll(CBlob&) override { return false; }
-    bool Read(void*, int32_t) override { return false; }
-    bool ReadAllWide(CBlob&) override { return false; }
-    int32_t ReadBlock(void* data, int32_t max) override {
-        const size_t n = std::min({static_cast<size_t>(max), static_cast<size_t>(m_piece), m_bytes.size() - m_pos});
-        std::memcpy(data, m_bytes.data() + m_pos, n);
-        m_pos += n;
-        return static_cast<int32_t>(n);
-    }
-    void WriteString(const std::string&) override {}
-    void WriteLong(int32_t) override {}
-    void WriteByte(uint8_t) override {}
-    void WriteData(const void*, int32_t) override {}
-    bool IsGood() override { return m_pos < m_bytes.size(); }
-    int32_t GetSize() override { return static_cast<int32_t>(m_bytes.size()); }
-
-private:
-    Bytes m_bytes;
-    size_t m_pos = 0;
-    int32_t m_piece;
-};
 
 struct SLexed {
     int32_t type;
@@ -88,19 +58,10 @@ struct SBytes {
     }
 };
 
-struct SMemoryLexer {
-    explicit SMemoryLexer(const Bytes& bytes) {
-        if (!bytes.empty()) blob.Append(bytes.data(), bytes.size());
-        lexer = std::make_unique<CBinaryLexer>(std::make_unique<CMemoryFile>(blob, false, CFile::KIND_BINARY));
-    }
-    CBlob blob;
-    std::unique_ptr<CBinaryLexer> lexer;
-};
-
 TokenList Lex(const Bytes& bytes) {
-    SMemoryLexer m(bytes);
-    TokenList tokens = LexAll(*m.lexer);
-    EXPECT_FALSE(m.lexer->HasFault());
+    auto lexer = MemoryBinaryLexer(bytes);
+    TokenList tokens = LexAll(*lexer);
+    EXPECT_FALSE(lexer->HasFault());
     return tokens;
 }
 
@@ -160,11 +121,11 @@ TEST_F(BinaryLexerTest, AddedNamesTravelAsTheirIds) {
 }
 
 TEST_F(BinaryLexerTest, EmptyDataIsACleanEnd) {
-    SMemoryLexer m({});
-    EXPECT_EQ(m.lexer->NextToken(), 0);
-    EXPECT_FALSE(m.lexer->HasFault());
-    EXPECT_TRUE(m.lexer->IsBinary());
-    EXPECT_EQ(m.lexer->GetLine(), 1);
+    auto lexer = MemoryBinaryLexer({});
+    EXPECT_EQ(lexer->NextToken(), 0);
+    EXPECT_FALSE(lexer->HasFault());
+    EXPECT_TRUE(lexer->IsBinary());
+    EXPECT_EQ(lexer->GetLine(), 1);
 }
 
 TEST_F(BinaryLexerTest, MalformedDataIsReportedAndEndsTheInput) {
@@ -189,21 +150,21 @@ TEST_F(BinaryLexerTest, MalformedDataIsReportedAndEndsTheInput) {
          "code 65535: unknown token code"},
     };
     for (const auto& row : table) {
-        SMemoryLexer m(row.bytes);
-        ASSERT_EQ(m.lexer->NextToken(), 1) << row.what;
-        EXPECT_EQ(m.lexer->GetCurrentToken().GetType(), 31);
-        EXPECT_FALSE(m.lexer->HasFault());
-        EXPECT_EQ(m.lexer->NextToken(), 0) << row.what;
-        ASSERT_TRUE(m.lexer->HasFault()) << row.what;
-        EXPECT_EQ(m.lexer->GetCurrentToken().GetString(), row.text);
-        const SLexerFault fault = m.lexer->TakeFault();
+        auto lexer = MemoryBinaryLexer(row.bytes);
+        ASSERT_EQ(lexer->NextToken(), 1) << row.what;
+        EXPECT_EQ(lexer->GetCurrentToken().GetType(), 31);
+        EXPECT_FALSE(lexer->HasFault());
+        EXPECT_EQ(lexer->NextToken(), 0) << row.what;
+        ASSERT_TRUE(lexer->HasFault()) << row.what;
+        EXPECT_EQ(lexer->GetCurrentToken().GetString(), row.text);
+        const SLexerFault fault = lexer->TakeFault();
         EXPECT_EQ(fault.kind, row.fault) << row.what;
         EXPECT_EQ(fault.text, row.text);
         EXPECT_EQ(fault.line, 1);
-        EXPECT_FALSE(m.lexer->HasFault());
+        EXPECT_FALSE(lexer->HasFault());
         // Nothing after a malformed token is trusted.
-        EXPECT_EQ(m.lexer->NextToken(), 0) << row.what;
-        EXPECT_FALSE(m.lexer->HasFault());
+        EXPECT_EQ(lexer->NextToken(), 0) << row.what;
+        EXPECT_FALSE(lexer->HasFault());
     }
 }
 
@@ -223,32 +184,32 @@ TEST_F(BinaryLexerTest, PieceBoundariesChangeNothing) {
     ASSERT_EQ(whole.size(), 2000u * 19u);
     EXPECT_EQ(whole[5], (SLexed{12, "-7"}));
     for (int32_t piece : {1, 2, 3, 5, 4093}) {
-        CBinaryLexer lexer(std::make_unique<CPieceFile>(stream.bytes, piece));
+        CBinaryLexer lexer(std::make_unique<CPieceFile>(BlobOf(stream.bytes), piece, CFile::KIND_BINARY));
         EXPECT_EQ(LexAll(lexer), whole) << "pieces of " << piece;
         EXPECT_FALSE(lexer.HasFault());
     }
 }
 
 TEST_F(BinaryLexerTest, PushedBackTokenIsHandedOutAgain) {
-    SMemoryLexer m(SBytes().Code(31).Code(32).bytes);
-    ASSERT_EQ(m.lexer->NextToken(), 1);
-    m.lexer->PushBack(1);
-    EXPECT_EQ(m.lexer->NextToken(), 1);
-    EXPECT_EQ(m.lexer->GetCurrentToken().GetType(), 31);
-    ASSERT_EQ(m.lexer->NextToken(), 1);
-    EXPECT_EQ(m.lexer->GetCurrentToken().GetType(), 32);
-    EXPECT_EQ(m.lexer->NextToken(), 0);
+    auto lexer = MemoryBinaryLexer(SBytes().Code(31).Code(32).bytes);
+    ASSERT_EQ(lexer->NextToken(), 1);
+    lexer->PushBack(1);
+    EXPECT_EQ(lexer->NextToken(), 1);
+    EXPECT_EQ(lexer->GetCurrentToken().GetType(), 31);
+    ASSERT_EQ(lexer->NextToken(), 1);
+    EXPECT_EQ(lexer->GetCurrentToken().GetType(), 32);
+    EXPECT_EQ(lexer->NextToken(), 0);
     // At the end the token keeps its contents.
-    EXPECT_EQ(m.lexer->GetCurrentToken().GetType(), 32);
+    EXPECT_EQ(lexer->GetCurrentToken().GetType(), 32);
 }
 
 TEST_F(BinaryLexerTest, ConstructionBuildsTheDictionaryAndClearsTheToken) {
     ASSERT_FALSE(IsTokenDictionaryBuilt());
-    SMemoryLexer m(SBytes().Code(1311).bytes);
+    auto lexer = MemoryBinaryLexer(SBytes().Code(1311).bytes);
     EXPECT_TRUE(IsTokenDictionaryBuilt());
-    EXPECT_EQ(m.lexer->GetCurrentToken().GetType(), 0);
-    ASSERT_EQ(m.lexer->NextToken(), 1);
-    EXPECT_EQ(m.lexer->GetCurrentToken().GetString(), "args");
+    EXPECT_EQ(lexer->GetCurrentToken().GetType(), 0);
+    ASSERT_EQ(lexer->NextToken(), 1);
+    EXPECT_EQ(lexer->GetCurrentToken().GetString(), "args");
 }
 
 TEST_F(BinaryLexerTest, ReadsBinaryDiscFiles) {

@@ -4,45 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Blob.h"
-#include "core/MemoryFile.h"
-#include "data/BinaryLexer.h"
 #include "data/ChatMessage.h"
 #include "data/Reader.h"
-#include "data/TextLexer.h"
-#include "data/Writer.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 
 namespace {
-
-std::string ToText(const CBlob& blob) { return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize()); }
-
-CBlob Write(const CChatMessage& message, bool binary) {
-    CBlob blob;
-    {
-        CWriter writer(std::make_unique<CMemoryFile>(blob, true, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT));
-        writer.WriteTopLevel(message);
-    }
-    return blob;
-}
-
-std::vector<SReaderError> Read(CChatMessage& message, const CBlob& input, bool binary) {
-    CBlob copy = input;
-    auto file = std::make_unique<CMemoryFile>(copy, false, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT);
-    std::unique_ptr<CLexer> lexer;
-    if (binary)
-        lexer = std::make_unique<CBinaryLexer>(std::move(file));
-    else
-        lexer = std::make_unique<CTextLexer>(std::move(file));
-    CReader reader(std::move(lexer), "chat");
-    message.Read(reader);
-    return reader.GetErrors();
-}
-
-std::vector<SReaderError> ReadText(CChatMessage& message, const std::string& text) {
-    CBlob blob;
-    blob.Append(text.data(), text.size());
-    return Read(message, blob, false);
-}
 
 const std::vector<std::string> kNobody;
 
@@ -102,12 +68,12 @@ TEST(ChatMessageTest, DefaultsAndCloneCopyEveryMember) {
 }
 
 TEST(ChatMessageTest, WritesItsKeysInOrder) {
-    EXPECT_EQ(ToText(Write(CSystemChatMessage("up"), false)), "message=\"up\"\n}\n");
-    EXPECT_EQ(ToText(Write(CStandardChatMessage("hi", ""), false)), "message=\"hi\"\n}\n");
-    EXPECT_EQ(ToText(Write(CStandardChatMessage("hi", "P1"), false)), "message=\"hi\"\nuser=\"P1\"\n}\n");
-    EXPECT_EQ(ToText(Write(CPersonalChatMessage("hi", "", {"A"}, true), false)),
+    EXPECT_EQ(WriteText(CSystemChatMessage("up")), "message=\"up\"\n}\n");
+    EXPECT_EQ(WriteText(CStandardChatMessage("hi", "")), "message=\"hi\"\n}\n");
+    EXPECT_EQ(WriteText(CStandardChatMessage("hi", "P1")), "message=\"hi\"\nuser=\"P1\"\n}\n");
+    EXPECT_EQ(WriteText(CPersonalChatMessage("hi", "", {"A"}, true)),
               "message=\"hi\"\nalluserlist=yes\nuserslist=\"A\"\n}\n");
-    EXPECT_EQ(ToText(Write(CCountryChatMessage(3, "", "hi", "P1", {"A", "B"}, false), false)),
+    EXPECT_EQ(WriteText(CCountryChatMessage(3, "", "hi", "P1", {"A", "B"}, false)),
               "message=\"hi\"\nalluserlist=no\nuser=\"P1\"\nuserslist=\"A\"\nuserslist=\"B\"\nidentity=3\nname=\"\"\n}\n");
 }
 
@@ -115,7 +81,7 @@ TEST(ChatMessageTest, RoundTripsInTextAndBinary) {
     for (bool binary : {false, true}) {
         const CCountryChatMessage original(12, "Castile", "we march", "P1", {"P2", "P3", "P4"}, false);
         std::unique_ptr<CChatMessage> read = CreateChatMessage(original.GetType());
-        EXPECT_TRUE(Read(*read, Write(original, binary), binary).empty()) << binary;
+        EXPECT_TRUE(ReadFromBlob(*read, WriteToBlob(original, binary), binary).empty()) << binary;
         const auto& country = dynamic_cast<const CCountryChatMessage&>(*read);
         EXPECT_EQ(country.GetIdentity(), 12);
         EXPECT_EQ(country.GetName(), "Castile");
@@ -128,25 +94,25 @@ TEST(ChatMessageTest, RoundTripsInTextAndBinary) {
 
 TEST(ChatMessageTest, EachRecipientKeyAppendsInOrder) {
     CPersonalChatMessage message;
-    EXPECT_TRUE(ReadText(message, "userslist=\"c\" userslist=\"a\" userslist=\"b\"").empty());
+    EXPECT_TRUE(ReadFromText(message, "userslist=\"c\" userslist=\"a\" userslist=\"b\"").empty());
     EXPECT_EQ(message.GetRecipients(), (std::vector<std::string>{"c", "a", "b"}));
 }
 
 TEST(ChatMessageTest, KeysOfOtherKindsAreUnexpected) {
     CStandardChatMessage standard;
-    const auto errors = ReadText(standard, "message=\"hi\"\nalluserlist=yes\nidentity=4\n");
+    const auto errors = ReadFromText(standard, "message=\"hi\"\nalluserlist=yes\nidentity=4\n");
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].GetText(), "Unexpected token: alluserlist, near line: 2");
     EXPECT_EQ(errors[1].GetText(), "Unexpected token: identity, near line: 3");
     EXPECT_EQ(standard.GetMessage(), "hi");
 
     CSystemChatMessage system;
-    EXPECT_EQ(ReadText(system, "user=\"P1\"").size(), 1u);
+    EXPECT_EQ(ReadFromText(system, "user=\"P1\"").size(), 1u);
 }
 
 TEST(ChatMessageTest, LineBreaksInTheTextAreRefused) {
     CSystemChatMessage message;
-    const auto errors = ReadText(message, "message=\"two\nlines\"\n");
+    const auto errors = ReadFromText(message, "message=\"two\nlines\"\n");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].message, "Malformed");
     EXPECT_EQ(message.GetMessage(), "Unreadable String");

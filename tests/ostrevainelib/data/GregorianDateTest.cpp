@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Blob.h"
-#include "core/MemoryFile.h"
-#include "data/BinaryLexer.h"
 #include "data/GregorianDate.h"
 #include "data/Reader.h"
-#include "data/TextLexer.h"
-#include "data/Writer.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 
 namespace {
 
@@ -41,41 +37,6 @@ std::ostream& operator<<(std::ostream& out, const SYmd& v) {
     return out << v.year << "/" << v.month << "/" << v.day;
 }
 SYmd Ymd(const CGregorianDate& date) { return {date.GetYear(), date.GetMonth(), date.GetDayOfMonth()}; }
-
-std::string ToText(const CBlob& blob) { return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize()); }
-
-CBlob FromBytes(const std::string& bytes) {
-    CBlob blob;
-    blob.Append(bytes.data(), bytes.size());
-    return blob;
-}
-
-CBlob Write(const CGregorianDate& date, bool binary) {
-    CBlob blob;
-    {
-        CWriter writer(std::make_unique<CMemoryFile>(blob, true, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT));
-        writer.WriteTopLevel(date);
-    }
-    return blob;
-}
-
-// Reads a date from a whole input (its top-level block); returns the errors.
-std::vector<SReaderError> Read(CGregorianDate& date, const CBlob& input, bool binary) {
-    CBlob copy = input;
-    auto file = std::make_unique<CMemoryFile>(copy, false, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT);
-    std::unique_ptr<CLexer> lexer;
-    if (binary)
-        lexer = std::make_unique<CBinaryLexer>(std::move(file));
-    else
-        lexer = std::make_unique<CTextLexer>(std::move(file));
-    CReader reader(std::move(lexer), "date.txt");
-    date.Read(reader);
-    return reader.GetErrors();
-}
-
-std::vector<SReaderError> ReadText(CGregorianDate& date, const std::string& text) {
-    return Read(date, FromBytes(text), false);
-}
 
 }  // namespace
 
@@ -251,40 +212,40 @@ TEST(GregorianDateTest, TypeToken) {
 }
 
 TEST(GregorianDateTest, WritesTheZeroBasedBlockFormInText) {
-    EXPECT_EQ(ToText(Write(MakeDate(812, 3, 9), false)), "year=812\nmonth=2\nday=8\n}\n");
-    EXPECT_EQ(ToText(Write(MakeDate(-1, 1, 1), false)), "year=-1\nmonth=0\nday=0\n}\n");
+    EXPECT_EQ(WriteText(MakeDate(812, 3, 9)), "year=812\nmonth=2\nday=8\n}\n");
+    EXPECT_EQ(WriteText(MakeDate(-1, 1, 1)), "year=-1\nmonth=0\nday=0\n}\n");
 }
 
 TEST(GregorianDateTest, TextRoundTrip) {
     for (const CGregorianDate& original : {MakeDate(812, 3, 9), MakeDate(-1, 1, 1), MakeDate(9999, 1, 1),
                                            MakeDate(2, 1, 1), MakeDate(1444, 12, 31)}) {
         CGregorianDate read;
-        EXPECT_TRUE(Read(read, Write(original, false), false).empty());
+        EXPECT_TRUE(ReadFromBlob(read, WriteToBlob(original, false), false).empty());
         EXPECT_EQ(read.GetTimeCount(), original.GetTimeCount()) << Ymd(original);
     }
 }
 
 TEST(GregorianDateTest, BlockKeysApplyInTheOrderRead) {
     CGregorianDate date;
-    EXPECT_TRUE(ReadText(date, "day=8 month=2 year=812").empty());
+    EXPECT_TRUE(ReadFromText(date, "day=8 month=2 year=812").empty());
     // The day was set while the month was January; the month keeps it.
     EXPECT_EQ(Ymd(date), (SYmd{812, 2, 8}));
 
     CGregorianDate onlyYear = MakeDate(5, 7, 20);
-    EXPECT_TRUE(ReadText(onlyYear, "year=812").empty());
+    EXPECT_TRUE(ReadFromText(onlyYear, "year=812").empty());
     EXPECT_EQ(Ymd(onlyYear), (SYmd{812, 6, 19}));
 }
 
 TEST(GregorianDateTest, UnknownKeysAreSkippedWholeWithoutAnError) {
     CGregorianDate date;
-    const auto errors = ReadText(date, "year=812\ncolour={ a=1 b={ c=2 } 3 4 }\nmonth=2\nhour=5\nday=8\n");
+    const auto errors = ReadFromText(date, "year=812\ncolour={ a=1 b={ c=2 } 3 4 }\nmonth=2\nhour=5\nday=8\n");
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Ymd(date), (SYmd{812, 2, 8}));
 }
 
 TEST(GregorianDateTest, MonthAboveTwelveIsMalformedAndIgnored) {
     CGregorianDate date;
-    const auto errors = ReadText(date, "year=812\nmonth=13\nday=8\n");
+    const auto errors = ReadFromText(date, "year=812\nmonth=13\nday=8\n");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].GetText(), "Malformed token: 13, near line: 2");
     EXPECT_EQ(Ymd(date), (SYmd{812, 0, 8}));
@@ -292,7 +253,7 @@ TEST(GregorianDateTest, MonthAboveTwelveIsMalformedAndIgnored) {
 
 TEST(GregorianDateTest, YearBeyondTheRangeIsMalformedAndIgnored) {
     CGregorianDate date;
-    const auto errors = ReadText(date, "year=812 month=2 day=8 year=-50000");
+    const auto errors = ReadFromText(date, "year=812 month=2 day=8 year=-50000");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].message, "Malformed");
     EXPECT_EQ(Ymd(date), (SYmd{812, 2, 8}));
@@ -305,7 +266,7 @@ TEST(GregorianDateTest, BinaryFormWritesLowerThenUpper) {
                                "\x64\x01\x01\x00\x14\x00\xFF\xFF\xFF\x3F"
                                "\x04\x00",
                                22);
-    EXPECT_EQ(ToText(Write(CGregorianDate(), true)), expected);
+    EXPECT_EQ(StringOf(WriteToBlob(CGregorianDate(), true)), expected);
 }
 
 TEST(GregorianDateTest, BinaryRoundTripRestoresTheCountExactly) {
@@ -313,7 +274,7 @@ TEST(GregorianDateTest, BinaryRoundTripRestoresTheCountExactly) {
     for (int64_t t : {296447 * D + r, -(424 * D + r), int64_t{0}, 45964 * 365 * D}) {
         const CGregorianDate original = AtTime(t);
         CGregorianDate read = MakeDate(5, 5, 5);
-        EXPECT_TRUE(Read(read, Write(original, true), true).empty());
+        EXPECT_TRUE(ReadFromBlob(read, WriteToBlob(original, true), true).empty());
         EXPECT_EQ(read.GetTimeCount(), original.GetTimeCount()) << t;
     }
 }
@@ -322,7 +283,7 @@ TEST(GregorianDateTest, UpperWithoutLowerUsesALowerOfZero) {
     // upper = 0x40000000 alone: V = 0x4000000000000000.
     CGregorianDate date;
     const std::string bytes("\x64\x01\x01\x00\x14\x00\x00\x00\x00\x40", 10);
-    EXPECT_TRUE(Read(date, FromBytes(bytes), true).empty());
+    EXPECT_TRUE(ReadFromBlob(date, BlobOf(bytes), true).empty());
     EXPECT_EQ(date.GetTimeCount(), 0x4000000000000000ULL);
 }
 

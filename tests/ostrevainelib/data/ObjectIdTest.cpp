@@ -4,44 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Blob.h"
-#include "core/MemoryFile.h"
 #include "data/Keywords.h"
 #include "data/ObjectId.h"
 #include "data/Reader.h"
 #include "data/ReferenceObject.h"
-#include "data/TextLexer.h"
-#include "data/Writer.h"
-#include "system/Log.h"
+#include "ostrevainelib/data/DataTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
-
-std::string ToText(const CBlob& blob) { return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize()); }
-
-CBlob FromText(const std::string& text) {
-    CBlob blob;
-    blob.Append(text.data(), text.size());
-    return blob;
-}
-
-// A reader over text held in memory; the buffer outlives the reader.
-struct STextInput {
-    explicit STextInput(const std::string& text, const std::string& name = "units.txt") : blob(FromText(text)) {
-        reader = std::make_unique<CReader>(
-            std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(blob, false, CFile::KIND_TEXT)), name);
-    }
-    CBlob blob;
-    std::unique_ptr<CReader> reader;
-};
-
-std::string WriteText(const CPersistent& object) {
-    CBlob blob;
-    {
-        CWriter writer(std::make_unique<CMemoryFile>(blob, true, CFile::KIND_TEXT));
-        writer.WriteTopLevel(object);
-    }
-    return ToText(blob);
-}
 
 // Every test starts from the registries as start-up leaves them (prefix 1).
 class ObjectIdTest : public ::testing::Test {
@@ -160,9 +130,9 @@ TEST_F(ObjectIdTest, ReleaseIdUnregistersAndMarksTheId) {
 
 TEST_F(ObjectIdTest, ReadStoresTheIdWithoutRegisteringAndKeepsTheFileName) {
     CReferenceObject object;
-    STextInput input("id={ id=9 type=5 }\n");
-    object.Read(*input.reader);
-    EXPECT_TRUE(input.reader->HasNoErrors());
+    CInput input = CInput::Text("id={ id=9 type=5 }\n", "units.txt");
+    object.Read(*input);
+    EXPECT_TRUE(input->HasNoErrors());
     EXPECT_EQ(object.GetId(), CId(5, 9));
     EXPECT_FALSE(object.IsRegistered());
     EXPECT_EQ(FindObjectById(5, 9), nullptr);
@@ -174,8 +144,8 @@ TEST_F(ObjectIdTest, AnIdChangedByReadingDoesNotStrandTheRegistration) {
     // registering. Its destruction must still take the (5, 7) node away;
     // a node left behind would point at freed memory on the next lookup.
     auto object = std::make_unique<CReferenceObject>(CId(5, 7));
-    STextInput input("id={ id=9 type=5 }\n");
-    object->Read(*input.reader);
+    CInput input = CInput::Text("id={ id=9 type=5 }\n", "units.txt");
+    object->Read(*input);
     ASSERT_EQ(object->GetId(), CId(5, 9));
 
     object.reset();
@@ -186,8 +156,8 @@ TEST_F(ObjectIdTest, AnIdChangedByReadingDoesNotStrandTheRegistration) {
 
 TEST_F(ObjectIdTest, SetIdAfterAReadMovesTheRegistration) {
     CReferenceObject object(CId(5, 7));
-    STextInput input("id={ id=9 type=5 }\n");
-    object.Read(*input.reader);
+    CInput input = CInput::Text("id={ id=9 type=5 }\n", "units.txt");
+    object.Read(*input);
     object.SetId(object.GetId());
     EXPECT_EQ(GetLowRegistryCount(), 1u);
     EXPECT_EQ(FindObjectById(5, 9), &object);

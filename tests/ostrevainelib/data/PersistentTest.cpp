@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Blob.h"
-#include "core/MemoryFile.h"
 #include "data/Keywords.h"
 #include "data/Persistent.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
-#include "data/Writer.h"
-#include "ostrevainelib/data/ReaderTestSupport.h"
+#include "ostrevainelib/data/DataTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "system/LogRouter.h"
 
@@ -178,13 +176,7 @@ TEST(Persistent, KeyHandlerDefaultsRecordUnexpectedAndSkipTheBlock) {
 }
 
 TEST(Persistent, DefaultWriteIsAnEmptyBlock) {
-    CBlob blob;
-    {
-        CWriter writer(std::make_unique<CMemoryFile>(blob, true, CFile::KIND_TEXT));
-        writer.SetDepth(1);
-        writer.WriteObject(KW_CAMERA, CPersistent());
-    }
-    EXPECT_EQ(std::string(blob.GetData(), blob.GetData() + blob.GetSize()), "camera={\n}\n");
+    EXPECT_EQ(WriteText([](CWriter& w) { w.WriteObject(KW_CAMERA, CPersistent()); }, 1), "camera={\n}\n");
 }
 
 TEST(Persistent, EmptyStringIsOneSharedEmptyString) {

@@ -11,22 +11,12 @@
 #include "data/Keywords.h"
 #include "data/ObjectId.h"
 #include "data/Reader.h"
-#include "ostrevainelib/data/ReaderTestSupport.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-using Bytes = std::vector<uint8_t>;
-
-Bytes Code(int32_t id) { return {static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>((id >> 8) & 0xFF)}; }
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // Reads the whole input into a recorder (top level) and gives back the reader.
 struct SRead {
     CInput input;
@@ -424,7 +414,7 @@ TEST(ReaderBlocks, BlobJoinsPiecesAndRefusesBadBase64) {
         bool ok = false;
         const SProbeResult result = Probe(std::string("outer = { v = ") + c.value + "\nw = 1 }\nafter = 2\n",
                                           [&](CReader& r) { ok = r.ReadBlob(blob); });
-        EXPECT_EQ(std::string(blob.GetData(), blob.GetData() + blob.GetSize()), c.expected) << c.value;
+        EXPECT_EQ(StringOf(blob), c.expected) << c.value;
         EXPECT_EQ(ok, c.ok) << c.value;
         EXPECT_EQ(result.errors.empty(), c.ok) << c.value;
         EXPECT_EQ(result.entries, (Strings{"outer.v", "outer.w=1", "after=2"})) << c.value;

@@ -1,45 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/Blob.h"
-#include "core/MemoryFile.h"
 #include "data/Keywords.h"
 #include "data/TextLexer.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 #include "support/TempDir.h"
 
 namespace {
-
-// A file that hands out its bytes in small pieces, so that every token and
-// line feed lands on a piece boundary somewhere.
-class CPieceFile : public CFile {
-public:
-    CPieceFile(std::string bytes, int32_t piece) : CFile(KIND_TEXT, false, "pieces"), m_bytes(std::move(bytes)), m_piece(piece) {}
-    uint8_t ReadChar() override { return m_pos < m_bytes.size() ? static_cast<uint8_t>(m_bytes[m_pos++]) : 0xFF; }
-    bool ReadAll(CBlob&) override { return false; }
-    bool Read(void*, int32_t) override { return false; }
-    bool ReadAllWide(CBlob&) override { return false; }
-    int32_t ReadBlock(void* data, int32_t max) override {
-        const size_t n = std::min({static_cast<size_t>(max), static_cast<size_t>(m_piece), m_bytes.size() - m_pos});
-        std::memcpy(data, m_bytes.data() + m_pos, n);
-        m_pos += n;
-        return static_cast<int32_t>(n);
-    }
-    void WriteString(const std::string&) override {}
-    void WriteLong(int32_t) override {}
-    void WriteByte(uint8_t) override {}
-    void WriteData(const void*, int32_t) override {}
-    bool IsGood() override { return m_pos < m_bytes.size(); }
-    int32_t GetSize() override { return static_cast<int32_t>(m_bytes.size()); }
-
-private:
-    std::string m_bytes;
-    size_t m_pos = 0;
-    int32_t m_piece;
-};
 
 struct SLexed {
     int32_t type;
@@ -63,19 +33,7 @@ std::vector<SLexed> LexAll(CLexer& lexer) {
 }
 
 // Lexes text held in a memory file (the way settings and messages are read).
-struct SMemoryLexer {
-    explicit SMemoryLexer(const std::string& text) {
-        blob.Append(text.data(), text.size());
-        lexer = std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(blob, false, CFile::KIND_TEXT));
-    }
-    CBlob blob;
-    std::unique_ptr<CTextLexer> lexer;
-};
-
-std::vector<SLexed> Lex(const std::string& text) {
-    SMemoryLexer m(text);
-    return LexAll(*m.lexer);
-}
+std::vector<SLexed> Lex(const std::string& text) { return LexAll(*MemoryTextLexer(text)); }
 
 std::vector<std::pair<int32_t, std::string>> Types(const std::string& text) {
     std::vector<std::pair<int32_t, std::string>> out;
@@ -143,23 +101,23 @@ TEST(TextLexer, TheLastByteOfTheDataIsUsed) {
 }
 
 TEST(TextLexer, EndOfDataKeepsReportingZero) {
-    SMemoryLexer m("a");
-    ASSERT_EQ(m.lexer->NextToken(), 1);
-    EXPECT_EQ(m.lexer->NextToken(), 0);
-    EXPECT_EQ(m.lexer->NextToken(), 0);
+    auto lexer = MemoryTextLexer("a");
+    ASSERT_EQ(lexer->NextToken(), 1);
+    EXPECT_EQ(lexer->NextToken(), 0);
+    EXPECT_EQ(lexer->NextToken(), 0);
     // The token keeps its contents at the end.
-    EXPECT_EQ(m.lexer->GetCurrentToken().GetString(), "a");
-    EXPECT_FALSE(m.lexer->HasFault());
+    EXPECT_EQ(lexer->GetCurrentToken().GetString(), "a");
+    EXPECT_FALSE(lexer->HasFault());
 }
 
 TEST(TextLexer, UnterminatedStringIsDeliveredAndReported) {
-    SMemoryLexer m("a = \"abc\ndef");
-    EXPECT_EQ(LexAll(*m.lexer), (std::vector<SLexed>{{15, "a", 1}, {1, "=", 1}, {15, "abc\ndef", 2}}));
-    ASSERT_TRUE(m.lexer->HasFault());
-    const SLexerFault fault = m.lexer->TakeFault();
+    auto lexer = MemoryTextLexer("a = \"abc\ndef");
+    EXPECT_EQ(LexAll(*lexer), (std::vector<SLexed>{{15, "a", 1}, {1, "=", 1}, {15, "abc\ndef", 2}}));
+    ASSERT_TRUE(lexer->HasFault());
+    const SLexerFault fault = lexer->TakeFault();
     EXPECT_EQ(fault.kind, ELexerFault::UNTERMINATED_STRING);
     EXPECT_EQ(fault.line, 2);
-    EXPECT_FALSE(m.lexer->HasFault());  // taken once
+    EXPECT_FALSE(lexer->HasFault());  // taken once
 }
 
 TEST(TextLexer, LongWordsAndStringsKeep255Characters) {
@@ -180,11 +138,11 @@ TEST(TextLexer, LineNumbersFollowTheLazyRule) {
     EXPECT_EQ(Lex("\"a\nb\" c\r\nd"), (std::vector<SLexed>{{15, "a\nb", 2}, {15, "c", 2}, {15, "d", 3}}));
     EXPECT_EQ(Lex("\n\n\"s\""), (std::vector<SLexed>{{15, "s", 3}}));
 
-    SMemoryLexer m("a\n");
-    ASSERT_EQ(m.lexer->NextToken(), 1);
-    EXPECT_EQ(m.lexer->GetLine(), 1);
-    EXPECT_EQ(m.lexer->NextToken(), 0);
-    EXPECT_EQ(m.lexer->GetLine(), 2);  // meeting the end counts the last line feed
+    auto lexer = MemoryTextLexer("a\n");
+    ASSERT_EQ(lexer->NextToken(), 1);
+    EXPECT_EQ(lexer->GetLine(), 1);
+    EXPECT_EQ(lexer->NextToken(), 0);
+    EXPECT_EQ(lexer->GetLine(), 2);  // meeting the end counts the last line feed
 }
 
 TEST(TextLexer, ManyCommentLinesNeedNoRecursion) {
@@ -208,35 +166,35 @@ TEST(TextLexer, PieceBoundariesChangeNothing) {
     const std::vector<SLexed> whole = Lex(text);
     ASSERT_EQ(whole.back(), (SLexed{15, "last", whole.back().line}));
     for (int32_t piece : {1, 2, 3, 7, 4096}) {
-        CTextLexer lexer(std::make_unique<CPieceFile>(text, piece));
+        CTextLexer lexer(std::make_unique<CPieceFile>(BlobOf(text), piece, CFile::KIND_TEXT));
         EXPECT_EQ(LexAll(lexer), whole) << "pieces of " << piece;
     }
 }
 
 TEST(TextLexer, PushedBackTokenIsHandedOutAgain) {
-    SMemoryLexer m("a b");
-    ASSERT_EQ(m.lexer->NextToken(), 1);
-    m.lexer->PushBack(1);
-    EXPECT_TRUE(m.lexer->IsPushedBack());
-    EXPECT_EQ(m.lexer->NextToken(), 1);
-    EXPECT_EQ(m.lexer->GetCurrentToken().GetString(), "a");
-    EXPECT_FALSE(m.lexer->IsPushedBack());
-    ASSERT_EQ(m.lexer->NextToken(), 1);
-    EXPECT_EQ(m.lexer->GetCurrentToken().GetString(), "b");
-    ASSERT_EQ(m.lexer->NextToken(), 0);
-    m.lexer->PushBack(0);
-    EXPECT_EQ(m.lexer->NextToken(), 0);
-    EXPECT_FALSE(m.lexer->IsBinary());
+    auto lexer = MemoryTextLexer("a b");
+    ASSERT_EQ(lexer->NextToken(), 1);
+    lexer->PushBack(1);
+    EXPECT_TRUE(lexer->IsPushedBack());
+    EXPECT_EQ(lexer->NextToken(), 1);
+    EXPECT_EQ(lexer->GetCurrentToken().GetString(), "a");
+    EXPECT_FALSE(lexer->IsPushedBack());
+    ASSERT_EQ(lexer->NextToken(), 1);
+    EXPECT_EQ(lexer->GetCurrentToken().GetString(), "b");
+    ASSERT_EQ(lexer->NextToken(), 0);
+    lexer->PushBack(0);
+    EXPECT_EQ(lexer->NextToken(), 0);
+    EXPECT_FALSE(lexer->IsBinary());
 }
 
 TEST(TextLexer, ConstructionBuildsTheDictionaryAndClearsTheToken) {
     ClearTokenDictionary();
-    SMemoryLexer m("culture");
+    auto lexer = MemoryTextLexer("culture");
     EXPECT_TRUE(IsTokenDictionaryBuilt());
-    EXPECT_EQ(m.lexer->GetCurrentToken().GetType(), 0);
-    EXPECT_EQ(m.lexer->GetCurrentToken().GetString(), "");
-    ASSERT_EQ(m.lexer->NextToken(), 1);
-    EXPECT_EQ(m.lexer->GetCurrentToken().GetType(), 416);
+    EXPECT_EQ(lexer->GetCurrentToken().GetType(), 0);
+    EXPECT_EQ(lexer->GetCurrentToken().GetString(), "");
+    ASSERT_EQ(lexer->NextToken(), 1);
+    EXPECT_EQ(lexer->GetCurrentToken().GetType(), 416);
 }
 
 TEST(TextLexer, RegisteredNamesLexAsTheirIds) {

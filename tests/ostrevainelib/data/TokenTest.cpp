@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <thread>
@@ -329,29 +330,35 @@ TEST(Token, ScanFixedPoint) {
     }
 }
 
-TEST(Token, ScanIntIsPercentI) {
-    for (const char* text : {"0x10", "010", "08", "0x", "12abc", "1.5", "-", "+7", "  42", "4294967295",
-                             "99999999999", "-2147483649", "0X1f", "-0x10", "x", "", "-0", "0"}) {
-        int32_t expected = -77;
-        const bool expectedOk = std::sscanf(text, "%i", &expected) == 1;
-        int32_t value = -77;
-        EXPECT_EQ(CToken(15, text).ScanInt(value), expectedOk) << text;
+namespace {
+
+// A scan agrees with sscanf of the same format on every text: the same
+// success and, on success, the same value.
+template <class T>
+void ExpectScansLikeSscanf(bool (CToken::*scan)(T&) const, const char* format, T start,
+                           std::initializer_list<const char*> texts) {
+    for (const char* text : texts) {
+        T expected = start;
+        const bool expectedOk = std::sscanf(text, format, &expected) == 1;
+        T value = start;
+        EXPECT_EQ((CToken(15, text).*scan)(value), expectedOk) << text;
         if (expectedOk) {
             EXPECT_EQ(value, expected) << text;
         }
     }
 }
 
+}  // namespace
+
+TEST(Token, ScanIntIsPercentI) {
+    ExpectScansLikeSscanf<int32_t>(&CToken::ScanInt, "%i", -77,
+                                   {"0x10", "010", "08", "0x", "12abc", "1.5", "-", "+7", "  42", "4294967295",
+                                    "99999999999", "-2147483649", "0X1f", "-0x10", "x", "", "-0", "0"});
+}
+
 TEST(Token, ScanUIntIsPercentU) {
-    for (const char* text : {"-1", "12", "abc", "0x10", "4294967296", "99999999999999999999", "010", " 5"}) {
-        uint32_t expected = 77;
-        const bool expectedOk = std::sscanf(text, "%u", &expected) == 1;
-        uint32_t value = 77;
-        EXPECT_EQ(CToken(15, text).ScanUInt(value), expectedOk) << text;
-        if (expectedOk) {
-            EXPECT_EQ(value, expected) << text;
-        }
-    }
+    ExpectScansLikeSscanf<uint32_t>(&CToken::ScanUInt, "%u", 77,
+                                    {"-1", "12", "abc", "0x10", "4294967296", "99999999999999999999", "010", " 5"});
     uint16_t small = 9;
     EXPECT_TRUE(CToken(12, "65537").ScanUInt16(small));
     EXPECT_EQ(small, 1);
@@ -360,15 +367,8 @@ TEST(Token, ScanUIntIsPercentU) {
 }
 
 TEST(Token, ScanFloatIsPercentF) {
-    for (const char* text : {"1.5", "abc", "-0.25", "1e3", ".5", "5.", "1e", "0x10", "3.4e39", "0.1", "."}) {
-        float expected = -7;
-        const bool expectedOk = std::sscanf(text, "%f", &expected) == 1;
-        float value = -7;
-        EXPECT_EQ(CToken(15, text).ScanFloat(value), expectedOk) << text;
-        if (expectedOk) {
-            EXPECT_EQ(value, expected) << text;
-        }
-    }
+    ExpectScansLikeSscanf<float>(&CToken::ScanFloat, "%f", -7,
+                                 {"1.5", "abc", "-0.25", "1e3", ".5", "5.", "1e", "0x10", "3.4e39", "0.1", "."});
 }
 
 TEST(Token, ScanBoolAndDigit) {

@@ -8,51 +8,16 @@
 #include <vector>
 
 #include "core/Blob.h"
-#include "core/MemoryFile.h"
-#include "data/BinaryLexer.h"
 #include "data/GregorianDate.h"
 #include "data/Keywords.h"
 #include "data/ObjectId.h"
 #include "data/Persistent.h"
 #include "data/Reader.h"
-#include "data/TextLexer.h"
 #include "data/Writer.h"
-#include "ostrevainelib/data/ReaderTestSupport.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 #include "support/TempDir.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-// Writes through a writer over a memory file and hands back what it wrote.
-std::string WriteText(const std::function<void(CWriter&)>& write, int32_t depth = 0) {
-    CBlob blob;
-    {
-        CWriter writer(std::make_unique<CMemoryFile>(blob, true, CFile::KIND_TEXT));
-        writer.SetDepth(depth);
-        write(writer);
-    }
-    return std::string(blob.GetData(), blob.GetData() + blob.GetSize());
-}
-
-Bytes WriteBinary(const std::function<void(CWriter&)>& write, int32_t depth = 0) {
-    CBlob blob;
-    {
-        CWriter writer(std::make_unique<CMemoryFile>(blob, true, CFile::KIND_BINARY));
-        EXPECT_TRUE(writer.IsBinary());
-        writer.SetDepth(depth);
-        write(writer);
-    }
-    return Bytes(blob.GetData(), blob.GetData() + blob.GetSize());
-}
-
-Bytes Code(int32_t id) { return {static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>(id >> 8)}; }
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // An object with a fixed list of members written by a callback.
 class CMembers : public CPersistent {
@@ -333,22 +298,10 @@ TEST(WriterBinary, BlobPiecesAreStringTokensOf254) {
 TEST(WriterRoundTrip, TextAndBinaryReadBackEveryValue) {
     const CEverything original = MakeEverything();
     for (bool binary : {false, true}) {
-        CBlob blob;
-        {
-            CWriter writer(std::make_unique<CMemoryFile>(blob, true, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT));
-            writer.WriteTopLevel(original);
-        }
-        std::unique_ptr<CLexer> lexer;
-        auto file = std::make_unique<CMemoryFile>(blob, false, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT);
-        if (binary) {
-            lexer = std::make_unique<CBinaryLexer>(std::move(file));
-        } else {
-            lexer = std::make_unique<CTextLexer>(std::move(file));
-        }
-        CReader reader(std::move(lexer), "round trip");
+        CInput reader = CInput::Of(WriteToBlob(original, binary), binary, "round trip");
         CEverything copy;
-        copy.Read(reader);
-        EXPECT_EQ(reader.GetErrorText(), "") << (binary ? "binary" : "text");
+        copy.Read(*reader);
+        EXPECT_EQ(reader->GetErrorText(), "") << (binary ? "binary" : "text");
         EXPECT_EQ(copy.readDone, 1);
         ExpectSame(original, copy);
     }
@@ -360,22 +313,10 @@ TEST(WriterRoundTrip, LongStringsAndLongBlobsReadBackWhole) {
     original.text = std::string(255, 'q');
     for (int i = 0; i < 3000; ++i) original.blob.PushBack(static_cast<uint8_t>(i * 31 + 1));
     for (bool binary : {false, true}) {
-        CBlob blob;
-        {
-            CWriter writer(std::make_unique<CMemoryFile>(blob, true, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT));
-            writer.WriteTopLevel(original);
-        }
-        auto file = std::make_unique<CMemoryFile>(blob, false, binary ? CFile::KIND_BINARY : CFile::KIND_TEXT);
-        std::unique_ptr<CLexer> lexer;
-        if (binary) {
-            lexer = std::make_unique<CBinaryLexer>(std::move(file));
-        } else {
-            lexer = std::make_unique<CTextLexer>(std::move(file));
-        }
-        CReader reader(std::move(lexer), "long");
+        CInput reader = CInput::Of(WriteToBlob(original, binary), binary, "long");
         CEverything copy;
-        copy.Read(reader);
-        EXPECT_TRUE(reader.HasNoErrors()) << reader.GetErrorText();
+        copy.Read(*reader);
+        EXPECT_TRUE(reader->HasNoErrors()) << reader->GetErrorText();
         EXPECT_EQ(copy.text, original.text);
         EXPECT_TRUE(copy.blob == original.blob) << (binary ? "binary" : "text");
     }
