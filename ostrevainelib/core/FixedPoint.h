@@ -1,6 +1,7 @@
 #pragma once
 // A game quantity: a signed 32-bit count of thousandths (1.0 is 1000).
-// Raw arithmetic only here; the scaled products and quotients are free functions.
+// Raw arithmetic is in the class; the scaled products and quotients and the
+// conversions from floats and integers are the free functions below.
 #include <compare>
 #include <cstdint>
 
@@ -35,3 +36,34 @@ public:
 private:
     int32_t m_raw = 0;
 };
+
+// Products and quotients rescale by 1000 through a signed 64-bit intermediate,
+// truncate toward zero and keep the low 32 bits: no rounding, no saturation.
+
+// a * b / 1000.
+CFixedPoint FixedMultiply(CFixedPoint a, CFixedPoint b);
+// a becomes a * b / 1000; returns a.
+CFixedPoint& FixedMultiplyAssign(CFixedPoint& a, CFixedPoint b);
+// out becomes a * FixedFromFloat(f) / 1000; returns out.
+CFixedPoint& FixedMultiplyFloat(CFixedPoint& out, CFixedPoint a, float f);
+// a * FixedFromFloat(f) / 1000.
+CFixedPoint FixedTimesFloat(CFixedPoint a, float f);
+// out becomes a * 1000 / b, or the raw value -1 (-0.001) when b is 0; returns out.
+CFixedPoint& FixedDivide(CFixedPoint& out, CFixedPoint a, CFixedPoint b);
+// a * 1000 / b, or the raw value -1 when b is 0.
+CFixedPoint FixedDividedBy(CFixedPoint a, CFixedPoint b);
+// a becomes a * 1000 / b; returns a. Callers divide by values other than 0;
+// a divisor of 0 gives the raw value -1 as FixedDivide does.
+CFixedPoint& FixedDivideAssign(CFixedPoint& a, CFixedPoint b);
+// -a.
+CFixedPoint FixedNegated(CFixedPoint a);
+
+// floor((f + 0.0005) * 1000), every step in single precision (so 0.0025f
+// gives 3 where double precision would give 2). NaN gives 0; results beyond
+// the 32-bit range saturate.
+CFixedPoint FixedFromFloat(float f);
+// n * 1000 (wrapping in 32 bits).
+CFixedPoint FixedFromInt(int32_t n);
+// The integer nearest to v / 1000, the quotient taken in single precision and
+// ties going to the even neighbour (2.5 gives 2, 3.5 gives 4).
+int32_t FixedRound(CFixedPoint v);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "core/Conversions.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
@@ -172,4 +173,84 @@ CToken CGregorianDate::GetTypeToken() const {
     CToken token;
     token.Set(KW_GREGORIANDAT, "gregoriandat");
     return token;
+}
+
+// ---------------------------------------------------------------- names and text
+
+namespace {
+
+constexpr std::array<const char*, 12> kMonthKeys = {"January", "February", "March",     "April",   "May",      "June",
+                                                    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthShortKeys = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<const char*, 7> kWeekdayKeys = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                     "Friday", "Saturday", "Sunday"};
+constexpr std::array<const char*, 7> kWeekdayShortKeys = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+bool IsFormatSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+TextSubstitutionList CGregorianDate::GetMonthName(bool abbreviated) const {
+    const int32_t month = GetMonth();
+    const std::string key = (month >= 0 && month < 12) ? (abbreviated ? kMonthShortKeys : kMonthKeys)[month] : "";
+    return GetText(KT7_TEXT_LOCATION, key);
+}
+
+TextSubstitutionList CGregorianDate::GetWeekdayName(bool abbreviated) const {
+    const int32_t weekday = GetWeekday();
+    const std::string key =
+        (weekday >= 0 && weekday < 7) ? (abbreviated ? kWeekdayShortKeys : kWeekdayKeys)[weekday] : "";
+    return GetText(KT7_TEXT_LOCATION, key);
+}
+
+std::string CGregorianDate::Format(const std::string& pattern, const STextVariantKey& options) const {
+    std::string result;
+    size_t i = 0;
+    while (i < pattern.size()) {
+        while (i < pattern.size() && IsFormatSpace(pattern[i])) ++i;
+        const size_t start = i;
+        while (i < pattern.size() && !IsFormatSpace(pattern[i])) ++i;
+        if (i == start) break;
+        const std::string word = pattern.substr(start, i - start);
+
+        if (word == "y" || word == "Y")
+            result += IntToString(static_cast<int32_t>(Abs64(GetYear())));
+        else if (word == "m" || word == "M")
+            result += IntToString(GetMonth() + 1);
+        else if (word == "mw" || word == "MW")
+            result += FormatText(GetMonthName(false), options);
+        else if (word == "mws" || word == "MWS")
+            result += FormatText(GetMonthName(true), options);
+        else if (word == "d" || word == "D")
+            result += IntToString(GetDayOfMonth() + 1);
+        else if (word == "dw" || word == "DW")
+            result += FormatText(GetWeekdayName(false), options);
+        else if (word == "dws" || word == "DWS")
+            result += FormatText(GetWeekdayName(true), options);
+        else if (word == "e" || word == "E")
+            result += GetYear() < 0 ? "BC" : "AD";
+        else if (word == "h" || word == "H")
+            result += IntToString(GetHour());
+        else if (word == "min" || word == "MIN")
+            result += IntToString(GetMinute());
+        else if (word == "sec" || word == "SEC")
+            result += IntToString(GetSecond());
+        else if (word == "mil" || word == "MIL")
+            result += IntToString(GetMillisecond());
+        else if (word == "mic" || word == "MIC")
+            result += IntToString(GetMicrosecond());
+        else if (word == "p" || word == "P")
+            result += GetHour() <= 12 ? "AM" : "PM";
+        else if (word == "w" || word == "W")
+            result += " ";
+        else
+            result += word;
+    }
+    return result;
+}
+
+std::string CGregorianDate::Format(const std::string& pattern, int32_t language, int32_t number,
+                                   int32_t grammaticalCase, int32_t gender) const {
+    return Format(pattern, STextVariantKey{language, number, grammaticalCase, gender});
 }

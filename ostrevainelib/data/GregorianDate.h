@@ -9,6 +9,7 @@
 
 #include "data/Persistent.h"
 #include "data/Token.h"
+#include "text/TextFormat.h"
 
 class CReader;
 class CWriter;
@@ -63,6 +64,19 @@ public:
     bool SetDay(int32_t day);
     bool AddYears(int32_t years);
     bool AddMonths(int32_t months);
+
+    // The localised text object of the month's or weekday's key ("January" or
+    // "Jan", "Monday" or "Mon"); a weekday index outside 0 to 6 (the first day
+    // of year 0 and before) asks for the empty key.
+    TextSubstitutionList GetMonthName(bool abbreviated) const;
+    TextSubstitutionList GetWeekdayName(bool abbreviated) const;
+    // The date through a pattern of white-space separated codes ("y", "m",
+    // "mw", "mws", "d", "dw", "dws", "e", "h", "min", "sec", "mil", "mic", "p",
+    // "w" for a blank; either letter case); other words stand for themselves.
+    // Names are rendered with the given text options.
+    std::string Format(const std::string& pattern, const STextVariantKey& options) const;
+    std::string Format(const std::string& pattern, int32_t language, int32_t number, int32_t grammaticalCase,
+                       int32_t gender) const;
 
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;

@@ -3,14 +3,22 @@
 #include <iterator>
 #include <ostream>
 
+#include "core/DiscFile.h"
 #include "core/Exception.h"
 #include "data/ObjectId.h"
 #include "data/Token.h"
 #include "platform/LinuxCallStack.h"
 #include "platform/LinuxSystem.h"
+#include "rules/DataFolders.h"
+#include "rules/Defines.h"
+#include "rules/Settings.h"
 #include "system/Log.h"
 #include "system/LogRouter.h"
 #include "system/System.h"
+#include "text/Localisation.h"
+
+const char* const kVersionDate = "Dec 13 2026";
+const char* const kVersionTime = "00:00:00";
 
 const std::array<const char*, CStartUp::LOG_FILE_COUNT> CStartUp::kLogFileNames = {
     "logs\\game.log",   "logs\\ai.log",   "logs\\setup.log", "logs\\error.log",
@@ -57,7 +65,71 @@ void CStartUp::StartDataLanguage() {
     m_dataLanguageUp = true;
 }
 
+void CStartUp::LoadSettings(const std::function<int32_t()>& measureCpuSpeed) {
+    GetSettings().Load(CSystemSettings::kFileName, GetSystem()->GetMachineInfo(), measureCpuSpeed);
+}
+
+void CStartUp::CreateDataFolders() {
+    CreateDirectorySettings();
+    m_dataFoldersUp = true;
+}
+
+void CStartUp::LogVersion() {
+    LogLine(LOG_KERNEL_RELEASE, "main", 11) << "Kt7 Version " << kVersionDate << " : " << kVersionTime << "\n";
+}
+
+bool CStartUp::LoadMod(const std::string& name) {
+    if (GetDirectorySettings()->LoadMod(name)) {
+        LogLine(LOG_KERNEL_RELEASE, "main", 12) << "\tMod: " << name << "\n";
+        GetSettings().SetModName(name);
+        return true;
+    }
+    LogLine(LOG_KERNEL_RELEASE, "main", 12) << "\tFailed to load mod: " << name << "\n";
+    return false;
+}
+
+bool CStartUp::BuildTextDatabase() {
+    CMemoryProbe probe;
+    probe.Start();
+    const double t0 = GetSystem()->GetTime();
+    {
+        CBlob buffer = GatherLocalisationTables(*GetDirectorySettings());
+        if (buffer.IsEmpty()) return false;
+        LogLine(LOG_KERNEL_RELEASE, "main", 13) << "Init Text Database\n";
+        CreateTextDatabase(buffer, GetSettings().GetLanguage());
+        m_textDatabaseUp = true;
+        LogLine(LOG_KERNEL_RELEASE, "main", 13) << "Text Database Done\n";
+    }
+    const float elapsed = static_cast<float>(GetSystem()->GetTime() - t0);
+    const float growth = probe.GetGrowth();
+    LogLine(LOG_TIMING, "main", 15) << "Loading text.csv took " << elapsed << " seconds...";
+    LogLine(LOG_MEMORY, "main", 15) << "text.csv takes " << static_cast<int32_t>(growth) << "KB memory.";
+    return true;
+}
+
+void CStartUp::LoadDefines() {
+    // A replaced common folder is read from the mod; an extended one gives
+    // the mod's copy when it has one.
+    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, "defines.txt");
+    LogLine(LOG_KERNEL_RELEASE, "kt7application", 2) << "Initialise Defines\n";
+    m_definesUp = true;
+    GetDefines()->Load(path);
+}
+
+void CStartUp::SaveSettings() {
+    try {
+        GetSettings().Save();
+    } catch (const CException&) {
+        // A settings file that cannot be written must not stop the shutdown.
+    }
+}
+
 void CStartUp::TearDown() {
+    // What the application would own goes with it, before the system.
+    if (m_definesUp) {
+        DestroyDefines();
+        m_definesUp = false;
+    }
     // The system goes first, so what it reports on its way out is still logged.
     if (m_systemUp) {
         ShutdownSystem();
@@ -75,15 +147,79 @@ void CStartUp::TearDown() {
     };
     static_assert(std::size(kCloseOrder) == LOG_FILE_COUNT);
     for (ELogFile file : kCloseOrder) m_sinks[file].reset();
-    // The keyword dictionary, then the id registry, go last.
+    if (m_textDatabaseUp) {
+        SetTextDatabase(nullptr);
+        m_textDatabaseUp = false;
+    }
+    // The keyword dictionary, the data folders, then the id registry go last.
+    if (m_dataLanguageUp) ClearTokenDictionary();
+    if (m_dataFoldersUp) {
+        DestroyDirectorySettings();
+        m_dataFoldersUp = false;
+    }
     if (m_dataLanguageUp) {
-        ClearTokenDictionary();
         ShutdownIds();
         m_dataLanguageUp = false;
     }
 }
 
-int RunProgram(std::ostream& progress, std::ostream& debugOutput) {
+std::string ParseModArgument(const std::string& commandLine) {
+    const size_t option = commandLine.find("-mod ");
+    if (option == std::string::npos) return {};
+    // From the blank after the option to the end of the line.
+    std::string name = commandLine.substr(option + 4);
+    const char* const blanks = "\n\t ";
+    const size_t first = name.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    const size_t last = name.find_last_not_of(blanks);
+    return name.substr(first, last - first + 1);
+}
+
+std::string JoinCommandLine(int argc, const char* const* argv) {
+    std::string line;
+    for (int i = 0; i < argc; ++i) {
+        if (i) line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+CBlob GatherLocalisationTables(const CDirectorySettings& folders) {
+    const int32_t folder = CDirectorySettings::FOLDER_LOCALISATION;
+    const std::string modFolder = folders.GetModFolderPath(folder);
+    const std::string gameFolder = folders.GetFolderName(folder);
+    const int32_t mode = folders.GetFolderMode(folder);
+
+    CStringList modTables;
+    if (mode != CDirectorySettings::MODE_UNTOUCHED) {
+        modTables = GetSystem()->ListFiles(modFolder, ".csv", false);
+        if (!modTables.empty()) LogLine(LOG_KERNEL_RELEASE, "main", 13) << "Collecting files (GAME_NOTHING)\n";
+    }
+    CStringList gameTables;
+    if (mode != CDirectorySettings::MODE_REPLACE) {
+        // Names are compared exactly: a mod table whose name differs only in
+        // letter case does not hide the game's.
+        if (!GetSystem()->ListFiles(gameFolder, ".csv", false).empty())
+            LogLine(LOG_KERNEL_RELEASE, "main", 13) << "Collecting files (GAME_REPLACE)\n";
+        gameTables = GetSystem()->ListFilesNotIn(gameFolder, modTables, ".csv");
+    }
+
+    std::vector<std::string> paths;
+    for (const std::string& name : gameTables) paths.push_back(gameFolder + "\\" + name);
+    for (const std::string& name : modTables) paths.push_back(modFolder + "\\" + name);
+
+    LogLine(LOG_KERNEL_RELEASE, "main", 13) << "Blobing files\n";
+    CBlob buffer;
+    for (const std::string& path : paths) {
+        CDiscFile file(path, 1, false);
+        CBlob table;
+        file.ReadAll(table);
+        AppendTextTable(buffer, table);
+    }
+    return buffer;
+}
+
+int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostream& debugOutput) {
     CStartUp startUp(debugOutput);
     try {
         startUp.StartSystem();
@@ -93,11 +229,39 @@ int RunProgram(std::ostream& progress, std::ostream& debugOutput) {
         startUp.ReportMemoryInfo();
         startUp.StartDataLanguage();
         progress << "kt7game: keyword table filled, id registry started\n";
+        startUp.LoadSettings(options.measureCpuSpeed);
+        progress << "kt7game: settings read\n";
     } catch (const CException& e) {
         // Logging may not be up yet: the person running the program sees it.
         debugOutput << "kt7game: start-up stopped: " << e.Describe() << "\n";
         return 1;
     }
+
+    startUp.CreateDataFolders();
+    const std::string modName = ParseModArgument(options.commandLine);
+    startUp.LogVersion();
+    if (!modName.empty()) {
+        const bool loaded = startUp.LoadMod(modName);
+        progress << "kt7game: " << (loaded ? "mod loaded: " : "mod not loaded: ") << modName << "\n";
+    }
+
+    try {
+        if (!startUp.BuildTextDatabase()) {
+            debugOutput << "The working directory doesn't seem to be correct.\n";
+            return 1;
+        }
+    } catch (const CFileException& e) {
+        LogLine(LOG_ERROR, "main", 13) << "File exception: " << e.GetDescription();
+        debugOutput << "File exception: " << e.GetDescription() << "\n";
+        return 1;
+    }
+    progress << "kt7game: text database built\n";
+
+    startUp.LoadDefines();
+    progress << "kt7game: defines read\n";
+
+    startUp.SaveSettings();
+    progress << "kt7game: settings written\n";
     startUp.TearDown();
     progress << "kt7game: shut down\n";
     return 0;

@@ -4,12 +4,23 @@
 // (settings, mods, the text database, the application) slot in between, and
 // so tests can run them one by one in a folder of their own.
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 
+#include "core/Blob.h"
+#include "system/MachineInfo.h"
+
+class CDirectorySettings;
 class CLogFileSink;
 class CSystem;
+
+// The version line's text. Builds stay reproducible: the text is fixed here
+// instead of taken from the build's date and time.
+extern const char* const kVersionDate;
+extern const char* const kVersionTime;
 
 class CStartUp {
 public:
@@ -50,7 +61,30 @@ public:
     // Fills the data-file language's keyword table and starts the object-id
     // registry with prefix 1 (game set-up gives it the machine's prefix later).
     void StartDataLanguage();
-    // Shuts the system down, removes the router, then closes the log files.
+    // Creates the user settings, reads "settings.txt" when it exists and
+    // writes the machine report (the processor speed from the measure given).
+    void LoadSettings(const std::function<int32_t()>& measureCpuSpeed = MeasureCpuSpeed);
+    // Creates the data-folder settings: every folder the game's own.
+    void CreateDataFolders();
+    // Kernel Release: "Kt7 Version <date> : <time>".
+    void LogVersion();
+    // Loads the mod of that name and logs the outcome; on success the user
+    // settings remember the mod. False when no mod was loaded (start-up then
+    // goes on without one).
+    bool LoadMod(const std::string& name);
+    // Gathers the localisation tables into one buffer and builds the text
+    // database from it, in the settings' language. False, with nothing built,
+    // when the buffer is empty (the working folder is not the game's). A
+    // table that cannot be read raises CFileException.
+    bool BuildTextDatabase();
+    // Reads the defines from "defines.txt" of the common folder (the mod's
+    // copy when the mod replaces the folder, or extends it and has one).
+    void LoadDefines();
+    // Writes "settings.txt" back; a failure is ignored.
+    void SaveSettings();
+    // Shuts the system down, removes the router, closes the log files, then
+    // frees the text database, the keyword dictionary, the data-folder
+    // settings and the id registry.
     void TearDown();
 
     // Seconds on the system clock right after the system was installed.
@@ -63,9 +97,35 @@ private:
     bool m_systemUp = false;
     bool m_loggingUp = false;
     bool m_dataLanguageUp = false;
+    bool m_dataFoldersUp = false;
+    bool m_textDatabaseUp = false;
+    bool m_definesUp = false;
     std::array<std::unique_ptr<CLogFileSink>, LOG_FILE_COUNT> m_sinks;
 };
 
-// The whole program: start-up, teardown. Progress lines go to progress. Returns
-// the exit code: 0 after a normal end, 1 when start-up stops.
-int RunProgram(std::ostream& progress, std::ostream& debugOutput);
+// The mod name of a command line: everything after the first "-mod " to the
+// end of the line, without blanks, tabs and line feeds at either end; empty
+// without the option.
+std::string ParseModArgument(const std::string& commandLine);
+// The program's arguments joined by blanks into one command line (the
+// program's own path first).
+std::string JoinCommandLine(int argc, const char* const* argv);
+
+// Joins the "*.csv" tables of the localisation folder into one buffer: the
+// game's tables whose names (compared exactly) the active mod's folder lacks,
+// then the mod's (with a replacing mod only the mod's). A table whose last
+// line has no line feed gets one. A table that cannot be read raises
+// CFileException.
+CBlob GatherLocalisationTables(const CDirectorySettings& folders);
+
+struct SProgramOptions {
+    std::string commandLine;
+    // The machine report's processor speed measure (one second of busy waiting).
+    std::function<int32_t()> measureCpuSpeed = MeasureCpuSpeed;
+};
+
+// The whole program: start-up, teardown. Progress lines go to progress; the
+// channels without a log file and the messages for the person running the
+// program go to debugOutput. Returns the exit code: 0 after a normal end, 1
+// when start-up stops.
+int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostream& debugOutput);

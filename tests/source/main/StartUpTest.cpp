@@ -10,6 +10,8 @@
 #include "core/Exception.h"
 #include "main/StartUp.h"
 #include "platform/LinuxSystem.h"
+#include "rules/Settings.h"
+#include "source/main/GameDataCopy.h"
 #include "support/TempDir.h"
 #include "system/CallStack.h"
 #include "system/Log.h"
@@ -39,9 +41,20 @@ public:
     ~CReportingSystem() override { LogLine(LOG_KERNEL_RELEASE, "test", 1) << "system down\n"; }
 };
 
+// The program with a command line and a processor-speed measure that does not wait.
+SProgramOptions QuickOptions(const std::string& arguments) {
+    SProgramOptions options;
+    options.commandLine = "kt7game" + arguments;
+    options.measureCpuSpeed = [] { return 1000; };
+    return options;
+}
+
 class StartUpTest : public ::testing::Test {
 protected:
-    void SetUp() override { dir.Enter(); }
+    void SetUp() override {
+        dir.Enter();
+        GetSettings() = CSettings();  // as a fresh process finds them
+    }
     void TearDown() override {
         SetLogManager(nullptr);
         SetDefaultLogSink(nullptr);
@@ -169,18 +182,20 @@ TEST_F(StartUpTest, ALogFileThatCannotBeCreatedStopsStartUp) {
 }
 
 TEST_F(StartUpTest, TheProgramRunsAndEndsWithZero) {
+    CopyGameData(dir);
     std::ostringstream progress;
-    EXPECT_EQ(RunProgram(progress, debug), 0);
+    EXPECT_EQ(RunProgram(QuickOptions(""), progress, debug), 0);
     for (const char* name : kFiles) EXPECT_TRUE(std::filesystem::exists(dir.Path() / "logs" / name)) << name;
     EXPECT_TRUE(OpenFilesIn(dir.Path() / "logs").empty());
     EXPECT_NE(progress.str().find("shut down"), std::string::npos) << progress.str();
-    EXPECT_EQ(debug.str(), "Memory[main:5]: Not compiled with _DEBUG. Memory usage info will be limited.\n");
+    const std::string memoryLine = "Memory[main:5]: Not compiled with _DEBUG. Memory usage info will be limited.\n";
+    EXPECT_EQ(debug.str().substr(0, memoryLine.size()), memoryLine);
 }
 
 TEST_F(StartUpTest, TheProgramEndsWithOneWhenTheLogsCannotBeWritten) {
     dir.WriteFile("logs", "a file where the logs folder belongs");
     std::ostringstream progress;
-    EXPECT_EQ(RunProgram(progress, debug), 1);
+    EXPECT_EQ(RunProgram(QuickOptions(""), progress, debug), 1);
     EXPECT_NE(debug.str().find("Could not open file: logs\\game.log"), std::string::npos) << debug.str();
 }
 

@@ -1,0 +1,89 @@
+#pragma once
+// The "graphics" block of the user settings: the user's display and renderer
+// choices, and what the hardware probe learns about the machine. The system
+// settings own one, read it with the rest of settings.txt and probe right
+// after reading.
+#include <cstdint>
+
+#include "data/Persistent.h"
+
+class CGraphicsSettings : public CPersistent {
+public:
+    // Device-creation behaviour flags the probe chooses between.
+    static constexpr int32_t kHardwareVertexProcessing = 64;
+    static constexpr int32_t kSoftwareVertexProcessing = 32;
+
+    static constexpr int32_t kMinimumWidth = 1024;
+    static constexpr int32_t kMinimumHeight = 768;
+    static constexpr int32_t kSmallestShadowSize = 256;
+    static constexpr int32_t kLargestShadowSize = 4096;
+
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+    // Checks the display hardware against the values read. Until the graphics
+    // device exists this only notes in the log that no probe took place.
+    virtual void ProbeHardware();
+
+    void GetSize(int32_t& width, int32_t& height) const {
+        width = m_width;
+        height = m_height;
+    }
+    int32_t GetWidth() const { return m_width; }
+    int32_t GetHeight() const { return m_height; }
+    void SetSize(int32_t width, int32_t height) {
+        m_width = width;
+        m_height = height;
+    }
+    bool IsFullScreen() const { return m_fullScreen; }
+    void SetFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
+    int32_t GetRefreshRate() const { return m_refreshRate; }
+    void SetRefreshRate(int32_t rate) { m_refreshRate = rate; }
+    bool GetShadows() const { return m_shadows; }
+    void SetShadows(bool shadows) { m_shadows = shadows; }
+    int32_t GetShadowSize() const { return m_shadowSize; }
+    float GetGamma() const { return m_gamma; }
+    void SetGamma(float gamma) { m_gamma = gamma; }
+    bool GetVsync() const { return m_vsync; }
+    bool GetDebugMonitor() const { return m_debugMonitor; }
+    int32_t GetAdapter() const { return m_adapter; }
+    // The configured sample count as read (the probe corrects it).
+    int32_t GetMultisamplingSetting() const { return m_multisampling; }
+    int32_t GetAnisotropicFiltering() const { return m_anisotropicFiltering; }
+
+    // Probe results.
+    int32_t GetVideoMemory() const { return m_videoMemory; }
+    int32_t GetBehaviorFlags() const { return m_behaviorFlags; }
+    bool HasHardwareTransformAndLighting() const { return m_hardwareTnL; }
+    int32_t GetMaxAnisotropy() const { return m_maxAnisotropy; }
+    int32_t GetVertexShaderVersion() const { return m_vertexShaderVersion; }
+    int32_t GetPixelShaderVersion() const { return m_pixelShaderVersion; }
+    bool IsInstancingSupported() const { return m_instancing; }
+
+    // 0 or less becomes 256, above 4096 becomes 4096, then the next power of two.
+    static int32_t NormaliseShadowSize(int32_t size);
+
+private:
+    // Probe results: nothing known until a probe has run.
+    int32_t m_videoMemory = 0;
+    int32_t m_behaviorFlags = 0;
+    bool m_hardwareTnL = false;
+    int32_t m_maxAnisotropy = 0;
+    int32_t m_vertexShaderVersion = 0;
+    int32_t m_pixelShaderVersion = 0;
+    bool m_instancing = false;
+
+    // The user's choices.
+    bool m_vsync = true;
+    bool m_debugMonitor = false;
+    int32_t m_adapter = 0;
+    int32_t m_width = kMinimumWidth;
+    int32_t m_height = kMinimumHeight;
+    int32_t m_refreshRate = 60;
+    bool m_fullScreen = true;
+    int32_t m_anisotropicFiltering = 0;
+    int32_t m_multisampling = 2;
+    bool m_shadows = false;
+    float m_gamma = 50.0f;
+    int32_t m_shadowSize = 2048;
+};

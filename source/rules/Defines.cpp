@@ -1,0 +1,179 @@
+#include "rules/Defines.h"
+
+#include <memory>
+
+#include "core/Conversions.h"
+#include "core/Exception.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "data/Token.h"
+#include "system/Log.h"
+
+namespace {
+
+// Defaults in thousandths, by position.
+const std::vector<CFixedPoint>& DefaultEconomyValues() {
+    static const std::vector<CFixedPoint> values = {
+        CFixedPoint(100),    CFixedPoint(-10),    CFixedPoint(6000),    CFixedPoint(20000),  CFixedPoint(100000),
+        CFixedPoint(35000),  CFixedPoint(400),    CFixedPoint(3),       CFixedPoint(5000),   CFixedPoint(12000),
+        CFixedPoint(5000),   CFixedPoint(100),    CFixedPoint(25),      CFixedPoint(20000),  CFixedPoint(5000),
+        CFixedPoint(10000),  CFixedPoint(250),    CFixedPoint(350),     CFixedPoint(500),    CFixedPoint(0),
+        CFixedPoint(6000),   CFixedPoint(20000),  CFixedPoint(400000),  CFixedPoint(600),    CFixedPoint(350),
+        CFixedPoint(100000), CFixedPoint(720000), CFixedPoint(2000),    CFixedPoint(4000),   CFixedPoint(1000000),
+        CFixedPoint(500000), CFixedPoint(300000), CFixedPoint(500000),  CFixedPoint(200),    CFixedPoint(120),
+    };
+    return values;
+}
+
+const std::vector<CFixedPoint>& DefaultMilitaryValues() {
+    static const std::vector<CFixedPoint> values = {
+        CFixedPoint(1000000), CFixedPoint(100),    CFixedPoint(10),     CFixedPoint(4000),   CFixedPoint(1000),
+        CFixedPoint(2000),    CFixedPoint(1000),   CFixedPoint(1500),   CFixedPoint(750),    CFixedPoint(1000),
+        CFixedPoint(1500),    CFixedPoint(750),    CFixedPoint(1000),   CFixedPoint(9000),   CFixedPoint(21000),
+        CFixedPoint(30000),   CFixedPoint(50000),  CFixedPoint(20000),  CFixedPoint(10000),  CFixedPoint(12000),
+        CFixedPoint(60000),   CFixedPoint(90000),  CFixedPoint(120000), CFixedPoint(365000), CFixedPoint(180000),
+        CFixedPoint(180000),  CFixedPoint(180000), CFixedPoint(2000),   CFixedPoint(50),     CFixedPoint(100),
+        CFixedPoint(300),     CFixedPoint(200),    CFixedPoint(12000),  CFixedPoint(1000),   CFixedPoint(500),
+        CFixedPoint(24000),   CFixedPoint(500),
+    };
+    return values;
+}
+
+const std::vector<CFixedPoint>& DefaultDiplomacyValues() {
+    static const std::vector<CFixedPoint> values = {
+        CFixedPoint(1000000), CFixedPoint(-10),    CFixedPoint(10),      CFixedPoint(50000), CFixedPoint(10000),
+        CFixedPoint(5000),    CFixedPoint(3000000), CFixedPoint(7000),   CFixedPoint(3000),  CFixedPoint(12000),
+        CFixedPoint(30000),   CFixedPoint(1650000), CFixedPoint(-50),    CFixedPoint(60000), CFixedPoint(5000),
+    };
+    return values;
+}
+
+const std::vector<CFixedPoint>& DefaultCountryValues() {
+    static const std::vector<CFixedPoint> values = {
+        CFixedPoint(20000), CFixedPoint(30000), CFixedPoint(100),    CFixedPoint(200),    CFixedPoint(10000),
+        CFixedPoint(30000), CFixedPoint(100),   CFixedPoint(50000),  CFixedPoint(25000),  CFixedPoint(125),
+        CFixedPoint(100000), CFixedPoint(30),   CFixedPoint(100000), CFixedPoint(30000),  CFixedPoint(2000),
+        CFixedPoint(60000),
+    };
+    return values;
+}
+
+// The date's text form ("1453.5.29"); a block value is the date's own block.
+void ReadDateValue(CReader& reader, CKT7Date& date) {
+    if (reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
+        reader.ReadDate(date);
+        return;
+    }
+    date.FromText(reader.GetValueToken().GetString());
+}
+
+std::unique_ptr<CDefines>& DefinesSingleton() {
+    static std::unique_ptr<CDefines> defines;
+    return defines;
+}
+
+}  // namespace
+
+void ReadFixedPointList(CReader& reader, std::vector<CFixedPoint>& values) {
+    const CToken& value = reader.GetValueToken();
+    if (!value.IsType(TOKEN_OPEN_BRACE) || !reader.IsAtBlockStart()) {
+        // Reading on would take the entries that follow as list items.
+        reader.RecordError(CReader::kMalformed, reader.GetLine(), value.GetString());
+        return;
+    }
+    size_t position = 0;
+    while (!reader.AtBlockEnd()) {
+        reader.Advance();
+        CToken item = reader.GetCurrentToken();
+        CFixedPoint number(0);
+        if (item.IsType(TOKEN_OPEN_BRACE)) {
+            // A nested block is no item of a flat list: recorded, skipped
+            // whole (so its closing brace does not end the list) and counted
+            // as an item that is no number.
+            reader.RecordError(CReader::kMalformed, reader.GetLine(), item.GetString());
+            for (int32_t depth = 1; depth > 0 && !reader.AtEndOfFile();) {
+                reader.Advance();
+                const CToken& inner = reader.GetCurrentToken();
+                if (inner.IsType(TOKEN_OPEN_BRACE)) ++depth;
+                if (inner.IsType(TOKEN_CLOSE_BRACE)) --depth;
+            }
+        } else if (reader.IsBinary()) {
+            // The binary form carries raw thousandths.
+            int32_t raw = 0;
+            if (item.ScanInt(raw)) number = CFixedPoint(raw);
+        } else if (!item.ScanFixedPoint(number)) {
+            number = CFixedPoint(0);
+        }
+        if (position < values.size()) values[position] = number;
+        ++position;
+    }
+    if (reader.AtEndOfFile()) {
+        reader.ReportUnterminatedBlock();
+        return;
+    }
+    reader.Advance();  // the closing brace
+}
+
+CDefines::CDefines()
+    : m_economyValues(DefaultEconomyValues()),
+      m_militaryValues(DefaultMilitaryValues()),
+      m_diplomacyValues(DefaultDiplomacyValues()),
+      m_countryValues(DefaultCountryValues()) {}
+
+bool CDefines::Load(const std::string& path) {
+    std::unique_ptr<CReader> reader;
+    try {
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
+    } catch (const CFileException& e) {
+        KT7_LOG(LOG_ERROR) << "Could not read the defines file " << path << ": " << e.GetDescription() << "\n";
+        return false;
+    }
+    Read(*reader);
+    return true;
+}
+
+void CDefines::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_START_DATE:
+            ReadDateValue(reader, m_startDate);
+            break;
+        case KW_END_DATE:
+            ReadDateValue(reader, m_endDate);
+            break;
+        case KW_ECONOMY:
+            ReadFixedPointList(reader, m_economyValues);
+            CheckEconomyValues();
+            break;
+        case KW_MILITARY:
+            ReadFixedPointList(reader, m_militaryValues);
+            break;
+        case KW_DIPLOMACY:
+            ReadFixedPointList(reader, m_diplomacyValues);
+            break;
+        case KW_COUNTRY:
+            ReadFixedPointList(reader, m_countryValues);
+            break;
+        default:
+            // Unknown keys pass without an error; a block value is skipped
+            // whole so that its entries are not taken for the defines' own.
+            reader.SkipBlock();
+            break;
+    }
+}
+
+void CDefines::CheckEconomyValues() {
+    CFixedPoint& perCenter = m_economyValues[kProvincesPerCenterOfTrade];
+    if (perCenter >= CFixedPoint(1000)) return;
+    KT7_LOG(LOG_ERROR) << "Defines: economy value 5 is " << FixedPointToStringFixed(perCenter, 3)
+                       << ", it must be at least 1.000; 1.000 is used\n";
+    perCenter = CFixedPoint(1000);
+}
+
+CDefines* GetDefines() {
+    std::unique_ptr<CDefines>& defines = DefinesSingleton();
+    if (!defines) defines = std::make_unique<CDefines>();
+    return defines.get();
+}
+
+void DestroyDefines() { DefinesSingleton().reset(); }
