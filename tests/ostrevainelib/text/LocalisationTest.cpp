@@ -71,8 +71,8 @@ TEST(TextDatabase, BuildLogsDuplicatesEmptyValuesAndSkipsComments) {
     CLogCapture capture;
     CScopedTextDatabase db("K;first;\nK;second;\n#C;comment;\nE;;\n", 1);
     const std::vector<std::string> expected = {
-        "3|Localisation.cpp|Create table",
-        "3|Localisation.cpp|Create text database",
+        "3|Localisation.cpp|Create table\n",
+        "3|Localisation.cpp|Create text database\n",
         "61453|Localisation.cpp|Text-log for language: ENGLISH\n\n",
         "61453|Localisation.cpp|Duplicate text-key \"K\".\n",
         "61453|Localisation.cpp|Empty key \"E\" found.\n",
