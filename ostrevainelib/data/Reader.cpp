@@ -316,26 +316,23 @@ bool CReader::FinishBlock(bool ok) {
     return false;
 }
 
-bool CReader::ReadVector(float* out, int32_t count) {
+template <class F>
+bool CReader::ReadItemBlock(int32_t count, F&& item) {
     if (!ExpectBlockValue()) return false;
     bool ok = true;
     for (int32_t i = 0; i < count; ++i) {
-        const EItem item = TakeItem();
-        if (item == ITEM_END) return false;
-        if (item == ITEM_CLOSE) {
+        const EItem taken = TakeItem();
+        if (taken == ITEM_END) return false;
+        if (taken == ITEM_CLOSE) {
             RecordMalformed(m_lexer->GetCurrentToken().GetString());
             return false;
         }
-        if (item == ITEM_NESTED) {
+        if (taken == ITEM_NESTED) {
             ok = false;
             continue;
         }
         CToken& token = m_lexer->GetCurrentToken();
-        // Items are plain numbers of the text form; anything else is recorded
-        // but scanned all the same.
-        bool itemOk = token.IsType(TOKEN_INT);
-        itemOk = ScanFiniteFloat(token, out[i]) && itemOk;
-        if (!itemOk) {
+        if (!item(i, token)) {
             RecordMalformed(token.GetString());
             ok = false;
         }
@@ -343,51 +340,33 @@ bool CReader::ReadVector(float* out, int32_t count) {
     return FinishBlock(ok);
 }
 
+bool CReader::ReadVector(float* out, int32_t count) {
+    return ReadItemBlock(count, [&](int32_t i, CToken& token) {
+        // Items are plain numbers of the text form; anything else is recorded
+        // but scanned all the same.
+        const bool isNumber = token.IsType(TOKEN_INT);
+        return ScanFiniteFloat(token, out[i]) && isNumber;
+    });
+}
+
 bool CReader::ReadVector3(std::array<float, 3>& out) { return ReadVector(out.data(), 3); }
 bool CReader::ReadVector4(std::array<float, 4>& out) { return ReadVector(out.data(), 4); }
 
 bool CReader::ReadPoint(int32_t* intOut, float* floatOut) {
-    if (!ExpectBlockValue()) return false;
-    bool ok = true;
     // x = <number> y = <number>, in this order.
-    for (int32_t step = 0; step < 6; ++step) {
-        const EItem item = TakeItem();
-        if (item == ITEM_END) return false;
-        if (item == ITEM_CLOSE) {
-            RecordMalformed(m_lexer->GetCurrentToken().GetString());
-            return false;
-        }
-        if (item == ITEM_NESTED) {
-            ok = false;
-            continue;
-        }
-        CToken& token = m_lexer->GetCurrentToken();
-        bool stepOk = true;
+    return ReadItemBlock(6, [&](int32_t step, CToken& token) {
         switch (step % 3) {
-            case 0:
-                stepOk = token.IsType(step == 0 ? KW_X : KW_Y);
-                break;
-            case 1:
-                stepOk = token.IsType(TOKEN_EQUALS);
-                break;
+            case 0: return token.IsType(step == 0 ? KW_X : KW_Y);
+            case 1: return token.IsType(TOKEN_EQUALS);
             default: {
                 const int32_t index = step / 3;
-                if (intOut) {
-                    stepOk = token.IsType(TOKEN_INT) && token.ScanInt(intOut[index]);
-                } else {
-                    // The binary form carries the writer's floats as such.
-                    stepOk = (token.IsType(TOKEN_INT) || token.IsType(TOKEN_FLOAT)) &&
-                             ScanFiniteFloat(token, floatOut[index]);
-                }
-                break;
+                if (intOut) return token.IsType(TOKEN_INT) && token.ScanInt(intOut[index]);
+                // The binary form carries the writer's floats as such.
+                return (token.IsType(TOKEN_INT) || token.IsType(TOKEN_FLOAT)) &&
+                       ScanFiniteFloat(token, floatOut[index]);
             }
         }
-        if (!stepOk) {
-            RecordMalformed(token.GetString());
-            ok = false;
-        }
-    }
-    return FinishBlock(ok);
+    });
 }
 
 bool CReader::ReadIntPoint(int32_t& x, int32_t& y) {

@@ -176,6 +176,11 @@ private:
     // Takes the block's closing brace; anything else up to it is recorded and
     // skipped. Answers ok when the brace came at once.
     bool FinishBlock(bool ok);
+    // Reads a block of exactly count plain items, handing each to item(index,
+    // token), which answers whether the item was good; nested blocks, an early
+    // "}" and surplus items are recorded.
+    template <class F>
+    bool ReadItemBlock(int32_t count, F&& item);
     bool ReadVector(float* out, int32_t count);
     bool ReadPoint(int32_t* intOut, float* floatOut);
 
