@@ -1,5 +1,6 @@
 #include "main/StartUp.h"
 
+#include <algorithm>
 #include <iterator>
 #include <ostream>
 
@@ -199,9 +200,10 @@ CBlob GatherLocalisationTables(const CDirectorySettings& folders) {
     if (mode != CDirectorySettings::MODE_REPLACE) {
         // Names are compared exactly: a mod table whose name differs only in
         // letter case does not hide the game's.
-        if (!GetSystem()->ListFiles(gameFolder, ".csv", false).empty())
-            LogLine(LOG_KERNEL_RELEASE, "main", 13) << "Collecting files (GAME_REPLACE)\n";
-        gameTables = GetSystem()->ListFilesNotIn(gameFolder, modTables, ".csv");
+        const CStringList names = GetSystem()->ListFiles(gameFolder, ".csv", false);
+        if (!names.empty()) LogLine(LOG_KERNEL_RELEASE, "main", 13) << "Collecting files (GAME_REPLACE)\n";
+        for (const std::string& name : names)
+            if (std::find(modTables.begin(), modTables.end(), name) == modTables.end()) gameTables.push_back(name);
     }
 
     std::vector<std::string> paths;
