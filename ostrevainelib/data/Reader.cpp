@@ -340,6 +340,57 @@ bool CReader::ReadItemBlock(int32_t count, F&& item) {
     return FinishBlock(ok);
 }
 
+template <class F>
+bool CReader::ReadListBlock(F&& item) {
+    if (!ExpectBlockValue()) return false;
+    bool ok = true;
+    for (int32_t i = 0;; ++i) {
+        const EItem taken = TakeItem();
+        if (taken == ITEM_END) {
+            ReportUnterminatedBlock();
+            return false;
+        }
+        if (taken == ITEM_CLOSE) return ok;
+        if (taken == ITEM_NESTED) {
+            item(i, nullptr);
+            ok = false;
+            continue;
+        }
+        CToken& token = m_lexer->GetCurrentToken();
+        if (!item(i, &token)) {
+            RecordMalformed(token.GetString());
+            ok = false;
+        }
+    }
+}
+
+bool CReader::ReadIntList(std::vector<int32_t>& list) {
+    return ReadListBlock([&](int32_t, CToken* token) {
+        int32_t value = 0;
+        if (!token) return false;
+        if (!token->ScanInt(value)) return false;
+        list.push_back(value);
+        return true;
+    });
+}
+
+bool CReader::ReadFixedPointList(std::vector<CFixedPoint>& values) {
+    const bool binary = IsBinary();
+    return ReadListBlock([&](int32_t index, CToken* token) {
+        CFixedPoint number(0);
+        if (token) {
+            if (binary) {
+                int32_t raw = 0;
+                if (token->ScanInt(raw)) number = CFixedPoint(raw);
+            } else if (!token->ScanFixedPoint(number)) {
+                number = CFixedPoint(0);
+            }
+        }
+        if (static_cast<size_t>(index) < values.size()) values[static_cast<size_t>(index)] = number;
+        return true;
+    });
+}
+
 bool CReader::ReadVector(float* out, int32_t count) {
     return ReadItemBlock(count, [&](int32_t i, CToken& token) {
         // Items are plain numbers of the text form; anything else is recorded

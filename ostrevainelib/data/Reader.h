@@ -147,6 +147,15 @@ public:
     bool ReadBlob(CBlob& out);
     // The date's own block (it reads itself).
     bool ReadDate(CGregorianDate& out);
+    // { 3 1 2 }: the integers appended, in order, to the list (which is not
+    // emptied first). An item that is no number is recorded and adds nothing;
+    // a nested block in place of an item is recorded and skipped whole.
+    bool ReadIntList(std::vector<int32_t>& list);
+    // { 1.5 0.25 ... }: values by position into the vector (raw thousandths
+    // over the binary lexer); items past its end are read and not kept. An
+    // item that is no number, or a nested block (recorded, skipped whole),
+    // stands for 0.
+    bool ReadFixedPointList(std::vector<CFixedPoint>& values);
 
 private:
     // What TakeItem found inside a block.
@@ -181,6 +190,11 @@ private:
     // "}" and surplus items are recorded.
     template <class F>
     bool ReadItemBlock(int32_t count, F&& item);
+    // Reads a block of any number of plain items up to its "}", handing each
+    // to item(index, token) (token null for a nested block, which is recorded
+    // and skipped); an item answered false is recorded.
+    template <class F>
+    bool ReadListBlock(F&& item);
     bool ReadVector(float* out, int32_t count);
     bool ReadPoint(int32_t* intOut, float* floatOut);
 

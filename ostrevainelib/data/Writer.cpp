@@ -358,3 +358,17 @@ void CWriter::WriteBlob(int32_t keyId, const CBlob& buffer) {
 }
 
 void CWriter::WriteDate(int32_t keyId, const CGregorianDate& date) { WriteObject(keyId, date); }
+
+void CWriter::WriteIntList(int32_t keyId, const std::vector<int32_t>& list) {
+    if (list.empty()) return;
+    WriteKey(keyId);
+    BeginBlock();
+    WriteIndent();
+    for (const int32_t value : list) {
+        CToken token;
+        token.SetInt(value);
+        WriteValue(token);
+        if (!IsBinary()) WriteToken(TOKEN_SPACE);
+    }
+    EndBlock();
+}

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/FixedPoint.h"
 #include "data/Token.h"
@@ -90,6 +91,9 @@ public:
     void WriteBlob(int32_t keyId, const CBlob& buffer);
     // The date's own block.
     void WriteDate(int32_t keyId, const CGregorianDate& date);
+    // Nothing at all for an empty list; otherwise key={, the integers each
+    // followed (in text mode) by one blank, and the closing brace.
+    void WriteIntList(int32_t keyId, const std::vector<int32_t>& list);
 
 private:
     void WriteLineBreak();

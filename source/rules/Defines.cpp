@@ -75,46 +75,6 @@ std::unique_ptr<CDefines>& DefinesSingleton() {
 
 }  // namespace
 
-void ReadFixedPointList(CReader& reader, std::vector<CFixedPoint>& values) {
-    const CToken& value = reader.GetValueToken();
-    if (!value.IsType(TOKEN_OPEN_BRACE) || !reader.IsAtBlockStart()) {
-        // Reading on would take the entries that follow as list items.
-        reader.RecordError(CReader::kMalformed, reader.GetLine(), value.GetString());
-        return;
-    }
-    size_t position = 0;
-    while (!reader.AtBlockEnd()) {
-        reader.Advance();
-        CToken item = reader.GetCurrentToken();
-        CFixedPoint number(0);
-        if (item.IsType(TOKEN_OPEN_BRACE)) {
-            // A nested block is no item of a flat list: recorded, skipped
-            // whole (so its closing brace does not end the list) and counted
-            // as an item that is no number.
-            reader.RecordError(CReader::kMalformed, reader.GetLine(), item.GetString());
-            for (int32_t depth = 1; depth > 0 && !reader.AtEndOfFile();) {
-                reader.Advance();
-                const CToken& inner = reader.GetCurrentToken();
-                if (inner.IsType(TOKEN_OPEN_BRACE)) ++depth;
-                if (inner.IsType(TOKEN_CLOSE_BRACE)) --depth;
-            }
-        } else if (reader.IsBinary()) {
-            // The binary form carries raw thousandths.
-            int32_t raw = 0;
-            if (item.ScanInt(raw)) number = CFixedPoint(raw);
-        } else if (!item.ScanFixedPoint(number)) {
-            number = CFixedPoint(0);
-        }
-        if (position < values.size()) values[position] = number;
-        ++position;
-    }
-    if (reader.AtEndOfFile()) {
-        reader.ReportUnterminatedBlock();
-        return;
-    }
-    reader.Advance();  // the closing brace
-}
-
 CDefines::CDefines()
     : m_economyValues(DefaultEconomyValues()),
       m_militaryValues(DefaultMilitaryValues()),
@@ -142,17 +102,17 @@ void CDefines::ReadToken(CReader& reader, int32_t keyId) {
             ReadDateValue(reader, m_endDate);
             break;
         case KW_ECONOMY:
-            ReadFixedPointList(reader, m_economyValues);
+            reader.ReadFixedPointList(m_economyValues);
             CheckEconomyValues();
             break;
         case KW_MILITARY:
-            ReadFixedPointList(reader, m_militaryValues);
+            reader.ReadFixedPointList(m_militaryValues);
             break;
         case KW_DIPLOMACY:
-            ReadFixedPointList(reader, m_diplomacyValues);
+            reader.ReadFixedPointList(m_diplomacyValues);
             break;
         case KW_COUNTRY:
-            ReadFixedPointList(reader, m_countryValues);
+            reader.ReadFixedPointList(m_countryValues);
             break;
         default:
             // Unknown keys pass without an error; a block value is skipped

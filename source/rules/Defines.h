@@ -62,9 +62,3 @@ private:
 CDefines* GetDefines();
 // Deletes it; the next GetDefines makes a new one.
 void DestroyDefines();
-
-// Reads a brace list by position into the vector: item k sets entry k while k
-// is inside the vector (an item that is no number sets 0), further items are
-// read and dropped, entries without an item keep their value. A value that is
-// not a brace list is recorded as malformed and reads nothing.
-void ReadFixedPointList(CReader& reader, std::vector<CFixedPoint>& values);

@@ -5,7 +5,6 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
-#include "settings/IntList.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ void CSettings::WriteMembers(CWriter& writer) const {
     writer.WriteString(KW_LASTHOST, m_lastHost);
     writer.WriteString(KW_SERVERADRESS, m_serverAddress);
     writer.WriteString(KW_AUTOSAVE, AutosaveIntervalText(m_autosaveInterval));
-    WriteIntList(writer, KW_OUTLINER, m_outliner);
+    writer.WriteIntList(KW_OUTLINER, m_outliner);
 }
 
 void CSettings::ReadToken(CReader& reader, int32_t keyId) {
@@ -92,7 +91,7 @@ void CSettings::ReadToken(CReader& reader, int32_t keyId) {
             if (address != kLocalHost) m_serverAddress = address;
             break;
         }
-        case KW_OUTLINER: ReadIntList(reader, m_outliner); break;
+        case KW_OUTLINER: reader.ReadIntList(m_outliner); break;
         case KW_AUTOSAVE: {
             std::string word;
             if (!reader.ReadString(word) || word.empty()) break;

@@ -333,7 +333,7 @@ TEST(DefinesDataTest, TheGameFileListsHaveExactlyTheirLengths) {
         void ReadToken(CReader& reader, int32_t keyId) override {
             if (!reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) return;
             std::vector<CFixedPoint> values(100, CFixedPoint(kMarker));
-            ReadFixedPointList(reader, values);
+            reader.ReadFixedPointList(values);
             size_t given = 0;
             while (given < values.size() && values[given].GetRaw() != kMarker) ++given;
             counts.emplace_back(keyId, given);

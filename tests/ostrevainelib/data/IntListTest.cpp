@@ -11,7 +11,6 @@
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "data/Writer.h"
-#include "settings/IntList.h"
 #include "support/BlobString.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -23,7 +22,7 @@ class CListHolder : public CPersistent {
 public:
     void ReadToken(CReader& reader, int32_t keyId) override {
         if (keyId == KW_OUTLINER) {
-            ReadIntList(reader, m_list);
+            reader.ReadIntList(m_list);
         } else {
             ++m_otherKeys;
             reader.SkipBlock();
@@ -46,7 +45,7 @@ std::string WriteList(const std::vector<int32_t>& list) {
     CBlob buffer;
     {
         CWriter writer(std::make_unique<CMemoryFile>(buffer, true, CFile::KIND_TEXT));
-        WriteIntList(writer, KW_OUTLINER, list);
+        writer.WriteIntList(KW_OUTLINER, list);
     }
     return StringOf(buffer);
 }
