@@ -6,20 +6,13 @@
 #include <memory>
 #include <optional>
 
+#include "core/Conversions.h"
+
 namespace {
 
 bool Exists(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0;
-}
-
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-    return true;
 }
 
 // The entry of folder equal to name with A-Z folded, the lowest in byte order
@@ -30,7 +23,7 @@ std::optional<std::string> FindFolded(const std::string& folder, std::string_vie
     std::optional<std::string> best;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view candidate(entry->d_name);
-        if (!EqualFolded(candidate, name)) continue;
+        if (!EqualsIgnoringCase(candidate, name)) continue;
         // std::string compares bytes as unsigned: a fixed order, whatever order the folder lists in.
         if (!best || candidate < *best) best = std::string(candidate);
     }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/Conversions.h"
 #include "core/Ternary.h"
 #include "data/Keywords.h"
 #include "system/System.h"
@@ -29,13 +30,6 @@ template <class T>
 std::string_view FormatInteger(char (&buffer)[32], T value) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return {buffer, static_cast<size_t>(result.ptr - buffer)};
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (LowerAscii(text[i]) != lowerWord[i]) return false;
-    return true;
 }
 
 // "%i" as the C library scans it into an int: the long conversion (base by

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/Conversions.h"
 #include "core/Path.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -18,7 +19,6 @@ int32_t WrappingAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool MatchFrom(const std::string& pattern, size_t p, const std::string& name, size_t n) {
     // Iterative matcher with one back-track point for the last star.
@@ -28,7 +28,7 @@ bool MatchFrom(const std::string& pattern, size_t p, const std::string& name, si
         if (p < pattern.size() && pattern[p] == '*') {
             starPattern = p++;
             starName = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
             ++p;
             ++n;
         } else if (starPattern != std::string::npos) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "core/Conversions.h"
 #include "core/Exception.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -20,8 +21,7 @@ constexpr const char* kFolderNames[CDirectorySettings::FOLDER_COUNT] = {
 
 // Only A-Z are lowered: the names are compared byte for byte otherwise.
 std::string Lowered(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    ToLower(text);
     return text;
 }
 

@@ -291,3 +291,11 @@ TEST(ConversionsTest, AsciiFolding) {
 }
 
 }  // namespace
+
+TEST(ConversionsTest, EqualsIgnoringCaseFoldsOnlyAToZ) {
+    EXPECT_TRUE(EqualsIgnoringCase("Yes", "yES"));
+    EXPECT_TRUE(EqualsIgnoringCase("", ""));
+    EXPECT_FALSE(EqualsIgnoringCase("yes", "yes "));
+    EXPECT_FALSE(EqualsIgnoringCase("\xC4", "\xE4"));  // code page 1252 letters keep their case
+    EXPECT_FALSE(EqualsIgnoringCase("[", "{"));        // 0x5B and 0x7B are no letters
+}
