@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libbz2-dev
+  libsdl2-dev libsdl2-mixer-dev libglm-dev vorbis-tools
 )
 
 missing=()
