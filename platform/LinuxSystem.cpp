@@ -1,8 +1,12 @@
 #include "platform/LinuxSystem.h"
 
+#include "core/Exception.h"
 #include "platform/LinuxClock.h"
 #include "platform/LinuxMachineInfo.h"
 #include "platform/LinuxProcess.h"
+#include "platform/SdlInput.h"
+#include "platform/SdlMusic.h"
+#include "platform/SdlSound.h"
 #include "platform/LinuxThread.h"
 
 CLinuxSystem::CLinuxSystem() {
@@ -18,11 +22,21 @@ CLinuxSystem::~CLinuxSystem() {
 
 std::unique_ptr<CClock> CLinuxSystem::CreateClock() { return std::make_unique<CLinuxClock>(); }
 
-// Keyboard, mouse, sound and music stay silent until real devices are plugged in.
-std::unique_ptr<CKeyboard> CLinuxSystem::CreateKeyboard() { return std::make_unique<CNullKeyboard>(); }
-std::unique_ptr<CMouse> CLinuxSystem::CreateMouse(void*, bool) { return std::make_unique<CNullMouse>(); }
-std::unique_ptr<CSound> CLinuxSystem::CreateSound() { return std::make_unique<CNullSound>(); }
-std::unique_ptr<CMusic> CLinuxSystem::CreateMusic() { return std::make_unique<CNullMusic>(); }
+// The keyboard and mouse read what the SDL window reports.
+std::unique_ptr<CKeyboard> CLinuxSystem::CreateKeyboard() { return std::make_unique<CSdlKeyboard>(); }
+std::unique_ptr<CMouse> CLinuxSystem::CreateMouse(void* window, bool fullscreen) {
+    return std::make_unique<CSdlMouse>(window, fullscreen);
+}
+// The mixer players. Without an audio device the sound player is the silent
+// one (the failure is logged); the music player then stays silent by itself.
+std::unique_ptr<CSound> CLinuxSystem::CreateSound() {
+    try {
+        return std::make_unique<CSdlSound>();
+    } catch (const CSoundException&) {
+        return std::make_unique<CNullSound>();
+    }
+}
+std::unique_ptr<CMusic> CLinuxSystem::CreateMusic() { return std::make_unique<CSdlMusic>(); }
 
 std::unique_ptr<CProcess> CLinuxSystem::CreateProcess(std::string commandLine) {
     return std::make_unique<CLinuxProcess>(commandLine);

@@ -1,5 +1,6 @@
 // Program entry: runs from the working folder (the game's data, its settings
-// and its logs folder live there). "-mod NAME" selects a mod.
+// and its logs folder live there). "-mod NAME" selects a mod; "--frames N"
+// ends the main loop after N frames.
 #include <clocale>
 #include <iostream>
 
@@ -8,6 +9,10 @@
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     SProgramOptions options;
-    options.commandLine = JoinCommandLine(argc, argv);
+    std::string error;
+    if (!ParseProgramArguments(argc, argv, options, error)) {
+        std::cerr << "kt7game: " << error << "\n";
+        return 2;
+    }
     return RunProgram(options, std::cout, std::cerr);
 }

@@ -1,21 +1,32 @@
 #include "main/StartUp.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <ostream>
+#include <string_view>
+#include <vector>
 
 #include "core/DiscFile.h"
 #include "core/Exception.h"
 #include "data/ObjectId.h"
 #include "data/Token.h"
+#include "gui/Application.h"
+#include "main/LoadDatabases.h"
+#include "main/StartSound.h"
+#include "platform/InstanceLock.h"
 #include "platform/LinuxCallStack.h"
 #include "platform/LinuxSystem.h"
+#include "platform/SdlWindowSystem.h"
 #include "rules/DataFolders.h"
 #include "rules/Defines.h"
 #include "rules/Settings.h"
 #include "system/Log.h"
 #include "system/LogRouter.h"
 #include "system/System.h"
+#include "system/WindowSystem.h"
 #include "text/Localisation.h"
 
 const char* const kVersionDate = "Dec 13 2026";
@@ -30,6 +41,11 @@ const std::array<const char*, CStartUp::LOG_FILE_COUNT> CStartUp::kLogFileNames 
 CStartUp::CStartUp(std::ostream& debugOutput) : m_debugOutput(debugOutput) {}
 
 CStartUp::~CStartUp() { TearDown(); }
+
+bool CStartUp::AcquireInstanceLock() {
+    if (!m_instanceLock) m_instanceLock = std::make_unique<CInstanceLock>();
+    return m_instanceLock->IsHeld() || m_instanceLock->Acquire();
+}
 
 void CStartUp::StartSystem(std::unique_ptr<CSystem> system) {
     if (system)
@@ -117,6 +133,25 @@ void CStartUp::LoadDefines() {
     GetDefines()->Load(path);
 }
 
+bool CStartUp::CreateApplication() {
+    LogLine(LOG_KERNEL_RELEASE, "main", 16) << "Creating application...\n";
+    m_application = std::make_unique<CApplication>(GetSystem(), &GetSettings(), "KT7", "KT7 v3.1");
+    return m_application->GetWindow() != nullptr;
+}
+
+void CStartUp::LogInitApplication() { LogLine(LOG_KERNEL_RELEASE, "main", 19) << "Init Application...\n"; }
+
+void CStartUp::InitApplication() {
+    LogLine(LOG_KERNEL_RELEASE, "kt7application", 3) << "App Init\n";
+    m_application->Init();
+}
+
+void CStartUp::RunApplication(int32_t frames) {
+    LogLine(LOG_KERNEL_RELEASE, "main", 20) << "Run Application...\n";
+    m_application->SetFrameLimit(frames);
+    m_application->Run();
+}
+
 void CStartUp::SaveSettings() {
     try {
         GetSettings().Save();
@@ -131,6 +166,10 @@ void CStartUp::TearDown() {
         DestroyDefines();
         m_definesUp = false;
     }
+    StopSound();
+    // The application and its window, keyboard and mouse, then the window system.
+    m_application.reset();
+    ShutdownWindowSystem();
     // The system goes first, so what it reports on its way out is still logged.
     if (m_systemUp) {
         ShutdownSystem();
@@ -162,6 +201,8 @@ void CStartUp::TearDown() {
         ShutdownIds();
         m_dataLanguageUp = false;
     }
+    // Another copy may start from here on.
+    m_instanceLock.reset();
 }
 
 std::string ParseModArgument(const std::string& commandLine) {
@@ -174,6 +215,27 @@ std::string ParseModArgument(const std::string& commandLine) {
     if (first == std::string::npos) return {};
     const size_t last = name.find_last_not_of(blanks);
     return name.substr(first, last - first + 1);
+}
+
+bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& options, std::string& error) {
+    std::vector<const char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::string_view(argv[i]) == "--frames") {
+            const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+            char* end = nullptr;
+            const long frames = value ? std::strtol(value, &end, 10) : 0;
+            if (!value || *value == '\0' || *end != '\0' || frames <= 0 || frames > INT32_MAX) {
+                error = std::string("--frames needs a positive number of frames") + (value ? std::string(", not ") + value : "");
+                return false;
+            }
+            options.frames = static_cast<int32_t>(frames);
+            ++i;
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
+    options.commandLine = JoinCommandLine(static_cast<int>(rest.size()), rest.data());
+    return true;
 }
 
 std::string JoinCommandLine(int argc, const char* const* argv) {
@@ -223,6 +285,12 @@ CBlob GatherLocalisationTables(const CDirectorySettings& folders) {
 
 int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostream& debugOutput) {
     CStartUp startUp(debugOutput);
+    if (!startUp.AcquireInstanceLock()) {
+        // The first copy's logs stay as they are: nothing has been opened yet.
+        debugOutput << CStartUp::kAlreadyRunningMessage << "\n";
+        if (options.showMessageBoxes) ShowPlatformMessageBox("Error", CStartUp::kAlreadyRunningMessage);
+        return 1;
+    }
     try {
         startUp.StartSystem();
         progress << "kt7game: system object and clock started\n";
@@ -259,8 +327,24 @@ int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostr
     }
     progress << "kt7game: text database built\n";
 
+    InstallSdlWindowSystem();
+    if (!startUp.CreateApplication()) {
+        const std::string reason = GetWindowSystem()->GetLastError();
+        debugOutput << "kt7game: the main window could not be created: " << reason << "\n";
+        if (options.showMessageBoxes) ShowPlatformMessageBox("Error", "The main window could not be created: " + reason);
+        return 1;
+    }
+    progress << "kt7game: main window created\n";
+
+    startUp.LogInitApplication();
     startUp.LoadDefines();
     progress << "kt7game: defines read\n";
+    startUp.InitApplication();
+    InitSound();
+    LoadDatabases();
+
+    startUp.RunApplication(options.frames);
+    progress << "kt7game: main loop ended\n";
 
     startUp.SaveSettings();
     progress << "kt7game: settings written\n";

@@ -13,7 +13,10 @@
 #include "core/Blob.h"
 #include "system/MachineInfo.h"
 
+class CApplication;
 class CDirectorySettings;
+class CInstanceLock;
+struct SProgramOptions;
 class CLogFileSink;
 class CSystem;
 
@@ -49,6 +52,14 @@ public:
     CStartUp(const CStartUp&) = delete;
     CStartUp& operator=(const CStartUp&) = delete;
 
+    // The text a second copy of the program shows.
+    static constexpr const char* kAlreadyRunningMessage =
+        "An instance of this game is already running on this computer! Exiting.";
+
+    // One copy per working folder: takes the lock file there. Taken before
+    // the log files are emptied, so a second copy never wipes the first one's
+    // logs. False when another copy holds it.
+    bool AcquireInstanceLock();
     // Installs the system object (the Linux one unless given) with its clock
     // and takes the program's start time from it.
     void StartSystem(std::unique_ptr<CSystem> system = nullptr);
@@ -80,6 +91,20 @@ public:
     // Reads the defines from "defines.txt" of the common folder (the mod's
     // copy when the mod replaces the folder, or extends it and has one).
     void LoadDefines();
+    // Kernel Release "Creating application..."; creates the application
+    // ("KT7", version "KT7 v3.1") and with it the main window through the
+    // installed window system. False, with the reason on the Ostrevaine
+    // Error channel, when the window cannot be made.
+    bool CreateApplication();
+    // Kernel Release "Init Application...".
+    void LogInitApplication();
+    // Kernel Release "App Init"; shows the window and makes the keyboard and
+    // the mouse.
+    void InitApplication();
+    // Kernel Release "Run Application..."; the main loop, until the quit
+    // message (posted by the loop itself after frames frames when frames > 0).
+    void RunApplication(int32_t frames = 0);
+    CApplication* GetApplication() const { return m_application.get(); }
     // Writes "settings.txt" back; a failure is ignored.
     void SaveSettings();
     // Shuts the system down, removes the router, closes the log files, then
@@ -93,6 +118,8 @@ public:
 
 private:
     std::ostream& m_debugOutput;
+    std::unique_ptr<CInstanceLock> m_instanceLock;
+    std::unique_ptr<CApplication> m_application;
     float m_programStartTime = 0.0f;
     bool m_systemUp = false;
     bool m_loggingUp = false;
@@ -111,6 +138,11 @@ std::string ParseModArgument(const std::string& commandLine);
 // program's own path first).
 std::string JoinCommandLine(int argc, const char* const* argv);
 
+// Takes the program's own options ("--frames N") out of the arguments and
+// joins the rest into the command line. False, with the reason in error, for
+// an option without a valid value.
+bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& options, std::string& error);
+
 // Joins the "*.csv" tables of the localisation folder into one buffer: the
 // game's tables whose names (compared exactly) the active mod's folder lacks,
 // then the mod's (with a replacing mod only the mod's). A table whose last
@@ -119,7 +151,13 @@ std::string JoinCommandLine(int argc, const char* const* argv);
 CBlob GatherLocalisationTables(const CDirectorySettings& folders);
 
 struct SProgramOptions {
+    // The command line without the options below.
     std::string commandLine;
+    // "--frames N": the main loop posts the quit message after N frames.
+    int32_t frames = 0;
+    // Message boxes are shown only where there is a display and never when
+    // this is false; the messages always go to the debug output too.
+    bool showMessageBoxes = true;
     // The machine report's processor speed measure (one second of busy waiting).
     std::function<int32_t()> measureCpuSpeed = MeasureCpuSpeed;
 };

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -31,6 +33,9 @@ SProgramOptions QuickOptions(const std::string& arguments) {
     SProgramOptions options;
     options.commandLine = "/usr/games/kt7game" + arguments;
     options.measureCpuSpeed = [] { return 1000; };
+    // The main loop ends by itself, and no message box waits for a click.
+    options.frames = 2;
+    options.showMessageBoxes = false;
     return options;
 }
 
@@ -63,6 +68,9 @@ std::string BlobText(const CBlob& blob) {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A real window without a display, and no sound device.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir.Enter();
         GetSettings() = CSettings();  // as a fresh process finds them
     }

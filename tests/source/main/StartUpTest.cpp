@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -46,12 +48,16 @@ SProgramOptions QuickOptions(const std::string& arguments) {
     SProgramOptions options;
     options.commandLine = "kt7game" + arguments;
     options.measureCpuSpeed = [] { return 1000; };
+    options.frames = 2;
+    options.showMessageBoxes = false;
     return options;
 }
 
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir.Enter();
         GetSettings() = CSettings();  // as a fresh process finds them
     }

@@ -1,0 +1,124 @@
+#include "main/LoadDatabases.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Exception.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "main/BuildMap.h"
+#include "rules/AdvisorType.h"
+#include "rules/Building.h"
+#include "rules/Culture.h"
+#include "rules/DataFolders.h"
+#include "rules/Government.h"
+#include "rules/Idea.h"
+#include "rules/ModifierDefinitions.h"
+#include "rules/Policy.h"
+#include "rules/Religion.h"
+#include "rules/StaticModifiers.h"
+#include "rules/TradeGoods.h"
+#include "rules/TriggeredModifiers.h"
+#include "script/OnAction.h"
+#include "system/Log.h"
+
+namespace {
+
+void Initialized(const char* what) { LogLine(LOG_SETUP, "kt7application", 330) << what << " Initialized\n"; }
+
+// Opens a file of the common folder and hands a reader over it to `load`.
+// False, with the reason on the Error channel, when it cannot be read.
+bool LoadCommonFile(const std::string& fileName, const std::function<void(CReader&)>& load) {
+    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, fileName);
+    std::unique_ptr<CReader> reader;
+    try {
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
+    } catch (const CFileException& e) {
+        LogLine(LOG_ERROR, "kt7application", 300) << "Could not read " << path << ": " << e.GetDescription() << "\n";
+        return false;
+    }
+    load(*reader);
+    return true;
+}
+
+// The steps of other subsystems that come later keep their place here.
+void LoadTechnologyPhase1() {}
+void LoadTechnologyPhase2() {}
+void LoadCountries() {}
+void LoadOnActions() {}
+void LoadMessageTypes() {}
+void LoadMissionsAndDecisions() {}
+void LoadSpyActions() {}
+void LoadRebelTypes() {}
+void LoadHistory() {}
+
+}  // namespace
+
+void LoadDatabases() {
+    InitModifierDefinitions();
+    LoadTechnologyPhase1();
+
+    LoadStaticModifierFiles();
+    Initialized("Static Modifiers");
+
+    LoadCommonFile("policies.txt", LoadPolicyDatabase);
+    Initialized("PolicyDatabase");
+
+    LoadReligions();
+    Initialized("ReligionDatabase");
+
+    LoadBuildings();  // logs its own line
+
+    LoadCommonFile("tradegoods.txt", [](CReader& reader) { GetTradeGoodsDatabase().Load(reader); });
+    // The manufactories find the goods they name.
+    GetBuildingDatabase()->ResolveManufactoryGoods(
+        [](const std::string& name) -> const CTradeGoods* { return GetTradeGoodsDatabase().Find(name); });
+    Initialized("TradeGoodsDatabase");
+
+    LoadGovernments();
+    Initialized("GovernmentDatabase");
+
+    LoadCommonFile("ideas.txt", LoadIdeaDatabase);
+    Initialized("IdeaDatabase");
+
+    LoadTechnologyPhase2();
+    LoadCountries();
+
+    LoadCultureFile();
+    Initialized("CultureDatabase");
+
+    LoadOnActions();
+    LoadMessageTypes();
+
+    BuildMap();
+    Initialized("Map");
+
+    LoadAdvisorTypes();
+    Initialized("AdvisorTypeDatabase");
+
+    LoadTriggeredModifierFile();
+    Initialized("Triggered Modifiers");
+
+    LoadMissionsAndDecisions();
+    LoadSpyActions();
+    LoadRebelTypes();
+
+    LoadCommonFile("prices.txt", [](CReader& reader) { GetTradeGoodsDatabase().LoadPrices(reader); });
+    Initialized("TradeGoods Prices");
+
+    LoadHistory();
+}
+
+void DestroyDatabases() {
+    DestroyAdvisorTypeDatabase();
+    DestroyBuildMap();
+    DestroyCultureDatabase();
+    DestroyIdeaDatabase();
+    DestroyGovernmentDatabase();
+    DestroyTradeGoodsDatabase();
+    DestroyBuildingDatabase();
+    DestroyReligionDatabase();
+    DestroyPolicyDatabase();
+    DestroyOnActionDatabase();
+}

@@ -1,0 +1,59 @@
+#include "main/StartSound.h"
+
+#include <memory>
+
+#include "core/Exception.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "rules/Settings.h"
+#include "settings/SystemSettings.h"
+#include "sound/SoundConfigurator.h"
+#include "system/Log.h"
+#include "system/Sound.h"
+#include "system/System.h"
+
+namespace {
+constexpr const char* kSoundList = "interface\\sound.sfx";
+}
+
+void StartSound(float masterVolume) {
+    LogLine(LOG_KERNEL_RELEASE, "kt7application", 0) << "Sound...\n";
+    if (masterVolume < CSystemSettings::kSilentMasterVolume) {
+        LogLine(LOG_SETUP, "kt7application", 0)
+            << "Sound disabled (mastervolume is set to a negative value in settings.txt).\n";
+        SetMusic(std::make_unique<CNullMusic>());
+        SetSound(std::make_unique<CNullSound>());
+        return;
+    }
+    SetMusic(GetSystem()->CreateMusic());
+    // The system hands out the silent player when the device failed.
+    std::unique_ptr<CSound> sound = GetSystem()->CreateSound();
+    if (dynamic_cast<CNullSound*>(sound.get()))
+        LogLine(LOG_SETUP, "kt7application", 0) << "Failed to initialize sound. Sound card not installed.\n";
+    SetSound(std::move(sound));
+}
+
+void LoadSoundEffects() {
+    if (!GetSystem()->FileExists(kSoundList)) {
+        LogLine(LOG_ERROR, "kt7application", 0) << "Could not open " << kSoundList << "\n";
+        return;
+    }
+    std::unique_ptr<CReader> reader;
+    try {
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(kSoundList), "UNNAMED_SESSION");
+    } catch (const CException&) {
+        LogLine(LOG_ERROR, "kt7application", 0) << "Could not open " << kSoundList << "\n";
+        return;
+    }
+    ReadGameSoundList(*reader);
+}
+
+void StopSound() {
+    SetSound(nullptr);
+    SetMusic(nullptr);
+}
+
+void InitSound() {
+    StartSound(GetSettings().GetMasterVolume());
+    LoadSoundEffects();
+}

@@ -1,0 +1,386 @@
+#include "map/Map.h"
+
+#include <cmath>
+#include <memory>
+
+#include "core/Bitmap.h"
+#include "core/Conversions.h"
+#include "core/CsvReader.h"
+#include "core/DiscFile.h"
+#include "core/Exception.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "map/Continent.h"
+#include "map/MapCache.h"
+#include "map/MapScreen.h"
+#include "map/Province.h"
+#include "map/ProvinceTemplate.h"
+#include "map/Terrain.h"
+#include "rules/DataFolders.h"
+#include "system/Clock.h"
+#include "system/Log.h"
+#include "system/System.h"
+
+namespace {
+
+CMap* g_map = nullptr;
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+int32_t ColourKey(int32_t red, int32_t green, int32_t blue) { return red * 65536 + green * 256 + blue; }
+
+double ClockTime(CClock* clock) { return clock ? clock->GetTime() : 0.0; }
+
+}  // namespace
+
+CMap::CMap(std::string mapFolder)
+    : m_mapFolder(std::move(mapFolder)),
+      m_provinceBitmap(std::make_unique<CBitmap>()),
+      m_terrainBitmap(std::make_unique<CBitmap>()),
+      m_topologyBitmap(std::make_unique<CBitmap>()),
+      m_riverBitmap(std::make_unique<CBitmap>()) {
+    m_defaultMapPath = ResolveMapPath("default.map");
+    // Every cache in one folder, whether or not the mod has its own copy yet.
+    m_cacheFolder = GetMapCacheFolder(m_mapFolder);
+    m_cacheTimePath = m_cacheFolder + "/time";
+    m_navalDistancePath = m_cacheFolder + "/navaldist.bin";
+}
+
+CMap::~CMap() {
+    if (g_map == this) g_map = nullptr;
+}
+
+std::string CMap::ResolveMapPath(const std::string& file) const {
+    if (!m_mapFolder.empty()) return m_mapFolder + "/" + file;
+    const CDirectorySettings* folders = GetDirectorySettings();
+    if (!folders) return "map/" + file;
+    return folders->ResolveFile(CDirectorySettings::FOLDER_MAP, file);
+}
+
+void CMap::ReadToken(CReader& reader, int32_t keyId) {
+    const CToken& value = reader.GetValueToken();
+    switch (keyId) {
+        case KW_PROVINCES:
+            m_provincesPath = ResolveMapPath(value.GetString());
+            break;
+        case KW_MAX_PROVINCES:
+            m_maxProvinces = StringToInt(value.GetView());
+            break;
+        case KW_DEFINITIONS:
+            m_definitionsPath = ResolveMapPath(value.GetString());
+            break;
+        case KW_TERRAIN:
+            m_terrainPath = ResolveMapPath(value.GetString());
+            break;
+        case KW_TERRAIN_DEFINITION:
+            m_terrainDefinitionPath = ResolveMapPath(value.GetString());
+            break;
+        case KW_TERRAIN_TOPOLOGY:
+            m_topologyPath = ResolveMapPath(value.GetString());
+            break;
+        case KW_SEA_STARTS:
+            reader.ReadIntList(m_seaStarts);
+            break;
+        case KW_TREE_DEFINITION:
+            m_treeDefinitionPath = ResolveMapPath(value.GetString());
+            break;
+        case KW_POSITIONS:
+            m_positionsPath = ResolveMapPath(value.GetString());
+            break;
+        case KW_RIVERS:
+            m_riversPath = ResolveMapPath(value.GetString());
+            break;
+        case KW_CONTINENT:
+            m_continentPath = ResolveMapPath(value.GetString());
+            break;
+        case KW_ADJACENCIES:
+            m_adjacenciesPath = ResolveMapPath(value.GetString());
+            break;
+        case KW_CLIMATE:
+            m_climatePath = ResolveMapPath(value.GetString());
+            break;
+        case KW_REGION:
+            m_regionPath = ResolveMapPath(value.GetString());
+            break;
+        default:
+            LogLine(LOG_ERROR, "map", 240) << "Unknown field '" << reader.GetKeyToken().GetString() << "' in mapfile\n";
+            reader.SkipBlock();
+            break;
+    }
+}
+
+void CMap::OnReadDone() {
+    if (m_maxProvinces <= 0 || m_maxProvinces > kMaxProvinces) {
+        LogLine(LOG_ERROR, "map", 260) << "max_provinces = " << m_maxProvinces << " lies outside 1 .. " << kMaxProvinces
+                                       << "; the map is not built\n";
+        m_maxProvinces = 0;
+        return;
+    }
+
+    // 1. Sea flags.
+    m_seaFlags.assign(static_cast<size_t>(m_maxProvinces), 0);
+    for (int32_t id : m_seaStarts) {
+        if (id >= 0 && id < m_maxProvinces) {
+            m_seaFlags[static_cast<size_t>(id)] = 1;
+        } else {
+            LogLine(LOG_ERROR, "map", 270) << "sea_starts lists province " << id << ", which does not exist\n";
+        }
+    }
+
+    // 2.
+    m_cachesStale = CheckCachesStale();
+    m_cacheWriteFailed = false;
+
+    // 3.
+    std::unique_ptr<CClock> clock = GetSystem()->CreateClock();
+    if (clock) clock->Start();
+    const double buildStart = ClockTime(clock.get());
+
+    ReadDefinitions();                 // 4
+    LoadProvinceBitmap();              // 5
+    LoadRiverBitmap();                 // 6
+    ReadTreeDefinitions();             // 7
+    ReadTerrainDefinitions();          // 8
+    ReadContinents();                  // 9
+    ReadRegions();                     // 10
+    LoadTerrainBitmap();               // 11
+    LoadTopologyBitmap();              // 12
+    m_grid.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), nullptr);  // 13
+    CreateProvinces();                 // 14
+
+    LogLine(LOG_TIMING, "map", 330) << "It takes <" << (ClockTime(clock.get()) - buildStart)
+                                    << "> seconds to generate map tables.\n";
+    const double scanStart = ClockTime(clock.get());
+    ScanProvinceBitmap();              // 16
+    LogLine(LOG_TIMING, "map", 334) << "It takes <" << (ClockTime(clock.get()) - scanStart)
+                                    << "> seconds to generate bounding boxes.\n";
+    BuildAdjacencies();                // 17
+    ReadAdjacencies();                 // 18
+    AssignContinents();                // 19
+    AssignRegions();
+    ComputeProvinceCentres();          // 20
+    ReadPositions();                   // 21
+    ReadClimate();                     // 22
+    BuildNeighbourPaths();             // 23, 24
+    BuildNavalDistances();             // 25
+    LogLine(LOG_TIMING, "map", 350) << "It takes <" << (ClockTime(clock.get()) - buildStart)
+                                    << "> in total to init map-logics.\n";
+    m_built = true;
+}
+
+void CMap::ReadDefinitions() {
+    m_colourTable.assign(static_cast<size_t>(m_maxProvinces), 0);
+    std::unique_ptr<CCsvReader> csv;
+    try {
+        CDiscFile file(m_definitionsPath, CFile::KIND_BINARY, false);
+        csv = std::make_unique<CCsvReader>(file);
+    } catch (const CFileException&) {
+        LogLine(LOG_ERROR, "map", 400) << "Could not open the province definitions " << m_definitionsPath << "\n";
+        return;
+    }
+    // Exactly max_provinces records, no header skipped: a header line is the
+    // record of id 0. Each line is one record, so a short line never takes
+    // fields of the next.
+    std::vector<std::string> fields;
+    for (int32_t record = 0; record < m_maxProvinces; ++record) {
+        const int32_t line = csv->GetLineNumber();
+        if (!csv->ReadLine(fields)) break;
+        if (fields.size() < 4) {
+            LogLine(LOG_ERROR, "map", 412) << "Definitions line " << line << " has " << fields.size()
+                                           << " fields where id;red;green;blue are needed; skipped\n";
+            continue;
+        }
+        const int32_t id = StringToInt(fields[0]);
+        const int32_t red = StringToInt(fields[1]);
+        const int32_t green = StringToInt(fields[2]);
+        const int32_t blue = StringToInt(fields[3]);
+        if (id < 0 || id >= m_maxProvinces) continue;
+        if (red < 0 || green < 0 || blue < 0) {
+            LogLine(LOG_ERROR, "map", 422) << "Definitions line " << line << " gives province " << id
+                                           << " a negative colour component; skipped\n";
+            continue;
+        }
+        m_colourTable[static_cast<size_t>(id)] = ColourKey(red, green, blue);
+        m_colourBuckets[static_cast<size_t>((red + green + blue) % kColourBuckets)].push_back(id);
+    }
+}
+
+int32_t CMap::FindProvinceByColor(int32_t red, int32_t green, int32_t blue) const {
+    if (red < 0 || green < 0 || blue < 0) return 0;
+    const int32_t key = ColourKey(red, green, blue);
+    for (int32_t id : m_colourBuckets[static_cast<size_t>((red + green + blue) % kColourBuckets)]) {
+        if (m_colourTable[static_cast<size_t>(id)] == key) return id;
+    }
+    return 0;
+}
+
+bool CMap::LoadBitmap(const std::string& path, CBitmap& bitmap, const char* what) {
+    const bool loaded = bitmap.LoadFile(path, [](int32_t line, const std::string& text) {
+        LogLine(LOG_SYSTEM_DEBUG, "bitmap", line) << text << "\n";
+    });
+    if (!loaded) {
+        LogLine(LOG_ERROR, "map", 450) << "Could not load the " << what << " bitmap " << path << "\n";
+    }
+    return loaded;
+}
+
+void CMap::LoadProvinceBitmap() {
+    m_provinceBitmap->Clear();
+    if (LoadBitmap(m_provincesPath, *m_provinceBitmap, "province") && m_provinceBitmap->GetBitsPerPixel() != 24) {
+        LogLine(LOG_ERROR, "map", 458) << "The province bitmap " << m_provincesPath << " has "
+                                       << m_provinceBitmap->GetBitsPerPixel() << " bits per pixel, not 24; not used\n";
+        m_provinceBitmap->Clear();
+    }
+    m_width = m_provinceBitmap->GetWidth();
+    m_height = m_provinceBitmap->GetHeight();
+}
+
+namespace {
+// The index pictures must have one byte per pixel.
+void RequireIndexBitmap(CBitmap& bitmap, const std::string& path) {
+    if (bitmap.IsEmpty() || bitmap.GetBitsPerPixel() == 8) return;
+    LogLine(LOG_ERROR, "map", 470) << "The bitmap " << path << " has " << bitmap.GetBitsPerPixel()
+                                   << " bits per pixel, not 8; not used\n";
+    bitmap.Clear();
+}
+}  // namespace
+
+void CMap::LoadRiverBitmap() {
+    m_riverBitmap->Clear();
+    LoadBitmap(m_riversPath, *m_riverBitmap, "river");
+    RequireIndexBitmap(*m_riverBitmap, m_riversPath);
+}
+
+void CMap::LoadTerrainBitmap() {
+    m_terrainBitmap->Clear();
+    LoadBitmap(m_terrainPath, *m_terrainBitmap, "terrain");
+    RequireIndexBitmap(*m_terrainBitmap, m_terrainPath);
+    const CBitmap& bitmap = *m_terrainBitmap;
+    for (int32_t y = 0; y < bitmap.GetHeight(); ++y) {
+        for (int32_t x = 0; x < bitmap.GetWidth(); ++x) {
+            if (!m_terrainByColour[bitmap.GetIndex(x, y)]) {
+                LogLine(LOG_ERROR, "map", 490) << "Terrain bitmap has invalid color at <" << x << ", " << y << ">.\n";
+            }
+        }
+    }
+}
+
+void CMap::LoadTopologyBitmap() {
+    m_topologyBitmap->Clear();
+    LoadBitmap(m_topologyPath, *m_topologyBitmap, "topology");
+    RequireIndexBitmap(*m_topologyBitmap, m_topologyPath);
+}
+
+void CMap::CreateProvinces() {
+    m_templates.clear();
+    m_mapProvinces.clear();
+    m_templates.reserve(static_cast<size_t>(m_maxProvinces));
+    m_mapProvinces.reserve(static_cast<size_t>(m_maxProvinces));
+    for (int32_t id = 0; id < m_maxProvinces; ++id) {
+        m_templates.push_back(
+            std::make_unique<CProvinceTemplate>(id, m_colourTable[static_cast<size_t>(id)], !IsSeaProvince(id), this));
+        m_mapProvinces.push_back(std::make_unique<CMapProvince>(id, m_templates.back().get()));
+    }
+}
+
+bool CMap::IsBorderColour(int32_t x, int32_t y) const {
+    const uint32_t rgb = m_provinceBitmap->GetRgb(x, y);
+    return rgb == kBlack || rgb == kWhite;
+}
+
+void CMap::ScanProvinceBitmap() {
+    const CBitmap& bitmap = *m_provinceBitmap;
+    for (int32_t y = 0; y < m_height; ++y) {
+        for (int32_t x = 0; x < m_width; ++x) {
+            if (IsBorderColour(x, y)) continue;
+            const uint32_t rgb = bitmap.GetRgb(x, y);
+            const int32_t id = FindProvinceByColor(int32_t(rgb >> 16), int32_t((rgb >> 8) & 0xFF), int32_t(rgb & 0xFF));
+            CProvinceTemplate* t = m_templates[static_cast<size_t>(id)].get();
+            t->AddPixel({x, y});
+            if (m_terrainBitmap->Contains(x, y)) {
+                if (const CTerrain* terrain = m_terrainByColour[m_terrainBitmap->GetIndex(x, y)]) {
+                    t->AddTerrainPixel(terrain->GetDefinitionIndex());
+                }
+            }
+            m_grid[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = t;
+            t->ExtendBoundingBox(x, y);
+        }
+    }
+    for (int32_t id = 0; id < m_maxProvinces; ++id) {
+        const SRect& box = m_templates[static_cast<size_t>(id)]->GetBoundingBox();
+        LogLine(LOG_SETUP, "map", 560) << "Bounding Box of " << id << " => (" << box.x << "," << box.y << ") - ("
+                                       << (box.x + box.width) << "," << (box.y + box.height) << ")\n";
+    }
+}
+
+void CMap::ComputeProvinceCentres() {
+    for (auto& t : m_templates) t->ComputeCentre();
+}
+
+CMapProvince* CMap::GetMapProvince(int32_t id) const {
+    if (id < 0 || id >= static_cast<int32_t>(m_mapProvinces.size())) return nullptr;
+    return m_mapProvinces[static_cast<size_t>(id)].get();
+}
+
+CProvinceTemplate* CMap::GetProvinceTemplate(int32_t id) const {
+    if (id < 0 || id >= static_cast<int32_t>(m_templates.size())) return nullptr;
+    return m_templates[static_cast<size_t>(id)].get();
+}
+
+bool CMap::IsSeaProvince(int32_t id) const {
+    return id >= 0 && id < static_cast<int32_t>(m_seaFlags.size()) && m_seaFlags[static_cast<size_t>(id)] != 0;
+}
+
+int32_t CMap::GetProvinceColor(int32_t id) const {
+    if (id < 0 || id >= static_cast<int32_t>(m_colourTable.size())) return 0;
+    return m_colourTable[static_cast<size_t>(id)];
+}
+
+int32_t CMap::WrapX(int32_t x) const {
+    if (m_width <= 0) return x;
+    x %= m_width;
+    return x < 0 ? x + m_width : x;
+}
+
+CProvinceTemplate* CMap::GridAt(int32_t x, int32_t y) const {
+    if (m_width <= 0 || y < 0 || y >= m_height) return nullptr;
+    x = WrapX(x);
+    return m_grid[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
+}
+
+// ---------------------------------------------------------------- program map
+
+CMap* GetMap() { return g_map; }
+
+namespace {
+
+CMap* ReadNewMap(std::unique_ptr<CMap> map) {
+    DestroyMap();
+    g_map = map.release();
+    std::unique_ptr<CReader> reader;
+    try {
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(g_map->GetDefaultMapPath()), "UNNAMED_SESSION");
+    } catch (const CFileException&) {
+        LogLine(LOG_ERROR, "map", 620) << "Could not open the map file " << g_map->GetDefaultMapPath() << "\n";
+        return g_map;
+    }
+    g_map->Read(*reader);
+    return g_map;
+}
+
+}  // namespace
+
+CMap* CreateMap() { return ReadNewMap(std::make_unique<CMap>()); }
+
+CMap* CreateMapFromFolder(const std::string& mapFolder) { return ReadNewMap(std::make_unique<CMap>(mapFolder)); }
+
+void DestroyMap() { delete g_map; }
+
+CMapProvince* GetProvince(int32_t id) {
+    if (!g_map) return nullptr;
+    if (CMapProvince* province = g_map->GetMapProvince(id)) return province;
+    LogLine(LOG_ERROR, "map", 640) << "Province " << id << " referenced but does nor exist\n";
+    return g_map->GetMapProvince(0);
+}

@@ -1,0 +1,7 @@
+#include "map/Port.h"
+
+bool CPort::Select(CSelection& selection) {
+    selection.Unlink(*this);
+    SetSelected(false);
+    return false;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The simulation's share of creating the world, without rendering: the steps
+// the 3D world builder performs for the game, in the same order and by the
+// same rules, so that a headless host and a rendering client agree.
+//
+//   1. construct the map cache (its tables and map.bin),
+//      marking the coastal provinces while the pixel lists are there:
+//      a land province is coastal when any of its pixels has a water pixel
+//      among its eight neighbours (x wraps), a sea province is coast when
+//      any of its neighbours is land;
+//   2. release the map cache's build data;
+//   3. write the cache time stamp;
+//   4. release the provinces' pixel lists.
+//
+// This is the only code that sets the coastal and coast flags.
+class CMap;
+class CMapCache;
+
+// Marks the coastal land and coast sea provinces of the map (pixel lists
+// needed).
+void MarkCoastalProvinces(CMap& map, const CMapCache& cache);
+
+// Runs the four steps for the map and keeps the resulting map cache as the
+// program's (GetMapCache); an earlier one is destroyed first.
+CMapCache* BuildHeadlessWorld(CMap& map);
+// Destroys the program's headless world (its map cache).
+void DestroyHeadlessWorld();

@@ -1,0 +1,102 @@
+#include "rules/AdvisorType.h"
+
+#include <utility>
+
+#include "core/Exception.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "rules/DataFolders.h"
+#include "rules/RulesObjects.h"
+#include "rules/Settings.h"
+#include "system/Log.h"
+#include "text/TextFormat.h"
+
+namespace {
+
+std::unique_ptr<CAdvisorTypeDatabase>& DatabaseOwner() {
+    static std::unique_ptr<CAdvisorTypeDatabase> owner;
+    return owner;
+}
+
+}  // namespace
+
+CAdvisorType::CAdvisorType(std::string name, int32_t index)
+    : m_tokenId(::GetTokenId(name)), m_name(std::move(name)), m_index(index) {}
+
+CAdvisorType::~CAdvisorType() = default;
+
+void CAdvisorType::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_CHANCE) {
+        reader.ReadObject(m_chance);
+        return;
+    }
+    CModifier::ReadToken(reader, keyId);
+}
+
+std::string CAdvisorType::GetDisplayName() const {
+    return FormatText(GetText(MakeSourceLocation("advisortype", 26), m_name), GetSettings().GetTextVariantKey());
+}
+
+std::string CAdvisorType::GetDescription() const {
+    return FormatText(GetText(MakeSourceLocation("advisortype", 33), m_name + "_desc"),
+                      GetSettings().GetTextVariantKey());
+}
+
+int32_t CAdvisorType::GetChance(const CMeanTimeToHappen::ModifierHolds& holds) const {
+    return m_chance.WeightedDays(holds);
+}
+
+CNullAdvisorType::CNullAdvisorType() : CAdvisorType("noAdvisorType", 0) {}
+
+CAdvisorTypeDatabase& GetAdvisorTypeDatabase() {
+    auto& owner = DatabaseOwner();
+    if (!owner) owner = std::make_unique<CAdvisorTypeDatabase>();
+    return *owner;
+}
+
+void DestroyAdvisorTypeDatabase() { DatabaseOwner().reset(); }
+
+bool HasAdvisorTypeDatabase() { return DatabaseOwner() != nullptr; }
+
+CNullAdvisorType* GetNullAdvisorType() {
+    // Kept for the whole run: advisors point to it, and no database deletes it.
+    static CNullAdvisorType* const nullType = new CNullAdvisorType;
+    return nullType;
+}
+
+void LoadAdvisorTypeDatabase(CAdvisorTypeDatabase& database, CReader& reader) {
+    database.Clear();
+    database.AddUnowned(GetNullAdvisorType());
+
+    // Each type logs the errors of its own block; the loader logs those
+    // between the types.
+    size_t logged = reader.GetErrorCount();
+    int32_t counter = 1;
+    ForEachNamedBlock(reader, [&](const std::string& name) {
+        LogReaderErrors(reader, logged, "advisortype", 130);
+        CAdvisorType* type = database.Add(std::make_unique<CAdvisorType>(name, counter++));
+        type->Read(reader);
+        logged = reader.GetErrorCount();
+    });
+    LogReaderErrors(reader, logged, "advisortype", 130);
+
+    const auto& entries = database.GetEntries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        LogLine(LOG_SETUP, "advisortype", 141) << "AdvisorType #" << i << " tag = " << entries[i]->GetName()
+                                               << " name = " << entries[i]->GetDisplayName() << "\n";
+    }
+}
+
+bool LoadAdvisorTypes() {
+    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, "advisortypes.txt");
+    std::unique_ptr<CReader> reader;
+    try {
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
+    } catch (const CException&) {
+        LogLine(LOG_ERROR, "advisortype", 150) << "Could not open " << path << "\n";
+        return false;
+    }
+    LoadAdvisorTypeDatabase(GetAdvisorTypeDatabase(), *reader);
+    return true;
+}

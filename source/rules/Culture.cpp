@@ -1,0 +1,174 @@
+#include "rules/Culture.h"
+
+#include <utility>
+
+#include "core/Exception.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "rules/DataFolders.h"
+#include "rules/RulesObjects.h"
+#include "rules/Settings.h"
+#include "system/Log.h"
+#include "text/TextFormat.h"
+
+namespace {
+
+std::unique_ptr<CCultureDatabase>& DatabaseOwner() {
+    static std::unique_ptr<CCultureDatabase> owner;
+    return owner;
+}
+
+CountryTagFinder& Finder() {
+    static CountryTagFinder finder;
+    return finder;
+}
+
+std::string Localise(int32_t line, const std::string& key) {
+    return FormatText(GetText(MakeSourceLocation("culture", line), key), GetSettings().GetTextVariantKey());
+}
+
+// A tag value; a block where a tag belongs is passed over whole.
+SCountryRef ReadTag(CReader& reader) {
+    if (reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
+        reader.ReportMalformed();
+        reader.SkipBlock();
+        return SCountryRef{};
+    }
+    return FindCountryTag(reader.GetValueToken().GetView());
+}
+
+}  // namespace
+
+void SetCountryTagFinder(CountryTagFinder finder) { Finder() = std::move(finder); }
+
+SCountryRef FindCountryTag(std::string_view text) {
+    if (!Finder()) return SCountryRef{};
+    return Finder()(text);
+}
+
+// --- cultures -----------------------------------------------------------------
+
+CCulture::CCulture(std::string name, CCultureGroup* group)
+    : m_tokenId(::GetTokenId(name)), m_name(std::move(name)), m_group(group) {
+    m_displayName = Localise(163, m_name);
+}
+
+CCulture::~CCulture() = default;
+
+void CCulture::UpdateDisplayName() { m_displayName = Localise(163, m_name); }
+
+void CCulture::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_PRIMARY) {
+        m_primary = ReadTag(reader);
+        return;
+    }
+    // Keys a culture does not know are passed over without complaint; a block
+    // value is passed over whole, so its entries are not taken for ours.
+    reader.SkipBlock();
+}
+
+CNullCulture::CNullCulture() : CCulture("noculture", GetNullCultureGroup()) { GetGroup()->PushBack(this); }
+
+CNullCulture::~CNullCulture() { GetGroup()->RemoveValue(this); }
+
+// --- groups -------------------------------------------------------------------
+
+CCultureGroup::CCultureGroup(std::string name, int32_t index) : m_name(std::move(name)), m_index(index) {
+    if (m_name != "noculturegroup") m_displayName = Localise(124, m_name);
+}
+
+CCultureGroup::~CCultureGroup() {
+    // The list only points; the group's own cultures go with m_owned.
+    Clear();
+}
+
+void CCultureGroup::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_UNION) {
+        m_union = ReadTag(reader);
+        return;
+    }
+    if (!reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
+        // A culture is a block. Reading one here would take the group's
+        // following entries for the culture's own.
+        LogLine(LOG_ERROR, "culture", 140) << "Culture '" << reader.GetKeyToken().GetString() << "' of group '"
+                                           << m_name << "' has no block in file " << reader.GetFileName()
+                                           << " and is skipped.\n";
+        return;
+    }
+    auto culture = std::make_unique<CCulture>(reader.GetKeyToken().GetString(), this);
+    culture->Read(reader);
+    PushBack(culture.get());
+    m_owned.push_back(std::move(culture));
+}
+
+CNullCultureGroup::CNullCultureGroup() : CCultureGroup("noculturegroup", 0) {}
+
+// --- the database -------------------------------------------------------------
+
+CNullCultureGroup* GetNullCultureGroup() {
+    // Kept for the whole run and never deleted by the database.
+    static CNullCultureGroup* const group = new CNullCultureGroup;
+    return group;
+}
+
+CNullCulture* GetNullCulture() {
+    static CNullCulture* const culture = new CNullCulture;
+    return culture;
+}
+
+CCultureDatabase& GetCultureDatabase() {
+    auto& owner = DatabaseOwner();
+    if (!owner) owner = std::make_unique<CCultureDatabase>();
+    return *owner;
+}
+
+void DestroyCultureDatabase() { DatabaseOwner().reset(); }
+
+bool HasCultureDatabase() { return DatabaseOwner() != nullptr; }
+
+void LoadCultureDatabase(CCultureDatabase& database, CReader& reader) {
+    database.Clear();
+    CNullCulture* nullCulture = GetNullCulture();
+    // Made once for the run: its name shows the texts in use now.
+    nullCulture->UpdateDisplayName();
+    database.Index(nullCulture->GetKey(), nullCulture);
+    database.AppendUnowned(GetNullCultureGroup());
+
+    // Each group logs the errors of its own block; the loader logs those
+    // between the groups.
+    size_t logged = reader.GetErrorCount();
+    int32_t counter = 1;
+    ForEachNamedBlock(reader, [&](const std::string& name) {
+        LogReaderErrors(reader, logged, "culture", 88);
+        auto group = std::make_unique<CCultureGroup>(name, counter++);
+        group->Read(reader);
+        logged = reader.GetErrorCount();
+        CCultureGroup* listed = database.Append(std::move(group));
+        for (CCulture* culture : *listed) database.Index(culture->GetKey(), culture);
+    });
+    LogReaderErrors(reader, logged, "culture", 88);
+
+    const auto& groups = database.GetEntries();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const CCultureGroup* group = groups[i];
+        LogLine line(LOG_SETUP, "culture", 92);
+        line << "Culture Group #" << i << " tag = " << group->GetKey() << " name = " << group->GetDisplayName()
+             << " ===>";
+        for (const CCulture* culture : *group) line << culture->GetDisplayName() << " ";
+        line << "\n";
+    }
+}
+
+bool LoadCultureFile() {
+    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, "cultures.txt");
+    std::unique_ptr<CReader> reader;
+    try {
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
+    } catch (const CException&) {
+        LogLine(LOG_ERROR, "culture", 100) << "Could not open " << path << "\n";
+        return false;
+    }
+    LoadCultureDatabase(GetCultureDatabase(), *reader);
+    return true;
+}

@@ -1,0 +1,70 @@
+#include "rules/Flags.h"
+
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/Token.h"
+#include "data/Writer.h"
+#include "system/Log.h"
+
+bool IsStorableScriptName(std::string_view name) {
+    if (name.empty() || name.size() > static_cast<size_t>(CToken::MAX_TEXT)) return false;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte == 0x7F) return false;
+        switch (c) {
+            case '"': case '{': case '}': case '=': case '#': case '!': case ';':
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+CFlags::~CFlags() = default;
+
+CFlag* CFlags::AddFlag(const std::string& name, bool set) {
+    if (!IsStorableScriptName(name)) {
+        KT7_LOG(LOG_ERROR) << "Refused flag name '" << name << "': it would not read back from a save.\n";
+        return nullptr;
+    }
+    m_records.push_back(std::make_unique<CFlag>(CFlag{name, set}));
+    CFlag* flag = m_records.back().get();
+    Add(name, flag);
+    return flag;
+}
+
+void CFlags::SetFlag(const std::string& name) {
+    if (CFlag* flag = Find(name)) {
+        flag->m_set = true;
+        return;
+    }
+    AddFlag(name, true);
+}
+
+void CFlags::ClearFlag(const std::string& name) {
+    if (CFlag* flag = Find(name)) {
+        flag->m_set = false;
+        return;
+    }
+    AddFlag(name, false);
+}
+
+bool CFlags::HasFlag(const std::string& name) {
+    if (const CFlag* flag = Find(name)) return flag->m_set;
+    AddFlag(name, false);
+    return false;
+}
+
+void CFlags::WriteMembers(CWriter& writer) const {
+    Walk([&writer](const std::string&, const CFlag* flag) {
+        if (flag->m_set) writer.WriteNamedKeyword(flag->m_name, KW_YES);
+    });
+}
+
+void CFlags::ReadToken(CReader& reader, int32_t) {
+    const bool set = reader.GetValueToken().GetType() == KW_YES;
+    // A block where yes or no belongs is passed over whole; the flag stays cleared.
+    reader.SkipBlock();
+    AddFlag(reader.GetKeyToken().GetString(), set);
+}

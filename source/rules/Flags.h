@@ -1,0 +1,52 @@
+#pragma once
+// Named on/off flags of a country, a province or the whole game. Scripts set,
+// clear and ask them; the owner writes the set ones into save games under
+// "flags". Names are matched without regard to case; a record keeps the
+// spelling it was first made with, and that spelling is what a save holds.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Ternary.h"
+#include "data/Persistent.h"
+
+// True when a name can be kept as a flag or variable name: it must read back
+// from a save as the same one word, so it is not empty, at most 255
+// characters long, and holds no blank or control character, no quotation
+// mark (a save cannot carry one inside a name), brace, "=" or comment
+// character (# ! ;).
+bool IsStorableScriptName(std::string_view name);
+
+struct CFlag {
+    std::string m_name;
+    bool m_set = false;
+};
+
+class CFlags : public CTernary<CFlag>, public CPersistent {
+public:
+    CFlags() = default;
+    ~CFlags() override;
+
+    // The flag is set; a missing flag is made set. A name that would not read
+    // back from a save is refused with a log line and nothing changes.
+    void SetFlag(const std::string& name);
+    // The flag is cleared; a missing flag is made cleared (names as above).
+    void ClearFlag(const std::string& name);
+    // True when the flag exists and is set. A missing flag is made cleared, so
+    // the count grows, but nothing of it reaches a save.
+    bool HasFlag(const std::string& name);
+    // Makes a record and adds it to the tree; null (nothing made) for a name
+    // that would not read back.
+    CFlag* AddFlag(const std::string& name, bool set);
+
+    // name=yes for every set flag, in the tree's order.
+    void WriteMembers(CWriter& writer) const override;
+    // Any key: a flag named by the key, set exactly when the value is "yes".
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+private:
+    // The records this set made, alive as long as the set.
+    std::vector<std::unique_ptr<CFlag>> m_records;
+};

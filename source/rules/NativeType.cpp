@@ -1,0 +1,115 @@
+#include "rules/NativeType.h"
+
+#include <memory>
+
+#include "core/Exception.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "data/Token.h"
+#include "rules/Settings.h"
+#include "system/Log.h"
+#include "text/TextFormat.h"
+
+namespace {
+
+std::unique_ptr<CNativeTypeDatabase>& DatabaseSingleton() {
+    static std::unique_ptr<CNativeTypeDatabase> database;
+    return database;
+}
+
+// Reads the top level of the natives file: every entry is a type.
+class CNativeTypeFile : public CPersistent {
+public:
+    CNativeTypeFile(CNativeTypeDatabase& database) : m_database(database) {}
+
+    void ReadToken(CReader& reader, int32_t) override {
+        auto type = std::make_unique<CNativeType>(reader.GetKeyToken().GetString(), m_counter++);
+        CNativeType* raw = type.get();
+        m_database.Add(std::move(type));
+        reader.ReadObject(*raw);
+    }
+
+private:
+    CNativeTypeDatabase& m_database;
+    int32_t m_counter = 1;
+};
+
+}  // namespace
+
+CNativeType::CNativeType(std::string name, int32_t index)
+    : m_tokenId(::GetTokenId(name)),
+      m_name(std::move(name)),
+      m_displayName(FormatText(GetText(MakeSourceLocation("natives", 27), m_name), GetSettings().GetTextVariantKey())),
+      m_index(index) {}
+
+void CNativeType::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_GRAPHICS:
+            reader.ReadString(m_graphics);
+            break;
+        case KW_PROVINCES:
+            reader.ReadIntList(m_provinces);
+            break;
+        case KW_UNIT:
+            reader.ReadString(m_unit);
+            break;
+        default:
+            // Ignored without an error. A block value is skipped: read on,
+            // its closing brace would end the type early and its entries
+            // would become types of their own.
+            reader.SkipBlock();
+            break;
+    }
+}
+
+CNullNativeType* GetNullNativeType() {
+    static CNullNativeType* nullType = new CNullNativeType;
+    return nullType;
+}
+
+void CNativeTypeDatabase::Load(CReader& reader, const CStamp& stamp) {
+    Clear();
+    AddUnowned(GetNullNativeType());
+    CNativeTypeFile file(*this);
+    file.Read(reader);
+
+    for (CNativeType* type : GetEntries()) {
+        for (int32_t id : type->GetProvinces()) {
+            if (stamp && !stamp(id, type)) {
+                LogLine(LOG_ERROR, "natives", 140)
+                    << "NativeType " << type->GetName() << " lists province " << id << ", which does not exist\n";
+            }
+        }
+    }
+
+    int32_t i = 0;
+    for (CNativeType* type : GetEntries()) {
+        LogLine(LOG_SETUP, "natives", 158) << "NativeType #" << i << " tag = " << type->GetName()
+                                           << " name = " << type->GetDisplayName()
+                                           << " provinces = " << type->GetProvinces().size() << "\n";
+        ++i;
+    }
+}
+
+bool CNativeTypeDatabase::LoadFile(const std::string& path, const CStamp& stamp) {
+    std::unique_ptr<CReader> reader;
+    try {
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
+    } catch (const CFileException&) {
+        LogLine(LOG_ERROR, "natives", 150) << "Could not open the natives file " << path << "\n";
+        Clear();
+        AddUnowned(GetNullNativeType());
+        return false;
+    }
+    Load(*reader, stamp);
+    return true;
+}
+
+CNativeTypeDatabase* GetNativeTypeDatabase() {
+    auto& database = DatabaseSingleton();
+    if (!database) database = std::make_unique<CNativeTypeDatabase>();
+    return database.get();
+}
+
+void DestroyNativeTypeDatabase() { DatabaseSingleton().reset(); }

@@ -1,0 +1,45 @@
+#pragma once
+// Objects of the rules code that live for the whole program: the shared date
+// constants and the helpers the rules loaders share to walk a file of named
+// blocks. The singleton owners and null records live with their databases
+// (GetIdeaDatabase, GetPolicyDatabase, GetTradeGoodsDatabase ...): each is
+// made by its getter on first use and freed by its destroy function, or at
+// exit when it still exists; null records are never freed by a database.
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "rules/KT7Date.h"
+
+class CReader;
+
+// "9999.1.1": a date that never comes.
+const CKT7Date& GetMaxDate();
+// "-1.1.1": before all history.
+const CKT7Date& GetMinDate();
+// "2.1.1": after every undated history change (which is dated 1.1.1).
+const CKT7Date& GetFirstYearEndDate();
+
+// Walks the entries of the block the reader stands in (the whole file at the
+// top level) up to its closing brace or the end of the input. Each entry
+// whose value is a block is handed to `entry` with its key's text; `entry`
+// must read the block up to and including its closing brace. An entry whose
+// value is no block is recorded as malformed and passed over, so it never
+// takes the following entries for its own. The errors of the walk itself
+// (not those recorded while `entry` ran, which the entries' own reads report)
+// are logged at its end on the Error channel with the file name, under the
+// source name given.
+void ForEachNamedBlock(CReader& reader, const char* sourceFile,
+                       const std::function<void(const std::string& name)>& entry);
+
+// The same walk without logging: the caller reports the reader's errors
+// itself (LogReaderErrors). Note that the entries' own reads have already
+// reported theirs.
+void ForEachNamedBlock(CReader& reader, const std::function<void(const std::string& name)>& entry);
+
+// Logs the reader's errors recorded from index `first` on, with the file
+// name, on the Error channel; nothing when there are none.
+void LogReaderErrors(CReader& reader, size_t first, const char* sourceFile, int sourceLine);
+
+// The localised text of a key in the user's language and grammar.
+std::string LocaliseKey(const std::string& key);

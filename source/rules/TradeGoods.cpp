@@ -1,0 +1,138 @@
+#include "rules/TradeGoods.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/Conversions.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/Token.h"
+#include "rules/RulesObjects.h"
+#include "system/Log.h"
+
+namespace {
+
+std::unique_ptr<CTradeGoodsDatabase>& DatabaseSlot() {
+    static std::unique_ptr<CTradeGoodsDatabase> database;
+    return database;
+}
+
+}  // namespace
+
+CTradeGoods::CTradeGoods(std::string name, int32_t index)
+    : m_tokenId(::GetTokenId(name)),
+      m_name(std::move(name)),
+      m_displayName(LocaliseKey(m_name)),
+      m_description(LocaliseKey(m_name + "DESC")),
+      m_index(index) {}
+
+CTradeGoods::~CTradeGoods() = default;
+
+void CTradeGoods::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_BASE_PRICE: reader.ReadFixedPoint(m_basePrice); return;
+        case KW_MIN_DEMAND: reader.ReadFixedPoint(m_minDemand); return;
+        case KW_MAX_DEMAND: reader.ReadFixedPoint(m_maxDemand); return;
+        case KW_GOLDTYPE: m_goldType = reader.GetValueToken().GetType() == KW_YES; return;
+        case KW_SUPPLY: m_supply.Read(reader); return;
+        case KW_DEMAND: m_demand.Read(reader); return;
+        case KW_COLOR: ReadColor(reader); return;
+        default:
+            LogLine(LOG_ERROR, "tradegoods", 0) << "unknown trade-goods command '" << reader.GetKeyToken().GetString()
+                                                << "' in file " << reader.GetFileName() << "\n";
+            // Its block is passed over whole, so that its entries are not
+            // taken for this good's own.
+            reader.SkipBlock();
+            return;
+    }
+}
+
+void CTradeGoods::ReadColor(CReader& reader) {
+    // { r g b } or { r g b a }; components above 1 are on the 0..255 scale.
+    std::vector<CFixedPoint> values(4, CFixedPoint(1000));
+    if (!reader.ReadFixedPointList(values)) return;
+    for (size_t i = 0; i < 4; ++i) {
+        float component = static_cast<float>(values[i].GetRaw()) / 1000.0f;
+        if (component > 1.0f) component /= 255.0f;
+        m_color[i] = component;
+    }
+}
+
+CFixedPoint CTradeGoods::GetPrice() const {
+    return FixedMultiply(FixedMultiply(m_basePrice, CFixedPoint(2250) - m_supplyFactor), m_demandFactor);
+}
+
+void CTradeGoods::ResetMarket() {
+    m_demandFactor = CFixedPoint(0);
+    m_supplyFactor = CFixedPoint(0);
+    m_produced = CFixedPoint(0);
+}
+
+void CTradeGoods::AddSupplyWeighted(CFixedPoint produced, CFixedPoint weight) {
+    m_supplyFactor += FixedMultiply(produced, weight);
+}
+
+void CTradeGoods::AddDemandWeighted(CFixedPoint baseTax, CFixedPoint weight) {
+    CFixedPoint quarter;
+    FixedDivide(quarter, baseTax, CFixedPoint(4000));
+    m_demandFactor += FixedMultiply(FixedMultiply(quarter, weight), CFixedPoint(100));
+}
+
+void CTradeGoods::FinishMarket() {
+    m_supplyFactor = FixedMultiply(m_supplyFactor, CFixedPoint(10));
+    m_demandFactor = FixedMultiply(m_demandFactor, CFixedPoint(10));
+    if (m_supplyFactor > CFixedPoint(2000)) m_supplyFactor = CFixedPoint(2000);
+    if (m_supplyFactor < CFixedPoint(10)) m_supplyFactor = CFixedPoint(10);
+    if (m_demandFactor > m_maxDemand) m_demandFactor = m_maxDemand;
+    if (m_demandFactor < m_minDemand) m_demandFactor = m_minDemand;
+}
+
+void CTradeGoodsDatabase::Load(CReader& reader) {
+    // The records held before are freed, all but the null trade goods,
+    // which the database never owns.
+    Clear();
+    AddUnowned(GetNullTradeGoods());
+    int32_t index = 1;
+    ForEachNamedBlock(reader, "tradegoods", [&](const std::string& name) {
+        CTradeGoods* goods = Add(std::make_unique<CTradeGoods>(name, index++));
+        goods->Read(reader);
+    });
+    for (size_t i = 0; i < GetCount(); ++i) {
+        const CTradeGoods* goods = GetByIndex(i);
+        LogLine(LOG_SETUP, "tradegoods", 0)
+            << "TradeGoods #" << i << " tag = " << goods->GetName() << " name = " << goods->GetDisplayName() << "\n";
+    }
+}
+
+void CTradeGoodsDatabase::LoadPrices(CReader& reader) {
+    ForEachNamedBlock(reader, "tradegoods", [&](const std::string& name) {
+        CTradeGoods* goods = Find(name);
+        if (!goods) {
+            LogLine(LOG_ERROR, "tradegoods", 0)
+                << "unknown trade goods '" << name << "' in file " << reader.GetFileName() << "\n";
+            reader.SkipBlock();
+            return;
+        }
+        goods->Read(reader);
+    });
+    for (size_t i = 0; i < GetCount(); ++i) {
+        const CTradeGoods* goods = GetByIndex(i);
+        LogLine(LOG_SETUP, "tradegoods", 0) << "TradeGoods price definition #" << i << " tag = " << goods->GetName()
+                                            << " base_price = " << FixedPointToString(goods->GetBasePrice()) << "\n";
+    }
+}
+
+CTradeGoods* GetNullTradeGoods() {
+    // One for the whole program: provinces and history changes point to it
+    // and no database frees it.
+    static const std::unique_ptr<CTradeGoods> nullGoods = std::make_unique<CNullTradeGoods>();
+    return nullGoods.get();
+}
+
+CTradeGoodsDatabase& GetTradeGoodsDatabase() {
+    auto& slot = DatabaseSlot();
+    if (!slot) slot = std::make_unique<CTradeGoodsDatabase>();
+    return *slot;
+}
+
+void DestroyTradeGoodsDatabase() { DatabaseSlot().reset(); }

@@ -1,0 +1,68 @@
+#include "rules/TriggeredModifiers.h"
+
+#include <memory>
+
+#include "core/Exception.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "rules/DataFolders.h"
+#include "system/Log.h"
+
+namespace {
+
+std::unique_ptr<CTriggeredModifierDatabase>& Holder() {
+    static std::unique_ptr<CTriggeredModifierDatabase> database;
+    return database;
+}
+
+}  // namespace
+
+void CTriggeredModifier::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_TRIGGER) {
+        m_condition.Read(reader);
+        return;
+    }
+    CStaticModifier::ReadToken(reader, keyId);
+}
+
+CTriggeredModifierDatabase* GetTriggeredModifierDatabase() {
+    auto& database = Holder();
+    if (!database) database = std::make_unique<CTriggeredModifierDatabase>();
+    return database.get();
+}
+
+void DestroyTriggeredModifierDatabase() { Holder().reset(); }
+
+void LoadTriggeredModifiers(CReader& reader) {
+    CTriggeredModifierDatabase& database = *GetTriggeredModifierDatabase();
+    database.Clear();
+    while (!reader.AtEndOfFile()) {
+        if (!reader.NextToken()) continue;
+        CTriggeredModifier* modifier =
+            database.Add(std::make_unique<CTriggeredModifier>(reader.GetKeyToken().GetText()));
+        modifier->Read(reader);
+    }
+    int32_t number = 0;
+    for (const CTriggeredModifier* modifier : database.GetEntries()) {
+        LogLine(LOG_SETUP, "triggeredmodifier", 61) << "TriggeredModifier #" << number << " tag = "
+                                                    << modifier->GetName() << " name = " << modifier->GetDisplayName()
+                                                    << "\n";
+        ++number;
+    }
+}
+
+bool LoadTriggeredModifierFile() {
+    const std::string path =
+        GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, "triggered_modifiers.txt");
+    std::unique_ptr<CReader> reader;
+    try {
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
+    } catch (const CFileException& e) {
+        LogLine(LOG_ERROR, "triggeredmodifier", 79) << "Could not read " << path << ": " << e.GetDescription()
+                                                    << "\n";
+        return false;
+    }
+    LoadTriggeredModifiers(*reader);
+    return true;
+}

@@ -1,0 +1,90 @@
+#include "script/MeanTimeToHappen.h"
+
+#include <cmath>
+
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "system/Log.h"
+
+void CMTTHModifier::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_FACTOR) {
+        reader.ReadFixedPoint(m_factor);
+        return;
+    }
+    CreateTrigger(reader, keyId);
+}
+
+CMeanTimeToHappen::~CMeanTimeToHappen() = default;
+
+bool CMeanTimeToHappen::ReadCommonToken(CReader& reader, int32_t keyId) {
+    int32_t value = 0;
+    switch (keyId) {
+        case KW_DAYS:
+            if (reader.ReadInt(value)) m_days = value;
+            return true;
+        case KW_MONTHS:
+            if (reader.ReadInt(value)) m_days = value * 30;
+            return true;
+        case KW_YEARS:
+            if (reader.ReadInt(value)) m_days = value * 365;
+            return true;
+        case KW_MODIFIER: {
+            auto modifier = std::make_unique<CMTTHModifier>();
+            modifier->Read(reader);
+            m_modifiers.push_back(std::move(modifier));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void CMeanTimeToHappen::ReadToken(CReader& reader, int32_t keyId) {
+    if (ReadCommonToken(reader, keyId)) return;
+    if (keyId == KW_FACTOR) {
+        int32_t value = 0;
+        if (reader.ReadInt(value)) m_days = value;
+        return;
+    }
+    LogLine(LOG_ERROR, "meantimetohappen", 165)
+        << "unknown command '" << reader.GetValueToken().GetString() << "' for MTTH in file " << reader.GetFileName() << "\n";
+    // A block after an unknown key is skipped whole: reading its entries as
+    // our own would misread the rest of the block.
+    reader.SkipBlock();
+}
+
+int32_t CMeanTimeToHappen::WeightedDays(const ModifierHolds& holds) const {
+    int32_t value = static_cast<int32_t>(static_cast<int64_t>(m_days) * 1000);
+    for (const auto& modifier : m_modifiers) {
+        if (!holds(*modifier)) continue;
+        value = static_cast<int32_t>(static_cast<int64_t>(value) * modifier->GetFactor().GetRaw() / 1000);
+    }
+    return value;
+}
+
+float CMeanTimeToHappen::FireProbability(const ModifierHolds& holds, int32_t n) const {
+    float x = static_cast<float>(m_days);
+    for (const auto& modifier : m_modifiers) {
+        if (!holds(*modifier)) continue;
+        const float factor = static_cast<float>(static_cast<double>(modifier->GetFactor().GetRaw()) / 1000.0);
+        x = x * factor;
+    }
+    if (!(x > 0.0f)) return 1.0f;
+    const float daily = 1.0f - std::exp(std::log(0.5f) / x);
+    const float logMiss = std::log(1.0f - daily);
+    const float scaled = static_cast<float>(n) * logMiss;
+    const float miss = std::exp(scaled);
+    return 1.0f - miss;
+}
+
+void CAIMTTHChance::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_FACTOR) {
+        reader.ReadFloat(m_factor);
+        return;
+    }
+    CMeanTimeToHappen::ReadToken(reader, keyId);
+}
+
+float CAIMTTHChance::GetValue(const ModifierHolds& holds) const {
+    return static_cast<float>(WeightedDays(holds)) / 1000.0f * m_factor;
+}

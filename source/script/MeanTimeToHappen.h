@@ -1,0 +1,87 @@
+#pragma once
+// A mean time to happen: a number of days, scaled by modifiers whose
+// conditions hold. Events turn it into a chance to fire within some days;
+// missions, advisor chances and trade goods' supply and demand use it as a
+// scaled weight (WeightedDays). An `ai_chance` block adds a float factor.
+//
+// Block format:
+//   days = <n>            days = n
+//   months = <n>          days = n x 30
+//   years = <n>           days = n x 365
+//   factor = <n>          days = n (in an ai_chance block: the float factor)
+//   modifier = { factor = <fixed> <conditions> }
+// The last of days/months/years/factor wins.
+//
+// Whether a modifier holds is decided by its conditions in a scope; until the
+// scope exists the callers pass the decision in as a predicate.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/FixedPoint.h"
+#include "data/Persistent.h"
+#include "script/Condition.h"
+
+class CReader;
+
+// One scaling of a mean time to happen: all its conditions hold, the days are
+// multiplied by the factor (thousandths; 1000 is 1.0).
+class CMTTHModifier : public CAndTrigger {
+public:
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+    CFixedPoint GetFactor() const { return m_factor; }
+
+private:
+    CFixedPoint m_factor{1000};
+};
+
+class CMeanTimeToHappen : public CPersistent {
+public:
+    using ModifierHolds = std::function<bool(const CMTTHModifier&)>;
+
+    CMeanTimeToHappen() = default;
+    ~CMeanTimeToHappen() override;
+    CMeanTimeToHappen(const CMeanTimeToHappen&) = delete;
+    CMeanTimeToHappen& operator=(const CMeanTimeToHappen&) = delete;
+
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+    int32_t GetDays() const { return m_days; }
+    const std::vector<std::unique_ptr<CMTTHModifier>>& GetModifiers() const { return m_modifiers; }
+
+    // The mean time in thousandths of a day: days x 1000, then for each
+    // holding modifier in order value x factor / 1000 (64-bit product,
+    // truncated toward zero, kept in 32 bits).
+    int32_t WeightedDays(const ModifierHolds& holds) const;
+
+    // The chance of at least one occurrence in n days, in single precision:
+    // 1 - 0.5^(n / x) with x the days scaled by the holding modifiers; 1.0
+    // when x is not above 0.
+    float FireProbability(const ModifierHolds& holds, int32_t n) const;
+
+protected:
+    // The keys both kinds share; false for a key that is none of them.
+    bool ReadCommonToken(CReader& reader, int32_t keyId);
+
+private:
+    int32_t m_days = 1;
+    std::vector<std::unique_ptr<CMTTHModifier>> m_modifiers;
+};
+
+// The computer's weight of an event option: the mean time to happen scaled
+// by a float factor.
+class CAIMTTHChance : public CMeanTimeToHappen {
+public:
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+    float GetFactor() const { return m_factor; }
+
+    // WeightedDays / 1000 times the factor.
+    float GetValue(const ModifierHolds& holds) const;
+
+private:
+    float m_factor = 1.0f;
+};

@@ -1,0 +1,93 @@
+#pragma once
+// On-actions: named hooks at which the data files may react to something
+// that just happened (a new ruler, a won battle, a policy slider moved...).
+// Each hook holds a weighted list of event ids; firing a hook draws one entry
+// by weight from the game's synchronised stream.
+//
+// The database holds every list in the order added and finds a name's list
+// added last. Two sources add lists: each policy slider adds its
+// "on_<slider>_left" and "on_<slider>_right" lists when it is built, and the
+// on-action file adds one list per top-level entry:
+//   <hook name> = { <weight> = <event id> ... }
+//
+// Firing the drawn event (trigger test and the event manager) and the chance
+// text build on the events, which come later; the draw itself is here.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/HashTable.h"
+
+class CReader;
+
+struct SOnActionEntry {
+    int32_t eventId = 0;
+    int32_t weight = 0;
+};
+
+class COnActionList {
+public:
+    explicit COnActionList(std::string name) : m_name(std::move(name)) {}
+
+    const std::string& GetName() const { return m_name; }
+    int32_t GetTotalWeight() const { return m_totalWeight; }
+    const std::vector<SOnActionEntry>& GetEntries() const { return m_entries; }
+
+    // Appends an entry and adds its weight to the total.
+    void AddEntry(int32_t weight, int32_t eventId);
+
+    // Reads `<weight> = <event id>` entries (leading integers of the texts)
+    // up to and including the block's closing brace.
+    void ReadEntries(CReader& reader);
+
+    // One weighted draw: nothing (and no number drawn) when the total weight
+    // is 0; otherwise a number from the game's stream (caller id 32) modulo
+    // the total, walked down the entries until it turns negative.
+    const SOnActionEntry* PickEntry() const;
+    // The same walk for a given number, already reduced below the total.
+    const SOnActionEntry* PickEntry(int32_t remainder) const;
+
+private:
+    int32_t m_totalWeight = 0;
+    std::string m_name;
+    std::vector<SOnActionEntry> m_entries;
+};
+
+class COnActionDatabase {
+public:
+    COnActionDatabase();
+    ~COnActionDatabase();
+    COnActionDatabase(const COnActionDatabase&) = delete;
+    COnActionDatabase& operator=(const COnActionDatabase&) = delete;
+
+    // Takes the list into the database's keeping; no check for an existing
+    // name (the list added last is the one found).
+    COnActionList* Add(std::unique_ptr<COnActionList> list);
+    // The list of that exact name added last, or null.
+    COnActionList* Find(std::string_view name) const;
+
+    const std::vector<COnActionList*>& GetEntries() const { return m_entries; }
+    size_t GetCount() const { return m_entries.size(); }
+
+    // Reads a whole on-action file, one list per top-level entry, then logs
+    // every list of the database (Setup channel):
+    //   "ActionList #<i> tag = <name> entries = <count>"
+    void Load(CReader& reader);
+
+private:
+    struct SIndexEntry {
+        std::string name;
+        COnActionList* list;
+    };
+    CHashTable<SIndexEntry> m_index;
+    std::vector<COnActionList*> m_entries;
+    std::vector<std::unique_ptr<COnActionList>> m_owned;
+};
+
+// The database, created empty on first use.
+COnActionDatabase& GetOnActionDatabase();
+// Frees the database and every list in it (at shutdown; tests between cases).
+void DestroyOnActionDatabase();

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "country/CountryDatabase.h"
+#include "core/DiscFile.h"
+#include "main/CultureLoading.h"
+#include "rules/Culture.h"
+#include "rules/DataFolders.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(CultureLoadingTest, CulturesFindTheirCountriesInTheCountryTable) {
+    TempDir dir;
+    dir.WriteFile("common/cultures.txt", "north = {\r\n\tunion = vel\r\n\tostran = { primary = OST }\r\n}\r\n");
+    dir.Enter();
+    CreateDirectorySettings();
+    GetCountryDatabase()->Reset();
+    GetCountryDatabase()->AddTag("OST");
+    GetCountryDatabase()->AddTag("VEL");
+
+    {
+        CLogCapture capture;
+        EXPECT_TRUE(LoadCultures());
+    }
+    const CCulture* ostran = GetCultureDatabase().Find("ostran");
+    ASSERT_NE(ostran, nullptr);
+    EXPECT_EQ(ostran->GetPrimaryTag().text, "OST");
+    EXPECT_EQ(ostran->GetPrimaryTag().index, 1);
+    EXPECT_EQ(ostran->GetGroup()->GetUnionTag().text, "VEL");
+    EXPECT_EQ(ostran->GetGroup()->GetUnionTag().index, 2);
+
+    DestroyCultureDatabase();
+    DestroyCountryDatabase();
+    DestroyDirectorySettings();
+    SetCountryTagFinder(nullptr);
+    SetLastOpenedFileName("none");
+}
+
+}  // namespace

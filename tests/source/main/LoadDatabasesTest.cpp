@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/LoadDatabases.h"
+#include "main/StartUp.h"
+#include "rules/Idea.h"
+#include "rules/Policy.h"
+#include "rules/Settings.h"
+#include "rules/TradeGoods.h"
+#include "script/OnAction.h"
+#include "source/main/GameDataCopy.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "system/Log.h"
+#include "system/System.h"
+
+namespace {
+
+class LoadDatabasesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CopyGameData(dir);
+        dir.Enter();
+        GetSettings() = CSettings();
+    }
+    void TearDown() override {
+        DestroyDatabases();
+        ShutdownSystem();
+    }
+    TempDir dir;
+    std::ostringstream debug;
+};
+
+TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
+    const bool hasMap = std::filesystem::exists(dir.Path() / "map" / "default.map");
+    CStartUp startUp(debug);
+    startUp.StartSystem();
+    startUp.StartDataLanguage();
+    startUp.CreateDataFolders();
+    ASSERT_TRUE(startUp.BuildTextDatabase());
+    startUp.LoadDefines();
+
+    CLogCapture capture;
+    LoadDatabases();
+
+    std::vector<std::string> initialized;
+    std::vector<std::string> problems;
+    const std::string suffix = " Initialized\n";
+    for (const SCapturedLogLine& line : capture.Lines()) {
+        const std::string& t = line.text;
+        if (line.channel == LOG_SETUP && t.size() > suffix.size() &&
+            t.compare(t.size() - suffix.size(), suffix.size(), suffix) == 0)
+            initialized.push_back(t.substr(0, t.size() - suffix.size()));
+        // Without a generated world the map step reports the missing map.
+        if (!hasMap && line.file == "buildmap") continue;
+        if (line.channel == LOG_ERROR || line.channel == LOG_OSTREVAINE_ERROR ||
+            t.find("Missing text-key") != std::string::npos || t.find("Duplicate text-key") != std::string::npos)
+            problems.push_back(line.Summary());
+    }
+    const std::vector<std::string> expected = {
+        "Static Modifiers",   "PolicyDatabase",      "ReligionDatabase", "BuildingDatabase",
+        "TradeGoodsDatabase", "GovernmentDatabase",  "IdeaDatabase",     "CultureDatabase",
+        "Map",                "AdvisorTypeDatabase", "Triggered Modifiers", "TradeGoods Prices",
+    };
+    EXPECT_EQ(initialized, expected);
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+
+    // This share's databases hold the sample world.
+    EXPECT_EQ(GetPolicyDatabase().GetCount(), 3u);
+    EXPECT_EQ(GetOnActionDatabase().GetCount(), 6u);
+    EXPECT_GE(GetIdeaDatabase().GetNumberOfIdeas(), 7);
+    const CTradeGoods* unknown = GetTradeGoodsDatabase().Find("unknown");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->GetIndex(), 1);
+    bool gold = false;
+    for (const CTradeGoods* goods : GetTradeGoodsDatabase().GetEntries()) gold = gold || goods->IsGoldType();
+    EXPECT_TRUE(gold);
+    EXPECT_EQ(GetTradeGoodsDatabase().Find("barley_sacks")->GetBasePrice().GetRaw(), 2100);
+}
+
+}  // namespace

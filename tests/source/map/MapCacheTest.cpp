@@ -1,0 +1,368 @@
+// The map caches: staleness, the time stamp, map.bin, the headless world
+// builder's steps and coastal flags, and what happens when the cache folder
+// is missing, unwritable or belongs to a mod.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Bitmap.h"
+#include "core/LittleEndian.h"
+#include "map/Map.h"
+#include "map/MapCache.h"
+#include "map/ProvincePaths.h"
+#include "map/ProvinceTemplate.h"
+#include "map/WorldBuilder.h"
+#include "military/PathFind.h"
+#include "rules/DataFolders.h"
+#include "settings/Version.h"
+#include "source/map/MicroMap.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "system/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The harbour map of the path tests: C inland, A and B on the coast, S and T
+// coastal seas, U open sea.
+SMicroMap HarbourMap() {
+    SMicroMap m;
+    m.rows = {"########", "CCCCCCCC", "AAAABBBB", "AAAABBBB", "SSSSTTTT", "SSSSTTTT", "UUUUUUUU"};
+    m.terrainRows = {"11111111", "11111111", "11111111", "11111111", "22222222", "22222222", "22222222"};
+    m.colours = {{'A', 0x0A0000}, {'B', 0x140000}, {'S', 0x1E0000}, {'T', 0x280000}, {'C', 0x320000}, {'U', 0x3C0000}};
+    m.maxProvinces = 7;
+    m.seaStarts = "3 4 6";
+    m.definitions = "province;red;green;blue;x;x\r\n";
+    for (int32_t id = 1; id <= 6; ++id) m.definitions += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
+    m.positions = "1 = { port = { x = 3.5 y = 4.0 } }\r\n2 = { port = { x = 4.0 y = 4.0 } }\r\n";
+    return m;
+}
+
+// Sets a file's modification time relative to another's.
+void TouchAfter(const std::string& path, const std::string& reference, std::chrono::seconds delta) {
+    fs::last_write_time(path, fs::last_write_time(reference) + delta);
+}
+
+class MapCacheTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        DestroyHeadlessWorld();
+        DestroyMap();
+    }
+
+    // A full start: the map build and the headless world.
+    CMap* Start() {
+        DestroyHeadlessWorld();
+        DestroyMap();
+        CMap* map = CreateMapFromFolder(m_folder);
+        if (map->IsBuilt()) BuildHeadlessWorld(*map);
+        return map;
+    }
+
+    void Write() { m_folder = m_micro.Write(m_dir); }
+    std::string Path(const std::string& name) const { return m_folder + "/" + name; }
+
+    TempDir m_dir;
+    SMicroMap m_micro = HarbourMap();
+    std::string m_folder;
+};
+
+}  // namespace
+
+TEST_F(MapCacheTest, FreshOnlyAfterTheTimeStampAndOnlyTheSourceFilesCount) {
+    Write();
+    CMap* map = Start();
+    EXPECT_TRUE(map->AreCachesStale());  // no cache/time yet
+    ASSERT_TRUE(fs::exists(Path("cache/time")));
+    map = Start();
+    EXPECT_FALSE(map->AreCachesStale());
+
+    // Rivers, continents and regions are no source files of the rule.
+    for (const char* file : {"rivers.bmp", "continent.txt", "region.txt", "climate.txt"}) {
+        TouchAfter(Path(file), Path("cache/time"), std::chrono::seconds(5));
+        EXPECT_FALSE(CreateMapFromFolder(m_folder)->AreCachesStale()) << file;
+    }
+    for (const char* file : {"default.map", "positions.txt", "terrain.txt", "provinces.bmp", "terrain.bmp",
+                             "definition.csv", "adjacencies.csv", "topology.bmp"}) {
+        Write();
+        Start();
+        ASSERT_FALSE(CreateMapFromFolder(m_folder)->AreCachesStale());
+        TouchAfter(Path(file), Path("cache/time"), std::chrono::seconds(5));
+        EXPECT_TRUE(CreateMapFromFolder(m_folder)->AreCachesStale()) << file;
+    }
+    // A missing source file makes them stale, too.
+    Write();
+    Start();
+    fs::remove(Path("climate.txt"));
+    EXPECT_FALSE(CreateMapFromFolder(m_folder)->AreCachesStale());
+    fs::remove(Path("adjacencies.csv"));
+    EXPECT_TRUE(CreateMapFromFolder(m_folder)->AreCachesStale());
+}
+
+TEST_F(MapCacheTest, ModificationTimesCompareAtFullResolution) {
+    TempDir dir;
+    dir.WriteFile("time", "");
+    dir.WriteFile("source", "");
+    const std::string time = dir / "time";
+    const std::string source = dir / "source";
+    fs::last_write_time(source, fs::last_write_time(time) + std::chrono::milliseconds(3));
+    EXPECT_TRUE(AreCacheFilesStale({source}, time));
+    fs::last_write_time(source, fs::last_write_time(time));
+    EXPECT_FALSE(AreCacheFilesStale({source}, time));
+    EXPECT_TRUE(AreCacheFilesStale({source, dir / "missing"}, time));
+    EXPECT_TRUE(AreCacheFilesStale({source}, dir / "missing"));
+}
+
+TEST_F(MapCacheTest, TheTimeStampIsTheByteSumOfTheNineFiles) {
+    Write();
+    Start();
+    int32_t sum = 0;
+    for (const char* file : {"positions.txt", "provinces.bmp", "terrain.bmp", "definition.csv", "adjacencies.csv",
+                             "terrain.txt", "rivers.bmp", "continent.txt", "region.txt"}) {
+        sum = static_cast<int32_t>(static_cast<uint32_t>(sum) + static_cast<uint32_t>(CVersion::SumFileBytes(Path(file))));
+    }
+    const std::string stamp = m_dir.ReadFile("map/cache/time");
+    ASSERT_EQ(stamp.size(), 4u);
+    EXPECT_EQ(ReadLittleI32(reinterpret_cast<const uint8_t*>(stamp.data())), sum);
+}
+
+TEST_F(MapCacheTest, AWarmStartOnlyReadsThePathAndNavalCaches) {
+    Write();
+    Start();
+    std::vector<std::pair<std::string, fs::file_time_type>> kept;
+    std::vector<std::string> keptBytes;
+    for (const auto& entry : fs::directory_iterator(Path("cache"))) {
+        const std::string name = entry.path().filename().string();
+        if (name == "time" || name == "map.bin") continue;
+        kept.push_back({entry.path().string(), fs::last_write_time(entry.path())});
+        keptBytes.push_back(m_dir.ReadFile("map/cache/" + name));
+    }
+    ASSERT_EQ(kept.size(), 7u);  // navaldist.bin and six path caches
+    const std::string mapBin = m_dir.ReadFile("map/cache/map.bin");
+    const std::string time = m_dir.ReadFile("map/cache/time");
+
+    const int64_t pixelSearches = GetPixelPathSearchCount();
+    const int64_t seaSearches = CPathFind::GetSeaSearchCount();
+    CMap* map = Start();
+    EXPECT_FALSE(map->AreCachesStale());
+    EXPECT_EQ(GetPixelPathSearchCount(), pixelSearches);
+    EXPECT_EQ(CPathFind::GetSeaSearchCount(), seaSearches);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(fs::last_write_time(kept[i].first), kept[i].second) << kept[i].first;
+        EXPECT_EQ(m_dir.ReadFile("map/cache/" + fs::path(kept[i].first).filename().string()), keptBytes[i]);
+    }
+    EXPECT_EQ(m_dir.ReadFile("map/cache/map.bin"), mapBin);
+    EXPECT_EQ(m_dir.ReadFile("map/cache/time"), time);
+    // The paths read back are those searched.
+    const CProvinceTemplate* a = map->GetProvinceTemplate(1);
+    EXPECT_EQ(a->GetNeighborPath(a->GetNeighborIndex(3)).points.front(), (SPixel{3, 4}));
+    EXPECT_EQ(map->GetNavalDistance(1, 6).GetRaw(), 4828);
+}
+
+TEST_F(MapCacheTest, MapBinLayoutAndSize) {
+    m_micro.topology = 100;
+    Write();
+    CBitmap rivers(8, 7, 8);
+    for (int32_t y = 0; y < 7; ++y)
+        for (int32_t x = 0; x < 8; ++x) rivers.SetIndex(x, y, 255);
+    rivers.SetIndex(2, 1, 0);
+    rivers.SetIndex(6, 3, 0);
+    rivers.SetIndex(1, 3, 0);
+    const std::vector<uint8_t> riverBytes = rivers.SaveToBytes();
+    m_dir.WriteFile("map/rivers.bmp", std::string(riverBytes.begin(), riverBytes.end()));
+    Start();
+
+    const std::string file = m_dir.ReadFile("map/cache/map.bin");
+    const int32_t W = 8, H = 7;
+    const size_t vertices = (W + 1) * (H + 1);
+    const size_t s1 = vertices * 4, s2 = vertices * 12;
+    ASSERT_EQ(file.size(), 32 + s1 + s2 + 8 * 3 + vertices);
+    const auto* b = reinterpret_cast<const uint8_t*>(file.data());
+    EXPECT_EQ(std::memcmp(b, "MAP_CACHE\0\0\0", 12), 0);
+    EXPECT_EQ(ReadLittleI32(b + 12), 2);
+    EXPECT_EQ(ReadLittleI32(b + 16), 3);
+    EXPECT_EQ(ReadLittleI32(b + 20), static_cast<int32_t>(s1));
+    EXPECT_EQ(ReadLittleI32(b + 24 + s1), static_cast<int32_t>(s2));
+    EXPECT_EQ(ReadLittleI32(b + 28 + s1 + s2), 3);
+    // River points row by row.
+    const uint8_t* points = b + 32 + s1 + s2;
+    const int32_t expected[6] = {2, 1, 1, 3, 6, 3};
+    for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(ReadLittleI32(points + 4 * k), expected[k]) << k;
+
+    // An even height everywhere: every vertex, the last column and row
+    // included, has that height, and every normal points straight up.
+    const float a = (100.0f + 256.0f) / 730.0f;
+    const float h = 2.0f * (a * a) * (100.0f / 10.0f);
+    for (size_t k = 0; k < vertices; ++k) {
+        EXPECT_FLOAT_EQ(ReadLittleFloat(b + 24 + 4 * k), h) << k;
+        EXPECT_FLOAT_EQ(ReadLittleFloat(b + 28 + s1 + 12 * k), 0.0f) << k;
+        EXPECT_FLOAT_EQ(ReadLittleFloat(b + 28 + s1 + 12 * k + 4), 1.0f) << k;
+        EXPECT_FLOAT_EQ(ReadLittleFloat(b + 28 + s1 + 12 * k + 8), 0.0f) << k;
+    }
+}
+
+TEST_F(MapCacheTest, BorderVerticesOfAnUnevenMapAreDefined) {
+    // Heights rising to the east: the normals of the border lean like the
+    // inner ones, and nothing is left unset.
+    m_micro.topology = 0;
+    Write();
+    CBitmap topology(8, 7, 8);
+    for (int32_t y = 0; y < 7; ++y)
+        for (int32_t x = 0; x < 8; ++x) topology.SetIndex(x, y, static_cast<uint8_t>(20 * x));
+    const std::vector<uint8_t> bytes = topology.SaveToBytes();
+    m_dir.WriteFile("map/topology.bmp", std::string(bytes.begin(), bytes.end()));
+    CMap* map = CreateMapFromFolder(m_folder);
+    CMapCache cache(*map);
+    for (int32_t j = 0; j <= 7; ++j) {
+        for (int32_t i = 0; i <= 8; ++i) {
+            const float v = cache.GetVertexHeight(i, j);
+            EXPECT_TRUE(std::isfinite(v)) << i << "," << j;
+            const glm::vec3 n = cache.GetNormal(i, j);
+            EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 1e-5f) << i << "," << j;
+            EXPECT_GT(n.y, 0.0f);
+        }
+    }
+    // Column W - 1 takes the inner rule: pixels (7, j), (0, j) (the wrap) and
+    // their row below.
+    EXPECT_FLOAT_EQ(cache.GetVertexHeight(7, 3), (map->GetPixelHeight(7, 3) * 2 + map->GetPixelHeight(0, 3) * 2) / 4);
+    // Row H - 1: the row below the map does not count.
+    EXPECT_FLOAT_EQ(cache.GetVertexHeight(3, 6), (map->GetPixelHeight(4, 6) + map->GetPixelHeight(3, 6)) / 2);
+}
+
+TEST_F(MapCacheTest, DiagonalFlagsOfAnUpperLeftCorner) {
+    SMicroMap m;
+    m.rows = {"PPPPP", "PPPPP", "PPQQQ", "PPQQQ", "PPQQQ"};
+    m.colours = {{'P', 0x0A0000}, {'Q', 0x140000}};
+    m.maxProvinces = 3;
+    m.definitions = "province;red;green;blue;x;x\r\n1;10;0;0;x;x\r\n2;20;0;0;x;x\r\n";
+    m_micro = m;
+    Write();
+    CMap* map = CreateMapFromFolder(m_folder);
+    CMapCache cache(*map);
+    EXPECT_EQ(cache.GetDiagonalFlags(2, 2) & 0x0F, 2);
+    EXPECT_EQ(cache.GetDiagonalFlags(1, 2) & 0x20, 0x20);
+    const std::string file = m_dir.ReadFile("map/cache/map.bin");
+    const size_t vertices = 6 * 6;
+    EXPECT_EQ(static_cast<uint8_t>(file[file.size() - vertices + 2 * 6 + 2]), cache.GetDiagonalFlags(2, 2));
+}
+
+TEST_F(MapCacheTest, CoastalFlagsAndTheBuilderSteps) {
+    Write();
+    CMap* map = CreateMapFromFolder(m_folder);
+    for (int32_t id = 0; id < 7; ++id) {
+        EXPECT_FALSE(map->GetProvinceTemplate(id)->IsCoastal());
+        EXPECT_FALSE(map->GetProvinceTemplate(id)->IsCoast());
+    }
+    EXPECT_FALSE(fs::exists(Path("cache/time")));
+    ASSERT_FALSE(map->GetProvinceTemplate(1)->GetPixels().empty());
+    CMapCache* cache = BuildHeadlessWorld(*map);
+    EXPECT_EQ(GetMapCache(), cache);
+    EXPECT_TRUE(map->GetProvinceTemplate(1)->IsCoastal());   // A touches S
+    EXPECT_TRUE(map->GetProvinceTemplate(2)->IsCoastal());   // B touches T
+    EXPECT_FALSE(map->GetProvinceTemplate(5)->IsCoastal());  // C is inland
+    EXPECT_TRUE(map->GetProvinceTemplate(3)->IsCoast());
+    EXPECT_TRUE(map->GetProvinceTemplate(4)->IsCoast());
+    EXPECT_FALSE(map->GetProvinceTemplate(6)->IsCoast());    // U: sea all round
+    EXPECT_FALSE(map->GetProvinceTemplate(6)->IsCoastal());
+    // Build data released, time stamp written, pixel lists released.
+    EXPECT_FALSE(cache->HasNormals());
+    EXPECT_TRUE(cache->GetRiverPoints().empty());
+    EXPECT_TRUE(fs::exists(Path("cache/time")));
+    for (int32_t id = 0; id < 7; ++id) EXPECT_TRUE(map->GetProvinceTemplate(id)->GetPixels().empty());
+}
+
+TEST_F(MapCacheTest, ADiagonalWaterPixelMakesTheLandCoastal) {
+    SMicroMap m;
+    m.rows = {"LLLLL", "LLLLL", "LLLLL", "LLLLL", "LLLLL"};
+    m.terrainRows = {"11111", "11111", "11111", "11112", "11111"};
+    m.colours = {{'L', 0x0A0000}};
+    m.maxProvinces = 2;
+    m.definitions = "province;red;green;blue;x;x\r\n1;10;0;0;x;x\r\n";
+    m_micro = m;
+    Write();
+    EXPECT_TRUE(Start()->GetProvinceTemplate(1)->IsCoastal());
+    m_micro.terrainRows = {"11111", "11111", "11111", "11111", "11111"};
+    Write();
+    EXPECT_FALSE(Start()->GetProvinceTemplate(1)->IsCoastal());
+}
+
+TEST_F(MapCacheTest, AMissingCacheFolderIsCreated) {
+    Write();
+    ASSERT_FALSE(fs::exists(Path("cache")));
+    Start();
+    EXPECT_TRUE(fs::is_directory(Path("cache")));
+    for (const char* name : {"time", "map.bin", "navaldist.bin", "1-paths.bin", "6-paths.bin"})
+        EXPECT_TRUE(fs::exists(Path(std::string("cache/") + name))) << name;
+    EXPECT_FALSE(fs::exists(Path("cache/0-paths.bin")));
+}
+
+TEST_F(MapCacheTest, AnUnwritableCacheFolderIsLoggedOnceAndTheGameRunsFromMemory) {
+    Write();
+    // A file where the folder should be: nothing can be written below it,
+    // whoever runs the test.
+    m_dir.WriteFile("map/cache", "not a folder");
+    CLogCapture capture;
+    CMap* map = Start();
+    ASSERT_TRUE(map->IsBuilt());
+    EXPECT_EQ(LinesStartingWith(capture, LOG_ERROR, "File exception:\n").size(), 1u);
+    EXPECT_TRUE(map->HasCacheWriteFailed());
+    EXPECT_EQ(map->GetNavalDistance(1, 6).GetRaw(), 4828);
+    const CProvinceTemplate* a = map->GetProvinceTemplate(1);
+    EXPECT_EQ(a->GetNeighborPath(a->GetNeighborIndex(2)).points.size(), 5u);
+    EXPECT_TRUE(map->GetProvinceTemplate(1)->IsCoastal());
+    EXPECT_TRUE(fs::is_regular_file(Path("cache")));
+}
+
+TEST_F(MapCacheTest, AFailedCacheWriteLeavesNoTimeStamp) {
+    Write();
+    Start();
+    ASSERT_TRUE(fs::exists(Path("cache/time")));
+    // map.bin cannot be rewritten: a folder stands in its place.
+    fs::remove(Path("cache/map.bin"));
+    fs::create_directories(Path("cache/map.bin"));
+    CLogCapture capture;
+    Start();
+    EXPECT_EQ(LinesStartingWith(capture, LOG_ERROR, "File exception:\n").size(), 1u);
+    // The next start must not take the caches for fresh.
+    EXPECT_FALSE(fs::exists(Path("cache/time")));
+    EXPECT_TRUE(CreateMapFromFolder(m_folder)->AreCachesStale());
+}
+
+TEST_F(MapCacheTest, AModThatExtendsTheMapFolderKeepsAllItsCachesInItsOwnFolder) {
+    // The game's map with its caches, then a mod extending the map folder
+    // with its own positions file.
+    m_folder = m_micro.Write(m_dir);
+    m_dir.Enter();
+    CreateDirectorySettings();
+    CLogCapture capture;
+    Start();
+    for (const auto& l : capture.Lines()) if (l.channel == LOG_ERROR) ADD_FAILURE() << l.text;
+    ASSERT_TRUE(fs::exists("map/cache/navaldist.bin"));
+    const std::string gameNaval = m_dir.ReadFile("map/cache/navaldist.bin");
+
+    m_dir.WriteFile("mod/harbour.mod", "name = \"Harbour\"\r\nextend = map\r\n");
+    m_dir.WriteFile("mod/harbour/map/positions.txt", "1 = { port = { x = 3.5 y = 4.0 } }\r\n");
+    ASSERT_TRUE(GetDirectorySettings()->LoadMod("harbour"));
+    DestroyHeadlessWorld();
+    DestroyMap();
+    CMap* map = CreateMap();
+    ASSERT_TRUE(map->IsBuilt());
+    EXPECT_EQ(map->GetCacheFolder(), "mod/harbour/map/cache");
+    // The game's cache/time is fresh for the game, but the mod has none.
+    EXPECT_TRUE(map->AreCachesStale());
+    BuildHeadlessWorld(*map);
+    for (const char* name : {"time", "map.bin", "navaldist.bin", "1-paths.bin"})
+        EXPECT_TRUE(fs::exists(std::string("mod/harbour/map/cache/") + name)) << name;
+    // Without B's port the mod has one naval index less: its own table.
+    EXPECT_EQ(fs::file_size("mod/harbour/map/cache/navaldist.bin"), 4u * 4u * 4u);
+    EXPECT_EQ(m_dir.ReadFile("map/cache/navaldist.bin"), gameNaval);
+    DestroyHeadlessWorld();
+    DestroyMap();
+    DestroyDirectorySettings();
+}

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ostrevainelib/data/DataTestSupport.h"
+#include "rules/Modifier.h"
+#include "rules/ModifierDefinitions.h"
+#include "source/rules/ModifierTestSupport.h"
+#include "support/LogCapture.h"
+#include "system/Log.h"
+
+namespace {
+
+using ModifierTest = CModifierTableTest;
+
+std::vector<std::string> ErrorTexts(const CLogCapture& log) {
+    std::vector<std::string> out;
+    for (const SCapturedLogLine& line : log.Lines())
+        if (line.channel == LOG_ERROR) out.push_back(line.text);
+    return out;
+}
+
+TEST_F(ModifierTest, NewModifierHasOneZeroValuePerDefinition) {
+    const CModifier m;
+    ASSERT_EQ(m.GetCount(), 107u);
+    for (int32_t i = 0; i < 107; ++i) {
+        EXPECT_EQ(m.GetValue(i), Raw(0));
+        EXPECT_EQ(m.GetDefinition(i), GetModifierDefinition(i));
+    }
+    EXPECT_EQ(m.GetIcon(), 0);
+    EXPECT_TRUE(m.GetSources().empty());
+}
+
+TEST_F(ModifierTest, ReadsValuesAndIconFromABlock) {
+    struct SCase {
+        const char* text;
+        int32_t index;
+        int32_t raw;
+        int32_t icon;
+    };
+    const SCase cases[] = {
+        {"tax_income = 1.5 icon = 3\n", 6, 1500, 3},
+        {"tax_income = 1 tax_income = 2.25\n", 6, 2250, 0},
+        {"diplomatic_skill = -0.001\n", 106, -1, 0},
+        {"range = 0.25 icon = many\n", 94, 250, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        CModifier m;
+        CLogCapture log;
+        EXPECT_TRUE(ReadFromText(m, c.text).empty());
+        EXPECT_TRUE(ErrorTexts(log).empty());
+        EXPECT_EQ(m.GetIcon(), c.icon);
+        for (int32_t i = 0; i < 107; ++i) EXPECT_EQ(m.GetValue(i), Raw(i == c.index ? c.raw : 0)) << i;
+    }
+}
+
+TEST_F(ModifierTest, UnknownKeyIsLoggedWithTheFileNameAndChangesNothing) {
+    CModifier m;
+    CLogCapture log;
+    CInput input = CInput::Text("tax_incme = 1 colonists = 2 bogus = { tax_income = 9 } spies = 1\n");
+    m.Read(*input);
+    EXPECT_TRUE(input->HasNoErrors());
+    EXPECT_EQ(ErrorTexts(log), (std::vector<std::string>{"unknown modifier 'tax_incme' in file memory\n",
+                                                          "unknown modifier 'bogus' in file memory\n"}));
+    EXPECT_EQ(m.GetValue(MODIFIER_COLONISTS), Raw(2000));
+    EXPECT_EQ(m.GetValue(MODIFIER_SPIES), Raw(1000));
+    // The block of the unknown key is passed over, not read as own entries.
+    EXPECT_EQ(m.GetValue(MODIFIER_TAX_INCOME), Raw(0));
+}
+
+TEST_F(ModifierTest, ValueThatIsNoNumberIsMalformedAndZero) {
+    CModifier m;
+    m.SetValue(MODIFIER_TAX_INCOME, Raw(700));
+    const auto errors = ReadFromText(m, "tax_income = lots\n");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "Malformed");
+    EXPECT_EQ(m.GetValue(MODIFIER_TAX_INCOME), Raw(0));
+}
+
+TEST_F(ModifierTest, ProductsTruncateTowardZero) {
+    struct SCase {
+        int32_t value;
+        int32_t factor;
+        int32_t scaled;
+    };
+    const SCase cases[] = {{1001, 500, 500}, {-1001, 500, -500}, {1500, 500, 750}, {-3, 500, -1}, {3, 500, 1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        CModifier scaled = MakeModifier({{6, c.value}});
+        scaled.Scale(Raw(c.factor));
+        EXPECT_EQ(scaled.GetValue(6), Raw(c.scaled));
+
+        CModifier multiplied = MakeModifier({{6, c.value}});
+        const CModifier factor = MakeModifier({{6, c.factor}});
+        multiplied.Multiply(factor);
+        EXPECT_EQ(multiplied.GetValue(6), Raw(c.scaled));
+        ASSERT_EQ(multiplied.GetSources().size(), 1u);
+        EXPECT_EQ(multiplied.GetSources()[0], &factor);
+    }
+}
+
+TEST_F(ModifierTest, AddTwiceListsTwiceAndSubtractRemovesOnlyTheFirst) {
+    const CModifier a = MakeModifier({{6, 1000}, {17, 250}});
+    const CModifier b = MakeModifier({{6, 5}});
+    CModifier sum;
+    sum.Add(a);
+    sum.Add(b);
+    sum.Add(a);
+    EXPECT_EQ(sum.GetValue(6), Raw(2005));
+    EXPECT_EQ(sum.GetValue(17), Raw(500));
+    EXPECT_EQ(sum.GetSources(), (std::vector<const CModifier*>{&a, &b, &a}));
+    sum.Subtract(a);
+    EXPECT_EQ(sum.GetValue(6), Raw(1005));
+    EXPECT_EQ(sum.GetSources(), (std::vector<const CModifier*>{&b, &a}));
+
+    // A modifier that is not a source is still subtracted; the list stays.
+    const CModifier c = MakeModifier({{6, 5}});
+    sum.Subtract(c);
+    EXPECT_EQ(sum.GetValue(6), Raw(1000));
+    EXPECT_EQ(sum.GetSources().size(), 2u);
+}
+
+TEST_F(ModifierTest, ClearZeroesValuesAndSourcesButKeepsDefinitions) {
+    const CModifier a = MakeModifier({{6, 1000}});
+    CModifier sum;
+    sum.Add(a);
+    sum.ClearSources();
+    EXPECT_TRUE(sum.GetSources().empty());
+    EXPECT_EQ(sum.GetValue(6), Raw(1000));
+    sum.Add(a);
+    sum.Clear();
+    EXPECT_TRUE(sum.GetSources().empty());
+    for (int32_t i = 0; i < 107; ++i) {
+        EXPECT_EQ(sum.GetValue(i), Raw(0));
+        EXPECT_EQ(sum.GetDefinition(i), GetModifierDefinition(i));
+    }
+}
+
+TEST_F(ModifierTest, CopyAndCopyValues) {
+    const CModifier a = MakeModifier({{6, 1000}});
+    CModifier b = MakeModifier({{17, 300}});
+    b.Add(a);
+    const CModifier copy(b);
+    EXPECT_EQ(copy.GetValue(6), Raw(1000));
+    EXPECT_EQ(copy.GetValue(17), Raw(300));
+    EXPECT_EQ(copy.GetSources(), b.GetSources());
+
+    CModifier target;
+    const CModifier source = MakeModifier({{5, 42}});
+    target.Add(a);
+    target.CopyValues(source);
+    EXPECT_EQ(target.GetValue(5), Raw(42));
+    EXPECT_EQ(target.GetValue(6), Raw(0));
+    EXPECT_EQ(target.GetSources().size(), 1u);
+}
+
+TEST_F(ModifierTest, AddValueUsesTheRecordsDefinition) {
+    CModifier m;
+    SModifierValue record;
+    EXPECT_EQ(record.definition, GetNullModifierDefinition());
+    record.value = Raw(250);
+    record.definition = GetModifierDefinition(MODIFIER_SPIES);
+    m.AddValue(record);
+    m.AddValue(record);
+    EXPECT_EQ(m.GetValue(MODIFIER_SPIES), Raw(500));
+}
+
+TEST_F(ModifierTest, DifferentLengthsCountMissingValuesAsZeroAndLogOnce) {
+    const CModifier shortOne = MakeModifier({{6, 100}});
+    AddModifierDefinition("land_investment", 2000, false, true);
+    CModifier longOne;
+    longOne.SetValue(107, Raw(4000));
+    longOne.SetValue(6, Raw(10));
+
+    CLogCapture log;
+    longOne.Add(shortOne);
+    EXPECT_EQ(longOne.GetValue(6), Raw(110));
+    EXPECT_EQ(longOne.GetValue(107), Raw(4000));
+    longOne.Multiply(shortOne);
+    EXPECT_EQ(longOne.GetValue(6), Raw(11));
+    EXPECT_EQ(longOne.GetValue(107), Raw(0));
+    EXPECT_EQ(ErrorTexts(log).size(), 1u);
+
+    // The short one walks only its own positions.
+    CModifier shortSum(shortOne);
+    shortSum.Clear();
+    shortSum.Add(longOne);
+    EXPECT_EQ(shortSum.GetCount(), 107u);
+    EXPECT_EQ(shortSum.GetValue(6), Raw(11));
+    EXPECT_EQ(ErrorTexts(log).size(), 2u);
+}
+
+TEST_F(ModifierTest, KeywordOfADefinitionAddedLaterIsUnknownToAnOlderModifier) {
+    CModifier older;
+    AddModifierDefinition("late_investment", GetTokenId("late_investment"), false, true);
+    CLogCapture log;
+    ReadFromText(older, "late_investment = 1\n");
+    EXPECT_EQ(ErrorTexts(log), (std::vector<std::string>{"unknown modifier 'late_investment' in file memory\n"}));
+    CModifier newer;
+    ReadFromText(newer, "late_investment = 1\n");
+    EXPECT_EQ(newer.GetValue(107), Raw(1000));
+}
+
+}  // namespace

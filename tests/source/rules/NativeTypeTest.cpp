@@ -1,0 +1,110 @@
+#include "rules/NativeType.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "system/Log.h"
+
+namespace {
+
+class NativeTypeTest : public ::testing::Test {
+protected:
+    void TearDown() override { DestroyNativeTypeDatabase(); }
+
+    // Loads the text; provinces 1 .. 9 exist and are stamped into m_stamped.
+    void Load(const std::string& text) {
+        m_dir.WriteFile("natives.txt", text);
+        GetNativeTypeDatabase()->LoadFile(m_dir / "natives.txt", [this](int32_t id, CNativeType* type) {
+            if (id < 1 || id > 9) return false;
+            m_stamped[id] = type;
+            return true;
+        });
+    }
+
+    std::vector<std::string> Dump(const CLogCapture& capture) const {
+        std::vector<std::string> out;
+        for (const auto& line : capture.Lines()) {
+            if (line.channel == LOG_SETUP) out.push_back(line.file + ":" + std::to_string(line.line) + " " + line.text);
+        }
+        return out;
+    }
+
+    TempDir m_dir;
+    std::map<int32_t, CNativeType*> m_stamped;
+};
+
+TEST_F(NativeTypeTest, AnEmptyFileLeavesTheNullTypeAlone) {
+    CLogCapture capture;
+    Load("");
+    CNativeTypeDatabase* database = GetNativeTypeDatabase();
+    ASSERT_EQ(database->GetCount(), 1u);
+    EXPECT_EQ(database->GetByIndex(0), GetNullNativeType());
+    EXPECT_EQ(database->Find("noNativeType"), GetNullNativeType());
+    EXPECT_TRUE(GetNullNativeType()->IsValid());
+    EXPECT_EQ(GetNullNativeType()->GetIndex(), 0);
+    EXPECT_TRUE(m_stamped.empty());
+    EXPECT_EQ(Dump(capture),
+              std::vector<std::string>{"natives:158 NativeType #0 tag = noNativeType name = noNativeType provinces = 0\n"});
+}
+
+TEST_F(NativeTypeTest, TypesReadInFileOrderAndTheLaterTypeWinsAProvince) {
+    CLogCapture capture;
+    Load("reedfolk = { graphics = plainsgfx unit = native_spearmen provinces = { 1 2 3 } }\r\n"
+         "loners = { graphics = hillgfx }\r\n"
+         "hillclans = { provinces = { 3 4 } colour = { 1 2 3 } provinces = { 5 } unit = native_archers }\r\n");
+    CNativeTypeDatabase* database = GetNativeTypeDatabase();
+    ASSERT_EQ(database->GetCount(), 4u);
+    const CNativeType* reedfolk = database->Find("reedfolk");
+    const CNativeType* hillclans = database->Find("hillclans");
+    ASSERT_NE(reedfolk, nullptr);
+    ASSERT_NE(hillclans, nullptr);
+    EXPECT_EQ(reedfolk->GetIndex(), 1);
+    EXPECT_EQ(database->GetByIndex(2)->GetName(), "loners");
+    EXPECT_EQ(hillclans->GetIndex(), 3);
+    EXPECT_EQ(reedfolk->GetGraphicsName(), "plainsgfx");
+    EXPECT_EQ(reedfolk->GetUnitName(), "native_spearmen");
+    // An unknown key with a block does not end the type early.
+    EXPECT_EQ(hillclans->GetProvinces(), (std::vector<int32_t>{3, 4, 5}));
+    EXPECT_EQ(hillclans->GetUnitName(), "native_archers");
+    EXPECT_NE(reedfolk->GetTokenId(), 0);
+
+    EXPECT_EQ(m_stamped[1], reedfolk);
+    EXPECT_EQ(m_stamped[3], hillclans);
+    EXPECT_EQ(m_stamped[5], hillclans);
+
+    const std::vector<std::string> expected = {
+        "natives:158 NativeType #0 tag = noNativeType name = noNativeType provinces = 0\n",
+        "natives:158 NativeType #1 tag = reedfolk name = reedfolk provinces = 3\n",
+        "natives:158 NativeType #2 tag = loners name = loners provinces = 0\n",
+        "natives:158 NativeType #3 tag = hillclans name = hillclans provinces = 3\n",
+    };
+    EXPECT_EQ(Dump(capture), expected);
+}
+
+TEST_F(NativeTypeTest, AProvinceOutsideTheMapIsReportedAndSkipped) {
+    CLogCapture capture;
+    Load("reedfolk = { provinces = { 0 2 12 } }\r\n");
+    EXPECT_EQ(m_stamped.size(), 1u);
+    const std::vector<std::string> expected = {
+        "NativeType reedfolk lists province 0, which does not exist\n",
+        "NativeType reedfolk lists province 12, which does not exist\n",
+    };
+    std::vector<std::string> errors;
+    for (const auto& line : capture.Lines()) {
+        if (line.channel == LOG_ERROR) errors.push_back(line.text);
+    }
+    EXPECT_EQ(errors, expected);
+}
+
+TEST_F(NativeTypeTest, AMissingFileLoadsTheNullTypeAlone) {
+    CLogCapture capture;
+    EXPECT_FALSE(GetNativeTypeDatabase()->LoadFile(m_dir / "none.txt", {}));
+    EXPECT_EQ(GetNativeTypeDatabase()->GetCount(), 1u);
+}
+
+}  // namespace

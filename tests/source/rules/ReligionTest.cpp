@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rules/Religion.h"
+#include "source/rules/RulesATestSupport.h"
+#include "support/FakeGameView.h"
+
+namespace {
+
+class ReligionTest : public CRulesATest {
+protected:
+    void TearDown() override {
+        DestroyReligionDatabase();
+        CRulesATest::TearDown();
+    }
+
+    CReligionDatabase& Load(const std::string& text) {
+        Capture([&] {
+            CInput input = CInput::Text(text, "common/religion.txt");
+            GetReligionDatabase().Load(*input);
+        });
+        return GetReligionDatabase();
+    }
+};
+
+TEST_F(ReligionTest, ReligionsAreNumberedFromOneAcrossGroupsAfterTheNullGroup) {
+    CScopedTextDatabase texts("sunward;Sunward;\ndawn;Dawn Faith;\n", 1);
+    const CReligionDatabase& db = Load("sunward = { dawn = { } dusk = { } }\nwild = { stone = { } }\n");
+
+    const std::string nullName = GetNullReligion()->GetDisplayName();
+    const std::vector<std::string> expected = {
+        "religion:133 Religion Group #0 tag = none name =  ===>" + nullName + " \n",
+        "religion:133 Religion Group #1 tag = sunward name = Sunward ===>Dawn Faith dusk \n",
+        "religion:133 Religion Group #2 tag = wild name = wild ===>stone \n",
+    };
+    EXPECT_EQ(log.setup, expected);
+    EXPECT_TRUE(log.error.empty());
+
+    EXPECT_EQ(db.GetReligionCount(), 4);
+    ASSERT_EQ(db.GetReligions().size(), 4u);
+    ASSERT_EQ(db.GetGroups().size(), 3u);
+    struct SCase {
+        const char* name;
+        int32_t index;
+        const char* group;
+        int32_t groupIndex;
+    };
+    for (const SCase& c : {SCase{"noreligion", 0, "none", -1}, SCase{"dawn", 1, "sunward", 1},
+                           SCase{"dusk", 2, "sunward", 1}, SCase{"stone", 3, "wild", 2}}) {
+        const CReligion* religion = db.Find(c.name);
+        ASSERT_NE(religion, nullptr) << c.name;
+        EXPECT_EQ(religion->GetIndex(), c.index) << c.name;
+        EXPECT_EQ(db.GetReligion(c.index), religion) << c.name;
+        EXPECT_EQ(religion->GetGroup()->GetName(), c.group) << c.name;
+        EXPECT_EQ(religion->GetGroup()->GetIndex(), c.groupIndex) << c.name;
+        EXPECT_EQ(religion->IsValid(), c.index != 0) << c.name;
+        EXPECT_EQ(religion->GetTokenId(), FindTokenId(c.name)) << c.name;
+    }
+    EXPECT_EQ(db.Find("noreligion"), GetNullReligion());
+    EXPECT_EQ(db.FindGroup("none"), GetNullReligionGroup());
+    EXPECT_EQ(db.FindGroup("wild"), db.GetGroups()[2]);
+    EXPECT_EQ(db.FindGroup("stone"), nullptr);
+    EXPECT_EQ(db.Find("Dawn"), nullptr);
+}
+
+TEST_F(ReligionTest, AnEmptyFileLeavesOnlyTheNullReligion) {
+    const CReligionDatabase& db = Load("");
+    EXPECT_EQ(db.GetReligionCount(), 1);
+    ASSERT_EQ(log.setup.size(), 1u);
+    EXPECT_EQ(db.GetGroups()[0]->GetIndex(), -1);
+    EXPECT_EQ(GetNullReligionGroup()->GetReligions().GetCount(), 1);
+}
+
+TEST_F(ReligionTest, FlagsAreTrueOnlyForYes) {
+    struct SCase {
+        const char* value;
+        bool expected;
+    };
+    for (const SCase& c : {SCase{"yes", true}, SCase{"YES", true}, SCase{"no", false}, SCase{"maybe", false},
+                           SCase{"1", false}, SCase{"{ yes }", false}}) {
+        const std::string v = c.value;
+        const CReligionDatabase& db = Load("g = { r = { papacy = " + v + " annex = " + v + " } next = { } }");
+        const CReligion* religion = db.Find("r");
+        ASSERT_NE(religion, nullptr) << v;
+        EXPECT_EQ(religion->HasPapacy(), c.expected) << v;
+        EXPECT_EQ(religion->CanBeAnnexed(), c.expected) << v;
+        EXPECT_NE(db.Find("next"), nullptr) << v;
+    }
+    const CReligion* plain = Load("g = { r = { } }").Find("r");
+    EXPECT_FALSE(plain->HasPapacy());
+    EXPECT_FALSE(plain->CanBeAnnexed());
+}
+
+TEST_F(ReligionTest, ALateReligionIsEnabledOnlyOnceItsDateIsSetAndANewGameDisablesItAgain) {
+    CReligionDatabase& db = Load("g = { early = { } late = { date = 1517.10.3 } }");
+    CReligion* early = db.Find("early");
+    CReligion* late = db.Find("late");
+    EXPECT_FALSE(early->HasStartDate());
+    EXPECT_TRUE(early->IsEnabled());
+    EXPECT_TRUE(late->HasStartDate());
+    EXPECT_EQ(late->GetStartDate().ToString(), "1517.10.3");
+    EXPECT_FALSE(late->IsEnabled());
+
+    late->SetEnabledDate(CKT7Date("1.6.1"));
+    EXPECT_FALSE(late->IsEnabled());  // year 1 is no date
+    late->SetEnabledDate(CKT7Date("1530.2.1"));
+    EXPECT_TRUE(late->IsEnabled());
+    EXPECT_EQ(late->GetEnabledDate().ToString(), "1530.2.1");
+
+    late->SetDefender(SCountryRef{"OST", 1});
+    late->SetProvinceCount(7);
+    early->SetEnabledDate(CKT7Date("1450.1.1"));
+    db.ResetForNewGame();
+    EXPECT_FALSE(late->IsEnabled());
+    EXPECT_FALSE(late->HasDefender());
+    EXPECT_EQ(late->GetProvinceCount(), 0);
+    EXPECT_EQ(early->GetEnabledDate().ToString(), "1450.1.1");  // no start date: left as it was
+    late->ResetEnabledDate();
+    EXPECT_EQ(late->GetEnabledDate().ToString(), "1.1.1");
+}
+
+TEST_F(ReligionTest, DefenderAndAnnexFactor) {
+    CReligionDatabase& db = Load("g = { plain = { } other = { } loose = { annex = yes } }");
+    CReligion* plain = db.Find("plain");
+    struct STagCase {
+        SCountryRef tag;
+        bool expected;
+    };
+    for (const STagCase& c : {STagCase{{"---", 0}, false}, STagCase{{"XXX", 0}, false}, STagCase{{"XXX", 4}, false},
+                              STagCase{{"OST", 1}, true}}) {
+        plain->SetDefender(c.tag);
+        EXPECT_EQ(plain->HasDefender(), c.expected) << c.tag.text << c.tag.index;
+    }
+    const CReligion* other = db.Find("other");
+    const CReligion* loose = db.Find("loose");
+    EXPECT_EQ(plain->GetAnnexFactor(*other).GetRaw(), 1000);
+    EXPECT_EQ(plain->GetAnnexFactor(*loose).GetRaw(), 200);
+    EXPECT_EQ(loose->GetAnnexFactor(*plain).GetRaw(), 200);
+    EXPECT_EQ(loose->GetAnnexFactor(*loose).GetRaw(), 200);
+}
+
+TEST_F(ReligionTest, ConversionsLeaveOutTheReligionItselfAndUnknownNames) {
+    const CReligionDatabase& db =
+        Load("a = { one = { allowed_conversion = { one two ghost three } } }\nb = { two = { } three = { } }");
+    const CReligion* one = db.Find("one");
+    std::vector<std::string> names;
+    for (const CReligion* r : one->GetAllowedConversions()) names.push_back(r->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"two", "three"}));
+    EXPECT_TRUE(one->GetAllowedConversionNames().empty());
+    EXPECT_TRUE(log.error.empty());
+}
+
+TEST_F(ReligionTest, ValuesOfAReligionBlock) {
+    const CReligionDatabase& db = Load(
+        "g = { r = {\n"
+        "  color = { 0.5 204 0.25 }\n"
+        "  heretic = { Lampwardens Dusk_Choir }\n"
+        "  province = { local_revolt_risk = -1 }\n"
+        "  country = { global_tax_modifier = 0.05 }\n"
+        "  mystery = { papacy = yes }\n"  // an unknown key with a block: skipped whole
+        "  whisper = 3\n"
+        "} plain = 4 after = { } }");
+    const CReligion* r = db.Find("r");
+    ASSERT_NE(r, nullptr);
+    EXPECT_FLOAT_EQ(r->GetColor().red, 0.5f);
+    EXPECT_FLOAT_EQ(r->GetColor().green, 0.8f);
+    EXPECT_FLOAT_EQ(r->GetColor().blue, 0.25f);
+    EXPECT_EQ(r->GetHereticNames(), (std::vector<std::string>{"Lampwardens", "Dusk_Choir"}));
+    EXPECT_EQ(r->GetModifier().GetValue(MODIFIER_LOCAL_REVOLT_RISK).GetRaw(), -1000);
+    EXPECT_EQ(r->GetCountryModifier().GetValue(MODIFIER_GLOBAL_TAX_MODIFIER).GetRaw(), 50);
+    EXPECT_EQ(r->GetModifier().GetName(), "r");
+    EXPECT_FALSE(r->HasPapacy());
+    // A religion without a block is passed over; the group reads on.
+    EXPECT_EQ(db.Find("plain"), nullptr);
+    ASSERT_NE(db.Find("after"), nullptr);
+    EXPECT_EQ(db.Find("after")->GetIndex(), 2);
+    ASSERT_EQ(log.error.size(), 1u);
+    EXPECT_NE(log.error[0].find("Malformed token: plain"), std::string::npos) << log.error[0];
+
+    const CReligion* white = Load("g = { w = { } }").Find("w");
+    EXPECT_FLOAT_EQ(white->GetColor().red, 1.0f);
+    EXPECT_FLOAT_EQ(white->GetColor().blue, 1.0f);
+}
+
+TEST_F(ReligionTest, ValueForACountry) {
+    const CReligionDatabase& db = Load("g = { holy = { papacy = yes } folk = { } }");
+
+    class CView : public CReligionCountryView {
+    public:
+        const CCountryView& GetCountry() const override { return country; }
+        int32_t GetNumOfProvincesOfReligion(const CReligion&) const override { return ofReligion; }
+        int32_t GetNumOfCardinals() const override { return cardinals; }
+        const CReligion* GetCapitalReligion() const override { return capital; }
+
+        CFakeCountryView country;
+        int32_t ofReligion = 0;
+        int32_t cardinals = 0;
+        const CReligion* capital = nullptr;
+    };
+    struct SCase {
+        const char* religion;
+        int32_t provinces;
+        int32_t ofReligion;
+        int32_t cardinals;
+        bool capital;
+        int32_t expected;
+    };
+    // Empty modifiers rate 0, so the value comes from the cardinals and the capital.
+    for (const SCase& c : {SCase{"holy", 8, 4, 3, false, 30000}, SCase{"holy", 8, 4, 3, true, 60000},
+                           SCase{"folk", 8, 8, 3, true, 0}, SCase{"holy", 0, 0, 1, false, 10000}}) {
+        CView view;
+        view.country.provinces = c.provinces;
+        view.ofReligion = c.ofReligion;
+        view.cardinals = c.cardinals;
+        const CReligion* religion = db.Find(c.religion);
+        view.capital = c.capital ? religion : nullptr;
+        EXPECT_EQ(religion->GetValueForCountry(view).GetRaw(), c.expected) << c.religion << " " << c.provinces;
+    }
+
+    // The country modifier's rating, weighted by 0.050 plus the share of
+    // provinces: 2 of 8 gives 0.300 of it, doubled at the capital.
+    const CReligion* rated =
+        Load("g = { rated = { country = { global_tax_modifier = 0.5 land_morale = 1 missionaries = 2 } } }")
+            .Find("rated");
+    CView view;
+    view.country.provinces = 8;
+    view.country.landInterest = view.country.navalInterest = view.country.tradeInterest = CFixedPoint(1000);
+    view.country.economicInterest = view.country.colonialInterest = CFixedPoint(1000);
+    view.country.stability = CFixedPoint(1000);
+    view.ofReligion = 2;
+    const int32_t rating = rated->GetCountryModifier().RateForCountryFull(view.country).GetRaw();
+    ASSERT_NE(rating, 0);
+    EXPECT_EQ(rated->GetValueForCountry(view).GetRaw(), static_cast<int32_t>(int64_t{rating} * 300 / 1000));
+    view.capital = rated;
+    EXPECT_EQ(rated->GetValueForCountry(view).GetRaw(), static_cast<int32_t>(int64_t{rating} * 300 / 1000) * 2);
+}
+
+}  // namespace

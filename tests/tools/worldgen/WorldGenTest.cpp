@@ -1,0 +1,247 @@
+// The world generator: the same seed gives the same bytes, unchanged files are
+// left alone, the files keep the formats the map reads, and the generated
+// worlds pass the check made with the game's own map code (which in turn
+// catches broken worlds).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "core/Bitmap.h"
+#include "core/Conversions.h"
+#include "support/TempDir.h"
+#include "worldgen/WorldCheck.h"
+#include "worldgen/WorldGen.h"
+
+namespace {
+
+SWorldFiles Generate(const std::string& preset, uint64_t seed = 0) {
+    SWorldOptions options;
+    EXPECT_TRUE(GetWorldPreset(preset, options));
+    if (seed != 0) options.seed = seed;
+    SWorldFiles world;
+    std::string error;
+    EXPECT_TRUE(GenerateWorld(options, world, error)) << error;
+    return world;
+}
+
+// The tiny world once per test program: it is the same every time.
+const SWorldFiles& Tiny() {
+    static const SWorldFiles world = Generate("tiny");
+    return world;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+CBitmap LoadBitmap(const std::string& bytes) {
+    CBitmap bitmap;
+    EXPECT_TRUE(bitmap.LoadBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    return bitmap;
+}
+
+int32_t CountLines(const std::string& text) {
+    int32_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+}  // namespace
+
+TEST(WorldGenTest, SameSeedGivesTheSameBytesAnotherSeedDiffers) {
+    SWorldFiles again = Generate("tiny");
+    EXPECT_EQ(again.files, Tiny().files);
+    SWorldFiles other = Generate("tiny", 2);
+    EXPECT_EQ(other.files.size(), Tiny().files.size());
+    EXPECT_NE(other.files.at("map/provinces.bmp"), Tiny().files.at("map/provinces.bmp"));
+    EXPECT_NE(other.files.at("map/positions.txt"), Tiny().files.at("map/positions.txt"));
+}
+
+TEST(WorldGenTest, RewritesOnlyFilesWhoseBytesChanged) {
+    TempDir dir;
+    std::string error;
+    ASSERT_EQ(WriteWorldFiles(Tiny(), dir.Path().string(), error), 14) << error;
+    std::string positions = dir / "map/positions.txt";
+    // Back-date one file: an unchanged write must leave its time alone.
+    std::filesystem::last_write_time(positions, std::filesystem::file_time_type::clock::now() - std::chrono::hours(5));
+    auto stamp = std::filesystem::last_write_time(positions);
+    EXPECT_EQ(WriteWorldFiles(Tiny(), dir.Path().string(), error), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(positions), stamp);
+    WriteFile(dir / "map/climate.txt", "changed");
+    EXPECT_EQ(WriteWorldFiles(Tiny(), dir.Path().string(), error), 1);
+    EXPECT_EQ(ReadFile(dir / "map/climate.txt"), Tiny().files.at("map/climate.txt"));
+    for (const auto& [name, bytes] : Tiny().files) EXPECT_EQ(ReadFile(dir / name), bytes) << name;
+}
+
+TEST(WorldGenTest, FilesKeepTheMapFormats) {
+    const auto& files = Tiny().files;
+    const SWorldFeatures& f = Tiny().features;
+    int32_t maxProvinces = f.landProvinces + f.seaProvinces + 1;
+    EXPECT_GE(f.landProvinces + f.seaProvinces, 25);
+    EXPECT_LE(f.landProvinces + f.seaProvinces, 40);
+
+    // Text files: CRLF line ends only, ending with a line break, single-byte ASCII.
+    for (const auto& [name, bytes] : files) {
+        if (name.ends_with(".bmp")) continue;
+        ASSERT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n') EXPECT_EQ(bytes[i - 1], '\r') << name << " at " << i;
+            EXPECT_LT(static_cast<unsigned char>(bytes[i]), 0x80) << name;
+        }
+    }
+    // Definitions: the header counts as id 0, so max_provinces lines in all,
+    // each with a field after blue.
+    const std::string& definitions = files.at("map/definition.csv");
+    EXPECT_EQ(CountLines(definitions), maxProvinces);
+    EXPECT_TRUE(definitions.starts_with("province;red;green;blue;name;x\r\n"));
+    size_t lineStart = 0;
+    while (lineStart < definitions.size()) {
+        size_t end = definitions.find('\n', lineStart);
+        std::vector<std::string> fields = SplitString(definitions.substr(lineStart, end - lineStart), ';');
+        EXPECT_GE(fields.size(), 5u);
+        lineStart = end + 1;
+    }
+    EXPECT_NE(files.at("map/default.map").find("max_provinces = " + std::to_string(maxProvinces) + "\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(files.at("map/adjacencies.csv").ends_with("-1;-1;;-1;\r\n"));
+
+    // Bitmaps: the province picture in 24 bits without black or white, the
+    // others in 8 bits of the same size.
+    CBitmap provinces = LoadBitmap(files.at("map/provinces.bmp"));
+    EXPECT_EQ(provinces.GetWidth(), 256);
+    EXPECT_EQ(provinces.GetHeight(), 128);
+    EXPECT_EQ(provinces.GetBitsPerPixel(), 24);
+    std::set<uint32_t> colours;
+    for (int32_t y = 0; y < 128; ++y)
+        for (int32_t x = 0; x < 256; ++x) colours.insert(provinces.GetRgb(x, y));
+    EXPECT_EQ(int32_t(colours.size()), maxProvinces - 1);
+    EXPECT_EQ(colours.count(0u), 0u);
+    EXPECT_EQ(colours.count(0xFFFFFFu), 0u);
+    // Terrain: every index used is one a terrain type claims (255 the blank one).
+    const std::set<int32_t> claimed = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 255};
+    CBitmap terrain = LoadBitmap(files.at("map/terrain.bmp"));
+    CBitmap rivers = LoadBitmap(files.at("map/rivers.bmp"));
+    CBitmap topology = LoadBitmap(files.at("map/topology.bmp"));
+    int32_t riverPixels = 0;
+    for (const CBitmap* b : {&terrain, &rivers, &topology}) {
+        EXPECT_EQ(b->GetBitsPerPixel(), 8);
+        EXPECT_EQ(b->GetWidth(), 256);
+        EXPECT_EQ(b->GetHeight(), 128);
+    }
+    for (int32_t y = 0; y < 128; ++y)
+        for (int32_t x = 0; x < 256; ++x) {
+            EXPECT_EQ(claimed.count(terrain.GetIndex(x, y)), 1u) << x << "," << y;
+            uint8_t river = rivers.GetIndex(x, y);
+            EXPECT_TRUE(river == 0 || river >= 254) << x << "," << y;
+            riverPixels += river < 254;
+        }
+    EXPECT_GT(riverPixels, 0);
+    EXPECT_FALSE(f.lakes.empty());
+    EXPECT_FALSE(f.ports.empty());
+}
+
+TEST(WorldGenTest, RefusesSizesItCannotMake) {
+    const SWorldOptions cases[] = {{1, 30, 32, 16}, {1, 2, 256, 128}, {1, 30, 9000, 128}, {1, 5000, 4096, 2048}};
+    for (const SWorldOptions& options : cases) {
+        SWorldFiles world;
+        std::string error;
+        EXPECT_FALSE(GenerateWorld(options, world, error)) << options.width << "x" << options.height;
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(world.files.empty());
+    }
+}
+
+TEST(WorldGenTest, TinyAndDefaultWorldsPassTheCheck) {
+    for (const char* preset : {"tiny", "default"}) {
+        TempDir dir;
+        std::string error;
+        SWorldFiles world = preset == std::string("tiny") ? Tiny() : Generate(preset);
+        ASSERT_GT(WriteWorldFiles(world, dir.Path().string(), error), 0) << error;
+        SWorldCheckResult result = CheckWorldFolder(dir.Path().string());
+        EXPECT_TRUE(result.problems.empty()) << preset << ": " << (result.problems.empty() ? "" : result.problems[0]);
+        EXPECT_EQ(result.provinces, world.features.landProvinces + world.features.seaProvinces + 1);
+        EXPECT_GT(result.navalCount, 0);
+        if (preset == std::string("default")) {
+            EXPECT_NEAR(world.features.landProvinces, 150, 15);
+            EXPECT_NEAR(world.features.seaProvinces, 50, 8);
+        }
+    }
+}
+
+// By hand (about half a minute in a debug build):
+//   test_tools --gtest_also_run_disabled_tests --gtest_filter='*FullWorld*'
+TEST(WorldGenTest, DISABLED_FullWorldPassesTheCheck) {
+    TempDir dir;
+    std::string error;
+    SWorldFiles world = Generate("full");
+    ASSERT_GT(WriteWorldFiles(world, dir.Path().string(), error), 0) << error;
+    SWorldCheckResult result = CheckWorldFolder(dir.Path().string());
+    EXPECT_TRUE(result.problems.empty()) << (result.problems.empty() ? "" : result.problems[0]);
+    EXPECT_NEAR(result.provinces, 2001, 50);
+}
+
+TEST(WorldGenTest, CheckCatchesBrokenWorlds) {
+    struct SCase {
+        const char* name;
+        const char* file;
+        std::string (*edit)(std::string);
+        const char* problem;  // the start of one expected problem
+    };
+    const SCase cases[] = {
+        {"unknown key", "map/default.map", [](std::string t) { return t + "bogus_entry = 1\r\n"; },
+         "error logged: Unknown field 'bogus_entry' in mapfile"},
+        {"no strait", "map/adjacencies.csv",
+         [](std::string t) {
+             size_t start = t.find('\n') + 1;
+             return t.erase(start, t.find('\n', start) + 1 - start);
+         },
+         "no strait"},
+        {"province without pixels", "map/definition.csv",
+         [](std::string t) {
+             size_t start = t.find("\n1;") + 1;
+             size_t end = t.find('\n', start);
+             return t.replace(start, end - start, "1;1;2;3;Nowhere;x\r");
+         },
+         "province 1 has no pixels"},
+    };
+    for (const SCase& c : cases) {
+        TempDir dir;
+        std::string error;
+        ASSERT_EQ(WriteWorldFiles(Tiny(), dir.Path().string(), error), 14);
+        std::string path = dir / c.file;
+        WriteFile(path, c.edit(ReadFile(path)));
+        SWorldCheckResult result = CheckWorldFolder(dir.Path().string());
+        bool found = false;
+        for (const std::string& p : result.problems) found = found || p.starts_with(c.problem);
+        EXPECT_TRUE(found) << c.name << ": " << (result.problems.empty() ? "passed" : result.problems[0]);
+    }
+}
+
+TEST(WorldGenTest, ProgramArguments) {
+    TempDir dir;
+    auto run = [&](const std::string& args) {
+        int status = std::system((std::string(KT7_WORLDGEN_BIN) + " " + args + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("--size enormous --out " + dir.Path().string()), 2);
+    EXPECT_EQ(run("--seed"), 2);
+    EXPECT_EQ(run("--seed x1 --out " + dir.Path().string()), 2);
+    EXPECT_EQ(run("--check " + (dir / "nothing")), 1);
+    EXPECT_EQ(run("--size tiny --seed 1 --out " + dir.Path().string()), 0);
+    EXPECT_EQ(ReadFile(dir / "map/provinces.bmp"), Tiny().files.at("map/provinces.bmp"));
+    EXPECT_EQ(run("--check " + dir.Path().string()), 0);
+}

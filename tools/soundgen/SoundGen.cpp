@@ -1,0 +1,142 @@
+// soundgen: makes the game's own sound effects and the raw samples of its
+// music track from nothing but arithmetic, so every byte is ours and the
+// output is the same on every machine.
+//
+//   soundgen <data folder>
+//
+// writes <data>/sound/*.wav (8-bit mono PCM at 22050 Hz) and
+// <data>/music/ostrevaine_theme.raw (16-bit signed little-endian mono at
+// 22050 Hz), which Debian's oggenc turns into the track:
+//
+//   oggenc -r -B 16 -C 1 -R 22050 -q 0 -o ostrevaine_theme.ogg ostrevaine_theme.raw
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+void Put32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void Put16(std::string& out, uint16_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
+}
+
+// Samples in -1..1 as an 8-bit mono wave file.
+std::string Wave8(const std::vector<double>& samples) {
+    std::string data;
+    for (double s : samples) {
+        const double clamped = s < -1.0 ? -1.0 : (s > 1.0 ? 1.0 : s);
+        data.push_back(static_cast<char>(static_cast<uint8_t>(std::lround(128.0 + clamped * 127.0))));
+    }
+    if (data.size() & 1) data.push_back(static_cast<char>(128));
+    std::string out = "RIFF";
+    Put32(out, static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size()));
+    out += "WAVEfmt ";
+    Put32(out, 16);
+    Put16(out, 1);      // PCM
+    Put16(out, 1);      // mono
+    Put32(out, kRate);  // samples per second
+    Put32(out, kRate);  // bytes per second
+    Put16(out, 1);      // block size
+    Put16(out, 8);      // bits
+    out += "data";
+    Put32(out, static_cast<uint32_t>(data.size()));
+    out += data;
+    return out;
+}
+
+// A tone of the frequencies (Hz) one after another, each `seconds` long,
+// with a short attack and an exponential decay.
+std::vector<double> Tones(const std::vector<double>& frequencies, double seconds, double decay, double level) {
+    std::vector<double> out;
+    const int n = static_cast<int>(seconds * kRate);
+    for (double f : frequencies) {
+        for (int i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double attack = std::min(1.0, t / 0.004);
+            const double env = attack * std::exp(-t * decay);
+            out.push_back(level * env * (std::sin(2 * kPi * f * t) + 0.3 * std::sin(4 * kPi * f * t)) / 1.3);
+        }
+    }
+    return out;
+}
+
+// A click: a few milliseconds of decaying noise from a fixed generator.
+std::vector<double> Click(double seconds, double decay, uint32_t seed) {
+    std::vector<double> out;
+    uint32_t state = seed;
+    const int n = static_cast<int>(seconds * kRate);
+    for (int i = 0; i < n; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double noise = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+        const double t = static_cast<double>(i) / kRate;
+        out.push_back(0.8 * noise * std::exp(-t * decay));
+    }
+    return out;
+}
+
+// The track: a slow modal tune over a drone, in 16-bit samples.
+std::vector<int16_t> Theme() {
+    // Semitones above D3 (146.83 Hz); -1 is a rest. One step is a half second.
+    const int melody[] = {0, 3, 5, 7, 5, 3, 2, 0, -1, 7, 10, 12, 10, 7, 5, 7, 3, 2, 0, -1};
+    const double step = 0.5;
+    const double base = 146.83;
+    const size_t total = static_cast<size_t>(std::size(melody) * step * kRate);
+    std::vector<int16_t> out(total);
+    for (size_t i = 0; i < total; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const size_t note = static_cast<size_t>(t / step);
+        const double inNote = t - static_cast<double>(note) * step;
+        double s = 0.18 * std::sin(2 * kPi * (base / 2) * t) + 0.08 * std::sin(2 * kPi * (base * 0.75) * t);
+        if (melody[note] >= 0) {
+            const double f = base * std::pow(2.0, melody[note] / 12.0);
+            const double env = std::min(1.0, inNote / 0.02) * std::exp(-inNote * 3.0);
+            s += 0.45 * env * (std::sin(2 * kPi * f * t) + 0.25 * std::sin(6 * kPi * f * t));
+        }
+        // Fade in and out over the first and last second.
+        const double end = static_cast<double>(total) / kRate;
+        s *= std::min(1.0, std::min(t, end - t));
+        out[i] = static_cast<int16_t>(std::lround(std::max(-1.0, std::min(1.0, s)) * 32000.0));
+    }
+    return out;
+}
+
+bool Write(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    if (!out) {
+        std::fprintf(stderr, "soundgen: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: soundgen <data folder>\n");
+        return 2;
+    }
+    const std::filesystem::path data = argv[1];
+    bool ok = true;
+    ok &= Write(data / "sound" / "click.wav", Wave8(Click(0.03, 160.0, 12345u)));
+    ok &= Write(data / "sound" / "select.wav", Wave8(Tones({880.0}, 0.09, 30.0, 0.7)));
+    ok &= Write(data / "sound" / "chime.wav", Wave8(Tones({659.26, 987.77}, 0.14, 12.0, 0.7)));
+    ok &= Write(data / "sound" / "alert.wav", Wave8(Tones({440.0, 330.0, 440.0}, 0.08, 8.0, 0.8)));
+
+    std::string raw;
+    for (int16_t s : Theme()) Put16(raw, static_cast<uint16_t>(s));
+    ok &= Write(data / "music" / "ostrevaine_theme.raw", raw);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,76 @@
+// worldgen: makes a world map folder, or checks one with the game's map code.
+//
+//   worldgen --size tiny|default|full [--seed N] [--provinces N] [--width W --height H] --out DIR
+//   worldgen --check DIR
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "worldgen/WorldCheck.h"
+#include "worldgen/WorldGen.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: worldgen [--size tiny|default|full] [--seed N] [--provinces N] [--width W --height H] --out DIR\n"
+                 "       worldgen --check DIR\n";
+    return 2;
+}
+
+bool ParseNumber(const char* text, int64_t low, int64_t high, int64_t& value) {
+    char* end = nullptr;
+    long long parsed = std::strtoll(text, &end, 10);
+    if (end == text || *end != 0 || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C");
+    SWorldOptions options;
+    GetWorldPreset("tiny", options);
+    std::string out, check;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage();
+        const char* value = argv[++i];
+        int64_t number = 0;
+        if (arg == "--size") {
+            if (!GetWorldPreset(value, options)) return Usage();
+        } else if (arg == "--seed" && ParseNumber(value, 0, INT64_MAX, number)) {
+            options.seed = uint64_t(number);
+        } else if (arg == "--provinces" && ParseNumber(value, 1, 100000, number)) {
+            options.provinces = int32_t(number);
+        } else if (arg == "--width" && ParseNumber(value, 1, 100000, number)) {
+            options.width = int32_t(number);
+        } else if (arg == "--height" && ParseNumber(value, 1, 100000, number)) {
+            options.height = int32_t(number);
+        } else if (arg == "--out") {
+            out = value;
+        } else if (arg == "--check") {
+            check = value;
+        } else {
+            return Usage();
+        }
+    }
+    if (!check.empty()) return CheckWorld(check, std::cout) ? 0 : 1;
+    if (out.empty()) return Usage();
+    SWorldFiles world;
+    std::string error;
+    if (!GenerateWorld(options, world, error)) {
+        std::cerr << "worldgen: " << error << "\n";
+        return 1;
+    }
+    int32_t written = WriteWorldFiles(world, out, error);
+    if (written < 0) {
+        std::cerr << "worldgen: " << error << "\n";
+        return 1;
+    }
+    std::cout << "worldgen: " << world.features.landProvinces << " land and " << world.features.seaProvinces
+              << " sea provinces, " << written << " files written to " << out << "\n";
+    return 0;
+}

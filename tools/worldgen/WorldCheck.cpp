@@ -1,0 +1,130 @@
+#include "worldgen/WorldCheck.h"
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <set>
+
+#include "map/Continent.h"
+#include "map/Map.h"
+#include "map/ProvinceTemplate.h"
+#include "system/Log.h"
+
+namespace {
+
+constexpr int32_t kBlockSize = 50;
+constexpr int32_t kProvincesPerBlock = 60;
+constexpr int32_t kLandPixelLimit = 10922;
+constexpr int32_t kIdLimit = 4096;
+
+// Keeps the Error-channel lines of the load. The log system owns the
+// manager, so the lines live in a buffer shared with the check.
+class CCheckLog : public CLogManager {
+public:
+    CCheckLog() : m_errors(std::make_shared<std::vector<std::string>>()) {}
+    void Write(uint32_t channel, const std::string&, int32_t, const std::string& text) override {
+        if (channel == LOG_ERROR) m_errors->push_back(text);
+    }
+    std::shared_ptr<std::vector<std::string>> m_errors;
+};
+
+void Inspect(const CMap& map, SWorldCheckResult& result) {
+    auto problem = [&](const std::string& text) { result.problems.push_back(text); };
+    int32_t count = map.GetProvinceCount();
+    result.provinces = count;
+    result.navalCount = map.GetNavalCount();
+    if (count > kIdLimit) problem("max_provinces " + std::to_string(count) + " gives ids of 4096 or more");
+
+    bool sea = false, lake = false, island = false, port = false;
+    bool strait = false, impassable = false, river = false;
+    for (int32_t id = 1; id < count; ++id) {
+        const CProvinceTemplate* t = map.GetProvinceTemplate(id);
+        if (!t) {
+            problem("province " + std::to_string(id) + " has no template");
+            continue;
+        }
+        int64_t pixels = int64_t(t->GetPixels().size());
+        if (pixels == 0) problem("province " + std::to_string(id) + " has no pixels");
+        if (t->IsLand() && pixels >= kLandPixelLimit)
+            problem("land province " + std::to_string(id) + " has " + std::to_string(pixels) + " pixels");
+        if (t->HasPortSeaProvince()) {
+            port = true;
+            if (t->GetNavalIndex() < 0) problem("the port of province " + std::to_string(id) + " has no naval index");
+        }
+        if (t->IsSea()) sea = true;
+        if (t->IsSea() && t->GetLakeFlag()) lake = true;
+        // An island touches only sea (a crossing over a strait aside).
+        if (t->IsLand() && t->GetNumNeighbors() > 0) {
+            bool alone = true;
+            for (const SNeighbor& n : t->GetNeighbors()) {
+                const CProvinceTemplate* other = map.GetProvinceTemplate(n.id);
+                if (n.kind != NEIGHBOR_SEA && other && other->IsLand()) alone = false;
+            }
+            island = island || alone;
+        }
+        for (const SNeighbor& n : t->GetNeighbors()) {
+            if (n.kind == NEIGHBOR_SEA && n.through > 0) strait = true;
+            if (n.kind == NEIGHBOR_IMPASSABLE) impassable = true;
+            if (n.kind == NEIGHBOR_RIVER) river = true;
+        }
+    }
+    if (!sea) problem("no sea province");
+    if (!lake) problem("no lake");
+    if (!island) problem("no island");
+    if (!port) problem("no port");
+    if (!strait) problem("no strait");
+    if (!impassable) problem("no impassable border");
+    if (!river) problem("no river crossing");
+
+    int32_t w = map.GetWidth(), h = map.GetHeight();
+    bool wrap = false;
+    for (int32_t y = 0; y < h && !wrap; ++y) {
+        const CProvinceTemplate* west = map.GetProvinceTemplateAt(0, y);
+        const CProvinceTemplate* east = map.GetProvinceTemplateAt(w - 1, y);
+        wrap = west && east && west->IsLand() && east->IsLand();
+    }
+    if (!wrap) problem("no land province touches both the west and the east edge");
+
+    for (int32_t by = 0; by < h; by += kBlockSize)
+        for (int32_t bx = 0; bx < w; bx += kBlockSize) {
+            std::set<int32_t> ids;
+            for (int32_t y = by; y < std::min(h, by + kBlockSize); ++y)
+                for (int32_t x = bx; x < std::min(w, bx + kBlockSize); ++x)
+                    if (const CProvinceTemplate* t = map.GetProvinceTemplateAt(x, y)) ids.insert(t->GetId());
+            if (int32_t(ids.size()) > kProvincesPerBlock)
+                problem("the block at (" + std::to_string(bx) + "," + std::to_string(by) + ") holds " +
+                        std::to_string(ids.size()) + " provinces");
+        }
+}
+
+}  // namespace
+
+SWorldCheckResult CheckWorldFolder(const std::string& folder) {
+    SWorldCheckResult result;
+    auto* log = new CCheckLog;
+    std::shared_ptr<std::vector<std::string>> errors = log->m_errors;
+    SetLogManager(log);
+    CMap* map = CreateMapFromFolder(folder + "/map");
+    result.errorLines = *errors;
+    for (const std::string& line : *errors) result.problems.push_back("error logged: " + line);
+    if (!map || !map->IsBuilt()) {
+        result.problems.push_back("the map of " + folder + " was not built");
+    } else {
+        Inspect(*map, result);
+    }
+    DestroyMap();
+    SetLogManager(nullptr);
+    return result;
+}
+
+bool CheckWorld(const std::string& folder, std::ostream& out) {
+    SWorldCheckResult result = CheckWorldFolder(folder);
+    for (const std::string& text : result.problems) {
+        out << "worldgen: " << text;
+        if (text.empty() || text.back() != '\n') out << "\n";
+    }
+    if (!result.problems.empty()) return false;
+    out << "worldgen: " << folder << " passed: " << result.provinces << " province ids, " << result.navalCount
+        << " naval indices\n";
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// worldgen --check: loads a world folder (DIR/map) with the game's own map
+// code and tells whether it is fit to play on: nothing logged on the Error
+// channel, every province id has pixels, every port has a naval index, the
+// required places exist (sea, lake, island, ports, a strait, an impassable
+// border, a river crossing, land across the east-west seam) and the limits
+// of the map renderer hold (ids below 4,096, at most 60 provinces in any
+// 50 x 50 pixel block, every land province below 10,922 pixels).
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct SWorldCheckResult {
+    std::vector<std::string> problems;  // empty when the world passed
+    std::vector<std::string> errorLines;  // the Error-channel lines of the load
+    int32_t provinces = 0;
+    int32_t navalCount = 0;
+};
+
+// Installs its own log manager for the load and leaves none installed
+// afterwards (the log system deletes the one it replaces).
+SWorldCheckResult CheckWorldFolder(const std::string& folder);
+// Prints the problems (or a one-line summary) to out; true when it passed.
+bool CheckWorld(const std::string& folder, std::ostream& out);

@@ -1,0 +1,50 @@
+#pragma once
+// The world generator: makes a complete map folder (province colour bitmap,
+// definitions, terrain, height and river bitmaps, terrain and tree types,
+// positions, continents, regions, adjacencies, climate, "default.map") and
+// the localisation table of its names, from a seed and a size. Everything is
+// integer arithmetic over our own random stream, so one seed and size give
+// the same bytes on every machine.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct SWorldOptions {
+    uint64_t seed = 1;
+    int32_t provinces = 30;  // land and sea together, without id 0
+    int32_t width = 256;
+    int32_t height = 128;
+};
+
+// The pinned sizes: "tiny" (tests), "default" (the game's working folder),
+// "full" (benchmarks). False for another name.
+bool GetWorldPreset(const std::string& name, SWorldOptions& options);
+
+// Which special places the generator made, for the check and the tests.
+struct SWorldFeatures {
+    int32_t landProvinces = 0;
+    int32_t seaProvinces = 0;
+    std::vector<int32_t> lakes;            // sea province ids listed in the "lake" continent
+    int32_t straitFrom = 0, straitTo = 0, straitThrough = 0;
+    int32_t riverFrom = 0, riverTo = 0;
+    int32_t impassableFrom = 0, impassableTo = 0;
+    std::vector<int32_t> ports;            // land ids with a port position
+};
+
+struct SWorldFiles {
+    // Relative path ("map/default.map", "localisation/...") -> bytes.
+    std::map<std::string, std::string> files;
+    SWorldFeatures features;
+};
+
+// Builds the files in memory. False with a reason when the options cannot
+// make a valid world (too small, too many provinces).
+bool GenerateWorld(const SWorldOptions& options, SWorldFiles& world, std::string& error);
+
+// Writes the files under folder; a file whose bytes are already there is not
+// touched. Returns the number of files written, -1 on a write failure.
+int32_t WriteWorldFiles(const SWorldFiles& world, const std::string& folder, std::string& error);
+
+// The localisation table the generator writes, relative to the output folder.
+constexpr const char* kWorldLocalisationFile = "localisation/worldmap.csv";
