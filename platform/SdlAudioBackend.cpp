@@ -18,12 +18,12 @@ public:
     bool OpenDevice() override {
         if (m_open) return true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            KT7_LOG(LOG_KERNEL_RELEASE) << "Audio subsystem failed: " << SDL_GetError() << "\n";
+            KT7_LOG(LOG_OSTREVAINE_ERROR) << "Audio subsystem failed: " << SDL_GetError() << "\n";
             return false;
         }
         Mix_Init(MIX_INIT_OGG);
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            KT7_LOG(LOG_KERNEL_RELEASE) << "Mixer device failed: " << Mix_GetError() << "\n";
+            KT7_LOG(LOG_OSTREVAINE_ERROR) << "Mixer device failed: " << Mix_GetError() << "\n";
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;

@@ -13,9 +13,9 @@ void CSdlMusic::OnMusicFinished() {
 }
 
 CSdlMusic::CSdlMusic() {
-    LogLine(LOG_KERNEL_RELEASE, "directshowmusic", 0) << "Init Music\n";
+    LogLine(LOG_KERNEL_RELEASE, "music", 0) << "Init Music\n";
     m_device = AcquireMixerDevice();
-    LogLine(LOG_KERNEL_RELEASE, "directshowmusic", 0) << "Music done " << (m_device ? 0 : -1) << "\n";
+    LogLine(LOG_KERNEL_RELEASE, "music", 0) << "Music done " << (m_device ? 0 : -1) << "\n";
     if (m_device) {
         s_finished.store(false);
         GetAudioBackend().SetMusicFinishedHook(&CSdlMusic::OnMusicFinished);

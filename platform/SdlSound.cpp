@@ -22,15 +22,15 @@ int64_t ClampLevel(double value) {
 
 CSdlSound::CSdlSound() : m_slots(kMaxSlots) {
     m_idToSlot.fill(-1);
-    LogLine(LOG_KERNEL_RELEASE, "directsound", 0) << "Init DirectSound\n";
+    LogLine(LOG_KERNEL_RELEASE, "sound", 0) << "Init DirectSound\n";
     const bool open = AcquireMixerDevice();
-    LogLine(LOG_KERNEL_RELEASE, "directsound", 0) << "Sound initialised with result " << (open ? 0 : -1) << "\n";
+    LogLine(LOG_KERNEL_RELEASE, "sound", 0) << "Sound initialised with result " << (open ? 0 : -1) << "\n";
     if (!open) {
-        LogLine(LOG_OSTREVAINE_ERROR, "directsound", 0) << "Failed to initialise sound \n";
-        throw CSoundException(__LINE__, "directsound", "Sound initialization failed");
+        LogLine(LOG_OSTREVAINE_ERROR, "sound", 0) << "Failed to initialise sound \n";
+        throw CSoundException(__LINE__, "sound", "Sound initialization failed");
     }
     m_channels.resize(static_cast<size_t>(GetAudioBackend().AllocateChannels(kInitialChannels)));
-    LogLine(LOG_KERNEL_RELEASE, "directsound", 0) << "Sound Init Done\n";
+    LogLine(LOG_KERNEL_RELEASE, "sound", 0) << "Sound Init Done\n";
 }
 
 CSdlSound::~CSdlSound() {
@@ -133,7 +133,7 @@ int32_t CSdlSound::BorrowChannel(int32_t slot, int32_t voice) {
     if (found < 0) {
         const auto held = static_cast<int32_t>(m_channels.size());
         if (held >= kMaxChannels) {
-            LogLine(LOG_OSTREVAINE_ERROR, "directsound", 0) << "No mixer channel free for sound " << slot << "\n";
+            LogLine(LOG_OSTREVAINE_ERROR, "sound", 0) << "No mixer channel free for sound " << slot << "\n";
             return -1;
         }
         const int32_t grown = backend.AllocateChannels(std::min(kMaxChannels, std::max(1, held * 2)));
@@ -166,7 +166,7 @@ void CSdlSound::StartVoice(int32_t slot, int32_t voice, int32_t loops) {
 
 std::shared_ptr<const SWave> CSdlSound::ReadWave(const std::string& file) {
     if (!GetSystem()->FileExists(file)) {
-        LogLine(LOG_OSTREVAINE_ERROR, "directsound", 0) << "Couldn't load file: " << file << "\n";
+        LogLine(LOG_OSTREVAINE_ERROR, "sound", 0) << "Couldn't load file: " << file << "\n";
         return nullptr;
     }
     CBlob bytes;
@@ -174,13 +174,13 @@ std::shared_ptr<const SWave> CSdlSound::ReadWave(const std::string& file) {
         CDiscFile disc(file, false);
         disc.ReadAll(bytes);
     } catch (const CFileException&) {
-        LogLine(LOG_OSTREVAINE_ERROR, "directsound", 0) << "Couldn't load file: " << file << "\n";
+        LogLine(LOG_OSTREVAINE_ERROR, "sound", 0) << "Couldn't load file: " << file << "\n";
         return nullptr;
     }
     auto wave = std::make_shared<SWave>();
     std::string reason;
     if (!ParseWave(bytes.GetData(), bytes.GetSize(), *wave, reason)) {
-        LogLine(LOG_OSTREVAINE_ERROR, "directsound", 0) << "Bad wave file: " << file << " (" << reason << ")\n";
+        LogLine(LOG_OSTREVAINE_ERROR, "sound", 0) << "Bad wave file: " << file << " (" << reason << ")\n";
         return nullptr;
     }
     return wave;
@@ -188,11 +188,11 @@ std::shared_ptr<const SWave> CSdlSound::ReadWave(const std::string& file) {
 
 bool CSdlSound::LoadSound(int32_t id, const std::string& file, bool multiVoice) {
     if (id < 0 || id >= kMaxSoundIds) {
-        LogLine(LOG_OSTREVAINE_ERROR, "directsound", 0) << "Too many sounds, not loaded: " << file << " (id " << id << ")\n";
+        LogLine(LOG_OSTREVAINE_ERROR, "sound", 0) << "Too many sounds, not loaded: " << file << " (id " << id << ")\n";
         return false;
     }
     if (m_slotCount >= kMaxSlots) {
-        LogLine(LOG_OSTREVAINE_ERROR, "directsound", 0) << "No sound slot left, not loaded: " << file << "\n";
+        LogLine(LOG_OSTREVAINE_ERROR, "sound", 0) << "No sound slot left, not loaded: " << file << "\n";
         return false;
     }
     CAudioBackend& backend = GetAudioBackend();
@@ -213,7 +213,7 @@ bool CSdlSound::LoadSound(int32_t id, const std::string& file, bool multiVoice) 
         if (!wave) return false;
         chunk = backend.LoadChunk(BuildWave(*wave));
         if (!chunk) {
-            LogLine(LOG_OSTREVAINE_ERROR, "directsound", 0) << "Couldn't load file: " << file << "\n";
+            LogLine(LOG_OSTREVAINE_ERROR, "sound", 0) << "Couldn't load file: " << file << "\n";
             return false;
         }
     }

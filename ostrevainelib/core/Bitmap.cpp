@@ -68,11 +68,15 @@ bool CBitmap::LoadFile(const std::string& path, const CReport& report) {
 
 bool CBitmap::Load(CFile& file, const CReport& report) {
     std::vector<uint8_t> bytes;
-    uint8_t block[65536];
-    for (;;) {
-        int32_t count = file.ReadBlock(block, sizeof(block));
-        if (count <= 0) break;
-        bytes.insert(bytes.end(), block, block + count);
+    std::vector<uint8_t> block(65536);
+    try {
+        for (;;) {
+            int32_t count = file.ReadBlock(block.data(), static_cast<int32_t>(block.size()));
+            if (count <= 0) break;
+            bytes.insert(bytes.end(), block.begin(), block.begin() + count);
+        }
+    } catch (const CException&) {
+        return Refuse(report, 0, "Cannot read bitmap file " + file.GetName());
     }
     return LoadBytes(bytes.data(), bytes.size(), report);
 }

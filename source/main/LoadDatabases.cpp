@@ -8,6 +8,7 @@
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "main/BuildMap.h"
+#include "main/CultureLoading.h"
 #include "rules/AdvisorType.h"
 #include "rules/Building.h"
 #include "rules/Culture.h"
@@ -85,7 +86,7 @@ void LoadDatabases() {
     LoadTechnologyPhase2();
     LoadCountries();
 
-    LoadCultureFile();
+    LoadCultures();
     Initialized("CultureDatabase");
 
     LoadOnActions();
@@ -121,4 +122,8 @@ void DestroyDatabases() {
     DestroyReligionDatabase();
     DestroyPolicyDatabase();
     DestroyOnActionDatabase();
+    DestroyTriggeredModifierDatabase();
+    DestroyStaticModifierDatabase();
+    // Last: every modifier above was built to the definitions' length.
+    ClearModifierDefinitions();
 }

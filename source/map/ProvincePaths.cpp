@@ -207,7 +207,8 @@ void CProvinceTemplate::SearchNeighbourPath(const CMap& map, const CProvinceTemp
             if (visited.IsVisited(x, y)) continue;
             const CTerrain* terrain = map.GetTerrainAt(x, y);
             if (!terrain) {
-                LogLine(LOG_ERROR, "provincetemplate", 220)
+                if (visited.FirstReport(x, y))
+                    LogLine(LOG_ERROR, "provincetemplate", 220)
                     << "WARNING: Pixel without terrain found at " << x << " " << y << "\n";
                 continue;
             }

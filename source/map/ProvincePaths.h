@@ -5,6 +5,7 @@
 // neighbour record in order an int32 count n, then n points as int32 x, y; no
 // header, little-endian.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     size_t GetLastResetCount() const { return m_lastResetCount; }
     // True when every byte is clear (tests).
     bool IsClear() const;
+    // True the first time a pixel is named: a pixel without terrain is
+    // logged once per build, not at every approach of every search.
+    bool FirstReport(int32_t x, int32_t y) { return m_reported.insert(Index(x, y)).second; }
 
 private:
     size_t Index(int32_t x, int32_t y) const {
@@ -50,6 +54,7 @@ private:
     int32_t m_height;
     std::vector<uint8_t> m_visited;
     std::vector<size_t> m_touched;
+    std::set<size_t> m_reported;
     size_t m_lastResetCount = 0;
 };
 

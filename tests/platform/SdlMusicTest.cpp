@@ -83,7 +83,7 @@ TEST_F(SdlMusicTest, ConstructionSharesTheDeviceAndSetsTheHook) {
     CLogCapture log;
     Make();
     EXPECT_EQ(log.Summaries(),
-              (std::vector<std::string>{"3|directshowmusic|Init Music\n", "3|directshowmusic|Music done 0\n"}));
+              (std::vector<std::string>{"3|music|Init Music\n", "3|music|Music done 0\n"}));
     EXPECT_NE(rec->hook, nullptr);
     music.reset();
     EXPECT_EQ(rec->Take(), (std::vector<std::string>{"HaltMusic", "Hook cleared", "CloseDevice"}));

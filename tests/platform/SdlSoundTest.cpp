@@ -157,9 +157,9 @@ TEST_F(SdlSoundTest, OpensTheDeviceWithItsLogLines) {
     CLogCapture log;
     Make();
     EXPECT_TRUE(rec->deviceOpen);
-    EXPECT_EQ(log.Summaries(), (std::vector<std::string>{"3|directsound|Init DirectSound\n",
-                                                         "3|directsound|Sound initialised with result 0\n",
-                                                         "3|directsound|Sound Init Done\n"}));
+    EXPECT_EQ(log.Summaries(), (std::vector<std::string>{"3|sound|Init DirectSound\n",
+                                                         "3|sound|Sound initialised with result 0\n",
+                                                         "3|sound|Sound Init Done\n"}));
     player.reset();
     EXPECT_FALSE(rec->deviceOpen);
 }
@@ -173,7 +173,7 @@ TEST_F(SdlSoundTest, NoDeviceThrowsAndTheSystemHandsOutTheSilentPlayer) {
     } catch (const CSoundException& e) {
         EXPECT_EQ(e.GetDescription(), "Sound initialization failed");
     }
-    EXPECT_EQ(log.Summaries().back(), "4096|directsound|Failed to initialise sound \n");
+    EXPECT_EQ(log.Summaries().back(), "4096|sound|Failed to initialise sound \n");
     std::unique_ptr<CSound> made = GetSystem()->CreateSound();
     EXPECT_NE(dynamic_cast<CNullSound*>(made.get()), nullptr);
 }
@@ -204,10 +204,10 @@ TEST_F(SdlSoundTest, FailedLoadsAreLoggedAndTakeNoSlot) {
     EXPECT_FALSE(player->LoadSound(256, "sound/a.wav", true));
     EXPECT_FALSE(player->LoadSound(-1, "sound/a.wav", true));
     EXPECT_EQ(log.Summaries(),
-              (std::vector<std::string>{"4096|directsound|Couldn't load file: sound/missing.wav\n",
-                                        "4096|directsound|Bad wave file: sound/bad.wav (format chunk too short)\n",
-                                        "4096|directsound|Too many sounds, not loaded: sound/a.wav (id 256)\n",
-                                        "4096|directsound|Too many sounds, not loaded: sound/a.wav (id -1)\n"}));
+              (std::vector<std::string>{"4096|sound|Couldn't load file: sound/missing.wav\n",
+                                        "4096|sound|Bad wave file: sound/bad.wav (format chunk too short)\n",
+                                        "4096|sound|Too many sounds, not loaded: sound/a.wav (id 256)\n",
+                                        "4096|sound|Too many sounds, not loaded: sound/a.wav (id -1)\n"}));
     EXPECT_EQ(player->GetSlotCount(), 0);
     EXPECT_EQ(player->GetSlotOf(0), -1);
     EXPECT_TRUE(rec->Take().empty());
@@ -219,7 +219,7 @@ TEST_F(SdlSoundTest, SlotsBeyondTheTableAreRefused) {
     CLogCapture log;
     EXPECT_FALSE(player->LoadSound(7, "sound/b.wav", false));
     EXPECT_EQ(log.Summaries(),
-              (std::vector<std::string>{"4096|directsound|No sound slot left, not loaded: sound/b.wav\n"}));
+              (std::vector<std::string>{"4096|sound|No sound slot left, not loaded: sound/b.wav\n"}));
     EXPECT_EQ(player->GetSlotCount(), CSound::kMaxSlots);
 }
 

@@ -1,6 +1,7 @@
 // worldgen: makes a world map folder, or checks one with the game's map code.
 //
-//   worldgen --size tiny|default|full [--seed N] [--provinces N] [--width W --height H] --out DIR
+//   worldgen [--size tiny|default|full] [--seed N] [--provinces N] [--width W --height H] --out DIR
+//     (without a size the tiny one is used; a province count alone picks a size for it)
 //   worldgen --check DIR
 #include <clocale>
 #include <cstdio>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     SWorldOptions options;
     GetWorldPreset("tiny", options);
     std::string out, check;
+    bool sized = false, counted = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -41,14 +43,18 @@ int main(int argc, char** argv) {
         int64_t number = 0;
         if (arg == "--size") {
             if (!GetWorldPreset(value, options)) return Usage();
+            sized = true;
         } else if (arg == "--seed" && ParseNumber(value, 0, INT64_MAX, number)) {
             options.seed = uint64_t(number);
         } else if (arg == "--provinces" && ParseNumber(value, 1, 100000, number)) {
             options.provinces = int32_t(number);
+            counted = true;
         } else if (arg == "--width" && ParseNumber(value, 1, 100000, number)) {
             options.width = int32_t(number);
+            sized = true;
         } else if (arg == "--height" && ParseNumber(value, 1, 100000, number)) {
             options.height = int32_t(number);
+            sized = true;
         } else if (arg == "--out") {
             out = value;
         } else if (arg == "--check") {
@@ -59,6 +65,7 @@ int main(int argc, char** argv) {
     }
     if (!check.empty()) return CheckWorld(check, std::cout) ? 0 : 1;
     if (out.empty()) return Usage();
+    if (counted && !sized) SizeWorldForProvinces(options);
     SWorldFiles world;
     std::string error;
     if (!GenerateWorld(options, world, error)) {

@@ -1000,6 +1000,15 @@ bool GetWorldPreset(const std::string& name, SWorldOptions& options) {
     return true;
 }
 
+void SizeWorldForProvinces(SWorldOptions& options) {
+    int64_t area = int64_t(std::max(1, options.provinces)) * 8192;  // width squared
+    int64_t width = 0;
+    while ((width + 1) * (width + 1) <= area) ++width;
+    width = std::max<int64_t>(256, (width + 32) / 64 * 64);
+    options.width = int32_t(std::min<int64_t>(width, 8192));
+    options.height = options.width / 2;
+}
+
 bool GenerateWorld(const SWorldOptions& options, SWorldFiles& world, std::string& error) {
     world = SWorldFiles{};
     CWorldBuilder builder(options);

@@ -21,6 +21,10 @@ struct SWorldOptions {
 // "full" (benchmarks). False for another name.
 bool GetWorldPreset(const std::string& name, SWorldOptions& options);
 
+// A map size for the province count: about 4,096 pixels a province, twice as
+// wide as high, the width a multiple of 64 and at least 256.
+void SizeWorldForProvinces(SWorldOptions& options);
+
 // Which special places the generator made, for the check and the tests.
 struct SWorldFeatures {
     int32_t landProvinces = 0;

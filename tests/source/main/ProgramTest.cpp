@@ -131,7 +131,12 @@ TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
         "Kernel Release[main:13]: Blobing files",
         "Kernel Release[main:13]: Init Text Database",
         "Kernel Release[main:13]: Text Database Done",
+        "Kernel Release[main:16]: Creating application...",
+        "Kernel Release[main:19]: Init Application...",
         "Kernel Release[kt7application:2]: Initialise Defines",
+        "Kernel Release[kt7application:3]: App Init",
+        "Kernel Release[kt7application:0]: Sound...",
+        "Kernel Release[main:20]: Run Application...",
     };
     EXPECT_EQ(StartUpLines(dir.ReadFile("logs/system.log")), expected);
     EXPECT_EQ(dir.ReadFile("logs/system_error.log"), "");

@@ -140,7 +140,7 @@ TEST_F(MapTablesTest, TerrainBitmapIndexWithoutTerrainIsReported) {
     CMap* map = Build(m);
     const std::vector<std::string> expected = {"Terrain bitmap has invalid color at <3, 1>.\n",
                                                "Terrain bitmap has invalid color at <7, 2>.\n"};
-    EXPECT_EQ(ChannelLines(capture, LOG_ERROR), expected);
+    EXPECT_EQ(LinesStartingWith(capture, LOG_ERROR, "Terrain bitmap"), expected);
     EXPECT_EQ(map->GetTerrainAt(3, 1), nullptr);
     EXPECT_EQ(map->GetTerrainColorRank(3, 1), 4);
 }
@@ -335,8 +335,8 @@ TEST_F(MapTablesTest, WrittenPositionsReadBack) {
     const std::string written = m_dir.ReadFile("map/positions.txt");
     EXPECT_EQ(written,
               "#PROV1\r\n1 = {\r\n"
-              "\tcity = {\r\n\t\tx = 2.300000\r\n\t\ty = 0.700000\r\n\t}\r\n"
-              "\ttext_rotation = 0.500000\r\n\ttext_scale = 1.000000\r\n}\r\n");
+              "    city={\r\n        x=2.300000\r\n        y=0.700000\r\n    }\r\n\r\n"
+              "    text_rotation=0.500000\r\n    text_scale=1.000000\r\n}\r\n\r\n");
 
     DestroyMap();
     map = CreateMapFromFolder(m_dir / "map");

@@ -237,3 +237,15 @@ TEST_F(ProvincePathsTest, APortOnALakeHasNoSeaRoutes) {
     // B still reaches U through T.
     EXPECT_GT(map->GetNavalDistance(2, 6).GetRaw(), 0);
 }
+
+TEST_F(ProvincePathsTest, APixelWithoutTerrainIsLoggedOnceAndAvoided) {
+    // (2, 2) of A has a terrain index no type claims: the search goes round it.
+    m_micro.terrainRows = {"11111111", "11111111", "11911111", "11111111", "22222222", "22222222", "22222222"};
+    CLogCapture capture;
+    CMap* map = Build();
+    EXPECT_EQ(LinesStartingWith(capture, LOG_ERROR, "WARNING: Pixel without terrain found at "),
+              std::vector<std::string>{"WARNING: Pixel without terrain found at 2 2\n"});
+    for (const SPixel& p : PathTo(*map, 1, 2).points) EXPECT_FALSE(p.x == 2 && p.y == 2);
+    EXPECT_EQ(PathTo(*map, 1, 2).points.front(), (SPixel{1, 2}));
+    EXPECT_EQ(PathTo(*map, 1, 2).points.back(), (SPixel{5, 2}));
+}

@@ -24,7 +24,7 @@ protected:
         std::vector<std::string> setup;
         for (const SCapturedLogLine& line : capture.Lines()) {
             if (line.channel == LOG_SETUP) setup.push_back(line.file + ":" + std::to_string(line.line) + " " + line.text);
-            else other.push_back(line.text);
+            else if (line.channel != LOG_TEXT_WARNINGS) other.push_back(line.text);
         }
         return setup;
     }

@@ -28,7 +28,11 @@ protected:
         CLogCapture capture;
         CInput input = CInput::Text(text);
         LoadPolicyDatabase(*input);
-        return capture.Lines();
+        // Texts missing from the localisation are another matter.
+        std::vector<SCapturedLogLine> lines;
+        for (const SCapturedLogLine& line : capture.Lines())
+            if (line.channel != LOG_TEXT_WARNINGS) lines.push_back(line);
+        return lines;
     }
 };
 

@@ -165,24 +165,31 @@ TEST(WorldGenTest, RefusesSizesItCannotMake) {
     }
 }
 
-TEST(WorldGenTest, TinyAndDefaultWorldsPassTheCheck) {
-    for (const char* preset : {"tiny", "default"}) {
-        TempDir dir;
-        std::string error;
-        SWorldFiles world = preset == std::string("tiny") ? Tiny() : Generate(preset);
-        ASSERT_GT(WriteWorldFiles(world, dir.Path().string(), error), 0) << error;
-        SWorldCheckResult result = CheckWorldFolder(dir.Path().string());
-        EXPECT_TRUE(result.problems.empty()) << preset << ": " << (result.problems.empty() ? "" : result.problems[0]);
-        EXPECT_EQ(result.provinces, world.features.landProvinces + world.features.seaProvinces + 1);
-        EXPECT_GT(result.navalCount, 0);
-        if (preset == std::string("default")) {
-            EXPECT_NEAR(world.features.landProvinces, 150, 15);
-            EXPECT_NEAR(world.features.seaProvinces, 50, 8);
-        }
-    }
+namespace {
+
+// Writes the world into a fresh folder and checks it with the map code.
+void ExpectCheckPasses(const SWorldFiles& world) {
+    TempDir dir;
+    std::string error;
+    ASSERT_GT(WriteWorldFiles(world, dir.Path().string(), error), 0) << error;
+    SWorldCheckResult result = CheckWorldFolder(dir.Path().string());
+    EXPECT_TRUE(result.problems.empty()) << (result.problems.empty() ? "" : result.problems[0]);
+    EXPECT_EQ(result.provinces, world.features.landProvinces + world.features.seaProvinces + 1);
+    EXPECT_GT(result.navalCount, 0);
 }
 
-// By hand (about half a minute in a debug build):
+}  // namespace
+
+TEST(WorldGenTest, TinyWorldPassesTheCheck) { ExpectCheckPasses(Tiny()); }
+
+TEST(WorldGenTest, DefaultWorldPassesTheCheck) {
+    SWorldFiles world = Generate("default");
+    EXPECT_NEAR(world.features.landProvinces, 150, 15);
+    EXPECT_NEAR(world.features.seaProvinces, 50, 8);
+    ExpectCheckPasses(world);
+}
+
+// By hand (about two minutes in a debug build):
 //   test_tools --gtest_also_run_disabled_tests --gtest_filter='*FullWorld*'
 TEST(WorldGenTest, DISABLED_FullWorldPassesTheCheck) {
     TempDir dir;
@@ -244,4 +251,18 @@ TEST(WorldGenTest, ProgramArguments) {
     EXPECT_EQ(run("--size tiny --seed 1 --out " + dir.Path().string()), 0);
     EXPECT_EQ(ReadFile(dir / "map/provinces.bmp"), Tiny().files.at("map/provinces.bmp"));
     EXPECT_EQ(run("--check " + dir.Path().string()), 0);
+}
+
+TEST(WorldGenTest, SizeFollowsTheProvinceCount) {
+    struct SCase {
+        int32_t provinces, width, height;
+    };
+    for (const SCase& c : {SCase{1, 256, 128}, SCase{30, 512, 256}, SCase{200, 1280, 640}, SCase{2000, 4032, 2016},
+                           SCase{100000, 8192, 4096}}) {
+        SWorldOptions options;
+        options.provinces = c.provinces;
+        SizeWorldForProvinces(options);
+        EXPECT_EQ(options.width, c.width) << c.provinces;
+        EXPECT_EQ(options.height, c.height) << c.provinces;
+    }
 }

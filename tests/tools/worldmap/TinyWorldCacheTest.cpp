@@ -79,7 +79,9 @@ TEST_F(TinyWorldCacheTest, ColdThenWarmStart) {
         CLogCapture capture;
         map = Start();
         ASSERT_TRUE(map->IsBuilt());
-        EXPECT_EQ(ChannelLines(capture, LOG_ERROR), std::vector<std::string>{});
+        for (const auto& line : capture.Lines()) {
+            if (line.channel == LOG_ERROR) ADD_FAILURE() << line.text;
+        }
     }
     EXPECT_TRUE(map->AreCachesStale());
     EXPECT_GT(GetPixelPathSearchCount(), pixels);
