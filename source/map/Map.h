@@ -150,6 +150,8 @@ public:
     // fresh and the file has N x N entries, else computed and written.
     void BuildNavalDistances();
     bool ReadNavalDistanceCache();
+    // Fills the table by the sea searches (no file read or written).
+    void ComputeNavalDistances();
     // 0 when a or b has no naval index; else entry (index of b, index of a).
     CFixedPoint GetNavalDistance(int32_t a, int32_t b) const;
     const std::vector<float>& GetNavalDistanceTable() const { return m_navalDistances; }

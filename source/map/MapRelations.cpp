@@ -124,7 +124,9 @@ void CMap::BuildAdjacencies() {
     static constexpr int32_t kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     // seenBy[n] == i: n has been met from province i already.
     std::vector<int32_t> seenBy(static_cast<size_t>(m_maxProvinces), -1);
-    for (int32_t i = 0; i < m_maxProvinces; ++i) {
+    // Province 0 (colours missing from the definitions) takes no part: it
+    // neither gets nor gives neighbour records.
+    for (int32_t i = 1; i < m_maxProvinces; ++i) {
         CProvinceTemplate* t = m_templates[static_cast<size_t>(i)].get();
         for (const SPixel& pixel : t->GetPixels()) {
             for (const auto& step : kSteps) {

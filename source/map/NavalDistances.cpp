@@ -25,7 +25,20 @@ void CMap::BuildNavalDistances() {
     const int32_t n = m_navalCount;
     m_navalDistances.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0f);
     if (!m_cachesStale && ReadNavalDistanceCache()) return;
-    std::fill(m_navalDistances.begin(), m_navalDistances.end(), 0.0f);
+    ComputeNavalDistances();
+
+    std::vector<uint8_t> bytes(m_navalDistances.size() * 4);
+    for (size_t k = 0; k < m_navalDistances.size(); ++k) {
+        uint32_t bits;
+        std::memcpy(&bits, &m_navalDistances[k], 4);
+        WriteLittleU32(bytes.data() + 4 * k, bits);
+    }
+    WriteMapCacheFile(*this, m_navalDistancePath, bytes.data(), bytes.size());
+}
+
+void CMap::ComputeNavalDistances() {
+    const int32_t n = m_navalCount;
+    m_navalDistances.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0f);
 
     std::vector<int32_t> path;
     for (const auto& s : m_templates) {
@@ -55,14 +68,6 @@ void CMap::BuildNavalDistances() {
             m_navalDistances[Entry(m, g, n)] = d;
         }
     }
-
-    std::vector<uint8_t> bytes(m_navalDistances.size() * 4);
-    for (size_t k = 0; k < m_navalDistances.size(); ++k) {
-        uint32_t bits;
-        std::memcpy(&bits, &m_navalDistances[k], 4);
-        WriteLittleU32(bytes.data() + 4 * k, bits);
-    }
-    WriteMapCacheFile(*this, m_navalDistancePath, bytes.data(), bytes.size());
 }
 
 bool CMap::ReadNavalDistanceCache() {

@@ -375,3 +375,21 @@ TEST_F(MapCacheTest, AModThatExtendsTheMapFolderKeepsAllItsCachesInItsOwnFolder)
     DestroyDirectorySettings();
     ShutdownSystem();
 }
+
+TEST_F(MapCacheTest, AProvinceOnTheTopRowIsJudgedByItsOwnPixels) {
+    // L's pixel mean lies on row 0, so its centre is moved to (1, 1); the
+    // coast test still looks at L's own pixels: the water pixel at (4, 1)
+    // touches none of them.
+    SMicroMap m;
+    m.rows = {"..LLL.", "......", "......"};
+    m.terrainRows = {"111111", "111121", "111111"};
+    m.colours = {{'L', 0x0A0000}};
+    m.maxProvinces = 2;
+    m.definitions = "province;red;green;blue;x;x\r\n1;10;0;0;x;x\r\n";
+    m_micro = m;
+    Write();
+    EXPECT_TRUE(Start()->GetProvinceTemplate(1)->IsCoastal());  // (4, 0) touches (4, 1)
+    m_micro.terrainRows = {"111111", "111111", "211111"};
+    Write();
+    EXPECT_FALSE(Start()->GetProvinceTemplate(1)->IsCoastal());
+}

@@ -249,3 +249,18 @@ TEST_F(ProvincePathsTest, APixelWithoutTerrainIsLoggedOnceAndAvoided) {
     EXPECT_EQ(PathTo(*map, 1, 2).points.front(), (SPixel{1, 2}));
     EXPECT_EQ(PathTo(*map, 1, 2).points.back(), (SPixel{5, 2}));
 }
+
+TEST_F(ProvincePathsTest, ProvinceZeroTakesNoPartInAdjacencyOrPaths) {
+    // The colour of C is missing from the definitions: its pixels belong to
+    // province 0, which neither gets nor gives neighbour records.
+    m_micro.definitions = "province;red;green;blue;x;x\r\n";
+    for (int32_t id = 1; id <= 4; ++id) m_micro.definitions += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
+    m_micro.definitions += "5;99;0;0;x;x\r\n6;60;0;0;x;x\r\n";
+    CLogCapture capture;
+    CMap* map = Build();
+    EXPECT_EQ(map->GetProvinceTemplate(0)->GetNumNeighbors(), 0);
+    for (int32_t id = 1; id < 7; ++id) EXPECT_FALSE(map->GetProvinceTemplate(id)->IsNeighbor(0)) << id;
+    EXPECT_EQ(LinesStartingWith(capture, LOG_SETUP, "Adjacencies for 0 "),
+              std::vector<std::string>{"Adjacencies for 0 ==> NONE\n"});
+    EXPECT_FALSE(fs::exists(CacheFile("0-paths.bin")));
+}
