@@ -2,7 +2,9 @@
 // idler switching, volumes, mouse speed and sleeps, and the window procedure.
 #include <gtest/gtest.h>
 
+#include "data/Reader.h"
 #include "graphics/Graphics.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 #include "ostrevainelib/gui/ApplicationFakes.h"
 #include "support/LogCapture.h"
 #include "system/Log.h"
@@ -80,6 +82,18 @@ TEST_F(ApplicationTest, CreatesTheWindowAndInitialisesTheDevices) {
     app.reset();
     EXPECT_EQ(fakeWindows->destroyed, 1);
     EXPECT_EQ(GetApplication(), nullptr);
+}
+
+TEST_F(ApplicationTest, ReadsItsNameAndPassesOverOtherKeys) {
+    CApplication& application = MakeApp();
+    CInput input = CInput::Text("name = \"Other\"\nsize = { 1 2 }\nfoo = 3\n");
+    application.Read(*input);
+    EXPECT_EQ(application.GetName(), "Other");
+    EXPECT_TRUE(input.Errors().empty());
+    // The read's completion asks for the window again: there is still one.
+    EXPECT_EQ(fakeWindows->description.title, "KT7");
+    EXPECT_NE(application.GetWindow(), nullptr);
+    EXPECT_EQ(GetApplication(), &application);
 }
 
 TEST_F(ApplicationTest, AFullScreenWindowTakesTheScreenSize) {
