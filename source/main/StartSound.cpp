@@ -51,6 +51,9 @@ void LoadSoundEffects() {
 void StopSound() {
     SetSound(nullptr);
     SetMusic(nullptr);
+    // The names point at slots of the player just removed; a later start
+    // registers them afresh.
+    ClearSoundNames();
 }
 
 void InitSound() {

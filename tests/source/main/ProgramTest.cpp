@@ -118,6 +118,15 @@ TEST(ModArgumentTest, TakesEverythingAfterTheOptionTrimmed) {
     EXPECT_EQ(JoinCommandLine(0, nullptr), "");
 }
 
+// A second run in one process (as the tests and a restart do) starts from a
+// clean slate: the sound names of the first run went with its player.
+TEST_F(ProgramTest, ASecondRunInTheSameProcessLogsNoErrors) {
+    CopyGameData(dir);
+    ASSERT_EQ(Run(""), 0) << debug.str();
+    ASSERT_EQ(Run(""), 0) << debug.str();
+    EXPECT_EQ(dir.ReadFile("logs/system_error.log"), "");
+}
+
 TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
     CopyGameData(dir);
     ASSERT_EQ(Run(" -mod demo"), 0) << debug.str();
