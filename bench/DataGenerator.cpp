@@ -4,28 +4,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "tools/common/SplitMixRandom.h"
+
 namespace {
-
-// A small, fixed pseudo-random stream (splitmix64): the same on every platform.
-class CBenchRandom {
-public:
-    explicit CBenchRandom(uint64_t seed) : m_state(seed) {}
-
-    uint64_t Next() {
-        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // 0 .. bound-1
-    uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(Next() % bound); }
-    int32_t Between(int32_t low, int32_t high) {
-        return low + static_cast<int32_t>(Below(static_cast<uint32_t>(high - low + 1)));
-    }
-
-private:
-    uint64_t m_state;
-};
 
 constexpr std::array<std::string_view, 16> kWords = {
     "alpha",  "bravo", "north", "river", "stone", "crown", "silver", "harbour",
@@ -74,7 +55,7 @@ public:
         Append(m_random.Below(2) ? "yes\n" : "no\n");
 
         Line(inner, "owner=");
-        Append(kOwnerKeywords[m_random.Below(kOwnerKeywords.size())]);
+        Append(kOwnerKeywords[m_random.Below(static_cast<int32_t>(kOwnerKeywords.size()))]);
         Append("\n");
 
         Line(inner, "start_date=");
@@ -120,8 +101,8 @@ public:
         Line(inner, "}\n");
 
         if (depth < 3) {
-            const uint32_t children = m_random.Below(depth == 0 ? 4 : 3);
-            for (uint32_t c = 0; c < children; ++c) Record(inner, static_cast<int32_t>(m_random.Below(100000)));
+            const int32_t children = m_random.Below(depth == 0 ? 4 : 3);
+            for (int32_t c = 0; c < children; ++c) Record(inner, m_random.Below(100000));
         }
         Line(depth, "}\n");
     }
@@ -152,14 +133,14 @@ private:
         Indent(depth);
         Append(start);
     }
-    void Sentence(uint32_t words) {
-        for (uint32_t i = 0; i < words; ++i) {
+    void Sentence(int32_t words) {
+        for (int32_t i = 0; i < words; ++i) {
             if (i) Append(" ");
-            Append(kWords[m_random.Below(kWords.size())]);
+            Append(kWords[m_random.Below(static_cast<int32_t>(kWords.size()))]);
         }
     }
 
-    CBenchRandom m_random;
+    CSplitMixRandom m_random;
     std::string& m_out;
 };
 

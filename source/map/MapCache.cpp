@@ -65,16 +65,22 @@ bool AreCacheFilesStale(const std::vector<std::string>& sources, const std::stri
 }
 
 bool WriteMapCacheFile(const CMap& map, const std::string& path, const void* data, size_t size) {
+    return WriteMapCacheFile(map, path, std::vector<SCachePart>{{data, size}});
+}
+
+bool WriteMapCacheFile(const CMap& map, const std::string& path, const std::vector<SCachePart>& parts) {
     bool opened = false;
     try {
         CDiscFile file(path, CFile::KIND_BINARY, true);
         opened = true;
-        const auto* bytes = static_cast<const uint8_t*>(data);
         constexpr size_t kChunk = size_t(1) << 24;
-        for (size_t done = 0; done < size;) {
-            const size_t part = std::min(kChunk, size - done);
-            file.WriteData(bytes + done, static_cast<int32_t>(part));
-            done += part;
+        for (const SCachePart& p : parts) {
+            const auto* bytes = static_cast<const uint8_t*>(p.data);
+            for (size_t done = 0; done < p.size;) {
+                const size_t part = std::min(kChunk, p.size - done);
+                file.WriteData(bytes + done, static_cast<int32_t>(part));
+                done += part;
+            }
         }
         if (!file.Flush()) throw CFileException(__LINE__, "mapcache", "Error while writing data: " + path);
         return true;
@@ -216,25 +222,37 @@ void CMapCache::BuildNormals() {
     const int32_t H = m_height;
     m_normals.assign(static_cast<size_t>(W + 1) * static_cast<size_t>(H + 1), glm::vec3(0.0f, 1.0f, 0.0f));
     if (W <= 0 || H <= 0) return;
+    // Face normals F(a, b), 0 <= a <= W + 1, 0 <= b <= H + 1, kept three rows
+    // at a time (row b in slot b mod 3): up on the border, else from the
+    // three vertex heights of the face.
     const size_t faceColumns = static_cast<size_t>(W + 2);
-    std::vector<glm::vec3> faces(faceColumns * static_cast<size_t>(H + 2), glm::vec3(0.0f, 1.0f, 0.0f));
+    std::vector<glm::vec3> faces(faceColumns * 3, glm::vec3(0.0f, 1.0f, 0.0f));
     auto V = [this](int32_t i, int32_t j) { return m_heights[VertexIndex(i, j)]; };
-    for (int32_t b = 1; b <= H; ++b) {
-        for (int32_t a = 1; a <= W; ++a) {
+    auto computeFaceRow = [&](int32_t b) {
+        glm::vec3* row = faces.data() + static_cast<size_t>(b % 3) * faceColumns;
+        for (int32_t a = 0; a <= W + 1; ++a) {
+            if (b == 0 || b == H + 1 || a == 0 || a == W + 1) {
+                row[a] = glm::vec3(0.0f, 1.0f, 0.0f);
+                continue;
+            }
             const float p = V(a - 1, b - 1);
             const float q = V(a - 1, b);
             const float r = V(a, b);
-            faces[static_cast<size_t>(b) * faceColumns + static_cast<size_t>(a)] = Normalised({q - r, 1.0f, p - q});
+            row[a] = Normalised({q - r, 1.0f, p - q});
         }
-    }
+    };
+    computeFaceRow(0);
+    computeFaceRow(1);
     // Every vertex, border included: the normalised sum of the face normals
     // around it that exist.
     for (int32_t j = 0; j <= H; ++j) {
+        if (j + 1 <= H + 1 && j >= 1) computeFaceRow(j + 1);
         for (int32_t i = 0; i <= W; ++i) {
             glm::vec3 sum(0.0f);
             for (int32_t b = std::max(j - 1, 0); b <= std::min(j + 1, H + 1); ++b) {
+                const glm::vec3* row = faces.data() + static_cast<size_t>(b % 3) * faceColumns;
                 for (int32_t a = std::max(i - 1, 0); a <= std::min(i + 1, W + 1); ++a) {
-                    const glm::vec3& f = faces[static_cast<size_t>(b) * faceColumns + static_cast<size_t>(a)];
+                    const glm::vec3& f = row[a];
                     sum = glm::vec3(sum.x + f.x, sum.y + f.y, sum.z + f.z);
                 }
             }
@@ -307,8 +325,8 @@ float CMapCache::GetHeight(float x, float y) const {
     // Kept on the vertex grid: a position off the map takes the nearest cell.
     const int32_t i = std::clamp(static_cast<int32_t>(X), 1, m_width);
     const int32_t j = std::clamp(static_cast<int32_t>(Y), 1, m_height);
-    const float fx = X - static_cast<float>(i);
-    const float fy = Y - static_cast<float>(j);
+    const float fx = std::clamp(X - static_cast<float>(i), 0.0f, 1.0f);
+    const float fy = std::clamp(Y - static_cast<float>(j), 0.0f, 1.0f);
     auto V = [this](int32_t a, int32_t b) { return m_heights[VertexIndex(a, b)]; };
     const float a = V(i - 1, j - 1) + (V(i - 1, j) - V(i - 1, j - 1)) * fy;
     const float b = V(i, j - 1) + (V(i, j) - V(i, j - 1)) * fy;
@@ -349,8 +367,32 @@ std::vector<uint8_t> CMapCache::Encode() const {
 }
 
 bool CMapCache::Write() {
-    const std::vector<uint8_t> bytes = Encode();
-    return WriteMapCacheFile(*m_map, m_path, bytes.data(), bytes.size());
+    static_assert(std::endian::native == std::endian::little, "map.bin is written straight from memory");
+    static_assert(sizeof(glm::vec3) == 12);
+    const size_t vertices = static_cast<size_t>(m_width + 1) * static_cast<size_t>(m_height + 1);
+    if (m_heights.size() != vertices || m_normals.size() != vertices || m_diagonalFlags.size() != vertices) {
+        const std::vector<uint8_t> bytes = Encode();
+        return WriteMapCacheFile(*m_map, m_path, bytes.data(), bytes.size());
+    }
+    uint8_t header[24] = {'M', 'A', 'P', '_', 'C', 'A', 'C', 'H', 'E', 0, 0, 0};
+    WriteLittleU32(header + 12, 2);
+    WriteLittleU32(header + 16, 3);
+    WriteLittleU32(header + 20, static_cast<uint32_t>(vertices * 4));
+    uint8_t normalsSize[4];
+    WriteLittleU32(normalsSize, static_cast<uint32_t>(vertices * 12));
+    std::vector<uint8_t> rivers(4 + 8 * m_riverPoints.size());
+    WriteLittleU32(rivers.data(), static_cast<uint32_t>(m_riverPoints.size()));
+    for (size_t k = 0; k < m_riverPoints.size(); ++k) {
+        WriteLittleU32(rivers.data() + 4 + 8 * k, static_cast<uint32_t>(m_riverPoints[k].x));
+        WriteLittleU32(rivers.data() + 8 + 8 * k, static_cast<uint32_t>(m_riverPoints[k].y));
+    }
+    return WriteMapCacheFile(*m_map, m_path,
+                             {{header, sizeof header},
+                              {m_heights.data(), vertices * 4},
+                              {normalsSize, sizeof normalsSize},
+                              {m_normals.data(), vertices * 12},
+                              {rivers.data(), rivers.size()},
+                              {m_diagonalFlags.data(), vertices}});
 }
 
 void CMapCache::ReleaseBuildData() {

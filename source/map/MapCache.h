@@ -42,6 +42,12 @@ bool AreCacheFilesStale(const std::vector<std::string>& sources, const std::stri
 // through the map, which logs only the first failure of its build, and false
 // is answered; the game goes on with the tables in memory.
 bool WriteMapCacheFile(const CMap& map, const std::string& path, const void* data, size_t size);
+// The same for a file written in parts, one after the other.
+struct SCachePart {
+    const void* data;
+    size_t size;
+};
+bool WriteMapCacheFile(const CMap& map, const std::string& path, const std::vector<SCachePart>& parts);
 
 class CMapCache {
 public:

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Exception.h"
+#include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
@@ -11,15 +12,6 @@
 #include "rules/Settings.h"
 #include "system/Log.h"
 #include "text/TextFormat.h"
-
-namespace {
-
-std::unique_ptr<CAdvisorTypeDatabase>& DatabaseOwner() {
-    static std::unique_ptr<CAdvisorTypeDatabase> owner;
-    return owner;
-}
-
-}  // namespace
 
 CAdvisorType::CAdvisorType(std::string name, int32_t index)
     : m_tokenId(::GetTokenId(name)), m_name(std::move(name)), m_index(index) {}
@@ -49,15 +41,11 @@ int32_t CAdvisorType::GetChance(const CMeanTimeToHappen::ModifierHolds& holds) c
 
 CNullAdvisorType::CNullAdvisorType() : CAdvisorType("noAdvisorType", 0) {}
 
-CAdvisorTypeDatabase& GetAdvisorTypeDatabase() {
-    auto& owner = DatabaseOwner();
-    if (!owner) owner = std::make_unique<CAdvisorTypeDatabase>();
-    return *owner;
-}
+CAdvisorTypeDatabase& GetAdvisorTypeDatabase() { return CSingletonOwner<CAdvisorTypeDatabase>::Get(); }
 
-void DestroyAdvisorTypeDatabase() { DatabaseOwner().reset(); }
+void DestroyAdvisorTypeDatabase() { CSingletonOwner<CAdvisorTypeDatabase>::Destroy(); }
 
-bool HasAdvisorTypeDatabase() { return DatabaseOwner() != nullptr; }
+bool HasAdvisorTypeDatabase() { return CSingletonOwner<CAdvisorTypeDatabase>::Exists(); }
 
 CNullAdvisorType* GetNullAdvisorType() {
     // Kept for the whole run: advisors point to it, and no database deletes it.

@@ -5,6 +5,7 @@
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
@@ -18,11 +19,6 @@
 #include "text/TextFormat.h"
 
 namespace {
-
-std::unique_ptr<CBuildingDatabase>& DatabaseSingleton() {
-    static std::unique_ptr<CBuildingDatabase> database;
-    return database;
-}
 
 // Lives for the whole program; the database only lists it.
 std::unique_ptr<CNullBuilding>& NullBuildingSingleton() {
@@ -302,13 +298,9 @@ void CBuildingDatabase::ResolveManufactoryGoods(const CBuilding::TradeGoodsLooku
     for (CBuilding* building : GetEntries()) building->ResolveManufactoryGoods(findTradeGoods);
 }
 
-CBuildingDatabase* GetBuildingDatabase() {
-    auto& database = DatabaseSingleton();
-    if (!database) database = std::make_unique<CBuildingDatabase>();
-    return database.get();
-}
+CBuildingDatabase* GetBuildingDatabase() { return &CSingletonOwner<CBuildingDatabase>::Get(); }
 
-void DestroyBuildingDatabase() { DatabaseSingleton().reset(); }
+void DestroyBuildingDatabase() { CSingletonOwner<CBuildingDatabase>::Destroy(); }
 
 bool LoadBuildings() {
     // Without data-folder settings (no mod) the game's own folder is read.

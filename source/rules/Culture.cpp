@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Exception.h"
+#include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
@@ -13,11 +14,6 @@
 #include "text/TextFormat.h"
 
 namespace {
-
-std::unique_ptr<CCultureDatabase>& DatabaseOwner() {
-    static std::unique_ptr<CCultureDatabase> owner;
-    return owner;
-}
 
 CountryTagFinder& Finder() {
     static CountryTagFinder finder;
@@ -117,15 +113,11 @@ CNullCulture* GetNullCulture() {
     return culture;
 }
 
-CCultureDatabase& GetCultureDatabase() {
-    auto& owner = DatabaseOwner();
-    if (!owner) owner = std::make_unique<CCultureDatabase>();
-    return *owner;
-}
+CCultureDatabase& GetCultureDatabase() { return CSingletonOwner<CCultureDatabase>::Get(); }
 
-void DestroyCultureDatabase() { DatabaseOwner().reset(); }
+void DestroyCultureDatabase() { CSingletonOwner<CCultureDatabase>::Destroy(); }
 
-bool HasCultureDatabase() { return DatabaseOwner() != nullptr; }
+bool HasCultureDatabase() { return CSingletonOwner<CCultureDatabase>::Exists(); }
 
 void LoadCultureDatabase(CCultureDatabase& database, CReader& reader) {
     database.Clear();

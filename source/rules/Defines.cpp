@@ -4,6 +4,7 @@
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
@@ -68,11 +69,6 @@ void ReadDateValue(CReader& reader, CKT7Date& date) {
     date.FromText(reader.GetValueToken().GetString());
 }
 
-std::unique_ptr<CDefines>& DefinesSingleton() {
-    static std::unique_ptr<CDefines> defines;
-    return defines;
-}
-
 }  // namespace
 
 CDefines::CDefines()
@@ -130,10 +126,6 @@ void CDefines::CheckEconomyValues() {
     perCenter = CFixedPoint(1000);
 }
 
-CDefines* GetDefines() {
-    std::unique_ptr<CDefines>& defines = DefinesSingleton();
-    if (!defines) defines = std::make_unique<CDefines>();
-    return defines.get();
-}
+CDefines* GetDefines() { return &CSingletonOwner<CDefines>::Get(); }
 
-void DestroyDefines() { DefinesSingleton().reset(); }
+void DestroyDefines() { CSingletonOwner<CDefines>::Destroy(); }

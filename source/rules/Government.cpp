@@ -5,6 +5,7 @@
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
@@ -21,11 +22,6 @@
 #include "text/TextFormat.h"
 
 namespace {
-
-std::unique_ptr<CGovernmentDatabase>& DatabaseOwner() {
-    static std::unique_ptr<CGovernmentDatabase> owner;
-    return owner;
-}
 
 int32_t& RulerOption() {
     static int32_t option = 0;
@@ -285,15 +281,11 @@ void CGovernment::ResolveConversions(const CDatabase<CGovernment>& database) {
 
 CNullGovernment::CNullGovernment() : CGovernment("nogovernment", 0) {}
 
-CGovernmentDatabase& GetGovernmentDatabase() {
-    auto& owner = DatabaseOwner();
-    if (!owner) owner = std::make_unique<CGovernmentDatabase>();
-    return *owner;
-}
+CGovernmentDatabase& GetGovernmentDatabase() { return CSingletonOwner<CGovernmentDatabase>::Get(); }
 
-void DestroyGovernmentDatabase() { DatabaseOwner().reset(); }
+void DestroyGovernmentDatabase() { CSingletonOwner<CGovernmentDatabase>::Destroy(); }
 
-bool HasGovernmentDatabase() { return DatabaseOwner() != nullptr; }
+bool HasGovernmentDatabase() { return CSingletonOwner<CGovernmentDatabase>::Exists(); }
 
 CNullGovernment* GetNullGovernment() {
     // Kept for the whole run: countries fall back to it, and no database

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Token.h"
@@ -10,16 +11,6 @@
 #include "system/Log.h"
 
 namespace {
-
-std::unique_ptr<CIdeaDatabase>& DatabaseSlot() {
-    static std::unique_ptr<CIdeaDatabase> database;
-    return database;
-}
-
-std::unique_ptr<CIdea>& NullIdeaSlot() {
-    static std::unique_ptr<CIdea> nullIdea;
-    return nullIdea;
-}
 
 bool IsYes(const CReader& reader) { return reader.GetValueToken().GetType() == KW_YES; }
 
@@ -91,13 +82,9 @@ void CIdeaGroup::RemoveIdea(const CIdea* idea) {
 
 // --- database ------------------------------------------------------------------
 
-CIdeaDatabase& GetIdeaDatabase() {
-    auto& slot = DatabaseSlot();
-    if (!slot) slot = std::make_unique<CIdeaDatabase>();
-    return *slot;
-}
+CIdeaDatabase& GetIdeaDatabase() { return CSingletonOwner<CIdeaDatabase>::Get(); }
 
-void DestroyIdeaDatabase() { DatabaseSlot().reset(); }
+void DestroyIdeaDatabase() { CSingletonOwner<CIdeaDatabase>::Destroy(); }
 
 CIdeaGroup* GetNullIdeaGroup() {
     // Lives for the whole program and is never freed: the null idea and
@@ -106,11 +93,7 @@ CIdeaGroup* GetNullIdeaGroup() {
     return group;
 }
 
-CIdea* GetNullIdea() {
-    auto& slot = NullIdeaSlot();
-    if (!slot) slot = std::make_unique<CNullIdea>();
-    return slot.get();
-}
+CIdea* GetNullIdea() { return &CSingletonOwner<CNullIdea>::Get(); }
 
 void LoadIdeaDatabase(CReader& reader) {
     CIdeaDatabase& database = GetIdeaDatabase();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Exception.h"
+#include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
@@ -12,11 +13,6 @@
 #include "text/TextFormat.h"
 
 namespace {
-
-std::unique_ptr<CNativeTypeDatabase>& DatabaseSingleton() {
-    static std::unique_ptr<CNativeTypeDatabase> database;
-    return database;
-}
 
 // Reads the top level of the natives file: every entry is a type.
 class CNativeTypeFile : public CPersistent {
@@ -106,10 +102,6 @@ bool CNativeTypeDatabase::LoadFile(const std::string& path, const CStamp& stamp)
     return true;
 }
 
-CNativeTypeDatabase* GetNativeTypeDatabase() {
-    auto& database = DatabaseSingleton();
-    if (!database) database = std::make_unique<CNativeTypeDatabase>();
-    return database.get();
-}
+CNativeTypeDatabase* GetNativeTypeDatabase() { return &CSingletonOwner<CNativeTypeDatabase>::Get(); }
 
-void DestroyNativeTypeDatabase() { DatabaseSingleton().reset(); }
+void DestroyNativeTypeDatabase() { CSingletonOwner<CNativeTypeDatabase>::Destroy(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Token.h"
@@ -11,11 +12,6 @@
 #include "system/Log.h"
 
 namespace {
-
-std::unique_ptr<CDatabase<CPolicyDefinition>>& DatabaseSlot() {
-    static std::unique_ptr<CDatabase<CPolicyDefinition>> database;
-    return database;
-}
 
 COnActionList* RegisterActions(const std::string& name) {
     return GetOnActionDatabase().Add(std::make_unique<COnActionList>(name));
@@ -67,13 +63,9 @@ void CPolicy::SetPosition(int32_t position) {
 
 std::string CPolicy::GetDisplayName() const { return m_definition->GetDisplayName(); }
 
-CDatabase<CPolicyDefinition>& GetPolicyDatabase() {
-    auto& slot = DatabaseSlot();
-    if (!slot) slot = std::make_unique<CDatabase<CPolicyDefinition>>();
-    return *slot;
-}
+CDatabase<CPolicyDefinition>& GetPolicyDatabase() { return CSingletonOwner<CDatabase<CPolicyDefinition>>::Get(); }
 
-void DestroyPolicyDatabase() { DatabaseSlot().reset(); }
+void DestroyPolicyDatabase() { CSingletonOwner<CDatabase<CPolicyDefinition>>::Destroy(); }
 
 void LoadPolicyDatabase(CReader& reader) {
     CDatabase<CPolicyDefinition>& database = GetPolicyDatabase();

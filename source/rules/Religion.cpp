@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Exception.h"
+#include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
@@ -14,11 +15,6 @@
 #include "text/TextFormat.h"
 
 namespace {
-
-std::unique_ptr<CReligionDatabase>& DatabaseOwner() {
-    static std::unique_ptr<CReligionDatabase> owner;
-    return owner;
-}
 
 std::string Localise(int32_t line, const std::string& key) {
     return FormatText(GetText(MakeSourceLocation("religion", line), key), GetSettings().GetTextVariantKey());
@@ -266,15 +262,11 @@ void CReligionDatabase::ResetForNewGame() {
     }
 }
 
-CReligionDatabase& GetReligionDatabase() {
-    auto& owner = DatabaseOwner();
-    if (!owner) owner = std::make_unique<CReligionDatabase>();
-    return *owner;
-}
+CReligionDatabase& GetReligionDatabase() { return CSingletonOwner<CReligionDatabase>::Get(); }
 
-void DestroyReligionDatabase() { DatabaseOwner().reset(); }
+void DestroyReligionDatabase() { CSingletonOwner<CReligionDatabase>::Destroy(); }
 
-bool HasReligionDatabase() { return DatabaseOwner() != nullptr; }
+bool HasReligionDatabase() { return CSingletonOwner<CReligionDatabase>::Exists(); }
 
 CReligionGroup* GetNullReligionGroup() {
     // Kept for the whole run and never deleted by the database.

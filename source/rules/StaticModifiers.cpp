@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Exception.h"
+#include "core/SingletonOwner.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "rules/DataFolders.h"
@@ -92,11 +93,6 @@ constexpr const char* kFixedNames[STATIC_FIXED_COUNT] = {
     "discipline",
 };
 
-std::unique_ptr<CStaticModifierDatabase>& Holder() {
-    static std::unique_ptr<CStaticModifierDatabase> database;
-    return database;
-}
-
 }  // namespace
 
 std::string CStaticModifier::GetDisplayName() const {
@@ -121,13 +117,9 @@ const CStaticModifier& CStaticModifierDatabase::GetBaseValues() const {
     return *m_zeroBaseValues;
 }
 
-CStaticModifierDatabase* GetStaticModifierDatabase() {
-    auto& database = Holder();
-    if (!database) database = std::make_unique<CStaticModifierDatabase>();
-    return database.get();
-}
+CStaticModifierDatabase* GetStaticModifierDatabase() { return &CSingletonOwner<CStaticModifierDatabase>::Get(); }
 
-void DestroyStaticModifierDatabase() { Holder().reset(); }
+void DestroyStaticModifierDatabase() { CSingletonOwner<CStaticModifierDatabase>::Destroy(); }
 
 void LoadStaticModifiers(CReader& reader) {
     CStaticModifierDatabase& database = *GetStaticModifierDatabase();

@@ -4,20 +4,12 @@
 #include <vector>
 
 #include "core/Conversions.h"
+#include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Token.h"
 #include "rules/RulesObjects.h"
 #include "system/Log.h"
-
-namespace {
-
-std::unique_ptr<CTradeGoodsDatabase>& DatabaseSlot() {
-    static std::unique_ptr<CTradeGoodsDatabase> database;
-    return database;
-}
-
-}  // namespace
 
 CTradeGoods::CTradeGoods(std::string name, int32_t index)
     : m_tokenId(::GetTokenId(name)),
@@ -129,10 +121,6 @@ CTradeGoods* GetNullTradeGoods() {
     return nullGoods.get();
 }
 
-CTradeGoodsDatabase& GetTradeGoodsDatabase() {
-    auto& slot = DatabaseSlot();
-    if (!slot) slot = std::make_unique<CTradeGoodsDatabase>();
-    return *slot;
-}
+CTradeGoodsDatabase& GetTradeGoodsDatabase() { return CSingletonOwner<CTradeGoodsDatabase>::Get(); }
 
-void DestroyTradeGoodsDatabase() { DatabaseSlot().reset(); }
+void DestroyTradeGoodsDatabase() { CSingletonOwner<CTradeGoodsDatabase>::Destroy(); }

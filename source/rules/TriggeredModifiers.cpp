@@ -3,20 +3,12 @@
 #include <memory>
 
 #include "core/Exception.h"
+#include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "rules/DataFolders.h"
 #include "system/Log.h"
-
-namespace {
-
-std::unique_ptr<CTriggeredModifierDatabase>& Holder() {
-    static std::unique_ptr<CTriggeredModifierDatabase> database;
-    return database;
-}
-
-}  // namespace
 
 void CTriggeredModifier::ReadToken(CReader& reader, int32_t keyId) {
     if (keyId == KW_TRIGGER) {
@@ -27,12 +19,10 @@ void CTriggeredModifier::ReadToken(CReader& reader, int32_t keyId) {
 }
 
 CTriggeredModifierDatabase* GetTriggeredModifierDatabase() {
-    auto& database = Holder();
-    if (!database) database = std::make_unique<CTriggeredModifierDatabase>();
-    return database.get();
+    return &CSingletonOwner<CTriggeredModifierDatabase>::Get();
 }
 
-void DestroyTriggeredModifierDatabase() { Holder().reset(); }
+void DestroyTriggeredModifierDatabase() { CSingletonOwner<CTriggeredModifierDatabase>::Destroy(); }
 
 void LoadTriggeredModifiers(CReader& reader) {
     CTriggeredModifierDatabase& database = *GetTriggeredModifierDatabase();

@@ -3,17 +3,11 @@
 #include <utility>
 
 #include "core/Conversions.h"
+#include "core/SingletonOwner.h"
 #include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Token.h"
 #include "system/Log.h"
-
-namespace {
-std::unique_ptr<COnActionDatabase>& DatabaseSlot() {
-    static std::unique_ptr<COnActionDatabase> database;
-    return database;
-}
-}  // namespace
 
 void COnActionList::AddEntry(int32_t weight, int32_t eventId) {
     m_totalWeight += weight;
@@ -94,10 +88,6 @@ void COnActionDatabase::Load(CReader& reader) {
     }
 }
 
-COnActionDatabase& GetOnActionDatabase() {
-    auto& slot = DatabaseSlot();
-    if (!slot) slot = std::make_unique<COnActionDatabase>();
-    return *slot;
-}
+COnActionDatabase& GetOnActionDatabase() { return CSingletonOwner<COnActionDatabase>::Get(); }
 
-void DestroyOnActionDatabase() { DatabaseSlot().reset(); }
+void DestroyOnActionDatabase() { CSingletonOwner<COnActionDatabase>::Destroy(); }

@@ -15,25 +15,9 @@
 #include "core/Bitmap.h"
 #include "core/Conversions.h"
 #include "data/Keywords.h"
+#include "tools/common/SplitMixRandom.h"
 
 namespace {
-
-// splitmix64: small, fast and the same everywhere.
-class CWorldRandom {
-public:
-    explicit CWorldRandom(uint64_t seed) : m_state(seed) {}
-    uint64_t Next() {
-        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // 0 .. n - 1 (0 for n <= 0).
-    int32_t Below(int32_t n) { return n <= 0 ? 0 : static_cast<int32_t>(Next() % static_cast<uint64_t>(n)); }
-
-private:
-    uint64_t m_state;
-};
 
 // Terrain colour indices of the terrain bitmap.
 constexpr uint8_t kMeadow = 0, kWoodland = 2, kHighland = 4, kCrags = 6, kMarsh = 8, kSands = 9, kTundra = 11,
@@ -97,7 +81,7 @@ private:
 
     const SWorldOptions& m_options;
     int32_t m_w, m_h;
-    CWorldRandom m_random;
+    CSplitMixRandom m_random;
 
     std::vector<int32_t> m_heightNoise;
     std::vector<int32_t> m_moisture;

@@ -7,13 +7,19 @@
 #include "support/TempDir.h"
 
 // Copies data/ of the source tree into the folder, leaving out what a run
-// writes there (settings.txt and the logs).
+// writes there (settings.txt, the logs, the lock file and the map caches), so
+// a test never depends on an earlier run in the source tree.
 inline void CopyGameData(const TempDir& dir) {
     namespace fs = std::filesystem;
     const fs::path source = fs::path(KT7_SOURCE_DIR) / "data";
-    for (const auto& entry : fs::directory_iterator(source)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "logs" || name.rfind("settings.txt", 0) == 0) continue;
-        fs::copy(entry.path(), dir.Path() / name, fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        const fs::path relative = entry.path().lexically_relative(source);
+        const std::string top = relative.begin()->string();
+        if (top == "logs" || top == "kt7game.lock" || top.rfind("settings.txt", 0) == 0) continue;
+        if (relative.string().rfind("map/cache", 0) == 0) continue;
+        if (entry.is_directory())
+            fs::create_directories(dir.Path() / relative);
+        else
+            fs::copy_file(entry.path(), dir.Path() / relative);
     }
 }

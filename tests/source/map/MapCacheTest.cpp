@@ -228,6 +228,9 @@ TEST_F(MapCacheTest, BorderVerticesOfAnUnevenMapAreDefined) {
     m_dir.WriteFile("map/topology.bmp", std::string(bytes.begin(), bytes.end()));
     CMap* map = CreateMapFromFolder(m_folder);
     CMapCache cache(*map);
+    // The file written is the cache's encoding.
+    const std::vector<uint8_t> encoded = cache.Encode();
+    EXPECT_EQ(m_dir.ReadFile("map/cache/map.bin"), std::string(encoded.begin(), encoded.end()));
     for (int32_t j = 0; j <= 7; ++j) {
         for (int32_t i = 0; i <= 8; ++i) {
             const float v = cache.GetVertexHeight(i, j);
@@ -237,6 +240,11 @@ TEST_F(MapCacheTest, BorderVerticesOfAnUnevenMapAreDefined) {
             EXPECT_GT(n.y, 0.0f);
         }
     }
+    // Heights between vertices interpolate; a position off the map takes the
+    // nearest cell instead of reading outside the tables.
+    EXPECT_FLOAT_EQ(cache.GetHeight(2.5f, 3.0f), (cache.GetVertexHeight(3, 3) + cache.GetVertexHeight(3, 4)) / 2);
+    EXPECT_FLOAT_EQ(cache.GetHeight(-50.0f, -50.0f), cache.GetVertexHeight(0, 0));
+    EXPECT_TRUE(std::isfinite(cache.GetHeight(1000.0f, 1000.0f)));
     // Column W - 1 takes the inner rule: pixels (7, j), (0, j) (the wrap) and
     // their row below.
     EXPECT_FLOAT_EQ(cache.GetVertexHeight(7, 3), (map->GetPixelHeight(7, 3) * 2 + map->GetPixelHeight(0, 3) * 2) / 4);
