@@ -1,15 +1,11 @@
 #include "country/CountryDatabase.h"
 
-#include <memory>
+#include <array>
 
 #include "core/Conversions.h"
+#include "core/SingletonOwner.h"
 
 namespace {
-
-std::unique_ptr<CCountryDatabase>& Holder() {
-    static std::unique_ptr<CCountryDatabase> database;
-    return database;
-}
 
 // The first three characters of a text, shorter texts padded with NULs.
 std::array<char, 3> FirstThree(std::string_view text) {
@@ -51,10 +47,6 @@ CCountryTag CCountryDatabase::AddTag(std::string_view text) {
     return tag;
 }
 
-CCountryDatabase* GetCountryDatabase() {
-    auto& database = Holder();
-    if (!database) database = std::make_unique<CCountryDatabase>();
-    return database.get();
-}
+CCountryDatabase* GetCountryDatabase() { return &CSingletonOwner<CCountryDatabase>::Get(); }
 
-void DestroyCountryDatabase() { Holder().reset(); }
+void DestroyCountryDatabase() { CSingletonOwner<CCountryDatabase>::Destroy(); }

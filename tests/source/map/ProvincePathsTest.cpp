@@ -34,19 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SMicroMap HarbourMap() {
-    SMicroMap m;
-    m.rows = {"########", "CCCCCCCC", "AAAABBBB", "AAAABBBB", "SSSSTTTT", "SSSSTTTT", "UUUUUUUU"};
-    m.terrainRows = {"11111111", "11111111", "11111111", "11111111", "22222222", "22222222", "22222222"};
-    m.colours = {{'A', 0x0A0000}, {'B', 0x140000}, {'S', 0x1E0000}, {'T', 0x280000}, {'C', 0x320000}, {'U', 0x3C0000}};
-    m.maxProvinces = 7;
-    m.seaStarts = "3 4 6";
-    m.definitions = "province;red;green;blue;x;x\r\n";
-    for (int32_t id = 1; id <= 6; ++id) m.definitions += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
-    m.positions = "1 = { port = { x = 3.5 y = 4.0 } }\r\n2 = { port = { x = 4.0 y = 4.0 } }\r\n";
-    return m;
-}
-
 std::vector<SPixel> Points(std::initializer_list<std::pair<int32_t, int32_t>> list) {
     std::vector<SPixel> out;
     for (const auto& [x, y] : list) out.push_back({x, y});
