@@ -254,8 +254,11 @@ void CSdlSound::Play(int32_t id, bool loop, int32_t volume, int32_t) {
         }
     }
     SVoice& voice = slot->voices[chosen];
-    // The channel gets the level when the voice starts on it.
-    voice.level = static_cast<int32_t>(ClampLevel(static_cast<double>(voice.factor) * volume - 10000.0));
+    // The channel gets the level when the voice starts on it. The product is
+    // truncated before the offset: truncating the negative difference would
+    // round a level such as -3999.9998 up to -3999.
+    const float product = voice.factor * static_cast<float>(volume);
+    voice.level = static_cast<int32_t>(ClampLevel(std::trunc(static_cast<double>(product)) - 10000.0));
     voice.loop = loop;
     voice.state = STATE_PLAYING;
     StartVoice(m_idToSlot[static_cast<size_t>(id)], static_cast<int32_t>(chosen), loop ? -1 : 0);

@@ -2,12 +2,9 @@
 
 #include <utility>
 
-#include "core/Exception.h"
 #include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
-#include "data/TextLexer.h"
-#include "rules/DataFolders.h"
 #include "rules/RulesObjects.h"
 #include "rules/Settings.h"
 #include "system/Log.h"
@@ -77,14 +74,6 @@ void LoadAdvisorTypeDatabase(CAdvisorTypeDatabase& database, CReader& reader) {
 }
 
 bool LoadAdvisorTypes() {
-    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, "advisortypes.txt");
-    std::unique_ptr<CReader> reader;
-    try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
-    } catch (const CException&) {
-        LogLine(LOG_ERROR, "advisortype", 150) << "Could not open " << path << "\n";
-        return false;
-    }
-    LoadAdvisorTypeDatabase(GetAdvisorTypeDatabase(), *reader);
-    return true;
+    return LoadCommonRulesFile("advisortypes.txt", "advisortype", 150,
+                               [](CReader& reader) { LoadAdvisorTypeDatabase(GetAdvisorTypeDatabase(), reader); });
 }

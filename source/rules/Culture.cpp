@@ -2,12 +2,9 @@
 
 #include <utility>
 
-#include "core/Exception.h"
 #include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
-#include "data/TextLexer.h"
-#include "rules/DataFolders.h"
 #include "rules/RulesObjects.h"
 #include "rules/Settings.h"
 #include "system/Log.h"
@@ -153,14 +150,6 @@ void LoadCultureDatabase(CCultureDatabase& database, CReader& reader) {
 }
 
 bool LoadCultureFile() {
-    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, "cultures.txt");
-    std::unique_ptr<CReader> reader;
-    try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
-    } catch (const CException&) {
-        LogLine(LOG_ERROR, "culture", 100) << "Could not open " << path << "\n";
-        return false;
-    }
-    LoadCultureDatabase(GetCultureDatabase(), *reader);
-    return true;
+    return LoadCommonRulesFile("cultures.txt", "culture", 100,
+                               [](CReader& reader) { LoadCultureDatabase(GetCultureDatabase(), reader); });
 }

@@ -4,13 +4,10 @@
 #include <utility>
 
 #include "core/Conversions.h"
-#include "core/Exception.h"
 #include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
-#include "data/TextLexer.h"
 #include "rules/Culture.h"
-#include "rules/DataFolders.h"
 #include "rules/GameView.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/Policy.h"
@@ -26,16 +23,6 @@ namespace {
 int32_t& RulerOption() {
     static int32_t option = 0;
     return option;
-}
-
-// Yes/no keys hold only for the keyword yes; any other value is false.
-bool IsYes(CReader& reader) {
-    const CToken& value = reader.GetValueToken();
-    if (value.IsType(TOKEN_OPEN_BRACE)) {
-        reader.SkipBlock();
-        return false;
-    }
-    return value.IsType(KW_YES) || (value.IsType(TOKEN_BOOL) && value.GetView() == "yes");
 }
 
 std::string Localise(const char* file, int32_t line, const std::string& key) {
@@ -75,25 +62,25 @@ void CGovernment::ReadToken(CReader& reader, int32_t keyId) {
             ReadLimiter(reader, true);
             return;
         case KW_RELIGION:
-            m_religion = IsYes(reader);
+            m_religion = ReadYesFlag(reader);
             return;
         case KW_ROYAL_MARRIAGE:
-            m_royalMarriage = IsYes(reader);
+            m_royalMarriage = ReadYesFlag(reader);
             return;
         case KW_REPUBLICAN_NAME:
-            m_republicanName = IsYes(reader);
+            m_republicanName = ReadYesFlag(reader);
             return;
         case KW_PAPACY:
-            m_papacy = IsYes(reader);
+            m_papacy = ReadYesFlag(reader);
             return;
         case KW_REPUBLIC:
-            m_republic = IsYes(reader);
+            m_republic = ReadYesFlag(reader);
             return;
         case KW_MONARCHY:
-            m_monarchy = IsYes(reader);
+            m_monarchy = ReadYesFlag(reader);
             return;
         case KW_VALID_FOR_NEW_COUNTRY:
-            m_validForNewCountry = IsYes(reader);
+            m_validForNewCountry = ReadYesFlag(reader);
             return;
         default:
             CModifier::ReadToken(reader, keyId);
@@ -331,14 +318,6 @@ void LoadGovernmentDatabase(CGovernmentDatabase& database, CReader& reader) {
 }
 
 bool LoadGovernments() {
-    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, "governments.txt");
-    std::unique_ptr<CReader> reader;
-    try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
-    } catch (const CException&) {
-        LogLine(LOG_ERROR, "government", 440) << "Could not open " << path << "\n";
-        return false;
-    }
-    LoadGovernmentDatabase(GetGovernmentDatabase(), *reader);
-    return true;
+    return LoadCommonRulesFile("governments.txt", "government", 440,
+                               [](CReader& reader) { LoadGovernmentDatabase(GetGovernmentDatabase(), reader); });
 }

@@ -10,12 +10,6 @@
 #include "rules/RulesObjects.h"
 #include "system/Log.h"
 
-namespace {
-
-bool IsYes(const CReader& reader) { return reader.GetValueToken().GetType() == KW_YES; }
-
-}  // namespace
-
 // --- CIdea ---------------------------------------------------------------------
 
 CIdea::CIdea(std::string name, CIdeaGroup* group, int32_t index)
@@ -26,11 +20,11 @@ CIdea::~CIdea() = default;
 void CIdea::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
         case KW_TRIGGER: m_trigger.Read(reader); return;
-        case KW_MAY_EXPLORE: m_mayExplore = IsYes(reader); return;
-        case KW_CB_ON_RELIGIOUS_ENEMIES: m_cbOnReligiousEnemies = IsYes(reader); return;
-        case KW_CB_ON_GOVERNMENT_ENEMIES: m_cbOnGovernmentEnemies = IsYes(reader); return;
-        case KW_SEA_REPAIR: m_seaRepair = IsYes(reader); return;
-        case KW_NO_RELIGION_PENALTY: m_noReligionPenalty = IsYes(reader); return;
+        case KW_MAY_EXPLORE: m_mayExplore = ReadYesFlag(reader); return;
+        case KW_CB_ON_RELIGIOUS_ENEMIES: m_cbOnReligiousEnemies = ReadYesFlag(reader); return;
+        case KW_CB_ON_GOVERNMENT_ENEMIES: m_cbOnGovernmentEnemies = ReadYesFlag(reader); return;
+        case KW_SEA_REPAIR: m_seaRepair = ReadYesFlag(reader); return;
+        case KW_NO_RELIGION_PENALTY: m_noReligionPenalty = ReadYesFlag(reader); return;
         default: CModifier::ReadToken(reader, keyId); return;
     }
 }

@@ -108,6 +108,9 @@ void CModifier::AddValue(const SModifierValue& value) {
 void CModifier::ReadToken(CReader& reader, int32_t keyId) {
     if (keyId == KW_ICON) {
         m_icon = StringToInt(reader.GetValueToken().GetText());
+        // A block in place of the number gives 0 and is passed over whole, so
+        // its entries are not taken for this modifier's own.
+        reader.SkipBlock();
         return;
     }
     const CModifierDefinition* definition = FindModifierDefinition(keyId);

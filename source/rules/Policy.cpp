@@ -34,8 +34,8 @@ void CPolicyDefinition::ReadToken(CReader& reader, int32_t keyId) {
         case KW_RIGHT_SPECIFIC: m_right.Read(reader); return;
         case KW_ON_LEFT: m_leftActions->ReadEntries(reader); return;
         case KW_ON_RIGHT: m_rightActions->ReadEntries(reader); return;
-        case KW_RIGHT_LOCKED: m_rightLocked = reader.GetValueToken().GetType() == KW_YES; return;
-        case KW_LEFT_LOCKED: m_leftLocked = reader.GetValueToken().GetType() == KW_YES; return;
+        case KW_RIGHT_LOCKED: m_rightLocked = ReadYesFlag(reader); return;
+        case KW_LEFT_LOCKED: m_leftLocked = ReadYesFlag(reader); return;
         default: m_step.ReadToken(reader, keyId); return;
     }
 }

@@ -2,12 +2,9 @@
 
 #include <utility>
 
-#include "core/Exception.h"
 #include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
-#include "data/TextLexer.h"
-#include "rules/DataFolders.h"
 #include "rules/GameView.h"
 #include "rules/RulesObjects.h"
 #include "rules/Settings.h"
@@ -18,15 +15,6 @@ namespace {
 
 std::string Localise(int32_t line, const std::string& key) {
     return FormatText(GetText(MakeSourceLocation("religion", line), key), GetSettings().GetTextVariantKey());
-}
-
-bool IsYes(CReader& reader) {
-    const CToken& value = reader.GetValueToken();
-    if (value.IsType(TOKEN_OPEN_BRACE)) {
-        reader.SkipBlock();
-        return false;
-    }
-    return value.IsType(KW_YES) || (value.IsType(TOKEN_BOOL) && value.GetView() == "yes");
 }
 
 // Hands each item of a brace list to `item`, then takes the closing brace. A
@@ -106,10 +94,10 @@ void CReligion::ReadToken(CReader& reader, int32_t keyId) {
             m_startDate.FromText(reader.GetValueToken().GetString());
             return;
         case KW_PAPACY:
-            m_papacy = IsYes(reader);
+            m_papacy = ReadYesFlag(reader);
             return;
         case KW_ANNEX:
-            m_annex = IsYes(reader);
+            m_annex = ReadYesFlag(reader);
             return;
         case KW_HERETIC:
             ReadItems(reader, [&](const CToken& token) { m_hereticNames.push_back(token.GetString()); });
@@ -280,14 +268,6 @@ CNullReligion* GetNullReligion() {
 }
 
 bool LoadReligions() {
-    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, "religion.txt");
-    std::unique_ptr<CReader> reader;
-    try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
-    } catch (const CException&) {
-        LogLine(LOG_ERROR, "religion", 100) << "Could not open " << path << "\n";
-        return false;
-    }
-    GetReligionDatabase().Load(*reader);
-    return true;
+    return LoadCommonRulesFile("religion.txt", "religion", 100,
+                               [](CReader& reader) { GetReligionDatabase().Load(reader); });
 }

@@ -1,10 +1,15 @@
 #include "rules/RulesObjects.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "core/Exception.h"
+#include "data/Keywords.h"
 #include "data/Reader.h"
+#include "data/TextLexer.h"
 #include "data/Token.h"
+#include "rules/DataFolders.h"
 #include "rules/Settings.h"
 #include "system/Log.h"
 #include "text/TextFormat.h"
@@ -90,6 +95,29 @@ void WalkNamedBlocks(CReader& reader, const std::function<void(const std::string
 }
 
 }  // namespace
+
+bool LoadCommonRulesFile(const std::string& fileName, const char* sourceFile, int sourceLine,
+                         const std::function<void(CReader&)>& load) {
+    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, fileName);
+    std::unique_ptr<CReader> reader;
+    try {
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
+    } catch (const CException&) {
+        LogLine(LOG_ERROR, sourceFile, sourceLine) << "Could not open " << path << "\n";
+        return false;
+    }
+    load(*reader);
+    return true;
+}
+
+bool ReadYesFlag(CReader& reader) {
+    const CToken& value = reader.GetValueToken();
+    if (value.IsType(TOKEN_OPEN_BRACE)) {
+        reader.SkipBlock();
+        return false;
+    }
+    return value.IsType(KW_YES) || (value.IsType(TOKEN_BOOL) && value.GetView() == "yes");
+}
 
 std::string LocaliseKey(const std::string& key) {
     return FormatText(GetText(KT7_TEXT_LOCATION, key), GetSettings().GetTextVariantKey());

@@ -41,5 +41,17 @@ void ForEachNamedBlock(CReader& reader, const std::function<void(const std::stri
 // name, on the Error channel; nothing when there are none.
 void LogReaderErrors(CReader& reader, size_t first, const char* sourceFile, int sourceLine);
 
+// Opens a file of the common folder (or the mod's copy of it) and hands a
+// reader over it, named by the file's path, to `load`. False, with "Could not
+// open " and the path on the Error channel under the source given, when the
+// file cannot be opened.
+bool LoadCommonRulesFile(const std::string& fileName, const char* sourceFile, int sourceLine,
+                         const std::function<void(CReader&)>& load);
+
+// A yes/no value: true only for the keyword yes, false for anything else. A
+// block in its place is passed over whole, so that its entries are not taken
+// for those of the enclosing block.
+bool ReadYesFlag(CReader& reader);
+
 // The localised text of a key in the user's language and grammar.
 std::string LocaliseKey(const std::string& key);

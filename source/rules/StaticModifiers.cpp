@@ -7,6 +7,7 @@
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "rules/DataFolders.h"
+#include "rules/RulesObjects.h"
 #include "rules/Settings.h"
 #include "system/Log.h"
 #include "text/TextFormat.h"
@@ -123,12 +124,18 @@ void DestroyStaticModifierDatabase() { CSingletonOwner<CStaticModifierDatabase>:
 
 void LoadStaticModifiers(CReader& reader) {
     CStaticModifierDatabase& database = *GetStaticModifierDatabase();
+    // Each modifier logs the errors of its own block; the loader logs those
+    // between the modifiers (an entry without "=" would else vanish unseen).
+    size_t logged = reader.GetErrorCount();
     while (!reader.AtEndOfFile()) {
         if (!reader.NextToken()) continue;
+        LogReaderErrors(reader, logged, "staticmodifier", 70);
         CStaticModifier* modifier =
             database.Add(std::make_unique<CStaticModifier>(reader.GetKeyToken().GetText()));
         modifier->Read(reader);
+        logged = reader.GetErrorCount();
     }
+    LogReaderErrors(reader, logged, "staticmodifier", 70);
     int32_t number = 0;
     for (const CStaticModifier* modifier : database.GetEntries()) {
         LogLine(LOG_SETUP, "staticmodifier", 76) << "StaticModifier #" << number << " tag = " << modifier->GetName()

@@ -25,7 +25,7 @@ void CTradeGoods::ReadToken(CReader& reader, int32_t keyId) {
         case KW_BASE_PRICE: reader.ReadFixedPoint(m_basePrice); return;
         case KW_MIN_DEMAND: reader.ReadFixedPoint(m_minDemand); return;
         case KW_MAX_DEMAND: reader.ReadFixedPoint(m_maxDemand); return;
-        case KW_GOLDTYPE: m_goldType = reader.GetValueToken().GetType() == KW_YES; return;
+        case KW_GOLDTYPE: m_goldType = ReadYesFlag(reader); return;
         case KW_SUPPLY: m_supply.Read(reader); return;
         case KW_DEMAND: m_demand.Read(reader); return;
         case KW_COLOR: ReadColor(reader); return;

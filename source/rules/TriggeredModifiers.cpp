@@ -8,6 +8,7 @@
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "rules/DataFolders.h"
+#include "rules/RulesObjects.h"
 #include "system/Log.h"
 
 void CTriggeredModifier::ReadToken(CReader& reader, int32_t keyId) {
@@ -27,12 +28,18 @@ void DestroyTriggeredModifierDatabase() { CSingletonOwner<CTriggeredModifierData
 void LoadTriggeredModifiers(CReader& reader) {
     CTriggeredModifierDatabase& database = *GetTriggeredModifierDatabase();
     database.Clear();
+    // Each modifier logs the errors of its own block; the loader logs those
+    // between the modifiers (an entry without "=" would else vanish unseen).
+    size_t logged = reader.GetErrorCount();
     while (!reader.AtEndOfFile()) {
         if (!reader.NextToken()) continue;
+        LogReaderErrors(reader, logged, "triggeredmodifier", 40);
         CTriggeredModifier* modifier =
             database.Add(std::make_unique<CTriggeredModifier>(reader.GetKeyToken().GetText()));
         modifier->Read(reader);
+        logged = reader.GetErrorCount();
     }
+    LogReaderErrors(reader, logged, "triggeredmodifier", 40);
     int32_t number = 0;
     for (const CTriggeredModifier* modifier : database.GetEntries()) {
         LogLine(LOG_SETUP, "triggeredmodifier", 61) << "TriggeredModifier #" << number << " tag = "

@@ -1,10 +1,24 @@
 #include "script/MeanTimeToHappen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "system/Log.h"
+
+namespace {
+
+// A count of months or years in days. A count too large for 32 bits stays at
+// the largest value of its sign: "practically never" must not wrap around
+// into a negative time, which would fire at once.
+int32_t DaysOf(int32_t count, int32_t daysEach) {
+    const int64_t days = static_cast<int64_t>(count) * daysEach;
+    return static_cast<int32_t>(std::clamp<int64_t>(days, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
 
 void CMTTHModifier::ReadToken(CReader& reader, int32_t keyId) {
     if (keyId == KW_FACTOR) {
@@ -23,10 +37,10 @@ bool CMeanTimeToHappen::ReadCommonToken(CReader& reader, int32_t keyId) {
             if (reader.ReadInt(value)) m_days = value;
             return true;
         case KW_MONTHS:
-            if (reader.ReadInt(value)) m_days = value * 30;
+            if (reader.ReadInt(value)) m_days = DaysOf(value, 30);
             return true;
         case KW_YEARS:
-            if (reader.ReadInt(value)) m_days = value * 365;
+            if (reader.ReadInt(value)) m_days = DaysOf(value, 365);
             return true;
         case KW_MODIFIER: {
             auto modifier = std::make_unique<CMTTHModifier>();

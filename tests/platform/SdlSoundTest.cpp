@@ -338,7 +338,9 @@ struct SEffectsCase {
 };
 
 TEST_F(SdlSoundTest, EffectsVolumeSetsTheFactorOfSoundsNotPlaying) {
-    const std::vector<SEffectsCase> cases = {{1.0f, 1.0f, 0}, {0.5f, 1.0f, 0}, {0.25f, 0.5f, -5000}, {0.0f, 0.0f, -10000}};
+    // 0.3 gives the factor 0.6f, a hair above 0.6: its level is still -4000.
+    const std::vector<SEffectsCase> cases = {
+        {1.0f, 1.0f, 0}, {0.5f, 1.0f, 0}, {0.25f, 0.5f, -5000}, {0.3f, 0.6f, -4000}, {0.0f, 0.0f, -10000}};
     Make();
     ASSERT_TRUE(player->LoadSound(0, "sound/a.wav", false));
     ASSERT_TRUE(player->LoadSound(1, "sound/b.wav", false));

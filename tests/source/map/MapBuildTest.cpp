@@ -81,8 +81,9 @@ TEST_F(MapBuildTest, AShortDefinitionLineNeverSwallowsTheNextLine) {
     SMicroMap m = FourProvinces();
     // Line 2 ends after its fourth field, line 3 lacks fields, line 4 has a
     // negative colour: each stays one record, and the next line is still read.
-    m.definitions = std::string(kHeader) + "1;10;0;0\r\n2;20\r\n3;-30;0;0;x\r\n4;40;0;0;x;x\r\n";
-    m.maxProvinces = 5;
+    m.definitions = std::string(kHeader) + "1;10;0;0\r\n2;20\r\n3;-30;0;0;x\r\n4;40;0;0;x;x\r\n"
+                    "5;0;2147483647;0;x\r\n";
+    m.maxProvinces = 6;
     CLogCapture capture;
     CMap* map = Build(m);
     EXPECT_EQ(map->GetProvinceColor(1), 10 * 65536);
@@ -90,9 +91,11 @@ TEST_F(MapBuildTest, AShortDefinitionLineNeverSwallowsTheNextLine) {
     EXPECT_EQ(map->GetProvinceColor(3), 0);
     EXPECT_EQ(map->GetProvinceColor(4), 40 * 65536);
     EXPECT_EQ(map->GetProvinceIdAt(7, 3), 4);
+    EXPECT_EQ(map->GetProvinceColor(5), 0);
     const std::vector<std::string> expected = {
         "Definitions line 3 has 2 fields where id;red;green;blue are needed; skipped\n",
         "Definitions line 4 gives province 3 a negative colour component; skipped\n",
+        "Definitions line 6 gives province 5 a colour component above 255; skipped\n",
     };
     EXPECT_EQ(LinesStartingWith(capture, LOG_ERROR, "Definitions"), expected);
 }
@@ -317,3 +320,22 @@ TEST_F(MapBuildTest, PixelHeightFormula) {
 }
 
 }  // namespace
+
+TEST_F(MapBuildTest, AnIndexBitmapOfTheWrongDepthIsNotUsed) {
+    // A 24-bit river picture is refused: the map answers as without rivers
+    // (not as if every pixel held river index 0, which would turn every land
+    // border into a river crossing).
+    const std::string folder = FourProvinces().Write(m_dir);
+    const std::vector<uint8_t> bytes = CBitmap(8, 4, 24).SaveToBytes();
+    m_dir.WriteFile("map/rivers.bmp", std::string(bytes.begin(), bytes.end()));
+    CLogCapture capture;
+    CMap* map = CreateMapFromFolder(folder);
+    ASSERT_TRUE(map->IsBuilt());
+    EXPECT_EQ(map->GetRiverValue(0, 0), 255);
+    EXPECT_EQ(map->GetRiverValue(7, 3), 255);
+    const CProvinceTemplate* a = map->GetProvinceTemplate(1);
+    ASSERT_GE(a->GetNeighborIndex(2), 0);
+    EXPECT_EQ(a->GetNeighborEntry(a->GetNeighborIndex(2)).kind, NEIGHBOR_LAND);
+    EXPECT_EQ(LinesStartingWith(capture, LOG_ERROR, "The bitmap"),
+              std::vector<std::string>{"The bitmap " + folder + "/rivers.bmp has 24 bits per pixel, not 8; not used\n"});
+}

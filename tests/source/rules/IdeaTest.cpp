@@ -85,6 +85,21 @@ TEST_F(IdeaTest, FlagsAreTrueOnlyForYes) {
     }
 }
 
+TEST_F(IdeaTest, AFlagGivenABlockIsFalseAndTheBlockPassedOverWhole) {
+    Load("g = { i = { may_explore = { sea_repair = yes } land_morale = 0.5 } j = { } }\n"
+         "h = { k = { } }\n");
+    CIdeaDatabase& db = GetIdeaDatabase();
+    const CIdea* i = db.Find("i");
+    ASSERT_NE(i, nullptr);
+    EXPECT_FALSE(i->MayExplore());
+    EXPECT_FALSE(i->MayRepairAtSea());
+    EXPECT_EQ(i->GetValue(MODIFIER_LAND_MORALE).GetRaw(), 500);
+    ASSERT_NE(db.Find("j"), nullptr);
+    EXPECT_EQ(db.Find("j")->GetGroup()->GetName(), "g");
+    EXPECT_EQ(db.GetNumberOfIdeas(), 3);
+    EXPECT_EQ(db.GetCount(), 3u);
+}
+
 TEST_F(IdeaTest, EffectsTextListsPermissionsInOrderThenValues) {
     Load("g = { all = { sea_repair = yes no_religion_penalty = yes cb_on_government_enemies = yes "
          "cb_on_religious_enemies = yes may_explore = yes } plain = { } }");

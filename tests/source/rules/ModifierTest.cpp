@@ -69,6 +69,16 @@ TEST_F(ModifierTest, UnknownKeyIsLoggedWithTheFileNameAndChangesNothing) {
     EXPECT_EQ(m.GetValue(MODIFIER_TAX_INCOME), Raw(0));
 }
 
+TEST_F(ModifierTest, IconGivenABlockIsZeroAndTheBlockIsPassedOver) {
+    CModifier m;
+    CLogCapture log;
+    CInput input = CInput::Text("icon = { tax_income = 9 } spies = 1\n");
+    m.Read(*input);
+    EXPECT_EQ(m.GetIcon(), 0);
+    EXPECT_EQ(m.GetValue(MODIFIER_TAX_INCOME), Raw(0));
+    EXPECT_EQ(m.GetValue(MODIFIER_SPIES), Raw(1000));
+}
+
 TEST_F(ModifierTest, ValueThatIsNoNumberIsMalformedAndZero) {
     CModifier m;
     m.SetValue(MODIFIER_TAX_INCOME, Raw(700));

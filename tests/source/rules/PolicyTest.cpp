@@ -67,6 +67,20 @@ TEST_F(PolicyTest, DefinitionsCountFromZeroWithoutNullEntryAndLog) {
     EXPECT_EQ(court->GetRightName(), "court_right");
 }
 
+TEST_F(PolicyTest, ALockGivenABlockIsFalseAndTheBlockPassedOverWhole) {
+    Load("court = { left_locked = { right_locked = yes tax_income = 0.5 } tax_income = 0.01 }\n"
+         "harbour = { }\n");
+    auto& db = GetPolicyDatabase();
+    ASSERT_EQ(db.GetCount(), 2u);
+    const CPolicyDefinition* court = db.Find("court");
+    ASSERT_NE(court, nullptr);
+    EXPECT_FALSE(court->IsLeftLocked());
+    EXPECT_FALSE(court->IsRightLocked());
+    EXPECT_EQ(court->GetStepModifier().GetValue(MODIFIER_TAX_INCOME).GetRaw(), 10);
+    ASSERT_NE(db.Find("harbour"), nullptr);
+    EXPECT_EQ(db.Find("harbour")->GetIndex(), 1);
+}
+
 TEST_F(PolicyTest, EachSliderRegistersItsTwoOnActionLists) {
     Load(kSlider);
     const COnActionDatabase& actions = GetOnActionDatabase();

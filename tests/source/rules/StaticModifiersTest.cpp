@@ -50,6 +50,28 @@ std::vector<std::string> Texts(const CLogCapture& log, uint32_t channel) {
     return out;
 }
 
+// An entry that is no "name = { ... }" is dropped by the reader's walk: the
+// loaders report it instead of losing the modifier unseen.
+TEST_F(StaticModifiersTest, MalformedEntriesBetweenModifiersAreLogged) {
+    const char* const text = "luck { tax_income = 1 }\nwar = { spies = 1 }\n";
+    for (const bool triggered : {false, true}) {
+        SCOPED_TRACE(triggered ? "triggered" : "static");
+        DestroyStaticModifierDatabase();
+        CLogCapture log;
+        if (triggered)
+            LoadTriggered(text);
+        else
+            LoadStatic(text, "memory");
+        const std::vector<std::string> errors = Texts(log, LOG_ERROR);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Error: \"Malformed token: luck, near line: 1", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find("\" in file: \"memory\".\n"), std::string::npos) << errors[0];
+        const size_t count =
+            triggered ? GetTriggeredModifierDatabase()->GetCount() : GetStaticModifierDatabase()->GetCount();
+        EXPECT_EQ(count, 1u);
+    }
+}
+
 TEST_F(StaticModifiersTest, EventFileAddsToTheDatabaseAndReplacesFixedMembers) {
     CLogCapture log;
     LoadStatic("luck = { tax_income = 1 }\nwar = { spies = 1 }\n", "static");

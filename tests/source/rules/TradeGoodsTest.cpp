@@ -89,6 +89,16 @@ TEST_F(TradeGoodsTest, GoldTypeOnlyForYes) {
     }
 }
 
+TEST_F(TradeGoodsTest, GoldTypeGivenABlockIsFalseAndTheBlockPassedOverWhole) {
+    Load("a = { goldtype = { goldtype = yes base_price = 9 } base_price = 3 }\nb = { }\n");
+    const CTradeGoods* a = GetTradeGoodsDatabase().Find("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->IsGoldType());
+    EXPECT_EQ(a->GetBasePrice().GetRaw(), 3000);
+    ASSERT_NE(GetTradeGoodsDatabase().Find("b"), nullptr);
+    EXPECT_EQ(GetTradeGoodsDatabase().Find("b")->GetIndex(), 2);
+}
+
 TEST_F(TradeGoodsTest, UnknownKeyIsLoggedAndItsBlockSkipped) {
     const auto lines = Load("a = { weight = { base_price = 9 } base_price = 3 odd = 4 }\nb = { }\n");
     const std::vector<std::string> expected = {"unknown trade-goods command 'weight' in file memory\n",

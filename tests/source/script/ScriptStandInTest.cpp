@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -83,12 +84,20 @@ TEST(MeanTimeToHappen, DurationKeysLastOneWins) {
         {"years = 1 months = 6", 180},
         {"factor = 30", 30},
         {"months = 6 days = 3", 3},
+        // Counts too large for 32-bit days stay at the largest value of
+        // their sign instead of wrapping into a time that fires at once.
+        {"years = 9999999", INT32_MAX},
+        {"months = 99999999", INT32_MAX},
+        {"years = -9999999", INT32_MIN},
     };
     for (const SCase& c : cases) {
         CMeanTimeToHappen mtth;
         EXPECT_TRUE(ReadFromText(mtth, c.text).empty()) << c.text;
         EXPECT_EQ(mtth.GetDays(), c.days) << c.text;
     }
+    CMeanTimeToHappen never;
+    ReadFromText(never, "years = 9999999");
+    EXPECT_LT(never.FireProbability(Always, 30), 1e-6f);
 }
 
 TEST(MeanTimeToHappen, ModifiersKeepFactorAndConditions) {
