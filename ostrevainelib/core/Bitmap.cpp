@@ -48,7 +48,7 @@ void CBitmap::Reset() {
     m_pixels.shrink_to_fit();
 }
 
-void CBitmap::Clear() { std::fill(m_pixels.begin(), m_pixels.end(), 0); }
+void CBitmap::Clear() { Reset(); }
 
 bool CBitmap::Refuse(const CReport& report, int32_t line, const std::string& text) {
     Reset();

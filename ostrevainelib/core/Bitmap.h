@@ -88,6 +88,8 @@ public:
 
     const std::vector<uint8_t>& GetPixels() const { return m_pixels; }
     std::vector<uint8_t>& GetPixels() { return m_pixels; }
+    // Empties the picture (0 x 0, no pixels): a picture refused by its user
+    // must answer like a missing one, not like one of index 0 everywhere.
     void Clear();
 
 private:

@@ -202,13 +202,19 @@ void CMap::ReadDefinitions() {
                                            << " a negative colour component; skipped\n";
             continue;
         }
+        if (red > 255 || green > 255 || blue > 255) {
+            // No pixel has such a colour, and its key would overflow.
+            LogLine(LOG_ERROR, "map", 427) << "Definitions line " << line << " gives province " << id
+                                           << " a colour component above 255; skipped\n";
+            continue;
+        }
         m_colourTable[static_cast<size_t>(id)] = ColourKey(red, green, blue);
         m_colourBuckets[static_cast<size_t>((red + green + blue) % kColourBuckets)].push_back(id);
     }
 }
 
 int32_t CMap::FindProvinceByColor(int32_t red, int32_t green, int32_t blue) const {
-    if (red < 0 || green < 0 || blue < 0) return 0;
+    if (red < 0 || green < 0 || blue < 0 || red > 255 || green > 255 || blue > 255) return 0;
     const int32_t key = ColourKey(red, green, blue);
     for (int32_t id : m_colourBuckets[static_cast<size_t>((red + green + blue) % kColourBuckets)]) {
         if (m_colourTable[static_cast<size_t>(id)] == key) return id;
@@ -294,8 +300,8 @@ void CMap::ScanProvinceBitmap() {
     const CBitmap& bitmap = *m_provinceBitmap;
     for (int32_t y = 0; y < m_height; ++y) {
         for (int32_t x = 0; x < m_width; ++x) {
-            if (IsBorderColour(x, y)) continue;
             const uint32_t rgb = bitmap.GetRgb(x, y);
+            if (rgb == kBlack || rgb == kWhite) continue;
             const int32_t id = FindProvinceByColor(int32_t(rgb >> 16), int32_t((rgb >> 8) & 0xFF), int32_t(rgb & 0xFF));
             CProvinceTemplate* t = m_templates[static_cast<size_t>(id)].get();
             t->AddPixel({x, y});

@@ -14,6 +14,7 @@
 #include "core/LittleEndian.h"
 #include "core/Path.h"
 #include "map/Map.h"
+#include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
 #include "rules/DataFolders.h"
 #include "settings/Version.h"
@@ -276,8 +277,13 @@ void CMapCache::BuildDiagonalFlags() {
     m_diagonalFlags.assign(static_cast<size_t>(W + 1) * static_cast<size_t>(H + 1), 0);
     if (W < 3 || H < 3) return;
     std::vector<int32_t> ids(static_cast<size_t>(W) * static_cast<size_t>(H));
+    // The grid already holds the colour lookup of every pixel (null for black
+    // and white ones), so the ids need not be looked up by colour again.
     for (int32_t y = 0; y < H; ++y) {
-        for (int32_t x = 0; x < W; ++x) ids[static_cast<size_t>(y) * static_cast<size_t>(W) + x] = m_map->GetProvinceIdAt(x, y);
+        for (int32_t x = 0; x < W; ++x) {
+            const CProvinceTemplate* t = m_map->GetProvinceTemplateAt(x, y);
+            ids[static_cast<size_t>(y) * static_cast<size_t>(W) + x] = t ? t->GetId() : -1;
+        }
     }
     auto id = [&](int32_t x, int32_t y) { return ids[static_cast<size_t>(y) * static_cast<size_t>(W) + x]; };
     auto sea = [this](int32_t province) { return province >= 0 && m_map->IsSeaProvince(province); };

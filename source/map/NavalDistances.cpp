@@ -1,8 +1,6 @@
 // The naval distance table: for every pair of naval indices the length of the
 // sea path the sea search finds, kept in "cache/navaldist.bin" (N x N
 // little-endian floats, row by row, no header).
-#include <cstring>
-
 #include "core/Blob.h"
 #include "core/DiscFile.h"
 #include "core/Exception.h"
@@ -28,11 +26,7 @@ void CMap::BuildNavalDistances() {
     ComputeNavalDistances();
 
     std::vector<uint8_t> bytes(m_navalDistances.size() * 4);
-    for (size_t k = 0; k < m_navalDistances.size(); ++k) {
-        uint32_t bits;
-        std::memcpy(&bits, &m_navalDistances[k], 4);
-        WriteLittleU32(bytes.data() + 4 * k, bits);
-    }
+    for (size_t k = 0; k < m_navalDistances.size(); ++k) WriteLittleFloat(bytes.data() + 4 * k, m_navalDistances[k]);
     WriteMapCacheFile(*this, m_navalDistancePath, bytes.data(), bytes.size());
 }
 

@@ -2,11 +2,8 @@
 
 #include <memory>
 
-#include "core/Exception.h"
 #include "core/SingletonOwner.h"
 #include "data/Reader.h"
-#include "data/TextLexer.h"
-#include "rules/DataFolders.h"
 #include "rules/RulesObjects.h"
 #include "rules/Settings.h"
 #include "system/Log.h"
@@ -148,16 +145,7 @@ void LoadStaticModifiers(CReader& reader) {
 namespace {
 
 bool LoadStaticModifierFile(const std::string& fileName) {
-    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, fileName);
-    std::unique_ptr<CReader> reader;
-    try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
-    } catch (const CFileException& e) {
-        LogLine(LOG_ERROR, "staticmodifier", 120) << "Could not read " << path << ": " << e.GetDescription() << "\n";
-        return false;
-    }
-    LoadStaticModifiers(*reader);
-    return true;
+    return LoadCommonRulesFile(fileName, "staticmodifier", 120, [](CReader& reader) { LoadStaticModifiers(reader); });
 }
 
 }  // namespace

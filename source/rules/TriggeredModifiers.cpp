@@ -2,12 +2,9 @@
 
 #include <memory>
 
-#include "core/Exception.h"
 #include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
-#include "data/TextLexer.h"
-#include "rules/DataFolders.h"
 #include "rules/RulesObjects.h"
 #include "system/Log.h"
 
@@ -50,16 +47,6 @@ void LoadTriggeredModifiers(CReader& reader) {
 }
 
 bool LoadTriggeredModifierFile() {
-    const std::string path =
-        GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, "triggered_modifiers.txt");
-    std::unique_ptr<CReader> reader;
-    try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
-    } catch (const CFileException& e) {
-        LogLine(LOG_ERROR, "triggeredmodifier", 79) << "Could not read " << path << ": " << e.GetDescription()
-                                                    << "\n";
-        return false;
-    }
-    LoadTriggeredModifiers(*reader);
-    return true;
+    return LoadCommonRulesFile("triggered_modifiers.txt", "triggeredmodifier", 79,
+                               [](CReader& reader) { LoadTriggeredModifiers(reader); });
 }

@@ -237,3 +237,16 @@ TEST(BitmapTest, MadePicturesStartCleared) {
     EXPECT_TRUE(illegal.IsEmpty());
     EXPECT_EQ(illegal.GetLastMessage(), "Illegal bitdepth");
 }
+
+TEST(BitmapTest, ClearEmptiesThePicture) {
+    CBitmap bitmap(4, 2, 24);
+    bitmap.SetRgb(1, 1, 0x123456);
+    bitmap.Clear();
+    EXPECT_TRUE(bitmap.IsEmpty());
+    EXPECT_EQ(bitmap.GetWidth(), 0);
+    EXPECT_EQ(bitmap.GetHeight(), 0);
+    EXPECT_EQ(bitmap.GetBitsPerPixel(), 0);
+    EXPECT_FALSE(bitmap.Contains(0, 0));
+    EXPECT_EQ(bitmap.GetIndex(1, 1), 0);
+    EXPECT_EQ(bitmap.GetRgb(1, 1), 0u);
+}

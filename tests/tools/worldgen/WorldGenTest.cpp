@@ -99,7 +99,9 @@ TEST(WorldGenTest, FilesKeepTheMapFormats) {
         ASSERT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
         for (size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] == '\n') EXPECT_EQ(bytes[i - 1], '\r') << name << " at " << i;
+            if (bytes[i] == '\n') {
+                EXPECT_EQ(bytes[i - 1], '\r') << name << " at " << i;
+            }
             EXPECT_LT(static_cast<unsigned char>(bytes[i]), 0x80) << name;
         }
     }

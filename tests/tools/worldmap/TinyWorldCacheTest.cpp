@@ -124,7 +124,9 @@ TEST_F(TinyWorldCacheTest, ColdThenWarmStart) {
     for (const auto& [name, file] : before) {
         ASSERT_TRUE(after.count(name)) << name;
         EXPECT_EQ(after.at(name).bytes, file.bytes) << name;
-        if (name != "time" && name != "map.bin") EXPECT_EQ(after.at(name).time, file.time) << name;
+        if (name != "time" && name != "map.bin") {
+            EXPECT_EQ(after.at(name).time, file.time) << name;
+        }
     }
     for (int32_t a = 1; a < map->GetProvinceCount(); ++a) EXPECT_EQ(map->GetNavalDistance(a, 1).GetRaw(), distances[a]);
 
