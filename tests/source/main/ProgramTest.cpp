@@ -18,6 +18,7 @@
 #include "rules/Defines.h"
 #include "rules/Settings.h"
 #include "source/main/GameDataCopy.h"
+#include "source/main/ProgramFixture.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "system/CallStack.h"
@@ -29,15 +30,6 @@
 
 namespace {
 
-SProgramOptions QuickOptions(const std::string& arguments) {
-    SProgramOptions options;
-    options.commandLine = "/usr/games/kt7game" + arguments;
-    options.measureCpuSpeed = [] { return 1000; };
-    // The main loop ends by itself, and no message box waits for a click.
-    options.frames = 2;
-    options.showMessageBoxes = false;
-    return options;
-}
 
 // The Kernel Release entries of system.log that the start-up steps wrote
 // (not the machine report nor the text database's own), CR LF removed. An
@@ -65,33 +57,7 @@ std::string BlobText(const CBlob& blob) {
     return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize());
 }
 
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // A real window without a display, and no sound device.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir.Enter();
-        GetSettings() = CSettings();  // as a fresh process finds them
-    }
-    void TearDown() override {
-        GetSettings() = CSettings();
-        SetLogManager(nullptr);
-        SetDefaultLogSink(nullptr);
-        SetCallStackWriter(nullptr);
-        DestroyDirectorySettings();
-        SetTextDatabase(nullptr);
-        ShutdownSystem();
-    }
-    int Run(const std::string& arguments) {
-        progress.str("");
-        debug.str("");
-        return RunProgram(QuickOptions(arguments), progress, debug);
-    }
-    TempDir dir;
-    std::ostringstream progress;
-    std::ostringstream debug;
-};
+class ProgramTest : public CProgramFixture {};
 
 struct SModArgumentCase {
     const char* commandLine;

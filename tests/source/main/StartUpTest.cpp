@@ -14,6 +14,7 @@
 #include "platform/LinuxSystem.h"
 #include "rules/Settings.h"
 #include "source/main/GameDataCopy.h"
+#include "source/main/ProgramFixture.h"
 #include "support/TempDir.h"
 #include "system/CallStack.h"
 #include "system/Log.h"
@@ -43,33 +44,8 @@ public:
     ~CReportingSystem() override { LogLine(LOG_KERNEL_RELEASE, "test", 1) << "system down\n"; }
 };
 
-// The program with a command line and a processor-speed measure that does not wait.
-SProgramOptions QuickOptions(const std::string& arguments) {
-    SProgramOptions options;
-    options.commandLine = "kt7game" + arguments;
-    options.measureCpuSpeed = [] { return 1000; };
-    options.frames = 2;
-    options.showMessageBoxes = false;
-    return options;
-}
 
-class StartUpTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir.Enter();
-        GetSettings() = CSettings();  // as a fresh process finds them
-    }
-    void TearDown() override {
-        SetLogManager(nullptr);
-        SetDefaultLogSink(nullptr);
-        SetCallStackWriter(nullptr);
-        ShutdownSystem();
-    }
-    TempDir dir;
-    std::ostringstream debug;
-};
+class StartUpTest : public CProgramFixture {};
 
 TEST_F(StartUpTest, CreatesTheElevenLogFilesInOrderAndEmpty) {
     ASSERT_EQ(CStartUp::LOG_FILE_COUNT, 11);
@@ -189,8 +165,7 @@ TEST_F(StartUpTest, ALogFileThatCannotBeCreatedStopsStartUp) {
 
 TEST_F(StartUpTest, TheProgramRunsAndEndsWithZero) {
     CopyGameData(dir);
-    std::ostringstream progress;
-    EXPECT_EQ(RunProgram(QuickOptions(""), progress, debug), 0);
+    EXPECT_EQ(Run(""), 0);
     for (const char* name : kFiles) EXPECT_TRUE(std::filesystem::exists(dir.Path() / "logs" / name)) << name;
     EXPECT_TRUE(OpenFilesIn(dir.Path() / "logs").empty());
     EXPECT_NE(progress.str().find("shut down"), std::string::npos) << progress.str();
@@ -200,8 +175,7 @@ TEST_F(StartUpTest, TheProgramRunsAndEndsWithZero) {
 
 TEST_F(StartUpTest, TheProgramEndsWithOneWhenTheLogsCannotBeWritten) {
     dir.WriteFile("logs", "a file where the logs folder belongs");
-    std::ostringstream progress;
-    EXPECT_EQ(RunProgram(QuickOptions(""), progress, debug), 1);
+    EXPECT_EQ(Run(""), 1);
     EXPECT_NE(debug.str().find("Could not open file: logs\\game.log"), std::string::npos) << debug.str();
 }
 

@@ -13,6 +13,7 @@
 #include "rules/DataFolders.h"
 #include "rules/Settings.h"
 #include "source/main/GameDataCopy.h"
+#include "source/main/ProgramFixture.h"
 #include "support/TempDir.h"
 #include "system/CallStack.h"
 #include "system/Log.h"
@@ -59,39 +60,12 @@ TEST(ProgramArgumentsTest, TheFramesOptionIsTakenOutOfTheCommandLine) {
     }
 }
 
-class WindowStartUpTest : public ::testing::Test {
+class WindowStartUpTest : public CProgramFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir.Enter();
-        GetSettings() = CSettings();
+        CProgramFixture::SetUp();
         CopyGameData(dir);
     }
-    void TearDown() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        GetSettings() = CSettings();
-        SetLogManager(nullptr);
-        SetDefaultLogSink(nullptr);
-        SetCallStackWriter(nullptr);
-        DestroyDirectorySettings();
-        SetTextDatabase(nullptr);
-        ShutdownWindowSystem();
-        ShutdownSystem();
-    }
-    int Run(const std::string& arguments, int32_t frames = 3) {
-        progress.str("");
-        debug.str("");
-        SProgramOptions options;
-        options.commandLine = "kt7game" + arguments;
-        options.measureCpuSpeed = [] { return 1000; };
-        options.frames = frames;
-        options.showMessageBoxes = false;
-        return RunProgram(options, progress, debug);
-    }
-    TempDir dir;
-    std::ostringstream progress;
-    std::ostringstream debug;
 };
 
 TEST_F(WindowStartUpTest, TheFramesOptionEndsTheMainLoop) {
