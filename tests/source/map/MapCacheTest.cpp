@@ -45,19 +45,9 @@ void TouchAfter(const std::string& path, const std::string& reference, std::chro
 
 class MapCacheTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        DestroyHeadlessWorld();
-        DestroyMap();
-    }
+    void TearDown() override { StopMapAndWorld(); }
 
-    // A full start: the map build and the headless world.
-    CMap* Start() {
-        DestroyHeadlessWorld();
-        DestroyMap();
-        CMap* map = CreateMapFromFolder(m_folder);
-        if (map->IsBuilt()) BuildHeadlessWorld(*map);
-        return map;
-    }
+    CMap* Start() { return StartMapAndWorld(m_folder); }
 
     void Write() { m_folder = m_micro.Write(m_dir); }
     std::string Path(const std::string& name) const { return m_folder + "/" + name; }

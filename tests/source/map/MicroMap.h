@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/Bitmap.h"
+#include "map/Map.h"
+#include "map/WorldBuilder.h"
 #include "support/TempDir.h"
 
 struct SMicroMap {
@@ -128,4 +130,19 @@ inline SMicroMap HarbourMap() {
     for (int32_t id = 1; id <= 6; ++id) m.definitions += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
     m.positions = "1 = { port = { x = 3.5 y = 4.0 } }\r\n2 = { port = { x = 4.0 y = 4.0 } }\r\n";
     return m;
+}
+
+// A full start of the map in a folder, as the program makes it: the map build
+// and the headless world, after taking down the previous start.
+inline CMap* StartMapAndWorld(const std::string& folder) {
+    DestroyHeadlessWorld();
+    DestroyMap();
+    CMap* map = CreateMapFromFolder(folder);
+    if (map->IsBuilt()) BuildHeadlessWorld(*map);
+    return map;
+}
+
+inline void StopMapAndWorld() {
+    DestroyHeadlessWorld();
+    DestroyMap();
 }

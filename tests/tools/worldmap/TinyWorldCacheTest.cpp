@@ -12,6 +12,7 @@
 #include <string>
 
 #include "map/Map.h"
+#include "source/map/MicroMap.h"
 #include "map/ProvincePaths.h"
 #include "map/ProvinceTemplate.h"
 #include "map/WorldBuilder.h"
@@ -54,18 +55,9 @@ protected:
         ASSERT_GE(WriteWorldFiles(world, m_dir.Path().string(), error), 0) << error;
         m_folder = m_dir / "map";
     }
-    void TearDown() override {
-        DestroyHeadlessWorld();
-        DestroyMap();
-    }
+    void TearDown() override { StopMapAndWorld(); }
 
-    CMap* Start() {
-        DestroyHeadlessWorld();
-        DestroyMap();
-        CMap* map = CreateMapFromFolder(m_folder);
-        if (map->IsBuilt()) BuildHeadlessWorld(*map);
-        return map;
-    }
+    CMap* Start() { return StartMapAndWorld(m_folder); }
 
     TempDir m_dir;
     std::string m_folder;
