@@ -87,14 +87,17 @@ public:
     // h = 2 * ((v + 256) / 730)^2 * (v / 10) over the topology value v; v = 0
     // outside the province bitmap's size or the topology bitmap's own.
     float GetPixelHeight(int32_t x, int32_t y) const;
-    // Bilinear over the pixel heights.
+    // Bilinear over the pixel heights; 0 for a position beyond any pixel
+    // index or not a number.
     float GetHeightAt(float x, float y) const;
     // Straight distance between the two provinces' centres, wrapping east to
     // west; 0 when either id is outside the table.
     CFixedPoint GetDistance(int32_t a, int32_t b) const;
 
     // Picking through the current screen's camera; (0, 0) and (0, 0, 0)
-    // without a screen.
+    // without a screen, and when the camera meets the ground at no number
+    // (an empty viewport, a matrix without inverse). PickPixel answers (0, 0)
+    // too for a point beyond any pixel index (a ray near the horizon).
     SPixel PickPixel(float screenX, float screenY) const;
     glm::vec3 PickMapPosition(float screenX, float screenY) const;
     void SetIdler(CMapScreen* screen);

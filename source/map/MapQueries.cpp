@@ -39,9 +39,20 @@ float CMap::GetPixelHeight(int32_t x, int32_t y) const {
     return 2.0f * (a * a) * (static_cast<float>(v) / 10.0f);
 }
 
+namespace {
+
+// True when the float truncates to an int32_t: finite and within range (a
+// plain conversion of anything else is undefined).
+bool FitsPixelIndex(float value) { return std::isfinite(value) && std::fabs(value) < 2147483648.0f; }
+
+}  // namespace
+
 float CMap::GetHeightAt(float x, float y) const {
     const float px = x + 0.5f;
     const float py = y + 0.5f;
+    // A position no pixel index can hold lies off the map, where every pixel
+    // height is 0. (Within the range i - 1 cannot overflow: i > INT32_MIN.)
+    if (!FitsPixelIndex(px) || !FitsPixelIndex(py)) return 0.0f;
     const int32_t i = static_cast<int32_t>(px);
     const int32_t j = static_cast<int32_t>(py);
     const float fx = px - static_cast<float>(i);
@@ -86,6 +97,9 @@ glm::vec2 CMap::PickUnwrapped(float screenX, float screenY) const {
 glm::vec3 CMap::PickMapPosition(float screenX, float screenY) const {
     if (!m_screen) return glm::vec3(0.0f);
     const glm::vec2 raw = PickUnwrapped(screenX, screenY);
+    // An empty viewport or a camera without an inverse meets the ground at
+    // no number at all: the origin, as without a screen.
+    if (!std::isfinite(raw.x) || !std::isfinite(raw.y)) return glm::vec3(0.0f);
     float mapX = raw.x;
     float mapZ = raw.y;
     const float width = static_cast<float>(m_width);
@@ -100,6 +114,10 @@ glm::vec3 CMap::PickMapPosition(float screenX, float screenY) const {
 SPixel CMap::PickPixel(float screenX, float screenY) const {
     if (!m_screen) return {};
     const glm::vec2 raw = PickUnwrapped(screenX, screenY);
+    // A ray near the horizon meets the ground further away than any pixel
+    // index; an empty viewport or a camera without an inverse gives no
+    // number at all. Either is off the map: no pixel.
+    if (!FitsPixelIndex(raw.x) || !FitsPixelIndex(raw.y)) return {};
     int32_t x = static_cast<int32_t>(raw.x);
     int32_t y = static_cast<int32_t>(raw.y);
     if (x < 0) x += m_width;

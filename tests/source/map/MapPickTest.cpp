@@ -2,6 +2,8 @@
 // with ports.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "map/Map.h"
@@ -46,6 +48,16 @@ public:
         camera.viewport = glm::vec4(0.0f, 0.0f, 200.0f, 200.0f);
         return camera;
     }
+};
+
+// Hands out whatever camera it is given.
+class CCameraScreen : public CMapScreen {
+public:
+    explicit CCameraScreen(const SPickCamera& camera) : m_camera(camera) {}
+    SPickCamera GetPickCamera() const override { return m_camera; }
+
+private:
+    SPickCamera m_camera;
 };
 
 class MapPickTest : public ::testing::Test {
@@ -105,6 +117,64 @@ TEST_F(MapPickTest, PerspectivePickFindsTheGroundUnderTheScreenCentre) {
     // Lower on the screen is nearer the camera: further south.
     EXPECT_GT(m_map->PickMapPosition(100.0f, 150.0f).z, 3.0f);
     m_map->SetIdler(nullptr);
+}
+
+// Cameras under which the screen position meets the ground nowhere near the
+// map, or at no number at all: no pixel (the answer off the map), and no
+// position but the origin, instead of converting such a value to an integer.
+TEST_F(MapPickTest, APickWithoutAUsablePointAnswersNoPixel) {
+    SPickCamera topDown = CTopDownScreen(0.0f, 0.0f).GetPickCamera();
+
+    // Looks along the ground with the far plane 1e12 away: the ray through
+    // the centre drops 1 in 1024 and meets the ground some 1e15 away. Built
+    // as the inverse of the wanted unprojection so no rounding hides it.
+    glm::mat4 unproject(1.0f);
+    unproject[2] = glm::vec4(0.0f, -1.0f / 1024.0f, 1e12f, 0.0f);
+    unproject[3] = glm::vec4(4.0f, 1.0f, 2.0f, 1.0f);
+    SPickCamera horizon;
+    horizon.projection = glm::inverse(unproject);
+    horizon.viewport = glm::vec4(0.0f, 0.0f, 200.0f, 200.0f);
+
+    SPickCamera emptyViewport = topDown;
+    emptyViewport.viewport = glm::vec4(0.0f, 0.0f, 0.0f, 0.0f);
+
+    SPickCamera singular = topDown;
+    singular.projection = glm::mat4(0.0f);
+
+    struct SCase {
+        const char* name;
+        SPickCamera camera;
+        float screenX, screenY;
+    };
+    const SCase cases[] = {
+        {"ray near the horizon", horizon, 100.0f, 100.0f},
+        {"zero-sized viewport", emptyViewport, 50.0f, 50.0f},
+        {"zero-sized viewport at its corner", emptyViewport, 0.0f, 0.0f},
+        {"singular matrix", singular, 50.0f, 50.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCameraScreen screen(c.camera);
+        m_map->SetIdler(&screen);
+        EXPECT_EQ(m_map->PickPixel(c.screenX, c.screenY), (SPixel{0, 0}));
+        const glm::vec3 position = m_map->PickMapPosition(c.screenX, c.screenY);
+        EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.z)) << position.x << " " << position.z;
+        m_map->SetIdler(nullptr);
+    }
+
+    // The horizon case is what it claims: a finite point far beyond any
+    // integer pixel.
+    CCameraScreen screen(horizon);
+    m_map->SetIdler(&screen);
+    EXPECT_GT(m_map->PickMapPosition(100.0f, 100.0f).z, 1e14f);
+    m_map->SetIdler(nullptr);
+}
+
+TEST_F(MapPickTest, HeightsAtPositionsNoPixelCanHoldAreZero) {
+    for (float x : {3e9f, -3e9f, INFINITY, -INFINITY, NAN}) {
+        EXPECT_EQ(m_map->GetHeightAt(x, 1.0f), 0.0f) << x;
+        EXPECT_EQ(m_map->GetHeightAt(1.0f, x), 0.0f) << x;
+    }
 }
 
 TEST_F(MapPickTest, TheScreenIsHandedToEveryProvince) {
