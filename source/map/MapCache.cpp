@@ -325,10 +325,12 @@ void CMapCache::BuildDiagonalFlags() {
 }
 
 float CMapCache::GetHeight(float x, float y) const {
-    if (m_width <= 0 || m_height <= 0) return 0.0f;
-    const float X = x + 1.5f;
-    const float Y = y + 1.5f;
+    if (m_width <= 0 || m_height <= 0 || std::isnan(x) || std::isnan(y)) return 0.0f;
     // Kept on the vertex grid: a position off the map takes the nearest cell.
+    // Brought near the grid while still a float: converting one far off it
+    // (or infinite) to an integer would be undefined.
+    const float X = std::clamp(x + 1.5f, 0.0f, static_cast<float>(m_width) + 2.0f);
+    const float Y = std::clamp(y + 1.5f, 0.0f, static_cast<float>(m_height) + 2.0f);
     const int32_t i = std::clamp(static_cast<int32_t>(X), 1, m_width);
     const int32_t j = std::clamp(static_cast<int32_t>(Y), 1, m_height);
     const float fx = std::clamp(X - static_cast<float>(i), 0.0f, 1.0f);

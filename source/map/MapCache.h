@@ -67,7 +67,8 @@ public:
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
     const std::string& GetPath() const { return m_path; }
-    // Interpolated terrain height; no bounds check.
+    // Interpolated terrain height; a position off the map takes the nearest
+    // cell, one that is not a number 0.
     float GetHeight(float x, float y) const;
     float GetVertexHeight(int32_t i, int32_t j) const { return m_heights[VertexIndex(i, j)]; }
     // Vertex normal (x, y, z); no bounds check.

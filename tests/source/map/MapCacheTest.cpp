@@ -220,6 +220,10 @@ TEST_F(MapCacheTest, BorderVerticesOfAnUnevenMapAreDefined) {
     EXPECT_FLOAT_EQ(cache.GetHeight(2.5f, 3.0f), (cache.GetVertexHeight(3, 3) + cache.GetVertexHeight(3, 4)) / 2);
     EXPECT_FLOAT_EQ(cache.GetHeight(-50.0f, -50.0f), cache.GetVertexHeight(0, 0));
     EXPECT_TRUE(std::isfinite(cache.GetHeight(1000.0f, 1000.0f)));
+    // However far off, or not a number: no integer conversion of it.
+    EXPECT_FLOAT_EQ(cache.GetHeight(-3e9f, -INFINITY), cache.GetVertexHeight(0, 0));
+    EXPECT_FLOAT_EQ(cache.GetHeight(3e9f, INFINITY), cache.GetHeight(1000.0f, 1000.0f));
+    EXPECT_EQ(cache.GetHeight(NAN, 1.0f), 0.0f);
     // Column W - 1 takes the inner rule: pixels (7, j), (0, j) (the wrap) and
     // their row below.
     EXPECT_FLOAT_EQ(cache.GetVertexHeight(7, 3), (map->GetPixelHeight(7, 3) * 2 + map->GetPixelHeight(0, 3) * 2) / 4);
