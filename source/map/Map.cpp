@@ -33,6 +33,18 @@ int32_t ColourKey(int32_t red, int32_t green, int32_t blue) { return red * 65536
 
 double ClockTime(CClock* clock) { return clock ? clock->GetTime() : 0.0; }
 
+// The fields of the map file that hold one value (sea_starts holds a list).
+bool IsSingleValueField(int32_t keyId) {
+    switch (keyId) {
+        case KW_PROVINCES: case KW_MAX_PROVINCES: case KW_DEFINITIONS: case KW_TERRAIN:
+        case KW_TERRAIN_DEFINITION: case KW_TERRAIN_TOPOLOGY: case KW_TREE_DEFINITION: case KW_POSITIONS:
+        case KW_RIVERS: case KW_CONTINENT: case KW_ADJACENCIES: case KW_CLIMATE: case KW_REGION:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 CMap::CMap(std::string mapFolder)
@@ -61,6 +73,15 @@ std::string CMap::ResolveMapPath(const std::string& file) const {
 
 void CMap::ReadToken(CReader& reader, int32_t keyId) {
     const CToken& value = reader.GetValueToken();
+    if (value.IsType(TOKEN_OPEN_BRACE) && IsSingleValueField(keyId)) {
+        // A file name or a number. Its block is passed over whole:
+        // read as a value, its entries would be taken for the file's own and
+        // its closing brace would end the file early.
+        LogLine(LOG_ERROR, "map", 236) << "Field '" << reader.GetKeyToken().GetString()
+                                       << "' in mapfile holds a block where a value belongs; skipped\n";
+        reader.SkipBlock();
+        return;
+    }
     switch (keyId) {
         case KW_PROVINCES:
             m_provincesPath = ResolveMapPath(value.GetString());

@@ -43,7 +43,10 @@ void CTerrain::ReadToken(CReader& reader, int32_t keyId) {
             break;
         case KW_OBJECTS:
             ReadMapBlock(reader, [this](CReader& r, int32_t) {
-                m_objects.push_back({r.GetKeyToken().GetString(), r.GetValueToken().GetFloat()});
+                // An entry given a block is recorded and passed over whole:
+                // its closing brace must not end the objects block early.
+                float value = 0.0f;
+                if (r.ReadFloat(value)) m_objects.push_back({r.GetKeyToken().GetString(), value});
             });
             break;
         default:
@@ -60,7 +63,9 @@ void CTree::ReadToken(CReader& reader, int32_t keyId) {
             reader.ReadString(m_texture);
             break;
         case KW_TREE_DENSITY:
-            m_density = reader.GetValueToken().GetFloat();
+            // A block here is recorded and passed over whole, so its values
+            // are not taken for the tree's own.
+            reader.ReadFloat(m_density);
             break;
         default:
             reader.SkipBlock();

@@ -307,6 +307,28 @@ TEST_F(MapBuildTest, UnknownMapKeyIsLogged) {
               std::vector<std::string>{"Unknown field 'colour_scheme' in mapfile\n"});
 }
 
+// A block where the map file wants a file name or a number is logged and
+// passed over whole: its entries are not taken for the file's own, and its
+// closing brace does not end the file before the fields after it.
+TEST_F(MapBuildTest, ABlockWhereAMapFieldValueBelongsIsPassedOverWhole) {
+    for (const char* key : {"region", "max_provinces", "terrain_definition"}) {
+        SCOPED_TRACE(key);
+        SMicroMap m = FourProvinces();
+        m.extraDefaultMap = std::string(key) + " = { climate = \"none.txt\" max_provinces = 2 }\r\n" +
+                            "colour_scheme = \"x\"\r\n";
+        CLogCapture capture;
+        CMap* map = Build(m);
+        EXPECT_TRUE(map->IsBuilt());
+        EXPECT_EQ(map->GetProvinceCount(), 5);
+        EXPECT_NE(map->FindTerrain("plains"), nullptr);
+        const std::vector<std::string> expected = {
+            "Field '" + std::string(key) + "' in mapfile holds a block where a value belongs; skipped\n",
+            "Unknown field 'colour_scheme' in mapfile\n"};
+        EXPECT_EQ(ChannelLines(capture, LOG_ERROR), expected);
+        DestroyMap();
+    }
+}
+
 TEST_F(MapBuildTest, PixelHeightFormula) {
     SMicroMap m = FourProvinces();
     m.topology = 255;

@@ -133,6 +133,75 @@ TEST_F(MapTablesTest, TerrainLinesColourClaimsAndRanks) {
     EXPECT_EQ(map->GetProvinceTemplate(2)->GetTerrainPixelCount(1), 0);
 }
 
+// A block where a terrain value belongs is recorded and passed over whole:
+// its closing brace does not end the type's block, the entries after it stay
+// the type's own and no entry of it becomes a terrain type.
+TEST_F(MapTablesTest, ABlockWhereATerrainValueBelongsIsPassedOverWhole) {
+    using Objects = std::vector<std::pair<std::string, float>>;
+    struct SCase {
+        const char* entry;  // placed before movement_cost in the first type's block
+        Objects objects;
+    };
+    const SCase cases[] = {
+        {"objects = { rock = { 1 2 } bush = 2 }", {{"bush", 2.0f}}},
+        {"objects = { rock = { a = { 1 } } bush = 2 }", {{"bush", 2.0f}}},
+        {"objects = { rock = 0.5 bush = { } }", {{"rock", 0.5f}}},
+        {"altitude = { 5 }", {}},
+        {"defender = { 3 movement_cost = 9 }", {}},
+        {"tree = { pine }", {}},
+        {"is_water = { yes }", {}},
+        {"movement_cost = { 7 }", {}},
+        {"color = { { 4 } }", {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.entry);
+        SMicroMap m = TwoLand();
+        m.terrainDefinitions = std::string("plains = { color = { 1 } ") + c.entry +
+                               " movement_cost = 1.5 has_texture = no }\r\nhills = { color = { 2 } }\r\n";
+        CLogCapture capture;
+        CMap* map = Build(m);
+        std::vector<std::string> names;
+        for (const auto& terrain : map->GetTerrainList()) names.push_back(terrain->GetName());
+        EXPECT_EQ(names, (std::vector<std::string>{"plains", "hills"}));
+        const CTerrain* plains = map->FindTerrain("plains");
+        ASSERT_NE(plains, nullptr);
+        EXPECT_EQ(plains->GetColors(), std::vector<int32_t>{1});
+        EXPECT_EQ(plains->GetMovementCost().GetRaw(), 1500);
+        EXPECT_FALSE(plains->HasTexture());
+        EXPECT_FALSE(plains->IsWater());
+        EXPECT_EQ(plains->GetAltitude(), 0.0f);
+        EXPECT_EQ(plains->GetDefender(), 0);
+        EXPECT_EQ(plains->GetTree(), "");
+        Objects objects;
+        for (const CTerrain::SObject& object : plains->GetObjects()) objects.emplace_back(object.name, object.value);
+        EXPECT_EQ(objects, c.objects);
+        ASSERT_NE(map->FindTerrain("hills"), nullptr);
+        EXPECT_EQ(map->FindTerrain("hills")->GetColors(), std::vector<int32_t>{2});
+        const std::vector<std::string> logged = ChannelLines(capture, LOG_OSTREVAINE_ERROR);
+        ASSERT_FALSE(logged.empty());
+        EXPECT_NE(logged[0].find("Malformed token: {"), std::string::npos) << logged[0];
+        DestroyMap();
+    }
+}
+
+TEST_F(MapTablesTest, ABlockWhereATreeValueBelongsIsPassedOverWhole) {
+    for (const char* entry : {"tree_density = { 0.2 texture = \"x.dds\" }", "texture = { \"x.dds\" tree_density = 0.2 }"}) {
+        SCOPED_TRACE(entry);
+        SMicroMap m = TwoLand();
+        m.trees = std::string("pine = { ") + entry + " texture = \"pine.dds\" }\r\nbirch = { }\r\n";
+        CLogCapture capture;
+        CMap* map = Build(m);
+        std::vector<std::string> names;
+        for (const CTree* tree : map->GetTrees()) names.push_back(tree->GetName());
+        EXPECT_EQ(names, (std::vector<std::string>{"pine", "birch"}));
+        ASSERT_NE(map->FindTree("pine"), nullptr);
+        EXPECT_EQ(map->FindTree("pine")->GetTexture(), "pine.dds");
+        EXPECT_EQ(map->FindTree("pine")->GetDensity(), 1.0f);
+        EXPECT_FALSE(ChannelLines(capture, LOG_OSTREVAINE_ERROR).empty());
+        DestroyMap();
+    }
+}
+
 TEST_F(MapTablesTest, TerrainBitmapIndexWithoutTerrainIsReported) {
     SMicroMap m = TwoLand();
     m.terrainRows = {"11111111", "11141111", "11111118"};
