@@ -391,6 +391,15 @@ bool CReader::ReadFixedPointList(std::vector<CFixedPoint>& values) {
     });
 }
 
+bool CReader::ReadStringList(std::vector<std::string>& list) {
+    return ReadListBlock([&](int32_t, CToken* token) {
+        if (!token || token->IsType(TOKEN_EQUALS)) return false;
+        if (token->GetView().find('\n') != std::string_view::npos) return false;
+        list.push_back(token->GetString());
+        return true;
+    });
+}
+
 bool CReader::ReadVector(float* out, int32_t count) {
     return ReadItemBlock(count, [&](int32_t i, CToken& token) {
         // Items are plain numbers of the text form; anything else is recorded

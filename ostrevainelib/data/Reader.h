@@ -156,6 +156,10 @@ public:
     // item that is no number, or a nested block (recorded, skipped whole),
     // stands for 0.
     bool ReadFixedPointList(std::vector<CFixedPoint>& values);
+    // { name "two words" ... }: the items' texts appended, in order, to the
+    // list (which is not emptied first). An "=" or a text with a line break
+    // is recorded and not kept; a nested block is recorded and skipped whole.
+    bool ReadStringList(std::vector<std::string>& list);
 
 private:
     // What TakeItem found inside a block.

@@ -30,41 +30,6 @@ std::string Localise(const std::string& key, int32_t line) {
     return FormatText(GetText(MakeSourceLocation("buildings", line), key), GetSettings().GetTextVariantKey());
 }
 
-// Reads a braced list of words into the names, after those already there.
-// A value that is no block, and nested blocks or "=" among the items, are
-// recorded as malformed; the read goes on to the list's closing brace.
-void ReadNameList(CReader& reader, std::vector<std::string>& names) {
-    if (!reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
-        reader.RecordError(CReader::kMalformed, reader.GetLine(), reader.GetValueToken().GetString());
-        return;
-    }
-    while (!reader.AtBlockEnd()) {
-        reader.Advance();
-        const CToken& item = reader.GetCurrentToken();
-        if (item.IsType(TOKEN_OPEN_BRACE)) {
-            reader.RecordError(CReader::kMalformed, reader.GetLine(), item.GetString());
-            int32_t depth = 1;
-            while (depth > 0 && !reader.AtEndOfFile()) {
-                reader.Advance();
-                const CToken& inner = reader.GetCurrentToken();
-                if (inner.IsType(TOKEN_OPEN_BRACE)) ++depth;
-                if (inner.IsType(TOKEN_CLOSE_BRACE)) --depth;
-            }
-            continue;
-        }
-        if (item.IsType(TOKEN_EQUALS)) {
-            reader.RecordError(CReader::kMalformed, reader.GetLine(), item.GetString());
-            continue;
-        }
-        names.push_back(item.GetString());
-    }
-    if (reader.AtEndOfFile()) {
-        reader.ReportUnterminatedBlock();
-        return;
-    }
-    reader.Advance();  // the closing brace
-}
-
 // True when the modifier part reads the key: the icon or a definition that
 // has a value in this modifier.
 bool IsModifierKey(const CModifier& modifier, int32_t keyId) {
@@ -211,13 +176,13 @@ void CBuilding::ReadToken(CReader& reader, int32_t keyId) {
             reader.ReadBool(m_confirm);
             break;
         case KW_PREREQUISITES:
-            ReadNameList(reader, m_prerequisiteNames);
+            reader.ReadStringList(m_prerequisiteNames);
             break;
         case KW_NOT_IF_X_EXISTS:
-            ReadNameList(reader, m_excludingNames);
+            reader.ReadStringList(m_excludingNames);
             break;
         case KW_MANUFACTORY:
-            ReadNameList(reader, m_manufactoryGoodsNames);
+            reader.ReadStringList(m_manufactoryGoodsNames);
             break;
         default:
             if (IsModifierKey(*this, keyId)) {

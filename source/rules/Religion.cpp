@@ -77,7 +77,7 @@ void CReligion::ReadToken(CReader& reader, int32_t keyId) {
             ReadColor(reader);
             return;
         case KW_ALLOWED_CONVERSION:
-            ReadItems(reader, [&](const CToken& token) { m_allowedConversionNames.push_back(token.GetString()); });
+            reader.ReadStringList(m_allowedConversionNames);
             return;
         case KW_PROVINCE:
             reader.ReadObject(m_provinceModifier);
@@ -100,7 +100,7 @@ void CReligion::ReadToken(CReader& reader, int32_t keyId) {
             m_annex = ReadYesFlag(reader);
             return;
         case KW_HERETIC:
-            ReadItems(reader, [&](const CToken& token) { m_hereticNames.push_back(token.GetString()); });
+            reader.ReadStringList(m_hereticNames);
             return;
         default:
             // Passed over without complaint; a block value whole, so its

@@ -184,6 +184,48 @@ TEST_F(ReligionTest, ValuesOfAReligionBlock) {
     EXPECT_FLOAT_EQ(white->GetColor().blue, 1.0f);
 }
 
+// Heretic names and conversions are lists of names only: an "=" or a nested
+// block among them is recorded (and the block passed over whole), never a name.
+TEST_F(ReligionTest, NameListsTakeNamesOnly) {
+    struct SCase {
+        const char* list;
+        std::vector<std::string> names;
+        const char* malformed;  // the token of the logged error, or null
+    };
+    const SCase cases[] = {
+        {"{ p q }", {"p", "q"}, nullptr},
+        {"{ p = q }", {"p", "q"}, "="},
+        {"{ p { x = y } q }", {"p", "q"}, "{"},
+        {"{ p { x { y } } q }", {"p", "q"}, "{"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.list);
+        log = SRulesLog{};
+        const CReligionDatabase& db = Load(std::string("g = { r = { heretic = ") + c.list +
+                                           " papacy = yes allowed_conversion = " + c.list +
+                                           " annex = yes } p = { } q = { } }");
+        const CReligion* r = db.Find("r");
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->GetHereticNames(), c.names);
+        std::vector<std::string> conversions;
+        for (const CReligion* other : r->GetAllowedConversions()) conversions.push_back(other->GetName());
+        EXPECT_EQ(conversions, c.names);
+        // The entries after each list stay the religion's own.
+        EXPECT_TRUE(r->HasPapacy());
+        EXPECT_TRUE(r->CanBeAnnexed());
+        EXPECT_EQ(db.GetReligionCount(), 4);
+        if (c.malformed) {
+            ASSERT_EQ(log.error.size(), 1u);
+            const std::string token = std::string("Malformed token: ") + c.malformed + ",";
+            // One line for the religion's block, naming the error of each list.
+            EXPECT_NE(log.error[0].find(token), std::string::npos) << log.error[0];
+            EXPECT_NE(log.error[0].find(token, log.error[0].find(token) + 1), std::string::npos) << log.error[0];
+        } else {
+            EXPECT_TRUE(log.error.empty());
+        }
+    }
+}
+
 TEST_F(ReligionTest, ValueForACountry) {
     const CReligionDatabase& db = Load("g = { holy = { papacy = yes } folk = { } }");
 
