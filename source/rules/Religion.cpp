@@ -17,36 +17,6 @@ std::string Localise(int32_t line, const std::string& key) {
     return FormatText(GetText(MakeSourceLocation("religion", line), key), GetSettings().GetTextVariantKey());
 }
 
-// Hands each item of a brace list to `item`, then takes the closing brace. A
-// nested block in place of an item is recorded and passed over whole; a value
-// that is no list is recorded.
-template <class F>
-void ReadItems(CReader& reader, F&& item) {
-    if (!reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
-        reader.RecordError(CReader::kMalformed, reader.GetLine(), reader.GetValueToken().GetString());
-        return;
-    }
-    while (!reader.AtBlockEnd()) {
-        reader.Advance();
-        const CToken& token = reader.GetCurrentToken();
-        if (!token.IsType(TOKEN_OPEN_BRACE)) {
-            item(token);
-            continue;
-        }
-        reader.RecordError(CReader::kMalformed, reader.GetLine(), token.GetString());
-        int32_t depth = 1;
-        while (depth > 0 && reader.Advance() != 0) {
-            if (reader.GetCurrentToken().IsType(TOKEN_OPEN_BRACE)) ++depth;
-            if (reader.GetCurrentToken().IsType(TOKEN_CLOSE_BRACE)) --depth;
-        }
-    }
-    if (reader.AtEndOfFile()) {
-        reader.ReportUnterminatedBlock();
-        return;
-    }
-    reader.Advance();
-}
-
 }  // namespace
 
 // --- groups -------------------------------------------------------------------
@@ -74,7 +44,7 @@ void CReligion::UpdateDisplayName() { m_displayName = Localise(197, m_name); }
 void CReligion::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
         case KW_COLOR:
-            ReadColor(reader);
+            reader.ReadObject(m_color);
             return;
         case KW_ALLOWED_CONVERSION:
             reader.ReadStringList(m_allowedConversionNames);
@@ -108,27 +78,6 @@ void CReligion::ReadToken(CReader& reader, int32_t keyId) {
             reader.SkipBlock();
             return;
     }
-}
-
-void CReligion::ReadColor(CReader& reader) {
-    std::vector<float> values;
-    bool ok = true;
-    ReadItems(reader, [&](const CToken& token) {
-        float value = 0.0f;
-        if (!token.ScanFloat(value)) {
-            ok = false;
-            return;
-        }
-        values.push_back(value > 1.0f ? value / 255.0f : value);
-    });
-    if (!ok || values.size() < 3 || values.size() > 4) {
-        reader.RecordError(CReader::kMalformed, reader.GetLine(), "color");
-        if (values.size() < 3) return;
-    }
-    m_color.red = values[0];
-    m_color.green = values[1];
-    m_color.blue = values[2];
-    if (values.size() >= 4) m_color.alpha = values[3];
 }
 
 CFixedPoint CReligion::GetValueForCountry(const CReligionCountryView& country) const {

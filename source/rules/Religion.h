@@ -28,6 +28,7 @@
 #include "core/HashTable.h"
 #include "core/List.h"
 #include "data/Persistent.h"
+#include "graphics/Color.h"
 #include "rules/Culture.h"
 #include "rules/KT7Date.h"
 #include "rules/StaticModifiers.h"
@@ -35,14 +36,6 @@
 class CCountryView;
 class CReader;
 class CReligion;
-
-// A colour of the map: red, green, blue and alpha from 0 to 1.
-struct SReligionColor {
-    float red = 1.0f;
-    float green = 1.0f;
-    float blue = 1.0f;
-    float alpha = 1.0f;
-};
 
 // What a religion's worth to a country reads of the country.
 class CReligionCountryView {
@@ -119,7 +112,7 @@ public:
     int32_t GetProvinceCount() const { return m_provinceCount; }
     void SetProvinceCount(int32_t count) { m_provinceCount = count; }
 
-    SReligionColor GetColor() const { return m_color; }
+    CColor GetColor() const { return m_color; }
     const CStaticModifier& GetModifier() const { return m_provinceModifier; }
     const CStaticModifier& GetCountryModifier() const { return m_countryModifier; }
 
@@ -134,8 +127,6 @@ public:
     const std::vector<std::string>& GetAllowedConversionNames() const { return m_allowedConversionNames; }
 
 private:
-    void ReadColor(CReader& reader);
-
     CList<CReligion*> m_allowedConversions;
     std::vector<std::string> m_allowedConversionNames;
     int32_t m_index;
@@ -146,7 +137,7 @@ private:
     int32_t m_tokenId = 0;
     CReligionGroup* m_group;
     SCountryRef m_defender;
-    SReligionColor m_color;
+    CColor m_color;
     CKT7Date m_startDate;
     CKT7Date m_enabledDate;
     bool m_papacy = false;

@@ -1,7 +1,6 @@
 #include "rules/TradeGoods.h"
 
 #include <utility>
-#include <vector>
 
 #include "core/Conversions.h"
 #include "core/SingletonOwner.h"
@@ -28,7 +27,7 @@ void CTradeGoods::ReadToken(CReader& reader, int32_t keyId) {
         case KW_GOLDTYPE: m_goldType = ReadYesFlag(reader); return;
         case KW_SUPPLY: m_supply.Read(reader); return;
         case KW_DEMAND: m_demand.Read(reader); return;
-        case KW_COLOR: ReadColor(reader); return;
+        case KW_COLOR: reader.ReadObject(m_color); return;
         default:
             LogLine(LOG_ERROR, "tradegoods", 0) << "unknown trade-goods command '" << reader.GetKeyToken().GetString()
                                                 << "' in file " << reader.GetFileName() << "\n";
@@ -36,17 +35,6 @@ void CTradeGoods::ReadToken(CReader& reader, int32_t keyId) {
             // taken for this good's own.
             reader.SkipBlock();
             return;
-    }
-}
-
-void CTradeGoods::ReadColor(CReader& reader) {
-    // { r g b } or { r g b a }; components above 1 are on the 0..255 scale.
-    std::vector<CFixedPoint> values(4, CFixedPoint(1000));
-    if (!reader.ReadFixedPointList(values)) return;
-    for (size_t i = 0; i < 4; ++i) {
-        float component = static_cast<float>(values[i].GetRaw()) / 1000.0f;
-        if (component > 1.0f) component /= 255.0f;
-        m_color[i] = component;
     }
 }
 

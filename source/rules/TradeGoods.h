@@ -12,13 +12,13 @@
 //
 // Entry 0 of the database is the null trade goods "nogoods"; the goods follow
 // from index 1 in file order.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/FixedPoint.h"
 #include "data/Persistent.h"
+#include "graphics/Color.h"
 #include "rules/Database.h"
 #include "script/MeanTimeToHappen.h"
 
@@ -49,8 +49,8 @@ public:
     CFixedPoint GetSupplyFactor() const { return m_supplyFactor; }
     CFixedPoint GetDemandFactor() const { return m_demandFactor; }
     CFixedPoint GetProduced() const { return m_produced; }
-    // Red, green, blue and alpha, each 0..1; white by default.
-    const std::array<float, 4>& GetColor() const { return m_color; }
+    // White by default.
+    const CColor& GetColor() const { return m_color; }
 
     // (base price x (2.25 - supply factor)) x demand factor.
     CFixedPoint GetPrice() const;
@@ -70,8 +70,6 @@ public:
     void FinishMarket();
 
 private:
-    void ReadColor(CReader& reader);
-
     int32_t m_tokenId;
     std::string m_name;
     std::string m_displayName;
@@ -86,7 +84,7 @@ private:
     CFixedPoint m_demandFactor{0};
     CFixedPoint m_supplyFactor{0};
     CFixedPoint m_produced{0};
-    std::array<float, 4> m_color{1.0f, 1.0f, 1.0f, 1.0f};
+    CColor m_color;
 };
 
 // "nogoods", index 0; not valid.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rules/Religion.h"
+#include "rules/TradeGoods.h"
 #include "source/rules/RulesATestSupport.h"
 #include "support/FakeGameView.h"
 
@@ -164,9 +165,9 @@ TEST_F(ReligionTest, ValuesOfAReligionBlock) {
         "} plain = 4 after = { } }");
     const CReligion* r = db.Find("r");
     ASSERT_NE(r, nullptr);
-    EXPECT_FLOAT_EQ(r->GetColor().red, 0.5f);
-    EXPECT_FLOAT_EQ(r->GetColor().green, 0.8f);
-    EXPECT_FLOAT_EQ(r->GetColor().blue, 0.25f);
+    EXPECT_FLOAT_EQ(r->GetColor().GetRed(), 0.5f);
+    EXPECT_FLOAT_EQ(r->GetColor().GetGreen(), 0.8f);
+    EXPECT_FLOAT_EQ(r->GetColor().GetBlue(), 0.25f);
     EXPECT_EQ(r->GetHereticNames(), (std::vector<std::string>{"Lampwardens", "Dusk_Choir"}));
     EXPECT_EQ(r->GetModifier().GetValue(MODIFIER_LOCAL_REVOLT_RISK).GetRaw(), -1000);
     EXPECT_EQ(r->GetCountryModifier().GetValue(MODIFIER_GLOBAL_TAX_MODIFIER).GetRaw(), 50);
@@ -180,8 +181,9 @@ TEST_F(ReligionTest, ValuesOfAReligionBlock) {
     EXPECT_NE(log.error[0].find("Malformed token: plain"), std::string::npos) << log.error[0];
 
     const CReligion* white = Load("g = { w = { } }").Find("w");
-    EXPECT_FLOAT_EQ(white->GetColor().red, 1.0f);
-    EXPECT_FLOAT_EQ(white->GetColor().blue, 1.0f);
+    EXPECT_FLOAT_EQ(white->GetColor().GetRed(), 1.0f);
+    EXPECT_FLOAT_EQ(white->GetColor().GetBlue(), 1.0f);
+    EXPECT_TRUE(white->GetColor().IsWhite());
 }
 
 // Heretic names and conversions are lists of names only: an "=" or a nested
@@ -224,6 +226,42 @@ TEST_F(ReligionTest, NameListsTakeNamesOnly) {
             EXPECT_TRUE(log.error.empty());
         }
     }
+}
+
+// Religions and trade goods read their colours through the one colour reader.
+TEST_F(ReligionTest, ReligionsAndTradeGoodsReadColoursAlike) {
+    struct SCase {
+        const char* block;
+        float red, green, blue, alpha;
+    };
+    const float b = 1.0f / 255.0f;
+    const SCase cases[] = {
+        {"{ 255 128 0 }", 1, 128 * b, 0, 1},
+        {"{ 0.5 204 0.25 }", 0.5f, 0.8f, 0.25f, 1},
+        {"{ 0.1234 1 2 0.5 }", 0.1234f, 1, 2 * b, 0.5f},
+        {"{ 10 20 30 127 }", 10 * b, 20 * b, 30 * b, 127 * b},
+        {"{ 10 20 }", 1, 1, 1, 1},
+        {"{ 10 { 5 } 20 30 }", 10 * b, 20 * b, 30 * b, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.block);
+        const std::string block = std::string("color = ") + c.block;
+        const CReligion* religion = Load("g = { r = { " + block + " } }").Find("r");
+        ASSERT_NE(religion, nullptr);
+        Capture([&] {
+            CInput input = CInput::Text("t = { " + block + " }");
+            GetTradeGoodsDatabase().Load(*input);
+        });
+        const CTradeGoods* goods = GetTradeGoodsDatabase().Find("t");
+        ASSERT_NE(goods, nullptr);
+        for (const CColor& color : {religion->GetColor(), goods->GetColor()}) {
+            EXPECT_FLOAT_EQ(color.GetRed(), c.red);
+            EXPECT_FLOAT_EQ(color.GetGreen(), c.green);
+            EXPECT_FLOAT_EQ(color.GetBlue(), c.blue);
+            EXPECT_FLOAT_EQ(color.GetAlpha(), c.alpha);
+        }
+    }
+    DestroyTradeGoodsDatabase();
 }
 
 TEST_F(ReligionTest, ValueForACountry) {

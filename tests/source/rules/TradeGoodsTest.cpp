@@ -58,9 +58,9 @@ TEST_F(TradeGoodsTest, ThreeGoodsMakeFourEntriesWithTheNullGoodsFirst) {
     EXPECT_EQ(grain->GetBasePrice().GetRaw(), 2500);
     EXPECT_EQ(grain->GetMinDemand().GetRaw(), 200);
     EXPECT_EQ(grain->GetMaxDemand().GetRaw(), 1500);
-    EXPECT_FLOAT_EQ(grain->GetColor()[0], 200.0f / 255.0f);
-    EXPECT_FLOAT_EQ(grain->GetColor()[2], 0.0f);
-    EXPECT_FLOAT_EQ(grain->GetColor()[3], 1.0f);
+    EXPECT_FLOAT_EQ(grain->GetColor().GetRed(), 200.0f / 255.0f);
+    EXPECT_FLOAT_EQ(grain->GetColor().GetBlue(), 0.0f);
+    EXPECT_FLOAT_EQ(grain->GetColor().GetAlpha(), 1.0f);
     EXPECT_EQ(grain->GetDescription(), "grainDESC");
 
     const CTradeGoods* salt = db.Find("salt");
@@ -73,9 +73,9 @@ TEST_F(TradeGoodsTest, ThreeGoodsMakeFourEntriesWithTheNullGoodsFirst) {
     EXPECT_EQ(salt->GetDemand().GetModifiers()[0]->GetFactor().GetRaw(), 500);
 
     const auto& color = db.Find("gold")->GetColor();
-    EXPECT_FLOAT_EQ(color[0], 0.5f);
-    EXPECT_FLOAT_EQ(color[1], 1.0f);
-    EXPECT_FLOAT_EQ(color[3], 0.5f);
+    EXPECT_FLOAT_EQ(color.GetRed(), 0.5f);
+    EXPECT_FLOAT_EQ(color.GetGreen(), 1.0f);
+    EXPECT_FLOAT_EQ(color.GetAlpha(), 0.5f);
 }
 
 TEST_F(TradeGoodsTest, GoldTypeOnlyForYes) {
