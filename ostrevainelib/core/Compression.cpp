@@ -7,9 +7,9 @@
 #include <climits>
 #include <cstring>
 #include <memory>
-#include <optional>
-#include <vector>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "core/Blob.h"
 
@@ -60,58 +60,67 @@ bool CompressBuffer(const CBlob& source, CBlob& target) {
 
 namespace {
 
+// The first piece of a result is sized from the source (text and saves shrink
+// about five to ten times); each later one doubles what was decoded so far.
+constexpr size_t kFirstPieceMinimum = 64 * 1024;
+constexpr size_t kFirstPieceRatio = 8;
+
 // Decodes the one bzip2 stream at the start of source (bytes after its end are
-// ignored). With output, writes the result there (room for limit bytes);
-// without, only counts it through a small scratch area. Returns the result's
-// length, or none for corrupt or cut-off data or a result over limit bytes.
-std::optional<size_t> DecodeStream(const CBlob& source, uint8_t* output, size_t limit) {
+// ignored) in one pass, into pieces that are never moved once written.
+// Returns false for corrupt or cut-off data or a result over limit bytes; the
+// pieces then hold nothing that anyone reads.
+bool DecodeStream(const CBlob& source, size_t limit, std::vector<std::unique_ptr<char[]>>& pieces,
+                  std::vector<size_t>& lengths) {
     bz_stream stream{};
-    if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) return std::nullopt;
+    if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) return false;
     stream.next_in = const_cast<char*>(reinterpret_cast<const char*>(source.GetData()));
     stream.avail_in = static_cast<unsigned int>(source.GetSize());
-    std::vector<char> scratch(output ? 0 : 1 << 20);
+    // One byte more than the limit is given room, so a result over it shows.
+    const size_t room = limit + 1;
     size_t produced = 0;
-    std::optional<size_t> length;
-    for (;;) {
-        // One byte more than the limit allows, so a result over it shows.
-        const size_t room = output ? limit - produced : std::min(scratch.size(), limit + 1 - produced);
-        stream.next_out = output ? reinterpret_cast<char*>(output + produced) : scratch.data();
-        stream.avail_out = static_cast<unsigned int>(room);
+    size_t next = std::max(kFirstPieceMinimum, source.GetSize() * kFirstPieceRatio);
+    bool done = false;
+    while (produced < room) {
+        const size_t size = std::min({next, room - produced, size_t(UINT_MAX)});
+        // Left uninitialised: only the bytes the library writes are kept.
+        pieces.push_back(std::make_unique_for_overwrite<char[]>(size));
+        stream.next_out = pieces.back().get();
+        stream.avail_out = static_cast<unsigned int>(size);
         const int result = BZ2_bzDecompress(&stream);
-        produced += room - stream.avail_out;
-        if (produced > limit) break;
+        const size_t written = size - stream.avail_out;
+        lengths.push_back(written);
+        produced += written;
         if (result == BZ_STREAM_END) {
-            length = produced;
+            done = produced <= limit;
             break;
         }
-        // Progress must leave the output full; anything else is bad data.
-        // (With no room left there is no progress either: stop.)
-        if (result != BZ_OK || stream.avail_out > 0 || room == 0) break;
+        // Short of the stream's end the library stops only with the piece
+        // full; a piece left with room means bad or cut-off data.
+        if (result != BZ_OK || stream.avail_out > 0) break;
+        next = produced;
     }
     BZ2_bzDecompressEnd(&stream);
-    return length;
+    return done;
 }
 
 }  // namespace
 
 bool DecompressBuffer(const CBlob& source, CBlob& target) {
     if (source.IsEmpty() || source.GetSize() > UINT_MAX) return false;
-    // First learn the length without holding the result, then decode straight
-    // into the target: a result over the limit costs no memory at all, and the
-    // target grows by exactly the result.
-    const auto length = DecodeStream(source, nullptr, kCompressionResultLimit);
-    if (!length) return false;
-    if (*length == 0) return true;
-    if (&source == &target) {
-        const CBlob copy = source;
-        return DecompressBuffer(copy, target);
-    }
-    const size_t old = target.GetSize();
-    target.Resize(old + *length);
-    if (DecodeStream(source, target.GetData() + old, *length) != length) {
-        target.Resize(old);
-        return false;
-    }
+    // The result is gathered apart and appended only when whole, so a failure
+    // leaves the target as it was (its capacity too), and a buffer may be its
+    // own source.
+    std::vector<std::unique_ptr<char[]>> pieces;
+    std::vector<size_t> lengths;
+    if (!DecodeStream(source, kCompressionResultLimit, pieces, lengths)) return false;
+    size_t length = 0;
+    for (size_t piece : lengths) length += piece;
+    if (length == 0) return true;
+    // Joined into a buffer of the final size at once: no growth on the way.
+    CBlob joined(target.GetSize() + length);
+    joined.Append(target);
+    for (size_t i = 0; i < pieces.size(); ++i) joined.Append(pieces[i].get(), lengths[i]);
+    target = std::move(joined);
     return true;
 }
 

@@ -156,6 +156,53 @@ TEST(CompressionTest, TargetKeepsItsBytesInFront) {
     EXPECT_EQ(StringOf(unpacked), "head" + StringOf(source));
 }
 
+namespace {
+
+// A repeating pattern whose period (251) is prime: it compresses to almost
+// nothing, and no two positions a power of two apart hold the same pattern
+// place, so a misplaced or repeated piece of the result shows.
+std::string Pattern(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>('!' + i % 251 % 90);
+    return s;
+}
+
+}  // namespace
+
+TEST(CompressionTest, RoundTripsAcrossTheDecodersGrowthSteps) {
+    // A tiny stream's result grows through 64 KiB steps that double: results
+    // of one byte less, exactly and one byte more than each step's end.
+    for (size_t step : {size_t(64) << 10, size_t(128) << 10, size_t(256) << 10}) {
+        for (size_t size : {step - 1, step, step + 1}) {
+            SCOPED_TRACE(size);
+            const std::string source = Pattern(size);
+            CBlob packed;
+            ASSERT_TRUE(CompressBuffer(BlobOf(source), packed));
+            ASSERT_LT(packed.GetSize(), 4096u);
+            CBlob unpacked = BlobOf("head");
+            ASSERT_TRUE(DecompressBuffer(packed, unpacked));
+            ASSERT_EQ(unpacked.GetSize(), 4 + size);
+            EXPECT_TRUE(StringOf(unpacked) == "head" + source);
+        }
+    }
+}
+
+TEST(CompressionTest, AFailureLateInALongResultLeavesTheTargetUnchanged) {
+    // Several 900 kB blocks: the fault shows only after much has been decoded.
+    const std::string source = Noise(2500000);
+    CBlob packed;
+    ASSERT_TRUE(CompressBuffer(BlobOf(source), packed));
+    const CBlob truncated = packed.SubBlob(0, packed.GetSize() * 9 / 10);
+    CBlob corrupted = packed;
+    corrupted.GetData()[packed.GetSize() * 9 / 10] ^= 0x10;
+    for (const CBlob* input : {&truncated, static_cast<const CBlob*>(&corrupted)}) {
+        SCOPED_TRACE(input == &truncated ? "truncated" : "corrupted");
+        CBlob target = BlobOf("t");
+        EXPECT_FALSE(DecompressBuffer(*input, target));
+        EXPECT_EQ(StringOf(target), "t");
+    }
+}
+
 TEST(CompressionTest, EmptyOrBrokenInputIsRefusedAndTheTargetUnchanged) {
     CBlob packed;
     ASSERT_TRUE(CompressBuffer(BlobOf(Noise(5000)), packed));
