@@ -53,6 +53,7 @@ CNullAdvisorType* GetNullAdvisorType() {
 void LoadAdvisorTypeDatabase(CAdvisorTypeDatabase& database, CReader& reader) {
     database.Clear();
     database.AddUnowned(GetNullAdvisorType());
+    database.SetNullEntry(GetNullAdvisorType());
 
     // Each type logs the errors of its own block; the loader logs those
     // between the types.

@@ -211,6 +211,7 @@ void CBuildingDatabase::StartWithNullBuilding() {
     auto& null = NullBuildingSingleton();
     if (!null) null = std::make_unique<CNullBuilding>();
     AddUnowned(null.get());
+    SetNullEntry(null.get());
 }
 
 void CBuildingDatabase::Load(CReader& reader) {

@@ -123,6 +123,7 @@ void LoadCultureDatabase(CCultureDatabase& database, CReader& reader) {
     nullCulture->UpdateDisplayName();
     database.Index(nullCulture->GetKey(), nullCulture);
     database.AppendUnowned(GetNullCultureGroup());
+    database.SetNullEntry(GetNullCultureGroup());
 
     // Each group logs the errors of its own block; the loader logs those
     // between the groups.

@@ -25,6 +25,10 @@
 #include "core/Conversions.h"
 #include "core/HashTable.h"
 
+// Logs on the Error channel that an index lies outside a database's entries,
+// with the name of the entry answered instead (empty for none).
+void LogIndexOutOfRange(int64_t index, size_t count, const std::string& answer);
+
 template <class T, class TListed = T>
 class CDatabase {
 public:
@@ -45,8 +49,20 @@ public:
         return found ? found->entry : nullptr;
     }
 
-    // Entry i in load order; the caller keeps i below GetCount().
-    TListed* GetByIndex(size_t i) const { return m_entries[i]; }
+    // Entry i in load order. Indexes come from saves and messages too: one
+    // outside the vector is logged and answers the null entry (null when the
+    // database has none).
+    TListed* GetByIndex(int64_t i) const {
+        if (i >= 0 && static_cast<uint64_t>(i) < m_entries.size()) return m_entries[static_cast<size_t>(i)];
+        LogIndexOutOfRange(i, m_entries.size(), m_nullName);
+        return m_nullEntry;
+    }
+    // The shared null record that GetByIndex answers for an index outside
+    // the vector; kept when the database is emptied.
+    void SetNullEntry(TListed* entry) {
+        m_nullEntry = entry;
+        m_nullName = entry ? MakeKey(*entry) : std::string();
+    }
     const std::vector<TListed*>& GetEntries() const { return m_entries; }
     size_t GetCount() const { return m_entries.size(); }
     size_t GetIndexCount() const { return m_index.GetCount(); }
@@ -106,4 +122,6 @@ private:
     CHashTable<SIndexEntry> m_index;
     std::vector<TListed*> m_entries;
     std::vector<std::unique_ptr<TListed>> m_owned;
+    TListed* m_nullEntry = nullptr;
+    std::string m_nullName;
 };

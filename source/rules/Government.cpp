@@ -288,6 +288,7 @@ void SetGovernmentRulerOption(int32_t option) { RulerOption() = option; }
 void LoadGovernmentDatabase(CGovernmentDatabase& database, CReader& reader) {
     database.Clear();
     database.AddUnowned(GetNullGovernment());
+    database.SetNullEntry(GetNullGovernment());
 
     // Each government logs the errors of its own block; the loader logs
     // those between the governments.

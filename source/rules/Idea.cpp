@@ -94,6 +94,7 @@ void LoadIdeaDatabase(CReader& reader) {
     database.Clear();
     database.Index(GetNullIdea()->GetName(), GetNullIdea());
     database.AppendUnowned(GetNullIdeaGroup());
+    database.SetNullEntry(GetNullIdeaGroup());
 
     int32_t counter = 1;
     ForEachNamedBlock(reader, "ideas", [&](const std::string& groupName) {

@@ -5,6 +5,7 @@
 #include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
+#include "rules/Database.h"
 #include "rules/GameView.h"
 #include "rules/RulesObjects.h"
 #include "rules/Settings.h"
@@ -140,6 +141,13 @@ CReligion* CReligionDatabase::Find(std::string_view name) const {
     const SIndexEntry* found =
         m_index.Find(HashString(name), [name](const SIndexEntry& e) { return e.name == name; });
     return found ? found->religion : nullptr;
+}
+
+CReligion* CReligionDatabase::GetReligion(int32_t i) const {
+    if (i >= 0 && static_cast<size_t>(i) < m_religions.size()) return m_religions[static_cast<size_t>(i)];
+    CReligion* null = GetNullReligion();
+    LogIndexOutOfRange(i, m_religions.size(), null->GetName());
+    return null;
 }
 
 CReligionGroup* CReligionDatabase::FindGroup(std::string_view name) const {

@@ -175,8 +175,9 @@ public:
     CReligionGroup* FindGroup(std::string_view name) const;
 
     const std::vector<CReligion*>& GetReligions() const { return m_religions; }
-    // Religion i; the caller keeps i below the count.
-    CReligion* GetReligion(int32_t i) const { return m_religions[static_cast<size_t>(i)]; }
+    // Religion i. Indexes come from saves and provinces: one outside the
+    // vector is logged and answers the null religion.
+    CReligion* GetReligion(int32_t i) const;
     // 1 plus the number of religions read.
     int32_t GetReligionCount() const { return m_religionCount; }
     const std::vector<CReligionGroup*>& GetGroups() const { return m_groups; }

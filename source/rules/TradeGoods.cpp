@@ -72,6 +72,7 @@ void CTradeGoodsDatabase::Load(CReader& reader) {
     // which the database never owns.
     Clear();
     AddUnowned(GetNullTradeGoods());
+    SetNullEntry(GetNullTradeGoods());
     int32_t index = 1;
     ForEachNamedBlock(reader, "tradegoods", [&](const std::string& name) {
         CTradeGoods* goods = Add(std::make_unique<CTradeGoods>(name, index++));
