@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <dwarf.h>
 #include <elf.h>
+#include <elfutils/libdwfl.h>
 #include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -83,6 +86,9 @@ public:
         std::sort(m_symbols.begin(), m_symbols.end(),
                   [](const SSymbol& a, const SSymbol& b) { return a.start < b.start; });
     }
+
+    // False when the file could not be read or has no function symbols.
+    bool HasSymbols() const { return !m_symbols.empty(); }
 
     // The name of the function holding the address and the address's
     // distance from its start; null when no function holds it.
@@ -179,6 +185,147 @@ std::string ProgramPath() {
     return length > 0 ? std::string(path, size_t(length)) : std::string();
 }
 
+// The source line that holds an address, from the DWARF debug information
+// of the module file itself (the program is built with it); modules without
+// it (or addresses outside every compile unit) have no line.
+struct SSourceLine {
+    std::string file;
+    unsigned long line = 0;
+    uintptr_t start = 0;  // where the code of that line, around the address, begins
+};
+
+// Opens the module files the line tables are read from: the running program
+// through /proc (its image even when the file was replaced since), others by
+// their path; not inherited by child processes.
+int FindModuleFile(Dwfl_Module* module, void** data, const char* name, Dwarf_Addr base, char** fileName, Elf** elf) {
+    static const std::string programPath = ProgramPath();
+    if (name && name[0] == '/') {
+        const char* path = programPath == name ? "/proc/self/exe" : name;
+        int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            *fileName = strdup(name);
+            return fd;
+        }
+    }
+    return dwfl_linux_proc_find_elf(module, data, name, base, fileName, elf);
+}
+
+// Debug information is taken only from the module files themselves: no
+// separate debug files are searched for, and no server is ever asked.
+int NoSeparateDebugInfo(Dwfl_Module*, void**, const char*, Dwarf_Addr, const char*, const char*, GElf_Word, char**) {
+    return -1;
+}
+
+class CLineTables {
+public:
+    // Called once per dump: modules loaded since the last one are looked for
+    // again when an address falls in none.
+    void StartDump() { m_reported = false; }
+
+    bool Find(uintptr_t address, SSourceLine& result) {
+        Dwfl_Module* module = FindModule(address);
+        if (!module) return false;
+        Dwarf_Addr bias = 0;
+        Dwarf_Die* unit = dwfl_module_addrdie(module, address, &bias);
+        if (!unit) return false;
+        // The unit and the line row found may only be the nearest ones below
+        // the address (code without debug information lies between units):
+        // the address must lie in one of the unit's functions.
+        Dwarf_Die call;
+        bool inlined = false;
+        if (!FindFunction(unit, address - bias, call, inlined)) return false;
+        Dwfl_Line* row = dwfl_module_getsrc(module, address);
+        Dwarf_Addr rowStart = 0;
+        int line = 0;
+        const char* file = row ? dwfl_lineinfo(row, &rowStart, &line, nullptr, nullptr, nullptr) : nullptr;
+        if (!file || line <= 0) return false;
+        result.file = file;
+        result.line = static_cast<unsigned long>(line);
+        result.start = static_cast<uintptr_t>(rowStart);
+        // Code inlined into the frame's function has the inlined function's
+        // lines; the frame shows the line of its own function that the
+        // outermost inlined call stands on.
+        if (inlined) CallSite(unit, call, address - bias, bias, result);
+        // Names relative to the folder the unit was compiled in are made whole.
+        std::filesystem::path path(result.file);
+        Dwarf_Attribute attribute;
+        const char* folder = dwarf_formstring(dwarf_attr(unit, DW_AT_comp_dir, &attribute));
+        if (path.is_relative() && folder) path = std::filesystem::path(folder) / path;
+        result.file = path.lexically_normal().string();
+        return true;
+    }
+
+private:
+    Dwfl_Module* FindModule(uintptr_t address) {
+        if (!m_session) {
+            static const Dwfl_Callbacks callbacks = {FindModuleFile, NoSeparateDebugInfo, nullptr, nullptr};
+            m_session = dwfl_begin(&callbacks);
+            if (!m_session) return nullptr;
+        }
+        Dwfl_Module* module = dwfl_addrmodule(m_session, address);
+        if (module || m_reported) return module;
+        m_reported = true;
+        dwfl_report_begin(m_session);
+        const int failed = dwfl_linux_proc_report(m_session, getpid());
+        if (dwfl_report_end(m_session, nullptr, nullptr) != 0 || failed != 0) return nullptr;
+        return dwfl_addrmodule(m_session, address);
+    }
+
+    // Whether a function of the unit holds the address; when the address is
+    // in code inlined into it, call is the outermost inlined call there.
+    static bool FindFunction(Dwarf_Die* unit, Dwarf_Addr address, Dwarf_Die& call, bool& inlined) {
+        Dwarf_Die* scopes = nullptr;
+        const int count = dwarf_getscopes(unit, address, &scopes);
+        // Innermost first. Past the first inlined call the list goes on with
+        // the places that call's function was declared in, so the calls
+        // around it are taken from where it stands in the tree instead.
+        bool found = false;
+        inlined = false;
+        for (int i = 0; i < count && !found; ++i) {
+            const int tag = dwarf_tag(&scopes[i]);
+            if (tag == DW_TAG_subprogram) found = true;
+            if (tag != DW_TAG_inlined_subroutine) continue;
+            found = true;
+            Dwarf_Die* around = nullptr;
+            const int length = dwarf_getscopes_die(&scopes[i], &around);
+            for (int j = 0; j < length && dwarf_tag(&around[j]) != DW_TAG_subprogram; ++j)
+                if (dwarf_tag(&around[j]) == DW_TAG_inlined_subroutine) call = around[j], inlined = true;
+            std::free(around);
+        }
+        std::free(scopes);
+        return found;
+    }
+
+    // The file and line the inlined call stands on, and where the call's code
+    // around the address begins.
+    static void CallSite(Dwarf_Die* unit, Dwarf_Die& call, Dwarf_Addr address, Dwarf_Addr bias, SSourceLine& result) {
+        Dwarf_Attribute attribute;
+        Dwarf_Word fileIndex = 0, line = 0;
+        Dwarf_Files* files = nullptr;
+        size_t fileCount = 0;
+        if (dwarf_formudata(dwarf_attr(&call, DW_AT_call_file, &attribute), &fileIndex) != 0 ||
+            dwarf_formudata(dwarf_attr(&call, DW_AT_call_line, &attribute), &line) != 0 || line == 0 ||
+            dwarf_getsrcfiles(unit, &files, &fileCount) != 0 || fileIndex >= fileCount)
+            return;
+        const char* file = dwarf_filesrc(files, fileIndex, nullptr, nullptr);
+        if (!file) return;
+        result.file = file;
+        result.line = static_cast<unsigned long>(line);
+        Dwarf_Addr base = 0, start = 0, end = 0;
+        for (ptrdiff_t offset = 0; (offset = dwarf_ranges(&call, offset, &base, &start, &end)) > 0;)
+            if (start <= address && address < end) result.start = static_cast<uintptr_t>(start + bias);
+    }
+
+    Dwfl* m_session = nullptr;
+    bool m_reported = false;
+};
+
+// Guarded by the dump lock; kept for the life of the process.
+CLineTables& GetLineTables() {
+    static auto& tables = *new CLineTables;
+    return tables;
+}
+
 std::string Format(const char* format, auto... values) {
     char buffer[64];
     int length = std::snprintf(buffer, sizeof buffer, format, values...);
@@ -225,12 +372,24 @@ void WriteFrame(const SFrame& frame, std::string& out) {
     const char* symbol = symbols.Find(lookup - module->l_addr, displacement);
     if (symbol) {
         displacement = fileAddress - (lookup - module->l_addr - displacement);
-    } else if (info.dli_sname && info.dli_saddr) {
+    } else if (!symbols.HasSymbols() && info.dli_sname && info.dli_saddr) {
+        // Only a module whose file could not be read is named from the
+        // exported symbols alone: where the file's tables cover no function,
+        // the nearest exported one would be a wrong name.
         symbol = info.dli_sname;
         displacement = frame.pc - reinterpret_cast<uintptr_t>(info.dli_saddr);
     }
-    out += path;
-    out += Format("(0x%lx) %+ld bytes (", static_cast<unsigned long>(fileAddress), static_cast<long>(displacement));
+    // With debug information the frame shows its source file and line, and the
+    // distance from that line's first instruction; without, its place in the
+    // module file and the distance from the function's start.
+    SSourceLine line;
+    if (GetLineTables().Find(lookup, line)) {
+        out += line.file;
+        out += Format("(%lu) %+ld bytes (", line.line, static_cast<long>(frame.pc - line.start));
+    } else {
+        out += path;
+        out += Format("(0x%lx) %+ld bytes (", static_cast<unsigned long>(fileAddress), static_cast<long>(displacement));
+    }
     out += FunctionName(symbol);
     out += ")\n";
 }
@@ -263,6 +422,7 @@ void WriteLinuxCallStack(const SStackContext& context, std::string& out) {
     std::lock_guard<std::mutex> guard(g_dumpLock);
     ++g_dumpCount;
     WriteLocalTime(out);
+    GetLineTables().StartDump();
 
     SWalk walk;
     _Unwind_Reason_Code reason = _Unwind_Backtrace(CollectFrame, &walk);

@@ -10,7 +10,6 @@
 // (the walker's own) are left out of the dump.
 struct SStackContext {
     uintptr_t framePointer = 0;   // 0: dump every frame
-    uintptr_t stackPointer = 0;
     uintptr_t instructionPointer = 0;
 };
 
@@ -22,8 +21,6 @@ struct SStackContext {
 [[gnu::always_inline]] inline SStackContext CaptureStackContext() {
     SStackContext context;
     context.framePointer = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    // The frame's own address stands for its stack position as well.
-    context.stackPointer = context.framePointer;
     context.instructionPointer = GetCallerAddress();
     return context;
 }

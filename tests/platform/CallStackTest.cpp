@@ -1,4 +1,9 @@
+#include <dlfcn.h>
+#include <elfutils/libdw.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <link.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -13,6 +18,17 @@
 #include "system/CallStack.h"
 #include "system/Log.h"
 #include "system/LogRouter.h"
+
+// A file-local function (no exported symbol of its own) that dumps from its
+// own frame; the capture is inlined into it.
+static constexpr unsigned long kDumpHereFirstLine = __LINE__ + 1;
+[[gnu::noinline]] static std::string DumpHere() {
+    std::string out;
+    WriteLinuxCallStack(CaptureStackContext(), out);
+    asm volatile("" ::: "memory");  // keeps this a frame of its own, not a tail call
+    return out;
+}
+static constexpr unsigned long kDumpHereLastLine = __LINE__ - 1;
 
 namespace {
 
@@ -33,8 +49,9 @@ std::vector<std::string> Frames(const std::string& dump) {
 }
 
 const std::regex kTimeLine(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d)");
+// A source file and line, or a module file and the address in it.
 const std::regex kFrameLine(
-    R"(.+\(0x[0-9a-f]+\) [+-]\d+ bytes \(.*\)|\(-nosymbols- PC == 0\)|\(-nomodule- PC == 0x[0-9a-f]+\))");
+    R"(.+\((\d+|0x[0-9a-f]+)\) [+-]\d+ bytes \(.*\)|\(-nosymbols- PC == 0\)|\(-nomodule- PC == 0x[0-9a-f]+\))");
 
 void ExpectWellFormed(const std::string& dump) {
     std::vector<std::string> lines = SplitLines(dump);
@@ -90,6 +107,71 @@ TEST(CallStackTest, ResolvesModulesAndFunctionNames) {
     EXPECT_NE(dump.find(" bytes (WriteLinuxCallStack)\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("libc.so"), std::string::npos) << dump;
     EXPECT_NE(dump.find(" bytes (__libc_start_main)\n"), std::string::npos) << dump;
+}
+
+// Whether the program carries debug information for the code at an address:
+// asked of the debug information directly, not through the walker.
+bool HasDebugInformationAt(const void* code) {
+    Dl_info info{};
+    link_map* module = nullptr;
+    if (dladdr1(code, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 || !module) return false;
+    int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool found = false;
+    if (Dwarf* dwarf = dwarf_begin(fd, DWARF_C_READ)) {
+        Dwarf_Die unit;
+        found = dwarf_addrdie(dwarf, reinterpret_cast<uintptr_t>(code) - module->l_addr, &unit) != nullptr;
+        dwarf_end(dwarf);
+    }
+    close(fd);
+    return found;
+}
+
+struct SFrameLine {
+    std::string place;  // source file or module file
+    std::string at;     // line number or address in the module file
+    long bytes = 0;
+    std::string function;
+};
+
+SFrameLine ParseFrame(const std::string& line) {
+    static const std::regex form(R"((.+)\((\d+|0x[0-9a-f]+)\) ([+-]\d+) bytes \((.*)\))");
+    std::smatch match;
+    if (!std::regex_match(line, match, form)) return {};
+    return {match[1], match[2], std::stol(match[3]), match[4]};
+}
+
+TEST(CallStackTest, FramesNameTheirSourceFileAndLine) {
+    const std::string dump = DumpHere(); const unsigned long callLine = __LINE__;
+    ExpectWellFormed(dump);
+    const std::vector<std::string> frames = Frames(dump);
+    ASSERT_GE(frames.size(), 2u) << dump;
+    const SFrameLine here = ParseFrame(frames[0]), caller = ParseFrame(frames[1]);
+    // A static function is named by its own symbol, not a nearby exported one.
+    EXPECT_EQ(here.function, "DumpHere") << dump;
+    EXPECT_EQ(caller.function, "(anonymous namespace)::CallStackTest_FramesNameTheirSourceFileAndLine_Test::TestBody")
+        << dump;
+    if (!HasDebugInformationAt(reinterpret_cast<const void*>(&DumpHere))) {
+        // A build without debug information shows the module form.
+        const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+        EXPECT_EQ(here.place, program) << dump;
+        EXPECT_TRUE(here.at.starts_with("0x")) << dump;
+        return;
+    }
+    // The capture inlined into DumpHere is shown at DumpHere's own line, and
+    // the caller at the line of the call (a return address belongs to the call
+    // before it).
+    for (const SFrameLine* frame : {&here, &caller}) {
+        EXPECT_TRUE(frame->place.starts_with("/")) << dump;
+        EXPECT_TRUE(frame->place.ends_with("/tests/platform/CallStackTest.cpp")) << dump;
+        EXPECT_EQ(frame->place.find("/../"), std::string::npos) << dump;
+        EXPECT_GE(frame->bytes, 1) << dump;
+        EXPECT_LT(frame->bytes, 256) << dump;
+    }
+    ASSERT_FALSE(here.at.empty() || here.at.starts_with("0x")) << dump;
+    EXPECT_GE(std::stoul(here.at), kDumpHereFirstLine) << dump;
+    EXPECT_LE(std::stoul(here.at), kDumpHereLastLine) << dump;
+    EXPECT_EQ(caller.at, std::to_string(callLine)) << dump;
 }
 
 TEST(CallStackTest, TheDumpStartsAtTheCapturingFrame) {
