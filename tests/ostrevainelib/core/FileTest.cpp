@@ -392,12 +392,21 @@ TEST_P(FileContractTest, ReadBlockHandsOutThePutBackByteFirstAndLeavesLinesAlone
     EXPECT_EQ(f.ReadBlock(block, 0), 0);
 }
 
+namespace {
+
+const char* FileTypeName(EFileType type) {
+    switch (type) {
+        case EFileType::Disc: return "Disc";
+        case EFileType::Text: return "Text";
+        default: return "Memory";
+    }
+}
+
+// Failure messages and test lists name the kind, not the bytes of the enum.
+void PrintTo(EFileType type, std::ostream* os) { *os << FileTypeName(type); }
+
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, FileContractTest,
                          ::testing::Values(EFileType::Disc, EFileType::Text, EFileType::Memory),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case EFileType::Disc: return std::string("Disc");
-                                 case EFileType::Text: return std::string("Text");
-                                 default: return std::string("Memory");
-                             }
-                         });
+                         [](const auto& info) { return std::string(FileTypeName(info.param)); });

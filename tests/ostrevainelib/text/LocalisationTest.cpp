@@ -31,6 +31,9 @@ TEST_P(CsvTableTest, RowsAndCells) {
     }
 }
 
+// Failure messages and test lists name the case, not the bytes of the struct.
+void PrintTo(const SCsvCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Tables, CsvTableTest,
     ::testing::Values(

@@ -35,6 +35,9 @@ TEST_P(ParseTest, PartsAndSource) {
     EXPECT_EQ(parsed.GetSource(), c.source);
 }
 
+// Failure messages and test lists name the case, not the bytes of the struct.
+void PrintTo(const SParseCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Grammar, ParseTest,
     ::testing::Values(SParseCase{"Plain", "plain text", 1, "plain text"},
@@ -230,6 +233,9 @@ TEST_P(FormatFieldTest, Renders) {
         text.AddString("N", c.value);
     EXPECT_EQ(Show(text), c.expected);
 }
+
+// Failure messages and test lists name the case, not the bytes of the struct.
+void PrintTo(const SFormatCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, FormatFieldTest,

@@ -126,6 +126,9 @@ TEST_P(ModFileTest, ReadsTheFolderModes) {
     }
 }
 
+// Failure messages and test lists name the case, not the bytes of the struct.
+void PrintTo(const SModCase& c, std::ostream* os) { *os << c.title; }
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModFileTest,
     ::testing::Values(
