@@ -9,7 +9,6 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "core/Blob.h"
 
@@ -60,67 +59,52 @@ bool CompressBuffer(const CBlob& source, CBlob& target) {
 
 namespace {
 
-// The first piece of a result is sized from the source (text and saves shrink
-// about five to ten times); each later one doubles what was decoded so far.
-constexpr size_t kFirstPieceMinimum = 64 * 1024;
-constexpr size_t kFirstPieceRatio = 8;
-
-// Decodes the one bzip2 stream at the start of source (bytes after its end are
-// ignored) in one pass, into pieces that are never moved once written.
-// Returns false for corrupt or cut-off data or a result over limit bytes; the
-// pieces then hold nothing that anyone reads.
-bool DecodeStream(const CBlob& source, size_t limit, std::vector<std::unique_ptr<char[]>>& pieces,
-                  std::vector<size_t>& lengths) {
-    bz_stream stream{};
-    if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) return false;
-    stream.next_in = const_cast<char*>(reinterpret_cast<const char*>(source.GetData()));
-    stream.avail_in = static_cast<unsigned int>(source.GetSize());
-    // One byte more than the limit is given room, so a result over it shows.
-    const size_t room = limit + 1;
-    size_t produced = 0;
-    size_t next = std::max(kFirstPieceMinimum, source.GetSize() * kFirstPieceRatio);
-    bool done = false;
-    while (produced < room) {
-        const size_t size = std::min({next, room - produced, size_t(UINT_MAX)});
-        // Left uninitialised: only the bytes the library writes are kept.
-        pieces.push_back(std::make_unique_for_overwrite<char[]>(size));
-        stream.next_out = pieces.back().get();
-        stream.avail_out = static_cast<unsigned int>(size);
-        const int result = BZ2_bzDecompress(&stream);
-        const size_t written = size - stream.avail_out;
-        lengths.push_back(written);
-        produced += written;
-        if (result == BZ_STREAM_END) {
-            done = produced <= limit;
-            break;
-        }
-        // Short of the stream's end the library stops only with the piece
-        // full; a piece left with room means bad or cut-off data.
-        if (result != BZ_OK || stream.avail_out > 0) break;
-        next = produced;
-    }
-    BZ2_bzDecompressEnd(&stream);
-    return done;
-}
+// The result is decoded through a small area that stays in the cache and
+// appended to a buffer with room reserved for a generous guess at its length:
+// reserved memory that is never written costs nothing, while every page that
+// is written for the first time does, so the result's pages are written once.
+constexpr size_t kScratchSize = 256 * 1024;
+constexpr size_t kGuessRatio = 32;
 
 }  // namespace
 
 bool DecompressBuffer(const CBlob& source, CBlob& target) {
     if (source.IsEmpty() || source.GetSize() > UINT_MAX) return false;
-    // The result is gathered apart and appended only when whole, so a failure
-    // leaves the target as it was (its capacity too), and a buffer may be its
-    // own source.
-    std::vector<std::unique_ptr<char[]>> pieces;
-    std::vector<size_t> lengths;
-    if (!DecodeStream(source, kCompressionResultLimit, pieces, lengths)) return false;
-    size_t length = 0;
-    for (size_t piece : lengths) length += piece;
-    if (length == 0) return true;
-    // Joined into a buffer of the final size at once: no growth on the way.
-    CBlob joined(target.GetSize() + length);
-    joined.Append(target);
-    for (size_t i = 0; i < pieces.size(); ++i) joined.Append(pieces[i].get(), lengths[i]);
-    target = std::move(joined);
+    bz_stream stream{};
+    if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) return false;
+    stream.next_in = const_cast<char*>(reinterpret_cast<const char*>(source.GetData()));
+    stream.avail_in = static_cast<unsigned int>(source.GetSize());
+
+    // One pass over the one stream at the start of source (bytes after its
+    // end are ignored). The target is replaced only by a whole result, so a
+    // failure leaves it as it was, and a buffer may be its own source.
+    const size_t guess = std::min(kCompressionResultLimit + 1, std::max(kScratchSize, source.GetSize() * kGuessRatio));
+    CBlob result(target.GetSize() + guess);
+    result.Append(target);
+    const auto scratch = std::make_unique_for_overwrite<char[]>(kScratchSize);
+    size_t produced = 0;
+    bool done = false;
+    for (;;) {
+        // One byte more than the limit is given room, so a result over it shows.
+        const size_t room = std::min(kScratchSize, kCompressionResultLimit + 1 - produced);
+        stream.next_out = scratch.get();
+        stream.avail_out = static_cast<unsigned int>(room);
+        const int status = BZ2_bzDecompress(&stream);
+        const size_t written = room - stream.avail_out;
+        produced += written;
+        if (produced > kCompressionResultLimit) break;
+        result.Append(scratch.get(), written);
+        if (status == BZ_STREAM_END) {
+            done = true;
+            break;
+        }
+        // Short of the stream's end the library stops only with the area
+        // full; room left over means bad or cut-off data.
+        if (status != BZ_OK || stream.avail_out > 0) break;
+    }
+    BZ2_bzDecompressEnd(&stream);
+    if (!done) return false;
+    if (produced > 0) target = std::move(result);
     return true;
 }
 

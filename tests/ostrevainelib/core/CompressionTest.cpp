@@ -170,9 +170,10 @@ std::string Pattern(size_t n) {
 }  // namespace
 
 TEST(CompressionTest, RoundTripsAcrossTheDecodersGrowthSteps) {
-    // A tiny stream's result grows through 64 KiB steps that double: results
-    // of one byte less, exactly and one byte more than each step's end.
-    for (size_t step : {size_t(64) << 10, size_t(128) << 10, size_t(256) << 10}) {
+    // A tiny stream's result is decoded 256 KiB at a time into room first
+    // reserved for 256 KiB: results of one byte less, exactly and one byte
+    // more than one and two such steps.
+    for (size_t step : {size_t(256) << 10, size_t(512) << 10}) {
         for (size_t size : {step - 1, step, step + 1}) {
             SCOPED_TRACE(size);
             const std::string source = Pattern(size);
