@@ -1,6 +1,7 @@
 // Program entry: runs from the working folder (the game's data, its settings
 // and its logs folder live there). "-mod NAME" selects a mod; "--frames N"
-// ends the main loop after N frames.
+// ends the main loop after N frames; "--debug-log FILE" writes the debugger
+// output to FILE ("-": stderr).
 #include <clocale>
 #include <iostream>
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string_view>
@@ -38,7 +39,7 @@ const std::array<const char*, CStartUp::LOG_FILE_COUNT> CStartUp::kLogFileNames 
     "logs\\text.log",   "logs\\random.log", "logs\\system_error.log",
 };
 
-CStartUp::CStartUp(std::ostream& debugOutput) : m_debugOutput(debugOutput) {}
+CStartUp::CStartUp() = default;
 
 CStartUp::~CStartUp() { TearDown(); }
 
@@ -56,14 +57,16 @@ void CStartUp::StartSystem(std::unique_ptr<CSystem> system) {
     m_programStartTime = static_cast<float>(GetSystem()->GetTime());
 }
 
-void CStartUp::StartLogging() {
+void CStartUp::StartLogging(std::ostream* debugLog) {
     // Dumps asked for by "CALL_STACK" lines walk the stack the Linux way.
     InstallLinuxCallStack();
 
     // Lines written while the files open still have nowhere to go.
     auto router = std::make_unique<CLogRouter>();
     for (int i = 0; i < LOG_FILE_COUNT; ++i) m_sinks[i] = std::make_unique<CLogFileSink>(kLogFileNames[i]);
-    SetDefaultLogSink(new CDebugOutputSink(m_debugOutput));
+    // The debugger output is for whoever asked for it: without a stream
+    // those channels have no sink and their lines are dropped.
+    SetDefaultLogSink(debugLog ? new CDebugOutputSink(*debugLog) : nullptr);
     RegisterLogSink(LOG_KERNEL_RELEASE, m_sinks[LOG_FILE_SYSTEM].get());
     RegisterLogSink(LOG_GAME, m_sinks[LOG_FILE_GAME].get());
     RegisterLogSink(LOG_OSTREVAINE_ERROR, m_sinks[LOG_FILE_SYSTEM_ERROR].get());
@@ -220,6 +223,14 @@ std::string ParseModArgument(const std::string& commandLine) {
 bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& options, std::string& error) {
     std::vector<const char*> rest;
     for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::string_view(argv[i]) == "--debug-log") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = "--debug-log needs a file name (- for the console)";
+                return false;
+            }
+            options.debugLog = argv[++i];
+            continue;
+        }
         if (i > 0 && std::string_view(argv[i]) == "--frames") {
             const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
             char* end = nullptr;
@@ -284,17 +295,30 @@ CBlob GatherLocalisationTables(const CDirectorySettings& folders) {
 }
 
 int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostream& debugOutput) {
-    CStartUp startUp(debugOutput);
+    // Declared first so it outlives the logging that writes to it.
+    std::ofstream debugFile;
+    CStartUp startUp;
     if (!startUp.AcquireInstanceLock()) {
         // The first copy's logs stay as they are: nothing has been opened yet.
         debugOutput << CStartUp::kAlreadyRunningMessage << "\n";
         if (options.showMessageBoxes) ShowPlatformMessageBox("Error", CStartUp::kAlreadyRunningMessage);
         return 1;
     }
+    std::ostream* debugLog = nullptr;
+    if (options.debugLog == "-") {
+        debugLog = &debugOutput;
+    } else if (!options.debugLog.empty()) {
+        debugFile.open(options.debugLog, std::ios::out | std::ios::trunc);
+        if (!debugFile) {
+            debugOutput << "kt7game: start-up stopped: the debug log " << options.debugLog << " cannot be written\n";
+            return 1;
+        }
+        debugLog = &debugFile;
+    }
     try {
         startUp.StartSystem();
         progress << "kt7game: system object and clock started\n";
-        startUp.StartLogging();
+        startUp.StartLogging(debugLog);
         progress << "kt7game: " << CStartUp::LOG_FILE_COUNT << " log files opened in logs/\n";
         startUp.ReportMemoryInfo();
         startUp.StartDataLanguage();

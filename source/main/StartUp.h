@@ -44,9 +44,7 @@ public:
     };
     static const std::array<const char*, LOG_FILE_COUNT> kLogFileNames;
 
-    // Lines of channels without a log file go to debugOutput, which must
-    // outlive the logging.
-    explicit CStartUp(std::ostream& debugOutput);
+    CStartUp();
     // Tears down whatever is still up.
     ~CStartUp();
     CStartUp(const CStartUp&) = delete;
@@ -64,9 +62,11 @@ public:
     // and takes the program's start time from it.
     void StartSystem(std::unique_ptr<CSystem> system = nullptr);
     // Creates the eleven log files in the working folder's "logs" folder,
-    // routes the channels that have a file and installs the router. Throws
+    // routes the channels that have a file and installs the router. The lines
+    // of the other channels go to debugLog (the debugger output) when one is
+    // given, which must outlive the logging, and are dropped otherwise. Throws
     // CFileException when a log file cannot be created.
-    void StartLogging();
+    void StartLogging(std::ostream* debugLog = nullptr);
     // Notes on the Memory channel how much memory usage information there is.
     void ReportMemoryInfo();
     // Fills the data-file language's keyword table and starts the object-id
@@ -117,7 +117,6 @@ public:
     CLogFileSink* GetLogSink(ELogFile file) const { return m_sinks[file].get(); }
 
 private:
-    std::ostream& m_debugOutput;
     std::unique_ptr<CInstanceLock> m_instanceLock;
     std::unique_ptr<CApplication> m_application;
     float m_programStartTime = 0.0f;
@@ -138,9 +137,9 @@ std::string ParseModArgument(const std::string& commandLine);
 // program's own path first).
 std::string JoinCommandLine(int argc, const char* const* argv);
 
-// Takes the program's own options ("--frames N") out of the arguments and
-// joins the rest into the command line. False, with the reason in error, for
-// an option without a valid value.
+// Takes the program's own options ("--frames N", "--debug-log FILE") out of
+// the arguments and joins the rest into the command line. False, with the
+// reason in error, for an option without a valid value.
 bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& options, std::string& error);
 
 // Joins the "*.csv" tables of the localisation folder into one buffer: the
@@ -155,6 +154,10 @@ struct SProgramOptions {
     std::string commandLine;
     // "--frames N": the main loop posts the quit message after N frames.
     int32_t frames = 0;
+    // "--debug-log FILE": the lines of the channels without a log file go to
+    // FILE (emptied first), or to the debug output stream for "-". Without
+    // it they are dropped, so the console shows only the program's own lines.
+    std::string debugLog;
     // Message boxes are shown only where there is a display and never when
     // this is false; the messages always go to the debug output too.
     bool showMessageBoxes = true;
@@ -163,7 +166,7 @@ struct SProgramOptions {
 };
 
 // The whole program: start-up, teardown. Progress lines go to progress; the
-// channels without a log file and the messages for the person running the
-// program go to debugOutput. Returns the exit code: 0 after a normal end, 1
-// when start-up stops.
+// messages for the person running the program go to debugOutput (and the
+// channels without a log file with "--debug-log -"). Returns the exit code:
+// 0 after a normal end, 1 when start-up stops.
 int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostream& debugOutput);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,12 +31,11 @@ protected:
         ShutdownSystem();
     }
     TempDir dir;
-    std::ostringstream debug;
 };
 
 TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
     const bool hasMap = std::filesystem::exists(dir.Path() / "map" / "default.map");
-    CStartUp startUp(debug);
+    CStartUp startUp;
     startUp.StartSystem();
     startUp.StartDataLanguage();
     startUp.CreateDataFolders();

@@ -52,9 +52,13 @@ protected:
     int Run(const std::string& arguments, int32_t frames = 2) {
         progress.str("");
         debug.str("");
-        return RunProgram(QuickOptions(arguments, frames), progress, debug);
+        SProgramOptions options = QuickOptions(arguments, frames);
+        options.debugLog = debugLog;
+        return RunProgram(options, progress, debug);
     }
     TempDir dir;
     std::ostringstream progress;
     std::ostringstream debug;
+    // "--debug-log": "-" sends the debugger output to debug too.
+    std::string debugLog;
 };

@@ -93,8 +93,39 @@ TEST_F(ProgramTest, ASecondRunInTheSameProcessLogsNoErrors) {
     EXPECT_EQ(dir.ReadFile("logs/system_error.log"), "");
 }
 
+// The console shows the program's own lines only; the debugger output goes
+// where "--debug-log" says.
+TEST_F(ProgramTest, TheDebuggerOutputIsWrittenOnlyWhereAsked) {
+    CopyGameData(dir);
+    ASSERT_EQ(Run(""), 0) << debug.str();
+    EXPECT_EQ(debug.str(), "");
+    EXPECT_NE(progress.str().find("kt7game: shut down\n"), std::string::npos) << progress.str();
+
+    debugLog = "debug.log";
+    ASSERT_EQ(Run(""), 0) << debug.str();
+    EXPECT_EQ(debug.str(), "");
+    const std::string file = dir.ReadFile("debug.log");
+    const std::string first = "Memory[main:5]: Not compiled with _DEBUG. Memory usage info will be limited.\n";
+    EXPECT_EQ(file.rfind(first, 0), 0u) << file;
+    EXPECT_NE(file.find("Timing[main:15]: Loading text.csv took "), std::string::npos) << file;
+
+    // The next run empties the file first.
+    dir.WriteFile("debug.log", "left over\n");
+    ASSERT_EQ(Run(""), 0) << debug.str();
+    EXPECT_EQ(dir.ReadFile("debug.log").find("left over"), std::string::npos);
+}
+
+TEST_F(ProgramTest, ADebugLogThatCannotBeWrittenStopsTheProgramBeforeTheLogs) {
+    CopyGameData(dir);
+    debugLog = "no/such/folder/debug.log";
+    ASSERT_EQ(Run(""), 1);
+    EXPECT_EQ(debug.str(), "kt7game: start-up stopped: the debug log no/such/folder/debug.log cannot be written\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "logs"));
+}
+
 TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
     CopyGameData(dir);
+    debugLog = "-";
     ASSERT_EQ(Run(" -mod demo"), 0) << debug.str();
 
     const std::vector<std::string> expected = {
@@ -205,6 +236,7 @@ TEST_F(ProgramTest, AnUnreadableTableStopsTheProgram) {
     CopyGameData(dir);
     // Listed as a table, but it cannot be opened.
     std::filesystem::create_symlink(dir.Path() / "nowhere.csv", dir.Path() / "localisation" / "broken.csv");
+    debugLog = "-";
     ASSERT_EQ(Run(""), 1);
     EXPECT_NE(debug.str().find("File exception: Could not open file: localisation\\broken.csv\n"), std::string::npos)
         << debug.str();
@@ -219,7 +251,7 @@ class GatherTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        startUp = std::make_unique<CStartUp>(debug);
+        startUp = std::make_unique<CStartUp>();
         startUp->StartSystem();
         startUp->StartDataLanguage();
         startUp->CreateDataFolders();

@@ -53,7 +53,7 @@ TEST_F(StartUpTest, CreatesTheElevenLogFilesInOrderAndEmpty) {
         EXPECT_EQ(CStartUp::kLogFileNames[i], std::string("logs\\") + kFiles[i]);
 
     dir.WriteFile("logs/game.log", "left over from the last run\n");
-    CStartUp startUp(debug);
+    CStartUp startUp;
     startUp.StartSystem();
     startUp.StartLogging();
     for (const char* name : kFiles) {
@@ -64,9 +64,9 @@ TEST_F(StartUpTest, CreatesTheElevenLogFilesInOrderAndEmpty) {
 }
 
 TEST_F(StartUpTest, RoutesFourChannelsToFilesAndEveryOtherToTheDebugOutput) {
-    CStartUp startUp(debug);
+    CStartUp startUp;
     startUp.StartSystem();
-    startUp.StartLogging();
+    startUp.StartLogging(&debug);
 
     const uint32_t channels[] = {0,      1,      2,      3,      4,      5,       0x101,   0x102,
                                  0x104,  0x105,  0x106,  0x107,  0x301,  0x302,   0x1000,  0xF00D,
@@ -102,8 +102,20 @@ TEST_F(StartUpTest, RoutesFourChannelsToFilesAndEveryOtherToTheDebugOutput) {
               "UNKNOWN CATEGORY: 77  [src:10]: c77\n\n");
 }
 
+TEST_F(StartUpTest, WithoutADebugOutputTheOtherChannelsAreDropped) {
+    CStartUp startUp;
+    startUp.StartSystem();
+    startUp.StartLogging();
+    EXPECT_EQ(GetDefaultLogSink(), nullptr);
+    for (uint32_t channel : {0u, 0x10003u, 0x10005u, 77u}) LogLine(channel, "dir\\src", 10) << "c" << channel << "\n";
+    LogLine(LOG_GAME, "dir\\src", 10) << "kept\n";
+    EXPECT_EQ(dir.ReadFile("logs/game.log"), "Game[src:10]: kept\r\n");
+    for (const char* name : {"ai.log", "error.log", "memory.log", "time.log", "system.log", "setup.log"})
+        EXPECT_EQ(dir.ReadFile(std::string("logs/") + name), "") << name;
+}
+
 TEST_F(StartUpTest, TheSystemClockRunsFromStartUp) {
-    CStartUp startUp(debug);
+    CStartUp startUp;
     startUp.StartSystem();
     EXPECT_NE(dynamic_cast<CLinuxSystem*>(GetSystem()), nullptr);
     EXPECT_GE(startUp.GetProgramStartTime(), 0.0f);
@@ -112,7 +124,7 @@ TEST_F(StartUpTest, TheSystemClockRunsFromStartUp) {
 }
 
 TEST_F(StartUpTest, AFileChannelCanDumpTheCallStack) {
-    CStartUp startUp(debug);
+    CStartUp startUp;
     startUp.StartSystem();
     startUp.StartLogging();
     LogLine(LOG_SETUP, "main", 1) << "CALL_STACK";
@@ -123,9 +135,9 @@ TEST_F(StartUpTest, AFileChannelCanDumpTheCallStack) {
 }
 
 TEST_F(StartUpTest, TeardownShutsTheSystemDownWhileLoggingThenClosesEveryFile) {
-    CStartUp startUp(debug);
+    CStartUp startUp;
     startUp.StartSystem(std::make_unique<CReportingSystem>());
-    startUp.StartLogging();
+    startUp.StartLogging(&debug);
     startUp.ReportMemoryInfo();
     startUp.TearDown();
 
@@ -146,7 +158,7 @@ TEST_F(StartUpTest, TeardownShutsTheSystemDownWhileLoggingThenClosesEveryFile) {
 
 TEST_F(StartUpTest, LeavingTheScopeTearsDownToo) {
     {
-        CStartUp startUp(debug);
+        CStartUp startUp;
         startUp.StartSystem();
         startUp.StartLogging();
     }
@@ -156,7 +168,7 @@ TEST_F(StartUpTest, LeavingTheScopeTearsDownToo) {
 
 TEST_F(StartUpTest, ALogFileThatCannotBeCreatedStopsStartUp) {
     dir.WriteFile("logs/ai.log/blocker", "a folder where a log file belongs");
-    CStartUp startUp(debug);
+    CStartUp startUp;
     startUp.StartSystem();
     EXPECT_THROW(startUp.StartLogging(), CFileException);
     startUp.TearDown();
@@ -165,6 +177,7 @@ TEST_F(StartUpTest, ALogFileThatCannotBeCreatedStopsStartUp) {
 
 TEST_F(StartUpTest, TheProgramRunsAndEndsWithZero) {
     CopyGameData(dir);
+    debugLog = "-";
     EXPECT_EQ(Run(""), 0);
     for (const char* name : kFiles) EXPECT_TRUE(std::filesystem::exists(dir.Path() / "logs" / name)) << name;
     EXPECT_TRUE(OpenFilesIn(dir.Path() / "logs").empty());
@@ -186,7 +199,7 @@ TEST_F(StartUpTest, TheProgramEndsWithOneWhenTheLogsCannotBeWritten) {
 
 TEST_F(StartUpTest, TheDataLanguageStartsWithPrefixOneAndEndsAfterTheLogs) {
     {
-        CStartUp startUp(debug);
+        CStartUp startUp;
         startUp.StartSystem();
         startUp.StartLogging();
         startUp.StartDataLanguage();

@@ -60,6 +60,35 @@ TEST(ProgramArgumentsTest, TheFramesOptionIsTakenOutOfTheCommandLine) {
     }
 }
 
+TEST(ProgramArgumentsTest, TheDebugLogOptionIsTakenOutOfTheCommandLine) {
+    const struct {
+        std::vector<const char*> argv;
+        bool ok;
+        const char* commandLine;
+        const char* debugLog;
+    } cases[] = {
+        {{"kt7game"}, true, "kt7game", ""},
+        {{"kt7game", "--debug-log", "-"}, true, "kt7game", "-"},
+        {{"kt7game", "-mod", "demo", "--debug-log", "out.log", "--frames", "5"}, true, "kt7game -mod demo", "out.log"},
+        {{"kt7game", "--debug-log", "a.log", "--debug-log", "b.log"}, true, "kt7game", "b.log"},
+        {{"--debug-log", "x"}, true, "--debug-log x", ""},  // the program's own path is no option
+        {{"kt7game", "--debug-log"}, false, "", ""},
+        {{"kt7game", "--debug-log", ""}, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SProgramOptions options;
+        std::string error;
+        const bool ok = ParseProgramArguments(static_cast<int>(c.argv.size()), c.argv.data(), options, error);
+        EXPECT_EQ(ok, c.ok) << c.argv.size();
+        if (!ok) {
+            EXPECT_EQ(error, "--debug-log needs a file name (- for the console)");
+            continue;
+        }
+        EXPECT_EQ(options.commandLine, c.commandLine);
+        EXPECT_EQ(options.debugLog, c.debugLog);
+    }
+}
+
 class WindowStartUpTest : public CProgramFixture {
 protected:
     void SetUp() override {
