@@ -4,9 +4,6 @@
 #include "rules/Culture.h"
 
 bool LoadCultures() {
-    SetCountryTagFinder([](std::string_view text) {
-        const CCountryTag tag = GetCountryDatabase()->FindTag(text);
-        return SCountryRef{tag.GetText(), tag.GetIndex()};
-    });
+    SetCountryTagFinder([](std::string_view text) { return GetCountryDatabase()->FindTag(text); });
     return LoadCultureFile();
 }

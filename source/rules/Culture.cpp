@@ -12,33 +12,21 @@
 
 namespace {
 
-CountryTagFinder& Finder() {
-    static CountryTagFinder finder;
-    return finder;
-}
-
 std::string Localise(int32_t line, const std::string& key) {
     return FormatText(GetText(MakeSourceLocation("culture", line), key), GetSettings().GetTextVariantKey());
 }
 
 // A tag value; a block where a tag belongs is passed over whole.
-SCountryRef ReadTag(CReader& reader) {
+CCountryTag ReadTag(CReader& reader) {
     if (reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
         reader.ReportMalformed();
         reader.SkipBlock();
-        return SCountryRef{};
+        return CCountryTag();
     }
     return FindCountryTag(reader.GetValueToken().GetView());
 }
 
 }  // namespace
-
-void SetCountryTagFinder(CountryTagFinder finder) { Finder() = std::move(finder); }
-
-SCountryRef FindCountryTag(std::string_view text) {
-    if (!Finder()) return SCountryRef{};
-    return Finder()(text);
-}
 
 // --- cultures -----------------------------------------------------------------
 

@@ -22,30 +22,12 @@
 
 #include "core/List.h"
 #include "data/Persistent.h"
+#include "rules/CountryTag.h"
 #include "rules/Database.h"
 
 class CCultureGroup;
 class CReader;
 
-// A country a rules record names: the tag's three letters and the country's
-// index in the country table. "---" with index 0 is no country. The country
-// layer installs the look-up (SetCountryTagFinder); the rules keep the
-// value it gives.
-struct SCountryRef {
-    std::string text = "---";
-    int32_t index = 0;
-
-    // A country of the table: index not 0 and not "XXX".
-    bool IsValid() const { return index != 0 && text != "XXX"; }
-    bool operator==(const SCountryRef& other) const { return index == other.index; }
-};
-
-using CountryTagFinder = std::function<SCountryRef(std::string_view text)>;
-// Installs the look-up of tag texts in the country table (null: none).
-void SetCountryTagFinder(CountryTagFinder finder);
-// The country of a tag text; the empty tag "---" when no country has it or
-// no look-up is installed.
-SCountryRef FindCountryTag(std::string_view text);
 
 class CCulture : public CPersistent {
 public:
@@ -65,7 +47,7 @@ public:
     // The name in the file: the database key and the keyword written in saves.
     const std::string& GetKey() const { return m_name; }
     int32_t GetTokenId() const { return m_tokenId; }
-    const SCountryRef& GetPrimaryTag() const { return m_primary; }
+    const CCountryTag& GetPrimaryTag() const { return m_primary; }
     CCultureGroup* GetGroup() const { return m_group; }
 
     // Localises the name again (the null culture outlives text databases).
@@ -73,7 +55,7 @@ public:
 
 private:
     int32_t m_tokenId = 0;
-    SCountryRef m_primary;
+    CCountryTag m_primary;
     std::string m_name;
     std::string m_displayName;
     CCultureGroup* m_group;
@@ -106,10 +88,10 @@ public:
     const std::string& GetDisplayName() const { return m_displayName; }
     const std::string& GetKey() const { return m_name; }
     int32_t GetIndex() const { return m_index; }
-    const SCountryRef& GetUnionTag() const { return m_union; }
+    const CCountryTag& GetUnionTag() const { return m_union; }
 
 private:
-    SCountryRef m_union;
+    CCountryTag m_union;
     std::string m_name;
     std::string m_displayName;
     int32_t m_index;

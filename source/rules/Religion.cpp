@@ -201,7 +201,7 @@ void CReligionDatabase::Load(CReader& reader) {
 
 void CReligionDatabase::ResetForNewGame() {
     for (CReligion* religion : m_religions) {
-        religion->SetDefender(SCountryRef{});
+        religion->SetDefender(CCountryTag());
         religion->SetProvinceCount(0);
         if (religion->HasStartDate()) religion->ResetEnabledDate();
     }

@@ -91,8 +91,8 @@ public:
     // Localises the name again (the null religion outlives text databases).
     void UpdateDisplayName();
 
-    void SetDefender(const SCountryRef& tag) { m_defender = tag; }
-    const SCountryRef& GetDefender() const { return m_defender; }
+    void SetDefender(const CCountryTag& tag) { m_defender = tag; }
+    const CCountryTag& GetDefender() const { return m_defender; }
     bool HasDefender() const { return m_defender.IsValid(); }
 
     bool CanBeAnnexed() const { return m_annex; }
@@ -136,7 +136,7 @@ private:
     std::string m_displayName;
     int32_t m_tokenId = 0;
     CReligionGroup* m_group;
-    SCountryRef m_defender;
+    CCountryTag m_defender;
     CColor m_color;
     CKT7Date m_startDate;
     CKT7Date m_enabledDate;

@@ -3,43 +3,9 @@
 #include <string>
 
 #include "country/CountryDatabase.h"
-#include "country/CountryTag.h"
+#include "rules/CountryTag.h"
 
 namespace {
-
-TEST(CountryTagTest, EmptyTagAndFixedTags) {
-    const CCountryTag empty;
-    EXPECT_EQ(empty.GetText(), "---");
-    EXPECT_EQ(empty.GetIndex(), 0);
-    EXPECT_FALSE(empty.IsValid());
-
-    struct SCase {
-        const char* text;
-        int32_t index;
-        bool rebels, pirates, natives, none, valid;
-    };
-    const SCase cases[] = {
-        {"REB", 1, true, false, false, false, true},
-        {"PIR", 2, false, true, false, false, true},
-        {"NAT", 3, false, false, true, false, true},
-        {"XXX", 0, false, false, false, true, false},
-        {"XXX", 7, false, false, false, true, false},
-        {"VEL", 0, false, false, false, false, false},
-        {"VELTRAN", 4, false, false, false, false, true},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        const CCountryTag tag(c.text, c.index);
-        EXPECT_EQ(tag.GetText(), std::string(c.text).substr(0, 3));
-        EXPECT_EQ(tag.IsRebels(), c.rebels);
-        EXPECT_EQ(tag.IsPirates(), c.pirates);
-        EXPECT_EQ(tag.IsNatives(), c.natives);
-        EXPECT_EQ(tag.IsNone(), c.none);
-        EXPECT_EQ(tag.IsValid(), c.valid);
-    }
-    EXPECT_EQ(CCountryTag("ABC", 5), CCountryTag("XYZ", 5));
-    EXPECT_FALSE(CCountryTag("ABC", 5) == CCountryTag("ABC", 6));
-}
 
 TEST(CountryDatabaseTest, EmptyTableFindsNothing) {
     const CCountryDatabase db;

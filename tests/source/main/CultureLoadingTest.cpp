@@ -25,10 +25,10 @@ TEST(CultureLoadingTest, CulturesFindTheirCountriesInTheCountryTable) {
     }
     const CCulture* ostran = GetCultureDatabase().Find("ostran");
     ASSERT_NE(ostran, nullptr);
-    EXPECT_EQ(ostran->GetPrimaryTag().text, "OST");
-    EXPECT_EQ(ostran->GetPrimaryTag().index, 1);
-    EXPECT_EQ(ostran->GetGroup()->GetUnionTag().text, "VEL");
-    EXPECT_EQ(ostran->GetGroup()->GetUnionTag().index, 2);
+    EXPECT_EQ(ostran->GetPrimaryTag().GetText(), "OST");
+    EXPECT_EQ(ostran->GetPrimaryTag().GetIndex(), 1);
+    EXPECT_EQ(ostran->GetGroup()->GetUnionTag().GetText(), "VEL");
+    EXPECT_EQ(ostran->GetGroup()->GetUnionTag().GetIndex(), 2);
 
     DestroyCultureDatabase();
     DestroyCountryDatabase();

@@ -53,15 +53,15 @@ TEST_F(CultureTest, GroupsAreListedAfterTheNullGroupAndCulturesAreFoundByName) {
         ASSERT_NE(culture, nullptr) << c.name;
         EXPECT_EQ(culture->GetGroup()->GetIndex(), c.group) << c.name;
         EXPECT_EQ(culture->GetGroup(), db.GetByIndex(static_cast<size_t>(c.group))) << c.name;
-        EXPECT_EQ(culture->GetPrimaryTag().text, c.primary) << c.name;
-        EXPECT_EQ(culture->GetPrimaryTag().index, c.primaryIndex) << c.name;
+        EXPECT_EQ(culture->GetPrimaryTag().GetText(), c.primary) << c.name;
+        EXPECT_EQ(culture->GetPrimaryTag().GetIndex(), c.primaryIndex) << c.name;
         EXPECT_EQ(culture->IsValid(), c.group != 0) << c.name;
     }
     EXPECT_EQ(db.Find("ostran")->GetName(), "Ostran");
     EXPECT_EQ(db.Find("ostran")->GetKey(), "ostran");
     EXPECT_EQ(db.Find("ostran")->GetTokenId(), FindTokenId("ostran"));
-    EXPECT_EQ(db.GetByIndex(1)->GetUnionTag().text, "VEL");
-    EXPECT_EQ(db.GetByIndex(2)->GetUnionTag().text, "---");
+    EXPECT_EQ(db.GetByIndex(1)->GetUnionTag().GetText(), "VEL");
+    EXPECT_EQ(db.GetByIndex(2)->GetUnionTag().GetText(), "---");
     // A group's name finds no culture; look-ups are case-sensitive.
     EXPECT_EQ(db.Find("western"), nullptr);
     EXPECT_EQ(db.Find("Ostran"), nullptr);
@@ -89,7 +89,7 @@ TEST_F(CultureTest, BadEntriesAreSkippedWholeAndTheRestOfTheFileIsRead) {
          "southern = { tamsari = { } }\n");
     const CCultureDatabase& db = GetCultureDatabase();
     ASSERT_EQ(db.GetCount(), 3u);
-    EXPECT_EQ(db.Find("ostran")->GetPrimaryTag().text, "OST");
+    EXPECT_EQ(db.Find("ostran")->GetPrimaryTag().GetText(), "OST");
     EXPECT_EQ(db.Find("dravesh"), nullptr);
     EXPECT_EQ(db.Find("kellun"), nullptr);
     EXPECT_EQ(db.Find("orrhenic")->GetGroup(), db.GetByIndex(1));
@@ -106,7 +106,7 @@ TEST_F(CultureTest, ACultureReadTwiceIsFoundAsTheOneReadLast) {
     Load("a = { twin = { primary = OST } } b = { twin = { primary = TAM } }");
     const CCulture* twin = GetCultureDatabase().Find("twin");
     ASSERT_NE(twin, nullptr);
-    EXPECT_EQ(twin->GetPrimaryTag().text, "TAM");
+    EXPECT_EQ(twin->GetPrimaryTag().GetText(), "TAM");
     EXPECT_EQ(twin->GetGroup()->GetKey(), "b");
 }
 
@@ -136,8 +136,8 @@ TEST_F(CultureTest, TheNullGroupIsItsOwnClassAndOutlivesTheDatabase) {
 TEST_F(CultureTest, WithoutALookUpEveryTagIsTheEmptyTag) {
     SetCountryTagFinder(nullptr);
     Load("western = { union = VEL ostran = { primary = OST } }");
-    EXPECT_EQ(GetCultureDatabase().Find("ostran")->GetPrimaryTag().text, "---");
-    EXPECT_EQ(GetCultureDatabase().GetByIndex(1)->GetUnionTag().index, 0);
+    EXPECT_EQ(GetCultureDatabase().Find("ostran")->GetPrimaryTag().GetText(), "---");
+    EXPECT_EQ(GetCultureDatabase().GetByIndex(1)->GetUnionTag().GetIndex(), 0);
 }
 
 }  // namespace

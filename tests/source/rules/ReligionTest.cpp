@@ -110,7 +110,7 @@ TEST_F(ReligionTest, ALateReligionIsEnabledOnlyOnceItsDateIsSetAndANewGameDisabl
     EXPECT_TRUE(late->IsEnabled());
     EXPECT_EQ(late->GetEnabledDate().ToString(), "1530.2.1");
 
-    late->SetDefender(SCountryRef{"OST", 1});
+    late->SetDefender(CCountryTag("OST", 1));
     late->SetProvinceCount(7);
     early->SetEnabledDate(CKT7Date("1450.1.1"));
     db.ResetForNewGame();
@@ -126,13 +126,13 @@ TEST_F(ReligionTest, DefenderAndAnnexFactor) {
     CReligionDatabase& db = Load("g = { plain = { } other = { } loose = { annex = yes } }");
     CReligion* plain = db.Find("plain");
     struct STagCase {
-        SCountryRef tag;
+        CCountryTag tag;
         bool expected;
     };
-    for (const STagCase& c : {STagCase{{"---", 0}, false}, STagCase{{"XXX", 0}, false}, STagCase{{"XXX", 4}, false},
-                              STagCase{{"OST", 1}, true}}) {
+    for (const STagCase& c : {STagCase{CCountryTag("---", 0), false}, STagCase{CCountryTag("XXX", 0), false},
+                              STagCase{CCountryTag("XXX", 4), false}, STagCase{CCountryTag("OST", 1), true}}) {
         plain->SetDefender(c.tag);
-        EXPECT_EQ(plain->HasDefender(), c.expected) << c.tag.text << c.tag.index;
+        EXPECT_EQ(plain->HasDefender(), c.expected) << c.tag.GetText() << c.tag.GetIndex();
     }
     const CReligion* other = db.Find("other");
     const CReligion* loose = db.Find("loose");

@@ -44,7 +44,7 @@ protected:
             std::string upper(text.substr(0, 3));
             for (char& c : upper) c = UpperAscii(c);
             const auto it = tags.find(upper);
-            return it == tags.end() ? SCountryRef{} : SCountryRef{it->first, it->second};
+            return it == tags.end() ? CCountryTag() : CCountryTag(it->first, it->second);
         });
     }
     void TearDown() override { SetCountryTagFinder(nullptr); }
