@@ -48,7 +48,9 @@ void CBitmap::Reset() {
     m_pixels.shrink_to_fit();
 }
 
-void CBitmap::Clear() { Reset(); }
+void CBitmap::Empty() { Reset(); }
+
+void CBitmap::Clear() { std::fill(m_pixels.begin(), m_pixels.end(), uint8_t(0)); }
 
 bool CBitmap::Refuse(const CReport& report, int32_t line, const std::string& text) {
     Reset();
@@ -66,8 +68,7 @@ bool CBitmap::LoadFile(const std::string& path, const CReport& report) {
     }
 }
 
-bool CBitmap::Load(CFile& file, const CReport& report) {
-    std::vector<uint8_t> bytes;
+bool CBitmap::ReadFileBytes(CFile& file, std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> block(65536);
     try {
         for (;;) {
@@ -76,81 +77,182 @@ bool CBitmap::Load(CFile& file, const CReport& report) {
             bytes.insert(bytes.end(), block.begin(), block.begin() + count);
         }
     } catch (const CException&) {
-        return Refuse(report, 0, "Cannot read bitmap file " + file.GetName());
+        return false;
     }
+    return true;
+}
+
+bool CBitmap::Load(CFile& file, const CReport& report) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(file, bytes)) return Refuse(report, 0, "Cannot read bitmap file " + file.GetName());
     return LoadBytes(bytes.data(), bytes.size(), report);
 }
 
-bool CBitmap::LoadBytes(const uint8_t* data, size_t size, const CReport& report) {
-    m_message.clear();
-    if (data == nullptr || size < size_t(kFileHeaderSize)) return Refuse(report, 0, "Bitmap file is too short.");
+bool CBitmap::Reload(CFile& file, const CReport& report) {
+    Empty();
+    return Load(file, report);
+}
+
+namespace {
+
+// A refusal: the message, and the source line it is reported under (0: kept
+// as the last message only).
+struct SRefusal {
+    int32_t line = 0;
+    std::string text;
+};
+
+bool CheckHeader(const uint8_t* data, size_t size, CBitmap::SHeader& header, SRefusal& refusal) {
+    auto refuse = [&](int32_t line, std::string text) {
+        refusal = {line, std::move(text)};
+        return false;
+    };
+    if (data == nullptr || size < size_t(CBitmap::kFileHeaderSize)) return refuse(0, "Bitmap file is too short.");
     if (ReadLittleU16(data) != kBitmapType)
-        return Refuse(report, kHeaderMessageLine, "Attempting to load an illegal bitmap-type with a corrupt header.");
-    if (size < size_t(kHeaderBytes)) return Refuse(report, 0, "Bitmap information header is too short.");
+        return refuse(CBitmap::kHeaderMessageLine, "Attempting to load an illegal bitmap-type with a corrupt header.");
+    if (size < size_t(kHeaderBytes)) return refuse(0, "Bitmap information header is too short.");
 
     uint32_t pixelOffset = ReadLittleU32(data + 10);
     int32_t width = ReadLittleI32(data + 18);
     int32_t height = ReadLittleI32(data + 22);
     int32_t bits = ReadLittleU16(data + 28);
     uint32_t compression = ReadLittleU32(data + 30);
-    uint32_t colorsUsed = ReadLittleU32(data + 46);
 
     if (bits != 1 && bits != 8 && bits != 16 && bits != 24)
-        return Refuse(report, kDepthMessageLine, "We do not support bitdepth at " + std::to_string(bits));
-    if (compression > 1) return Refuse(report, 0, "Bitmap compression " + std::to_string(compression) + " is not supported.");
-    if (compression == 1 && bits != 8) return Refuse(report, 0, "Run-length coding needs an 8-bit bitmap.");
+        return refuse(CBitmap::kDepthMessageLine, "We do not support bitdepth at " + std::to_string(bits));
+    if (compression > 1) return refuse(0, "Bitmap compression " + std::to_string(compression) + " is not supported.");
+    if (compression == 1 && bits != 8) return refuse(0, "Run-length coding needs an 8-bit bitmap.");
     // A negative height stores the rows top-down (uncoded pictures only).
     bool topDown = height < 0;
     int64_t rows = topDown ? -int64_t(height) : height;
-    if (width <= 0 || rows == 0 || (topDown && compression != 0))
-        return Refuse(report, 0, "Bitmap size is invalid.");
-    if (int64_t(width) * rows > kMaxPixels) return Refuse(report, 0, "Bitmap is too large.");
+    if (width <= 0 || rows == 0 || (topDown && compression != 0)) return refuse(0, "Bitmap size is invalid.");
+    if (int64_t(width) * rows > CBitmap::kMaxPixels) return refuse(0, "Bitmap is too large.");
     if (pixelOffset < uint32_t(kHeaderBytes) || pixelOffset > size)
-        return Refuse(report, 0, "Bitmap pixel offset lies outside the file.");
+        return refuse(0, "Bitmap pixel offset lies outside the file.");
 
-    int32_t bytesPerPixel = bits == 1 ? 1 : bits / 8;
     int64_t fileStride = FileStride(width, bits);
     if (compression == 0 && int64_t(size - pixelOffset) < fileStride * rows)
-        return Refuse(report, 0, "Bitmap pixel data is truncated.");
+        return refuse(0, "Bitmap pixel data is truncated.");
     // Run-length data of a real picture takes at least a byte or two per run
     // of 255 pixels; a few bytes claiming a huge picture are refused before
     // its buffer is made.
-    if (compression == 1 && int64_t(width) * rows > std::max<int64_t>(65536, int64_t(size - pixelOffset) * kRleRatio))
-        return Refuse(report, 0, "Bitmap run-length data is too short for its size.");
+    if (compression == 1 && int64_t(width) * rows > std::max<int64_t>(65536, int64_t(size - pixelOffset) * CBitmap::kRleRatio))
+        return refuse(0, "Bitmap run-length data is too short for its size.");
+
+    header.width = width;
+    header.height = static_cast<int32_t>(rows);
+    header.bits = bits;
+    header.bytesPerPixel = bits == 1 ? 1 : bits / 8;
+    header.topDown = topDown;
+    header.runLength = compression == 1;
+    header.pixelOffset = pixelOffset;
+    header.colorsUsed = ReadLittleU32(data + 46);
+    return true;
+}
+
+}  // namespace
+
+bool CBitmap::ReadHeader(const uint8_t* data, size_t size, SHeader& header, const CReport& report,
+                         std::string* message) {
+    SRefusal refusal;
+    if (CheckHeader(data, size, header, refusal)) return true;
+    if (message) *message = refusal.text;
+    if (report && refusal.line != 0) report(refusal.line, refusal.text);
+    return false;
+}
+
+bool CBitmap::LoadBytes(const uint8_t* data, size_t size, const CReport& report) {
+    m_message.clear();
+    SHeader header;
+    SRefusal refusal;
+    if (!CheckHeader(data, size, header, refusal)) return Refuse(report, refusal.line, refusal.text);
 
     Reset();
-    m_width = width;
-    m_height = static_cast<int32_t>(rows);
-    m_bits = bits;
-    m_bytesPerPixel = bytesPerPixel;
-    m_stride = static_cast<int32_t>(MemoryStride(width, bytesPerPixel));
-    m_colorCount = static_cast<int32_t>(colorsUsed);
+    m_width = header.width;
+    m_height = header.height;
+    m_bits = header.bits;
+    m_bytesPerPixel = header.bytesPerPixel;
+    m_stride = static_cast<int32_t>(MemoryStride(header.width, header.bytesPerPixel));
+    m_colorCount = static_cast<int32_t>(header.colorsUsed);
     m_pixels.assign(size_t(m_stride) * m_height, 0);
+    std::string message;
+    if (!Decode(data, size, header, m_pixels.data(), m_stride, message)) return Refuse(report, 0, message);
+    return true;
+}
 
-    if (compression == 1) return DecodeRle(data, size, pixelOffset, report);
+bool CBitmap::ReadPixels(CFile& file, uint8_t* destination, size_t destinationSize, int64_t destinationStride,
+                         const CReport& report) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(file, bytes)) {
+        m_message = "Cannot read bitmap file " + file.GetName();
+        return false;
+    }
+    return ReadPixels(bytes.data(), bytes.size(), destination, destinationSize, destinationStride, report);
+}
 
+bool CBitmap::ReadPixels(const uint8_t* data, size_t size, uint8_t* destination, size_t destinationSize,
+                         int64_t destinationStride, const CReport& report) {
+    m_message.clear();
+    SHeader header;
+    SRefusal refusal;
+    if (!CheckHeader(data, size, header, refusal)) {
+        m_message = refusal.text;
+        if (report && refusal.line != 0) report(refusal.line, refusal.text);
+        return false;
+    }
+    // Rows must not overlap, and the last row must end inside the buffer.
+    const int64_t rowBytes = header.RowBytes();
+    std::string problem;
+    if (destination == nullptr) {
+        problem = "Bitmap pixels have no buffer to go to.";
+    } else if (destinationStride < rowBytes) {
+        problem = "Bitmap row stride " + std::to_string(destinationStride) + " is below the " +
+                  std::to_string(rowBytes) + " bytes of a row.";
+    } else if (rowBytes > int64_t(destinationSize) ||
+               int64_t(header.height - 1) > (int64_t(destinationSize) - rowBytes) / destinationStride) {
+        problem = "Bitmap pixels do not fit the buffer of " + std::to_string(destinationSize) + " bytes.";
+    }
+    if (!problem.empty()) {
+        m_message = problem;
+        if (report) report(kReadPixelsMessageLine, problem);
+        return false;
+    }
+    if (!Decode(data, size, header, destination, destinationStride, m_message)) return false;
+    return true;
+}
+
+bool CBitmap::Decode(const uint8_t* data, size_t size, const SHeader& header, uint8_t* destination, int64_t stride,
+                     std::string& message) {
+    if (header.runLength) return DecodeRle(data, size, header, destination, stride, message);
+    const int64_t fileStride = FileStride(header.width, header.bits);
+    const int64_t rows = header.height;
     for (int64_t fileRow = 0; fileRow < rows; ++fileRow) {
-        const uint8_t* source = data + pixelOffset + fileRow * fileStride;
-        int64_t row = topDown ? fileRow : rows - 1 - fileRow;
-        uint8_t* target = m_pixels.data() + row * m_stride;
-        if (bits == 1) {
-            for (int32_t x = 0; x < width; ++x) target[x] = (source[x >> 3] >> (7 - (x & 7))) & 1;
+        const uint8_t* source = data + header.pixelOffset + fileRow * fileStride;
+        int64_t row = header.topDown ? fileRow : rows - 1 - fileRow;
+        uint8_t* target = destination + row * stride;
+        if (header.bits == 1) {
+            for (int32_t x = 0; x < header.width; ++x) target[x] = (source[x >> 3] >> (7 - (x & 7))) & 1;
         } else {
-            std::copy(source, source + int64_t(width) * bytesPerPixel, target);
+            std::copy(source, source + header.RowBytes(), target);
         }
     }
     return true;
 }
 
-bool CBitmap::DecodeRle(const uint8_t* data, size_t size, size_t offset, const CReport& report) {
+bool CBitmap::DecodeRle(const uint8_t* data, size_t size, const SHeader& header, uint8_t* destination,
+                        int64_t stride, std::string& message) {
     // Position: column x of row `row` counted from the bottom of the picture.
     int64_t x = 0;
     int64_t row = 0;
     auto put = [&](uint8_t value) {
-        if (x >= 0 && x < m_width && row < m_height) m_pixels[size_t(m_height - 1 - row) * m_stride + x] = value;
+        if (x >= 0 && x < header.width && row < header.height) destination[(header.height - 1 - row) * stride + x] = value;
         ++x;
     };
-    size_t at = offset;
+    auto truncated = [&] {
+        message = "Bitmap run-length data is truncated.";
+        return false;
+    };
+    size_t at = header.pixelOffset;
     while (at + 1 < size) {
         uint8_t count = data[at++];
         uint8_t code = data[at++];
@@ -166,21 +268,21 @@ bool CBitmap::DecodeRle(const uint8_t* data, size_t size, size_t offset, const C
             case 1:
                 return true;
             case 2:
-                if (at + 2 > size) return Refuse(report, 0, "Bitmap run-length data is truncated.");
+                if (at + 2 > size) return truncated();
                 x += data[at];
                 row += data[at + 1];
                 at += 2;
                 break;
             default: {
                 size_t length = code + (code & 1);
-                if (at + code > size) return Refuse(report, 0, "Bitmap run-length data is truncated.");
+                if (at + code > size) return truncated();
                 for (size_t i = 0; i < code; ++i) put(data[at + i]);
                 at = std::min(size, at + length);
                 break;
             }
         }
     }
-    return Refuse(report, 0, "Bitmap run-length data is truncated.");
+    return truncated();
 }
 
 uint32_t CBitmap::GetRgb(int32_t x, int32_t y) const {

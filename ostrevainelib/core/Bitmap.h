@@ -21,6 +21,10 @@
 // than 1, 8, 16 or 24, and "Attempting to load an illegal bitmap-type with a
 // corrupt header." (line 169) for a file without the "BM" type. Other refusals
 // (a short or inconsistent file, an unknown compression) report under line 0.
+//
+// ReadPixels decodes a file into a buffer the caller owns, at the caller's
+// row stride (textures read a picture into a larger, padded buffer); the
+// picture itself is left as it was.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +38,8 @@ public:
 
     static constexpr int32_t kDepthMessageLine = 115;
     static constexpr int32_t kHeaderMessageLine = 169;
+    // ReadPixels refused a stride or buffer the rows do not fit.
+    static constexpr int32_t kReadPixelsMessageLine = 180;
     static constexpr int32_t kFileHeaderSize = 14;
     static constexpr int32_t kInfoHeaderSize = 40;
     // Refuse pictures larger than this many pixels (a corrupt header must not
@@ -42,6 +48,20 @@ public:
     // A run-length picture may hold at most this many pixels per data byte
     // (beyond 65,536 pixels).
     static constexpr int64_t kRleRatio = 256;
+
+    // What a file's headers say, checked against the file's bytes.
+    struct SHeader {
+        int32_t width = 0;
+        int32_t height = 0;  // rows; always positive
+        int32_t bits = 0;    // 1, 8, 16 or 24
+        int32_t bytesPerPixel = 0;  // in memory: 1 also for 1-bit pictures
+        bool topDown = false;
+        bool runLength = false;
+        uint32_t pixelOffset = 0;
+        uint32_t colorsUsed = 0;
+        // Bytes of one row in memory before padding: width x bytes per pixel.
+        int64_t RowBytes() const { return int64_t(width) * bytesPerPixel; }
+    };
 
     CBitmap() = default;
     // A new picture of 8, 16, 24 or 32 bits, every byte 0. Any other depth
@@ -54,6 +74,22 @@ public:
     // Opens path as a binary disc file; a missing file answers false with a
     // message.
     bool LoadFile(const std::string& path, const CReport& report = {});
+    // Empties the picture and loads the file again.
+    bool Reload(CFile& file, const CReport& report = {});
+
+    // Reads and checks a file's headers; false (with a message, as Load
+    // reports it) when the file would be refused.
+    static bool ReadHeader(const uint8_t* data, size_t size, SHeader& header, const CReport& report = {},
+                           std::string* message = nullptr);
+    // Decodes a whole file's pixels into destination, top row first, each row
+    // destinationStride bytes after the one before; bytes beyond a row's
+    // pixels (and pixels a run-length file skips) are not touched. A stride
+    // below the row's bytes, or a buffer too small for the rows, is refused.
+    // The picture is unchanged; false and a message when refused.
+    bool ReadPixels(const uint8_t* data, size_t size, uint8_t* destination, size_t destinationSize,
+                    int64_t destinationStride, const CReport& report = {});
+    bool ReadPixels(CFile& file, uint8_t* destination, size_t destinationSize, int64_t destinationStride,
+                    const CReport& report = {});
 
     // The file bytes: 54 header bytes (pixel offset 54, no colour table),
     // rows bottom-up, each padded with zero bytes to a multiple of 4.
@@ -90,12 +126,20 @@ public:
     std::vector<uint8_t>& GetPixels() { return m_pixels; }
     // Empties the picture (0 x 0, no pixels): a picture refused by its user
     // must answer like a missing one, not like one of index 0 everywhere.
+    void Empty();
+    // Sets every pixel byte to 0; the size stays.
     void Clear();
 
 private:
     void Reset();
     bool Refuse(const CReport& report, int32_t line, const std::string& text);
-    bool DecodeRle(const uint8_t* data, size_t size, size_t offset, const CReport& report);
+    // Decodes the pixels of a checked file into destination; false when run-
+    // length data ends early (message set).
+    static bool Decode(const uint8_t* data, size_t size, const SHeader& header, uint8_t* destination, int64_t stride,
+                       std::string& message);
+    static bool DecodeRle(const uint8_t* data, size_t size, const SHeader& header, uint8_t* destination,
+                          int64_t stride, std::string& message);
+    static bool ReadFileBytes(CFile& file, std::vector<uint8_t>& bytes);
 
     int32_t m_width = 0;
     int32_t m_height = 0;

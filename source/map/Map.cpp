@@ -254,11 +254,11 @@ bool CMap::LoadBitmap(const std::string& path, CBitmap& bitmap, const char* what
 }
 
 void CMap::LoadProvinceBitmap() {
-    m_provinceBitmap->Clear();
+    m_provinceBitmap->Empty();
     if (LoadBitmap(m_provincesPath, *m_provinceBitmap, "province") && m_provinceBitmap->GetBitsPerPixel() != 24) {
         LogLine(LOG_ERROR, "map", 458) << "The province bitmap " << m_provincesPath << " has "
                                        << m_provinceBitmap->GetBitsPerPixel() << " bits per pixel, not 24; not used\n";
-        m_provinceBitmap->Clear();
+        m_provinceBitmap->Empty();
     }
     m_width = m_provinceBitmap->GetWidth();
     m_height = m_provinceBitmap->GetHeight();
@@ -270,18 +270,18 @@ void RequireIndexBitmap(CBitmap& bitmap, const std::string& path) {
     if (bitmap.IsEmpty() || bitmap.GetBitsPerPixel() == 8) return;
     LogLine(LOG_ERROR, "map", 470) << "The bitmap " << path << " has " << bitmap.GetBitsPerPixel()
                                    << " bits per pixel, not 8; not used\n";
-    bitmap.Clear();
+    bitmap.Empty();
 }
 }  // namespace
 
 void CMap::LoadRiverBitmap() {
-    m_riverBitmap->Clear();
+    m_riverBitmap->Empty();
     LoadBitmap(m_riversPath, *m_riverBitmap, "river");
     RequireIndexBitmap(*m_riverBitmap, m_riversPath);
 }
 
 void CMap::LoadTerrainBitmap() {
-    m_terrainBitmap->Clear();
+    m_terrainBitmap->Empty();
     LoadBitmap(m_terrainPath, *m_terrainBitmap, "terrain");
     RequireIndexBitmap(*m_terrainBitmap, m_terrainPath);
     const CBitmap& bitmap = *m_terrainBitmap;
@@ -295,7 +295,7 @@ void CMap::LoadTerrainBitmap() {
 }
 
 void CMap::LoadTopologyBitmap() {
-    m_topologyBitmap->Clear();
+    m_topologyBitmap->Empty();
     LoadBitmap(m_topologyPath, *m_topologyBitmap, "topology");
     RequireIndexBitmap(*m_topologyBitmap, m_topologyPath);
 }

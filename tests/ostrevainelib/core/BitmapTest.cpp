@@ -238,10 +238,10 @@ TEST(BitmapTest, MadePicturesStartCleared) {
     EXPECT_EQ(illegal.GetLastMessage(), "Illegal bitdepth");
 }
 
-TEST(BitmapTest, ClearEmptiesThePicture) {
+TEST(BitmapTest, EmptyEmptiesThePicture) {
     CBitmap bitmap(4, 2, 24);
     bitmap.SetRgb(1, 1, 0x123456);
-    bitmap.Clear();
+    bitmap.Empty();
     EXPECT_TRUE(bitmap.IsEmpty());
     EXPECT_EQ(bitmap.GetWidth(), 0);
     EXPECT_EQ(bitmap.GetHeight(), 0);
@@ -249,4 +249,98 @@ TEST(BitmapTest, ClearEmptiesThePicture) {
     EXPECT_FALSE(bitmap.Contains(0, 0));
     EXPECT_EQ(bitmap.GetIndex(1, 1), 0);
     EXPECT_EQ(bitmap.GetRgb(1, 1), 0u);
+}
+
+TEST(BitmapTest, ClearZeroesThePixelsAndKeepsTheSize) {
+    CBitmap bitmap(3, 2, 24);
+    bitmap.SetRgb(2, 1, 0xFFFFFF);
+    bitmap.SetRgb(0, 0, 0x010203);
+    bitmap.Clear();
+    EXPECT_EQ(bitmap.GetWidth(), 3);
+    EXPECT_EQ(bitmap.GetHeight(), 2);
+    EXPECT_EQ(bitmap.GetPixels(), Bytes(24, 0));
+}
+
+// A 3 x 2 picture of 24 bits read into a caller's buffer with rows 16 bytes
+// apart: rows top first, the bytes behind each row's 9 untouched.
+TEST(BitmapTest, ReadPixelsFillsACallersBufferAtItsStride) {
+    CBitmap made(3, 2, 24);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 3; ++x) made.SetRgb(x, y, uint32_t(0x102030 + y * 0x40 + x));
+    Bytes file = made.SaveToBytes();
+
+    CBitmap reader(1, 1, 8);
+    Bytes buffer(32, 0xEE);
+    ASSERT_TRUE(reader.ReadPixels(file.data(), file.size(), buffer.data(), buffer.size(), 16));
+    Bytes expected = {0x30, 0x20, 0x10, 0x31, 0x20, 0x10, 0x32, 0x20, 0x10, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,
+                      0x70, 0x20, 0x10, 0x71, 0x20, 0x10, 0x72, 0x20, 0x10, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(buffer, expected);
+    // The reading picture is left as it was.
+    EXPECT_EQ(reader.GetWidth(), 1);
+    EXPECT_EQ(reader.GetBitsPerPixel(), 8);
+
+    // Run-length files go through the same decoder; skipped pixels stay.
+    Bytes rle = Header(4, 2, 8, 1) + Bytes{4, 5, 0, 0, 0, 2, 1, 0, 2, 6, 0, 1};
+    Bytes indices(16, 0xEE);
+    ASSERT_TRUE(reader.ReadPixels(rle.data(), rle.size(), indices.data(), indices.size(), 8));
+    EXPECT_EQ(indices, (Bytes{0xEE, 6, 6, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 5, 5, 5, 5, 0xEE, 0xEE, 0xEE, 0xEE}));
+}
+
+TEST(BitmapTest, ReadPixelsRefusesAStrideOrBufferTheRowsDoNotFit) {
+    CBitmap made(3, 2, 24);
+    Bytes file = made.SaveToBytes();
+    struct SCase {
+        const char* name;
+        int64_t stride;
+        size_t size;
+    };
+    const SCase cases[] = {
+        {"stride below the row", 8, 64},
+        {"negative stride", -1, 64},
+        {"buffer one byte short", 16, 24},
+        {"buffer below one row", 9, 8},
+    };
+    for (const SCase& c : cases) {
+        SReportLog log;
+        CBitmap reader;
+        Bytes buffer(c.size, 0xEE);
+        EXPECT_FALSE(reader.ReadPixels(file.data(), file.size(), buffer.data(), buffer.size(), c.stride, log.Report()))
+            << c.name;
+        EXPECT_EQ(buffer, Bytes(c.size, 0xEE)) << c.name;
+        ASSERT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_EQ(log.lines[0].first, CBitmap::kReadPixelsMessageLine) << c.name;
+        EXPECT_EQ(log.lines[0].second, reader.GetLastMessage()) << c.name;
+    }
+    SReportLog log;
+    CBitmap reader;
+    Bytes buffer(64, 0);
+    EXPECT_FALSE(reader.ReadPixels(file.data(), file.size(), buffer.data(), buffer.size(), 8, log.Report()));
+    EXPECT_EQ(reader.GetLastMessage(), "Bitmap row stride 8 is below the 9 bytes of a row.");
+    // A 32-bit file is refused with the depth line, as Load refuses it.
+    Bytes deep = Header(1, 1, 32) + Bytes{0, 0, 0, 0};
+    SReportLog depth;
+    EXPECT_FALSE(reader.ReadPixels(deep.data(), deep.size(), buffer.data(), buffer.size(), 4, depth.Report()));
+    ASSERT_EQ(depth.lines.size(), 1u);
+    EXPECT_EQ(depth.lines[0].first, CBitmap::kDepthMessageLine);
+}
+
+TEST(BitmapTest, ReloadReplacesThePicture) {
+    CBitmap first(2, 1, 8);
+    first.SetIndex(1, 0, 7);
+    Bytes bytes = first.SaveToBytes();
+    CBlob blob;
+    blob.Append(bytes.data(), bytes.size());
+    CMemoryFile file(blob, false);
+    CBitmap bitmap(5, 5, 24);
+    ASSERT_TRUE(bitmap.Reload(file));
+    EXPECT_EQ(bitmap.GetWidth(), 2);
+    EXPECT_EQ(bitmap.GetBitsPerPixel(), 8);
+    EXPECT_EQ(bitmap.GetIndex(1, 0), 7);
+    // A broken file leaves the empty picture.
+    Bytes broken = {'B', 'M'};
+    CBlob brokenBlob;
+    brokenBlob.Append(broken.data(), broken.size());
+    CMemoryFile brokenFile(brokenBlob, false);
+    EXPECT_FALSE(bitmap.Reload(brokenFile));
+    EXPECT_TRUE(bitmap.IsEmpty());
 }
