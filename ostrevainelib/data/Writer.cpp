@@ -372,3 +372,21 @@ void CWriter::WriteIntList(int32_t keyId, const std::vector<int32_t>& list) {
     }
     EndBlock();
 }
+
+void CWriter::WriteFixedPointList(int32_t keyId, const std::vector<CFixedPoint>& list) {
+    if (list.empty()) return;
+    WriteKey(keyId);
+    BeginBlock();
+    WriteIndent();
+    for (const CFixedPoint value : list) {
+        CToken token;
+        if (IsBinary()) {
+            token.SetInt(value.GetRaw());
+        } else {
+            token.SetFixedPoint(value);
+        }
+        WriteValue(token);
+        if (!IsBinary()) WriteToken(TOKEN_SPACE);
+    }
+    EndBlock();
+}

@@ -94,6 +94,9 @@ public:
     // Nothing at all for an empty list; otherwise key={, the integers each
     // followed (in text mode) by one blank, and the closing brace.
     void WriteIntList(int32_t keyId, const std::vector<int32_t>& list);
+    // The same for fixed-point values: the decimal text (1.500) each followed
+    // by one blank in text mode, raw thousandths one after the other in binary.
+    void WriteFixedPointList(int32_t keyId, const std::vector<CFixedPoint>& list);
 
 private:
     void WriteLineBreak();

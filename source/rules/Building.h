@@ -59,6 +59,11 @@ public:
     bool NeedsConfirmation() const { return m_confirm; }
     float GetRating() const { return m_rating; }
 
+    // The average year of the last technology level read that allows the
+    // building; 9999 (never) until a level names it.
+    int32_t GetAvailabilityYear() const { return m_availabilityYear; }
+    void SetAvailabilityYear(int32_t year) { m_availabilityYear = year; }
+
     int32_t GetProvinceCount() const { return m_provinceCount; }
     void ResetProvinceCount() { m_provinceCount = 0; }
     void IncrementProvinceCount() { ++m_provinceCount; }
@@ -126,6 +131,7 @@ private:
     std::vector<std::string> m_manufactoryGoodsNames;
     std::vector<const CTradeGoods*> m_manufactoryGoods;
     bool m_confirm = false;
+    int32_t m_availabilityYear = 9999;
 };
 
 // The shared stand-in for "no building": named "nobuilding", index 0.

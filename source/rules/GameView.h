@@ -1,8 +1,9 @@
 #pragma once
-// The narrow, read-only view through which the rules read countries and
-// provinces: modifier ratings, modifier texts and province modifiers ask
-// these interfaces for the few facts they need. The country and province
-// classes implement them; tests use a fake.
+// The narrow, read-only views through which the rules read countries,
+// provinces and the running game: modifier ratings, modifier texts, province
+// modifiers and technology costs ask these interfaces for the few facts they
+// need. The country, province and game-state classes implement them; tests
+// use fakes.
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,9 @@
 class CModifier;
 class CCulture;
 class CCultureGroup;
+class CKT7Date;
+class CTechnologyGroup;
+class CTechnologyStatus;
 
 class CCountryView {
 public:
@@ -59,6 +63,13 @@ public:
     // The primary culture and its group; compared by identity only.
     virtual const CCulture* GetPrimaryCulture() const = 0;
     virtual const CCultureGroup* GetPrimaryCultureGroup() const = 0;
+
+    // The technology group (the null group when the country has none), the
+    // unit type (a technology group's keyword id, which the unit types it may
+    // build carry) and the country's own technology.
+    virtual const CTechnologyGroup& GetTechnologyGroup() const = 0;
+    virtual int32_t GetUnitType() const = 0;
+    virtual const CTechnologyStatus& GetTechnology() const = 0;
 };
 
 class CProvinceView {
@@ -84,3 +95,41 @@ public:
     // province of another owner; plus 1 without any neighbouring land.
     virtual int32_t GetFrontierValue() const = 0;
 };
+
+class CGameStateView {
+public:
+    virtual ~CGameStateView() = default;
+
+    // The date of the running game.
+    virtual const CKT7Date& GetCurrentDate() const = 0;
+    // The index of the country played at this machine; -1 for none.
+    virtual int32_t GetPlayerCountryIndex() const { return -1; }
+    // No human plays the country of that index.
+    virtual bool IsComputerControlled(int32_t countryIndex) const { return countryIndex != GetPlayerCountryIndex(); }
+    // A gameplay option of the game's settings (EGameplayOption); 0, the
+    // normal choice, for every option the game does not set.
+    virtual int32_t GetGameplayOption(int32_t) const { return 0; }
+};
+
+// The gameplay options the rules read, by their place in the settings.
+enum EGameplayOption : int32_t {
+    // 1: history decides the rulers.
+    GAMEPLAY_RULER = 0,
+    // 2: no inflation changes.
+    GAMEPLAY_INFLATION = 6,
+};
+
+// Installs the running game's view (null: none); the caller keeps it alive
+// while it is installed.
+void SetGameStateView(const CGameStateView* view);
+const CGameStateView* GetGameStateView();
+// The running game's date; the program's default date (1.1.1) while no game
+// is installed.
+const CKT7Date& GetCurrentGameDate();
+// The local player's country index; -1 while no game is installed.
+int32_t GetPlayerCountryIndex();
+// Whether the country of that index is computer-run; every country is while
+// no game is installed.
+bool IsComputerControlled(int32_t countryIndex);
+// The running game's gameplay option; 0 while no game is installed.
+int32_t GetGameplayOption(int32_t option);

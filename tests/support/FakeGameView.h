@@ -1,14 +1,16 @@
 #pragma once
-// Settable stand-ins for the game's read-only views of a country and a
-// province: every fact starts at a neutral value and a test sets what it
-// needs. Build them after the modifier definitions, so that their modifiers
-// have every value.
+// Settable stand-ins for the game's read-only views of a country, a province
+// and the running game: every fact starts at a neutral value and a test sets
+// what it needs. Build them after the modifier definitions, so that their
+// modifiers have every value.
 #include <cstdint>
 #include <string>
 
 #include "core/FixedPoint.h"
 #include "rules/GameView.h"
+#include "rules/KT7Date.h"
 #include "rules/Modifier.h"
+#include "rules/Technology.h"
 
 class CFakeCountryView : public CCountryView {
 public:
@@ -39,6 +41,12 @@ public:
     bool HasTechnologyBlockadeFlag() const override { return technologyBlockadeFlag; }
     const CCulture* GetPrimaryCulture() const override { return primaryCulture; }
     const CCultureGroup* GetPrimaryCultureGroup() const override { return primaryCultureGroup; }
+    const CTechnologyGroup& GetTechnologyGroup() const override {
+        return technologyGroup ? *technologyGroup : *GetNullTechnologyGroup();
+    }
+    int32_t GetUnitType() const override { return unitType; }
+    // A test that asks for the technology sets it first.
+    const CTechnologyStatus& GetTechnology() const override { return *technology; }
 
     CModifier total;
     CFixedPoint landInterest{0}, navalInterest{0}, tradeInterest{0}, economicInterest{0}, colonialInterest{0};
@@ -50,6 +58,9 @@ public:
     bool technologyBlockadeFlag = false;
     const CCulture* primaryCulture = nullptr;
     const CCultureGroup* primaryCultureGroup = nullptr;
+    const CTechnologyGroup* technologyGroup = nullptr;
+    int32_t unitType = 0;
+    const CTechnologyStatus* technology = nullptr;
 };
 
 class CFakeProvinceView : public CProvinceView {
@@ -75,4 +86,17 @@ public:
     const CCultureGroup* cultureGroup = nullptr;
     bool overseas = false;
     int32_t frontierValue = 1;
+};
+
+// Installed while it lives: the running game's date is its date.
+class CFakeGameStateView : public CGameStateView {
+public:
+    explicit CFakeGameStateView(const CKT7Date& current) : date(current) { SetGameStateView(this); }
+    ~CFakeGameStateView() override { SetGameStateView(nullptr); }
+    CFakeGameStateView(const CFakeGameStateView&) = delete;
+    CFakeGameStateView& operator=(const CFakeGameStateView&) = delete;
+
+    const CKT7Date& GetCurrentDate() const override { return date; }
+
+    CKT7Date date;
 };

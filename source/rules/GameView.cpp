@@ -1,0 +1,36 @@
+#include "rules/GameView.h"
+
+#include "rules/KT7Date.h"
+
+namespace {
+
+const CGameStateView*& InstalledGameStateView() {
+    static const CGameStateView* view = nullptr;
+    return view;
+}
+
+}  // namespace
+
+void SetGameStateView(const CGameStateView* view) { InstalledGameStateView() = view; }
+
+const CGameStateView* GetGameStateView() { return InstalledGameStateView(); }
+
+const CKT7Date& GetCurrentGameDate() {
+    const CGameStateView* view = InstalledGameStateView();
+    return view ? view->GetCurrentDate() : GetDefaultDate();
+}
+
+int32_t GetPlayerCountryIndex() {
+    const CGameStateView* view = InstalledGameStateView();
+    return view ? view->GetPlayerCountryIndex() : -1;
+}
+
+bool IsComputerControlled(int32_t countryIndex) {
+    const CGameStateView* view = InstalledGameStateView();
+    return view ? view->IsComputerControlled(countryIndex) : true;
+}
+
+int32_t GetGameplayOption(int32_t option) {
+    const CGameStateView* view = InstalledGameStateView();
+    return view ? view->GetGameplayOption(option) : 0;
+}

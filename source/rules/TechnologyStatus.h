@@ -1,0 +1,76 @@
+#pragma once
+// A country's technology: the level reached in each table, the investment
+// gathered towards the next level of each, and (in the inherited members) the
+// best of every bonus its reached levels give, with every permission, unit
+// type, building and government type they unlock. The country owns it and
+// reads it through its view; the budget's technology sliders pay into it.
+//
+// Saved under the country's key "technology", one entry per table:
+//   land_tech={ 3 150.500 }
+#include <cstdint>
+#include <vector>
+
+#include "core/FixedPoint.h"
+#include "rules/Technology.h"
+
+class CCountryView;
+class CReader;
+class CWriter;
+
+class CTechnologyStatus : public CTechnology {
+public:
+    // Level 0 and no investment in every table of the technology database,
+    // no bonus. The country is read for its group, cities and modifiers.
+    explicit CTechnologyStatus(const CCountryView& country);
+    ~CTechnologyStatus() override;
+
+    // Table indexes outside the database give 0 (and change nothing).
+    int32_t GetLevel(int32_t table) const;
+    CFixedPoint GetInvestment(int32_t table) const;
+    void SetInvestment(int32_t table, CFixedPoint value);
+    // Stores the level, kept between 0 and the table's last level (logged
+    // when it had to be moved); the bonuses wait for RebuildBonuses.
+    void SetLevel(int32_t table, int32_t level);
+
+    // At or beyond the table's last level (always for a table without one).
+    bool IsMaxLevel(int32_t table) const;
+    // The level's average year minus the current game year.
+    int32_t GetYearsAhead(int32_t table, int32_t level) const;
+    // The cost of the level after the given one (-1: after the current one);
+    // 0 at the last level.
+    CFixedPoint GetLevelCost(int32_t table, int32_t level = -1) const;
+    // The cities' share of the cost: n / 8, below 8 cities from a table,
+    // a tenth of the part above 1.000, at least 0.500.
+    CFixedPoint GetCityCostFactor() const;
+    static CFixedPoint GetCityCostFactor(int32_t cities);
+
+    // Adds to the table's investment; when it reaches the cost of the next
+    // level (taken before the amount was added), pays the cost and gains that
+    // one level (never more per call). True when a level was gained. At the
+    // last level the investment keeps growing.
+    bool AddInvestment(int32_t table, CFixedPoint amount);
+    // Every level and investment back to 0.
+    void ResetProgress();
+    // Every investment times the factor (truncated: 0.001 by 0.500 is 0).
+    void ScaleInvestments(CFixedPoint factor);
+    // The bonuses of every level from 0 to the current one of each table.
+    void RebuildBonuses();
+
+    // One "<table>={ <level> <investment> }" line per table.
+    void WriteMembers(CWriter& writer) const override;
+    // A table's name reads its level and investment; other keys are level
+    // keys. A level outside the table is kept to it with a log line.
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+private:
+    // Reads "{ <whole number> <fixed value> }" up to its matching brace;
+    // false, with the problem recorded, when the two values are not there.
+    static bool ReadLevelBlock(CReader& reader, int32_t& level, CFixedPoint& investment);
+    // The level kept between 0 and the table's last one; logged when moved.
+    static int32_t ClampLevel(const CTechnologyTable& table, int32_t level);
+    bool HasTable(int32_t table) const;
+
+    std::vector<int32_t> m_levels;
+    std::vector<CFixedPoint> m_investments;
+    const CCountryView* m_country;
+};
