@@ -36,6 +36,16 @@ CToken ChannelToken(float value) {
     return token;
 }
 
+// A channel scaled to an integer of `bits` bits: x (2^bits - 1), truncated,
+// held to the range (a channel outside 0 .. 1 or not a number must not spill
+// into its neighbours).
+uint32_t ScaleChannel(float value, int32_t bits) {
+    const float top = float((uint32_t(1) << bits) - 1);
+    if (!(value > 0.0f)) return 0;
+    const float product = value * top;
+    return product >= top ? uint32_t(top) : static_cast<uint32_t>(product);
+}
+
 }  // namespace
 
 CColor::CColor(float red, float green, float blue, float alpha)
@@ -46,6 +56,26 @@ CColor::CColor(float red, float green, float blue, float alpha)
 void CColor::SetAlpha(float alpha) {
     m_alpha = alpha;
     UpdateWhite();
+}
+
+void CColor::CopyTo(SColorValue& value) const { value = {m_red, m_green, m_blue, m_alpha}; }
+
+uint32_t CColor::GetArgb() const {
+    return (ScaleChannel(m_alpha, 8) << 24) | (ScaleChannel(m_red, 8) << 16) | (ScaleChannel(m_green, 8) << 8) |
+           ScaleChannel(m_blue, 8);
+}
+
+uint32_t CColor::Pack(int32_t blueBits, int32_t greenBits, int32_t redBits, int32_t alphaBits) const {
+    const int32_t bits[] = {std::clamp(blueBits, 0, 16), std::clamp(greenBits, 0, 16), std::clamp(redBits, 0, 16),
+                            std::clamp(alphaBits, 0, 16)};
+    const float channels[] = {m_blue, m_green, m_red, m_alpha};
+    uint64_t packed = 0;
+    int32_t shift = 0;
+    for (int32_t i = 0; i < 4; ++i) {
+        packed |= uint64_t(ScaleChannel(channels[i], bits[i])) << shift;
+        shift += bits[i];
+    }
+    return static_cast<uint32_t>(packed);
 }
 
 void CColor::UpdateWhite() {

@@ -5,7 +5,19 @@
 // of 255, numbers from 0 to 1 fractions as written:
 //
 //   color = { 255 128 0 }        color = { 0.5 0.5 1 127 }
+#include <cstdint>
+
 #include "data/Persistent.h"
+
+// A colour as the device takes it: four floats, red, green, blue, alpha.
+struct SColorValue {
+    float red = 0.0f;
+    float green = 0.0f;
+    float blue = 0.0f;
+    float alpha = 0.0f;
+
+    bool operator==(const SColorValue&) const = default;
+};
 
 class CColor : public CPersistent {
 public:
@@ -20,6 +32,16 @@ public:
     // All four channels above 0.999.
     bool IsWhite() const { return m_white; }
     void SetAlpha(float alpha);
+
+    // The four channels in the order red, green, blue, alpha.
+    void CopyTo(SColorValue& value) const;
+    // The 32-bit device colour: alpha, red, green, blue from the high byte
+    // down, each channel x 255 truncated (held to 0 .. 255).
+    uint32_t GetArgb() const;
+    // The channels packed from the low bits up: blue, green, red, alpha, each
+    // x (2^bits - 1) truncated (held to its range), for display formats other
+    // than 8 bits a channel. Each count is held to 0 .. 16.
+    uint32_t Pack(int32_t blueBits, int32_t greenBits, int32_t redBits, int32_t alphaBits) const;
 
     // " { r g b [a] }" with each channel as its byte value (x 255, truncated);
     // alpha only when it is not exactly 1.

@@ -124,3 +124,28 @@ TEST(ColorTest, WrittenColoursReadBack) {
         }
     }
 }
+
+TEST(ColorTest, PacksIntoDeviceColours) {
+    struct SCase {
+        const char* name;
+        CColor color;
+        uint32_t argb;
+        uint32_t r5g6b5;    // Pack(5, 6, 5, 0)
+        uint32_t a1r5g5b5;  // Pack(5, 5, 5, 1)
+    };
+    const SCase cases[] = {
+        {"orange", CColor(1, 0.5f, 0, 1), 0xFFFF7F00u, (31u << 11) | (31u << 5), (1u << 15) | (31u << 10) | (15u << 5)},
+        {"white", CColor(), 0xFFFFFFFFu, 65535u, 0xFFFFu},
+        {"half alpha", CColor(0, 0, 1, 0.5f), 0x7F0000FFu, 31u, 31u},
+        // Channels outside 0 .. 1 stay in their own bits.
+        {"out of range", CColor(2, -1, 0, 1), 0xFFFF0000u, 31u << 11, (1u << 15) | (31u << 10)},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(c.color.GetArgb(), c.argb) << c.name;
+        EXPECT_EQ(c.color.Pack(5, 6, 5, 0), c.r5g6b5) << c.name;
+        EXPECT_EQ(c.color.Pack(5, 5, 5, 1), c.a1r5g5b5) << c.name;
+    }
+    SColorValue value;
+    CColor(0.25f, 0.5f, 0.75f, 1).CopyTo(value);
+    EXPECT_EQ(value, (SColorValue{0.25f, 0.5f, 0.75f, 1.0f}));
+}
