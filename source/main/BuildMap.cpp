@@ -39,7 +39,8 @@ bool BuildMap() {
 }
 
 void DestroyBuildMap() {
-    DestroyNativeTypeDatabase();
+    // The province templates hold the native types: the map goes first.
     DestroyHeadlessWorld();
     DestroyMap();
+    DestroyNativeTypeDatabase();
 }

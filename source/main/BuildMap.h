@@ -6,5 +6,6 @@
 // and start-up goes on without one (the native types still load). True when
 // the map was built.
 bool BuildMap();
-// Teardown: the native types, then the map.
+// Teardown: the map (whose province templates hold the native types), then
+// the native types.
 void DestroyBuildMap();

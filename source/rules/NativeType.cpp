@@ -64,9 +64,22 @@ CNullNativeType* GetNullNativeType() {
     return nullType;
 }
 
-void CNativeTypeDatabase::Load(CReader& reader, const CStamp& stamp) {
+void CNativeTypeDatabase::Restart(const CStamp& stamp) {
+    // The types below are freed next: the provinces they were stamped onto
+    // go back to the null type first, or they would be left holding freed
+    // types (a province the new file names again is stamped afresh).
+    if (stamp) {
+        for (CNativeType* type : GetEntries()) {
+            if (type == GetNullNativeType()) continue;
+            for (int32_t id : type->GetProvinces()) stamp(id, GetNullNativeType());
+        }
+    }
     Clear();
     AddUnowned(GetNullNativeType());
+}
+
+void CNativeTypeDatabase::Load(CReader& reader, const CStamp& stamp) {
+    Restart(stamp);
     CNativeTypeFile file(*this);
     file.Read(reader);
 
@@ -94,8 +107,7 @@ bool CNativeTypeDatabase::LoadFile(const std::string& path, const CStamp& stamp)
         reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
     } catch (const CFileException&) {
         LogLine(LOG_ERROR, "natives", 150) << "Could not open the natives file " << path << "\n";
-        Clear();
-        AddUnowned(GetNullNativeType());
+        Restart(stamp);
         return false;
     }
     Load(*reader, stamp);

@@ -60,12 +60,21 @@ public:
 
     // Empties the database, puts the null type first, reads the types in file
     // order, stamps their provinces (later types win) and dumps one setup
-    // line per type.
+    // line per type. The types of an earlier load are freed: the provinces
+    // they were stamped onto are stamped with the null type first, so the
+    // stamp given must reach the same provinces as the earlier one.
     void Load(CReader& reader, const CStamp& stamp);
     // Opens the file; a missing file logs on the Error channel and loads an
     // empty list (the null type alone). False when the file was missing.
     bool LoadFile(const std::string& path, const CStamp& stamp);
+
+private:
+    // Takes the loaded types back from their provinces, then empties the
+    // database down to the null type.
+    void Restart(const CStamp& stamp);
 };
 
 CNativeTypeDatabase* GetNativeTypeDatabase();
+// Frees the database and its types: whatever was stamped with them (the map's
+// province templates) must be gone first.
 void DestroyNativeTypeDatabase();

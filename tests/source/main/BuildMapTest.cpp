@@ -68,4 +68,25 @@ TEST_F(BuildMapTest, NativeTypesStampTheProvincesOfTheMap) {
     EXPECT_EQ(Errors(capture), std::vector<std::string>{"NativeType reedfolk lists province 7, which does not exist\n"});
 }
 
+// The natives read again over the same map, then the whole step torn down:
+// no province template may be left on a type the second load freed.
+TEST_F(BuildMapTest, ASecondLoadOfTheNativesLeavesNoTemplateOnAFreedType) {
+    SMicroMap m;
+    m.rows = {"AAAABBBB", "AAAABBBB"};
+    m.colours = {{'A', 0x0A0000}, {'B', 0x140000}};
+    m.maxProvinces = 3;
+    m.definitions = "h;h;h;h;h\r\n1;10;0;0;x\r\n2;20;0;0;x\r\n";
+    m.Write(m_dir);
+    ASSERT_TRUE(BuildMap());
+    CMap* map = GetMap();
+    m_dir.WriteFile("common/natives.txt", "hillclans = { provinces = { 1 } }\r\n");
+    GetNativeTypeDatabase()->LoadFile(m_dir / "common/natives.txt", [map](int32_t id, CNativeType* type) {
+        CProvinceTemplate* t = map->GetProvinceTemplate(id);
+        if (t) t->SetNativeType(type);
+        return t != nullptr;
+    });
+    EXPECT_EQ(map->GetProvinceTemplate(1)->GetNativeType()->GetName(), "hillclans");
+    EXPECT_EQ(map->GetProvinceTemplate(2)->GetNativeType()->GetName(), "noNativeType");
+}
+
 }  // namespace

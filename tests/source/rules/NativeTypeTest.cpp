@@ -101,6 +101,29 @@ TEST_F(NativeTypeTest, AProvinceOutsideTheMapIsReportedAndSkipped) {
     EXPECT_EQ(errors, expected);
 }
 
+// The types of an earlier load are freed by the next one: whatever they were
+// stamped onto is given the null type first, so nothing is left holding a
+// freed type, whether the next file names the province again or not.
+TEST_F(NativeTypeTest, AReloadTakesTheEarlierTypesBackFromTheirProvinces) {
+    const std::string first = "reedfolk = { provinces = { 1 2 } }\r\nhillclans = { provinces = { 3 } }\r\n";
+    Load(first);
+    Load("reedfolk = { provinces = { 1 } }\r\n");
+    const CNativeType* reedfolk = GetNativeTypeDatabase()->Find("reedfolk");
+    EXPECT_EQ(m_stamped[1], reedfolk);
+    for (int32_t id : {2, 3}) {
+        ASSERT_NE(m_stamped[id], nullptr);
+        EXPECT_EQ(m_stamped[id]->GetName(), "noNativeType") << id;
+    }
+
+    // A file gone at the next load takes them back as well.
+    Load(first);
+    EXPECT_FALSE(GetNativeTypeDatabase()->LoadFile(m_dir / "none.txt", [this](int32_t id, CNativeType* type) {
+        m_stamped[id] = type;
+        return true;
+    }));
+    for (int32_t id : {1, 2, 3}) EXPECT_EQ(m_stamped[id]->GetName(), "noNativeType") << id;
+}
+
 TEST_F(NativeTypeTest, AMissingFileLoadsTheNullTypeAlone) {
     CLogCapture capture;
     EXPECT_FALSE(GetNativeTypeDatabase()->LoadFile(m_dir / "none.txt", {}));
