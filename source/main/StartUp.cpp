@@ -16,6 +16,7 @@
 #include "data/Token.h"
 #include "gui/Application.h"
 #include "main/LoadDatabases.h"
+#include "rules/GraphicalCultureType.h"
 #include "main/StartSound.h"
 #include "platform/InstanceLock.h"
 #include "platform/LinuxCallStack.h"
@@ -157,9 +158,12 @@ void CStartUp::RunApplication(int32_t frames) {
 
 void CStartUp::SaveSettings() {
     try {
-        GetSettings().Save();
-    } catch (const CException&) {
-        // A settings file that cannot be written must not stop the shutdown.
+        GetSettings().Save(CSystemSettings::kFileName);
+    } catch (const CException& e) {
+        // A settings file that cannot be written must not stop the shutdown,
+        // but the person whose settings are lost is told where to look.
+        LogLine(LOG_ERROR, "main", 21) << "Could not save the settings to " << CSystemSettings::kFileName << ": "
+                                       << e.GetDescription() << "\n";
     }
 }
 
@@ -365,6 +369,8 @@ int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostr
     progress << "kt7game: defines read\n";
     startUp.InitApplication();
     InitSound();
+    // Before the databases: countries and native types name these types.
+    LoadGraphicalCultureTypes();
     LoadDatabases();
 
     startUp.RunApplication(options.frames);

@@ -105,7 +105,8 @@ public:
     // message (posted by the loop itself after frames frames when frames > 0).
     void RunApplication(int32_t frames = 0);
     CApplication* GetApplication() const { return m_application.get(); }
-    // Writes "settings.txt" back; a failure is ignored.
+    // Writes "settings.txt" back; a failure is logged on the Error channel
+    // with the file's name and the shutdown goes on.
     void SaveSettings();
     // Shuts the system down, removes the router, closes the log files, then
     // frees the text database, the keyword dictionary, the data-folder

@@ -15,6 +15,7 @@
 #include "rules/Settings.h"
 #include "source/main/GameDataCopy.h"
 #include "source/main/ProgramFixture.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "system/CallStack.h"
 #include "system/Log.h"
@@ -173,6 +174,32 @@ TEST_F(StartUpTest, ALogFileThatCannotBeCreatedStopsStartUp) {
     EXPECT_THROW(startUp.StartLogging(), CFileException);
     startUp.TearDown();
     EXPECT_TRUE(OpenFilesIn(dir.Path() / "logs").empty());
+}
+
+// A settings file that cannot be written does not stop the end, but is
+// reported with the file's name instead of passing for a good save.
+TEST_F(StartUpTest, ASettingsFileThatCannotBeWrittenIsLoggedWithItsName) {
+    const struct {
+        const char* what;
+        const char* blocker;  // a folder where a file must go
+    } cases[] = {
+        {"the temporary file cannot be made", "settings.txt.tmp"},
+        {"the file cannot be replaced", "settings.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.WriteFile(std::string(c.blocker) + "/blocker", "a folder where the file belongs");
+        CStartUp startUp;
+        startUp.StartSystem();
+        CLogCapture capture;
+        startUp.SaveSettings();
+        std::vector<std::string> errors;
+        for (const auto& line : capture.Lines())
+            if (line.channel == LOG_ERROR) errors.push_back(line.text);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Could not save the settings to settings.txt: ", 0), 0u) << errors[0];
+        std::filesystem::remove_all(dir.Path() / c.blocker);
+    }
 }
 
 TEST_F(StartUpTest, TheProgramRunsAndEndsWithZero) {
