@@ -50,9 +50,16 @@ void CMapRenderingOptions::WriteMembers(CWriter& writer) const {
 }
 
 void CMapRenderingOptions::ReadToken(CReader& reader, int32_t keyId) {
+    // The switches go through their setters, so their flag bits follow them
+    // at once: OnReadDone does not run after a block with an error in it.
+    bool on = false;
     switch (keyId) {
-        case KW_RENDERTREES: reader.ReadBool(m_renderTrees); break;
-        case KW_ONMAP: reader.ReadBool(m_onMap); break;
+        case KW_RENDERTREES:
+            if (reader.ReadBool(on)) SetRenderTrees(on);
+            break;
+        case KW_ONMAP:
+            if (reader.ReadBool(on)) SetOnMap(on);
+            break;
         case KW_SIMPLEWATER: reader.ReadBool(m_simpleWater); break;
         default: reader.SkipBlock(); break;
     }

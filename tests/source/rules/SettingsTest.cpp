@@ -145,6 +145,35 @@ TEST_F(SettingsTest, RenderSwitchesDriveTheirFlagBitsOnly) {
     }
 }
 
+// A bad value elsewhere in the block leaves the switches that were read
+// well, and their flag bits follow them all the same: the map draws no
+// trees when the file says renderTrees = no.
+TEST_F(SettingsTest, RenderFlagsFollowTheSwitchesInABlockWithErrors) {
+    const struct {
+        const char* block;
+        bool renderTrees;
+        bool onMap;
+        uint32_t flags;
+    } cases[] = {
+        {"renderTrees = no simpleWater = maybe", false, true, 0xFFFE},
+        {"simpleWater = maybe renderTrees = no onmap = no", false, false, 0xFFBE},
+        {"onmap = no renderTrees = { no }", true, false, 0xFFBF},
+        {"renderTrees = maybe onmap = no", true, false, 0xFFBF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        CLogCapture log;
+        WriteSettings(std::string("mapRenderingOptions = { ") + c.block + " }\n");
+        CSettings settings;
+        settings.ReadFile("settings.txt");
+        const CMapRenderingOptions& options = settings.GetMapRenderingOptions();
+        EXPECT_EQ(options.GetRenderTrees(), c.renderTrees);
+        EXPECT_EQ(options.GetOnMap(), c.onMap);
+        EXPECT_EQ(options.GetRenderFlags(), c.flags);
+        EXPECT_FALSE(log.Lines().empty());  // the bad value is reported
+    }
+}
+
 TEST(MapRenderingOptionsTest, SettersKeepFlagsInStep) {
     CMapRenderingOptions options;
     options.SetRenderTrees(false);
