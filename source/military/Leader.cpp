@@ -1,0 +1,74 @@
+#include "military/Leader.h"
+
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/Writer.h"
+#include "system/Log.h"
+
+namespace {
+
+int32_t g_leaderIdCounter = 1;
+
+// The type keywords in type order.
+constexpr int32_t kTypeKeywords[4] = {KW_GENERAL, KW_ADMIRAL, KW_CONQUISTADOR, KW_EXPLORER};
+
+void ReadDateText(CReader& reader, CKT7Date& date) {
+    std::string text;
+    if (reader.ReadString(text)) date.FromText(text);
+}
+
+}  // namespace
+
+CLeader::CLeader() { m_deathDate.SetYear(9999); }
+
+void CLeader::WriteMembers(CWriter& writer) const {
+    writer.WriteString(KW_NAME, m_name);
+    if (m_type >= 0 && m_type < 4) writer.WriteKeyword(KW_TYPE, kTypeKeywords[m_type]);
+    writer.WriteInt(KW_MANUEVER, m_manuever);
+    writer.WriteInt(KW_FIRE, m_fire);
+    writer.WriteInt(KW_SHOCK, m_shock);
+    writer.WriteInt(KW_SIEGE, m_siege);
+    if (m_activation.GetYear() > 1) writer.WriteString(KW_ACTIVATION, m_activation.ToString());
+    if (m_deathDate.GetYear() != 9999) writer.WriteString(KW_DEATH_DATE, m_deathDate.ToString());
+    if (!GetId().IsNull()) CReferenceObject::WriteMembers(writer);
+}
+
+void CLeader::Read(CReader& reader) {
+    CReferenceObject::Read(reader);
+    if (IsRegistered() || GetId().IsNull()) return;
+    SetId(GetId());
+    if (GetId().GetNumber() >= g_leaderIdCounter) g_leaderIdCounter = GetId().GetNumber() + 1;
+}
+
+void CLeader::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_NAME: reader.ReadString(m_name); return;
+        case KW_TYPE: {
+            const CToken& value = reader.GetValueToken();
+            for (int32_t i = 0; i < 4; ++i) {
+                if (value.IsType(kTypeKeywords[i])) {
+                    m_type = i;
+                    return;
+                }
+            }
+            LogLine(LOG_ERROR, "leader", 80)
+                << "unknown leader-type '" << value.GetString() << "' in file " << reader.GetFileName() << "\n";
+            reader.SkipBlock();
+            return;
+        }
+        case KW_RANK: reader.SkipBlock(); return;
+        case KW_SIEGE: reader.ReadInt(m_siege); return;
+        case KW_FIRE: reader.ReadInt(m_fire); return;
+        case KW_SHOCK: reader.ReadInt(m_shock); return;
+        case KW_MANUEVER: reader.ReadInt(m_manuever); return;
+        case KW_ACTIVATION: ReadDateText(reader, m_activation); return;
+        case KW_DEATH_DATE: ReadDateText(reader, m_deathDate); return;
+        default: CReferenceObject::ReadToken(reader, keyId); return;
+    }
+}
+
+void AssignLeaderId(CLeader& leader) { leader.SetId(CId(CLeader::kIdType, g_leaderIdCounter++)); }
+
+int32_t GetLeaderIdCounter() { return g_leaderIdCounter; }
+
+void SetLeaderIdCounter(int32_t counter) { g_leaderIdCounter = counter; }

@@ -1,0 +1,60 @@
+#pragma once
+// A leader: a named general, admiral, conquistador or explorer with four
+// skills. So far only its record: what a save holds of it (name, type, skills,
+// activation and death dates) and its id, read and written back. Leader ids
+// have the type 38 and their numbers come from one game-wide counter.
+#include <cstdint>
+#include <string>
+
+#include "data/ReferenceObject.h"
+#include "rules/KT7Date.h"
+
+class CReader;
+class CWriter;
+
+class CLeader : public CReferenceObject {
+public:
+    static constexpr int32_t kIdType = 38;
+
+    enum EType : int32_t { GENERAL = 0, ADMIRAL = 1, CONQUISTADOR = 2, EXPLORER = 3 };
+
+    // No name, a general with no skill, never activated, never dying (year 9999).
+    CLeader();
+
+    const std::string& GetName() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
+    int32_t GetType() const { return m_type; }
+    int32_t GetSiege() const { return m_siege; }
+    int32_t GetShock() const { return m_shock; }
+    int32_t GetFire() const { return m_fire; }
+    int32_t GetManuever() const { return m_manuever; }
+    const CKT7Date& GetActivationDate() const { return m_activation; }
+    const CKT7Date& GetDeathDate() const { return m_deathDate; }
+
+    // name, type (none outside the four), manuever, fire, shock, siege,
+    // activation (only after year 1), death_date (only before year 9999),
+    // then the id block (only for a non-null id).
+    void WriteMembers(CWriter& writer) const override;
+    // Reads the block, then, unless it is registered already, registers under
+    // the id read and moves the leader counter past it.
+    void Read(CReader& reader) override;
+    // The keys above; rank is passed over; an unknown type is logged and
+    // leaves the type as it was; any other key goes to the id reader.
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+private:
+    CKT7Date m_activation;
+    std::string m_name;
+    int32_t m_type = GENERAL;
+    int32_t m_siege = 0;
+    int32_t m_shock = 0;
+    int32_t m_fire = 0;
+    int32_t m_manuever = 0;
+    CKT7Date m_deathDate;
+};
+
+// Gives the leader the id (38, counter) and moves the counter on.
+void AssignLeaderId(CLeader& leader);
+// The number the next new leader gets (from 1).
+int32_t GetLeaderIdCounter();
+void SetLeaderIdCounter(int32_t counter);
