@@ -1,16 +1,20 @@
 // kt7bench: throughput of the data-file language on a generated 50 MB file
 // (fixed seed): text lexing alone, reading into objects, writing them as text,
 // and the binary token form (lexing and reading). Figures are MB/s of the
-// bytes read or written.
+// bytes read or written; after the table the run prints the binary/text
+// ratios of lexing, reading and writing (each form in MB/s of its own bytes).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchRecord.h"
 #include "DataGenerator.h"
@@ -120,6 +124,24 @@ void BM_ReadObjects(benchmark::State& state) {
     SetBytes(state, data.GetText().GetSize());
 }
 
+// Lexing, reading and building the objects, from memory (as the binary
+// form is read).
+void BM_ReadObjectsMemory(benchmark::State& state) {
+    if (!Prepare(state)) return;
+    const CBenchData& data = CBenchData::Get();
+    CBlob text = data.GetText();
+    size_t records = 0;
+    for (auto _ : state) {
+        CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(text, false)), "text");
+        CBenchFile objects;
+        objects.Read(reader);
+        records = objects.CountRecords();
+        benchmark::DoNotOptimize(records);
+    }
+    state.counters["records"] = static_cast<double>(records);
+    SetBytes(state, text.GetSize());
+}
+
 // Writing the objects as text into memory.
 void BM_WriteText(benchmark::State& state) {
     if (!Prepare(state)) return;
@@ -186,11 +208,65 @@ void BM_ReadBinary(benchmark::State& state) {
     SetBytes(state, binary.GetSize());
 }
 
+// The console table as usual, and at the end the binary/text ratios of the
+// figures that were run (the median of repetitions, when there are several).
+class CRatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, so that saved output stays plain.
+    CRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const auto rate = run.counters.find("bytes_per_second");
+            if (rate != run.counters.end()) m_rates[run.run_name.function_name].push_back(rate->second.value);
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const CBenchData& data = CBenchData::Get();
+        std::printf("\nText form %.1f MB, binary form %.1f MB (%.2f of the text)\n", data.GetText().GetSize() / 1e6,
+                    data.GetBinary().GetSize() / 1e6,
+                    static_cast<double>(data.GetBinary().GetSize()) / static_cast<double>(data.GetText().GetSize()));
+        std::printf("Binary/text ratios of the M/s above (2^20 bytes), each form counted in its own bytes:\n");
+        Ratio("lexing, binary / text from memory", "BM_LexBinary", "BM_LexTextMemory");
+        Ratio("lexing, binary / text from the file", "BM_LexBinary", "BM_LexTextFile");
+        Ratio("reading objects, binary / text from the file", "BM_ReadBinary", "BM_ReadObjects");
+        Ratio("reading objects, binary / text from memory", "BM_ReadBinary", "BM_ReadObjectsMemory");
+        Ratio("writing, binary / text", "BM_WriteBinary", "BM_WriteText");
+        std::fflush(stdout);
+    }
+
+private:
+    // The table's unit: bytes per second are shown in units of 2^20.
+    static constexpr double kMega = 1024.0 * 1024.0;
+
+    double Median(const std::string& name) const {
+        const auto found = m_rates.find(name);
+        if (found == m_rates.end() || found->second.empty()) return 0.0;
+        std::vector<double> values = found->second;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    void Ratio(const char* label, const std::string& binary, const std::string& text) const {
+        const double b = Median(binary);
+        const double t = Median(text);
+        if (b <= 0.0 || t <= 0.0) return;  // one of them was not run
+        std::printf("  %-46s %7.1f / %7.1f M/s = %.2f\n", label, b / kMega, t / kMega, b / t);
+    }
+
+    std::map<std::string, std::vector<double>> m_rates;
+};
+
 }  // namespace
 
 BENCHMARK(BM_LexTextFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LexTextMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadObjectsMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LexBinary)->Unit(benchmark::kMillisecond);
@@ -200,7 +276,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,7 +7,10 @@
 
 namespace {
 
-constexpr size_t BUFFER_SIZE = 8 * 1024;  // more than the largest token (2 + 2 + 255 bytes)
+// Large enough that refills are rare; far more than the largest token.
+constexpr size_t BUFFER_SIZE = 64 * 1024;
+// The largest token: code, string length and 255 bytes of text.
+constexpr size_t MAX_TOKEN_BYTES = 2 + 2 + CToken::MAX_TEXT;
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -16,12 +19,19 @@ uint32_t Read32(const uint8_t* p) {
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// The codes followed by a payload.
+constexpr bool HasPayload(uint32_t code) {
+    return code == TOKEN_INT || code == TOKEN_UINT || code == TOKEN_FLOAT || code == TOKEN_BOOL || code == TOKEN_STRING;
+}
+
 std::string CodeText(uint16_t code, const char* what) { return "code " + std::to_string(code) + ": " + what; }
 
 }  // namespace
 
-CBinaryLexer::CBinaryLexer(std::unique_ptr<CFile> file) : CLexer(std::move(file)), m_buffer(BUFFER_SIZE) {
+CBinaryLexer::CBinaryLexer(std::unique_ptr<CFile> file)
+    : CLexer(std::move(file)), m_buffer(new uint8_t[BUFFER_SIZE]) {
     InitDictionary();
+    m_fixedTexts = GetFixedTokenTexts();
 }
 
 CBinaryLexer::~CBinaryLexer() = default;
@@ -30,12 +40,11 @@ bool CBinaryLexer::Need(size_t count) {
     while (m_end - m_pos < count) {
         if (m_atEnd) return false;
         if (m_pos > 0) {
-            std::memmove(m_buffer.data(), m_buffer.data() + m_pos, m_end - m_pos);
+            std::memmove(m_buffer.get(), m_buffer.get() + m_pos, m_end - m_pos);
             m_end -= m_pos;
             m_pos = 0;
         }
-        const int32_t read =
-            m_file->ReadBlock(m_buffer.data() + m_end, static_cast<int32_t>(m_buffer.size() - m_end));
+        const int32_t read = m_file->ReadBlock(m_buffer.get() + m_end, static_cast<int32_t>(BUFFER_SIZE - m_end));
         if (read <= 0) {
             m_atEnd = true;
             return false;
@@ -45,11 +54,41 @@ bool CBinaryLexer::Need(size_t count) {
     return true;
 }
 
-int32_t CBinaryLexer::Fail(ELexerFault kind, std::string text) {
-    m_dead = true;
+[[gnu::noinline]] int32_t CBinaryLexer::Fail(ELexerFault kind, std::string text) {
+    // Nothing after a damaged token is trusted: the rest of the data is
+    // dropped, and every later call meets a clean end.
+    m_pos = 0;
+    m_end = 0;
+    m_atEnd = true;
     m_token.Set(TOKEN_END_OF_FILE, text);
     SetFault(kind, std::move(text));
     return 0;
+}
+
+[[gnu::noinline]] int32_t CBinaryLexer::SetAddedCode(uint16_t code) {
+    if (code >= GetNextFreeTokenId()) return Fail(ELexerFault::BAD_CODE, CodeText(code, "unknown token code"));
+    m_token.Set(code, GetTokenTextView(code));
+    return 1;
+}
+
+void CBinaryLexer::SetInt(int32_t value) {
+    m_token.SetNumberWithoutText(TOKEN_INT, CToken::NUMBER_SIGNED, static_cast<uint32_t>(value));
+}
+
+void CBinaryLexer::SetUInt(uint32_t value) {
+    // Delivered as a whole number, in unsigned decimal.
+    m_token.SetNumberWithoutText(TOKEN_INT, CToken::NUMBER_UNSIGNED, value);
+}
+
+void CBinaryLexer::SetFloat(uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    // As a stream prints it by default: "%g", six significant digits.
+    char* const text = m_token.m_text;
+    char* const end =
+        std::to_chars(text, text + CToken::MAX_TEXT, static_cast<double>(value), std::chars_format::general, 6).ptr;
+    m_token.m_type = TOKEN_FLOAT;
+    m_token.UseOwnText(static_cast<int32_t>(end - text));
 }
 
 int32_t CBinaryLexer::NextToken() {
@@ -57,7 +96,64 @@ int32_t CBinaryLexer::NextToken() {
         m_pushedBack = false;
         return m_savedResult;
     }
-    if (m_dead) return 0;
+    if (m_end - m_pos < MAX_TOKEN_BYTES) return DecodeChecked();
+    // A whole token of any kind is buffered: no bounds checks. Keys,
+    // punctuation, keyword values and integers, most of the tokens, are
+    // decoded here; the rest out of line.
+    const uint8_t* const p = m_buffer.get() + m_pos;
+    const uint16_t code = Read16(p);
+    if (code < FIRST_ADDED_TOKEN_ID && !HasPayload(code)) {
+        m_token.SetFixed(code, m_fixedTexts[code]);
+        m_pos += 2;
+        return 1;
+    }
+    if (code == TOKEN_INT) {
+        SetInt(static_cast<int32_t>(Read32(p + 2)));
+        m_pos += 6;
+        return 1;
+    }
+    return DecodeBuffered(code);
+}
+
+// Out of line (as DecodeChecked and Fail), so that the common path of
+// NextToken needs no stack frame.
+[[gnu::noinline]] int32_t CBinaryLexer::DecodeBuffered(uint16_t code) {
+    const uint8_t* const p = m_buffer.get() + m_pos;
+    switch (code) {
+        case TOKEN_UINT:
+            SetUInt(Read32(p + 2));
+            m_pos += 6;
+            return 1;
+        case TOKEN_FLOAT:
+            SetFloat(Read32(p + 2));
+            m_pos += 6;
+            return 1;
+        case TOKEN_STRING: {
+            const uint16_t length = Read16(p + 2);
+            if (length > CToken::MAX_TEXT) {
+                m_pos += 4;
+                return Fail(ELexerFault::BAD_LENGTH, CodeText(code, "string length ") + std::to_string(length));
+            }
+            std::memcpy(m_token.m_text, p + 4, length);
+            m_token.m_type = TOKEN_STRING;
+            m_token.UseOwnText(length);
+            m_pos += 4 + static_cast<size_t>(length);
+            return 1;
+        }
+        case TOKEN_BOOL: {
+            const uint8_t value = p[2];
+            m_pos += 3;
+            if (value > 1) return Fail(ELexerFault::BAD_BOOL, CodeText(code, "yes/no byte ") + std::to_string(value));
+            m_token.Set(TOKEN_BOOL, value ? "yes" : "no");
+            return 1;
+        }
+        default:
+            m_pos += 2;
+            return SetAddedCode(code);
+    }
+}
+
+[[gnu::noinline]] int32_t CBinaryLexer::DecodeChecked() {
     if (!Need(2)) {
         if (m_end > m_pos) return Fail(ELexerFault::TRUNCATED, "code cut short");
         return 0;  // a clean end: the data end between two tokens
@@ -65,35 +161,20 @@ int32_t CBinaryLexer::NextToken() {
     const uint16_t code = Read16(&m_buffer[m_pos]);
     m_pos += 2;
 
-    char digits[32];
     switch (code) {
-        case TOKEN_INT: {
-            if (!Need(4)) return Fail(ELexerFault::TRUNCATED, CodeText(code, "payload cut short"));
-            const auto value = static_cast<int32_t>(Read32(&m_buffer[m_pos]));
-            m_pos += 4;
-            const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-            m_token.Set(TOKEN_INT, std::string_view(digits, static_cast<size_t>(end - digits)));
-            return 1;
-        }
-        case TOKEN_UINT: {
-            if (!Need(4)) return Fail(ELexerFault::TRUNCATED, CodeText(code, "payload cut short"));
-            const uint32_t value = Read32(&m_buffer[m_pos]);
-            m_pos += 4;
-            const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-            m_token.Set(TOKEN_INT, std::string_view(digits, static_cast<size_t>(end - digits)));
-            return 1;
-        }
+        case TOKEN_INT:
+        case TOKEN_UINT:
         case TOKEN_FLOAT: {
             if (!Need(4)) return Fail(ELexerFault::TRUNCATED, CodeText(code, "payload cut short"));
-            const uint32_t bits = Read32(&m_buffer[m_pos]);
+            const uint32_t payload = Read32(&m_buffer[m_pos]);
             m_pos += 4;
-            float value;
-            std::memcpy(&value, &bits, sizeof value);
-            // As a stream prints it by default: "%g", six significant digits.
-            char text[64];
-            const auto end =
-                std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, 6).ptr;
-            m_token.Set(TOKEN_FLOAT, std::string_view(text, static_cast<size_t>(end - text)));
+            if (code == TOKEN_INT) {
+                SetInt(static_cast<int32_t>(payload));
+            } else if (code == TOKEN_UINT) {
+                SetUInt(payload);
+            } else {
+                SetFloat(payload);
+            }
             return 1;
         }
         case TOKEN_BOOL: {
@@ -111,15 +192,16 @@ int32_t CBinaryLexer::NextToken() {
                 return Fail(ELexerFault::BAD_LENGTH, CodeText(code, "string length ") + std::to_string(length));
             if (!Need(length)) return Fail(ELexerFault::TRUNCATED, CodeText(code, "payload cut short"));
             std::memcpy(m_token.m_text, &m_buffer[m_pos], length);
-            m_token.m_text[length] = '\0';
-            m_token.m_length = length;
             m_token.m_type = TOKEN_STRING;
+            m_token.UseOwnText(length);
             m_pos += length;
             return 1;
         }
         default:
-            if (code >= GetNextFreeTokenId()) return Fail(ELexerFault::BAD_CODE, CodeText(code, "unknown token code"));
-            m_token.Set(code, GetTokenText(code));
-            return 1;
+            if (code < FIRST_ADDED_TOKEN_ID) {
+                m_token.SetFixed(code, m_fixedTexts[code]);
+                return 1;
+            }
+            return SetAddedCode(code);
     }
 }

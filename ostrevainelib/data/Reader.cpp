@@ -24,7 +24,7 @@ bool ScanFiniteFloat(const CToken& token, float& out) {
 
 // Copies type and text only: a token's buffer is mostly unused, and entries
 // are copied for every key and value read.
-void CopyToken(CToken& to, const CToken& from) { to.Set(from.GetType(), from.GetView()); }
+void CopyToken(CToken& to, const CToken& from) { to.CopyFrom(from); }
 
 }  // namespace
 
@@ -60,9 +60,13 @@ void CReader::Peek() {
 }
 
 int32_t CReader::Take() {
-    const bool peeked = m_lexer->IsPushedBack();
-    const int32_t result = m_lexer->NextToken();
-    if (!peeked) {
+    int32_t result;
+    if (m_lexer->IsPushedBack()) {
+        // What the lexer's NextToken would do, without the call.
+        m_lexer->SetPushedBack(false);
+        result = m_lexer->GetSavedResult();
+    } else {
+        result = m_lexer->NextToken();
         CheckLexerError();
         if (result == 0) m_lexer->GetCurrentToken().Set(TOKEN_END_OF_FILE, {});
     }

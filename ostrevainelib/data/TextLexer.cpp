@@ -75,8 +75,7 @@ int32_t CTextLexer::TakeNonSpace() {
 void CTextLexer::SetSingle(int32_t type, int32_t c) {
     m_token.m_type = type;
     m_token.m_text[0] = static_cast<char>(c);
-    m_token.m_text[1] = '\0';
-    m_token.m_length = 1;
+    m_token.UseOwnText(1);
 }
 
 int32_t CTextLexer::NextToken() {
@@ -143,8 +142,7 @@ int32_t CTextLexer::ReadString() {
             m_line += m_lastWasLineFeed;
             m_lastWasLineFeed = c == '\n';
             if (c == '"') {
-                text[length] = '\0';
-                m_token.m_length = length;
+                m_token.UseOwnText(length);
                 m_token.m_type = TOKEN_STRING;
                 return 1;
             }
@@ -157,8 +155,7 @@ int32_t CTextLexer::ReadString() {
     // read, and the fault tells the reader that the data were cut.
     m_line += m_lastWasLineFeed;
     m_lastWasLineFeed = false;
-    text[length] = '\0';
-    m_token.m_length = length;
+    m_token.UseOwnText(length);
     m_token.m_type = TOKEN_STRING;
     SetFault(ELexerFault::UNTERMINATED_STRING, "unterminated string");
     return 1;
@@ -196,8 +193,7 @@ int32_t CTextLexer::ReadWord(int32_t first) {
         }
     }
 done:
-    text[length] = '\0';
-    m_token.m_length = length;
+    m_token.UseOwnText(length);
     if ((first >= '0' && first <= '9') || first == '-') {
         m_token.m_type = TOKEN_INT;  // numbers before any keyword lookup: 3dposition is a number
     } else if (const int32_t id = FindTokenId(std::string_view(text, static_cast<size_t>(length)))) {

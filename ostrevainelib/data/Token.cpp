@@ -47,21 +47,16 @@ bool ScanC(const char* text, int32_t& out) {
 // ---------------------------------------------------------------------------
 // CToken
 
-void CToken::SetText(std::string_view text) {
-    const size_t length = std::min(text.size(), static_cast<size_t>(MAX_TEXT));
-    if (length) std::memmove(m_text, text.data(), length);
-    m_text[length] = '\0';
-    m_length = static_cast<int32_t>(length);
-}
-
 void CToken::SetUInt(uint32_t value) {
     char buffer[32];
     Set(TOKEN_UINT, FormatInteger(buffer, value));
+    SetNumber(NUMBER_UNSIGNED, value);
 }
 
 void CToken::SetInt(int32_t value) {
     char buffer[32];
     Set(TOKEN_INT, FormatInteger(buffer, value));
+    SetNumber(NUMBER_SIGNED, static_cast<uint32_t>(value));
 }
 
 void CToken::SetFloat(float value) {
@@ -97,22 +92,57 @@ void CToken::SetFixedPoint(CFixedPoint value) {
     Set(TOKEN_FLOAT, std::string_view(buffer, static_cast<size_t>(p - buffer)));
 }
 
+// A known number gives what the C library's conversions give for its decimal
+// text: every 32-bit integer is exact in a long and in a double, and a float
+// conversion rounds the exact value to nearest either way.
+
 int32_t CToken::GetInt() const {
-    const long long value = strtoll_l(m_text, nullptr, 10, CLocale());
+    if (m_numberKind == NUMBER_SIGNED) return static_cast<int32_t>(m_number);
+    if (m_numberKind == NUMBER_UNSIGNED)
+        return static_cast<int32_t>(std::min<uint32_t>(m_number, std::numeric_limits<int32_t>::max()));
+    const long long value = strtoll_l(GetText(), nullptr, 10, CLocale());
     return static_cast<int32_t>(std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),
                                                       std::numeric_limits<int32_t>::max()));
 }
 
-int64_t CToken::GetLong() const { return strtoll_l(m_text, nullptr, 10, CLocale()); }
+int64_t CToken::GetLong() const {
+    if (m_numberKind == NUMBER_SIGNED) return static_cast<int32_t>(m_number);
+    if (m_numberKind == NUMBER_UNSIGNED) return m_number;
+    return strtoll_l(GetText(), nullptr, 10, CLocale());
+}
 
-float CToken::GetFloat() const { return static_cast<float>(strtod_l(m_text, nullptr, CLocale())); }
+float CToken::GetFloat() const {
+    if (m_numberKind != NUMBER_NONE) return static_cast<float>(GetLong());
+    return static_cast<float>(strtod_l(GetText(), nullptr, CLocale()));
+}
 
-bool CToken::ScanInt(int32_t& out) const { return ScanC(m_text, out); }
+void CToken::WriteNumberText() const {
+    char* const end = m_numberKind == NUMBER_SIGNED
+                          ? std::to_chars(m_text, m_text + MAX_TEXT, static_cast<int32_t>(m_number)).ptr
+                          : std::to_chars(m_text, m_text + MAX_TEXT, m_number).ptr;
+    *end = '\0';
+    m_length = static_cast<int32_t>(end - m_text);
+    m_textAt = m_text;
+}
+
+bool CToken::ScanInt(int32_t& out) const {
+    if (m_numberKind != NUMBER_NONE) {
+        // "%i" keeps the low 32 bits of what it read.
+        out = static_cast<int32_t>(m_number);
+        return true;
+    }
+    return ScanC(GetText(), out);
+}
 
 bool CToken::ScanUInt(uint32_t& out) const {
+    if (m_numberKind != NUMBER_NONE) {
+        out = m_number;
+        return true;
+    }
     char* end = nullptr;
-    const unsigned long value = strtoul_l(m_text, &end, 10, CLocale());
-    if (end == m_text) return false;
+    const char* const text = GetText();
+    const unsigned long value = strtoul_l(text, &end, 10, CLocale());
+    if (end == text) return false;
     out = static_cast<uint32_t>(value);
     return true;
 }
@@ -128,9 +158,14 @@ bool CToken::ScanUInt16(uint16_t& out) const {
 }
 
 bool CToken::ScanFloat(float& out) const {
+    if (m_numberKind != NUMBER_NONE) {
+        out = static_cast<float>(GetLong());
+        return true;
+    }
     char* end = nullptr;
-    const float value = strtof_l(m_text, &end, CLocale());
-    if (end == m_text) return false;
+    const char* const text = GetText();
+    const float value = strtof_l(text, &end, CLocale());
+    if (end == text) return false;
     out = value;
     return true;
 }
@@ -148,15 +183,20 @@ bool CToken::ScanBool(bool& out) const {
 }
 
 bool CToken::ScanDigit(int8_t& out) const {
-    out = static_cast<int8_t>(m_text[0] - '0');
+    out = static_cast<int8_t>(GetText()[0] - '0');
     return true;
 }
 
 bool CToken::ScanFixedPoint(CFixedPoint& out) {
     int32_t whole = 0;
-    if (!ScanC(m_text, whole)) return false;
+    if (!ScanInt(whole)) return false;
     // Products wrap like the 32-bit counts they are.
     const uint32_t wholeThousandths = static_cast<uint32_t>(whole) * 1000u;
+    if (m_numberKind != NUMBER_NONE) {
+        // A whole number's text has no point.
+        out = CFixedPoint(static_cast<int32_t>(wholeThousandths));
+        return true;
+    }
     const std::string_view text = GetView();
     const size_t point = text.find('.');
     if (point == std::string_view::npos) {
@@ -172,13 +212,14 @@ bool CToken::ScanFixedPoint(CFixedPoint& out) {
     if (*rest && !ScanC(rest, fraction)) fraction = 0;
     if (whole < 0) fraction = -fraction;
     uint32_t value = wholeThousandths + static_cast<uint32_t>(fraction);
-    if (m_text[0] == '-' && whole == 0) value = 0u - value;  // -0.5: the whole part lost the sign
+    if (text[0] == '-' && whole == 0) value = 0u - value;  // -0.5: the whole part lost the sign
     out = CFixedPoint(static_cast<int32_t>(value));
 
     // The text keeps exactly three decimals: 1.5 becomes 1.500, 1.2345 becomes 1.234.
-    std::string rewritten(text.substr(0, point + 1));
-    rewritten.append(field, 3);
-    SetText(rewritten);
+    char rewritten[MAX_TEXT + 4];
+    std::memcpy(rewritten, text.data(), point + 1);
+    std::memcpy(rewritten + point + 1, field, 3);
+    SetText(std::string_view(rewritten, point + 4));
     return true;
 }
 
@@ -217,6 +258,17 @@ const std::vector<CToken>& KeywordTable() {
     }();
     return table;
 }
+
+// The texts of the built-in ids that have one.
+struct SBuiltInText {
+    int32_t id;
+    std::string_view text;
+};
+constexpr SBuiltInText kBuiltInTexts[] = {
+    {TOKEN_EQUALS, "="},       {TOKEN_QUOTE, "\""},       {TOKEN_OPEN_BRACE, "{"}, {TOKEN_CLOSE_BRACE, "}"},
+    {TOKEN_OPEN_PAREN, "("},   {TOKEN_CLOSE_PAREN, ")"},  {TOKEN_COMMENT, "#"},    {TOKEN_COMMA, ","},
+    {TOKEN_LINE_BREAK, "\n"},  {TOKEN_INDENT, "    "},    {TOKEN_SPACE, " "},
+};
 
 std::string_view CutName(std::string_view name) { return name.substr(0, CToken::MAX_TEXT); }
 
@@ -274,17 +326,26 @@ void BuildTokenTextTable() {
     };
     for (const CToken& keyword : KeywordTable()) store(keyword.GetType(), keyword.GetView());
     for (const SAddedName& name : registry.added) store(name.id, name.text);
-    store(TOKEN_EQUALS, "=");
-    store(TOKEN_QUOTE, "\"");
-    store(TOKEN_OPEN_BRACE, "{");
-    store(TOKEN_CLOSE_BRACE, "}");
-    store(TOKEN_OPEN_PAREN, "(");
-    store(TOKEN_CLOSE_PAREN, ")");
-    store(TOKEN_COMMENT, "#");
-    store(TOKEN_COMMA, ",");
-    store(TOKEN_LINE_BREAK, "\n");
-    store(TOKEN_INDENT, "    ");
-    store(TOKEN_SPACE, " ");
+    for (const SBuiltInText& builtIn : kBuiltInTexts) store(builtIn.id, builtIn.text);
+}
+
+const STokenTextSlot* GetFixedTokenTexts() {
+    static const std::vector<STokenTextSlot> slots = [] {
+        std::vector<STokenTextSlot> table(FIRST_ADDED_TOKEN_ID, STokenTextSlot{});
+        auto store = [&table](int32_t id, std::string_view text) {
+            if (id < 0 || id >= FIRST_ADDED_TOKEN_ID) return;
+            // Every fixed text fits with its terminating zero (keywords have
+            // at most 33 characters); a longer one would be cut.
+            const size_t length = std::min(text.size(), STokenTextSlot::SIZE - 1);
+            STokenTextSlot& slot = table[static_cast<size_t>(id)];
+            std::memcpy(slot.text, text.data(), length);
+            slot.length = static_cast<int32_t>(length);
+        };
+        for (const CToken& keyword : KeywordTable()) store(keyword.GetType(), keyword.GetView());
+        for (const SBuiltInText& builtIn : kBuiltInTexts) store(builtIn.id, builtIn.text);
+        return table;
+    }();
+    return slots.data();
 }
 
 void ClearTokenDictionary() {
@@ -318,13 +379,15 @@ int32_t GetTokenId(std::string_view name) {
     return id;
 }
 
-std::string GetTokenText(int32_t id) {
+std::string_view GetTokenTextView(int32_t id) {
     EnsureBuilt();
     SRegistry& registry = Registry();
     if (registry.texts.size() != static_cast<size_t>(registry.nextFreeId)) BuildTokenTextTable();
-    if (id < 0 || static_cast<size_t>(id) >= registry.texts.size()) return std::string();
+    if (id < 0 || static_cast<size_t>(id) >= registry.texts.size()) return {};
     return registry.texts[static_cast<size_t>(id)];
 }
+
+std::string GetTokenText(int32_t id) { return std::string(GetTokenTextView(id)); }
 
 int32_t GetNextFreeTokenId() {
     EnsureBuilt();

@@ -221,3 +221,121 @@ TEST_F(BinaryLexerTest, ReadsBinaryDiscFiles) {
     ASSERT_TRUE(lexer.HasFault());
     EXPECT_EQ(lexer.TakeFault().kind, ELexerFault::TRUNCATED);
 }
+
+TEST_F(BinaryLexerTest, FaultsAmidMoreDataEndTheInputAlike) {
+    // The same faults as above, with plenty of good tokens behind them.
+    const struct {
+        const char* what;
+        SBytes bytes;
+        ELexerFault fault;
+    } table[] = {
+        {"bool byte", SBytes().Code(31).Code(14).Raw({2}), ELexerFault::BAD_BOOL},
+        {"long string", SBytes().Code(31).Code(15).Code(256), ELexerFault::BAD_LENGTH},
+        {"next free id", SBytes().Code(31).Code(1312), ELexerFault::BAD_CODE},
+    };
+    for (const auto& row : table) {
+        SBytes bytes = row.bytes;
+        for (int i = 0; i < 500; ++i) bytes.Code(31);
+        auto lexer = MemoryBinaryLexer(bytes.bytes);
+        ASSERT_EQ(lexer->NextToken(), 1) << row.what;
+        EXPECT_EQ(lexer->NextToken(), 0) << row.what;
+        ASSERT_TRUE(lexer->HasFault()) << row.what;
+        EXPECT_EQ(lexer->TakeFault().kind, row.fault) << row.what;
+        EXPECT_EQ(lexer->NextToken(), 0) << row.what;
+        EXPECT_FALSE(lexer->HasFault());
+    }
+}
+
+namespace {
+
+// Every conversion of a number token (whose text the lexer may write only
+// when asked) against a token made from its decimal text.
+void ExpectConvertsLikeItsText(const CToken& token, const std::string& text) {
+    SCOPED_TRACE(text);
+    const CToken reference(TOKEN_INT, text);
+    EXPECT_EQ(token.GetInt(), reference.GetInt());
+    EXPECT_EQ(token.GetLong(), reference.GetLong());
+    EXPECT_EQ(token.GetFloat(), reference.GetFloat());
+    int32_t i = 1, iRef = 1;
+    EXPECT_EQ(token.ScanInt(i), reference.ScanInt(iRef));
+    EXPECT_EQ(i, iRef);
+    uint32_t u = 1, uRef = 1;
+    EXPECT_EQ(token.ScanUInt(u), reference.ScanUInt(uRef));
+    EXPECT_EQ(u, uRef);
+    uint16_t s = 1, sRef = 1;
+    EXPECT_EQ(token.ScanUInt16(s), reference.ScanUInt16(sRef));
+    EXPECT_EQ(s, sRef);
+    float f = 1, fRef = 1;
+    EXPECT_EQ(token.ScanFloat(f), reference.ScanFloat(fRef));
+    EXPECT_EQ(f, fRef);
+    CToken fixed = token;
+    CToken fixedRef = reference;
+    CFixedPoint p(1), pRef(1);
+    EXPECT_EQ(fixed.ScanFixedPoint(p), fixedRef.ScanFixedPoint(pRef));
+    EXPECT_EQ(p.GetRaw(), pRef.GetRaw());
+    EXPECT_EQ(fixed.GetString(), fixedRef.GetString());
+    int8_t digit = 0, digitRef = 0;
+    token.ScanDigit(digit);
+    reference.ScanDigit(digitRef);
+    EXPECT_EQ(digit, digitRef);
+    // The text last, so that the conversions above ran on the number alone.
+    EXPECT_EQ(token.GetString(), text);
+    EXPECT_EQ(token.GetLength(), static_cast<int32_t>(text.size()));
+    EXPECT_EQ(std::strlen(token.GetText()), text.size());
+    EXPECT_EQ(token.GetType(), TOKEN_INT);
+}
+
+}  // namespace
+
+TEST_F(BinaryLexerTest, NumbersConvertAsTheirText) {
+    const int32_t signedValues[] = {0, 5, -1, 7, 1000, -1000, 123456789, 16777217, -16777217, INT32_MAX, INT32_MIN};
+    const uint32_t unsignedValues[] = {0u, 1u, 9u, 16777217u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    for (const int32_t value : signedValues) {
+        auto lexer = MemoryBinaryLexer(SBytes().Code(12).U32(static_cast<uint32_t>(value)).bytes);
+        ASSERT_EQ(lexer->NextToken(), 1);
+        ExpectConvertsLikeItsText(lexer->GetCurrentToken(), std::to_string(value));
+        CToken set;
+        set.SetInt(value);
+        ExpectConvertsLikeItsText(set, std::to_string(value));
+    }
+    for (const uint32_t value : unsignedValues) {
+        auto lexer = MemoryBinaryLexer(SBytes().Code(20).U32(value).bytes);
+        ASSERT_EQ(lexer->NextToken(), 1);
+        ExpectConvertsLikeItsText(lexer->GetCurrentToken(), std::to_string(value));
+        CToken set;
+        set.SetUInt(value);
+        set.SetType(TOKEN_INT);
+        ExpectConvertsLikeItsText(set, std::to_string(value));
+    }
+}
+
+TEST_F(BinaryLexerTest, CopiesKeepTheirTokenWhenTheLexerMovesOn) {
+    // A keyword, a number whose text is not written yet, a string, and an
+    // added name; each copied three ways, then the lexer reads on.
+    const int32_t added = GetTokenId("Harbour");
+    const Bytes bytes = SBytes().Code(26).Code(12).U32(static_cast<uint32_t>(-42)).String("two words").Code(added)
+                            .Code(31).Code(12).U32(7).String("x").Code(32).bytes;
+    auto lexer = MemoryBinaryLexer(bytes);
+    const TokenList expected = {{26, "name"}, {12, "-42"}, {15, "two words"}, {added, "Harbour"}};
+    std::vector<CToken> constructed, assigned, copied;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(lexer->NextToken(), 1);
+        constructed.push_back(lexer->GetCurrentToken());
+        CToken to(TOKEN_STRING, std::string(40, 'w'));
+        to = lexer->GetCurrentToken();
+        assigned.push_back(to);
+        CToken from;
+        from.CopyFrom(lexer->GetCurrentToken());
+        copied.push_back(from);
+    }
+    while (lexer->NextToken()) {
+    }
+    for (const auto* list : {&constructed, &assigned, &copied}) {
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ((SLexed{(*list)[i].GetType(), (*list)[i].GetString()}), expected[i]) << i;
+        }
+    }
+    int32_t value = 0;
+    EXPECT_TRUE(copied[1].ScanInt(value));
+    EXPECT_EQ(value, -42);
+}

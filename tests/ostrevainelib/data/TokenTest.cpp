@@ -403,3 +403,20 @@ TEST(Token, DecimalConversions) {
     EXPECT_EQ(CToken(13, "1.5").GetFloat(), 1.5f);
     EXPECT_EQ(CToken(13, "abc").GetFloat(), 0.0f);
 }
+
+TEST_F(TokenRegistryTest, FixedTextsAreThoseOfTheTextTable) {
+    const STokenTextSlot* slots = GetFixedTokenTexts();
+    for (int32_t id = 0; id < FIRST_ADDED_TOKEN_ID; ++id) {
+        const std::string text = GetTokenText(id);
+        EXPECT_EQ(std::string(slots[id].text, static_cast<size_t>(slots[id].length)), text) << id;
+        EXPECT_EQ(slots[id].text[slots[id].length], '\0') << id;
+        CToken token;
+        token.SetFixed(id, slots[id]);
+        EXPECT_EQ(token.GetString(), text) << id;
+        EXPECT_EQ(GetTokenTextView(id), text) << id;
+    }
+    // Added names are not among them, and the table does not move.
+    GetTokenId("granary");
+    EXPECT_EQ(GetFixedTokenTexts(), slots);
+    EXPECT_EQ(GetTokenTextView(FIRST_ADDED_TOKEN_ID), "granary");
+}
