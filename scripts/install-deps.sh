@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbz2-dev libdw-dev
   libsdl2-dev libsdl2-mixer-dev libglm-dev vorbis-tools
+  libstb-dev
   locales
 )
 
