@@ -9,6 +9,7 @@
 #include "data/TextLexer.h"
 #include "data/Token.h"
 #include "rules/Settings.h"
+#include "rules/UnitType.h"
 #include "system/Log.h"
 #include "text/TextFormat.h"
 
@@ -37,7 +38,8 @@ CNativeType::CNativeType(std::string name, int32_t index)
     : m_tokenId(::GetTokenId(name)),
       m_name(std::move(name)),
       m_displayName(FormatText(GetText(MakeSourceLocation("natives", 27), m_name), GetSettings().GetTextVariantKey())),
-      m_index(index) {}
+      m_index(index),
+      m_unit(GetNullSubUnitDefinition()) {}
 
 void CNativeType::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
@@ -47,9 +49,13 @@ void CNativeType::ReadToken(CReader& reader, int32_t keyId) {
         case KW_PROVINCES:
             reader.ReadIntList(m_provinces);
             break;
-        case KW_UNIT:
-            reader.ReadString(m_unit);
+        case KW_UNIT: {
+            // A name of no unit type leaves the unit type as it was, unlogged.
+            std::string name;
+            if (!reader.ReadString(name)) break;
+            if (const CSubUnitDefinition* unit = GetSubUnitDefinitionDatabase().Find(name)) m_unit = unit;
             break;
+        }
         default:
             // Ignored without an error. A block value is skipped: read on,
             // its closing brace would end the type early and its entries

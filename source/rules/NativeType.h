@@ -13,6 +13,8 @@
 #include "data/Persistent.h"
 #include "rules/Database.h"
 
+class CSubUnitDefinition;
+
 class CNativeType : public CPersistent {
 public:
     CNativeType(std::string name, int32_t index);
@@ -27,11 +29,12 @@ public:
     const std::string& GetName() const { return m_name; }
     const std::string& GetDisplayName() const { return m_displayName; }
     int32_t GetIndex() const { return m_index; }
-    // The names of the graphical culture and of the unit type, kept until the
-    // graphics and unit databases exist to resolve them; empty for the null
-    // entries of those databases.
+    // The name of the graphical culture, kept until the graphics database
+    // exists to resolve it; empty for its null entry.
     const std::string& GetGraphicsName() const { return m_graphics; }
-    const std::string& GetUnitName() const { return m_unit; }
+    // The unit type the natives fight with: the one "unit" names, the null
+    // unit type when it names none (never null).
+    const CSubUnitDefinition* GetUnitType() const { return m_unit; }
     const std::vector<int32_t>& GetProvinces() const { return m_provinces; }
 
 private:
@@ -40,7 +43,7 @@ private:
     std::string m_displayName;
     int32_t m_index;
     std::string m_graphics;
-    std::string m_unit;
+    const CSubUnitDefinition* m_unit;
     std::vector<int32_t> m_provinces;
 };
 

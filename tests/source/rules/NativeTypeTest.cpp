@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/UnitType.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "system/Log.h"
@@ -14,7 +15,10 @@ namespace {
 
 class NativeTypeTest : public ::testing::Test {
 protected:
-    void TearDown() override { DestroyNativeTypeDatabase(); }
+    void TearDown() override {
+        DestroyNativeTypeDatabase();
+        DestroySubUnitDefinitionDatabase();
+    }
 
     // Loads the text; provinces 1 .. 9 exist and are stamped into m_stamped.
     void Load(const std::string& text) {
@@ -53,6 +57,11 @@ TEST_F(NativeTypeTest, AnEmptyFileLeavesTheNullTypeAlone) {
 }
 
 TEST_F(NativeTypeTest, TypesReadInFileOrderAndTheLaterTypeWinsAProvince) {
+    // One of the two unit types the file names exists.
+    m_dir.Enter();
+    m_dir.WriteFile("common/units/native_spearmen.txt", "type = infantry\n");
+    const CSubUnitDefinition* spearmen = CreateSubUnitDefinition("native_spearmen");
+    ASSERT_NE(spearmen, nullptr);
     CLogCapture capture;
     Load("reedfolk = { graphics = plainsgfx unit = native_spearmen provinces = { 1 2 3 } }\r\n"
          "loners = { graphics = hillgfx }\r\n"
@@ -67,10 +76,12 @@ TEST_F(NativeTypeTest, TypesReadInFileOrderAndTheLaterTypeWinsAProvince) {
     EXPECT_EQ(database->GetByIndex(2)->GetName(), "loners");
     EXPECT_EQ(hillclans->GetIndex(), 3);
     EXPECT_EQ(reedfolk->GetGraphicsName(), "plainsgfx");
-    EXPECT_EQ(reedfolk->GetUnitName(), "native_spearmen");
+    EXPECT_EQ(reedfolk->GetUnitType(), spearmen);
+    EXPECT_EQ(database->GetByIndex(2)->GetUnitType(), GetNullSubUnitDefinition());
     // An unknown key with a block does not end the type early.
     EXPECT_EQ(hillclans->GetProvinces(), (std::vector<int32_t>{3, 4, 5}));
-    EXPECT_EQ(hillclans->GetUnitName(), "native_archers");
+    // A name of no unit type gives the null unit type, and logs nothing.
+    EXPECT_EQ(hillclans->GetUnitType(), GetNullSubUnitDefinition());
     EXPECT_NE(reedfolk->GetTokenId(), 0);
 
     EXPECT_EQ(m_stamped[1], reedfolk);
@@ -84,6 +95,7 @@ TEST_F(NativeTypeTest, TypesReadInFileOrderAndTheLaterTypeWinsAProvince) {
         "natives:158 NativeType #3 tag = hillclans name = hillclans provinces = 3\n",
     };
     EXPECT_EQ(Dump(capture), expected);
+    for (const auto& line : capture.Lines()) EXPECT_NE(line.channel, uint32_t(LOG_ERROR)) << line.text;
 }
 
 TEST_F(NativeTypeTest, AProvinceOutsideTheMapIsReportedAndSkipped) {
