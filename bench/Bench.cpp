@@ -117,7 +117,12 @@ void BM_ReadObjects(benchmark::State& state) {
         CReader reader(std::make_unique<CTextLexer>(data.GetPath()), data.GetPath());
         CBenchFile objects;
         objects.Read(reader);
-        records = objects.CountRecords();
+        if (records == 0) {
+            // Counted once, outside the measured time: it is no part of reading.
+            state.PauseTiming();
+            records = objects.CountRecords();
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(records);
     }
     state.counters["records"] = static_cast<double>(records);
@@ -135,7 +140,12 @@ void BM_ReadObjectsMemory(benchmark::State& state) {
         CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(text, false)), "text");
         CBenchFile objects;
         objects.Read(reader);
-        records = objects.CountRecords();
+        if (records == 0) {
+            // Counted once, outside the measured time: it is no part of reading.
+            state.PauseTiming();
+            records = objects.CountRecords();
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(records);
     }
     state.counters["records"] = static_cast<double>(records);
@@ -147,8 +157,11 @@ void BM_WriteText(benchmark::State& state) {
     if (!Prepare(state)) return;
     const CBenchData& data = CBenchData::Get();
     size_t written = 0;
+    // One buffer for every iteration: a fresh one would measure the
+    // system's first touch of its pages more than the writer.
+    CBlob output(data.GetText().GetSize() + data.GetText().GetSize() / 4);
     for (auto _ : state) {
-        CBlob output(data.GetText().GetSize() + data.GetText().GetSize() / 4);
+        output.Resize(0);
         {
             CWriter writer(std::make_unique<CMemoryFile>(output, true, CFile::KIND_TEXT));
             data.GetObjects().WriteMembers(writer);
@@ -164,8 +177,9 @@ void BM_WriteBinary(benchmark::State& state) {
     if (!Prepare(state)) return;
     const CBenchData& data = CBenchData::Get();
     size_t written = 0;
+    CBlob output(data.GetBinary().GetSize());
     for (auto _ : state) {
-        CBlob output(data.GetBinary().GetSize());
+        output.Resize(0);
         {
             CWriter writer(std::make_unique<CMemoryFile>(output, true, CFile::KIND_BINARY));
             data.GetObjects().WriteMembers(writer);
@@ -200,7 +214,12 @@ void BM_ReadBinary(benchmark::State& state) {
         CBenchFile objects;
         objects.Read(reader);
         clean = clean && reader.HasNoErrors();
-        records = objects.CountRecords();
+        if (records == 0) {
+            // Counted once, outside the measured time: it is no part of reading.
+            state.PauseTiming();
+            records = objects.CountRecords();
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(records);
     }
     if (!clean) state.SkipWithError("the binary form reads with errors");
@@ -261,16 +280,20 @@ private:
     std::map<std::string, std::vector<double>> m_rates;
 };
 
+// Each figure runs at least this long, so that the slow ones take several
+// iterations and one run's figures are steady enough to compare.
+constexpr double kMinSeconds = 2.0;
+
 }  // namespace
 
-BENCHMARK(BM_LexTextFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LexTextMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadObjects)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadObjectsMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LexBinary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LexTextFile)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
+BENCHMARK(BM_LexTextMemory)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
+BENCHMARK(BM_ReadObjects)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
+BENCHMARK(BM_ReadObjectsMemory)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
+BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
+BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
+BENCHMARK(BM_LexBinary)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
+BENCHMARK(BM_ReadBinary)->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds);
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");

@@ -11,6 +11,8 @@ namespace {
 constexpr size_t BUFFER_SIZE = 64 * 1024;
 // The largest token: code, string length and 255 bytes of text.
 constexpr size_t MAX_TOKEN_BYTES = 2 + 2 + CToken::MAX_TEXT;
+// Strings up to this length are copied as one fixed-size block.
+constexpr size_t SHORT_STRING = 32;
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -32,33 +34,38 @@ CBinaryLexer::CBinaryLexer(std::unique_ptr<CFile> file)
     : CLexer(std::move(file)), m_buffer(new uint8_t[BUFFER_SIZE]) {
     InitDictionary();
     m_fixedTexts = GetFixedTokenTexts();
+    m_next = m_end = m_fastEnd = m_buffer.get();
 }
 
 CBinaryLexer::~CBinaryLexer() = default;
 
 bool CBinaryLexer::Need(size_t count) {
-    while (m_end - m_pos < count) {
+    while (static_cast<size_t>(m_end - m_next) < count) {
         if (m_atEnd) return false;
-        if (m_pos > 0) {
-            std::memmove(m_buffer.get(), m_buffer.get() + m_pos, m_end - m_pos);
-            m_end -= m_pos;
-            m_pos = 0;
-        }
-        const int32_t read = m_file->ReadBlock(m_buffer.get() + m_end, static_cast<int32_t>(BUFFER_SIZE - m_end));
+        // The bytes left move to the front; the rest of the buffer is filled.
+        uint8_t* const start = m_buffer.get();
+        const size_t left = static_cast<size_t>(m_end - m_next);
+        if (m_next != start) std::memmove(start, m_next, left);
+        m_next = start;
+        m_end = start + left;
+        const int32_t read = m_file->ReadBlock(m_end, static_cast<int32_t>(BUFFER_SIZE - left));
         if (read <= 0) {
             m_atEnd = true;
-            return false;
+        } else {
+            m_end += read;
         }
-        m_end += static_cast<size_t>(read);
+        const size_t held = static_cast<size_t>(m_end - m_next);
+        m_fastEnd = held >= MAX_TOKEN_BYTES ? m_end - MAX_TOKEN_BYTES + 1 : m_next;
     }
     return true;
 }
 
+// Out of line (as DecodeChecked and DecodeOther), so that the common path
+// of NextToken needs no stack frame.
 [[gnu::noinline]] int32_t CBinaryLexer::Fail(ELexerFault kind, std::string text) {
     // Nothing after a damaged token is trusted: the rest of the data is
     // dropped, and every later call meets a clean end.
-    m_pos = 0;
-    m_end = 0;
+    m_next = m_end = m_fastEnd = m_buffer.get();
     m_atEnd = true;
     m_token.Set(TOKEN_END_OF_FILE, text);
     SetFault(kind, std::move(text));
@@ -69,15 +76,6 @@ bool CBinaryLexer::Need(size_t count) {
     if (code >= GetNextFreeTokenId()) return Fail(ELexerFault::BAD_CODE, CodeText(code, "unknown token code"));
     m_token.Set(code, GetTokenTextView(code));
     return 1;
-}
-
-void CBinaryLexer::SetInt(int32_t value) {
-    m_token.SetNumberWithoutText(TOKEN_INT, CToken::NUMBER_SIGNED, static_cast<uint32_t>(value));
-}
-
-void CBinaryLexer::SetUInt(uint32_t value) {
-    // Delivered as a whole number, in unsigned decimal.
-    m_token.SetNumberWithoutText(TOKEN_INT, CToken::NUMBER_UNSIGNED, value);
 }
 
 void CBinaryLexer::SetFloat(uint32_t bits) {
@@ -96,82 +94,85 @@ int32_t CBinaryLexer::NextToken() {
         m_pushedBack = false;
         return m_savedResult;
     }
-    if (m_end - m_pos < MAX_TOKEN_BYTES) return DecodeChecked();
+    uint8_t* const p = m_next;
+    if (p >= m_fastEnd) return DecodeChecked();
     // A whole token of any kind is buffered: no bounds checks. Keys,
-    // punctuation, keyword values and integers, most of the tokens, are
+    // punctuation, keyword values and numbers, most of the tokens, are
     // decoded here; the rest out of line.
-    const uint8_t* const p = m_buffer.get() + m_pos;
     const uint16_t code = Read16(p);
     if (code < FIRST_ADDED_TOKEN_ID && !HasPayload(code)) {
+        m_next = p + 2;
         m_token.SetFixed(code, m_fixedTexts[code]);
-        m_pos += 2;
         return 1;
     }
     if (code == TOKEN_INT) {
-        SetInt(static_cast<int32_t>(Read32(p + 2)));
-        m_pos += 6;
+        m_next = p + 6;
+        m_token.SetNumberWithoutText(TOKEN_INT, CToken::NUMBER_SIGNED, Read32(p + 2));
         return 1;
     }
-    return DecodeBuffered(code);
+    if (code == TOKEN_UINT) {
+        // Delivered as a whole number, in unsigned decimal.
+        m_next = p + 6;
+        m_token.SetNumberWithoutText(TOKEN_INT, CToken::NUMBER_UNSIGNED, Read32(p + 2));
+        return 1;
+    }
+    return DecodeOther(code);
 }
 
-// Out of line (as DecodeChecked and Fail), so that the common path of
-// NextToken needs no stack frame.
-[[gnu::noinline]] int32_t CBinaryLexer::DecodeBuffered(uint16_t code) {
-    const uint8_t* const p = m_buffer.get() + m_pos;
+[[gnu::noinline]] int32_t CBinaryLexer::DecodeOther(uint16_t code) {
+    uint8_t* const p = m_next;
     switch (code) {
-        case TOKEN_UINT:
-            SetUInt(Read32(p + 2));
-            m_pos += 6;
-            return 1;
         case TOKEN_FLOAT:
+            m_next = p + 6;
             SetFloat(Read32(p + 2));
-            m_pos += 6;
             return 1;
         case TOKEN_STRING: {
             const uint16_t length = Read16(p + 2);
-            if (length > CToken::MAX_TEXT) {
-                m_pos += 4;
+            m_next = p + 4;
+            if (length > CToken::MAX_TEXT)
                 return Fail(ELexerFault::BAD_LENGTH, CodeText(code, "string length ") + std::to_string(length));
-            }
-            std::memcpy(m_token.m_text, p + 4, length);
+            // The whole token is buffered, so a short string may be copied
+            // with what follows it; the terminator is written after it.
+            std::memcpy(m_token.m_text, m_next, length <= SHORT_STRING ? SHORT_STRING : length);
+            m_next += length;
             m_token.m_type = TOKEN_STRING;
             m_token.UseOwnText(length);
-            m_pos += 4 + static_cast<size_t>(length);
             return 1;
         }
         case TOKEN_BOOL: {
             const uint8_t value = p[2];
-            m_pos += 3;
+            m_next = p + 3;
             if (value > 1) return Fail(ELexerFault::BAD_BOOL, CodeText(code, "yes/no byte ") + std::to_string(value));
             m_token.Set(TOKEN_BOOL, value ? "yes" : "no");
             return 1;
         }
         default:
-            m_pos += 2;
+            m_next = p + 2;
             return SetAddedCode(code);
     }
 }
 
 [[gnu::noinline]] int32_t CBinaryLexer::DecodeChecked() {
     if (!Need(2)) {
-        if (m_end > m_pos) return Fail(ELexerFault::TRUNCATED, "code cut short");
+        if (m_end > m_next) return Fail(ELexerFault::TRUNCATED, "code cut short");
         return 0;  // a clean end: the data end between two tokens
     }
-    const uint16_t code = Read16(&m_buffer[m_pos]);
-    m_pos += 2;
+    // A refill may have buffered a whole token after all.
+    if (m_next < m_fastEnd) return NextToken();
+    const uint16_t code = Read16(m_next);
+    m_next += 2;
 
     switch (code) {
         case TOKEN_INT:
         case TOKEN_UINT:
         case TOKEN_FLOAT: {
             if (!Need(4)) return Fail(ELexerFault::TRUNCATED, CodeText(code, "payload cut short"));
-            const uint32_t payload = Read32(&m_buffer[m_pos]);
-            m_pos += 4;
+            const uint32_t payload = Read32(m_next);
+            m_next += 4;
             if (code == TOKEN_INT) {
-                SetInt(static_cast<int32_t>(payload));
+                m_token.SetNumberWithoutText(TOKEN_INT, CToken::NUMBER_SIGNED, payload);
             } else if (code == TOKEN_UINT) {
-                SetUInt(payload);
+                m_token.SetNumberWithoutText(TOKEN_INT, CToken::NUMBER_UNSIGNED, payload);
             } else {
                 SetFloat(payload);
             }
@@ -179,22 +180,22 @@ int32_t CBinaryLexer::NextToken() {
         }
         case TOKEN_BOOL: {
             if (!Need(1)) return Fail(ELexerFault::TRUNCATED, CodeText(code, "payload cut short"));
-            const uint8_t value = m_buffer[m_pos++];
+            const uint8_t value = *m_next++;
             if (value > 1) return Fail(ELexerFault::BAD_BOOL, CodeText(code, "yes/no byte ") + std::to_string(value));
             m_token.Set(TOKEN_BOOL, value ? "yes" : "no");
             return 1;
         }
         case TOKEN_STRING: {
             if (!Need(2)) return Fail(ELexerFault::TRUNCATED, CodeText(code, "length cut short"));
-            const uint16_t length = Read16(&m_buffer[m_pos]);
-            m_pos += 2;
+            const uint16_t length = Read16(m_next);
+            m_next += 2;
             if (length > CToken::MAX_TEXT)
                 return Fail(ELexerFault::BAD_LENGTH, CodeText(code, "string length ") + std::to_string(length));
             if (!Need(length)) return Fail(ELexerFault::TRUNCATED, CodeText(code, "payload cut short"));
-            std::memcpy(m_token.m_text, &m_buffer[m_pos], length);
+            std::memcpy(m_token.m_text, m_next, length);
+            m_next += length;
             m_token.m_type = TOKEN_STRING;
             m_token.UseOwnText(length);
-            m_pos += length;
             return 1;
         }
         default:

@@ -23,25 +23,24 @@ public:
     bool IsBinary() const override { return true; }
 
 private:
-    // The token of the code at m_pos when at least a whole token of the
-    // largest kind is buffered, for the codes NextToken leaves: no bounds checks.
-    int32_t DecodeBuffered(uint16_t code);
-    // The token at m_pos near the end of the buffer: each part is fetched
-    // with Need first.
+    // The codes NextToken leaves to this one, when a whole token of the
+    // largest kind is buffered: no bounds checks.
+    int32_t DecodeOther(uint16_t code);
+    // The token at m_next near the end of the buffered data: each part is
+    // fetched with Need first.
     int32_t DecodeChecked();
-    // Makes count bytes available at m_pos; false when the data end first.
+    // Makes count bytes available at m_next; false when the data end first.
     bool Need(size_t count);
     int32_t Fail(ELexerFault kind, std::string text);
     // Type and text of a code without payload at or above FIRST_ADDED_TOKEN_ID.
     int32_t SetAddedCode(uint16_t code);
-    void SetInt(int32_t value);
-    void SetUInt(uint32_t value);
     void SetFloat(uint32_t bits);
 
     // Left uninitialised, as the text lexer's: lexers are made per message.
     std::unique_ptr<uint8_t[]> m_buffer;
     const STokenTextSlot* m_fixedTexts = nullptr;  // ids below FIRST_ADDED_TOKEN_ID
-    size_t m_pos = 0;
-    size_t m_end = 0;
-    bool m_atEnd = false;  // the file has no more data, or a fault ended the input
+    uint8_t* m_next = nullptr;     // the next byte to decode
+    uint8_t* m_end = nullptr;      // the end of the buffered data
+    uint8_t* m_fastEnd = nullptr;  // below it a whole token of any kind is buffered
+    bool m_atEnd = false;          // the file has no more data, or a fault ended the input
 };

@@ -1,40 +1,29 @@
 #include "data/Writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "core/Blob.h"
 #include "core/DiscFile.h"
+#include "core/Exception.h"
 #include "data/GregorianDate.h"
 #include "data/Keywords.h"
 #include "data/ObjectId.h"
 #include "data/Persistent.h"
+#include "system/Log.h"
 
 namespace {
 
-// The texts of the built-in tokens that the writer puts out most, so that
-// punctuation needs no look-up in the token text table.
-std::string BuiltInText(int32_t id) {
-    switch (id) {
-        case TOKEN_EQUALS: return "=";
-        case TOKEN_QUOTE: return "\"";
-        case TOKEN_OPEN_BRACE: return "{";
-        case TOKEN_CLOSE_BRACE: return "}";
-        case TOKEN_OPEN_PAREN: return "(";
-        case TOKEN_CLOSE_PAREN: return ")";
-        case TOKEN_COMMA: return ",";
-        case TOKEN_COMMENT: return "#";
-        case TOKEN_LINE_BREAK: return "\n";
-        case TOKEN_INDENT: return "    ";
-        case TOKEN_SPACE: return " ";
-        default: return {};
-    }
+constexpr std::string_view kIndent = "    ";
+
+// The tokens whose binary form carries a payload after the code.
+bool HasPayload(int32_t id) {
+    return id == TOKEN_INT || id == TOKEN_FLOAT || id == TOKEN_BOOL || id == TOKEN_STRING || id == TOKEN_UINT;
 }
 
-std::string TokenText(int32_t id) {
-    if (id >= 0 && id < FIRST_KEYWORD_RUN_ID && id != KW_ID) return BuiltInText(id);
-    return GetTokenText(id);
-}
+// The tokens the binary form leaves out.
+bool IsLayout(int32_t id) { return id == TOKEN_LINE_BREAK || id == TOKEN_INDENT || id == TOKEN_SPACE; }
 
 void PutLittleEndian(uint8_t* out, uint32_t value, int32_t bytes) {
     for (int32_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -65,11 +54,53 @@ int32_t KindFor(bool wide, bool binary) {
 }  // namespace
 
 CWriter::CWriter(const std::string& fileName, bool wide, bool binary, int32_t depth)
-    : m_file(std::make_unique<CDiscFile>(fileName, KindFor(wide, binary), true)), m_depth(depth), m_binary(binary) {}
+    : m_file(std::make_unique<CDiscFile>(fileName, KindFor(wide, binary), true)),
+      m_buffer(new char[kBufferSize]),
+      m_fixedTexts(GetFixedTokenTexts()),
+      m_depth(depth),
+      m_binary(binary) {}
 
-CWriter::CWriter(std::unique_ptr<CFile> file) : m_file(std::move(file)), m_depth(0), m_binary(m_file->IsBinary()) {}
+CWriter::CWriter(std::unique_ptr<CFile> file)
+    : m_file(std::move(file)),
+      m_buffer(new char[kBufferSize]),
+      m_fixedTexts(GetFixedTokenTexts()),
+      m_depth(0),
+      m_binary(m_file->IsBinary()) {}
 
-CWriter::~CWriter() = default;
+CWriter::~CWriter() {
+    // Nothing may leave a destructor: a file that fails to take the last
+    // block is logged instead.
+    try {
+        Flush();
+    } catch (const CException& e) {
+        LogLine(LOG_OSTREVAINE_ERROR, "writer", __LINE__) << "Error: \"" << e.GetDescription() << "\" in file: \""
+                                                           << m_file->GetName() << "\".\n";
+    }
+}
+
+CFile& CWriter::GetFile() {
+    Flush();
+    return *m_file;
+}
+
+std::string_view CWriter::TokenText(int32_t id) const {
+    if (id >= 0 && id < FIRST_ADDED_TOKEN_ID) {
+        const STokenTextSlot& slot = m_fixedTexts[id];
+        return {slot.text, static_cast<size_t>(slot.length)};
+    }
+    return GetTokenTextView(id);
+}
+
+void CWriter::Flush() {
+    if (m_used == 0) return;
+    const size_t used = std::exchange(m_used, 0);
+    if (m_binary) {
+        m_file->WriteData(m_buffer.get(), static_cast<int32_t>(used));
+    } else {
+        // As text, so that a 16-bit file widens it.
+        m_file->WriteString(std::string(m_buffer.get(), used));
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Whole objects
@@ -116,12 +147,12 @@ void CWriter::EndBlock() {
 void CWriter::WriteValue(const CToken& token) {
     const int32_t type = token.GetType();
     if (!m_binary) {
-        if (token.GetLength() > 0) m_file->WriteString(token.GetString());
+        Put(token.GetView());
         return;
     }
-    if (type == TOKEN_LINE_BREAK || type == TOKEN_INDENT || type == TOKEN_SPACE) return;
+    if (IsLayout(type)) return;
 
-    // Code and payload go out as one block: at most 2 + 2 + 255 bytes.
+    // Code and payload: at most 2 + 2 + 255 bytes.
     uint8_t bytes[2 + 2 + CToken::MAX_TEXT];
     int32_t length = 2;
     PutLittleEndian(bytes, static_cast<uint32_t>(type), 2);
@@ -134,24 +165,24 @@ void CWriter::WriteValue(const CToken& token) {
             const float value = token.GetFloat();
             uint32_t bits = 0;
             static_assert(sizeof(bits) == sizeof(value));
-            std::copy_n(reinterpret_cast<const uint8_t*>(&value), 4, reinterpret_cast<uint8_t*>(&bits));
+            std::memcpy(&bits, &value, sizeof bits);
             PutLittleEndian(bytes + length, bits, 4);
             length += 4;
             break;
         }
         case TOKEN_BOOL:
-            m_file->WriteData(bytes, length);
+            // Any other text than yes or no writes no byte.
             if (token.GetView() == "yes") {
-                m_file->WriteByte(1);
+                bytes[length++] = 1;
             } else if (token.GetView() == "no") {
-                m_file->WriteByte(0);
+                bytes[length++] = 0;
             }
-            return;
+            break;
         case TOKEN_STRING: {
             const uint32_t size = static_cast<uint32_t>(token.GetLength());
             PutLittleEndian(bytes + length, size, 2);
             length += 2;
-            std::copy_n(token.GetText(), size, bytes + length);
+            std::memcpy(bytes + length, token.GetText(), size);
             length += static_cast<int32_t>(size);
             break;
         }
@@ -162,31 +193,45 @@ void CWriter::WriteValue(const CToken& token) {
         default:
             break;
     }
-    m_file->WriteData(bytes, length);
+    Put(bytes, static_cast<size_t>(length));
 }
 
-void CWriter::WriteToken(int32_t id) { WriteValue(CToken(id, TokenText(id))); }
+void CWriter::WriteToken(int32_t id) {
+    if (!m_binary) {
+        Put(TokenText(id));
+        return;
+    }
+    if (IsLayout(id)) return;
+    if (HasPayload(id)) {
+        // The payload of the id's own text, as any other token of the type.
+        WriteValue(CToken(id, TokenText(id)));
+        return;
+    }
+    uint8_t code[2];
+    PutLittleEndian(code, static_cast<uint32_t>(id), 2);
+    Put(code, 2);
+}
 
 void CWriter::WriteTokenRepeated(int32_t id, int32_t count) {
-    if (count <= 0) return;
-    const CToken token(id, TokenText(id));
-    for (int32_t i = 0; i < count; ++i) WriteValue(token);
+    for (int32_t i = 0; i < count; ++i) WriteToken(id);
 }
 
 void CWriter::WriteIndent() {
     if (!m_binary && m_depth > 1) WriteTokenRepeated(TOKEN_INDENT, m_depth - 1);
 }
 
-void CWriter::WriteLineBreak() { WriteToken(TOKEN_LINE_BREAK); }
+void CWriter::WriteLineBreak() {
+    if (!m_binary) Put("\n", 1);
+}
 
 void CWriter::WriteKey(int32_t keyId) {
     WriteIndent();
     if (m_binary) {
         WriteToken(keyId);
     } else {
-        CToken key;
-        key.SetString(TokenText(keyId));
-        WriteValue(key);
+        // The key's text as it is, cut to a token's length.
+        const std::string_view text = TokenText(keyId);
+        Put(text.substr(0, CToken::MAX_TEXT));
     }
     WriteToken(TOKEN_EQUALS);
 }
@@ -194,9 +239,7 @@ void CWriter::WriteKey(int32_t keyId) {
 void CWriter::WriteNamedKey(const std::string& name) {
     WriteIndent();
     if (m_binary || IsPlainWord(name)) {
-        CToken key;
-        key.SetString(name);
-        WriteValue(key);
+        WriteStringToken(name);
     } else {
         // A name that would not read back as one word is quoted.
         WriteStringValue(name);
@@ -204,27 +247,52 @@ void CWriter::WriteNamedKey(const std::string& name) {
     WriteToken(TOKEN_EQUALS);
 }
 
+void CWriter::WriteStringToken(std::string_view text) {
+    text = text.substr(0, CToken::MAX_TEXT);
+    if (!m_binary) {
+        Put(text);
+        return;
+    }
+    uint8_t head[4];
+    PutLittleEndian(head, TOKEN_STRING, 2);
+    PutLittleEndian(head + 2, static_cast<uint32_t>(text.size()), 2);
+    Put(head, 4);
+    Put(text);
+}
+
+void CWriter::WriteWhole(int32_t type, uint32_t bits) {
+    if (m_binary) {
+        uint8_t bytes[6];
+        PutLittleEndian(bytes, static_cast<uint32_t>(type), 2);
+        PutLittleEndian(bytes + 2, bits, 4);
+        Put(bytes, 6);
+        return;
+    }
+    char digits[16];
+    const char* end = type == TOKEN_UINT ? std::to_chars(digits, digits + sizeof digits, bits).ptr
+                                         : std::to_chars(digits, digits + sizeof digits, static_cast<int32_t>(bits)).ptr;
+    Put(digits, static_cast<size_t>(end - digits));
+}
+
 // ---------------------------------------------------------------------------
 // key=value lines
 
 void CWriter::WriteInt(int32_t keyId, int32_t value) {
     WriteKey(keyId);
-    CToken token;
-    token.SetInt(value);
-    WriteValue(token);
+    WriteWhole(TOKEN_INT, static_cast<uint32_t>(value));
     WriteLineBreak();
 }
 
 void CWriter::WriteUInt(int32_t keyId, uint32_t value) {
     WriteKey(keyId);
-    CToken token;
-    token.SetUInt(value);
-    WriteValue(token);
+    WriteWhole(TOKEN_UINT, value);
     WriteLineBreak();
 }
 
 void CWriter::WriteFloat(int32_t keyId, float value) {
     WriteKey(keyId);
+    // The binary form carries the float of the "%f" text, as a reader of the
+    // text would get it.
     CToken token;
     token.SetFloat(value);
     WriteValue(token);
@@ -233,20 +301,23 @@ void CWriter::WriteFloat(int32_t keyId, float value) {
 
 void CWriter::WriteBool(int32_t keyId, bool value) {
     WriteKey(keyId);
-    CToken token;
-    token.SetBool(value);
-    WriteValue(token);
+    if (m_binary) {
+        const uint8_t bytes[3] = {static_cast<uint8_t>(TOKEN_BOOL), 0, static_cast<uint8_t>(value ? 1 : 0)};
+        Put(bytes, 3);
+    } else {
+        Put(value ? std::string_view("yes") : std::string_view("no"));
+    }
     WriteLineBreak();
 }
 
 void CWriter::WriteFixedPointValue(CFixedPoint value) {
-    CToken token;
     if (m_binary) {
-        token.SetInt(value.GetRaw());
+        WriteWhole(TOKEN_INT, static_cast<uint32_t>(value.GetRaw()));
     } else {
+        CToken token;
         token.SetFixedPoint(value);
+        Put(token.GetView());
     }
-    WriteValue(token);
     WriteLineBreak();
 }
 
@@ -278,27 +349,21 @@ void CWriter::WriteString(int32_t keyId, const std::string& text) {
 }
 
 void CWriter::WriteStringValue(const std::string& text) {
-    std::string value;
     if (m_binary) {
-        value = text.substr(0, kMaxStringLength);
-    } else {
-        // No escapes exist: a quotation mark inside would end the string
-        // early, so it is left out.
-        value.reserve(std::min(text.size(), kMaxStringLength));
-        for (char c : text) {
-            if (value.size() == kMaxStringLength) break;
-            if (c != '"') value += c;
-        }
-    }
-    CToken token;
-    token.SetString(value);
-    if (m_binary) {
-        WriteValue(token);
+        WriteStringToken(text);
         return;
     }
-    WriteToken(TOKEN_QUOTE);
-    WriteValue(token);
-    WriteToken(TOKEN_QUOTE);
+    // No escapes exist: a quotation mark inside would end the string early,
+    // so it is left out.
+    char value[kMaxStringLength];
+    size_t length = 0;
+    for (const char c : text) {
+        if (length == kMaxStringLength) break;
+        if (c != '"') value[length++] = c;
+    }
+    Put("\"", 1);
+    Put(value, length);
+    Put("\"", 1);
 }
 
 void CWriter::WriteQuotedString(const std::string& text) {
@@ -345,9 +410,7 @@ void CWriter::WriteBlob(int32_t keyId, const CBlob& buffer) {
     for (size_t start = 0; start < text.size(); start += kBlobPieceLength) {
         const std::string piece = text.substr(start, kBlobPieceLength);
         if (m_binary) {
-            CToken token;
-            token.SetString(piece);
-            WriteValue(token);
+            WriteStringToken(piece);
         } else {
             WriteIndent();
             WriteStringValue(piece);
@@ -365,9 +428,7 @@ void CWriter::WriteIntList(int32_t keyId, const std::vector<int32_t>& list) {
     BeginBlock();
     WriteIndent();
     for (const int32_t value : list) {
-        CToken token;
-        token.SetInt(value);
-        WriteValue(token);
+        WriteWhole(TOKEN_INT, static_cast<uint32_t>(value));
         if (!IsBinary()) WriteToken(TOKEN_SPACE);
     }
     EndBlock();

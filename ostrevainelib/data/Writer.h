@@ -8,9 +8,17 @@
 // levels. A top-level write has no opening brace and ends with a lone "}".
 // Line ends are plain line feeds; a text-kind disc file turns them into
 // carriage return and line feed itself.
+//
+// The writer gathers what it writes and hands it to its file in blocks of up
+// to kBufferSize bytes: when the block is full, when the file is asked for
+// (GetFile) and when the writer is destroyed. A file's write error met then
+// is raised as usual, except in the destructor, which logs it.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/FixedPoint.h"
@@ -29,6 +37,8 @@ public:
     static constexpr size_t kMaxStringLength = 255;
     // Characters of base64 text per piece of a blob.
     static constexpr size_t kBlobPieceLength = 254;
+    // The most bytes the writer holds before it hands them to its file.
+    static constexpr size_t kBufferSize = 16 * 1024;
 
     // Opens the named disc file for writing: binary form when binary is set,
     // else the 16-bit text form when wide is set, else text.
@@ -43,7 +53,8 @@ public:
     bool IsBinary() const { return m_binary; }
     int32_t GetDepth() const { return m_depth; }
     void SetDepth(int32_t depth) { m_depth = depth; }
-    CFile& GetFile() { return *m_file; }
+    // The file, with everything written so far handed to it.
+    CFile& GetFile();
 
     // Whole objects.
     // Depth -1, then the object's Write: no opening brace, a closing "}" line.
@@ -99,6 +110,36 @@ public:
     void WriteFixedPointList(int32_t keyId, const std::vector<CFixedPoint>& list);
 
 private:
+    // Gathers bytes for the file; Flush hands them over. Most pieces are a
+    // few bytes: they are copied in two overlapping words, without a call.
+    void Put(const void* data, size_t length) {
+        if (length > kBufferSize - m_used) Flush();
+        char* const out = m_buffer.get() + m_used;
+        const auto* in = static_cast<const char*>(data);
+        if (length >= 8 && length <= 16) {
+            std::memcpy(out, in, 8);
+            std::memcpy(out + length - 8, in + length - 8, 8);
+        } else if (length >= 4 && length < 8) {
+            std::memcpy(out, in, 4);
+            std::memcpy(out + length - 4, in + length - 4, 4);
+        } else if (length > 0 && length < 4) {
+            out[0] = in[0];
+            out[length / 2] = in[length / 2];
+            out[length - 1] = in[length - 1];
+        } else {
+            std::memcpy(out, in, length);
+        }
+        m_used += length;
+    }
+    void Put(std::string_view text) { Put(text.data(), text.size()); }
+    void Flush();
+    // Text mode: the text; binary mode: a token of the type with its payload.
+    void WriteTyped(int32_t type, std::string_view text);
+    // A whole-number value: its decimal text, or code 12 or 20 with the
+    // 4-byte number.
+    void WriteWhole(int32_t type, uint32_t bits);
+    // A string token (cut to a token's length), without quotation marks.
+    void WriteStringToken(std::string_view text);
     void WriteLineBreak();
     // A data name as key: indentation, the name as a string token and "=".
     void WriteNamedKey(const std::string& name);
@@ -107,7 +148,14 @@ private:
     // A string value: in text mode between quotation marks.
     void WriteStringValue(const std::string& text);
 
+    // The text of a token id as GetTokenText gives it, without a copy; good
+    // until the next name is added.
+    std::string_view TokenText(int32_t id) const;
+
     std::unique_ptr<CFile> m_file;
+    std::unique_ptr<char[]> m_buffer;
+    const STokenTextSlot* m_fixedTexts;  // the ids below FIRST_ADDED_TOKEN_ID
+    size_t m_used = 0;
     int32_t m_depth = 0;
     bool m_binary = false;
 };

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/Blob.h"
+#include "core/Exception.h"
+#include "core/File.h"
 #include "data/GregorianDate.h"
 #include "data/Keywords.h"
 #include "data/ObjectId.h"
@@ -15,6 +17,7 @@
 #include "data/Reader.h"
 #include "data/Writer.h"
 #include "ostrevainelib/data/DataTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -335,4 +338,84 @@ TEST(WriterRoundTrip, NamedKeysReadBackAsTheirNames) {
     EXPECT_TRUE(input->HasNoErrors()) << input->GetErrorText() << text;
     EXPECT_EQ(top.entries, (std::vector<std::string>{"SWE=1.000", "1444=2.000", "my var=3.000", "a=b=4.000",
                                                      "x{y}=5.000", "=6.000"}));
+}
+
+// --- handing the output to the file ----------------------------------------------
+
+namespace {
+
+// A disc file whose writes all fail, as a full disc does.
+class CFullFile : public CFile {
+public:
+    CFullFile() : CFile(KIND_TEXT, true, "full.txt") {}
+    uint8_t ReadChar() override { return 0xFF; }
+    bool ReadAll(CBlob&) override { return false; }
+    bool Read(void*, int32_t) override { return false; }
+    bool ReadAllWide(CBlob&) override { return false; }
+    void WriteString(const std::string&) override { throw CFileException(1, "discfile", "Error while writing string"); }
+    void WriteLong(int32_t) override { throw CFileException(1, "discfile", "Error while writing long"); }
+    void WriteByte(uint8_t) override { throw CFileException(1, "discfile", "Error while writing byte"); }
+    void WriteData(const void*, int32_t) override { throw CFileException(1, "discfile", "Error while writing data"); }
+    bool IsGood() override { return false; }
+    int32_t GetSize() override { return 0; }
+};
+
+}  // namespace
+
+TEST(WriterOutput, OutputPastTheBufferArrivesWholeAndInOrder) {
+    // Both forms, far more than the writer holds at once.
+    std::string text;
+    Bytes binary;
+    for (int32_t i = 0; i < 20000; ++i) {
+        const int32_t v = i * 7 - 30000;
+        text += "x=" + std::to_string(v) + "\n";
+        const auto bits = static_cast<uint32_t>(v);
+        binary = Join({binary, Code(KW_X), Code(TOKEN_EQUALS), Code(TOKEN_INT),
+                       Bytes{static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                             static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)}});
+    }
+    ASSERT_GT(binary.size(), 4 * CWriter::kBufferSize);
+    const auto write = [](CWriter& w) {
+        for (int32_t i = 0; i < 20000; ++i) w.WriteInt(KW_X, i * 7 - 30000);
+    };
+    EXPECT_EQ(WriteText(write), text);
+    EXPECT_EQ(WriteBinary(write), binary);
+}
+
+TEST(WriterOutput, TheFileHasEverythingWrittenWhenAskedFor) {
+    CBlob blob;
+    CWriter writer(std::make_unique<CMemoryFile>(blob, true, CFile::KIND_TEXT));
+    writer.WriteInt(KW_X, 5);
+    CFile& file = writer.GetFile();
+    EXPECT_EQ(StringOf(blob), "x=5\n");
+    // What goes to the file directly stays in its place among the writer's output.
+    file.WriteString("#\n");
+    writer.WriteInt(KW_Y, 6);
+    writer.GetFile();
+    EXPECT_EQ(StringOf(blob), "x=5\n#\ny=6\n");
+}
+
+TEST(WriterOutput, AFileThatFailsRaisesItsErrorOrIsLoggedAtTheEnd) {
+    {
+        // Met while writing: raised to the writer's caller.
+        CWriter writer(std::make_unique<CFullFile>());
+        EXPECT_THROW(
+            for (int32_t i = 0; i < 10000; ++i) writer.WriteInt(KW_X, i), CFileException);
+    }
+    {
+        // Asked for the file: raised as well.
+        CWriter writer(std::make_unique<CFullFile>());
+        writer.WriteInt(KW_X, 1);
+        EXPECT_THROW(writer.GetFile(), CFileException);
+    }
+    // Met when the writer ends: logged with the file's name, never thrown.
+    CLogCapture capture;
+    {
+        CWriter writer(std::make_unique<CFullFile>());
+        writer.WriteInt(KW_X, 1);
+    }
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].channel, LOG_OSTREVAINE_ERROR);
+    EXPECT_NE(capture.Lines()[0].text.find("Error while writing string"), std::string::npos);
+    EXPECT_NE(capture.Lines()[0].text.find("full.txt"), std::string::npos);
 }
