@@ -8,7 +8,7 @@
 namespace {
 
 // Large enough that refills are rare; far more than the largest token.
-constexpr size_t BUFFER_SIZE = 64 * 1024;
+constexpr size_t BUFFER_SIZE = 16 * 1024;
 // The largest token: code, string length and 255 bytes of text.
 constexpr size_t MAX_TOKEN_BYTES = 2 + 2 + CToken::MAX_TEXT;
 // Strings up to this length are copied as one fixed-size block.
@@ -21,9 +21,16 @@ uint32_t Read32(const uint8_t* p) {
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// The codes followed by a payload.
-constexpr bool HasPayload(uint32_t code) {
-    return code == TOKEN_INT || code == TOKEN_UINT || code == TOKEN_FLOAT || code == TOKEN_BOOL || code == TOKEN_STRING;
+// The built-in codes (below the first keyword run id) followed by a payload.
+constexpr uint32_t PAYLOAD_CODES =
+    (1u << TOKEN_INT) | (1u << TOKEN_UINT) | (1u << TOKEN_FLOAT) | (1u << TOKEN_BOOL) | (1u << TOKEN_STRING);
+static_assert(FIRST_KEYWORD_RUN_ID <= 32 && TOKEN_UINT < FIRST_KEYWORD_RUN_ID);
+
+// A code whose token is a fixed text without payload: a keyword, or a
+// built-in code other than the numbers, yes/no and strings.
+constexpr bool IsFixedCode(uint32_t code) {
+    if (code >= static_cast<uint32_t>(FIRST_KEYWORD_RUN_ID)) return code < static_cast<uint32_t>(FIRST_ADDED_TOKEN_ID);
+    return ((PAYLOAD_CODES >> code) & 1u) == 0;
 }
 
 std::string CodeText(uint16_t code, const char* what) { return "code " + std::to_string(code) + ": " + what; }
@@ -100,7 +107,7 @@ int32_t CBinaryLexer::NextToken() {
     // punctuation, keyword values and numbers, most of the tokens, are
     // decoded here; the rest out of line.
     const uint16_t code = Read16(p);
-    if (code < FIRST_ADDED_TOKEN_ID && !HasPayload(code)) {
+    if (IsFixedCode(code)) {
         m_next = p + 2;
         m_token.SetFixed(code, m_fixedTexts[code]);
         return 1;
