@@ -45,7 +45,8 @@ CReader::~CReader() = default;
 // complaints about damaged data are recorded once, where they arise, and the
 // reader knows how many tokens it has taken and what the last one was.
 
-void CReader::CheckLexerError() {
+// Out of line: the callers look at HasFault themselves, once per token.
+[[gnu::noinline]] void CReader::CheckLexerError() {
     if (!m_lexer->HasFault()) return;
     SLexerFault fault = m_lexer->TakeFault();
     RecordError(kMalformed, fault.line, std::move(fault.text));
@@ -54,7 +55,7 @@ void CReader::CheckLexerError() {
 void CReader::Peek() {
     if (m_lexer->IsPushedBack()) return;
     const int32_t result = m_lexer->NextToken();
-    CheckLexerError();
+    if (m_lexer->HasFault()) CheckLexerError();
     if (result == 0) m_lexer->GetCurrentToken().Set(TOKEN_END_OF_FILE, {});
     m_lexer->PushBack(result);
 }
@@ -67,7 +68,7 @@ int32_t CReader::Take() {
         result = m_lexer->GetSavedResult();
     } else {
         result = m_lexer->NextToken();
-        CheckLexerError();
+        if (m_lexer->HasFault()) CheckLexerError();
         if (result == 0) m_lexer->GetCurrentToken().Set(TOKEN_END_OF_FILE, {});
     }
     if (result != 0) {
@@ -244,9 +245,9 @@ bool CReader::CheckScalarValue() {
 
 bool CReader::ReadString(std::string& out, bool allowLineBreaks) {
     if (!CheckScalarValue()) return false;
-    std::string text = m_value.GetString();
-    if (allowLineBreaks || text.find('\n') == std::string::npos) {
-        out = std::move(text);
+    const std::string_view text = m_value.GetView();
+    if (allowLineBreaks || text.find('\n') == std::string_view::npos) {
+        out.assign(text);  // into the room out already has, when it has enough
         return true;
     }
     RecordMalformed(m_value.GetString());

@@ -289,9 +289,8 @@ void BuildLocked(SRegistry& registry) {
     registry.built.store(true, std::memory_order_release);
 }
 
-void EnsureBuilt() {
-    SRegistry& registry = Registry();
-    if (registry.built.load(std::memory_order_acquire)) return;
+// The first build, out of the way of the look-ups that find it done.
+[[gnu::noinline]] void BuildFirst(SRegistry& registry) {
     // The named lexer lock keeps other users of the name out; the local guard
     // covers a system that hands out no lock.
     const std::unique_ptr<CCriticalSection> lock = GetSystem()->CreateCriticalSection("OSTREVAINE_LEXER_MUTEX");
@@ -299,6 +298,15 @@ void EnsureBuilt() {
     std::lock_guard<std::mutex> local(registry.buildGuard);
     BuildLocked(registry);
 }
+
+// The registry, built.
+SRegistry& BuiltRegistry() {
+    SRegistry& registry = Registry();
+    if (!registry.built.load(std::memory_order_acquire)) BuildFirst(registry);
+    return registry;
+}
+
+void EnsureBuilt() { BuiltRegistry(); }
 
 }  // namespace
 
@@ -360,8 +368,8 @@ void ClearTokenDictionary() {
 }
 
 int32_t FindTokenId(std::string_view name) {
-    EnsureBuilt();
-    const int32_t* id = Registry().dictionary.Find(CutName(name));
+    // Once per word of every text file: one look-up of the registry.
+    const int32_t* id = BuiltRegistry().dictionary.Find(CutName(name));
     return id ? *id : TOKEN_NONE;
 }
 
@@ -380,8 +388,7 @@ int32_t GetTokenId(std::string_view name) {
 }
 
 std::string_view GetTokenTextView(int32_t id) {
-    EnsureBuilt();
-    SRegistry& registry = Registry();
+    SRegistry& registry = BuiltRegistry();
     if (registry.texts.size() != static_cast<size_t>(registry.nextFreeId)) BuildTokenTextTable();
     if (id < 0 || static_cast<size_t>(id) >= registry.texts.size()) return {};
     return registry.texts[static_cast<size_t>(id)];
@@ -389,7 +396,4 @@ std::string_view GetTokenTextView(int32_t id) {
 
 std::string GetTokenText(int32_t id) { return std::string(GetTokenTextView(id)); }
 
-int32_t GetNextFreeTokenId() {
-    EnsureBuilt();
-    return Registry().nextFreeId;
-}
+int32_t GetNextFreeTokenId() { return BuiltRegistry().nextFreeId; }
