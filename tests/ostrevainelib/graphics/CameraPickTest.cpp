@@ -285,3 +285,18 @@ TEST_F(PickTest, DeletedViewsAreForgotten) {
     graphics.DeleteView(&graphics.GetDefaultView());  // not one of the made views: left alone
     EXPECT_EQ(graphics.GetViews().size(), 1u);
 }
+
+// Through an orthographic view looking down, the ray runs straight down from
+// the point under the pointer: the ball 9 below the eye's plane is hit at 9.
+TEST_F(PickTest, OrthographicViewsPickStraightDown) {
+    CRenderView* view = graphics.CreateView(0, Pack(200, 100), {0, 10, 0}, {0, 0, 0}, {0, 0, 1}, true, 200.0f, 100.0f,
+                                            1.0f, 100.0f, true);
+    EXPECT_TRUE(view->IsOrthographic());
+    CBallType type;
+    CCountingObserver observer;
+    C3dObject* ball = Ball(type, 0, observer);
+    scene.Update();
+    EXPECT_NEAR(graphics.RayHitTest(*ball, 100, 50, *view), 9.0f, 1e-4f);
+    // Two units to the side of the ball's centre, the ray misses it.
+    EXPECT_LT(graphics.RayHitTest(*ball, 102, 50, *view), 0.0f);
+}

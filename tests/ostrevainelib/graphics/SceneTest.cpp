@@ -110,6 +110,12 @@ TEST(SceneObjectTest, PlacesAndHitTests2dObjects) {
         hit.SetHitExtent(c.width, c.height);
         EXPECT_EQ(hit.HitTest(c.x, c.y, none, {}, 0, false), c.hit) << c.x << "," << c.y << " extent " << c.width;
     }
+    // Without a drawable size the hit extent's height stands for it.
+    hit.SetHitExtent(4, 6);
+    float cx = 0, cy = 0;
+    hit.GetCentre(cx, cy);
+    EXPECT_EQ(cx, 10.0f);
+    EXPECT_EQ(cy, 14.0f);
     // Corners far off the 16-bit range wrap as the truncation says.
     hit.SetScreenPosition(65536 + 10, 20);
     hit.SetHitExtent(0, 0);
@@ -268,4 +274,29 @@ TEST(LightTest, FitsTheShadowProjectionToTheZoom) {
     EXPECT_NEAR(eye.z, 60.0f, 1e-4f);
     light.UpdateShadowProjection({0, 0, 30}, 1.0f);
     EXPECT_NEAR(light.GetShadowProjectionMatrix().m[0][0], 2.0f / 200.0f, 1e-6f);
+}
+
+TEST(SceneObjectTest, VisibleObjectsHandTheirTechniqueToTheirTypesParts) {
+    struct SPart : CMeshPart {
+        int32_t GetTextureHandle() const override { return 1; }
+        int32_t GetMeshId() const override { return 0; }
+        void SetTechniqueIndex(int32_t index) override { technique = index; }
+        int32_t technique = -1;
+    };
+    struct SPartsType : CBallType {
+        const std::vector<CMeshPart*>* GetMeshParts() const override { return &parts; }
+        std::vector<CMeshPart*> parts;
+    };
+    SPart first, second;
+    SPartsType type;
+    type.parts = {&first, &second};
+    C3dVisibleObject object(&type);
+    object.SetTechnique(3);
+    EXPECT_EQ(object.GetTechnique(), 3);
+    EXPECT_EQ(first.technique, 3);
+    EXPECT_EQ(second.technique, 3);
+    EXPECT_EQ(object.GetMeshParts(), &type.parts);
+    C3dVisibleObject untyped(nullptr);
+    EXPECT_EQ(untyped.HitTest(0, 0, SMatrix(), {0, 0, 1}, 0, false), 0.0f);
+    EXPECT_EQ(untyped.GetMeshParts(), nullptr);
 }
