@@ -1,9 +1,12 @@
 // Start-up of the generated worlds with and without map caches, and the
-// naval distance computation alone. Build Release to measure:
-//   kt7mapbench --benchmark_filter=Default   (the game's default world)
-//   kt7mapbench --benchmark_filter=Full      (the full-size world)
+// naval distance computation alone, each with one worker thread and with one
+// per processor the process may use ("threads:0"). Build Release to measure:
+//   kt7mapbench --benchmark_filter=Default             (the game's default world)
+//   kt7mapbench --benchmark_filter=Full                (the full-size world)
+//   taskset -c 0 kt7mapbench --benchmark_filter=threads:1
+//   taskset -c 2-7 kt7mapbench --benchmark_filter=threads:0
 // Each world is generated once into a folder below the system's temporary
-// folder and left there for later runs.
+// folder (TMPDIR) and left there for later runs.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <string>
 
 #include "map/Map.h"
+#include "map/MapWorkers.h"
 #include "map/WorldBuilder.h"
 #include "worldgen/WorldGen.h"
 
@@ -46,7 +50,14 @@ bool StartWorld(const std::string& folder) {
     return true;
 }
 
+// The worker count of the benchmark's argument (0: the processors).
+void UseWorkers(benchmark::State& state) {
+    SetMapWorkerCount(static_cast<int32_t>(state.range(0)));
+    state.counters["workers"] = GetMapWorkerCount();
+}
+
 void ColdStart(benchmark::State& state, const std::string& preset) {
+    UseWorkers(state);
     const std::string& folder = WorldFolder(preset);
     if (folder.empty()) {
         state.SkipWithError("world generation failed");
@@ -64,6 +75,7 @@ void ColdStart(benchmark::State& state, const std::string& preset) {
 }
 
 void WarmStart(benchmark::State& state, const std::string& preset) {
+    UseWorkers(state);
     const std::string& folder = WorldFolder(preset);
     if (folder.empty() || !StartWorld(folder)) {
         state.SkipWithError("world generation failed");
@@ -78,6 +90,7 @@ void WarmStart(benchmark::State& state, const std::string& preset) {
 }
 
 void NavalDistances(benchmark::State& state, const std::string& preset) {
+    UseWorkers(state);
     const std::string& folder = WorldFolder(preset);
     if (folder.empty() || !StartWorld(folder)) {
         state.SkipWithError("world generation failed");
@@ -92,11 +105,19 @@ void NavalDistances(benchmark::State& state, const std::string& preset) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(ColdStart, Default, std::string("default"))->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(WarmStart, Default, std::string("default"))->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(NavalDistances, Default, std::string("default"))->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(ColdStart, Full, std::string("full"))->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(WarmStart, Full, std::string("full"))->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(NavalDistances, Full, std::string("full"))->Unit(benchmark::kMillisecond)->Iterations(1);
+#define KT7_MAP_BENCH(function, name, preset, iterations)                                        \
+    BENCHMARK_CAPTURE(function, name, std::string(preset))                                        \
+        ->ArgName("threads")                                                                      \
+        ->Arg(1)                                                                                  \
+        ->Arg(0)                                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                           \
+        ->Iterations(iterations)
+
+KT7_MAP_BENCH(ColdStart, Default, "default", 2);
+KT7_MAP_BENCH(WarmStart, Default, "default", 3);
+KT7_MAP_BENCH(NavalDistances, Default, "default", 3);
+KT7_MAP_BENCH(ColdStart, Full, "full", 1);
+KT7_MAP_BENCH(WarmStart, Full, "full", 2);
+KT7_MAP_BENCH(NavalDistances, Full, "full", 1);
 
 BENCHMARK_MAIN();

@@ -10,9 +10,13 @@
 // exactly on every machine.
 //
 // The heap never owns its elements. The key of an element is read through
-// SHeapKey<T>, by default its member `key`.
+// SHeapKey<T>, by default its member `key`, once, when the element is pushed:
+// it is kept next to the element's pointer, so the sifting compares keys
+// without visiting the elements (a key must not change while its element is
+// in the heap).
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,7 +33,7 @@ public:
     CDynamicHeap& operator=(const CDynamicHeap&) = delete;
 
     // The element at the root; null when empty.
-    T* Top() const { return m_nodes.empty() ? nullptr : m_nodes.front(); }
+    T* Top() const { return m_nodes.empty() ? nullptr : m_nodes.front().element; }
     int32_t GetSize() const { return static_cast<int32_t>(m_nodes.size()); }
     bool IsEmpty() const { return m_nodes.empty(); }
     // The largest power of two not above the count (0 when empty): the depth
@@ -42,11 +46,11 @@ public:
     }
 
     void Push(T* element) {
-        m_nodes.push_back(element);
+        m_nodes.push_back({SHeapKey<T>::Get(*element), element});
         size_t position = m_nodes.size();  // 1-based
         while (position > 1) {
             const size_t parent = position / 2;
-            if (!(Key(m_nodes[parent - 1]) > Key(m_nodes[position - 1]))) break;
+            if (!(m_nodes[parent - 1].key > m_nodes[position - 1].key)) break;
             std::swap(m_nodes[parent - 1], m_nodes[position - 1]);
             position = parent;
         }
@@ -55,7 +59,7 @@ public:
     // Detaches the element at the last position.
     T* RemoveLast() {
         if (m_nodes.empty()) return nullptr;
-        T* last = m_nodes.back();
+        T* last = m_nodes.back().element;
         m_nodes.pop_back();
         return last;
     }
@@ -63,17 +67,18 @@ public:
     // The element of least key; null when empty.
     T* Pop() {
         if (m_nodes.empty()) return nullptr;
-        T* last = RemoveLast();
-        if (m_nodes.empty()) return last;
-        T* result = m_nodes.front();
+        const SEntry last = m_nodes.back();
+        m_nodes.pop_back();
+        if (m_nodes.empty()) return last.element;
+        T* result = m_nodes.front().element;
         const size_t count = m_nodes.size();
         size_t position = 1;
         for (;;) {
             const size_t left = position * 2;
             if (left > count) break;
             size_t child = left;
-            if (left + 1 <= count && Key(m_nodes[left]) < Key(m_nodes[left - 1])) child = left + 1;
-            if (!(Key(m_nodes[child - 1]) < Key(last))) break;
+            if (left + 1 <= count && m_nodes[left].key < m_nodes[left - 1].key) child = left + 1;
+            if (!(m_nodes[child - 1].key < last.key)) break;
             m_nodes[position - 1] = m_nodes[child - 1];
             position = child;
         }
@@ -92,15 +97,19 @@ public:
     }
 
 private:
-    static auto Key(const T* element) { return SHeapKey<T>::Get(*element); }
+    using KeyType = std::decay_t<decltype(SHeapKey<T>::Get(std::declval<const T&>()))>;
+    struct SEntry {
+        KeyType key;
+        T* element;
+    };
 
     template <class F>
     void Visit(size_t position, F& function) const {
         if (position > m_nodes.size()) return;
-        function(m_nodes[position - 1]);
+        function(m_nodes[position - 1].element);
         Visit(position * 2, function);
         Visit(position * 2 + 1, function);
     }
 
-    std::vector<T*> m_nodes;  // position p at index p - 1
+    std::vector<SEntry> m_nodes;  // position p at index p - 1
 };

@@ -33,6 +33,8 @@ int32_t ColourKey(int32_t red, int32_t green, int32_t blue) { return red * 65536
 
 double ClockTime(CClock* clock) { return clock ? clock->GetTime() : 0.0; }
 
+static_assert(CMap::kMaxProvinces < 65536, "the grid holds a province id + 1 in 16 bits");
+
 // The fields of the map file that hold one value (sea_starts holds a list).
 bool IsSingleValueField(int32_t keyId) {
     switch (keyId) {
@@ -168,7 +170,7 @@ void CMap::OnReadDone() {
     ReadRegions();                     // 10
     LoadTerrainBitmap();               // 11
     LoadTopologyBitmap();              // 12
-    m_grid.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), nullptr);  // 13
+    m_grid.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);  // 13
     CreateProvinces();                 // 14
 
     LogLine(LOG_TIMING, "map", 330) << "It takes <" << (ClockTime(clock.get()) - buildStart)
@@ -318,20 +320,40 @@ bool CMap::IsBorderColour(int32_t x, int32_t y) const {
 }
 
 void CMap::ScanProvinceBitmap() {
+    // First the grid, with one colour lookup per run of equal pixels, and the
+    // pixel count of every province; then the pixel lists, each made to its
+    // size at once (grown pixel by pixel they would copy themselves again and
+    // again), the terrain counters and the bounding boxes.
     const CBitmap& bitmap = *m_provinceBitmap;
+    std::vector<size_t> counts(m_templates.size(), 0);
+    uint32_t lastRgb = kBlack;
+    uint16_t last = 0;
     for (int32_t y = 0; y < m_height; ++y) {
+        uint16_t* row = m_grid.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
         for (int32_t x = 0; x < m_width; ++x) {
             const uint32_t rgb = bitmap.GetRgb(x, y);
             if (rgb == kBlack || rgb == kWhite) continue;
-            const int32_t id = FindProvinceByColor(int32_t(rgb >> 16), int32_t((rgb >> 8) & 0xFF), int32_t(rgb & 0xFF));
-            CProvinceTemplate* t = m_templates[static_cast<size_t>(id)].get();
+            if (!last || rgb != lastRgb) {
+                const int32_t id = FindProvinceByColor(int32_t(rgb >> 16), int32_t((rgb >> 8) & 0xFF), int32_t(rgb & 0xFF));
+                last = static_cast<uint16_t>(id + 1);
+                lastRgb = rgb;
+            }
+            row[x] = last;
+            ++counts[static_cast<size_t>(last - 1)];
+        }
+    }
+    for (size_t id = 0; id < m_templates.size(); ++id) m_templates[id]->ReservePixels(counts[id]);
+    for (int32_t y = 0; y < m_height; ++y) {
+        const uint16_t* row = m_grid.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
+        for (int32_t x = 0; x < m_width; ++x) {
+            if (!row[x]) continue;
+            CProvinceTemplate* t = m_templates[static_cast<size_t>(row[x] - 1)].get();
             t->AddPixel({x, y});
             if (m_terrainBitmap->Contains(x, y)) {
                 if (const CTerrain* terrain = m_terrainByColour[m_terrainBitmap->GetIndex(x, y)]) {
                     t->AddTerrainPixel(terrain->GetDefinitionIndex());
                 }
             }
-            m_grid[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = t;
             t->ExtendBoundingBox(x, y);
         }
     }
@@ -366,7 +388,7 @@ int32_t CMap::GetProvinceColor(int32_t id) const {
 }
 
 int32_t CMap::WrapX(int32_t x) const {
-    if (m_width <= 0) return x;
+    if (m_width <= 0 || (x >= 0 && x < m_width)) return x;
     x %= m_width;
     return x < 0 ? x + m_width : x;
 }
@@ -374,7 +396,8 @@ int32_t CMap::WrapX(int32_t x) const {
 CProvinceTemplate* CMap::GridAt(int32_t x, int32_t y) const {
     if (m_width <= 0 || y < 0 || y >= m_height) return nullptr;
     x = WrapX(x);
-    return m_grid[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
+    const uint16_t cell = m_grid[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
+    return cell ? m_templates[cell - 1u].get() : nullptr;
 }
 
 // ---------------------------------------------------------------- program map

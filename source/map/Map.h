@@ -230,7 +230,9 @@ private:
     std::vector<std::unique_ptr<CContinent>> m_continents;
     std::vector<std::unique_ptr<CRegion>> m_regions;
     std::vector<std::unique_ptr<CProvinceTemplate>> m_templates;
-    std::vector<CProvinceTemplate*> m_grid;
+    // The province of every pixel as its id + 1, 0 for none: a quarter of the
+    // memory of a pointer per pixel, which a start has to fill page by page.
+    std::vector<uint16_t> m_grid;
     CMapScreen* m_screen = nullptr;
     int32_t m_navalCount = 0;
     int32_t m_width = 0;

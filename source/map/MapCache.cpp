@@ -5,15 +5,20 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
+
+#include <unistd.h>
 
 #include "core/DiscFile.h"
 #include "core/Exception.h"
 #include "core/LittleEndian.h"
 #include "core/Path.h"
 #include "map/Map.h"
+#include "map/MapWorkers.h"
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
 #include "rules/DataFolders.h"
@@ -31,12 +36,6 @@ bool ReadModificationTime(const std::string& path, std::filesystem::file_time_ty
     if (!std::filesystem::is_regular_file(resolved, error) || error) return false;
     out = std::filesystem::last_write_time(resolved, error);
     return !error;
-}
-
-glm::vec3 Normalised(const glm::vec3& v) {
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (length == 0.0f) return glm::vec3(0.0f, 1.0f, 0.0f);
-    return glm::vec3(v.x / length, v.y / length, v.z / length);
 }
 
 }  // namespace
@@ -66,23 +65,23 @@ bool AreCacheFilesStale(const std::vector<std::string>& sources, const std::stri
 }
 
 bool WriteMapCacheFile(const CMap& map, const std::string& path, const void* data, size_t size) {
-    return WriteMapCacheFile(map, path, std::vector<SCachePart>{{data, size}});
+    return WriteMapCacheFile(map, path, [data, size](const SCacheSink& sink) { sink(data, size); });
 }
 
-bool WriteMapCacheFile(const CMap& map, const std::string& path, const std::vector<SCachePart>& parts) {
+bool WriteMapCacheFile(const CMap& map, const std::string& path, const std::function<void(const SCacheSink&)>& produce) {
     bool opened = false;
     try {
         CDiscFile file(path, CFile::KIND_BINARY, true);
         opened = true;
-        constexpr size_t kChunk = size_t(1) << 24;
-        for (const SCachePart& p : parts) {
-            const auto* bytes = static_cast<const uint8_t*>(p.data);
-            for (size_t done = 0; done < p.size;) {
-                const size_t part = std::min(kChunk, p.size - done);
+        produce([&file](const void* data, size_t size) {
+            constexpr size_t kChunk = size_t(1) << 24;
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            for (size_t done = 0; done < size;) {
+                const size_t part = std::min(kChunk, size - done);
                 file.WriteData(bytes + done, static_cast<int32_t>(part));
                 done += part;
             }
-        }
+        });
         if (!file.Flush()) throw CFileException(__LINE__, "mapcache", "Error while writing data: " + path);
         return true;
     } catch (const CFileException& e) {
@@ -146,24 +145,62 @@ CMapCache::~CMapCache() {
 void CMapCache::Build() {
     m_vertexColumns = m_width + 1;
     m_vertexRows = m_height + 1;
+    m_normals.clear();
+    m_normalsReleased = false;
     BuildWaterBits();
     BuildHeights();
-    BuildNormals();
     BuildRiverPoints();
     BuildDiagonalFlags();
 }
 
+namespace {
+
+// Rows of a table split into bands for the workers: a band is long enough to
+// be worth a job, and there are enough bands to keep every worker busy.
+struct SBands {
+    int32_t first = 0;  // the first row of the table
+    int32_t end = 0;    // one past the last
+    int32_t size = 1;   // rows per band
+
+    SBands(int32_t first, int32_t end, int32_t workers) : first(first), end(end) {
+        const int32_t rows = std::max(0, end - first);
+        size = std::max(16, rows / std::max(1, workers * 8) + 1);
+    }
+    int64_t GetCount() const { return end > first ? (end - first + size - 1) / size : 0; }
+    int32_t Begin(int64_t band) const { return first + static_cast<int32_t>(band) * size; }
+    int32_t End(int64_t band) const { return std::min(end, Begin(band) + size); }
+};
+
+// Runs rows(begin, end) over the bands of the rows first .. end - 1, on the
+// map's workers.
+void RunRowBands(int32_t first, int32_t end, const std::function<void(int32_t, int32_t)>& rows) {
+    const SBands bands(first, end, GetMapWorkerCount());
+    RunMapJobs(GetMapWorkersFor(bands.GetCount()), bands.GetCount(),
+               [&](int32_t, int64_t band) { rows(bands.Begin(band), bands.End(band)); });
+}
+
+}  // namespace
+
 void CMapCache::BuildWaterBits() {
     m_waterBitCount = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
     m_waterBits.assign((m_waterBitCount + 31) / 32, 0);
-    for (int32_t y = 0; y < m_height; ++y) {
-        for (int32_t x = 0; x < m_width; ++x) {
+    // In runs of whole words, so that no two workers share one.
+    constexpr size_t kWordsPerJob = 4096;
+    const int64_t jobs = static_cast<int64_t>((m_waterBits.size() + kWordsPerJob - 1) / kWordsPerJob);
+    RunMapJobs(GetMapWorkersFor(jobs), jobs, [&](int32_t, int64_t job) {
+        const size_t first = static_cast<size_t>(job) * kWordsPerJob * 32;
+        const size_t end = std::min(m_waterBitCount, first + kWordsPerJob * 32);
+        int32_t x = static_cast<int32_t>(first % static_cast<size_t>(m_width));
+        int32_t y = static_cast<int32_t>(first / static_cast<size_t>(m_width));
+        for (size_t bit = first; bit < end; ++bit) {
             const CTerrain* terrain = m_map->GetTerrainAt(x, y);
-            if (!terrain || !terrain->IsWater()) continue;
-            const size_t bit = static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x);
-            m_waterBits[bit / 32] |= uint32_t(1) << (bit % 32);
+            if (terrain && terrain->IsWater()) m_waterBits[bit / 32] |= uint32_t(1) << (bit % 32);
+            if (++x == m_width) {
+                x = 0;
+                ++y;
+            }
         }
-    }
+    });
 }
 
 bool CMapCache::IsWaterPixel(int32_t x, int32_t y) const {
@@ -171,6 +208,30 @@ bool CMapCache::IsWaterPixel(int32_t x, int32_t y) const {
     const size_t bit = static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x);
     return (m_waterBits[bit / 32] >> (bit % 32)) & 1;
 }
+
+namespace {
+
+// One row of pixels as the vertex heights read it: each pixel's height and
+// whether it counts towards an inner vertex (it has no terrain type, or one
+// whose first colour index is not 255). A row below the map counts nowhere.
+struct SHeightRow {
+    std::vector<float> height;
+    std::vector<uint8_t> counts;
+
+    void Fill(const CMap& map, int32_t y, int32_t width, int32_t height) {
+        this->height.resize(static_cast<size_t>(width));
+        counts.assign(static_cast<size_t>(width), 0);
+        if (y >= height) return;
+        for (int32_t x = 0; x < width; ++x) {
+            this->height[static_cast<size_t>(x)] = map.GetPixelHeight(x, y);
+            const CTerrain* terrain = map.GetTerrainAt(x, y);
+            counts[static_cast<size_t>(x)] =
+                !(terrain && !terrain->GetColors().empty() && terrain->GetColors().front() == 255);
+        }
+    }
+};
+
+}  // namespace
 
 void CMapCache::BuildHeights() {
     const int32_t W = m_width;
@@ -188,140 +249,276 @@ void CMapCache::BuildHeights() {
         V(i, 0) = (h(i - 1, 0) + h(i, 0)) * 0.5f;
         V(i, H) = (h(i - 1, H - 1) + h(i, H - 1)) * 0.5f;
     }
-    for (int32_t j = 1; j <= H - 1; ++j) {
-        V(0, j) = h(0, j);
-        V(W, j) = h(0, j);
-    }
     // The inner rule, run up to column W - 1 and row H - 1 as well so that
     // every vertex has a defined height: a pixel east of the last column is
     // the first pixel of the row (the map wraps), a pixel below the last row
-    // does not count.
-    for (int32_t j = 1; j <= H - 1; ++j) {
-        for (int32_t i = 1; i <= W - 1; ++i) {
-            float sum = 0.0f;
-            int32_t n = 0;
-            auto add = [&](int32_t x, int32_t y) {
-                if (x >= W) x -= W;
-                if (y >= H) return;
-                const CTerrain* terrain = m_map->GetTerrainAt(x, y);
-                if (terrain && !terrain->GetColors().empty() && terrain->GetColors().front() == 255) return;
-                sum += h(x, y);
-                ++n;
-            };
-            add(i + 1, j);
-            add(i, j + 1);
-            add(i + 1, j + 1);
-            if (sum < 0.1f && h(i - 1, j) == 0.0f && h(i, j - 1) == 0.0f) n = 0;
-            add(i, j);
-            V(i, j) = n != 0 ? sum / static_cast<float>(n) : sum;
+    // does not count. Vertex row j reads the pixel rows j - 1, j and j + 1,
+    // kept three at a time by each band of rows.
+    RunRowBands(1, H, [&](int32_t begin, int32_t end) {
+        SHeightRow rows[3];
+        rows[(begin - 1) % 3].Fill(*m_map, begin - 1, W, H);
+        rows[begin % 3].Fill(*m_map, begin, W, H);
+        for (int32_t j = begin; j < end; ++j) {
+            rows[(j + 1) % 3].Fill(*m_map, j + 1, W, H);
+            const SHeightRow& above = rows[(j - 1) % 3];
+            const SHeightRow& row = rows[j % 3];
+            const SHeightRow& below = rows[(j + 1) % 3];
+            V(0, j) = row.height[0];
+            V(W, j) = row.height[0];
+            for (int32_t i = 1; i <= W - 1; ++i) {
+                const int32_t east = i + 1 < W ? i + 1 : i + 1 - W;
+                float sum = 0.0f;
+                int32_t n = 0;
+                auto add = [&sum, &n](const SHeightRow& r, int32_t x) {
+                    if (!r.counts[static_cast<size_t>(x)]) return;
+                    sum += r.height[static_cast<size_t>(x)];
+                    ++n;
+                };
+                add(row, east);
+                add(below, i);
+                add(below, east);
+                if (sum < 0.1f && row.height[static_cast<size_t>(i - 1)] == 0.0f &&
+                    above.height[static_cast<size_t>(i)] == 0.0f) {
+                    n = 0;
+                }
+                add(row, i);
+                V(i, j) = n != 0 ? sum / static_cast<float>(n) : sum;
+            }
+        }
+    });
+}
+
+namespace {
+
+// (x, y, z) / its length; (0, 1, 0) for length 0.
+void Normalise(float x, float y, float z, float* out) {
+    const float length = std::sqrt(x * x + y * y + z * z);
+    if (length == 0.0f) {
+        out[0] = 0.0f;
+        out[1] = 1.0f;
+        out[2] = 0.0f;
+        return;
+    }
+    out[0] = x / length;
+    out[1] = y / length;
+    out[2] = z / length;
+}
+
+// The face normals F(a, b), 0 <= a <= W + 1, of one face row b (0 .. H + 1):
+// up on the border, else from the three vertex heights of the face, as three
+// arrays of components.
+struct SFaceRow {
+    std::vector<float> x, y, z;
+
+    void Fill(const std::vector<float>& heights, int32_t W, int32_t H, int32_t b) {
+        const size_t columns = static_cast<size_t>(W + 2);
+        x.assign(columns, 0.0f);
+        y.assign(columns, 1.0f);
+        z.assign(columns, 0.0f);
+        if (b == 0 || b == H + 1) return;
+        const size_t stride = static_cast<size_t>(W + 1);
+        const float* upper = heights.data() + static_cast<size_t>(b - 1) * stride;
+        const float* lower = heights.data() + static_cast<size_t>(b) * stride;
+        for (int32_t a = 1; a <= W; ++a) {
+            const float p = upper[a - 1];
+            const float q = lower[a - 1];
+            const float r = lower[a];
+            float f[3];
+            Normalise(q - r, 1.0f, p - q, f);
+            x[static_cast<size_t>(a)] = f[0];
+            y[static_cast<size_t>(a)] = f[1];
+            z[static_cast<size_t>(a)] = f[2];
+        }
+    }
+};
+
+}  // namespace
+
+void CMapCache::ComputeNormalRows(int32_t begin, int32_t end, glm::vec3* out) const {
+    const int32_t W = m_width;
+    const int32_t H = m_height;
+    if (W <= 0 || H <= 0) {
+        for (int32_t j = begin; j < end; ++j)
+            for (int32_t i = 0; i <= W; ++i) *out++ = glm::vec3(0.0f, 1.0f, 0.0f);
+        return;
+    }
+    // The normalised sum of the face normals around the vertex that exist,
+    // added from the upper left row by row: F(a, b) with j - 1 <= b <= j + 1
+    // and i - 1 <= a <= i + 1 (vertex row 0 has no face row above it, vertex
+    // column 0 no face column to its left).
+    SFaceRow faces[3];
+    if (begin >= 1) faces[(begin - 1) % 3].Fill(m_heights, W, H, begin - 1);
+    faces[begin % 3].Fill(m_heights, W, H, begin);
+    for (int32_t j = begin; j < end; ++j, out += W + 1) {
+        faces[(j + 1) % 3].Fill(m_heights, W, H, j + 1);
+        const SFaceRow& middle = faces[j % 3];
+        const SFaceRow& below = faces[(j + 1) % 3];
+        float* n = &out[0].x;
+        if (j == 0) {
+            for (int32_t i = 0; i <= W; ++i) {
+                const size_t a = static_cast<size_t>(i);
+                const size_t left = i > 0 ? a - 1 : a;
+                float x = 0.0f, y = 0.0f, z = 0.0f;
+                for (const SFaceRow* row : {&middle, &below}) {
+                    for (size_t c = left; c <= a + 1; ++c) {
+                        x = x + row->x[c];
+                        y = y + row->y[c];
+                        z = z + row->z[c];
+                    }
+                }
+                Normalise(x, y, z, n + 3 * a);
+            }
+            continue;
+        }
+        const SFaceRow& above = faces[(j - 1) % 3];
+        {
+            float x = 0.0f, y = 0.0f, z = 0.0f;
+            for (const SFaceRow* row : {&above, &middle, &below}) {
+                x = x + row->x[0] + row->x[1];
+                y = y + row->y[0] + row->y[1];
+                z = z + row->z[0] + row->z[1];
+            }
+            Normalise(x, y, z, n);
+        }
+        const float* ax = above.x.data();
+        const float* ay = above.y.data();
+        const float* az = above.z.data();
+        const float* mx = middle.x.data();
+        const float* my = middle.y.data();
+        const float* mz = middle.z.data();
+        const float* bx = below.x.data();
+        const float* by = below.y.data();
+        const float* bz = below.z.data();
+        for (int32_t i = 1; i <= W; ++i) {
+            const float x = 0.0f + ax[i - 1] + ax[i] + ax[i + 1] + mx[i - 1] + mx[i] + mx[i + 1] +
+                              bx[i - 1] + bx[i] + bx[i + 1];
+            const float y = 0.0f + ay[i - 1] + ay[i] + ay[i + 1] + my[i - 1] + my[i] + my[i + 1] +
+                              by[i - 1] + by[i] + by[i + 1];
+            const float z = 0.0f + az[i - 1] + az[i] + az[i + 1] + mz[i - 1] + mz[i] + mz[i + 1] +
+                              bz[i - 1] + bz[i] + bz[i + 1];
+            Normalise(x, y, z, n + 3 * static_cast<size_t>(i));
         }
     }
 }
 
-void CMapCache::BuildNormals() {
-    const int32_t W = m_width;
-    const int32_t H = m_height;
-    m_normals.assign(static_cast<size_t>(W + 1) * static_cast<size_t>(H + 1), glm::vec3(0.0f, 1.0f, 0.0f));
-    if (W <= 0 || H <= 0) return;
-    // Face normals F(a, b), 0 <= a <= W + 1, 0 <= b <= H + 1, kept three rows
-    // at a time (row b in slot b mod 3): up on the border, else from the
-    // three vertex heights of the face.
-    const size_t faceColumns = static_cast<size_t>(W + 2);
-    std::vector<glm::vec3> faces(faceColumns * 3, glm::vec3(0.0f, 1.0f, 0.0f));
-    auto V = [this](int32_t i, int32_t j) { return m_heights[VertexIndex(i, j)]; };
-    auto computeFaceRow = [&](int32_t b) {
-        glm::vec3* row = faces.data() + static_cast<size_t>(b % 3) * faceColumns;
-        for (int32_t a = 0; a <= W + 1; ++a) {
-            if (b == 0 || b == H + 1 || a == 0 || a == W + 1) {
-                row[a] = glm::vec3(0.0f, 1.0f, 0.0f);
-                continue;
-            }
-            const float p = V(a - 1, b - 1);
-            const float q = V(a - 1, b);
-            const float r = V(a, b);
-            row[a] = Normalised({q - r, 1.0f, p - q});
-        }
-    };
-    computeFaceRow(0);
-    computeFaceRow(1);
-    // Every vertex, border included: the normalised sum of the face normals
-    // around it that exist.
-    for (int32_t j = 0; j <= H; ++j) {
-        if (j + 1 <= H + 1 && j >= 1) computeFaceRow(j + 1);
-        for (int32_t i = 0; i <= W; ++i) {
-            glm::vec3 sum(0.0f);
-            for (int32_t b = std::max(j - 1, 0); b <= std::min(j + 1, H + 1); ++b) {
-                const glm::vec3* row = faces.data() + static_cast<size_t>(b % 3) * faceColumns;
-                for (int32_t a = std::max(i - 1, 0); a <= std::min(i + 1, W + 1); ++a) {
-                    const glm::vec3& f = row[a];
-                    sum = glm::vec3(sum.x + f.x, sum.y + f.y, sum.z + f.z);
-                }
-            }
-            m_normals[VertexIndex(i, j)] = Normalised(sum);
-        }
-    }
+void CMapCache::ComputeNormals() const {
+    const size_t columns = static_cast<size_t>(m_width + 1);
+    m_normals.resize(columns * static_cast<size_t>(m_height + 1));
+    RunRowBands(0, m_height + 1, [&](int32_t begin, int32_t end) {
+        ComputeNormalRows(begin, end, m_normals.data() + static_cast<size_t>(begin) * columns);
+    });
+}
+
+const glm::vec3& CMapCache::GetNormal(int32_t i, int32_t j) const {
+    static const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
+    if (m_normalsReleased) return kUp;
+    if (m_normals.empty()) ComputeNormals();
+    return m_normals[VertexIndex(i, j)];
 }
 
 void CMapCache::BuildRiverPoints() {
-    m_riverPoints.clear();
-    for (int32_t y = 0; y < m_height; ++y) {
-        for (int32_t x = 0; x < m_width; ++x) {
-            if (m_map->GetRiverValue(x, y) == 0) m_riverPoints.push_back({x, y});
+    // Each band of rows lists its own points; the lists are joined in order.
+    const SBands bands(0, m_height, GetMapWorkerCount());
+    std::vector<std::vector<SPixel>> found(static_cast<size_t>(bands.GetCount()));
+    RunMapJobs(GetMapWorkersFor(bands.GetCount()), bands.GetCount(), [&](int32_t, int64_t band) {
+        std::vector<SPixel>& points = found[static_cast<size_t>(band)];
+        for (int32_t y = bands.Begin(band); y < bands.End(band); ++y) {
+            for (int32_t x = 0; x < m_width; ++x) {
+                if (m_map->GetRiverValue(x, y) == 0) points.push_back({x, y});
+            }
         }
+    });
+    m_riverPoints.clear();
+    for (const std::vector<SPixel>& points : found) {
+        m_riverPoints.insert(m_riverPoints.end(), points.begin(), points.end());
     }
 }
+
+namespace {
+
+// The province ids of one pixel row (-1 for black and white pixels) from the
+// map's grid, which already holds the colour lookup of every pixel.
+void FillIdRow(const CMap& map, int32_t y, int32_t width, std::vector<int32_t>& ids) {
+    ids.resize(static_cast<size_t>(width));
+    for (int32_t x = 0; x < width; ++x) {
+        const CProvinceTemplate* t = map.GetProvinceTemplateAt(x, y);
+        ids[static_cast<size_t>(x)] = t ? t->GetId() : -1;
+    }
+}
+
+}  // namespace
 
 void CMapCache::BuildDiagonalFlags() {
     const int32_t W = m_width;
     const int32_t H = m_height;
     m_diagonalFlags.assign(static_cast<size_t>(W + 1) * static_cast<size_t>(H + 1), 0);
     if (W < 3 || H < 3) return;
-    std::vector<int32_t> ids(static_cast<size_t>(W) * static_cast<size_t>(H));
-    // The grid already holds the colour lookup of every pixel (null for black
-    // and white ones), so the ids need not be looked up by colour again.
-    for (int32_t y = 0; y < H; ++y) {
-        for (int32_t x = 0; x < W; ++x) {
-            const CProvinceTemplate* t = m_map->GetProvinceTemplateAt(x, y);
-            ids[static_cast<size_t>(y) * static_cast<size_t>(W) + x] = t ? t->GetId() : -1;
-        }
-    }
-    auto id = [&](int32_t x, int32_t y) { return ids[static_cast<size_t>(y) * static_cast<size_t>(W) + x]; };
     auto sea = [this](int32_t province) { return province >= 0 && m_map->IsSeaProvince(province); };
     auto D = [this](int32_t x, int32_t y) -> uint8_t& { return m_diagonalFlags[VertexIndex(x, y)]; };
 
-    for (int32_t y = 1; y <= H - 2; ++y) {
-        for (int32_t x = 1; x <= W - 2; ++x) {
-            const int32_t U = id(x, y - 1);
-            if (U <= 0) continue;
-            const int32_t C = id(x, y), L = id(x - 1, y), UL = id(x - 1, y - 1), UR = id(x + 1, y - 1), R = id(x + 1, y);
-            if (C != L && L == UL && UL == U && sea(C) == sea(U)) {
-                D(x, y) = static_cast<uint8_t>((D(x, y) & 0xF0) | 2);
-                D(x - 1, y) |= 0x20;
-            }
-            if (C != U && U == UR && UR == R && sea(C) == sea(U)) {
-                D(x, y) = static_cast<uint8_t>((D(x, y) & 0xF0) | 8);
-                D(x + 1, y) |= 0x10;
-            }
-        }
-    }
-    for (int32_t y = 1; y <= H - 2; ++y) {
-        for (int32_t x = 1; x <= W - 2; ++x) {
-            const int32_t C = id(x, y);
-            if (C <= 0 || sea(C)) continue;
-            const int32_t L = id(x - 1, y), U = id(x, y - 1), R = id(x + 1, y);
-            const int32_t DL = id(x - 1, y + 1), Dn = id(x, y + 1), DR = id(x + 1, y + 1);
-            if ((D(x, y) & 0x0F) == 0 && C != L && L == DL && DL == Dn && L > 0 && !sea(L) && C == U && C == R &&
-                (D(x, y + 1) & 0x0A) == 0 && (D(x - 1, y) & 0x0A) == 0) {
-                D(x, y) = static_cast<uint8_t>((D(x, y) & 0xF0) | 4);
-                D(x - 1, y) |= 0x20;
-            }
-            if ((D(x, y) & 0x0F) == 0 && C != R && R == DR && DR == Dn && R > 0 && !sea(R) && C == U && C == L &&
-                (D(x, y + 1) & 0x0A) == 0 && (D(x + 1, y) & 0x0A) == 0) {
-                D(x, y) = static_cast<uint8_t>((D(x, y) & 0xF0) | 1);
-                D(x + 1, y) |= 0x10;
+    // Both passes change only the cells of the row they are on, so the rows
+    // are independent within a pass.
+    RunRowBands(1, H - 1, [&](int32_t begin, int32_t end) {
+        std::vector<int32_t> rows[2];
+        FillIdRow(*m_map, begin - 1, W, rows[(begin - 1) % 2]);
+        for (int32_t y = begin; y < end; ++y) {
+            FillIdRow(*m_map, y, W, rows[y % 2]);
+            const int32_t* up = rows[(y - 1) % 2].data();
+            const int32_t* id = rows[y % 2].data();
+            for (int32_t x = 1; x <= W - 2; ++x) {
+                const int32_t U = up[x];
+                if (U <= 0) continue;
+                const int32_t C = id[x], L = id[x - 1], UL = up[x - 1], UR = up[x + 1], R = id[x + 1];
+                if (C != L && L == UL && UL == U && sea(C) == sea(U)) {
+                    D(x, y) = static_cast<uint8_t>((D(x, y) & 0xF0) | 2);
+                    D(x - 1, y) |= 0x20;
+                }
+                if (C != U && U == UR && UR == R && sea(C) == sea(U)) {
+                    D(x, y) = static_cast<uint8_t>((D(x, y) & 0xF0) | 8);
+                    D(x + 1, y) |= 0x10;
+                }
             }
         }
+    });
+    // The second pass reads the row below as the first pass left it: it never
+    // changes the bits it reads there (0x0A), but the row may be another
+    // band's, so a band reads that row's flags from a copy.
+    const SBands bands(1, H - 1, GetMapWorkerCount());
+    std::vector<std::vector<uint8_t>> next(static_cast<size_t>(bands.GetCount()));
+    for (int64_t band = 0; band < bands.GetCount(); ++band) {
+        const uint8_t* row = &D(0, bands.End(band));
+        next[static_cast<size_t>(band)].assign(row, row + W + 1);
     }
+    RunMapJobs(GetMapWorkersFor(bands.GetCount()), bands.GetCount(), [&](int32_t, int64_t band) {
+        const int32_t begin = bands.Begin(band);
+        const int32_t end = bands.End(band);
+        std::vector<int32_t> rows[3];
+        FillIdRow(*m_map, begin - 1, W, rows[(begin - 1) % 3]);
+        FillIdRow(*m_map, begin, W, rows[begin % 3]);
+        for (int32_t y = begin; y < end; ++y) {
+            FillIdRow(*m_map, y + 1, W, rows[(y + 1) % 3]);
+            const int32_t* up = rows[(y - 1) % 3].data();
+            const int32_t* id = rows[y % 3].data();
+            const int32_t* down = rows[(y + 1) % 3].data();
+            const uint8_t* below = y + 1 < end ? &D(0, y + 1) : next[static_cast<size_t>(band)].data();
+            for (int32_t x = 1; x <= W - 2; ++x) {
+                const int32_t C = id[x];
+                if (C <= 0 || sea(C)) continue;
+                const int32_t L = id[x - 1], U = up[x], R = id[x + 1];
+                const int32_t DL = down[x - 1], Dn = down[x], DR = down[x + 1];
+                if ((D(x, y) & 0x0F) == 0 && C != L && L == DL && DL == Dn && L > 0 && !sea(L) && C == U && C == R &&
+                    (below[x] & 0x0A) == 0 && (D(x - 1, y) & 0x0A) == 0) {
+                    D(x, y) = static_cast<uint8_t>((D(x, y) & 0xF0) | 4);
+                    D(x - 1, y) |= 0x20;
+                }
+                if ((D(x, y) & 0x0F) == 0 && C != R && R == DR && DR == Dn && R > 0 && !sea(R) && C == U && C == L &&
+                    (below[x] & 0x0A) == 0 && (D(x + 1, y) & 0x0A) == 0) {
+                    D(x, y) = static_cast<uint8_t>((D(x, y) & 0xF0) | 1);
+                    D(x + 1, y) |= 0x10;
+                }
+            }
+        }
+    });
 }
 
 float CMapCache::GetHeight(float x, float y) const {
@@ -341,69 +538,96 @@ float CMapCache::GetHeight(float x, float y) const {
     return a + (b - a) * fx;
 }
 
-std::vector<uint8_t> CMapCache::Encode() const {
-    const size_t vertices = static_cast<size_t>(m_width + 1) * static_cast<size_t>(m_height + 1);
-    const size_t s1 = vertices * 4;
-    const size_t s2 = vertices * 12;
-    std::vector<uint8_t> bytes(32 + s1 + s2 + 8 * m_riverPoints.size() + vertices, 0);
-    uint8_t* out = bytes.data();
-    std::memcpy(out, "MAP_CACHE", 9);  // and three zero bytes
-    out += 12;
-    auto put = [&out](uint32_t value) {
-        WriteLittleU32(out, value);
-        out += 4;
-    };
-    auto putFloat = [&put](float value) { put(std::bit_cast<uint32_t>(value)); };
-    put(2);
-    put(3);
-    put(static_cast<uint32_t>(s1));
-    for (size_t k = 0; k < vertices; ++k) putFloat(k < m_heights.size() ? m_heights[k] : 0.0f);
-    put(static_cast<uint32_t>(s2));
-    for (size_t k = 0; k < vertices; ++k) {
-        const glm::vec3 n = k < m_normals.size() ? m_normals[k] : glm::vec3(0.0f, 1.0f, 0.0f);
-        putFloat(n.x);
-        putFloat(n.y);
-        putFloat(n.z);
-    }
-    put(static_cast<uint32_t>(m_riverPoints.size()));
-    for (const SPixel& p : m_riverPoints) {
-        put(static_cast<uint32_t>(p.x));
-        put(static_cast<uint32_t>(p.y));
-    }
-    if (!m_diagonalFlags.empty()) std::memcpy(out, m_diagonalFlags.data(), vertices);
-    return bytes;
-}
-
-bool CMapCache::Write() {
+void CMapCache::Produce(const SCacheSink& sink) const {
     static_assert(std::endian::native == std::endian::little, "map.bin is written straight from memory");
     static_assert(sizeof(glm::vec3) == 12);
-    const size_t vertices = static_cast<size_t>(m_width + 1) * static_cast<size_t>(m_height + 1);
-    if (m_heights.size() != vertices || m_normals.size() != vertices || m_diagonalFlags.size() != vertices) {
-        const std::vector<uint8_t> bytes = Encode();
-        return WriteMapCacheFile(*m_map, m_path, bytes.data(), bytes.size());
-    }
+    const size_t columns = static_cast<size_t>(m_width + 1);
+    const size_t vertices = columns * static_cast<size_t>(m_height + 1);
     uint8_t header[24] = {'M', 'A', 'P', '_', 'C', 'A', 'C', 'H', 'E', 0, 0, 0};
     WriteLittleU32(header + 12, 2);
     WriteLittleU32(header + 16, 3);
     WriteLittleU32(header + 20, static_cast<uint32_t>(vertices * 4));
+    sink(header, sizeof header);
+    if (m_heights.size() == vertices) {
+        sink(m_heights.data(), vertices * 4);
+    } else {
+        const std::vector<float> zeros(vertices, 0.0f);
+        sink(zeros.data(), vertices * 4);
+    }
     uint8_t normalsSize[4];
     WriteLittleU32(normalsSize, static_cast<uint32_t>(vertices * 12));
+    sink(normalsSize, sizeof normalsSize);
+    if (m_normals.size() == vertices) {
+        sink(m_normals.data(), vertices * 12);
+    } else if (m_normalsReleased || m_heights.size() != vertices) {
+        const std::vector<glm::vec3> up(vertices, glm::vec3(0.0f, 1.0f, 0.0f));
+        sink(up.data(), vertices * 12);
+    } else {
+        // Computed a band of rows at a time into one buffer: the normals of
+        // the whole map are never held at once unless someone asks for them.
+        const int32_t rowsPerChunk = static_cast<int32_t>(std::max<size_t>(1, (size_t(8) << 20) / (columns * 12)));
+        std::vector<glm::vec3> chunk(static_cast<size_t>(rowsPerChunk) * columns);
+        for (int32_t first = 0; first <= m_height; first += rowsPerChunk) {
+            const int32_t last = std::min(m_height + 1, first + rowsPerChunk);
+            RunRowBands(first, last, [&](int32_t begin, int32_t end) {
+                ComputeNormalRows(begin, end, chunk.data() + static_cast<size_t>(begin - first) * columns);
+            });
+            sink(chunk.data(), static_cast<size_t>(last - first) * columns * 12);
+        }
+    }
     std::vector<uint8_t> rivers(4 + 8 * m_riverPoints.size());
     WriteLittleU32(rivers.data(), static_cast<uint32_t>(m_riverPoints.size()));
     for (size_t k = 0; k < m_riverPoints.size(); ++k) {
         WriteLittleU32(rivers.data() + 4 + 8 * k, static_cast<uint32_t>(m_riverPoints[k].x));
         WriteLittleU32(rivers.data() + 8 + 8 * k, static_cast<uint32_t>(m_riverPoints[k].y));
     }
-    return WriteMapCacheFile(*m_map, m_path,
-                             {{header, sizeof header},
-                              {m_heights.data(), vertices * 4},
-                              {normalsSize, sizeof normalsSize},
-                              {m_normals.data(), vertices * 12},
-                              {rivers.data(), rivers.size()},
-                              {m_diagonalFlags.data(), vertices}});
+    sink(rivers.data(), rivers.size());
+    if (m_diagonalFlags.size() == vertices) {
+        sink(m_diagonalFlags.data(), vertices);
+    } else {
+        const std::vector<uint8_t> zeros(vertices, 0);
+        sink(zeros.data(), vertices);
+    }
+}
+
+std::vector<uint8_t> CMapCache::Encode() const {
+    std::vector<uint8_t> bytes;
+    Produce([&bytes](const void* data, size_t size) {
+        const auto* begin = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), begin, begin + size);
+    });
+    return bytes;
+}
+
+namespace {
+
+// Writes an existing file over in place and cuts it to the bytes written;
+// false when it cannot be opened for that or a write fails. map.bin is
+// rewritten at every start, mostly with the bytes it holds: truncated, its
+// pages in the system's file cache would be dropped and taken anew.
+bool OverwriteInPlace(const std::string& path, const std::function<void(const SCacheSink&)>& produce) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(ResolvePath(path).c_str(), "r+b"), std::fclose);
+    if (!file) return false;
+    bool good = true;
+    off_t written = 0;
+    produce([&](const void* data, size_t size) {
+        if (good && size) good = std::fwrite(data, 1, size, file.get()) == size;
+        written += static_cast<off_t>(size);
+    });
+    return good && std::fflush(file.get()) == 0 && ::ftruncate(::fileno(file.get()), written) == 0;
+}
+
+}  // namespace
+
+bool CMapCache::Write() {
+    const auto produce = [this](const SCacheSink& sink) { Produce(sink); };
+    // A failure here leaves the regular write to make the file whole again
+    // (or to remove it and report).
+    return OverwriteInPlace(m_path, produce) || WriteMapCacheFile(*m_map, m_path, produce);
 }
 
 void CMapCache::ReleaseBuildData() {
     std::vector<glm::vec3>().swap(m_normals);
+    m_normalsReleased = true;
     std::vector<SPixel>().swap(m_riverPoints);
 }

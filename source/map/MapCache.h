@@ -20,6 +20,7 @@
 // (W + 1) x (H + 1) flag bytes; S1 = (W + 1)(H + 1) x 4, S2 = (W + 1)(H + 1)
 // x 12; all little-endian.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,10 @@ bool AreCacheFilesStale(const std::vector<std::string>& sources, const std::stri
 // through the map, which logs only the first failure of its build, and false
 // is answered; the game goes on with the tables in memory.
 bool WriteMapCacheFile(const CMap& map, const std::string& path, const void* data, size_t size);
-// The same for a file written in parts, one after the other.
-struct SCachePart {
-    const void* data;
-    size_t size;
-};
-bool WriteMapCacheFile(const CMap& map, const std::string& path, const std::vector<SCachePart>& parts);
+// The same for a file whose bytes are made while it is written: produce hands
+// them to the sink in order.
+using SCacheSink = std::function<void(const void* data, size_t size)>;
+bool WriteMapCacheFile(const CMap& map, const std::string& path, const std::function<void(const SCacheSink&)>& produce);
 
 class CMapCache {
 public:
@@ -71,9 +70,12 @@ public:
     // cell, one that is not a number 0.
     float GetHeight(float x, float y) const;
     float GetVertexHeight(int32_t i, int32_t j) const { return m_heights[VertexIndex(i, j)]; }
-    // Vertex normal (x, y, z); no bounds check.
-    const glm::vec3& GetNormal(int32_t i, int32_t j) const { return m_normals[VertexIndex(i, j)]; }
-    bool HasNormals() const { return !m_normals.empty(); }
+    // Vertex normal (x, y, z); no bounds check. The normals are computed from
+    // the heights when first asked for (map.bin is written a band of rows at
+    // a time, so a start without 3D world never holds them all); (0, 1, 0)
+    // once they are released.
+    const glm::vec3& GetNormal(int32_t i, int32_t j) const;
+    bool HasNormals() const { return !m_normalsReleased; }
     // True when the pixel's terrain is water (false outside the map).
     bool IsWaterPixel(int32_t x, int32_t y) const;
     uint8_t GetDiagonalFlags(int32_t x, int32_t y) const { return m_diagonalFlags[VertexIndex(x, y)]; }
@@ -87,15 +89,20 @@ private:
     }
     void BuildWaterBits();
     void BuildHeights();
-    void BuildNormals();
     void BuildRiverPoints();
     void BuildDiagonalFlags();
+    // The vertex normals of the vertex rows begin .. end - 1, row by row.
+    void ComputeNormalRows(int32_t begin, int32_t end, glm::vec3* out) const;
+    void ComputeNormals() const;
+    // The bytes of map.bin, in order.
+    void Produce(const SCacheSink& sink) const;
 
     int32_t m_width = 0;
     int32_t m_height = 0;
     CMap* m_map;
     std::vector<float> m_heights;
-    std::vector<glm::vec3> m_normals;
+    mutable std::vector<glm::vec3> m_normals;
+    bool m_normalsReleased = false;
     std::vector<uint32_t> m_waterBits;
     size_t m_waterBitCount = 0;
     std::vector<uint8_t> m_diagonalFlags;

@@ -7,6 +7,8 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "core/Blob.h"
 #include "core/Conversions.h"
@@ -17,6 +19,7 @@
 #include "map/DynamicHeap.h"
 #include "map/Map.h"
 #include "map/MapCache.h"
+#include "map/MapWorkers.h"
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
 #include "system/Log.h"
@@ -67,6 +70,15 @@ bool CPixelPathSearch::IsClear() const {
         if (byte) return false;
     }
     return true;
+}
+
+void CPixelPathSearch::NoteMissingTerrain(int32_t x, int32_t y) {
+    if (m_noted.insert(Index(x, y)).second) m_missingTerrain.push_back({x, y});
+}
+
+std::vector<SPixel> CPixelPathSearch::TakeMissingTerrain() {
+    m_noted.clear();
+    return std::exchange(m_missingTerrain, {});
 }
 
 int64_t GetPixelPathSearchCount() { return g_pixelSearches; }
@@ -144,37 +156,35 @@ std::string CProvinceTemplate::GetPathCachePath() const {
     return folder + "/" + IntToString(m_id) + "-paths.bin";
 }
 
-void CProvinceTemplate::BuildNeighbourPaths(bool stale, CPixelPathSearch* scratch) {
+bool CProvinceTemplate::ReadNeighbourPaths() {
     const CMap* map = m_map ? m_map : GetMap();
-    if (!map) return;
     m_neighborPaths.clear();
-    const std::string cachePath = GetPathCachePath();
-    if (!stale && ReadPathCacheFile(cachePath, GetNumNeighbors(), map->GetWidth(), map->GetHeight(), m_neighborPaths)) {
-        return;
-    }
-    std::error_code error;
-    if (!stale && std::filesystem::exists(ResolvePath(cachePath), error)) {
-        LogLine(LOG_ERROR, "provincetemplate", 150)
-            << "The path cache " << cachePath << " does not fit province " << m_id << "; its paths are searched again\n";
-    }
+    return map && ReadPathCacheFile(GetPathCachePath(), GetNumNeighbors(), map->GetWidth(), map->GetHeight(),
+                                    m_neighborPaths);
+}
 
-    std::unique_ptr<CPixelPathSearch> ownScratch;
-    if (!scratch || scratch->GetWidth() != map->GetWidth() || scratch->GetHeight() != map->GetHeight()) {
-        ownScratch = std::make_unique<CPixelPathSearch>(map->GetWidth(), map->GetHeight());
-        scratch = ownScratch.get();
-    }
-    m_neighborPaths.resize(m_neighbors.size());
+void CProvinceTemplate::SearchNeighbourPaths(CPixelPathSearch& scratch, SNeighbourSearch& result) const {
+    const CMap* map = m_map ? m_map : GetMap();
+    result.paths.assign(m_neighbors.size(), SNeighborPath());
+    if (!map) return;
     for (size_t i = 0; i < m_neighbors.size(); ++i) {
         const CProvinceTemplate* other = map->GetProvinceTemplate(m_neighbors[i].id);
-        if (other) SearchNeighbourPath(*map, *other, *scratch, m_neighborPaths[i]);
+        if (other) SearchNeighbourPath(*map, *other, scratch, result, result.paths[i]);
     }
+    result.missingTerrain = scratch.TakeMissingTerrain();
+}
+
+void CProvinceTemplate::SetNeighbourPaths(std::vector<SNeighborPath> paths) {
+    m_neighborPaths = std::move(paths);
+    const CMap* map = m_map ? m_map : GetMap();
+    if (!map) return;
     const std::vector<uint8_t> bytes = EncodePathCache(m_neighborPaths);
-    WriteMapCacheFile(*map, cachePath, bytes.data(), bytes.size());
+    WriteMapCacheFile(*map, GetPathCachePath(), bytes.data(), bytes.size());
 }
 
 void CProvinceTemplate::SearchNeighbourPath(const CMap& map, const CProvinceTemplate& other, CPixelPathSearch& visited,
-                                            SNeighborPath& out) const {
-    ++g_pixelSearches;
+                                            SNeighbourSearch& result, SNeighborPath& out) const {
+    ++result.searches;
     const int32_t width = map.GetWidth();
     const int32_t height = map.GetHeight();
     const bool landToSea = m_land && other.IsSea();
@@ -207,9 +217,7 @@ void CProvinceTemplate::SearchNeighbourPath(const CMap& map, const CProvinceTemp
             if (visited.IsVisited(x, y)) continue;
             const CTerrain* terrain = map.GetTerrainAt(x, y);
             if (!terrain) {
-                if (visited.FirstReport(x, y))
-                    LogLine(LOG_ERROR, "provincetemplate", 220)
-                    << "WARNING: Pixel without terrain found at " << x << " " << y << "\n";
+                visited.NoteMissingTerrain(x, y);
                 continue;
             }
             float stepCost;
@@ -236,12 +244,47 @@ void CProvinceTemplate::SearchNeighbourPath(const CMap& map, const CProvinceTemp
 void CMap::BuildNeighbourPaths() {
     // The loading screen's "CALC_PATHS" notice belongs to the renderer; a
     // headless build has nothing to draw.
-    CPixelPathSearch scratch(m_width, m_height);
+    //
+    // The path caches are read here; the provinces without one search on the
+    // workers, each into its own slot; the slots are then taken in id order,
+    // so the log lines, the cache files and the paths are those one thread
+    // makes province after province.
+    std::vector<int32_t> searched;
+    std::vector<uint8_t> misfit;
     for (int32_t id = 1; id < m_maxProvinces; ++id) {
         CProvinceTemplate& t = *m_templates[static_cast<size_t>(id)];
-        t.BuildNeighbourPaths(m_cachesStale, &scratch);
-        t.UpdateNeighbourPaths();
+        if (!m_cachesStale && t.ReadNeighbourPaths()) continue;
+        std::error_code error;
+        searched.push_back(id);
+        misfit.push_back(!m_cachesStale && std::filesystem::exists(ResolvePath(t.GetPathCachePath()), error));
     }
+
+    std::vector<SNeighbourSearch> results(searched.size());
+    const int32_t workers = GetMapWorkersFor(static_cast<int64_t>(searched.size()));
+    std::vector<CPixelPathSearch> scratch(static_cast<size_t>(workers), CPixelPathSearch(m_width, m_height));
+    RunMapJobs(workers, static_cast<int64_t>(searched.size()), [&](int32_t worker, int64_t job) {
+        const CProvinceTemplate& t = *m_templates[static_cast<size_t>(searched[static_cast<size_t>(job)])];
+        t.SearchNeighbourPaths(scratch[static_cast<size_t>(worker)], results[static_cast<size_t>(job)]);
+    });
+
+    std::set<std::pair<int32_t, int32_t>> reported;
+    for (size_t k = 0; k < searched.size(); ++k) {
+        CProvinceTemplate& t = *m_templates[static_cast<size_t>(searched[k])];
+        SNeighbourSearch& result = results[k];
+        if (misfit[k]) {
+            LogLine(LOG_ERROR, "provincetemplate", 150) << "The path cache " << t.GetPathCachePath()
+                                                        << " does not fit province " << t.GetId()
+                                                        << "; its paths are searched again\n";
+        }
+        for (const SPixel& p : result.missingTerrain) {
+            if (reported.insert({p.y, p.x}).second)
+                LogLine(LOG_ERROR, "provincetemplate", 220)
+                    << "WARNING: Pixel without terrain found at " << p.x << " " << p.y << "\n";
+        }
+        g_pixelSearches += result.searches;
+        t.SetNeighbourPaths(std::move(result.paths));
+    }
+    for (int32_t id = 1; id < m_maxProvinces; ++id) m_templates[static_cast<size_t>(id)]->UpdateNeighbourPaths();
 }
 
 void CProvinceTemplate::UpdateNeighbourPaths() {

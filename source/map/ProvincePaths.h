@@ -20,8 +20,8 @@ struct SNeighborPath {
     CFixedPoint cost = CFixedPoint(0);
 };
 
-// The scratch of the pixel search, shared by every province of one map
-// build: one visited byte per map pixel and the list of the bytes a search
+// The scratch of the pixel search, shared by the provinces one worker
+// searches: one visited byte per map pixel and the list of the bytes a search
 // set, so that only those are cleared before the next search (clearing the
 // whole buffer per neighbour would cost the full map's size every time).
 class CPixelPathSearch {
@@ -41,9 +41,11 @@ public:
     size_t GetLastResetCount() const { return m_lastResetCount; }
     // True when every byte is clear (tests).
     bool IsClear() const;
-    // True the first time a pixel is named: a pixel without terrain is
-    // logged once per build, not at every approach of every search.
-    bool FirstReport(int32_t x, int32_t y) { return m_reported.insert(Index(x, y)).second; }
+    // Notes a pixel without terrain the first time one province's searches
+    // meet it; the map logs each such pixel once per build.
+    void NoteMissingTerrain(int32_t x, int32_t y);
+    // The pixels noted since the last call, in the order met.
+    std::vector<SPixel> TakeMissingTerrain();
 
 private:
     size_t Index(int32_t x, int32_t y) const {
@@ -54,8 +56,18 @@ private:
     int32_t m_height;
     std::vector<uint8_t> m_visited;
     std::vector<size_t> m_touched;
-    std::set<size_t> m_reported;
+    std::set<size_t> m_noted;
+    std::vector<SPixel> m_missingTerrain;
     size_t m_lastResetCount = 0;
+};
+
+// What the searches of one province's neighbour paths give: a path per
+// neighbour record, the pixels without terrain they met (to be logged) and
+// how many searches ran.
+struct SNeighbourSearch {
+    std::vector<SNeighborPath> paths;
+    std::vector<SPixel> missingTerrain;
+    int64_t searches = 0;
 };
 
 // Pixel searches run by this process (tests and benchmarks count them).

@@ -51,6 +51,7 @@ public:
     // ComputeCentre, empty after the map releases them.
     const std::vector<SPixel>& GetPixels() const { return m_pixels; }
     void AddPixel(const SPixel& pixel) { m_pixels.push_back(pixel); }
+    void ReservePixels(size_t count) { m_pixels.reserve(count); }
     void ReleasePixels() { std::vector<SPixel>().swap(m_pixels); }
     int32_t GetTerrainPixelCount(int32_t definitionIndex) const;
     void AddTerrainPixel(int32_t definitionIndex);
@@ -86,9 +87,16 @@ public:
 
     // Neighbour paths, one per neighbour record (ProvincePaths.cpp): read
     // from the path cache when the caches are fresh and the file fits, else
-    // searched pixel by pixel and written to it. The scratch may be shared by
-    // every province of one map build.
-    void BuildNeighbourPaths(bool stale, CPixelPathSearch* scratch = nullptr);
+    // searched pixel by pixel and written to it (CMap::BuildNeighbourPaths).
+    // Reads the path cache; false, with no paths, when the file is missing or
+    // does not fit the neighbour records and the map.
+    bool ReadNeighbourPaths();
+    // Searches the path of every neighbour record into the result. Neither
+    // this template nor the map changes, so several provinces search at once,
+    // each worker with its own scratch.
+    void SearchNeighbourPaths(CPixelPathSearch& scratch, SNeighbourSearch& result) const;
+    // Takes searched paths and writes them to the path cache.
+    void SetNeighbourPaths(std::vector<SNeighborPath> paths);
     // Path costs (terrain costs of the points); a path crossing a river pixel
     // of another province turns a land record into a river one.
     void UpdateNeighbourPaths();
@@ -167,7 +175,7 @@ public:
 private:
     // One neighbour's pixel search (ProvincePaths.cpp).
     void SearchNeighbourPath(const CMap& map, const CProvinceTemplate& other, CPixelPathSearch& visited,
-                             SNeighborPath& out) const;
+                             SNeighbourSearch& result, SNeighborPath& out) const;
 
     std::array<int32_t, kTerrainSlots> m_terrainPixelCounts{};
     bool m_lake = false;

@@ -1,7 +1,5 @@
 #include "military/PathFind.h"
 
-#include <deque>
-
 #include "map/DynamicHeap.h"
 #include "map/Map.h"
 #include "map/ProvinceTemplate.h"
@@ -31,16 +29,45 @@ int64_t DistanceTerm(const CProvinceTemplate& from, const CProvinceTemplate& goa
 
 }  // namespace
 
+struct CSeaPathSearch::SScratch {
+    std::vector<uint8_t> visited;
+    // Every node of one search. A province enters at most once, so with room
+    // for every province the nodes never move while the heap points at them.
+    std::vector<SProvincePathNode> nodes;
+    CDynamicHeap<SProvincePathNode> open;
+    std::vector<int32_t> route;
+};
+
 int64_t CPathFind::GetSeaSearchCount() { return g_seaSearches; }
 
-bool CPathFind::FindSeaPath(const CMap& map, int32_t start, int32_t goal, std::vector<int32_t>& path) {
-    ++g_seaSearches;
-    const CProvinceTemplate* goalTemplate = map.GetProvinceTemplate(goal);
-    if (!map.GetProvinceTemplate(start) || !goalTemplate) return false;
+void CPathFind::AddSeaSearches(int64_t count) { g_seaSearches += count; }
 
-    std::vector<uint8_t> visited(static_cast<size_t>(map.GetProvinceCount()), 0);
-    std::deque<SProvincePathNode> nodes;  // every node of this search; addresses stay put
-    CDynamicHeap<SProvincePathNode> open;
+bool CPathFind::FindSeaPath(const CMap& map, int32_t start, int32_t goal, std::vector<int32_t>& path) {
+    CSeaPathSearch search(map);
+    const bool found = search.Find(start, goal, path);
+    g_seaSearches += search.GetSearchCount();
+    return found;
+}
+
+CSeaPathSearch::CSeaPathSearch(const CMap& map) : m_map(map), m_scratch(std::make_unique<SScratch>()) {
+    const size_t provinces = static_cast<size_t>(map.GetProvinceCount() > 0 ? map.GetProvinceCount() : 0);
+    m_scratch->visited.assign(provinces, 0);
+    m_scratch->nodes.reserve(provinces + 1);
+}
+
+CSeaPathSearch::~CSeaPathSearch() = default;
+
+bool CSeaPathSearch::Find(int32_t start, int32_t goal, std::vector<int32_t>& path) {
+    ++m_searches;
+    const CProvinceTemplate* goalTemplate = m_map.GetProvinceTemplate(goal);
+    if (!m_map.GetProvinceTemplate(start) || !goalTemplate) return false;
+
+    std::vector<uint8_t>& visited = m_scratch->visited;
+    std::vector<SProvincePathNode>& nodes = m_scratch->nodes;
+    CDynamicHeap<SProvincePathNode>& open = m_scratch->open;
+    std::fill(visited.begin(), visited.end(), 0);
+    nodes.clear();
+    open.Clear();
 
     visited[static_cast<size_t>(start)] = 1;
     nodes.push_back({start, 0, 0, nullptr});
@@ -52,11 +79,11 @@ bool CPathFind::FindSeaPath(const CMap& map, int32_t start, int32_t goal, std::v
             found = node;
             break;
         }
-        const CProvinceTemplate& current = *map.GetProvinceTemplate(node->province);
+        const CProvinceTemplate& current = *m_map.GetProvinceTemplate(node->province);
         for (int32_t i = 0; i < current.GetNumNeighbors(); ++i) {
             const SNeighbor& record = current.GetNeighborEntry(i);
             if (record.kind == NEIGHBOR_IMPASSABLE) continue;
-            const CProvinceTemplate* next = map.GetProvinceTemplate(record.id);
+            const CProvinceTemplate* next = m_map.GetProvinceTemplate(record.id);
             if (!next || visited[static_cast<size_t>(record.id)]) continue;
             if (record.id != goal && !(next->IsSea() && !next->IsLake())) continue;
             const int64_t step = current.GetNeighborPath(i).cost.GetRaw();
@@ -71,7 +98,8 @@ bool CPathFind::FindSeaPath(const CMap& map, int32_t start, int32_t goal, std::v
     open.Clear();
     if (!found) return false;
 
-    std::vector<int32_t> route;
+    std::vector<int32_t>& route = m_scratch->route;
+    route.clear();
     for (const SProvincePathNode* n = found; n; n = n->parent) route.push_back(n->province);
     // route runs goal .. start; the start is dropped.
     for (size_t i = route.size() - 1; i-- > 0;) path.push_back(route[i]);

@@ -10,6 +10,7 @@
 // The unit searches join this class with the units; the sea search is here
 // now because the map's naval distances depend on its exact order.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CMap;
@@ -25,4 +26,29 @@ public:
 
     // Sea searches run by this process (tests and benchmarks count them).
     static int64_t GetSeaSearchCount();
+    // Adds the searches of CSeaPathSearch objects to that count (their owner
+    // does, once its workers have ended).
+    static void AddSeaSearches(int64_t count);
+};
+
+// The sea search of CPathFind::FindSeaPath with a scratch of its own, kept
+// from one search to the next: for many searches in a row, and for several
+// at once, one object per thread. It counts its own searches.
+class CSeaPathSearch {
+public:
+    explicit CSeaPathSearch(const CMap& map);
+    ~CSeaPathSearch();
+    CSeaPathSearch(const CSeaPathSearch&) = delete;
+    CSeaPathSearch& operator=(const CSeaPathSearch&) = delete;
+
+    // As CPathFind::FindSeaPath.
+    bool Find(int32_t start, int32_t goal, std::vector<int32_t>& path);
+    int64_t GetSearchCount() const { return m_searches; }
+
+private:
+    struct SScratch;
+
+    const CMap& m_map;
+    std::unique_ptr<SScratch> m_scratch;
+    int64_t m_searches = 0;
 };

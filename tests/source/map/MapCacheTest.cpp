@@ -203,9 +203,16 @@ TEST_F(MapCacheTest, BorderVerticesOfAnUnevenMapAreDefined) {
     m_dir.WriteFile("map/topology.bmp", std::string(bytes.begin(), bytes.end()));
     CMap* map = CreateMapFromFolder(m_folder);
     CMapCache cache(*map);
-    // The file written is the cache's encoding.
+    // The file written is the cache's encoding, and its normals are those the
+    // cache answers (computed when first asked for).
     const std::vector<uint8_t> encoded = cache.Encode();
     EXPECT_EQ(m_dir.ReadFile("map/cache/map.bin"), std::string(encoded.begin(), encoded.end()));
+    const size_t s1 = 9 * 8 * 4;
+    for (int32_t k = 0; k < 9 * 8; ++k) {
+        const glm::vec3& n = cache.GetNormal(k % 9, k / 9);
+        const uint8_t* stored = encoded.data() + 28 + s1 + 12 * static_cast<size_t>(k);
+        EXPECT_EQ(std::memcmp(&n, stored, 12), 0) << k;
+    }
     for (int32_t j = 0; j <= 7; ++j) {
         for (int32_t i = 0; i <= 8; ++i) {
             const float v = cache.GetVertexHeight(i, j);
@@ -229,6 +236,18 @@ TEST_F(MapCacheTest, BorderVerticesOfAnUnevenMapAreDefined) {
     EXPECT_FLOAT_EQ(cache.GetVertexHeight(7, 3), (map->GetPixelHeight(7, 3) * 2 + map->GetPixelHeight(0, 3) * 2) / 4);
     // Row H - 1: the row below the map does not count.
     EXPECT_FLOAT_EQ(cache.GetVertexHeight(3, 6), (map->GetPixelHeight(4, 6) + map->GetPixelHeight(3, 6)) / 2);
+}
+
+TEST_F(MapCacheTest, MapBinIsRewrittenWholeOverALongerOrShorterFile) {
+    Write();
+    Start();
+    const std::string good = m_dir.ReadFile("map/cache/map.bin");
+    ASSERT_GT(good.size(), 100u);
+    for (const std::string& old : {good + std::string(5000, 'x'), good.substr(0, 100), std::string()}) {
+        m_dir.WriteFile("map/cache/map.bin", old);
+        Start();
+        EXPECT_EQ(m_dir.ReadFile("map/cache/map.bin"), good) << old.size();
+    }
 }
 
 TEST_F(MapCacheTest, DiagonalFlagsOfAnUpperLeftCorner) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "core/LittleEndian.h"
 #include "map/Map.h"
 #include "map/MapCache.h"
+#include "map/MapWorkers.h"
 #include "map/ProvincePaths.h"
 #include "map/ProvinceTemplate.h"
 #include "map/WorldBuilder.h"
@@ -50,6 +52,7 @@ protected:
     void TearDown() override {
         DestroyHeadlessWorld();
         DestroyMap();
+        SetMapWorkerCount(0);
     }
 
     CMap* Build() {
@@ -250,4 +253,59 @@ TEST_F(ProvincePathsTest, ProvinceZeroTakesNoPartInAdjacencyOrPaths) {
     EXPECT_EQ(LinesStartingWith(capture, LOG_SETUP, "Adjacencies for 0 "),
               std::vector<std::string>{"Adjacencies for 0 ==> NONE\n"});
     EXPECT_FALSE(fs::exists(CacheFile("0-paths.bin")));
+}
+
+TEST_F(ProvincePathsTest, PixelsWithoutTerrainAreLoggedAsOneWorkerLogsThem) {
+    // Pixels no terrain type claims in A, B and C, met by the searches of
+    // several provinces.
+    m_micro.terrainRows = {"11111111", "11911191", "19119111", "11111111", "22222222", "22222222", "22222222"};
+    m_folder = m_micro.Write(m_dir);
+    auto errors = [this](int32_t workers) {
+        SetMapWorkerCount(workers);
+        std::filesystem::remove_all(m_folder + "/cache");
+        CLogCapture capture;
+        CreateMapFromFolder(m_folder);
+        return LinesStartingWith(capture, LOG_ERROR, "WARNING: Pixel without terrain found at ");
+    };
+    const std::vector<std::string> one = errors(1);
+    ASSERT_GE(one.size(), 2u);
+    std::set<std::string> distinct(one.begin(), one.end());
+    EXPECT_EQ(distinct.size(), one.size());
+    EXPECT_EQ(errors(4), one);
+}
+
+// Every naval table is the one a single worker fills, also where a sea route
+// has the length 0 and so leaves its pair to be searched again: the ring R
+// and the sea M inside it share their centre.
+TEST_F(ProvincePathsTest, NavalDistancesAreTheSameOnAnyNumberOfWorkers) {
+    SMicroMap ring;
+    ring.rows = {"RRRRRRRSSS", "RMMMMMRSSS", "RMMMMMRSSS", "RMMMMMRSSS", "RRRRRRRSSS"};
+    ring.colours = {{'M', 0x0A0000}, {'R', 0x140000}, {'S', 0x1E0000}};
+    ring.maxProvinces = 4;
+    ring.seaStarts = "1 2 3";
+    ring.definitions = "province;red;green;blue;x;x\r\n1;10;0;0;x;x\r\n2;20;0;0;x;x\r\n3;30;0;0;x;x\r\n";
+    for (const SMicroMap& micro : {HarbourMap(), ring}) {
+        TempDir dir;
+        CMap* map = CreateMapFromFolder(micro.Write(dir));
+        SetMapWorkerCount(1);
+        int64_t before = CPathFind::GetSeaSearchCount();
+        map->ComputeNavalDistances();
+        const int64_t searches = CPathFind::GetSeaSearchCount() - before;
+        const std::vector<float> one = map->GetNavalDistanceTable();
+        ASSERT_FALSE(one.empty());
+        for (int32_t workers : {2, 4}) {
+            SetMapWorkerCount(workers);
+            before = CPathFind::GetSeaSearchCount();
+            map->ComputeNavalDistances();
+            EXPECT_EQ(map->GetNavalDistanceTable(), one) << workers;
+            // Searches worked out ahead may go unused, but none that the table
+            // needs is left out (in the ring: R to M, which M's row leaves 0).
+            EXPECT_GE(CPathFind::GetSeaSearchCount() - before, searches) << workers;
+        }
+    }
+    // M and R: no distance between them; S is reached through R.
+    CMap* map = CreateMapFromFolder(ring.Write(m_dir));
+    EXPECT_EQ(map->GetNavalDistance(1, 2).GetRaw(), 0);
+    EXPECT_GT(map->GetNavalDistance(1, 3).GetRaw(), 0);
+    EXPECT_EQ(map->GetNavalDistance(1, 3).GetRaw(), map->GetNavalDistance(2, 3).GetRaw());
 }

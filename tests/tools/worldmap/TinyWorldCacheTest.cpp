@@ -1,7 +1,8 @@
 // Cold and warm start of the generator's tiny world: the first start searches
 // every neighbour path and sea path and writes the caches; the second reads
 // them without a single search, leaving the path caches and navaldist.bin
-// untouched and rewriting map.bin and cache/time with the same bytes.
+// untouched and rewriting map.bin and cache/time with the same bytes. A cold
+// start on several workers makes the caches and the log of one.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "map/Map.h"
+#include "map/MapWorkers.h"
 #include "source/map/MicroMap.h"
 #include "map/ProvincePaths.h"
 #include "map/ProvinceTemplate.h"
@@ -55,7 +57,10 @@ protected:
         ASSERT_GE(WriteWorldFiles(world, m_dir.Path().string(), error), 0) << error;
         m_folder = m_dir / "map";
     }
-    void TearDown() override { StopMapAndWorld(); }
+    void TearDown() override {
+        StopMapAndWorld();
+        SetMapWorkerCount(0);
+    }
 
     CMap* Start() { return StartMapAndWorld(m_folder); }
 
@@ -132,6 +137,40 @@ TEST_F(TinyWorldCacheTest, ColdThenWarmStart) {
     pixels = GetPixelPathSearchCount();
     EXPECT_TRUE(Start()->AreCachesStale());
     EXPECT_GT(GetPixelPathSearchCount(), pixels);
+}
+
+TEST_F(TinyWorldCacheTest, AnyNumberOfWorkersMakesTheCachesAndTheLogOfOne) {
+    struct SColdStart {
+        std::map<std::string, std::string> files;
+        std::vector<std::string> log;  // every line but the timings
+    };
+    auto coldStart = [this](int32_t workers) {
+        SetMapWorkerCount(workers);
+        const fs::path cache = fs::path(m_folder) / "cache";
+        fs::remove_all(cache);
+        SColdStart start;
+        {
+            CLogCapture capture;
+            EXPECT_TRUE(Start()->AreCachesStale());
+            for (const SCapturedLogLine& line : capture.Lines()) {
+                if (line.channel != LOG_TIMING) start.log.push_back(line.Summary());
+            }
+        }
+        for (const auto& [name, file] : Snapshot(cache)) start.files[name] = file.bytes;
+        return start;
+    };
+    const SColdStart one = coldStart(1);
+    ASSERT_GT(one.files.size(), 3u);
+    ASSERT_FALSE(one.log.empty());
+    for (int32_t workers : {2, 3, 8}) {
+        const SColdStart many = coldStart(workers);
+        ASSERT_EQ(many.files.size(), one.files.size()) << workers;
+        for (const auto& [name, bytes] : one.files) {
+            ASSERT_TRUE(many.files.count(name)) << name;
+            EXPECT_TRUE(many.files.at(name) == bytes) << name << " with " << workers << " workers";
+        }
+        EXPECT_EQ(many.log, one.log) << workers;
+    }
 }
 
 }  // namespace
