@@ -159,6 +159,9 @@ TEST_F(TinyWorldCacheTest, AnyNumberOfWorkersMakesTheCachesAndTheLogOfOne) {
         for (const auto& [name, file] : Snapshot(cache)) start.files[name] = file.bytes;
         return start;
     };
+    // The first start in a process also adds the map's missing text keys to the
+    // text database; only later starts are comparable line by line.
+    coldStart(1);
     const SColdStart one = coldStart(1);
     ASSERT_GT(one.files.size(), 3u);
     ASSERT_FALSE(one.log.empty());
