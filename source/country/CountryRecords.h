@@ -6,7 +6,7 @@
 // passed over without an error.
 #include <cstdint>
 
-#include "country/CountryTag.h"
+#include "rules/CountryTag.h"
 #include "data/Persistent.h"
 #include "rules/KT7Date.h"
 

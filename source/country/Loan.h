@@ -6,7 +6,7 @@
 // every machine): a loan never draws one itself.
 #include <cstdint>
 
-#include "country/CountryTag.h"
+#include "rules/CountryTag.h"
 #include "data/ReferenceObject.h"
 #include "rules/KT7Date.h"
 

@@ -8,6 +8,7 @@
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "data/Token.h"
+#include "rules/GraphicalCultureType.h"
 #include "rules/Settings.h"
 #include "rules/UnitType.h"
 #include "system/Log.h"
@@ -39,13 +40,18 @@ CNativeType::CNativeType(std::string name, int32_t index)
       m_name(std::move(name)),
       m_displayName(FormatText(GetText(MakeSourceLocation("natives", 27), m_name), GetSettings().GetTextVariantKey())),
       m_index(index),
+      m_graphics(GetNullGraphicalCultureType()),
       m_unit(GetNullSubUnitDefinition()) {}
 
 void CNativeType::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
-        case KW_GRAPHICS:
-            reader.ReadString(m_graphics);
+        case KW_GRAPHICS: {
+            // A name of no type leaves the type as it was, unlogged.
+            std::string name;
+            if (!reader.ReadString(name)) break;
+            if (const CGraphicalCultureType* type = GetGraphicalCultureDatabase().Find(name)) m_graphics = type;
             break;
+        }
         case KW_PROVINCES:
             reader.ReadIntList(m_provinces);
             break;

@@ -13,6 +13,7 @@
 #include "data/Persistent.h"
 #include "rules/Database.h"
 
+class CGraphicalCultureType;
 class CSubUnitDefinition;
 
 class CNativeType : public CPersistent {
@@ -29,9 +30,9 @@ public:
     const std::string& GetName() const { return m_name; }
     const std::string& GetDisplayName() const { return m_displayName; }
     int32_t GetIndex() const { return m_index; }
-    // The name of the graphical culture, kept until the graphics database
-    // exists to resolve it; empty for its null entry.
-    const std::string& GetGraphicsName() const { return m_graphics; }
+    // The graphical culture type "graphics" names; the null type
+    // ("noCultureType") when it names none (never null).
+    const CGraphicalCultureType* GetGraphicalCulture() const { return m_graphics; }
     // The unit type the natives fight with: the one "unit" names, the null
     // unit type when it names none (never null).
     const CSubUnitDefinition* GetUnitType() const { return m_unit; }
@@ -42,7 +43,7 @@ private:
     std::string m_name;
     std::string m_displayName;
     int32_t m_index;
-    std::string m_graphics;
+    const CGraphicalCultureType* m_graphics;
     const CSubUnitDefinition* m_unit;
     std::vector<int32_t> m_provinces;
 };

@@ -1,5 +1,6 @@
 #include "rules/RulesObjects.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -107,6 +108,22 @@ bool LoadCommonRulesFile(const std::string& fileName, const char* sourceFile, in
         return false;
     }
     load(*reader);
+    return true;
+}
+
+std::string ResolveCommonFile(const std::string& file) {
+    const CDirectorySettings* folders = GetDirectorySettings();
+    return folders ? folders->ResolveFile(CDirectorySettings::FOLDER_COMMON, file) : "common\\" + file;
+}
+
+bool IsPathInsideDataFolder(const std::string& file) {
+    if (file.empty() || file[0] == '/' || file[0] == '\\' || file.find(':') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= file.size()) {
+        const size_t end = std::min(file.find_first_of("/\\", start), file.size());
+        if (file.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
     return true;
 }
 

@@ -48,6 +48,15 @@ void LogReaderErrors(CReader& reader, size_t first, const char* sourceFile, int 
 bool LoadCommonRulesFile(const std::string& fileName, const char* sourceFile, int sourceLine,
                          const std::function<void(CReader&)>& load);
 
+// The path of a file of the common folder (the mod's copy where it has one);
+// "common\<file>" while no data folders exist.
+std::string ResolveCommonFile(const std::string& file);
+
+// A file name from data (a mod's data included) that stays inside the data
+// folder it is resolved against: it may name a subfolder, but it is not
+// empty, not absolute, names no drive and has no ".." component.
+bool IsPathInsideDataFolder(const std::string& file);
+
 // A yes/no value: true only for the keyword yes, false for anything else. A
 // block in its place is passed over whole, so that its entries are not taken
 // for those of the enclosing block.

@@ -12,7 +12,6 @@
 #include "data/TextLexer.h"
 #include "data/Token.h"
 #include "rules/Building.h"
-#include "rules/DataFolders.h"
 #include "rules/GameView.h"
 #include "rules/Government.h"
 #include "rules/ModifierDefinitions.h"
@@ -40,24 +39,6 @@ bool FlagAt(const std::vector<uint8_t>& flags, int32_t index) {
 
 void SetFlagAt(std::vector<uint8_t>& flags, int32_t index) {
     if (index >= 0 && static_cast<size_t>(index) < flags.size()) flags[static_cast<size_t>(index)] = 1;
-}
-
-// A level file comes from data a mod may give: it may name a file in a
-// subfolder of the common folder, nothing outside it.
-bool IsAcceptableLevelFile(const std::string& file) {
-    if (file.empty() || file[0] == '/' || file[0] == '\\' || file.find(':') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= file.size()) {
-        const size_t end = std::min(file.find_first_of("/\\", start), file.size());
-        if (file.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-std::string CommonFile(const std::string& file) {
-    const CDirectorySettings* folders = GetDirectorySettings();
-    return folders ? folders->ResolveFile(CDirectorySettings::FOLDER_COMMON, file) : "common\\" + file;
 }
 
 // The localised text of a key with one substitution that is itself the text
@@ -414,8 +395,9 @@ void CTechnologyDatabase::ReadTables(CReader& reader, size_t& logged) {
             ReadLoggedBlock(reader, *table, logged);
         } else {
             const std::string file = reader.GetValueToken().GetString();
-            if (IsAcceptableLevelFile(file)) {
-                table->SetLevelFile(CommonFile(file));
+            // A level file comes from data a mod may give: it stays in the common folder.
+            if (IsPathInsideDataFolder(file)) {
+                table->SetLevelFile(ResolveCommonFile(file));
             } else {
                 LogLine(LOG_ERROR, "technology", 365)
                     << "Level file '" << file << "' of technology table " << name

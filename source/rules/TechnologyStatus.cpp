@@ -74,9 +74,11 @@ int32_t CTechnologyStatus::ClampLevel(const CTechnologyTable& table, int32_t lev
     return kept;
 }
 
-void CTechnologyStatus::SetLevel(int32_t table, int32_t level) {
+void CTechnologyStatus::SetLevel(int32_t table, int32_t level, bool record) {
     if (!HasTable(table)) return;
-    m_levels[static_cast<size_t>(table)] = ClampLevel(*GetTechnologyDatabase().GetTable(table), level);
+    const int32_t kept = ClampLevel(*GetTechnologyDatabase().GetTable(table), level);
+    m_levels[static_cast<size_t>(table)] = kept;
+    if (record && m_recorder) m_recorder->RecordTechnologyLevel(table, kept);
 }
 
 bool CTechnologyStatus::IsMaxLevel(int32_t table) const {

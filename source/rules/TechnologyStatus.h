@@ -17,6 +17,13 @@ class CCountryView;
 class CReader;
 class CWriter;
 
+// Where a status enters the levels set with a record: the country's history.
+class CTechnologyLevelRecorder {
+public:
+    virtual ~CTechnologyLevelRecorder() = default;
+    virtual void RecordTechnologyLevel(int32_t table, int32_t level) = 0;
+};
+
 class CTechnologyStatus : public CTechnology {
 public:
     // Level 0 and no investment in every table of the technology database,
@@ -29,8 +36,11 @@ public:
     CFixedPoint GetInvestment(int32_t table) const;
     void SetInvestment(int32_t table, CFixedPoint value);
     // Stores the level, kept between 0 and the table's last level (logged
-    // when it had to be moved); the bonuses wait for RebuildBonuses.
-    void SetLevel(int32_t table, int32_t level);
+    // when it had to be moved); the bonuses wait for RebuildBonuses. With
+    // record, the level stored is entered through the recorder.
+    void SetLevel(int32_t table, int32_t level, bool record = false);
+    // The country's history (null: none); the caller keeps it alive.
+    void SetRecorder(CTechnologyLevelRecorder* recorder) { m_recorder = recorder; }
 
     // At or beyond the table's last level (always for a table without one).
     bool IsMaxLevel(int32_t table) const;
@@ -73,4 +83,5 @@ private:
     std::vector<int32_t> m_levels;
     std::vector<CFixedPoint> m_investments;
     const CCountryView* m_country;
+    CTechnologyLevelRecorder* m_recorder = nullptr;
 };

@@ -4,6 +4,7 @@
 // what it needs. Build them after the modifier definitions, so that their
 // modifiers have every value.
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "core/FixedPoint.h"
@@ -88,7 +89,8 @@ public:
     int32_t frontierValue = 1;
 };
 
-// Installed while it lives: the running game's date is its date.
+// Installed while it lives: the running game's date, player and gameplay
+// options are its own.
 class CFakeGameStateView : public CGameStateView {
 public:
     explicit CFakeGameStateView(const CKT7Date& current) : date(current) { SetGameStateView(this); }
@@ -97,6 +99,13 @@ public:
     CFakeGameStateView& operator=(const CFakeGameStateView&) = delete;
 
     const CKT7Date& GetCurrentDate() const override { return date; }
+    int32_t GetPlayerCountryIndex() const override { return playerCountry; }
+    int32_t GetGameplayOption(int32_t option) const override {
+        return option >= 0 && option < static_cast<int32_t>(std::size(gameplayOptions)) ? gameplayOptions[option] : 0;
+    }
 
     CKT7Date date;
+    // No player: every country is computer-run.
+    int32_t playerCountry = -1;
+    int32_t gameplayOptions[14] = {};
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ostrevainelib/data/DataTestSupport.h"
+#include "rules/GraphicalCultureType.h"
 #include "rules/UnitType.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -18,6 +20,7 @@ protected:
     void TearDown() override {
         DestroyNativeTypeDatabase();
         DestroySubUnitDefinitionDatabase();
+        DestroyGraphicalCultureDatabase();
     }
 
     // Loads the text; provinces 1 .. 9 exist and are stamped into m_stamped.
@@ -62,6 +65,10 @@ TEST_F(NativeTypeTest, TypesReadInFileOrderAndTheLaterTypeWinsAProvince) {
     m_dir.WriteFile("common/units/native_spearmen.txt", "type = infantry\n");
     const CSubUnitDefinition* spearmen = CreateSubUnitDefinition("native_spearmen");
     ASSERT_NE(spearmen, nullptr);
+    {
+        CInput types = CInput::Text("plainsgfx coastgfx", "graphicalculturetype.txt");
+        GetGraphicalCultureDatabase().Load(*types);
+    }
     CLogCapture capture;
     Load("reedfolk = { graphics = plainsgfx unit = native_spearmen provinces = { 1 2 3 } }\r\n"
          "loners = { graphics = hillgfx }\r\n"
@@ -75,7 +82,10 @@ TEST_F(NativeTypeTest, TypesReadInFileOrderAndTheLaterTypeWinsAProvince) {
     EXPECT_EQ(reedfolk->GetIndex(), 1);
     EXPECT_EQ(database->GetByIndex(2)->GetName(), "loners");
     EXPECT_EQ(hillclans->GetIndex(), 3);
-    EXPECT_EQ(reedfolk->GetGraphicsName(), "plainsgfx");
+    EXPECT_EQ(reedfolk->GetGraphicalCulture(), GetGraphicalCultureDatabase().Find("plainsgfx"));
+    // "hillgfx" is no type: the null type stays.
+    EXPECT_EQ(database->GetByIndex(2)->GetGraphicalCulture(), GetNullGraphicalCultureType());
+    EXPECT_EQ(hillclans->GetGraphicalCulture(), GetNullGraphicalCultureType());
     EXPECT_EQ(reedfolk->GetUnitType(), spearmen);
     EXPECT_EQ(database->GetByIndex(2)->GetUnitType(), GetNullSubUnitDefinition());
     // An unknown key with a block does not end the type early.

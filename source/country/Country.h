@@ -1,0 +1,505 @@
+#pragma once
+// One country of the game: its identity and appearance, economy, government,
+// military and its records towards every other country. One object exists
+// per tag of the countries list for the whole run (made only by the country
+// table); a new game or a loaded save resets and refills the same objects.
+//
+// The country reads itself from its country file at start-up and is written
+// to and read from saves through one key set: the file gives the static keys
+// (colours, name lists, graphics, historical ideas and units), which are read
+// but never written; the save block holds the running state.
+//
+// The rules read a country through the narrow views of rules/GameView.h,
+// rules/Government.h and rules/Religion.h; the province totals those views
+// ask for read 0 until the provinces count them.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/FixedPoint.h"
+#include "data/Persistent.h"
+#include "graphics/Color.h"
+#include "rules/CountryTag.h"
+#include "rules/GameView.h"
+#include "rules/Government.h"
+#include "rules/KT7Date.h"
+#include "rules/Modifier.h"
+#include "rules/Religion.h"
+#include "rules/TechnologyStatus.h"
+#include "rules/WeightedStringTable.h"
+
+class CActiveMission;
+class CAIStrategy;
+class CCountryDate;
+class CCountryHistory;
+class CCountryHistoryEntry;
+class CCulture;
+class CCultureGroup;
+class CDiplomacyStatus;
+class CDiplomaticAction;
+class CDistributionSetting;
+class CEnvoyPool;
+class CFlags;
+class CGraphicalCultureType;
+class CIdea;
+class CLeader;
+class CLedger;
+class CLoan;
+class CMonarch;
+class CPolicy;
+class CPossibleMercenary;
+class CProvince;
+class CReader;
+class CStaticModifier;
+class CSubUnitDefinition;
+class CTechnologyGroup;
+class CTimedModifier;
+class CUnit;
+class CVariables;
+class CWriter;
+
+class CCountry : public CPersistent,
+                 public CCountryView,
+                 public CPolicyPositionView,
+                 public CReligionCountryView,
+                 private CTechnologyLevelRecorder {
+public:
+    // The number of preferred unit types: one per unit category.
+    static constexpr int32_t kUnitCategoryCount = 7;
+    // The most advisors a country hires.
+    static constexpr int32_t kMaxAdvisors = 3;
+    // A loan brings this many months of estimated income at most, 1 at least.
+    static constexpr int32_t kMinLoanSize = 1;
+    static constexpr int32_t kMaxLoanSize = 100;
+    static constexpr int32_t kDefaultLoanSize = 6;
+
+    // Every member at its default, the three colours white, one policy per
+    // policy definition, the technology status, the budget sliders
+    // (treasury, stability, one per technology table), the five envoy pools,
+    // the idea slots; then Reset. Only the country table makes countries,
+    // after the databases they point to.
+    explicit CCountry(const CCountryTag& tag);
+    ~CCountry() override;
+    CCountry(const CCountry&) = delete;
+    CCountry& operator=(const CCountry&) = delete;
+
+    // Back to the empty state before a new game or a load. The tag, the name
+    // lists, the colours, the graphical culture and the historical ideas and
+    // units (all from the country file) stay.
+    void Reset();
+    // One diplomacy status, border flag 0 and border value 0.000 per country
+    // of the table, by index (the country itself and the placeholder too).
+    void CreateDiplomacyStatuses(int32_t countryCount);
+
+    // --- the save block ---------------------------------------------------
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+    // The "latingfx" graphics when none was given (logged), the technology
+    // bonuses of the levels reached, the ruler's own leader in the leaders.
+    void OnReadDone() override;
+
+    // --- identity and appearance ------------------------------------------
+    const CCountryTag& GetTag() const { return m_tag; }
+    // The localised name of the tag.
+    std::string GetName() const;
+    const CColor& GetColor() const { return m_color; }
+    void SetColor(const CColor& color) { m_color = color; }
+    bool HasColor() const { return m_colorGiven; }
+    // Colours 0 .. 2; others give colour 0 and set nothing.
+    const CColor& GetCountryColor(int32_t index) const;
+    void SetCountryColor(int32_t index, const CColor& color);
+    const CGraphicalCultureType* GetGraphicalCulture() const { return m_graphicalCulture; }
+    const CCountryTag& GetParent() const { return m_parent; }
+    void SetParent(const CCountryTag& parent) { m_parent = parent; }
+    // The name lists of the root of the parent chain (Part of the rules for
+    // leaders, ships and rulers): the walk follows parents while they are
+    // valid tags and stops at a country met twice, logging the cycle.
+    const CCountry& GetNameSource() const;
+    const std::vector<std::string>& GetLeaderNames() const { return GetNameSource().m_leaderNames; }
+    const std::vector<std::string>& GetShipNames() const { return GetNameSource().m_shipNames; }
+    const std::vector<std::string>& GetArmyNames() const { return GetNameSource().m_armyNames; }
+    const std::vector<std::string>& GetFleetNames() const { return GetNameSource().m_fleetNames; }
+    const CWeightedStringTable& GetMonarchNames() const { return GetNameSource().m_monarchNames; }
+
+    // --- economy ------------------------------------------------------------
+    CLedger& GetLedger() { return *m_ledger; }
+    const CLedger& GetLedger() const { return *m_ledger; }
+    CFixedPoint GetTreasury() const { return m_treasury; }
+    void SetTreasury(CFixedPoint value) { m_treasury = value; }
+    CFixedPoint GetCurrentIncome() const { return m_currentIncome; }
+    CFixedPoint GetEstimatedMonthlyIncome() const { return m_estimatedMonthlyIncome; }
+    void SetEstimatedMonthlyIncome(CFixedPoint value) { m_estimatedMonthlyIncome = value; }
+    const std::vector<std::unique_ptr<CDistributionSetting>>& GetDistribution() const { return m_distribution; }
+    int32_t GetLoanSize() const { return m_loanSize; }
+    const std::vector<std::unique_ptr<CLoan>>& GetLoans() const { return m_loans; }
+    // Appends a loan the country now owes.
+    void AddLoan(std::unique_ptr<CLoan> loan);
+    int32_t GetCancelledLoans() const { return m_cancelledLoans; }
+    // Loan size times the estimated monthly income, at least 1.000, in whole
+    // units.
+    int32_t GetLoanAmount() const;
+    CFixedPoint GetStabilityInvestment() const { return m_stabilityInvestment; }
+    // stability_cost x (1000 + stability_cost_modifier) / 1000 of the total
+    // modifier.
+    CFixedPoint GetStabilityCost() const;
+    // Adds to the stability investment; when it reaches the stability cost,
+    // the cost is paid and stability rises by 1.000 (one step per call).
+    void AddStabilityInvestment(CFixedPoint amount);
+    // Stability plus the amount, kept to -3.000 .. 3.000.
+    void ChangeStability(CFixedPoint amount);
+    CFixedPoint GetPrestige() const { return m_prestige; }
+    bool IsLucky() const { return m_lucky; }
+    void SetLucky(bool lucky) { m_lucky = lucky; }
+    bool IsColonial() const { return m_colonial; }
+    // The constant 5 the economy view shows.
+    int32_t GetSupportValue() const { return 5; }
+    CFixedPoint GetLandMaintenance() const { return m_landMaintenance; }
+    CFixedPoint GetNavalMaintenance() const { return m_navalMaintenance; }
+    CFixedPoint GetColonialMaintenance() const { return m_colonialMaintenance; }
+    CFixedPoint GetMissionaryMaintenance() const { return m_missionaryMaintenance; }
+    CFixedPoint GetManpower() const { return m_manpower; }
+    CFixedPoint GetMaxManpower() const { return m_maxManpower; }
+    CFixedPoint GetArmyTradition() const { return m_armyTradition; }
+    CFixedPoint GetNavyTradition() const { return m_navyTradition; }
+    CFixedPoint GetWarExhaustion() const { return m_warExhaustion; }
+    CFixedPoint GetBlockade() const { return m_blockade; }
+    bool IsForceConverted() const { return m_forceConverted; }
+    void SetForceConverted(bool converted) { m_forceConverted = converted; }
+    bool IsExcommunicated() const { return m_excommunicated; }
+    void SetExcommunicated(bool excommunicated) { m_excommunicated = excommunicated; }
+    bool GetAutoSendMerchants() const { return m_autoSendMerchants; }
+    void SetAutoSendMerchants(bool on) { m_autoSendMerchants = on; }
+    // 0 without overseas provinces; else big and light ships per overseas
+    // province, at most 1.000.
+    CFixedPoint GetTariffEfficiency() const;
+    // The technology group's modifier is 0.400 or more.
+    bool HasHighTechnologyCost() const;
+    // Yearly inflation from gold: 0 while inflation is off; else, of this
+    // year's tax, gold, tariff, production and trade income, the share of
+    // gold above economy define 6, times economy define 7.
+    CFixedPoint GetGoldInflation() const;
+    // inflation_reduction plus inflation_reduction_local per owned province.
+    CFixedPoint GetInflationReduction() const;
+    // The government's title for the ruler's sex, the state religion, the
+    // primary culture and whether the country is a vassal.
+    std::string GetRulerTitle() const;
+
+    // --- government, culture, religion ------------------------------------
+    CCountryHistory& GetHistory() { return *m_history; }
+    const CCountryHistory& GetHistory() const { return *m_history; }
+    const std::vector<const CCulture*>& GetAcceptedCultures() const { return m_acceptedCultures; }
+    const CReligion* GetReligion() const { return m_religion; }
+    // Stores the state religion; nothing else happens here.
+    void SetReligion(const CReligion* religion);
+    const CGovernment* GetGovernment() const { return m_government; }
+    const CMonarch* GetMonarch() const { return m_monarch; }
+    const std::vector<CMonarch*>& GetPreviousMonarchs() const { return m_previousMonarchs; }
+    const CKT7Date& GetMonarchStartDate() const { return m_monarchStart; }
+    const std::vector<const CLeader*>& GetLeaders() const { return m_leaders; }
+    // An advisor may be hired while fewer than three are.
+    bool CanHireAdvisor() const { return m_advisorCount < kMaxAdvisors; }
+    const std::vector<std::unique_ptr<CPolicy>>& GetPolicies() const { return m_policies; }
+    // The policy of a definition index; null outside.
+    CPolicy* GetPolicy(int32_t index) const;
+    CTechnologyStatus& GetTechnologyStatus() { return *m_technology; }
+    const std::vector<const CIdea*>& GetIdeas() const { return m_ideas; }
+    const std::vector<const CIdea*>& GetHistoricalIdeas() const { return m_historicalIdeas; }
+    const std::vector<const CSubUnitDefinition*>& GetHistoricalUnits() const { return m_historicalUnits; }
+    // The envoy pool of a kind (ENVOY_COLONISTS ...); null outside.
+    CEnvoyPool* GetEnvoyPool(int32_t kind) const;
+    int32_t GetCapital() const { return m_capital; }
+    void SetCapitalId(int32_t id) { m_capital = id; }
+    // The live province of the capital id; null without a map.
+    CProvince* GetCapitalProvince() const;
+    const CCountryTag& GetPreferredEmperor() const { return m_preferredEmperor; }
+    const CKT7Date& GetNextPolicyChangeDate() const { return m_nextPolicyChange; }
+    void SetNextPolicyChangeDate(const CKT7Date& date) { m_nextPolicyChange = date; }
+    const std::vector<int32_t>& GetProvinces() const { return m_provinces; }
+    const std::vector<int32_t>& GetControlledProvinces() const { return m_controlledProvinces; }
+    const std::vector<int32_t>& GetCoreProvinces() const { return m_coreProvinces; }
+    const std::vector<std::unique_ptr<CTimedModifier>>& GetTimedModifiers() const { return m_timedModifiers; }
+    const std::vector<std::unique_ptr<CPossibleMercenary>>& GetMercenaryOffers() const { return m_mercenaries; }
+    CFlags& GetFlags() { return *m_flags; }
+    CVariables& GetVariables() { return *m_variables; }
+    CAIStrategy& GetAIStrategy() { return *m_aiStrategy; }
+    CAIStrategy& GetHardAIStrategy() { return *m_hardAIStrategy; }
+    CActiveMission& GetActiveMission() { return *m_activeMission; }
+    const std::string& GetLastMission() const { return m_lastMission; }
+    const CKT7Date& GetLastMissionCancelDate() const { return m_lastMissionCancel; }
+
+    // --- military -----------------------------------------------------------
+    const std::vector<std::unique_ptr<CUnit>>& GetUnits() const { return m_units; }
+    // The preferred definition of a category 0 .. 6; the null one outside.
+    const CSubUnitDefinition* GetPreferredUnitType(int32_t category) const;
+    void SetPreferredUnitType(int32_t category, const CSubUnitDefinition* definition);
+
+    // --- relations ----------------------------------------------------------
+    const std::vector<std::unique_ptr<CDiplomacyStatus>>& GetDiplomacyStatuses() const { return m_statuses; }
+    // The status towards the country of an index; null outside.
+    CDiplomacyStatus* GetDiplomacyStatus(int32_t index) const;
+    const std::vector<std::unique_ptr<CDiplomaticAction>>& GetPendingDiplomaticActions() const {
+        return m_pendingActions;
+    }
+    bool IsAtWar() const { return m_atWar; }
+    bool IsVassal() const { return m_vassal; }
+    bool IsSubject() const { return m_subject; }
+    bool IsLesserInUnion() const { return m_lesserInUnion; }
+    const CCountryTag& GetOverlord() const { return m_overlord; }
+    // Clears the three flags and the overlord; then every status in index
+    // order whose other country leads a union over this one makes this one a
+    // subject and junior partner under it. Returns true.
+    bool UpdateDependencyFlags();
+    bool BordersCountry(int32_t index) const;
+    CFixedPoint GetBorderValue(int32_t index) const;
+    const std::vector<CCountryTag>& GetHistoricalFriends() const { return m_historicalFriends; }
+
+    // --- changes (value limits, list removals, history records) -----------
+    // Prestige plus the amount, kept to -1.000 .. 1.000.
+    void ChangePrestige(CFixedPoint amount);
+    // Nothing while the inflation option is 2; else inflation plus the
+    // amount, at least 0.
+    void ChangeInflation(CFixedPoint amount);
+    void SetManpower(CFixedPoint value);
+    void ChangeManpower(CFixedPoint amount);
+    void SetArmyTradition(CFixedPoint value);
+    void SetNavyTradition(CFixedPoint value);
+    void ChangeArmyTradition(CFixedPoint amount);
+    void ChangeNavyTradition(CFixedPoint amount);
+    void ChangeBadboy(CFixedPoint amount);
+    void ChangeWarExhaustion(CFixedPoint amount);
+    void SetLandAndNavalMaintenance(CFixedPoint land, CFixedPoint naval);
+    void SetColonialMaintenance(CFixedPoint value) { m_colonialMaintenance = value; }
+    void SetMissionaryMaintenance(CFixedPoint value) { m_missionaryMaintenance = value; }
+    void IncrementCancelledLoans() { ++m_cancelledLoans; }
+
+    void RemoveProvince(int32_t id);
+    void RemoveControlledProvince(int32_t id);
+    void RemoveCoreProvince(int32_t id);
+    void RemoveLeader(const CLeader* leader);
+    // Every timed modifier naming the static modifier.
+    void RemoveTimedModifier(const CStaticModifier* modifier);
+    // Every loan whose lender has the tag's index; the loans are deleted.
+    void RemoveLoansFrom(const CCountryTag& lender);
+    void ClearPendingDiplomaticActions();
+
+    bool HasIdea(const CIdea* idea) const;
+    // Into the first slot that holds no real idea; nothing when every slot
+    // holds one or the idea is held already.
+    void AddIdea(const CIdea* idea, bool record);
+    // Nothing when the idea is held in any slot. With record, the removal of
+    // the slot's real idea and then the addition are entered in the history
+    // at today's date.
+    void SetIdeaSlot(const CIdea* idea, int32_t slot, bool record);
+
+    // Setters that can enter the change in the history at today's date.
+    void SetTechnologyGroup(const CTechnologyGroup* group, bool record);
+    void SetUnitType(int32_t keyword, bool record);
+    void SetGovernment(const CGovernment* government, bool record);
+    // A culture accepted already is not listed twice; the history records
+    // the change all the same.
+    void AddAcceptedCulture(const CCulture* culture, bool record);
+    void RemoveAcceptedCulture(const CCulture* culture, bool record);
+    void SetPrimaryCulture(const CCulture* culture) { m_primaryCulture = culture; }
+
+    // Enters a change at a date: under the history's last dated entry when
+    // it has exactly this date, else under a new dated entry.
+    void AddHistoryEntry(std::unique_ptr<CCountryHistoryEntry> change, const CKT7Date& date);
+
+    // Dated permissions (today is the game's current date).
+    void ClearWarTaxes() { m_warTaxes = CKT7Date(); }
+    bool HasWarTaxes() const;
+    CKT7Date GetWarTaxesEndDate() const;
+    bool HaveWarTaxesRunOut() const;
+    bool CanChangePolicy() const;
+    void SetLastRebelAcceptance();
+    CKT7Date GetNextRebelAcceptanceDate() const;
+    bool CanAcceptRebelsAgain() const;
+    void SetPreferredEmperor(const CCountryTag& tag);
+    CKT7Date GetNextVoteDate() const;
+    bool CanVoteAgain() const;
+    // The fog of war towards the tag lifts until today + months.
+    void RemoveFogOfWar(const CCountryTag& tag, int32_t months);
+    void SetDiplomatEnRoute(int32_t index, const CKT7Date& date);
+
+    // --- small queries --------------------------------------------------------
+    bool HasAcceptedCulture(const CCulture* culture) const;
+    bool HasTimedModifier(const CStaticModifier* modifier) const;
+    CFixedPoint GetTolerance(const CReligion* religion) const;
+    CFixedPoint GetDefenderOfFaithCost() const;
+    int32_t GetNumOfIdeas() const;
+    // The idea slots the technology grants minus the ideas held (may be
+    // negative).
+    int32_t GetFreeIdeaSlots() const;
+    void RemoveIdea(const CIdea* idea);
+    int32_t CountLeadersOfKind(int32_t kind) const;
+    void RemoveLastPreviousMonarch();
+    CKT7Date GetLastSendDiplomatDate(int32_t index) const;
+    bool IsDiplomatEnRoute(int32_t index) const;
+    bool IsSliderLocked(int32_t slider) const;
+    void SetSliderLocked(int32_t slider, bool locked);
+    bool IsFogOfWarRemoved(int32_t index) const;
+    void CancelMission();
+
+    // --- CCountryView -----------------------------------------------------------
+    const CModifier& GetTotalModifier() const override { return m_totalModifier; }
+    CModifier& GetTotalModifier() { return m_totalModifier; }
+    CFixedPoint GetLandInterest() const override { return CFixedPoint(0); }
+    CFixedPoint GetNavalInterest() const override { return CFixedPoint(0); }
+    CFixedPoint GetTradeInterest() const override { return CFixedPoint(0); }
+    CFixedPoint GetEconomicInterest() const override { return CFixedPoint(0); }
+    CFixedPoint GetColonialInterest() const override { return CFixedPoint(0); }
+    CFixedPoint GetStability() const override { return m_stability; }
+    CFixedPoint GetInflation() const override { return m_inflation; }
+    CFixedPoint GetBadboy() const override { return m_badboy; }
+    // Country define 5 plus badboy_limit.
+    CFixedPoint GetBadboyLimit() const override;
+    CFixedPoint GetDirectTaxIncome() const override { return CFixedPoint(0); }
+    // The technology's trade efficiency plus trade_efficiency, at least 0.010.
+    CFixedPoint GetTradeEfficiency() const override;
+    int32_t GetNumOfProvinces() const override { return static_cast<int32_t>(m_provinces.size()); }
+    int32_t GetNumOfProvincesOfStateReligion() const override { return 0; }
+    int32_t GetNumOfHereticProvinces() const override { return 0; }
+    int32_t GetNumOfHeathenProvinces() const override { return 0; }
+    int32_t GetNumOfCities() const override { return 0; }
+    int32_t GetNumOfPorts() const override { return 0; }
+    int32_t GetNumOfOverseasProvinces() const override { return 0; }
+    int32_t GetNumOfCentersOfTrade() const override { return 0; }
+    int32_t GetNumOfOwnerAreas() const override { return 0; }
+    int32_t GetNumOfLoans() const override { return static_cast<int32_t>(m_loans.size()); }
+    bool HasReligiousGovernment() const override;
+    // The land fire value and the blockade flag of the levels reached.
+    CFixedPoint GetTechnologyFireValue() const override;
+    bool HasTechnologyBlockadeFlag() const override;
+    const CCulture* GetPrimaryCulture() const override { return m_primaryCulture; }
+    const CCultureGroup* GetPrimaryCultureGroup() const override;
+    const CTechnologyGroup& GetTechnologyGroup() const override { return *m_technologyGroup; }
+    int32_t GetUnitType() const override { return m_unitType; }
+    const CTechnologyStatus& GetTechnology() const override { return *m_technology; }
+
+    // --- CPolicyPositionView ------------------------------------------------------
+    int32_t GetPolicyPosition(int32_t policyIndex) const override;
+
+    // --- CReligionCountryView ------------------------------------------------------
+    const CCountryView& GetCountry() const override { return *this; }
+    int32_t GetNumOfProvincesOfReligion(const CReligion&) const override { return 0; }
+    int32_t GetNumOfCardinals() const override { return 0; }
+    const CReligion* GetCapitalReligion() const override { return nullptr; }
+
+private:
+    // A level the technology status set with a record: entered in the history.
+    void RecordTechnologyLevel(int32_t table, int32_t level) override;
+    // Fills the distribution with each slider's equal share and zero locks.
+    void ResetDistribution();
+    // The status of the tag's country when the tag is valid and inside the
+    // vector; null otherwise.
+    CDiplomacyStatus* StatusTowards(const CCountryTag& tag) const;
+    // The id of an object of the given type, or null with a log line.
+    template <class T>
+    T* ReadSavedObject(CReader& reader, int32_t idType, const char* what);
+    // A key that is no fixed keyword: a policy, an idea or another country.
+    void ReadOtherKey(CReader& reader, int32_t keyId);
+
+    CCountryTag m_tag;
+
+    bool m_autoSendMerchants = true;
+    std::vector<std::unique_ptr<CPossibleMercenary>> m_mercenaries;
+    std::unique_ptr<CFlags> m_flags;
+    std::unique_ptr<CVariables> m_variables;
+    std::unique_ptr<CAIStrategy> m_hardAIStrategy;
+    std::unique_ptr<CAIStrategy> m_aiStrategy;
+
+    std::unique_ptr<CLedger> m_ledger;
+    CFixedPoint m_treasury;
+    CFixedPoint m_currentIncome;
+    std::vector<std::unique_ptr<CDistributionSetting>> m_distribution;
+    int32_t m_loanSize = kDefaultLoanSize;
+    std::vector<std::unique_ptr<CTimedModifier>> m_timedModifiers;
+    bool m_lucky = false;
+    bool m_colonial = false;
+    CCountryTag m_parent;
+    CFixedPoint m_inflation;
+    CFixedPoint m_stability;
+    CFixedPoint m_stabilityInvestment;
+    CFixedPoint m_prestige;
+    bool m_forceConverted = false;
+    CKT7Date m_lastElection;
+    CKT7Date m_lastRebelAcceptance;
+    CKT7Date m_lastVote;
+    std::vector<std::unique_ptr<CCountryDate>> m_fogOfWar;
+    CKT7Date m_warTaxes;
+    bool m_atWar = false;
+    CFixedPoint m_warExhaustion;
+
+    std::vector<std::unique_ptr<CUnit>> m_units;
+    std::array<const CSubUnitDefinition*, kUnitCategoryCount> m_preferredUnitTypes{};
+    std::vector<const CSubUnitDefinition*> m_historicalUnits;
+    CFixedPoint m_manpower;
+    CFixedPoint m_maxManpower;
+    CFixedPoint m_blockade;
+    int32_t m_cancelledLoans = 0;
+    std::vector<std::unique_ptr<CLoan>> m_loans;
+    CKT7Date m_lastBankrupt;
+    CFixedPoint m_landMaintenance{1000};
+    CFixedPoint m_navalMaintenance{1000};
+    CFixedPoint m_colonialMaintenance{1000};
+    CFixedPoint m_missionaryMaintenance{1000};
+    CFixedPoint m_estimatedMonthlyIncome;
+    CFixedPoint m_armyTradition;
+    CFixedPoint m_navyTradition;
+    CFixedPoint m_badboy;
+
+    CColor m_color;
+    bool m_colorGiven = false;
+    std::array<CColor, 3> m_countryColors;
+    std::vector<std::string> m_leaderNames;
+    std::vector<std::string> m_shipNames;
+    std::vector<std::string> m_armyNames;
+    std::vector<std::string> m_fleetNames;
+    CWeightedStringTable m_monarchNames;
+
+    std::unique_ptr<CCountryHistory> m_history;
+    const CCulture* m_primaryCulture;
+    std::vector<const CCulture*> m_acceptedCultures;
+    const CReligion* m_religion;
+    CKT7Date m_monarchStart;
+    CMonarch* m_monarch;
+    std::vector<CMonarch*> m_previousMonarchs;
+    std::vector<int32_t> m_provinces;
+    std::vector<int32_t> m_controlledProvinces;
+    std::vector<int32_t> m_coreProvinces;
+    CModifier m_totalModifier;
+    std::vector<std::unique_ptr<CPolicy>> m_policies;
+    CKT7Date m_nextPolicyChange;
+    std::unique_ptr<CTechnologyStatus> m_technology;
+    const CTechnologyGroup* m_technologyGroup;
+    int32_t m_unitType;
+    const CGovernment* m_government;
+    std::vector<const CIdea*> m_historicalIdeas;
+    std::vector<const CIdea*> m_ideas;
+    std::vector<const CLeader*> m_leaders;
+    std::vector<std::unique_ptr<CEnvoyPool>> m_envoys;
+    int32_t m_capital = 0;
+    // Hired advisors come with the advisor pool; none until then.
+    int32_t m_advisorCount = 0;
+    std::vector<std::unique_ptr<CDiplomacyStatus>> m_statuses;
+    CCountryTag m_preferredEmperor;
+
+    std::unique_ptr<CActiveMission> m_activeMission;
+    CKT7Date m_lastMissionCancel;
+    std::string m_missionText;
+    std::string m_lastMission;
+    const CGraphicalCultureType* m_graphicalCulture = nullptr;
+    std::vector<std::unique_ptr<CDiplomaticAction>> m_pendingActions;
+    bool m_vassal = false;
+    bool m_subject = false;
+    bool m_lesserInUnion = false;
+    CCountryTag m_overlord;
+    bool m_excommunicated = false;
+
+    std::vector<uint8_t> m_borderFlags;
+    std::vector<CFixedPoint> m_borderValues;
+    std::vector<int32_t> m_sliderLocks;
+    std::vector<CCountryTag> m_historicalFriends;
+};

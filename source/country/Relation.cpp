@@ -1,0 +1,155 @@
+#include "country/Relation.h"
+
+#include <algorithm>
+#include <string>
+
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/Writer.h"
+#include "rules/GameView.h"
+
+namespace {
+
+CCountryTag ReadTag(CReader& reader) {
+    std::string text;
+    reader.ReadString(text);
+    return GetCountryDatabase()->FindTag(text);
+}
+
+CDiplomacyStatus* StatusBetween(const CCountryTag& owner, const CCountryTag& other) {
+    CCountry* country = GetCountry(owner);
+    return country && owner.GetIndex() != 0 ? country->GetDiplomacyStatus(other.GetIndex()) : nullptr;
+}
+
+void UpdateDependencies(const CRelation& relation) {
+    for (const CCountryTag& tag : {relation.GetFirst(), relation.GetSecond()})
+        if (CCountry* country = tag.GetIndex() != 0 ? GetCountry(tag) : nullptr) country->UpdateDependencyFlags();
+}
+
+}  // namespace
+
+// --- statuses ---------------------------------------------------------------------
+
+void CDiplomacyStatus::SetValue(CFixedPoint value) {
+    m_value = CFixedPoint(std::clamp(value.GetRaw(), -kValueLimit, kValueLimit));
+}
+
+bool CDiplomacyStatus::IsInUnionUnder() const {
+    // The union names the senior partner first.
+    return m_dependency && m_dependency->GetType() == KW_UNION && m_dependency->GetFirst() == m_other;
+}
+
+void CDiplomacyStatus::Reset() {
+    m_value = CFixedPoint(0);
+    m_lastSendDiplomat = CKT7Date();
+    m_alliance = nullptr;
+    m_dependency = nullptr;
+    m_openMarket = nullptr;
+    m_changed = false;
+}
+
+void CDiplomacyStatus::WriteMembers(CWriter& writer) const {
+    writer.WriteFixedPoint(KW_VALUE, m_value);
+    writer.WriteDate(KW_LAST_SEND_DIPLOMAT, m_lastSendDiplomat);
+}
+
+void CDiplomacyStatus::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_VALUE: {
+            CFixedPoint value = m_value;
+            reader.ReadFixedPoint(value);
+            SetValue(value);
+            return;
+        }
+        case KW_LAST_SEND_DIPLOMAT: reader.ReadDate(m_lastSendDiplomat); return;
+        default: reader.SkipBlock(); return;
+    }
+}
+
+// --- relations ----------------------------------------------------------------------
+
+void CRelation::Init(const CCountryTag& first, const CCountryTag& second, const CKT7Date& start) {
+    m_first = first;
+    m_second = second;
+    m_startDate = start;
+}
+
+void CRelation::WriteMembers(CWriter& writer) const {
+    writer.WriteString(KW_FIRST, m_first.GetText());
+    writer.WriteString(KW_SECOND, m_second.GetText());
+    if (WritesEndDate()) writer.WriteString(KW_END_DATE, m_endDate.ToString());
+    if (m_cancelled)
+        writer.WriteBool(KW_CANCEL, true);
+    else
+        writer.WriteString(KW_START_DATE, m_startDate.ToString());
+}
+
+void CRelation::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_FIRST: m_first = ReadTag(reader); return;
+        case KW_SECOND: m_second = ReadTag(reader); return;
+        case KW_END_DATE:
+        case KW_START_DATE: {
+            std::string text;
+            if (reader.ReadString(text)) (keyId == KW_END_DATE ? m_endDate : m_startDate).FromText(text);
+            return;
+        }
+        case KW_CANCEL: reader.ReadBool(m_cancelled); return;
+        default: CPersistent::ReadToken(reader, keyId); return;
+    }
+}
+
+CDiplomacyStatus* CRelation::FirstStatus() const { return StatusBetween(m_first, m_second); }
+
+CDiplomacyStatus* CRelation::SecondStatus() const { return StatusBetween(m_second, m_first); }
+
+void CRelation::LinkStatuses(void (CDiplomacyStatus::*set)(CRelation*)) {
+    for (CDiplomacyStatus* status : {FirstStatus(), SecondStatus()}) {
+        if (!status) continue;
+        (status->*set)(this);
+        status->SetChanged(true);
+    }
+}
+
+void CRelation::UnlinkStatuses(void (CDiplomacyStatus::*set)(CRelation*)) const {
+    for (CDiplomacyStatus* status : {FirstStatus(), SecondStatus()})
+        if (status) (status->*set)(nullptr);
+}
+
+int32_t COpenMarket::GetType() const { return KW_OPEN_MARKET; }
+
+void COpenMarket::OnCreate() { LinkStatuses(&CDiplomacyStatus::SetOpenMarket); }
+
+void COpenMarket::OnRemove() { UnlinkStatuses(&CDiplomacyStatus::SetOpenMarket); }
+
+bool CAlliance::IsExpired() const {
+    const CDiplomacyStatus* status = FirstStatus();
+    if (!status || status->HasDependency()) return false;
+    return status->GetValue().GetRaw() < 0;
+}
+
+int32_t CAlliance::GetType() const { return KW_ALLIANCE; }
+
+void CAlliance::OnCreate() { LinkStatuses(&CDiplomacyStatus::SetAlliance); }
+
+void CAlliance::OnRemove() { UnlinkStatuses(&CDiplomacyStatus::SetAlliance); }
+
+bool CUnion::IsExpired() const {
+    return GetGameplayOption(GAMEPLAY_RULER) == 1 && GetCurrentGameDate() >= GetEndDate();
+}
+
+int32_t CUnion::GetType() const { return KW_UNION; }
+
+bool CUnion::WritesEndDate() const { return GetGameplayOption(GAMEPLAY_RULER) == 1; }
+
+void CUnion::OnCreate() {
+    LinkStatuses(&CDiplomacyStatus::SetDependency);
+    UpdateDependencies(*this);
+}
+
+void CUnion::OnRemove() {
+    UnlinkStatuses(&CDiplomacyStatus::SetDependency);
+    UpdateDependencies(*this);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// Relations between two countries and each country's record towards every
+// other. A relation (an open market, an alliance, a personal union ...) names
+// its two countries and its dates and points itself into the two countries'
+// diplomacy statuses when it is created, so each side finds it by the other's
+// index:
+//
+//   alliance={ first="VEL" second="ORM" start_date={ ... } }
+//
+// So far the statuses hold what the country and these three relations use;
+// the game's diplomacy (the relation list, the other relation kinds, trust,
+// truces, wars, the statuses' full save form) comes with it.
+#include <cstdint>
+
+#include "core/FixedPoint.h"
+#include "data/Persistent.h"
+#include "rules/CountryTag.h"
+#include "rules/KT7Date.h"
+
+class CReader;
+class CRelation;
+class CWriter;
+
+// One country's record towards another.
+class CDiplomacyStatus : public CPersistent {
+public:
+    // The relation value is kept to -200.000 .. 200.000.
+    static constexpr int32_t kValueLimit = 200000;
+
+    explicit CDiplomacyStatus(const CCountryTag& other) : m_other(other) {}
+
+    const CCountryTag& GetOther() const { return m_other; }
+    CFixedPoint GetValue() const { return m_value; }
+    void SetValue(CFixedPoint value);
+    const CKT7Date& GetLastSendDiplomat() const { return m_lastSendDiplomat; }
+    void SetLastSendDiplomat(const CKT7Date& date) { m_lastSendDiplomat = date; }
+
+    CRelation* GetAlliance() const { return m_alliance; }
+    CRelation* GetDependency() const { return m_dependency; }
+    CRelation* GetOpenMarket() const { return m_openMarket; }
+    void SetAlliance(CRelation* relation) { m_alliance = relation; }
+    void SetDependency(CRelation* relation) { m_dependency = relation; }
+    void SetOpenMarket(CRelation* relation) { m_openMarket = relation; }
+    bool HasAlliance() const { return m_alliance != nullptr; }
+    bool HasDependency() const { return m_dependency != nullptr; }
+    bool HasOpenMarket() const { return m_openMarket != nullptr; }
+    // The other country leads a personal union over this status's owner.
+    bool IsInUnionUnder() const;
+    bool IsChanged() const { return m_changed; }
+    void SetChanged(bool changed) { m_changed = changed; }
+
+    // Every link and value back to its default.
+    void Reset();
+
+    // value, last_send_diplomat.
+    void WriteMembers(CWriter& writer) const override;
+    // The keys above; others are passed over whole.
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+private:
+    CCountryTag m_other;
+    CFixedPoint m_value;
+    CKT7Date m_lastSendDiplomat;
+    CRelation* m_alliance = nullptr;
+    CRelation* m_dependency = nullptr;
+    CRelation* m_openMarket = nullptr;
+    bool m_changed = false;
+};
+
+class CRelation : public CPersistent {
+public:
+    // Both tags "---", default dates, not cancelled.
+    CRelation() = default;
+
+    // The two countries and the start date.
+    void Init(const CCountryTag& first, const CCountryTag& second, const CKT7Date& start);
+    const CCountryTag& GetFirst() const { return m_first; }
+    const CCountryTag& GetSecond() const { return m_second; }
+    const CKT7Date& GetStartDate() const { return m_startDate; }
+    const CKT7Date& GetEndDate() const { return m_endDate; }
+    void SetEndDate(const CKT7Date& date) { m_endDate = date; }
+    bool IsCancelled() const { return m_cancelled; }
+    void SetCancelled(bool cancelled) { m_cancelled = cancelled; }
+
+    virtual bool IsExpired() const { return false; }
+    // The relation's keyword: its key in saves.
+    virtual int32_t GetType() const = 0;
+    // Points the two countries' statuses to this relation.
+    virtual void OnCreate() {}
+    virtual void OnRemove() {}
+
+    // first, second, end_date (when WritesEndDate), then cancel=yes or the
+    // start date.
+    void WriteMembers(CWriter& writer) const override;
+    // The keys above; tags by the country table's look-up (any case).
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+protected:
+    virtual bool WritesEndDate() const { return false; }
+    // The first country's status towards the second and the reverse; null
+    // when a country or status is missing.
+    CDiplomacyStatus* FirstStatus() const;
+    CDiplomacyStatus* SecondStatus() const;
+    // Points one link of both statuses to this relation (marking them
+    // changed), or clears it.
+    void LinkStatuses(void (CDiplomacyStatus::*set)(CRelation*));
+    void UnlinkStatuses(void (CDiplomacyStatus::*set)(CRelation*)) const;
+
+private:
+    CCountryTag m_first;
+    CCountryTag m_second;
+    CKT7Date m_startDate;
+    CKT7Date m_endDate;
+    bool m_cancelled = false;
+};
+
+// The first country opens its market to the second.
+class COpenMarket : public CRelation {
+public:
+    int32_t GetType() const override;
+    void OnCreate() override;
+    void OnRemove() override;
+};
+
+class CAlliance : public CRelation {
+public:
+    // Never while the two are joined as overlord and subject; otherwise once
+    // the first's relation value towards the second is below 0.
+    bool IsExpired() const override;
+    int32_t GetType() const override;
+    void OnCreate() override;
+    void OnRemove() override;
+};
+
+// A relation of overlord and subject.
+class CDependency : public CRelation {};
+
+// A personal union: the first country the senior partner, the second the
+// junior.
+class CUnion : public CDependency {
+public:
+    // Only under the historical ruler option (gameplay option 0 at 1), once
+    // the current date has reached the end date.
+    bool IsExpired() const override;
+    int32_t GetType() const override;
+    void OnCreate() override;
+    void OnRemove() override;
+
+protected:
+    bool WritesEndDate() const override;
+};

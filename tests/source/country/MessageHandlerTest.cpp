@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "country/MessageHandler.h"
+#include "ostrevainelib/data/DataTestSupport.h"
+#include "ostrevainelib/text/TextTestSupport.h"
+#include "rules/Settings.h"
+#include "support/FakeGameView.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class MessageHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override { DestroyMessageHandler(); }
+    void TearDown() override { DestroyMessageHandler(); }
+
+    static void Read(const std::string& text) {
+        CInput input = CInput::Text(text, "messagetypes.txt");
+        GetMessageHandler()->ReadMessageTypes(*input);
+    }
+
+    // "name:log onmap popup idle option pausepopup" of every type in order.
+    static std::vector<std::string> Describe() {
+        std::vector<std::string> out;
+        for (const CMessageType* t : GetMessageHandler()->GetMessageTypes()) {
+            std::string flags;
+            for (bool b : {t->IsLog(), t->IsOnMap(), t->IsPopup(), t->IsIdle(), t->HasOption(), t->IsPausePopup()})
+                flags += b ? '1' : '0';
+            out.push_back(t->GetName() + ":" + flags);
+        }
+        return out;
+    }
+};
+
+TEST_F(MessageHandlerTest, AnEmptyBlockLogsAndNothingElse) {
+    Read("TECH = { }\nWAR = { log = no popup = yes pausepopup = yes onmap = yes idle = yes option = yes }\n");
+    EXPECT_EQ(Describe(), (std::vector<std::string>{"TECH:100000", "WAR:011111"}));
+    EXPECT_EQ(GetMessageHandler()->Find("TECH")->GetPopupKind(), CMessageType::POPUP_DEFAULT);
+    EXPECT_EQ(GetMessageHandler()->Find("tech"), nullptr);
+}
+
+TEST_F(MessageHandlerTest, TheFirstTypeOfANameWinsSoTheCustomFileOverrides) {
+    Read("TECH = { popup = yes }\nTECH = { onmap = yes }\n");  // the custom file
+    Read("TECH = { log = no }\nPEACE = { }\n");                // the interface file
+    EXPECT_EQ(Describe(), (std::vector<std::string>{"TECH:101000", "PEACE:100000"}));
+}
+
+TEST_F(MessageHandlerTest, ABrokenBlockEndsItsFileButKeepsTheTypesBefore) {
+    CLogCapture capture;
+    Read("TECH = { }\nBAD = 5\nLATER = { }\n");
+    Read("OTHER = { }\n");
+    EXPECT_EQ(Describe(), (std::vector<std::string>{"TECH:100000", "OTHER:100000"}));
+    std::vector<std::string> errors;
+    for (const SCapturedLogLine& line : capture.Lines())
+        if (line.channel == LOG_ERROR) errors.push_back(line.text);
+    EXPECT_EQ(errors, (std::vector<std::string>{"Failed to read message types\n"}));
+}
+
+TEST_F(MessageHandlerTest, TheCustomFileWrittenReadsBackTheSameTypes) {
+    TempDir dir;
+    dir.Enter();
+    Read("TECH = { popup = yes }\nPEACE = { log = no option = yes }\n");
+    GetMessageHandler()->WriteCustomMessageTypes();
+    const std::string written = dir.ReadFile("messagetypes_custom.txt");
+    EXPECT_EQ(written,
+              "TECH={\r\n    log=yes\r\n    onmap=no\r\n    popup=yes\r\n    idle=no\r\n    option=no\r\n    pausepopup=no\r\n}\r\n"
+              "PEACE={\r\n    log=no\r\n    onmap=no\r\n    popup=no\r\n    idle=no\r\n    option=yes\r\n    pausepopup=no\r\n}\r\n");
+    const std::vector<std::string> before = Describe();
+    DestroyMessageHandler();
+    Read(written);
+    EXPECT_EQ(Describe(), before);
+    Read("TECH = { } PEACE = { }");  // the interface file then adds nothing
+    EXPECT_EQ(Describe(), before);
+}
+
+TEST_F(MessageHandlerTest, PopupsCascadeUpToTenAndStartOver) {
+    std::vector<int32_t> indexes;
+    for (int i = 0; i < 12; ++i) indexes.push_back(GetMessageHandler()->NextPopupIndex());
+    EXPECT_EQ(indexes, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 1}));
+}
+
+TEST_F(MessageHandlerTest, AnUnknownTypeIsLoggedEachTimeAndGivesTheOneNullType) {
+    Read("TECH = { }");
+    CLogCapture capture;
+    const CMessageType* first = FindMessageType("SIEGE");
+    const CMessageType* second = FindMessageType("SIEGE");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, GetNullMessageType());
+    EXPECT_EQ(first->GetName(), "NULL_MESSAGE");
+    EXPECT_TRUE(first->IsLog());
+    EXPECT_EQ(FindMessageType("TECH"), GetMessageHandler()->Find("TECH"));
+    std::vector<std::string> errors;
+    for (const SCapturedLogLine& line : capture.Lines())
+        if (line.channel == LOG_ERROR) errors.push_back(line.file + ":" + line.text);
+    EXPECT_EQ(errors, (std::vector<std::string>{"messagehandler:Failed to find message type: SIEGE\n",
+                                                "messagehandler:Failed to find message type: SIEGE\n"}));
+}
+
+TEST_F(MessageHandlerTest, AMessageKeepsItsFieldsAndItsCopiesCarryThemAll) {
+    MessageParameterList parameters;
+    EXPECT_EQ(parameters.Append({"LEVEL", "3"}), 0);
+    EXPECT_EQ(parameters.Append({"TYPE", "land_tech"}), 1);
+    EXPECT_EQ(parameters.Append({"LEVEL", "4"}), 2);
+    CMessage message(GetNullMessageType(), parameters, CCountryTag("XXX", 0), nullptr, CCountryTag(), "text",
+                     CId(38, 7), 5);
+    parameters.Clear();
+    ASSERT_EQ(message.GetParameters().GetCount(), 3);
+    EXPECT_EQ(message.GetParameters().GetParameters()[2].value, "4");
+    // Neither tag names a country: no province.
+    EXPECT_EQ(message.GetProvince(), nullptr);
+    message.SetOptionChosen(true);
+    const std::unique_ptr<CMessage> copy = message.Clone();
+    EXPECT_TRUE(copy->IsOptionChosen());
+    EXPECT_EQ(copy->GetText(), "text");
+    EXPECT_EQ(copy->GetObjectId(), CId(38, 7));
+    EXPECT_EQ(copy->GetExtra(), 5);
+    EXPECT_EQ(copy->GetFirstTag().GetText(), "XXX");
+    EXPECT_EQ(copy->GetParameters().GetCount(), 3);
+}
+
+TEST_F(MessageHandlerTest, TheLogTextIsTheDateAndTheTypesLogTextWithItsParameters) {
+    CScopedTextDatabase texts("CODE;ENGLISH;\r\nTECH_LOG;$WHO$ reached $LEVEL$;\r\nland_tech;Land;\r\n",
+                              GetSettings().GetLanguage());
+    Read("TECH = { }");
+    CFakeGameStateView game(CKT7Date("1450.3.9"));
+    MessageParameterList parameters;
+    parameters.Append({"WHO", "land_tech"});
+    parameters.Append({"LEVEL", "4"});
+    const CMessage message(FindMessageType("TECH"), parameters, CCountryTag(), nullptr, CCountryTag());
+    EXPECT_EQ(message.GetLogText(), CKT7Date("1450.3.9").ToDisplayString() + " Land reached 4");
+}
+
+TEST_F(MessageHandlerTest, ShownMessagesReachThePresenterAndTheGameLogOnlyWhileEnabled) {
+    Read("TECH = { }");
+    const CMessage message(FindMessageType("TECH"), MessageParameterList(), CCountryTag(), nullptr, CCountryTag());
+    CLogCapture capture;
+    ShowMessage(message);  // no presenter: dropped without a trace
+    CRecordingMessagePresenter presenter;
+    GetMessageHandler()->SetPresenter(&presenter);
+    ShowMessage(message);
+    GetMessageHandler()->Disable();
+    ShowMessage(message);
+    GetMessageHandler()->Enable();
+    ShowMessage(message);
+    GetMessageHandler()->SetPresenter(nullptr);
+    EXPECT_EQ(presenter.GetMessages().size(), 2u);
+    int gameLines = 0;
+    for (const SCapturedLogLine& line : capture.Lines()) gameLines += line.channel == LOG_GAME;
+    EXPECT_EQ(gameLines, 2);
+}
+
+}  // namespace
