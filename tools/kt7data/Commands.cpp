@@ -71,6 +71,12 @@ bool IsDataFileName(const std::string& name) {
            extension == ".map";
 }
 
+bool IsNameListFileName(const std::string& name) {
+    std::string lower = name;
+    ToLower(lower);
+    return lower == "graphicalculturetype.txt";
+}
+
 int RunCheck(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
     if (paths.empty()) {
         err << kUsage;
@@ -108,7 +114,8 @@ int RunCheck(const std::vector<std::string>& paths, std::ostream& out, std::ostr
     size_t errorCount = 0;
     size_t badFiles = 0;
     for (const std::string& file : files) {
-        const SDataRead read = ReadTextFile(file);
+        const SDataRead read = IsNameListFileName(fs::path(file).filename().string()) ? ReadNameListFile(file)
+                                                                                       : ReadTextFile(file);
         if (!read.opened) {
             out << file << ": " << read.failure << '\n';
             ++errorCount;

@@ -9,7 +9,8 @@
 // Reads every data file (.txt, .gui, .gfx, .sfx, .map, any case) found under
 // the paths (a file named directly is read whatever its extension) in sorted
 // order and prints each recorded error as "<file>:<line>: <message> token:
-// <token>", then a summary line.
+// <token>", then a summary line. "graphicalculturetype.txt" is a list of
+// names and is checked as one.
 int RunCheck(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err);
 // Prints the canonical text of a text data file.
 int RunFormat(const std::string& path, std::ostream& out, std::ostream& err);
@@ -23,3 +24,5 @@ int RunKt7Data(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 // Whether check reads a file of this name when it meets it in a folder.
 bool IsDataFileName(const std::string& name);
+// Whether check reads a file of this name as a list of names.
+bool IsNameListFileName(const std::string& name);

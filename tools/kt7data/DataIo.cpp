@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* kNotWholeNumber = "only whole numbers travel in the binary form";
+constexpr const char* kNotAName = "no name in a list of names";
 
 SDataRead ReadWith(std::unique_ptr<CLexer> lexer, const std::string& name) {
     SDataRead result;
@@ -47,6 +48,22 @@ SDataRead ReadTextFile(const std::string& path) {
     } catch (const CException& e) {
         return Unopened(e);
     }
+}
+
+SDataRead ReadNameListFile(const std::string& path) {
+    SDataRead result;
+    try {
+        CReader reader(std::make_unique<CTextLexer>(path), path);
+        while (!reader.AtEndOfFile() && reader.Advance() != 0) {
+            const CToken& token = reader.GetCurrentToken();
+            if (token.IsType(TOKEN_EQUALS) || token.IsType(TOKEN_OPEN_BRACE) || token.IsType(TOKEN_CLOSE_BRACE))
+                reader.RecordError(kNotAName, reader.GetLine(), token.GetString());
+        }
+        result.errors = reader.GetErrors();
+    } catch (const CException& e) {
+        return Unopened(e);
+    }
+    return result;
 }
 
 SDataRead ReadTextBytes(const void* data, size_t size) {

@@ -19,6 +19,11 @@ struct SDataRead {
 // The text form of a file on disc / of bytes in memory.
 SDataRead ReadTextFile(const std::string& path);
 SDataRead ReadTextBytes(const void* data, size_t size);
+// A file that is a list of names (words or strings, no keys, no blocks), as
+// the graphical culture types are given: each "=", "{" or "}" is an error.
+// The tree stays empty.
+SDataRead ReadNameListFile(const std::string& path);
+
 // The binary token form of a file on disc / of bytes in memory.
 SDataRead ReadBinaryFile(const std::string& path);
 SDataRead ReadBinaryBytes(const void* data, size_t size);

@@ -47,6 +47,23 @@ TEST(Kt7DataCheck, ExitsZeroForCleanData) {
     EXPECT_EQ(run.out, "0 errors in 0 of 1 file\n");
 }
 
+TEST(Kt7DataCheck, ChecksTheGraphicalCultureTypesAsAListOfNames) {
+    TempDir dir;
+    dir.WriteFile("common/graphicalculturetype.txt", "# types\nlatingfx \"north gfx\"\nsteppegfx\n");
+    dir.WriteFile("other/GraphicalCultureType.txt", "a = { b }\n");
+    dir.WriteFile("other/names.txt", "latingfx\n");
+    const SRun clean = RunTool({"check", dir / "common"});
+    EXPECT_EQ(clean.code, 0);
+    EXPECT_EQ(clean.out, "0 errors in 0 of 1 file\n");
+    const SRun bad = RunTool({"check", dir / "other"});
+    EXPECT_EQ(bad.code, 1);
+    const std::string list = dir / "other/GraphicalCultureType.txt";
+    EXPECT_EQ(bad.out, list + ":1: no name in a list of names token: =\n" + list +
+                           ":1: no name in a list of names token: {\n" + list +
+                           ":1: no name in a list of names token: }\n" + (dir / "other/names.txt") +
+                           ":1: missing \"=\" token: latingfx\n4 errors in 2 of 2 files\n");
+}
+
 TEST(Kt7DataCheck, ReadsAFileNamedDirectlyWhateverItsExtension) {
     TempDir dir;
     dir.WriteFile("save.eu", "a = 1\nb\n");
