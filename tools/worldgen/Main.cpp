@@ -1,7 +1,8 @@
 // worldgen: makes a world map folder, or checks one with the game's map code.
 //
-//   worldgen [--size tiny|default|full] [--seed N] [--provinces N] [--width W --height H] --out DIR
-//     (without a size the tiny one is used; a province count alone picks a size for it)
+//   worldgen [--size tiny|default|full] [--seed N] [--provinces N] [--width W --height H] [--countries N] --out DIR
+//     (without a size the tiny one is used; a province count alone picks a size for it; with a
+//     country count the countries list, their files, colours and names are made too)
 //   worldgen --check DIR
 #include <clocale>
 #include <cstdio>
@@ -15,7 +16,8 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: worldgen [--size tiny|default|full] [--seed N] [--provinces N] [--width W --height H] --out DIR\n"
+    std::cerr << "usage: worldgen [--size tiny|default|full] [--seed N] [--provinces N] [--width W --height H]\n"
+                 "                [--countries N] --out DIR\n"
                  "       worldgen --check DIR\n";
     return 2;
 }
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     GetWorldPreset("tiny", options);
     std::string out, check;
     bool sized = false, counted = false;
+    int32_t countries = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -55,6 +58,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--height" && ParseNumber(value, 1, 100000, number)) {
             options.height = int32_t(number);
             sized = true;
+        } else if (arg == "--countries" && ParseNumber(value, kMinWorldCountries, kMaxWorldCountries, number)) {
+            countries = int32_t(number);
         } else if (arg == "--out") {
             out = value;
         } else if (arg == "--check") {
@@ -66,6 +71,7 @@ int main(int argc, char** argv) {
     if (!check.empty()) return CheckWorld(check, std::cout) ? 0 : 1;
     if (out.empty()) return Usage();
     if (counted && !sized) SizeWorldForProvinces(options);
+    options.countries = countries;
     SWorldFiles world;
     std::string error;
     if (!GenerateWorld(options, world, error)) {
@@ -78,6 +84,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "worldgen: " << world.features.landProvinces << " land and " << world.features.seaProvinces
-              << " sea provinces, " << written << " files written to " << out << "\n";
+              << " sea provinces";
+    if (countries > 0) std::cout << ", " << countries << " countries";
+    std::cout << ", " << written << " files written to " << out << "\n";
     return 0;
 }

@@ -33,6 +33,31 @@ struct SPoint {
     int32_t x = 0, y = 0;
 };
 
+// A lower-case name of our own syllables that is neither in `used` nor a
+// keyword; it joins `used`. Every twentieth clash asks for one syllable more.
+std::string SyllableName(CSplitMixRandom& random, std::set<std::string>& used, const std::set<std::string>& keywords,
+                         int32_t syllables) {
+    static const char* const kSyllables[] = {"ka", "ren", "vo", "thal", "mir", "os", "ul", "dra", "ven", "is",
+                                             "tor", "ae", "lun", "gar", "sel", "bri", "no", "ha", "quen", "el",
+                                             "mar", "ost", "ri", "vel", "an", "dor", "sa", "ky", "bel", "un"};
+    constexpr int32_t kCount = int32_t(std::size(kSyllables));
+    for (int32_t failures = 1;; ++failures) {
+        std::string key;
+        for (int32_t i = 0; i < syllables; ++i) key += kSyllables[random.Below(kCount)];
+        if (used.count(key) || keywords.count(key)) {
+            if (failures % 20 == 0) ++syllables;
+            continue;
+        }
+        used.insert(key);
+        return key;
+    }
+}
+
+std::string Capitalised(std::string name) {
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = char(name[0] - 'a' + 'A');
+    return name;
+}
+
 class CWorldBuilder {
 public:
     CWorldBuilder(const SWorldOptions& options)
@@ -73,6 +98,8 @@ private:
     void MakeNames();
     std::string NewName(std::set<std::string>& used, int32_t syllables);
     void WriteFiles(SWorldFiles& world) const;
+    // The countries list, a file per country, their colours and names.
+    void WriteCountries(SWorldFiles& world) const;
 
     std::string ProvinceBitmap() const;
     std::string TerrainBitmap() const;
@@ -581,20 +608,7 @@ bool CWorldBuilder::ChooseImpassable(std::string& error) {
 }
 
 std::string CWorldBuilder::NewName(std::set<std::string>& used, int32_t syllables) {
-    static const char* const kSyllables[] = {"ka", "ren", "vo", "thal", "mir", "os", "ul", "dra", "ven", "is",
-                                             "tor", "ae", "lun", "gar", "sel", "bri", "no", "ha", "quen", "el",
-                                             "mar", "ost", "ri", "vel", "an", "dor", "sa", "ky", "bel", "un"};
-    constexpr int32_t kCount = int32_t(std::size(kSyllables));
-    for (int32_t failures = 1;; ++failures) {
-        std::string key;
-        for (int32_t i = 0; i < syllables; ++i) key += kSyllables[m_random.Below(kCount)];
-        if (used.count(key) || m_keywords.count(key)) {
-            if (failures % 20 == 0) ++syllables;
-            continue;
-        }
-        used.insert(key);
-        return key;
-    }
+    return SyllableName(m_random, used, m_keywords, syllables);
 }
 
 void CWorldBuilder::MakeNames() {
@@ -932,6 +946,104 @@ void CWorldBuilder::WriteFiles(SWorldFiles& world) const {
     files[kWorldLocalisationFile] = texts.Take();
 }
 
+void CWorldBuilder::WriteCountries(SWorldFiles& world) const {
+    // A stream of its own: the map of a seed is the same with or without
+    // countries.
+    CSplitMixRandom random(m_options.seed * 0x9E3779B97F4A7C15ull + 0x636F756E74ull);
+    struct SCountry {
+        std::string tag, file, name, adjective;
+    };
+    std::vector<SCountry> countries = {{"REB", "Rebels", "Rebels", "Rebel"},
+                                       {"NAT", "Natives", "Natives", "Native"},
+                                       {"PIR", "Pirates", "Pirates", "Pirate"},
+                                       {"PAP", "TempleSee", "Temple See", "Templar"}};
+    std::set<std::string> tags = {"XXX", "---", "REB", "NAT", "PIR", "PAP"};
+    std::set<std::string> used;
+    const char* const kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    while (int32_t(countries.size()) < m_options.countries) {
+        const std::string name = SyllableName(random, used, m_keywords, 2 + random.Below(2));
+        // The tag: the name's first three letters; another three letters
+        // when those are taken or read as a keyword.
+        std::string tag = name.substr(0, 3);
+        for (char& c : tag) c = char(c - 'a' + 'A');
+        const auto isKeyword = [&](std::string text) {
+            ToLower(text);
+            return m_keywords.count(text) != 0;
+        };
+        while (tags.count(tag) || isKeyword(tag))
+            for (char& c : tag) c = kLetters[random.Below(26)];
+        tags.insert(tag);
+        countries.push_back({tag, Capitalised(name), Capitalised(name), Capitalised(name) + "ic"});
+    }
+
+    static const char* const kGraphics[] = {"latingfx", "northgfx", "steppegfx", "plainsgfx", "hillgfx", "coastgfx"};
+    const auto colour = [&] {
+        return "{ " + std::to_string(random.Between(20, 235)) + " " + std::to_string(random.Between(20, 235)) + " " +
+               std::to_string(random.Between(20, 235)) + " }";
+    };
+    CLines list, colours, texts;
+    list << "# The countries of the generated world; the rebels come first.";
+    list.End();
+    colours << "# The flag colours of the generated world's countries.";
+    colours.End();
+    texts << "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;RUSSIAN;FINNISH;";
+    texts.End();
+    auto row = [&](const std::string& key, const std::string& text) {
+        texts << key;
+        for (int32_t i = 0; i < 13; ++i) texts << ";" << text;
+        texts << ";";
+        texts.End();
+    };
+    for (const SCountry& country : countries) {
+        list << country.tag << " = \"countries\\" << country.file << ".txt\"";
+        list.End();
+        row(country.tag, country.name);
+        row(country.tag + "_ADJ", country.adjective);
+        CLines file;
+        file << "# " << country.name << ", a country of the generated world.";
+        file.End();
+        file << "color = " << colour();
+        file.End();
+        file << "color2 = " << colour();
+        file.End();
+        file << "graphical_culture = " << kGraphics[random.Below(int32_t(std::size(kGraphics)))];
+        file.End();
+        std::set<std::string> names;
+        for (const char* key : {"leader_names", "ship_names"}) {
+            file << key << " = {";
+            file.End();
+            for (int32_t i = 0; i < 12; ++i) {
+                file << "\t\"" << Capitalised(SyllableName(random, names, m_keywords, 2 + random.Below(2))) << "\"";
+                file.End();
+            }
+            file << "}";
+            file.End();
+        }
+        file << "monarch_names = {";
+        file.End();
+        for (int32_t i = 0; i < 6; ++i) {
+            const int32_t weight = (1 + random.Below(6)) * 10 * (i >= 4 ? -1 : 1);  // the last two are queens
+            file << "\t\"" << Capitalised(SyllableName(random, names, m_keywords, 2)) << " #"
+                 << int64_t(1 + random.Below(4)) << "\" = " << int64_t(weight);
+            file.End();
+        }
+        file << "}";
+        file.End();
+        world.files["common/countries/" + country.file + ".txt"] = file.Take();
+        colours << country.tag << " = {";
+        colours.End();
+        for (const char* key : {"color1", "color2", "color3"}) {
+            colours << "\t" << key << " = " << colour();
+            colours.End();
+        }
+        colours << "}";
+        colours.End();
+    }
+    world.files[kWorldCountriesFile] = list.Take();
+    world.files[kWorldCountryColorsFile] = colours.Take();
+    world.files[kWorldCountryNamesFile] = texts.Take();
+}
+
 bool CWorldBuilder::Build(SWorldFiles& world, std::string& error) {
     if (m_w < 64 || m_h < 32 || m_w > 8192 || m_h > 4096 || int64_t(m_w) * m_h > CBitmap::kMaxPixels) {
         error = "the map size must lie between 64 x 32 and 8192 x 4096";
@@ -939,6 +1051,12 @@ bool CWorldBuilder::Build(SWorldFiles& world, std::string& error) {
     }
     if (m_options.provinces < 4 || m_options.provinces > 4000) {
         error = "the province count must lie between 4 and 4000";
+        return false;
+    }
+    if (m_options.countries != 0 &&
+        (m_options.countries < kMinWorldCountries || m_options.countries > kMaxWorldCountries)) {
+        error = "the country count must lie between " + std::to_string(kMinWorldCountries) + " and " +
+                std::to_string(kMaxWorldCountries);
         return false;
     }
     for (int32_t i = 0; i < KEYWORD_TABLE_SIZE; ++i) {
@@ -970,6 +1088,7 @@ bool CWorldBuilder::Build(SWorldFiles& world, std::string& error) {
     m_features.landProvinces = m_landCount;
     m_features.seaProvinces = m_seaCount;
     WriteFiles(world);
+    if (m_options.countries > 0) WriteCountries(world);
     world.features = m_features;
     return true;
 }

@@ -2,7 +2,9 @@
 // The world generator: makes a complete map folder (province colour bitmap,
 // definitions, terrain, height and river bitmaps, terrain and tree types,
 // positions, continents, regions, adjacencies, climate, "default.map") and
-// the localisation table of its names, from a seed and a size. Everything is
+// the localisation table of its names, from a seed and a size; when asked,
+// also the countries list with a file per country, their colours and the
+// table of their names. Everything is
 // integer arithmetic over our own random stream, so one seed and size give
 // the same bytes on every machine.
 #include <cstdint>
@@ -15,7 +17,14 @@ struct SWorldOptions {
     int32_t provinces = 30;  // land and sea together, without id 0
     int32_t width = 256;
     int32_t height = 128;
+    // Countries of the list, the rebels, natives, pirates and the papacy
+    // among them; 0 makes none (the working folder's own stay).
+    int32_t countries = 0;
 };
+
+// The fewest and the most countries a generated world has.
+constexpr int32_t kMinWorldCountries = 4;
+constexpr int32_t kMaxWorldCountries = 2000;
 
 // The pinned sizes: "tiny" (tests), "default" (the game's working folder),
 // "full" (benchmarks). False for another name.
@@ -52,3 +61,7 @@ int32_t WriteWorldFiles(const SWorldFiles& world, const std::string& folder, std
 
 // The localisation table the generator writes, relative to the output folder.
 constexpr const char* kWorldLocalisationFile = "localisation/worldmap.csv";
+// The country files a world with countries has, relative to the output folder.
+constexpr const char* kWorldCountriesFile = "common/countries.txt";
+constexpr const char* kWorldCountryColorsFile = "common/country_colors.txt";
+constexpr const char* kWorldCountryNamesFile = "localisation/countries.csv";
