@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kGolden = KT7_SOURCE_DIR "/tests/tools/worldmap/tiny_world_setup.golden";
+const std::string kGolden = std::string(KT7_SOURCE_DIR) + "/tests/tools/worldmap/tiny_world_setup.golden";
 
 bool IsExcerptLine(const std::string& text) {
     for (const char* prefix : {"Terrain #", "Tree #", "Continent #", "Region #", "Bounding Box of ", "Adjacencies for "}) {
