@@ -19,8 +19,10 @@
 #include "rules/Policy.h"
 #include "rules/Religion.h"
 #include "rules/StaticModifiers.h"
+#include "rules/Technology.h"
 #include "rules/TradeGoods.h"
 #include "rules/TriggeredModifiers.h"
+#include "rules/UnitType.h"
 #include "script/OnAction.h"
 #include "system/Log.h"
 
@@ -44,8 +46,6 @@ bool LoadCommonFile(const std::string& fileName, const std::function<void(CReade
 }
 
 // The steps of other subsystems that come later keep their place here.
-void LoadTechnologyPhase1() {}
-void LoadTechnologyPhase2() {}
 void LoadCountries() {}
 void LoadOnActions() {}
 void LoadMessageTypes() {}
@@ -58,6 +58,7 @@ void LoadHistory() {}
 
 void LoadDatabases() {
     InitModifierDefinitions();
+    // Before any modifier exists: it adds the technology tables' definitions.
     LoadTechnologyPhase1();
 
     LoadStaticModifierFiles();
@@ -83,6 +84,7 @@ void LoadDatabases() {
     LoadCommonFile("ideas.txt", LoadIdeaDatabase);
     Initialized("IdeaDatabase");
 
+    // The levels name buildings and governments.
     LoadTechnologyPhase2();
     LoadCountries();
 
@@ -124,6 +126,9 @@ void DestroyDatabases() {
     DestroyOnActionDatabase();
     DestroyTriggeredModifierDatabase();
     DestroyStaticModifierDatabase();
+    // The levels list unit types; native types name them too.
+    DestroyTechnologyDatabase();
+    DestroySubUnitDefinitionDatabase();
     // Last: every modifier above was built to the definitions' length.
     ClearModifierDefinitions();
 }

@@ -308,6 +308,9 @@ CTechnologyGroup* CTechnologyDatabase::GetGroup(int32_t index) const {
 void CTechnologyDatabase::Read(CReader& reader) {
     m_tables.Clear();
     m_groups.Clear();
+    // The unit types belong to the levels that made them: a new read (a new
+    // load of the game's data) makes its own.
+    GetSubUnitDefinitionDatabase().Clear();
 
     // The tables and their levels log their own errors; these are the file's.
     size_t logged = reader.GetErrorCount();
@@ -370,6 +373,15 @@ bool ReadEntries(CReader& reader, F&& entry) {
     return true;
 }
 
+// The index of a table's modifier definition, added at the end of the table
+// of definitions. A table of that name read before (the game's data loaded
+// again) keeps its definition: every modifier made since has its length.
+int32_t TableModifierDefinition(const std::string& name, bool percent, bool goodIfPositive) {
+    const int32_t keywordId = ::GetTokenId(name);
+    if (const CModifierDefinition* known = FindModifierDefinition(keywordId)) return known->GetIndex();
+    return AddModifierDefinition(name, keywordId, percent, goodIfPositive);
+}
+
 // Lets an object read its block: the errors recorded before it are logged
 // first, since the object's own read logs those it records itself.
 void ReadLoggedBlock(CReader& reader, CPersistent& object, size_t& logged) {
@@ -404,12 +416,10 @@ void CTechnologyDatabase::ReadTables(CReader& reader, size_t& logged) {
                     << " refused: it must lie in the common folder (no absolute path, drive or \"..\").\n";
             }
         }
-        const int32_t first = GetModifierDefinitionCount();
-        const std::string investment = name + "_investment";
-        const std::string cost = name + "_cost_modifier";
-        AddModifierDefinition(investment, ::GetTokenId(investment), false, true);
-        AddModifierDefinition(cost, ::GetTokenId(cost), true, false);
-        table->SetModifierIndexes(first, first + 1);
+        // In this order: the investment definition first.
+        const int32_t investment = TableModifierDefinition(name + "_investment", false, true);
+        const int32_t cost = TableModifierDefinition(name + "_cost_modifier", true, false);
+        table->SetModifierIndexes(investment, cost);
     });
 }
 

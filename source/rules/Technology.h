@@ -227,9 +227,11 @@ public:
     CTechnologyDatabase(const CTechnologyDatabase&) = delete;
     CTechnologyDatabase& operator=(const CTechnologyDatabase&) = delete;
 
-    // The first phase: empties the database, reads the technology file
-    // (tables with their modifier definitions, groups; the levels of tables
-    // given in place) and logs one setup line per table, group and unit type.
+    // The first phase: empties the database and the unit types, reads the
+    // technology file (tables with their modifier definitions, groups; the
+    // levels of tables given in place) and logs one setup line per table,
+    // group and unit type. A table whose definitions exist from an earlier
+    // read of its name keeps them.
     void Read(CReader& reader);
     // The second phase: each table that names a level file reads it. A file
     // that cannot be opened is logged and leaves its table without levels.

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
+#include "rules/Building.h"
+#include "rules/Government.h"
 #include "rules/Idea.h"
 #include "rules/Policy.h"
 #include "rules/Settings.h"
+#include "rules/Technology.h"
 #include "rules/TradeGoods.h"
+#include "rules/UnitType.h"
 #include "script/OnAction.h"
 #include "source/main/GameDataCopy.h"
 #include "support/LogCapture.h"
@@ -60,9 +65,11 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
             problems.push_back(line.Summary());
     }
     const std::vector<std::string> expected = {
-        "Static Modifiers",   "PolicyDatabase",      "ReligionDatabase", "BuildingDatabase",
-        "TradeGoodsDatabase", "GovernmentDatabase",  "IdeaDatabase",     "CultureDatabase",
-        "Map",                "AdvisorTypeDatabase", "Triggered Modifiers", "TradeGoods Prices",
+        "TechnologyDatabase Phase #1", "Static Modifiers",    "PolicyDatabase",
+        "ReligionDatabase",            "BuildingDatabase",    "TradeGoodsDatabase",
+        "GovernmentDatabase",          "IdeaDatabase",        "TechnologyDatabase Phase #2",
+        "CultureDatabase",             "Map",                 "AdvisorTypeDatabase",
+        "Triggered Modifiers",         "TradeGoods Prices",
     };
     EXPECT_EQ(initialized, expected);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
@@ -78,6 +85,29 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
     for (const CTradeGoods* goods : GetTradeGoodsDatabase().GetEntries()) gold = gold || goods->IsGoldType();
     EXPECT_TRUE(gold);
     EXPECT_EQ(GetTradeGoodsDatabase().Find("barley_sacks")->GetBasePrice().GetRaw(), 2100);
+
+    // Technology: five tables of six levels or more (land and naval among
+    // them), two groups or more besides the null one, and a unit type of
+    // every category. Every building and government type comes with a level.
+    const CTechnologyDatabase& technology = GetTechnologyDatabase();
+    EXPECT_EQ(technology.GetTableCount(), 5);
+    EXPECT_NE(technology.FindTable("land_tech"), nullptr);
+    EXPECT_NE(technology.FindTable("naval_tech"), nullptr);
+    for (const CTechnologyTable* table : technology.GetTables()) EXPECT_GE(table->GetLevelCount(), 6) << table->GetName();
+    EXPECT_GE(technology.GetGroupCount(), 3);
+    std::set<int32_t> categories;
+    for (const CSubUnitDefinition* unit : GetSubUnitDefinitionDatabase().GetEntries()) categories.insert(unit->GetCategory());
+    EXPECT_EQ(categories.size(), size_t(UNIT_CATEGORY_COUNT));
+    for (const CBuilding* building : GetBuildingDatabase()->GetEntries())
+        if (building->IsValid()) EXPECT_LT(building->GetAvailabilityYear(), 9999) << building->GetName();
+    for (const CGovernment* government : GetGovernmentDatabase().GetEntries()) {
+        if (!government->IsValid()) continue;
+        bool allowed = false;
+        for (const CTechnologyTable* table : technology.GetTables())
+            for (int32_t i = 0; i < table->GetLevelCount(); ++i)
+                allowed = allowed || table->GetTechnology(i)->AllowsGovernment(*government);
+        EXPECT_TRUE(allowed) << government->GetName();
+    }
 }
 
 }  // namespace

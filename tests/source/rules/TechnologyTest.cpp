@@ -282,6 +282,27 @@ TEST_F(TechnologyTest, ATableOfANameGivenTwiceIsIgnored) {
     EXPECT_EQ(m_errors, std::vector<std::string>{"Technology table land_tech defined twice; ignored.\n"});
 }
 
+TEST_F(TechnologyTest, ReadingTheDataAgainKeepsTheDefinitionsAndMakesNewUnitTypes) {
+    WriteUnit("footmen", "type = infantry\n");
+    const std::string file = "tables = { a = { technology = { enable = footmen } } b = { } }";
+    ReadTechnology(file);
+    const int32_t definitions = GetModifierDefinitionCount();
+    const int32_t cost = GetTechnologyDatabase().FindTable("b")->GetCostModifierIndex();
+    const int32_t firstIndex = GetSubUnitDefinitionDatabase().Find("footmen")->GetIndex();
+
+    ReadTechnology(file);
+    EXPECT_EQ(GetModifierDefinitionCount(), definitions);
+    EXPECT_EQ(GetTechnologyDatabase().FindTable("b")->GetCostModifierIndex(), cost);
+    ASSERT_EQ(GetSubUnitDefinitionDatabase().GetCount(), 1u);
+    // The creation numbers go on.
+    EXPECT_EQ(GetSubUnitDefinitionDatabase().Find("footmen")->GetIndex(), firstIndex + 1);
+
+    // A table of a new name adds its two.
+    ReadTechnology("tables = { c = { } }");
+    EXPECT_EQ(GetModifierDefinitionCount(), definitions + 2);
+    EXPECT_EQ(GetSubUnitDefinitionDatabase().GetCount(), 0u);
+}
+
 TEST_F(TechnologyTest, ReadingAgainStartsOverAndTheNullGroupOutlivesTheDatabase) {
     ReadTechnology("tables = { a = { } b = { } } groups = { western = { } }");
     ReadTechnology("tables = { c = { } } groups = { eastern = { } }");
