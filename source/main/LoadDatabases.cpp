@@ -5,6 +5,9 @@
 #include <string>
 
 #include "core/Exception.h"
+#include "country/CountryDatabase.h"
+#include "country/Empire.h"
+#include "country/MessageHandler.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "main/BuildMap.h"
@@ -14,6 +17,7 @@
 #include "rules/Culture.h"
 #include "rules/DataFolders.h"
 #include "rules/Government.h"
+#include "rules/GraphicalCultureType.h"
 #include "rules/Idea.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/Policy.h"
@@ -45,10 +49,17 @@ bool LoadCommonFile(const std::string& fileName, const std::function<void(CReade
     return true;
 }
 
+// The countries list and their colours.
+void LoadCountries() {
+    LoadCountryDatabase();
+    Initialized("CountryDatabase");
+}
+
+// The custom message types first: a name there wins.
+void LoadMessageTypes() { LoadMessageTypeFiles(); }
+
 // The steps of other subsystems that come later keep their place here.
-void LoadCountries() {}
 void LoadOnActions() {}
-void LoadMessageTypes() {}
 void LoadMissionsAndDecisions() {}
 void LoadSpyActions() {}
 void LoadRebelTypes() {}
@@ -114,6 +125,10 @@ void LoadDatabases() {
 }
 
 void DestroyDatabases() {
+    // The countries point into every rules database below.
+    DestroyCountryDatabase();
+    DestroyEmpire();
+    DestroyMessageHandler();
     DestroyAdvisorTypeDatabase();
     DestroyBuildMap();
     DestroyCultureDatabase();
@@ -129,6 +144,7 @@ void DestroyDatabases() {
     // The levels list unit types; native types name them too.
     DestroyTechnologyDatabase();
     DestroySubUnitDefinitionDatabase();
+    DestroyGraphicalCultureDatabase();
     // Last: every modifier above was built to the definitions' length.
     ClearModifierDefinitions();
 }

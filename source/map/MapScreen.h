@@ -1,6 +1,10 @@
 #pragma once
-// What the map needs of the screen it is shown on: the camera for picking.
-// The in-game screen implements it; tests give their own.
+// What the map needs of the screen it is shown on: the camera for picking,
+// and the queue of map refreshes the provinces ask for when what the map
+// shows of them changes. The in-game screen implements it; tests give their
+// own.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 struct SPickCamera {
@@ -15,8 +19,21 @@ struct SPickCamera {
     float originZ = 0.0f;
 };
 
+// The flags of a map refresh; a screen ORs them into its pending refresh.
+enum EMapUpdate : int32_t {
+    MAP_UPDATE_PROVINCE = 1,
+    MAP_UPDATE_FOG_OF_WAR = 2,
+    MAP_UPDATE_DISCOVERY = 4,
+    MAP_UPDATE_WINTER_STARTED = 8,
+    MAP_UPDATE_WINTER_LEVEL = 16,
+    MAP_UPDATE_OWNER_COLOURS = 256,
+};
+
 class CMapScreen {
 public:
     virtual ~CMapScreen() = default;
     virtual SPickCamera GetPickCamera() const = 0;
+    // Queues a refresh of the flags for the province (0: none in particular);
+    // a screen that draws no map ignores it.
+    virtual void QueueMapUpdate(int32_t /*flags*/, int32_t /*provinceId*/) {}
 };

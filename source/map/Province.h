@@ -1,22 +1,70 @@
 #pragma once
-// A province's live state. For now it holds what the map build gives it: its
-// id and template, its continent, its regions, its port and the screen it is
-// shown on. Ownership, population, buildings and the rest of the live state
-// join it here later.
+// A province's live state: who owns and controls it, its cores, culture,
+// religion, trade goods, tax, manpower, population, garrison, buildings,
+// natives, winter, the modifiers that apply to it, its owner area, the
+// countries that have discovered it and its history. Its fixed, map-defined
+// half is the template of the same id, which the province points to and
+// never owns. The map makes one province per id when it is built; every
+// look-up by id goes through the map's GetProvince.
+//
+// The province is persistent: its save block (under its id in a save) is
+// written by WriteMembers and read by ReadToken; reading records no history.
+//
+// Population bands by the raw city size: below 999 no settlement, 999 up to
+// 999,999 a colony, 1,000,000 and above a city.
+//
+// Setters that take a record flag also enter the change in the province's
+// history at the game's current date (or the date given).
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "core/FixedPoint.h"
 #include "data/Persistent.h"
+#include "map/Selectable.h"
+#include "military/UnitList.h"
+#include "rules/CountryTag.h"
+#include "rules/GameView.h"
+#include "rules/KT7Date.h"
 
+class CBuilding;
+class CCombat;
+class CConstruction;
 class CContinent;
+class CCountry;
+class CCulture;
+class CFlags;
 class CMapScreen;
+class COwnerArea;
 class CPort;
+class CProvinceHistory;
+class CProvinceHistoryEntry;
+class CProvinceModifier;
 class CProvinceTemplate;
+class CReader;
 class CRegion;
+class CReligion;
+class CSiegeCombat;
+class CStaticModifier;
+class CSubUnitDefinition;
+class CTechnologyGroup;
+class CTimedModifier;
+class CTradeGoods;
+class CUnit;
+class CVariables;
+class CWriter;
 
-class CProvince : public CPersistent {
+class CProvince : public CPersistent, public CSelectable, public CProvinceView {
 public:
+    // The lowest city size of a colony and of a city (raw thousandths).
+    static constexpr int32_t kColonySize = 999;
+    static constexpr int32_t kCitySize = 1000000;
+    // The largest city size SetCitySize stores (999,999.0).
+    static constexpr int32_t kMaxCitySize = 999999000;
+    static constexpr int32_t kMaxNationalism = 10;
+
     // Takes the template of the same id from the program's map (none when
     // there is no map or the id is outside its table).
     explicit CProvince(int32_t id);
@@ -26,32 +74,327 @@ public:
     CProvince(const CProvince&) = delete;
     CProvince& operator=(const CProvince&) = delete;
 
+    // Back to an empty, unowned province (a new game, a load). The building
+    // slots and the discovery vectors take the sizes of the building,
+    // technology group, religion and country tables as they are now.
+    void Reset();
+
+    // --- identity ---------------------------------------------------------------
     int32_t GetId() const { return m_id; }
     CProvinceTemplate* GetTemplate() const { return m_template; }
+    // Land, not sea (false without a template).
+    bool IsLand() const;
+    // The template's name (empty without a template).
+    std::string GetName() const override;
+    virtual void SetName(const std::string& name);
 
+    // --- the map's share ---------------------------------------------------------
     CContinent* GetContinent() const { return m_continent; }
     void SetContinent(CContinent* continent) { m_continent = continent; }
-
     // A region listed twice stands here twice.
     const std::vector<CRegion*>& GetRegions() const { return m_regions; }
     void AddRegion(CRegion* region) { m_regions.push_back(region); }
     bool IsInRegion(const CRegion* region) const;
-
     // The harbour opening to the sea province; replaces any earlier port.
     void CreatePort(int32_t seaProvince);
     CPort* GetPort() const { return m_port.get(); }
     bool HasPort() const { return m_port != nullptr; }
-
+    // The screen that receives this province's map updates (null: none).
     void SetIdler(CMapScreen* screen) { m_screen = screen; }
     CMapScreen* GetIdler() const { return m_screen; }
 
+    // --- selection --------------------------------------------------------------
+    int32_t GetSelectionType() const override { return SELECTION_PROVINCE; }
+    bool IsPlayerOwned() const override { return true; }
+    bool Select(CSelection& selection) override;
+    void Deselect() override {}
+    int32_t OnRightClick(int32_t, int32_t) override { return 0; }
+
+    // --- the save block -------------------------------------------------------------
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+    // --- plain accessors ------------------------------------------------------------
+    const CCulture* GetCulture() const override { return m_culture; }
+    const CReligion* GetReligion() const { return m_religion; }
+    const CTradeGoods* GetTradeGoods() const { return m_tradeGoods; }
+    COwnerArea* GetOwnerArea() const { return m_ownerArea; }
+    void SetOwnerArea(COwnerArea* area) { m_ownerArea = area; }
+    CFixedPoint GetBaseTax() const override { return m_baseTax; }
+    CFixedPoint GetManpower() const override { return m_manpower; }
+    CFixedPoint GetCitySize() const { return m_citySize; }
+    CFixedPoint GetGarrison() const { return m_garrison; }
+    CFixedPoint GetNativeSize() const { return m_nativeSize; }
+    // The province's own revolt risk field.
+    CFixedPoint GetBaseRevoltRisk() const { return m_revoltRisk; }
+    int32_t GetNativeFerocity() const { return m_nativeFerocity; }
+    int32_t GetNativeHostileness() const { return m_nativeHostileness; }
+    int32_t GetWinter() const { return m_winter; }
+    int32_t GetNationalism() const { return m_nationalism; }
+    int32_t GetPatrol() const { return m_patrol; }
+    const std::string& GetCapitalName() const { return m_capital; }
+    void SetCapitalName(const std::string& name) { m_capital = name; }
+    bool IsInEmpire() const { return m_inEmpire; }
+    CUnitList& GetUnits() { return m_units; }
+    const CUnitList& GetUnits() const { return m_units; }
+    std::vector<CUnit*>& GetUnitDisplayOrder() { return m_unitDisplayOrder; }
+    const std::vector<CCountryTag>& GetCores() const { return m_cores; }
+    const std::vector<std::unique_ptr<CConstruction>>& GetConstructions() const { return m_constructions; }
+    const std::vector<std::unique_ptr<CTimedModifier>>& GetTimedModifiers() const { return m_timedModifiers; }
+    CFlags& GetFlags() { return *m_flags; }
+    CVariables& GetVariables() { return *m_variables; }
+    CProvinceHistory& GetHistory() { return *m_history; }
+    const CProvinceHistory& GetHistory() const { return *m_history; }
+    bool IsBlockaded() const { return m_blockaded; }
+    bool IsLooted() const { return m_looted; }
+    bool IsScorched() const { return m_scorched; }
+    const CKT7Date& GetLootedDate() const { return m_lootedDate; }
+    const CKT7Date& GetScorchedDate() const { return m_scorchedDate; }
+    bool HasWinter() const { return m_winter != 0; }
+    bool HasNatives() const { return m_nativeSize > CFixedPoint(0); }
+    // The fog flag; false while the game-wide fog-of-war switch is off.
+    bool IsUnderFogOfWar() const;
+    bool HasCombat() const;
+    bool IsUnderSiege() const;
+    CSiegeCombat* GetSiege() const { return m_siege.get(); }
+    bool HasConstruction() const { return !m_constructions.empty(); }
+    bool IsOccupied() const { return m_owner.GetIndex() != m_controller.GetIndex(); }
+    // A valid owner and a port.
+    bool IsOwnedPort() const;
+    bool HasBuilding(const CBuilding* building) const;
+    const std::vector<const CBuilding*>& GetBuildings() const { return m_buildings; }
+    bool HasCore(const CCountryTag& tag) const;
+    // A timed modifier of that static modifier exists.
+    bool HasProvinceModifier(const CStaticModifier* modifier) const;
+    bool HasMissionaryConstruction() const;
+    bool HasMilitaryConstruction() const;
+    // A construction that completes after today and is not military.
+    bool HasCivilConstruction() const;
+    // The country of the first colony under way; "---" when none.
+    CCountryTag GetColonizingCountry() const;
+    // The discovery date slot of the group's index (the never date outside).
+    const CKT7Date& GetDiscoveryDate(const CTechnologyGroup& group) const;
+    const CKT7Date& GetReligionDiscoveryDate(const CReligion& religion) const;
+    // fort_level and max_attrition of the province's modifier, whole units.
+    int32_t GetFortLevel() const;
+    int32_t GetMaxAttrition() const;
+    bool IsColony() const { return m_citySize.GetRaw() >= kColonySize && m_citySize.GetRaw() < kCitySize; }
+    bool IsCity() const { return m_citySize.GetRaw() >= kCitySize; }
+    bool IsPopulated() const { return m_citySize.GetRaw() >= kColonySize; }
+    // The population in hundreds, at least 1.
+    int32_t GetColonyLevel() const;
+    // Fort level times military define 0.
+    CFixedPoint GetMaxGarrison() const;
+    // Garrison over the maximum garrison; 1.000 when the maximum is 0.
+    CFixedPoint GetGarrisonRatio() const;
+    // 6.000 for the first manufactory held, 12.000 when it makes the
+    // province's goods; 0 without one.
+    CFixedPoint GetManufactoryIncome() const;
+    CFixedPoint GetDistanceTo(int32_t provinceId) const;
+    CFixedPoint GetDistanceToProvince(const CProvince& province) const;
+    CFixedPoint GetNavalDistanceTo(int32_t provinceId) const;
+    // Some neighbour over a passable border has that owner / controller /
+    // either (by country index).
+    bool HasNeighborOwnedBy(const CCountryTag& tag) const;
+    bool HasNeighborControlledBy(const CCountryTag& tag) const;
+    bool HasNeighborOwnedOrControlledBy(const CCountryTag& tag) const;
+    // (neighbour, through) of every sea crossing, in template order.
+    const std::vector<std::pair<int32_t, int32_t>>& GetSeaCrossingNeighbors();
+
+    // --- setters that can record history ---------------------------------------------------
+    void SetCulture(const CCulture* culture, bool recordHistory);
+    // The religions' province counts follow.
+    void SetReligion(const CReligion* religion, bool recordHistory);
+    void SetTradeGoods(const CTradeGoods* goods, bool recordHistory);
+    // Each below 0 becomes 0.
+    void SetBaseTax(CFixedPoint value, bool recordHistory);
+    void SetManpower(CFixedPoint value, bool recordHistory);
+    void SetRevoltRisk(CFixedPoint value, bool recordHistory);
+    void SetNativeSize(CFixedPoint value, bool recordHistory);
+    void SetNativeFerocity(int32_t value, bool recordHistory);
+    void SetNativeHostileness(int32_t value, bool recordHistory);
+    // Held to 0 (or 1,000.0 with keepCity for a city) .. 999,999.0.
+    void SetCitySize(CFixedPoint value, bool recordHistory, bool keepCity);
+    void ChangeCitySize(CFixedPoint delta);
+    void JoinEmpire(bool recordHistory);
+    void LeaveEmpire(bool recordHistory);
+    // With recordHistory the change is recorded and the modifiers rebuilt.
+    void AddBuilding(const CBuilding* building, bool recordHistory);
+    void RemoveBuilding(const CBuilding* building, bool recordHistory);
+    // A dated entry holding the change, filed in the history.
+    void AddHistoryEntry(std::unique_ptr<CProvinceHistoryEntry> change, const CKT7Date& date);
+
+    // --- other changes ----------------------------------------------------------------------
+    // Appends the construction (once) after attaching it here.
+    void AddConstruction(std::unique_ptr<CConstruction> construction);
+    // Stored only while no battle lives here.
+    void SetCombat(std::shared_ptr<CCombat> combat);
+    void ClearCombat();
+    // Adds; above 10 it becomes 10. Returns the unclamped sum.
+    int32_t AddNationalism(int32_t delta);
+    void SetFogOfWar(bool on);
+    // Below 0 becomes 0; above the maximum garrison the maximum.
+    void SetGarrison(CFixedPoint value);
+    void FillGarrison();
+    void SetLooted();
+    // Looted while the looted date lies within the last 180 days.
+    void UpdateLooted();
+    void IncreaseWinter();
+    void DecreaseWinter();
+    // The month's winter step (one random draw when the template has winter).
+    void UpdateWinter();
+    // 0 for land, 24 for sea.
+    void ResetPatrol();
+    // A city absorbs its natives (100 people per native).
+    void AbsorbNatives();
+    // The first type's seven combat values (maneuver, morale, fire and shock,
+    // offensive and defensive) sum to more than the second's.
+    static bool IsStrongerUnitType(const CSubUnitDefinition& first, const CSubUnitDefinition& second);
+
+    // --- ownership, control and cores ------------------------------------------------------
+    const CCountryTag& GetOwnerTag() const { return m_owner; }
+    const CCountryTag& GetControllerTag() const { return m_controller; }
+    bool HasOwner() const { return m_owner.IsValid(); }
+    // The owner's and the controller's country objects (null for none).
+    CCountry* GetOwnerCountry() const;
+    CCountry* GetControllerCountry() const;
+    // Sets the owner only; REB, NAT and PIR never own a province.
+    void SetOwner(const CCountryTag& tag, const CKT7Date& date, bool recordHistory, bool keepCountryLists);
+    // Hands the province to a country with every consequence.
+    void ChangeOwner(const CCountryTag& tag, const CKT7Date& date, bool recordHistory);
+    void SetController(const CCountryTag& tag, const CKT7Date& date, bool recordHistory);
+    void AddCore(const CCountryTag& tag, bool recordHistory);
+    void RemoveCore(const CCountryTag& tag, bool recordHistory);
+    // The first besieger while a siege stands, else the controller.
+    CCountryTag GetCurrentController() const;
+    void UpdateBlockade();
+    // Some neighbour (impassable borders skipped) is controlled by another
+    // country the tag is at war with.
+    bool BordersEnemyOf(const CCountryTag& tag) const;
+    // Some neighbour (impassable borders skipped) has an owner and a
+    // controller that grants the tag access.
+    bool HasAccessibleNeighbor(const CCountryTag& tag) const;
+    void OnSiegeStarted(std::shared_ptr<CSiegeCombat> siege);
+    void OnSiegeEnded();
+    // The capital of the owner country (false without an owner).
+    bool IsCapitalOfOwner() const;
+
+    // History queries: the date of the first matching record (nested
+    // records count when dated after year 1); the default date when none.
+    static CKT7Date GetAddCoreDate(const CProvinceHistoryEntry& history, const CCountryTag& tag);
+    static CKT7Date GetOwnerChangeDate(const CProvinceHistoryEntry& history, const CCountryTag& tag);
+    static CKT7Date GetControllerChangeDate(const CProvinceHistoryEntry& history, const CCountryTag& tag);
+    static CKT7Date GetBuildingDate(const CProvinceHistoryEntry& history, const CBuilding* building);
+    // +1 for the first owner record naming a valid tag, -1 for one that does
+    // not, summed over the nested entries as the walk goes.
+    static int32_t GetOwnerHistoryBalance(const CProvinceHistoryEntry& entry);
+
+    // --- modifiers --------------------------------------------------------------------------
+    const CModifier& GetModifiers() const override;
+    // Rebuilds the province's modifier from every source that applies now.
+    void UpdateModifiers();
+    // Adds a timed modifier of that name ending in `days` days (never for a
+    // negative count) and rebuilds; an unknown name is logged and skipped.
+    void AddTimedModifier(const std::string& name, int32_t days);
+    // Drops every timed modifier of the static modifier (no rebuild).
+    void RemoveTimedModifier(const CStaticModifier* modifier);
+    const CStaticModifier* GetWinterModifier() const { return m_winterModifier; }
+    // Overseas for the country: another continent than its capital's,
+    // another owner area, and at least 200.000 away from the capital.
+    bool IsOverseas(const CCountryTag& tag) const;
+    // The revolt risk field, the controller's global revolt risk and the
+    // province's local revolt risk (may be negative).
+    CFixedPoint GetPureRevoltRisk() const;
+    // Whole years of nationalism left; 0 when none.
+    int32_t GetNationalismYears() const;
+    // Units of goods produced: 1.000 for an empty province, 0.100 a hundred
+    // settlers (at most 1.000) for a colony, more for a city with people
+    // and tax at home.
+    CFixedPoint GetGoodsProduced() const;
+
+    // --- discovery ---------------------------------------------------------------------------
+    bool IsDiscoveredBy(const CCountryTag& tag) const;
+    bool IsDiscoveredBy(int32_t countryIndex) const;
+    // The country's discovered-by byte, whatever the switch says.
+    bool HasDiscoveredByte(int32_t countryIndex) const;
+    // The country discovers the province (and the owner's capital with it).
+    void Discover(const CCountryTag& tag, const CKT7Date& date, bool recordHistory, bool postMessage);
+    void Undiscover(const CCountryTag& tag);
+    void UpdateHiddenFlag();
+    // The group's slot takes the date when earlier, or always when forced.
+    void SetDiscoveryDate(const CTechnologyGroup& group, const CKT7Date& date, bool force);
+
+    // --- the rules' view -------------------------------------------------------------------
+    const CCountryView& GetOwner() const override;
+    CFixedPoint GetPopulationFactor() const override { return GetGoodsProduced(); }
+    const CCultureGroup* GetCultureGroup() const override;
+    bool IsOverseas() const override { return IsOverseas(m_owner); }
+    int32_t GetFrontierValue() const override;
+
 private:
+    // The country record of a valid tag; null otherwise.
+    static CCountry* CountryOf(const CCountryTag& tag);
+    // The province of an id through the map (null without one).
+    static CProvince* ProvinceAt(int32_t id);
+    void QueueMapUpdate(int32_t flags, int32_t provinceId) const;
+    // Reads a block of dates into the vector, slot by slot.
+    void ReadDates(CReader& reader, std::vector<CKT7Date>& dates, const char* what);
+    void ReadDiscoveredBy(CReader& reader);
+    void ReadBuildingKey(CReader& reader, int32_t keyId);
+    // Adds the scaled copy of a named static modifier.
+    void AddScaled(int32_t slot, int32_t which, CFixedPoint factor);
+    void AddNamed(int32_t which);
+
+    std::vector<std::pair<int32_t, int32_t>> m_seaCrossings;
+    std::unique_ptr<CFlags> m_flags;
+    std::unique_ptr<CVariables> m_variables;
+    CMapScreen* m_screen = nullptr;
     int32_t m_id;
     CProvinceTemplate* m_template;
-    CContinent* m_continent = nullptr;
-    std::vector<CRegion*> m_regions;
+    std::unique_ptr<CProvinceHistory> m_history;
+    std::unique_ptr<CProvinceModifier> m_modifier;
+    // The working copies the rebuild scales and names.
+    std::vector<std::unique_ptr<CStaticModifier>> m_scaled;
+    std::vector<std::unique_ptr<CTimedModifier>> m_timedModifiers;
+    CKT7Date m_lootedDate;
+    bool m_looted = false;
+    CKT7Date m_scorchedDate;
+    bool m_scorched = false;
+    COwnerArea* m_ownerArea = nullptr;
+    CUnitList m_units;
+    std::vector<CUnit*> m_unitDisplayOrder;
+    std::shared_ptr<CCombat> m_combat;
+    std::shared_ptr<CSiegeCombat> m_siege;
+    std::string m_capital;
+    std::vector<const CBuilding*> m_buildings;
+    CFixedPoint m_manpower;
+    CFixedPoint m_baseTax;
+    CFixedPoint m_citySize;
+    CFixedPoint m_garrison;
+    CFixedPoint m_revoltRisk;
+    bool m_inEmpire = false;
+    const CCulture* m_culture = nullptr;
+    const CReligion* m_religion = nullptr;
+    const CTradeGoods* m_tradeGoods = nullptr;
+    CCountryTag m_owner;
+    CCountryTag m_controller;
+    std::vector<CCountryTag> m_cores;
+    std::vector<std::unique_ptr<CConstruction>> m_constructions;
     std::unique_ptr<CPort> m_port;
-    CMapScreen* m_screen = nullptr;
+    std::vector<CRegion*> m_regions;
+    CContinent* m_continent = nullptr;
+    int32_t m_winter = 0;
+    const CStaticModifier* m_winterModifier = nullptr;
+    CFixedPoint m_nativeSize;
+    int32_t m_nativeFerocity = 0;
+    int32_t m_nativeHostileness = 0;
+    int32_t m_nationalism = 0;
+    bool m_blockaded = false;
+    std::vector<CKT7Date> m_discoveryDates;
+    std::vector<CKT7Date> m_religionDiscoveryDates;
+    std::vector<uint8_t> m_discoveredBy;
+    bool m_fogOfWar = false;
+    int32_t m_patrol = 0;
 };
 
 // The type the map allocates, one per province id.
@@ -60,3 +403,7 @@ public:
     explicit CMapProvince(int32_t id) : CProvince(id) {}
     CMapProvince(int32_t id, CProvinceTemplate* provinceTemplate) : CProvince(id, provinceTemplate) {}
 };
+
+// Resets every province of the program's map and forgets what the countries
+// keep of them (their province lists and owner areas).
+void ResetProvinces();

@@ -11,11 +11,13 @@ namespace {
 
 std::unique_ptr<CMapCache> g_world;
 
-constexpr int32_t kAround[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+// Right, left, below, above: only a water side makes a coast, as the coast
+// skirts of the 3D map are built.
+constexpr int32_t kSides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 bool TouchesWater(const CMapCache& cache, int32_t x, int32_t y) {
     const int32_t width = cache.GetWidth();
-    for (const auto& step : kAround) {
+    for (const auto& step : kSides) {
         int32_t nx = x + step[0];
         if (nx < 0) nx += width;
         else if (nx >= width) nx -= width;

@@ -5,9 +5,11 @@
 //
 //   1. construct the map cache (its tables and map.bin),
 //      marking the coastal provinces while the pixel lists are there:
-//      a land province is coastal when any of its pixels has a water pixel
-//      among its eight neighbours (x wraps), a sea province is coast when
-//      any of its neighbours is land;
+//      a land province is coastal when one of its pixels has a water pixel
+//      (terrain with is_water) directly to its right, left, below or above
+//      (x wraps; rows off the map are no water), so water touching only
+//      diagonally does not count; a sea province is coast when one of its
+//      neighbours (other than province 0) is land;
 //   2. release the map cache's build data;
 //   3. write the cache time stamp;
 //   4. release the provinces' pixel lists.

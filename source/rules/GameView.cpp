@@ -34,3 +34,18 @@ int32_t GetGameplayOption(int32_t option) {
     const CGameStateView* view = InstalledGameStateView();
     return view ? view->GetGameplayOption(option) : 0;
 }
+
+bool IsGameInProgress() {
+    const CGameStateView* view = InstalledGameStateView();
+    return view && view->IsInGame();
+}
+
+bool IsDiscoveryOn() {
+    const CGameStateView* view = InstalledGameStateView();
+    return view && view->IsDiscoveryOn();
+}
+
+bool IsFogOfWarOn() {
+    const CGameStateView* view = InstalledGameStateView();
+    return view && view->IsFogOfWarOn();
+}

@@ -109,6 +109,15 @@ public:
     // A gameplay option of the game's settings (EGameplayOption); 0, the
     // normal choice, for every option the game does not set.
     virtual int32_t GetGameplayOption(int32_t) const { return 0; }
+    // A game is being played (the in-game screen is up), not set up or
+    // loaded.
+    virtual bool IsInGame() const { return false; }
+    // The game-wide discovery switch: while it is off every province counts
+    // as discovered by every country.
+    virtual bool IsDiscoveryOn() const { return false; }
+    // The game-wide fog-of-war switch: while it is off no province is under
+    // the fog.
+    virtual bool IsFogOfWarOn() const { return false; }
 };
 
 // The gameplay options the rules read, by their place in the settings.
@@ -133,3 +142,8 @@ int32_t GetPlayerCountryIndex();
 bool IsComputerControlled(int32_t countryIndex);
 // The running game's gameplay option; 0 while no game is installed.
 int32_t GetGameplayOption(int32_t option);
+// The running game's state and switches; all false while no game is
+// installed.
+bool IsGameInProgress();
+bool IsDiscoveryOn();
+bool IsFogOfWarOn();

@@ -103,9 +103,16 @@ public:
     int32_t GetGameplayOption(int32_t option) const override {
         return option >= 0 && option < static_cast<int32_t>(std::size(gameplayOptions)) ? gameplayOptions[option] : 0;
     }
+    bool IsInGame() const override { return inGame; }
+    bool IsDiscoveryOn() const override { return discoveryOn; }
+    bool IsFogOfWarOn() const override { return fogOfWarOn; }
 
     CKT7Date date;
     // No player: every country is computer-run.
     int32_t playerCountry = -1;
     int32_t gameplayOptions[14] = {};
+    // Set up, not played; both switches off.
+    bool inGame = false;
+    bool discoveryOn = false;
+    bool fogOfWarOn = false;
 };

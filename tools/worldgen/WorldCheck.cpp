@@ -8,6 +8,7 @@
 #include "map/Continent.h"
 #include "map/Map.h"
 #include "map/ProvinceTemplate.h"
+#include "map/WorldBuilder.h"
 #include "system/Log.h"
 
 namespace {
@@ -97,6 +98,16 @@ void Inspect(const CMap& map, SWorldCheckResult& result) {
         }
 }
 
+// After the headless world marked the coasts: only a coastal province may
+// have a port.
+void InspectPorts(const CMap& map, SWorldCheckResult& result) {
+    for (int32_t id = 1; id < map.GetProvinceCount(); ++id) {
+        const CProvinceTemplate* t = map.GetProvinceTemplate(id);
+        if (t && t->HasPortSeaProvince() && !t->IsCoastal())
+            result.problems.push_back("province " + std::to_string(id) + " has a port but is not coastal");
+    }
+}
+
 }  // namespace
 
 SWorldCheckResult CheckWorldFolder(const std::string& folder) {
@@ -105,13 +116,17 @@ SWorldCheckResult CheckWorldFolder(const std::string& folder) {
     std::shared_ptr<std::vector<std::string>> errors = log->m_errors;
     SetLogManager(log);
     CMap* map = CreateMapFromFolder(folder + "/map");
+    const bool built = map && map->IsBuilt();
+    if (built) {
+        // The pixel lists first: the headless world releases them.
+        Inspect(*map, result);
+        BuildHeadlessWorld(*map);
+        InspectPorts(*map, result);
+    }
     result.errorLines = *errors;
     for (const std::string& line : *errors) result.problems.push_back("error logged: " + line);
-    if (!map || !map->IsBuilt()) {
-        result.problems.push_back("the map of " + folder + " was not built");
-    } else {
-        Inspect(*map, result);
-    }
+    if (!built) result.problems.push_back("the map of " + folder + " was not built");
+    DestroyHeadlessWorld();
     DestroyMap();
     SetLogManager(nullptr);
     return result;

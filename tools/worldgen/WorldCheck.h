@@ -1,7 +1,8 @@
 #pragma once
 // worldgen --check: loads a world folder (DIR/map) with the game's own map
-// code and tells whether it is fit to play on: nothing logged on the Error
-// channel, every province id has pixels, every port has a naval index, the
+// code, builds the headless world on it and tells whether it is fit to play
+// on: nothing logged on the Error channel, every province id has pixels,
+// every port has a naval index and lies on a coastal province, the
 // required places exist (sea, lake, island, ports, a strait, an impassable
 // border, a river crossing, land across the east-west seam) and the limits
 // of the map renderer hold (ids below 4,096, at most 60 provinces in any

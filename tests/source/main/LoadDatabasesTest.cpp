@@ -9,6 +9,7 @@
 #include "main/StartUp.h"
 #include "rules/Building.h"
 #include "rules/Government.h"
+#include "rules/GraphicalCultureType.h"
 #include "rules/Idea.h"
 #include "rules/Policy.h"
 #include "rules/Settings.h"
@@ -48,6 +49,8 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
     startUp.LoadDefines();
 
     CLogCapture capture;
+    // As the start-up does: the countries name these.
+    LoadGraphicalCultureTypes();
     LoadDatabases();
 
     std::vector<std::string> initialized;
@@ -68,8 +71,8 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
         "TechnologyDatabase Phase #1", "Static Modifiers",    "PolicyDatabase",
         "ReligionDatabase",            "BuildingDatabase",    "TradeGoodsDatabase",
         "GovernmentDatabase",          "IdeaDatabase",        "TechnologyDatabase Phase #2",
-        "CultureDatabase",             "Map",                 "AdvisorTypeDatabase",
-        "Triggered Modifiers",         "TradeGoods Prices",
+        "CountryDatabase",             "CultureDatabase",     "Map",
+        "AdvisorTypeDatabase",         "Triggered Modifiers", "TradeGoods Prices",
     };
     EXPECT_EQ(initialized, expected);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);

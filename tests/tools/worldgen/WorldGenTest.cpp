@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,9 @@
 
 #include "core/Bitmap.h"
 #include "core/Conversions.h"
+#include "map/Map.h"
+#include "map/ProvinceTemplate.h"
+#include "map/WorldBuilder.h"
 #include "support/TempDir.h"
 #include "worldgen/WorldCheck.h"
 #include "worldgen/WorldGen.h"
@@ -238,6 +242,40 @@ TEST(WorldGenTest, CheckCatchesBrokenWorlds) {
         for (const std::string& p : result.problems) found = found || p.starts_with(c.problem);
         EXPECT_TRUE(found) << c.name << ": " << (result.problems.empty() ? "passed" : result.problems[0]);
     }
+}
+
+// Only a coastal province may have a port: a port position given to an
+// inland province (over a sea pixel, where the map accepts it) is refused.
+TEST(WorldGenTest, CheckRefusesAPortOfAnInlandProvince) {
+    TempDir dir;
+    std::string error;
+    ASSERT_GT(WriteWorldFiles(Generate("default"), dir.Path().string(), error), 0) << error;
+    int32_t inland = 0;
+    int32_t seaX = -1, seaY = -1;
+    {
+        CMap* map = CreateMapFromFolder(dir / "map");
+        ASSERT_TRUE(map->IsBuilt());
+        BuildHeadlessWorld(*map);
+        for (int32_t id = 1; id < map->GetProvinceCount() && !inland; ++id) {
+            const CProvinceTemplate* t = map->GetProvinceTemplate(id);
+            if (t->IsLand() && !t->IsCoastal() && !t->HasPortSeaProvince()) inland = id;
+        }
+        for (int32_t y = 0; y < map->GetHeight() && seaX < 0; ++y)
+            for (int32_t x = 0; x < map->GetWidth() && seaX < 0; ++x)
+                if (const CProvinceTemplate* t = map->GetProvinceTemplateAt(x, y); t && t->IsSea() && t->GetId())
+                    seaX = x, seaY = y;
+        DestroyHeadlessWorld();
+        DestroyMap();
+    }
+    ASSERT_NE(inland, 0);
+    ASSERT_GE(seaX, 0);
+    const std::string positions = dir / "map/positions.txt";
+    WriteFile(positions, ReadFile(positions) + std::to_string(inland) + " = { port = { x = " + std::to_string(seaX) +
+                             ".5 y = " + std::to_string(seaY) + ".5 } }\r\n");
+    const SWorldCheckResult result = CheckWorldFolder(dir.Path().string());
+    const std::string expected = "province " + std::to_string(inland) + " has a port but is not coastal";
+    EXPECT_NE(std::find(result.problems.begin(), result.problems.end(), expected), result.problems.end())
+        << (result.problems.empty() ? "passed" : result.problems[0]);
 }
 
 TEST(WorldGenTest, ProgramArguments) {

@@ -1,0 +1,3 @@
+#include "country/OpponentNotices.h"
+
+void NotifyProvinceLost(CCountry&, CProvince&) {}

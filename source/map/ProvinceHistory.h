@@ -1,0 +1,225 @@
+#pragma once
+// A province's history: dated entries holding the changes the province's
+// setters record while the game runs (owner, controller, cores, buildings,
+// trade goods, discovery and the province values), written into saves under
+// the province's "history" key and read back:
+//
+//   history={
+//       owner="VEL"
+//       1450.3.1={
+//           add_core="VEL"
+//           grand_chancery=yes
+//       }
+//   }
+//
+// A change outside any dated block is dated 1.1.1. The history owns every
+// entry in it. Applying history between two dates, the history files and
+// the other change kinds belong to the history database.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/FixedPoint.h"
+#include "data/Persistent.h"
+#include "rules/CountryTag.h"
+#include "rules/KT7Date.h"
+
+class CBuilding;
+class CCulture;
+class CProvince;
+class CReader;
+class CReligion;
+class CTechnologyGroup;
+class CTradeGoods;
+class CWriter;
+
+// A dated block of a province's history, and the base of every change.
+class CProvinceHistoryEntry : public CPersistent {
+public:
+    explicit CProvinceHistoryEntry(CProvince* province) : m_province(province) {}
+    ~CProvinceHistoryEntry() override;
+    CProvinceHistoryEntry(const CProvinceHistoryEntry&) = delete;
+    CProvinceHistoryEntry& operator=(const CProvinceHistoryEntry&) = delete;
+
+    CProvince* GetProvince() const { return m_province; }
+    const CKT7Date& GetDate() const { return m_date; }
+    // A block passes its date on to its changes; a history keeps its own.
+    void SetDate(const CKT7Date& date);
+    // The keyword of the entry kind (province) or of a change's key.
+    virtual int32_t GetType() const;
+    virtual bool IsHistory() const { return false; }
+    virtual bool IsChange() const { return false; }
+
+    // Dates the child with this entry's date, then files it.
+    void AddChild(std::unique_ptr<CProvinceHistoryEntry> child);
+    // Files the child by date, after every child dated on or before it; a
+    // change filed directly in a history is dated 1.1.1 first.
+    void InsertChild(std::unique_ptr<CProvinceHistoryEntry> child);
+    const std::vector<std::unique_ptr<CProvinceHistoryEntry>>& GetChildren() const { return m_children; }
+    bool IsEmpty() const { return m_children.empty(); }
+    // Deletes the children and resets the date to 1.1.1.
+    void Clear();
+
+    // Each child's Write.
+    void WriteMembers(CWriter& writer) const override;
+    // The change reader; a key no change has is logged and its value passed
+    // over whole.
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+protected:
+    // Reads one change into this entry; false for a key no change has.
+    bool ReadChange(CReader& reader, int32_t keyId);
+    // The province's name for log lines.
+    std::string ProvinceName() const;
+
+private:
+    CProvince* m_province;
+    CKT7Date m_date;
+    std::vector<std::unique_ptr<CProvinceHistoryEntry>> m_children;
+};
+
+// The history of one province.
+class CProvinceHistory : public CProvinceHistoryEntry {
+public:
+    explicit CProvinceHistory(CProvince* province) : CProvinceHistoryEntry(province) {}
+
+    bool IsHistory() const override { return true; }
+
+    // Changes as their key = value lines, dated blocks as their date and
+    // block; a dated block without changes writes nothing.
+    void WriteMembers(CWriter& writer) const override;
+    // A key that begins with a whole number other than 0 opens a dated
+    // block; any other key is an undated change.
+    void ReadToken(CReader& reader, int32_t keyId) override;
+};
+
+// A change: one key = value line; it never has children.
+class CProvinceChange : public CProvinceHistoryEntry {
+public:
+    using CProvinceHistoryEntry::CProvinceHistoryEntry;
+    bool IsChange() const override { return true; }
+    void Write(CWriter& writer) const override { WriteLine(writer); }
+    virtual void WriteLine(CWriter& writer) const = 0;
+};
+
+// base_tax, manpower, revolt_risk, citysize, native_size: a fixed value.
+class CProvinceValueChange : public CProvinceChange {
+public:
+    CProvinceValueChange(CProvince* province, int32_t key, CFixedPoint value)
+        : CProvinceChange(province), m_key(key), m_value(value) {}
+    int32_t GetType() const override { return m_key; }
+    void WriteLine(CWriter& writer) const override;
+    CFixedPoint GetValue() const { return m_value; }
+
+private:
+    int32_t m_key;
+    CFixedPoint m_value;
+};
+
+// native_ferocity, native_hostileness: a whole number.
+class CProvinceNumberChange : public CProvinceChange {
+public:
+    CProvinceNumberChange(CProvince* province, int32_t key, int32_t value)
+        : CProvinceChange(province), m_key(key), m_value(value) {}
+    int32_t GetType() const override { return m_key; }
+    void WriteLine(CWriter& writer) const override;
+    int32_t GetValue() const { return m_value; }
+
+private:
+    int32_t m_key;
+    int32_t m_value;
+};
+
+// owner, controller, add_core, remove_core: a country tag.
+class CProvinceTagChange : public CProvinceChange {
+public:
+    CProvinceTagChange(CProvince* province, int32_t key, const CCountryTag& tag)
+        : CProvinceChange(province), m_key(key), m_tag(tag) {}
+    int32_t GetType() const override { return m_key; }
+    void WriteLine(CWriter& writer) const override;
+    const CCountryTag& GetTag() const { return m_tag; }
+
+private:
+    int32_t m_key;
+    CCountryTag m_tag;
+};
+
+// culture, religion, trade_goods: a rules record by name.
+class CProvinceCultureChange : public CProvinceChange {
+public:
+    CProvinceCultureChange(CProvince* province, const CCulture* culture)
+        : CProvinceChange(province), m_culture(culture) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    const CCulture* GetCulture() const { return m_culture; }
+
+private:
+    const CCulture* m_culture;
+};
+
+class CProvinceReligionChange : public CProvinceChange {
+public:
+    CProvinceReligionChange(CProvince* province, const CReligion* religion)
+        : CProvinceChange(province), m_religion(religion) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    const CReligion* GetReligion() const { return m_religion; }
+
+private:
+    const CReligion* m_religion;
+};
+
+class CTradeGoodsChange : public CProvinceChange {
+public:
+    CTradeGoodsChange(CProvince* province, const CTradeGoods* goods) : CProvinceChange(province), m_goods(goods) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    const CTradeGoods* GetTradeGoods() const { return m_goods; }
+
+private:
+    const CTradeGoods* m_goods;
+};
+
+// "<building>=yes" (built) or "<building>=no" (removed); its type is
+// "building" whatever the building.
+class CBuildingChange : public CProvinceChange {
+public:
+    CBuildingChange(CProvince* province, const CBuilding* building, bool added)
+        : CProvinceChange(province), m_building(building), m_added(added) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    const CBuilding* GetBuilding() const { return m_building; }
+    bool IsAdded() const { return m_added; }
+
+private:
+    const CBuilding* m_building;
+    bool m_added;
+};
+
+// "hre=yes" or "hre=no".
+class CEmpireStatusChange : public CProvinceChange {
+public:
+    CEmpireStatusChange(CProvince* province, bool member) : CProvinceChange(province), m_member(member) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    bool IsMember() const { return m_member; }
+
+private:
+    bool m_member;
+};
+
+// "discovered_by": a technology group (a real one) or a country.
+class CDiscoverChange : public CProvinceChange {
+public:
+    CDiscoverChange(CProvince* province, const CCountryTag& tag, const CTechnologyGroup* group)
+        : CProvinceChange(province), m_tag(tag), m_group(group) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    const CCountryTag& GetTag() const { return m_tag; }
+    const CTechnologyGroup* GetGroup() const { return m_group; }
+
+private:
+    CCountryTag m_tag;
+    const CTechnologyGroup* m_group;
+};

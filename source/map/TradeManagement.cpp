@@ -1,0 +1,3 @@
+#include "map/TradeManagement.h"
+
+void UpdateTradeOfProvince(CProvince&) {}

@@ -1,0 +1,205 @@
+#pragma once
+// A small world for the province tests, made afresh for each test in a
+// folder of its own: the rules a province points to (static modifiers with
+// every fixed name, religions, cultures with a union, buildings with a
+// capital-only one and a manufactory, trade goods with "unknown", technology
+// groups, an idea without religion penalty), seven countries, a message type
+// for discoveries, and a micro map, by default a strip of eight coastal land
+// provinces A to H (ids 1 to 8) over one sea S (id 9); A has a port.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryAccess.h"
+#include "country/CountryDatabase.h"
+#include "country/CountryProvinces.h"
+#include "country/EmpireMembers.h"
+#include "country/MessageHandler.h"
+#include "data/ObjectId.h"
+#include "map/Map.h"
+#include "map/OwnerArea.h"
+#include "map/Province.h"
+#include "map/ProvinceTemplate.h"
+#include "ostrevainelib/data/DataTestSupport.h"
+#include "ostrevainelib/text/TextTestSupport.h"
+#include "rules/Building.h"
+#include "rules/Culture.h"
+#include "rules/GraphicalCultureType.h"
+#include "rules/Idea.h"
+#include "rules/ModifierDefinitions.h"
+#include "rules/Religion.h"
+#include "rules/Settings.h"
+#include "rules/StaticModifiers.h"
+#include "rules/Technology.h"
+#include "rules/TradeGoods.h"
+#include "rules/UnitType.h"
+#include "source/map/MicroMap.h"
+#include "support/FakeGameView.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "system/Log.h"
+
+// Every fixed name the province modifier applies, each with a value of its
+// own on local_tax_modifier so that sums tell them apart.
+inline std::string ProvinceStaticModifiers() {
+    const char* names[] = {"same_culture_group", "non_accepted_culture", "same_religion_group", "different_religion",
+                           "overseas", "tropical", "coastal", "non_coastal", "coastal_sea", "no_adjacent_controlled",
+                           "looted", "scorched_earth", "has_coastal_center_of_trade", "has_inland_center_of_trade",
+                           "center_of_trade_level", "under_siege", "occupied", "mild_winter", "normal_winter",
+                           "severe_winter", "blockaded", "land_province", "sea_zone", "tolerance", "manpower",
+                           "nationalism", "non_culture_cot", "revolt_risk", "provincial_tax_income", "colony_level",
+                           "city_population", "native_aggressiveness", "core", "city", "capital_city",
+                           "friendly_regiments", "active_missionary"};
+    std::string text = "base_values = { }\r\n";
+    int32_t n = 1;
+    for (const char* name : names) text += std::string(name) + " = { local_tax_modifier = 0." + std::to_string(n++) + " }\r\n";
+    text += "festival = { local_manpower_modifier = 0.5 }\r\n";
+    return text;
+}
+
+// A strip of land provinces A..H (ids 1..8) over the sea S (id 9); the
+// black last column keeps H and A apart across the seam.
+inline SMicroMap StripMap() {
+    SMicroMap m;
+    m.rows = {"AABBCCDDEEFFGGHH#", "AABBCCDDEEFFGGHH#", "SSSSSSSSSSSSSSSS#"};
+    m.terrainRows = {"11111111111111111", "11111111111111111", "22222222222222222"};
+    const char letters[] = "ABCDEFGHS";
+    m.definitions = "province;red;green;blue;x;x\r\n";
+    for (int32_t id = 1; id <= 9; ++id) {
+        m.colours[letters[id - 1]] = static_cast<uint32_t>(id * 10) << 16;
+        m.definitions += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
+    }
+    m.maxProvinces = 10;
+    m.seaStarts = "9";
+    m.positions = "1 = { port = { x = 1.0 y = 2.0 } }\r\n";
+    return m;
+}
+
+class CProvinceWorld : public ::testing::Test {
+protected:
+    CProvinceWorld()
+        : m_texts("CODE;ENGLISH;\r\n"
+                  "VEL;Velmar;\r\nORM;Ormand;\r\nTAM;Tamsel;\r\nKAL;Kallor;\r\n"
+                  "REB;Rebels;\r\nNAT;Natives;\r\nPIR;Pirates;\r\n"
+                  "DISCOVER_LOG;$PROVINCE$ discovered;\r\n",
+                  GetSettings().GetLanguage()),
+          m_view(CKT7Date("1450.6.1")) {}
+
+    // The map of the test; the strip by default.
+    virtual SMicroMap Map() const { return StripMap(); }
+    // The map folder the world starts from: the test's map written out.
+    virtual std::string MapFolder() { return Map().Write(m_dir); }
+
+    void SetUp() override {
+        InitIds(0, 1);
+        DestroyAll();
+        ClearModifierDefinitions();
+        InitModifierDefinitions();
+        m_dir.Enter();
+        CLogCapture capture;
+        Read("tables = { land_tech = { technology = { id = 0 average_year = 1400 } } }\r\n"
+             "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } }\r\n",
+             [](CReader& r) { GetTechnologyDatabase().Read(r); });
+        Read(ProvinceStaticModifiers(), LoadStaticModifiers);
+        Read("solarite = { aurelic = { } vespine = { } }\r\nnightly = { umbral = { } }\r\n",
+             [](CReader& r) { GetReligionDatabase().Load(r); });
+        Read("temple = { local_tax_modifier = 0.25 }\r\nfort = { fort_level = 1 }\r\n"
+             "chancery = { capital = yes local_revolt_risk = -1 }\r\n"
+             "mill = { onmap = yes manufactory = { barley } }\r\n",
+             [](CReader& r) { GetBuildingDatabase()->Load(r); });
+        Read("unknown = { base_price = 0 }\r\nbarley = { base_price = 2 }\r\nsalt = { base_price = 3 }\r\n",
+             [](CReader& r) { GetTradeGoodsDatabase().Load(r); });
+        GetBuildingDatabase()->ResolveManufactoryGoods(
+            [](const std::string& name) -> const CTradeGoods* { return GetTradeGoodsDatabase().Find(name); });
+        Read("civic = { tolerant_faith = { no_religion_penalty = yes } open_courts = { } }\r\n", LoadIdeaDatabase);
+        Read("latingfx\r\n", [](CReader& r) { GetGraphicalCultureDatabase().Load(r); });
+        Read("DISCOVER = { log = yes }\r\n", [](CReader& r) { GetMessageHandler()->ReadMessageTypes(r); });
+        const std::string body = "color = { 40 90 160 } graphical_culture = latingfx "
+                                 "leader_names = { a b c d e f g h i j } ship_names = { a b c d e f g h i j } "
+                                 "monarch_names = { \"Aldric #1\" = 10 }";
+        std::string list;
+        for (const char* tag : {"REB", "NAT", "PIR", "VEL", "ORM", "TAM", "KAL"})
+            list += std::string(tag) + " = { " + body + " }\r\n";
+        Read(list, [](CReader& r) { GetCountryDatabase()->Load(r); });
+        SetCountryTagFinder([](std::string_view text) { return GetCountryDatabase()->FindTag(text); });
+        Read("velmaric = { union = VEL ostran = { } dravesh = { } }\r\nnorthern = { kelt = { } }\r\n",
+             [](CReader& r) { LoadCultureDatabase(GetCultureDatabase(), r); });
+        m_map = StartMapAndWorld(MapFolder());
+        EXPECT_TRUE(m_map->IsBuilt());
+        for (const SCapturedLogLine& line : capture.Lines())
+            if (line.channel == LOG_ERROR) ADD_FAILURE() << "set-up: " << line.text;
+        GetMessageHandler()->SetPresenter(&m_messages);
+    }
+
+    void TearDown() override {
+        GetMessageHandler()->SetPresenter(nullptr);
+        ResetProvinces();
+        StopMapAndWorld();
+        DestroyAll();
+        ClearModifierDefinitions();
+        ShutdownIds();
+    }
+
+    static void DestroyAll() {
+        DestroyOwnerAreas();
+        ClearCountryProvinces();
+        ClearWarsAndAccess();
+        ClearEmpireMembers();
+        SetCountryTagFinder(nullptr);
+        DestroyCountryDatabase();
+        DestroyMessageHandler();
+        DestroyCultureDatabase();
+        DestroyIdeaDatabase();
+        DestroyTradeGoodsDatabase();
+        DestroyBuildingDatabase();
+        DestroyReligionDatabase();
+        DestroyStaticModifierDatabase();
+        DestroyTechnologyDatabase();
+        DestroySubUnitDefinitionDatabase();
+        DestroyGraphicalCultureDatabase();
+    }
+
+    template <class Load>
+    static void Read(const std::string& text, Load&& load) {
+        CInput input = CInput::Text(text, "rules.txt");
+        load(*input);
+    }
+
+public:
+    // Helpers the parametrised cases call too.
+    static CCountryTag Tag(const char* text) { return GetCountryDatabase()->FindTag(text); }
+    static CCountry& Country(const char* text) { return *GetCountry(Tag(text)); }
+    static CProvince& P(int32_t id) { return *GetProvince(id); }
+    static const CBuilding* Building(const char* name) { return GetBuildingDatabase()->Find(name); }
+    static const CStaticModifier* Static(const char* name) { return GetStaticModifierDatabase()->Find(name); }
+    static const CReligion* Religion(const char* name) { return GetReligionDatabase().Find(name); }
+    static const CCulture* Culture(const char* name) { return GetCultureDatabase().Find(name); }
+
+    // Owner (and controller) of each id, as history-free set-up does it.
+    static void Own(const char* tag, std::initializer_list<int32_t> ids) {
+        for (int32_t id : ids) P(id).SetOwner(Tag(tag), CKT7Date(), false, false);
+    }
+
+    // The names of the modifier's sources, in the order added.
+    static std::vector<std::string> SourceNames(const CModifier& modifier) {
+        std::vector<std::string> names;
+        for (const CModifier* source : modifier.GetSources()) {
+            if (const auto* named = dynamic_cast<const CStaticModifier*>(source))
+                names.push_back(named->GetName());
+            else if (const auto* building = dynamic_cast<const CBuilding*>(source))
+                names.push_back(building->GetName());
+            else
+                names.push_back("?");
+        }
+        return names;
+    }
+
+    TempDir m_dir;
+    CScopedTextDatabase m_texts;
+    CFakeGameStateView m_view;
+    CRecordingMessagePresenter m_messages;
+    CMap* m_map = nullptr;
+};
