@@ -333,6 +333,12 @@ CFixedPoint CCountry::GetTradeEfficiency() const {
     return std::max(efficiency, CFixedPoint(10));
 }
 
+CFixedPoint CCountry::GetProductionEfficiency() const {
+    const CFixedPoint efficiency =
+        m_technology->GetProductionEfficiency() + m_totalModifier.GetValue(MODIFIER_PRODUCTION_EFFICIENCY);
+    return std::max(efficiency, CFixedPoint(10));
+}
+
 bool CCountry::HasReligiousGovernment() const { return m_government->IsReligious(); }
 
 CFixedPoint CCountry::GetTechnologyFireValue() const { return m_technology->GetInfantryFire(); }

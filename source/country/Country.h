@@ -358,6 +358,9 @@ public:
     CFixedPoint GetDirectTaxIncome() const override { return CFixedPoint(0); }
     // The technology's trade efficiency plus trade_efficiency, at least 0.010.
     CFixedPoint GetTradeEfficiency() const override;
+    // The technology's production efficiency plus production_efficiency, at
+    // least 0.010.
+    CFixedPoint GetProductionEfficiency() const;
     int32_t GetNumOfProvinces() const override { return static_cast<int32_t>(m_provinces.size()); }
     int32_t GetNumOfProvincesOfStateReligion() const override { return 0; }
     int32_t GetNumOfHereticProvinces() const override { return 0; }

@@ -312,6 +312,35 @@ public:
     // and tax at home.
     CFixedPoint GetGoodsProduced() const;
 
+    // --- income and worth (read-only) -------------------------------------------------------
+    // The ruler's modifier set: the controller's total modifier, or the
+    // owner's while rebels, natives or pirates control the province (an
+    // empty set without such a country).
+    const CModifier& GetRulerModifier() const;
+    // The goods produced times their price (at least 0), plus trade_income,
+    // times 1 + the trade income modifiers.
+    CFixedPoint GetTradeValue() const;
+    // 40.000 per unit of gold; else the trade value times the controller's
+    // production efficiency.
+    CFixedPoint GetGrossProduction() const;
+    // The gross production of a settled province at home for its controller.
+    CFixedPoint GetProductionIncome() const;
+    // (base tax + tax_income) times the tax rate (at least 0).
+    CFixedPoint GetTaxIncome() const;
+    // Only overseas for the owner: production and tax times economy define
+    // 34, the controller's tariff efficiency and 1 + the tariff modifiers.
+    CFixedPoint GetTariffIncome() const;
+    // Only at home, neither besieged nor occupied: goods plus 10.000 for a
+    // city (colony level for others) times the owner's trade efficiency.
+    CFixedPoint GetExportDuties() const;
+    // Goods produced over 8.000.
+    CFixedPoint GetManpowerFactor() const;
+    // Manpower the province gives its owner, at least 0.
+    CFixedPoint GetMaxManpower() const;
+    // The whole-number worth, at least 1: base tax + manpower + 1, a fifth
+    // of it overseas for the owner, else plus the fort level.
+    int32_t GetWorth() const;
+
     // --- discovery ---------------------------------------------------------------------------
     bool IsDiscoveredBy(const CCountryTag& tag) const;
     bool IsDiscoveredBy(int32_t countryIndex) const;
