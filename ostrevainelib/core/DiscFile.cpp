@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kSource = "discfile";
+const char* const kDiscFileSource = "discfile";
 
 std::mutex& LastNameLock() {
     static std::mutex lock;
@@ -24,9 +24,6 @@ std::string& LastName() {
     static std::string name;
     return name;
 }
-
-// The 16-bit text form starts with the byte-order mark 0xFEFF, least significant byte first.
-constexpr uint8_t kByteOrderMark[2] = {0xFF, 0xFE};
 
 }  // namespace
 
@@ -58,7 +55,7 @@ CDiscFile::CDiscFile(const std::string& name, int32_t kind, bool write)
     : CFile(kind, write, name), m_fileName(name) {
     SetLastOpenedFileName(name);
     if (kind != KIND_BINARY && kind != KIND_TEXT && kind != KIND_WIDE_TEXT)
-        throw CFileException(__LINE__, kSource, "Could not open file: " + name);
+        throw CFileException(__LINE__, kDiscFileSource, "Could not open file: " + name);
 
     const std::string path = ResolvePath(name);
     if (write) {
@@ -74,12 +71,12 @@ CDiscFile::CDiscFile(const std::string& name, int32_t kind, bool write)
         }
         if (kind == KIND_TEXT) m_wide = false;
     }
-    if (!m_stream) throw CFileException(__LINE__, kSource, "Could not open file: " + name);
+    if (!m_stream) throw CFileException(__LINE__, kDiscFileSource, "Could not open file: " + name);
 
-    if (write && kind == KIND_WIDE_TEXT && std::fwrite(kByteOrderMark, 2, 1, m_stream) != 1) {
+    if (write && kind == KIND_WIDE_TEXT && std::fwrite(kWideTextByteOrderMark, 2, 1, m_stream) != 1) {
         std::fclose(m_stream);
         m_stream = nullptr;
-        throw CFileException(__LINE__, kSource, "Could not open file: " + name);
+        throw CFileException(__LINE__, kDiscFileSource, "Could not open file: " + name);
     }
 }
 
@@ -104,7 +101,7 @@ bool CDiscFile::ReadAll(CBlob& buffer) {
     const size_t rest = (position >= 0 && size > position) ? static_cast<size_t>(size - position) : 0;
     buffer.Resize(rest);
     const size_t got = rest ? std::fread(buffer.GetData(), 1, rest, m_stream) : 0;
-    if (std::ferror(m_stream)) throw CFileException(__LINE__, kSource, "Error reading datafile");
+    if (std::ferror(m_stream)) throw CFileException(__LINE__, kDiscFileSource, "Error reading datafile");
     // Keep only what was read: no trailing zeros posing as data.
     buffer.Resize(got);
     return true;
@@ -115,7 +112,7 @@ bool CDiscFile::Read(void* data, int32_t length) {
     if (length == 0) return true;
     const size_t got = std::fread(data, 1, static_cast<size_t>(length), m_stream);
     if (got == static_cast<size_t>(length)) return true;
-    if (std::ferror(m_stream)) throw CFileException(__LINE__, kSource, "Error reading datafile");
+    if (std::ferror(m_stream)) throw CFileException(__LINE__, kDiscFileSource, "Error reading datafile");
     return false;
 }
 
@@ -125,7 +122,7 @@ int32_t CDiscFile::ReadBlock(void* data, int32_t max) {
     int32_t count = TakePutBack(out);
     if (count < max) {
         count += static_cast<int32_t>(std::fread(out + count, 1, static_cast<size_t>(max - count), m_stream));
-        if (count < max && std::ferror(m_stream)) throw CFileException(__LINE__, kSource, "Error reading datafile");
+        if (count < max && std::ferror(m_stream)) throw CFileException(__LINE__, kDiscFileSource, "Error reading datafile");
     }
     if (count > 0) m_current = out[count - 1];
     return count;
@@ -136,7 +133,9 @@ bool CDiscFile::ReadAllWide(CBlob& buffer) {
     CBlob raw;
     ReadAll(raw);
     size_t i = 0;
-    if (raw.GetSize() >= 2 && raw.GetData()[0] == kByteOrderMark[0] && raw.GetData()[1] == kByteOrderMark[1]) i = 2;
+    if (raw.GetSize() >= 2 && raw.GetData()[0] == kWideTextByteOrderMark[0] &&
+        raw.GetData()[1] == kWideTextByteOrderMark[1])
+        i = 2;
     buffer.Resize(0);
     for (; i + 1 < raw.GetSize(); i += 2) {
         const unsigned unit = raw.GetData()[i] | (unsigned(raw.GetData()[i + 1]) << 8);
@@ -176,24 +175,24 @@ void CDiscFile::WriteString(const std::string& text) {
     } else {
         ok = WriteBytes(text.data(), text.size());
     }
-    if (!ok) throw CFileException(__LINE__, kSource, "Error while writing string: " + text);
+    if (!ok) throw CFileException(__LINE__, kDiscFileSource, "Error while writing string: " + text);
 }
 
 void CDiscFile::WriteLong(int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
     const uint8_t bytes[4] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
-    if (!WriteBytes(bytes, 4)) throw CFileException(__LINE__, kSource, "Error while writing long");
+    if (!WriteBytes(bytes, 4)) throw CFileException(__LINE__, kDiscFileSource, "Error while writing long");
 }
 
 void CDiscFile::WriteByte(uint8_t value) {
-    if (!WriteBytes(&value, 1)) throw CFileException(__LINE__, kSource, "Error while writing byte");
+    if (!WriteBytes(&value, 1)) throw CFileException(__LINE__, kDiscFileSource, "Error while writing byte");
 }
 
 void CDiscFile::WriteData(const void* data, int32_t length) {
     // Writing nothing succeeds; a negative length or a missing block is a failed write.
     if (length == 0) return;
     if (length < 0 || !data || !WriteBytes(data, static_cast<size_t>(length)))
-        throw CFileException(__LINE__, kSource, "Error while writing data");
+        throw CFileException(__LINE__, kDiscFileSource, "Error while writing data");
 }
 
 bool CDiscFile::IsGood() { return !std::feof(m_stream) && !std::ferror(m_stream); }

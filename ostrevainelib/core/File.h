@@ -12,6 +12,8 @@ class CBlob;
 class CFile {
 public:
     enum EKind : int32_t { KIND_BINARY = 0, KIND_TEXT = 1, KIND_WIDE_TEXT = 2 };
+    // The 16-bit text form starts with the byte-order mark 0xFEFF, least significant byte first.
+    static constexpr uint8_t kWideTextByteOrderMark[2] = {0xFF, 0xFE};
 
     virtual ~CFile() = default;
 

@@ -8,18 +8,16 @@
 #include "core/Blob.h"
 
 namespace {
-const char* const kSource = "memoryfile";
-// The 16-bit text form starts with the byte-order mark 0xFEFF, least significant byte first.
-constexpr uint8_t kByteOrderMark[2] = {0xFF, 0xFE};
+const char* const kMemoryFileSource = "memoryfile";
 }  // namespace
 
 CMemoryFile::CMemoryFile(CBlob* buffer, bool write, int32_t kind) : CFile(kind, write, std::string()), m_buffer(buffer) {
     if (kind != KIND_WIDE_TEXT) return;
-    if (!m_buffer) throw CFileException(__LINE__, kSource, "Could not open file Memfile");
+    if (!m_buffer) throw CFileException(__LINE__, kMemoryFileSource, "Could not open file Memfile");
     if (write) {
-        Append(kByteOrderMark, 2);
-    } else if (m_buffer->GetSize() >= 2 && m_buffer->GetData()[0] == kByteOrderMark[0] &&
-               m_buffer->GetData()[1] == kByteOrderMark[1]) {
+        Append(kWideTextByteOrderMark, 2);
+    } else if (m_buffer->GetSize() >= 2 && m_buffer->GetData()[0] == kWideTextByteOrderMark[0] &&
+               m_buffer->GetData()[1] == kWideTextByteOrderMark[1]) {
         m_position = 2;
     }
 }

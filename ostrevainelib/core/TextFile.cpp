@@ -11,7 +11,7 @@
 #include "core/Path.h"
 
 namespace {
-const char* const kSource = "textfile";
+const char* const kTextFileSource = "textfile";
 }
 
 CTextFile::CTextFile(const std::string& name, bool write) : CTextFile(name, KIND_TEXT, write) {}
@@ -29,7 +29,7 @@ CTextFile::CTextFile(const std::string& name, int32_t kind, bool /*write*/)
         std::fclose(m_stream);
         m_stream = nullptr;
     }
-    if (!m_stream) throw CFileException(__LINE__, kSource, "Could not open file: " + name);
+    if (!m_stream) throw CFileException(__LINE__, kTextFileSource, "Could not open file: " + name);
 }
 
 CTextFile::~CTextFile() {

@@ -8,7 +8,7 @@
 namespace {
 
 // Large enough that refills are rare; far more than the largest token.
-constexpr size_t BUFFER_SIZE = 16 * 1024;
+constexpr size_t kBinaryLexerBufferSize = 16 * 1024;
 // The largest token: code, string length and 255 bytes of text.
 constexpr size_t MAX_TOKEN_BYTES = 2 + 2 + CToken::MAX_TEXT;
 // Strings up to this length are copied as one fixed-size block.
@@ -38,7 +38,7 @@ std::string CodeText(uint16_t code, const char* what) { return "code " + std::to
 }  // namespace
 
 CBinaryLexer::CBinaryLexer(std::unique_ptr<CFile> file)
-    : CLexer(std::move(file)), m_buffer(new uint8_t[BUFFER_SIZE]) {
+    : CLexer(std::move(file)), m_buffer(new uint8_t[kBinaryLexerBufferSize]) {
     InitDictionary();
     m_fixedTexts = GetFixedTokenTexts();
     m_next = m_end = m_fastEnd = m_buffer.get();
@@ -55,7 +55,7 @@ bool CBinaryLexer::Need(size_t count) {
         if (m_next != start) std::memmove(start, m_next, left);
         m_next = start;
         m_end = start + left;
-        const int32_t read = m_file->ReadBlock(m_end, static_cast<int32_t>(BUFFER_SIZE - left));
+        const int32_t read = m_file->ReadBlock(m_end, static_cast<int32_t>(kBinaryLexerBufferSize - left));
         if (read <= 0) {
             m_atEnd = true;
         } else {

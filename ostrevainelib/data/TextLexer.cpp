@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t BUFFER_SIZE = 64 * 1024;
+constexpr size_t kTextLexerBufferSize = 64 * 1024;
 
 enum : uint8_t {
     CLASS_SPACE = 1,      // ends a word and is consumed
@@ -35,7 +35,7 @@ constexpr std::array<uint8_t, 256> CLASSES = MakeClasses();
 CTextLexer::CTextLexer(const std::string& fileName)
     : CTextLexer(std::make_unique<CTextFile>(fileName, CFile::KIND_TEXT, false)) {}
 
-CTextLexer::CTextLexer(std::unique_ptr<CFile> file) : CLexer(std::move(file)), m_buffer(new uint8_t[BUFFER_SIZE]) {
+CTextLexer::CTextLexer(std::unique_ptr<CFile> file) : CLexer(std::move(file)), m_buffer(new uint8_t[kTextLexerBufferSize]) {
     InitDictionary();
 }
 
@@ -43,7 +43,7 @@ CTextLexer::~CTextLexer() = default;
 
 bool CTextLexer::Refill() {
     if (m_atEnd) return false;
-    const int32_t count = m_file->ReadBlock(m_buffer.get(), static_cast<int32_t>(BUFFER_SIZE));
+    const int32_t count = m_file->ReadBlock(m_buffer.get(), static_cast<int32_t>(kTextLexerBufferSize));
     if (count <= 0) {
         m_atEnd = true;
         return false;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kSource = "graphics";
+constexpr const char* kGraphicsSource = "graphics";
 
 CGraphics* g_current = nullptr;
 
@@ -157,7 +157,7 @@ CGraphics::~CGraphics() {
     m_viewPointers.clear();
     m_currentView = nullptr;
     m_defaultView.reset();
-    LogLine(LOG_APPLICATION_DEBUG, kSource, 0) << "Textures still loaded when Graphics exists:\n";
+    LogLine(LOG_APPLICATION_DEBUG, kGraphicsSource, 0) << "Textures still loaded when Graphics exists:\n";
     m_textureHandler->LogInfo();
     m_textureHandler->ReleaseAll();
     if (g_current == this) g_current = nullptr;
@@ -351,7 +351,7 @@ CMeshPart* CGraphics::GetMesh(int32_t id) const {
 C3dObject* CGraphics::Create3dObject(const std::string& typeName, CScene& scene) {
     C3dObjectType* type = Find3dObjectType(typeName);
     if (!type) {
-        LogLine(LOG_OSTREVAINE_ERROR, kSource, 0) << "Error: no object type is named \"" << typeName << "\".\n";
+        LogLine(LOG_OSTREVAINE_ERROR, kGraphicsSource, 0) << "Error: no object type is named \"" << typeName << "\".\n";
         return nullptr;
     }
     std::unique_ptr<C3dObject> object = type->CreateObject();
@@ -382,7 +382,7 @@ C2dObject* CGraphics::Create2dObject(const std::string& typeName, C2dObject* par
                                      const std::string& text) {
     C2dObjectType* type = Find2dObjectType(typeName);
     if (!type) {
-        LogLine(LOG_OSTREVAINE_ERROR, kSource, 0) << "Error: no sprite type is named \"" << typeName << "\".\n";
+        LogLine(LOG_OSTREVAINE_ERROR, kGraphicsSource, 0) << "Error: no sprite type is named \"" << typeName << "\".\n";
         return nullptr;
     }
     std::unique_ptr<C2dObject> object = type->CreateObject(GetPackedScreenSize());
@@ -500,7 +500,7 @@ std::unique_ptr<CStripRecord> CGraphics::CreateStrip(const SStripGeometry& geome
         problem = "has fewer coordinates or colours than positions";
     else if (count > 65535) problem = "has more than 65535 positions";
     if (!problem.empty()) {
-        LogLine(LOG_OSTREVAINE_ERROR, kSource, 0) << "CreateStrip: the strip " << problem << "; none made.\n";
+        LogLine(LOG_OSTREVAINE_ERROR, kGraphicsSource, 0) << "CreateStrip: the strip " << problem << "; none made.\n";
         return nullptr;
     }
     const uint32_t format = coordinates && colours ? 0x152u : coordinates ? 0x12u : 0x52u;
@@ -508,7 +508,7 @@ std::unique_ptr<CStripRecord> CGraphics::CreateStrip(const SStripGeometry& geome
     auto record = std::make_unique<CStripRecord>();
     record->buffer = m_device->CreateVertexBuffer(int64_t(count) * stride, USAGE_WRITEONLY, format, POOL_MANAGED);
     if (!record->buffer) {
-        LogLine(LOG_OSTREVAINE_ERROR, kSource, 0) << "CreateStrip: the device cannot make a vertex buffer.\n";
+        LogLine(LOG_OSTREVAINE_ERROR, kGraphicsSource, 0) << "CreateStrip: the device cannot make a vertex buffer.\n";
         return nullptr;
     }
     uint8_t* at = record->buffer->Lock();
@@ -547,7 +547,7 @@ std::unique_ptr<CTexturedStrip> CGraphics::CreateTexturedStrip(const STexturedSt
     else if (layout == DOUBLE && secondCoordinates.size() < count) problem = "has too few second texture coordinates";
     else if (!geometry.normals.empty() && geometry.normals.size() < count) problem = "has too few normals";
     if (!problem.empty()) {
-        LogLine(LOG_OSTREVAINE_ERROR, kSource, 0) << "CreateTexturedStrip: the strip " << problem << "; none made.\n";
+        LogLine(LOG_OSTREVAINE_ERROR, kGraphicsSource, 0) << "CreateTexturedStrip: the strip " << problem << "; none made.\n";
         return nullptr;
     }
     static const int32_t strides[] = {36, 32, 40, 28};
@@ -557,7 +557,7 @@ std::unique_ptr<CTexturedStrip> CGraphics::CreateTexturedStrip(const STexturedSt
     auto strip = std::make_unique<CTexturedStrip>();
     strip->buffer = m_device->CreateVertexBuffer(int64_t(count) * stride, USAGE_WRITEONLY, format, POOL_MANAGED);
     if (!strip->buffer) {
-        LogLine(LOG_OSTREVAINE_ERROR, kSource, 0) << "CreateTexturedStrip: the device cannot make a vertex buffer.\n";
+        LogLine(LOG_OSTREVAINE_ERROR, kGraphicsSource, 0) << "CreateTexturedStrip: the device cannot make a vertex buffer.\n";
         return nullptr;
     }
     uint8_t* at = strip->buffer->Lock();

@@ -17,7 +17,7 @@ namespace {
 // Where the search for a free entry starts: one for the whole process.
 int32_t g_slotHint = 0;
 
-constexpr const char* kSource = "texturehandler";
+constexpr const char* kTextureHandlerSource = "texturehandler";
 
 // The file's bytes; false when it cannot be read.
 bool ReadFileBytes(const std::string& path, CBlob& bytes) {
@@ -101,9 +101,9 @@ std::unique_ptr<CDeviceTexture> CTextureHandler::ReadTexture(const std::string& 
         }
     }
     if (!texture) {
-        LogLine(LOG_OSTREVAINE_ERROR, kSource, 113)
+        LogLine(LOG_OSTREVAINE_ERROR, kTextureHandlerSource, 113)
             << "D3DXCreateTextureFromFileEx failed for file: " << path << " with error: " << problem << "\n";
-        LogLine(LOG_APPLICATION_DEBUG, kSource, 114) << "Failed to load texture: " << path << "\n";
+        LogLine(LOG_APPLICATION_DEBUG, kTextureHandlerSource, 114) << "Failed to load texture: " << path << "\n";
     }
     return texture;
 }
@@ -128,8 +128,8 @@ int32_t CTextureHandler::LoadTexture(const std::string& name, bool reportMissing
         texture = ReadTexture(path, name.find("-VOLUME") != std::string::npos, width, height);
         if (!texture) width = height = 0;
     } else if (reportMissing) {
-        LogLine(LOG_OSTREVAINE_ERROR, kSource, 106) << "Couldn't find texture file: " << path << ".\n";
-        LogLine(LOG_APPLICATION_DEBUG, kSource, 107) << "Couldn't find texture: " << path << "\n";
+        LogLine(LOG_OSTREVAINE_ERROR, kTextureHandlerSource, 106) << "Couldn't find texture file: " << path << ".\n";
+        LogLine(LOG_APPLICATION_DEBUG, kTextureHandlerSource, 107) << "Couldn't find texture: " << path << "\n";
     }
     SEntry& entry = m_entries[size_t(handle)];
     entry.texture = std::move(texture);
@@ -163,7 +163,7 @@ CDeviceTexture* CTextureHandler::FindTexture(const std::string& name) const {
 int32_t CTextureHandler::GetTextureHandle(const std::string& name) const {
     auto found = m_names.find(name);
     if (found != m_names.end()) return found->second;
-    LogLine(LOG_OSTREVAINE_ERROR, kSource, 300) << "Error: the texture " << name << " is not loaded.\n";
+    LogLine(LOG_OSTREVAINE_ERROR, kTextureHandlerSource, 300) << "Error: the texture " << name << " is not loaded.\n";
     return -1;
 }
 
@@ -174,7 +174,7 @@ int32_t CTextureHandler::GetReferenceCount(int32_t handle) const {
 void CTextureHandler::Release(int32_t handle) {
     SEntry& entry = m_entries[size_t(handle)];
     if (entry.references <= 0) {
-        LogLine(LOG_OSTREVAINE_ERROR, kSource, 320) << "Error: texture handle " << handle << " released while free.\n";
+        LogLine(LOG_OSTREVAINE_ERROR, kTextureHandlerSource, 320) << "Error: texture handle " << handle << " released while free.\n";
         return;
     }
     if (--entry.references > 0) return;
@@ -193,7 +193,7 @@ void CTextureHandler::ReleaseTexture(int32_t handle) {
 void CTextureHandler::ReleaseTextureByName(const std::string& name) {
     auto found = m_names.find(name);
     if (found == m_names.end()) {
-        LogLine(LOG_OSTREVAINE_ERROR, kSource, 340) << "Error: the texture " << name << " is released but not loaded.\n";
+        LogLine(LOG_OSTREVAINE_ERROR, kTextureHandlerSource, 340) << "Error: the texture " << name << " is released but not loaded.\n";
         return;
     }
     Release(found->second);
@@ -220,4 +220,4 @@ std::string CTextureHandler::GetInfo() const {
     return out.str();
 }
 
-void CTextureHandler::LogInfo() const { LogLine(LOG_APPLICATION_DEBUG, kSource, 410) << GetInfo(); }
+void CTextureHandler::LogInfo() const { LogLine(LOG_APPLICATION_DEBUG, kTextureHandlerSource, 410) << GetInfo(); }

@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-struct SPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    bool operator==(const SPoint&) const = default;
-};
+#include "core/Point.h"
 
 // The Shift and Control keys as the platform sees them right now.
 struct SKeyModifiers {

@@ -25,14 +25,12 @@ bool HasWar(const CCountryTag& a, const CCountryTag& b) {
     return a.GetIndex() != b.GetIndex() && Wars().count({a.GetIndex(), b.GetIndex()}) != 0;
 }
 
-bool IsSpecial(const CCountryTag& tag) { return tag.IsRebels() || tag.IsPirates() || tag.IsNatives(); }
-
 }  // namespace
 
 bool IsAtWarWith(const CCountryTag& country, const CCountryTag& other) {
     if (country.GetIndex() == other.GetIndex()) return false;
     if (HasWar(country, other)) return true;
-    return IsSpecial(country) || IsSpecial(other);
+    return country.IsSpecial() || other.IsSpecial();
 }
 
 bool HasAccessToCountry(const CCountryTag& country, const CCountryTag& other) {

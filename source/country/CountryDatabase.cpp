@@ -235,6 +235,8 @@ bool HasCountryDatabase() { return CSingletonOwner<CCountryDatabase>::Exists(); 
 
 CCountry* GetCountry(const CCountryTag& tag) { return GetCountryDatabase()->GetCountry(tag); }
 
+CCountryTag ReadCountryTag(CReader& reader) { return GetCountryDatabase()->FindTag(ReadStringValue(reader)); }
+
 void LoadCountryDatabase() {
     LoadCommonRulesFile("countries.txt", "countrydatabase", 250,
                         [](CReader& reader) { GetCountryDatabase()->Load(reader); });

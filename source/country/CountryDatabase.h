@@ -87,6 +87,9 @@ bool HasCountryDatabase();
 // outside it.
 CCountry* GetCountry(const CCountryTag& tag);
 
+// The tag a value's text names in the table (index 0 when none).
+CCountryTag ReadCountryTag(CReader& reader);
+
 // The start-up step: "countries.txt", then "country_colors.txt" of the
 // common folder (each logged when it cannot be opened).
 void LoadCountryDatabase();

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "core/Conversions.h"
 #include "country/Country.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -17,19 +16,9 @@
 
 namespace {
 
-// The name a change's value gives; a block in its place is passed over.
-std::string ReadName(CReader& reader) {
-    std::string name;
-    reader.ReadString(name);
-    return name;
-}
-
 std::string CountryName(const CCountryHistoryEntry& entry) {
     return entry.GetCountry() ? entry.GetCountry()->GetName() : std::string();
 }
-
-// A key whose text begins with a whole number other than 0.
-bool IsDateKey(const std::string& text) { return StringToInt(text) != 0; }
 
 }  // namespace
 
@@ -80,7 +69,7 @@ bool CCountryHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
     CCountry* country = m_country;
     switch (keyId) {
         case KW_TECHNOLOGY_GROUP: {
-            const std::string name = ReadName(reader);
+            const std::string name = ReadStringValue(reader);
             const CTechnologyGroup* group = GetTechnologyDatabase().FindGroup(name);
             if (!group) {
                 LogLine(LOG_ERROR, "countryhistory", 85) << "Unknown tech-group " << name << " in " << CountryName(*this)
@@ -91,7 +80,7 @@ bool CCountryHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
             return true;
         }
         case KW_UNIT_TYPE: {
-            const std::string name = ReadName(reader);
+            const std::string name = ReadStringValue(reader);
             int32_t unitType = KW_NONE;
             // "none" is the unit type of a country without a group.
             if (name != GetTokenText(KW_NONE)) {
@@ -106,7 +95,7 @@ bool CCountryHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
             return true;
         }
         case KW_GOVERNMENT: {
-            const std::string name = ReadName(reader);
+            const std::string name = ReadStringValue(reader);
             const CGovernment* government = GetGovernmentDatabase().Find(name);
             if (!government) {
                 LogLine(LOG_ERROR, "countryhistory", 110)
@@ -119,7 +108,7 @@ bool CCountryHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
         case KW_ADD_ACCEPTED_CULTURE:
         case KW_REMOVE_ACCEPTED_CULTURE: {
             const bool add = keyId == KW_ADD_ACCEPTED_CULTURE;
-            const std::string name = ReadName(reader);
+            const std::string name = ReadStringValue(reader);
             const CCulture* culture = GetCultureDatabase().Find(name);
             if (!culture) {
                 LogLine(LOG_ERROR, "countryhistory", 123) << (add ? "Unknown add-culture " : "Unknown rem-culture ")

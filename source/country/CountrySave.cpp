@@ -32,6 +32,7 @@
 #include "rules/GraphicalCultureType.h"
 #include "rules/Idea.h"
 #include "rules/Policy.h"
+#include "rules/RulesObjects.h"
 #include "rules/Technology.h"
 #include "rules/TechnologyStatus.h"
 #include "rules/TimedModifier.h"
@@ -67,14 +68,6 @@ void WriteTagList(CWriter& writer, int32_t keyId, const std::vector<CCountryTag>
     }
     writer.EndBlock();
 }
-
-std::string ReadName(CReader& reader) {
-    std::string name;
-    reader.ReadString(name);
-    return name;
-}
-
-CCountryTag ReadTag(CReader& reader) { return GetCountryDatabase()->FindTag(ReadName(reader)); }
 
 void ReadFixed(CReader& reader, CFixedPoint& value) { reader.ReadFixedPoint(value); }
 
@@ -209,17 +202,17 @@ void CCountry::ReadToken(CReader& reader, int32_t keyId) {
             m_colorGiven = true;
             return;
         case KW_COLOR2: m_countryColors[1].Read(reader); return;
-        case KW_PARENT: m_parent = ReadTag(reader); return;
-        case KW_PREFERRED_EMPEROR: m_preferredEmperor = ReadTag(reader); return;
+        case KW_PARENT: m_parent = ReadCountryTag(reader); return;
+        case KW_PREFERRED_EMPEROR: m_preferredEmperor = ReadCountryTag(reader); return;
         case KW_HISTORY: m_history->Read(reader); return;
         case KW_PRIMARY_CULTURE:
-            if (const CCulture* culture = GetCultureDatabase().Find(ReadName(reader))) m_primaryCulture = culture;
+            if (const CCulture* culture = GetCultureDatabase().Find(ReadStringValue(reader))) m_primaryCulture = culture;
             return;
         case KW_ACCEPTED_CULTURE:
-            if (const CCulture* culture = GetCultureDatabase().Find(ReadName(reader))) AddAcceptedCulture(culture, false);
+            if (const CCulture* culture = GetCultureDatabase().Find(ReadStringValue(reader))) AddAcceptedCulture(culture, false);
             return;
         case KW_RELIGION:
-            if (const CReligion* religion = GetReligionDatabase().Find(ReadName(reader))) SetReligion(religion);
+            if (const CReligion* religion = GetReligionDatabase().Find(ReadStringValue(reader))) SetReligion(religion);
             return;
         case KW_CAPITAL: reader.ReadInt(m_capital); return;
         case KW_CANCELLED_LOANS: reader.ReadInt(m_cancelledLoans); return;
@@ -287,13 +280,13 @@ void CCountry::ReadToken(CReader& reader, int32_t keyId) {
         case KW_FLAGS: reader.ReadObject(*m_flags); return;
         case KW_VARIABLES: reader.ReadObject(*m_variables); return;
         case KW_TECHNOLOGY_GROUP:
-            if (const CTechnologyGroup* group = GetTechnologyDatabase().FindGroup(ReadName(reader))) {
+            if (const CTechnologyGroup* group = GetTechnologyDatabase().FindGroup(ReadStringValue(reader))) {
                 m_technologyGroup = group;
                 if (m_unitType == KW_NONE) m_unitType = group->GetTokenId();
             }
             return;
         case KW_UNIT_TYPE: {
-            const std::string name = ReadName(reader);
+            const std::string name = ReadStringValue(reader);
             if (const CTechnologyGroup* group = GetTechnologyDatabase().FindGroup(name)) {
                 m_unitType = group->GetTokenId();
             } else if (name == GetTokenText(KW_NONE)) {
@@ -306,10 +299,10 @@ void CCountry::ReadToken(CReader& reader, int32_t keyId) {
             return;
         }
         case KW_GOVERNMENT:
-            if (const CGovernment* government = GetGovernmentDatabase().Find(ReadName(reader))) m_government = government;
+            if (const CGovernment* government = GetGovernmentDatabase().Find(ReadStringValue(reader))) m_government = government;
             return;
         case KW_GRAPHICAL_CULTURE:
-            if (const CGraphicalCultureType* type = GetGraphicalCultureDatabase().Find(ReadName(reader)))
+            if (const CGraphicalCultureType* type = GetGraphicalCultureDatabase().Find(ReadStringValue(reader)))
                 m_graphicalCulture = type;
             return;
         case KW_LEADER_NAMES: reader.ReadStringList(m_leaderNames); return;
@@ -392,7 +385,7 @@ void CCountry::ReadToken(CReader& reader, int32_t keyId) {
     }
     const int32_t category = UnitCategoryOfKey(keyId);
     if (category >= 0) {
-        if (const CSubUnitDefinition* unit = GetSubUnitDefinitionDatabase().Find(ReadName(reader)))
+        if (const CSubUnitDefinition* unit = GetSubUnitDefinitionDatabase().Find(ReadStringValue(reader)))
             m_preferredUnitTypes[static_cast<size_t>(category)] = unit;
         return;
     }

@@ -12,12 +12,6 @@
 
 namespace {
 
-CCountryTag ReadTag(CReader& reader) {
-    std::string text;
-    reader.ReadString(text);
-    return GetCountryDatabase()->FindTag(text);
-}
-
 CDiplomacyStatus* StatusBetween(const CCountryTag& owner, const CCountryTag& other) {
     CCountry* country = GetCountry(owner);
     return country && owner.GetIndex() != 0 ? country->GetDiplomacyStatus(other.GetIndex()) : nullptr;
@@ -88,8 +82,8 @@ void CRelation::WriteMembers(CWriter& writer) const {
 
 void CRelation::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
-        case KW_FIRST: m_first = ReadTag(reader); return;
-        case KW_SECOND: m_second = ReadTag(reader); return;
+        case KW_FIRST: m_first = ReadCountryTag(reader); return;
+        case KW_SECOND: m_second = ReadCountryTag(reader); return;
         case KW_END_DATE:
         case KW_START_DATE: {
             std::string text;

@@ -22,16 +22,6 @@
 
 namespace {
 
-// The name a change's value gives; a block in its place is passed over.
-std::string ReadName(CReader& reader) {
-    std::string name;
-    reader.ReadString(name);
-    return name;
-}
-
-// A key whose text begins with a whole number other than 0.
-bool IsDateKey(const std::string& text) { return StringToInt(text) != 0; }
-
 // A value kept within the 32 bits of a fixed-point count.
 int32_t ClampRaw(double raw) {
     if (!(raw > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
@@ -152,7 +142,7 @@ bool CProvinceHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
         case KW_CONTROLLER:
         case KW_ADD_CORE:
         case KW_REMOVE_CORE: {
-            const std::string text = ReadName(reader);
+            const std::string text = ReadStringValue(reader);
             const CCountryTag tag = GetCountryDatabase()->FindTag(text);
             // An owner or controller "XXX" means none, and says so on purpose.
             const bool silent = (keyId == KW_OWNER || keyId == KW_CONTROLLER) && tag.IsNone();
@@ -166,7 +156,7 @@ bool CProvinceHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
             return true;
         }
         case KW_CULTURE: {
-            const std::string name = ReadName(reader);
+            const std::string name = ReadStringValue(reader);
             const CCulture* culture = GetCultureDatabase().Find(name);
             if (!culture) {
                 LogLine(LOG_ERROR, "provincehistory", 163) << "Unknown Culture in ProvinceHistory ==>'" << name
@@ -177,7 +167,7 @@ bool CProvinceHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
             return true;
         }
         case KW_RELIGION: {
-            const std::string name = ReadName(reader);
+            const std::string name = ReadStringValue(reader);
             const CReligion* religion = GetReligionDatabase().Find(name);
             if (!religion) {
                 LogLine(LOG_ERROR, "provincehistory", 174) << "Unknown Religion in ProvinceHistory ==>'" << name
@@ -188,7 +178,7 @@ bool CProvinceHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
             return true;
         }
         case KW_TRADE_GOODS: {
-            const std::string name = ReadName(reader);
+            const std::string name = ReadStringValue(reader);
             const CTradeGoods* goods = GetTradeGoodsDatabase().Find(name);
             if (!goods) {
                 LogLine(LOG_ERROR, "provincehistory", 185) << "Unknown TradeGoods in ProvinceHistory ==>'" << name
@@ -203,7 +193,7 @@ bool CProvinceHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
             return true;
         case KW_DISCOVERED_BY: {
             // A technology group's name wins over a country's letters.
-            const std::string name = ReadName(reader);
+            const std::string name = ReadStringValue(reader);
             const CTechnologyGroup* group = GetTechnologyDatabase().FindGroup(name);
             const CCountryTag tag = group ? CCountryTag() : GetCountryDatabase()->FindTag(name);
             AddChild(std::make_unique<CDiscoverChange>(province, tag, group ? group : GetNullTechnologyGroup()));

@@ -30,14 +30,12 @@
 
 namespace {
 
-bool IsSpecial(const CCountryTag& tag) { return tag.IsRebels() || tag.IsNatives() || tag.IsPirates(); }
-
 bool IsPlayer(const CCountryTag& tag) { return tag.GetIndex() == GetPlayerCountryIndex(); }
 
 }  // namespace
 
 void CProvince::SetOwner(const CCountryTag& tag, const CKT7Date& date, bool recordHistory, bool keepCountryLists) {
-    if (IsSpecial(tag)) return;
+    if (tag.IsSpecial()) return;
     if (recordHistory) {
         if (tag.GetIndex() != m_owner.GetIndex())
             AddHistoryEntry(std::make_unique<CProvinceTagChange>(this, KW_OWNER, tag), date);
@@ -89,12 +87,12 @@ void CProvince::SetController(const CCountryTag& tag, const CKT7Date& date, bool
             break;
         }
     }
-    if (!HasOwner() && tag.IsValid() && !IsSpecial(tag)) SetOwner(tag, date, false, false);
+    if (!HasOwner() && tag.IsValid() && !tag.IsSpecial()) SetOwner(tag, date, false, false);
 
     const bool changed = old.GetIndex() != m_controller.GetIndex();
     if (recordHistory && changed && old.GetIndex() == m_owner.GetIndex()) {
         if (CCountry* owner = GetOwnerCountry()) {
-            const bool capital = tag.IsValid() && !IsSpecial(tag) && owner->GetCapital() == m_id;
+            const bool capital = tag.IsValid() && !tag.IsSpecial() && owner->GetCapital() == m_id;
             owner->ChangePrestige(FixedFromFloat(capital ? -0.2f : -0.01f));
         }
     }

@@ -13,6 +13,7 @@
 #include "rules/DataFolders.h"
 #include "rules/Defines.h"
 #include "rules/ModifierDefinitions.h"
+#include "rules/RulesObjects.h"
 #include "rules/Settings.h"
 #include "rules/TradeGoods.h"
 #include "system/Log.h"
@@ -24,10 +25,6 @@ namespace {
 std::unique_ptr<CNullBuilding>& NullBuildingSingleton() {
     static std::unique_ptr<CNullBuilding> building;
     return building;
-}
-
-std::string Localise(const std::string& key, int32_t line) {
-    return FormatText(GetText(MakeSourceLocation("buildings", line), key), GetSettings().GetTextVariantKey());
 }
 
 // True when the modifier part reads the key: the icon or a definition that
@@ -47,12 +44,12 @@ bool Above(const CModifier& modifier, int32_t index, int32_t raw) { return modif
 
 CBuilding::CBuilding(std::string name, int32_t index)
     : m_tokenId(::GetTokenId(name)), m_name(std::move(name)), m_index(index) {
-    m_displayName = Localise(m_name, 40);
+    m_displayName = LocaliseKeyAt("buildings", 40, m_name);
 }
 
 CBuilding::~CBuilding() = default;
 
-std::string CBuilding::GetShortName() const { return Localise(m_name + "_short", 52); }
+std::string CBuilding::GetShortName() const { return LocaliseKeyAt("buildings", 52, m_name + "_short"); }
 
 void CBuilding::ResolveBuildingLists(const CBuildingDatabase& database) {
     for (const std::string& name : m_prerequisiteNames) {
@@ -131,7 +128,7 @@ std::string CBuilding::GetEffectsText() const {
                 if (following > 1) {
                     goods += ", ";
                 } else if (following == 1) {
-                    goods += " " + Localise("OR", 176) + " ";
+                    goods += " " + LocaliseKeyAt("buildings", 176, "OR") + " ";
                 }
             }
             line = GetText(MakeSourceLocation("buildings", 179), "MANU_INCOME_D");

@@ -28,6 +28,8 @@ public:
     bool IsPirates() const { return Is("PIR"); }
     bool IsNatives() const { return Is("NAT"); }
     bool IsNone() const { return Is("XXX"); }
+    // Rebels, pirates or natives: a tag no real country plays.
+    bool IsSpecial() const { return IsRebels() || IsPirates() || IsNatives(); }
     // A country of the table: index not 0 and not "XXX".
     bool IsValid() const { return m_index != 0 && !IsNone(); }
 

@@ -6,15 +6,9 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "rules/RulesObjects.h"
-#include "rules/Settings.h"
 #include "system/Log.h"
-#include "text/TextFormat.h"
 
 namespace {
-
-std::string Localise(int32_t line, const std::string& key) {
-    return FormatText(GetText(MakeSourceLocation("culture", line), key), GetSettings().GetTextVariantKey());
-}
 
 // A tag value; a block where a tag belongs is passed over whole.
 CCountryTag ReadTag(CReader& reader) {
@@ -32,12 +26,12 @@ CCountryTag ReadTag(CReader& reader) {
 
 CCulture::CCulture(std::string name, CCultureGroup* group)
     : m_tokenId(::GetTokenId(name)), m_name(std::move(name)), m_group(group) {
-    m_displayName = Localise(163, m_name);
+    m_displayName = LocaliseKeyAt("culture", 163, m_name);
 }
 
 CCulture::~CCulture() = default;
 
-void CCulture::UpdateDisplayName() { m_displayName = Localise(163, m_name); }
+void CCulture::UpdateDisplayName() { m_displayName = LocaliseKeyAt("culture", 163, m_name); }
 
 void CCulture::ReadToken(CReader& reader, int32_t keyId) {
     if (keyId == KW_PRIMARY) {
@@ -56,7 +50,7 @@ CNullCulture::~CNullCulture() { GetGroup()->RemoveValue(this); }
 // --- groups -------------------------------------------------------------------
 
 CCultureGroup::CCultureGroup(std::string name, int32_t index) : m_name(std::move(name)), m_index(index) {
-    if (m_name != "noculturegroup") m_displayName = Localise(124, m_name);
+    if (m_name != "noculturegroup") m_displayName = LocaliseKeyAt("culture", 124, m_name);
 }
 
 CCultureGroup::~CCultureGroup() {

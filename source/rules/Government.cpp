@@ -25,15 +25,11 @@ int32_t& RulerOption() {
     return option;
 }
 
-std::string Localise(const char* file, int32_t line, const std::string& key) {
-    return FormatText(GetText(MakeSourceLocation(file, line), key), GetSettings().GetTextVariantKey());
-}
-
 // A key is present when the text database has it and its text is not the
 // key itself. Asking the database first keeps absent variants out of it.
 bool IsPresent(const std::string& key, std::string& text) {
     if (!GetTextDatabase()->HasKey(key)) return false;
-    text = Localise("government", 300, key);
+    text = LocaliseKeyAt("government", 300, key);
     return text != key;
 }
 
@@ -154,9 +150,9 @@ void CGovernment::ReadLimiter(CReader& reader, bool isMaximum) {
     m_limiters.push_back(std::move(limiter));
 }
 
-std::string CGovernment::GetDisplayName() const { return Localise("government", 60, m_name); }
+std::string CGovernment::GetDisplayName() const { return LocaliseKeyAt("government", 60, m_name); }
 
-std::string CGovernment::GetDescription() const { return Localise("government", 66, m_name + "_desc"); }
+std::string CGovernment::GetDescription() const { return LocaliseKeyAt("government", 66, m_name + "_desc"); }
 
 std::string CGovernment::ResolveTextKey(const std::string& key, const CReligion* religion, const CCulture* culture,
                                         bool vassal) {
@@ -189,7 +185,7 @@ std::string CGovernment::GetRulerTitle(bool female, const CReligion* religion, c
     std::string key = m_name + "_ruler";
     if (female) key += "_female";
     const std::string resolved = ResolveTextKey(key, religion, culture, vassal);
-    if (resolved == key) return Localise("government", 80, key);
+    if (resolved == key) return LocaliseKeyAt("government", 80, key);
     return resolved;
 }
 

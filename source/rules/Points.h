@@ -1,9 +1,10 @@
 #pragma once
-// Points on the map: the plain integer point, the persistent map point of two
-// floats, and the three-float vector of the 3D world, whose ground plane is x
-// and z (height 0).
+// Points on the map: the persistent map point of two
+// floats and the three-float vector of the 3D world, whose ground plane is x
+// and z (height 0); the plain integer point lies in that plane too.
 #include <cstdint>
 
+#include "core/Point.h"
 #include "data/Persistent.h"
 
 struct CVector3 {
@@ -14,26 +15,8 @@ struct CVector3 {
     bool operator==(const CVector3& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 
-struct SPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-
-    bool operator==(const SPoint& o) const { return x == o.x && y == o.y; }
-    SPoint operator+(const SPoint& o) const { return {x + o.x, y + o.y}; }
-    SPoint operator-(const SPoint& o) const { return {x - o.x, y - o.y}; }
-    SPoint& operator+=(const SPoint& o) {
-        x += o.x;
-        y += o.y;
-        return *this;
-    }
-    SPoint& operator-=(const SPoint& o) {
-        x -= o.x;
-        y -= o.y;
-        return *this;
-    }
-    // (x, 0, y): the map's plane in the world.
-    CVector3 ToVector3() const { return {static_cast<float>(x), 0.0f, static_cast<float>(y)}; }
-};
+// (x, 0, y): the map's plane in the world.
+inline CVector3 ToVector3(const SPoint& p) { return {static_cast<float>(p.x), 0.0f, static_cast<float>(p.y)}; }
 
 class CMapPoint : public CPersistent {
 public:

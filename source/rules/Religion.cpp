@@ -8,22 +8,12 @@
 #include "rules/Database.h"
 #include "rules/GameView.h"
 #include "rules/RulesObjects.h"
-#include "rules/Settings.h"
 #include "system/Log.h"
-#include "text/TextFormat.h"
-
-namespace {
-
-std::string Localise(int32_t line, const std::string& key) {
-    return FormatText(GetText(MakeSourceLocation("religion", line), key), GetSettings().GetTextVariantKey());
-}
-
-}  // namespace
 
 // --- groups -------------------------------------------------------------------
 
 CReligionGroup::CReligionGroup(std::string name, int32_t index) : m_name(std::move(name)), m_index(index) {
-    if (m_name != "none") m_displayName = Localise(177, m_name);
+    if (m_name != "none") m_displayName = LocaliseKeyAt("religion", 177, m_name);
 }
 
 // --- religions ----------------------------------------------------------------
@@ -35,12 +25,12 @@ CReligion::CReligion(std::string name, CReligionGroup* group, int32_t index)
       m_group(group),
       m_provinceModifier(m_name),
       m_countryModifier(m_name) {
-    m_displayName = Localise(197, m_name);
+    m_displayName = LocaliseKeyAt("religion", 197, m_name);
 }
 
 CReligion::~CReligion() = default;
 
-void CReligion::UpdateDisplayName() { m_displayName = Localise(197, m_name); }
+void CReligion::UpdateDisplayName() { m_displayName = LocaliseKeyAt("religion", 197, m_name); }
 
 void CReligion::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Conversions.h"
 #include "core/Exception.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -136,6 +137,18 @@ bool ReadYesFlag(CReader& reader) {
     return value.IsType(KW_YES) || (value.IsType(TOKEN_BOOL) && value.GetView() == "yes");
 }
 
+std::string ReadStringValue(CReader& reader) {
+    std::string text;
+    reader.ReadString(text);
+    return text;
+}
+
+bool IsDateKey(const std::string& text) { return StringToInt(text) != 0; }
+
 std::string LocaliseKey(const std::string& key) {
     return FormatText(GetText(KT7_TEXT_LOCATION, key), GetSettings().GetTextVariantKey());
+}
+
+std::string LocaliseKeyAt(const char* file, int32_t line, const std::string& key) {
+    return FormatText(GetText(MakeSourceLocation(file, line), key), GetSettings().GetTextVariantKey());
 }

@@ -6,6 +6,7 @@
 // made by its getter on first use and freed by its destroy function, or at
 // exit when it still exists; null records are never freed by a database.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -62,5 +63,14 @@ bool IsPathInsideDataFolder(const std::string& file);
 // for those of the enclosing block.
 bool ReadYesFlag(CReader& reader);
 
+// The text of a value (empty when the value is none); a block in its place
+// is passed over.
+std::string ReadStringValue(CReader& reader);
+
+// A history key whose text begins with a whole number other than 0: a date.
+bool IsDateKey(const std::string& text);
+
 // The localised text of a key in the user's language and grammar.
 std::string LocaliseKey(const std::string& key);
+// The same, with the file and line a missing key is logged under.
+std::string LocaliseKeyAt(const char* file, int32_t line, const std::string& key);

@@ -146,7 +146,7 @@ TEST(PointsTest, IntegerPointArithmetic) {
     p -= q;
     p -= q;
     EXPECT_EQ(p, (SPoint{2, -6}));
-    EXPECT_EQ(p.ToVector3(), (CVector3{2.0f, 0.0f, -6.0f}));
+    EXPECT_EQ(ToVector3(p), (CVector3{2.0f, 0.0f, -6.0f}));
 }
 
 TEST(PointsTest, MapPointConversions) {
