@@ -6,6 +6,7 @@
 #include "country/AIStrategy.h"
 #include "country/ActiveMission.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryEconomy.h"
 #include "country/CountryHistory.h"
 #include "country/CountryRecords.h"
 #include "country/DiplomaticAction.h"
@@ -151,6 +152,7 @@ void CCountry::Reset() {
 
     m_preferredEmperor = CCountryTag();
     m_historicalFriends.clear();
+    m_economy = std::make_unique<SCountryEconomy>();
 }
 
 void CCountry::CreateDiplomacyStatuses(int32_t countryCount) {
@@ -303,6 +305,11 @@ bool CCountry::UpdateDependencyFlags() {
     m_vassal = m_subject = m_lesserInUnion = false;
     m_overlord = CCountryTag();
     for (const auto& status : m_statuses) {
+        if (status->IsVassalOf()) {
+            m_vassal = m_subject = true;
+            m_overlord = status->GetOther();
+            continue;
+        }
         if (!status->IsInUnionUnder()) continue;
         m_subject = true;
         m_lesserInUnion = true;

@@ -53,6 +53,9 @@ class CPossibleMercenary;
 class CProvince;
 class CReader;
 class CStaticModifier;
+class CTriggeredModifier;
+struct SCountryEconomy;
+struct SCountryTotals;
 class CSubUnitDefinition;
 class CTechnologyGroup;
 class CTimedModifier;
@@ -216,9 +219,11 @@ public:
     const CCountryTag& GetPreferredEmperor() const { return m_preferredEmperor; }
     const CKT7Date& GetNextPolicyChangeDate() const { return m_nextPolicyChange; }
     void SetNextPolicyChangeDate(const CKT7Date& date) { m_nextPolicyChange = date; }
-    const std::vector<int32_t>& GetProvinces() const { return m_provinces; }
-    const std::vector<int32_t>& GetControlledProvinces() const { return m_controlledProvinces; }
-    const std::vector<int32_t>& GetCoreProvinces() const { return m_coreProvinces; }
+    // The ids the provinces keep in the country's province record, in the
+    // order added.
+    const std::vector<int32_t>& GetProvinces() const;
+    const std::vector<int32_t>& GetControlledProvinces() const;
+    const std::vector<int32_t>& GetCoreProvinces() const;
     const std::vector<std::unique_ptr<CTimedModifier>>& GetTimedModifiers() const { return m_timedModifiers; }
     const std::vector<std::unique_ptr<CPossibleMercenary>>& GetMercenaryOffers() const { return m_mercenaries; }
     CFlags& GetFlags() { return *m_flags; }
@@ -248,8 +253,9 @@ public:
     bool IsLesserInUnion() const { return m_lesserInUnion; }
     const CCountryTag& GetOverlord() const { return m_overlord; }
     // Clears the three flags and the overlord; then every status in index
-    // order whose other country leads a union over this one makes this one a
-    // subject and junior partner under it. Returns true.
+    // order whose other country holds this one as a vassal makes this one a
+    // vassal and subject, and one whose other country leads a union over this
+    // one makes it a subject and junior partner. Returns true.
     bool UpdateDependencyFlags();
     bool BordersCountry(int32_t index) const;
     CFixedPoint GetBorderValue(int32_t index) const;
@@ -342,6 +348,143 @@ public:
     bool IsFogOfWarRemoved(int32_t index) const;
     void CancelMission();
 
+    // --- the economy: monthly and yearly work, money, modifier cache, ------
+    // --- province totals, cores, military capacity, figures and ratings ----
+    // The month's work of the game state's monthly pass.
+    void UpdateMonthly();
+    // The year's work: direct tax, the ledger's year close, traditions.
+    void UpdateYearly();
+    // Income of categories 7 .. 11 and 14 and above goes to the treasury at
+    // once, the rest waits in the current income for the payout; both are
+    // booked in the ledger. Expenses leave the treasury at once. The local
+    // player's country hears "moneyin" / "moneyout".
+    void AddIncome(int32_t category, CFixedPoint amount);
+    void AddExpense(int32_t category, CFixedPoint amount);
+    // The month's production, tariff and manufactory income of the
+    // controlled provinces.
+    void CollectProvinceIncome();
+    // The month's tax and the tribute a vassal pays and an overlord receives.
+    void CollectTaxes();
+    // The month's inflation by the inflation option.
+    void UpdateInflation();
+    // The month's interest on every loan (the lender of a country's loan
+    // receives it).
+    void PayLoanInterest();
+    // Tax income of the controlled provinces the country also owns (yearly).
+    CFixedPoint GetYearlyTaxIncome() const;
+    CFixedPoint GetLandMaintenanceCost(CFixedPoint slider) const;
+    CFixedPoint GetNavalMaintenanceCost(CFixedPoint slider) const;
+    CFixedPoint GetLandUpkeep() const;
+    CFixedPoint GetNavalUpkeep() const;
+    CFixedPoint GetLandForceLimitExcess() const;
+    CFixedPoint GetNavalForceLimitExcess() const;
+    // The treasury slider's share under normal inflation, else 0 (yearly).
+    CFixedPoint GetTreasuryInflation() const;
+    CFixedPoint GetMonthlyManpowerGrowth() const;
+    // Inflation at the start of a game: country define 6 per year since the
+    // defines' start date, never below 0 (0 without inflation).
+    void ApplyStartingInflation();
+    // Four bank loans or fewer.
+    bool CanTakeBankLoan() const;
+    // Posts the bank loan order through the session.
+    void RequestBankLoan();
+    // Both statuses between the two countries take this side's value plus
+    // the amount.
+    void ChangeRelation(const CCountryTag& tag, CFixedPoint amount);
+    // The month's drift of the relation value; 0 until the relation rules
+    // come.
+    CFixedPoint GetMonthlyRelationChange(const CCountryTag& tag) const;
+    // Removes the fog-of-war exceptions dated today or earlier.
+    void ExpireFogOfWarExceptions();
+    // The share of the home ports that are blockaded or occupied.
+    void UpdateBlockade();
+
+    // Recomputes the total modifier from every source.
+    void RebuildModifiers();
+    // The static modifier for `days` days (negative: for ever), then a rebuild.
+    void AddTimedModifier(const std::string& name, int32_t days);
+    // Moves a policy slider; with recordHistory a clamped position is entered
+    // in the history and the modifiers rebuilt.
+    void SetPolicy(int32_t index, int32_t position, bool recordHistory);
+    bool IsRecentlyBankrupt() const;
+    // The percentage (0 .. 100.000) of owned provinces held by others.
+    CFixedPoint GetOccupationShare(bool countSieges, bool capitalContinentOnly) const;
+    const CStaticModifier& GetBuiltInModifier(int32_t which) const;
+    CStaticModifier GetPrestigeModifier() const;
+    CStaticModifier GetStabilityModifier() const;
+    CStaticModifier GetPositiveStabilityModifier() const;
+    CStaticModifier GetNegativeStabilityModifier() const;
+    int32_t GetPrestigeRank() const;
+    std::string GetLandMaintenanceModifierText(CFixedPoint slider) const;
+    std::string GetNavalMaintenanceModifierText(CFixedPoint slider) const;
+
+    // Re-tests every triggered modifier: additions first, then removals.
+    void UpdateTriggeredModifiers();
+    const std::vector<const CTriggeredModifier*>& GetTriggeredModifiers() const;
+
+    // Core gain and loss by the years of ownership; always true.
+    bool UpdateCores(bool checkHistory);
+    void UpdateAcceptedCultures(bool checkHistory);
+    // The base-tax share of the core provinces that have the culture.
+    CFixedPoint GetCultureCoreShare(const CCulture* culture) const;
+
+    // Recounts the province totals.
+    void UpdateProvinceTotals();
+    const SCountryTotals& GetTotals() const;
+    int32_t GetNumOfRevolts() const;
+    int32_t GetNumOfControlledCities() const;
+    int32_t GetNumOfColonies() const;
+    int32_t GetTotalNumOfPorts() const;
+    int32_t GetNumOfMonopolies() const;
+    int32_t GetTotalMerchants() const;
+    const std::vector<CCountryTag>& GetNeighbors() const;
+    const std::vector<CCountryTag>& GetAllies() const;
+    const CReligion* GetDominantReligion() const;
+    const CCulture* GetDominantCulture() const;
+    // Of the owned ports of the capital's owner area, the share on an inland sea.
+    CFixedPoint GetInlandSeaPortShare() const;
+
+    CFixedPoint GetTotalBaseTax() const;
+    CFixedPoint GetLandForceLimitBase() const;
+    CFixedPoint GetLandForceLimit() const;
+    CFixedPoint GetNavalForceLimit() const;
+    CFixedPoint GetDiscipline() const;
+    void UpdateMaxManpower();
+    // A whole number.
+    int32_t GetMilitaryStrength() const;
+    // Appends the unit and makes the country its owner.
+    void AddUnit(std::unique_ptr<CUnit> unit);
+    int32_t CountLandRegiments() const;
+    int32_t CountWarships() const;
+    int32_t CountTransports() const;
+
+    CFixedPoint GetColonyUpkeep() const;
+    CFixedPoint GetMissionaryUpkeep() const;
+    // Whole percent.
+    int32_t GetLoanInterest() const;
+    int32_t GetNumOfBankLoans() const;
+    bool CanRaiseWarTaxes() const;
+    CFixedPoint GetTreasuryShare() const;
+    CFixedPoint GetCultureShare(const CCulture* culture) const;
+    CFixedPoint GetOverseasTradeFactor() const;
+    CFixedPoint GetTradeFocusWeight() const;
+    CFixedPoint GetProductionFocusWeight() const;
+    CFixedPoint GetMissionaryFocusWeight() const;
+    CFixedPoint GetColonialFocusWeight() const;
+
+    // 1 .. 6 (6 the best) among the countries that own provinces.
+    int32_t GetEconomicRating() const;
+    int32_t GetDiplomaticRating() const;
+    int32_t GetMilitaryRating() const;
+    int32_t GetEconomicRatingBase() const;
+    int32_t GetDiplomaticRatingBase() const;
+    // The previous rulers, then the current one.
+    std::vector<CMonarch*> GetAllMonarchs() const;
+    CFixedPoint GetCapitalDistance(const CCountryTag& tag) const;
+    void AddHistoricalDecision(const std::string& name);
+    void RemoveHistoricalDecision(const std::string& name);
+    const std::vector<std::string>& GetHistoricalDecisions() const;
+
     // --- CCountryView -----------------------------------------------------------
     const CModifier& GetTotalModifier() const override { return m_totalModifier; }
     CModifier& GetTotalModifier() { return m_totalModifier; }
@@ -355,21 +498,24 @@ public:
     CFixedPoint GetBadboy() const override { return m_badboy; }
     // Country define 5 plus badboy_limit.
     CFixedPoint GetBadboyLimit() const override;
-    CFixedPoint GetDirectTaxIncome() const override { return CFixedPoint(0); }
+    // Over the controlled provinces the country owns: yearly tax income x the
+    // province's direct_tax_percentage.
+    CFixedPoint GetDirectTaxIncome() const override;
     // The technology's trade efficiency plus trade_efficiency, at least 0.010.
     CFixedPoint GetTradeEfficiency() const override;
     // The technology's production efficiency plus production_efficiency, at
     // least 0.010.
     CFixedPoint GetProductionEfficiency() const;
-    int32_t GetNumOfProvinces() const override { return static_cast<int32_t>(m_provinces.size()); }
-    int32_t GetNumOfProvincesOfStateReligion() const override { return 0; }
-    int32_t GetNumOfHereticProvinces() const override { return 0; }
-    int32_t GetNumOfHeathenProvinces() const override { return 0; }
-    int32_t GetNumOfCities() const override { return 0; }
-    int32_t GetNumOfPorts() const override { return 0; }
-    int32_t GetNumOfOverseasProvinces() const override { return 0; }
-    int32_t GetNumOfCentersOfTrade() const override { return 0; }
-    int32_t GetNumOfOwnerAreas() const override { return 0; }
+    int32_t GetNumOfProvinces() const override { return static_cast<int32_t>(GetProvinces().size()); }
+    // The province totals of the last recount.
+    int32_t GetNumOfProvincesOfStateReligion() const override;
+    int32_t GetNumOfHereticProvinces() const override;
+    int32_t GetNumOfHeathenProvinces() const override;
+    int32_t GetNumOfCities() const override;
+    int32_t GetNumOfPorts() const override;
+    int32_t GetNumOfOverseasProvinces() const override;
+    int32_t GetNumOfCentersOfTrade() const override;
+    int32_t GetNumOfOwnerAreas() const override;
     int32_t GetNumOfLoans() const override { return static_cast<int32_t>(m_loans.size()); }
     bool HasReligiousGovernment() const override;
     // The land fire value and the blockade flag of the levels reached.
@@ -386,8 +532,8 @@ public:
 
     // --- CReligionCountryView ------------------------------------------------------
     const CCountryView& GetCountry() const override { return *this; }
-    int32_t GetNumOfProvincesOfReligion(const CReligion&) const override { return 0; }
-    int32_t GetNumOfCardinals() const override { return 0; }
+    int32_t GetNumOfProvincesOfReligion(const CReligion& religion) const override;
+    int32_t GetNumOfCardinals() const override;
     const CReligion* GetCapitalReligion() const override { return nullptr; }
 
 private:
@@ -505,4 +651,7 @@ private:
     std::vector<CFixedPoint> m_borderValues;
     std::vector<int32_t> m_sliderLocks;
     std::vector<CCountryTag> m_historicalFriends;
+
+    // The economy's recounts and built-in modifiers.
+    std::unique_ptr<SCountryEconomy> m_economy;
 };

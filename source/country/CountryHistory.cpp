@@ -10,6 +10,7 @@
 #include "rules/Culture.h"
 #include "rules/Government.h"
 #include "rules/Idea.h"
+#include "rules/Policy.h"
 #include "rules/RulesObjects.h"
 #include "rules/Technology.h"
 #include "system/Log.h"
@@ -198,3 +199,7 @@ int32_t CCountryRemCultureChange::GetType() const { return KW_REMOVE_ACCEPTED_CU
 int32_t CTechnologyChange::GetType() const { return KW_TECHNOLOGY; }
 
 void CTechnologyChange::WriteLine(CWriter& writer) const { writer.WriteInt(m_table->GetTokenId(), m_level); }
+
+int32_t CPolicyChange::GetType() const { return m_policy->GetTokenId(); }
+
+void CPolicyChange::WriteLine(CWriter& writer) const { writer.WriteInt(m_policy->GetTokenId(), m_position); }

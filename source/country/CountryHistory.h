@@ -26,6 +26,7 @@ class CCountry;
 class CCulture;
 class CGovernment;
 class CIdea;
+class CPolicyDefinition;
 class CReader;
 class CTechnologyGroup;
 class CTechnologyTable;
@@ -194,4 +195,20 @@ public:
 private:
     const CTechnologyTable* m_table;
     int32_t m_level;
+};
+
+// "<policy>=<position>": a domestic policy slider moved.
+class CPolicyChange : public CCountryChange {
+public:
+    CPolicyChange(CCountry* country, const CPolicyDefinition* policy, int32_t position)
+        : CCountryChange(country), m_policy(policy), m_position(position) {}
+    // The policy's keyword.
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    const CPolicyDefinition* GetPolicy() const { return m_policy; }
+    int32_t GetPosition() const { return m_position; }
+
+private:
+    const CPolicyDefinition* m_policy;
+    int32_t m_position;
 };

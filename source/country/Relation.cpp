@@ -35,8 +35,30 @@ bool CDiplomacyStatus::IsInUnionUnder() const {
     return m_dependency && m_dependency->GetType() == KW_UNION && m_dependency->GetFirst() == m_other;
 }
 
+bool CDiplomacyStatus::IsOverlordOf() const {
+    return m_dependency && m_dependency->GetType() == KW_VASSAL && m_dependency->GetSecond() == m_other;
+}
+
+bool CDiplomacyStatus::IsVassalOf() const {
+    return m_dependency && m_dependency->GetType() == KW_VASSAL && m_dependency->GetFirst() == m_other;
+}
+
+bool CDiplomacyStatus::HasUnion() const { return m_dependency && m_dependency->GetType() == KW_UNION; }
+
+void CDiplomacyStatus::AddTrust(int32_t amount) {
+    m_trust = static_cast<int16_t>(std::clamp(m_trust + amount, 0, kTrustLimit));
+}
+
+void CDiplomacyStatus::AddDistrust(int32_t amount) {
+    m_distrust = static_cast<int16_t>(std::clamp(m_distrust + amount, 0, kTrustLimit));
+}
+
 void CDiplomacyStatus::Reset() {
     m_value = CFixedPoint(0);
+    m_subsidies = nullptr;
+    m_trust = m_distrust = 0;
+    m_lastWar = CKT7Date();
+    m_implicitCasusBelli = false;
     m_lastSendDiplomat = CKT7Date();
     m_alliance = nullptr;
     m_dependency = nullptr;
@@ -147,3 +169,21 @@ void CUnion::OnRemove() {
     UnlinkStatuses(&CDiplomacyStatus::SetDependency);
     UpdateDependencies(*this);
 }
+
+int32_t CVassal::GetType() const { return KW_VASSAL; }
+
+void CVassal::OnCreate() {
+    LinkStatuses(&CDiplomacyStatus::SetDependency);
+    UpdateDependencies(*this);
+}
+
+void CVassal::OnRemove() {
+    UnlinkStatuses(&CDiplomacyStatus::SetDependency);
+    UpdateDependencies(*this);
+}
+
+int32_t CSubsidies::GetType() const { return KW_SUBSIDIES; }
+
+void CSubsidies::OnCreate() { LinkStatuses(&CDiplomacyStatus::SetSubsidies); }
+
+void CSubsidies::OnRemove() { UnlinkStatuses(&CDiplomacyStatus::SetSubsidies); }

@@ -41,11 +41,34 @@ public:
     void SetAlliance(CRelation* relation) { m_alliance = relation; }
     void SetDependency(CRelation* relation) { m_dependency = relation; }
     void SetOpenMarket(CRelation* relation) { m_openMarket = relation; }
+    CRelation* GetSubsidies() const { return m_subsidies; }
+    void SetSubsidies(CRelation* relation) { m_subsidies = relation; }
     bool HasAlliance() const { return m_alliance != nullptr; }
     bool HasDependency() const { return m_dependency != nullptr; }
     bool HasOpenMarket() const { return m_openMarket != nullptr; }
     // The other country leads a personal union over this status's owner.
     bool IsInUnionUnder() const;
+    // The status's owner holds the other country as its vassal, or is the
+    // other's vassal.
+    bool IsOverlordOf() const;
+    bool IsVassalOf() const;
+    bool HasUnion() const;
+
+    // Trust and distrust towards the other country, each kept to 0 .. 20.
+    static constexpr int32_t kTrustLimit = 20;
+    int32_t GetTrust() const { return m_trust; }
+    int32_t GetDistrust() const { return m_distrust; }
+    void AddTrust(int32_t amount);
+    void AddDistrust(int32_t amount);
+    // The day the last war between the two ended (the default date: never).
+    const CKT7Date& GetLastWar() const { return m_lastWar; }
+    // The other country gives this one a cause for war without a claim.
+    bool HasImplicitCasusBelli() const { return m_implicitCasusBelli; }
+    void SetImplicitCasusBelli(bool flag) {
+        m_implicitCasusBelli = flag;
+        m_changed = true;
+    }
+    void SetLastWar(const CKT7Date& date) { m_lastWar = date; }
     bool IsChanged() const { return m_changed; }
     void SetChanged(bool changed) { m_changed = changed; }
 
@@ -64,6 +87,11 @@ private:
     CRelation* m_alliance = nullptr;
     CRelation* m_dependency = nullptr;
     CRelation* m_openMarket = nullptr;
+    CRelation* m_subsidies = nullptr;
+    int16_t m_trust = 0;
+    int16_t m_distrust = 0;
+    CKT7Date m_lastWar;
+    bool m_implicitCasusBelli = false;
     bool m_changed = false;
 };
 
@@ -134,6 +162,27 @@ public:
 
 // A relation of overlord and subject.
 class CDependency : public CRelation {};
+
+// The first country is the overlord of the second.
+class CVassal : public CDependency {
+public:
+    int32_t GetType() const override;
+    void OnCreate() override;
+    void OnRemove() override;
+};
+
+// The first country pays the second a monthly amount.
+class CSubsidies : public CRelation {
+public:
+    CFixedPoint GetAmount() const { return m_amount; }
+    void SetAmount(CFixedPoint amount) { m_amount = amount; }
+    int32_t GetType() const override;
+    void OnCreate() override;
+    void OnRemove() override;
+
+private:
+    CFixedPoint m_amount;
+};
 
 // A personal union: the first country the senior partner, the second the
 // junior.

@@ -124,8 +124,14 @@ public:
 enum EGameplayOption : int32_t {
     // 1: history decides the rulers.
     GAMEPLAY_RULER = 0,
+    // 1: history decides the advisors.
+    GAMEPLAY_ADVISOR = 1,
     // 2: no inflation changes.
     GAMEPLAY_INFLATION = 6,
+    // 0 very easy .. 4 very hard; 2, normal, is the game's default.
+    GAMEPLAY_DIFFICULTY = 8,
+    // 1: spies cost nothing.
+    GAMEPLAY_SPY = 12,
 };
 
 // Installs the running game's view (null: none); the caller keeps it alive

@@ -7,6 +7,7 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Token.h"
+#include "rules/GameView.h"
 #include "rules/RulesObjects.h"
 #include "system/Log.h"
 
@@ -46,6 +47,24 @@ void CTradeGoods::ResetMarket() {
     m_demandFactor = CFixedPoint(0);
     m_supplyFactor = CFixedPoint(0);
     m_produced = CFixedPoint(0);
+}
+
+namespace {
+
+// The weight of a supply or demand block: its base value until block
+// conditions can be tested in a province's scope.
+CFixedPoint TradeGoodsBlockWeight(const CMeanTimeToHappen& block) {
+    return CFixedPoint(block.WeightedDays([](const CMTTHModifier&) { return false; }));
+}
+
+}  // namespace
+
+void CTradeGoods::AddSupply(const CProvinceView& province) {
+    AddSupplyWeighted(province.GetPopulationFactor(), TradeGoodsBlockWeight(m_supply));
+}
+
+void CTradeGoods::AddDemand(const CProvinceView& province) {
+    AddDemandWeighted(province.GetBaseTax(), TradeGoodsBlockWeight(m_demand));
 }
 
 void CTradeGoods::AddSupplyWeighted(CFixedPoint produced, CFixedPoint weight) {

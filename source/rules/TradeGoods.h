@@ -22,6 +22,7 @@
 #include "rules/Database.h"
 #include "script/MeanTimeToHappen.h"
 
+class CProvinceView;
 class CReader;
 
 class CTradeGoods : public CPersistent {
@@ -58,6 +59,12 @@ public:
     // The market: reset, then supply and demand added for every owned
     // province, then finished.
     void ResetMarket();
+    // The province's supply and demand: the weighted values of the supply and
+    // demand blocks for the province (its goods produced and base tax).
+    // Block modifiers hold in no scope until scopes exist, so each block
+    // weighs its base value.
+    void AddSupply(const CProvinceView& province);
+    void AddDemand(const CProvinceView& province);
     // supply factor += produced x weight (the supply block's weighted value
     // for the province).
     void AddSupplyWeighted(CFixedPoint produced, CFixedPoint weight);

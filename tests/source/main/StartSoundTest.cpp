@@ -90,7 +90,7 @@ TEST_F(StartSoundTest, TheSoundListComesFromTheWorkingFolder) {
     LoadSoundEffects();
     auto* sound = dynamic_cast<CSdlSound*>(GetSound());
     ASSERT_NE(sound, nullptr);
-    EXPECT_EQ(sound->GetSlotCount(), 6);  // the sample world's six effects, techadvance included
+    EXPECT_EQ(sound->GetSlotCount(), 8);  // the sample world's eight effects, techadvance and the money sounds included
     const int32_t select = FindSound("UI_SELECT");
     ASSERT_GE(select, 0);
     EXPECT_EQ(sound->GetVoiceCount(select), 1);

@@ -164,7 +164,7 @@ TEST_F(SoundListTest, TheGamesListNamesFilesThatExist) {
     auto reader = std::make_unique<CReader>(std::make_unique<CTextLexer>("interface\\sound.sfx"), "UNNAMED_SESSION");
     ReadGameSoundList(*reader);
     EXPECT_TRUE(reader->HasNoErrors()) << reader->GetErrorText();
-    EXPECT_EQ(GetSoundCounter(), 6);
+    EXPECT_EQ(GetSoundCounter(), 8);
     for (const std::string& call : calls)
         if (call.rfind("Load ", 0) == 0) {
             const std::string file = call.substr(7, call.rfind(' ') - 7);

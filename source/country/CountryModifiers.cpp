@@ -1,0 +1,340 @@
+// The country's modifier cache: the total modifier rebuilt from every source
+// in a fixed order (the order is the tooltips' list of sources), timed
+// modifiers, policies, the occupation share and the triggered modifiers that
+// hold.
+#include <algorithm>
+#include <utility>
+
+#include "country/Country.h"
+#include "country/CountryAccess.h"
+#include "country/CountryDatabase.h"
+#include "country/CountryEconomy.h"
+#include "country/CountryHistory.h"
+#include "country/Loan.h"
+#include "country/MessageHandler.h"
+#include "country/Monarch.h"
+#include "map/Map.h"
+#include "map/OwnerArea.h"
+#include "map/Province.h"
+#include "rules/Defines.h"
+#include "rules/Idea.h"
+#include "rules/ModifierDefinitions.h"
+#include "rules/Policy.h"
+#include "rules/Religion.h"
+#include "rules/Settings.h"
+#include "rules/StaticModifiers.h"
+#include "rules/Technology.h"
+#include "rules/TechnologyStatus.h"
+#include "rules/TimedModifier.h"
+#include "rules/TriggeredModifiers.h"
+
+namespace {
+
+TriggeredConditionHook g_triggeredConditionHook = nullptr;
+
+const CStaticModifier* FindCountryStatic(const char* name) { return GetStaticModifierDatabase()->Find(name); }
+
+const char* const kBuiltInModifierNames[BUILTIN_COUNT] = {
+    "policy_restricted", "controlled_cardinals", "placed_merchants", "trade_refusal", "trade_agreement",
+    "monopoly", "land_maintenance", "naval_maintenance", "total_occupation", "uncontested_cores",
+    "total_blockaded", "war_exhaustion", "badboy", "prestige", "stability",
+    "positive_stability", "negative_stability", "inflation", "bank_loan", "cancelled_loan",
+    "trade_efficiency", "production_efficiency", "attrition_mod", "neighbor_bonus", "minimum_diplomats"};
+
+}  // namespace
+
+SCountryEconomy::SCountryEconomy() {
+    // The three the rebuild fills by hand carry their names from the start.
+    builtIn[BUILTIN_ATTRITION] = CStaticModifier("attrition_mod");
+    builtIn[BUILTIN_NEIGHBOR_BONUS] = CStaticModifier("neighbor_bonus");
+    builtIn[BUILTIN_MINIMUM_DIPLOMATS] = CStaticModifier("minimum_diplomats");
+}
+
+void SetTriggeredConditionHook(TriggeredConditionHook hook) { g_triggeredConditionHook = hook; }
+
+bool DoesTriggeredModifierHold(const CTriggeredModifier& modifier, const CCountryTag& country) {
+    return g_triggeredConditionHook && g_triggeredConditionHook(modifier, country);
+}
+
+// --- the rebuild ------------------------------------------------------------------------
+
+void CCountry::RebuildModifiers() {
+    CModifier& total = m_totalModifier;
+    std::array<CStaticModifier, BUILTIN_COUNT>& builtIn = m_economy->builtIn;
+    // The built-in takes the static modifier's values and name, scaled, and
+    // is added; nothing when the database lacks the static modifier.
+    auto addScaled = [&](int32_t which, CFixedPoint factor) {
+        const CStaticModifier* source = FindCountryStatic(kBuiltInModifierNames[which]);
+        if (!source) return;
+        builtIn[static_cast<size_t>(which)] = *source;
+        builtIn[static_cast<size_t>(which)].ClearSources();
+        builtIn[static_cast<size_t>(which)].Scale(factor);
+        total.Add(builtIn[static_cast<size_t>(which)]);
+    };
+    auto addNamed = [&](const char* name) {
+        if (const CStaticModifier* source = FindCountryStatic(name)) total.Add(*source);
+    };
+    const bool atWar = m_atWar;
+    const CKT7Date& today = GetCurrentGameDate();
+
+    total.Clear();
+    total.Add(GetStaticModifierDatabase()->GetBaseValues());
+    if (m_monarch->IsValid()) {
+        m_monarch->UpdateModifier();
+        total.Add(m_monarch->GetModifier());
+    }
+    total.Add(m_religion->GetCountryModifier());
+    total.Add(*m_government);
+
+    int32_t outside = 0;
+    for (const SPolicyLimiter& limiter : m_government->GetPolicyLimiters()) {
+        const int32_t position = GetPolicyPosition(limiter.policyIndex);
+        if (limiter.isMaximum && position > limiter.limit) outside += position - limiter.limit;
+        if (!limiter.isMaximum && position < limiter.limit) outside += limiter.limit - position;
+    }
+    addScaled(BUILTIN_POLICY_RESTRICTED, FixedFromInt(outside));
+
+    for (const auto& policy : m_policies) {
+        policy->SetPosition(policy->GetPosition());
+        total.Add(*policy);
+    }
+    for (const CIdea* idea : m_ideas)
+        if (idea) total.Add(*idea);
+    // Hired advisors add their modifiers here once the advisor pool hires them.
+
+    CFixedPoint taxed;
+    CFixedPoint blockaded;
+    for (int32_t id : GetControlledProvinces()) {
+        const CProvince* p = GetMap() ? GetProvince(id) : nullptr;
+        if (!p) continue;
+        total.Add(p->GetModifiers());
+        if (!atWar || p->IsOverseas(m_tag)) continue;
+        taxed += p->GetBaseTax();
+        if (p->IsBlockaded() && p->GetOwnerTag() == m_tag) blockaded += p->GetBaseTax();
+    }
+    const CFixedPoint blockadeShare =
+        atWar && taxed != CFixedPoint(0) ? FixedDividedBy(blockaded, taxed) : CFixedPoint(0);
+
+    // Stability costs come from the owned provinces alone.
+    CFixedPoint stabilityCost;
+    for (int32_t id : GetProvinces())
+        if (const CProvince* p = GetMap() ? GetProvince(id) : nullptr)
+            stabilityCost += p->GetModifiers().GetValue(MODIFIER_STABILITY_COST);
+    total.SetValue(MODIFIER_STABILITY_COST, stabilityCost);
+
+    if (IsRecentlyBankrupt()) addNamed("bankruptcy");
+    if (atWar && m_warTaxes.GetYear() > 10) addNamed("war_taxes");
+    if (m_lucky) addNamed("luck");
+    addNamed(atWar ? "war" : "peace");
+    // The emperor's modifiers come with the empire's emperor.
+    if (m_religion->GetDefender() == m_tag && m_tag.IsValid()) addNamed("defender_of_faith");
+    // The curia's controller comes with the papacy.
+    const SCountryTotals& totals = m_economy->totals;
+    addScaled(BUILTIN_CONTROLLED_CARDINALS, FixedFromInt(totals.cardinals));
+    if (totals.totalMerchants != 0) addScaled(BUILTIN_PLACED_MERCHANTS, FixedFromInt(totals.totalMerchants));
+    addScaled(BUILTIN_TRADE_REFUSAL, FixedFromInt(totals.tradeRefusals));
+    addScaled(BUILTIN_TRADE_AGREEMENT, FixedFromInt(totals.tradeAgreements));
+    if (totals.monopolies > 0) addScaled(BUILTIN_MONOPOLY, CFixedPoint(1000));
+    addScaled(BUILTIN_LAND_MAINTENANCE, m_landMaintenance);
+    addScaled(BUILTIN_NAVAL_MAINTENANCE, m_navalMaintenance);
+    if (atWar) addScaled(BUILTIN_TOTAL_OCCUPATION, GetOccupationShare(false, true));
+    addScaled(BUILTIN_UNCONTESTED_CORES, FixedFromInt(totals.uncontestedCores));
+    addScaled(BUILTIN_TOTAL_BLOCKADED, blockadeShare);
+    addScaled(BUILTIN_WAR_EXHAUSTION, m_warExhaustion);
+    addScaled(BUILTIN_BADBOY, m_badboy);
+    addScaled(BUILTIN_PRESTIGE, m_prestige);
+    addScaled(BUILTIN_STABILITY, m_stability);
+    if (m_stability > CFixedPoint(0)) addScaled(BUILTIN_POSITIVE_STABILITY, m_stability);
+    if (m_stability < CFixedPoint(0)) addScaled(BUILTIN_NEGATIVE_STABILITY, m_stability);
+    addScaled(BUILTIN_INFLATION, m_inflation);
+    addScaled(BUILTIN_BANK_LOAN, FixedFromInt(GetNumOfBankLoans()));
+    addScaled(BUILTIN_CANCELLED_LOAN, FixedFromInt(m_cancelledLoans));
+    addScaled(BUILTIN_TRADE_EFFICIENCY, GetTradeEfficiency());
+    addScaled(BUILTIN_PRODUCTION_EFFICIENCY, GetProductionEfficiency());
+    total.Add(builtIn[BUILTIN_ATTRITION]);
+
+    for (auto it = m_timedModifiers.begin(); it != m_timedModifiers.end();) {
+        const CKT7Date& end = (*it)->GetDate();
+        if (end < today && end.GetYear() > 1) {
+            it = m_timedModifiers.erase(it);
+            continue;
+        }
+        if ((*it)->GetModifier()) total.Add(*(*it)->GetModifier());
+        ++it;
+    }
+
+    // Neighbour bonus: research is cheaper where those near or alike are ahead.
+    CStaticModifier& neighbor = builtIn[BUILTIN_NEIGHBOR_BONUS];
+    const CProvince* capital = GetMap() ? GetCapitalProvince() : nullptr;
+    const COwnerArea* capitalArea = capital ? capital->GetOwnerArea() : nullptr;
+    const CCountryDatabase& table = *GetCountryDatabase();
+    const CFixedPoint perLevel = GetDefines()->GetCountryValue(9);
+    const CFixedPoint limit = GetDefines()->GetCountryValue(10);
+    for (const CTechnologyTable* t : GetTechnologyDatabase().GetTables()) {
+        const int32_t own = m_technology->GetLevel(t->GetIndex());
+        CFixedPoint s;
+        for (int32_t index = 0; index < table.GetCount(); ++index) {
+            const CCountry* other = table.GetCountryByIndex(index);
+            if (!other || other->GetProvinces().empty()) continue;
+            const bool alike = &other->GetTechnologyGroup() == m_technologyGroup;
+            if (!alike && !(capitalArea && capitalArea->BordersCountry(other->GetTag()))) continue;
+            const int32_t theirs = other->m_technology->GetLevel(t->GetIndex());
+            if (theirs > own) s += FixedMultiply(FixedFromInt(theirs - own), perLevel);
+        }
+        neighbor.SetValue(t->GetInvestmentModifierIndex(), std::min(s, limit));
+    }
+    total.Add(neighbor);
+
+    for (const CTriggeredModifier* triggered : m_economy->triggered) total.Add(*triggered);
+
+    CStaticModifier& diplomats = builtIn[BUILTIN_MINIMUM_DIPLOMATS];
+    const CFixedPoint diplomatValue = total.GetValue(MODIFIER_DIPLOMATS);
+    if (diplomatValue < CFixedPoint(1000)) {
+        diplomats.SetValue(MODIFIER_DIPLOMATS, CFixedPoint(1000) - diplomatValue);
+        total.Add(diplomats);
+    }
+
+    static const char* const kPlayerDifficulty[] = {"very_easy_player", "easy_player", nullptr, "hard_player",
+                                                    "very_hard_player"};
+    static const char* const kComputerDifficulty[] = {"very_easy_ai", "easy_ai", nullptr, "hard_ai", "very_hard_ai"};
+    const int32_t difficulty = GetGameplayOption(GAMEPLAY_DIFFICULTY);
+    if (difficulty >= 0 && difficulty <= 4) {
+        const char* name = IsComputerControlled(m_tag.GetIndex()) ? kComputerDifficulty[difficulty]
+                                                                   : kPlayerDifficulty[difficulty];
+        if (name) addNamed(name);
+    }
+}
+
+// --- timed modifiers, policies, bankruptcy, occupation ---------------------------------
+
+void CCountry::AddTimedModifier(const std::string& name, int32_t days) {
+    CKT7Date end = GetCurrentGameDate();
+    if (days >= 0)
+        end.AddDays(days);
+    else
+        end.SetYear(1);
+    m_timedModifiers.push_back(std::make_unique<CTimedModifier>(FindCountryStatic(name.c_str()), end));
+    RebuildModifiers();
+    UpdateMaxManpower();
+}
+
+void CCountry::SetPolicy(int32_t index, int32_t position, bool recordHistory) {
+    CPolicy* policy = GetPolicy(index);
+    if (!policy) return;
+    policy->SetPosition(position);
+    if (!recordHistory || policy->GetPosition() == position) return;
+    AddHistoryEntry(std::make_unique<CPolicyChange>(this, policy->GetDefinition(), policy->GetPosition()),
+                    GetCurrentGameDate());
+    RebuildModifiers();
+    UpdateMaxManpower();
+}
+
+bool CCountry::IsRecentlyBankrupt() const {
+    if (m_lastBankrupt.GetYear() <= 1) return false;
+    CKT7Date until = m_lastBankrupt;
+    until.AddDays(static_cast<int64_t>(GetDefines()->GetEconomyValue(8).GetRaw() / 1000) * 365);
+    return until >= GetCurrentGameDate();
+}
+
+CFixedPoint CCountry::GetOccupationShare(bool countSieges, bool capitalContinentOnly) const {
+    if (m_tag.GetIndex() == 0 || m_tag.IsNone() || m_tag.IsRebels()) return CFixedPoint(0);
+    const CProvince* capital = GetMap() ? GetCapitalProvince() : nullptr;
+    int32_t provinces = 0;
+    int32_t occupied = 0;
+    for (int32_t id : GetProvinces()) {
+        const CProvince* p = GetMap() ? GetProvince(id) : nullptr;
+        if (!p || p->GetOwnerTag() != m_tag) continue;
+        if (capitalContinentOnly && capital && p->GetContinent() != capital->GetContinent()) continue;
+        ++provinces;
+        const CCountryTag& controller = p->GetControllerTag();
+        const bool heldByOther = controller != m_tag && !(capitalContinentOnly && controller.IsRebels());
+        if (heldByOther || (countSieges && p->IsUnderSiege())) ++occupied;
+    }
+    // No province at all is no occupation (the plain quotient would give a
+    // stray negative thousandth).
+    if (provinces == 0) return CFixedPoint(0);
+    return FixedDividedBy(FixedFromInt(occupied * 100), FixedFromInt(provinces));
+}
+
+const CStaticModifier& CCountry::GetBuiltInModifier(int32_t which) const {
+    return m_economy->builtIn[static_cast<size_t>(std::clamp(which, 0, BUILTIN_COUNT - 1))];
+}
+
+CStaticModifier CCountry::GetPrestigeModifier() const { return GetBuiltInModifier(BUILTIN_PRESTIGE); }
+CStaticModifier CCountry::GetStabilityModifier() const { return GetBuiltInModifier(BUILTIN_STABILITY); }
+CStaticModifier CCountry::GetPositiveStabilityModifier() const {
+    return GetBuiltInModifier(BUILTIN_POSITIVE_STABILITY);
+}
+CStaticModifier CCountry::GetNegativeStabilityModifier() const {
+    return GetBuiltInModifier(BUILTIN_NEGATIVE_STABILITY);
+}
+
+int32_t CCountry::GetPrestigeRank() const {
+    int32_t rank = 1;
+    const CCountryDatabase& table = *GetCountryDatabase();
+    for (int32_t index = 0; index < table.GetCount(); ++index) {
+        const CCountry* other = table.GetCountryByIndex(index);
+        if (other && !other->GetProvinces().empty() && other->m_prestige > m_prestige) ++rank;
+    }
+    return rank;
+}
+
+namespace {
+
+std::string MaintenanceModifierText(const CStaticModifier& builtIn, const char* name, CFixedPoint slider) {
+    CStaticModifier copy = builtIn;
+    if (const CStaticModifier* source = GetStaticModifierDatabase()->Find(name)) {
+        copy = *source;
+        copy.Scale(slider);
+    }
+    return copy.GetEffectsText();
+}
+
+}  // namespace
+
+std::string CCountry::GetLandMaintenanceModifierText(CFixedPoint slider) const {
+    return MaintenanceModifierText(GetBuiltInModifier(BUILTIN_LAND_MAINTENANCE), "land_maintenance", slider);
+}
+
+std::string CCountry::GetNavalMaintenanceModifierText(CFixedPoint slider) const {
+    return MaintenanceModifierText(GetBuiltInModifier(BUILTIN_NAVAL_MAINTENANCE), "naval_maintenance", slider);
+}
+
+// --- triggered modifiers -----------------------------------------------------------------
+
+namespace {
+
+void SendTriggeredModifierMessage(const CCountry& country, const CTriggeredModifier& modifier, bool gained) {
+    MessageParameterList parameters;
+    parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_GOV")});
+    parameters.Append({"NAME", modifier.GetDisplayName()});
+    parameters.Append({"EFFECT", modifier.GetEffectsText()});
+    if (gained) parameters.Append({"EXPLANATION", std::string()});
+    ShowMessage(CMessage(FindMessageType(gained ? "TRIGMOD" : "TRIGMODLOST"), parameters, country.GetTag(), nullptr,
+                         CCountryTag(), modifier.GetName()));
+}
+
+}  // namespace
+
+void CCountry::UpdateTriggeredModifiers() {
+    std::vector<const CTriggeredModifier*>& held = m_economy->triggered;
+    const bool player = m_tag.GetIndex() == GetPlayerCountryIndex();
+    for (const CTriggeredModifier* modifier : GetTriggeredModifierDatabase()->GetEntries()) {
+        if (!modifier || !DoesTriggeredModifierHold(*modifier, m_tag)) continue;
+        if (std::find(held.begin(), held.end(), modifier) != held.end()) continue;
+        if (player) SendTriggeredModifierMessage(*this, *modifier, true);
+        held.push_back(modifier);
+    }
+    for (auto it = held.begin(); it != held.end();) {
+        if (DoesTriggeredModifierHold(**it, m_tag)) {
+            ++it;
+            continue;
+        }
+        if (player) SendTriggeredModifierMessage(*this, **it, false);
+        it = held.erase(it);
+    }
+}
+
+const std::vector<const CTriggeredModifier*>& CCountry::GetTriggeredModifiers() const {
+    return m_economy->triggered;
+}

@@ -1,0 +1,510 @@
+// The country's economy on the strip world of the province tests: money by
+// ledger category, taxes and tribute, interest, inflation, the modifier
+// cache, province totals, cores and accepted cultures, the yearly pass,
+// force limits, triggered modifiers, the world market, the debt orders and
+// the small figures whose quotients must not go astray.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "country/CountryEconomy.h"
+#include "country/CountrySession.h"
+#include "country/DistributionSetting.h"
+#include "country/GameRelations.h"
+#include "country/Ledger.h"
+#include "country/Loan.h"
+#include "country/Relation.h"
+#include "data/Keywords.h"
+#include "data/Random.h"
+#include "map/ProvinceHistory.h"
+#include "map/WorldMarket.h"
+#include "rules/Defines.h"
+#include "rules/TriggeredModifiers.h"
+#include "source/map/ProvinceWorld.h"
+
+namespace {
+
+class CountryEconomyTest : public CProvinceWorld {
+protected:
+    void SetUp() override {
+        CProvinceWorld::SetUp();
+        CLogCapture capture;
+        Read("peace = { diplomats = 0.4 }\r\nwar = { }\r\nprestige = { prestige = 1 }\r\n"
+             "land_maintenance = { land_morale = 0.1 }\r\nnaval_maintenance = { }\r\n",
+             LoadStaticModifiers);
+        Read("TRIGMOD = { log = yes }\r\nTRIGMODLOST = { log = yes }\r\nCOREGAIN = { log = yes }\r\n"
+             "CORELOSS = { log = yes }\r\n",
+             [](CReader& r) { GetMessageHandler()->ReadMessageTypes(r); });
+        SetSession(&m_session);
+    }
+
+    void TearDown() override {
+        SetTriggeredConditionHook(nullptr);
+        SetSession(nullptr);
+        ClearGameRelations();
+        DestroyTriggeredModifierDatabase();
+        CProvinceWorld::TearDown();
+    }
+
+public:
+    // The province's own set, written directly: a rebuild would add the test
+    // world's static modifiers.
+    static CModifier& Local(int32_t id) { return const_cast<CModifier&>(P(id).GetModifiers()); }
+    static CFixedPoint Income(const char* tag, int32_t category) {
+        return Country(tag).GetLedger().GetThisMonthIncome()[static_cast<size_t>(category)];
+    }
+    static CFixedPoint Expense(const char* tag, int32_t category) {
+        return Country(tag).GetLedger().GetThisMonthExpense()[static_cast<size_t>(category)];
+    }
+
+    CSession m_session;
+};
+
+// --- money --------------------------------------------------------------------------------
+
+// Categories 7 .. 11 and 14 reach the treasury at once; the others wait in
+// the current income for the payout. Both are booked.
+TEST_F(CountryEconomyTest, IncomeCategoriesAtOnceOrAtThePayout) {
+    for (int32_t category = 0; category < INCOME_CATEGORY_COUNT; ++category) {
+        CCountry& c = Country("VEL");
+        c.Reset();
+        c.AddIncome(category, CFixedPoint(2500));
+        const bool atOnce = category >= 7 && category <= 11 ? true : category == 14;
+        EXPECT_EQ(c.GetTreasury(), CFixedPoint(atOnce ? 2500 : 0)) << category;
+        EXPECT_EQ(c.GetCurrentIncome(), CFixedPoint(atOnce ? 0 : 2500)) << category;
+        EXPECT_EQ(Income("VEL", category), CFixedPoint(2500)) << category;
+    }
+    CCountry& c = Country("VEL");
+    c.AddExpense(EXPENSE_INTEREST, CFixedPoint(4000));
+    EXPECT_EQ(c.GetTreasury(), CFixedPoint(2500 - 4000));  // may go below 0
+    EXPECT_EQ(Expense("VEL", EXPENSE_INTEREST), CFixedPoint(4000));
+}
+
+// A vassal with a monthly tax of 10.000 books 10.000 as tax and pays 5.000
+// as tribute; its overlord books 5.000 as income from vassals.
+TEST_F(CountryEconomyTest, VassalTaxTenFiveFive) {
+    Own("VEL", {2});
+    Own("ORM", {4});
+    auto vassal = std::make_unique<CVassal>();
+    vassal->Init(Tag("ORM"), Tag("VEL"), CKT7Date("1440.1.1"));
+    AddGameRelation(std::move(vassal));
+    ASSERT_TRUE(Country("VEL").IsVassal());
+    // Yearly tax 120.000: base tax 120 at a rate of 1.000 from the ruler.
+    for (int32_t id : {2, 4}) {
+        Local(id).Clear();
+        P(id).SetBaseTax(CFixedPoint(120000), false);
+    }
+    Country("VEL").GetTotalModifier().SetValue(MODIFIER_GLOBAL_TAX_MODIFIER, CFixedPoint(1000));
+    Country("ORM").GetTotalModifier().SetValue(MODIFIER_GLOBAL_TAX_MODIFIER, CFixedPoint(0));
+    Country("ORM").UpdateProvinceTotals();
+    Country("VEL").CollectTaxes();
+    Country("ORM").CollectTaxes();
+    EXPECT_EQ(Income("VEL", INCOME_TAX), CFixedPoint(10000));
+    EXPECT_EQ(Expense("VEL", EXPENSE_VASSALS), CFixedPoint(5000));
+    EXPECT_EQ(Income("ORM", INCOME_VASSALS), CFixedPoint(5000));
+    EXPECT_EQ(Income("ORM", INCOME_TAX), CFixedPoint(0));
+}
+
+// The monthly rate is cut to thousandths first: 5 % of 100 costs 0.400 (not
+// 0.416); a loan from another country pays the lender the same.
+TEST_F(CountryEconomyTest, InterestFivePercentOnHundredIsFourTenths) {
+    Country("VEL").AddLoan(std::make_unique<CLoan>(CCountryTag(), CId(), 5, 100, 12, false));
+    Country("VEL").AddLoan(std::make_unique<CLoan>(Tag("ORM"), CId(), 5, 100, 12, false));
+    Country("VEL").PayLoanInterest();
+    EXPECT_EQ(Expense("VEL", EXPENSE_INTEREST), CFixedPoint(800));
+    EXPECT_EQ(Income("ORM", INCOME_LOANS), CFixedPoint(400));
+    EXPECT_EQ(Country("ORM").GetTreasury(), CFixedPoint(400));
+}
+
+struct SInflationCase {
+    const char* name;
+    int32_t option;
+    CFixedPoint expected;
+};
+
+class CountryInflationTest : public CountryEconomyTest, public ::testing::WithParamInterface<SInflationCase> {};
+
+// A treasury share of 0.600 and a year of only gold income (share 1.000,
+// 0.600 above define 6, times define 7 gives 0.001 8 a year): normal
+// inflation takes both monthly shares, from gold only the gold one, none 0.
+// The human country pays the full amount.
+TEST_P(CountryInflationTest, ByTheOption) {
+    m_view.gameplayOptions[GAMEPLAY_INFLATION] = GetParam().option;
+    CCountry& c = Country("VEL");
+    c.GetDistribution()[0]->SetShare(CFixedPoint(600));
+    c.ChangeInflation(CFixedPoint(100));
+    c.AddIncome(INCOME_GOLD, CFixedPoint(12000));
+    m_view.playerCountry = Tag("VEL").GetIndex();
+    c.UpdateInflation();
+    EXPECT_EQ(c.GetInflation(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CountryInflationTest,
+                         ::testing::Values(
+                             // 0.100 + 0.600 / 12 (0.050) + 0.0018 / 12 (0.000)
+                             SInflationCase{"Normal", 0, CFixedPoint(150)},
+                             SInflationCase{"FromGold", 1, CFixedPoint(100)},
+                             SInflationCase{"None", 2, CFixedPoint(0)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the modifier cache -------------------------------------------------------------------
+
+// At peace with a total of 0.400 diplomats the built-in adds the missing
+// 0.600; "peace" comes before it in the source list.
+TEST_F(CountryEconomyTest, MinimumDiplomatsFillsToOne) {
+    CCountry& c = Country("VEL");
+    c.RebuildModifiers();
+    EXPECT_EQ(c.GetTotalModifier().GetValue(MODIFIER_DIPLOMATS), CFixedPoint(1000));
+    EXPECT_EQ(c.GetBuiltInModifier(BUILTIN_MINIMUM_DIPLOMATS).GetValue(MODIFIER_DIPLOMATS), CFixedPoint(600));
+    const std::vector<std::string> names = SourceNames(c.GetTotalModifier());
+    const auto peace = std::find(names.begin(), names.end(), "peace");
+    const auto minimum = std::find(names.begin(), names.end(), "minimum_diplomats");
+    ASSERT_NE(peace, names.end());
+    ASSERT_NE(minimum, names.end());
+    EXPECT_LT(peace, minimum);
+}
+
+// stability_cost of the total comes from the owned provinces only.
+TEST_F(CountryEconomyTest, StabilityCostFromOwnedProvincesOnly) {
+    Own("VEL", {2, 3});
+    Local(2).Clear();
+    Local(3).Clear();
+    Local(2).SetValue(MODIFIER_STABILITY_COST, CFixedPoint(30000));
+    Local(3).SetValue(MODIFIER_STABILITY_COST, CFixedPoint(20000));
+    P(3).SetController(Tag("ORM"), CKT7Date(), false);  // still owned
+    Country("VEL").RebuildModifiers();
+    EXPECT_EQ(Country("VEL").GetTotalModifier().GetValue(MODIFIER_STABILITY_COST), CFixedPoint(50000));
+}
+
+// --- province totals -----------------------------------------------------------------------
+
+// VEL owns B and D; ORM C and E; TAM A. Three borders with ORM (B-C, D-C,
+// D-E) and one with TAM (B-A) give shares 0.750 and 0.250.
+TEST_F(CountryEconomyTest, BorderSharesThreeToOne) {
+    Own("VEL", {2, 4});
+    Own("ORM", {3, 5});
+    Own("TAM", {1});
+    CCountry& c = Country("VEL");
+    c.UpdateProvinceTotals();
+    EXPECT_EQ(c.GetBorderValue(Tag("ORM").GetIndex()), CFixedPoint(750));
+    EXPECT_EQ(c.GetBorderValue(Tag("TAM").GetIndex()), CFixedPoint(250));
+    EXPECT_EQ(c.GetNeighbors(), (std::vector<CCountryTag>{Tag("TAM"), Tag("ORM")}));
+    // A country without foreign neighbours keeps every value 0.
+    Own("KAL", {8});
+    Country("KAL").UpdateProvinceTotals();
+    EXPECT_EQ(Country("KAL").GetBorderValue(Tag("VEL").GetIndex()), CFixedPoint(0));
+}
+
+// One province of each culture: the name that sorts first byte-wise wins
+// ("dravesh" before "ostran"), whatever the order of the provinces.
+TEST_F(CountryEconomyTest, DominantCultureTieTakesTheFirstName) {
+    Own("VEL", {2, 3});
+    P(2).SetCulture(Culture("ostran"), false);
+    P(3).SetCulture(Culture("dravesh"), false);
+    Country("VEL").UpdateProvinceTotals();
+    EXPECT_EQ(Country("VEL").GetDominantCulture(), Culture("dravesh"));
+    // With no provinces the primary culture stays dominant.
+    Country("KAL").SetPrimaryCulture(Culture("kelt"));
+    Country("KAL").UpdateProvinceTotals();
+    EXPECT_EQ(Country("KAL").GetDominantCulture(), Culture("kelt"));
+}
+
+// --- cores and accepted cultures ------------------------------------------------------------
+
+struct SCoreGainCase {
+    const char* name;
+    const char* ownedSince;
+    bool gained;
+};
+
+class CountryCoreGainTest : public CountryEconomyTest, public ::testing::WithParamInterface<SCoreGainCase> {};
+
+// Today is 1450.6.1; country define 8 is 25 years: a city owned since before
+// 1425.6.1 becomes a core, one owned since then or later does not.
+TEST_P(CountryCoreGainTest, AfterDefineEightYears) {
+    P(2).SetCitySize(CFixedPoint(5000000), false, false);
+    P(2).SetOwner(Tag("VEL"), CKT7Date(GetParam().ownedSince), true, false);
+    Country("VEL").UpdateCores(false);
+    EXPECT_EQ(P(2).HasCore(Tag("VEL")), GetParam().gained);
+}
+
+INSTANTIATE_TEST_SUITE_P(Years, CountryCoreGainTest,
+                         ::testing::Values(SCoreGainCase{"LongOwned", "1400.1.1", true},
+                                           SCoreGainCase{"JustOver", "1425.5.31", true},
+                                           SCoreGainCase{"Exactly", "1425.6.2", false},
+                                           SCoreGainCase{"Recent", "1449.1.1", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A core of another culture group, neither owned nor fought over for 50
+// years, is lost at the cost of 0.100 prestige; one of the primary group stays.
+TEST_F(CountryEconomyTest, CoreLossCostsPrestige) {
+    CCountry& c = Country("VEL");
+    c.SetPrimaryCulture(Culture("ostran"));
+    Own("VEL", {1});
+    Own("ORM", {5, 6});
+    P(5).SetCulture(Culture("kelt"), false);
+    P(6).SetCulture(Culture("dravesh"), false);
+    for (int32_t id : {5, 6}) {
+        P(id).AddHistoryEntry(std::make_unique<CProvinceTagChange>(&P(id), KW_ADD_CORE, Tag("VEL")),
+                              CKT7Date("1350.1.1"));
+        P(id).AddCore(Tag("VEL"), false);
+    }
+    c.ChangePrestige(CFixedPoint(500));
+    c.UpdateCores(false);
+    EXPECT_FALSE(P(5).HasCore(Tag("VEL")));
+    EXPECT_TRUE(P(6).HasCore(Tag("VEL")));
+    EXPECT_EQ(c.GetPrestige(), CFixedPoint(400));
+}
+
+struct SAcceptedCultureCase {
+    const char* name;
+    int32_t keltTax;  // of 10.000 core base tax
+    bool acceptedBefore;
+    bool acceptedAfter;
+};
+
+class CountryAcceptedCultureTest : public CountryEconomyTest,
+                                   public ::testing::WithParamInterface<SAcceptedCultureCase> {};
+
+// Country define 3 (0.200) accepts, define 2 (0.100) drops: 0.150 is
+// neither gained nor dropped.
+TEST_P(CountryAcceptedCultureTest, ByCoreShare) {
+    CCountry& c = Country("VEL");
+    c.SetPrimaryCulture(Culture("ostran"));
+    Own("VEL", {2, 3});
+    for (int32_t id : {2, 3}) P(id).AddCore(Tag("VEL"), false);
+    P(2).SetCulture(Culture("ostran"), false);
+    P(3).SetCulture(Culture("kelt"), false);
+    P(2).SetBaseTax(CFixedPoint(10000 - GetParam().keltTax), false);
+    P(3).SetBaseTax(CFixedPoint(GetParam().keltTax), false);
+    if (GetParam().acceptedBefore) c.AddAcceptedCulture(Culture("kelt"), false);
+    c.UpdateAcceptedCultures(false);
+    EXPECT_EQ(c.HasAcceptedCulture(Culture("kelt")), GetParam().acceptedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, CountryAcceptedCultureTest,
+                         ::testing::Values(SAcceptedCultureCase{"KeptAt150", 1500, true, true},
+                                           SAcceptedCultureCase{"NotGainedAt150", 1500, false, false},
+                                           SAcceptedCultureCase{"GainedAt200", 2000, false, true},
+                                           SAcceptedCultureCase{"DroppedAt99", 990, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the yearly pass -----------------------------------------------------------------------
+
+struct STraditionCase {
+    const char* name;
+    int32_t tradition, gain, decay, expected;
+};
+
+class CountryTraditionTest : public CountryEconomyTest, public ::testing::WithParamInterface<STraditionCase> {};
+
+// The decay works on the sum before the cap; the floor comes last.
+TEST_P(CountryTraditionTest, GrowsDecaysAndIsHeld) {
+    CCountry& c = Country("VEL");
+    c.SetArmyTradition(CFixedPoint(GetParam().tradition));
+    c.GetTotalModifier().SetValue(MODIFIER_ARMY_TRADITION, CFixedPoint(GetParam().gain));
+    c.GetTotalModifier().SetValue(MODIFIER_ARMY_TRADITION_DECAY, CFixedPoint(GetParam().decay));
+    c.UpdateYearly();
+    EXPECT_EQ(c.GetArmyTradition(), CFixedPoint(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CountryTraditionTest,
+                         ::testing::Values(STraditionCase{"CappedAfterDecay", 900, 200, 50, 1000},
+                                           // (0.500 + 0.100) x 0.900
+                                           STraditionCase{"Plain", 500, 100, 100, 540},
+                                           STraditionCase{"NeverNegative", 300, -500, 0, 0},
+                                           STraditionCase{"FullDecay", 800, 100, 1000, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The direct tax lands after the monthly close in last year's table only.
+TEST_F(CountryEconomyTest, DirectTaxLandsInLastYearsTable) {
+    Own("VEL", {2});
+    Local(2).Clear();
+    Local(2).SetValue(MODIFIER_DIRECT_TAX_PERCENTAGE, CFixedPoint(500));
+    P(2).SetBaseTax(CFixedPoint(8000), false);
+    CCountry& c = Country("VEL");
+    c.GetTotalModifier().SetValue(MODIFIER_GLOBAL_TAX_MODIFIER, CFixedPoint(1000));
+    c.GetLedger().NewMonth();
+    c.UpdateYearly();
+    EXPECT_EQ(c.GetLedger().GetLastYearIncome()[INCOME_DIRECT_TAX], CFixedPoint(4000));
+    EXPECT_EQ(c.GetLedger().GetLastMonthIncome()[INCOME_DIRECT_TAX], CFixedPoint(0));
+    EXPECT_EQ(c.GetLedger().GetThisMonthIncome()[INCOME_DIRECT_TAX], CFixedPoint(0));
+    EXPECT_EQ(c.GetTreasury(), CFixedPoint(4000));
+}
+
+// --- military capacity ------------------------------------------------------------------------
+
+struct SForceLimitCase {
+    const char* name;
+    int32_t flat, modifier, expected;
+};
+
+class CountryForceLimitTest : public CountryEconomyTest, public ::testing::WithParamInterface<SForceLimitCase> {};
+
+// Whole regiments only, at least one.
+TEST_P(CountryForceLimitTest, WholeAndAtLeastOne) {
+    CCountry& c = Country("VEL");
+    c.GetTotalModifier().SetValue(MODIFIER_LAND_FORCELIMIT, CFixedPoint(GetParam().flat));
+    c.GetTotalModifier().SetValue(MODIFIER_LAND_FORCELIMIT_MODIFIER, CFixedPoint(GetParam().modifier));
+    EXPECT_EQ(c.GetLandForceLimit(), CFixedPoint(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, CountryForceLimitTest,
+                         ::testing::Values(SForceLimitCase{"SevenPointNine", 7900, 0, 7000},
+                                           SForceLimitCase{"Scaled", 5000, 500, 7000},
+                                           SForceLimitCase{"NoProvinces", 0, 0, 1000},
+                                           SForceLimitCase{"Negative", -3000, 0, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- triggered modifiers -----------------------------------------------------------------------
+
+bool g_triggeredAlphaHolds = false;
+bool g_triggeredBetaHolds = false;
+
+bool TestTriggeredHook(const CTriggeredModifier& modifier, const CCountryTag&) {
+    return modifier.GetName() == "alpha" ? g_triggeredAlphaHolds : g_triggeredBetaHolds;
+}
+
+// Additions come before removals: the new one's TRIGMOD first, then the
+// old one's TRIGMODLOST; only the local player hears of them.
+TEST_F(CountryEconomyTest, TrigmodBeforeTrigmodlost) {
+    Read("alpha = { trigger = { } diplomats = 1 }\r\nbeta = { trigger = { } spies = 1 }\r\n",
+         LoadTriggeredModifiers);
+    SetTriggeredConditionHook(TestTriggeredHook);
+    m_view.playerCountry = Tag("VEL").GetIndex();
+    CCountry& c = Country("VEL");
+    g_triggeredAlphaHolds = true;
+    g_triggeredBetaHolds = false;
+    c.UpdateTriggeredModifiers();
+    Country("ORM").UpdateTriggeredModifiers();
+    ASSERT_EQ(c.GetTriggeredModifiers().size(), 1u);
+    m_messages.Clear();
+    g_triggeredAlphaHolds = false;
+    g_triggeredBetaHolds = true;
+    c.UpdateTriggeredModifiers();
+    Country("ORM").UpdateTriggeredModifiers();
+    ASSERT_EQ(m_messages.GetMessages().size(), 2u);
+    EXPECT_EQ(m_messages.GetMessages()[0].GetType(), FindMessageType("TRIGMOD"));
+    EXPECT_EQ(m_messages.GetMessages()[1].GetType(), FindMessageType("TRIGMODLOST"));
+    ASSERT_EQ(c.GetTriggeredModifiers().size(), 1u);
+    EXPECT_EQ(c.GetTriggeredModifiers()[0]->GetName(), "beta");
+    EXPECT_EQ(Country("ORM").GetTriggeredModifiers().size(), 1u);
+    // The list enters the total at the next rebuild.
+    c.RebuildModifiers();
+    EXPECT_EQ(c.GetTotalModifier().GetValue(MODIFIER_SPIES), CFixedPoint(1000));
+}
+
+// Without a hook the game's answer is false for every condition.
+TEST_F(CountryEconomyTest, TriggeredModifiersHoldNowhereWithoutTheHook) {
+    Read("alpha = { trigger = { } diplomats = 1 }\r\n", LoadTriggeredModifiers);
+    Country("VEL").UpdateTriggeredModifiers();
+    EXPECT_TRUE(Country("VEL").GetTriggeredModifiers().empty());
+}
+
+// --- the world market -----------------------------------------------------------------------
+
+// Barley in the owned B and C (base tax 4 and 8), salt in the unowned D;
+// every other province has no goods. Supply and demand blocks weigh 1.000.
+// Barley: supply 1.000 + 1.000 units (empty provinces) = 2.000, x 0.01 =
+// 0.020; demand per good (4/4 x 0.1 + 8/4 x 0.1) = 0.300, x 0.01 = 0.003,
+// held to min_demand 0.010. Price = (2.000 x (2.250 - 0.020)) x 0.010 =
+// 4.460 x 0.010 = 0.044. Salt has no owned supply: 0.010 (its floor), price
+// (3.000 x 2.240) x 0.010 = 0.067; it counts the 1.000 unit D produces.
+TEST_F(CountryEconomyTest, MarketMonthWithItsPrices) {
+    Own("VEL", {2, 3});
+    for (int32_t id = 1; id <= 9; ++id) P(id).SetTradeGoods(GetTradeGoodsDatabase().Find("unknown"), false);
+    P(2).SetTradeGoods(GetTradeGoodsDatabase().Find("barley"), false);
+    P(3).SetTradeGoods(GetTradeGoodsDatabase().Find("barley"), false);
+    P(4).SetTradeGoods(GetTradeGoodsDatabase().Find("salt"), false);
+    P(2).SetBaseTax(CFixedPoint(4000), false);
+    P(3).SetBaseTax(CFixedPoint(8000), false);
+    UpdateTradeGoods();
+    const CTradeGoods& barley = *GetTradeGoodsDatabase().Find("barley");
+    const CTradeGoods& salt = *GetTradeGoodsDatabase().Find("salt");
+    EXPECT_EQ(barley.GetSupplyFactor(), CFixedPoint(20));
+    EXPECT_EQ(barley.GetDemandFactor(), CFixedPoint(10));
+    EXPECT_EQ(barley.GetPrice(), CFixedPoint(44));
+    EXPECT_EQ(barley.GetProduced(), CFixedPoint(2000));
+    EXPECT_EQ(salt.GetSupplyFactor(), CFixedPoint(10));
+    EXPECT_EQ(salt.GetPrice(), CFixedPoint(67));
+    EXPECT_EQ(salt.GetProduced(), CFixedPoint(1000));
+}
+
+// --- the debt orders ------------------------------------------------------------------------
+
+struct SDebtCase {
+    const char* name;
+    bool authority;
+    const char* date;
+    int32_t bankLoans;
+    int32_t expectedType;  // 0: nothing posted
+};
+
+class CountryDebtTest : public CountryEconomyTest, public ::testing::WithParamInterface<SDebtCase> {};
+
+// A country in debt asks for a bank loan, or goes bankrupt with five bank
+// loans; only the authority posts, never in January, with the simulation
+// flag set for the step and restored after it.
+TEST_P(CountryDebtTest, PostsOnTheAuthorityOnly) {
+    m_view.date = CKT7Date(GetParam().date);
+    m_session.SetAuthority(GetParam().authority);
+    Own("VEL", {2});
+    CCountry& c = Country("VEL");
+    for (int32_t i = 0; i < GetParam().bankLoans; ++i)
+        c.AddLoan(std::make_unique<CLoan>(CCountryTag(), CId(), 0, 1, 12, false));
+    c.SetTreasury(CFixedPoint(-50000));
+    SetInSimulation(false);
+    c.UpdateMonthly();
+    EXPECT_FALSE(IsInSimulation());
+    if (GetParam().expectedType == 0) {
+        EXPECT_TRUE(m_session.GetPostedCommands().empty());
+        return;
+    }
+    ASSERT_EQ(m_session.GetPostedCommands().size(), 1u);
+    EXPECT_EQ(m_session.GetPostedCommands()[0]->GetType(), GetParam().expectedType);
+    EXPECT_EQ(m_session.GetPostedCommands()[0]->GetTag(), Tag("VEL"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CountryDebtTest,
+                         ::testing::Values(SDebtCase{"BankLoan", true, "1450.6.1", 4, KW_TAKE_BANK_LOAN},
+                                           SDebtCase{"Bankrupt", true, "1450.6.1", 5, KW_GO_BANKRUPT},
+                                           SDebtCase{"NotTheAuthority", false, "1450.6.1", 0, 0},
+                                           SDebtCase{"January", true, "1451.1.1", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- quotients that must not go astray ---------------------------------------------------
+
+// No provinces: no occupation (not -0.001); no base tax: no culture share;
+// no cities: the production weight keeps its other terms.
+TEST_F(CountryEconomyTest, EmptyQuotientsAnswerZero) {
+    CCountry& c = Country("VEL");
+    EXPECT_EQ(c.GetOccupationShare(false, false), CFixedPoint(0));
+    EXPECT_EQ(c.GetOccupationShare(true, true), CFixedPoint(0));
+    EXPECT_EQ(c.GetCultureShare(Culture("ostran")), CFixedPoint(0));
+    Own("VEL", {2});
+    P(2).SetBaseTax(CFixedPoint(0), false);
+    P(2).SetCulture(Culture("ostran"), false);
+    EXPECT_EQ(c.GetCultureShare(Culture("ostran")), CFixedPoint(0));
+    c.UpdateProvinceTotals();
+    ASSERT_EQ(c.GetNumOfCities(), 0);
+    // 0.010 + 0.4 x the production efficiency (at least 0.010).
+    EXPECT_EQ(c.GetProductionFocusWeight(), CFixedPoint(10 + 4));
+}
+
+// A start in the defines' first January would give -1/12 of a year's
+// inflation; it starts at 0 instead.
+TEST_F(CountryEconomyTest, StartingInflationNeverBelowZero) {
+    m_view.date = GetDefines()->GetStartDate();
+    m_view.date.SetMonth(0);
+    CCountry& c = Country("VEL");
+    c.ApplyStartingInflation();
+    EXPECT_EQ(c.GetInflation(), CFixedPoint(0));
+    // Ten years and a month later: define 6 (0.100) x 10.000 (+ 0/12).
+    m_view.date.AddYears(10);
+    m_view.date.SetMonth(1);
+    c.ApplyStartingInflation();
+    EXPECT_EQ(c.GetInflation(), CFixedPoint(1000));
+}
+
+}  // namespace
