@@ -18,6 +18,7 @@
 #include "country/PossibleMercenary.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
+#include "data/Random.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "military/Leader.h"
@@ -121,7 +122,7 @@ void CCountry::Reset() {
     m_fogOfWar.clear();
     m_loans.clear();
     m_leaders.clear();
-    m_advisorCount = 0;
+    m_advisors.clear();
     m_history->Clear();
 
     m_lastBankrupt = m_nextPolicyChange = m_lastMissionCancel = m_lastElection = m_lastVote = m_lastRebelAcceptance =
@@ -338,6 +339,37 @@ CFixedPoint CCountry::GetTradeEfficiency() const {
     const CFixedPoint efficiency =
         m_technology->GetTradeEfficiency() + m_totalModifier.GetValue(MODIFIER_TRADE_EFFICIENCY);
     return std::max(efficiency, CFixedPoint(10));
+}
+
+std::string CCountry::GenerateLeaderName(bool allowFemale, CRandomGenerator* generator) const {
+    // The random log's name for the game-stream draws of leader names.
+    constexpr int32_t kLeaderNameCaller = 14;
+    // Draws count as 0 .. 2^31 - 1, so the remainders index the lists.
+    const auto draw = [generator]() {
+        return (generator ? generator->Next() : GetRandom(kLeaderNameCaller)) & 0x7FFFFFFF;
+    };
+    const std::vector<SWeightedString>& entries = GetMonarchNames().GetEntries();
+    std::string name;
+    // Without an acceptable entry the drawing would never end: the first
+    // name stays empty.
+    if (std::any_of(entries.begin(), entries.end(), [allowFemale](const SWeightedString& entry) {
+            return allowFemale || !entry.m_marked;
+        })) {
+        const SWeightedString* entry = nullptr;
+        do {
+            entry = &entries[static_cast<size_t>(draw()) % entries.size()];
+        } while (entry->m_marked && !allowFemale);
+        size_t start = 0;
+        while (start < entry->m_text.size()) {
+            size_t end = entry->m_text.find(' ', start);
+            if (end == std::string::npos) end = entry->m_text.size();
+            if (end > start && entry->m_text[start] != '#') name += entry->m_text.substr(start, end - start) + " ";
+            start = end + 1;
+        }
+    }
+    const std::vector<std::string>& surnames = GetLeaderNames();
+    if (!surnames.empty()) name += surnames[static_cast<size_t>(draw()) % surnames.size()];
+    return name;
 }
 
 CFixedPoint CCountry::GetProductionEfficiency() const {

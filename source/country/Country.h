@@ -31,6 +31,7 @@
 #include "rules/WeightedStringTable.h"
 
 class CActiveMission;
+class CAdvisor;
 class CAIStrategy;
 class CCountryDate;
 class CCountryHistory;
@@ -50,6 +51,7 @@ class CLoan;
 class CMonarch;
 class CPolicy;
 class CPossibleMercenary;
+class CRandomGenerator;
 class CProvince;
 class CReader;
 class CStaticModifier;
@@ -125,6 +127,12 @@ public:
     const std::vector<std::string>& GetArmyNames() const { return GetNameSource().m_armyNames; }
     const std::vector<std::string>& GetFleetNames() const { return GetNameSource().m_fleetNames; }
     const CWeightedStringTable& GetMonarchNames() const { return GetNameSource().m_monarchNames; }
+    // A leader's name: the words of a monarch name drawn uniformly (one draw
+    // each, again while a female name is drawn and not allowed), each
+    // followed by a blank, then a surname drawn from the leader names. The
+    // first name is empty, without draws, when no entry is acceptable. Draws
+    // from the generator, or the game's stream (caller 14) without one.
+    std::string GenerateLeaderName(bool allowFemale, CRandomGenerator* generator = nullptr) const;
 
     // --- economy ------------------------------------------------------------
     CLedger& GetLedger() { return *m_ledger; }
@@ -202,7 +210,9 @@ public:
     const CKT7Date& GetMonarchStartDate() const { return m_monarchStart; }
     const std::vector<const CLeader*>& GetLeaders() const { return m_leaders; }
     // An advisor may be hired while fewer than three are.
-    bool CanHireAdvisor() const { return m_advisorCount < kMaxAdvisors; }
+    bool CanHireAdvisor() const { return m_advisors.size() < static_cast<size_t>(kMaxAdvisors); }
+    // The hired advisors, in the order hired (the country does not own them).
+    const std::vector<CAdvisor*>& GetAdvisors() const { return m_advisors; }
     const std::vector<std::unique_ptr<CPolicy>>& GetPolicies() const { return m_policies; }
     // The policy of a definition index; null outside.
     CPolicy* GetPolicy(int32_t index) const;
@@ -630,8 +640,7 @@ private:
     std::vector<const CLeader*> m_leaders;
     std::vector<std::unique_ptr<CEnvoyPool>> m_envoys;
     int32_t m_capital = 0;
-    // Hired advisors come with the advisor pool; none until then.
-    int32_t m_advisorCount = 0;
+    std::vector<CAdvisor*> m_advisors;
     std::vector<std::unique_ptr<CDiplomacyStatus>> m_statuses;
     CCountryTag m_preferredEmperor;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "country/AIStrategy.h"
+#include "country/Advisor.h"
 #include "country/ActiveMission.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -148,6 +149,7 @@ void CCountry::WriteMembers(CWriter& writer) const {
     writer.WriteFixedPoint(KW_BADBOY, m_badboy);
     for (const CIdea* idea : m_ideas)
         if (idea->IsValid()) writer.WriteBool(idea->GetTokenId(), true);
+    for (const CAdvisor* advisor : m_advisors) writer.WriteId(KW_ADVISOR, advisor->GetId());
     if (m_government->IsValid()) writer.WriteKeyword(KW_GOVERNMENT, m_government->GetTokenId());
     for (const auto& pool : m_envoys) writer.WriteFixedPoint(pool->GetKeyword(), pool->GetCount());
     writer.WriteDate(KW_LAST_POLICY_CHANGE, m_nextPolicyChange);
@@ -352,13 +354,10 @@ void CCountry::ReadToken(CReader& reader, int32_t keyId) {
             if (const CLeader* leader = ReadSavedObject<CLeader>(reader, CLeader::kIdType, "leader"))
                 m_leaders.push_back(leader);
             return;
-        case KW_ADVISOR: {
-            // Hired advisors come with the advisor pool: until then an
-            // advisor id finds nothing to hire.
-            CId id;
-            reader.ReadId(id);
+        case KW_ADVISOR:
+            if (CAdvisor* advisor = ReadSavedObject<CAdvisor>(reader, CAdvisor::kIdType, "advisor"))
+                m_advisors.push_back(advisor);
             return;
-        }
         case KW_MONARCH:
             if (CMonarch* monarch = ReadSavedObject<CMonarch>(reader, CMonarch::kIdType, "monarch")) {
                 m_monarch = monarch;

@@ -31,8 +31,8 @@ CFixedPoint IncomeAtLeastZero(CFixedPoint value) { return std::max(value, CFixed
 const CModifier& CProvince::GetRulerModifier() const {
     // Rebels, natives and pirates rule nothing of their own: the owner's set
     // applies while they hold the province.
-    const bool special = m_controller.IsRebels() || m_controller.IsNatives() || m_controller.IsPirates();
-    if (const CCountry* ruler = GetCountry(special ? m_owner : m_controller)) return ruler->GetTotalModifier();
+    if (const CCountry* ruler = GetCountry(m_controller.IsSpecial() ? m_owner : m_controller))
+        return ruler->GetTotalModifier();
     static const CModifier noRuler;
     return noRuler;
 }

@@ -159,11 +159,13 @@ TEST_F(CountryTest, IdsFromSavesMustNameAnObjectOfTheirKind) {
     EXPECT_TRUE(velmar.GetPreviousMonarchs().empty());
     ASSERT_EQ(velmar.GetLeaders().size(), 1u);
     EXPECT_EQ(velmar.GetLeaders()[0], &leader);
-    // The leader id under "monarch", the unknown monarch and the monarch id
-    // under "leader" are dropped with a line each.
+    EXPECT_TRUE(velmar.GetAdvisors().empty());
+    // The leader id under "monarch", the unknown monarch, the monarch id
+    // under "leader" and the advisor id that names no advisor are dropped
+    // with a line each.
     int dropped = 0;
     for (const std::string& line : log.error) dropped += line.find("dropped") != std::string::npos;
-    EXPECT_EQ(dropped, 3);
+    EXPECT_EQ(dropped, 4);
 }
 
 TEST_F(CountryTest, CountryFileKeysOutsideTheCountryAreSkippedWhole) {

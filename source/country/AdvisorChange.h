@@ -1,0 +1,24 @@
+#pragma once
+// The province history entry of an advisor who appeared in the province:
+// "advisor = { ... }" under its date. The entry owns the advisor; pools and
+// countries only refer to it, so it outlives every pool it leaves.
+#include <cstdint>
+#include <memory>
+
+#include "map/ProvinceHistory.h"
+
+class CAdvisor;
+class CWriter;
+
+class CAdvisorChange : public CProvinceChange {
+public:
+    CAdvisorChange(CProvince* province, std::unique_ptr<CAdvisor> advisor);
+    ~CAdvisorChange() override;
+
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    CAdvisor& GetAdvisor() const { return *m_advisor; }
+
+private:
+    std::unique_ptr<CAdvisor> m_advisor;
+};
