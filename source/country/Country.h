@@ -404,6 +404,9 @@ public:
     // The month's drift of the relation value; 0 until the relation rules
     // come.
     CFixedPoint GetMonthlyRelationChange(const CCountryTag& tag) const;
+    // Lets a hired advisor go (the country does not own him), then rebuilds
+    // the modifiers and the maximum manpower.
+    void RemoveAdvisor(CAdvisor* advisor);
     // Removes the fog-of-war exceptions dated today or earlier.
     void ExpireFogOfWarExceptions();
     // The share of the home ports that are blockaded or occupied.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "country/Advisor.h"
 #include "country/Country.h"
 #include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
@@ -100,7 +101,10 @@ void CCountry::RebuildModifiers() {
     }
     for (const CIdea* idea : m_ideas)
         if (idea) total.Add(*idea);
-    // Hired advisors add their modifiers here once the advisor pool hires them.
+    for (CAdvisor* advisor : m_advisors) {
+        advisor->UpdateModifier();
+        total.Add(advisor->GetModifier());
+    }
 
     CFixedPoint taxed;
     CFixedPoint blockaded;

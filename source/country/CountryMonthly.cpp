@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "country/Advisor.h"
 #include "country/Country.h"
 #include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
@@ -230,6 +231,14 @@ void CCountry::PayLoanInterest() {
     }
 }
 
+void CCountry::RemoveAdvisor(CAdvisor* advisor) {
+    const auto it = std::find(m_advisors.begin(), m_advisors.end(), advisor);
+    if (it == m_advisors.end()) return;
+    m_advisors.erase(it);
+    RebuildModifiers();
+    UpdateMaxManpower();
+}
+
 // --- the monthly pass ----------------------------------------------------------------
 
 namespace {
@@ -347,8 +356,17 @@ void CCountry::UpdateMonthly() {
     UpdateInflation();
     PayLoanInterest();
 
-    // The advisors' departures and salaries: the advisor management's call
-    // point (UpdateMonthlyAdvisors) joins here with the hired advisors.
+    // Advisors: one who leaves this month is removed and his death told; the
+    // others draw their pay.
+    const std::vector<CAdvisor*> advisors = m_advisors;
+    for (CAdvisor* advisor : advisors) {
+        if (advisor->CheckDeath(today)) {
+            RemoveAdvisor(advisor);
+            advisor->AnnounceDeath(m_tag);
+        } else {
+            AddExpense(EXPENSE_ADVISOR_PAY, advisor->GetCost(m_tag));
+        }
+    }
 
     AddExpense(EXPENSE_ARMY_MAINTENANCE, GetLandMaintenanceCost(m_landMaintenance));
     AddExpense(EXPENSE_FLEET_MAINTENANCE, GetNavalMaintenanceCost(m_navalMaintenance));
