@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "core/Conversions.h"
+#include "country/Advisor.h"
+#include "country/AdvisorChange.h"
 #include "country/CountryDatabase.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -155,6 +157,11 @@ bool CProvinceHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
             AddChild(std::make_unique<CProvinceTagChange>(province, keyId, tag));
             return true;
         }
+        case KW_ADVISOR:
+            // One whose home is no province is dropped (and logged).
+            if (auto advisor = CAdvisor::ReadAdvisor(reader))
+                AddChild(std::make_unique<CAdvisorChange>(province, std::move(advisor)));
+            return true;
         case KW_CULTURE: {
             const std::string name = ReadStringValue(reader);
             const CCulture* culture = GetCultureDatabase().Find(name);

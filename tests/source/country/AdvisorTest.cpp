@@ -296,6 +296,31 @@ TEST_F(AdvisorTest, AnArrivalEntersTheProvinceHistory) {
     EXPECT_EQ(held->GetLocation(), 3);
 }
 
+TEST_F(AdvisorTest, AProvinceHistoryReadsItsAdvisorsBackAndDropsThoseWithoutAHome) {
+    P(3).AddHistoryEntry(std::make_unique<CAdvisorChange>(&P(3), std::make_unique<CAdvisor>()), m_view.date);
+    CAdvisor& kept = dynamic_cast<CAdvisorChange&>(*P(3).GetHistory().GetChildren()[0]->GetChildren()[0]).GetAdvisor();
+    kept.SetLocation(3);
+    kept.SetName("Vesna");
+    kept.CreateId();
+    const CBlob text = WriteToBlob(P(3).GetHistory(), false);
+    const CBlob binary = WriteToBlob(P(3).GetHistory(), true);
+    kept.ReleaseId();
+    const auto make = [] { return std::make_unique<CProvinceHistory>(&P(3)); };
+    EXPECT_EQ(Rewritten(text, false, make), StringOf(text));
+    EXPECT_EQ(Rewritten(binary, true, make), StringOf(binary));
+
+    CLogCapture capture;
+    CProvinceHistory history(&P(3));
+    ReadFromText(history, "1450.6.1 = { advisor = { name = \"Odo\" location = 3 id = { id = 70 type = 39 } } "
+                          "advisor = { name = \"Ansel\" location = 0 id = { id = 71 type = 39 } } }\n");
+    ASSERT_EQ(history.GetChildren().size(), 1u);
+    ASSERT_EQ(history.GetChildren()[0]->GetChildren().size(), 1u);
+    EXPECT_EQ(FindObjectById(CId(39, 70)),
+              &dynamic_cast<CAdvisorChange&>(*history.GetChildren()[0]->GetChildren()[0]).GetAdvisor());
+    EXPECT_EQ(FindObjectById(CId(39, 71)), nullptr);
+    EXPECT_EQ(CountLines(capture, "'Ansel' has no province at location 0"), 1);
+}
+
 TEST_F(AdvisorTest, TheCountrysAdvisorKeyFindsAdvisorsByTheirIdType) {
     CAdvisor& advisor = MakeAdvisor(1);
     const std::string number = std::to_string(advisor.GetId().GetNumber());
