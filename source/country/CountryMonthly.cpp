@@ -36,8 +36,6 @@ namespace {
 // A yearly value paid as a monthly share.
 CFixedPoint MonthlyShareOf(CFixedPoint yearly) { return FixedDividedBy(yearly, CFixedPoint(12000)); }
 
-bool IsSpecialTag(const CCountryTag& tag) { return tag.IsRebels() || tag.IsPirates() || tag.IsNatives(); }
-
 void PlayMoneySound(const CCountry& country, const char* name) {
     if (country.GetTag().GetIndex() != GetPlayerCountryIndex()) return;
     const int32_t sound = FindSound(name, true);
@@ -258,7 +256,7 @@ void CCountry::UpdateMonthly() {
     const CKT7Date today = GetCurrentGameDate();
     const int32_t year = today.GetYear();
     const bool january = today.GetDayOfYear() < 31;
-    const bool special = IsSpecialTag(m_tag);
+    const bool special = m_tag.IsSpecial();
     const bool ownsLand = !GetProvinces().empty();
     const bool paysOut = ownsLand || m_tag.IsPirates() || m_tag.IsRebels();
     const CCountryDatabase& table = *GetCountryDatabase();
@@ -297,7 +295,7 @@ void CCountry::UpdateMonthly() {
         CDiplomacyStatus* status = GetDiplomacyStatus(index);
         if (!other || !status) continue;
         const CCountryTag& tag = other->GetTag();
-        if (january && index != 0 && !tag.IsNone() && !IsSpecialTag(tag)) {
+        if (january && index != 0 && !tag.IsNone() && !tag.IsSpecial()) {
             if (tag != m_tag && IsAtWarWith(m_tag, tag)) {
                 status->AddTrust(-1);
             } else if (year % 2 == 0 && year - status->GetLastWar().GetYear() >= 30) {

@@ -165,12 +165,19 @@ void CCountry::UpdateProvinceTotals() {
         ++t.uncontestedCores;
     }
 
+    // The countries that own one of our cores, by index.
     const CCountryDatabase& table = *GetCountryDatabase();
+    std::vector<uint8_t> holdsOurCore(static_cast<size_t>(std::max(table.GetCount(), 0)), 0);
+    for (int32_t id : GetCoreProvinces()) {
+        const CProvince* p = GetMap() ? GetProvince(id) : nullptr;
+        const int32_t owner = p ? p->GetOwnerTag().GetIndex() : 0;
+        if (owner > 0 && static_cast<size_t>(owner) < holdsOurCore.size()) holdsOurCore[static_cast<size_t>(owner)] = 1;
+    }
     for (int32_t index = 1; index < table.GetCount(); ++index) {
         const CCountry* other = table.GetCountryByIndex(index);
         if (!other || other == this) continue;
         const CCountryTag& tag = other->GetTag();
-        if (tag.IsNone() || tag.IsRebels() || tag.IsNatives() || tag.IsPirates()) continue;
+        if (tag.IsNone() || tag.IsSpecial()) continue;
         if (other->GetProvinces().empty()) continue;
         CDiplomacyStatus* status = GetDiplomacyStatus(index);
         if (!status) continue;
@@ -185,11 +192,10 @@ void CCountry::UpdateProvinceTotals() {
             t.vassals.push_back(tag);
         }
         if (status->HasUnion()) ++t.unions;
-        bool casusBelli = other->GetBadboy() > GetDefines()->GetCountryValue(5) +
-                                                   other->GetTotalModifier().GetValue(MODIFIER_BADBOY_LIMIT);
-        for (int32_t id : other->GetProvinces())
-            if (std::find(GetCoreProvinces().begin(), GetCoreProvinces().end(), id) != GetCoreProvinces().end())
-                casusBelli = true;
+        // Trade refusals come with the diplomacy; an embargo gives no cause yet.
+        const bool casusBelli = holdsOurCore[static_cast<size_t>(index)] != 0 ||
+                                other->GetBadboy() > GetDefines()->GetCountryValue(5) +
+                                                         other->GetTotalModifier().GetValue(MODIFIER_BADBOY_LIMIT);
         status->SetImplicitCasusBelli(casusBelli);
     }
 

@@ -210,6 +210,66 @@ TEST_F(CountryEconomyTest, DominantCultureTieTakesTheFirstName) {
     EXPECT_EQ(Country("KAL").GetDominantCulture(), Culture("kelt"));
 }
 
+// Another country with badboy exactly at country define 5 plus its own
+// badboy_limit gives no cause for war; a thousandth more does, and so does
+// holding one of our cores.
+TEST_F(CountryEconomyTest, ImplicitCasusBelliAboveTheBadboyLimit) {
+    Own("VEL", {2});
+    Own("ORM", {4});
+    Own("TAM", {6});
+    P(6).AddCore(Tag("VEL"), false);
+    const CFixedPoint limit = GetDefines()->GetCountryValue(5) + CFixedPoint(2000);
+    Country("ORM").GetTotalModifier().SetValue(MODIFIER_BADBOY_LIMIT, CFixedPoint(2000));
+    Country("ORM").ChangeBadboy(limit);
+    CCountry& c = Country("VEL");
+    c.UpdateProvinceTotals();
+    EXPECT_FALSE(c.GetDiplomacyStatus(Tag("ORM").GetIndex())->HasImplicitCasusBelli());
+    EXPECT_TRUE(c.GetDiplomacyStatus(Tag("TAM").GetIndex())->HasImplicitCasusBelli());
+    Country("ORM").ChangeBadboy(CFixedPoint(1));
+    c.UpdateProvinceTotals();
+    EXPECT_TRUE(c.GetDiplomacyStatus(Tag("ORM").GetIndex())->HasImplicitCasusBelli());
+}
+
+// A core held by our vassal is contested, one held by nobody or by another
+// country in peace is not.
+TEST_F(CountryEconomyTest, UncontestedCores) {
+    Own("VEL", {2});
+    Own("ORM", {4});
+    Own("TAM", {6});
+    auto vassal = std::make_unique<CVassal>();
+    vassal->Init(Tag("VEL"), Tag("ORM"), CKT7Date("1440.1.1"));
+    AddGameRelation(std::move(vassal));
+    for (int32_t id : {4, 6, 8}) P(id).AddCore(Tag("VEL"), false);
+    Country("VEL").UpdateProvinceTotals();
+    EXPECT_EQ(Country("VEL").GetTotals().uncontestedCores, 2);
+    SetAtWar(Tag("VEL"), Tag("TAM"), true);
+    Country("VEL").UpdateProvinceTotals();
+    EXPECT_EQ(Country("VEL").GetTotals().uncontestedCores, 1);
+}
+
+// Half the land held by another country is 50.000 percent occupied.
+TEST_F(CountryEconomyTest, OccupationShareIsAPercentage) {
+    Own("VEL", {2, 3});
+    P(3).SetController(Tag("ORM"), CKT7Date(), false);
+    EXPECT_EQ(Country("VEL").GetOccupationShare(false, false), CFixedPoint(50000));
+}
+
+// At stability 3.000 the stability slider gives its share to the treasury
+// slider, and so does the technology slider of the test world's one table,
+// which stands at its last level; the clamp then holds the treasury slider's
+// 1.200 to 1.000.
+TEST_F(CountryEconomyTest, FullSlidersAndTheShareClamp) {
+    CCountry& c = Country("VEL");
+    c.ChangeStability(CFixedPoint(3000));
+    const auto& sliders = c.GetDistribution();
+    ASSERT_EQ(sliders.size(), 3u);
+    for (const auto& slider : sliders) slider->SetShare(CFixedPoint(400));
+    c.UpdateMonthly();
+    EXPECT_EQ(sliders[0]->GetShare(), CFixedPoint(1000));
+    EXPECT_EQ(sliders[1]->GetShare(), CFixedPoint(0));
+    EXPECT_EQ(sliders[2]->GetShare(), CFixedPoint(0));
+}
+
 // --- cores and accepted cultures ------------------------------------------------------------
 
 struct SCoreGainCase {
