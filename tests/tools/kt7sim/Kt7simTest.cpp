@@ -23,7 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/CountryEconomy.h"
 #include "kt7sim/Simulation.h"
+#include "rules/ModifierDefinitions.h"
+#include "rules/TriggeredModifiers.h"
 #include "source/main/GameDataCopy.h"
 #include "support/TempDir.h"
 #include "worldgen/WorldGen.h"
@@ -60,6 +65,48 @@ TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
     const std::filesystem::path golden = std::filesystem::path(KT7_SOURCE_DIR) / "tests/tools/kt7sim/tiny-13.dump";
     if (std::getenv("KT7SIM_WRITE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump.str();
     EXPECT_EQ(dump.str(), ReadKt7simGolden(golden));
+}
+
+// The test's stand-in for the river trade network's condition (three ports
+// or more): the number of home ports of the province totals.
+bool Kt7simRiverTradeHolds(const CTriggeredModifier& modifier, const CCountryTag& tag) {
+    const CCountry* country = GetCountry(tag);
+    return modifier.GetName() == "river_trade_network" && country && country->GetNumOfPorts() >= 3;
+}
+
+// On the default world some countries, not all, hold the sample world's
+// river trade network once its condition can be asked, and it enters their
+// total modifier.
+TEST(Kt7simTest, TheRiverTradeNetworkHoldsForSomeCountriesOfTheDefaultWorld) {
+    TempDir dir;
+    CopyGameData(dir);
+    const std::filesystem::path before = std::filesystem::current_path();
+    SetTriggeredConditionHook(Kt7simRiverTradeHolds);
+    SSimulationOptions options;
+    options.world = dir.Path().string();
+    CEconomySimulation simulation;
+    std::string error;
+    const bool started = simulation.Start(options, error);
+    int32_t holding = 0;
+    int32_t owning = 0;
+    if (started) {
+        const CCountryDatabase& table = *GetCountryDatabase();
+        for (int32_t index = 1; index < table.GetCount(); ++index) {
+            const CCountry* country = table.GetCountryByIndex(index);
+            if (!country || country->GetProvinces().empty()) continue;
+            ++owning;
+            if (country->GetTriggeredModifiers().empty()) continue;
+            ++holding;
+            EXPECT_EQ(country->GetTriggeredModifiers()[0]->GetName(), "river_trade_network");
+            EXPECT_GT(country->GetTotalModifier().GetValue(MODIFIER_MERCHANT_PLACEMENT_CHANCE), CFixedPoint(0));
+        }
+    }
+    simulation.Stop();
+    SetTriggeredConditionHook(nullptr);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(started) << error;
+    EXPECT_GT(holding, 0);
+    EXPECT_LT(holding, owning);
 }
 
 struct SKt7simArgumentsCase {
