@@ -170,8 +170,13 @@ void CAdvisorManagement::MonthlyUpdate() {
     for (size_t j = 1; j < count; ++j) {
         const CTechnologyGroup* group = technology.GetGroup(static_cast<int32_t>(j));
         if (!group) continue;
-        for (int32_t n = want[j] - have[j]; n > 0; --n) {
-            CProvince* province = ChooseProvince(*group);
+        const int32_t missing = want[j] - have[j];
+        if (missing <= 0) continue;
+        // Nothing the generation changes moves the tickets: one list serves
+        // every draw of the group this month.
+        const SCandidates candidates = GetCandidates(*group);
+        for (int32_t n = missing; n > 0; --n) {
+            CProvince* province = DrawCandidate(candidates);
             if (!province) {
                 LogLine(LOG_ERROR, "advisorpool", 261)
                     << "Unable to find location for new advisor in " << group->GetDisplayName() << "\n";
@@ -189,29 +194,37 @@ void CAdvisorManagement::MonthlyUpdate() {
     }
 }
 
-CProvince* CAdvisorManagement::ChooseProvince(const CTechnologyGroup& group) const {
+CAdvisorManagement::SCandidates CAdvisorManagement::GetCandidates(const CTechnologyGroup& group) {
+    SCandidates candidates;
     const CMap* map = GetMap();
-    if (!map) return nullptr;
-    // Each candidate with its entries in the draw: once, then its tickets.
-    std::vector<std::pair<CProvince*, int32_t>> candidates;
-    int64_t total = 0;
+    if (!map) return candidates;
     for (int32_t id = 0; id < map->GetProvinceCount(); ++id) {
         CProvince* province = GetProvince(id);
         if (!province || !province->GetOwnerTag().IsValid()) continue;
         const CCountry* owner = province->GetOwnerCountry();
         if (!owner || &owner->GetTechnologyGroup() != &group) continue;
+        // Once, then a ticket per whole point of base tax and of four times
+        // the prestige, at least one.
         const int32_t prestige = static_cast<int32_t>(static_cast<int64_t>(owner->GetPrestige().GetRaw()) * 4000 / 1000);
         const int32_t tickets = std::max(1, province->GetBaseTax().GetRaw() / 1000 + prestige / 1000);
-        candidates.emplace_back(province, 1 + tickets);
-        total += 1 + tickets;
+        candidates.entries.emplace_back(province, 1 + tickets);
+        candidates.total += 1 + tickets;
     }
-    if (candidates.empty()) return nullptr;
-    int64_t pick = (GetRandom(kAdvisorPoolProvinceCaller) & 0x7FFFFFFF) % total;
-    for (const auto& [province, entries] : candidates) {
+    return candidates;
+}
+
+CProvince* CAdvisorManagement::DrawCandidate(const SCandidates& candidates) {
+    if (candidates.entries.empty()) return nullptr;
+    int64_t pick = (GetRandom(kAdvisorPoolProvinceCaller) & 0x7FFFFFFF) % candidates.total;
+    for (const auto& [province, entries] : candidates.entries) {
         if (pick < entries) return province;
         pick -= entries;
     }
-    return candidates.back().first;
+    return candidates.entries.back().first;
+}
+
+CProvince* CAdvisorManagement::ChooseProvince(const CTechnologyGroup& group) const {
+    return DrawCandidate(GetCandidates(group));
 }
 
 void CAdvisorManagement::AnnounceNewAdvisor(const CAdvisor& advisor) const {

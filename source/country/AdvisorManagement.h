@@ -14,6 +14,7 @@
 // histories are reset.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "data/Persistent.h"
@@ -97,6 +98,14 @@ public:
     void ReadToken(CReader& reader, int32_t keyId) override;
 
 private:
+    // A group's provinces with their entries in the draw, and their sum.
+    struct SCandidates {
+        std::vector<std::pair<CProvince*, int32_t>> entries;
+        int64_t total = 0;
+    };
+    static SCandidates GetCandidates(const CTechnologyGroup& group);
+    // One draw (caller 3) over the entries; null without any.
+    static CProvince* DrawCandidate(const SCandidates& candidates);
     // The death check of one pool's advisors at the date.
     void RemoveDeadAdvisors(CAdvisorPool& pool);
 
