@@ -7,6 +7,7 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "history/DatedEntryImpl.h"
 #include "rules/Culture.h"
 #include "rules/Government.h"
 #include "rules/Idea.h"
@@ -25,39 +26,11 @@ std::string CountryName(const CCountryHistoryEntry& entry) {
 
 // --- entries -------------------------------------------------------------------
 
+template class TDatedEntry<CCountryHistoryEntry>;
+
 CCountryHistoryEntry::~CCountryHistoryEntry() = default;
 
-void CCountryHistoryEntry::SetDate(const CKT7Date& date) {
-    if (!IsHistory())
-        for (const auto& child : m_children) child->SetDate(date);
-    m_date = date;
-}
-
 int32_t CCountryHistoryEntry::GetType() const { return KW_COUNTRY; }
-
-void CCountryHistoryEntry::AddChild(std::unique_ptr<CCountryHistoryEntry> child) {
-    child->SetDate(m_date);
-    InsertChild(std::move(child));
-}
-
-void CCountryHistoryEntry::InsertChild(std::unique_ptr<CCountryHistoryEntry> child) {
-    for (const auto& existing : m_children)
-        if (existing == child) return;
-    // An undated change in a history stands before every dated block.
-    if (IsHistory() && child->m_children.empty()) child->SetDate(CKT7Date());
-    auto position = m_children.end();
-    while (position != m_children.begin() && (*(position - 1))->GetDate() > child->GetDate()) --position;
-    m_children.insert(position, std::move(child));
-}
-
-void CCountryHistoryEntry::Clear() {
-    m_children.clear();
-    m_date = CKT7Date();
-}
-
-void CCountryHistoryEntry::WriteMembers(CWriter& writer) const {
-    for (const auto& child : m_children) child->Write(writer);
-}
 
 void CCountryHistoryEntry::ReadToken(CReader& reader, int32_t keyId) {
     if (ReadChange(reader, keyId)) return;
@@ -141,33 +114,9 @@ bool CCountryHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
 
 // --- the history -----------------------------------------------------------------
 
-CCountryHistoryEntry* CCountryHistory::GetLastDatedEntry() const {
-    for (auto it = GetChildren().rbegin(); it != GetChildren().rend(); ++it)
-        if (!dynamic_cast<const CCountryChange*>(it->get())) return it->get();
-    return nullptr;
-}
-
-void CCountryHistory::WriteMembers(CWriter& writer) const {
-    for (const auto& child : GetChildren()) {
-        if (dynamic_cast<const CCountryChange*>(child.get()))
-            child->Write(writer);
-        else if (!child->GetChildren().empty())
-            writer.WriteNamedObject(child->GetDate().ToString(), *child);
-    }
-}
-
 void CCountryHistory::ReadToken(CReader& reader, int32_t keyId) {
-    const std::string key = reader.GetKeyToken().GetString();
-    if (!IsDateKey(key)) {
+    if (!ReadDatedBlock(reader, std::make_unique<CCountryHistoryEntry>(GetCountry())))
         CCountryHistoryEntry::ReadToken(reader, keyId);
-        return;
-    }
-    CKT7Date date;
-    date.FromText(key);
-    auto block = std::make_unique<CCountryHistoryEntry>(GetCountry());
-    block->Read(reader);
-    SetDate(date);
-    AddChild(std::move(block));
 }
 
 // --- changes ---------------------------------------------------------------------

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "data/Persistent.h"
+#include "history/DatedEntry.h"
 #include "rules/KT7Date.h"
 
 class CCountry;
@@ -33,33 +33,15 @@ class CTechnologyTable;
 class CWriter;
 
 // A dated block of a country's history, and the base of every change.
-class CCountryHistoryEntry : public CPersistent {
+class CCountryHistoryEntry : public TDatedEntry<CCountryHistoryEntry> {
 public:
     explicit CCountryHistoryEntry(CCountry* country) : m_country(country) {}
     ~CCountryHistoryEntry() override;
-    CCountryHistoryEntry(const CCountryHistoryEntry&) = delete;
-    CCountryHistoryEntry& operator=(const CCountryHistoryEntry&) = delete;
 
     CCountry* GetCountry() const { return m_country; }
-    const CKT7Date& GetDate() const { return m_date; }
-    // A block passes its date on to its changes; a history keeps its own.
-    void SetDate(const CKT7Date& date);
     // The keyword of the entry kind (country) or of a change's key.
     virtual int32_t GetType() const;
-    virtual bool IsHistory() const { return false; }
 
-    // Dates the child with this entry's date, then files it.
-    void AddChild(std::unique_ptr<CCountryHistoryEntry> child);
-    // Files the child by date: after every child dated on or before it.
-    void InsertChild(std::unique_ptr<CCountryHistoryEntry> child);
-    const std::vector<std::unique_ptr<CCountryHistoryEntry>>& GetChildren() const { return m_children; }
-    // The last child, or null.
-    CCountryHistoryEntry* GetLastChild() const { return m_children.empty() ? nullptr : m_children.back().get(); }
-    // Deletes the children and resets the date to 1.1.1.
-    void Clear();
-
-    // Each child's Write.
-    void WriteMembers(CWriter& writer) const override;
     // The change reader: a change key makes a change for this entry.
     void ReadToken(CReader& reader, int32_t keyId) override;
 
@@ -69,8 +51,6 @@ protected:
 
 private:
     CCountry* m_country;
-    CKT7Date m_date;
-    std::vector<std::unique_ptr<CCountryHistoryEntry>> m_children;
 };
 
 // The history of one country.
@@ -79,14 +59,9 @@ public:
     explicit CCountryHistory(CCountry* country) : CCountryHistoryEntry(country) {}
 
     bool IsHistory() const override { return true; }
-    // The last dated block, or null (undated changes are no blocks).
-    CCountryHistoryEntry* GetLastDatedEntry() const;
 
-    // Changes as their key = value lines, dated blocks as their date and
-    // block; a dated block without changes writes nothing.
-    void WriteMembers(CWriter& writer) const override;
-    // A key that begins with a whole number other than 0 opens a dated
-    // block; any other key is an undated change.
+    void WriteMembers(CWriter& writer) const override { WriteHistoryMembers(writer); }
+    // A date key opens a dated block; any other key is an undated change.
     void ReadToken(CReader& reader, int32_t keyId) override;
 };
 
@@ -94,6 +69,7 @@ public:
 class CCountryChange : public CCountryHistoryEntry {
 public:
     using CCountryHistoryEntry::CCountryHistoryEntry;
+    bool IsChange() const override { return true; }
     void Write(CWriter& writer) const override { WriteLine(writer); }
     virtual void WriteLine(CWriter& writer) const = 0;
 };

@@ -13,6 +13,7 @@
 #include "data/Reader.h"
 #include "data/Token.h"
 #include "data/Writer.h"
+#include "history/DatedEntryImpl.h"
 #include "map/Province.h"
 #include "rules/Building.h"
 #include "rules/Culture.h"
@@ -73,39 +74,11 @@ void LogBadTag(const char* what, const std::string& text, const std::string& pro
 
 // --- entries -------------------------------------------------------------------
 
+template class TDatedEntry<CProvinceHistoryEntry>;
+
 CProvinceHistoryEntry::~CProvinceHistoryEntry() = default;
 
-void CProvinceHistoryEntry::SetDate(const CKT7Date& date) {
-    if (!IsHistory())
-        for (const auto& child : m_children) child->SetDate(date);
-    m_date = date;
-}
-
 int32_t CProvinceHistoryEntry::GetType() const { return KW_PROVINCE; }
-
-void CProvinceHistoryEntry::AddChild(std::unique_ptr<CProvinceHistoryEntry> child) {
-    child->SetDate(m_date);
-    InsertChild(std::move(child));
-}
-
-void CProvinceHistoryEntry::InsertChild(std::unique_ptr<CProvinceHistoryEntry> child) {
-    // An undated change in a history stands before every dated block.
-    if (IsHistory() && child->m_children.empty()) child->SetDate(CKT7Date());
-    // Walked from the end: a history read in date order costs one comparison
-    // per entry, and equal dates keep their order.
-    auto position = m_children.end();
-    while (position != m_children.begin() && (*(position - 1))->GetDate() > child->GetDate()) --position;
-    m_children.insert(position, std::move(child));
-}
-
-void CProvinceHistoryEntry::Clear() {
-    m_children.clear();
-    m_date = CKT7Date();
-}
-
-void CProvinceHistoryEntry::WriteMembers(CWriter& writer) const {
-    for (const auto& child : m_children) child->Write(writer);
-}
 
 std::string CProvinceHistoryEntry::ProvinceName() const { return m_province ? m_province->GetName() : std::string(); }
 
@@ -221,27 +194,9 @@ bool CProvinceHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
 
 // --- the history -----------------------------------------------------------------
 
-void CProvinceHistory::WriteMembers(CWriter& writer) const {
-    for (const auto& child : GetChildren()) {
-        if (child->IsChange())
-            child->Write(writer);
-        else if (!child->IsEmpty())
-            writer.WriteNamedObject(child->GetDate().ToString(), *child);
-    }
-}
-
 void CProvinceHistory::ReadToken(CReader& reader, int32_t keyId) {
-    const std::string key = reader.GetKeyToken().GetString();
-    if (!IsDateKey(key)) {
+    if (!ReadDatedBlock(reader, std::make_unique<CProvinceHistoryEntry>(GetProvince())))
         CProvinceHistoryEntry::ReadToken(reader, keyId);
-        return;
-    }
-    CKT7Date date;
-    date.FromText(key);
-    auto block = std::make_unique<CProvinceHistoryEntry>(GetProvince());
-    block->Read(reader);
-    SetDate(date);
-    AddChild(std::move(block));
 }
 
 // --- changes ---------------------------------------------------------------------

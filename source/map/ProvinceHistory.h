@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/FixedPoint.h"
-#include "data/Persistent.h"
+#include "history/DatedEntry.h"
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
 
@@ -35,34 +35,15 @@ class CTradeGoods;
 class CWriter;
 
 // A dated block of a province's history, and the base of every change.
-class CProvinceHistoryEntry : public CPersistent {
+class CProvinceHistoryEntry : public TDatedEntry<CProvinceHistoryEntry> {
 public:
     explicit CProvinceHistoryEntry(CProvince* province) : m_province(province) {}
     ~CProvinceHistoryEntry() override;
-    CProvinceHistoryEntry(const CProvinceHistoryEntry&) = delete;
-    CProvinceHistoryEntry& operator=(const CProvinceHistoryEntry&) = delete;
 
     CProvince* GetProvince() const { return m_province; }
-    const CKT7Date& GetDate() const { return m_date; }
-    // A block passes its date on to its changes; a history keeps its own.
-    void SetDate(const CKT7Date& date);
     // The keyword of the entry kind (province) or of a change's key.
     virtual int32_t GetType() const;
-    virtual bool IsHistory() const { return false; }
-    virtual bool IsChange() const { return false; }
 
-    // Dates the child with this entry's date, then files it.
-    void AddChild(std::unique_ptr<CProvinceHistoryEntry> child);
-    // Files the child by date, after every child dated on or before it; a
-    // change filed directly in a history is dated 1.1.1 first.
-    void InsertChild(std::unique_ptr<CProvinceHistoryEntry> child);
-    const std::vector<std::unique_ptr<CProvinceHistoryEntry>>& GetChildren() const { return m_children; }
-    bool IsEmpty() const { return m_children.empty(); }
-    // Deletes the children and resets the date to 1.1.1.
-    void Clear();
-
-    // Each child's Write.
-    void WriteMembers(CWriter& writer) const override;
     // The change reader; a key no change has is logged and its value passed
     // over whole.
     void ReadToken(CReader& reader, int32_t keyId) override;
@@ -75,8 +56,6 @@ protected:
 
 private:
     CProvince* m_province;
-    CKT7Date m_date;
-    std::vector<std::unique_ptr<CProvinceHistoryEntry>> m_children;
 };
 
 // The history of one province.
@@ -86,11 +65,8 @@ public:
 
     bool IsHistory() const override { return true; }
 
-    // Changes as their key = value lines, dated blocks as their date and
-    // block; a dated block without changes writes nothing.
-    void WriteMembers(CWriter& writer) const override;
-    // A key that begins with a whole number other than 0 opens a dated
-    // block; any other key is an undated change.
+    void WriteMembers(CWriter& writer) const override { WriteHistoryMembers(writer); }
+    // A date key opens a dated block; any other key is an undated change.
     void ReadToken(CReader& reader, int32_t keyId) override;
 };
 
