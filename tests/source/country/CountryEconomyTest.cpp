@@ -20,6 +20,7 @@
 #include "map/ProvinceHistory.h"
 #include "map/WorldMarket.h"
 #include "rules/Defines.h"
+#include "rules/TimedModifier.h"
 #include "rules/TriggeredModifiers.h"
 #include "source/map/ProvinceWorld.h"
 
@@ -31,7 +32,9 @@ protected:
         CProvinceWorld::SetUp();
         CLogCapture capture;
         Read("peace = { diplomats = 0.4 }\r\nwar = { }\r\nprestige = { prestige = 1 }\r\n"
-             "land_maintenance = { land_morale = 0.1 }\r\nnaval_maintenance = { }\r\n",
+             "land_maintenance = { land_morale = 0.1 }\r\nnaval_maintenance = { }\r\n"
+             "positive_stability = { merchants = 1 }\r\nnegative_stability = { colonists = 1 }\r\n"
+             "royal_feast = { spies = 1 }\r\n",
              LoadStaticModifiers);
         Read("TRIGMOD = { log = yes }\r\nTRIGMODLOST = { log = yes }\r\nCOREGAIN = { log = yes }\r\n"
              "CORELOSS = { log = yes }\r\n",
@@ -163,6 +166,45 @@ TEST_F(CountryEconomyTest, MinimumDiplomatsFillsToOne) {
     ASSERT_NE(peace, names.end());
     ASSERT_NE(minimum, names.end());
     EXPECT_LT(peace, minimum);
+}
+
+struct SStabilityModifierCase {
+    const char* name;
+    int32_t stability, merchants, colonists;
+};
+
+class CountryStabilityModifierTest : public CountryEconomyTest,
+                                     public ::testing::WithParamInterface<SStabilityModifierCase> {};
+
+// Above 0 "positive_stability" scaled by stability, below 0
+// "negative_stability" scaled by the negative stability, at 0 neither.
+TEST_P(CountryStabilityModifierTest, BySign) {
+    CCountry& c = Country("VEL");
+    c.ChangeStability(CFixedPoint(GetParam().stability));
+    c.RebuildModifiers();
+    EXPECT_EQ(c.GetTotalModifier().GetValue(MODIFIER_MERCHANTS), CFixedPoint(GetParam().merchants));
+    EXPECT_EQ(c.GetTotalModifier().GetValue(MODIFIER_COLONISTS), CFixedPoint(GetParam().colonists));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signs, CountryStabilityModifierTest,
+                         ::testing::Values(SStabilityModifierCase{"Negative", -2000, 0, -2000},
+                                           SStabilityModifierCase{"Zero", 0, 0, 0},
+                                           SStabilityModifierCase{"Positive", 3000, 3000, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A timed modifier for ever stays; one of 0 days goes at the first rebuild
+// after its day; an unknown name stays as an entry that adds nothing.
+TEST_F(CountryEconomyTest, TimedModifiersExpireAfterTheirDay) {
+    CCountry& c = Country("VEL");
+    c.AddTimedModifier("royal_feast", 0);
+    c.AddTimedModifier("royal_feast", -1);
+    c.AddTimedModifier("no_such_feast", 0);
+    EXPECT_EQ(c.GetTotalModifier().GetValue(MODIFIER_SPIES), CFixedPoint(2000));
+    m_view.date.AddDays(1);
+    c.RebuildModifiers();
+    EXPECT_EQ(c.GetTotalModifier().GetValue(MODIFIER_SPIES), CFixedPoint(1000));
+    EXPECT_EQ(c.GetTimedModifiers().size(), 1u);
+    EXPECT_EQ(c.GetTimedModifiers()[0]->GetDate().GetYear(), 1);
 }
 
 // stability_cost of the total comes from the owned provinces only.
@@ -489,6 +531,56 @@ TEST_F(CountryEconomyTest, MarketMonthWithItsPrices) {
     EXPECT_EQ(salt.GetSupplyFactor(), CFixedPoint(10));
     EXPECT_EQ(salt.GetPrice(), CFixedPoint(67));
     EXPECT_EQ(salt.GetProduced(), CFixedPoint(1000));
+}
+
+// --- relations in the monthly pass -----------------------------------------------------------
+
+struct STrustCase {
+    const char* name;
+    const char* date;
+    bool atWar;
+    int32_t trust, distrust;  // from 2 and 3
+};
+
+class CountryTrustTest : public CountryEconomyTest, public ::testing::WithParamInterface<STrustCase> {};
+
+// Only in January: at war trust falls; otherwise, in even years and 30
+// years after the last war, distrust falls and trust towards a bordering
+// country rises (below 5).
+TEST_P(CountryTrustTest, ChangeInJanuaryOnly) {
+    m_view.date = CKT7Date(GetParam().date);
+    Own("VEL", {2});
+    Own("ORM", {3});
+    if (GetParam().atWar) SetAtWar(Tag("VEL"), Tag("ORM"), true);
+    CCountry& c = Country("VEL");
+    CDiplomacyStatus& status = *c.GetDiplomacyStatus(Tag("ORM").GetIndex());
+    status.AddTrust(2);
+    status.AddDistrust(3);
+    c.UpdateProvinceTotals();
+    c.UpdateMonthly();
+    EXPECT_EQ(status.GetTrust(), GetParam().trust);
+    EXPECT_EQ(status.GetDistrust(), GetParam().distrust);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CountryTrustTest,
+                         ::testing::Values(STrustCase{"EvenJanuary", "1450.1.1", false, 3, 2},
+                                           STrustCase{"OddJanuary", "1451.1.1", false, 2, 3},
+                                           STrustCase{"NotJanuary", "1450.2.1", false, 2, 3},
+                                           STrustCase{"AtWar", "1450.1.1", true, 1, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The giver pays its subsidies as expense 23 in its own pass, the receiver
+// books them as income 10, straight into the treasury, in its pass.
+TEST_F(CountryEconomyTest, SubsidiesPaidAndReceived) {
+    auto subsidies = std::make_unique<CSubsidies>();
+    subsidies->Init(Tag("VEL"), Tag("ORM"), CKT7Date("1450.1.1"));
+    subsidies->SetAmount(CFixedPoint(2500));
+    AddGameRelation(std::move(subsidies));
+    Country("VEL").UpdateMonthly();
+    Country("ORM").UpdateMonthly();
+    EXPECT_EQ(Country("VEL").GetLedger().GetLastMonthExpense()[EXPENSE_SUBSIDIES], CFixedPoint(2500));
+    EXPECT_EQ(Country("ORM").GetLedger().GetLastMonthIncome()[INCOME_SUBSIDIES], CFixedPoint(2500));
+    EXPECT_EQ(Country("ORM").GetTreasury(), CFixedPoint(2500));
 }
 
 // --- the debt orders ------------------------------------------------------------------------
