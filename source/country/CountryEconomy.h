@@ -103,6 +103,10 @@ struct SCountryEconomy {
     std::vector<std::string> historicalDecisions;
 };
 
+// A rating from the number of countries ahead: 6 below 5, 5 below 10, 4
+// below 20, 3 below 50, 2 below 70, else 1.
+int32_t GetRatingForCountriesAhead(int32_t ahead);
+
 // Whether a triggered modifier's condition holds for a country. Conditions
 // are evaluated with the scripting subsystem; until then the game answers
 // false for every one, and tests install a hook of their own (null restores

@@ -45,6 +45,12 @@ int32_t RatingAmongCountries(const CCountry& country, Figure figure) {
         if (!other || other == &country || other->GetProvinces().empty()) continue;
         if (figure(*other) > own) ++ahead;
     }
+    return GetRatingForCountriesAhead(ahead);
+}
+
+}  // namespace
+
+int32_t GetRatingForCountriesAhead(int32_t ahead) {
     if (ahead < 5) return 6;
     if (ahead < 10) return 5;
     if (ahead < 20) return 4;
@@ -52,8 +58,6 @@ int32_t RatingAmongCountries(const CCountry& country, Figure figure) {
     if (ahead < 70) return 2;
     return 1;
 }
-
-}  // namespace
 
 // --- military capacity ------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "country/CountryEconomy.h"
@@ -458,6 +459,30 @@ INSTANTIATE_TEST_SUITE_P(Limits, CountryForceLimitTest,
                                            SForceLimitCase{"NoProvinces", 0, 0, 1000},
                                            SForceLimitCase{"Negative", -3000, 0, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- ratings ----------------------------------------------------------------------------------
+
+// Countries with the same figure are not ahead; the bands end at 5, 10, 20,
+// 50 and 70 countries ahead.
+TEST(CountryRatingBandsTest, ByCountriesAhead) {
+    const std::vector<std::pair<int32_t, int32_t>> cases = {{0, 6}, {4, 6}, {5, 5}, {9, 5}, {10, 4}, {19, 4},
+                                                            {20, 3}, {49, 3}, {50, 2}, {69, 2}, {70, 1}, {200, 1}};
+    for (const auto& [ahead, rating] : cases) EXPECT_EQ(GetRatingForCountriesAhead(ahead), rating) << ahead;
+}
+
+// The military figure: the manpower of the owned and controlled provinces
+// times the technology group's modifier, as a whole number.
+TEST_F(CountryEconomyTest, MilitaryStrengthIsAWholeNumber) {
+    Own("VEL", {2});
+    Own("ORM", {3, 4});
+    for (int32_t id : {2, 3, 4}) P(id).SetManpower(CFixedPoint(3000), false);
+    P(4).SetManpower(CFixedPoint(2500), false);
+    P(4).SetController(Tag("VEL"), CKT7Date(), false);  // occupied: counts for neither
+    Country("VEL").SetTechnologyGroup(GetTechnologyDatabase().FindGroup("western"), false);
+    Country("ORM").SetTechnologyGroup(GetTechnologyDatabase().FindGroup("eastern"), false);
+    EXPECT_EQ(Country("VEL").GetMilitaryStrength(), 3);   // 3.000 x 1.0
+    EXPECT_EQ(Country("ORM").GetMilitaryStrength(), 1);   // 3.000 x 0.5 = 1.500
+}
 
 // --- triggered modifiers -----------------------------------------------------------------------
 
