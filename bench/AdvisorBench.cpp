@@ -14,15 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "core/Blob.h"
-#include "core/MemoryFile.h"
+#include "BenchWorld.h"
 #include "country/AdvisorManagement.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryProvinces.h"
 #include "data/Random.h"
 #include "data/Reader.h"
-#include "data/TextLexer.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/WorldBuilder.h"
@@ -38,7 +36,6 @@
 #include "rules/StaticModifiers.h"
 #include "rules/Technology.h"
 #include "rules/TradeGoods.h"
-#include "worldgen/WorldGen.h"
 
 namespace fs = std::filesystem;
 
@@ -55,15 +52,6 @@ private:
     CKT7Date m_date{"1450.1.1"};
 };
 
-template <class Load>
-void ReadAdvisorBenchText(const std::string& text, Load&& load) {
-    CBlob blob;
-    blob.Append(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(&blob, false, CFile::KIND_TEXT)),
-                   "advisorbench");
-    load(reader);
-}
-
 // Every fixed static modifier empty; the rebuilds only need them to exist.
 std::string AdvisorBenchStaticModifiers() {
     std::string text = "base_values = { }\n";
@@ -72,50 +60,36 @@ std::string AdvisorBenchStaticModifiers() {
     return text;
 }
 
-// Tags of our own (Q and two letters) after the special ones, each with
-// names for its advisors.
-std::string AdvisorBenchCountries() {
-    const std::string body = " = { color = { 40 90 160 } graphical_culture = latingfx "
-                             "monarch_names = { \"Aldric #2\" = 10 \"Berin #1\" = 5 \"Ysolde #1\" = -5 } "
-                             "leader_names = { Vask Orrel Tamm Ilse Corvo Denn } }\n";
-    std::string text = "REB" + body + "NAT" + body + "PIR" + body;
-    for (int32_t i = 0; i < kAdvisorBenchCountries; ++i)
-        text += std::string{'Q', static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)} + body;
-    return text;
-}
-
 // The rules, the countries and the full-size world, once.
 bool LoadAdvisorBenchWorld() {
     static int32_t state = 0;
     if (state) return state > 0;
     state = -1;
-    const fs::path root = fs::temp_directory_path() / "kt7provincebench";
-    if (!fs::exists(root / "map" / "default.map")) {
-        SWorldOptions options;
-        SWorldFiles world;
-        std::string error;
-        if (!GetWorldPreset("full", options) || !GenerateWorld(options, world, error) ||
-            WriteWorldFiles(world, root.string(), error) < 0)
-            return false;
-    }
+    const fs::path root = GetFullBenchWorldFolder();
+    if (root.empty()) return false;
     InitModifierDefinitions();
-    ReadAdvisorBenchText("tables = { land_tech = { technology = { id = 0 average_year = 1400 } } }\n"
-                         "groups = { riverland = { } uplands = { } steppe = { } }\n",
-                         [](CReader& r) { GetTechnologyDatabase().Read(r); });
-    ReadAdvisorBenchText(AdvisorBenchStaticModifiers(), LoadStaticModifiers);
-    ReadAdvisorBenchText("solarite = { aurelic = { } }\n", [](CReader& r) { GetReligionDatabase().Load(r); });
-    ReadAdvisorBenchText("unknown = { }\nbarley = { base_price = 2 }\n",
-                         [](CReader& r) { GetTradeGoodsDatabase().Load(r); });
-    ReadAdvisorBenchText("coin_warden = { global_tax_modifier = 0.1 chance = { factor = 2 } }\n"
-                         "war_scholar = { land_morale = 0.5 chance = { factor = 1 } }\n"
-                         "star_reader = { stability_cost_modifier = -0.1 chance = { factor = 1 } }\n"
-                         "grand_envoy = { badboy = -0.25 }\n",
-                         [](CReader& r) { LoadAdvisorTypeDatabase(GetAdvisorTypeDatabase(), r); });
-    ReadAdvisorBenchText("latingfx\n", [](CReader& r) { GetGraphicalCultureDatabase().Load(r); });
-    ReadAdvisorBenchText(AdvisorBenchCountries(), [](CReader& r) { GetCountryDatabase()->Load(r); });
+    ReadBenchText(
+        "tables = { land_tech = { technology = { id = 0 average_year = 1400 } } }\n"
+        "groups = { riverland = { } uplands = { } steppe = { } }\n",
+        [](CReader& r) { GetTechnologyDatabase().Read(r); });
+    ReadBenchText(AdvisorBenchStaticModifiers(), LoadStaticModifiers);
+    ReadBenchText("solarite = { aurelic = { } }\n", [](CReader& r) { GetReligionDatabase().Load(r); });
+    ReadBenchText("unknown = { }\nbarley = { base_price = 2 }\n", [](CReader& r) { GetTradeGoodsDatabase().Load(r); });
+    ReadBenchText(
+        "coin_warden = { global_tax_modifier = 0.1 chance = { factor = 2 } }\n"
+        "war_scholar = { land_morale = 0.5 chance = { factor = 1 } }\n"
+        "star_reader = { stability_cost_modifier = -0.1 chance = { factor = 1 } }\n"
+        "grand_envoy = { badboy = -0.25 }\n",
+        [](CReader& r) { LoadAdvisorTypeDatabase(GetAdvisorTypeDatabase(), r); });
+    ReadBenchText("latingfx\n", [](CReader& r) { GetGraphicalCultureDatabase().Load(r); });
+    const std::string countryBlock =
+        "{ color = { 40 90 160 } graphical_culture = latingfx "
+        "monarch_names = { \"Aldric #2\" = 10 \"Berin #1\" = 5 \"Ysolde #1\" = -5 } "
+        "leader_names = { Vask Orrel Tamm Ilse Corvo Denn } }";
+    ReadBenchText(BenchCountryList(kAdvisorBenchCountries, countryBlock),
+                  [](CReader& r) { GetCountryDatabase()->Load(r); });
     SetCountryTagFinder([](std::string_view text) { return GetCountryDatabase()->FindTag(text); });
-    ReadAdvisorBenchText("velmaric = { ostran = { } }\n",
-                         [](CReader& r) { LoadCultureDatabase(GetCultureDatabase(), r); });
+    ReadBenchText("velmaric = { ostran = { } }\n", [](CReader& r) { LoadCultureDatabase(GetCultureDatabase(), r); });
     CMap* map = CreateMapFromFolder((root / "map").string());
     if (!map->IsBuilt()) return false;
     BuildHeadlessWorld(*map);

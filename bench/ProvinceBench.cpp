@@ -12,11 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "core/Blob.h"
-#include "core/MemoryFile.h"
+#include "BenchWorld.h"
 #include "country/CountryDatabase.h"
 #include "data/Reader.h"
-#include "data/TextLexer.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/WorldBuilder.h"
@@ -29,22 +27,12 @@
 #include "rules/Religion.h"
 #include "rules/StaticModifiers.h"
 #include "rules/TradeGoods.h"
-#include "worldgen/WorldGen.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int32_t kCountries = 250;
-
-template <class Load>
-void ReadText(const std::string& text, Load&& load) {
-    CBlob blob;
-    blob.Append(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(&blob, false, CFile::KIND_TEXT)),
-                   "bench");
-    load(reader);
-}
 
 std::string StaticModifiers() {
     std::string text = "base_values = { }\n";
@@ -54,42 +42,27 @@ std::string StaticModifiers() {
     return text;
 }
 
-// Three-letter tags of our own (Q and two letters), then the special ones.
-std::string Countries() {
-    const std::string body = " = { color = { 40 90 160 } graphical_culture = latingfx }\n";
-    std::string text = "REB" + body + "NAT" + body + "PIR" + body;
-    for (int32_t i = 0; i < kCountries; ++i)
-        text += std::string{'Q', static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)} + body;
-    return text;
-}
-
 // The rules, the countries and the full-size world, once.
 bool LoadWorld() {
     static int32_t state = 0;
     if (state) return state > 0;
     state = -1;
-    const fs::path root = fs::temp_directory_path() / "kt7provincebench";
-    if (!fs::exists(root / "map" / "default.map")) {
-        SWorldOptions options;
-        SWorldFiles world;
-        std::string error;
-        if (!GetWorldPreset("full", options) || !GenerateWorld(options, world, error) ||
-            WriteWorldFiles(world, root.string(), error) < 0)
-            return false;
-    }
+    const fs::path root = GetFullBenchWorldFolder();
+    if (root.empty()) return false;
     InitModifierDefinitions();
-    ReadText(StaticModifiers(), LoadStaticModifiers);
-    ReadText("solarite = { aurelic = { } vespine = { } }\nnightly = { umbral = { } }\n",
-             [](CReader& r) { GetReligionDatabase().Load(r); });
-    ReadText("temple = { local_tax_modifier = 0.25 }\nfort = { fort_level = 1 }\n",
-             [](CReader& r) { GetBuildingDatabase()->Load(r); });
-    ReadText("unknown = { }\nbarley = { base_price = 2 }\nsalt = { base_price = 3 }\nwool = { base_price = 4 }\n",
-             [](CReader& r) { GetTradeGoodsDatabase().Load(r); });
-    ReadText("latingfx\n", [](CReader& r) { GetGraphicalCultureDatabase().Load(r); });
-    ReadText(Countries(), [](CReader& r) { GetCountryDatabase()->Load(r); });
+    ReadBenchText(StaticModifiers(), LoadStaticModifiers);
+    ReadBenchText("solarite = { aurelic = { } vespine = { } }\nnightly = { umbral = { } }\n",
+                  [](CReader& r) { GetReligionDatabase().Load(r); });
+    ReadBenchText("temple = { local_tax_modifier = 0.25 }\nfort = { fort_level = 1 }\n",
+                  [](CReader& r) { GetBuildingDatabase()->Load(r); });
+    ReadBenchText("unknown = { }\nbarley = { base_price = 2 }\nsalt = { base_price = 3 }\nwool = { base_price = 4 }\n",
+                  [](CReader& r) { GetTradeGoodsDatabase().Load(r); });
+    ReadBenchText("latingfx\n", [](CReader& r) { GetGraphicalCultureDatabase().Load(r); });
+    ReadBenchText(BenchCountryList(kCountries, "{ color = { 40 90 160 } graphical_culture = latingfx }"),
+                  [](CReader& r) { GetCountryDatabase()->Load(r); });
     SetCountryTagFinder([](std::string_view text) { return GetCountryDatabase()->FindTag(text); });
-    ReadText("velmaric = { ostran = { } dravesh = { } }\nnorthern = { kelt = { } norr = { } }\n",
-             [](CReader& r) { LoadCultureDatabase(GetCultureDatabase(), r); });
+    ReadBenchText("velmaric = { ostran = { } dravesh = { } }\nnorthern = { kelt = { } norr = { } }\n",
+                  [](CReader& r) { LoadCultureDatabase(GetCultureDatabase(), r); });
     CMap* map = CreateMapFromFolder((root / "map").string());
     if (!map->IsBuilt()) return false;
     BuildHeadlessWorld(*map);
