@@ -59,6 +59,8 @@ void CDiplomacyStatus::Reset() {
     m_trust = m_distrust = 0;
     m_lastWar = CKT7Date();
     m_implicitCasusBelli = false;
+    m_tradeRefusal = false;
+    m_royalMarriage = false;
     m_lastSendDiplomat = CKT7Date();
     m_alliance = nullptr;
     m_dependency = nullptr;

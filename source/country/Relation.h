@@ -69,6 +69,12 @@ public:
         m_changed = true;
     }
     void SetLastWar(const CKT7Date& date) { m_lastWar = date; }
+    // The status's owner refuses trade with the other country (an embargo).
+    bool GetTradeRefusal() const { return m_tradeRefusal; }
+    void SetTradeRefusal(bool refusal) { m_tradeRefusal = refusal; }
+    // A royal marriage links the two countries.
+    bool HasRoyalMarriage() const { return m_royalMarriage; }
+    void SetRoyalMarriage(bool married) { m_royalMarriage = married; }
     bool IsChanged() const { return m_changed; }
     void SetChanged(bool changed) { m_changed = changed; }
 
@@ -92,6 +98,8 @@ private:
     int16_t m_distrust = 0;
     CKT7Date m_lastWar;
     bool m_implicitCasusBelli = false;
+    bool m_tradeRefusal = false;
+    bool m_royalMarriage = false;
     bool m_changed = false;
 };
 

@@ -119,6 +119,7 @@ CProvince::~CProvince() {
 }
 
 void CProvince::Reset() {
+    m_centerOfTrade = nullptr;
     m_looted = false;
     m_winter = 0;
     m_flags->Clear();

@@ -30,6 +30,7 @@
 #include "rules/KT7Date.h"
 
 class CBuilding;
+class CCenterOfTrade;
 class CCombat;
 class CConstruction;
 class CContinent;
@@ -341,6 +342,16 @@ public:
     // of it overseas for the owner, else plus the fort level.
     int32_t GetWorth() const;
 
+    // --- trade ---------------------------------------------------------------------------------
+    // The centre the province trades in (null: none yet; the null centre
+    // stands for "no centre" once the trade management has seen it).
+    CCenterOfTrade* GetCenterOfTrade() const { return m_centerOfTrade; }
+    void SetCenterOfTrade(CCenterOfTrade* center) { m_centerOfTrade = center; }
+    // How strongly the province draws trade: -1.000 without an owner; else
+    // the goods produced + 0.100, ten times the distance to its centre's
+    // location, and three times the owner's trade efficiency.
+    CFixedPoint GetTradeManagementPriority() const;
+
     // --- discovery ---------------------------------------------------------------------------
     bool IsDiscoveredBy(const CCountryTag& tag) const;
     bool IsDiscoveredBy(int32_t countryIndex) const;
@@ -424,6 +435,7 @@ private:
     std::vector<uint8_t> m_discoveredBy;
     bool m_fogOfWar = false;
     int32_t m_patrol = 0;
+    CCenterOfTrade* m_centerOfTrade = nullptr;
 };
 
 // The type the map allocates, one per province id.

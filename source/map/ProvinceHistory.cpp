@@ -171,6 +171,9 @@ bool CProvinceHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
         case KW_HRE:
             AddChild(std::make_unique<CEmpireStatusChange>(province, ReadYesFlag(reader)));
             return true;
+        case KW_COT:
+            AddChild(std::make_unique<CCoTChange>(province, ReadYesFlag(reader)));
+            return true;
         case KW_DISCOVERED_BY: {
             // A technology group's name wins over a country's letters.
             const std::string name = ReadStringValue(reader);
@@ -232,6 +235,10 @@ void CBuildingChange::WriteLine(CWriter& writer) const {
 int32_t CEmpireStatusChange::GetType() const { return KW_HRE; }
 
 void CEmpireStatusChange::WriteLine(CWriter& writer) const { writer.WriteKeyword(KW_HRE, m_member ? KW_YES : KW_NO); }
+
+int32_t CCoTChange::GetType() const { return KW_COT; }
+
+void CCoTChange::WriteLine(CWriter& writer) const { writer.WriteKeyword(KW_COT, m_gained ? KW_YES : KW_NO); }
 
 int32_t CDiscoverChange::GetType() const { return KW_DISCOVERED_BY; }
 

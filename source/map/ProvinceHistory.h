@@ -185,6 +185,18 @@ private:
     bool m_member;
 };
 
+// "cot=yes" or "cot=no": the province became, or stopped being, a centre of trade.
+class CCoTChange : public CProvinceChange {
+public:
+    CCoTChange(CProvince* province, bool gained) : CProvinceChange(province), m_gained(gained) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    bool IsGained() const { return m_gained; }
+
+private:
+    bool m_gained;
+};
+
 // "discovered_by": a technology group (a real one) or a country.
 class CDiscoverChange : public CProvinceChange {
 public:

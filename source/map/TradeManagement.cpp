@@ -1,3 +1,356 @@
 #include "map/TradeManagement.h"
 
-void UpdateTradeOfProvince(CProvince&) {}
+#include <algorithm>
+#include <string>
+
+#include "country/Country.h"
+#include "country/CountryAccess.h"
+#include "country/CountryDatabase.h"
+#include "country/MessageHandler.h"
+#include "country/Monarch.h"
+#include "country/Relation.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/Token.h"
+#include "data/Writer.h"
+#include "map/CenterOfTrade.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "map/ProvinceHistory.h"
+#include "map/ProvinceTemplate.h"
+#include "rules/Culture.h"
+#include "rules/Defines.h"
+#include "rules/GameView.h"
+#include "rules/Religion.h"
+#include "rules/RulesObjects.h"
+#include "system/Log.h"
+
+namespace {
+
+CTradeManagement* g_tradeManagement = nullptr;
+
+// The lowest score a centre can beat.
+constexpr int32_t kTradeLowestScore = -1000000000;
+
+// The province of an id inside the map's table; null otherwise.
+CProvince* TradeProvinceAt(int32_t id) {
+    const CMap* map = GetMap();
+    if (!map || id < 0 || id >= map->GetProvinceCount()) return nullptr;
+    return GetProvince(id);
+}
+
+int32_t TradeProvinceCount() {
+    const CMap* map = GetMap();
+    return map ? map->GetProvinceCount() : 0;
+}
+
+CFixedPoint TradeMapDistance(const CProvince& a, const CProvince& b) {
+    const CMap* map = GetMap();
+    return map ? map->GetDistance(a.GetId(), b.GetId()) : CFixedPoint(0);
+}
+
+CCountry* TradeCountryOf(const CCountryTag& tag) { return tag.IsValid() ? GetCountry(tag) : nullptr; }
+
+const CReligionGroup* TradeReligionGroupOf(const CReligion* religion) {
+    return religion ? religion->GetGroup() : nullptr;
+}
+
+// The colours file: color = { r g b } entries, in file order.
+class CCotColourList : public CPersistent {
+public:
+    explicit CCotColourList(std::vector<CColor>& colours) : m_colours(colours) {}
+
+    void ReadToken(CReader& reader, int32_t keyId) override {
+        if (keyId != KW_COLOR) {
+            reader.SkipBlock();
+            return;
+        }
+        CColor colour;
+        colour.Read(reader);
+        m_colours.push_back(colour);
+    }
+
+private:
+    std::vector<CColor>& m_colours;
+};
+
+// The player's country's parameters that open every trade message.
+void AppendTradeCountryParameters(MessageParameterList& parameters) {
+    const CCountry* player = GetCountryDatabase()->GetCountryByIndex(GetPlayerCountryIndex());
+    if (!player) return;
+    parameters.Append({"MONARCHNAME", player->GetMonarch() ? player->GetMonarch()->GetName() : std::string()});
+    parameters.Append({"COUNTRY", player->GetName()});
+    parameters.Append({"MONARCHTITLE", player->GetRulerTitle()});
+    parameters.Append({"ACTUALMONARCHTITLE", player->GetRulerTitle()});
+}
+
+// COTGAIN and COTREMOVE, unless the player has not discovered the province
+// while discovery counts.
+void PostCenterMessage(const char* type, CProvince& province) {
+    if (IsDiscoveryOn() && !province.IsDiscoveredBy(GetPlayerCountryIndex())) return;
+    MessageParameterList parameters;
+    AppendTradeCountryParameters(parameters);
+    parameters.Append({"PROV", province.GetName()});
+    parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_GOV")});
+    ShowMessage(CMessage(FindMessageType(type), parameters, province.GetOwnerTag(), &province, CCountryTag()));
+}
+
+}  // namespace
+
+// --- the province's side -------------------------------------------------------------
+
+CFixedPoint CProvince::GetTradeManagementPriority() const {
+    if (!HasOwner()) return CFixedPoint(-1000);
+    CFixedPoint priority = GetGoodsProduced() + CFixedPoint(100);
+    if (m_centerOfTrade && m_centerOfTrade->GetLocation()) {
+        const CFixedPoint distance = TradeMapDistance(*this, *m_centerOfTrade->GetLocation());
+        priority = priority + FixedMultiply(distance, CFixedPoint(10000));
+    }
+    if (const CCountry* owner = GetOwnerCountry())
+        priority = priority + FixedMultiply(owner->GetTradeEfficiency(), CFixedPoint(3000));
+    return priority;
+}
+
+// --- the management -------------------------------------------------------------------
+
+CTradeManagement::CTradeManagement() = default;
+
+CTradeManagement::~CTradeManagement() {
+    if (g_tradeManagement == this) g_tradeManagement = nullptr;
+    Clear();
+}
+
+void CTradeManagement::ReadColours(CReader& reader) {
+    CCotColourList list(m_colours);
+    list.Read(reader);
+}
+
+void CTradeManagement::LoadColours() {
+    LoadCommonRulesFile("cot_colors.txt", "trademanagement", 100, [this](CReader& reader) { ReadColours(reader); });
+}
+
+void CTradeManagement::AssignColours() {
+    const size_t n = std::min(m_centers.size(), m_colours.size());
+    for (size_t i = 0; i < n; ++i) m_centers[i]->SetColour(m_colours[i]);
+}
+
+CCenterOfTrade* CTradeManagement::FindCenterAt(const CProvince* province) const {
+    for (const auto& center : m_centers)
+        if (center->GetLocation() == province) return center.get();
+    return nullptr;
+}
+
+CCenterOfTrade* CTradeManagement::CreateCenterOfTrade(CProvince& province, bool recordHistory) {
+    m_centers.push_back(std::make_unique<CCenterOfTrade>(&province));
+    CCenterOfTrade* center = m_centers.back().get();
+    if (CCenterOfTrade* old = province.GetCenterOfTrade()) old->RemoveProvince(&province);
+    province.SetCenterOfTrade(center);
+    center->AddProvince(&province);
+    if (recordHistory) province.AddHistoryEntry(std::make_unique<CCoTChange>(&province, true), GetCurrentGameDate());
+    PostCenterMessage("COTGAIN", province);
+    return center;
+}
+
+void CTradeManagement::DestroyCenterOfTrade(CProvince& province, bool recordHistory) {
+    if (recordHistory) province.AddHistoryEntry(std::make_unique<CCoTChange>(&province, false), GetCurrentGameDate());
+    const auto found = std::find_if(m_centers.begin(), m_centers.end(),
+                                    [&province](const auto& center) { return center->GetLocation() == &province; });
+    if (found == m_centers.end()) return;
+    std::unique_ptr<CCenterOfTrade> removed = std::move(*found);
+    m_centers.erase(found);
+    province.SetCenterOfTrade(GetNullCenter());
+    // A copy: re-assigning never touches the removed centre's list, but the
+    // walk must not depend on that.
+    const std::vector<CProvince*> members = removed->GetProvinces();
+    for (CProvince* member : members) {
+        member->SetCenterOfTrade(GetNullCenter());
+        AssignProvinceToCenter(*member);
+    }
+    PostCenterMessage("COTREMOVE", province);
+}
+
+CFixedPoint CTradeManagement::ScoreCenterFor(const CCenterOfTrade& center, const CProvince& province) {
+    const CProvince& location = *center.GetLocation();
+    const CCountry* owner = province.GetOwnerCountry();
+    const CCountry* holder = location.GetOwnerCountry();
+    int64_t score = location.GetTradeManagementPriority().GetRaw();
+    const bool unknown = IsDiscoveryOn() && owner && !location.IsDiscoveredBy(owner->GetTag());
+    if (unknown) {
+        if (!(holder && province.IsDiscoveredBy(holder->GetTag())))
+            score -= location.GetContinent() == province.GetContinent() ? 999900 : 9999901;
+    } else {
+        const CDiplomacyStatus* status = owner && holder ? owner->GetDiplomacyStatus(holder->GetTag().GetIndex()) : nullptr;
+        if (holder && holder == owner) score += 25000;
+        if (!(owner && holder && IsAtWarWith(owner->GetTag(), holder->GetTag()))) score += 5000;
+        if (!(status && status->HasImplicitCasusBelli())) score += 2000;
+        if (status && status->HasDependency()) score += 5000;
+        if (status && status->HasRoyalMarriage()) score += 2000;
+        if (status && status->GetTradeRefusal()) score -= 50000;
+        if (holder) {
+            if (holder->HasAcceptedCulture(province.GetCulture())) score += 10000;
+            if (TradeReligionGroupOf(holder->GetReligion()) != TradeReligionGroupOf(province.GetReligion())) score -= 10000;
+            if (holder->GetReligion() && holder->GetReligion() == province.GetReligion()) score += 5000;
+        }
+        const CProvinceTemplate* at = location.GetTemplate();
+        const CProvinceTemplate* from = province.GetTemplate();
+        const bool atCoast = at && at->IsCoastal();
+        if (atCoast == (from && from->IsCoastal())) score += 5000;
+        if (atCoast) score += 10000;
+    }
+    const int64_t distance = TradeMapDistance(province, location).GetRaw();
+    if (distance > 1000) score = score * 1000 / distance;
+    return CFixedPoint(static_cast<int32_t>(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX)));
+}
+
+void CTradeManagement::AssignProvinceToCenter(CProvince& province) {
+    CCenterOfTrade* current = province.GetCenterOfTrade();
+    if (!province.HasOwner()) {
+        if (current) {
+            current->RemoveProvince(&province);
+            province.SetCenterOfTrade(GetNullCenter());
+        }
+        return;
+    }
+    if (current && current->GetLocation() == &province) return;
+    CCenterOfTrade* best = nullptr;
+    CFixedPoint bestScore(kTradeLowestScore);
+    for (const auto& center : m_centers) {
+        const CFixedPoint score = ScoreCenterFor(*center, province);
+        if (score > bestScore) {
+            bestScore = score;
+            best = center.get();
+        }
+    }
+    if (current) current->RemoveProvince(&province);
+    if (!best) {
+        // No centre at all: the province trades nowhere.
+        province.SetCenterOfTrade(nullptr);
+        return;
+    }
+    province.SetCenterOfTrade(best);
+    best->AddProvince(&province);
+}
+
+void CTradeManagement::AssignAllProvinces() {
+    const int32_t count = TradeProvinceCount();
+    for (int32_t id = 1; id < count; ++id)
+        if (CProvince* province = TradeProvinceAt(id)) AssignProvinceToCenter(*province);
+}
+
+int32_t CTradeManagement::GetWantedCenterCount() const {
+    int32_t owned = 0;
+    const int32_t count = TradeProvinceCount();
+    for (int32_t id = 0; id < count; ++id)
+        if (const CProvince* province = TradeProvinceAt(id); province && province->HasOwner()) ++owned;
+    // The defines keep the divisor at 1.000 or more.
+    const int32_t perCenter = std::max(GetDefines()->GetEconomyValue(CDefines::kProvincesPerCenterOfTrade).GetRaw() / 1000, 1);
+    return owned / perCenter;
+}
+
+void CTradeManagement::BuildCandidates() {
+    m_candidates.clear();
+    const int32_t count = TradeProvinceCount();
+    for (int32_t id = 0; id < count; ++id) {
+        CProvince* province = TradeProvinceAt(id);
+        if (!province || !province->HasOwner() || province->IsColony() || !province->HasCore(province->GetOwnerTag()))
+            continue;
+        if (std::find(m_stagnated.begin(), m_stagnated.end(), province) != m_stagnated.end()) continue;
+        const CCenterOfTrade* center = province->GetCenterOfTrade();
+        const CProvince* location = center ? center->GetLocation() : nullptr;
+        if (location == province) continue;
+        int64_t score = province->GetTradeManagementPriority().GetRaw();
+        if (location) {
+            if (location->GetTemplate() && location->GetTemplate()->IsNeighbor(province->GetId())) {
+                score = score * 1000 / 10000;
+                if (location->GetOwnerTag() == province->GetOwnerTag()) score = score * 1000 / 10000;
+            }
+        }
+        const CFixedPoint value(static_cast<int32_t>(score));
+        // Before the first score that is not less: equal scores keep the
+        // province met first at the back, where the best is taken.
+        const auto at = std::find_if(m_candidates.begin(), m_candidates.end(),
+                                     [value](const auto& candidate) { return !(candidate.second < value); });
+        m_candidates.insert(at, {province, value});
+    }
+}
+
+void CTradeManagement::CreateFromBestCandidate() {
+    if (m_candidates.empty()) return;
+    CProvince* province = m_candidates.back().first;
+    m_candidates.pop_back();
+    CCenterOfTrade* center = CreateCenterOfTrade(*province, true);
+    if (CCoTMerchant* record = center->GetMerchantRecord(province->GetOwnerTag().GetIndex())) record->SetMerchantCount(1);
+}
+
+void CTradeManagement::Clear() {
+    for (const auto& center : m_centers)
+        for (CProvince* province : center->GetProvinces())
+            if (province->GetCenterOfTrade() == center.get()) province->SetCenterOfTrade(nullptr);
+    m_centers.clear();
+    m_candidates.clear();
+    m_stagnated.clear();
+}
+
+void CTradeManagement::WriteMembers(CWriter& writer) const {
+    for (const auto& center : m_centers) writer.WriteObject(KW_COT, *center);
+    for (const CProvince* province : m_stagnated) writer.WriteInt(KW_STAGNATED, province->GetId());
+}
+
+void CTradeManagement::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_COT: ReadCenter(reader); return;
+        case KW_STAGNATED: ReadStagnated(reader); return;
+        default: reader.SkipBlock(); return;
+    }
+}
+
+void CTradeManagement::ReadCenter(CReader& reader) {
+    if (!reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
+        LogLine(LOG_ERROR, "trademanagement", 300) << "centre of trade without a block in file " << reader.GetName()
+                                                   << "; passed over.\n";
+        return;
+    }
+    auto center = std::make_unique<CCenterOfTrade>();
+    reader.ReadObject(*center);
+    const int32_t id = center->GetReadLocationId();
+    CProvince* location = id != 0 ? TradeProvinceAt(id) : nullptr;
+    const char* refusal = nullptr;
+    if (!location)
+        refusal = "names no province";
+    else if (FindCenterAt(location))
+        refusal = "is already a centre of trade";
+    if (refusal) {
+        LogLine(LOG_ERROR, "trademanagement", 310) << "centre of trade at location " << id << " " << refusal
+                                                   << " in file " << reader.GetName() << "; refused.\n";
+        return;
+    }
+    center->SetLocation(location);
+    // The location trades in its own centre, as when the centre is made.
+    if (CCenterOfTrade* old = location->GetCenterOfTrade()) old->RemoveProvince(location);
+    location->SetCenterOfTrade(center.get());
+    center->AddProvince(location);
+    m_centers.push_back(std::move(center));
+}
+
+void CTradeManagement::ReadStagnated(CReader& reader) {
+    int32_t id = 0;
+    if (!reader.ReadInt(id)) return;
+    CProvince* province = TradeProvinceAt(id);
+    if (!province) {
+        LogLine(LOG_ERROR, "trademanagement", 320) << "stagnated centre of trade at location " << id
+                                                   << " names no province in file " << reader.GetName()
+                                                   << "; refused.\n";
+        return;
+    }
+    m_stagnated.push_back(province);
+}
+
+void CTradeManagement::OnReadDone() { AssignColours(); }
+
+void SetTradeManagement(CTradeManagement* management) { g_tradeManagement = management; }
+
+CTradeManagement* GetTradeManagement() { return g_tradeManagement; }
+
+void UpdateTradeOfProvince(CProvince& province) {
+    if (g_tradeManagement) g_tradeManagement->AssignProvinceToCenter(province);
+}

@@ -1,7 +1,99 @@
 #pragma once
-// What the trade management is told of a province: its owner changed, so it
-// may trade elsewhere. The centres of trade and their members come with the
-// trade management, which takes over this call; until then it changes nothing.
-class CProvince;
+// The register of centres of trade. It owns every centre, decides in which
+// centre each province trades, creates a centre where trade is thin (at most
+// one a month, from the best candidate) and removes one that stagnates, and
+// colours the centres from "cot_colors.txt".
+//
+// Save block (the game's "trade" key), in this order:
+//
+//   cot = { location = 12 ... }     each centre in list order
+//   stagnated = 31                  each recently stagnated location, oldest first
+//
+// A centre whose location is 0, names no province or is already another
+// centre's is refused with a log line, and so is a stagnated id naming no
+// province. The colours and the candidates are not saved.
+//
+// The game will hold one; until then its owner (a test, a tool) installs it
+// with SetTradeManagement so a province that changes owner is re-assigned.
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include "core/FixedPoint.h"
+#include "data/Persistent.h"
+#include "graphics/Color.h"
+
+class CCenterOfTrade;
+class CProvince;
+class CReader;
+class CWriter;
+
+class CTradeManagement : public CPersistent {
+public:
+    // Economy values the management reads.
+    static constexpr size_t kStagnationValueLimitValue = 31;
+    // Stagnated locations kept out of the candidates.
+    static constexpr size_t kStagnatedKept = 5;
+
+    CTradeManagement();
+    ~CTradeManagement() override;
+    CTradeManagement(const CTradeManagement&) = delete;
+    CTradeManagement& operator=(const CTradeManagement&) = delete;
+
+    // --- colours ---
+    // Reads color = { r g b } entries into the colours; other entries are
+    // passed over.
+    void ReadColours(CReader& reader);
+    // "cot_colors.txt" of the common folder.
+    void LoadColours();
+    const std::vector<CColor>& GetColours() const { return m_colours; }
+    // The n-th centre takes the n-th colour; centres beyond keep theirs.
+    void AssignColours();
+
+    // --- centres ---
+    const std::vector<std::unique_ptr<CCenterOfTrade>>& GetCentersOfTrade() const { return m_centers; }
+    // The first centre located in the province; null when none.
+    CCenterOfTrade* FindCenterAt(const CProvince* province) const;
+    CCenterOfTrade* CreateCenterOfTrade(CProvince& province, bool recordHistory);
+    void DestroyCenterOfTrade(CProvince& province, bool recordHistory);
+    // Chooses the centre the province trades in.
+    void AssignProvinceToCenter(CProvince& province);
+    // Every province of the map from id 1 on.
+    void AssignAllProvinces();
+    // Provinces with an owner (province 0 counted) per economy value 5.
+    int32_t GetWantedCenterCount() const;
+    void BuildCandidates();
+    const std::vector<std::pair<CProvince*, CFixedPoint>>& GetCandidates() const { return m_candidates; }
+    // The last (best) candidate becomes a centre with one merchant of its owner.
+    void CreateFromBestCandidate();
+    const std::vector<CProvince*>& GetStagnated() const { return m_stagnated; }
+    // Deletes every centre and empties the lists (the colours stay).
+    void Clear();
+
+    // --- the save block ---
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+    // Assigns the colours.
+    void OnReadDone() override;
+
+private:
+    // The score of a centre for a province, as AssignProvinceToCenter weighs it.
+    static CFixedPoint ScoreCenterFor(const CCenterOfTrade& center, const CProvince& province);
+    void ReadCenter(CReader& reader);
+    void ReadStagnated(CReader& reader);
+
+    std::vector<CColor> m_colours;
+    std::vector<std::unique_ptr<CCenterOfTrade>> m_centers;
+    std::vector<std::pair<CProvince*, CFixedPoint>> m_candidates;
+    std::vector<CProvince*> m_stagnated;
+};
+
+// The management the game runs with (null: none, and a change of owner
+// re-assigns nothing). The caller keeps it alive while it is installed.
+void SetTradeManagement(CTradeManagement* management);
+CTradeManagement* GetTradeManagement();
+
+// What the trade management is told of a province whose owner changed: it
+// may trade elsewhere now.
 void UpdateTradeOfProvince(CProvince& province);

@@ -1,0 +1,178 @@
+#include "map/CenterOfTrade.h"
+
+#include <algorithm>
+
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/Token.h"
+#include "data/Writer.h"
+#include "map/Province.h"
+#include "rules/Defines.h"
+#include "system/Log.h"
+
+namespace {
+
+std::unique_ptr<CNullCenter> g_nullCenter;
+
+// A merchant count from a save held to 0 .. the places of a centre.
+int32_t ReadCotMerchantLevel(CReader& reader, const char* what) {
+    int32_t level = 0;
+    if (!reader.ReadInt(level)) return 0;
+    const int32_t places = CCenterOfTrade::GetPlaceCount();
+    const int32_t held = std::clamp(level, 0, std::max(places, 0));
+    if (held != level)
+        LogLine(LOG_ERROR, "cot", 100) << what << " " << level << " outside 0 .. " << places << " in file "
+                                       << reader.GetName() << "; taken as " << held << ".\n";
+    return held;
+}
+
+}  // namespace
+
+// --- travelling merchants ---------------------------------------------------------------
+
+CCoTEnroute::CCoTEnroute() : m_date("9999.1.1") {}
+
+void CCoTEnroute::WriteMembers(CWriter& writer) const { writer.WriteString(KW_DATE, m_date.ToString()); }
+
+void CCoTEnroute::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId != KW_DATE) {
+        reader.SkipBlock();
+        return;
+    }
+    std::string text;
+    if (reader.ReadString(text)) m_date.FromText(text);
+}
+
+// --- merchant records -------------------------------------------------------------------
+
+void CCoTMerchant::WriteMembers(CWriter& writer) const {
+    writer.WriteInt(KW_LEVEL, m_merchants);
+    writer.WriteFixedPoint(KW_VALUE, m_value);
+    for (const CCoTEnroute& enroute : m_enroute) writer.WriteObject(KW_ENROUTE, enroute);
+    writer.WriteInt(KW_PRIORITY, m_priority);
+}
+
+void CCoTMerchant::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_LEVEL: m_merchants = ReadCotMerchantLevel(reader, "merchant level"); return;
+        case KW_PRIORITY: reader.ReadInt(m_priority); return;
+        case KW_VALUE: reader.ReadFixedPoint(m_value); return;
+        case KW_ENROUTE: {
+            if (!reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
+                LogLine(LOG_ERROR, "cot", 110) << "travelling merchant without a block in file " << reader.GetName()
+                                               << "; passed over.\n";
+                return;
+            }
+            CCoTEnroute enroute;
+            reader.ReadObject(enroute);
+            m_enroute.push_back(enroute);
+            return;
+        }
+        default: reader.SkipBlock(); return;
+    }
+}
+
+// --- centres ----------------------------------------------------------------------------
+
+CCenterOfTrade::CCenterOfTrade() { MakeRecords(); }
+
+CCenterOfTrade::CCenterOfTrade(CProvince* location) : m_location(location) { MakeRecords(); }
+
+CCenterOfTrade::~CCenterOfTrade() = default;
+
+void CCenterOfTrade::MakeRecords() {
+    const CCountryDatabase* countries = GetCountryDatabase();
+    const int32_t count = countries->GetCount();
+    m_records.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i) {
+        const CCountry* country = countries->GetCountryByIndex(i);
+        m_records.push_back(std::make_unique<CCoTMerchant>(country ? country->GetTag() : CCountryTag()));
+    }
+}
+
+int32_t CCenterOfTrade::GetMonopolyCount() {
+    return GetDefines()->GetEconomyValue(kMonopolyValue).GetRaw() / 1000;
+}
+
+int32_t CCenterOfTrade::GetPlaceCount() { return GetDefines()->GetEconomyValue(kPlacesValue).GetRaw() / 1000; }
+
+CCoTMerchant* CCenterOfTrade::GetMerchantRecord(int32_t countryIndex) const {
+    if (countryIndex < 0 || countryIndex >= GetRecordCount()) return nullptr;
+    return m_records[static_cast<size_t>(countryIndex)].get();
+}
+
+bool CCenterOfTrade::HasMonopoly() const {
+    const int32_t monopoly = GetMonopolyCount();
+    return std::any_of(m_records.begin(), m_records.end(),
+                       [monopoly](const auto& record) { return record->GetMerchantCount() >= monopoly; });
+}
+
+bool CCenterOfTrade::IsMonopolyHolder(int32_t countryIndex) const {
+    const CCoTMerchant* record = GetMerchantRecord(countryIndex);
+    return record && record->GetMerchantCount() >= GetMonopolyCount();
+}
+
+void CCenterOfTrade::RecountMerchants() {
+    m_totalMerchants = 0;
+    for (const auto& record : m_records) m_totalMerchants += record->GetMerchantCount();
+}
+
+void CCenterOfTrade::ResetMerchantValues() {
+    for (const auto& record : m_records) record->SetValue(CFixedPoint(0));
+}
+
+void CCenterOfTrade::AddProvince(CProvince* province) { m_provinces.push_back(province); }
+
+void CCenterOfTrade::RemoveProvince(CProvince* province) {
+    const auto found = std::find(m_provinces.begin(), m_provinces.end(), province);
+    if (found != m_provinces.end()) m_provinces.erase(found);
+}
+
+void CCenterOfTrade::WriteMembers(CWriter& writer) const {
+    writer.WriteInt(KW_LOCATION, m_location ? m_location->GetId() : 0);
+    writer.WriteFixedPoint(KW_STAGNATION, m_stagnation);
+    writer.WriteFixedPoint(KW_VALUE, m_value);
+    writer.WriteInt(KW_LEVEL, m_totalMerchants);
+    for (const auto& record : m_records)
+        if (record->GetTag().IsValid() && record->IsInUse()) writer.WriteNamedObject(record->GetTag().GetText(), *record);
+}
+
+void CCenterOfTrade::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_LOCATION:
+            // The trade management checks the id before the centre is kept.
+            m_readLocation = 0;
+            reader.ReadInt(m_readLocation);
+            return;
+        case KW_STAGNATION: reader.ReadFixedPoint(m_stagnation); return;
+        case KW_VALUE: reader.ReadFixedPoint(m_value); return;
+        case KW_LEVEL: m_totalMerchants = ReadCotMerchantLevel(reader, "centre's merchant level"); return;
+        default: break;
+    }
+    const CCountryTag tag = GetCountryDatabase()->FindTag(reader.GetKeyToken().GetString());
+    CCoTMerchant* record = tag.IsValid() ? GetMerchantRecord(tag.GetIndex()) : nullptr;
+    if (!record) {
+        // A key naming no country of the records: its value is passed over.
+        reader.SkipBlock();
+        return;
+    }
+    if (!reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
+        LogLine(LOG_ERROR, "cot", 120) << "merchant record '" << tag.GetText() << "' without a block in file "
+                                       << reader.GetName() << "; passed over.\n";
+        return;
+    }
+    reader.ReadObject(*record);
+}
+
+void CCenterOfTrade::SetLocation(CProvince* location) { m_location = location; }
+
+bool CCenterOfTrade::Select(CSelection&) { return true; }
+
+CCenterOfTrade* GetNullCenter() {
+    if (!g_nullCenter) g_nullCenter = std::make_unique<CNullCenter>();
+    return g_nullCenter.get();
+}
+
+void DestroyNullCenter() { g_nullCenter.reset(); }

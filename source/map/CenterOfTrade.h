@@ -1,0 +1,163 @@
+#pragma once
+// A centre of trade: a market in one province. Every owned province trades
+// in exactly one centre (the trade management decides which); the centre's
+// value is the sum of its provinces' trade values, shared by the countries
+// that placed merchants there. A centre keeps one merchant record per
+// country of the country table as it was when the centre was made: the
+// merchants placed, those still travelling there, the income drawn and a
+// priority for the country's merchant orders.
+//
+// Save block (under each "cot" key of the trade management):
+//
+//   location = 12 stagnation = 1.250 value = 310.000 level = 4
+//   VEL = { level = 3 value = 41.200 enroute = { date = "1450.7.2" } priority = 1 }
+//
+// A record is written only for a real country with placed or travelling
+// merchants or a priority of 1 or more. Reading checks what a save (which
+// may come over the network) claims: levels are held to 0 .. the places of
+// a centre, a key naming no country passes its value over whole.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/FixedPoint.h"
+#include "data/Persistent.h"
+#include "graphics/Color.h"
+#include "map/Selectable.h"
+#include "rules/CountryTag.h"
+#include "rules/KT7Date.h"
+
+class CProvince;
+class CReader;
+class CWriter;
+
+// A merchant on its way to a centre.
+class CCoTEnroute : public CPersistent {
+public:
+    // 9999.1.1: a merchant read without a date never arrives.
+    CCoTEnroute();
+    explicit CCoTEnroute(const CKT7Date& date) : m_date(date) {}
+
+    const CKT7Date& GetDate() const { return m_date; }
+
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+private:
+    CKT7Date m_date;
+};
+
+// One country's merchants in one centre.
+class CCoTMerchant : public CPersistent {
+public:
+    explicit CCoTMerchant(const CCountryTag& tag) : m_tag(tag) {}
+
+    const CCountryTag& GetTag() const { return m_tag; }
+    int32_t GetMerchantCount() const { return m_merchants; }
+    void SetMerchantCount(int32_t count) { m_merchants = count; }
+    // The yearly income drawn in the last monthly distribution.
+    CFixedPoint GetValue() const { return m_value; }
+    void SetValue(CFixedPoint value) { m_value = value; }
+    int32_t GetPriority() const { return m_priority; }
+    void SetPriority(int32_t priority) { m_priority = priority; }
+    const std::vector<CCoTEnroute>& GetEnroute() const { return m_enroute; }
+    std::vector<CCoTEnroute>& GetEnroute() { return m_enroute; }
+    // Appends a travelling merchant arriving on that date.
+    void AddEnroute(const CKT7Date& date) { m_enroute.emplace_back(date); }
+    // A record worth saving: merchants placed or travelling, or a priority.
+    bool IsInUse() const { return m_merchants >= 1 || !m_enroute.empty() || m_priority >= 1; }
+
+    void WriteMembers(CWriter& writer) const override;
+    // level and priority are held to 0 .. the places of a centre (logged).
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+private:
+    CCountryTag m_tag;
+    std::vector<CCoTEnroute> m_enroute;
+    CFixedPoint m_value;
+    int32_t m_merchants = 0;
+    int32_t m_priority = 0;
+};
+
+class CCenterOfTrade : public CPersistent, public CSelectable {
+public:
+    // The economy defines the centres read.
+    static constexpr size_t kStagnationPerArrivalValue = 1;
+    static constexpr size_t kMonopolyValue = 2;
+    static constexpr size_t kPlacesValue = 3;
+    static constexpr size_t kStagnationLimitValue = 4;
+
+    // For reading: no location yet.
+    CCenterOfTrade();
+    explicit CCenterOfTrade(CProvince* location);
+    ~CCenterOfTrade() override;
+    CCenterOfTrade(const CCenterOfTrade&) = delete;
+    CCenterOfTrade& operator=(const CCenterOfTrade&) = delete;
+
+    // Merchants a country holds for a monopoly, and the places of a centre
+    // (economy values 2 and 3 as whole numbers).
+    static int32_t GetMonopolyCount();
+    static int32_t GetPlaceCount();
+
+    CProvince* GetLocation() const { return m_location; }
+    void SetLocation(CProvince* location);
+    CFixedPoint GetValue() const { return m_value; }
+    int32_t GetTotalMerchants() const { return m_totalMerchants; }
+    CFixedPoint GetStagnation() const { return m_stagnation; }
+    void SetStagnation(CFixedPoint stagnation) { m_stagnation = stagnation; }
+    const std::vector<CProvince*>& GetProvinces() const { return m_provinces; }
+    CColor GetColour() const { return m_colour; }
+    void SetColour(const CColor& colour) { m_colour = colour; }
+
+    int32_t GetRecordCount() const { return static_cast<int32_t>(m_records.size()); }
+    // The record of a country index; null outside the records.
+    CCoTMerchant* GetMerchantRecord(int32_t countryIndex) const;
+    // Some record holds the monopoly count of merchants (or more).
+    bool HasMonopoly() const;
+    bool IsMonopolyHolder(int32_t countryIndex) const;
+    // The total becomes the sum of the records' merchants.
+    void RecountMerchants();
+    void ResetMerchantValues();
+    // Appends the province, or unlinks its first entry (nothing when absent).
+    void AddProvince(CProvince* province);
+    void RemoveProvince(CProvince* province);
+
+    // --- the save block ---
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+    // False for the null centre.
+    virtual bool IsValid() const { return true; }
+    // The province id the block named (0 when none), before it is checked.
+    int32_t GetReadLocationId() const { return m_readLocation; }
+
+    // --- selection ---
+    int32_t GetSelectionType() const override { return SELECTION_CENTER_OF_TRADE; }
+    bool IsPlayerOwned() const override { return true; }
+    bool Select(CSelection& selection) override;
+    void Deselect() override {}
+    int32_t OnRightClick(int32_t, int32_t) override { return 0; }
+    std::string GetName() const override { return "cot"; }
+
+private:
+    void MakeRecords();
+
+    CColor m_colour;
+    CProvince* m_location = nullptr;
+    std::vector<std::unique_ptr<CCoTMerchant>> m_records;
+    std::vector<CProvince*> m_provinces;
+    CFixedPoint m_stagnation;
+    int32_t m_totalMerchants = 0;
+    CFixedPoint m_value;
+    int32_t m_readLocation = 0;
+};
+
+// The centre of provinces that trade nowhere: no location.
+class CNullCenter : public CCenterOfTrade {
+public:
+    bool IsValid() const override { return false; }
+};
+
+// Made on first use; lives until DestroyNullCenter.
+CCenterOfTrade* GetNullCenter();
+void DestroyNullCenter();
