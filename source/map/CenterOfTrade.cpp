@@ -8,6 +8,10 @@
 #include "data/Reader.h"
 #include "data/Token.h"
 #include "data/Writer.h"
+#include "country/Ledger.h"
+#include "country/Relation.h"
+#include "map/Map.h"
+#include "rules/TradeGoods.h"
 #include "map/Province.h"
 #include "rules/Defines.h"
 #include "system/Log.h"
@@ -164,6 +168,70 @@ void CCenterOfTrade::ReadToken(CReader& reader, int32_t keyId) {
         return;
     }
     reader.ReadObject(*record);
+}
+
+// --- income ------------------------------------------------------------------------------
+
+CFixedPoint CCenterOfTrade::IncomeFromPlaces(const CProvince& province, const CCoTMerchant& record,
+                                             int32_t places) const {
+    const CFixedPoint value = std::max(province.GetTradeValue(), CFixedPoint(0));
+    const CFixedPoint share = FixedDividedBy(CFixedPoint(places * 1000), GetDefines()->GetEconomyValue(kPlacesValue));
+    CFixedPoint income = FixedMultiply(value, share);
+    const CCountry* country = record.GetTag().IsValid() ? GetCountry(record.GetTag()) : nullptr;
+    if (!country) return income;
+    income = FixedMultiply(income, country->GetTradeEfficiency());
+    const CMap* map = GetMap();
+    const int32_t capitalId = country->GetCapital();
+    const CProvince* capital =
+        map && capitalId > 0 && capitalId < map->GetProvinceCount() ? GetProvince(capitalId) : nullptr;
+    if ((capital ? capital->GetContinent() : nullptr) != province.GetContinent())
+        income = FixedMultiply(income, country->GetOverseasTradeFactor());
+    return income;
+}
+
+CFixedPoint CCenterOfTrade::GetMerchantIncome(const CProvince& province, const CCoTMerchant& record) const {
+    int32_t places = record.GetMerchantCount();
+    if (places >= GetMonopolyCount()) places = places + GetPlaceCount() - m_totalMerchants;
+    return IncomeFromPlaces(province, record, places);
+}
+
+CFixedPoint CCenterOfTrade::GetMerchantIncomeEstimate(const CProvince& province, const CCoTMerchant& record) const {
+    const int32_t count = record.GetMerchantCount();
+    const int32_t places = count + 1 < GetMonopolyCount() ? 1 : count + GetPlaceCount() - m_totalMerchants;
+    return IncomeFromPlaces(province, record, places);
+}
+
+int32_t CCenterOfTrade::DistributeIncome() {
+    ResetMerchantValues();
+    RecountMerchants();
+    int32_t payments = 0;
+    const CFixedPoint months = FixedFromInt(12);
+    for (CProvince* province : m_provinces) {
+        const CTradeGoods* goods = province->GetTradeGoods();
+        const int32_t category = goods && goods->IsGoldType() ? INCOME_GOLD : INCOME_TRADE;
+        CCountry* controller = province->GetControllerCountry();
+        for (const auto& record : m_records) {
+            if (record->GetMerchantCount() < 1) continue;
+            ++payments;
+            const CFixedPoint monthly = FixedDividedBy(GetMerchantIncome(*province, *record), months);
+            const CDiplomacyStatus* status =
+                controller ? controller->GetDiplomacyStatus(record->GetTag().GetIndex()) : nullptr;
+            if (status && status->GetTradeRefusal()) {
+                controller->AddIncome(category, FixedMultiply(monthly, controller->GetTradeEfficiency()));
+                continue;
+            }
+            record->SetValue(record->GetValue() + FixedMultiply(monthly, months));
+            if (CCountry* country = record->GetTag().IsValid() ? GetCountry(record->GetTag()) : nullptr)
+                country->AddIncome(category, monthly);
+        }
+    }
+    UpdateValue();
+    return payments;
+}
+
+void CCenterOfTrade::UpdateValue() {
+    m_value = CFixedPoint(0);
+    for (const CProvince* province : m_provinces) m_value = m_value + province->GetTradeValue();
 }
 
 void CCenterOfTrade::SetLocation(CProvince* location) { m_location = location; }

@@ -123,6 +123,24 @@ public:
     void AddProvince(CProvince* province);
     void RemoveProvince(CProvince* province);
 
+    // --- income ---
+    // The yearly income the record's country draws from a member province:
+    // its share of the places (a monopoly holder takes the free places
+    // too) of the province's trade value (never below 0), times the
+    // country's trade efficiency, and its overseas trade factor when the
+    // province lies on another continent than the country's capital.
+    CFixedPoint GetMerchantIncome(const CProvince& province, const CCoTMerchant& record) const;
+    // The same with one merchant more.
+    CFixedPoint GetMerchantIncomeEstimate(const CProvince& province, const CCoTMerchant& record) const;
+    // The month's payments: every member province pays each country with
+    // merchants a twelfth of its income (ledger trade income, or gold),
+    // unless the province's controller refuses trade with that country and
+    // takes the payment itself. Recomputes the value; returns the number
+    // of payments.
+    int32_t DistributeIncome();
+    // The sum of the members' trade values (negative ones count).
+    void UpdateValue();
+
     // --- the save block ---
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
@@ -141,6 +159,7 @@ public:
 
 private:
     void MakeRecords();
+    CFixedPoint IncomeFromPlaces(const CProvince& province, const CCoTMerchant& record, int32_t places) const;
 
     CColor m_colour;
     CProvince* m_location = nullptr;

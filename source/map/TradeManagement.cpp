@@ -282,6 +282,36 @@ void CTradeManagement::CreateFromBestCandidate() {
     if (CCoTMerchant* record = center->GetMerchantRecord(province->GetOwnerTag().GetIndex())) record->SetMerchantCount(1);
 }
 
+void CTradeManagement::MonthlyUpdate() {
+    const CDefines* defines = GetDefines();
+    const CFixedPoint limit = defines->GetEconomyValue(CCenterOfTrade::kStagnationLimitValue);
+    std::vector<CProvince*> stagnant;
+    for (const auto& center : m_centers)
+        if (!(center->GetStagnation() < limit)) stagnant.push_back(center->GetLocation());
+    for (CProvince* location : stagnant) {
+        DestroyCenterOfTrade(*location, true);
+        m_stagnated.push_back(location);
+    }
+    AssignAllProvinces();
+    if (GetWantedCenterCount() > static_cast<int32_t>(m_centers.size())) {
+        BuildCandidates();
+        CreateFromBestCandidate();
+    }
+    AssignAllProvinces();
+    const CFixedPoint poor = defines->GetEconomyValue(kStagnationValueLimitValue);
+    for (const auto& center : m_centers) {
+        const int32_t payments = center->DistributeIncome();
+        int64_t growth = payments < 2 ? 100 : 0;
+        const CFixedPoint value = center->GetValue();
+        if (value < FixedDividedBy(poor, CFixedPoint(2000))) growth += 500;
+        if (value < FixedDividedBy(poor, CFixedPoint(4000))) growth += 2000;
+        if (value < FixedDividedBy(poor, CFixedPoint(8000))) growth += 4000;
+        center->SetStagnation(center->GetStagnation() + CFixedPoint(static_cast<int32_t>(growth * 1000 / 12000)));
+    }
+    if (m_stagnated.size() > kStagnatedKept) m_stagnated.erase(m_stagnated.begin());
+    AssignColours();
+}
+
 void CTradeManagement::Clear() {
     for (const auto& center : m_centers)
         for (CProvince* province : center->GetProvinces())

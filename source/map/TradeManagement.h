@@ -68,6 +68,12 @@ public:
     // The last (best) candidate becomes a centre with one merchant of its owner.
     void CreateFromBestCandidate();
     const std::vector<CProvince*>& GetStagnated() const { return m_stagnated; }
+    // The month's trade: stagnated centres go (their locations join the
+    // stagnated list), provinces are assigned, one centre is made while
+    // fewer than wanted exist, every centre pays its merchants and grows
+    // stagnant when poor, the oldest of more than five stagnated
+    // locations may become a candidate again, and the colours are given.
+    void MonthlyUpdate();
     // Deletes every centre and empties the lists (the colours stay).
     void Clear();
 
