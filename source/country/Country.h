@@ -49,6 +49,7 @@ class CLeader;
 class CLedger;
 class CLoan;
 class CMonarch;
+class CCenterOfTrade;
 class CPolicy;
 class CPossibleMercenary;
 class CRandomGenerator;
@@ -516,6 +517,20 @@ public:
     CFixedPoint GetDirectTaxIncome() const override;
     // The technology's trade efficiency plus trade_efficiency, at least 0.010.
     CFixedPoint GetTradeEfficiency() const override;
+
+    // --- merchants in centres of trade ---
+    // Percent (1.000 .. 99.000) that a merchant of this country wins a
+    // place from the rival's.
+    CFixedPoint GetCompeteChance(const CCenterOfTrade& center, const CCountry& rival) const;
+    // The country whose merchant an arriving one competes against: the first
+    // of the highest score above 0, or null. Without the fixed base each
+    // rival costs one draw.
+    CCountry* ChooseMerchantRival(const CCenterOfTrade& center, bool fixedBase) const;
+    // A rival exists and the centre is full, or holds more than the
+    // monopoly count with a monopoly in it.
+    bool ShouldCompeteAt(const CCenterOfTrade& center) const;
+    // Percent (0, or 1.000 .. 99.000) that a merchant gets a free place.
+    CFixedPoint GetMerchantPlacementChance(const CCenterOfTrade& center) const;
     // The technology's production efficiency plus production_efficiency, at
     // least 0.010.
     CFixedPoint GetProductionEfficiency() const;

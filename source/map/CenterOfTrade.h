@@ -30,6 +30,7 @@
 
 class CProvince;
 class CReader;
+class MessageParameterList;
 class CWriter;
 
 // A merchant on its way to a centre.
@@ -141,6 +142,12 @@ public:
     // The sum of the members' trade values (negative ones count).
     void UpdateValue();
 
+    // --- arrivals ---
+    // Every travelling merchant whose date has come arrives today: it
+    // competes against a rival's merchant when it must, otherwise tries a
+    // free place; the player is told the outcome.
+    void UpdateArrivals();
+
     // --- the save block ---
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
@@ -176,6 +183,11 @@ class CNullCenter : public CCenterOfTrade {
 public:
     bool IsValid() const override { return false; }
 };
+
+// The player's country's parameters that open every trade message
+// (MONARCHNAME, COUNTRY, MONARCHTITLE, ACTUALMONARCHTITLE); none without a
+// player.
+void AppendTradeTextParameters(MessageParameterList& parameters);
 
 // Made on first use; lives until DestroyNullCenter.
 CCenterOfTrade* GetNullCenter();

@@ -74,8 +74,21 @@ private:
     std::vector<CColor>& m_colours;
 };
 
+// COTGAIN and COTREMOVE, unless the player has not discovered the province
+// while discovery counts.
+void PostCenterMessage(const char* type, CProvince& province) {
+    if (IsDiscoveryOn() && !province.IsDiscoveredBy(GetPlayerCountryIndex())) return;
+    MessageParameterList parameters;
+    AppendTradeTextParameters(parameters);
+    parameters.Append({"PROV", province.GetName()});
+    parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_GOV")});
+    ShowMessage(CMessage(FindMessageType(type), parameters, province.GetOwnerTag(), &province, CCountryTag()));
+}
+
+}  // namespace
+
 // The player's country's parameters that open every trade message.
-void AppendTradeCountryParameters(MessageParameterList& parameters) {
+void AppendTradeTextParameters(MessageParameterList& parameters) {
     const CCountry* player = GetCountryDatabase()->GetCountryByIndex(GetPlayerCountryIndex());
     if (!player) return;
     parameters.Append({"MONARCHNAME", player->GetMonarch() ? player->GetMonarch()->GetName() : std::string()});
@@ -83,19 +96,6 @@ void AppendTradeCountryParameters(MessageParameterList& parameters) {
     parameters.Append({"MONARCHTITLE", player->GetRulerTitle()});
     parameters.Append({"ACTUALMONARCHTITLE", player->GetRulerTitle()});
 }
-
-// COTGAIN and COTREMOVE, unless the player has not discovered the province
-// while discovery counts.
-void PostCenterMessage(const char* type, CProvince& province) {
-    if (IsDiscoveryOn() && !province.IsDiscoveredBy(GetPlayerCountryIndex())) return;
-    MessageParameterList parameters;
-    AppendTradeCountryParameters(parameters);
-    parameters.Append({"PROV", province.GetName()});
-    parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_GOV")});
-    ShowMessage(CMessage(FindMessageType(type), parameters, province.GetOwnerTag(), &province, CCountryTag()));
-}
-
-}  // namespace
 
 // --- the province's side -------------------------------------------------------------
 
@@ -280,6 +280,10 @@ void CTradeManagement::CreateFromBestCandidate() {
     m_candidates.pop_back();
     CCenterOfTrade* center = CreateCenterOfTrade(*province, true);
     if (CCoTMerchant* record = center->GetMerchantRecord(province->GetOwnerTag().GetIndex())) record->SetMerchantCount(1);
+}
+
+void CTradeManagement::DailyUpdate() {
+    for (const auto& center : m_centers) center->UpdateArrivals();
 }
 
 void CTradeManagement::MonthlyUpdate() {

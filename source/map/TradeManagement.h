@@ -68,6 +68,8 @@ public:
     // The last (best) candidate becomes a centre with one merchant of its owner.
     void CreateFromBestCandidate();
     const std::vector<CProvince*>& GetStagnated() const { return m_stagnated; }
+    // Every centre's arrivals, in list order.
+    void DailyUpdate();
     // The month's trade: stagnated centres go (their locations join the
     // stagnated list), provinces are assigned, one centre is made while
     // fewer than wanted exist, every centre pays its merchants and grows
