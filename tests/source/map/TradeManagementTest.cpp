@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "country/Relation.h"
+#include "data/TextLexer.h"
 #include "map/ProvinceHistory.h"
 #include "source/map/TradeWorld.h"
 
@@ -177,6 +178,19 @@ TEST_F(TradeManagementTest, ColoursGoToTheCentresInOrder) {
     EXPECT_EQ(centers[0]->GetColour().GetArgb(), 0xFFFF0000u);
     EXPECT_EQ(centers[1]->GetColour().GetArgb(), 0xFF00FF00u);
     EXPECT_TRUE(centers[2]->GetColour().IsWhite());
+}
+
+TEST_F(TradeManagementTest, TheSampleWorldsColoursAndTradeMessages) {
+    const std::string root = KT7_SOURCE_DIR;
+    CReader colours(std::make_unique<CTextLexer>(root + "/data/common/cot_colors.txt"), "cot_colors.txt");
+    m_trade->ReadColours(colours);
+    EXPECT_TRUE(colours.HasNoErrors()) << colours.GetErrorText();
+    EXPECT_EQ(m_trade->GetColours().size(), 12u);
+    CReader types(std::make_unique<CTextLexer>(root + "/data/interface/messagetypes.txt"), "messagetypes.txt");
+    GetMessageHandler()->ReadMessageTypes(types);
+    for (const char* name : {"COTGAIN", "COTREMOVE", "MERCHANTSUCCESS", "MERCHANTFAIL", "MERCCOMPETEFAIL",
+                             "MERCTHEYLOOSE", "MERCWELOOSE"})
+        EXPECT_NE(GetMessageHandler()->Find(name), nullptr) << name;
 }
 
 }  // namespace
