@@ -129,6 +129,14 @@ void CTradeManagement::LoadColours() {
     LoadCommonRulesFile("cot_colors.txt", "trademanagement", 100, [this](CReader& reader) { ReadColours(reader); });
 }
 
+void CTradeManagement::ColourCultureGroups() const {
+    size_t next = 0;
+    for (CCultureGroup* group : GetCultureDatabase().GetEntries()) {
+        if (next >= m_colours.size()) return;
+        if (group && group->GetIndex() != 0) group->SetColor(m_colours[next++]);
+    }
+}
+
 void CTradeManagement::AssignColours() {
     const size_t n = std::min(m_centers.size(), m_colours.size());
     for (size_t i = 0; i < n; ++i) m_centers[i]->SetColour(m_colours[i]);

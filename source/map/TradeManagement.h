@@ -48,6 +48,9 @@ public:
     // "cot_colors.txt" of the common folder.
     void LoadColours();
     const std::vector<CColor>& GetColours() const { return m_colours; }
+    // The culture groups of the file, in load order, take the colours in
+    // order until either runs out.
+    void ColourCultureGroups() const;
     // The n-th centre takes the n-th colour; centres beyond keep theirs.
     void AssignColours();
 

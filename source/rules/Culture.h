@@ -22,6 +22,7 @@
 
 #include "core/List.h"
 #include "data/Persistent.h"
+#include "graphics/Color.h"
 #include "rules/CountryTag.h"
 #include "rules/Database.h"
 
@@ -89,9 +90,13 @@ public:
     const std::string& GetKey() const { return m_name; }
     int32_t GetIndex() const { return m_index; }
     const CCountryTag& GetUnionTag() const { return m_union; }
+    // The group's colour on the map (white until the game's set-up gives one).
+    const CColor& GetColor() const { return m_color; }
+    void SetColor(const CColor& color) { m_color = color; }
 
 private:
     CCountryTag m_union;
+    CColor m_color;
     std::string m_name;
     std::string m_displayName;
     int32_t m_index;

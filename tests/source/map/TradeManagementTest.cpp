@@ -178,6 +178,11 @@ TEST_F(TradeManagementTest, ColoursGoToTheCentresInOrder) {
     EXPECT_EQ(centers[0]->GetColour().GetArgb(), 0xFFFF0000u);
     EXPECT_EQ(centers[1]->GetColour().GetArgb(), 0xFF00FF00u);
     EXPECT_TRUE(centers[2]->GetColour().IsWhite());
+    // The two culture groups of the file take the colours in load order.
+    m_trade->ColourCultureGroups();
+    EXPECT_EQ(GetCultureDatabase().Find("ostran")->GetGroup()->GetColor().GetArgb(), 0xFFFF0000u);
+    EXPECT_EQ(GetCultureDatabase().Find("kelt")->GetGroup()->GetColor().GetArgb(), 0xFF00FF00u);
+    EXPECT_TRUE(GetNullCultureGroup()->GetColor().IsWhite());
 }
 
 TEST_F(TradeManagementTest, TheSampleWorldsColoursAndTradeMessages) {
