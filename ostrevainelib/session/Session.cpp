@@ -1,0 +1,291 @@
+#include "session/Session.h"
+
+#include <algorithm>
+
+#include "data/ObjectId.h"
+#include "data/Random.h"
+#include "session/Command.h"
+#include "session/CommandFrame.h"
+#include "session/LocalEndpoint.h"
+#include "session/NetworkEndpoint.h"
+#include "system/Log.h"
+
+namespace {
+
+// The code a session answers to those who ask, by mode.
+int32_t SessionTypeOfMode(int32_t mode) {
+    switch (mode) {
+    case SESSION_MODE_CLIENT:
+        return 2;
+    case SESSION_MODE_HOST:
+        return 3;
+    case SESSION_MODE_META_SERVER:
+        return 4;
+    default:
+        return 5;
+    }
+}
+
+}  // namespace
+
+CSession::CSession(const std::string& name, int32_t mode, std::unique_ptr<CNetworkEndpoint> endpoint,
+                   const CVersion& version, const std::string& address)
+    : m_sessionType(SessionTypeOfMode(mode)),
+      m_authority(mode == SESSION_MODE_HOST || mode == SESSION_MODE_LOCAL),
+      m_endpoint(std::move(endpoint)),
+      m_name(name),
+      m_version(version) {
+    if (!m_endpoint) m_endpoint = std::make_unique<CLocalEndpoint>(this);
+    m_endpoint->SetSession(this);
+    // The configuration carries no session name: the name comes after it.
+    m_configuration = CSessionConfiguration("", address, m_endpoint->GetPort(), "Default Game", 0, 0, mode, 1, CVersion());
+    if (mode == SESSION_MODE_LOCAL) m_state = SESSION_RUNNING;
+    if (mode == SESSION_MODE_HOST) {
+        m_state = SESSION_RUNNING;
+        m_machines.push_back(m_localMachineId);
+    }
+    if (!m_name.empty()) AddNamedObject(m_name, this);
+}
+
+CSession::~CSession() {
+    m_endpoint.reset();
+    if (!m_name.empty()) RemoveNamedObject(m_name);
+    m_batch.clear();
+    m_commandList.clear();
+    KT7_LOG(LOG_MESSAGING_DEBUG) << "Terminated session " << m_name << " after " << m_lastIdentity
+                                 << " executed commands";
+}
+
+void CSession::AddObserver(CSessionInfoObserver* observer) { m_observers.push_back(observer); }
+
+void CSession::RemoveObserver(CSessionInfoObserver* observer) {
+    const auto it = std::find(m_observers.begin(), m_observers.end(), observer);
+    if (it != m_observers.end()) m_observers.erase(it);
+}
+
+void CSession::Notify(int32_t event) {
+    // An observer may remove itself while told.
+    const std::vector<CSessionInfoObserver*> observers = m_observers;
+    for (CSessionInfoObserver* observer : observers) observer->OnSessionEvent(event);
+}
+
+void CSession::PostCommand(std::unique_ptr<CCommand> command) {
+    if (command) m_endpoint->PostCommand(std::move(command));
+}
+
+void CSession::ReportServerLost() {
+    if (!m_serverLost) return;
+    m_serverLost = false;
+    Notify(SESSION_EVENT_SERVER_LOST);
+    Notify(SESSION_EVENT_SERVER_LOST_END);
+}
+
+void CSession::RememberExecuted(uint32_t identity) {
+    m_executedIdentities.push_back(identity);
+    if (m_executedIdentities.size() > kExecutedIdentityLimit) m_executedIdentities.pop_front();
+}
+
+bool CSession::WasExecuted(uint32_t identity) const {
+    return std::find(m_executedIdentities.begin(), m_executedIdentities.end(), identity) != m_executedIdentities.end();
+}
+
+bool CSession::ExecuteChecked(CCommand& command) {
+    if (!command.IsValid()) return false;
+    m_executing = true;
+    command.Execute();
+    m_executing = false;
+    return true;
+}
+
+void CSession::ExecuteOrdered(CCommand& command) {
+    const bool asynchronous = command.IsTargetAsynchronous();
+    const uint32_t identity = command.GetIdentity();
+    if (!asynchronous && m_lastIdentity != 0 && identity != m_lastIdentity + 1) {
+        KT7_LOG(LOG_MESSAGING_DEBUG) << "Out of order message with id " << identity << " Last id processed was "
+                                     << m_lastIdentity;
+        KT7_LOG(LOG_MESSAGING_DEBUG) << "Order token was " << command.GetCommandType();
+        return;
+    }
+    // An invalid command still counts as processed for the ordering.
+    if (!asynchronous && identity != 0) m_lastIdentity = identity;
+    if (!command.IsValid()) {
+        KT7_LOG(LOG_RANDOM) << "Atempted to execute invalid order with token " << command.GetCommandType();
+        return;
+    }
+    if (IsRandomLogEnabled()) KT7_LOG(LOG_RANDOM) << "Executing command " << command.GetCommandType();
+    m_executing = true;
+    command.Execute();
+    m_executing = false;
+    RememberExecuted(identity);
+    if (command.IsSetupCommand()) m_commandList.push_back(command.CloneCommand(m_name));
+}
+
+void CSession::ExecuteEarlyAsyncCommands() {
+    // Commands arriving while these execute wait for the next update.
+    CCommandList early = std::move(m_endpoint->GetEarlyAsyncCommands());
+    m_endpoint->GetEarlyAsyncCommands().clear();
+    for (const auto& command : early) {
+        const uint32_t identity = command->GetIdentity();
+        if (identity != 0 && WasExecuted(identity)) {
+            KT7_LOG(LOG_MESSAGING_DEBUG) << "Command double! Skipping.";
+            continue;
+        }
+        if (ExecuteChecked(*command)) {
+            RememberExecuted(identity);
+        } else {
+            KT7_LOG(LOG_MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp " << command->GetTickStamp();
+        }
+    }
+}
+
+bool CSession::Update() {
+    ReportServerLost();
+    if (m_state == SESSION_REFUSED) {
+        Notify(SESSION_EVENT_REFUSED);
+        return false;
+    }
+    m_endpoint->Update(false);
+    if (m_executing) {
+        KT7_LOG(LOG_MESSAGING_DEBUG) << "Update within execution. Skipping.";
+        return true;
+    }
+    if (m_state == SESSION_RUNNING) {
+        m_batch.clear();
+        CCommandList& received = m_endpoint->GetReceivedCommands();
+        for (auto& command : received) m_batch.push_back(std::move(command));
+        m_endpoint->ClearReceivedCommands();
+        for (const auto& command : m_batch) ExecuteOrdered(*command);
+        m_batch.clear();
+        ExecuteEarlyAsyncCommands();
+    } else if (m_state == SESSION_AWAITING_SYNCHRONISATION) {
+        ReportServerLost();
+        ExecuteEarlyAsyncCommands();
+    }
+    return true;
+}
+
+void CSession::Synchronise() {
+    if (m_executing) return;
+    KT7_LOG(LOG_MESSAGING_DEBUG) << "REQUESTING SYNCH";
+    if (m_state != SESSION_AWAITING_SYNCHRONISATION) return;
+    if (!m_hasReceivedGameState) {
+        SetState(SESSION_RUNNING);
+        Update();
+        KT7_LOG(LOG_MESSAGING_DEBUG) << "Connected with previously empty gamestate";
+        return;
+    }
+    ReadCommandListPayload(m_receivedGameState, m_name, m_commandList);
+    KT7_LOG(LOG_MESSAGING_DEBUG) << "Executing " << m_commandList.size() << " commands.";
+    Update();
+    // The list may grow during the updates (synchronous commands arriving
+    // meanwhile): those are reached by this same pass. The game state is
+    // replayed as the host executed it: no validity check, and the ordered
+    // stream's identities stay untouched.
+    for (size_t i = 0; i < m_commandList.size(); ++i) {
+        m_executing = true;
+        m_commandList[i]->Execute();
+        m_executing = false;
+        if ((i + 1) % 5 == 0) Update();
+    }
+    CCommandList& early = m_endpoint->GetEarlyCommands();
+    const size_t firstEarly = m_commandList.size();
+    for (auto& command : early) m_commandList.push_back(std::move(command));
+    early.clear();
+    for (size_t i = firstEarly; i < m_commandList.size(); ++i) {
+        CCommand& command = *m_commandList[i];
+        if (!ExecuteChecked(command))
+            KT7_LOG(LOG_MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp " << command.GetTickStamp();
+    }
+    if (m_state != SESSION_RUNNING) SetState(SESSION_RUNNING);
+    Update();
+    KT7_LOG(LOG_MESSAGING_DEBUG) << "REQUESTING SYNCHED";
+}
+
+bool CSession::Connect(int32_t argument) { return m_endpoint->Connect(false, argument); }
+
+void CSession::Disconnect(int32_t milliseconds) { m_endpoint->Disconnect(milliseconds); }
+
+void CSession::DropMachine(int32_t machineId) { m_endpoint->DropMachine(machineId); }
+
+void CSession::SetState(int32_t state) {
+    const int32_t old = m_state;
+    m_state = state;
+    if (state == SESSION_RUNNING && old != SESSION_RUNNING) Notify(SESSION_EVENT_RUNNING);
+    if (state == SESSION_AWAITING_SYNCHRONISATION && old != SESSION_AWAITING_SYNCHRONISATION)
+        Notify(SESSION_EVENT_AWAITING_SYNCHRONISATION);
+    if (state == SESSION_DROPPED) Notify(SESSION_EVENT_DROPPED);
+}
+
+int32_t CSession::GetSessionType() const { return m_endpoint->GetSessionType(); }
+
+void CSession::SetReceivedGameState(const CBlob& gameState) {
+    m_receivedGameState = gameState;
+    m_hasReceivedGameState = true;
+}
+
+void CSession::SetMachineId(int32_t machineId) {
+    m_localMachineId = machineId;
+    KT7_LOG(LOG_MESSAGING_DEBUG) << "Machine id " << machineId << " assigned";
+}
+
+int32_t CSession::RemoveMachine(int32_t machineId) {
+    const auto removed = std::count(m_machines.begin(), m_machines.end(), machineId);
+    m_machines.erase(std::remove(m_machines.begin(), m_machines.end(), machineId), m_machines.end());
+    m_leftMachines.insert(m_leftMachines.end(), static_cast<size_t>(removed), machineId);
+    return m_machines.empty() ? 0 : m_machines.front();
+}
+
+std::vector<int32_t> CSession::TakeLeftMachines() {
+    std::vector<int32_t> left;
+    left.swap(m_leftMachines);
+    return left;
+}
+
+void CSession::AddDisconnectedPeer(int32_t machineId, uint32_t address, uint32_t port) {
+    m_disconnectedPeers.push_back({machineId, address, port});
+}
+
+void CSession::Ban(int32_t machineId) {
+    const uint32_t address = m_endpoint->GetMachineAddress(machineId);
+    if (address != CNetworkEndpoint::kUnknownAddress) m_banList.push_back(address);
+}
+
+bool CSession::IsBanned(uint32_t address) const {
+    return std::find(m_banList.begin(), m_banList.end(), address) != m_banList.end();
+}
+
+void CSession::AddApplicationMessage(const CBlob& payload) {
+    m_applicationMessages.push_back(payload);
+    const std::vector<CSessionInfoObserver*> observers = m_observers;
+    for (CSessionInfoObserver* observer : observers) observer->OnApplicationMessage();
+}
+
+void CSession::SetVersion(const CVersion& version) {
+    m_version.SetExecutable(version.GetExecutable());
+    m_version.SetData(version.GetData());
+    m_version.SetName(version.GetName());
+}
+
+void CSession::SetRemoteVersion(const CVersion& version) {
+    m_remoteVersion.SetExecutable(version.GetExecutable());
+    m_remoteVersion.SetData(version.GetData());
+    m_remoteVersion.SetName(version.GetName());
+}
+
+void CSession::StartDiscovery(int32_t type) {
+    m_endpoint->StartDiscovery();
+    m_discoveryFilter = type;
+}
+
+bool CSession::IsDiscovering() const { return m_endpoint->IsDiscovering(); }
+
+void CSession::StopDiscovery() { m_endpoint->StopDiscovery(); }
+
+std::vector<CSessionConfiguration> CSession::GetDiscoveredGames() {
+    std::vector<CSessionConfiguration> games;
+    for (const CSessionConfiguration& game : m_endpoint->UpdateDiscovery())
+        if (game.GetType() == m_discoveryFilter) games.push_back(game);
+    return games;
+}
+
+CSession* FindSession(const std::string& name) { return static_cast<CSession*>(FindObjectByName(name)); }

@@ -1,0 +1,196 @@
+#pragma once
+// The session: the one door through which commands reach the game. Orders,
+// game days and set-up steps are posted here, handed to the endpoint (which
+// numbers and sends them) and executed when they come back, on every machine
+// in the order of their identities. The session also keeps the set-up
+// commands a joining machine replays to catch up, and the machines of a game.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Blob.h"
+#include "session/CommandRegistry.h"
+#include "session/NetworkEndpoint.h"
+#include "settings/Version.h"
+
+class CCommand;
+
+enum ESessionState : int32_t {
+    SESSION_IDLE = 0,
+    SESSION_RUNNING = 4,
+    SESSION_CONNECTED = 5,
+    SESSION_AWAITING_SYNCHRONISATION = 6,
+    SESSION_REFUSED = 7,
+    SESSION_DROPPED = 8,
+    SESSION_BANNED = 9,
+    SESSION_BAD_VERSION = 10,
+};
+
+// The modes a session is built in; 3 and above are the meta server's side.
+enum ESessionMode : int32_t {
+    SESSION_MODE_CLIENT = 0,
+    SESSION_MODE_HOST = 1,
+    SESSION_MODE_LOCAL = 2,
+    SESSION_MODE_META_SERVER = 3,
+};
+
+// What observers are told.
+enum ESessionEvent : int32_t {
+    SESSION_EVENT_RUNNING = 0,
+    SESSION_EVENT_REFUSED = 2,
+    SESSION_EVENT_SERVER_LOST = 3,
+    SESSION_EVENT_CLIENTS_DISCONNECTED = 5,
+    SESSION_EVENT_CLIENT_SYNCHRONISED = 6,
+    SESSION_EVENT_AWAITING_SYNCHRONISATION = 8,
+    SESSION_EVENT_DROPPED = 9,
+    SESSION_EVENT_SERVER_LOST_END = 11,
+};
+
+class CSessionInfoObserver {
+public:
+    virtual ~CSessionInfoObserver() = default;
+    virtual void OnSessionEvent(int32_t event) = 0;
+    virtual void OnApplicationMessage() {}
+};
+
+struct SDisconnectedPeer {
+    int32_t machineId = 0;
+    uint32_t address = 0;
+    uint32_t port = 0;
+};
+
+class CSession {
+public:
+    // The most executed identities kept for recognising doubles.
+    static constexpr size_t kExecutedIdentityLimit = 100;
+
+    // A session of the mode over the endpoint, which it owns (null for a
+    // local session makes a local endpoint). Host and local sessions are the
+    // authority and start running; the session is known by its name in the
+    // table of named objects.
+    // The address is the text the session was given ("NoAdress" without
+    // network); it and the endpoint's port describe the session in its
+    // configuration.
+    CSession(const std::string& name, int32_t mode, std::unique_ptr<CNetworkEndpoint> endpoint,
+             const CVersion& version = CVersion(), const std::string& address = "NoAdress");
+    virtual ~CSession();
+    CSession(const CSession&) = delete;
+    CSession& operator=(const CSession&) = delete;
+
+    void AddObserver(CSessionInfoObserver* observer);
+    void RemoveObserver(CSessionInfoObserver* observer);
+
+    // Hands the command to the endpoint; it executes when it comes back.
+    void PostCommand(std::unique_ptr<CCommand> command);
+    // Once per frame: the endpoint's update, then the received commands in
+    // identity order. False only for a refused session.
+    bool Update();
+    // Replays the received game state and the early commands of a joining
+    // machine, then runs.
+    void Synchronise();
+
+    bool Connect(int32_t argument);
+    void Disconnect(int32_t milliseconds);
+    void DropMachine(int32_t machineId);
+
+    int32_t GetState() const { return m_state; }
+    void SetState(int32_t state);
+    // The endpoint's answer (a client asks its host).
+    int32_t GetSessionType() const;
+    // The code this session answers to those who ask: 2 client, 3 host,
+    // 4 meta-server side, 5 local.
+    int32_t GetSessionTypeCode() const { return m_sessionType; }
+    bool IsAuthority() const { return m_authority; }
+    const std::string& GetName() const { return m_name; }
+    CNetworkEndpoint& GetEndpoint() { return *m_endpoint; }
+    bool IsExecuting() const { return m_executing; }
+
+    int32_t GetNetworkTick() const { return m_networkTick; }
+    void SetNetworkTick(int32_t tick) { m_networkTick = tick; }
+    void AdvanceNetworkTick() { ++m_networkTick; }
+
+    uint32_t GetLastIdentity() const { return m_lastIdentity; }
+    const std::deque<uint32_t>& GetExecutedIdentities() const { return m_executedIdentities; }
+    // The set-up commands kept for machines that join later (and a joining
+    // machine's early commands).
+    CCommandList& GetCommandList() { return m_commandList; }
+    // The game state a joining machine received from its host.
+    void SetReceivedGameState(const CBlob& gameState);
+    bool HasReceivedGameState() const { return m_hasReceivedGameState; }
+
+    // Machines.
+    int32_t GetMachineId() const { return m_localMachineId; }
+    void SetMachineId(int32_t machineId);
+    int32_t TakeNextMachineId() { return m_nextMachineId++; }
+    void AddMachine(int32_t machineId) { m_machines.push_back(machineId); }
+    // Takes the machine off the list (into the left machines); the first
+    // remaining machine, or 0.
+    int32_t RemoveMachine(int32_t machineId);
+    const std::vector<int32_t>& GetMachines() const { return m_machines; }
+    std::vector<int32_t> TakeLeftMachines();
+    void AddDisconnectedPeer(int32_t machineId, uint32_t address, uint32_t port);
+    const std::vector<SDisconnectedPeer>& GetDisconnectedPeers() const { return m_disconnectedPeers; }
+    void Ban(int32_t machineId);
+    bool IsBanned(uint32_t address) const;
+    void AddApplicationMessage(const CBlob& payload);
+    const std::vector<CBlob>& GetApplicationMessages() const { return m_applicationMessages; }
+
+    // Games on the local network whose type is the filter given at the start.
+    void StartDiscovery(int32_t type);
+    bool IsDiscovering() const;
+    void StopDiscovery();
+    std::vector<CSessionConfiguration> GetDiscoveredGames();
+    const CSessionConfiguration& GetConfiguration() const { return m_configuration; }
+
+    // Set by a client's endpoint when the connection to its host ends.
+    void SetServerLost() { m_serverLost = true; }
+
+    const CVersion& GetVersion() const { return m_version; }
+    void SetVersion(const CVersion& version);
+    const CVersion& GetRemoteVersion() const { return m_remoteVersion; }
+    void SetRemoteVersion(const CVersion& version);
+
+private:
+    void Notify(int32_t event);
+    // Clears the server-lost flag and tells the observers, when it was set.
+    void ReportServerLost();
+    // Executes the command when valid; true when it executed.
+    bool ExecuteChecked(CCommand& command);
+    void RememberExecuted(uint32_t identity);
+    bool WasExecuted(uint32_t identity) const;
+    void ExecuteOrdered(CCommand& command);
+    // The early asynchronous commands of a joining machine, doubles skipped.
+    void ExecuteEarlyAsyncCommands();
+
+    std::vector<CSessionInfoObserver*> m_observers;
+    int32_t m_discoveryFilter = 0;
+    int32_t m_state = SESSION_IDLE;
+    int32_t m_sessionType = 0;
+    bool m_authority = false;
+    std::unique_ptr<CNetworkEndpoint> m_endpoint;
+    CCommandList m_batch;
+    int32_t m_networkTick = 0;
+    std::vector<int32_t> m_machines;
+    int32_t m_nextMachineId = 2;
+    int32_t m_localMachineId = 1;
+    std::vector<int32_t> m_leftMachines;
+    std::vector<SDisconnectedPeer> m_disconnectedPeers;
+    std::string m_name;
+    CCommandList m_commandList;
+    std::vector<uint32_t> m_banList;
+    std::vector<CBlob> m_applicationMessages;
+    CBlob m_receivedGameState;
+    bool m_hasReceivedGameState = false;
+    CSessionConfiguration m_configuration;
+    CVersion m_version;
+    CVersion m_remoteVersion;
+    std::deque<uint32_t> m_executedIdentities;
+    bool m_executing = false;
+    uint32_t m_lastIdentity = 0;
+    bool m_serverLost = false;
+};
+
+// The session registered under the name, or null.
+CSession* FindSession(const std::string& name);
