@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz/lib/CommandFrameHarness.h"
 #include "fuzz/lib/Harness.h"
 
 int main(int argc, char** argv) {
@@ -14,10 +15,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = argv[1];
-    for (const SFuzzTarget& target : GetFuzzTargets()) {
-        const std::filesystem::path folder = root / target.name;
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> corpora;
+    for (const SFuzzTarget& target : GetFuzzTargets()) corpora.emplace_back(target.name, MakeFuzzSeeds(target.binary));
+    corpora.emplace_back("CommandFrame", MakeCommandFrameSeeds());
+    for (const auto& [target, seeds] : corpora) {
+        const std::filesystem::path folder = root / target;
         std::filesystem::create_directories(folder);
-        for (const auto& [name, bytes] : MakeFuzzSeeds(target.binary)) {
+        for (const auto& [name, bytes] : seeds) {
             std::ofstream out(folder / name, std::ios::binary);
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             if (!out) {
