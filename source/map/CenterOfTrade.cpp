@@ -15,6 +15,11 @@
 #include "map/Province.h"
 #include "rules/Defines.h"
 #include "system/Log.h"
+#include "core/Conversions.h"
+#include "gui/TooltipData.h"
+#include "rules/GameView.h"
+#include "rules/Settings.h"
+#include "text/TextFormat.h"
 
 namespace {
 
@@ -237,6 +242,28 @@ void CCenterOfTrade::UpdateValue() {
 void CCenterOfTrade::SetLocation(CProvince* location) { m_location = location; }
 
 bool CCenterOfTrade::Select(CSelection&) { return true; }
+
+STooltipData CCenterOfTrade::GetTooltip() const {
+    const auto variant = GetSettings().GetTextVariantKey();
+    STooltipData tooltip;
+    TextSubstitutionList header = GetText(MakeSourceLocation("centeroftrade", 300), "COT_TOOLTIP");
+    header.AddString("CASH", FixedPointToStringFixed(m_value, 2));
+    tooltip.header = FormatText(header, variant);
+    const CCoTMerchant* player = GetMerchantRecord(GetPlayerCountryIndex());
+    TextSubstitutionList share = GetText(MakeSourceLocation("centeroftrade", 305), "COT_TOOLTIPSHARE");
+    share.AddString("SHARE", FixedPointToStringFixed(player ? player->GetValue() : CFixedPoint(0), 2));
+    tooltip.text = FormatText(share, variant);
+    if (HasMonopoly()) {
+        const int32_t monopoly = GetMonopolyCount();
+        for (const auto& record : m_records) {
+            if (record->GetMerchantCount() != monopoly) continue;
+            TextSubstitutionList line = GetText(MakeSourceLocation("centeroftrade", 312), "COT_TOOLTIP_MONOPOLY");
+            line.AddString("COUNTRY", record->GetTag().GetName());
+            tooltip.text += "\n" + FormatText(line, variant);
+        }
+    }
+    return tooltip;
+}
 
 CCenterOfTrade* GetNullCenter() {
     if (!g_nullCenter) g_nullCenter = std::make_unique<CNullCenter>();

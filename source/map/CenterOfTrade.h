@@ -31,6 +31,7 @@
 class CProvince;
 class CReader;
 class MessageParameterList;
+struct STooltipData;
 class CWriter;
 
 // A merchant on its way to a centre.
@@ -163,6 +164,11 @@ public:
     void Deselect() override {}
     int32_t OnRightClick(int32_t, int32_t) override { return 0; }
     std::string GetName() const override { return "cot"; }
+    // COT_TOOLTIP with the value (CASH), COT_TOOLTIPSHARE with the player's
+    // yearly income here (SHARE), both with two decimals, and under a
+    // monopoly a COT_TOOLTIP_MONOPOLY line per country holding exactly the
+    // monopoly count.
+    STooltipData GetTooltip() const;
 
 private:
     void MakeRecords();

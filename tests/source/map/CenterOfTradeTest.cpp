@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "source/map/TradeWorld.h"
+#include "gui/TooltipData.h"
 #include "support/RoundTrip.h"
 
 namespace {
@@ -48,6 +49,19 @@ TEST_F(CenterOfTradeTest, ProvincesAppendAndTheFirstEntryLeaves) {
     center.RemoveProvince(&P(3));
     center.RemoveProvince(&P(7));
     EXPECT_EQ(center.GetProvinces(), (std::vector<CProvince*>{&P(4), &P(3)}));
+}
+
+// Six merchants hold the monopoly; only a holder of exactly six is named.
+TEST_F(CenterOfTradeTest, TheTooltipShowsValueShareAndTheExactMonopolyHolders) {
+    CScopedTextDatabase texts("CODE;ENGLISH;\r\nCOT_TOOLTIP;Centre of trade: \xA4$CASH$;\r\n"
+                              "COT_TOOLTIPSHARE;Our share: \xA7G$SHARE$\xA7W;\r\nCOT_TOOLTIP_MONOPOLY;Monopoly of $COUNTRY$;\r\n",
+                              GetSettings().GetLanguage());
+    m_view.playerCountry = Tag("ORM").GetIndex();
+    auto trade = ReadTrade("cot = { location = 3 value = 310.505 VEL = { level = 6 } ORM = { level = 1 value = 12.345 } "
+                           "TAM = { level = 7 } }\r\n");
+    const STooltipData tooltip = trade->GetCentersOfTrade()[0]->GetTooltip();
+    EXPECT_EQ(tooltip.header, "Centre of trade: \xA4" "310.51");
+    EXPECT_EQ(tooltip.text, "Our share: \xA7G" "12.35\xA7W\nMonopoly of Velmar");
 }
 
 // Two centres, records with placed and travelling merchants and a priority,
