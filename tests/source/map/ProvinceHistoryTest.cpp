@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         SChangeCase{"TradeGoodsUnknown", "trade_goods=lost", "trade_goods=nogoods\n",
                     "Unknown TradeGoods in ProvinceHistory ==>'lost'<==  for PROV2\n"},
         SChangeCase{"EmpireNo", "hre=no", "hre=no\n", ""},
+        SChangeCase{"CentreOfTradeGained", "cot=yes", "cot=yes\n", ""},
+        SChangeCase{"CentreOfTradeLost", "cot=no", "cot=no\n", ""},
         SChangeCase{"DiscoveredByGroup", "discovered_by=western", "discovered_by=\"western\"\n", ""},
         SChangeCase{"DiscoveredByCountry", "discovered_by=ORM", "discovered_by=\"ORM\"\n", ""},
         SChangeCase{"BuildingMaybeRemoves", "temple=maybe", "temple=no\n", ""},
