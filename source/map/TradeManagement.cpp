@@ -377,7 +377,8 @@ void CTradeManagement::ReadCenter(CReader& reader) {
 void CTradeManagement::ReadStagnated(CReader& reader) {
     int32_t id = 0;
     if (!reader.ReadInt(id)) return;
-    CProvince* province = TradeProvinceAt(id);
+    // Province 0 is never a centre's location, so never a stagnated one.
+    CProvince* province = id != 0 ? TradeProvinceAt(id) : nullptr;
     if (!province) {
         LogLine(LOG_ERROR, "trademanagement", 320) << "stagnated centre of trade at location " << id
                                                    << " names no province in file " << reader.GetName()

@@ -150,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         SBadTradeCase{"LocationNegative", "cot = { location = -3 }", 0, "names no province"},
         SBadTradeCase{"LocationTaken", "cot = { location = 2 } cot = { location = 2 }", 1, "already a centre"},
         SBadTradeCase{"StagnatedOutside", "stagnated = 4000", 0, "names no province"},
+        SBadTradeCase{"StagnatedZero", "stagnated = 0", 0, "names no province"},
         SBadTradeCase{"CotWithoutBlock", "cot = 7", 0, "without a block"},
         SBadTradeCase{"UnknownKeyBlock", "market = { cot = { location = 2 } }", 0, ""},
         SBadTradeCase{"UnknownCountryBlock", "cot = { location = 2 ABC = { level = 5 } }", 1, ""},
