@@ -2,18 +2,12 @@
 // committed corpus and every input fuzzing once found failing.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
+#include "CorpusFiles.h"
 #include "fuzz/lib/CommandFrameHarness.h"
 #include "session/Command.h"
 #include "session/CommandFrame.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -32,23 +26,9 @@ TEST(CommandFrameFuzzTest, SeedsDecodeAndKeepThePromises) {
 }
 
 TEST(CommandFrameFuzzTest, CorpusAndRegressionsKeepThePromises) {
-    const fs::path source = KT7_SOURCE_DIR;
-    int32_t files = 0;
-    for (const fs::path& folder :
-         {source / "tools/fuzz/corpus/CommandFrame", source / "tests/tools/fuzz/regressions/CommandFrame"}) {
-        std::error_code error;
-        std::vector<fs::path> paths;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-            if (it->is_regular_file()) paths.push_back(it->path());
-        std::sort(paths.begin(), paths.end());
-        for (const fs::path& path : paths) {
-            std::ifstream in(path, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            EXPECT_EQ(RunCommandFrameTarget(bytes), "") << path;
-            ++files;
-        }
-    }
-    EXPECT_GE(files, 4);
+    const auto files = ReadCorpusFiles("CommandFrame");
+    for (const auto& [path, bytes] : files) EXPECT_EQ(RunCommandFrameTarget(bytes), "") << path;
+    EXPECT_GE(files.size(), 4u);
 }
 
 }  // namespace

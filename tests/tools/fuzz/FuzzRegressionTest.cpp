@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CorpusFiles.h"
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
 #include "data/BinaryLexer.h"
@@ -16,27 +17,11 @@
 #include "fuzz/lib/FuzzObject.h"
 #include "fuzz/lib/Harness.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string RunTarget(const SFuzzTarget& target, const std::string& bytes) {
     return target.run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
-
-// Every file of a folder, sorted; none when the folder does not exist.
-std::vector<fs::path> FilesIn(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file()) files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 TEST(FuzzTargets, PassTheirWriterMadeSeeds) {
@@ -48,15 +33,11 @@ TEST(FuzzTargets, PassTheirWriterMadeSeeds) {
 // The committed corpora and every input a fuzzer once failed on
 // (tests/tools/fuzz/regressions/<target>/) must pass.
 TEST(FuzzTargets, PassTheCommittedCorporaAndRegressions) {
-    const fs::path source = KT7_SOURCE_DIR;
     size_t count = 0;
     for (const SFuzzTarget& target : GetFuzzTargets()) {
-        for (const fs::path& folder :
-             {source / "tools/fuzz/corpus" / target.name, source / "tests/tools/fuzz/regressions" / target.name}) {
-            for (const fs::path& file : FilesIn(folder)) {
-                EXPECT_EQ(RunTarget(target, ReadBytes(file)), "") << file;
-                ++count;
-            }
+        for (const auto& [path, bytes] : ReadCorpusFiles(target.name)) {
+            EXPECT_EQ(RunTarget(target, bytes), "") << path;
+            ++count;
         }
     }
     EXPECT_GT(count, 0u);
