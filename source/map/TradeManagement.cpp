@@ -49,8 +49,6 @@ CFixedPoint TradeMapDistance(const CProvince& a, const CProvince& b) {
     return map ? map->GetDistance(a.GetId(), b.GetId()) : CFixedPoint(0);
 }
 
-CCountry* TradeCountryOf(const CCountryTag& tag) { return tag.IsValid() ? GetCountry(tag) : nullptr; }
-
 const CReligionGroup* TradeReligionGroupOf(const CReligion* religion) {
     return religion ? religion->GetGroup() : nullptr;
 }
