@@ -30,6 +30,7 @@
 #include "rules/Settings.h"
 #include "rules/Technology.h"
 #include "source/main/GameDataCopy.h"
+#include "source/main/GeneratedWorldStart.h"
 #include "support/FakeGameView.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -65,20 +66,8 @@ protected:
     }
 
     void Load(const char* preset) {
-        SWorldOptions options;
-        SWorldFiles world;
-        std::string error;
-        ASSERT_TRUE(GetWorldPreset(preset, options));
-        ASSERT_TRUE(GenerateWorld(options, world, error)) << error;
-        ASSERT_GE(WriteWorldFiles(world, m_dir.Path().string(), error), 0) << error;
         CStartUp startUp;
-        startUp.StartSystem();
-        startUp.StartDataLanguage();
-        startUp.CreateDataFolders();
-        ASSERT_TRUE(startUp.BuildTextDatabase());
-        startUp.LoadDefines();
-        LoadDatabases();
-        ASSERT_NE(GetMap(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartGeneratedWorld(preset, m_dir, startUp));
         for (const char* type : {"ADVISOR_DEATH", "ADVISOR_DEATH_OTHER", "ADVISOR_ARRIVED_PROV", "ADVISOR_ARRIVED_TECH"})
             EXPECT_NE(FindMessageType(type), GetNullMessageType()) << type;
         EXPECT_NE(LocaliseMessageKey("ADVISOR_ARRIVED_TECH_LOG").find("seeks a place at court"), std::string::npos);

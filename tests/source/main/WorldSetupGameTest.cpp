@@ -21,6 +21,7 @@
 #include "rules/Religion.h"
 #include "rules/Settings.h"
 #include "source/main/GameDataCopy.h"
+#include "source/main/GeneratedWorldStart.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "system/Log.h"
@@ -43,20 +44,8 @@ protected:
     }
 
     void RunOn(const char* preset) {
-        SWorldOptions options;
-        SWorldFiles world;
-        std::string error;
-        ASSERT_TRUE(GetWorldPreset(preset, options));
-        ASSERT_TRUE(GenerateWorld(options, world, error)) << error;
-        ASSERT_GE(WriteWorldFiles(world, m_dir.Path().string(), error), 0) << error;
         CStartUp startUp;
-        startUp.StartSystem();
-        startUp.StartDataLanguage();
-        startUp.CreateDataFolders();
-        ASSERT_TRUE(startUp.BuildTextDatabase());
-        startUp.LoadDefines();
-        LoadDatabases();
-        ASSERT_NE(GetMap(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartGeneratedWorld(preset, m_dir, startUp));
         // Discoveries are told to the player through their own message type.
         EXPECT_NE(FindMessageType("DISCOVER"), GetNullMessageType());
         EXPECT_EQ(LocaliseMessageKey("DISCOVER_LOG").rfind("Our explorers have discovered ", 0), 0u);

@@ -1,0 +1,31 @@
+#pragma once
+// A generated world of a preset written over the sample world in a test's
+// folder, then the start-up steps up to and with the databases (which build
+// the map): what the world-level game tests begin with.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "main/LoadDatabases.h"
+#include "main/StartUp.h"
+#include "map/Map.h"
+#include "support/TempDir.h"
+#include "worldgen/WorldGen.h"
+
+// Call through ASSERT_NO_FATAL_FAILURE. The start-up object must outlive the
+// test's use of the world: going away, it takes the text database with it.
+inline void StartGeneratedWorld(const char* preset, const TempDir& dir, CStartUp& startUp) {
+    SWorldOptions options;
+    SWorldFiles world;
+    std::string error;
+    ASSERT_TRUE(GetWorldPreset(preset, options));
+    ASSERT_TRUE(GenerateWorld(options, world, error)) << error;
+    ASSERT_GE(WriteWorldFiles(world, dir.Path().string(), error), 0) << error;
+    startUp.StartSystem();
+    startUp.StartDataLanguage();
+    startUp.CreateDataFolders();
+    ASSERT_TRUE(startUp.BuildTextDatabase());
+    startUp.LoadDefines();
+    LoadDatabases();
+    ASSERT_NE(GetMap(), nullptr);
+}
