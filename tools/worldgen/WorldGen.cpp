@@ -797,6 +797,20 @@ void WriteIdBlock(CLines& out, const std::string& key, const std::vector<int32_t
     out.End();
 }
 
+// A localisation table: its heading row, then one row per key with the same
+// text in each of the thirteen languages.
+void WriteTextTableHeading(CLines& texts) {
+    texts << "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;RUSSIAN;FINNISH;";
+    texts.End();
+}
+
+void WriteTextRow(CLines& texts, const std::string& key, const std::string& text) {
+    texts << key;
+    for (int32_t i = 0; i < 13; ++i) texts << ";" << text;
+    texts << ";";
+    texts.End();
+}
+
 void CWorldBuilder::WriteFiles(SWorldFiles& world) const {
     auto& files = world.files;
     files["map/provinces.bmp"] = ProvinceBitmap();
@@ -928,14 +942,8 @@ void CWorldBuilder::WriteFiles(SWorldFiles& world) const {
     files["map/climate.txt"] = climateFile.Take();
 
     CLines texts;
-    texts << "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;RUSSIAN;FINNISH;";
-    texts.End();
-    auto row = [&](const std::string& key, const std::string& text) {
-        texts << key;
-        for (int32_t i = 0; i < 13; ++i) texts << ";" << text;
-        texts << ";";
-        texts.End();
-    };
+    WriteTextTableHeading(texts);
+    auto row = [&](const std::string& key, const std::string& text) { WriteTextRow(texts, key, text); };
     for (int32_t id = 1; id < m_maxProvinces; ++id) row("PROV" + std::to_string(id), m_provinceNames[id]);
     const char* terrainNames[][2] = {{"meadow", "Meadow"},       {"woodland", "Woodland"}, {"highland", "Highland"},
                                      {"crags", "Crags"},         {"marsh", "Marsh"},       {"sands", "Sands"},
@@ -986,14 +994,8 @@ void CWorldBuilder::WriteCountries(SWorldFiles& world) const {
     list.End();
     colours << "# The flag colours of the generated world's countries.";
     colours.End();
-    texts << "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;RUSSIAN;FINNISH;";
-    texts.End();
-    auto row = [&](const std::string& key, const std::string& text) {
-        texts << key;
-        for (int32_t i = 0; i < 13; ++i) texts << ";" << text;
-        texts << ";";
-        texts.End();
-    };
+    WriteTextTableHeading(texts);
+    auto row = [&](const std::string& key, const std::string& text) { WriteTextRow(texts, key, text); };
     for (const SCountry& country : countries) {
         list << country.tag << " = \"countries\\" << country.file << ".txt\"";
         list.End();
