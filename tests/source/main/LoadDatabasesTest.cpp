@@ -28,9 +28,6 @@ namespace {
 class LoadDatabasesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A test before this one in the same process may have left its data
-        // loaded; counts below are of one load.
-        DestroyDatabases();
         CopyGameData(dir);
         dir.Enter();
         GetSettings() = CSettings();

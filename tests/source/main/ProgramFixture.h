@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "main/LoadDatabases.h"
 #include "main/StartUp.h"
 #include "rules/DataFolders.h"
 #include "rules/Settings.h"
@@ -39,6 +40,8 @@ protected:
         GetSettings() = CSettings();  // as a fresh process finds them
     }
     void TearDown() override {
+        // The program leaves its databases loaded at exit.
+        DestroyDatabases();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         GetSettings() = CSettings();
         SetLogManager(nullptr);
