@@ -29,6 +29,18 @@ enum EMapUpdate : int32_t {
     MAP_UPDATE_OWNER_COLOURS = 256,
 };
 
+// What the map shows; the in-game screen switches between them.
+enum EMapMode : int32_t {
+    MAP_MODE_TERRAIN = 0,
+    MAP_MODE_POLITICAL = 1,
+    MAP_MODE_RELIGION = 2,
+    MAP_MODE_EMPIRE = 3,
+    MAP_MODE_TRADE = 4,
+    MAP_MODE_RELATIONS = 5,
+    MAP_MODE_REGION = 6,
+    MAP_MODE_CULTURE = 7,
+};
+
 class CMapScreen {
 public:
     virtual ~CMapScreen() = default;
@@ -36,4 +48,9 @@ public:
     // Queues a refresh of the flags for the province (0: none in particular);
     // a screen that draws no map ignores it.
     virtual void QueueMapUpdate(int32_t /*flags*/, int32_t /*provinceId*/) {}
+    // The map mode shown (EMapMode); a screen without map modes shows the
+    // political map.
+    virtual int32_t GetMapMode() const { return MAP_MODE_POLITICAL; }
+    // The front end's bookmark map shows every province as it is.
+    virtual bool IsFrontEnd() const { return false; }
 };

@@ -56,6 +56,7 @@ class CTradeGoods;
 class CUnit;
 class CVariables;
 class CWriter;
+struct STooltipData;
 
 class CProvince : public CPersistent, public CSelectable, public CProvinceView {
 public:
@@ -338,9 +339,38 @@ public:
     CFixedPoint GetManpowerFactor() const;
     // Manpower the province gives its owner, at least 0.
     CFixedPoint GetMaxManpower() const;
-    // The whole-number worth, at least 1: base tax + manpower + 1, a fifth
-    // of it overseas for the owner, else plus the fort level.
+    // The whole-number worth, at least 1: base tax + manpower + 1, ten more
+    // at its own centre of trade, a fifth of it overseas for the owner, else
+    // plus the fort level.
     int32_t GetWorth() const;
+    // The worth, less in a large country (200 x worth x the core, culture and
+    // religion bonuses over the owner's total worth), at least 1.
+    int32_t GetPeaceValue() const;
+    // The worth as a percentage of the total; 1.000 for a total below 1.
+    CFixedPoint GetWorthShare(int32_t total) const;
+    // An enemy of the controller holds a land neighbour (with units there
+    // when asked); never for an unowned province.
+    bool IsThreatened(bool onlyWithUnits) const;
+
+    // --- supply and attrition (read-only) ------------------------------------------------------
+    // The troops of the country the province feeds: 1 + supply_limit, times
+    // the relation factor (5 owner, 4 ally or access, 3 controller or its
+    // ally, 2 besieging, else 1), times 1 + the technology's supply limit.
+    CFixedPoint GetSupplyLimit(const CCountryTag& tag) const;
+    std::string GetSupplyLimitText(const CCountryTag& tag) const;
+    // The province's attrition, less the winter's share unless the country
+    // is at war with the owner.
+    CFixedPoint GetAttritionFor(const CCountryTag& tag) const;
+
+    // --- revolt risk and the explanation texts (read-only) -------------------------------------
+    // The pure revolt risk, at least minimum_revolt_risk (itself at least 0).
+    CFixedPoint GetRevoltRisk() const;
+    std::string GetRevoltRiskText() const;
+    std::string GetTaxIncomeText() const;
+    std::string GetTariffIncomeText() const;
+    std::string GetProductionIncomeText() const;
+    // The map tooltip for the local player, by the attached screen's map mode.
+    STooltipData GetTooltip() const;
 
     // --- trade ---------------------------------------------------------------------------------
     // The centre the province trades in (null: none yet; the null centre
