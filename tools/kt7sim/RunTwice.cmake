@@ -1,12 +1,13 @@
-# Runs kt7sim twice, as two processes, over one copy of DATA in WORK (the
-# second run finds the map caches the first one wrote) and requires the two
-# dumps to be byte-identical.
+# Runs kt7sim twice, as two processes, for ten years of seed 3 over one copy
+# of DATA in WORK (the second run finds the map caches the first one wrote);
+# each run checks the trade every month and fails on a broken check, and the
+# two dumps must be byte-identical.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DATA}/ DESTINATION ${WORK}/world
      PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE)
 foreach(run first second)
-  execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --months 13 --seed 1 --dump ${WORK}/${run}.dump
+  execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --months 120 --seed 3 --dump ${WORK}/${run}.dump
                   RESULT_VARIABLE code ERROR_VARIABLE errors)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "kt7sim (${run} run) exited with ${code}\n${errors}")

@@ -14,6 +14,10 @@
 //   country at normal difficulty = 0.003.
 // - PAP's manpower 0.083 is one month (1 / 12) of its single province's
 //   manpower of 1.
+// - The tiny world wants no centre of trade, so the set-up makes one, at 16
+//   (ORH's, with ORH's one merchant): ORH's trade income 0.022 (the income
+//   table's category 1) is a twelfth of the record's yearly 0.264 in the
+//   centre's line.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,7 +30,11 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryEconomy.h"
+#include "data/Random.h"
 #include "kt7sim/Simulation.h"
+#include "map/CenterOfTrade.h"
+#include "map/Province.h"
+#include "map/TradeManagement.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/TriggeredModifiers.h"
 #include "source/main/GameDataCopy.h"
@@ -42,8 +50,8 @@ std::string ReadKt7simGolden(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
-    TempDir dir;
+// The sample world's data with the tiny generated world as its map.
+void MakeKt7simTinyWorld(const TempDir& dir) {
     CopyGameData(dir);
     SWorldOptions world;
     SWorldFiles files;
@@ -51,6 +59,12 @@ TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
     ASSERT_TRUE(GetWorldPreset("tiny", world));
     ASSERT_TRUE(GenerateWorld(world, files, error)) << error;
     ASSERT_GE(WriteWorldFiles(files, dir.Path().string(), error), 0) << error;
+}
+
+TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
+    TempDir dir;
+    MakeKt7simTinyWorld(dir);
+    std::string error;
 
     const std::filesystem::path before = std::filesystem::current_path();
     SSimulationOptions options;
@@ -66,6 +80,129 @@ TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
     if (std::getenv("KT7SIM_WRITE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump.str();
     EXPECT_EQ(dump.str(), ReadKt7simGolden(golden));
 }
+
+// A started simulation of the tiny world, the working folder given back on
+// teardown.
+class Kt7simTradeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeKt7simTinyWorld(m_dir);
+        m_before = std::filesystem::current_path();
+        SSimulationOptions options;
+        options.world = m_dir.Path().string();
+        options.months = 12;
+        options.seed = 1;
+        std::string error;
+        ASSERT_TRUE(m_simulation.Start(options, error)) << error;
+    }
+    void TearDown() override {
+        m_simulation.Stop();
+        std::filesystem::current_path(m_before);
+    }
+
+    static int32_t Kt7simTravelling(const CTradeManagement& trade) {
+        int32_t travelling = 0;
+        for (const auto& centre : trade.GetCentersOfTrade())
+            for (int32_t index = 0; index < centre->GetRecordCount(); ++index)
+                travelling += static_cast<int32_t>(centre->GetMerchantRecord(index)->GetEnroute().size());
+        return travelling;
+    }
+
+    TempDir m_dir;
+    std::filesystem::path m_before;
+    CEconomySimulation m_simulation;
+};
+
+// The set-up makes the centres the world wants (the tiny world wants none
+// and gets one) and sends merchants that arrive within the run; a year of days brings them all in, and each
+// arrival draws (a placement or a competition), while the month's check
+// holds throughout.
+TEST_F(Kt7simTradeTest, TheSetUpGivesTheYearTradeToDoAndTheChecksHold) {
+    const CTradeManagement& trade = *m_simulation.GetTrade();
+    ASSERT_EQ(GetTradeManagement(), &trade);
+    ASSERT_EQ(trade.GetWantedCenterCount(), 0);
+    ASSERT_EQ(trade.GetCentersOfTrade().size(), 1u);
+    const int32_t sent = Kt7simTravelling(trade);
+    EXPECT_GT(sent, 0);
+    const int32_t drawsBefore = GameRandomDrawCount;
+    int32_t days = 0;
+    for (int32_t month = 0; month < 12; ++month) {
+        do ++days;
+        while (!m_simulation.RunDay());
+        EXPECT_EQ(m_simulation.GetTradeFault(), "") << "month " << month;
+    }
+    EXPECT_GE(days, 365);
+    EXPECT_EQ(Kt7simTravelling(trade), 0) << "every merchant arrived within the run";
+    EXPECT_GE(GameRandomDrawCount - drawsBefore, sent) << "at least one draw per arrival";
+    int32_t placed = 0;
+    for (const auto& centre : trade.GetCentersOfTrade()) placed += centre->GetTotalMerchants();
+    EXPECT_GT(placed, static_cast<int32_t>(trade.GetCentersOfTrade().size()))
+        << "arrivals took places beside the merchant each centre starts with";
+}
+
+// The check names each kind of broken trade it is there to catch.
+struct SKt7simTradeFaultCase {
+    const char* name;
+    void (*breakTrade)(CCenterOfTrade& centre);
+    const char* fault;
+};
+
+class Kt7simTradeFaultTest : public Kt7simTradeTest, public ::testing::WithParamInterface<SKt7simTradeFaultCase> {};
+
+TEST_P(Kt7simTradeFaultTest, IsFound) {
+    m_simulation.RunMonth();
+    ASSERT_EQ(m_simulation.CheckTrade(), "");
+    CCenterOfTrade& centre = *m_simulation.GetTrade()->GetCentersOfTrade().front();
+    GetParam().breakTrade(centre);
+    EXPECT_NE(m_simulation.CheckTrade().find(GetParam().fault), std::string::npos) << m_simulation.CheckTrade();
+}
+
+// The record of the centre's own location's owner.
+CCoTMerchant& Kt7simOwnRecord(CCenterOfTrade& centre) {
+    return *centre.GetMerchantRecord(centre.GetLocation()->GetOwnerTag().GetIndex());
+}
+
+// The last province of the centre's list.
+CProvince* Kt7simMember(CCenterOfTrade& centre) { return centre.GetProvinces().back(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Kt7simTradeFaultTest,
+    ::testing::Values(
+        SKt7simTradeFaultCase{"ProvinceInNoList", [](CCenterOfTrade& c) { c.RemoveProvince(Kt7simMember(c)); },
+                              "centres' lists"},
+        SKt7simTradeFaultCase{"ProvinceTwiceInAList", [](CCenterOfTrade& c) { c.AddProvince(Kt7simMember(c)); },
+                              "centres' lists"},
+        SKt7simTradeFaultCase{"ProvinceTradingElsewhere",
+                              [](CCenterOfTrade& c) { Kt7simMember(c)->SetCenterOfTrade(GetNullCenter()); },
+                              "trades elsewhere"},
+        SKt7simTradeFaultCase{"TotalNotTheRecords",
+                              [](CCenterOfTrade& c) {
+                                  Kt7simOwnRecord(c).SetMerchantCount(Kt7simOwnRecord(c).GetMerchantCount() + 1);
+                              },
+                              "merchants, its records"},
+        SKt7simTradeFaultCase{"RecordAboveTheMonopoly",
+                              [](CCenterOfTrade& c) {
+                                  Kt7simOwnRecord(c).SetMerchantCount(CCenterOfTrade::GetMonopolyCount() + 1);
+                                  c.RecountMerchants();
+                              },
+                              "merchants of"},
+        SKt7simTradeFaultCase{"TotalAboveThePlaces",
+                              [](CCenterOfTrade& c) {
+                                  for (int32_t i = 1; i < c.GetRecordCount(); ++i)
+                                      c.GetMerchantRecord(i)->SetMerchantCount(CCenterOfTrade::GetMonopolyCount());
+                                  c.RecountMerchants();
+                              },
+                              "merchants on"},
+        SKt7simTradeFaultCase{"ValueNotTheProvinces",
+                              [](CCenterOfTrade& c) {
+                                  for (CProvince* province : c.GetProvinces())
+                                      if (province->GetTradeValue() > CFixedPoint(0)) {
+                                          province->SetTradeGoods(nullptr, false);
+                                          return;
+                                      }
+                              },
+                              "its provinces"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The test's stand-in for the river trade network's condition (three ports
 // or more): the number of home ports of the province totals.
