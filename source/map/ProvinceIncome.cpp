@@ -7,6 +7,7 @@
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "map/CenterOfTrade.h"
 #include "map/Province.h"
 #include "rules/Defines.h"
 #include "rules/ModifierDefinitions.h"
@@ -104,7 +105,8 @@ CFixedPoint CProvince::GetMaxManpower() const {
 int32_t CProvince::GetWorth() const {
     if (!m_owner.IsValid() || IsColony()) return 1;
     int32_t worth = m_baseTax.GetRaw() / 1000 + m_manpower.GetRaw() / 1000 + 1;
-    // A centre of trade's own province adds 10 once centres of trade exist.
+    // The province that holds its own centre of trade is worth ten more.
+    if (m_centerOfTrade && m_centerOfTrade->GetLocation() == this) worth += 10;
     if (IsOverseas(m_owner))
         worth /= 5;
     else
