@@ -4,8 +4,13 @@
 // colour byte 0xA7.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "country/Relation.h"
 #include "gui/TooltipData.h"
@@ -14,6 +19,9 @@
 #include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
 #include "source/map/ProvinceTextWorld.h"
+#include "support/LogCapture.h"
+#include "support/SourceDir.h"
+#include "text/Localisation.h"
 
 namespace {
 
@@ -214,6 +222,15 @@ TEST_F(ProvinceTooltipRangeTest, WithoutAPortTheDistanceIsTheLargestInRed) {
     EXPECT_EQ(Tip(3, MAP_MODE_POLITICAL).header, Coloured("PROV3\nRange: ~R99999~W/3 <= PROV2\n\nFort: none"));
 }
 
+// A capital outside any owner area (here unowned E) names no neighbour: the
+// sea S, in no area either, must not count as home.
+TEST_F(ProvinceTooltipRangeTest, ACapitalWithoutAnAreaNamesNoNeighbour) {
+    Country("VEL").SetCapitalId(3);
+    EXPECT_EQ(Tip(3, MAP_MODE_POLITICAL).header, "PROV3\nFort: none");
+    HomePort();
+    EXPECT_EQ(Tip(3, MAP_MODE_POLITICAL).header, Coloured("PROV3\nRange: ~R4~W/3 <= PROV1\n\nFort: none"));
+}
+
 TEST_F(ProvinceTooltipRangeTest, ShipSupplyRangeAndPatrol) {
     HomePort();
     ReadInto(P(5), "patrol = 3\r\n");
@@ -228,6 +245,39 @@ TEST_F(ProvinceTooltipRangeTest, NoRangesOutsideTheGame) {
     m_view.inGame = false;
     EXPECT_EQ(Tip(3, MAP_MODE_POLITICAL).header, "PROV3");
     EXPECT_EQ(Tip(5, MAP_MODE_POLITICAL).header, "PROV5");
+}
+
+}  // namespace
+
+namespace {
+
+// The sample world's tables give every key the province's tooltip and
+// explanation texts ask for, and the new table repeats no key of another.
+TEST(ProvinceTextKeysTest, TheSampleWorldLocalisesEveryKey) {
+    std::vector<std::filesystem::path> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KT7_SOURCE_DIR) / "data/localisation"))
+        if (entry.path().extension() == ".csv") tables.push_back(entry.path());
+    std::sort(tables.begin(), tables.end());
+    std::string joined;
+    for (const auto& path : tables) {
+        std::ifstream in(path, std::ios::binary);
+        joined += std::string(std::istreambuf_iterator<char>(in), {});
+        if (!joined.empty() && joined.back() != '\n') joined += "\r\n";
+    }
+    CLogCapture capture;
+    CScopedTextDatabase texts(joined, 1);
+    for (const SCapturedLogLine& line : capture.Lines())
+        EXPECT_EQ(line.text.find("Duplicate text-key"), std::string::npos) << line.text;
+    for (const char* key :
+         {"BASE", "SUPPLY_OWNER", "SUPPLY_ALLIED", "SUPPLY_ACCESS", "SUPPLY_CONTROLLER", "SUPPLY_CONTROLLER_ALLIANCE",
+          "SUPPLY_SIEGE", "FROM_TECHNOLOGY", "CANT_SEE_UNDER_FOW", "LIKELY_REBELS", "NATIONALISM_LASTS", "DIRECT_TAX",
+          "DIRECT_TAX2", "NO_TARIFF_HERE", "TARIFF_EFF", "NO_OVERSEAS_PRODINCOME", "PROV_PROD_GOLD", "PROV_PROD_GOODS",
+          "PROV_PROD_EFF", "PROV_PROD_TOTAL", "TERRA_INCOGNITA", "TI_DESC", "LEDGER_COLONIAL_RANGE", "SHIP_SUPPLY_RANGE",
+          "PATROL_COUNTER", "SHIP_NO_PATROL", "FORT_LEVEL", "none", "MILD_WINTER", "NORMAL_WINTER", "SEVERE_WINTER",
+          "PROVIRO_REL", "PROVIRO_SREL", "PROVIRO_EMPIRE", "PROVIRO_COT", "OL_COT_DESC", "OL_ENROUTE_COT_DESC",
+          "ATWARWITHUS", "OURWARALLY", "LEADUNIONSUS", "INUNIONUS", "OURVASSAL", "LEADVASSALWE", "ROYALMARRIAGEWE",
+          "ALLIEDWITHTHEM", "WEGUARANTEED", "THEYGUARANTING", "NEUTRAL", "MINIMUM_REVOLT_RISK"})
+        EXPECT_TRUE(GetTextDatabase()->HasKey(key)) << key;
 }
 
 }  // namespace
