@@ -2,75 +2,100 @@
 // province's modifiers, every country's monthly pass) on the default world
 // (the sample world's data with the default generated map) and on the
 // full-size generated world with 250 countries. Reports milliseconds per
-// month, with the provinces' and the countries' shares apart. Build Release
-// to measure:
+// month, with the provinces' and the countries' shares apart. And two years
+// of simulated days with the trade (each day the trade management's arrivals,
+// on the first of a month the month's work with the trade's monthly step):
+// milliseconds per day, with the trade's daily work per day and its monthly
+// work per month apart. Build Release to measure:
 //   kt7econbench --benchmark_filter=Economy
+//   kt7econbench --benchmark_filter=TradeDays
 // Each world is a copy of the checkout's data/ in a folder below the system's
-// temporary folder, made on first use and left there (with its map caches).
+// temporary folder, made on first use and left there (with its map caches),
+// made again once data/ has changed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "kt7sim/Simulation.h"
+#include "map/TradeManagement.h"
 #include "worldgen/WorldGen.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// data/ of the checkout without what a run writes there.
-bool CopyEconomyData(const fs::path& to) {
-    const fs::path source = fs::path(KT7_ECONBENCH_DATA);
+// The newest change to data/ (what a run writes there left out), as the
+// stamp of the world folders made from it.
+std::string EconomyDataStamp() {
+    const fs::path source(KT7_ECONBENCH_DATA);
+    fs::file_time_type newest = fs::file_time_type::min();
     std::error_code code;
-    for (const auto& entry : fs::recursive_directory_iterator(source, code)) {
-        const fs::path relative = entry.path().lexically_relative(source);
-        const std::string top = relative.begin()->string();
-        if (top == "logs" || top == "kt7game.lock" || top.rfind("settings.txt", 0) == 0) continue;
-        if (relative.string().rfind("map/cache", 0) == 0) continue;
-        if (entry.is_directory())
-            fs::create_directories(to / relative, code);
-        else
-            fs::copy_file(entry.path(), to / relative, fs::copy_options::overwrite_existing, code);
-        if (code) return false;
+    for (fs::recursive_directory_iterator it(source, code), end; !code && it != end; it.increment(code)) {
+        const std::string relative = it->path().lexically_relative(source).string();
+        if (relative.rfind("logs", 0) == 0 || relative.rfind("map/cache", 0) == 0 ||
+            relative.rfind("settings.txt", 0) == 0 || relative == "kt7game.lock" || !it->is_regular_file())
+            continue;
+        newest = std::max(newest, it->last_write_time());
     }
-    return !code;
+    return std::to_string(newest.time_since_epoch().count());
 }
 
-// The world folder of a preset, made on first use.
+// The world folder of a preset, made on first use and made again when data/
+// has changed since.
 bool EconomyWorld(const std::string& preset, fs::path& folder) {
     folder = fs::temp_directory_path() / ("kt7econbench-" + preset);
-    if (fs::exists(folder / "common" / "countries.txt") && fs::exists(folder / "map" / "default.map")) return true;
+    const std::string stamp = EconomyDataStamp();
+    const fs::path stampFile = folder / "kt7econbench.stamp";
+    std::string made;
+    std::getline(std::ifstream(stampFile), made);
+    if (made == stamp && fs::exists(folder / "map" / "default.map")) return true;
+    std::error_code code;
+    fs::remove_all(folder, code);
     fs::create_directories(folder);
-    if (!CopyEconomyData(folder)) return false;
-    if (preset == "default") return true;
-    SWorldOptions options;
-    SWorldFiles world;
     std::string error;
-    if (!GetWorldPreset(preset, options)) return false;
-    options.countries = 250;
-    return GenerateWorld(options, world, error) && WriteWorldFiles(world, folder.string(), error) >= 0;
+    if (!CopySimulationData(KT7_ECONBENCH_DATA, folder.string(), error)) return false;
+    if (preset != "default") {
+        SWorldOptions options;
+        SWorldFiles world;
+        if (!GetWorldPreset(preset, options)) return false;
+        options.countries = 250;
+        if (!GenerateWorld(options, world, error) || WriteWorldFiles(world, folder.string(), error) < 0) return false;
+    }
+    std::ofstream(stampFile) << stamp << "\n";
+    return true;
 }
 
 double EconomyMilliseconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-void EconomyMonth(benchmark::State& state, const std::string& preset) {
+// Starts the simulation on a preset's world, its merchants arriving within
+// the months; false, with the benchmark skipped, when it cannot.
+bool StartEconomyWorld(benchmark::State& state, const std::string& preset, int32_t months,
+                       CEconomySimulation& simulation) {
     fs::path folder;
     if (!EconomyWorld(preset, folder)) {
         state.SkipWithError("the world could not be made");
-        return;
+        return false;
     }
     SSimulationOptions options;
     options.world = folder.string();
-    CEconomySimulation simulation;
+    options.months = months;
     std::string error;
     if (!simulation.Start(options, error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void EconomyMonth(benchmark::State& state, const std::string& preset) {
+    CEconomySimulation simulation;
+    if (!StartEconomyWorld(state, preset, 12, simulation)) return;
     double provinces = 0;
     double countries = 0;
     double total = 0;
@@ -97,12 +122,55 @@ void EconomyMonth(benchmark::State& state, const std::string& preset) {
     simulation.Stop();
 }
 
+// Days of the run as kt7sim runs them, the set-up's merchants arriving over
+// ten years. One iteration is one day.
+void TradeDays(benchmark::State& state, const std::string& preset) {
+    CEconomySimulation simulation;
+    if (!StartEconomyWorld(state, preset, 120, simulation)) return;
+    double total = 0;
+    double daily = 0;
+    double monthly = 0;
+    int32_t months = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool newMonth = simulation.AdvanceDay();
+        simulation.RunTradeDay();
+        const auto dayDone = std::chrono::steady_clock::now();
+        daily += EconomyMilliseconds(start, dayDone);
+        if (newMonth) {
+            simulation.RunMarket();
+            const auto market = std::chrono::steady_clock::now();
+            simulation.RunTrade();
+            const auto trade = std::chrono::steady_clock::now();
+            simulation.RunProvinces();
+            simulation.RunCountries();
+            simulation.RunAdvisorsAndYear();
+            monthly += EconomyMilliseconds(market, trade);
+            ++months;
+        }
+        total += EconomyMilliseconds(start, std::chrono::steady_clock::now());
+    }
+    const double days = static_cast<double>(state.iterations());
+    state.counters["ms_per_day"] = total / days;
+    state.counters["trade_daily_ms"] = daily / days;
+    state.counters["trade_monthly_ms"] = months > 0 ? monthly / months : 0.0;
+    state.counters["months"] = months;
+    state.counters["centres"] = static_cast<double>(simulation.GetTrade()->GetCentersOfTrade().size());
+    state.counters["provinces"] = simulation.GetProvinceCount();
+    simulation.Stop();
+}
+
 void EconomyDefaultWorld(benchmark::State& state) { EconomyMonth(state, "default"); }
 void EconomyFullWorld(benchmark::State& state) { EconomyMonth(state, "full"); }
+void TradeDaysDefaultWorld(benchmark::State& state) { TradeDays(state, "default"); }
+void TradeDaysFullWorld(benchmark::State& state) { TradeDays(state, "full"); }
 
 }  // namespace
 
 BENCHMARK(EconomyDefaultWorld)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(EconomyFullWorld)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Two years of days: 24 monthly steps to average.
+BENCHMARK(TradeDaysDefaultWorld)->Unit(benchmark::kMillisecond)->Iterations(730);
+BENCHMARK(TradeDaysFullWorld)->Unit(benchmark::kMillisecond)->Iterations(730);
 
 BENCHMARK_MAIN();
