@@ -30,12 +30,6 @@ public:
 
 class ProvinceExplainTest : public CProvinceTextWorld {
 protected:
-    void SetUp() override {
-        CProvinceTextWorld::SetUp();
-        ClearAll();
-        Country("VEL").SetCapitalId(1);
-        Own("VEL", {1, 2, 4});
-    }
     void TearDown() override {
         SetLikelyRebels(nullptr);
         CProvinceTextWorld::TearDown();

@@ -17,9 +17,6 @@ class ProvinceRatingsTest : public CProvinceTextWorld {
 protected:
     void SetUp() override {
         CProvinceTextWorld::SetUp();
-        ClearAll();
-        Country("VEL").SetCapitalId(1);
-        Own("VEL", {1, 2, 4});
         // Worth 4 + 0 + 1 = 5.
         P(2).SetBaseTax(CFixedPoint(4000), false);
     }

@@ -17,8 +17,6 @@ class ProvinceSupplyTest : public CProvinceTextWorld {
 protected:
     void SetUp() override {
         CProvinceTextWorld::SetUp();
-        ClearAll();
-        Own("VEL", {1});
         // Only Velmar's technology feeds more: x1.50.
         ReadInto(Country("VEL").GetTechnologyStatus(), "supply_limit = 0.5\r\n");
     }

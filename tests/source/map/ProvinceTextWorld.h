@@ -7,6 +7,9 @@
 //   the sea S (5); C (4): land of the eastern continent, 210 away.
 //   A is three parts plains and one part forest; C nine parts plains, one
 //   part forest.
+//
+// Velmar holds A, B and C with its capital at A; every province's own
+// modifier set starts empty.
 #include <optional>
 #include <string>
 
@@ -85,6 +88,9 @@ protected:
             "harvest_fair;Harvest fair;\r\nroyal_decree;Royal decree;\r\n",
             GetSettings().GetLanguage());
         for (int32_t id = 1; id <= 5; ++id) P(id).SetIdler(&m_screen);
+        for (int32_t id = 1; id <= 5; ++id) Local(id).Clear();
+        Country("VEL").SetCapitalId(1);
+        Own("VEL", {1, 2, 4});
     }
 
     void TearDown() override {
@@ -109,11 +115,6 @@ public:
         CInput input = CInput::Text(text, "test.txt");
         object.Read(*input);
     }
-    // Every province of the test world, unowned and free of modifiers.
-    static void ClearAll() {
-        for (int32_t id = 1; id <= 5; ++id) Local(id).Clear();
-    }
-
     CTextTestScreen m_screen;
     std::optional<CScopedTextDatabase> m_shortTexts;
     std::vector<std::unique_ptr<CStaticModifier>> m_named;

@@ -35,9 +35,6 @@ class ProvinceTooltipTest : public CProvinceTextWorld {
 protected:
     void SetUp() override {
         CProvinceTextWorld::SetUp();
-        ClearAll();
-        Country("VEL").SetCapitalId(1);
-        Own("VEL", {1, 2, 4});
         m_view.playerCountry = Tag("VEL").GetIndex();
     }
 
