@@ -209,7 +209,7 @@ STooltipData CProvince::GetTooltip() const {
     const CCountry* owner = GetOwnerCountry();
     std::string& header = tooltip.header;
     header = GetName();
-    if (owner) header += " (" + m_owner.GetName() + ")";
+    if (m_owner.IsValid()) header += " (" + m_owner.GetName() + ")";
     const bool inGame = IsGameInProgress();
     if (inGame && player) AppendTooltipRanges(*this, *player, header);
 
