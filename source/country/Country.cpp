@@ -115,6 +115,7 @@ void CCountry::Reset() {
     m_manpower = m_maxManpower = CFixedPoint(0);
     m_cancelledLoans = 0;
     m_atWar = false;
+    m_enemies.clear();
 
     m_lastMission.clear();
     m_timedModifiers.clear();

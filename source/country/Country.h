@@ -33,6 +33,7 @@
 class CActiveMission;
 class CAdvisor;
 class CAIStrategy;
+class CBuilding;
 class CCountryDate;
 class CCountryHistory;
 class CCountryHistoryEntry;
@@ -499,6 +500,108 @@ public:
     void RemoveHistoricalDecision(const std::string& name);
     const std::vector<std::string>& GetHistoricalDecisions() const;
 
+    // --- queries before an order (read-only; refusal texts are empty when
+    // --- the order is allowed, else the first failing test's reason) ------
+    // Envoy travel distance: the map distance within one owner area or over
+    // a border into the other's area; else the shortest way over ports and
+    // the sea (land leg + naval distance + land leg); 2000.000 without one.
+    CFixedPoint GetDistance(int32_t from, int32_t to) const;
+    CFixedPoint GetDistanceFromCapital(int32_t province) const;
+    bool IsInColonialRange(int32_t province, CFixedPoint factor) const;
+    bool IsValidColonyTarget(int32_t province) const;
+    CFixedPoint GetColonizationCost(int32_t province) const;
+    int32_t GetColonistTravelTime(int32_t province) const;
+    bool CanSendColonist(int32_t province) const;
+    bool CanSendMissionary(int32_t province) const;
+    CFixedPoint GetMissionaryChance(int32_t province) const;
+    // 14 .. 90 days.
+    int32_t GetMerchantTravelTime(int32_t province) const;
+    bool CanDestroyCoT(int32_t province) const;
+    bool CanCreateCoT(int32_t province) const;
+    bool CanMoveCapitalTo(int32_t province) const;
+    bool CanClaimDefender() const;
+    bool CanBuildUnit(int32_t province, const CSubUnitDefinition& definition) const;
+    CFixedPoint GetScaledIncomeA(CFixedPoint factor) const;
+    CFixedPoint GetScaledIncomeB(CFixedPoint factor) const;
+    CFixedPoint GetManpowerModifierValue() const;
+    CFixedPoint GetNavalModifierValue() const;
+    // The summary lines, alternately white and yellow, each ended by "\n".
+    std::string GetDiplomaticSummaryText() const;
+
+    // Costs, build times and refusals.
+    CFixedPoint GetUnitCost(int32_t category, bool mercenary) const;
+    int32_t GetUnitBuildTime(int32_t category, int32_t province, bool mercenary) const;
+    std::string GetUnitBuildText(const CSubUnitDefinition& definition, int32_t province, bool mercenary) const;
+    CFixedPoint GetBuildingCost(const CBuilding& building) const;
+    bool CanBuildBuilding(const CBuilding& building, int32_t province) const;
+    CFixedPoint GetColonialRange() const;
+    CFixedPoint GetColonistChance(int32_t province) const;
+    std::string GetColonizeRefusal(int32_t province) const;
+    CFixedPoint GetMissionaryCost(int32_t province) const;
+    CFixedPoint GetMissionaryPlacementChance(int32_t province) const;
+    std::string GetMissionaryRefusal(int32_t province) const;
+    CFixedPoint GetEnvoys(int32_t kind) const;
+    void UseEnvoy(int32_t kind);
+    void AddEnvoys(int32_t kind, CFixedPoint amount);
+
+    // Merchants and centres of trade.
+    CFixedPoint GetMerchantCost(const CCenterOfTrade& center) const;
+    bool IsCenterOfTradeContested(const CCenterOfTrade& center) const;
+    bool CanTradeInProvince(int32_t province) const;
+    bool CanSendMerchant(const CCenterOfTrade* center) const;
+    std::string GetMerchantText(const CCenterOfTrade& center) const;
+
+    // Texts about the country.
+    std::string GetBadboyText() const;
+    std::string GetTrustText(int32_t index) const;
+    std::string GetPrestigeText() const;
+    static void AppendRelationChangeLine(std::string& text, CFixedPoint amount, const std::string& key);
+    // The first army or fleet name of the lists not in use, else "ARMY_NAME"
+    // / "NAVY_NAME" with the first free number (the number's own name after
+    // units + 1 tries when the text ignores the number).
+    std::string GenerateUnitName(bool navy, int32_t province) const;
+    bool IsUnitNameUsed(const std::string& name) const;
+    std::string GetLandMoraleTooltip() const;
+    std::string GetNavalMoraleTooltip() const;
+    std::string GetLandForceLimitTooltip() const;
+    std::string GetNavalForceLimitTooltip() const;
+    std::vector<std::string> GetDiplomaticSummary() const;
+
+    // Diplomatic actions offered towards the target, in the view's order.
+    std::vector<std::unique_ptr<CDiplomaticAction>> GetDiplomaticActions(const CCountryTag& target) const;
+    std::unique_ptr<CDiplomaticAction> CreateDiplomaticAction(int32_t type, const CCountryTag& target,
+                                                              bool establish) const;
+
+    // Dependency, access and war status.
+    void UpdateWarStatus();
+    const std::vector<CCountryTag>& GetEnemies() const { return m_enemies; }
+    bool IsAtWarWith(const CCountryTag& tag) const;
+    void GetReleasableCountries(std::vector<CCountryTag>& list) const;
+    bool CanReleaseVassals() const;
+    bool CanAnnexEnemy(const CCountryTag& tag) const;
+    bool HasAccessToCountry(const CCountryTag& tag) const;
+    bool HasAccessToProvince(const CProvince& province) const;
+    // The asking country's own elector is passed over, so the answer is the
+    // same on every machine.
+    bool CanDismantleEmpire() const;
+    bool IsNeighbour(int32_t index) const { return BordersCountry(index); }
+
+    // Territory, occupation and the tag switch.
+    bool CanReachOverLand(int32_t a, int32_t b) const;
+    CFixedPoint GetCoreOccupation() const;
+    void ReturnControlTo(const CCountryTag& tag);
+    // Units, discoveries, owned, controlled and core provinces, then the tag.
+    void SwitchToTag(const CCountryTag& tag);
+    void ApplyNewTag(const CCountryTag& tag) { SwitchToTag(tag); }
+
+    // Orders posted to the running session for this country.
+    void PostCreateLeaderCommand(int32_t kind) const;
+    void PostConvertKingCommand() const;
+    void PostWarTaxesCommand(bool raise) const;
+    void PostExtendLoanCommand(const CLoan& loan) const;
+    void PostChangeMaintenanceCommand(CFixedPoint land, CFixedPoint naval) const;
+    void PostCreateCoTCommand(int32_t province) const;
+
     // --- CCountryView -----------------------------------------------------------
     const CModifier& GetTotalModifier() const override { return m_totalModifier; }
     CModifier& GetTotalModifier() { return m_totalModifier; }
@@ -672,6 +775,7 @@ private:
     bool m_subject = false;
     bool m_lesserInUnion = false;
     CCountryTag m_overlord;
+    std::vector<CCountryTag> m_enemies;
     bool m_excommunicated = false;
 
     std::vector<uint8_t> m_borderFlags;

@@ -1,71 +1,71 @@
 #include "country/CountryAccess.h"
 
-#include <set>
-#include <utility>
+#include <memory>
+#include <vector>
 
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/Relation.h"
 #include "map/Province.h"
-#include "map/ProvinceTemplate.h"
+#include "military/War.h"
 #include "rules/CountryTag.h"
 
 namespace {
 
-using SPair = std::pair<int32_t, int32_t>;
-
-std::set<SPair>& Wars() {
-    static std::set<SPair> wars;
-    return wars;
-}
-
-std::set<SPair>& Access() {
-    static std::set<SPair> access;
-    return access;
-}
-
-bool HasWar(const CCountryTag& a, const CCountryTag& b) {
-    return a.GetIndex() != b.GetIndex() && Wars().count({a.GetIndex(), b.GetIndex()}) != 0;
+CCountry* AccessCountryOf(const CCountryTag& tag) {
+    return tag.GetIndex() != 0 && HasCountryDatabase() ? GetCountry(tag) : nullptr;
 }
 
 }  // namespace
 
 bool IsAtWarWith(const CCountryTag& country, const CCountryTag& other) {
     if (country.GetIndex() == other.GetIndex()) return false;
-    if (HasWar(country, other)) return true;
+    if (const CCountry* c = AccessCountryOf(country))
+        if (const CDiplomacyStatus* status = c->GetDiplomacyStatus(other.GetIndex()); status && status->HasWar())
+            return true;
     return country.IsSpecial() || other.IsSpecial();
 }
 
 bool HasAccessToCountry(const CCountryTag& country, const CCountryTag& other) {
     if (country.GetIndex() == other.GetIndex()) return true;
-    return Access().count({country.GetIndex(), other.GetIndex()}) != 0;
+    const CCountry* c = AccessCountryOf(country);
+    return c && c->HasAccessToCountry(other);
 }
 
 bool HasAccessToProvince(const CCountryTag& country, const CProvince& province) {
-    if (HasWar(country, province.GetOwnerTag()) || HasWar(country, province.GetControllerTag())) return true;
-    if (!province.IsLand()) return true;
-    if (HasAccessToCountry(country, province.GetControllerTag()) || HasAccessToCountry(country, province.GetOwnerTag()))
-        return true;
-    if (!province.GetOwnerTag().IsValid()) return true;
+    if (const CCountry* c = AccessCountryOf(country)) return c->HasAccessToProvince(province);
+    if (!province.IsLand() || !province.GetOwnerTag().IsValid()) return true;
     return country.IsRebels();
 }
 
 void SetAtWar(const CCountryTag& a, const CCountryTag& b, bool atWar) {
     if (a.GetIndex() == b.GetIndex()) return;
     if (atWar) {
-        Wars().insert({a.GetIndex(), b.GetIndex()});
-        Wars().insert({b.GetIndex(), a.GetIndex()});
-    } else {
-        Wars().erase({a.GetIndex(), b.GetIndex()});
-        Wars().erase({b.GetIndex(), a.GetIndex()});
+        if (IsAtWarWith(a, b) && !a.IsSpecial() && !b.IsSpecial()) return;
+        auto war = std::make_unique<CWar>();
+        war->SetStartDate(GetCurrentGameDate());
+        CWar* added = AddGameWar(std::move(war));
+        added->AddAttacker(a);
+        added->AddDefender(b);
+        return;
     }
+    std::vector<CWar*> ended;
+    for (const auto& war : GetGameWars())
+        if ((war->IsAttacker(a) && war->IsDefender(b)) || (war->IsAttacker(b) && war->IsDefender(a)))
+            ended.push_back(war.get());
+    for (CWar* war : ended) EndGameWar(war);
 }
 
 void SetMilitaryAccess(const CCountryTag& country, const CCountryTag& other, bool access) {
-    if (access)
-        Access().insert({country.GetIndex(), other.GetIndex()});
-    else
-        Access().erase({country.GetIndex(), other.GetIndex()});
+    if (CCountry* c = AccessCountryOf(country))
+        if (CDiplomacyStatus* status = c->GetDiplomacyStatus(other.GetIndex())) status->SetMilitaryAccess(access);
 }
 
 void ClearWarsAndAccess() {
-    Wars().clear();
-    Access().clear();
+    ClearGameWars();
+    if (!HasCountryDatabase()) return;
+    CCountryDatabase* database = GetCountryDatabase();
+    for (int32_t i = 0; i < database->GetCount(); ++i)
+        if (CCountry* country = database->GetCountryByIndex(i))
+            for (const auto& status : country->GetDiplomacyStatuses()) status->SetMilitaryAccess(false);
 }

@@ -1,8 +1,10 @@
 #pragma once
-// War and military access between countries, as far as provinces, owner
-// areas and units ask. Until the diplomacy statuses hold wars and access
-// rights, both are kept here as pairs of country indexes, set by whoever
-// declares them (tests, the set-up); a new game forgets them.
+// War and military access between countries, by tag, as provinces, owner
+// areas and units ask. The answers come from the countries' diplomacy
+// statuses (the war links of the game's wars, the access marks) and the
+// countries' own access rules; SetAtWar and SetMilitaryAccess make the least
+// war and access the set-up and the tests need until diplomacy declares
+// them.
 #include <cstdint>
 
 class CCountryTag;
@@ -11,15 +13,16 @@ class CProvince;
 // False when both name one country; true when the two are at war; otherwise
 // true when either is the rebels, the pirates or the natives.
 bool IsAtWarWith(const CCountryTag& country, const CCountryTag& other);
-// The same country, or one that grants the country military access.
+// The country's access rules (CCountry::HasAccessToCountry); without a
+// country object only the country itself.
 bool HasAccessToCountry(const CCountryTag& country, const CCountryTag& other);
-// True in the first case that holds: at war with the province's owner or
-// controller; a sea province; access to its controller or owner; an
-// unowned province; the country is the rebels.
+// The country's access rules for a province (CCountry::HasAccessToProvince).
 bool HasAccessToProvince(const CCountryTag& country, const CProvince& province);
 
-// Both directions.
+// A war with a as the attacker and b as the defender begins, or every war
+// between the two ends.
 void SetAtWar(const CCountryTag& a, const CCountryTag& b, bool atWar);
 // The country may pass through the other's land.
 void SetMilitaryAccess(const CCountryTag& country, const CCountryTag& other, bool access);
+// Every war ends without a truce and every access mark is cleared.
 void ClearWarsAndAccess();

@@ -83,7 +83,7 @@ bool CCountry::UpdateCores(bool checkHistory) {
         const CCountryTag& owner = p->GetOwnerTag();
         const CDiplomacyStatus* status = owner.GetIndex() > 0 ? GetDiplomacyStatus(owner.GetIndex()) : nullptr;
         if (status && status->HasDependency()) continue;
-        if (owner.IsValid() && IsAtWarWith(m_tag, owner)) continue;
+        if (owner.IsValid() && ::IsAtWarWith(m_tag, owner)) continue;
         const CCulture* culture = p->GetCulture();
         if (culture && culture->GetGroup() == GetPrimaryCultureGroup()) continue;
         const CKT7Date ownedUntil = CoreRuleDateAfter(CProvince::GetOwnerChangeDate(p->GetHistory(), m_tag), 7);

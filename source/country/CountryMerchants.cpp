@@ -65,7 +65,7 @@ CCountry* CCountry::ChooseMerchantRival(const CCenterOfTrade& center, bool fixed
         score += GetCompeteChance(center, *rival).GetRaw() / 1000;
         if (record.GetMerchantCount() >= monopoly) score += 50;
         if (status && status->HasImplicitCasusBelli()) score += 5;
-        if (IsAtWarWith(rival->GetTag(), GetTag())) score += 10;
+        if (::IsAtWarWith(rival->GetTag(), GetTag())) score += 10;
         if (status && status->HasDependency()) score -= 2;
         if (status && status->HasAlliance()) score -= 2;
         if (status && status->HasRoyalMarriage()) score -= 2;

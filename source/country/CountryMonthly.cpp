@@ -296,7 +296,7 @@ void CCountry::UpdateMonthly() {
         if (!other || !status) continue;
         const CCountryTag& tag = other->GetTag();
         if (january && index != 0 && !tag.IsNone() && !tag.IsSpecial()) {
-            if (tag != m_tag && IsAtWarWith(m_tag, tag)) {
+            if (tag != m_tag && ::IsAtWarWith(m_tag, tag)) {
                 status->AddTrust(-1);
             } else if (year % 2 == 0 && year - status->GetLastWar().GetYear() >= 30) {
                 status->AddDistrust(-1);

@@ -160,7 +160,7 @@ void CCountry::UpdateProvinceTotals() {
         if (!p || p->GetOwnerTag() == m_tag) continue;
         const CCountryTag& owner = p->GetOwnerTag();
         const CCountry* ownerCountry = owner.GetIndex() > 0 ? ::GetCountry(owner) : nullptr;
-        if (owner.GetIndex() > 0 && IsAtWarWith(m_tag, owner)) continue;
+        if (owner.GetIndex() > 0 && ::IsAtWarWith(m_tag, owner)) continue;
         if (ownerCountry && ownerCountry->IsVassal() && ownerCountry->GetOverlord() == m_tag) continue;
         ++t.uncontestedCores;
     }

@@ -26,6 +26,11 @@ public:
     int32_t GetType() const { return m_type; }
     const CCountryTag& GetActor() const { return m_actor; }
     const CCountryTag& GetRecipient() const { return m_recipient; }
+    void SetActor(const CCountryTag& tag) { m_actor = tag; }
+    void SetRecipient(const CCountryTag& tag) { m_recipient = tag; }
+    // The offer makes the relation (true) or ends it (false).
+    bool IsEstablish() const { return m_establish; }
+    void SetEstablish(bool establish) { m_establish = establish; }
     const CKT7Date& GetDate() const { return m_date; }
     void SetDate(const CKT7Date& date) { m_date = date; }
     virtual bool IsValid() const { return true; }
@@ -40,6 +45,7 @@ private:
     CCountryTag m_actor;
     CCountryTag m_recipient;
     CKT7Date m_date;
+    bool m_establish = true;
 };
 
 // The shared action of every keyword that names no action.

@@ -8,6 +8,7 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "rules/Defines.h"
 #include "rules/GameView.h"
 
 namespace {
@@ -66,6 +67,49 @@ void CDiplomacyStatus::Reset() {
     m_dependency = nullptr;
     m_openMarket = nullptr;
     m_changed = false;
+    m_royalMarriageLink = nullptr;
+    m_tradeAgreement = nullptr;
+    m_guarantee = nullptr;
+    m_warning = nullptr;
+    m_casusBelli.clear();
+    m_war = nullptr;
+    m_militaryAccess = false;
+    m_comradeInArms = false;
+}
+
+bool CDiplomacyStatus::IsGuaranteeing() const { return m_guarantee && m_guarantee->GetSecond() == m_other; }
+
+bool CDiplomacyStatus::IsGuaranteedBy() const { return m_guarantee && m_guarantee->GetFirst() == m_other; }
+
+bool CDiplomacyStatus::IsWarning() const { return m_warning && m_warning->GetSecond() == m_other; }
+
+bool CDiplomacyStatus::IsWarnedBy() const { return m_warning && m_warning->GetFirst() == m_other; }
+
+void CDiplomacyStatus::AddCasusBelliLink(CRelation* relation) {
+    if (relation && std::find(m_casusBelli.begin(), m_casusBelli.end(), relation) == m_casusBelli.end())
+        m_casusBelli.push_back(relation);
+}
+
+void CDiplomacyStatus::RemoveCasusBelliLink(CRelation* relation) {
+    m_casusBelli.erase(std::remove(m_casusBelli.begin(), m_casusBelli.end(), relation), m_casusBelli.end());
+}
+
+bool CDiplomacyStatus::HasCasusBelli() const {
+    return std::any_of(m_casusBelli.begin(), m_casusBelli.end(),
+                       [this](const CRelation* cb) { return cb->GetSecond() == m_other; });
+}
+
+CKT7Date CDiplomacyStatus::GetTruceEndDate() const {
+    CKT7Date end = m_lastWar;
+    const int32_t years = GetDefines() ? GetDefines()->GetDiplomacyValue(14).GetRaw() / 1000 : 0;
+    end.AddDays(static_cast<int64_t>(years) * 365);
+    return end;
+}
+
+bool CDiplomacyStatus::HasTruce() const {
+    // A truce is the peace after a war, not the war itself.
+    if (m_war || m_lastWar == CKT7Date()) return false;
+    return GetCurrentGameDate() < GetTruceEndDate();
 }
 
 void CDiplomacyStatus::WriteMembers(CWriter& writer) const {
@@ -131,6 +175,12 @@ void CRelation::LinkStatuses(void (CDiplomacyStatus::*set)(CRelation*)) {
     }
 }
 
+void CRelation::UnlinkOwnStatuses(CRelation* (CDiplomacyStatus::*get)() const,
+                                  void (CDiplomacyStatus::*set)(CRelation*)) const {
+    for (CDiplomacyStatus* status : {FirstStatus(), SecondStatus()})
+        if (status && (status->*get)() == this) (status->*set)(nullptr);
+}
+
 void CRelation::UnlinkStatuses(void (CDiplomacyStatus::*set)(CRelation*)) const {
     for (CDiplomacyStatus* status : {FirstStatus(), SecondStatus()})
         if (status) (status->*set)(nullptr);
@@ -189,3 +239,48 @@ int32_t CSubsidies::GetType() const { return KW_SUBSIDIES; }
 void CSubsidies::OnCreate() { LinkStatuses(&CDiplomacyStatus::SetSubsidies); }
 
 void CSubsidies::OnRemove() { UnlinkStatuses(&CDiplomacyStatus::SetSubsidies); }
+
+int32_t CRoyalMarriage::GetType() const { return KW_ROYAL_MARRIAGE; }
+
+void CRoyalMarriage::OnCreate() { LinkStatuses(&CDiplomacyStatus::SetRoyalMarriageLink); }
+
+void CRoyalMarriage::OnRemove() {
+    UnlinkOwnStatuses(&CDiplomacyStatus::GetRoyalMarriageLink, &CDiplomacyStatus::SetRoyalMarriageLink);
+}
+
+int32_t CTradeAgreement::GetType() const { return KW_TRADE_AGREEMENT; }
+
+void CTradeAgreement::OnCreate() { LinkStatuses(&CDiplomacyStatus::SetTradeAgreement); }
+
+void CTradeAgreement::OnRemove() {
+    UnlinkOwnStatuses(&CDiplomacyStatus::GetTradeAgreement, &CDiplomacyStatus::SetTradeAgreement);
+}
+
+int32_t CGuarantee::GetType() const { return KW_GUARANTEE; }
+
+void CGuarantee::OnCreate() { LinkStatuses(&CDiplomacyStatus::SetGuarantee); }
+
+void CGuarantee::OnRemove() { UnlinkOwnStatuses(&CDiplomacyStatus::GetGuarantee, &CDiplomacyStatus::SetGuarantee); }
+
+int32_t CWarning::GetType() const { return KW_WARNING; }
+
+void CWarning::OnCreate() { LinkStatuses(&CDiplomacyStatus::SetWarning); }
+
+void CWarning::OnRemove() { UnlinkOwnStatuses(&CDiplomacyStatus::GetWarning, &CDiplomacyStatus::SetWarning); }
+
+bool CCasusBelli::IsExpired() const { return GetCurrentGameDate() >= GetEndDate(); }
+
+int32_t CCasusBelli::GetType() const { return KW_CASUS_BELLI; }
+
+void CCasusBelli::OnCreate() {
+    for (CDiplomacyStatus* status : {FirstStatus(), SecondStatus()})
+        if (status) {
+            status->AddCasusBelliLink(this);
+            status->SetChanged(true);
+        }
+}
+
+void CCasusBelli::OnRemove() {
+    for (CDiplomacyStatus* status : {FirstStatus(), SecondStatus()})
+        if (status) status->RemoveCasusBelliLink(this);
+}

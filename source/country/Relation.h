@@ -17,8 +17,11 @@
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
 
+#include <vector>
+
 class CReader;
 class CRelation;
+class CWar;
 class CWriter;
 
 // One country's record towards another.
@@ -73,10 +76,48 @@ public:
     bool GetTradeRefusal() const { return m_tradeRefusal; }
     void SetTradeRefusal(bool refusal) { m_tradeRefusal = refusal; }
     // A royal marriage links the two countries.
-    bool HasRoyalMarriage() const { return m_royalMarriage; }
+    bool HasRoyalMarriage() const { return m_royalMarriage || m_royalMarriageLink != nullptr; }
     void SetRoyalMarriage(bool married) { m_royalMarriage = married; }
     bool IsChanged() const { return m_changed; }
     void SetChanged(bool changed) { m_changed = changed; }
+
+    // Links of the relation kinds the statuses read (both statuses of a pair
+    // point to the same record; the record's first and second tell the
+    // direction).
+    CRelation* GetRoyalMarriageLink() const { return m_royalMarriageLink; }
+    void SetRoyalMarriageLink(CRelation* relation) { m_royalMarriageLink = relation; }
+    CRelation* GetTradeAgreement() const { return m_tradeAgreement; }
+    void SetTradeAgreement(CRelation* relation) { m_tradeAgreement = relation; }
+    bool HasTradeAgreement() const { return m_tradeAgreement != nullptr; }
+    CRelation* GetGuarantee() const { return m_guarantee; }
+    void SetGuarantee(CRelation* relation) { m_guarantee = relation; }
+    CRelation* GetWarning() const { return m_warning; }
+    void SetWarning(CRelation* relation) { m_warning = relation; }
+    // The status's owner guarantees / warns the other country, or the reverse.
+    bool IsGuaranteeing() const;
+    bool IsGuaranteedBy() const;
+    bool IsWarning() const;
+    bool IsWarnedBy() const;
+    // Every casus belli between the two, in the order made.
+    const std::vector<CRelation*>& GetCasusBelli() const { return m_casusBelli; }
+    void AddCasusBelliLink(CRelation* relation);
+    void RemoveCasusBelliLink(CRelation* relation);
+    // The status's owner holds a casus belli on the other country.
+    bool HasCasusBelli() const;
+    CWar* GetWar() const { return m_war; }
+    void SetWar(CWar* war) { m_war = war; }
+    bool HasWar() const { return m_war != nullptr; }
+    // The status's owner may move units through the other's land.
+    bool GetMilitaryAccess() const { return m_militaryAccess; }
+    void SetMilitaryAccess(bool access) { m_militaryAccess = access; }
+    // The two fight on the same side of a war.
+    bool IsComradeInArms() const { return m_comradeInArms; }
+    void SetComradeInArms(bool comrades) { m_comradeInArms = comrades; }
+    // At peace, and since the last war fewer than diplomacy define 14 years
+    // (whole years of 365 days) have passed; never without a war.
+    bool HasTruce() const;
+    // The day the truce of the last war ends.
+    CKT7Date GetTruceEndDate() const;
 
     // Every link and value back to its default.
     void Reset();
@@ -101,6 +142,14 @@ private:
     bool m_tradeRefusal = false;
     bool m_royalMarriage = false;
     bool m_changed = false;
+    CRelation* m_royalMarriageLink = nullptr;
+    CRelation* m_tradeAgreement = nullptr;
+    CRelation* m_guarantee = nullptr;
+    CRelation* m_warning = nullptr;
+    std::vector<CRelation*> m_casusBelli;
+    CWar* m_war = nullptr;
+    bool m_militaryAccess = false;
+    bool m_comradeInArms = false;
 };
 
 class CRelation : public CPersistent {
@@ -141,6 +190,9 @@ protected:
     // changed), or clears it.
     void LinkStatuses(void (CDiplomacyStatus::*set)(CRelation*));
     void UnlinkStatuses(void (CDiplomacyStatus::*set)(CRelation*)) const;
+    // A link only when the status still points to this relation.
+    void UnlinkOwnStatuses(CRelation* (CDiplomacyStatus::*get)() const,
+                           void (CDiplomacyStatus::*set)(CRelation*)) const;
 
 private:
     CCountryTag m_first;
@@ -205,4 +257,49 @@ public:
 
 protected:
     bool WritesEndDate() const override;
+};
+
+// The least of the diplomacy's other relation kinds the country's queries
+// read: plain records linked into the two statuses.
+class CRoyalMarriage : public CRelation {
+public:
+    int32_t GetType() const override;
+    void OnCreate() override;
+    void OnRemove() override;
+};
+
+class CTradeAgreement : public CRelation {
+public:
+    int32_t GetType() const override;
+    void OnCreate() override;
+    void OnRemove() override;
+};
+
+// The first country guarantees the second.
+class CGuarantee : public CRelation {
+public:
+    int32_t GetType() const override;
+    void OnCreate() override;
+    void OnRemove() override;
+};
+
+// The first country warns the second.
+class CWarning : public CRelation {
+public:
+    int32_t GetType() const override;
+    void OnCreate() override;
+    void OnRemove() override;
+};
+
+// The first country holds a cause for war against the second until the end
+// date.
+class CCasusBelli : public CRelation {
+public:
+    bool IsExpired() const override;
+    int32_t GetType() const override;
+    void OnCreate() override;
+    void OnRemove() override;
+
+protected:
+    bool WritesEndDate() const override { return true; }
 };

@@ -88,6 +88,11 @@ protected:
                   GetSettings().GetLanguage()),
           m_view(CKT7Date("1450.6.1")) {}
 
+    // The technology file of the test: one land level of no bonuses.
+    virtual std::string TechnologyText() const {
+        return "tables = { land_tech = { technology = { id = 0 average_year = 1400 } } }\r\n"
+               "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } }\r\n";
+    }
     // The map of the test; the strip by default.
     virtual SMicroMap Map() const { return StripMap(); }
     // The map folder the world starts from: the test's map written out.
@@ -100,9 +105,7 @@ protected:
         InitModifierDefinitions();
         m_dir.Enter();
         CLogCapture capture;
-        Read("tables = { land_tech = { technology = { id = 0 average_year = 1400 } } }\r\n"
-             "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } }\r\n",
-             [](CReader& r) { GetTechnologyDatabase().Read(r); });
+        Read(TechnologyText(), [](CReader& r) { GetTechnologyDatabase().Read(r); });
         Read(ProvinceStaticModifiers(), LoadStaticModifiers);
         Read("solarite = { aurelic = { } vespine = { } }\r\nnightly = { umbral = { } }\r\n",
              [](CReader& r) { GetReligionDatabase().Load(r); });

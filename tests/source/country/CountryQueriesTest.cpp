@@ -1,0 +1,645 @@
+// What a country answers before an order, on the strip world with ports at
+// A (1) and H (8): envoy distances and travel times, colonist, missionary
+// and merchant costs and refusals, centre-of-trade checks, unit costs, the
+// texts of its standing, the diplomatic actions offered, access and war
+// status, territory and the tag switch. Texts come from the sample world's
+// localisation, so every expected string is that file's wording.
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "country/CountryEconomy.h"
+#include "country/CountryOrders.h"
+#include "country/CountryQueryHooks.h"
+#include "country/CountrySession.h"
+#include "country/CountryTexts.h"
+#include "country/DiplomaticAction.h"
+#include "country/Empire.h"
+#include "country/EnvoyPool.h"
+#include "country/GameRelations.h"
+#include "country/Loan.h"
+#include "country/Relation.h"
+#include "data/Keywords.h"
+#include "military/Unit.h"
+#include "military/War.h"
+#include "rules/Defines.h"
+#include "source/country/CountryQueryWorld.h"
+
+namespace {
+
+// --- distances and travel ----------------------------------------------------------------------
+
+TEST_F(CountryQueriesTest, DistancesByAreaBorderAndSea) {
+    const CCountry& vel = Country("VEL");
+    // One owner area: the map distance.
+    EXPECT_EQ(vel.GetDistance(1, 3), GetMap()->GetDistance(1, 3));
+    // Across a border into the other's area (C borders D, D is TAM's).
+    Own("TAM", {4});
+    BuildOwnerAreas();
+    EXPECT_EQ(vel.GetDistance(3, 4), GetMap()->GetDistance(3, 4));
+    // By sea: B to its port A, the one sea, then H to G.
+    const int32_t sea = GetMap()->GetDistance(2, 1).GetRaw() + GetMap()->GetDistance(8, 7).GetRaw();
+    EXPECT_EQ(vel.GetDistance(2, 7).GetRaw(), sea);
+    EXPECT_LT(sea, GetMap()->GetDistance(2, 7).GetRaw());
+    // No port on the far side and no border: no way at all.
+    EXPECT_EQ(vel.GetDistance(2, 6).GetRaw(), 2000000);
+}
+
+TEST_F(CountryQueriesTest, MerchantTravelIsFourteenNextDoorAndNinetyAcrossTheWorld) {
+    EXPECT_EQ(Country("VEL").GetMerchantTravelTime(3), 14);
+    EXPECT_EQ(Country("VEL").GetMerchantTravelTime(6), 90);
+    // Distance 2000 x 0.600 in whole days, plus one.
+    EXPECT_EQ(Country("VEL").GetColonistTravelTime(6), 1201);
+}
+
+struct SColonyCostCase {
+    const char* name;
+    int32_t distanceOverDefine;  // define 22 as a multiple (thousandths) of the distance
+    int32_t base;
+    int32_t expected;
+};
+
+class ColonisationCostTest : public CountryQueriesTest, public ::testing::WithParamInterface<SColonyCostCase> {};
+
+// Base 20 at default: distance up to define 22 is the base, 3x the define
+// or beyond three times; never below 5.000.
+TEST_P(ColonisationCostTest, Table) {
+    const SColonyCostCase& c = GetParam();
+    const int32_t distance = Country("VEL").GetDistanceFromCapital(3).GetRaw();
+    SetEconomyValue(21, c.base);
+    SetEconomyValue(22, static_cast<int32_t>(static_cast<int64_t>(distance) * 1000 / c.distanceOverDefine));
+    EXPECT_EQ(Country("VEL").GetColonizationCost(3).GetRaw(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColonisationCostTest,
+                         ::testing::Values(SColonyCostCase{"AtTheDefine", 1000, 20000, 20000},
+                                           SColonyCostCase{"HalfTheDefine", 500, 20000, 20000},
+                                           SColonyCostCase{"ThreeTimes", 3000, 20000, 60000},
+                                           SColonyCostCase{"BeyondThreeTimes", 7000, 20000, 60000},
+                                           SColonyCostCase{"CheapStillFive", 1000, 1000, 5000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountryQueriesTest, FreeColonistsCostNothing) {
+    m_view.gameplayOptions[3] = 1;
+    EXPECT_EQ(Country("VEL").GetColonizationCost(3).GetRaw(), 0);
+}
+
+// --- refusals ---------------------------------------------------------------------------------------
+
+class ColonizeRefusalTest : public CountryQueriesTest, public ::testing::WithParamInterface<SRefusalCase> {};
+
+TEST_P(ColonizeRefusalTest, FirstFailingTestDecides) {
+    Country("VEL").SetTreasury(CFixedPoint(1000000));
+    Country("VEL").AddEnvoys(ENVOY_COLONISTS, CFixedPoint(1000));
+    GetParam().arrange(*this);
+    EXPECT_EQ(Country("VEL").GetColonizeRefusal(GetParam().province), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColonizeRefusalTest,
+    ::testing::Values(
+        SRefusalCase{"OwnedByAnother", [](CountryQueriesTest&) {}, 7, "Another country owns this province."},
+        SRefusalCase{"MoneyBelowTheCost",
+                     [](CountryQueriesTest&) {
+                         Country("VEL").SetTreasury(
+                             CFixedPoint(Country("VEL").GetColonizationCost(4).GetRaw() - 1));
+                     },
+                     4, "We cannot afford it."},
+        SRefusalCase{"NoColonist", [](CountryQueriesTest&) { Country("VEL").UseEnvoy(ENVOY_COLONISTS); }, 4,
+                     "We have no colonist to send."},
+        SRefusalCase{"NoNeighbourOfOurs", [](CountryQueriesTest&) {}, 5, "We have no port from which to reach it."},
+        SRefusalCase{"NeighbourIsNoCity",
+                     [](CountryQueriesTest&) { P(3).SetCitySize(CFixedPoint(5000), false, false); }, 4,
+                     "Only a city of ours beside it could send settlers."},
+        SRefusalCase{"OutOfRange", [](CountryQueriesTest&) {}, 4, "Too far away: our colonists reach 10 at most."},
+        SRefusalCase{"ExactlyTheCostAndOneColonistPass",
+                     [](CountryQueriesTest&) {
+                         CCountry& vel = Country("VEL");
+                         vel.GetEnvoyPool(ENVOY_COLONISTS)->SetCount(CFixedPoint(1000));
+                         vel.SetTreasury(vel.GetColonizationCost(4));
+                         P(1).AddCore(Tag("VEL"), false);
+                     },
+                     4, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountryQueriesTest, InRangeFromACoredCityPortAndNotBlockaded) {
+    CCountry& vel = Country("VEL");
+    EXPECT_FALSE(vel.IsInColonialRange(4, CFixedPoint(1000)));
+    P(1).AddCore(Tag("VEL"), false);
+    // Range 10.000 reaches D from A only with a larger factor.
+    const int32_t needed = static_cast<int32_t>(static_cast<int64_t>(vel.GetDistance(1, 4).GetRaw()) * 1000 / 10000);
+    EXPECT_FALSE(vel.IsInColonialRange(4, CFixedPoint(needed - 1)));
+    EXPECT_TRUE(vel.IsInColonialRange(4, CFixedPoint(needed + 1)));
+    EXPECT_EQ(vel.GetColonizeRefusal(4).empty() ? "" : "refused", std::string("refused"));
+}
+
+class MissionaryRefusalTest : public CountryQueriesTest, public ::testing::WithParamInterface<SRefusalCase> {};
+
+TEST_P(MissionaryRefusalTest, FirstFailingTestDecides) {
+    CCountry& vel = Country("VEL");
+    vel.SetReligion(Religion("aurelic"));
+    for (int32_t id : {1, 2, 3}) P(id).SetReligion(Religion("umbral"), false);
+    vel.SetTreasury(vel.GetMissionaryCost(3));
+    vel.AddEnvoys(ENVOY_MISSIONARIES, CFixedPoint(1000));
+    GetParam().arrange(*this);
+    EXPECT_EQ(vel.GetMissionaryRefusal(GetParam().province), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissionaryRefusalTest,
+    ::testing::Values(
+        SRefusalCase{"NotControlled",
+                     [](CountryQueriesTest&) { P(3).SetController(Tag("ORM"), CKT7Date(), false); }, 3,
+                     "This province is not ours."},
+        SRefusalCase{"NotOwned", [](CountryQueriesTest&) {}, 7, "This province is not ours."},
+        SRefusalCase{"OurReligion", [](CountryQueriesTest&) { P(3).SetReligion(Religion("aurelic"), false); }, 3,
+                     "The people here already keep our faith."},
+        SRefusalCase{"Colony", [](CountryQueriesTest&) { P(3).SetCitySize(CFixedPoint(5000), false, false); }, 3,
+                     "A colony is too small to convert."},
+        SRefusalCase{"MoneyBelowTheCost",
+                     [](CountryQueriesTest&) { Country("VEL").SetTreasury(CFixedPoint(99999)); }, 3,
+                     "We cannot afford it."},
+        SRefusalCase{"NoMissionary", [](CountryQueriesTest&) { Country("VEL").UseEnvoy(ENVOY_MISSIONARIES); }, 3,
+                     "We have no missionary to send."},
+        SRefusalCase{"ExactlyTheCostAndOneMissionaryPass", [](CountryQueriesTest&) {}, 3, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- unit costs -------------------------------------------------------------------------------------
+
+TEST_F(CountryQueriesTest, NavalSurchargeAtAndOneOverTheForceLimit) {
+    CCountry& vel = Country("VEL");
+    const int32_t limit = vel.GetNavalForceLimit().GetRaw() / 1000;
+    ASSERT_GE(limit, 1);
+    auto& totals = const_cast<SCountryTotals&>(vel.GetTotals());
+    totals.units[3] = limit;
+    EXPECT_EQ(vel.GetUnitCost(3, false).GetRaw(), 50000);
+    totals.unitsUnderConstruction[3] = 1;
+    const int64_t factor = static_cast<int64_t>(limit + 1) * 1000000 / vel.GetNavalForceLimit().GetRaw();
+    EXPECT_EQ(vel.GetUnitCost(3, false).GetRaw(), 50000 * factor / 1000);
+}
+
+TEST_F(CountryQueriesTest, ComputerRunMercenariesPayThePlainPrice) {
+    CCountry& vel = Country("VEL");
+    const_cast<SCountryTotals&>(vel.GetTotals()).mercenaries = 5;
+    EXPECT_EQ(vel.GetUnitCost(1, true), vel.GetUnitCost(1, false));
+    m_view.playerCountry = Tag("VEL").GetIndex();
+    EXPECT_EQ(vel.GetUnitCost(1, true).GetRaw(), 31500);  // 21 x 1.5
+}
+
+TEST_F(CountryQueriesTest, BuildTimeAndItsText) {
+    const CCountry& vel = Country("VEL");
+    EXPECT_EQ(vel.GetUnitBuildTime(0, 2, false), 60);
+    EXPECT_EQ(vel.GetUnitBuildTime(3, 2, true), 91);
+    EXPECT_EQ(vel.GetUnitBuildText(*GetNullSubUnitDefinition(), 2, false),
+              "Cost: 9 ducats, 60 days");
+}
+
+// --- merchants -----------------------------------------------------------------------------------
+
+TEST_F(CountryQueriesTest, MerchantCostFactorsInTheirOrder) {
+    CCountry& vel = Country("VEL");
+    CCenterOfTrade* home = m_trade->CreateCenterOfTrade(P(2), false);
+    // At the capital: distance 0 gives 0.85 of the base.
+    EXPECT_EQ(vel.GetMerchantCost(*home).GetRaw(), 8500);
+    // Tropical, foreign, controlled by an enemy and out of reach:
+    // 10 x 2.0 x 1.33 x 1.25 x 2.0.
+    P(5).GetTemplate()->SetTropical(true);
+    Own("TAM", {5});
+    BuildOwnerAreas();
+    SetAtWar(Tag("VEL"), Tag("TAM"), true);
+    CCenterOfTrade* far = m_trade->CreateCenterOfTrade(P(5), false);
+    EXPECT_EQ(vel.GetMerchantCost(*far).GetRaw(), 66500);
+    P(5).GetTemplate()->SetTropical(false);
+}
+
+TEST_F(CountryQueriesTest, MerchantTextsInTheirOrder) {
+    CCountry& vel = Country("VEL");
+    CCenterOfTrade* center = m_trade->CreateCenterOfTrade(P(7), false);
+    CCoTMerchant& ours = *center->GetMerchantRecord(Tag("VEL").GetIndex());
+    vel.SetTreasury(CFixedPoint(0));
+    // Five of six without the monopoly flag: no sixth.
+    ours.SetMerchantCount(5);
+    center->GetMerchantRecord(Tag("ORM").GetIndex())->SetMerchantCount(1);
+    center->RecountMerchants();
+    EXPECT_EQ(vel.GetMerchantText(*center), "Only a monopoly would let us place another merchant.");
+    ours.SetMerchantCount(0);
+    center->RecountMerchants();
+    // 10 x 1.25 (foreign) x 0.854 (4 by sea: B to its port A, H to G):
+    // 10.675, shown with two decimals.
+    EXPECT_EQ(vel.GetMerchantCost(*center).GetRaw(), 10675);
+    EXPECT_EQ(vel.GetMerchantText(*center), "A merchant costs \xA7R10.68\xA7W ducats.");
+    vel.SetTreasury(vel.GetMerchantCost(*center));
+    EXPECT_EQ(vel.GetMerchantText(*center), "We have no merchant to send.");
+    vel.AddEnvoys(ENVOY_MERCHANTS, CFixedPoint(1000));
+    EXPECT_EQ(vel.GetMerchantText(*center), "This market is closed to us.");
+    EXPECT_FALSE(vel.CanSendMerchant(center));
+    Relate<COpenMarket>("ORM", "VEL");
+    EXPECT_EQ(vel.GetMerchantText(*center), "");
+    EXPECT_TRUE(vel.CanSendMerchant(center));
+    // A pool of 0.999 is no merchant.
+    vel.GetEnvoyPool(ENVOY_MERCHANTS)->SetCount(CFixedPoint(999));
+    EXPECT_FALSE(vel.CanSendMerchant(center));
+    EXPECT_FALSE(vel.CanSendMerchant(nullptr));
+}
+
+// --- centres of trade and the capital ------------------------------------------------------------
+
+TEST_F(CountryQueriesTest, NoCountryDestroysACentreItDoesNotOwn) {
+    CCenterOfTrade* center = m_trade->CreateCenterOfTrade(P(7), false);
+    ASSERT_TRUE(center);
+    EXPECT_FALSE(Country("VEL").CanDestroyCoT(7));
+    EXPECT_FALSE(Country("VEL").CanDestroyCoT(5));
+    EXPECT_TRUE(Country("ORM").CanDestroyCoT(7));
+    P(7).SetController(Tag("VEL"), CKT7Date(), false);
+    EXPECT_FALSE(Country("ORM").CanDestroyCoT(7));
+}
+
+// --- texts -------------------------------------------------------------------------------------------
+
+struct SLevelCase {
+    const char* name;
+    int32_t value;
+    const char* expected;
+};
+
+class BadboyTextTest : public CountryQueriesTest, public ::testing::WithParamInterface<SLevelCase> {};
+
+// The ratio of badboy to the limit (30 by default); another country's words.
+TEST_P(BadboyTextTest, Table) {
+    Country("VEL").ChangeBadboy(CFixedPoint(GetParam().value));
+    EXPECT_EQ(Country("VEL").GetBadboyText(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadboyTextTest,
+                         ::testing::Values(SLevelCase{"Zero", 0, "They are trusted by all."},
+                                           SLevelCase{"AtOneTenth", 3000, "Some call them restless."},
+                                           SLevelCase{"AtTheLimit", 30000, "Many would see them humbled."},
+                                           SLevelCase{"FarBeyond", 60000, "They are hated everywhere."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountryQueriesTest, OwnBadboyWordsAndAZeroLimit) {
+    m_view.playerCountry = Tag("VEL").GetIndex();
+    Country("VEL").ChangeBadboy(CFixedPoint(3000));
+    EXPECT_EQ(Country("VEL").GetBadboyText(), "Some call us restless.");
+    Country("VEL").GetTotalModifier().SetValue(MODIFIER_BADBOY_LIMIT, CFixedPoint(-30000));
+    EXPECT_EQ(Country("VEL").GetBadboyText(), "We are trusted by all.");
+}
+
+class PrestigeTextTest : public CountryQueriesTest, public ::testing::WithParamInterface<SLevelCase> {};
+
+TEST_P(PrestigeTextTest, BoundsAreStrict) {
+    Country("VEL").ChangePrestige(CFixedPoint(GetParam().value));
+    EXPECT_EQ(Country("VEL").GetPrestigeText(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrestigeTextTest,
+                         ::testing::Values(SLevelCase{"Top", 1000, "Glorious"},
+                                           SLevelCase{"AtNineTenths", 900, "Illustrious"},
+                                           SLevelCase{"Zero", 0, "Unremarkable"},
+                                           SLevelCase{"Bottom", -1000, "Disgraced"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TrustTextTest : public CountryQueriesTest, public ::testing::WithParamInterface<SLevelCase> {};
+
+// value = trust - distrust; 0/0 is the middle.
+TEST_P(TrustTextTest, Table) {
+    CDiplomacyStatus& s = *Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex());
+    if (GetParam().value > 0) s.AddTrust(GetParam().value);
+    if (GetParam().value < 0) s.AddDistrust(-GetParam().value);
+    EXPECT_EQ(Country("VEL").GetTrustText(Tag("ORM").GetIndex()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrustTextTest,
+                         ::testing::Values(SLevelCase{"Even", 0, "Neutral"}, SLevelCase{"Four", 4, "Neutral"},
+                                           SLevelCase{"Five", 5, "Some trust"},
+                                           SLevelCase{"Full", 20, "Complete trust"},
+                                           SLevelCase{"Distrust", -20, "Utter distrust"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountryQueriesTest, RelationChangeLines) {
+    std::string text;
+    CCountry::AppendRelationChangeLine(text, CFixedPoint(500), "TRUST4");
+    CCountry::AppendRelationChangeLine(text, CFixedPoint(-1), "TRUST0");
+    CCountry::AppendRelationChangeLine(text, CFixedPoint(0), "AND");
+    EXPECT_EQ(text, "\xA7G+6.00\xA7W: Neutral\n\xA7R-0.01\xA7W: Utter distrust\n\xA7Y" "0.00\xA7W: and \n");
+}
+
+struct SListCase {
+    const char* name;
+    std::vector<const char*> tags;
+    const char* expected;
+};
+
+class TagListTest : public CountryQueriesTest, public ::testing::WithParamInterface<SListCase> {};
+
+TEST_P(TagListTest, JoinedWithCommasAndTheAndWord) {
+    std::vector<CCountryTag> tags;
+    for (const char* t : GetParam().tags) tags.push_back(Tag(t));
+    EXPECT_EQ(FormatTagList(tags, {Tag("ORM")}), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TagListTest,
+                         ::testing::Values(SListCase{"One", {"VEL"}, "Velmar"},
+                                           SListCase{"Two", {"VEL", "ORM"}, "Velmar and Ormand*"},
+                                           SListCase{"Three", {"VEL", "TAM", "ORM"}, "Velmar, Tamsel and Ormand*"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountryQueriesTest, ProvinceListsSkipRepeatsButCountThem) {
+    const std::string a = P(1).GetName();
+    const std::string b = P(2).GetName();
+    // The repeat is passed over with the separator after it; the one before
+    // it was written already.
+    EXPECT_EQ(FormatProvinceList({1, 2, 1}), a + ", " + b + " and ");
+    EXPECT_EQ(FormatProvinceList({1, 1, 2}), a + ", " + b);
+    EXPECT_EQ(FormatProvinceList({1, 2}), a + " and " + b);
+    EXPECT_EQ(FormatTagListWithFlags({Tag("VEL"), Tag("ORM")}), "Velmar (@VEL) and Ormand (@ORM)");
+}
+
+TEST_F(CountryQueriesTest, TruceAndCasusBelliExpiries) {
+    m_view.playerCountry = Tag("VEL").GetIndex();
+    CRelation* cb = Relate<CCasusBelli>("VEL", "ORM");
+    cb->SetEndDate(CKT7Date("1452.3.4"));
+    Country("VEL").GetDiplomacyStatus(Tag("TAM").GetIndex())->SetLastWar(CKT7Date("1449.1.1"));
+    EXPECT_EQ(FormatCasusBelliExpiries({Tag("ORM")}), "Ormand (@ORM) -  expires on 1452.3.4");
+    EXPECT_EQ(FormatTruceExpiries({Tag("TAM"), Tag("ORM")}),
+              "Tamsel (@TAM) -  expires on 1454.1.1\nOrmand (@ORM) -  expires on 6.1.1");
+}
+
+struct SUnitNameCase {
+    const char* name;
+    int32_t units;
+    const char* expected;
+};
+
+class UnitNameTest : public CountryQueriesTest, public ::testing::WithParamInterface<SUnitNameCase> {};
+
+// Units named "1st Army" .. "<n>th Army" in order: the next name is n + 1.
+TEST_P(UnitNameTest, OrdinalOfTheNextFreeNumber) {
+    CCountry& vel = Country("VEL");
+    for (int32_t i = 0; i < GetParam().units; ++i) vel.AddUnit(std::make_unique<CArmy>());
+    static std::vector<std::string> names;
+    names.clear();
+    for (int32_t n = 1; n <= GetParam().units; ++n) {
+        const char* order = n == 11 || n == 12 || n == 13 ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+        names.push_back(std::to_string(n) + order + " Army");
+    }
+    SetUnitNameReader([](const CUnit& unit) {
+        const auto& units = GetCountry(unit.GetOwner())->GetUnits();
+        for (size_t i = 0; i < units.size(); ++i)
+            if (units[i].get() == &unit) return names[i];
+        return std::string();
+    });
+    EXPECT_EQ(vel.GenerateUnitName(false, 2), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnitNameTest,
+                         ::testing::Values(SUnitNameCase{"First", 0, "1st Army"},
+                                           SUnitNameCase{"Eleventh", 10, "11th Army"},
+                                           SUnitNameCase{"Twelfth", 11, "12th Army"},
+                                           SUnitNameCase{"Thirteenth", 12, "13th Army"},
+                                           SUnitNameCase{"TwentyFirst", 20, "21st Army"},
+                                           SUnitNameCase{"TwentySecond", 21, "22nd Army"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountryQueriesTest, AUnitNameWithoutTheNumberEndsAfterUnitsPlusOneTries) {
+    auto texts = std::make_unique<CScopedTextDatabase>("CODE;ENGLISH;\r\nARMY_NAME;The Army;\r\n",
+                                                       GetSettings().GetLanguage());
+    SetUnitNameReader([](const CUnit&) { return std::string("The Army"); });
+    CCountry& vel = Country("VEL");
+    vel.AddUnit(std::make_unique<CArmy>());
+    EXPECT_EQ(vel.GenerateUnitName(false, 2), "The Army");
+}
+
+TEST_F(CountryQueriesTest, MoraleAndForceLimitTooltips) {
+    EXPECT_EQ(Country("VEL").GetLandMoraleTooltip().substr(0, 28), "Morale from technology: 1.5\n");
+    EXPECT_EQ(Country("VEL").GetLandForceLimitTooltip().substr(0, 6), "BASE 0");
+}
+
+// --- the diplomatic summary -----------------------------------------------------------------------
+
+TEST_F(CountryQueriesTest, SummaryLinesInOrderAndLandlessAlliesAbsent) {
+    m_view.playerCountry = Tag("VEL").GetIndex();
+    Relate<CAlliance>("VEL", "ORM");
+    Relate<CAlliance>("VEL", "KAL");  // KAL owns nothing
+    Relate<CGuarantee>("ORM", "VEL");
+    Relate<COpenMarket>("VEL", "VEL");
+    Own("TAM", {5});
+    SetAtWar(Tag("TAM"), Tag("VEL"), true);
+    EXPECT_EQ(Country("VEL").GetDiplomaticSummary(),
+              (std::vector<std::string>{"At war with Tamsel*", "Allied with Ormand", "Guaranteed by Ormand"}));
+    EXPECT_EQ(Country("VEL").GetDiplomaticSummaryText(),
+              "\xA7WAt war with Tamsel*\n\xA7YAllied with Ormand\n\xA7WGuaranteed by Ormand\n");
+}
+
+// --- diplomatic actions offered ---------------------------------------------------------------------
+
+std::vector<int32_t> Offered(const CCountry& country, const CCountryTag& target, std::vector<bool>* establish = nullptr) {
+    std::vector<int32_t> types;
+    for (const auto& action : country.GetDiplomaticActions(target)) {
+        types.push_back(action->GetType());
+        if (establish) establish->push_back(action->IsEstablish());
+        EXPECT_EQ(action->GetActor(), country.GetTag());
+        EXPECT_EQ(action->GetRecipient(), target);
+    }
+    return types;
+}
+
+TEST_F(CountryQueriesTest, ActionsAtPeace) {
+    EXPECT_EQ(Offered(Country("VEL"), Tag("ORM")),
+              (std::vector<int32_t>{KW_DECLAREWAR, KW_ROYAL_MARRIAGE, KW_ALLIANCEACTION, KW_EMBARGOACTION,
+                                    KW_TRADEAGREEMENTACTION, KW_VASSALACTION, KW_GUARANTEEACTION, KW_WARNINGACTION,
+                                    KW_MILACCESS, KW_OFFERMILACCESS, KW_GIFTACTION, KW_INSULTACTION, KW_CLAIMACTION,
+                                    KW_OFFERLOAN, KW_WARSUBSIDY, KW_SELLPROV}));
+}
+
+TEST_F(CountryQueriesTest, ActionsAtWarAsAVassalUnderHistoricalRulersInTheCrusadeYears) {
+    SetAtWar(Tag("VEL"), Tag("ORM"), true);
+    Relate<CVassal>("TAM", "VEL");
+    m_view.gameplayOptions[0] = 1;
+    SetPapalController(Tag("VEL"));
+    Relate<CAlliance>("VEL", "ORM");
+    std::vector<bool> establish;
+    EXPECT_EQ(Offered(Country("VEL"), Tag("ORM"), &establish),
+              (std::vector<int32_t>{KW_REQUESTPEACE, KW_ALLIANCEACTION, KW_EMBARGOACTION, KW_TRADEAGREEMENTACTION,
+                                    KW_VASSALACTION, KW_MILACCESS, KW_OFFERMILACCESS, KW_GIFTACTION, KW_INSULTACTION,
+                                    KW_CLAIMACTION, KW_OFFERLOAN, KW_WARSUBSIDY, KW_SELLPROV, KW_CALL_CRUSADE_ACTION,
+                                    KW_EXCOMMUNICATE_ACTION}));
+    EXPECT_FALSE(establish[1]);  // the alliance is cancelled
+    // In the year of diplomacy define 11 the papal actions are gone.
+    m_view.date = CKT7Date("1650.1.1");
+    EXPECT_EQ(Offered(Country("VEL"), Tag("ORM")).back(), KW_SELLPROV);
+}
+
+// --- dependency, access and war ----------------------------------------------------------------------
+
+TEST_F(CountryQueriesTest, JuniorPartnerOfAUnion) {
+    Relate<CUnion>("ORM", "VEL");
+    const CCountry& vel = Country("VEL");
+    EXPECT_TRUE(vel.IsSubject());
+    EXPECT_TRUE(vel.IsLesserInUnion());
+    EXPECT_FALSE(vel.IsVassal());
+    EXPECT_EQ(vel.GetOverlord(), Tag("ORM"));
+}
+
+TEST_F(CountryQueriesTest, WarStatusListsEnemiesInIndexOrderAndTheyLearnTheCapital) {
+    m_view.discoveryOn = true;
+    m_view.inGame = true;
+    P(2).Undiscover(Tag("ORM"));
+    P(2).Undiscover(Tag("KAL"));
+    SetAtWar(Tag("KAL"), Tag("VEL"), true);
+    SetAtWar(Tag("ORM"), Tag("VEL"), true);
+    const CCountry& vel = Country("VEL");
+    EXPECT_TRUE(vel.IsAtWar());
+    EXPECT_EQ(vel.GetEnemies(), (std::vector<CCountryTag>{Tag("ORM"), Tag("KAL")}));
+    EXPECT_TRUE(P(2).IsDiscoveredBy(Tag("ORM")));
+    EXPECT_TRUE(P(2).IsDiscoveredBy(Tag("KAL")));
+    SetAtWar(Tag("ORM"), Tag("VEL"), false);
+    EXPECT_EQ(vel.GetEnemies(), (std::vector<CCountryTag>{Tag("KAL")}));
+    EXPECT_TRUE(vel.GetDiplomacyStatus(Tag("ORM").GetIndex())->HasTruce());
+}
+
+struct SAccessCase {
+    const char* name;
+    std::function<void()> arrange;
+    bool expected;
+};
+
+class AccessTest : public CountryQueriesTest, public ::testing::WithParamInterface<SAccessCase> {};
+
+// May ORM's units enter VEL's land?
+TEST_P(AccessTest, FirstCaseThatHolds) {
+    GetParam().arrange();
+    EXPECT_EQ(Country("ORM").HasAccessToCountry(Tag("VEL")), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AccessTest,
+    ::testing::Values(SAccessCase{"Nothing", [] {}, false},
+                      SAccessCase{"UnionEitherWay", [] { Relate<CUnion>("VEL", "ORM"); }, true},
+                      SAccessCase{"Overlord", [] { Relate<CVassal>("ORM", "VEL"); }, true},
+                      SAccessCase{"VassalOnly", [] { Relate<CVassal>("VEL", "ORM"); }, false},
+                      SAccessCase{"AllyAtWar",
+                                  [] {
+                                      Relate<CAlliance>("VEL", "ORM");
+                                      SetAtWar(Tag("ORM"), Tag("TAM"), true);
+                                  },
+                                  true},
+                      SAccessCase{"AllyAtPeace", [] { Relate<CAlliance>("VEL", "ORM"); }, false},
+                      SAccessCase{"MilitaryAccess", [] { SetMilitaryAccess(Tag("ORM"), Tag("VEL"), true); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountryQueriesTest, SeaUnownedAndRebelsAreOpen) {
+    EXPECT_TRUE(Country("ORM").HasAccessToProvince(P(9)));
+    EXPECT_TRUE(Country("ORM").HasAccessToProvince(P(5)));
+    EXPECT_FALSE(Country("ORM").HasAccessToProvince(P(2)));
+    EXPECT_TRUE(Country("REB").HasAccessToProvince(P(2)));
+    SetAtWar(Tag("ORM"), Tag("VEL"), true);
+    EXPECT_TRUE(Country("ORM").HasAccessToProvince(P(2)));
+}
+
+TEST_F(CountryQueriesTest, ReleasableCountriesSkipTheOwnCapital) {
+    CCountry& vel = Country("VEL");
+    Country("TAM").SetCapitalId(3);
+    Country("KAL").SetCapitalId(1);
+    P(3).AddCore(Tag("TAM"), false);
+    P(2).AddCore(Tag("KAL"), false);  // only on VEL's own capital
+    std::vector<CCountryTag> list;
+    vel.GetReleasableCountries(list);
+    EXPECT_EQ(list, std::vector<CCountryTag>{Tag("TAM")});
+    EXPECT_TRUE(vel.CanReleaseVassals());
+    SetAtWar(Tag("VEL"), Tag("ORM"), true);
+    EXPECT_FALSE(vel.CanReleaseVassals());
+}
+
+TEST_F(CountryQueriesTest, DismantlingTheEmpire) {
+    SetEmperor(Tag("ORM"));
+    GetEmpire().AddElector(Tag("VEL"));
+    GetEmpire().AddElector(Tag("TAM"));
+    Own("TAM", {5});
+    Country("TAM").SetCapitalId(5);
+    P(8).SetController(Tag("VEL"), CKT7Date(), false);
+    // The emperor never may; the asking country's own elector is not asked.
+    EXPECT_FALSE(Country("ORM").CanDismantleEmpire());
+    EXPECT_FALSE(Country("VEL").CanDismantleEmpire());
+    m_view.playerCountry = Tag("TAM").GetIndex();
+    EXPECT_FALSE(Country("VEL").CanDismantleEmpire());
+    Relate<CAlliance>("VEL", "TAM");
+    EXPECT_TRUE(Country("VEL").CanDismantleEmpire());
+    m_view.playerCountry = Tag("VEL").GetIndex();
+    EXPECT_TRUE(Country("VEL").CanDismantleEmpire());
+    SetEmperor(CCountryTag());
+}
+
+// --- territory ---------------------------------------------------------------------------------------
+
+TEST_F(CountryQueriesTest, CoreOccupationAtWarWithTheCapitalHeld) {
+    CCountry& vel = Country("VEL");
+    for (int32_t id : {1, 2, 3}) P(id).AddCore(Tag("VEL"), false);
+    EXPECT_EQ(vel.GetCoreOccupation().GetRaw(), 0);
+    SetAtWar(Tag("ORM"), Tag("VEL"), true);
+    EXPECT_EQ(vel.GetCoreOccupation().GetRaw(), 0);
+    P(2).SetController(Tag("ORM"), CKT7Date(), false);
+    const int32_t share = 1000 - P(2).GetWorth() * 1000 / (P(1).GetWorth() + P(2).GetWorth() + P(3).GetWorth());
+    EXPECT_GE(vel.GetCoreOccupation().GetRaw(), 100 + 1000 - share - 1);
+}
+
+TEST_F(CountryQueriesTest, ReachOverLandWithinAnAreaAlways) {
+    EXPECT_TRUE(Country("ORM").CanReachOverLand(1, 3));
+    EXPECT_FALSE(Country("VEL").CanReachOverLand(1, 5));
+}
+
+TEST_F(CountryQueriesTest, TagSwitchLeavesNothingNamingTheOldTag) {
+    m_view.discoveryOn = true;
+    CCountry& vel = Country("VEL");
+    vel.AddUnit(std::make_unique<CArmy>());
+    P(1).AddCore(Tag("VEL"), false);
+    P(7).SetController(Tag("VEL"), CKT7Date(), false);
+    P(6).Undiscover(Tag("VEL"));
+    P(5).Undiscover(Tag("KAL"));
+    P(5).Discover(Tag("VEL"), CKT7Date(), false, false);
+    P(6).Discover(Tag("KAL"), CKT7Date(), false, false);
+    vel.SwitchToTag(Tag("KAL"));
+    EXPECT_EQ(vel.GetTag(), Tag("KAL"));
+    for (int32_t id : {1, 2, 3}) EXPECT_EQ(P(id).GetOwnerTag(), Tag("KAL")) << id;
+    for (int32_t id : {1, 2, 3, 7}) EXPECT_EQ(P(id).GetControllerTag(), Tag("KAL")) << id;
+    EXPECT_TRUE(P(1).HasCore(Tag("KAL")));
+    EXPECT_EQ(vel.GetUnits().front()->GetOwner(), Tag("KAL"));
+    EXPECT_TRUE(P(6).IsDiscoveredBy(Tag("VEL")));
+    EXPECT_TRUE(P(5).IsDiscoveredBy(Tag("KAL")));
+    Country("KAL").SwitchToTag(Tag("KAL"));
+}
+
+TEST_F(CountryQueriesTest, ControlReturnsToTheOwnerAtPeace) {
+    P(7).SetController(Tag("VEL"), CKT7Date(), false);
+    Country("VEL").ReturnControlTo(Tag("ORM"));
+    EXPECT_EQ(P(7).GetControllerTag(), Tag("ORM"));
+    EXPECT_EQ(P(1).GetControllerTag(), Tag("VEL"));
+}
+
+// --- orders ------------------------------------------------------------------------------------------
+
+TEST_F(CountryQueriesTest, OrdersArePostedWithTheirMembers) {
+    const CCountry& vel = Country("VEL");
+    vel.PostCreateLeaderCommand(2);
+    vel.PostConvertKingCommand();
+    vel.PostWarTaxesCommand(true);
+    vel.PostChangeMaintenanceCommand(CFixedPoint(500), CFixedPoint(750));
+    vel.PostCreateCoTCommand(3);
+    std::vector<int32_t> types;
+    for (const auto& c : m_session.GetPostedCommands()) {
+        types.push_back(c->GetType());
+        EXPECT_EQ(c->GetTag(), Tag("VEL"));
+    }
+    EXPECT_EQ(types, (std::vector<int32_t>{KW_CREATE_LEADER, KW_CONVERT_KING, KW_TAKE_WARTAXES,
+                                           KW_CHANGE_MAINTENANCE, KW_CREATE_COT}));
+    EXPECT_EQ(static_cast<const CCreateLeaderCommand&>(*m_session.GetPostedCommands()[0]).GetKind(), 2);
+    EXPECT_TRUE(static_cast<const CTakeWartaxesCommand&>(*m_session.GetPostedCommands()[2]).IsRaise());
+    EXPECT_EQ(static_cast<const CCreateCoTCommand&>(*m_session.GetPostedCommands()[4]).GetProvince(), 3);
+}
+
+}  // namespace
