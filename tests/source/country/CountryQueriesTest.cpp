@@ -259,6 +259,121 @@ TEST_F(CountryQueriesTest, NoCountryDestroysACentreItDoesNotOwn) {
     EXPECT_FALSE(Country("ORM").CanDestroyCoT(7));
 }
 
+TEST_F(CountryQueriesTest, CreatingACentreNeedsMoneyACityAndNoCentreNextDoor) {
+    CCountry& vel = Country("VEL");
+    vel.SetTreasury(CFixedPoint(500000));
+    EXPECT_TRUE(vel.CanCreateCoT(3));
+    EXPECT_FALSE(vel.CanCreateCoT(7));
+    vel.SetTreasury(CFixedPoint(499999));
+    EXPECT_FALSE(vel.CanCreateCoT(3));
+    vel.SetTreasury(CFixedPoint(500000));
+    Own("TAM", {4});
+    P(4).SetCitySize(CFixedPoint(2000000), false, false);
+    m_trade->CreateCenterOfTrade(P(4), false);
+    EXPECT_FALSE(vel.CanCreateCoT(3));
+    EXPECT_TRUE(vel.CanCreateCoT(1));
+}
+
+TEST_F(CountryQueriesTest, MovingTheCapital) {
+    CCountry& vel = Country("VEL");
+    vel.SetTreasury(CFixedPoint(1000000));
+    vel.ChangeStability(CFixedPoint(2000));
+    EXPECT_FALSE(vel.CanMoveCapitalTo(3));  // no core
+    P(3).AddCore(Tag("VEL"), false);
+    EXPECT_TRUE(vel.CanMoveCapitalTo(3));
+    EXPECT_FALSE(vel.CanMoveCapitalTo(2));  // already the capital
+    vel.ChangeStability(CFixedPoint(-1000));
+    EXPECT_FALSE(vel.CanMoveCapitalTo(3));  // stability 1 is not above 4 - 3
+    vel.ChangeStability(CFixedPoint(1000));
+    P(1).SetController(Tag("REB"), CKT7Date(), false);
+    EXPECT_FALSE(vel.CanMoveCapitalTo(3));
+}
+
+TEST_F(CountryQueriesTest, AnnexingAnEnemyWithoutLand) {
+    SetAtWar(Tag("VEL"), Tag("ORM"), true);
+    P(7).SetController(Tag("VEL"), CKT7Date(), false);
+    EXPECT_FALSE(Country("VEL").CanAnnexEnemy(Tag("ORM")));  // ORM still holds H
+    P(8).SetController(Tag("VEL"), CKT7Date(), false);
+    EXPECT_FALSE(Country("VEL").CanAnnexEnemy(Tag("ORM")));  // two provinces, no annex rule
+    GetGameWars().front()->SetRevolution(true);
+    EXPECT_TRUE(Country("VEL").CanAnnexEnemy(Tag("ORM")));
+}
+
+struct SChanceCase {
+    const char* name;
+    int32_t modifier;
+    bool sameCulture;
+    bool sameReligion;
+    int32_t expected;
+};
+
+class ColonistChanceTest : public CountryQueriesTest, public ::testing::WithParamInterface<SChanceCase> {};
+
+// Define 24 (0.350), the modifier, 0.050 for the religion, 0.050 each for the
+// culture and its group; held to 0.010 .. 0.990.
+TEST_P(ColonistChanceTest, Table) {
+    const SChanceCase& c = GetParam();
+    CCountry& vel = Country("VEL");
+    vel.SetPrimaryCulture(Culture("ostran"));
+    vel.SetReligion(Religion("aurelic"));
+    P(4).SetCulture(Culture(c.sameCulture ? "ostran" : "kelt"), false);
+    P(4).SetReligion(Religion(c.sameReligion ? "aurelic" : "umbral"), false);
+    vel.GetTotalModifier().SetValue(MODIFIER_COLONIST_PLACEMENT_CHANCE, CFixedPoint(c.modifier));
+    EXPECT_EQ(vel.GetColonistChance(4).GetRaw(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColonistChanceTest,
+                         ::testing::Values(SChanceCase{"Plain", 0, false, false, 350},
+                                           SChanceCase{"OwnCultureGainsBoth", 0, true, false, 450},
+                                           SChanceCase{"EveryBonus", 0, true, true, 500},
+                                           SChanceCase{"NeverAbove", 5000, true, true, 990},
+                                           SChanceCase{"NeverBelow", -5000, false, false, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountryQueriesTest, MissionaryCostAndChance) {
+    CCountry& vel = Country("VEL");
+    EXPECT_EQ(vel.GetMissionaryCost(3).GetRaw(), 100000);
+    vel.GetTotalModifier().SetValue(MODIFIER_MISSIONARY_PLACEMENT_CHANCE, CFixedPoint(2000));
+    EXPECT_EQ(vel.GetMissionaryPlacementChance(3).GetRaw(), 990);
+    vel.SetMissionaryMaintenance(CFixedPoint(500));
+    EXPECT_EQ(vel.GetMissionaryChance(3).GetRaw(), 495);
+    vel.GetTotalModifier().SetValue(MODIFIER_MISSIONARY_PLACEMENT_CHANCE, CFixedPoint(-2000));
+    EXPECT_EQ(vel.GetMissionaryPlacementChance(3).GetRaw(), -2000);
+    m_view.gameplayOptions[5] = 1;
+    EXPECT_EQ(vel.GetMissionaryCost(3).GetRaw(), 0);
+}
+
+TEST_F(CountryQueriesTest, UnitCostsNeverBelowOne) {
+    CCountry& vel = Country("VEL");
+    vel.GetTotalModifier().SetValue(MODIFIER_INFANTRY_COST, CFixedPoint(-990));
+    EXPECT_EQ(vel.GetUnitCost(0, false).GetRaw(), 1000);
+}
+
+TEST_F(CountryQueriesTest, ManufactoriesCostMoreForEachOneHeld) {
+    CCountry& vel = Country("VEL");
+    const CBuilding& mill = *Building("mill");
+    const int32_t base = vel.GetBuildingCost(mill).GetRaw();
+    P(1).AddBuilding(&mill, false);
+    vel.UpdateProvinceTotals();
+    // 0.2 for the manufactory held and 0.1 for the province that has it.
+    EXPECT_EQ(vel.GetBuildingCost(mill).GetRaw(), base * 1300 / 1000);
+    EXPECT_EQ(vel.GetBuildingCost(*Building("temple")).GetRaw(), Building("temple")->GetCost().GetRaw());
+}
+
+TEST_F(CountryQueriesTest, ContestedWhenFullOrAMonopolyIsHeldAmongMore) {
+    CCenterOfTrade* center = m_trade->CreateCenterOfTrade(P(7), false);
+    auto place = [center](const char* tag, int32_t count) {
+        center->GetMerchantRecord(Tag(tag).GetIndex())->SetMerchantCount(count);
+        center->RecountMerchants();
+    };
+    place("ORM", 6);
+    EXPECT_FALSE(Country("VEL").IsCenterOfTradeContested(*center));  // six alone: not more than six
+    place("TAM", 1);
+    EXPECT_TRUE(Country("VEL").IsCenterOfTradeContested(*center));
+    place("ORM", 5);
+    EXPECT_FALSE(Country("VEL").IsCenterOfTradeContested(*center));
+}
+
 // --- texts -------------------------------------------------------------------------------------------
 
 struct SLevelCase {

@@ -1,0 +1,133 @@
+// kt7querybench: a country's queries on the full-size generated world with
+// 250 countries (the sample world's data with the full map), as kt7sim sets
+// it up: microseconds per envoy distance over 4,096 seeded pairs of land
+// provinces (each asked of the first country's point of view), and per
+// merchant check over every country and every centre of trade. Build Release
+// to measure:
+//   kt7querybench --benchmark_filter=CountryQuery
+// The world is a copy of the checkout's data/ in a folder below the system's
+// temporary folder, made on first use and left there with its map caches.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "kt7sim/Simulation.h"
+#include "map/CenterOfTrade.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "map/TradeManagement.h"
+#include "worldgen/WorldGen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool QueryBenchWorld(fs::path& folder) {
+    folder = fs::temp_directory_path() / "kt7querybench-full";
+    if (fs::exists(folder / "map" / "default.map")) return true;
+    std::error_code code;
+    fs::remove_all(folder, code);
+    fs::create_directories(folder);
+    std::string error;
+    if (!CopySimulationData(KT7_QUERYBENCH_DATA, folder.string(), error)) return false;
+    SWorldOptions options;
+    SWorldFiles world;
+    if (!GetWorldPreset("full", options)) return false;
+    options.countries = 250;
+    return GenerateWorld(options, world, error) && WriteWorldFiles(world, folder.string(), error) >= 0;
+}
+
+bool StartQueryWorld(benchmark::State& state, CEconomySimulation& simulation) {
+    fs::path folder;
+    if (!QueryBenchWorld(folder)) {
+        state.SkipWithError("the world could not be made");
+        return false;
+    }
+    SSimulationOptions options;
+    options.world = folder.string();
+    options.months = 1;
+    std::string error;
+    if (!simulation.Start(options, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The countries that own land, in table order.
+std::vector<CCountry*> QueryBenchCountries() {
+    std::vector<CCountry*> countries;
+    const CCountryDatabase& table = *GetCountryDatabase();
+    for (int32_t i = 1; i < table.GetCount(); ++i)
+        if (CCountry* country = table.GetCountryByIndex(i); country && !country->GetProvinces().empty())
+            countries.push_back(country);
+    return countries;
+}
+
+void CountryQueryDistance(benchmark::State& state) {
+    CEconomySimulation simulation;
+    if (!StartQueryWorld(state, simulation)) return;
+    const CMap& map = *GetMap();
+    std::vector<int32_t> land;
+    for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
+        if (GetProvince(id)->IsLand()) land.push_back(id);
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int32_t i = 0; i < 4096; ++i)
+        pairs.emplace_back(land[next() % land.size()], land[next() % land.size()]);
+    const CCountry& asker = *QueryBenchCountries().front();
+    int64_t calls = 0;
+    int64_t sum = 0;
+    double micros = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& [a, b] : pairs) sum += asker.GetDistance(a, b).GetRaw();
+        micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        calls += static_cast<int64_t>(pairs.size());
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["us_per_call"] = micros / static_cast<double>(calls);
+    state.counters["pairs"] = static_cast<double>(pairs.size());
+    state.counters["provinces"] = simulation.GetProvinceCount();
+    simulation.Stop();
+}
+
+void CountryQuerySendMerchant(benchmark::State& state) {
+    CEconomySimulation simulation;
+    if (!StartQueryWorld(state, simulation)) return;
+    const std::vector<CCountry*> countries = QueryBenchCountries();
+    const auto& centers = simulation.GetTrade()->GetCentersOfTrade();
+    int64_t calls = 0;
+    int64_t allowed = 0;
+    double micros = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const CCountry* country : countries)
+            for (const auto& center : centers) allowed += country->CanSendMerchant(center.get()) ? 1 : 0;
+        micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        calls += static_cast<int64_t>(countries.size() * centers.size());
+    }
+    benchmark::DoNotOptimize(allowed);
+    state.counters["us_per_call"] = calls ? micros / static_cast<double>(calls) : 0.0;
+    state.counters["countries"] = static_cast<double>(countries.size());
+    state.counters["centers"] = static_cast<double>(centers.size());
+    simulation.Stop();
+}
+
+}  // namespace
+
+BENCHMARK(CountryQueryDistance)->Name("CountryQuery/Distance")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(CountryQuerySendMerchant)->Name("CountryQuery/CanSendMerchant")->Unit(benchmark::kMillisecond)->Iterations(20);
+
+BENCHMARK_MAIN();
