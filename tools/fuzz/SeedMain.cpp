@@ -1,12 +1,16 @@
 // kt7fuzz_seeds FOLDER: writes the writer-made seeds of every fuzz target into
-// FOLDER/<target>/ (the committed corpora are made this way).
+// FOLDER/<target>/ (the committed corpora are made this way). The trade
+// target's seeds are made on the tiny world, started in FOLDER/trade-world
+// and removed again.
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "fuzz/lib/CommandFrameHarness.h"
 #include "fuzz/lib/Harness.h"
+#include "fuzz/trade/TradeHarness.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
@@ -18,6 +22,15 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> corpora;
     for (const SFuzzTarget& target : GetFuzzTargets()) corpora.emplace_back(target.name, MakeFuzzSeeds(target.binary));
     corpora.emplace_back("CommandFrame", MakeCommandFrameSeeds());
+    const std::filesystem::path world = root / "trade-world";
+    std::string error;
+    if (!StartTradeFuzzWorld(KT7_FUZZ_TRADE_DATA, world.string(), error)) {
+        std::fprintf(stderr, "the trade seeds' world does not start: %s\n", error.c_str());
+        return 1;
+    }
+    corpora.emplace_back("Trade", MakeTradeSeeds());
+    StopTradeFuzzWorld();
+    std::filesystem::remove_all(world);
     for (const auto& [target, seeds] : corpora) {
         const std::filesystem::path folder = root / target;
         std::filesystem::create_directories(folder);

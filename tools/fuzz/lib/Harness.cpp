@@ -27,17 +27,8 @@ struct SObjectRound {
 
 SObjectRound ObjectRound(const void* data, size_t size, bool binary) {
     SObjectRound round;
-    CBlob input;
-    input.Append(data, size);
-    std::unique_ptr<CLexer> lexer;
-    if (binary)
-        lexer = std::make_unique<CBinaryLexer>(std::make_unique<CMemoryFile>(input, false));
-    else
-        lexer = std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(input, false));
-    CReader reader(std::move(lexer), "fuzz");
     CFuzzObject object;
-    object.Read(reader);
-    round.errors = reader.GetErrorText();
+    round.errors = ReadFuzzBytes(data, size, binary, [&object](CReader& reader) { object.Read(reader); });
     round.readDone = object.GetReadDoneCount();
 
     CBlob output;
@@ -86,6 +77,19 @@ std::string CheckFormatSettles(const std::string& formatted) {
 }
 
 }  // namespace
+
+std::string ReadFuzzBytes(const void* data, size_t size, bool binary, const std::function<void(CReader&)>& read) {
+    CBlob input;
+    input.Append(data, size);
+    std::unique_ptr<CLexer> lexer;
+    if (binary)
+        lexer = std::make_unique<CBinaryLexer>(std::make_unique<CMemoryFile>(input, false));
+    else
+        lexer = std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(input, false));
+    CReader reader(std::move(lexer), "fuzz");
+    read(reader);
+    return reader.GetErrorText();
+}
 
 std::string FuzzTextRead(const uint8_t* data, size_t size) { return ObjectRounds(data, size, false); }
 

@@ -6,9 +6,16 @@
 // as a description; the empty text means the input passed.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+class CReader;
+
+// Hands `read` a reader named "fuzz" over the bytes, as text or in the binary
+// token form; answers the reader's error text afterwards ("" when clean).
+std::string ReadFuzzBytes(const void* data, size_t size, bool binary, const std::function<void(CReader&)>& read);
 
 // Reads the input as text into a CFuzzObject.
 std::string FuzzTextRead(const uint8_t* data, size_t size);
