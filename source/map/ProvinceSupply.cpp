@@ -25,8 +25,12 @@ struct SSupplyRelation {
     const char* key = nullptr;
 };
 
+const CDiplomacyStatus* SupplyStatusTowards(const CCountry* country, const CCountryTag& towards) {
+    return country ? country->GetDiplomacyStatus(towards.GetIndex()) : nullptr;
+}
+
 bool SupplyStatusHoldsAlliance(const CCountry* country, const CCountryTag& towards) {
-    const CDiplomacyStatus* status = country ? country->GetDiplomacyStatus(towards.GetIndex()) : nullptr;
+    const CDiplomacyStatus* status = SupplyStatusTowards(country, towards);
     return status && status->HasAlliance();
 }
 
@@ -38,8 +42,8 @@ SSupplyRelation SupplyRelationOf(const CProvince& province, const CCountryTag& t
     if (isController && tag.GetIndex() == owner.GetIndex()) return {5, "SUPPLY_OWNER"};
     const CCountry* country = tag.IsValid() ? GetCountry(tag) : nullptr;
     if (SupplyStatusHoldsAlliance(country, controller)) return {4, "SUPPLY_ALLIED"};
-    // Access granted by another country; the controller itself falls to the next rule.
-    if (!isController && HasAccessToCountry(tag, controller)) return {4, "SUPPLY_ACCESS"};
+    if (const CDiplomacyStatus* status = SupplyStatusTowards(country, controller); status && status->GetMilitaryAccess())
+        return {4, "SUPPLY_ACCESS"};
     if (isController) return {3, "SUPPLY_CONTROLLER"};
     const CCountry* holder = controller.IsValid() ? GetCountry(controller) : nullptr;
     if (SupplyStatusHoldsAlliance(holder, tag)) return {3, "SUPPLY_CONTROLLER_ALLIANCE"};

@@ -23,7 +23,6 @@
 #include "rules/Culture.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
-#include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
 #include "text/TextFormat.h"
 
@@ -40,17 +39,6 @@ std::string TooltipText(const SSourceLocation& location, const std::string& key)
     return LocaliseMapText(location, key);
 }
 
-// The colonial range: the technology's range times 1 + "range". Until the
-// country's own range query exists it is worked out here.
-CFixedPoint TooltipColonialRange(const CCountry& country) {
-    return FixedMultiply(country.GetTechnology().GetColonialRange(),
-                         CFixedPoint(1000) + country.GetTotalModifier().GetValue(MODIFIER_RANGE));
-}
-
-// The way from a port to the province; the map distance until the
-// country's travel distances exist.
-CFixedPoint TooltipTravelDistance(const CProvince& from, const CProvince& to) { return from.GetDistanceToProvince(to); }
-
 // The nearest of the player's home ports that can send ships or colonists
 // (a city with the player's core, neither blockaded nor occupied), and how
 // far it is.
@@ -66,7 +54,10 @@ STooltipRange TooltipNearestPort(const CCountry& player, const CProvince& provin
         if (!port->IsCity() || !port->HasCore(player.GetTag()) || !port->IsOwnedPort() || port->IsBlockaded() ||
             port->IsOccupied())
             continue;
-        const CFixedPoint distance = TooltipTravelDistance(*port, province);
+        // The envoys' way ends in an owner area, so it never reaches a sea:
+        // ships are measured by the map distance from their port.
+        const CFixedPoint distance =
+            province.IsLand() ? player.GetDistance(id, province.GetId()) : port->GetDistanceToProvince(province);
         if (distance < range.best) {
             range.best = distance;
             range.source = port;
@@ -98,7 +89,7 @@ void AppendTooltipRanges(const CProvince& province, const CCountry& player, std:
         STooltipRange range = TooltipNearestPort(player, province);
         if (const CProvince* home = TooltipHomeNeighbour(player, province, false)) range.source = home;
         if (!range.source) return;
-        const CFixedPoint colonial = TooltipColonialRange(player);
+        const CFixedPoint colonial = player.GetColonialRange();
         header += "\n" + TooltipText(KT7_TEXT_LOCATION, "LEDGER_COLONIAL_RANGE") + ": " +
                   ProvinceColour(range.best > colonial ? 'R' : 'Y') + FixedPointToStringFixed(range.best, 0) + white +
                   "/" + FixedPointToStringFixed(colonial, 0) + " <= " + range.source->GetName() + "\n";
@@ -109,7 +100,7 @@ void AppendTooltipRanges(const CProvince& province, const CCountry& player, std:
     if (const CProvince* home = TooltipHomeNeighbour(player, province, true)) range.source = home;
     if (range.source) {
         const CFixedPoint reach =
-            FixedMultiply(GetDefines()->GetMilitaryValue(kTooltipShipRangeDefine), TooltipColonialRange(player));
+            FixedMultiply(GetDefines()->GetMilitaryValue(kTooltipShipRangeDefine), player.GetColonialRange());
         header += "\n" + TooltipText(KT7_TEXT_LOCATION, "SHIP_SUPPLY_RANGE") + ": " +
                   ProvinceColour(reach < range.best ? 'R' : 'Y') + FixedPointToStringFixed(range.best, 0) + white + "/" +
                   FixedPointToStringFixed(reach, 1) + " <= " + range.source->GetName() + "\n";
@@ -162,9 +153,8 @@ std::string TooltipTerrainShares(const CProvince& province) {
 const char* TooltipRelationKey(const CCountry* player, const CCountryTag& owner) {
     const CDiplomacyStatus* status = player ? player->GetDiplomacyStatus(owner.GetIndex()) : nullptr;
     if (player && IsAtWarWith(player->GetTag(), owner)) return "ATWARWITHUS";
-    // Allies in a war ("OURWARALLY") and guarantees ("WEGUARANTEED",
-    // "THEYGUARANTING") come with the wars and guarantees of the diplomacy.
     if (!status) return "NEUTRAL";
+    if (status->IsComradeInArms()) return "OURWARALLY";
     if (status->IsInUnionUnder()) return "LEADUNIONSUS";
     if (status->HasUnion()) return "INUNIONUS";
     // The owner is our vassal when we are its overlord, and the other way round.
@@ -172,6 +162,8 @@ const char* TooltipRelationKey(const CCountry* player, const CCountryTag& owner)
     if (status->IsVassalOf()) return "LEADVASSALWE";
     if (status->HasRoyalMarriage()) return "ROYALMARRIAGEWE";
     if (status->HasAlliance()) return "ALLIEDWITHTHEM";
+    if (status->IsGuaranteeing()) return "WEGUARANTEED";
+    if (status->IsGuaranteedBy()) return "THEYGUARANTING";
     return "NEUTRAL";
 }
 

@@ -186,7 +186,15 @@ INSTANTIATE_TEST_SUITE_P(
                           TT::Country("ORM").GetDiplomacyStatus(TT::Tag("VEL").GetIndex())->SetRoyalMarriage(true);
                       },
                       "Married"},
-        SRelationCase{"Alliance", [](CRelation*& r) { Link<CAlliance>(r, "VEL", "ORM"); }, "Allied"}),
+        SRelationCase{"ComradeInArmsBeforeUnion",
+                      [](CRelation*& r) {
+                          Link<CUnion>(r, "VEL", "ORM");
+                          TT::Country("ORM").GetDiplomacyStatus(TT::Tag("VEL").GetIndex())->SetComradeInArms(true);
+                      },
+                      "War ally"},
+        SRelationCase{"Alliance", [](CRelation*& r) { Link<CAlliance>(r, "VEL", "ORM"); }, "Allied"},
+        SRelationCase{"WeGuaranteeTheOwner", [](CRelation*& r) { Link<CGuarantee>(r, "ORM", "VEL"); }, "Guarded"},
+        SRelationCase{"TheOwnerGuaranteesUs", [](CRelation*& r) { Link<CGuarantee>(r, "VEL", "ORM"); }, "Guarding"}),
     [](const ::testing::TestParamInfo<SRelationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProvinceTooltipTest, RelationsModeOnlyForOwnedLand) {
@@ -231,7 +239,8 @@ TEST_F(ProvinceTooltipRangeTest, ACapitalWithoutAnAreaNamesNoNeighbour) {
 TEST_F(ProvinceTooltipRangeTest, ShipSupplyRangeAndPatrol) {
     HomePort();
     ReadInto(P(5), "patrol = 3\r\n");
-    // 2.828 from A's port against military define 36 (0.5) x 3.0.
+    // 2.828 on the map from A's port (the envoys' way knows no sea: 2000)
+    // against military define 36 (0.5) x 3.0.
     EXPECT_EQ(Tip(5, MAP_MODE_POLITICAL).header, Coloured("PROV5\nShips: ~R3~W/1.5 <= PROV2\n patrol 3"));
     ReadInto(P(5), "patrol = 0\r\n");
     EXPECT_EQ(Tip(5, MAP_MODE_POLITICAL).header, Coloured("PROV5\nShips: ~R3~W/1.5 <= PROV2\n\nNo patrol"));
