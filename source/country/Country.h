@@ -56,6 +56,7 @@ class CPossibleMercenary;
 class CRandomGenerator;
 class CProvince;
 class CReader;
+class CSpyAction;
 class CStaticModifier;
 class CTriggeredModifier;
 struct SCountryEconomy;
@@ -540,6 +541,9 @@ public:
     CFixedPoint GetMissionaryCost(int32_t province) const;
     CFixedPoint GetMissionaryPlacementChance(int32_t province) const;
     std::string GetMissionaryRefusal(int32_t province) const;
+    // The spy view's text: the refusal, else the offer with the trigger's
+    // conditions (never empty).
+    std::string GetSpyRefusal(const CSpyAction& action, int32_t province) const;
     CFixedPoint GetEnvoys(int32_t kind) const;
     void UseEnvoy(int32_t kind);
     void AddEnvoys(int32_t kind, CFixedPoint amount);

@@ -4,6 +4,7 @@
 // the screens show. Every query reads and changes nothing (the envoy pools'
 // three operations aside).
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -16,6 +17,7 @@
 #include "country/CountryQueryHooks.h"
 #include "country/EnvoyPool.h"
 #include "country/Relation.h"
+#include "country/SpyAction.h"
 #include "data/Keywords.h"
 #include "map/CenterOfTrade.h"
 #include "map/Construction.h"
@@ -470,6 +472,32 @@ std::string CCountry::GetMissionaryRefusal(int32_t province) const {
     if (m_treasury < GetMissionaryCost(province)) return QueryText("NOMONEY");
     if (GetEnvoys(ENVOY_MISSIONARIES) < CFixedPoint(1000)) return QueryText("NOMISS");
     return std::string();
+}
+
+std::string CCountry::GetSpyRefusal(const CSpyAction& action, int32_t province) const {
+    const CProvince* p = QueryProvince(province);
+    if (GetEnvoys(ENVOY_SPIES) < CFixedPoint(1000)) return QueryText("NO_SPIES_TO_SEND");
+    if (!p) return QueryText("NO_SPIES_TO_SEND");
+    const int32_t cost = action.GetCost(m_tag, *p);
+    char costText[32];
+    std::snprintf(costText, sizeof costText, "%.1f", static_cast<double>(cost));
+    if (m_treasury.GetRaw() / 1000 < cost) {
+        TextSubstitutionList text = GetText(MakeSourceLocation("countryqueries", 4), "NOT_ENOUGH_FORSPYCOST");
+        text.AddString("VALUE", costText);
+        return FormatText(text, GetSettings().GetTextVariantKey());
+    }
+    if (action.NeedsCapital() && !p->IsCapitalOfOwner()) return QueryText("NO_SPIES_CAPITAL");
+    if (action.NeedsPort() && !p->IsOwnedPort()) return QueryText("NO_SPIES_PORT");
+    std::string text;
+    if (action.IsPossible(m_tag, *p)) {
+        TextSubstitutionList offer = GetText(MakeSourceLocation("countryqueries", 5), "SEND_SPY");
+        offer.AddString("COST", costText);
+        offer.AddString("NAME", action.GetDisplayName());
+        text = FormatText(offer, GetSettings().GetTextVariantKey()) + "\n" + QueryText("ALLOWED_CAUSE") + "\n";
+    } else {
+        text = QueryText("NOT_POSSIBLE_CAUSE") + "\n";
+    }
+    return text + action.GetTriggerText(p->GetOwnerTag(), *p);
 }
 
 // --- envoys -----------------------------------------------------------------------------------------

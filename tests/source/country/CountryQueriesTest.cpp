@@ -24,6 +24,7 @@
 #include "country/GameRelations.h"
 #include "country/Loan.h"
 #include "country/Relation.h"
+#include "country/SpyAction.h"
 #include "data/Keywords.h"
 #include "military/Unit.h"
 #include "military/War.h"
@@ -167,6 +168,56 @@ INSTANTIATE_TEST_SUITE_P(
         SRefusalCase{"NoMissionary", [](CountryQueriesTest&) { Country("VEL").UseEnvoy(ENVOY_MISSIONARIES); }, 3,
                      "We have no missionary to send."},
         SRefusalCase{"ExactlyTheCostAndOneMissionaryPass", [](CountryQueriesTest&) {}, 3, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- spies ---------------------------------------------------------------------------------------
+
+class CTestSpyAction : public CSpyAction {
+public:
+    CTestSpyAction(bool capital, bool port, bool possible) : CSpyAction(capital, port), m_possible(possible) {}
+    std::string GetDisplayName() const override { return "Sabotage"; }
+    int32_t GetCost(const CCountryTag&, const CProvince&) const override { return 12; }
+    bool IsPossible(const CCountryTag&, const CProvince&) const override { return m_possible; }
+    std::string GetTriggerText(const CCountryTag& owner, const CProvince&) const override {
+        return "owner " + owner.GetText();
+    }
+
+private:
+    bool m_possible;
+};
+
+struct SSpyCase {
+    const char* name;
+    int32_t spies;
+    int32_t treasury;
+    bool capital;
+    bool port;
+    bool possible;
+    int32_t province;
+    const char* expected;
+};
+
+class SpyRefusalTest : public CountryQueriesTest, public ::testing::WithParamInterface<SSpyCase> {};
+
+// The spy costs 12 whole ducats; ORM's capital H (8) is a port, G (7) neither.
+TEST_P(SpyRefusalTest, FirstFailingTestDecides) {
+    const SSpyCase& c = GetParam();
+    CCountry& vel = Country("VEL");
+    vel.GetEnvoyPool(ENVOY_SPIES)->SetCount(CFixedPoint(c.spies));
+    vel.SetTreasury(CFixedPoint(c.treasury));
+    EXPECT_EQ(vel.GetSpyRefusal(CTestSpyAction(c.capital, c.port, c.possible), c.province), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpyRefusalTest,
+    ::testing::Values(
+        SSpyCase{"NoSpy", 999, 50000, false, false, true, 7, "We have no spy to send."},
+        SSpyCase{"ElevenDucatsAndAHalf", 1000, 11999, false, false, true, 7, "The spy needs 12.0 ducats."},
+        SSpyCase{"NotTheCapital", 1000, 12000, true, false, true, 7, "This can only be done in a capital."},
+        SSpyCase{"NotAPort", 1000, 12000, false, true, true, 7, "This can only be done in a port."},
+        SSpyCase{"Possible", 1000, 12000, true, true, true, 8,
+                 "Sabotage for 12.0 ducats\nIt can be done because:\nowner ORM"},
+        SSpyCase{"NotPossible", 1000, 12000, false, false, false, 7, "It cannot be done, since:\nowner ORM"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- unit costs -------------------------------------------------------------------------------------
