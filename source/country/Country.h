@@ -33,6 +33,7 @@
 class CActiveMission;
 class CAdvisor;
 class CAIStrategy;
+class CConstruction;
 class CBuilding;
 class CCountryDate;
 class CCountryHistory;
@@ -249,6 +250,21 @@ public:
 
     // --- military -----------------------------------------------------------
     const std::vector<std::unique_ptr<CUnit>>& GetUnits() const { return m_units; }
+    // Colonists on their way to settle for the country (not owned: their
+    // provinces own them), in the order they set out.
+    const std::vector<const CConstruction*>& GetColoniesUnderWay() const { return m_coloniesUnderWay; }
+    void AddColonyUnderWay(const CConstruction* colony) {
+        for (const CConstruction* listed : m_coloniesUnderWay)
+            if (listed == colony) return;
+        m_coloniesUnderWay.push_back(colony);
+    }
+    void RemoveColonyUnderWay(const CConstruction* colony) {
+        for (auto it = m_coloniesUnderWay.begin(); it != m_coloniesUnderWay.end(); ++it)
+            if (*it == colony) {
+                m_coloniesUnderWay.erase(it);
+                return;
+            }
+    }
     // The preferred definition of a category 0 .. 6; the null one outside.
     const CSubUnitDefinition* GetPreferredUnitType(int32_t category) const;
     void SetPreferredUnitType(int32_t category, const CSubUnitDefinition* definition);
@@ -470,6 +486,9 @@ public:
     int32_t GetMilitaryStrength() const;
     // Appends the unit and makes the country its owner.
     void AddUnit(std::unique_ptr<CUnit> unit);
+    // Hands the unit over and forgets it (null when it is not the
+    // country's); defined with the units.
+    std::unique_ptr<CUnit> TakeUnit(const CUnit* unit);
     int32_t CountLandRegiments() const;
     int32_t CountWarships() const;
     int32_t CountTransports() const;
@@ -717,6 +736,7 @@ private:
     CFixedPoint m_warExhaustion;
 
     std::vector<std::unique_ptr<CUnit>> m_units;
+    std::vector<const CConstruction*> m_coloniesUnderWay;
     std::array<const CSubUnitDefinition*, kUnitCategoryCount> m_preferredUnitTypes{};
     std::vector<const CSubUnitDefinition*> m_historicalUnits;
     CFixedPoint m_manpower;

@@ -1,17 +1,23 @@
 #pragma once
-// The selectable harbour of a coastal province, opening to one sea province.
-// The navies lying in it join when units exist; until then a port holds none:
-// it is nobody's and clicking it selects nothing.
+// The selectable harbour of a coastal province, opening to one sea province,
+// with the navies lying in it (in arrival order; the province adds and
+// removes them). It is nobody's and clicking it selects nothing: handing the
+// click on to one of its navies comes with the screens.
 #include <cstdint>
 #include <string>
 
 #include "map/Selectable.h"
+#include "military/UnitList.h"
 
 class CPort : public CSelectable {
 public:
     explicit CPort(int32_t seaProvince) : m_seaProvince(seaProvince) {}
 
     int32_t GetSeaProvince() const { return m_seaProvince; }
+    CUnitList& GetUnits() { return m_units; }
+    const CUnitList& GetUnits() const { return m_units; }
+    void AddUnit(CUnit* navy) { m_units.Add(navy); }
+    void RemoveUnit(const CUnit* navy) { m_units.Remove(navy); }
 
     int32_t GetSelectionType() const override { return SELECTION_PORT; }
     bool IsPlayerOwned() const override { return false; }
@@ -23,4 +29,5 @@ public:
 
 private:
     int32_t m_seaProvince;
+    CUnitList m_units;
 };

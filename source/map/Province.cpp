@@ -116,6 +116,7 @@ CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
 // gone already, and a new game counts afresh.
 CProvince::~CProvince() {
     if (m_ownerArea) m_ownerArea->ForgetProvince(this);
+    DestroyConstructions();
 }
 
 void CProvince::Reset() {
@@ -151,7 +152,7 @@ void CProvince::Reset() {
     m_units.Clear();
     m_unitDisplayOrder.clear();
     if (m_template) m_template->RestoreDefaultName();
-    m_constructions.clear();
+    DestroyConstructions();
     m_lootedDate = CKT7Date();
     m_scorchedDate = CKT7Date();
     m_discoveryDates.assign(TechnologyGroupCount(), NEVER_DATE);
@@ -462,14 +463,6 @@ void CProvince::RemoveBuilding(const CBuilding* building, bool recordHistory) {
 }
 
 // --- other changes ----------------------------------------------------------------------
-
-void CProvince::AddConstruction(std::unique_ptr<CConstruction> construction) {
-    if (!construction) return;
-    construction->AttachTo(this);
-    for (const auto& existing : m_constructions)
-        if (existing == construction) return;
-    m_constructions.push_back(std::move(construction));
-}
 
 void CProvince::SetCombat(std::shared_ptr<CCombat> combat) {
     if (!HasCombat()) m_combat = std::move(combat);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/FixedPoint.h"
+#include "core/List.h"
 #include "data/Persistent.h"
 #include "map/Selectable.h"
 #include "military/UnitList.h"
@@ -141,7 +142,8 @@ public:
     const CUnitList& GetUnits() const { return m_units; }
     std::vector<CUnit*>& GetUnitDisplayOrder() { return m_unitDisplayOrder; }
     const std::vector<CCountryTag>& GetCores() const { return m_cores; }
-    const std::vector<std::unique_ptr<CConstruction>>& GetConstructions() const { return m_constructions; }
+    // Owned; during a walk a removed construction stays linked but marked.
+    const CList<CConstruction*>& GetConstructions() const { return m_constructions; }
     const std::vector<std::unique_ptr<CTimedModifier>>& GetTimedModifiers() const { return m_timedModifiers; }
     CFlags& GetFlags() { return *m_flags; }
     CVariables& GetVariables() { return *m_variables; }
@@ -159,7 +161,7 @@ public:
     bool HasCombat() const;
     bool IsUnderSiege() const;
     CSiegeCombat* GetSiege() const { return m_siege.get(); }
-    bool HasConstruction() const { return !m_constructions.empty(); }
+    bool HasConstruction() const { return !m_constructions.IsEmpty(); }
     bool IsOccupied() const { return m_owner.GetIndex() != m_controller.GetIndex(); }
     // A valid owner and a port.
     bool IsOwnedPort() const;
@@ -229,6 +231,40 @@ public:
     // --- other changes ----------------------------------------------------------------------
     // Appends the construction (once) after attaching it here.
     void AddConstruction(std::unique_ptr<CConstruction> construction);
+    // The day's constructions, in list order: a due one and every missionary
+    // is asked to complete (and deleted when it is done); the others advance,
+    // except that only the first military construction does and each later
+    // one is postponed by a day. Completions may change the province (even
+    // destroy every construction): deletions wait until the walk has ended.
+    void UpdateConstructions(const CKT7Date& today);
+    // Deletes every construction (marked only while a walk is under way).
+    void DestroyConstructions();
+    // Reads one saved construction of the kind (its keyword) and adds it; a
+    // block with a load fault is refused with a log line.
+    void ReadConstruction(CReader& reader, int32_t kindKeyId);
+
+    // --- units standing here -----------------------------------------------------------------
+    // A navy in a land province also lies in its port. An army on land or a
+    // navy at sea goes first in the display order when it belongs to the
+    // player of an attached screen, else last; then the blockades around a
+    // sea province are updated.
+    void AddUnit(CUnit* unit);
+    void RemoveUnit(CUnit* unit);
+    void BringUnitToFront(CUnit* unit);
+    // BringUnitToFront only for a unit already in the display order.
+    void ShowUnitFirst(CUnit* unit);
+    // Every neighbour of a sea province updates its blockade.
+    void UpdateNeighborBlockades();
+    std::shared_ptr<CCombat> GetCombat() const { return m_combat; }
+    // The land types the province can raise, at most 4: the controller's
+    // preferred infantry, cavalry and artillery when it holds a core, then
+    // the core countries' strongest types, every category kept in.
+    void GetRecruitableLandTypes(std::vector<const CSubUnitDefinition*>& types) const;
+    // The owner's preferred ship types, only in an owned port.
+    void GetRecruitableShipTypes(std::vector<const CSubUnitDefinition*>& types) const;
+    bool CanRecruitUnitType(const CSubUnitDefinition* type) const;
+    // The tag controls the province and its garrison ratio is at most 0.5.
+    bool HasLowGarrison(const CCountryTag& tag) const;
     // Stored only while no battle lives here.
     void SetCombat(std::shared_ptr<CCombat> combat);
     void ClearCombat();
@@ -449,7 +485,9 @@ private:
     CCountryTag m_owner;
     CCountryTag m_controller;
     std::vector<CCountryTag> m_cores;
-    std::vector<std::unique_ptr<CConstruction>> m_constructions;
+    CList<CConstruction*> m_constructions;
+    // Removed during a walk; deleted once the walk has ended.
+    std::vector<CConstruction*> m_retiredConstructions;
     std::unique_ptr<CPort> m_port;
     std::vector<CRegion*> m_regions;
     CContinent* m_continent = nullptr;

@@ -13,6 +13,7 @@
 #include "data/Reader.h"
 #include "data/Token.h"
 #include "data/Writer.h"
+#include "map/ConstructionKinds.h"
 #include "map/Province.h"
 #include "map/ProvinceHistory.h"
 #include "map/ProvinceTemplate.h"
@@ -105,6 +106,7 @@ void CProvince::WriteMembers(CWriter& writer) const {
     if (m_nationalism > 0) writer.WriteInt(KW_NATIONALISM, m_nationalism);
     if (m_winter > 0) writer.WriteInt(KW_WINTER, m_winter);
     for (const auto& timed : m_timedModifiers) writer.WriteObject(KW_MODIFIER, *timed);
+    for (const CConstruction* construction : m_constructions) writer.WriteObject(construction->GetType(), *construction);
 }
 
 void CProvince::ReadToken(CReader& reader, int32_t keyId) {
@@ -249,8 +251,7 @@ void CProvince::ReadToken(CReader& reader, int32_t keyId) {
         case KW_BUILDING_CONSTRUCTION:
         case KW_MILITARY_CONSTRUCTION:
         case KW_MISSIONARY_CONSTRUCTION:
-            // Constructions are not saved yet; their blocks are passed over.
-            reader.SkipBlock();
+            ReadConstruction(reader, keyId);
             return;
         default:
             ReadBuildingKey(reader, keyId);
@@ -298,4 +299,24 @@ void CProvince::ReadDiscoveredBy(CReader& reader) {
         if (index >= m_discoveredBy.size()) m_discoveredBy.resize(index + 1, 0);
         m_discoveredBy[index] = 1;
     }
+}
+
+void CProvince::ReadConstruction(CReader& reader, int32_t kindKeyId) {
+    std::unique_ptr<CConstruction> construction = CreateConstructionOfType(kindKeyId);
+    if (!construction) {
+        reader.SkipBlock();
+        return;
+    }
+    const std::string kind = reader.GetKeyToken().GetString();
+    reader.ReadObject(*construction);
+    // Saves reach joining players: what would differ between machines, or
+    // point outside the tables, is dropped.
+    if (!construction->WasReadWhole() || !construction->GetLoadFault().empty()) {
+        LogLine(LOG_ERROR, "province", 320)
+            << "Province " << m_id << ": " << kind << " refused: "
+            << (construction->GetLoadFault().empty() ? std::string("unreadable block") : construction->GetLoadFault())
+            << "\n";
+        return;
+    }
+    AddConstruction(std::move(construction));
 }

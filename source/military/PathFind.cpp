@@ -1,5 +1,7 @@
 #include "military/PathFind.h"
 
+#include <utility>
+
 #include "map/DynamicHeap.h"
 #include "map/Map.h"
 #include "map/ProvinceTemplate.h"
@@ -8,6 +10,7 @@
 namespace {
 
 int64_t g_seaSearches = 0;
+CPathFind::ColonistRouteFinder g_colonistRouteFinder;
 
 // One province on the open list. Keys are thousandths; they are 64-bit so
 // that the distance terms summed along a long route cannot overflow.
@@ -37,6 +40,12 @@ struct CSeaPathSearch::SScratch {
     CDynamicHeap<SProvincePathNode> open;
     std::vector<int32_t> route;
 };
+
+bool CPathFind::FindColonistPath(const CCountryTag& country, int32_t start, int32_t goal, std::vector<int32_t>& path) {
+    return g_colonistRouteFinder && g_colonistRouteFinder(country, start, goal, path);
+}
+
+void CPathFind::SetColonistRouteFinder(ColonistRouteFinder finder) { g_colonistRouteFinder = std::move(finder); }
 
 int64_t CPathFind::GetSeaSearchCount() { return g_seaSearches; }
 

@@ -10,9 +10,11 @@
 // The unit searches join this class with the units; the sea search is here
 // now because the map's naval distances depend on its exact order.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class CCountryTag;
 class CMap;
 
 class CPathFind {
@@ -23,6 +25,15 @@ public:
     // path holds the ids after the start up to the goal (empty when start is
     // the goal); on failure it is left as it was.
     static bool FindSeaPath(const CMap& map, int32_t start, int32_t goal, std::vector<int32_t>& path);
+
+    // The colonists' route for a country from one province to another: the
+    // ids after the start up to the goal. The land search comes with unit
+    // movement; until then there is no route unless a finder is installed
+    // (tests install their own; null restores "no route").
+    using ColonistRouteFinder =
+        std::function<bool(const CCountryTag& country, int32_t start, int32_t goal, std::vector<int32_t>& path)>;
+    static bool FindColonistPath(const CCountryTag& country, int32_t start, int32_t goal, std::vector<int32_t>& path);
+    static void SetColonistRouteFinder(ColonistRouteFinder finder);
 
     // Sea searches run by this process (tests and benchmarks count them).
     static int64_t GetSeaSearchCount();

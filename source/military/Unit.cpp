@@ -1,5 +1,131 @@
 #include "military/Unit.h"
 
-#include "data/Reader.h"
+#include <utility>
 
-void CUnit::ReadToken(CReader& reader, int32_t) { reader.SkipBlock(); }
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/Writer.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "military/Regiment.h"
+#include "rules/RulesObjects.h"
+
+CUnit::CUnit() = default;
+
+CUnit::~CUnit() {
+    SetLocation(nullptr);
+    m_subUnits.DeleteAll();
+}
+
+void CUnit::SetOwner(const CCountryTag& owner) {
+    m_owner = owner;
+    for (CSubUnit* subUnit : m_subUnits) subUnit->SetOwner(owner);
+}
+
+void CUnit::SetLocation(CProvince* province) {
+    if (m_location == province) return;
+    if (m_location) m_location->RemoveUnit(this);
+    m_location = province;
+    if (m_location) m_location->AddUnit(this);
+}
+
+void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit) {
+    if (!subUnit) return;
+    subUnit->SetOwner(m_owner);
+    subUnit->SetUnit(this);
+    m_subUnits.PushBack(subUnit.release());
+}
+
+CFixedPoint CUnit::GetTotalStrength() const {
+    CFixedPoint total(0);
+    for (const CSubUnit* subUnit : m_subUnits) total = total + subUnit->GetStrength();
+    return total;
+}
+
+void CUnit::WriteMembers(CWriter& writer) const {
+    CReferenceObject::WriteMembers(writer);
+    writer.WriteString(KW_NAME, m_name);
+    if (m_location) writer.WriteInt(KW_LOCATION, m_location->GetId());
+    for (const CSubUnit* subUnit : m_subUnits) writer.WriteObject(GetSubUnitKey(), *subUnit);
+}
+
+void CUnit::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_NAME: reader.ReadString(m_name); return;
+        case KW_LOCATION: reader.ReadInt(m_readLocation); return;
+        case KW_ID: CReferenceObject::ReadToken(reader, keyId); return;
+        default:
+            if (keyId == GetSubUnitKey()) {
+                std::unique_ptr<CSubUnit> subUnit = MakeSubUnit();
+                reader.ReadObject(*subUnit);
+                AddSubUnit(std::move(subUnit));
+                return;
+            }
+            // Keys of the units to come (leader, path, ...) are passed over.
+            reader.SkipBlock();
+            return;
+    }
+}
+
+void CUnit::OnReadDone() {
+    if (!GetId().IsNull()) SetId(GetId());
+    const CMap* map = GetMap();
+    if (map && m_readLocation > 0 && m_readLocation < map->GetProvinceCount()) SetLocation(GetProvince(m_readLocation));
+}
+
+void CArmy::WriteMembers(CWriter& writer) const {
+    CUnit::WriteMembers(writer);
+    if (m_invasion) writer.WriteKeyword(KW_INVASION, KW_YES);
+    writer.WriteInt(KW_TARGET, m_target);
+    writer.WriteInt(KW_STAGING_PROVINCE, m_stagingProvince);
+}
+
+void CArmy::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_INVASION: m_invasion = ReadYesFlag(reader); return;
+        case KW_TARGET: reader.ReadInt(m_target); return;
+        case KW_STAGING_PROVINCE: reader.ReadInt(m_stagingProvince); return;
+        default: CUnit::ReadToken(reader, keyId); return;
+    }
+}
+
+int32_t CArmy::GetSubUnitKey() const { return KW_REGIMENT; }
+
+std::unique_ptr<CSubUnit> CArmy::MakeSubUnit() const { return std::make_unique<CRegiment>(); }
+
+void CNavy::WriteMembers(CWriter& writer) const {
+    CUnit::WriteMembers(writer);
+    writer.WriteInt(KW_AT_SEA, m_monthsAtSea);
+}
+
+void CNavy::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_AT_SEA) {
+        reader.ReadInt(m_monthsAtSea);
+        return;
+    }
+    CUnit::ReadToken(reader, keyId);
+}
+
+int32_t CNavy::GetSubUnitKey() const { return KW_SHIP; }
+
+std::unique_ptr<CSubUnit> CNavy::MakeSubUnit() const { return std::make_unique<CShip>(); }
+
+// The country's side of a deletion: it hands the unit over.
+std::unique_ptr<CUnit> CCountry::TakeUnit(const CUnit* unit) {
+    for (auto it = m_units.begin(); it != m_units.end(); ++it) {
+        if (it->get() != unit) continue;
+        std::unique_ptr<CUnit> taken = std::move(*it);
+        m_units.erase(it);
+        return taken;
+    }
+    return nullptr;
+}
+
+void DeleteUnit(CUnit& unit) {
+    unit.SetLocation(nullptr);
+    CCountry* country = GetCountry(unit.GetOwner());
+    std::unique_ptr<CUnit> owned = country ? country->TakeUnit(&unit) : nullptr;
+    // A unit no country lists is its caller's to delete.
+}

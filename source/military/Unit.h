@@ -1,37 +1,64 @@
 #pragma once
-// Armies and navies. So far a unit is only what a country's save block
-// holds of it: its kind and its owner; a saved unit's keys are passed over
-// and it writes an empty block. The military issue gives units their
-// regiments and ships, leaders, locations and movement.
+// Armies and navies: a list of subunits (regiments or ships) with an owner,
+// a name and the province it stands in. Countries own their units;
+// provinces list the units standing in them (SetLocation keeps both sides
+// in step). So far a unit holds what a save holds of it and what provinces
+// ask; leaders, paths, movement and combat come with the military issue,
+// whose keys a save may already carry: they are passed over.
 //
-// What provinces ask of a unit stands here too: its strength, its ships, its
-// stranded mark and whether it blockades a port.
+// Saved under the country's army / navy keys: the id block, name, location,
+// one regiment / ship block per subunit; an army adds invasion, target and
+// staging_province, a navy at_sea.
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "core/FixedPoint.h"
-#include "data/Persistent.h"
+#include "core/List.h"
+#include "data/ReferenceObject.h"
 #include "rules/CountryTag.h"
 
 class CProvince;
 class CReader;
+class CSubUnit;
+class CWriter;
 
-class CUnit : public CPersistent {
+class CUnit : public CReferenceObject {
 public:
+    CUnit();
+    // Leaves its province; deletes its subunits.
+    ~CUnit() override;
+    CUnit(const CUnit&) = delete;
+    CUnit& operator=(const CUnit&) = delete;
+
     virtual bool IsArmy() const = 0;
     bool IsNavy() const { return !IsArmy(); }
     // An army carried by a navy is saved with that navy.
     virtual bool IsEmbarked() const { return false; }
     const CCountryTag& GetOwner() const { return m_owner; }
-    void SetOwner(const CCountryTag& owner) { m_owner = owner; }
+    // The subunits follow.
+    void SetOwner(const CCountryTag& owner);
+    const std::string& GetName() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
 
+    // Leaves the old province's lists and enters the new one's (null: none).
+    void SetLocation(CProvince* province);
+    CProvince* GetLocation() const { return m_location; }
+
+    // Takes the subunit: it gets the unit's owner and a link to the unit.
+    void AddSubUnit(std::unique_ptr<CSubUnit> subUnit);
+    const CList<CSubUnit*>& GetSubUnits() const { return m_subUnits; }
+    int32_t GetSubUnitCount() const { return m_subUnits.GetCount(); }
+
+    void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
+    // Registers under the id read (unless null) and stands at the location read.
+    void OnReadDone() override;
 
-    // The strength of its regiments or ships together (1.000 a full one).
-    CFixedPoint GetTotalStrength() const { return m_strength; }
-    void SetTotalStrength(CFixedPoint strength) { m_strength = strength; }
+    // The strength of its subunits together (1.000 a full one).
+    CFixedPoint GetTotalStrength() const;
     // Ships of a navy (0 for an army).
-    int32_t GetShipCount() const { return IsArmy() ? 0 : m_ships; }
-    void SetShipCount(int32_t ships) { m_ships = ships; }
+    int32_t GetShipCount() const { return IsArmy() ? 0 : m_subUnits.GetCount(); }
     // Standing where its owner lost access: it has to leave.
     bool IsStranded() const { return m_stranded; }
     void SetStranded(bool stranded) { m_stranded = stranded; }
@@ -39,19 +66,58 @@ public:
     // blockades the province's port.
     bool CanBlockade(const CProvince& province) const;
 
+protected:
+    // The subunit of a saved block: regiments for armies, ships for navies.
+    virtual int32_t GetSubUnitKey() const = 0;
+    virtual std::unique_ptr<CSubUnit> MakeSubUnit() const = 0;
+
 private:
+    CList<CSubUnit*> m_subUnits;
     CCountryTag m_owner;
-    CFixedPoint m_strength;
-    int32_t m_ships = 0;
+    std::string m_name;
+    CProvince* m_location = nullptr;
+    int32_t m_readLocation = 0;
     bool m_stranded = false;
 };
 
 class CArmy : public CUnit {
 public:
     bool IsArmy() const override { return true; }
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+    // Orders of the computer opponents.
+    int32_t GetStagingProvince() const { return m_stagingProvince; }
+    int32_t GetTarget() const { return m_target; }
+    bool IsInvasion() const { return m_invasion; }
+
+protected:
+    int32_t GetSubUnitKey() const override;
+    std::unique_ptr<CSubUnit> MakeSubUnit() const override;
+
+private:
+    int32_t m_stagingProvince = 0;
+    int32_t m_target = 0;
+    bool m_invasion = false;
 };
 
 class CNavy : public CUnit {
 public:
     bool IsArmy() const override { return false; }
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+    int32_t GetMonthsAtSea() const { return m_monthsAtSea; }
+
+protected:
+    int32_t GetSubUnitKey() const override;
+    std::unique_ptr<CSubUnit> MakeSubUnit() const override;
+
+private:
+    int32_t m_monthsAtSea = 0;
 };
+
+// Takes the unit out of the game at once: it leaves its province and its
+// country deletes it. The game state's queue of units to delete at the end
+// of the day replaces this.
+void DeleteUnit(CUnit& unit);

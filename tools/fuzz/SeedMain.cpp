@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/constructions/ConstructionHarness.h"
 #include "fuzz/lib/CommandFrameHarness.h"
 #include "fuzz/lib/Harness.h"
 #include "fuzz/trade/TradeHarness.h"
@@ -31,6 +32,14 @@ int main(int argc, char** argv) {
     corpora.emplace_back("Trade", MakeTradeSeeds());
     StopTradeFuzzWorld();
     std::filesystem::remove_all(world);
+    const std::filesystem::path constructionWorld = root / "construction-world";
+    if (!StartConstructionFuzzWorld(KT7_FUZZ_CONSTRUCTION_DATA, constructionWorld.string(), error)) {
+        std::fprintf(stderr, "the construction seeds' world does not start: %s\n", error.c_str());
+        return 1;
+    }
+    corpora.emplace_back("Constructions", MakeConstructionSeeds());
+    StopConstructionFuzzWorld();
+    std::filesystem::remove_all(constructionWorld);
     for (const auto& [target, seeds] : corpora) {
         const std::filesystem::path folder = root / target;
         std::filesystem::create_directories(folder);

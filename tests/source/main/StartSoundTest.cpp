@@ -90,7 +90,8 @@ TEST_F(StartSoundTest, TheSoundListComesFromTheWorkingFolder) {
     LoadSoundEffects();
     auto* sound = dynamic_cast<CSdlSound*>(GetSound());
     ASSERT_NE(sound, nullptr);
-    EXPECT_EQ(sound->GetSlotCount(), 8);  // the sample world's eight effects, techadvance and the money sounds included
+    // The sample world's ten effects, techadvance, the money and the colonists' sounds included.
+    EXPECT_EQ(sound->GetSlotCount(), 10);
     const int32_t select = FindSound("UI_SELECT");
     ASSERT_GE(select, 0);
     EXPECT_EQ(sound->GetVoiceCount(select), 1);

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Keywords.h"
-#include "map/Construction.h"
+#include "map/ConstructionKinds.h"
 #include "map/ProvinceHistory.h"
 #include "military/Combat.h"
+#include "military/Regiment.h"
 #include "military/Unit.h"
 #include "rules/Idea.h"
 #include "source/map/ProvinceWorld.h"
@@ -126,8 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                      [](ProvinceModifiersTest& t) {
                          t.P(2).SetNativeSize(CFixedPoint(5000), false);
                          t.P(2).SetNativeHostileness(3, false);
-                         t.P(2).AddConstruction(std::make_unique<CConstruction>(KW_MISSIONARY_CONSTRUCTION,
-                                                                                t.Tag("VEL"), t.m_view.date));
+                         auto missionary = std::make_unique<CMissionaryConstruction>();
+                         missionary->SetCountry(t.Tag("VEL"));
+                         t.P(2).AddConstruction(std::move(missionary));
                      },
                      {"aurelic", "coastal", "land_province", "tolerance", "native_aggressiveness",
                       "friendly_regiments", "active_missionary"}},
@@ -175,16 +179,24 @@ struct SRegimentsCase {
     int32_t value;  // friendly_regiments (0.36) times the factor
 };
 
+// One regiment of that strength (raw thousandths); 0 leaves the army empty.
+void GiveStrength(CArmy& army, int32_t strength) {
+    if (strength == 0) return;
+    auto regiment = std::make_unique<CRegiment>();
+    regiment->SetStrength(CFixedPoint(strength));
+    army.AddSubUnit(std::move(regiment));
+}
+
 class ProvinceRegimentsTest : public ProvinceModifiersTest, public ::testing::WithParamInterface<SRegimentsCase> {};
 
 TEST_P(ProvinceRegimentsTest, FriendlyTroopsScaleUpToFive) {
     CArmy own, guest, stranger;
     own.SetOwner(Tag("VEL"));
-    own.SetTotalStrength(CFixedPoint(GetParam().strength));
+    GiveStrength(own, GetParam().strength);
     guest.SetOwner(Tag("TAM"));
-    guest.SetTotalStrength(CFixedPoint(1000));
+    GiveStrength(guest, 1000);
     stranger.SetOwner(Tag("ORM"));
-    stranger.SetTotalStrength(CFixedPoint(4000));
+    GiveStrength(stranger, 4000);
     P(2).GetUnits().Add(&own);
     P(2).GetUnits().Add(&stranger);
     SetMilitaryAccess(Tag("VEL"), Tag("TAM"), true);

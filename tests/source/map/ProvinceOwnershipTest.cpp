@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/Keywords.h"
-#include "map/Construction.h"
+#include "map/ConstructionKinds.h"
 #include "map/MapScreen.h"
 #include "map/ProvinceHistory.h"
 #include "military/Combat.h"
@@ -77,7 +77,9 @@ TEST_F(ProvinceOwnershipTest, ChangeOwnerToTheOwnerRecordsNothingButRunsTheRest)
     rebels.SetOwner(Tag("REB"));
     P(2).GetUnits().Add(&foreign);
     P(2).GetUnits().Add(&rebels);
-    P(2).AddConstruction(std::make_unique<CConstruction>(KW_MILITARY_CONSTRUCTION, Tag("ORM"), m_view.date));
+    auto construction = std::make_unique<CMilitaryConstruction>();
+    construction->SetCountry(Tag("ORM"));
+    P(2).AddConstruction(std::move(construction));
 
     P(2).ChangeOwner(Tag("VEL"), m_view.date, true);
 
@@ -85,7 +87,7 @@ TEST_F(ProvinceOwnershipTest, ChangeOwnerToTheOwnerRecordsNothingButRunsTheRest)
     EXPECT_EQ(Country("VEL").GetPrestige(), prestige);
     EXPECT_TRUE(foreign.IsStranded());
     EXPECT_FALSE(rebels.IsStranded());
-    EXPECT_EQ(P(2).GetConstructions().front()->GetCountry().GetText(), "VEL");
+    EXPECT_EQ(P(2).GetConstructions().GetFirst()->GetValue()->GetCountry().GetText(), "VEL");
     EXPECT_EQ(SourceNames(P(2).GetModifiers()).back(), "friendly_regiments");
 }
 

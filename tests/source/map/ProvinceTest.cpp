@@ -8,7 +8,7 @@
 
 #include "data/Keywords.h"
 #include "data/Random.h"
-#include "map/Construction.h"
+#include "map/ConstructionKinds.h"
 #include "map/Port.h"
 #include "map/ProvinceHistory.h"
 #include "military/Combat.h"
@@ -373,7 +373,9 @@ TEST_F(ProvinceTest, ResetEmptiesTheProvince) {
     P(2).AddCore(Tag("VEL"), true);
     P(2).AddBuilding(Building("temple"), true);
     P(2).SetCitySize(CFixedPoint(5000000), false, false);
-    P(2).AddConstruction(std::make_unique<CConstruction>(KW_COLONY_CONSTRUCTION, Tag("VEL"), m_view.date));
+    auto colony = std::make_unique<CColonyConstruction>();
+    colony->SetCountry(Tag("VEL"));
+    P(2).AddConstruction(std::move(colony));
     P(2).Reset();
     EXPECT_FALSE(P(2).GetOwnerTag().IsValid());
     EXPECT_TRUE(P(2).GetCores().empty());

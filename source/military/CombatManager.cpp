@@ -1,0 +1,3 @@
+#include "military/CombatManager.h"
+
+void CCombatManager::HandleUnitInProvince(CUnit&, CProvince&) {}
