@@ -1,8 +1,9 @@
 // kt7querybench: a country's queries on the full-size generated world with
 // 250 countries (the sample world's data with the full map), as kt7sim sets
-// it up: microseconds per envoy distance over 4,096 seeded pairs of land
-// provinces (each asked of the first country's point of view), and per
-// merchant check over every country and every centre of trade. Build Release
+// it up: microseconds per envoy distance over 4,096 seeded pairs of owned
+// land provinces (each asked of the first country's point of view), and per
+// merchant check over every country and every centre of trade (and, apart,
+// the province test and the cost it reaches past the technology). Build Release
 // to measure:
 //   kt7querybench --benchmark_filter=CountryQuery
 // The world is a copy of the checkout's data/ in a folder below the system's
@@ -23,6 +24,7 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/TradeManagement.h"
+#include "rules/TechnologyStatus.h"
 #include "worldgen/WorldGen.h"
 
 namespace fs = std::filesystem;
@@ -77,7 +79,7 @@ void CountryQueryDistance(benchmark::State& state) {
     const CMap& map = *GetMap();
     std::vector<int32_t> land;
     for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
-        if (GetProvince(id)->IsLand()) land.push_back(id);
+        if (GetProvince(id)->IsLand() && GetProvince(id)->HasOwner()) land.push_back(id);
     std::vector<std::pair<int32_t, int32_t>> pairs;
     uint32_t seed = 7;
     auto next = [&seed] {
@@ -97,7 +99,10 @@ void CountryQueryDistance(benchmark::State& state) {
         calls += static_cast<int64_t>(pairs.size());
     }
     benchmark::DoNotOptimize(sum);
+    int32_t connected = 0;
+    for (const auto& [a, b] : pairs) connected += asker.GetDistance(a, b).GetRaw() != 2000000 ? 1 : 0;
     state.counters["us_per_call"] = micros / static_cast<double>(calls);
+    state.counters["connected"] = connected;
     state.counters["pairs"] = static_cast<double>(pairs.size());
     state.counters["provinces"] = simulation.GetProvinceCount();
     simulation.Stop();
@@ -119,14 +124,44 @@ void CountryQuerySendMerchant(benchmark::State& state) {
         calls += static_cast<int64_t>(countries.size() * centers.size());
     }
     benchmark::DoNotOptimize(allowed);
+    int32_t withMerchants = 0;
+    for (const CCountry* country : countries) withMerchants += country->GetTechnology().MayUseMerchants() ? 1 : 0;
     state.counters["us_per_call"] = calls ? micros / static_cast<double>(calls) : 0.0;
+    state.counters["with_merchants"] = withMerchants;
     state.counters["countries"] = static_cast<double>(countries.size());
     state.counters["centers"] = static_cast<double>(centers.size());
     simulation.Stop();
 }
 
+// What a merchant check asks past the technology: the province test, the
+// contest, the cost with its distance, the pool and the open market, over
+// every country and centre (the merchant text walks the same tests).
+void CountryQueryMerchantText(benchmark::State& state) {
+    CEconomySimulation simulation;
+    if (!StartQueryWorld(state, simulation)) return;
+    const std::vector<CCountry*> countries = QueryBenchCountries();
+    const auto& centers = simulation.GetTrade()->GetCentersOfTrade();
+    int64_t calls = 0;
+    size_t length = 0;
+    double micros = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const CCountry* country : countries)
+            for (const auto& center : centers) {
+                length += country->CanTradeInProvince(center->GetLocation()->GetId()) ? 1 : 0;
+                length += static_cast<size_t>(country->GetMerchantCost(*center).GetRaw() & 1);
+            }
+        micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        calls += static_cast<int64_t>(countries.size() * centers.size());
+    }
+    benchmark::DoNotOptimize(length);
+    state.counters["us_per_call"] = calls ? micros / static_cast<double>(calls) : 0.0;
+    simulation.Stop();
+}
+
 }  // namespace
 
+BENCHMARK(CountryQueryMerchantText)->Name("CountryQuery/TradeTestAndCost")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CountryQueryDistance)->Name("CountryQuery/Distance")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(CountryQuerySendMerchant)->Name("CountryQuery/CanSendMerchant")->Unit(benchmark::kMillisecond)->Iterations(20);
 

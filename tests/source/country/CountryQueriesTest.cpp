@@ -298,6 +298,86 @@ TEST_F(CountryQueriesTest, MerchantTextsInTheirOrder) {
     EXPECT_FALSE(vel.CanSendMerchant(nullptr));
 }
 
+struct SMerchantTextCase {
+    const char* name;
+    std::function<void(CCenterOfTrade&)> arrange;
+    const char* expected;
+};
+
+class MerchantTextTest : public CountryQueriesTest, public ::testing::WithParamInterface<SMerchantTextCase> {};
+
+// VEL, rich and with a merchant to send, at ORM's centre in G (7).
+TEST_P(MerchantTextTest, FirstFailingTestDecides) {
+    CCountry& vel = Country("VEL");
+    vel.SetTreasury(CFixedPoint(1000000));
+    vel.AddEnvoys(ENVOY_MERCHANTS, CFixedPoint(1000));
+    Relate<COpenMarket>("ORM", "VEL");
+    CCenterOfTrade* center = m_trade->CreateCenterOfTrade(P(7), false);
+    GetParam().arrange(*center);
+    center->RecountMerchants();
+    EXPECT_EQ(vel.GetMerchantText(*center), GetParam().expected);
+}
+
+void SetMerchants(CCenterOfTrade& center, const char* tag, int32_t count) {
+    center.GetMerchantRecord(Tag(tag).GetIndex())->SetMerchantCount(count);
+}
+
+void GrantMonopoly() {
+    CTechnologyStatus& technology = Country("VEL").GetTechnologyStatus();
+    technology.SetLevel(GetTechnologyDatabase().FindTable("land_tech")->GetIndex(), 1);
+    technology.RebuildBonuses();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MerchantTextTest,
+    ::testing::Values(
+        SMerchantTextCase{"Allowed", [](CCenterOfTrade&) {}, ""},
+        SMerchantTextCase{"Undiscovered",
+                          [](CCenterOfTrade&) {
+                              CountryQueriesTestView()->discoveryOn = true;
+                              P(7).Undiscover(Tag("VEL"));
+                          },
+                          "We have not discovered this centre of trade."},
+        SMerchantTextCase{"FiveOfSixWithoutTheMonopoly", [](CCenterOfTrade& c) { SetMerchants(c, "VEL", 5); },
+                          "Only a monopoly would let us place another merchant."},
+        SMerchantTextCase{"AloneWithSix",
+                          [](CCenterOfTrade& c) {
+                              GrantMonopoly();
+                              SetMerchants(c, "VEL", 6);
+                          },
+                          "We hold all the trade this centre allows."},
+        SMerchantTextCase{"AloneWithFewerIsNoMonopoly",
+                          [](CCenterOfTrade& c) {
+                              GrantMonopoly();
+                              SetMerchants(c, "VEL", 3);
+                          },
+                          ""},
+        SMerchantTextCase{"Full",
+                          [](CCenterOfTrade& c) {
+                              for (const char* tag : {"ORM", "TAM", "KAL"}) SetMerchants(c, tag, 6);
+                              SetMerchants(c, "REB", 2);
+                          },
+                          "Our merchant will have to compete for a place."},
+        SMerchantTextCase{"SixOnTheWay",
+                          [](CCenterOfTrade& c) {
+                              for (int32_t i = 0; i < 6; ++i)
+                                  c.GetMerchantRecord(Tag("VEL").GetIndex())->AddEnroute(CKT7Date("1450.7.1"));
+                          },
+                          "Enough of our merchants are on their way."},
+        SMerchantTextCase{"AMonopolyHeldAndFiveOnTheWay",
+                          [](CCenterOfTrade& c) {
+                              SetMerchants(c, "ORM", 6);
+                              for (int32_t i = 0; i < 5; ++i)
+                                  c.GetMerchantRecord(Tag("VEL").GetIndex())->AddEnroute(CKT7Date("1450.7.1"));
+                          },
+                          "We hold all the trade this centre allows."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountryQueriesTest, NoCentreAtTheLocationIsInvalid) {
+    CCenterOfTrade loose(&P(5));
+    EXPECT_EQ(Country("VEL").GetMerchantText(loose), "There is no centre of trade here.");
+}
+
 // --- centres of trade and the capital ------------------------------------------------------------
 
 TEST_F(CountryQueriesTest, NoCountryDestroysACentreItDoesNotOwn) {

@@ -25,6 +25,10 @@ inline std::string SampleLocalisation() {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// The running test's game view, for the arrangements of the case tables.
+inline CFakeGameStateView* g_queryView = nullptr;
+inline CFakeGameStateView* CountryQueriesTestView() { return g_queryView; }
+
 class CountryQueriesTest : public CTradeWorld {
 protected:
     std::string TechnologyText() const override {
@@ -47,6 +51,7 @@ protected:
 
     void SetUp() override {
         CTradeWorld::SetUp();
+        g_queryView = &m_view;
         m_sample = std::make_unique<CScopedTextDatabase>(
             "CODE;ENGLISH;\r\nVEL;Velmar;\r\nORM;Ormand;\r\nTAM;Tamsel;\r\nKAL;Kallor;\r\nREB;Rebels;\r\n" +
                 SampleLocalisation(),
@@ -65,6 +70,7 @@ protected:
     }
 
     void TearDown() override {
+        g_queryView = nullptr;
         SetSession(nullptr);
         SetColonyConstructionTextReader(nullptr);
         SetUnitNameReader(nullptr);
