@@ -48,6 +48,9 @@ public:
     // Queues a refresh of the flags for the province (0: none in particular);
     // a screen that draws no map ignores it.
     virtual void QueueMapUpdate(int32_t /*flags*/, int32_t /*provinceId*/) {}
+    // The local player learnt of the province by the spread of knowledge; the
+    // screen lists it among the newly discovered ones.
+    virtual void AddDiscoveredProvince(int32_t /*provinceId*/) {}
     // The map mode shown (EMapMode); a screen without map modes shows the
     // political map.
     virtual int32_t GetMapMode() const { return MAP_MODE_POLITICAL; }

@@ -139,6 +139,8 @@ void CProvince::Reset() {
     SetReligion(GetReligionDatabase().GetReligions().empty() ? nullptr : GetNullReligion(), false);
     m_tradeGoods = GetNullTradeGoods();
     m_capital.clear();
+    SetRevolt(nullptr, 0, std::string(), std::string());
+    m_decisions.Clear();
     if (m_inEmpire) RemoveEmpireProvince(m_id);
     m_inEmpire = false;
     m_revoltRisk = CFixedPoint(0);

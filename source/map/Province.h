@@ -46,6 +46,7 @@ class CProvinceHistoryEntry;
 class CProvinceModifier;
 class CProvinceTemplate;
 class CReader;
+class CRebelType;
 class CRegion;
 class CReligion;
 class CSiegeCombat;
@@ -135,8 +136,10 @@ public:
     int32_t GetWinter() const { return m_winter; }
     int32_t GetNationalism() const { return m_nationalism; }
     int32_t GetPatrol() const { return m_patrol; }
-    const std::string& GetCapitalName() const { return m_capital; }
-    void SetCapitalName(const std::string& name) { m_capital = name; }
+    // The capital town's name; the province's own name while it has none.
+    std::string GetCapitalName() const;
+    // With recordHistory the new name is entered in the history first.
+    void SetCapitalName(const std::string& name, bool recordHistory);
     bool IsInEmpire() const { return m_inEmpire; }
     CUnitList& GetUnits() { return m_units; }
     const CUnitList& GetUnits() const { return m_units; }
@@ -430,6 +433,59 @@ public:
     // The group's slot takes the date when earlier, or always when forced.
     void SetDiscoveryDate(const CTechnologyGroup& group, const CKT7Date& date, bool force);
 
+    // Time-based spread over every country that holds land (silent: the
+    // player's screen is not told of what it learns).
+    void SpreadDiscovery(bool silent);
+    // A city may reveal each neighbour its owner has not discovered (one
+    // draw per such neighbour).
+    void DiscoverFromCity();
+
+    // --- the day and the month ---------------------------------------------------------------
+    // Patrols, settlers for owned provinces, constructions, occupations that
+    // no war supports, ownerless control, the looted and scorched flags.
+    void DailyUpdate();
+    // Winter, modifiers, discovery, garrison and population growth, colonies
+    // becoming cities or failing, natives absorbed, nationalism, blockade
+    // payments and the decay of revolt risk.
+    void MonthlyUpdate();
+    // Units of the tag took the province: decides the new controller (natives
+    // instead damage or destroy a colony); a change of control ends every
+    // construction under way.
+    void OnTakenBy(const CCountryTag& tag);
+    // Today becomes the scorched-earth date.
+    void SetScorchedEarth();
+    // Scorched while the date lies within the last military define 35 months.
+    void UpdateScorchedEarth();
+
+    // --- history services --------------------------------------------------------------------
+    // The revolt history recorded for the start of a game.
+    void SetRevolt(const CRebelType* type, int32_t size, const std::string& name, const std::string& leader);
+    const CRebelType* GetRevoltType() const { return m_revoltType; }
+    int32_t GetRevoltSize() const { return m_revoltSize; }
+    const std::string& GetRevoltName() const { return m_revoltName; }
+    const std::string& GetRevoltLeader() const { return m_revoltLeader; }
+    // The rebels' strength of the recorded revolt: its size times the whole
+    // base tax plus whole manpower, that sum at least 1.
+    int32_t GetHistoryRevoltStrength() const;
+    // Turns the recorded revolt into a rebel faction when a game starts.
+    void StartHistoryRevolt();
+    // Decisions the history recorded as taken here, in order.
+    void AddDecision(const std::string& name);
+    // The first equal name; nothing when there is none.
+    void RemoveDecision(const std::string& name);
+    const CList<std::string>& GetDecisions() const { return m_decisions; }
+    // Runs the recorded decisions when a game starts.
+    void ExecuteHistoryDecisions();
+    // The sources of the province's max_attrition, with their markup.
+    std::string GetMaxAttritionSourcesText() const;
+    // Takes the first missionary construction out and destroys it.
+    void CancelMissionary();
+    // The colonies whose walking settlers stand in this province now (not
+    // owned), for the map to draw.
+    const CList<const CConstruction*>& GetConstructionMarkers() const { return m_constructionMarkers; }
+    void AddConstructionMarker(const CConstruction* colony) { m_constructionMarkers.PushBack(colony); }
+    void RemoveConstructionMarker(const CConstruction* colony);
+
     // --- the rules' view -------------------------------------------------------------------
     const CCountryView& GetOwner() const override;
     CFixedPoint GetPopulationFactor() const override { return GetGoodsProduced(); }
@@ -438,6 +494,16 @@ public:
     int32_t GetFrontierValue() const override;
 
 private:
+    // The month's population step (city size above 0).
+    void UpdatePopulation(const CKT7Date& today);
+    // Shares the month's blockade loss among the fleets blockading the port.
+    void PayBlockaders();
+    // Natives took the province: their units go, the colony shrinks by their
+    // strength and is destroyed below 999.
+    void TakenByNatives(const CKT7Date& today);
+    // The land or sea spread time in years.
+    int32_t GetDiscoverySpreadYears() const;
+
     // The country record of a valid tag; null otherwise.
     static CCountry* CountryOf(const CCountryTag& tag);
     // The province of an id through the map (null without one).
@@ -472,6 +538,12 @@ private:
     std::shared_ptr<CCombat> m_combat;
     std::shared_ptr<CSiegeCombat> m_siege;
     std::string m_capital;
+    const CRebelType* m_revoltType = nullptr;
+    int32_t m_revoltSize = 0;
+    std::string m_revoltName;
+    std::string m_revoltLeader;
+    CList<std::string> m_decisions;
+    CList<const CConstruction*> m_constructionMarkers;
     std::vector<const CBuilding*> m_buildings;
     CFixedPoint m_manpower;
     CFixedPoint m_baseTax;

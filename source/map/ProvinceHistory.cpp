@@ -174,6 +174,9 @@ bool CProvinceHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
         case KW_COT:
             AddChild(std::make_unique<CCoTChange>(province, ReadYesFlag(reader)));
             return true;
+        case KW_CAPITAL:
+            AddChild(std::make_unique<CCapitalChange>(province, ReadStringValue(reader)));
+            return true;
         case KW_DISCOVERED_BY: {
             // A technology group's name wins over a country's letters.
             const std::string name = ReadStringValue(reader);
@@ -246,3 +249,7 @@ void CDiscoverChange::WriteLine(CWriter& writer) const {
     const bool group = m_group && m_group->IsValid();
     writer.WriteString(KW_DISCOVERED_BY, group ? m_group->GetName() : m_tag.GetText());
 }
+
+int32_t CCapitalChange::GetType() const { return KW_CAPITAL; }
+
+void CCapitalChange::WriteLine(CWriter& writer) const { writer.WriteString(KW_CAPITAL, m_name); }

@@ -1,8 +1,8 @@
 #pragma once
 // A province's history: dated entries holding the changes the province's
 // setters record while the game runs (owner, controller, cores, buildings,
-// trade goods, discovery and the province values), written into saves under
-// the province's "history" key and read back:
+// trade goods, discovery, the capital's name and the province values),
+// written into saves under the province's "history" key and read back:
 //
 //   history={
 //       owner="VEL"
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/FixedPoint.h"
@@ -195,6 +196,18 @@ public:
 
 private:
     bool m_gained;
+};
+
+// "capital": the name of the province's capital town.
+class CCapitalChange : public CProvinceChange {
+public:
+    CCapitalChange(CProvince* province, std::string name) : CProvinceChange(province), m_name(std::move(name)) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    const std::string& GetName() const { return m_name; }
+
+private:
+    std::string m_name;
 };
 
 // "discovered_by": a technology group (a real one) or a country.

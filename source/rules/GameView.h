@@ -128,8 +128,14 @@ enum EGameplayOption : int32_t {
     GAMEPLAY_ADVISOR = 1,
     // 2: no inflation changes.
     GAMEPLAY_INFLATION = 6,
+    // (value + 1) hundred settlers a colonist brings.
+    GAMEPLAY_COLONISTS = 7,
     // 0 very easy .. 4 very hard; 2, normal, is the game's default.
     GAMEPLAY_DIFFICULTY = 8,
+    // Years until knowledge of a land (10) or sea (11) province spreads: 0
+    // for 25, 1 for 50, 2 for 75, 3 for 100, 4 for 200; any other value 50.
+    GAMEPLAY_LAND_SPREAD = 10,
+    GAMEPLAY_SEA_SPREAD = 11,
     // 1: spies cost nothing.
     GAMEPLAY_SPY = 12,
 };

@@ -1,0 +1,66 @@
+// What a province does for its history and the screens: the revolt and the
+// decisions history records for the start of a game, the capital's name,
+// the sources of its maximum attrition, and a few list services for the
+// missionaries and colonists.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "data/Keywords.h"
+#include "map/Construction.h"
+#include "map/Province.h"
+#include "map/ProvinceHistory.h"
+#include "rules/ModifierDefinitions.h"
+#include "rules/ProvinceModifier.h"
+#include "system/Log.h"
+
+void CProvince::SetRevolt(const CRebelType* type, int32_t size, const std::string& name, const std::string& leader) {
+    m_revoltType = type;
+    m_revoltSize = size;
+    m_revoltName = name;
+    m_revoltLeader = leader;
+}
+
+int32_t CProvince::GetHistoryRevoltStrength() const {
+    const int64_t factor = std::max<int64_t>(1, m_baseTax.GetRaw() / 1000 + m_manpower.GetRaw() / 1000);
+    const int64_t strength = static_cast<int64_t>(m_revoltSize) * factor;
+    return static_cast<int32_t>(std::clamp<int64_t>(strength, INT32_MIN, INT32_MAX));
+}
+
+// Rebel factions come with the rebels; until then a recorded revolt stays a
+// record and raises nobody.
+void CProvince::StartHistoryRevolt() {}
+
+void CProvince::AddDecision(const std::string& name) { m_decisions.PushBack(name); }
+
+void CProvince::RemoveDecision(const std::string& name) { m_decisions.RemoveValue(name); }
+
+// Decisions come with the scripts; until then the recorded names wait.
+void CProvince::ExecuteHistoryDecisions() {}
+
+std::string CProvince::GetCapitalName() const { return m_capital.empty() ? GetName() : m_capital; }
+
+void CProvince::SetCapitalName(const std::string& name, bool recordHistory) {
+    if (recordHistory) AddHistoryEntry(std::make_unique<CCapitalChange>(this, name), GetCurrentGameDate());
+    m_capital = name;
+}
+
+std::string CProvince::GetMaxAttritionSourcesText() const {
+    return m_modifier->GetSourcesText(MODIFIER_MAX_ATTRITION, CFixedPoint(1000));
+}
+
+void CProvince::CancelMissionary() {
+    auto* node = m_constructions.FindIf(
+        [](const CConstruction* construction) { return construction->GetType() == KW_MISSIONARY_CONSTRUCTION; });
+    if (!node) return;
+    CConstruction* missionary = node->GetValue();
+    m_constructions.Remove(node);
+    // A walk under way may stand on it: it goes when the walk ends.
+    if (m_constructions.IsLocked())
+        m_retiredConstructions.push_back(missionary);
+    else
+        delete missionary;
+}
+
+void CProvince::RemoveConstructionMarker(const CConstruction* colony) { m_constructionMarkers.RemoveValue(colony); }
