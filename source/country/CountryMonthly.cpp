@@ -29,6 +29,7 @@
 #include "rules/Technology.h"
 #include "rules/TechnologyStatus.h"
 #include "rules/TradeGoods.h"
+#include "session/Session.h"
 #include "system/Sound.h"
 
 namespace {

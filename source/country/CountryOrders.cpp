@@ -5,7 +5,9 @@
 #include "country/Country.h"
 #include "country/Loan.h"
 #include "data/Keywords.h"
+#include "data/Reader.h"
 #include "data/Writer.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -15,30 +17,88 @@ void PostCountryOrder(std::unique_ptr<CCountryCommand> command) {
 
 }  // namespace
 
-int32_t CCreateLeaderCommand::GetType() const { return KW_CREATE_LEADER; }
+CCreateLeaderCommand::CCreateLeaderCommand(const CCountryTag& tag, int32_t kind)
+    : CCountryCommand(KW_CREATE_LEADER, tag), m_kind(kind) {}
+
+void CCreateLeaderCommand::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_TYPE) {
+        reader.ReadInt(m_kind);
+        return;
+    }
+    CCountryCommand::ReadToken(reader, keyId);
+}
+
+std::unique_ptr<CCommand> CCreateLeaderCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CCreateLeaderCommand>(*this);
+}
 
 void CCreateLeaderCommand::WriteMembers(CWriter& writer) const {
     CCountryCommand::WriteMembers(writer);
     writer.WriteInt(KW_TYPE, m_kind);
 }
 
-int32_t CConvertKingCommand::GetType() const { return KW_CONVERT_KING; }
+CConvertKingCommand::CConvertKingCommand(const CCountryTag& tag) : CCountryCommand(KW_CONVERT_KING, tag) {}
 
-int32_t CTakeWartaxesCommand::GetType() const { return KW_TAKE_WARTAXES; }
+std::unique_ptr<CCommand> CConvertKingCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CConvertKingCommand>(*this);
+}
+
+CTakeWartaxesCommand::CTakeWartaxesCommand(const CCountryTag& tag, bool raise)
+    : CCountryCommand(KW_TAKE_WARTAXES, tag), m_raise(raise) {}
+
+void CTakeWartaxesCommand::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_WARTAX) {
+        int32_t raise = 0;
+        reader.ReadInt(raise);
+        m_raise = raise != 0;
+        return;
+    }
+    CCountryCommand::ReadToken(reader, keyId);
+}
+
+std::unique_ptr<CCommand> CTakeWartaxesCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CTakeWartaxesCommand>(*this);
+}
 
 void CTakeWartaxesCommand::WriteMembers(CWriter& writer) const {
     CCountryCommand::WriteMembers(writer);
     writer.WriteInt(KW_WARTAX, m_raise ? 1 : 0);
 }
 
-int32_t CExtendLoanCommand::GetType() const { return KW_EXTEND_LOAN; }
+CExtendLoanCommand::CExtendLoanCommand(const CCountryTag& tag, const CId& loan)
+    : CCountryCommand(KW_EXTEND_LOAN, tag), m_loan(loan) {}
+
+void CExtendLoanCommand::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_LOAN) {
+        reader.ReadId(m_loan);
+        return;
+    }
+    CCountryCommand::ReadToken(reader, keyId);
+}
+
+std::unique_ptr<CCommand> CExtendLoanCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CExtendLoanCommand>(*this);
+}
 
 void CExtendLoanCommand::WriteMembers(CWriter& writer) const {
     CCountryCommand::WriteMembers(writer);
     writer.WriteId(KW_LOAN, m_loan);
 }
 
-int32_t CChangeMaintenanceCommand::GetType() const { return KW_CHANGE_MAINTENANCE; }
+CChangeMaintenanceCommand::CChangeMaintenanceCommand(const CCountryTag& tag, CFixedPoint land, CFixedPoint naval)
+    : CCountryCommand(KW_CHANGE_MAINTENANCE, tag), m_land(land), m_naval(naval) {}
+
+void CChangeMaintenanceCommand::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_LAND_MAINTENANCE: reader.ReadFixedPoint(m_land); return;
+        case KW_NAVAL_MAINTENANCE: reader.ReadFixedPoint(m_naval); return;
+        default: CCountryCommand::ReadToken(reader, keyId); return;
+    }
+}
+
+std::unique_ptr<CCommand> CChangeMaintenanceCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CChangeMaintenanceCommand>(*this);
+}
 
 void CChangeMaintenanceCommand::WriteMembers(CWriter& writer) const {
     CCountryCommand::WriteMembers(writer);
@@ -46,7 +106,20 @@ void CChangeMaintenanceCommand::WriteMembers(CWriter& writer) const {
     writer.WriteFixedPoint(KW_NAVAL_MAINTENANCE, m_naval);
 }
 
-int32_t CCreateCoTCommand::GetType() const { return KW_CREATE_COT; }
+CCreateCoTCommand::CCreateCoTCommand(const CCountryTag& tag, int32_t province)
+    : CCountryCommand(KW_CREATE_COT, tag), m_province(province) {}
+
+void CCreateCoTCommand::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_PROVINCE) {
+        reader.ReadInt(m_province);
+        return;
+    }
+    CCountryCommand::ReadToken(reader, keyId);
+}
+
+std::unique_ptr<CCommand> CCreateCoTCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CCreateCoTCommand>(*this);
+}
 
 void CCreateCoTCommand::WriteMembers(CWriter& writer) const {
     CCountryCommand::WriteMembers(writer);

@@ -2,24 +2,28 @@
 // The orders a country posts for its screens: each names the country and
 // carries its arguments, is written under its keyword as
 // `<keyword> = { country = TAG members }`, and is posted to the running
-// session. Executing them (their validity and effects) comes with the
-// player commands.
+// session. Executing them (their effects and own validity tests) comes with
+// the player commands.
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "core/FixedPoint.h"
 #include "country/CountrySession.h"
 #include "data/ObjectId.h"
 
+class CReader;
 class CWriter;
 
 // A leader of a kind: 0 general, 1 admiral, 2 conquistador, 3 explorer.
 class CCreateLeaderCommand : public CCountryCommand {
 public:
-    CCreateLeaderCommand(const CCountryTag& tag, int32_t kind) : CCountryCommand(tag), m_kind(kind) {}
-    int32_t GetType() const override;
+    explicit CCreateLeaderCommand(const CCountryTag& tag = CCountryTag(), int32_t kind = 0);
     int32_t GetKind() const { return m_kind; }
     // country, type.
     void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
 
 private:
     int32_t m_kind;
@@ -28,17 +32,18 @@ private:
 // The ruler becomes a leader.
 class CConvertKingCommand : public CCountryCommand {
 public:
-    using CCountryCommand::CCountryCommand;
-    int32_t GetType() const override;
+    explicit CConvertKingCommand(const CCountryTag& tag = CCountryTag());
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
 };
 
 class CTakeWartaxesCommand : public CCountryCommand {
 public:
-    CTakeWartaxesCommand(const CCountryTag& tag, bool raise) : CCountryCommand(tag), m_raise(raise) {}
-    int32_t GetType() const override;
+    explicit CTakeWartaxesCommand(const CCountryTag& tag = CCountryTag(), bool raise = false);
     bool IsRaise() const { return m_raise; }
     // country, wartax = 1 or 0.
     void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
 
 private:
     bool m_raise;
@@ -46,11 +51,12 @@ private:
 
 class CExtendLoanCommand : public CCountryCommand {
 public:
-    CExtendLoanCommand(const CCountryTag& tag, const CId& loan) : CCountryCommand(tag), m_loan(loan) {}
-    int32_t GetType() const override;
+    explicit CExtendLoanCommand(const CCountryTag& tag = CCountryTag(), const CId& loan = CId());
     const CId& GetLoan() const { return m_loan; }
     // country, loan = the loan's id.
     void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
 
 private:
     CId m_loan;
@@ -58,13 +64,14 @@ private:
 
 class CChangeMaintenanceCommand : public CCountryCommand {
 public:
-    CChangeMaintenanceCommand(const CCountryTag& tag, CFixedPoint land, CFixedPoint naval)
-        : CCountryCommand(tag), m_land(land), m_naval(naval) {}
-    int32_t GetType() const override;
+    explicit CChangeMaintenanceCommand(const CCountryTag& tag = CCountryTag(), CFixedPoint land = CFixedPoint(),
+                                       CFixedPoint naval = CFixedPoint());
     CFixedPoint GetLand() const { return m_land; }
     CFixedPoint GetNaval() const { return m_naval; }
     // country, land_maintenance, naval_maintenance.
     void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
 
 private:
     CFixedPoint m_land;
@@ -73,11 +80,12 @@ private:
 
 class CCreateCoTCommand : public CCountryCommand {
 public:
-    CCreateCoTCommand(const CCountryTag& tag, int32_t province) : CCountryCommand(tag), m_province(province) {}
-    int32_t GetType() const override;
+    explicit CCreateCoTCommand(const CCountryTag& tag = CCountryTag(), int32_t province = 0);
     int32_t GetProvince() const { return m_province; }
     // country, province.
     void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
 
 private:
     int32_t m_province;

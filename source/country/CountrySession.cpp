@@ -1,8 +1,7 @@
 #include "country/CountrySession.h"
 
-#include <utility>
-
 #include "data/Keywords.h"
+#include "data/Reader.h"
 #include "data/Writer.h"
 
 namespace {
@@ -11,14 +10,30 @@ CSession* g_countrySession = nullptr;
 
 }  // namespace
 
-void CCountryCommand::WriteMembers(CWriter& writer) const { writer.WriteString(KW_COUNTRY, m_tag.GetText()); }
+void CCountryCommand::WriteMembers(CWriter& writer) const {
+    CCommand::WriteMembers(writer);
+    writer.WriteString(KW_COUNTRY, m_tag.GetText());
+}
 
-int32_t CTakeBankLoanCommand::GetType() const { return KW_TAKE_BANK_LOAN; }
+void CCountryCommand::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_COUNTRY) {
+        m_tag = ReadCommandTag(reader);
+        return;
+    }
+    CCommand::ReadToken(reader, keyId);
+}
 
-int32_t CGoBankruptCommand::GetType() const { return KW_GO_BANKRUPT; }
+// Executing the economy orders comes with the economy commands.
+CTakeBankLoanCommand::CTakeBankLoanCommand(const CCountryTag& tag) : CCountryCommand(KW_TAKE_BANK_LOAN, tag) {}
 
-void CSession::PostCommand(std::unique_ptr<CCountryCommand> command) {
-    if (command) m_posted.push_back(std::move(command));
+std::unique_ptr<CCommand> CTakeBankLoanCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CTakeBankLoanCommand>(*this);
+}
+
+CGoBankruptCommand::CGoBankruptCommand(const CCountryTag& tag) : CCountryCommand(KW_GO_BANKRUPT, tag) {}
+
+std::unique_ptr<CCommand> CGoBankruptCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CGoBankruptCommand>(*this);
 }
 
 void SetSession(CSession* session) { g_countrySession = session; }

@@ -1,64 +1,54 @@
 #pragma once
-// The least of the game session the country's monthly work needs: whether
-// this machine is the game's authority, and a place to post the orders that
-// leave the monthly pass (the automatic bank loan and the bankruptcy). The
-// session keeps the posted orders in the order posted; executing them, their
-// senders and their travel to the other machines come with the session
-// itself.
+// The orders a country's own work posts (the automatic bank loan and the
+// bankruptcy of the monthly pass, the orders of its screens), and the
+// session of the running game they are posted to. A country order names its
+// acting country under `country`; it may come from a machine whose player
+// holds that country, or from the authority for a country no player holds.
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <string>
 
-#include "data/Persistent.h"
+#include "commands/GameCommand.h"
 #include "rules/CountryTag.h"
 
 class CReader;
+class CSession;
 class CWriter;
 
-// An order about one country, posted by that country's monthly pass.
-class CCountryCommand : public CPersistent {
+class CCountryCommand : public CGameCommand {
 public:
-    explicit CCountryCommand(const CCountryTag& tag) : m_tag(tag) {}
-    // The type keyword.
-    virtual int32_t GetType() const = 0;
+    CCountryCommand(int32_t type, const CCountryTag& tag) : CGameCommand(type), m_tag(tag) {}
     const CCountryTag& GetTag() const { return m_tag; }
-    // country = the tag's letters.
+    CCountryTag GetActingCountry() const override { return m_tag; }
+    ESenderRule GetSenderRule() const override { return SENDER_COUNTRY_HOLDER; }
+    // The base keys, then country = the tag's letters.
     void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+protected:
+    // The acting country is given.
+    bool IsValidInGame() const override { return m_tag.IsValid(); }
 
 private:
     CCountryTag m_tag;
 };
 
-// The country takes a loan from the bank.
+// The country takes a loan from the bank. The authority posts it for any
+// country (the monthly pass posts it for human countries too).
 class CTakeBankLoanCommand : public CCountryCommand {
 public:
-    using CCountryCommand::CCountryCommand;
-    int32_t GetType() const override;
+    explicit CTakeBankLoanCommand(const CCountryTag& tag = CCountryTag());
+    ESenderRule GetSenderRule() const override { return SENDER_COUNTRY_HOLDER_OR_AUTHORITY; }
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
 };
 
-// The country declares bankruptcy.
+// The country declares bankruptcy; the authority may post it for any
+// country.
 class CGoBankruptCommand : public CCountryCommand {
 public:
-    using CCountryCommand::CCountryCommand;
-    int32_t GetType() const override;
-};
-
-class CSession {
-public:
-    // A local game is its own authority.
-    explicit CSession(bool authority = true) : m_authority(authority) {}
-
-    bool IsAuthority() const { return m_authority; }
-    void SetAuthority(bool authority) { m_authority = authority; }
-
-    // Keeps the order at the end of the posted list.
-    void PostCommand(std::unique_ptr<CCountryCommand> command);
-    const std::vector<std::unique_ptr<CCountryCommand>>& GetPostedCommands() const { return m_posted; }
-    void ClearPostedCommands() { m_posted.clear(); }
-
-private:
-    bool m_authority;
-    std::vector<std::unique_ptr<CCountryCommand>> m_posted;
+    explicit CGoBankruptCommand(const CCountryTag& tag = CCountryTag());
+    ESenderRule GetSenderRule() const override { return SENDER_COUNTRY_HOLDER_OR_AUTHORITY; }
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
 };
 
 // The running game's session (null: none, and no machine is the authority);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/RegisterCommands.h"
 #include "core/DiscFile.h"
 #include "core/Exception.h"
 #include "data/ObjectId.h"
@@ -168,6 +169,8 @@ void CStartUp::SaveSettings() {
 }
 
 void CStartUp::TearDown() {
+    // The command prototypes go first: nothing can arrive any more.
+    ClearCommands();
     // What the application would own goes with it, before the system.
     if (m_definesUp) {
         DestroyDefines();
@@ -326,6 +329,7 @@ int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostr
         progress << "kt7game: " << CStartUp::LOG_FILE_COUNT << " log files opened in logs/\n";
         startUp.ReportMemoryInfo();
         startUp.StartDataLanguage();
+        RegisterCommands();
         progress << "kt7game: keyword table filled, id registry started\n";
         startUp.LoadSettings(options.measureCpuSpeed);
         progress << "kt7game: settings read\n";

@@ -11,7 +11,13 @@
 #include "map/Province.h"
 #include "rules/GameView.h"
 
+CConquerProvinceCommand::CConquerProvinceCommand() : CGameCommand(KW_CONQUERCOMMAND) {}
+
+CConquerProvinceCommand::CConquerProvinceCommand(int32_t province, const CCountryTag& tag)
+    : CGameCommand(KW_CONQUERCOMMAND), m_province(province), m_tag(tag) {}
+
 void CConquerProvinceCommand::WriteMembers(CWriter& writer) const {
+    CCommand::WriteMembers(writer);
     writer.WriteInt(KW_PROVINCE, m_province);
     writer.WriteString(KW_OWNER, m_tag.GetText());
 }
@@ -28,18 +34,16 @@ void CConquerProvinceCommand::ReadToken(CReader& reader, int32_t keyId) {
             reader.ReadInt(m_province);
             return;
         default:
-            CPersistent::ReadToken(reader, keyId);
+            CCommand::ReadToken(reader, keyId);
             return;
     }
 }
 
-int32_t CConquerProvinceCommand::GetType() const { return KW_CONQUERCOMMAND; }
-
-std::unique_ptr<CConquerProvinceCommand> CConquerProvinceCommand::Clone() const {
-    return std::make_unique<CConquerProvinceCommand>(m_province, m_tag);
+std::unique_ptr<CCommand> CConquerProvinceCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CConquerProvinceCommand>(*this);
 }
 
-bool CConquerProvinceCommand::IsValid() const {
+bool CConquerProvinceCommand::IsValidInGame() const {
     const CMap* map = GetMap();
     if (!map || m_province < 1 || m_province >= map->GetProvinceCount()) return false;
     if (!m_tag.IsValid() || m_tag.GetIndex() >= GetCountryDatabase()->GetCount()) return false;
@@ -47,6 +51,6 @@ bool CConquerProvinceCommand::IsValid() const {
 }
 
 void CConquerProvinceCommand::Execute() {
-    if (!IsValid()) return;
+    if (!IsValidInGame()) return;
     ::GetProvince(m_province)->ChangeOwner(m_tag, GetCurrentGameDate(), true);
 }

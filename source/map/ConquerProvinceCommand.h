@@ -5,36 +5,36 @@
 //
 //   conquercommand = { province = 12 owner = "VEL" }
 //
-// It is valid only for a province id of the map other than 0 and a country
-// of the table that may own provinces (not the rebels, natives or pirates).
-// The command base (identity, sender) and the rule that only the host sends
-// it come with the session.
+// It is valid only from the authority, for a province id of the map other
+// than 0 and a country of the table that may own provinces (not the rebels,
+// natives or pirates).
 #include <cstdint>
 #include <memory>
+#include <string>
 
-#include "data/Persistent.h"
+#include "commands/GameCommand.h"
 #include "rules/CountryTag.h"
 
 class CReader;
 class CWriter;
 
-class CConquerProvinceCommand : public CPersistent {
+class CConquerProvinceCommand : public CGameCommand {
 public:
-    CConquerProvinceCommand() = default;
-    CConquerProvinceCommand(int32_t province, const CCountryTag& tag) : m_province(province), m_tag(tag) {}
+    CConquerProvinceCommand();
+    CConquerProvinceCommand(int32_t province, const CCountryTag& tag);
 
-    // province = the id, owner = the tag's letters.
+    // The base keys, then province = the id, owner = the tag's letters.
     void WriteMembers(CWriter& writer) const override;
     // owner: the country of the letters ("---" for none); province: an id.
     void ReadToken(CReader& reader, int32_t keyId) override;
 
-    // The type keyword, "conquercommand".
-    int32_t GetType() const;
-    std::unique_ptr<CConquerProvinceCommand> Clone() const;
-    bool IsValid() const;
+    ESenderRule GetSenderRule() const override { return SENDER_AUTHORITY; }
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
+    // The province and the owner may take part.
+    bool IsValidInGame() const override;
     // ChangeOwner of the province to the tag, dated today, with history;
-    // nothing for an invalid command.
-    void Execute();
+    // nothing for a province or owner that may not take part.
+    void Execute() override;
 
     int32_t GetProvince() const { return m_province; }
     const CCountryTag& GetTag() const { return m_tag; }

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/ControlCommands.h"
+#include "commands/RegisterCommands.h"
+#include "commands/SetupCommands.h"
 #include "core/Conversions.h"
 #include "country/AdvisorManagement.h"
 #include "country/Country.h"
@@ -16,6 +19,8 @@
 #include "country/GameRelations.h"
 #include "country/Ledger.h"
 #include "data/Random.h"
+#include "game/GameState.h"
+#include "ingame/KT7Idler.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
 #include "map/CenterOfTrade.h"
@@ -28,24 +33,11 @@
 #include "rules/Defines.h"
 #include "rules/GameView.h"
 #include "rules/KT7Date.h"
+#include "session/LocalEndpoint.h"
+#include "session/Session.h"
 #include "system/System.h"
 
 namespace {
-
-// The running game as the simulation sees it: its date, no human player and
-// the default gameplay options (normal difficulty).
-class CSimulationGameView : public CGameStateView {
-public:
-    CSimulationGameView() { options[GAMEPLAY_DIFFICULTY] = 2; }
-    const CKT7Date& GetCurrentDate() const override { return date; }
-    int32_t GetGameplayOption(int32_t option) const override {
-        return option >= 0 && option < static_cast<int32_t>(options.size()) ? options[static_cast<size_t>(option)] : 0;
-    }
-    bool IsInGame() const override { return true; }
-
-    CKT7Date date;
-    std::array<int32_t, 14> options{};
-};
 
 void WriteSimTable(std::ostream& out, const char* name, const CLedger::Table& table) {
     out << "  " << name << " =";
@@ -192,8 +184,16 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
 
 struct CEconomySimulation::SState {
     CStartUp startUp;
-    CSimulationGameView view;
-    CSession session{true};
+    // The running game: its date, no human player and the default gameplay
+    // options (normal difficulty).
+    CGameState game;
+    // A game without network: the random seed and every day are commands
+    // through its frame, as a networked game would receive them.
+    std::unique_ptr<CSession> session;
+    CKT7Idler screen;
+    // The commands the simulation posted itself (the seed and the days);
+    // the others are the countries' orders.
+    uint32_t ownCommands = 0;
     // The advisor pools the game state will hold, one per technology group
     // of the loaded rules.
     std::unique_ptr<CAdvisorManagement> advisors;
@@ -221,6 +221,7 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     CStartUp& startUp = m_state->startUp;
     startUp.StartSystem();
     startUp.StartDataLanguage();
+    RegisterCommands();
     startUp.CreateDataFolders();
     if (!startUp.BuildTextDatabase()) {
         error = "the texts of " + options.world + " do not load";
@@ -237,12 +238,19 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
         return false;
     }
 
-    GameRandomSeed = static_cast<int32_t>(options.seed);
-    GameRandomDrawCount = 0;
-    ResetGameRandom();
-    m_state->view.date = GetDefines()->GetStartDate();
-    SetGameStateView(&m_state->view);
-    SetSession(&m_state->session);
+    CGameState& game = m_state->game;
+    game.SetCurrentDate(GetDefines()->GetStartDate());
+    game.SetInGame(true);
+    SetGameState(&game);
+    m_state->session = std::make_unique<CSession>("InitialSession", SESSION_MODE_LOCAL, nullptr);
+    m_state->screen.SetSession(m_state->session.get());
+    game.SetCurrentScreen(&m_state->screen);
+    SetSession(m_state->session.get());
+    game.SetDayWork([this](bool newMonth, bool) {
+        RunTradeDay();
+        if (newMonth) RunMonthWork();
+    });
+    PostOwnCommand(std::make_unique<CSetRandomSeed>(static_cast<int32_t>(options.seed), 0));
 
     m_state->advisors = std::make_unique<CAdvisorManagement>();
     SWorldSetupOptions setup;
@@ -267,34 +275,45 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     trade.LoadColours();
     trade.ColourCultureGroups();
     MakeSimCentres(trade);
-    CKT7Date end = m_state->view.date;
+    const CKT7Date& today = game.GetCurrentDate();
+    CKT7Date end = today;
     end.AddMonths(std::max(options.months, 1));
-    const int64_t days = (static_cast<int64_t>(end.GetTimeCount()) - static_cast<int64_t>(m_state->view.date.GetTimeCount())) /
+    const int64_t days = (static_cast<int64_t>(end.GetTimeCount()) - static_cast<int64_t>(today.GetTimeCount())) /
                          CGregorianDate::kMicrosecondsPerDay;
-    SendSimMerchants(trade, m_state->view.date, static_cast<int32_t>(days));
+    SendSimMerchants(trade, today, static_cast<int32_t>(days));
     return true;
 }
 
+void CEconomySimulation::PostOwnCommand(std::unique_ptr<CCommand> command) {
+    ++m_state->ownCommands;
+    m_state->session->PostCommand(std::move(command));
+    m_state->session->Update();
+}
+
 void CEconomySimulation::AdvanceMonth() {
-    CKT7Date next = m_state->view.date;
+    CKT7Date next = m_state->game.GetCurrentDate();
     next.AddMonths(1);
     next.SetDay(0);
-    m_state->view.date = next;
+    m_state->game.SetCurrentDate(next);
 }
 
 bool CEconomySimulation::AdvanceDay() {
-    const int32_t month = m_state->view.date.GetMonth();
-    m_state->view.date.AddDays(1);
-    return m_state->view.date.GetMonth() != month;
+    CKT7Date next = m_state->game.GetCurrentDate();
+    const int32_t month = next.GetMonth();
+    next.AddDays(1);
+    m_state->game.SetCurrentDate(next);
+    return next.GetMonth() != month;
 }
 
 void CEconomySimulation::RunTradeDay() { m_state->trade->DailyUpdate(); }
 
 bool CEconomySimulation::RunDay() {
-    const bool newMonth = AdvanceDay();
-    RunTradeDay();
-    if (newMonth) RunMonthWork();
-    return newMonth;
+    // The day's work runs inside the tick's execution (the game state's day
+    // work above).
+    const CGameState& game = m_state->game;
+    const int32_t month = game.GetCurrentDate().GetMonth();
+    PostOwnCommand(std::make_unique<CDailyTickCommand>(game.GetRandomSeed(), game.GetRandomCount()));
+    return game.GetCurrentDate().GetMonth() != month;
 }
 
 void CEconomySimulation::RunMonth() {
@@ -320,7 +339,7 @@ void CEconomySimulation::RunCountries() {
 
 void CEconomySimulation::RunAdvisorsAndYear() {
     m_state->advisors->MonthlyUpdate();
-    if (m_state->view.date.GetMonth() == 0) ForEachSimCountry([](CCountry& country) { country.UpdateYearly(); });
+    if (m_state->game.GetCurrentDate().GetMonth() == 0) ForEachSimCountry([](CCountry& country) { country.UpdateYearly(); });
 }
 
 void CEconomySimulation::RunMonthWork() {
@@ -336,7 +355,7 @@ void CEconomySimulation::RunMonthWork() {
 std::string CEconomySimulation::CheckTrade() const {
     const CTradeManagement& trade = *m_state->trade;
     const CMap& map = *GetMap();
-    const std::string when = " on " + m_state->view.date.ToString();
+    const std::string when = " on " + m_state->game.GetCurrentDate().ToString();
     const auto name = [](const CCenterOfTrade& centre) {
         return "centre " + std::to_string(centre.GetLocation() ? centre.GetLocation()->GetId() : 0);
     };
@@ -393,10 +412,12 @@ const std::string& CEconomySimulation::GetTradeFault() const { return m_state->t
 CTradeManagement* CEconomySimulation::GetTrade() const { return m_state ? m_state->trade.get() : nullptr; }
 
 void CEconomySimulation::Dump(std::ostream& out) const {
-    out << "month " << m_state->view.date.ToString() << " draws " << GameRandomDrawCount << "\n";
+    out << "month " << m_state->game.GetCurrentDate().ToString() << " draws " << GameRandomDrawCount << "\n";
     ForEachSimCountry([&out](const CCountry& country) { DumpSimCountry(out, country); });
     for (const auto& centre : m_state->trade->GetCentersOfTrade()) DumpSimCentre(out, *centre);
-    out << "posted " << m_state->session.GetPostedCommands().size() << "\n";
+    // Every valid posted command took an identity.
+    const auto& endpoint = static_cast<const CLocalEndpoint&>(m_state->session->GetEndpoint());
+    out << "posted " << endpoint.GetNextIdentity() - 1 - m_state->ownCommands << "\n";
 }
 
 void CEconomySimulation::Stop() {
@@ -408,10 +429,13 @@ void CEconomySimulation::Stop() {
         DestroyNullCenter();
         ClearGameRelations();
         SetSession(nullptr);
-        SetGameStateView(nullptr);
+        m_state->game.SetCurrentScreen(nullptr);
+        SetGameState(nullptr);
+        m_state->session.reset();
         ResetProvinces();
         DestroyDatabases();
     }
+    ClearCommands();
     ShutdownSystem();
     m_state.reset();
 }

@@ -3,7 +3,8 @@
 // like data/. It loads the rules and the map as the program does, runs the
 // seeded set-up of a new game with its trade (the centres a new game wants,
 // at least one, and travelling merchants of every country that holds land), then runs day
-// by day: each day the trade management's arrivals, and on the first of each
+// by day, the random seed and each day posted as commands through a local
+// session as the game posts them: each day the trade management's arrivals, and on the first of each
 // month the world market, the trade management's month, every province's
 // modifiers, every country's monthly pass and, on 1 January, the yearly pass.
 // Each month it checks the trade and dumps each country's books and
@@ -13,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+class CCommand;
 class CTradeManagement;
 
 struct SSimulationOptions {
@@ -34,8 +36,9 @@ public:
     // merchants arrive within the options' months. False, with the reason in
     // `error`, when the world does not load.
     bool Start(const SSimulationOptions& options, std::string& error);
-    // The next day: AdvanceDay, RunTradeDay and, when the day begins a
-    // month, RunMonthWork. True when a month began.
+    // The next day: a daily tick posted through the local session, whose
+    // execution moves the date on and runs RunTradeDay and, when the day
+    // begins a month, RunMonthWork. True when a month began.
     bool RunDay();
     // Days until the first of the next month has run.
     void RunMonth();
@@ -79,6 +82,10 @@ public:
     CTradeManagement* GetTrade() const;
 
 private:
+    // Posts one of the simulation's own commands through the session and
+    // executes it.
+    void PostOwnCommand(std::unique_ptr<CCommand> command);
+
     struct SState;
     std::unique_ptr<SState> m_state;
 };

@@ -24,6 +24,7 @@
 #include "rules/TimedModifier.h"
 #include "rules/TriggeredModifiers.h"
 #include "source/map/ProvinceWorld.h"
+#include "support/RecordingSession.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         Read("TRIGMOD = { log = yes }\r\nTRIGMODLOST = { log = yes }\r\nCOREGAIN = { log = yes }\r\n"
              "CORELOSS = { log = yes }\r\n",
              [](CReader& r) { GetMessageHandler()->ReadMessageTypes(r); });
-        SetSession(&m_session);
+        SetSession(m_session.Get());
     }
 
     void TearDown() override {
@@ -62,7 +63,7 @@ public:
         return Country(tag).GetLedger().GetThisMonthExpense()[static_cast<size_t>(category)];
     }
 
-    CSession m_session;
+    CRecordingSession m_session;
 };
 
 // --- money --------------------------------------------------------------------------------
@@ -626,6 +627,7 @@ class CountryDebtTest : public CountryEconomyTest, public ::testing::WithParamIn
 TEST_P(CountryDebtTest, PostsOnTheAuthorityOnly) {
     m_view.date = CKT7Date(GetParam().date);
     m_session.SetAuthority(GetParam().authority);
+    SetSession(m_session.Get());
     Own("VEL", {2});
     CCountry& c = Country("VEL");
     for (int32_t i = 0; i < GetParam().bankLoans; ++i)
@@ -639,8 +641,8 @@ TEST_P(CountryDebtTest, PostsOnTheAuthorityOnly) {
         return;
     }
     ASSERT_EQ(m_session.GetPostedCommands().size(), 1u);
-    EXPECT_EQ(m_session.GetPostedCommands()[0]->GetType(), GetParam().expectedType);
-    EXPECT_EQ(m_session.GetPostedCommands()[0]->GetTag(), Tag("VEL"));
+    EXPECT_EQ(m_session.GetPostedCommands()[0]->GetCommandType(), GetParam().expectedType);
+    EXPECT_EQ(static_cast<const CCountryCommand&>(*m_session.GetPostedCommands()[0]).GetTag(), Tag("VEL"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CountryDebtTest,

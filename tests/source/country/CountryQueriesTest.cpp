@@ -878,8 +878,8 @@ TEST_F(CountryQueriesTest, OrdersArePostedWithTheirMembers) {
     vel.PostCreateCoTCommand(3);
     std::vector<int32_t> types;
     for (const auto& c : m_session.GetPostedCommands()) {
-        types.push_back(c->GetType());
-        EXPECT_EQ(c->GetTag(), Tag("VEL"));
+        types.push_back(c->GetCommandType());
+        EXPECT_EQ(static_cast<const CCountryCommand&>(*c).GetTag(), Tag("VEL"));
     }
     EXPECT_EQ(types, (std::vector<int32_t>{KW_CREATE_LEADER, KW_CONVERT_KING, KW_TAKE_WARTAXES,
                                            KW_CHANGE_MAINTENANCE, KW_CREATE_COT}));

@@ -19,6 +19,7 @@
 #include "country/Relation.h"
 #include "rules/Defines.h"
 #include "source/map/TradeWorld.h"
+#include "support/RecordingSession.h"
 
 inline std::string SampleLocalisation() {
     std::ifstream file(std::string(KT7_SOURCE_DIR) + "/data/localisation/countryqueries.csv", std::ios::binary);
@@ -66,7 +67,7 @@ protected:
             Country(tag).GetTechnologyStatus().RebuildBonuses();
             Country(tag).UpdateProvinceTotals();
         }
-        SetSession(&m_session);
+        SetSession(m_session.Get());
     }
 
     void TearDown() override {
@@ -104,7 +105,7 @@ public:
     }
 
     std::unique_ptr<CScopedTextDatabase> m_sample;
-    CSession m_session;
+    CRecordingSession m_session;
 };
 
 // The fixture's helpers for the arrangements of the case tables.

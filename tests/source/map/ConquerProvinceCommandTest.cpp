@@ -27,7 +27,11 @@ TEST_P(ConquerValidityTest, OnlyAMapProvinceForACountryThatMayOwnIt) {
     CInput input = CInput::Text("province=" + std::to_string(c.province) + "\nowner=\"" + c.owner + "\"\n}\n", "order");
     CConquerProvinceCommand command;
     command.Read(*input);
+    command.SetMachineId(1);  // the authority
     EXPECT_EQ(command.IsValid(), c.valid);
+    // Never from another machine.
+    command.SetMachineId(2);
+    EXPECT_FALSE(command.IsValid());
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, ConquerValidityTest,
@@ -46,12 +50,13 @@ INSTANTIATE_TEST_SUITE_P(Orders, ConquerValidityTest,
 
 TEST_F(ConquerProvinceCommandTest, TheBlockNamesProvinceAndOwnerAndRoundTrips) {
     const CConquerProvinceCommand command(5, Tag("ORM"));
-    EXPECT_EQ(command.GetType(), KW_CONQUERCOMMAND);
-    EXPECT_EQ(WriteText(command), "province=5\nowner=\"ORM\"\n}\n");
+    EXPECT_EQ(command.GetCommandType(), KW_CONQUERCOMMAND);
+    EXPECT_EQ(WriteText(command), "tickstamp=65535\nistargetasynchronous=no\nidentity=0\nprovince=5\nowner=\"ORM\"\n}\n");
     ExpectRewrittenUnchanged(command, [] { return std::make_unique<CConquerProvinceCommand>(); });
-    const auto clone = command.Clone();
-    EXPECT_EQ(clone->GetProvince(), 5);
-    EXPECT_EQ(clone->GetTag().GetText(), "ORM");
+    const auto clone = command.CloneCommand("");
+    const auto& conquer = static_cast<const CConquerProvinceCommand&>(*clone);
+    EXPECT_EQ(conquer.GetProvince(), 5);
+    EXPECT_EQ(conquer.GetTag().GetText(), "ORM");
 }
 
 TEST_F(ConquerProvinceCommandTest, ExecutingHandsTheProvinceOverWithHistory) {

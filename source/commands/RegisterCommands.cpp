@@ -1,0 +1,66 @@
+#include "commands/RegisterCommands.h"
+
+#include <memory>
+
+#include "commands/ControlCommands.h"
+#include "commands/GameCommand.h"
+#include "commands/SetupCommands.h"
+#include "country/CountryOrders.h"
+#include "country/CountrySession.h"
+#include "data/Token.h"
+#include "map/ConquerProvinceCommand.h"
+#include "session/CommandRegistry.h"
+
+void RegisterCommands() {
+    // In the order of the command table; the later issues add theirs.
+    RegisterCommand(std::make_unique<CSetCountryControllerCommand>());
+    RegisterCommand(std::make_unique<CClearAllControllersCommand>());
+    RegisterCommand(std::make_unique<CTakeBankLoanCommand>());
+    RegisterCommand(std::make_unique<CGoBankruptCommand>());
+    RegisterCommand(std::make_unique<CTakeWartaxesCommand>());
+    RegisterCommand(std::make_unique<CExtendLoanCommand>());
+    RegisterCommand(std::make_unique<CChangeMaintenanceCommand>());
+    RegisterCommand(std::make_unique<CCreateCoTCommand>());
+    RegisterCommand(std::make_unique<CStartGame>());
+    RegisterCommand(std::make_unique<CQuit>());
+    RegisterCommand(std::make_unique<CSelectBookmark>());
+    RegisterCommand(std::make_unique<CClearBookmark>());
+    RegisterCommand(std::make_unique<CResetGame>());
+    RegisterCommand(std::make_unique<CSetGamePlayOptions>());
+    RegisterCommand(std::make_unique<CSetHistoryDate>());
+    RegisterCommand(std::make_unique<CAddPlayer>());
+    RegisterCommand(std::make_unique<CStartAICommand>());
+    RegisterCommand(std::make_unique<CDismantleHRECommand>());
+    RegisterCommand(std::make_unique<CPlayerConnected>());
+    RegisterCommand(std::make_unique<CSetRandomSeed>());
+    RegisterCommand(std::make_unique<CPauseGame>());
+    RegisterCommand(std::make_unique<CAutosave>());
+    RegisterCommand(std::make_unique<CCreateLeaderCommand>());
+    RegisterCommand(std::make_unique<CConvertKingCommand>());
+    RegisterCommand(std::make_unique<CConquerProvinceCommand>());
+    RegisterCommand(std::make_unique<CCancelMissionCommand>());
+    RegisterCommand(std::make_unique<CDailyTickCommand>());
+    RegisterCommand(std::make_unique<CIncreaseGameSpeedCommand>());
+    RegisterCommand(std::make_unique<CDecreaseGameSpeedCommand>());
+    RegisterCommand(std::make_unique<CWriteToChatBuffer>());
+}
+
+void ClearCommands() { ClearCommandRegistry(); }
+
+namespace {
+
+constexpr int32_t kHighestCommandTypeId = 0xFFFF;
+
+}  // namespace
+
+std::vector<std::string> FindCommandsWithoutSenderRule() {
+    std::vector<std::string> found;
+    // Type keywords are token ids; every id a token may have is asked.
+    for (int32_t type = 0; type <= kHighestCommandTypeId; ++type) {
+        const CCommand* prototype = FindCommandPrototype(type);
+        if (!prototype) continue;
+        const auto* command = dynamic_cast<const CGameCommand*>(prototype);
+        if (!command || command->GetSenderRule() == SENDER_RULE_NONE) found.push_back(GetTokenText(type));
+    }
+    return found;
+}

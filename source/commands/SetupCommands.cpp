@@ -1,0 +1,421 @@
+#include "commands/SetupCommands.h"
+
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "data/Keywords.h"
+#include "data/Random.h"
+#include "data/Reader.h"
+#include "data/Writer.h"
+#include "game/GameState.h"
+#include "ingame/ChatBuffer.h"
+#include "ingame/KT7Idler.h"
+#include "ingame/Lobby.h"
+#include "session/Session.h"
+#include "system/Log.h"
+
+namespace {
+
+CKT7Idler* SetupCurrentScreen() {
+    CGameState* state = GetGameState();
+    return state ? state->GetCurrentScreen() : nullptr;
+}
+
+// A tag that names a country: not the empty tag and not "XXX".
+bool NamesSetupCountry(const CCountryTag& tag) { return tag.IsValid(); }
+
+}  // namespace
+
+// --- set_controller ----------------------------------------------------------------------------------------
+
+CSetCountryControllerCommand::CSetCountryControllerCommand() : CSetupCommand(KW_SET_CONTROLLER) {}
+
+CSetCountryControllerCommand::CSetCountryControllerCommand(const CCountryTag& country, const CCountryTag& other,
+                                                           int32_t machineId)
+    : CSetupCommand(KW_SET_CONTROLLER), m_country(country), m_other(other), m_machineId(machineId) {}
+
+void CSetCountryControllerCommand::WriteMembers(CWriter& writer) const {
+    CCommand::WriteMembers(writer);
+    writer.WriteInt(KW_MACHINEID, m_machineId);
+    writer.WriteString(KW_COUNTRY, m_country.GetText());
+    if (NamesSetupCountry(m_other)) writer.WriteString(KW_OTHER, m_other.GetText());
+}
+
+void CSetCountryControllerCommand::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_MACHINEID: reader.ReadInt(m_machineId); return;
+        case KW_COUNTRY: m_country = ReadCommandTag(reader); return;
+        case KW_OTHER: m_other = ReadCommandTag(reader); return;
+        default: CCommand::ReadToken(reader, keyId); return;
+    }
+}
+
+bool CSetCountryControllerCommand::IsValidInGame() const { return NamesSetupCountry(m_country); }
+
+void CSetCountryControllerCommand::Execute() {
+    CGameState* state = GetGameState();
+    if (!state) return;
+    SPlayerInfo& player = state->FindPlayer(m_machineId);
+    if (player.primaryLocal) {
+        player.primaryLocal = false;
+        LogLine(LOG_GAME, "controlcommands", 1) << "Human " << player.name << " unset as primary local";
+    }
+    if (NamesSetupCountry(m_other)) {
+        bool heldElsewhere = false;
+        for (const SPlayerInfo& entry : state->GetPlayers())
+            if (entry.machineId != m_machineId && entry.tag == m_other) heldElsewhere = true;
+        if (!heldElsewhere) {
+            state->SetCountryController(m_other, CONTROLLER_COMPUTER);
+            LogLine(LOG_AI, "controlcommands", 2) << "AI will control " << m_other.GetName();
+        }
+    }
+    if (player.machineId == -1 || !NamesSetupCountry(m_country)) {
+        LogLine(LOG_ERROR, "controlcommands", 3)
+            << "Attempted to assign " << m_country.GetText() << " to nonextistant human " << m_machineId;
+        return;
+    }
+    bool hasPrimary = false;
+    for (const SPlayerInfo& entry : state->GetPlayers())
+        if (entry.tag == m_country && entry.primaryLocal) hasPrimary = true;
+    if (!hasPrimary) {
+        player.primaryLocal = true;
+        LogLine(LOG_GAME, "controlcommands", 4) << "Human " << player.name << " set as primary local";
+    }
+    player.tag = m_country;
+    if (m_machineId == state->GetLocalMachineId()) {
+        LogLine(LOG_AI, "controlcommands", 5) << "Local player will control " << m_country.GetName();
+        state->SetCountryController(m_country, CONTROLLER_LOCAL_HUMAN);
+    } else {
+        LogLine(LOG_AI, "controlcommands", 6) << "Remote player will control " << m_country.GetName();
+        state->SetCountryController(m_country, CONTROLLER_REMOTE_HUMAN);
+    }
+    if (CLobbyInterface* lobby = FindLobby()) lobby->RefreshPlayerList(player);
+}
+
+std::unique_ptr<CCommand> CSetCountryControllerCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CSetCountryControllerCommand>(*this);
+}
+
+// --- clear_all_controllers ---------------------------------------------------------------------------------
+
+CClearAllControllersCommand::CClearAllControllersCommand() : CSetupCommand(KW_CLEAR_ALL_CONTROLLERS) {}
+
+void CClearAllControllersCommand::Execute() {
+    if (CGameState* state = GetGameState()) state->ClearAllControllers();
+}
+
+std::unique_ptr<CCommand> CClearAllControllersCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CClearAllControllersCommand>(*this);
+}
+
+// --- addplayer ---------------------------------------------------------------------------------------------
+
+CAddPlayer::CAddPlayer() : CSetupCommand(KW_ADDPLAYER) {}
+
+CAddPlayer::CAddPlayer(const std::string& name, int32_t machineId, bool add)
+    : CSetupCommand(KW_ADDPLAYER), m_name(name), m_machineId(machineId), m_add(add) {}
+
+void CAddPlayer::WriteMembers(CWriter& writer) const {
+    CCommand::WriteMembers(writer);
+    writer.WriteString(KW_NAME, m_name);
+    writer.WriteInt(KW_MACHINEID, m_machineId);
+    writer.WriteBool(KW_VALUE, m_add);
+}
+
+void CAddPlayer::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_NAME: reader.ReadString(m_name); return;
+        case KW_MACHINEID: reader.ReadInt(m_machineId); return;
+        case KW_VALUE: reader.ReadBool(m_add); return;
+        default: CCommand::ReadToken(reader, keyId); return;
+    }
+}
+
+bool CAddPlayer::IsValidInGame() const { return !m_name.empty() && !(m_add && m_machineId == -1); }
+
+void CAddPlayer::Execute() {
+    CGameState* state = GetGameState();
+    if (!state) return;
+    SPlayerInfo entry;
+    entry.name = m_name;
+    entry.machineId = m_machineId;
+    if (m_add) {
+        state->AddPlayer(m_name, m_machineId);
+        if (CLobbyInterface* lobby = FindLobby()) lobby->OnPlayerConnected(entry);
+    } else {
+        state->RemovePlayer(m_machineId);
+        if (CLobbyInterface* lobby = FindLobby()) lobby->OnPlayerLeft(entry);
+    }
+}
+
+std::unique_ptr<CCommand> CAddPlayer::CloneCommand(const std::string&) const { return std::make_unique<CAddPlayer>(*this); }
+
+// --- playerconnected ---------------------------------------------------------------------------------------
+
+CPlayerConnected::CPlayerConnected() : CSetupCommand(KW_PLAYERCONNECTED) {}
+
+CPlayerConnected::CPlayerConnected(const std::string& name, int32_t machineId, bool arrived, const CId& lobby)
+    : CSetupCommand(KW_PLAYERCONNECTED), m_name(name), m_machineId(machineId), m_arrived(arrived), m_lobby(lobby) {}
+
+void CPlayerConnected::WriteMembers(CWriter& writer) const {
+    CCommand::WriteMembers(writer);
+    writer.WriteString(KW_NAME, m_name);
+    writer.WriteInt(KW_MACHINEID, m_machineId);
+    writer.WriteBool(KW_VALUE, m_arrived);
+    writer.WriteId(KW_OBJECT, m_lobby);
+}
+
+void CPlayerConnected::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_NAME: reader.ReadString(m_name); return;
+        case KW_MACHINEID: reader.ReadInt(m_machineId); return;
+        case KW_VALUE: reader.ReadBool(m_arrived); return;
+        case KW_OBJECT: reader.ReadId(m_lobby); return;
+        default: CCommand::ReadToken(reader, keyId); return;
+    }
+}
+
+bool CPlayerConnected::IsValidInGame() const { return dynamic_cast<CIngameLobby*>(FindObjectById(m_lobby)) != nullptr; }
+
+void CPlayerConnected::Execute() {
+    CIngameLobby* lobby = dynamic_cast<CIngameLobby*>(FindObjectById(m_lobby));
+    if (!lobby) return;
+    if (m_arrived) {
+        lobby->OnPlayerArrived(m_name, m_machineId);
+    } else {
+        lobby->OnPlayerLeft(m_name, m_machineId);
+    }
+}
+
+std::unique_ptr<CCommand> CPlayerConnected::CloneCommand(const std::string&) const {
+    return std::make_unique<CPlayerConnected>(*this);
+}
+
+// --- bookmarks ---------------------------------------------------------------------------------------------
+
+void SBookmarkChoice::WriteMembers(CWriter& writer) const {
+    writer.WriteString(KW_NAME, name);
+    writer.WriteString(KW_DESC, description);
+    writer.WriteDate(KW_DATE, date);
+    for (const std::string& country : countries) writer.WriteString(KW_COUNTRY, country);
+}
+
+void SBookmarkChoice::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_NAME: reader.ReadString(name); return;
+        case KW_DESC: reader.ReadString(description); return;
+        case KW_DATE: reader.ReadDate(date); return;
+        case KW_COUNTRY: {
+            std::string country;
+            if (reader.ReadString(country)) countries.push_back(country);
+            return;
+        }
+        default: CPersistent::ReadToken(reader, keyId); return;
+    }
+}
+
+CSelectBookmark::CSelectBookmark() : CSetupCommand(KW_SELECTBOOKMARK) {}
+
+CSelectBookmark::CSelectBookmark(const SBookmarkChoice& bookmark)
+    : CSetupCommand(KW_SELECTBOOKMARK), m_bookmark(bookmark) {}
+
+CSelectBookmark::CSelectBookmark(const CSelectBookmark& other) : CSetupCommand(other), m_bookmark(other.m_bookmark) {}
+
+void CSelectBookmark::WriteMembers(CWriter& writer) const {
+    CCommand::WriteMembers(writer);
+    writer.WriteObject(KW_BOOKMARK, m_bookmark);
+}
+
+void CSelectBookmark::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_BOOKMARK) {
+        m_bookmark = SBookmarkChoice();
+        reader.ReadObject(m_bookmark);
+        return;
+    }
+    CCommand::ReadToken(reader, keyId);
+}
+
+void CSelectBookmark::Execute() {
+    if (CKT7Idler* screen = SetupCurrentScreen()) screen->SelectBookmark(m_bookmark);
+}
+
+std::unique_ptr<CCommand> CSelectBookmark::CloneCommand(const std::string&) const {
+    return std::make_unique<CSelectBookmark>(*this);
+}
+
+CClearBookmark::CClearBookmark() : CSetupCommand(KW_CLEARBOOKMARK) {}
+
+void CClearBookmark::Execute() {
+    if (CKT7Idler* screen = SetupCurrentScreen()) screen->ClearBookmark();
+}
+
+std::unique_ptr<CCommand> CClearBookmark::CloneCommand(const std::string&) const {
+    return std::make_unique<CClearBookmark>(*this);
+}
+
+// --- resetgame ---------------------------------------------------------------------------------------------
+
+CResetGame::CResetGame() : CSetupCommand(KW_RESETGAME) {}
+
+CResetGame::CResetGame(bool clear) : CSetupCommand(KW_RESETGAME), m_clear(clear) {}
+
+void CResetGame::WriteMembers(CWriter& writer) const {
+    CCommand::WriteMembers(writer);
+    writer.WriteBool(KW_CLEAR, m_clear);
+}
+
+void CResetGame::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_CLEAR) {
+        reader.ReadBool(m_clear);
+        return;
+    }
+    CCommand::ReadToken(reader, keyId);
+}
+
+void CResetGame::Execute() {
+    if (CLobbyInterface* lobby = FindLobby()) lobby->RevertToSavedGame(m_clear);
+}
+
+std::unique_ptr<CCommand> CResetGame::CloneCommand(const std::string&) const { return std::make_unique<CResetGame>(*this); }
+
+// --- setgameplayoptions ------------------------------------------------------------------------------------
+
+CSetGamePlayOptions::CSetGamePlayOptions() : CSetupCommand(KW_SETGAMEPLAYOPTIONS) {}
+
+CSetGamePlayOptions::CSetGamePlayOptions(const std::vector<int32_t>& options)
+    : CSetupCommand(KW_SETGAMEPLAYOPTIONS), m_options(options) {}
+
+void CSetGamePlayOptions::WriteMembers(CWriter& writer) const {
+    CCommand::WriteMembers(writer);
+    writer.WriteIntList(KW_SETGAMEPLAYOPTIONS, m_options);
+}
+
+void CSetGamePlayOptions::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_SETGAMEPLAYOPTIONS) {
+        reader.ReadIntList(m_options);
+        return;
+    }
+    CCommand::ReadToken(reader, keyId);
+}
+
+bool CSetGamePlayOptions::IsValidInGame() const {
+    return static_cast<int32_t>(m_options.size()) >= CGameState::kRequiredGameplayOptions;
+}
+
+void CSetGamePlayOptions::Execute() {
+    if (CGameState* state = GetGameState()) state->SetGameplayOptions(m_options);
+}
+
+std::unique_ptr<CCommand> CSetGamePlayOptions::CloneCommand(const std::string&) const {
+    return std::make_unique<CSetGamePlayOptions>(*this);
+}
+
+// --- sethistoricaldate -------------------------------------------------------------------------------------
+
+CSetHistoryDate::CSetHistoryDate() : CSetupCommand(KW_SETHISTORICALDATE) {}
+
+CSetHistoryDate::CSetHistoryDate(const CKT7Date& date) : CSetupCommand(KW_SETHISTORICALDATE), m_date(date) {}
+
+void CSetHistoryDate::WriteMembers(CWriter& writer) const {
+    CCommand::WriteMembers(writer);
+    writer.WriteDate(KW_DATE, m_date);
+}
+
+void CSetHistoryDate::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_DATE) {
+        reader.ReadDate(m_date);
+        return;
+    }
+    CCommand::ReadToken(reader, keyId);
+}
+
+void CSetHistoryDate::Execute() {
+    CGameState* state = GetGameState();
+    if (!state) return;
+    CKT7Idler* screen = state->GetCurrentScreen();
+    if (screen) screen->ApplyHistory(state->GetCurrentDate(), m_date);
+    state->SetCurrentDate(m_date);
+    if (const CCountryDatabase* table = GetCountryDatabase()) {
+        for (int32_t index = 0; index < table->GetCount(); ++index)
+            if (CCountry* country = table->GetCountryByIndex(index)) country->UpdateProvinceTotals();
+    }
+    if (screen) screen->RefreshMap();
+}
+
+std::unique_ptr<CCommand> CSetHistoryDate::CloneCommand(const std::string&) const {
+    return std::make_unique<CSetHistoryDate>(*this);
+}
+
+// --- setrandom ---------------------------------------------------------------------------------------------
+
+CSetRandomSeed::CSetRandomSeed() : CSetupCommand(KW_SETRANDOM) {}
+
+CSetRandomSeed::CSetRandomSeed(int32_t seed, int32_t count) : CSetupCommand(KW_SETRANDOM), m_seed(seed), m_count(count) {}
+
+void CSetRandomSeed::WriteMembers(CWriter& writer) const {
+    CCommand::WriteMembers(writer);
+    writer.WriteInt(KW_SEED, m_seed);
+    writer.WriteInt(KW_COUNT, m_count);
+}
+
+void CSetRandomSeed::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_SEED: reader.ReadInt(m_seed); return;
+        case KW_COUNT: reader.ReadInt(m_count); return;
+        default: CCommand::ReadToken(reader, keyId); return;
+    }
+}
+
+void CSetRandomSeed::Execute() {
+    GameRandomSeed = m_seed;
+    GameRandomDrawCount = m_count;
+    RestoreGameRandom();
+    if (CGameState* state = GetGameState()) state->SaveRandomState();
+}
+
+std::unique_ptr<CCommand> CSetRandomSeed::CloneCommand(const std::string&) const {
+    return std::make_unique<CSetRandomSeed>(*this);
+}
+
+// --- startgame, quit ---------------------------------------------------------------------------------------
+
+CStartGame::CStartGame() : CSetupCommand(KW_STARTGAME) {}
+
+void CStartGame::Execute() {
+    if (CKT7Idler* screen = SetupCurrentScreen()) screen->StartGame();
+}
+
+std::unique_ptr<CCommand> CStartGame::CloneCommand(const std::string&) const { return std::make_unique<CStartGame>(*this); }
+
+CQuit::CQuit() : CSetupCommand(KW_QUIT) {}
+
+std::unique_ptr<CCommand> CQuit::CloneCommand(const std::string&) const { return std::make_unique<CQuit>(*this); }
+
+// --- writetochatbuffer -------------------------------------------------------------------------------------
+
+CWriteToChatBuffer::CWriteToChatBuffer() : CSetupCommand(KW_WRITETOCHATBUFFER) {}
+
+void CWriteToChatBuffer::WriteMembers(CWriter& writer) const {
+    CCommand::WriteMembers(writer);
+    writer.WriteId(KW_CHATBUFFER, m_buffer);
+    writer.WriteString(KW_CHATTEXT, m_text);
+    writer.WriteString(KW_USER, m_user);
+}
+
+void CWriteToChatBuffer::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_CHATBUFFER: reader.ReadId(m_buffer); return;
+        case KW_CHATTEXT: reader.ReadString(m_text); return;
+        case KW_USER: reader.ReadString(m_user); return;
+        default: CCommand::ReadToken(reader, keyId); return;
+    }
+}
+
+bool CWriteToChatBuffer::IsValidInGame() const { return dynamic_cast<CChatBuffer*>(FindObjectById(m_buffer)) != nullptr; }
+
+void CWriteToChatBuffer::Execute() {
+    if (CChatBuffer* buffer = dynamic_cast<CChatBuffer*>(FindObjectById(m_buffer))) buffer->AppendLine(m_user + "> " + m_text);
+}
+
+std::unique_ptr<CCommand> CWriteToChatBuffer::CloneCommand(const std::string&) const {
+    return std::make_unique<CWriteToChatBuffer>(*this);
+}

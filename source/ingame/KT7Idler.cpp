@@ -1,0 +1,61 @@
+#include "ingame/KT7Idler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "game/GameState.h"
+#include "ingame/Lobby.h"
+#include "system/System.h"
+
+CKT7Idler::CKT7Idler(CSession* session, Clock clock) : m_session(session), m_clock(std::move(clock)) {}
+
+CKT7Idler::~CKT7Idler() {
+    if (CGameState* state = GetGameState(); state && state->GetCurrentScreen() == this) state->SetCurrentScreen(nullptr);
+}
+
+double CKT7Idler::Now() const {
+    if (m_clock) return m_clock();
+    CSystem* system = GetSystem();
+    return system ? system->GetTime() : 0.0;
+}
+
+int32_t CKT7Idler::GetPauseGrace() const {
+    if (!m_paused) return 0;
+    const double passed = std::floor(std::max(0.0, Now() - m_pauseTime));
+    return passed >= kPauseGraceSeconds ? 0 : kPauseGraceSeconds - static_cast<int32_t>(passed);
+}
+
+void CKT7Idler::Pause(bool forced, const std::string& playerName) {
+    const int32_t grace = GetPauseGrace();
+    if (!m_paused) {
+        m_pauser = playerName;
+        m_pauseTime = Now();
+    }
+    if (!m_forcedPause) {
+        if (forced) {
+            m_forcedPause = true;
+            m_paused = true;
+        } else if (!m_paused || grace == 0 || playerName == m_pauser) {
+            m_paused = !m_paused;
+        }
+    } else if (forced) {
+        m_paused = !m_paused;
+        m_forcedPause = m_paused;
+    }
+}
+
+void CKT7Idler::SetAutosaveRequest(bool request) {
+    m_autosaveRequest = request;
+    if (!request) m_secondAutosave = false;
+}
+
+void CKT7Idler::ApplyHistory(const CKT7Date& from, const CKT7Date& to) const {
+    if (m_historyStep) m_historyStep(from, to);
+}
+
+void CKT7Idler::RefreshMap() const {
+    if (m_mapRefresh) m_mapRefresh();
+}
+
+CLobbyInterface* FindLobby() { return dynamic_cast<CLobbyInterface*>(FindObjectById(kLobbyId)); }

@@ -1,0 +1,79 @@
+#pragma once
+// The current screen as the commands reach it: the pause with its grace for
+// the player who paused, the autosave request, the start of the game, the
+// bookmark choice and the session the screen plays through. This is the
+// headless screen (no drawing, no dialogs); the drawn screens derive from it
+// and the front end and in-game screens override what they act on.
+//
+// The pause rule: a pause remembers who paused and, for 30 seconds of the
+// clock, only that player's toggle lifts it; a forced pause (the authority's)
+// is lifted only by another forced one.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "map/MapScreen.h"
+
+class CKT7Date;
+class CSession;
+
+// A bookmark as the set-up commands carry it.
+struct SBookmarkChoice;
+
+class CKT7Idler : public CMapScreen {
+public:
+    static constexpr int32_t kPauseGraceSeconds = 30;
+
+    // Seconds of some steady clock; the system clock when none is given.
+    using Clock = std::function<double()>;
+    explicit CKT7Idler(CSession* session = nullptr, Clock clock = {});
+    ~CKT7Idler() override;
+
+    SPickCamera GetPickCamera() const override { return {}; }
+
+    CSession* GetSession() const { return m_session; }
+    void SetSession(CSession* session) { m_session = session; }
+
+    bool IsPaused() const { return m_paused; }
+    bool IsPauseForced() const { return m_forcedPause; }
+    const std::string& GetPauser() const { return m_pauser; }
+    // The seconds left of the pauser's grace (30 at the pause, 0 after 30 s).
+    int32_t GetPauseGrace() const;
+    void Pause(bool forced, const std::string& playerName);
+
+    void SetAutosaveRequest(bool request);
+    bool HasAutosaveRequest() const { return m_autosaveRequest; }
+
+    // The game is to start (the front end starts it on its next frame).
+    virtual void StartGame() { m_startRequested = true; }
+    bool IsStartRequested() const { return m_startRequested; }
+    // The front end's game setup view shows the bookmark; other screens
+    // ignore it.
+    virtual void SelectBookmark(const SBookmarkChoice& /*bookmark*/) {}
+    virtual void ClearBookmark() {}
+
+    // The steps of a new start date that belong to other subsystems: the
+    // history from one date to another, and the map's refresh at the new
+    // date. Hooks until those subsystems land; empty by default.
+    using HistoryStep = std::function<void(const CKT7Date& from, const CKT7Date& to)>;
+    using MapRefresh = std::function<void()>;
+    void SetHistoryStep(HistoryStep step) { m_historyStep = std::move(step); }
+    void SetMapRefresh(MapRefresh refresh) { m_mapRefresh = std::move(refresh); }
+    void ApplyHistory(const CKT7Date& from, const CKT7Date& to) const;
+    void RefreshMap() const;
+
+private:
+    double Now() const;
+
+    CSession* m_session;
+    Clock m_clock;
+    bool m_paused = false;
+    bool m_forcedPause = false;
+    std::string m_pauser;
+    double m_pauseTime = 0.0;
+    bool m_autosaveRequest = false;
+    bool m_secondAutosave = false;
+    bool m_startRequested = false;
+    HistoryStep m_historyStep;
+    MapRefresh m_mapRefresh;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The lobbies the set-up commands reach: the game setup screen's lobby and
+// the in-game lobby. Each registers itself under its id while it exists; a
+// command finds it by that id and skips its step when it is gone.
+#include <cstdint>
+#include <string>
+
+#include "data/ObjectId.h"
+#include "data/ReferenceObject.h"
+
+struct SPlayerInfo;
+
+// The game setup screen's lobby registers under this fixed id.
+constexpr CId kLobbyId(28, 32);
+
+class CLobbyInterface : public CReferenceObject {
+public:
+    virtual void RefreshPlayerList(const SPlayerInfo& player) = 0;
+    virtual void OnPlayerConnected(const SPlayerInfo& player) = 0;
+    virtual void OnPlayerLeft(const SPlayerInfo& player) = 0;
+    virtual void RevertToSavedGame(bool clear) = 0;
+};
+
+// The lobby while a game setup screen exists, else null.
+CLobbyInterface* FindLobby();
+
+class CIngameLobby : public CReferenceObject {
+public:
+    virtual void OnPlayerArrived(const std::string& name, int32_t machineId) = 0;
+    virtual void OnPlayerLeft(const std::string& name, int32_t machineId) = 0;
+};
