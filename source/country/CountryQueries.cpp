@@ -94,7 +94,6 @@ int64_t QueryNavalLeg(const CMap& map, const CProvince& a, const CProvince& b) {
 }
 
 ColonyConstructionTextReader g_colonyConstructionTextReader = nullptr;
-UnitNameReader g_unitNameReader = nullptr;
 
 }  // namespace
 
@@ -103,10 +102,6 @@ void SetColonyConstructionTextReader(ColonyConstructionTextReader reader) { g_co
 std::string GetColonyConstructionText(const CConstruction& construction) {
     return g_colonyConstructionTextReader ? g_colonyConstructionTextReader(construction) : QueryText("UNDERCONSTR");
 }
-
-void SetUnitNameReader(UnitNameReader reader) { g_unitNameReader = reader; }
-
-std::string GetUnitDisplayName(const CUnit& unit) { return g_unitNameReader ? g_unitNameReader(unit) : std::string(); }
 
 // --- distances and travel times ----------------------------------------------------------------
 

@@ -1,24 +1,18 @@
 #pragma once
 // What the country's queries take from classes that do not hold the value
-// yet: the tooltip of a colony construction (the colonise refusal shows it),
-// the display name of a unit (unit names must not repeat) and the country
-// that controls the papacy. Each has a plain answer until its class gives
-// the real one; tests install their own (null restores the plain answer).
+// yet: the tooltip of a colony construction (the colonise refusal shows it)
+// and the country that controls the papacy. Each has a plain answer until
+// its class gives the real one; tests install their own (null restores the
+// plain answer).
 #include <string>
 
 class CConstruction;
 class CCountryTag;
-class CUnit;
 
 // Plain answer: the formatted "UNDERCONSTR".
 using ColonyConstructionTextReader = std::string (*)(const CConstruction& construction);
 void SetColonyConstructionTextReader(ColonyConstructionTextReader reader);
 std::string GetColonyConstructionText(const CConstruction& construction);
-
-// Plain answer: the empty name (no unit bears a name yet).
-using UnitNameReader = std::string (*)(const CUnit& unit);
-void SetUnitNameReader(UnitNameReader reader);
-std::string GetUnitDisplayName(const CUnit& unit);
 
 // The country that controls the papacy ("---" while none does); set by
 // whoever plays the papacy until the papacy keeps it.

@@ -178,7 +178,7 @@ void CCountry::AppendRelationChangeLine(std::string& text, CFixedPoint amount, c
 
 bool CCountry::IsUnitNameUsed(const std::string& name) const {
     return std::any_of(m_units.begin(), m_units.end(),
-                       [&name](const auto& unit) { return GetUnitDisplayName(*unit) == name; });
+                       [&name](const auto& unit) { return unit->GetName() == name; });
 }
 
 std::string CCountry::GenerateUnitName(bool navy, int32_t province) const {

@@ -624,22 +624,15 @@ struct SUnitNameCase {
 
 class UnitNameTest : public CountryQueriesTest, public ::testing::WithParamInterface<SUnitNameCase> {};
 
-// Units named "1st Army" .. "<n>th Army" in order: the next name is n + 1.
+// Each unit takes the name generated for it in turn; the next name is the
+// next number's.
 TEST_P(UnitNameTest, OrdinalOfTheNextFreeNumber) {
     CCountry& vel = Country("VEL");
-    for (int32_t i = 0; i < GetParam().units; ++i) vel.AddUnit(std::make_unique<CArmy>());
-    static std::vector<std::string> names;
-    names.clear();
-    for (int32_t n = 1; n <= GetParam().units; ++n) {
-        const char* order = n == 11 || n == 12 || n == 13 ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
-        names.push_back(std::to_string(n) + order + " Army");
+    for (int32_t i = 0; i < GetParam().units; ++i) {
+        auto army = std::make_unique<CArmy>();
+        army->SetName(vel.GenerateUnitName(false, 2));
+        vel.AddUnit(std::move(army));
     }
-    SetUnitNameReader([](const CUnit& unit) {
-        const auto& units = GetCountry(unit.GetOwner())->GetUnits();
-        for (size_t i = 0; i < units.size(); ++i)
-            if (units[i].get() == &unit) return names[i];
-        return std::string();
-    });
     EXPECT_EQ(vel.GenerateUnitName(false, 2), GetParam().expected);
 }
 
@@ -655,9 +648,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnitNameTest,
 TEST_F(CountryQueriesTest, AUnitNameWithoutTheNumberEndsAfterUnitsPlusOneTries) {
     auto texts = std::make_unique<CScopedTextDatabase>("CODE;ENGLISH;\r\nARMY_NAME;The Army;\r\n",
                                                        GetSettings().GetLanguage());
-    SetUnitNameReader([](const CUnit&) { return std::string("The Army"); });
     CCountry& vel = Country("VEL");
-    vel.AddUnit(std::make_unique<CArmy>());
+    auto army = std::make_unique<CArmy>();
+    army->SetName("The Army");
+    vel.AddUnit(std::move(army));
     EXPECT_EQ(vel.GenerateUnitName(false, 2), "The Army");
 }
 

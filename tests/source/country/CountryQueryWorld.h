@@ -74,7 +74,6 @@ protected:
         g_queryView = nullptr;
         SetSession(nullptr);
         SetColonyConstructionTextReader(nullptr);
-        SetUnitNameReader(nullptr);
         SetPapalController(CCountryTag());
         GetEmpire().Clear();
         ClearWarsAndAccess();
