@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/FixedPoint.h"
@@ -51,8 +52,10 @@ class CLeader;
 class CLedger;
 class CLoan;
 class CMonarch;
+class MessageParameterList;
 class CCenterOfTrade;
 class CPolicy;
+class CRelation;
 class CPossibleMercenary;
 class CRandomGenerator;
 class CProvince;
@@ -313,6 +316,8 @@ public:
     void RemoveControlledProvince(int32_t id);
     void RemoveCoreProvince(int32_t id);
     void RemoveLeader(const CLeader* leader);
+    // Appends unless listed already (the country does not own it).
+    void AddLeader(const CLeader* leader);
     // Every timed modifier naming the static modifier.
     void RemoveTimedModifier(const CStaticModifier* modifier);
     // Every loan whose lender has the tag's index; the loans are deleted.
@@ -520,6 +525,73 @@ public:
     void RemoveHistoricalDecision(const std::string& name);
     const std::vector<std::string>& GetHistoricalDecisions() const;
 
+    // --- the day: rulers, succession and regency ---------------------------
+    // The country's share of the game's daily work, in its fixed order.
+    void UpdateDaily();
+    // Logs a missing capital; moves a capital the country no longer owns.
+    void CheckCapital();
+    // The owned province with the best score (base tax + 1, x100 with a
+    // core, x200 more as the historical capital), the first on ties; 0
+    // without provinces.
+    int32_t ChooseNewCapital() const;
+    // An id outside the map stores 0. With record, the history gets it.
+    void SetCapital(int32_t province, bool record);
+    // The first capital change of the history, else the capital.
+    int32_t GetHistoricalCapital() const;
+    // The date of the first history change that put the ruler on the throne;
+    // the default date when none does (or it lies in year 1 or before).
+    CKT7Date FindMonarchStartDate(const CMonarch* monarch) const;
+    // Whether the ruler dies today and an ordinary successor follows.
+    bool RollRulerDeath();
+    // Installs the ruler (a new one when null) with every consequence.
+    void SetMonarch(CMonarch* monarch, bool breakUnions, bool battle);
+    // The outgoing ruler joins the former ones and stops commanding.
+    void RemoveRuler(bool battle);
+    void InstallRuler(CMonarch* monarch, bool record, bool clear);
+    void StartRegency();
+    // Appends unless listed already.
+    void AddPreviousMonarch(CMonarch* monarch);
+    // A regnal name drawn from the monarch names (or of the given entry);
+    // marks the ruler female for a female entry. Empty, without a draw,
+    // when no entry is applicable.
+    std::string GenerateMonarchName(CMonarch* monarch, const SWeightedString* entry,
+                                    CRandomGenerator* generator = nullptr);
+    std::string GetRegnalName(const std::string& name);
+    // MONARCHNAME, COUNTRY, MONARCHTITLE and ACTUALMONARCHTITLE.
+    MessageParameterList UpdateTextParameters() const;
+    bool HasFallenRuler() const { return m_fallenRuler; }
+    void SetFallenRuler(bool fallen) { m_fallenRuler = fallen; }
+    // Personal unions on either side.
+    int32_t GetNumOfUnions() const;
+    // True when the country is the junior partner of a union.
+    bool IsJuniorInUnion() const;
+    // Every royal marriage of the country ends.
+    void EndRoyalMarriages();
+    int32_t GetNumOfRoyalMarriages() const;
+    const CKT7Date& GetLastElection() const { return m_lastElection; }
+    void SetLastElection(const CKT7Date& date) { m_lastElection = date; }
+    void SetMonarchStartDate(const CKT7Date& date) { m_monarchStart = date; }
+    // The computer's answer to a loan from a country that falls due: posted
+    // by the authority only. Until the loan orders exist the answers are
+    // kept here, in the order taken (lender, repay).
+    void RequestPayLoan(const CLoan& loan);
+    void RequestCancelLoan(const CLoan& loan);
+    const std::vector<std::pair<CCountryTag, bool>>& GetLoanDecisions() const { return m_loanDecisions; }
+    bool IsInSuccessionWar() const;
+    // The daily ruler step: the death roll, elections, the regency's end.
+    void UpdateRulerDaily();
+    // The day's mercenary offers, the automatic merchant, the mission.
+    void UpdateMercenaryPool();
+    void AutoSendMerchant();
+    void UpdateMission();
+    // This country leads a personal union over the other.
+    bool LeadsUnionOver(const CCountry& junior) const;
+    // The country passes to the heir: messages, electors, discovery, cores,
+    // then the heir annexes it without badboy.
+    void BeInheritedBy(const CCountryTag& heir);
+    // This country annexes the other.
+    void Annex(const CCountryTag& annexed);
+
     // --- queries before an order (read-only; refusal texts are empty when
     // --- the order is allowed, else the first failing test's reason) ------
     // Envoy travel distance: the map distance within one owner area or over
@@ -691,6 +763,24 @@ public:
     const CReligion* GetCapitalReligion() const override { return nullptr; }
 
 private:
+    // The crisis after a ruler's death: true when the attempt found a partner.
+    bool TryInheritanceByMarriage();
+    bool TrySuccessionWar();
+    bool TryPersonalUnion();
+    // The senior's ruler changes: juniors are inherited, kept or let go;
+    // true when any junior stays in its union. With breakUnions, the unions
+    // this country is the junior of end.
+    bool SettleUnionsForNewRuler(bool breakUnions);
+    // Ends the union (its relation and both links) with the messages.
+    void EndUnion(CRelation* relation, const CCountry& senior, const CCountry& junior, const std::string& king,
+                  bool toJunior);
+    void AnnounceNewRuler(const std::string& oldName, bool oldRegent) const;
+    void AnnounceRegency() const;
+    // Fires the on-action in a new event scope of this country.
+    void FireOnAction(const char* name);
+    // The daily steps of the leaders and the loans.
+    void UpdateLeadersDaily();
+    void UpdateLoansDaily();
     // A level the technology status set with a record: entered in the history.
     void RecordTechnologyLevel(int32_t table, int32_t level) override;
     // Fills the distribution with each slider's equal share and zero locks.
@@ -801,6 +891,8 @@ private:
     CCountryTag m_overlord;
     std::vector<CCountryTag> m_enemies;
     bool m_excommunicated = false;
+    bool m_fallenRuler = false;
+    std::vector<std::pair<CCountryTag, bool>> m_loanDecisions;
 
     std::vector<uint8_t> m_borderFlags;
     std::vector<CFixedPoint> m_borderValues;

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "country/Country.h"
+#include "country/Monarch.h"
+#include "data/ObjectId.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
@@ -95,6 +97,27 @@ bool CCountryHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
                 AddChild(std::make_unique<CCountryRemCultureChange>(country, culture));
             return true;
         }
+        case KW_MONARCH: {
+            // Rulers are saved with the country before its history is read;
+            // an id that names none is dropped.
+            CId id;
+            if (!reader.ReadId(id)) return true;
+            CMonarch* monarch =
+                id.GetType() == CMonarch::kIdType ? dynamic_cast<CMonarch*>(FindObjectById(id)) : nullptr;
+            if (!monarch) {
+                LogLine(LOG_ERROR, "countryhistory", 140)
+                    << "Unknown monarch id " << id.GetNumber() << " in " << CountryName(*this) << "\n";
+                return true;
+            }
+            AddChild(std::make_unique<CMonarchChange>(country, monarch));
+            return true;
+        }
+        case KW_CAPITAL: {
+            int32_t province = 0;
+            reader.ReadInt(province);
+            AddChild(std::make_unique<CCountryCapitalChange>(country, province));
+            return true;
+        }
         default:
             break;
     }
@@ -152,3 +175,11 @@ void CTechnologyChange::WriteLine(CWriter& writer) const { writer.WriteInt(m_tab
 int32_t CPolicyChange::GetType() const { return m_policy->GetTokenId(); }
 
 void CPolicyChange::WriteLine(CWriter& writer) const { writer.WriteInt(m_policy->GetTokenId(), m_position); }
+
+int32_t CMonarchChange::GetType() const { return KW_MONARCH; }
+
+void CMonarchChange::WriteLine(CWriter& writer) const { writer.WriteId(KW_MONARCH, m_monarch->GetId()); }
+
+int32_t CCountryCapitalChange::GetType() const { return KW_CAPITAL; }
+
+void CCountryCapitalChange::WriteLine(CWriter& writer) const { writer.WriteInt(KW_CAPITAL, m_province); }

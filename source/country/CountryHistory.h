@@ -188,3 +188,30 @@ private:
     const CPolicyDefinition* m_policy;
     int32_t m_position;
 };
+
+class CMonarch;
+
+// "monarch={ id }": a ruler took the throne. The ruler is saved with the
+// country, so the history names it by id.
+class CMonarchChange : public CCountryChange {
+public:
+    CMonarchChange(CCountry* country, CMonarch* monarch) : CCountryChange(country), m_monarch(monarch) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    CMonarch* GetMonarch() const { return m_monarch; }
+
+private:
+    CMonarch* m_monarch;
+};
+
+// "capital=<province id>".
+class CCountryCapitalChange : public CCountryChange {
+public:
+    CCountryCapitalChange(CCountry* country, int32_t province) : CCountryChange(country), m_province(province) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    int32_t GetProvince() const { return m_province; }
+
+private:
+    int32_t m_province;
+};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/SingletonOwner.h"
+#include "country/EmpireMembers.h"
 
 bool CEmpire::IsElector(const CCountryTag& tag) const {
     return std::find(m_electors.begin(), m_electors.end(), tag) != m_electors.end();
@@ -16,6 +17,10 @@ void CEmpire::RemoveElector(const CCountryTag& tag) {
     const auto it = std::find(m_electors.begin(), m_electors.end(), tag);
     if (it != m_electors.end()) m_electors.erase(it);
 }
+
+const CCountryTag& CEmpire::GetEmperor() const { return ::GetEmperor(); }
+
+void CEmpire::HoldElection() {}
 
 CEmpire& GetEmpire() { return CSingletonOwner<CEmpire>::Get(); }
 

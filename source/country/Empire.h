@@ -14,6 +14,10 @@ public:
     void AddElector(const CCountryTag& tag);
     void RemoveElector(const CCountryTag& tag);
     const std::vector<CCountryTag>& GetElectors() const { return m_electors; }
+    // The emperor's tag; "---" while the throne is empty.
+    const CCountryTag& GetEmperor() const;
+    // The electors vote and the winner is crowned.
+    void HoldElection();
     void Clear() { m_electors.clear(); }
 
 private:

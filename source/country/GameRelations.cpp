@@ -26,3 +26,13 @@ void ClearGameRelations() {
     for (const auto& relation : GameRelationStore()) relation->OnRemove();
     GameRelationStore().clear();
 }
+
+void RemoveGameRelation(CRelation* relation) {
+    auto& relations = GameRelationStore();
+    for (auto it = relations.begin(); it != relations.end(); ++it)
+        if (it->get() == relation) {
+            (*it)->OnRemove();
+            relations.erase(it);
+            return;
+        }
+}

@@ -11,5 +11,7 @@ class CRelation;
 // Links the relation into its countries' statuses and keeps it.
 CRelation* AddGameRelation(std::unique_ptr<CRelation> relation);
 const std::vector<std::unique_ptr<CRelation>>& GetGameRelations();
+// Unlinks and deletes the relation; nothing when it is not listed.
+void RemoveGameRelation(CRelation* relation);
 // Unlinks and deletes every relation (a new game).
 void ClearGameRelations();

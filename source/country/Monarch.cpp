@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "data/Keywords.h"
 #include "data/Random.h"
@@ -126,3 +127,19 @@ CNullMonarch* GetNullMonarch() {
 int32_t GetNextMonarchNumber() { return g_nextMonarchNumber; }
 
 void SetNextMonarchNumber(int32_t number) { g_nextMonarchNumber = number; }
+
+namespace {
+
+std::vector<std::unique_ptr<CMonarch>>& CreatedMonarchStore() {
+    static std::vector<std::unique_ptr<CMonarch>> monarchs;
+    return monarchs;
+}
+
+}  // namespace
+
+CMonarch* CreateMonarch() {
+    CreatedMonarchStore().push_back(std::make_unique<CMonarch>());
+    return CreatedMonarchStore().back().get();
+}
+
+void DestroyCreatedMonarchs() { CreatedMonarchStore().clear(); }

@@ -95,3 +95,9 @@ CNullMonarch* GetNullMonarch();
 // The number the next new monarch id gets; the game state saves it.
 int32_t GetNextMonarchNumber();
 void SetNextMonarchNumber(int32_t number);
+
+// Rulers the running game makes (successors, regency councils) live here
+// until the game is cleared: countries, union partners and former-ruler lists
+// only point to them. The new ruler has no id yet.
+CMonarch* CreateMonarch();
+void DestroyCreatedMonarchs();

@@ -12,6 +12,7 @@
 #include "gui/TooltipData.h"
 #include "map/CenterOfTrade.h"
 #include "map/ConstructionKinds.h"
+#include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "military/CombatManager.h"

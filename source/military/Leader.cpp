@@ -3,7 +3,9 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "rules/Settings.h"
 #include "system/Log.h"
+#include "text/TextFormat.h"
 
 namespace {
 
@@ -72,3 +74,9 @@ void AssignLeaderId(CLeader& leader) { leader.SetId(CId(CLeader::kIdType, g_lead
 int32_t GetLeaderIdCounter() { return g_leaderIdCounter; }
 
 void SetLeaderIdCounter(int32_t counter) { g_leaderIdCounter = counter; }
+
+std::string CLeader::GetTypeText() const {
+    static const char* const kLeaderTypeKeys[] = {"GENERAL", "ADMIRAL", "CONQUISTADOR", "EXPLORER"};
+    const char* key = m_type >= GENERAL && m_type <= EXPLORER ? kLeaderTypeKeys[m_type] : "GENERAL";
+    return FormatText(GetText(MakeSourceLocation("leader", 1), key), GetSettings().GetTextVariantKey());
+}

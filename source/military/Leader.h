@@ -29,7 +29,18 @@ public:
     int32_t GetFire() const { return m_fire; }
     int32_t GetManuever() const { return m_manuever; }
     const CKT7Date& GetActivationDate() const { return m_activation; }
+    void SetActivationDate(const CKT7Date& date) { m_activation = date; }
+    void SetDeathDate(const CKT7Date& date) { m_deathDate = date; }
+    void SetType(int32_t type) { m_type = type; }
+    void SetSkills(int32_t manuever, int32_t fire, int32_t shock, int32_t siege) {
+        m_manuever = manuever;
+        m_fire = fire;
+        m_shock = shock;
+        m_siege = siege;
+    }
     const CKT7Date& GetDeathDate() const { return m_deathDate; }
+    // The localised name of the leader's kind ("GENERAL" ... "EXPLORER").
+    std::string GetTypeText() const;
 
     // name, type (none outside the four), manuever, fire, shock, siege,
     // activation (only after year 1), death_date (only before year 9999),

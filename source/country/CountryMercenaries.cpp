@@ -1,0 +1,4 @@
+// The country's mercenary companies on offer.
+#include "country/Country.h"
+
+void CCountry::UpdateMercenaryPool() {}

@@ -1,0 +1,4 @@
+// The country's mission: completed, failed or newly chosen.
+#include "country/Country.h"
+
+void CCountry::UpdateMission() {}
