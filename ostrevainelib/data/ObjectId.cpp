@@ -1,5 +1,6 @@
 #include "data/ObjectId.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -152,6 +153,21 @@ void CollectIdCounters(std::span<CId> table) {
     SIdState& s = State();
     if (s.high) s.high->ForEach(collect);
     if (s.low) s.low->ForEach(collect);
+}
+
+void SetIdPrefix(uint16_t prefix) {
+    SIdState& s = State();
+    if (!s.initialised) InitIds(0, prefix);
+    s.prefix = prefix;
+    const int32_t type = RunTimeType();
+    uint32_t highest = 0;
+    auto collect = [&](CReferenceObject* object) {
+        const CId& id = object->GetId();
+        if (id.GetType() == type) highest = std::max(highest, static_cast<uint32_t>(id.GetNumber()));
+    };
+    if (s.high) s.high->ForEach(collect);
+    if (s.low) s.low->ForEach(collect);
+    s.counter = static_cast<int32_t>(highest);
 }
 
 uint16_t GetIdPrefix() { return State().prefix; }

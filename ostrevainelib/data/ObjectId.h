@@ -65,6 +65,10 @@ int32_t ResumeIdCounter(const CId& id);
 // table[i] = (4712 + i, highest number in use of that type).
 void CollectIdCounters(std::span<CId> table);
 
+// Another machine id as the prefix of new run-time ids, keeping every
+// registration; the counter continues past the highest number in use of the
+// new run-time type (0 when none is).
+void SetIdPrefix(uint16_t prefix);
 uint16_t GetIdPrefix();
 int32_t GetIdCounter();
 bool IsIdsInitialised();

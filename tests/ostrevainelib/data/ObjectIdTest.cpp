@@ -44,6 +44,23 @@ TEST_F(ObjectIdTest, RunTimeIdsCarryThePrefixAndCountUp) {
     EXPECT_EQ(FindObjectById(4713, 3), &object);
 }
 
+// A machine that learns its id keeps what it registered and draws ids of
+// its own type past the highest one in use.
+TEST_F(ObjectIdTest, SetIdPrefixKeepsTheRegistryAndContinuesPastTheHighest) {
+    CReferenceObject mine(CId(4714, 7));
+    CReferenceObject local;
+    local.AssignNewId();
+    EXPECT_EQ(local.GetId(), CId(4713, 1));
+    SetIdPrefix(2);
+    EXPECT_EQ(GetIdPrefix(), 2);
+    EXPECT_EQ(FindObjectById(4713, 1), &local);
+    EXPECT_EQ(FindObjectById(4714, 7), &mine);
+    EXPECT_EQ(CreateNewId(), CId(4714, 8));
+    // A type with nothing in use starts from 1.
+    SetIdPrefix(3);
+    EXPECT_EQ(CreateNewId(), CId(4715, 1));
+}
+
 TEST_F(ObjectIdTest, PrefixZeroIdsLiveInTheLowRegistry) {
     InitIds(0, 0);
     CReferenceObject object(CId{});
