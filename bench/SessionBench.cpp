@@ -1,7 +1,11 @@
 // The command frame's cost: a day command encoded into its frame and decoded
 // back through the command registry, and one day through a local session
 // (post, frame, decode, update, execute) without any game work. Figures are
-// per frame and per day. Build Release to measure.
+// per frame and per day. On the default world (the sample world's data with
+// the default generated map, copied below the system's temporary folder on
+// first use): the game's daily tick through the game's local session with
+// the day's work left out, which is the session's cost per day, and the
+// whole day with its work for comparison. Build Release to measure.
 #include <benchmark/benchmark.h>
 
 #include <clocale>
@@ -17,6 +21,13 @@
 #include "session/CommandFrame.h"
 #include "session/CommandRegistry.h"
 #include "session/Session.h"
+
+#ifdef KT7_SESSIONBENCH_DATA
+#include <filesystem>
+
+#include "game/GameState.h"
+#include "kt7sim/Simulation.h"
+#endif
 
 namespace {
 
@@ -98,10 +109,69 @@ void BM_LocalSessionDay(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+#ifdef KT7_SESSIONBENCH_DATA
+
+// The default world, copied from data/ once per run of the benchmark program.
+bool StartSessionBenchWorld(benchmark::State& state, CEconomySimulation& simulation) {
+    namespace fs = std::filesystem;
+    static bool copied = false;
+    const fs::path folder = fs::temp_directory_path() / "kt7sessionbench-default";
+    std::string error;
+    if (!copied) {
+        std::error_code code;
+        fs::create_directories(folder, code);
+        if (!CopySimulationData(KT7_SESSIONBENCH_DATA, folder.string(), error)) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        copied = true;
+    }
+    SSimulationOptions options;
+    options.world = folder.string();
+    options.months = 24;
+    if (!simulation.Start(options, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The daily tick through the game's local session (post, frame, decode,
+// sender and validity check, execution with the date, the out-of-sync check
+// and the snapshot) without the day's work.
+void BM_DefaultWorldSessionDay(benchmark::State& state) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    CEconomySimulation simulation;
+    if (!StartSessionBenchWorld(state, simulation)) return;
+    GetGameState()->SetDayWork(nullptr);
+    for (auto _ : state) simulation.RunDay();
+    state.SetItemsProcessed(state.iterations());
+    simulation.Stop();
+    std::filesystem::current_path(before);
+}
+
+// A whole day of the simulation through the session, its work included.
+void BM_DefaultWorldDay(benchmark::State& state) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    CEconomySimulation simulation;
+    if (!StartSessionBenchWorld(state, simulation)) return;
+    for (auto _ : state) simulation.RunDay();
+    state.SetItemsProcessed(state.iterations());
+    simulation.Stop();
+    std::filesystem::current_path(before);
+}
+
+#endif
+
 }  // namespace
 
 BENCHMARK(BM_EncodeDayFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeDayFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LocalSessionDay)->Unit(benchmark::kMicrosecond);
+#ifdef KT7_SESSIONBENCH_DATA
+BENCHMARK(BM_DefaultWorldSessionDay)->Unit(benchmark::kMicrosecond);
+// Two years of days at most: the merchants arrive within them.
+BENCHMARK(BM_DefaultWorldDay)->Unit(benchmark::kMicrosecond)->Iterations(730);
+#endif
 
 BENCHMARK_MAIN();
