@@ -688,6 +688,10 @@ public:
     // Units, discoveries, owned, controlled and core provinces, then the tag.
     void SwitchToTag(const CCountryTag& tag);
     void ApplyNewTag(const CCountryTag& tag) { SwitchToTag(tag); }
+    // A battle begins in the province: the first of the country's units
+    // standing there is shown on the screen when it is the local player's
+    // (false then: the search stops); true otherwise.
+    bool SelectUnitAt(int32_t province);
 
     // Orders posted to the running session for this country.
     void PostCreateLeaderCommand(int32_t kind) const;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "country/UnitSelectionScreen.h"
 #include "data/Keywords.h"
 #include "map/Construction.h"
 #include "map/Map.h"
@@ -97,4 +98,19 @@ void CCountry::SwitchToTag(const CCountryTag& tag) {
     for (int32_t id : cores)
         if (CProvince* p = TerritoryProvince(id)) p->AddCore(tag, true);
     m_tag = tag;
+}
+
+bool CCountry::SelectUnitAt(int32_t province) {
+    for (const auto& unit : m_units) {
+        if (!unit->GetLocation() || unit->GetLocation()->GetId() != province) continue;
+        if (unit->GetOwner().GetIndex() != GetPlayerCountryIndex()) return true;
+        if (CUnitSelectionScreen* screen = GetUnitSelectionScreen()) {
+            screen->ClearUnitSelection();
+            if (screen->IsUnitSelected(*unit)) screen->RemoveFromSelection(*unit);
+            screen->AddToSelection(*unit);
+            screen->CentreOnProvince(province);
+        }
+        return false;
+    }
+    return true;
 }

@@ -25,6 +25,7 @@
 #include "country/Loan.h"
 #include "country/Relation.h"
 #include "country/SpyAction.h"
+#include "country/UnitSelectionScreen.h"
 #include "data/Keywords.h"
 #include "military/Unit.h"
 #include "military/War.h"
@@ -859,6 +860,28 @@ TEST_F(CountryQueriesTest, ControlReturnsToTheOwnerAtPeace) {
     Country("VEL").ReturnControlTo(Tag("ORM"));
     EXPECT_EQ(P(7).GetControllerTag(), Tag("ORM"));
     EXPECT_EQ(P(1).GetControllerTag(), Tag("VEL"));
+}
+
+TEST_F(CountryQueriesTest, ABattleShowsThePlayersFirstUnitThere) {
+    CHeadlessUnitSelectionScreen screen;
+    SetUnitSelectionScreen(&screen);
+    CCountry& vel = Country("VEL");
+    for (const char* name : {"1st Army", "2nd Army"}) {
+        auto army = std::make_unique<CArmy>();
+        army->SetName(name);
+        vel.AddUnit(std::move(army));
+    }
+    vel.GetUnits()[0]->SetLocation(&P(1));
+    vel.GetUnits()[1]->SetLocation(&P(3));
+    // Not the player's: the search goes on.
+    EXPECT_TRUE(vel.SelectUnitAt(3));
+    EXPECT_TRUE(screen.GetCalls().empty());
+    m_view.playerCountry = Tag("VEL").GetIndex();
+    EXPECT_TRUE(vel.SelectUnitAt(2));
+    EXPECT_FALSE(vel.SelectUnitAt(3));
+    EXPECT_EQ(screen.GetCalls(), (std::vector<std::string>{"clear", "add 2nd Army", "centre 3"}));
+    for (const auto& unit : vel.GetUnits()) unit->SetLocation(nullptr);
+    SetUnitSelectionScreen(nullptr);
 }
 
 // --- orders ------------------------------------------------------------------------------------------
