@@ -91,6 +91,10 @@ void CCountry::SwitchToTag(const CCountryTag& tag) {
         p->SetOwner(tag, today, true, false);
         for (const auto& construction : p->GetConstructions()) construction->SetCountry(tag);
     }
+    // The colonists on their way to provinces not yet the country's go with
+    // it (the list holds them read-only; the country they sail for is theirs
+    // to change).
+    for (const CConstruction* colony : GetColoniesUnderWay()) const_cast<CConstruction*>(colony)->SetCountry(tag);
     const std::vector<int32_t> controlled = GetControlledProvinces();
     for (auto it = controlled.rbegin(); it != controlled.rend(); ++it)
         if (CProvince* p = TerritoryProvince(*it)) p->SetController(tag, today, true);

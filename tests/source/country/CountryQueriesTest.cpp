@@ -844,7 +844,11 @@ TEST_F(CountryQueriesTest, TagSwitchLeavesNothingNamingTheOldTag) {
     P(5).Undiscover(Tag("KAL"));
     P(5).Discover(Tag("VEL"), CKT7Date(), false, false);
     P(6).Discover(Tag("KAL"), CKT7Date(), false, false);
+    auto colony = std::make_unique<CTestConstruction>(KW_COLONY_CONSTRUCTION, "VEL");
+    vel.AddColonyUnderWay(colony.get());
     vel.SwitchToTag(Tag("KAL"));
+    vel.RemoveColonyUnderWay(colony.get());
+    EXPECT_EQ(colony->GetCountry(), Tag("KAL"));
     EXPECT_EQ(vel.GetTag(), Tag("KAL"));
     for (int32_t id : {1, 2, 3}) EXPECT_EQ(P(id).GetOwnerTag(), Tag("KAL")) << id;
     for (int32_t id : {1, 2, 3, 7}) EXPECT_EQ(P(id).GetControllerTag(), Tag("KAL")) << id;

@@ -17,6 +17,8 @@
 #include "country/Empire.h"
 #include "country/GameRelations.h"
 #include "country/Relation.h"
+#include "data/Keywords.h"
+#include "map/Construction.h"
 #include "rules/Defines.h"
 #include "source/map/TradeWorld.h"
 #include "support/RecordingSession.h"
@@ -125,3 +127,18 @@ struct SRefusalCase {
     const char* expected;
 };
 
+// A construction of a kind, under way until 1460.
+class CTestConstruction : public CConstruction {
+public:
+    CTestConstruction(int32_t type, const char* tag) : m_type(type) {
+        SetCountry(CProvinceWorld::Tag(tag));
+        SetDates(CKT7Date("1450.1.1"), CKT7Date("1460.1.1"));
+    }
+    int32_t GetType() const override { return m_type; }
+    bool IsMilitary() const override { return m_type == KW_MILITARY_CONSTRUCTION; }
+    bool CreateMapObject() override { return true; }
+    bool OnComplete() override { return true; }
+
+private:
+    int32_t m_type;
+};

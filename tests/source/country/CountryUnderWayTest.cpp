@@ -11,23 +11,6 @@
 
 namespace {
 
-// A construction of a kind, under way until 1460.
-class CTestConstruction : public CConstruction {
-public:
-    CTestConstruction(int32_t type, const char* tag) : m_type(type) {
-        SetCountry(CProvinceWorld::Tag(tag));
-        SetDates(CKT7Date("1450.1.1"), CKT7Date("1460.1.1"));
-    }
-    int32_t GetType() const override { return m_type; }
-    bool IsMilitary() const override { return m_type == KW_MILITARY_CONSTRUCTION; }
-    bool CreateMapObject() override { return true; }
-    bool OnComplete() override { return true; }
-
-private:
-    int32_t m_type;
-};
-
-
 class ColonizeUnderWayTest : public CountryQueriesTest, public ::testing::WithParamInterface<SRefusalCase> {};
 
 TEST_P(ColonizeUnderWayTest, TheConstructionDecides) {
