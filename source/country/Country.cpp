@@ -140,6 +140,8 @@ void CCountry::Reset() {
     m_primaryCulture = GetNullCulture();
     SetReligion(GetNullReligion());
     m_monarch = GetNullMonarch();
+    m_fallenRuler = false;
+    m_loanDecisions.clear();
     m_excommunicated = false;
     m_government = GetNullGovernment();
     m_technologyGroup = GetNullTechnologyGroup();

@@ -45,6 +45,9 @@ std::string UnionText(const std::string& key) {
 // Whole units of a fixed-point value, truncated towards zero.
 int32_t UnionWhole(CFixedPoint value) { return value.GetRaw() / 1000; }
 
+// Countries without a culture share no group.
+bool IsRealCultureGroup(const CCultureGroup* group) { return group && group != GetNullCultureGroup(); }
+
 int32_t UnionPlayerIndex() { return GetPlayerCountryIndex(); }
 
 CProvince* UnionProvince(int32_t id) {
@@ -286,7 +289,8 @@ bool CCountry::SettleUnionsForNewRuler(bool breakUnions) {
             int32_t chance = std::max(0, 10 * UnionWhole(GetStability()));
             const CCulture* ours = GetPrimaryCulture();
             const CCulture* theirs = junior.GetPrimaryCulture();
-            if (ours && theirs && ours->GetGroup() && ours->GetGroup() == theirs->GetGroup()) chance += 25;
+            if (ours && theirs && IsRealCultureGroup(ours->GetGroup()) && ours->GetGroup() == theirs->GetGroup())
+                chance += 25;
             if (m_lucky) chance += 10;
             chance += 2 * UnionWhole(m_totalModifier.GetValue(MODIFIER_DIPLOMATIC_SKILL));
             inherit = UnionDraw(kUnionInheritanceCaller) % 100 < chance;
@@ -352,7 +356,7 @@ void CCountry::Annex(const CCountryTag& annexedTag) {
         CProvince* province = UnionProvince(id);
         if (!province || id == annexed->GetCapital()) continue;
         const bool sameContinent = annexedCapital && province->GetContinent() == annexedCapital->GetContinent();
-        const bool sameGroup = primary && province->GetCulture() && primary->GetGroup() &&
+        const bool sameGroup = primary && province->GetCulture() && IsRealCultureGroup(primary->GetGroup()) &&
                                province->GetCulture()->GetGroup() == primary->GetGroup();
         if (!(sameContinent && sameGroup)) province->RemoveCore(annexedTag, false);
     }
