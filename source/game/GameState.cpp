@@ -1,10 +1,16 @@
 #include "game/GameState.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
 #include "data/Random.h"
 #include "ingame/KT7Idler.h"
+#include "map/Province.h"
+#include "military/Unit.h"
 #include "session/Session.h"
 #include "system/Log.h"
 
@@ -131,17 +137,72 @@ void CGameState::DailyTick(int32_t seed, int32_t count) {
     DeleteQueuedUnits();
 }
 
-void CGameState::QueueUnitDeletion(const CId& unit) {
+void CGameState::QueueUnitDeletion(const CUnit& unit) {
+    const CId& id = unit.GetId();
     if (IsRandomLogEnabled())
-        LogLine(LOG_RANDOM, "gamestate", 2355) << "Delete unit next " << unit.GetNumber() << " " << unit.GetType();
-    m_deletionQueue.push_back(unit);
+        LogLine(LOG_RANDOM, "gamestate", 2355) << "Delete unit next " << id.GetNumber() << " " << id.GetType();
+    m_deletionQueue.push_back(id);
 }
 
 void CGameState::DeleteQueuedUnits() {
-    // Deleting the units themselves comes with the unit shells; until then
-    // the queue only empties, so that no id waits past its day.
-    m_deletionQueue.clear();
+    while (!m_deletionQueue.empty()) {
+        const CId id = m_deletionQueue.front();
+        m_deletionQueue.pop_front();
+        if (CUnit* unit = dynamic_cast<CUnit*>(FindObjectById(id))) DeleteUnit(*unit);
+    }
 }
+
+void CGameState::DeleteUnit(CUnit& unit) {
+    const CId id = unit.GetId();
+    if (IsRandomLogEnabled())
+        LogLine(LOG_RANDOM, "gamestate", 2367) << "Deleting unit " << id.GetNumber() << " " << id.GetType();
+    CProvince* location = unit.GetLocation();
+    // The natives' men go back to the natives of the province: the strength
+    // over 100, in whole natives' thousands.
+    if (unit.GetOwner().IsNatives() && location) {
+        const int64_t men = static_cast<int64_t>(unit.GetTotalStrength().GetRaw()) * 1000 / 100000;
+        location->SetNativeSize(location->GetNativeSize() + CFixedPoint(static_cast<int32_t>(men * 1000)), false);
+    }
+    CNavy* navy = unit.IsNavy() ? static_cast<CNavy*>(&unit) : nullptr;
+    if (m_screen) {
+        // A selected navy goes from the selection with the armies it
+        // carries: a selection must not keep a deleted unit.
+        if (navy)
+            for (CArmy* army : navy->GetCarriedArmies()) m_screen->DeselectUnit(*army);
+        m_screen->DeselectUnit(unit);
+    }
+    CCountry* country = GetCountryDatabase() ? GetCountry(unit.GetOwner()) : nullptr;
+    std::unique_ptr<CUnit> owned = country ? country->TakeUnit(&unit) : nullptr;
+    if (!owned && !unit.IsEmbarked()) {
+        const CCountryTag& owner = unit.GetOwner();
+        LogLine(LOG_OSTREVAINE_ERROR, "gamestate", 2403) << "pUnit->GetCountry().GetCountry().GetUnits().Contains(pUnit) != true";
+        LogLine(LOG_OSTREVAINE_ERROR, "gamestate", 2404)
+            << "pUnit->GetCountry(): " << owner.GetName() << " (" << owner.GetIndex() << ") ";
+        LogLine(LOG_OSTREVAINE_ERROR, "gamestate", 2405)
+            << "pUnit->IsArmy(): " << (unit.IsArmy() ? 1 : 0)
+            << "   pUnit->GetLocation(): " << (location ? location->GetName() : std::string());
+        LogLine(LOG_OSTREVAINE_ERROR, "gamestate", 2406) << "pUnit->GetNumSubUnits(): " << unit.GetSubUnitCount();
+    }
+    unit.SetLocation(nullptr);
+    // Leaders, battles and combats come with the units' movement and
+    // combat; the opponents hear of it with the opponents.
+    if (unit.IsArmy()) {
+        auto& army = static_cast<CArmy&>(unit);
+        if (CNavy* transport = army.GetTransport()) transport->Disembark(army);
+    } else if (navy) {
+        // Each carried army leaves the list as it goes: walk a copy.
+        const std::vector<CArmy*> carried = navy->GetCarriedArmies();
+        for (CArmy* army : carried) DeleteUnit(*army);
+    }
+    OnUnitDeletedForOpponents(unit);
+    // A unit no country lists stays with whoever holds it.
+    if (!owned) return;
+    m_deletingUnit = true;
+    owned.reset();
+    m_deletingUnit = false;
+}
+
+void CGameState::OnUnitDeletedForOpponents(const CUnit& /*unit*/) {}
 
 CId CGameState::CreateSynchronisedId() {
     m_synchronisedIdCounter = static_cast<int32_t>(static_cast<uint32_t>(m_synchronisedIdCounter) + 1u);

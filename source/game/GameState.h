@@ -18,6 +18,7 @@
 #include "rules/KT7Date.h"
 
 class CKT7Idler;
+class CUnit;
 
 // One human player of the game.
 struct SPlayerInfo {
@@ -108,9 +109,16 @@ public:
     void SetDayWork(DayWork work) { m_dayWork = std::move(work); }
     bool HasShownOutOfSync() const { return m_outOfSyncShown; }
 
-    // Units to delete after the day's work, in queueing order.
-    void QueueUnitDeletion(const CId& unit);
+    // Units to delete after the day's work, in queueing order; an id whose
+    // object has gone by then is dropped.
+    void QueueUnitDeletion(const CUnit& unit);
     const std::deque<CId>& GetDeletionQueue() const { return m_deletionQueue; }
+    // Takes the unit out of everything that refers to it, then destroys it
+    // (natives' men go back to the province's natives). A unit its country
+    // does not list is logged and left to its holder.
+    void DeleteUnit(CUnit& unit);
+    // True only while a unit object is being destroyed by DeleteUnit.
+    bool IsDeletingUnit() const { return m_deletingUnit; }
 
     // Ids of objects made inside synchronised execution without a carried
     // id: every machine advances this counter alike (type 4712, prefix 0).
@@ -122,6 +130,9 @@ public:
 
 private:
     void DeleteQueuedUnits();
+    // The computer opponents' notice of a deleted army or navy; empty until
+    // the opponents come.
+    void OnUnitDeletedForOpponents(const CUnit& unit);
 
     CKT7Date m_date;
     bool m_inGame = false;
@@ -137,6 +148,7 @@ private:
     DayWork m_dayWork;
     bool m_outOfSyncShown = false;
     std::deque<CId> m_deletionQueue;
+    bool m_deletingUnit = false;
     int32_t m_synchronisedIdCounter = 0;
     CKT7Idler* m_screen = nullptr;
 };

@@ -16,6 +16,7 @@
 
 class CKT7Date;
 class CSession;
+class CUnit;
 
 // A bookmark as the set-up commands carry it.
 struct SBookmarkChoice;
@@ -40,6 +41,9 @@ public:
     // The seconds left of the pauser's grace (30 at the pause, 0 after 30 s).
     int32_t GetPauseGrace() const;
     void Pause(bool forced, const std::string& playerName);
+
+    // The unit is about to be deleted: the screen's selection lets go of it.
+    virtual void DeselectUnit(const CUnit& /*unit*/) {}
 
     void SetAutosaveRequest(bool request);
     bool HasAutosaveRequest() const { return m_autosaveRequest; }

@@ -7,6 +7,7 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "military/Regiment.h"
@@ -108,6 +109,27 @@ void CNavy::ReadToken(CReader& reader, int32_t keyId) {
     CUnit::ReadToken(reader, keyId);
 }
 
+CArmy::~CArmy() {
+    if (m_transport) m_transport->Disembark(*this);
+}
+
+CNavy::~CNavy() {
+    for (CArmy* army : m_carried) army->m_transport = nullptr;
+}
+
+void CNavy::Embark(CArmy& army) {
+    if (army.m_transport == this) return;
+    if (army.m_transport) army.m_transport->Disembark(army);
+    army.m_transport = this;
+    m_carried.push_back(&army);
+}
+
+void CNavy::Disembark(CArmy& army) {
+    if (army.m_transport != this) return;
+    std::erase(m_carried, &army);
+    army.m_transport = nullptr;
+}
+
 int32_t CNavy::GetSubUnitKey() const { return KW_SHIP; }
 
 std::unique_ptr<CSubUnit> CNavy::MakeSubUnit() const { return std::make_unique<CShip>(); }
@@ -124,6 +146,10 @@ std::unique_ptr<CUnit> CCountry::TakeUnit(const CUnit* unit) {
 }
 
 void DeleteUnit(CUnit& unit) {
+    if (CGameState* state = GetGameState()) {
+        state->DeleteUnit(unit);
+        return;
+    }
     unit.SetLocation(nullptr);
     CCountry* country = GetCountry(unit.GetOwner());
     std::unique_ptr<CUnit> owned = country ? country->TakeUnit(&unit) : nullptr;

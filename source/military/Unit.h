@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/FixedPoint.h"
 #include "core/List.h"
 #include "data/ReferenceObject.h"
 #include "rules/CountryTag.h"
 
+class CNavy;
 class CProvince;
 class CReader;
 class CSubUnit;
@@ -82,7 +84,12 @@ private:
 
 class CArmy : public CUnit {
 public:
+    // Leaves the navy carrying it.
+    ~CArmy() override;
     bool IsArmy() const override { return true; }
+    // Aboard a navy (CNavy::Embark puts it there).
+    bool IsEmbarked() const override { return m_transport != nullptr; }
+    CNavy* GetTransport() const { return m_transport; }
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
 
@@ -96,14 +103,26 @@ protected:
     std::unique_ptr<CSubUnit> MakeSubUnit() const override;
 
 private:
+    friend class CNavy;
+
     int32_t m_stagingProvince = 0;
     int32_t m_target = 0;
     bool m_invasion = false;
+    CNavy* m_transport = nullptr;
 };
 
 class CNavy : public CUnit {
 public:
+    // The armies aboard go ashore (they stay their country's).
+    ~CNavy() override;
     bool IsArmy() const override { return false; }
+
+    // The armies it carries, in the order they embarked; the navy only
+    // points to them (their country holds them).
+    const std::vector<CArmy*>& GetCarriedArmies() const { return m_carried; }
+    // The army leaves any other navy and comes aboard this one.
+    void Embark(CArmy& army);
+    void Disembark(CArmy& army);
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
 
@@ -115,9 +134,10 @@ protected:
 
 private:
     int32_t m_monthsAtSea = 0;
+    std::vector<CArmy*> m_carried;
 };
 
-// Takes the unit out of the game at once: it leaves its province and its
-// country deletes it. The game state's queue of units to delete at the end
-// of the day replaces this.
+// Takes the unit out of the game at once: the running game's DeleteUnit;
+// without a game, it leaves its province and its country deletes it. Code
+// that walks units queues them with the game state instead.
 void DeleteUnit(CUnit& unit);
