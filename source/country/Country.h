@@ -318,6 +318,20 @@ public:
     void RemoveLeader(const CLeader* leader);
     // Appends unless listed already (the country does not own it).
     void AddLeader(const CLeader* leader);
+    // The leader becomes active on the date and joins; with record the
+    // history gets it, else the player hears of a historical leader.
+    void AddLeader(CLeader* leader, const CKT7Date& activation, bool record);
+    // A regiment, mercenary company or ship bears the name.
+    bool IsRegimentNameUsed(const std::string& name) const;
+    bool IsShipNameUsed(const std::string& name) const;
+    // A name for a new regiment, mercenary company (one draw first) or ship
+    // (random picks, the list, the provinces, the definition's name). A
+    // numbered name that never differs is taken after one try per regiment
+    // and one more.
+    std::string GenerateRegimentName(const CSubUnitDefinition& definition, const CProvince* home,
+                                     bool mercenary) const;
+    // "ST", "ND", "RD" or "TH"; 11, 12 and 13 take "TH".
+    static const char* GetOrdinalSuffixKey(int32_t number);
     // Every timed modifier naming the static modifier.
     void RemoveTimedModifier(const CStaticModifier* modifier);
     // Every loan whose lender has the tag's index; the loans are deleted.
@@ -580,6 +594,8 @@ public:
     bool IsInSuccessionWar() const;
     // The daily ruler step: the death roll, elections, the regency's end.
     void UpdateRulerDaily();
+    // The daily leader step: deaths by service or by history.
+    void UpdateLeadersDaily();
     // The day's mercenary offers, the automatic merchant, the mission.
     void UpdateMercenaryPool();
     void AutoSendMerchant();
@@ -783,7 +799,6 @@ private:
     // Fires the on-action in a new event scope of this country.
     void FireOnAction(const char* name);
     // The daily steps of the leaders and the loans.
-    void UpdateLeadersDaily();
     void UpdateLoansDaily();
     // A level the technology status set with a record: entered in the history.
     void RecordTechnologyLevel(int32_t table, int32_t level) override;

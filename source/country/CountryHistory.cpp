@@ -6,6 +6,7 @@
 #include "country/Country.h"
 #include "country/Monarch.h"
 #include "data/ObjectId.h"
+#include "military/Leader.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
@@ -112,6 +113,18 @@ bool CCountryHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
             AddChild(std::make_unique<CMonarchChange>(country, monarch));
             return true;
         }
+        case KW_LEADER: {
+            CId id;
+            if (!reader.ReadId(id)) return true;
+            CLeader* leader = id.GetType() == CLeader::kIdType ? dynamic_cast<CLeader*>(FindObjectById(id)) : nullptr;
+            if (!leader) {
+                LogLine(LOG_ERROR, "countryhistory", 141)
+                    << "Unknown leader id " << id.GetNumber() << " in " << CountryName(*this) << "\n";
+                return true;
+            }
+            AddChild(std::make_unique<CLeaderChange>(country, leader));
+            return true;
+        }
         case KW_CAPITAL: {
             int32_t province = 0;
             reader.ReadInt(province);
@@ -183,3 +196,7 @@ void CMonarchChange::WriteLine(CWriter& writer) const { writer.WriteId(KW_MONARC
 int32_t CCountryCapitalChange::GetType() const { return KW_CAPITAL; }
 
 void CCountryCapitalChange::WriteLine(CWriter& writer) const { writer.WriteInt(KW_CAPITAL, m_province); }
+
+int32_t CLeaderChange::GetType() const { return KW_LEADER; }
+
+void CLeaderChange::WriteLine(CWriter& writer) const { writer.WriteId(KW_LEADER, m_leader->GetId()); }

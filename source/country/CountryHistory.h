@@ -215,3 +215,18 @@ public:
 private:
     int32_t m_province;
 };
+
+class CLeader;
+
+// "leader={ id }": a leader joined. Leaders are saved with the country, so
+// the history names them by id.
+class CLeaderChange : public CCountryChange {
+public:
+    CLeaderChange(CCountry* country, CLeader* leader) : CCountryChange(country), m_leader(leader) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    CLeader* GetLeader() const { return m_leader; }
+
+private:
+    CLeader* m_leader;
+};

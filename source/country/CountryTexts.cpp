@@ -80,15 +80,7 @@ std::string FormatCountryExpiries(const std::vector<CCountryTag>& tags, bool cas
 }
 
 // The ordinal ending of a unit number.
-const char* UnitOrdinalKey(int32_t n) {
-    if (n == 11 || n == 12 || n == 13) return "TH";
-    switch (n % 10) {
-        case 1: return "ST";
-        case 2: return "ND";
-        case 3: return "RD";
-        default: return "TH";
-    }
-}
+const char* UnitOrdinalKey(int32_t n) { return CCountry::GetOrdinalSuffixKey(n); }
 
 void AddSummaryTag(std::vector<CCountryTag>& list, bool holds, const CCountryTag& tag) {
     if (holds) list.push_back(tag);

@@ -287,7 +287,7 @@ TEST_F(CountryDailyTest, LeaderDeathWeightGrowsWithService) {
             vel.AddLeader(&leader);
             const int32_t remainder = dies ? std::max(0, c.weight - 1) : c.weight;
             PositionRulerStream(5, [remainder](const std::vector<int32_t>& w) { return w[0] % 10950 == remainder; });
-            vel.UpdateDaily();
+            vel.UpdateLeadersDaily();
             const bool listed = !vel.GetLeaders().empty();
             vel.RemoveLeader(&leader);
             EXPECT_EQ(GameRandomDrawCount, c.weight == 0 ? 0 : 1);
