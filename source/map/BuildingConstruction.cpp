@@ -1,4 +1,5 @@
 // A building being built.
+#include "country/CountryDatabase.h"
 #include "country/MessageHandler.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"

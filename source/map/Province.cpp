@@ -117,6 +117,7 @@ CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
 CProvince::~CProvince() {
     if (m_ownerArea) m_ownerArea->ForgetProvince(this);
     DestroyConstructions();
+    ReleaseUnits();
 }
 
 void CProvince::Reset() {
@@ -151,8 +152,7 @@ void CProvince::Reset() {
     m_buildings.assign(BuildingCount(), GetNullBuilding());
     m_modifier->Clear();
     m_cores.clear();
-    m_units.Clear();
-    m_unitDisplayOrder.clear();
+    ReleaseUnits();
     if (m_template) m_template->RestoreDefaultName();
     DestroyConstructions();
     m_lootedDate = CKT7Date();

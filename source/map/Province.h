@@ -509,6 +509,8 @@ private:
     // The province of an id through the map (null without one).
     static CProvince* ProvinceAt(int32_t id);
     void QueueMapUpdate(int32_t flags, int32_t provinceId) const;
+    // Empties the unit lists (the port's too); the units no longer stand here.
+    void ReleaseUnits();
     // Reads a block of dates into the vector, slot by slot.
     void ReadDates(CReader& reader, std::vector<CKT7Date>& dates, const char* what);
     void ReadDiscoveredBy(CReader& reader);

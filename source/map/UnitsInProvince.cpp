@@ -60,6 +60,14 @@ void CProvince::RemoveUnit(CUnit* unit) {
     UpdateNeighborBlockades();
 }
 
+void CProvince::ReleaseUnits() {
+    for (CUnit* unit : m_units.GetUnits()) unit->ForgetLocation(this);
+    for (CUnit* unit : m_unitDisplayOrder) unit->ForgetLocation(this);
+    m_units.Clear();
+    m_unitDisplayOrder.clear();
+    if (m_port) m_port->GetUnits().Clear();
+}
+
 void CProvince::BringUnitToFront(CUnit* unit) {
     const auto it = std::find(m_unitDisplayOrder.begin(), m_unitDisplayOrder.end(), unit);
     if (it != m_unitDisplayOrder.end()) m_unitDisplayOrder.erase(it);

@@ -46,6 +46,11 @@ public:
     // Leaves the old province's lists and enters the new one's (null: none).
     void SetLocation(CProvince* province);
     CProvince* GetLocation() const { return m_location; }
+    // The province empties its lists (reset, destroyed): the unit stands
+    // nowhere, without calling back.
+    void ForgetLocation(const CProvince* province) {
+        if (m_location == province) m_location = nullptr;
+    }
 
     // Takes the subunit: it gets the unit's owner and a link to the unit.
     void AddSubUnit(std::unique_ptr<CSubUnit> subUnit);

@@ -197,10 +197,10 @@ TEST_P(ProvinceRegimentsTest, FriendlyTroopsScaleUpToFive) {
     GiveStrength(guest, 1000);
     stranger.SetOwner(Tag("ORM"));
     GiveStrength(stranger, 4000);
-    P(2).GetUnits().Add(&own);
-    P(2).GetUnits().Add(&stranger);
+    own.SetLocation(&P(2));
+    stranger.SetLocation(&P(2));
     SetMilitaryAccess(Tag("VEL"), Tag("TAM"), true);
-    P(2).GetUnits().Add(&guest);
+    guest.SetLocation(&P(2));
     P(2).UpdateModifiers();
     EXPECT_EQ(SourceValue(P(2).GetModifiers(), "friendly_regiments"), GetParam().value);
 }

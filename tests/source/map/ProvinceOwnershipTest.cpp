@@ -75,8 +75,8 @@ TEST_F(ProvinceOwnershipTest, ChangeOwnerToTheOwnerRecordsNothingButRunsTheRest)
     foreign.SetOwner(Tag("ORM"));
     CArmy rebels;
     rebels.SetOwner(Tag("REB"));
-    P(2).GetUnits().Add(&foreign);
-    P(2).GetUnits().Add(&rebels);
+    foreign.SetLocation(&P(2));
+    rebels.SetLocation(&P(2));
     auto construction = std::make_unique<CMilitaryConstruction>();
     construction->SetCountry(Tag("ORM"));
     P(2).AddConstruction(std::move(construction));
