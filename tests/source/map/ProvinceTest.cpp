@@ -256,7 +256,7 @@ TEST_F(ProvinceTest, SaveReadSaveIsByteIdenticalInTextAndBinary) {
     p.AddCore(Tag("TAM"), false);
     p.SetCulture(Culture("ostran"), true);
     p.SetReligion(Religion("vespine"), false);
-    p.SetCapitalName("Velhaven");
+    p.SetCapitalName("Velhaven", false);
     p.SetCitySize(CFixedPoint(12345678), true, false);
     p.AddBuilding(Building("fort"), true);
     p.AddBuilding(Building("temple"), false);
