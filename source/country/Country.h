@@ -371,6 +371,8 @@ public:
     CKT7Date GetNextRebelAcceptanceDate() const;
     bool CanAcceptRebelsAgain() const;
     void SetPreferredEmperor(const CCountryTag& tag);
+    // An elector's candidate for the empire's crown (cleared for others).
+    void ChoosePreferredEmperor();
     CKT7Date GetNextVoteDate() const;
     bool CanVoteAgain() const;
     // The fog of war towards the tag lifts until today + months.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "country/Country.h"
+#include "country/CountryDatabase.h"
 #include "country/Monarch.h"
 #include "data/ObjectId.h"
 #include "military/Leader.h"
@@ -125,6 +126,12 @@ bool CCountryHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
             AddChild(std::make_unique<CLeaderChange>(country, leader));
             return true;
         }
+        case KW_ELECTOR:
+            AddChild(std::make_unique<CElectorChange>(country, ReadYesFlag(reader)));
+            return true;
+        case KW_EMPEROR:
+            AddChild(std::make_unique<CEmperorChange>(country, ReadCountryTag(reader)));
+            return true;
         case KW_CAPITAL: {
             int32_t province = 0;
             reader.ReadInt(province);
@@ -200,3 +207,11 @@ void CCountryCapitalChange::WriteLine(CWriter& writer) const { writer.WriteInt(K
 int32_t CLeaderChange::GetType() const { return KW_LEADER; }
 
 void CLeaderChange::WriteLine(CWriter& writer) const { writer.WriteId(KW_LEADER, m_leader->GetId()); }
+
+int32_t CElectorChange::GetType() const { return KW_ELECTOR; }
+
+void CElectorChange::WriteLine(CWriter& writer) const { writer.WriteKeyword(KW_ELECTOR, m_elector ? KW_YES : KW_NO); }
+
+int32_t CEmperorChange::GetType() const { return KW_EMPEROR; }
+
+void CEmperorChange::WriteLine(CWriter& writer) const { writer.WriteString(KW_EMPEROR, m_emperor.GetText()); }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "history/DatedEntry.h"
+#include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
 
 class CCountry;
@@ -229,4 +230,28 @@ public:
 
 private:
     CLeader* m_leader;
+};
+
+// "elector=yes|no": the country became an elector of the empire or stopped.
+class CElectorChange : public CCountryChange {
+public:
+    CElectorChange(CCountry* country, bool elector) : CCountryChange(country), m_elector(elector) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    bool IsElector() const { return m_elector; }
+
+private:
+    bool m_elector;
+};
+
+// "emperor=<tag>": the country was crowned.
+class CEmperorChange : public CCountryChange {
+public:
+    CEmperorChange(CCountry* country, const CCountryTag& emperor) : CCountryChange(country), m_emperor(emperor) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    const CCountryTag& GetEmperor() const { return m_emperor; }
+
+private:
+    CCountryTag m_emperor;
 };
