@@ -601,6 +601,16 @@ public:
     // The day's mercenary offers, the automatic merchant, the mission.
     void UpdateMercenaryPool();
     void AutoSendMerchant();
+    // Last month's recurring income less recurring expenses and the share of
+    // the current income the treasury slider gives away.
+    CFixedPoint GetExpectedMonthlyBalance() const;
+    // Losing money faster than -0.050 a month, the treasury less the amount
+    // runs out within this calendar year.
+    bool IsShortOfMoneyThisYear(CFixedPoint amount) const;
+    // Posts the send order for the automatic merchant; the centres chosen so
+    // far until the merchant order exists.
+    void PostSendMerchant(const CCenterOfTrade& center);
+    const std::vector<const CCenterOfTrade*>& GetAutoMerchantTargets() const { return m_autoMerchantTargets; }
     void UpdateMission();
     // This country leads a personal union over the other.
     bool LeadsUnionOver(const CCountry& junior) const;
@@ -631,6 +641,22 @@ public:
     bool CanMoveCapitalTo(int32_t province) const;
     bool CanClaimDefender() const;
     bool CanBuildUnit(int32_t province, const CSubUnitDefinition& definition) const;
+    // Checks on the country's units (fighting, movement and province).
+    bool CanDisbandUnit(const CUnit& unit) const;
+    // b may be null (a new unit).
+    bool CanTransferSubUnits(const CUnit& a, const CUnit* b) const;
+    bool CanDetachForBlockade(const CUnit& navy) const;
+    bool CanAttackNatives(const CUnit& army) const;
+    bool CanScorchEarth(const CUnit& army) const;
+    bool CanDetachMercenaries(const CUnit& army) const;
+    bool CanConvertKing() const;
+    // Leader kinds: 0 general, 1 admiral, 2 conquistador, 3 explorer.
+    bool CanRecruitLeader(int32_t kind) const;
+    // The direct tax in whole units within 5 .. 50, raised by the inflation
+    // percentage and by a tenth per leader of the kind already counted.
+    CFixedPoint GetLeaderRecruitCost(int32_t kind) const;
+    // The government's name for the state religion, culture and vassal flag.
+    std::string GetGovernmentTitle() const;
     CFixedPoint GetScaledIncomeA(CFixedPoint factor) const;
     CFixedPoint GetScaledIncomeB(CFixedPoint factor) const;
     CFixedPoint GetManpowerModifierValue() const;
@@ -914,6 +940,7 @@ private:
     bool m_excommunicated = false;
     bool m_fallenRuler = false;
     std::vector<std::pair<CCountryTag, bool>> m_loanDecisions;
+    std::vector<const CCenterOfTrade*> m_autoMerchantTargets;
 
     std::vector<uint8_t> m_borderFlags;
     std::vector<CFixedPoint> m_borderValues;
@@ -923,3 +950,7 @@ private:
     // The economy's recounts and built-in modifiers.
     std::unique_ptr<SCountryEconomy> m_economy;
 };
+
+// Seeds the machine's own generator of the automatic merchant (its first
+// seed is 1); the game's stream is never touched.
+void SeedAutoMerchantGenerator(int32_t seed);

@@ -328,8 +328,8 @@ void CCountry::BeInheritedBy(const CCountryTag& heirTag) {
         SendUnionMessage(player == heirTag.GetIndex() ? "INHERITWE" : "INHERITOTHER", parameters, heirTag);
     }
     CEmpire& empire = GetEmpire();
-    if (empire.IsElector(m_tag)) empire.RemoveElector(m_tag);
-    if (!empire.IsElector(heirTag)) empire.AddElector(heirTag);
+    if (empire.IsElector(m_tag)) empire.RemoveElector(m_tag, true);
+    if (!empire.IsElector(heirTag)) empire.AddElector(heirTag, true);
     if (const CMap* map = GetMap()) {
         if (IsDiscoveryOn())
             for (int32_t id = 1; id < map->GetProvinceCount(); ++id) {
@@ -371,7 +371,7 @@ void CCountry::Annex(const CCountryTag& annexedTag) {
         if (IsDiscoveryOn() && !province->IsDiscoveredBy(owner)) province->Discover(owner, today, false, false);
     }
     annexed->CancelMission();
-    if (GetEmpire().IsElector(annexedTag)) GetEmpire().RemoveElector(annexedTag);
+    if (GetEmpire().IsElector(annexedTag)) GetEmpire().RemoveElector(annexedTag, true);
     for (int32_t id : std::vector<int32_t>(annexed->GetControlledProvinces()))
         if (CProvince* province = UnionProvince(id); province && !(province->GetOwnerTag() == annexedTag))
             province->SetController(province->GetOwnerTag(), today, true);
