@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,7 +166,14 @@ TEST_F(SoundListTest, TheGamesListNamesFilesThatExist) {
     auto reader = std::make_unique<CReader>(std::make_unique<CTextLexer>("interface\\sound.sfx"), "UNNAMED_SESSION");
     ReadGameSoundList(*reader);
     EXPECT_TRUE(reader->HasNoErrors()) << reader->GetErrorText();
-    EXPECT_EQ(GetSoundCounter(), 8);
+    // One sound per top-level entry of the file, so the world may grow.
+    std::ifstream sfx("interface/sound.sfx", std::ios::binary);
+    int32_t entries = 0;
+    for (std::string line; std::getline(sfx, line);)
+        if (!line.empty() && std::isalpha(static_cast<unsigned char>(line[0])) && line.find('{') != std::string::npos)
+            ++entries;
+    EXPECT_GE(entries, 10);
+    EXPECT_EQ(GetSoundCounter(), entries);
     for (const std::string& call : calls)
         if (call.rfind("Load ", 0) == 0) {
             const std::string file = call.substr(7, call.rfind(' ') - 7);
