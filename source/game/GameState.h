@@ -125,6 +125,10 @@ public:
     CId CreateSynchronisedId();
     int32_t GetSynchronisedIdCounter() const { return m_synchronisedIdCounter; }
 
+    // A ruler's conversion into a general is under way (one at a time).
+    bool IsLeaderConversionPending() const { return m_leaderConversionPending; }
+    void SetLeaderConversionPending(bool pending) { m_leaderConversionPending = pending; }
+
     CKT7Idler* GetCurrentScreen() const { return m_screen; }
     void SetCurrentScreen(CKT7Idler* screen) { m_screen = screen; }
 
@@ -151,6 +155,7 @@ private:
     bool m_deletingUnit = false;
     int32_t m_synchronisedIdCounter = 0;
     CKT7Idler* m_screen = nullptr;
+    bool m_leaderConversionPending = false;
 };
 
 // The running game (null: none). Installing one installs it as the rules'

@@ -45,6 +45,15 @@ CFixedPoint CUnit::GetTotalStrength() const {
     return total;
 }
 
+CFixedPoint CUnit::GetMercenaryShare() const {
+    const int64_t count = m_subUnits.GetCount();
+    if (count == 0) return CFixedPoint(0);
+    int64_t mercenaries = 0;
+    for (const CSubUnit* subUnit : m_subUnits)
+        if (subUnit->IsMercenary()) ++mercenaries;
+    return CFixedPoint(static_cast<int32_t>(mercenaries * 1000 / count));
+}
+
 void CUnit::WriteMembers(CWriter& writer) const {
     CReferenceObject::WriteMembers(writer);
     writer.WriteString(KW_NAME, m_name);

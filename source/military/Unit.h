@@ -19,8 +19,10 @@
 #include "data/ReferenceObject.h"
 #include "rules/CountryTag.h"
 
+class CCombat;
 class CNavy;
 class CProvince;
+class CSiegeCombat;
 class CReader;
 class CSubUnit;
 class CWriter;
@@ -73,6 +75,21 @@ public:
     // blockades the province's port.
     bool CanBlockade(const CProvince& province) const;
 
+    // Fighting and movement: no battle, no siege, standing still until the
+    // combat and movement code sets them.
+    CCombat* GetBattle() const { return m_battle; }
+    void SetBattle(CCombat* battle) { m_battle = battle; }
+    bool IsInBattle() const { return m_battle != nullptr; }
+    CSiegeCombat* GetSiege() const { return m_siege; }
+    void SetSiege(CSiegeCombat* siege) { m_siege = siege; }
+    bool IsSieging() const { return m_siege != nullptr; }
+    bool IsMoving() const { return m_moving; }
+    void SetMoving(bool moving) { m_moving = moving; }
+    bool IsRetreating() const { return m_retreating; }
+    void SetRetreating(bool retreating) { m_retreating = retreating; }
+    // The share of its subunits that are mercenaries (0 without subunits).
+    CFixedPoint GetMercenaryShare() const;
+
 protected:
     // The subunit of a saved block: regiments for armies, ships for navies.
     virtual int32_t GetSubUnitKey() const = 0;
@@ -85,6 +102,10 @@ private:
     CProvince* m_location = nullptr;
     int32_t m_readLocation = 0;
     bool m_stranded = false;
+    CCombat* m_battle = nullptr;
+    CSiegeCombat* m_siege = nullptr;
+    bool m_moving = false;
+    bool m_retreating = false;
 };
 
 class CArmy : public CUnit {
