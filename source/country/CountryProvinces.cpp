@@ -16,7 +16,10 @@ std::deque<CCountryProvinces>& Records() {
 }  // namespace
 
 void CCountryProvinces::AddOnce(std::vector<int32_t>& list, int32_t id) {
-    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+    // Kept in id order: a loaded game rebuilds the lists from the provinces
+    // in id order, and must walk them as the running game did.
+    const auto it = std::lower_bound(list.begin(), list.end(), id);
+    if (it == list.end() || *it != id) list.insert(it, id);
 }
 
 void CCountryProvinces::RemoveId(std::vector<int32_t>& list, int32_t id) {

@@ -1,6 +1,8 @@
 #pragma once
 // What each country keeps of the provinces: the ids of the provinces it owns,
-// controls and has cores on (each at most once, in the order added), its
+// controls and has cores on (each at most once, in id order, so that a
+// loaded game, which rebuilds them from the provinces, walks them as the
+// running game did), its
 // owner areas and the area groups it takes part in. The provinces keep these
 // in step as owners, controllers, cores and areas change; nothing here is
 // saved, since all of it follows from the provinces.
@@ -19,7 +21,7 @@ public:
     const std::vector<int32_t>& GetOwned() const { return m_owned; }
     const std::vector<int32_t>& GetControlled() const { return m_controlled; }
     const std::vector<int32_t>& GetCores() const { return m_cores; }
-    // Each appends the id unless it is listed already.
+    // Each inserts the id in order unless it is listed already.
     void AddOwned(int32_t id) { AddOnce(m_owned, id); }
     void AddControlled(int32_t id) { AddOnce(m_controlled, id); }
     void AddCore(int32_t id) { AddOnce(m_cores, id); }
