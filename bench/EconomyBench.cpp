@@ -1,20 +1,27 @@
 // kt7econbench: one simulated month of the economy (the world market, every
-// province's modifiers, every country's monthly pass) on the default world
+// province's month, every country's monthly pass) on the default world
 // (the sample world's data with the default generated map) and on the
 // full-size generated world with 250 countries. Reports milliseconds per
 // month, with the provinces' and the countries' shares apart. And two years
 // of simulated days with the trade (each day the trade management's arrivals,
 // on the first of a month the month's work with the trade's monthly step):
 // milliseconds per day, with the trade's daily work per day and its monthly
-// work per month apart. Build Release to measure:
+// work per month apart. And two years of whole simulated days as kt7sim runs
+// them (the trade's and the provinces' day; on the first of a month the
+// month's work with the provinces' month and the countries' constructions):
+// milliseconds per day, the day's work per day and the month's work per
+// month apart, and within them the provinces' daily work per day and their
+// monthly work per month. Build Release to measure:
 //   kt7econbench --benchmark_filter=Economy
 //   kt7econbench --benchmark_filter=TradeDays
+//   kt7econbench --benchmark_filter=SimDays
 // Each world is a copy of the checkout's data/ in a folder below the system's
 // temporary folder, made on first use and left there (with its map caches),
 // made again once data/ has changed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +92,7 @@ bool StartEconomyWorld(benchmark::State& state, const std::string& preset, int32
     SSimulationOptions options;
     options.world = folder.string();
     options.months = months;
+    options.merchantMonths = months;
     std::string error;
     if (!simulation.Start(options, error)) {
         state.SkipWithError(error.c_str());
@@ -160,10 +168,61 @@ void TradeDays(benchmark::State& state, const std::string& preset) {
     simulation.Stop();
 }
 
+// Whole days of kt7sim's run (without the session's frame, which
+// kt7sessionbench times). One iteration is one day.
+void SimDays(benchmark::State& state, const std::string& preset) {
+    CEconomySimulation simulation;
+    if (!StartEconomyWorld(state, preset, 120, simulation)) return;
+    double total = 0;
+    double daily = 0;
+    double provinceDaily = 0;
+    double monthly = 0;
+    double provinceMonthly = 0;
+    int32_t months = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool newMonth = simulation.AdvanceDay();
+        simulation.RunTradeDay();
+        const auto trade = std::chrono::steady_clock::now();
+        simulation.RunProvinceDays();
+        const auto dayDone = std::chrono::steady_clock::now();
+        daily += EconomyMilliseconds(start, dayDone);
+        provinceDaily += EconomyMilliseconds(trade, dayDone);
+        if (newMonth) {
+            simulation.RunMarket();
+            simulation.RunTrade();
+            const auto beforeProvinces = std::chrono::steady_clock::now();
+            simulation.RunProvinces();
+            const auto provincesDone = std::chrono::steady_clock::now();
+            simulation.RunConstructions();
+            simulation.RunCountries();
+            simulation.RunAdvisorsAndYear();
+            const auto monthDone = std::chrono::steady_clock::now();
+            monthly += EconomyMilliseconds(dayDone, monthDone);
+            provinceMonthly += EconomyMilliseconds(beforeProvinces, provincesDone);
+            ++months;
+        }
+        total += EconomyMilliseconds(start, std::chrono::steady_clock::now());
+    }
+    const double days = static_cast<double>(state.iterations());
+    state.counters["ms_per_day"] = total / days;
+    state.counters["daily_ms"] = daily / days;
+    state.counters["province_daily_ms"] = provinceDaily / days;
+    state.counters["monthly_ms"] = months > 0 ? monthly / months : 0.0;
+    state.counters["province_monthly_ms"] = months > 0 ? provinceMonthly / months : 0.0;
+    state.counters["months"] = months;
+    state.counters["provinces"] = simulation.GetProvinceCount();
+    const std::array<int32_t, 4> started = simulation.GetStartedConstructions();
+    state.counters["constructions"] = started[0] + started[1] + started[2] + started[3];
+    simulation.Stop();
+}
+
 void EconomyDefaultWorld(benchmark::State& state) { EconomyMonth(state, "default"); }
 void EconomyFullWorld(benchmark::State& state) { EconomyMonth(state, "full"); }
 void TradeDaysDefaultWorld(benchmark::State& state) { TradeDays(state, "default"); }
 void TradeDaysFullWorld(benchmark::State& state) { TradeDays(state, "full"); }
+void SimDaysDefaultWorld(benchmark::State& state) { SimDays(state, "default"); }
+void SimDaysFullWorld(benchmark::State& state) { SimDays(state, "full"); }
 
 }  // namespace
 
@@ -172,5 +231,7 @@ BENCHMARK(EconomyFullWorld)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Two years of days: 24 monthly steps to average.
 BENCHMARK(TradeDaysDefaultWorld)->Unit(benchmark::kMillisecond)->Iterations(730);
 BENCHMARK(TradeDaysFullWorld)->Unit(benchmark::kMillisecond)->Iterations(730);
+BENCHMARK(SimDaysDefaultWorld)->Unit(benchmark::kMillisecond)->Iterations(730);
+BENCHMARK(SimDaysFullWorld)->Unit(benchmark::kMillisecond)->Iterations(730);
 
 BENCHMARK_MAIN();

@@ -11,18 +11,24 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseSimulationArguments(argc, argv, options, dump, error)) {
         std::cerr << "kt7sim: " << error << "\n"
-                  << "usage: kt7sim --world DIR --months N --seed S --dump FILE\n";
+                  << "usage: kt7sim (--world DIR | --load FILE) --months N [--seed S] [--dump FILE] [--save FILE]\n";
         return 2;
     }
-    // The dump is opened before the run changes the working folder.
-    std::ofstream file(dump, std::ios::binary);
-    if (!file) {
-        std::cerr << "kt7sim: cannot write " << dump << "\n";
-        return 1;
+    // The dump is opened before the run changes the working folder; without
+    // one the month lines go nowhere.
+    std::ofstream file;
+    if (!dump.empty()) {
+        file.open(dump, std::ios::binary);
+        if (!file) {
+            std::cerr << "kt7sim: cannot write " << dump << "\n";
+            return 1;
+        }
     }
-    if (!RunSimulation(options, file, error)) {
+    std::ostringstream discarded;
+    std::ostream& out = dump.empty() ? static_cast<std::ostream&>(discarded) : file;
+    if (!RunSimulation(options, out, error)) {
         std::cerr << "kt7sim: " << error << "\n";
         return 1;
     }
-    return file.good() ? 0 : 1;
+    return out.good() ? 0 : 1;
 }

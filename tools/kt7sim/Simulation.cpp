@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -18,21 +19,34 @@
 #include "country/CountrySession.h"
 #include "country/GameRelations.h"
 #include "country/Ledger.h"
+#include "core/DiscFile.h"
+#include "data/Keywords.h"
+#include "data/ObjectId.h"
 #include "data/Random.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "data/Token.h"
+#include "data/Writer.h"
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
 #include "map/CenterOfTrade.h"
+#include "map/ConstructionKinds.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/TradeManagement.h"
 #include "map/WorldMarket.h"
+#include "map/OwnerArea.h"
+#include "map/ProvinceTemplate.h"
 #include "map/WorldSetup.h"
+#include "military/Unit.h"
+#include "rules/Building.h"
 #include "rules/Culture.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
 #include "rules/KT7Date.h"
+#include "rules/UnitType.h"
 #include "session/LocalEndpoint.h"
 #include "session/Session.h"
 #include "system/System.h"
@@ -139,6 +153,255 @@ void DumpSimCentre(std::ostream& out, const CCenterOfTrade& centre) {
     out << " enroute = " << travelling << "\n";
 }
 
+// --- constructions --------------------------------------------------------------------
+
+// The stream's caller id of the countries' construction decisions.
+constexpr int32_t kSimConstructionRandomCaller = 0;
+// Each month a country with land draws once from this many: draws 0 to 3
+// start a construction of one kind (colony, building, military, missionary)
+// when the country has a place for it and the money, any other draw none.
+constexpr int32_t kSimConstructionChoices = 16;
+// A missionary works until it converts; its due day is a year away.
+constexpr int32_t kSimMissionaryDays = 365;
+
+// Constructions started by kind since the simulation started (the kinds'
+// keywords are consecutive: colony, building, military, missionary).
+std::array<int32_t, 4> g_simStarted{};
+
+CProvince* SimProvinceAt(int32_t id) {
+    const CMap& map = *GetMap();
+    return id >= 0 && id < map.GetProvinceCount() ? map.GetMapProvince(id) : nullptr;
+}
+
+// A draw of 0 .. count - 1 to choose among candidates (no draw for one).
+size_t SimConstructionPick(size_t count) {
+    return count > 1 ? static_cast<size_t>(GetRandom(kSimConstructionRandomCaller)) % count : 0;
+}
+
+// Pays the cost when the treasury holds it.
+bool SimPay(CCountry& country, CFixedPoint cost) {
+    if (country.GetTreasury() < cost) return false;
+    country.SetTreasury(country.GetTreasury() - cost);
+    return true;
+}
+
+// The creators' order: the kind is made, given its subject, its country
+// and its dates (today to the due day), then added to the province.
+void SimAddConstruction(std::unique_ptr<CConstruction> construction, CCountry& country, CProvince& province,
+                        int32_t days) {
+    ++g_simStarted[static_cast<size_t>(construction->GetType() - KW_COLONY_CONSTRUCTION)];
+    const CKT7Date& today = GetCurrentGameDate();
+    CKT7Date due = today;
+    due.AddDays(std::max(days, 0));
+    construction->SetCountry(country.GetTag());
+    construction->SetDates(today, due);
+    province.AddConstruction(std::move(construction));
+}
+
+// Whether the country holds and controls the province.
+bool SimHolds(const CCountry& country, const CProvince& province) {
+    return province.GetOwnerTag() == country.GetTag() && province.GetControllerTag() == country.GetTag();
+}
+
+// Colonists from an owned province to an unowned land neighbour the country
+// may colonise.
+void SimStartColony(CCountry& country) {
+    std::vector<std::pair<CProvince*, CProvince*>> candidates;  // (origin, target)
+    std::vector<int32_t> seen;
+    for (int32_t id : country.GetProvinces()) {
+        CProvince* origin = SimProvinceAt(id);
+        if (!origin || !origin->GetTemplate()) continue;
+        for (const SNeighbor& n : origin->GetTemplate()->GetNeighbors()) {
+            CProvince* target = SimProvinceAt(n.id);
+            if (!target || target->HasOwner() || !target->IsLand()) continue;
+            if (std::find(seen.begin(), seen.end(), n.id) != seen.end()) continue;
+            seen.push_back(n.id);
+            if (country.IsValidColonyTarget(n.id)) candidates.emplace_back(origin, target);
+        }
+    }
+    if (candidates.empty()) return;
+    const auto [origin, target] = candidates[SimConstructionPick(candidates.size())];
+    if (!SimPay(country, country.GetColonizationCost(target->GetId()))) return;
+    auto colony = std::make_unique<CColonyConstruction>();
+    colony->SetBuiltType(origin);
+    SimAddConstruction(std::move(colony), country, *target, country.GetColonistTravelTime(target->GetId()));
+}
+
+// A building the country may build in one of its provinces and can pay for.
+void SimStartBuilding(CCountry& country) {
+    const CBuildingDatabase& buildings = *GetBuildingDatabase();
+    std::vector<std::pair<CProvince*, const CBuilding*>> candidates;
+    for (int32_t id : country.GetProvinces()) {
+        CProvince* province = SimProvinceAt(id);
+        if (!province || !SimHolds(country, *province)) continue;
+        for (size_t index = 1; index < buildings.GetCount(); ++index) {
+            const CBuilding* building = buildings.GetByIndex(static_cast<int64_t>(index));
+            if (building && building->IsValid() && country.CanBuildBuilding(*building, id) &&
+                country.GetBuildingCost(*building) <= country.GetTreasury())
+                candidates.emplace_back(province, building);
+        }
+    }
+    if (candidates.empty()) return;
+    const auto [province, building] = candidates[SimConstructionPick(candidates.size())];
+    if (!SimPay(country, country.GetBuildingCost(*building))) return;
+    auto construction = std::make_unique<CBuildingConstruction>();
+    construction->SetBuiltType(building);
+    SimAddConstruction(std::move(construction), country, *province, building->GetTime());
+}
+
+// A regiment of a type the capital recruits; its unit and regiment ids
+// are drawn as the posting machine draws them for its order.
+void SimStartMilitary(CCountry& country) {
+    CProvince* capital = SimProvinceAt(country.GetCapital());
+    if (!capital || !SimHolds(country, *capital)) return;
+    std::vector<const CSubUnitDefinition*> types;
+    capital->GetRecruitableLandTypes(types);
+    // A country whose capital names no type of its own raises any land type.
+    if (types.empty()) {
+        const CSubUnitDefinitionDatabase& table = GetSubUnitDefinitionDatabase();
+        for (size_t index = 0; index < table.GetCount(); ++index) {
+            const CSubUnitDefinition* type = table.GetByIndex(static_cast<int64_t>(index));
+            if (type && type->IsValid() && type->IsLand()) types.push_back(type);
+        }
+    }
+    if (types.empty()) return;
+    const CSubUnitDefinition* type = types[SimConstructionPick(types.size())];
+    if (!SimPay(country, country.GetUnitCost(type->GetCategory(), false))) return;
+    const CId unit = CreateNewId();
+    const CId regiment = CreateNewId();
+    auto construction = std::make_unique<CMilitaryConstruction>();
+    construction->SetBuiltType(type);
+    construction->SetIds(unit, regiment);
+    SimAddConstruction(std::move(construction), country, *capital,
+                       country.GetUnitBuildTime(type->GetCategory(), capital->GetId(), false));
+}
+
+// A missionary to an owned province of another religion. A country whose
+// land all follows its religion (the seeded world's, and colonies settle in
+// the colonists' faith) sends one to any of its provinces without civil
+// work, where it ends on its first day.
+void SimStartMissionary(CCountry& country) {
+    std::vector<CProvince*> candidates;
+    std::vector<CProvince*> ownFaith;
+    for (int32_t id : country.GetProvinces()) {
+        CProvince* province = SimProvinceAt(id);
+        if (!province || !SimHolds(country, *province) || province->HasCivilConstruction()) continue;
+        (province->GetReligion() != country.GetReligion() ? candidates : ownFaith).push_back(province);
+    }
+    if (candidates.empty()) candidates.swap(ownFaith);
+    if (candidates.empty()) return;
+    CProvince* province = candidates[SimConstructionPick(candidates.size())];
+    if (!SimPay(country, country.GetMissionaryCost(province->GetId()))) return;
+    SimAddConstruction(std::make_unique<CMissionaryConstruction>(), country, *province, kSimMissionaryDays);
+}
+
+// The world folder a save names ("" and false, with the reason, when the
+// file cannot be read or names none). Only the first lines are read: the
+// world comes first.
+bool ReadSimSaveWorld(const std::string& file, std::string& world, std::string& error);
+
+// The constructions ask the countries themselves for the colonists' and
+// missionaries' chances, the colonists' cost and their travel time.
+void SetSimConstructionQueries() {
+    SConstructionQueries queries;
+    queries.colonistChance = [](const CCountry& country, const CProvince& province) {
+        return country.GetColonistChance(province.GetId());
+    };
+    queries.missionaryChance = [](const CCountry& country, const CProvince& province) {
+        return country.GetMissionaryChance(province.GetId());
+    };
+    queries.colonizationCost = [](const CCountry& country, const CProvince& province) {
+        return country.GetColonizationCost(province.GetId());
+    };
+    queries.colonistTravelTime = [](const CCountry& country, const CProvince& province) {
+        return country.GetColonistTravelTime(province.GetId());
+    };
+    SetConstructionQueries(queries);
+}
+
+// --- the save file ---------------------------------------------------------------------
+
+// The keys of kt7sim's own entries; the blocks inside are the game's.
+constexpr const char* kSimSaveWorldKey = "world";
+constexpr const char* kSimSaveIdsKey = "id_counter";
+constexpr const char* kSimSavePostedKey = "posted";
+constexpr const char* kSimSaveAdvisorsKey = "advisors";
+
+// What a save holds, written in this order: the world folder, the date, the
+// random seed and draw count, the id counter and the orders posted so far,
+// every province under its id, every country under its tag, the advisor
+// pools and the trade.
+class CSimulationSave : public CPersistent {
+public:
+    CSimulationSave(CGameState& game, CAdvisorManagement& advisors, CTradeManagement& trade)
+        : m_game(game), m_advisors(advisors), m_trade(trade) {}
+
+    std::string world;
+    uint32_t posted = 0;
+    int32_t seed = 0;
+    int32_t count = 0;
+    int32_t ids = 0;
+    CKT7Date date;
+    std::string fault;
+
+    void WriteMembers(CWriter& writer) const override {
+        writer.WriteString(GetTokenId(kSimSaveWorldKey), world);
+        writer.WriteDate(KW_DATE, m_game.GetCurrentDate());
+        writer.WriteInt(KW_SEED, GameRandomSeed);
+        writer.WriteInt(KW_COUNT, GameRandomDrawCount);
+        writer.WriteInt(GetTokenId(kSimSaveIdsKey), GetIdCounter());
+        writer.WriteUInt(GetTokenId(kSimSavePostedKey), posted);
+        const CMap& map = *GetMap();
+        for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
+            if (const CProvince* province = map.GetMapProvince(id)) writer.WriteNamedObject(std::to_string(id), *province);
+        ForEachSimCountry([&writer](const CCountry& country) {
+            writer.WriteNamedObject(std::string(country.GetTag().GetText()), country);
+        });
+        writer.WriteObject(GetTokenId(kSimSaveAdvisorsKey), m_advisors);
+        writer.WriteObject(KW_TRADE, m_trade);
+    }
+
+    void ReadToken(CReader& reader, int32_t keyId) override {
+        switch (keyId) {
+            case KW_DATE: reader.ReadDate(date); return;
+            case KW_SEED: reader.ReadInt(seed); return;
+            case KW_COUNT: reader.ReadInt(count); return;
+            case KW_TRADE: reader.ReadObject(m_trade); return;
+            default: break;
+        }
+        const std::string key = reader.GetKeyToken().GetString();
+        if (key == kSimSaveWorldKey) {
+            reader.ReadString(world);
+        } else if (key == kSimSaveIdsKey) {
+            reader.ReadInt(ids);
+        } else if (key == kSimSavePostedKey) {
+            reader.ReadUInt(posted);
+        } else if (key == kSimSaveAdvisorsKey) {
+            reader.ReadObject(m_advisors);
+        } else if (keyId == TOKEN_INT) {
+            const int32_t id = reader.GetKeyToken().GetInt();
+            CProvince* province = id > 0 ? SimProvinceAt(id) : nullptr;
+            if (province) {
+                reader.ReadObject(*province);
+            } else {
+                fault = "the save names no province " + key;
+                reader.SkipBlock();
+            }
+        } else if (CCountry* country = GetCountry(GetCountryDatabase()->FindTag(key));
+                   country && key.size() == 3 && country->GetTag().GetIndex() > 0) {
+            reader.ReadObject(*country);
+        } else {
+            fault = "unknown entry " + key + " in the save";
+            reader.SkipBlock();
+        }
+    }
+
+private:
+    CGameState& m_game;
+    CAdvisorManagement& m_advisors;
+    CTradeManagement& m_trade;
+};
+
 }  // namespace
 
 bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOptions& options, std::string& dump,
@@ -162,6 +425,10 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
             options.world = value;
         } else if (key == "--dump") {
             dump = value;
+        } else if (key == "--load") {
+            options.load = value;
+        } else if (key == "--save") {
+            options.save = value;
         } else if (key == "--months") {
             if (!number(value, options.months)) return false;
         } else if (key == "--seed") {
@@ -171,8 +438,12 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
             return false;
         }
     }
-    if (options.world.empty() || dump.empty()) {
-        error = "--world and --dump are needed";
+    if (options.world.empty() && options.load.empty()) {
+        error = "--world or --load is needed";
+        return false;
+    }
+    if (dump.empty() && options.save.empty()) {
+        error = "--dump or --save is needed";
         return false;
     }
     if (options.months < 0) {
@@ -194,13 +465,17 @@ struct CEconomySimulation::SState {
     // The commands the simulation posted itself (the seed and the days);
     // the others are the countries' orders.
     uint32_t ownCommands = 0;
+    // The countries' orders posted before a loaded save was written.
+    uint32_t postedBefore = 0;
+    // The world folder as an absolute path (written into saves).
+    std::string world;
     // The advisor pools the game state will hold, one per technology group
     // of the loaded rules.
     std::unique_ptr<CAdvisorManagement> advisors;
     // The trade management the game state will hold.
     std::unique_ptr<CTradeManagement> trade;
-    // The first fault the trade check found right after a month's trade
-    // step ("" while none).
+    // The first fault the trade or province check found in a month ("" while
+    // none).
     std::string tradeFault;
     bool running = false;
 };
@@ -211,13 +486,19 @@ CEconomySimulation::~CEconomySimulation() { Stop(); }
 
 bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& error) {
     Stop();
+    std::string world = options.world;
+    if (world.empty() && !ReadSimSaveWorld(options.load, world, error)) return false;
     std::error_code code;
-    std::filesystem::current_path(options.world, code);
+    world = std::filesystem::absolute(world, code).lexically_normal().string();
+    if (!world.empty() && world.back() == '/') world.pop_back();
+    std::filesystem::current_path(world, code);
     if (code) {
-        error = "cannot enter " + options.world + ": " + code.message();
+        error = "cannot enter " + world + ": " + code.message();
         return false;
     }
     m_state = std::make_unique<SState>();
+    m_state->world = world;
+    g_simStarted.fill(0);
     CStartUp& startUp = m_state->startUp;
     startUp.StartSystem();
     startUp.StartDataLanguage();
@@ -248,11 +529,19 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     SetSession(m_state->session.get());
     game.SetDayWork([this](bool newMonth, bool) {
         RunTradeDay();
+        RunProvinceDays();
         if (newMonth) RunMonthWork();
     });
-    PostOwnCommand(std::make_unique<CSetRandomSeed>(static_cast<int32_t>(options.seed), 0));
-
     m_state->advisors = std::make_unique<CAdvisorManagement>();
+    SetSimConstructionQueries();
+    if (!options.load.empty()) {
+        InstallTrade();
+        if (LoadSave(options.load, error)) return true;
+        Stop();
+        return false;
+    }
+
+    PostOwnCommand(std::make_unique<CSetRandomSeed>(static_cast<int32_t>(options.seed), 0));
     SWorldSetupOptions setup;
     setup.seed = options.seed;
     SetUpSeededWorld(setup);
@@ -267,20 +556,93 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
         country.ApplyStartingInflation();
     });
 
-    // The trade: its colours for the centres and the culture groups, the
-    // centres and the travelling merchants.
+    // The trade: the centres and the travelling merchants.
+    CTradeManagement& trade = InstallTrade();
+    MakeSimCentres(trade);
+    const CKT7Date& today = game.GetCurrentDate();
+    CKT7Date end = today;
+    end.AddMonths(std::max(options.merchantMonths, 1));
+    const int64_t days = (static_cast<int64_t>(end.GetTimeCount()) - static_cast<int64_t>(today.GetTimeCount())) /
+                         CGregorianDate::kMicrosecondsPerDay;
+    SendSimMerchants(trade, today, static_cast<int32_t>(days));
+    return true;
+}
+
+CTradeManagement& CEconomySimulation::InstallTrade() {
+    // Its colours for the centres and the culture groups.
     m_state->trade = std::make_unique<CTradeManagement>();
     CTradeManagement& trade = *m_state->trade;
     SetTradeManagement(&trade);
     trade.LoadColours();
     trade.ColourCultureGroups();
-    MakeSimCentres(trade);
-    const CKT7Date& today = game.GetCurrentDate();
-    CKT7Date end = today;
-    end.AddMonths(std::max(options.months, 1));
-    const int64_t days = (static_cast<int64_t>(end.GetTimeCount()) - static_cast<int64_t>(today.GetTimeCount())) /
-                         CGregorianDate::kMicrosecondsPerDay;
-    SendSimMerchants(trade, today, static_cast<int32_t>(days));
+    return trade;
+}
+
+bool CEconomySimulation::LoadSave(const std::string& file, std::string& error) {
+    CGameState& game = m_state->game;
+    // A load starts from empty provinces and countries: what the save
+    // leaves out is what a new game has.
+    ForEachSimCountry([](CCountry& country) { country.Reset(); });
+    ResetProvinces();
+    ClearGameRelations();
+    CSimulationSave save(game, *m_state->advisors, *m_state->trade);
+    try {
+        CReader reader(std::make_unique<CTextLexer>(std::make_unique<CDiscFile>(file, CFile::KIND_TEXT, false)), file);
+        save.Read(reader);
+        if (!reader.HasNoErrors()) {
+            error = "the save " + file + " does not read cleanly:\n" + reader.GetErrorText();
+            return false;
+        }
+    } catch (const std::exception& failure) {
+        error = "cannot read " + file + ": " + failure.what();
+        return false;
+    } catch (...) {
+        error = "cannot read " + file;
+        return false;
+    }
+    if (!save.fault.empty()) {
+        error = save.fault;
+        return false;
+    }
+    game.SetCurrentDate(save.date);
+    m_state->postedBefore = save.posted;
+    // What a loaded game settles before its first day: the provinces'
+    // modifiers and owner areas, each country's totals and modifiers, every
+    // province in its centre of trade.
+    CMap& map = *GetMap();
+    for (int32_t id = 0; id < map.GetProvinceCount(); ++id)
+        if (CProvince* province = map.GetMapProvince(id)) province->UpdateModifiers();
+    BuildOwnerAreas();
+    ForEachSimCountry([](CCountry& country) {
+        country.UpdateProvinceTotals();
+        country.UpdateTriggeredModifiers();
+        country.RebuildModifiers();
+        country.UpdateMaxManpower();
+    });
+    m_state->trade->AssignAllProvinces();
+    // Ids continue where the saved run's did; the stream stands where it
+    // stood, posted as the game posts a seed.
+    InitIds(save.ids, GetIdPrefix());
+    PostOwnCommand(std::make_unique<CSetRandomSeed>(save.seed, save.count));
+    return true;
+}
+
+bool CEconomySimulation::Save(const std::string& file, std::string& error) const {
+    const auto& endpoint = static_cast<const CLocalEndpoint&>(m_state->session->GetEndpoint());
+    CSimulationSave save(m_state->game, *m_state->advisors, *m_state->trade);
+    save.world = m_state->world;
+    save.posted = m_state->postedBefore + endpoint.GetNextIdentity() - 1 - m_state->ownCommands;
+    try {
+        CWriter writer(file, false, false, 0);
+        writer.WriteTopLevel(save);
+        writer.GetFile();
+    } catch (const std::exception& failure) {
+        error = "cannot write " + file + ": " + failure.what();
+        return false;
+    } catch (...) {
+        error = "cannot write " + file;
+        return false;
+    }
     return true;
 }
 
@@ -307,6 +669,12 @@ bool CEconomySimulation::AdvanceDay() {
 
 void CEconomySimulation::RunTradeDay() { m_state->trade->DailyUpdate(); }
 
+void CEconomySimulation::RunProvinceDays() {
+    CMap& map = *GetMap();
+    for (int32_t id = 0; id < map.GetProvinceCount(); ++id)
+        if (CProvince* province = map.GetMapProvince(id)) province->DailyUpdate();
+}
+
 bool CEconomySimulation::RunDay() {
     // The day's work runs inside the tick's execution (the game state's day
     // work above).
@@ -326,11 +694,22 @@ void CEconomySimulation::RunMarket() { UpdateTradeGoods(); }
 void CEconomySimulation::RunTrade() { m_state->trade->MonthlyUpdate(); }
 
 void CEconomySimulation::RunProvinces() {
-    // The provinces' monthly update comes later; until then each rebuilds
-    // its modifiers.
     CMap& map = *GetMap();
     for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
-        if (CProvince* province = map.GetMapProvince(id)) province->UpdateModifiers();
+        if (CProvince* province = map.GetMapProvince(id)) province->MonthlyUpdate();
+}
+
+void CEconomySimulation::RunConstructions() {
+    ForEachSimCountry([](CCountry& country) {
+        if (country.GetProvinces().empty()) return;
+        switch (GetRandom(kSimConstructionRandomCaller) % kSimConstructionChoices) {
+            case 0: SimStartColony(country); break;
+            case 1: SimStartBuilding(country); break;
+            case 2: SimStartMilitary(country); break;
+            case 3: SimStartMissionary(country); break;
+            default: break;
+        }
+    });
 }
 
 void CEconomySimulation::RunCountries() {
@@ -345,11 +724,40 @@ void CEconomySimulation::RunAdvisorsAndYear() {
 void CEconomySimulation::RunMonthWork() {
     RunMarket();
     RunTrade();
-    // Checked before the provinces' modifiers change their trade values.
+    // Checked before the provinces' month changes their trade values.
     if (m_state->tradeFault.empty()) m_state->tradeFault = CheckTrade();
     RunProvinces();
+    if (m_state->tradeFault.empty()) m_state->tradeFault = CheckProvinces();
+    // The orders of the month come before the countries' pass, which counts
+    // what is under way.
+    RunConstructions();
     RunCountries();
     RunAdvisorsAndYear();
+}
+
+std::string CEconomySimulation::CheckProvinces() const {
+    const CMap& map = *GetMap();
+    const CKT7Date& today = m_state->game.GetCurrentDate();
+    const std::string when = " on " + today.ToString();
+    for (int32_t id = 0; id < map.GetProvinceCount(); ++id) {
+        const CProvince* province = map.GetMapProvince(id);
+        if (!province) continue;
+        for (const CConstruction* construction : province->GetConstructions())
+            if (construction->GetType() != KW_MISSIONARY_CONSTRUCTION &&
+                !(construction->GetCompletionDate() > today))
+                return "province " + std::to_string(id) + " keeps a construction due on " +
+                       construction->GetCompletionDate().ToString() + when;
+        const std::vector<CUnit*>& listed = province->GetUnits().GetUnits();
+        auto& shown = const_cast<CProvince*>(province)->GetUnitDisplayOrder();
+        bool agree = listed.size() == shown.size();
+        for (const CUnit* unit : listed)
+            if (std::count(shown.begin(), shown.end(), unit) != 1 || std::count(listed.begin(), listed.end(), unit) != 1)
+                agree = false;
+        if (!agree)
+            return "province " + std::to_string(id) + " lists " + std::to_string(listed.size()) + " units and shows " +
+                   std::to_string(shown.size()) + " otherwise" + when;
+    }
+    return {};
 }
 
 std::string CEconomySimulation::CheckTrade() const {
@@ -407,6 +815,8 @@ std::string CEconomySimulation::CheckTrade() const {
     return {};
 }
 
+std::array<int32_t, 4> CEconomySimulation::GetStartedConstructions() const { return g_simStarted; }
+
 const std::string& CEconomySimulation::GetTradeFault() const { return m_state->tradeFault; }
 
 CTradeManagement* CEconomySimulation::GetTrade() const { return m_state ? m_state->trade.get() : nullptr; }
@@ -417,7 +827,7 @@ void CEconomySimulation::Dump(std::ostream& out) const {
     for (const auto& centre : m_state->trade->GetCentersOfTrade()) DumpSimCentre(out, *centre);
     // Every valid posted command took an identity.
     const auto& endpoint = static_cast<const CLocalEndpoint&>(m_state->session->GetEndpoint());
-    out << "posted " << endpoint.GetNextIdentity() - 1 - m_state->ownCommands << "\n";
+    out << "posted " << m_state->postedBefore + endpoint.GetNextIdentity() - 1 - m_state->ownCommands << "\n";
 }
 
 void CEconomySimulation::Stop() {
@@ -428,6 +838,7 @@ void CEconomySimulation::Stop() {
         m_state->trade.reset();
         DestroyNullCenter();
         ClearGameRelations();
+        ResetConstructionQueries();
         SetSession(nullptr);
         m_state->game.SetCurrentScreen(nullptr);
         SetGameState(nullptr);
@@ -466,7 +877,30 @@ bool CopySimulationData(const std::string& from, const std::string& to, std::str
     return !code;
 }
 
-bool RunSimulation(const SSimulationOptions& options, std::ostream& out, std::string& error) {
+namespace {
+
+bool ReadSimSaveWorld(const std::string& file, std::string& world, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    const std::string key = std::string(kSimSaveWorldKey) + "=\"";
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) != 0) continue;
+        const size_t end = line.find('"', key.size());
+        if (end == std::string::npos) break;
+        world = line.substr(key.size(), end - key.size());
+        return true;
+    }
+    error = in ? "the save " + file + " names no world" : "cannot read " + file;
+    return false;
+}
+
+}  // namespace
+
+bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& error) {
+    // The files are named from the folder the run starts in.
+    std::error_code code;
+    if (!options.load.empty()) options.load = std::filesystem::absolute(options.load, code).string();
+    if (!options.save.empty()) options.save = std::filesystem::absolute(options.save, code).string();
     CEconomySimulation simulation;
     if (!simulation.Start(options, error)) return false;
     for (int32_t month = 0; month < options.months; ++month) {
@@ -478,6 +912,7 @@ bool RunSimulation(const SSimulationOptions& options, std::ostream& out, std::st
             return false;
         }
     }
+    const bool saved = options.save.empty() || simulation.Save(options.save, error);
     simulation.Stop();
-    return true;
+    return saved;
 }

@@ -2,13 +2,17 @@
 // kt7sim: a headless run of the game's economy over a world folder laid out
 // like data/. It loads the rules and the map as the program does, runs the
 // seeded set-up of a new game with its trade (the centres a new game wants,
-// at least one, and travelling merchants of every country that holds land), then runs day
-// by day, the random seed and each day posted as commands through a local
-// session as the game posts them: each day the trade management's arrivals, and on the first of each
-// month the world market, the trade management's month, every province's
-// modifiers, every country's monthly pass and, on 1 January, the yearly pass.
-// Each month it checks the trade and dumps each country's books and
-// every centre of trade.
+// at least one, and travelling merchants of every country that holds land)
+// or starts from a save of an earlier run, then runs day by day, the random
+// seed and each day posted as commands through a local session as the game
+// posts them: each day the trade management's arrivals and every province's
+// day (id 0 up), and on the first of each month the world market, the trade
+// management's month, every province's month (id 1 up), every country's
+// monthly pass and, on 1 January, the yearly pass; then the countries'
+// constructions. Each month it checks the trade, the constructions and the
+// provinces' unit lists and dumps each country's books and every centre of
+// trade. At the end the run may be saved.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -21,6 +25,14 @@ struct SSimulationOptions {
     std::string world;  // the working folder (a copy of data/ or data/ itself)
     int32_t months = 12;
     uint32_t seed = 1;
+    // The set-up's travelling merchants arrive within this many months
+    // (not the run's months: a shorter run is the start of a longer one).
+    int32_t merchantMonths = 12;
+    // A save to start from instead of the seeded set-up (its world folder
+    // is the save's, unless `world` names one), and the file the run is
+    // saved to at its end. Empty: none.
+    std::string load;
+    std::string save;
 };
 
 // One run, step by step: the benchmarks time the steps apart.
@@ -32,10 +44,16 @@ public:
     CEconomySimulation& operator=(const CEconomySimulation&) = delete;
 
     // Enters the world folder, loads it as the program does and runs the
-    // seeded set-up of a new game at the defines' start date; the travelling
-    // merchants arrive within the options' months. False, with the reason in
-    // `error`, when the world does not load.
+    // seeded set-up of a new game at the defines' start date (the travelling
+    // merchants arriving within the options' merchant months), or reads the
+    // options' save. False, with the reason in `error`, when the world or
+    // the save does not load.
     bool Start(const SSimulationOptions& options, std::string& error);
+    // Writes what exists (text form): the world folder, the date, the random
+    // seed and draw count, the id counter, the orders posted, provinces,
+    // countries, advisor pools and trade. False when the file cannot be
+    // written.
+    bool Save(const std::string& file, std::string& error) const;
     // The next day: a daily tick posted through the local session, whose
     // execution moves the date on and runs RunTradeDay and, when the day
     // begins a month, RunMonthWork. True when a month began.
@@ -46,8 +64,10 @@ public:
     bool AdvanceDay();
     // The trade management's daily step (every centre's arrivals).
     void RunTradeDay();
+    // Every province's day, id 0 up.
+    void RunProvinceDays();
     // The month's steps in order: RunMarket, RunTrade, RunProvinces,
-    // RunCountries, RunAdvisorsAndYear.
+    // RunCountries, RunAdvisorsAndYear, RunConstructions.
     void RunMonthWork();
     // The first of the next month at once, without the days between (the
     // month benchmark's step).
@@ -56,10 +76,17 @@ public:
     // The trade management's monthly step between the market and the
     // provinces.
     void RunTrade();
+    // Every province's month, id 1 up.
     void RunProvinces();
     void RunCountries();
     // The advisor management's monthly pass, then on 1 January the yearly pass.
     void RunAdvisorsAndYear();
+    // The countries' orders of the month, index 1 up: each that holds land
+    // draws once and may start a construction of one kind (colonists to an
+    // unowned neighbour it may colonise, a building it may build, a regiment
+    // in its capital with ids drawn as the posting machine draws them, a
+    // missionary to an owned city of another religion) when it can pay.
+    void RunConstructions();
     // What must hold of the trade right after a month's trade step (RunMonthWork
     // checks it there, before the provinces' modifiers change their trade
     // values): every owned province in
@@ -69,7 +96,16 @@ public:
     // record from 0 to the monopoly count and every total at most the places
     // of a centre. "" when all hold, else the first fault.
     std::string CheckTrade() const;
-    // The first fault CheckTrade found in a month of the run; "" while none.
+    // What must hold of the provinces after a month's work: no construction
+    // but a missionary is still there on or after its due day, and a
+    // province's unit list and its display order hold the same units once.
+    // "" when all hold, else the first fault.
+    std::string CheckProvinces() const;
+    // Constructions the run started (a load starts counting afresh) by kind:
+    // colonies, buildings, military, missionaries.
+    std::array<int32_t, 4> GetStartedConstructions() const;
+    // The first fault CheckTrade or CheckProvinces found in a month of the
+    // run; "" while none.
     const std::string& GetTradeFault() const;
     // The month's lines of every country and every centre of trade.
     void Dump(std::ostream& out) const;
@@ -85,23 +121,31 @@ private:
     // Posts one of the simulation's own commands through the session and
     // executes it.
     void PostOwnCommand(std::unique_ptr<CCommand> command);
+    // Makes and installs the trade management with its colours.
+    CTradeManagement& InstallTrade();
+    // Reads the save over emptied provinces and countries, settles what a
+    // loaded game settles and posts the saved random state.
+    bool LoadSave(const std::string& file, std::string& error);
 
     struct SState;
     std::unique_ptr<SState> m_state;
 };
 
 // Runs the simulation in the world folder and writes the dump to `out`,
-// checking the trade after every month. The process's working folder is the
+// checking the trade and the provinces after every month, and saves it at
+// the end when the options name a save. The process's working folder is the
 // world folder afterwards. False, with the reason in `error`, when the world
 // does not load or a check fails (the dump then ends with that month).
-bool RunSimulation(const SSimulationOptions& options, std::ostream& out, std::string& error);
+bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& error);
 
 // Copies a game data folder (data/ of the checkout) into `to`, leaving out
 // what a run writes there: settings.txt, the logs, the lock file and the map
 // caches. False, with the reason in `error`, when a file cannot be copied.
 bool CopySimulationData(const std::string& from, const std::string& to, std::string& error);
 
-// Reads "--world DIR --months N --seed S --dump FILE"; false with a message
-// for anything else.
+// Reads "--world DIR --load FILE --months N --seed S --dump FILE --save FILE":
+// a world or a save to load, a dump or a save to write; false with a message
+// for anything else. The files are taken as they are (RunSimulation makes
+// them absolute before entering the world folder).
 bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOptions& options, std::string& dump,
                               std::string& error);

@@ -20,6 +20,7 @@
 //   centre's line.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,8 +34,12 @@
 #include "data/Random.h"
 #include "kt7sim/Simulation.h"
 #include "map/CenterOfTrade.h"
+#include "map/ConstructionKinds.h"
+#include "map/Map.h"
 #include "map/Province.h"
 #include "map/TradeManagement.h"
+#include "rules/Building.h"
+#include "rules/GameView.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/TriggeredModifiers.h"
 #include "source/main/GameDataCopy.h"
@@ -138,6 +143,55 @@ TEST_F(Kt7simTradeTest, TheSetUpGivesTheYearTradeToDoAndTheChecksHold) {
     for (const auto& centre : trade.GetCentersOfTrade()) placed += centre->GetTotalMerchants();
     EXPECT_GT(placed, static_cast<int32_t>(trade.GetCentersOfTrade().size()))
         << "arrivals took places beside the merchant each centre starts with";
+}
+
+// Five years on the default world start constructions of every kind (the
+// tiny world's countries never have the money), and each month's trade and
+// province checks hold throughout.
+TEST(Kt7simTest, ConstructionsOfEveryKindStartOnTheDefaultWorld) {
+    TempDir dir;
+    CopyGameData(dir);
+    const std::filesystem::path before = std::filesystem::current_path();
+    SSimulationOptions options;
+    options.world = dir.Path().string();
+    CEconomySimulation simulation;
+    std::string error;
+    const bool started = simulation.Start(options, error);
+    std::string fault;
+    std::array<int32_t, 4> kinds{};
+    if (started) {
+        for (int32_t month = 0; month < 60 && fault.empty(); ++month) {
+            simulation.RunMonth();
+            fault = simulation.GetTradeFault();
+        }
+        kinds = simulation.GetStartedConstructions();
+    }
+    simulation.Stop();
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(started) << error;
+    EXPECT_EQ(fault, "");
+    for (size_t kind = 0; kind < kinds.size(); ++kind) EXPECT_GT(kinds[kind], 0) << "kind " << kind;
+}
+
+TEST_F(Kt7simTradeTest, TheProvinceCheckFindsAnOverdueConstruction) {
+    m_simulation.RunMonth();
+    ASSERT_EQ(m_simulation.CheckProvinces(), "");
+    const CMap& map = *GetMap();
+    CProvince* province = nullptr;
+    for (int32_t id = 1; id < map.GetProvinceCount() && !province; ++id)
+        if (map.GetMapProvince(id)->HasOwner()) province = map.GetMapProvince(id);
+    ASSERT_NE(province, nullptr);
+    auto building = std::make_unique<CBuildingConstruction>();
+    building->SetBuiltType(GetBuildingDatabase()->GetByIndex(1));
+    building->SetCountry(province->GetOwnerTag());
+    CKT7Date yesterday = GetCurrentGameDate();
+    yesterday.AddDays(-1);
+    building->SetDates(yesterday, yesterday);
+    province->AddConstruction(std::move(building));
+    EXPECT_NE(m_simulation.CheckProvinces().find("keeps a construction due on"), std::string::npos)
+        << m_simulation.CheckProvinces();
+    province->DestroyConstructions();
+    EXPECT_EQ(m_simulation.CheckProvinces(), "");
 }
 
 // The check names each kind of broken trade it is there to catch.
@@ -264,8 +318,8 @@ TEST_P(Kt7simArgumentsTest, AreReadOrRefused) {
               GetParam().valid)
         << error;
     if (GetParam().valid) {
-        EXPECT_EQ(options.world, "w");
-        EXPECT_EQ(dump, "d");
+        EXPECT_TRUE(options.world == "w" || options.load == "s");
+        EXPECT_TRUE(dump == "d" || options.save == "s" || options.save == "t");
     }
 }
 
@@ -273,7 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Kt7simArgumentsTest,
     ::testing::Values(
         SKt7simArgumentsCase{"Full", {"--world", "w", "--months", "13", "--seed", "1", "--dump", "d"}, true},
-        SKt7simArgumentsCase{"NoDump", {"--world", "w", "--months", "13"}, false},
+        SKt7simArgumentsCase{"SaveAndDump", {"--world", "w", "--months", "13", "--dump", "d", "--save", "s"}, true},
+        SKt7simArgumentsCase{"LoadAndDump", {"--world", "w", "--load", "s", "--months", "0", "--dump", "d"}, true},
+        SKt7simArgumentsCase{"LoadWithoutWorld", {"--load", "s", "--months", "0", "--save", "t"}, true},
+        SKt7simArgumentsCase{"NoWorldNoLoad", {"--months", "13", "--dump", "d"}, false},
+        SKt7simArgumentsCase{"NoDumpNoSave", {"--world", "w", "--months", "13"}, false},
         SKt7simArgumentsCase{"NotANumber", {"--world", "w", "--months", "x", "--dump", "d"}, false},
         SKt7simArgumentsCase{"NegativeMonths", {"--world", "w", "--months", "-1", "--dump", "d"}, false},
         SKt7simArgumentsCase{"Unknown", {"--world", "w", "--dump", "d", "--speed", "4"}, false},

@@ -1,0 +1,65 @@
+# Saves and loads of kt7sim on one copy of DATA in WORK, each run a process
+# of its own (every run checks the trade, the constructions and the units
+# every month and fails on a broken check):
+# - five years of seed 7 saved, then loaded and saved again without a
+#   month between: the two saves are byte-identical;
+# - the save loaded and run five more years gives the dump of months 61 to
+#   120 of the uninterrupted ten-year run, draw counts included, and the
+#   same save at the end;
+# - two processes loading the save give identical dumps.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${DATA}/ DESTINATION ${WORK}/world
+     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE)
+
+function(kt7sim_run name)
+  execute_process(COMMAND ${KT7SIM} ${ARGN} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kt7sim (${name}) exited with ${code}\n${errors}")
+  endif()
+endfunction()
+
+function(kt7sim_same first second what)
+  file(READ ${WORK}/${first} one)
+  file(READ ${WORK}/${second} two)
+  if(one STREQUAL "")
+    message(FATAL_ERROR "kt7sim wrote an empty ${first}")
+  endif()
+  if(NOT one STREQUAL two)
+    message(FATAL_ERROR "${what}: ${first} and ${second} differ")
+  endif()
+endfunction()
+
+kt7sim_run("five years" --world world --seed 7 --months 60 --save y5 --dump d60)
+kt7sim_run("load and save" --load y5 --months 0 --save y5b)
+kt7sim_same(y5 y5b "a loaded save written again")
+
+# Every kind of construction and the drawn ids are in the save.
+file(READ ${WORK}/y5 save)
+foreach(key "military_construction=" "unit=" "regiment=" "army=")
+  string(FIND "${save}" "${key}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the five-year save holds no ${key}")
+  endif()
+endforeach()
+
+kt7sim_run("ten years" --world world --seed 7 --months 120 --dump d120 --save y10)
+kt7sim_run("first load" --load y5 --months 60 --dump a --save y10a)
+kt7sim_run("second load" --load y5 --months 60 --dump b)
+kt7sim_same(a b "two processes loading one save")
+kt7sim_same(y10 y10a "ten years against five loaded and five more")
+
+# Months 61 to 120 of the uninterrupted run: the dump after its first 60
+# months' lines.
+file(READ ${WORK}/d60 head)
+file(READ ${WORK}/d120 whole)
+string(LENGTH "${head}" headLength)
+string(SUBSTRING "${whole}" 0 ${headLength} prefix)
+if(NOT prefix STREQUAL head)
+  message(FATAL_ERROR "the first five years of the ten-year run differ from the five-year run")
+endif()
+string(SUBSTRING "${whole}" ${headLength} -1 tail)
+file(READ ${WORK}/a continued)
+if(NOT tail STREQUAL continued)
+  message(FATAL_ERROR "the loaded five years differ from months 61 to 120 of the ten-year run")
+endif()
