@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/commands/GameCommandHarness.h"
 #include "fuzz/constructions/ConstructionHarness.h"
 #include "fuzz/lib/CommandFrameHarness.h"
 #include "fuzz/lib/Harness.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> corpora;
     for (const SFuzzTarget& target : GetFuzzTargets()) corpora.emplace_back(target.name, MakeFuzzSeeds(target.binary));
     corpora.emplace_back("CommandFrame", MakeCommandFrameSeeds());
+    corpora.emplace_back("GameCommands", MakeGameCommandSeeds());
     const std::filesystem::path world = root / "trade-world";
     std::string error;
     if (!StartTradeFuzzWorld(KT7_FUZZ_TRADE_DATA, world.string(), error)) {

@@ -1,0 +1,76 @@
+// The game-command fuzz target's promises hold for its writer-made seeds, its
+// committed corpus and every input fuzzing once found failing; the seeds
+// cover every command class the game registers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
+
+#include "CorpusFiles.h"
+#include "core/Blob.h"
+#include "commands/GameCommand.h"
+#include "fuzz/commands/GameCommandHarness.h"
+#include "session/Command.h"
+#include "session/CommandFrame.h"
+#include "session/CommandRegistry.h"
+
+namespace {
+
+std::string RunGameCommandsTarget(const std::string& bytes) {
+    return FuzzGameCommands(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::unique_ptr<CCommand> DecodeGameCommandSeed(const std::string& bytes) {
+    return DecodeCommandFrame(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "seed");
+}
+
+TEST(GameCommandsFuzzTest, SeedsDecodeAsEveryRegisteredClassAndKeepThePromises) {
+    const auto seeds = MakeGameCommandSeeds();
+    std::set<std::string> classes;
+    for (const auto& [name, bytes] : seeds) {
+        EXPECT_EQ(RunGameCommandsTarget(bytes), "") << name;
+        if (name == "commandlist.bin") continue;
+        std::unique_ptr<CCommand> command = DecodeGameCommandSeed(bytes);
+        ASSERT_NE(command, nullptr) << name;
+        // Decoded through the game's prototype of its type, not a stand-in.
+        const CCommand* prototype = FindCommandPrototype(command->GetCommandType());
+        ASSERT_NE(prototype, nullptr) << name;
+        EXPECT_EQ(typeid(*command), typeid(*prototype)) << name;
+        EXPECT_NE(dynamic_cast<const CGameCommand*>(command.get()), nullptr) << name;
+        classes.insert(typeid(*command).name());
+    }
+    // The game registers thirty classes; each has a frame.
+    EXPECT_EQ(classes.size(), 30u);
+}
+
+TEST(GameCommandsFuzzTest, FilledSeedsCarryRealCountryTags) {
+    // Country keys read through the table the harness fills, so a filled seed
+    // keeps its tag on the way round instead of collapsing to the empty one.
+    int32_t checked = 0;
+    for (const auto& [name, bytes] : MakeGameCommandSeeds()) {
+        if (name.find("-filled") == std::string::npos) continue;
+        const std::string frame = bytes;
+        if (frame.find("SWE") == std::string::npos && frame.find("VEL") == std::string::npos) continue;
+        std::unique_ptr<CCommand> command = DecodeGameCommandSeed(frame);
+        ASSERT_NE(command, nullptr) << name;
+        const std::string again = [&] {
+            const CBlob blob = EncodeCommandFrame(*command);
+            return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize());
+        }();
+        EXPECT_EQ(again, frame) << name;
+        ++checked;
+    }
+    // The controller, the country orders, the three control commands and the
+    // conquest name a country.
+    EXPECT_GE(checked, 13);
+}
+
+TEST(GameCommandsFuzzTest, CorpusAndRegressionsKeepThePromises) {
+    const auto files = ReadCorpusFiles("GameCommands");
+    for (const auto& [path, bytes] : files) EXPECT_EQ(RunGameCommandsTarget(bytes), "") << path;
+    EXPECT_GE(files.size(), 31u);
+}
+
+}  // namespace

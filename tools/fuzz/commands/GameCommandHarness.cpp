@@ -1,0 +1,152 @@
+#include "fuzz/commands/GameCommandHarness.h"
+
+#include <memory>
+#include <typeinfo>
+
+#include "commands/ControlCommands.h"
+#include "commands/GameCommand.h"
+#include "commands/RegisterCommands.h"
+#include "commands/SetupCommands.h"
+#include "core/Blob.h"
+#include "core/FixedPoint.h"
+#include "country/CountryDatabase.h"
+#include "country/CountryOrders.h"
+#include "country/CountrySession.h"
+#include "data/ObjectId.h"
+#include "data/Token.h"
+#include "map/ConquerProvinceCommand.h"
+#include "rules/CountryTag.h"
+#include "rules/KT7Date.h"
+#include "session/Command.h"
+#include "session/CommandFrame.h"
+#include "session/CommandRegistry.h"
+
+namespace {
+
+constexpr int32_t kGameCommandHighestType = 0xFFFF;
+const char* const kGameCommandTags[] = {"SWE", "VEL", "REB"};
+
+// The game's prototypes, registered again whenever another registration in
+// the process (the engine's own fuzz commands) shadows them; the country
+// table with a few tags and the tag look-up through it, once.
+void PrepareGameCommands() {
+    static const bool tagsReady = [] {
+        CCountryDatabase* database = GetCountryDatabase();
+        database->Reset();
+        for (const char* tag : kGameCommandTags) database->AddTag(tag);
+        SetCountryTagFinder([](std::string_view text) { return GetCountryDatabase()->FindTag(text); });
+        return true;
+    }();
+    (void)tagsReady;
+    const CDailyTickCommand probe;
+    const CCommand* prototype = FindCommandPrototype(probe.GetCommandType());
+    if (!prototype || typeid(*prototype) != typeid(CDailyTickCommand)) RegisterCommands();
+}
+
+std::string GameCommandBytes(const CBlob& blob) {
+    return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize());
+}
+
+std::string CheckGameFrameSettles(const uint8_t* data, size_t size) {
+    std::unique_ptr<CCommand> command = DecodeCommandFrame(data, size, "fuzz");
+    if (!command) return {};
+    const std::string type = GetTokenText(command->GetCommandType());
+    const CBlob first = EncodeCommandFrame(*command);
+    std::unique_ptr<CCommand> again = DecodeCommandFrame(first, "fuzz");
+    if (!again) return "the " + type + " frame written from a decoded command does not decode";
+    if (typeid(*again) != typeid(*command)) return "the " + type + " frame decodes again as another class";
+    const std::string firstBytes = GameCommandBytes(first);
+    if (GameCommandBytes(EncodeCommandFrame(*again)) != firstBytes) return "the " + type + " frame does not settle";
+    std::unique_ptr<CCommand> clone = command->CloneCommand({});
+    if (!clone || GameCommandBytes(EncodeCommandFrame(*clone)) != firstBytes)
+        return "a clone of the decoded " + type + " command writes other bytes";
+    return {};
+}
+
+std::string CheckGameListSettles(const uint8_t* data, size_t size) {
+    CBlob input;
+    input.Append(data, size);
+    CCommandList list;
+    ReadCommandListPayload(input, "fuzz", list);
+    const CBlob first = WriteCommandListPayload(list);
+    CCommandList again;
+    ReadCommandListPayload(first, "fuzz", again);
+    if (again.size() != list.size()) return "the written command list reads back with another count";
+    if (GameCommandBytes(WriteCommandListPayload(again)) != GameCommandBytes(first))
+        return "the command list does not settle";
+    return {};
+}
+
+// The base members every frame carries, set to values other than the fresh
+// ones.
+void StampGameCommandSeed(CCommand& command, uint32_t identity) {
+    command.SetTickStamp(static_cast<uint16_t>(40 + identity));
+    command.SetIdentity(identity);
+    command.SetMachineId(2);
+}
+
+// One instance with its members filled for each class that has members.
+std::vector<std::unique_ptr<CCommand>> MakeFilledGameCommands() {
+    const CCountryTag swe = FindCountryTag("SWE");
+    const CCountryTag vel = FindCountryTag("VEL");
+    SBookmarkChoice bookmark;
+    bookmark.name = "The Great War";
+    bookmark.description = "Two crowns, one sea";
+    bookmark.date = CKT7Date("1492.3.5");
+    bookmark.countries = {"SWE", "VEL"};
+    std::vector<std::unique_ptr<CCommand>> filled;
+    filled.push_back(std::make_unique<CSetCountryControllerCommand>(swe, vel, 2));
+    filled.push_back(std::make_unique<CAddPlayer>("Anna", 2, false));
+    filled.push_back(std::make_unique<CPlayerConnected>("Anna", 3, false, CId(4714, 9)));
+    filled.push_back(std::make_unique<CSelectBookmark>(bookmark));
+    filled.push_back(std::make_unique<CResetGame>(true));
+    filled.push_back(std::make_unique<CSetGamePlayOptions>(std::vector<int32_t>{1, 0, 2, 1}));
+    filled.push_back(std::make_unique<CSetHistoryDate>(CKT7Date("1600.12.31")));
+    filled.push_back(std::make_unique<CSetRandomSeed>(123456, 7));
+    filled.push_back(std::make_unique<CPauseGame>("Anna", true, true));
+    filled.push_back(std::make_unique<CAutosave>(true));
+    filled.push_back(std::make_unique<CDailyTickCommand>(98765, 12));
+    filled.push_back(std::make_unique<CStartAICommand>(swe));
+    filled.push_back(std::make_unique<CDismantleHRECommand>(vel));
+    filled.push_back(std::make_unique<CCancelMissionCommand>(swe));
+    filled.push_back(std::make_unique<CTakeBankLoanCommand>(swe));
+    filled.push_back(std::make_unique<CGoBankruptCommand>(vel));
+    filled.push_back(std::make_unique<CCreateLeaderCommand>(swe, 2));
+    filled.push_back(std::make_unique<CConvertKingCommand>(vel));
+    filled.push_back(std::make_unique<CTakeWartaxesCommand>(swe, true));
+    filled.push_back(std::make_unique<CExtendLoanCommand>(swe, CId(4713, 21)));
+    filled.push_back(std::make_unique<CChangeMaintenanceCommand>(vel, CFixedPoint::FromRaw(512), CFixedPoint::FromRaw(768)));
+    filled.push_back(std::make_unique<CCreateCoTCommand>(swe, 12));
+    filled.push_back(std::make_unique<CConquerProvinceCommand>(12, vel));
+    return filled;
+}
+
+}  // namespace
+
+std::string FuzzGameCommands(const uint8_t* data, size_t size) {
+    PrepareGameCommands();
+    std::string failure = CheckGameFrameSettles(data, size);
+    if (!failure.empty()) return failure;
+    return CheckGameListSettles(data, size);
+}
+
+std::vector<std::pair<std::string, std::string>> MakeGameCommandSeeds() {
+    PrepareGameCommands();
+    std::vector<std::pair<std::string, std::string>> seeds;
+    CCommandList fresh;
+    for (int32_t type = 0; type <= kGameCommandHighestType; ++type) {
+        const CCommand* prototype = FindCommandPrototype(type);
+        if (!prototype || !dynamic_cast<const CGameCommand*>(prototype)) continue;
+        std::unique_ptr<CCommand> command = prototype->CloneCommand({});
+        seeds.emplace_back(GetTokenText(type) + "-fresh.bin", GameCommandBytes(EncodeCommandFrame(*command)));
+        fresh.push_back(std::move(command));
+    }
+    uint32_t identity = 1;
+    for (const std::unique_ptr<CCommand>& command : MakeFilledGameCommands()) {
+        StampGameCommandSeed(*command, identity++);
+        seeds.emplace_back(GetTokenText(command->GetCommandType()) + "-filled.bin",
+                           GameCommandBytes(EncodeCommandFrame(*command)));
+    }
+    seeds.emplace_back("commandlist.bin", GameCommandBytes(WriteCommandListPayload(fresh)));
+    return seeds;
+}
