@@ -11,13 +11,13 @@
 #include "data/TextLexer.h"
 #include "data/Writer.h"
 #include "gui/TooltipData.h"
+#include "fuzz/world/TinyWorld.h"
 #include "kt7sim/Simulation.h"
 #include "map/ConstructionKinds.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "rules/Building.h"
 #include "rules/UnitType.h"
-#include "worldgen/WorldGen.h"
 
 namespace {
 
@@ -156,20 +156,8 @@ std::string FuzzConstructionForm(const uint8_t* data, size_t size, bool binary) 
 
 bool StartConstructionFuzzWorld(const std::string& dataFolder, const std::string& workFolder, std::string& error) {
     StopConstructionFuzzWorld();
-    std::filesystem::create_directories(workFolder);
-    if (!CopySimulationData(dataFolder, workFolder, error)) return false;
-    SWorldOptions options;
-    SWorldFiles files;
-    if (!GetWorldPreset("tiny", options) || !GenerateWorld(options, files, error) ||
-        WriteWorldFiles(files, workFolder, error) < 0)
-        return false;
-    SSimulationOptions simulation;
-    simulation.world = workFolder;
-    auto world = std::make_unique<CEconomySimulation>();
-    const std::filesystem::path before = std::filesystem::current_path();
-    const bool started = world->Start(simulation, error);
-    std::filesystem::current_path(before);
-    if (!started) return false;
+    std::unique_ptr<CEconomySimulation> world = StartTinyFuzzWorld(dataFolder, workFolder, error);
+    if (!world) return false;
     ConstructionFuzzWorld() = std::move(world);
     return true;
 }

@@ -10,12 +10,12 @@
 #include "data/Reader.h"
 #include "data/Writer.h"
 #include "fuzz/lib/Harness.h"
+#include "fuzz/world/TinyWorld.h"
 #include "kt7sim/Simulation.h"
 #include "map/CenterOfTrade.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/TradeManagement.h"
-#include "worldgen/WorldGen.h"
 
 namespace {
 
@@ -130,21 +130,8 @@ std::vector<const CProvince*> TradeSeedProvinces(size_t count) {
 
 bool StartTradeFuzzWorld(const std::string& dataFolder, const std::string& workFolder, std::string& error) {
     StopTradeFuzzWorld();
-    std::filesystem::create_directories(workFolder);
-    if (!CopySimulationData(dataFolder, workFolder, error)) return false;
-    SWorldOptions options;
-    SWorldFiles files;
-    if (!GetWorldPreset("tiny", options) || !GenerateWorld(options, files, error) ||
-        WriteWorldFiles(files, workFolder, error) < 0)
-        return false;
-    SSimulationOptions simulation;
-    simulation.world = workFolder;
-    auto world = std::make_unique<CEconomySimulation>();
-    // The start enters the world folder; the process keeps its own.
-    const std::filesystem::path before = std::filesystem::current_path();
-    const bool started = world->Start(simulation, error);
-    std::filesystem::current_path(before);
-    if (!started) return false;
+    std::unique_ptr<CEconomySimulation> world = StartTinyFuzzWorld(dataFolder, workFolder, error);
+    if (!world) return false;
     // The blocks read are the only centres.
     world->GetTrade()->Clear();
     TradeFuzzWorld() = std::move(world);

@@ -1,0 +1,26 @@
+#include "fuzz/world/TinyWorld.h"
+
+#include <filesystem>
+
+#include "kt7sim/Simulation.h"
+#include "worldgen/WorldGen.h"
+
+std::unique_ptr<CEconomySimulation> StartTinyFuzzWorld(const std::string& dataFolder, const std::string& workFolder,
+                                                       std::string& error) {
+    std::filesystem::create_directories(workFolder);
+    if (!CopySimulationData(dataFolder, workFolder, error)) return nullptr;
+    SWorldOptions options;
+    SWorldFiles files;
+    if (!GetWorldPreset("tiny", options) || !GenerateWorld(options, files, error) ||
+        WriteWorldFiles(files, workFolder, error) < 0)
+        return nullptr;
+    SSimulationOptions simulation;
+    simulation.world = workFolder;
+    auto world = std::make_unique<CEconomySimulation>();
+    // The start enters the world folder; the process keeps its own.
+    const std::filesystem::path before = std::filesystem::current_path();
+    const bool started = world->Start(simulation, error);
+    std::filesystem::current_path(before);
+    if (!started) return nullptr;
+    return world;
+}
