@@ -5,12 +5,11 @@
 
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
-#include "data/BinaryLexer.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
-#include "data/TextLexer.h"
 #include "data/Writer.h"
 #include "gui/TooltipData.h"
+#include "fuzz/lib/Harness.h"
 #include "fuzz/world/TinyWorld.h"
 #include "kt7sim/Simulation.h"
 #include "map/ConstructionKinds.h"
@@ -61,17 +60,10 @@ private:
 
 void ReadConstructionBytes(CProvince& province, const void* data, size_t size, bool binary, std::string& errors) {
     province.DestroyConstructions();
-    CBlob input;
-    input.Append(data, size);
-    std::unique_ptr<CLexer> lexer;
-    if (binary)
-        lexer = std::make_unique<CBinaryLexer>(std::make_unique<CMemoryFile>(input, false));
-    else
-        lexer = std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(input, false));
-    CReader reader(std::move(lexer), "fuzz");
-    CConstructionRows rows(province);
-    rows.Read(reader);
-    errors = reader.GetErrorText();
+    errors = ReadFuzzBytes(data, size, binary, [&province](CReader& reader) {
+        CConstructionRows rows(province);
+        rows.Read(reader);
+    });
 }
 
 std::string WriteConstructionBytes(CProvince& province, bool binary) {
