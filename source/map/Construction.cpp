@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -46,26 +47,27 @@ void ResetConstructionQueries() { g_constructionQueries = SConstructionQueries()
 
 CFixedPoint GetColonistChance(const CCountry& country, const CProvince& province) {
     return g_constructionQueries.colonistChance ? g_constructionQueries.colonistChance(country, province)
-                                                : CFixedPoint(0);
+                                                : country.GetColonistChance(province.GetId());
 }
 
 CFixedPoint GetMissionaryChance(const CCountry& country, const CProvince& province) {
     return g_constructionQueries.missionaryChance ? g_constructionQueries.missionaryChance(country, province)
-                                                  : CFixedPoint(0);
+                                                  : country.GetMissionaryChance(province.GetId());
 }
 
 CFixedPoint GetColonizationCost(const CCountry& country, const CProvince& province) {
     return g_constructionQueries.colonizationCost ? g_constructionQueries.colonizationCost(country, province)
-                                                  : CFixedPoint(0);
+                                                  : country.GetColonizationCost(province.GetId());
 }
 
 int32_t GetColonistTravelTime(const CCountry& country, const CProvince& province) {
-    return g_constructionQueries.colonistTravelTime ? g_constructionQueries.colonistTravelTime(country, province) : 1;
+    return g_constructionQueries.colonistTravelTime ? g_constructionQueries.colonistTravelTime(country, province)
+                                                    : country.GetColonistTravelTime(province.GetId());
 }
 
 CFixedPoint GetColonistDistance(const CCountry& country, const CProvince& province) {
     return g_constructionQueries.colonistDistance ? g_constructionQueries.colonistDistance(country, province)
-                                                  : CFixedPoint(0);
+                                                  : country.GetDistanceFromCapital(province.GetId());
 }
 
 CFixedPoint GetCountryNavalMorale(const CCountry& country) {
@@ -75,12 +77,12 @@ CFixedPoint GetCountryNavalMorale(const CCountry& country) {
 std::string GenerateRegimentName(CCountry& country, const CSubUnitDefinition& type, const CProvince& home,
                                  bool mercenary) {
     if (g_constructionQueries.regimentName) return g_constructionQueries.regimentName(country, type, home, mercenary);
-    return type.GetName() + " of " + home.GetName();
+    return country.GenerateRegimentName(type, &home, mercenary);
 }
 
 std::string GenerateUnitName(CCountry& country, bool naval, const CProvince& province) {
     if (g_constructionQueries.unitName) return g_constructionQueries.unitName(country, naval, province);
-    return province.GetName();
+    return country.GenerateUnitName(naval, province.GetId());
 }
 
 bool IsPlayerCountry(const CCountryTag& tag) {

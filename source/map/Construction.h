@@ -61,10 +61,9 @@ public:
 void SetConstructionMapHook(CConstructionMapHook* hook);
 CConstructionMapHook& GetConstructionMapHook();
 
-// What constructions ask of their country. Each answer has a stand-in until
-// the country computes it: chances 0, cost 0, travel time 1 day, distance 0,
-// naval morale 1.000, a regiment named "<type> of <province>" and a unit
-// named after its province (no draws).
+// What constructions ask of their country. The country answers each (the
+// distance is the one from its capital); a query set here answers instead,
+// for tests. Naval morale stays 1.000 until the country computes it.
 struct SConstructionQueries {
     // Thousandths: 500 is a chance of one half.
     std::function<CFixedPoint(const CCountry&, const CProvince&)> colonistChance;
@@ -79,8 +78,8 @@ struct SConstructionQueries {
     std::function<std::string(CCountry&, bool naval, const CProvince&)> unitName;
 };
 
-// Replaces the queries (an empty one keeps its stand-in); ResetConstructionQueries
-// brings every stand-in back.
+// Replaces the queries (an empty one keeps the current answer);
+// ResetConstructionQueries lets the country answer again.
 void SetConstructionQueries(const SConstructionQueries& queries);
 void ResetConstructionQueries();
 CFixedPoint GetColonistChance(const CCountry& country, const CProvince& province);

@@ -491,6 +491,8 @@ TEST_F(ConstructionTest, NativesOfHostilenessZeroNeverRise) {
     Own("VEL", {2, 4});
     P(4).SetNativeSize(CFixedPoint(2000), false);
     P(4).SetNativeHostileness(0, false);
+    // Every colony fails, so each one draws its chance and the natives' roll.
+    SetConstructionQueries({.colonistChance = [](const CCountry&, const CProvince&) { return CFixedPoint(0); }});
     for (int32_t i = 0; i < 50; ++i) {
         AddColony(4, "VEL", 2, 1);
         RunDays(4, 1);
