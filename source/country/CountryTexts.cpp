@@ -10,6 +10,7 @@
 
 #include "core/Conversions.h"
 #include "country/ActiveMission.h"
+#include "country/AIStrategy.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryEconomy.h"
@@ -303,8 +304,8 @@ std::vector<std::string> CCountry::GetDiplomaticSummary() const {
         {"CD_GIVESACCESS", kAccessGiven}, {"CD_HASACCESS", kAccessHeld},
     };
     for (const auto& [key, which] : kLaterLines) addLine(key, lists[which], none, false);
-    // The strategy's rival and threat lists come with the computer
-    // opponents; until then both are empty and their lines never show.
+    addLine("RIVALSWITH", m_aiStrategy->GetRivals(), none, false);
+    addLine("THREATENEDBY", m_aiStrategy->GetThreats(), none, false);
     const CActiveMission& mission = *m_activeMission;
     if (mission.HasMission()) lines.push_back(CountryTextOf("ON_MISSION") + "'" + mission.GetName() + "'");
     return lines;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "country/AIStrategy.h"
 #include "country/CountryEconomy.h"
 #include "country/CountryOrders.h"
 #include "country/CountryQueryHooks.h"
@@ -675,6 +676,20 @@ TEST_F(CountryQueriesTest, SummaryLinesInOrderAndLandlessAlliesAbsent) {
               (std::vector<std::string>{"At war with Tamsel*", "Allied with Ormand", "Guaranteed by Ormand"}));
     EXPECT_EQ(Country("VEL").GetDiplomaticSummaryText(),
               "\xA7WAt war with Tamsel*\n\xA7YAllied with Ormand\n\xA7WGuaranteed by Ormand\n");
+}
+
+// The strategy's rivals and threats close the relation lines, rivals first.
+TEST_F(CountryQueriesTest, SummaryRivalAndThreatLinesAfterTheRelations) {
+    Relate<CGuarantee>("ORM", "VEL");
+    Own("TAM", {5});
+    Country("VEL").GetAIStrategy().SetThreats({Tag("TAM")});
+    EXPECT_EQ(Country("VEL").GetDiplomaticSummary(),
+              (std::vector<std::string>{"Guaranteed by Ormand", "Threatened by Tamsel"}));
+    Country("VEL").GetAIStrategy().SetRivals({Tag("ORM")});
+    EXPECT_EQ(Country("VEL").GetDiplomaticSummary(),
+              (std::vector<std::string>{"Guaranteed by Ormand", "Rivals with Ormand", "Threatened by Tamsel"}));
+    Country("VEL").GetAIStrategy().Reset();
+    EXPECT_EQ(Country("VEL").GetDiplomaticSummary(), (std::vector<std::string>{"Guaranteed by Ormand"}));
 }
 
 // --- diplomatic actions offered ---------------------------------------------------------------------
