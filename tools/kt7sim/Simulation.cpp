@@ -300,25 +300,6 @@ void SimStartMissionary(CCountry& country) {
 // world comes first.
 bool ReadSimSaveWorld(const std::string& file, std::string& world, std::string& error);
 
-// The constructions ask the countries themselves for the colonists' and
-// missionaries' chances, the colonists' cost and their travel time.
-void SetSimConstructionQueries() {
-    SConstructionQueries queries;
-    queries.colonistChance = [](const CCountry& country, const CProvince& province) {
-        return country.GetColonistChance(province.GetId());
-    };
-    queries.missionaryChance = [](const CCountry& country, const CProvince& province) {
-        return country.GetMissionaryChance(province.GetId());
-    };
-    queries.colonizationCost = [](const CCountry& country, const CProvince& province) {
-        return country.GetColonizationCost(province.GetId());
-    };
-    queries.colonistTravelTime = [](const CCountry& country, const CProvince& province) {
-        return country.GetColonistTravelTime(province.GetId());
-    };
-    SetConstructionQueries(queries);
-}
-
 // --- the save file ---------------------------------------------------------------------
 
 // The keys of kt7sim's own entries; the blocks inside are the game's.
@@ -533,7 +514,6 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
         if (newMonth) RunMonthWork();
     });
     m_state->advisors = std::make_unique<CAdvisorManagement>();
-    SetSimConstructionQueries();
     if (!options.load.empty()) {
         InstallTrade();
         if (LoadSave(options.load, error)) return true;
