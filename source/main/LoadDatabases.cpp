@@ -58,8 +58,13 @@ void LoadCountries() {
 // The custom message types first: a name there wins.
 void LoadMessageTypes() { LoadMessageTypeFiles(); }
 
+// The hooks of the on-action file, after the policy sliders' own lists.
+void LoadOnActions() {
+    LoadCommonFile("on_actions.txt", [](CReader& reader) { GetOnActionDatabase().Load(reader); });
+    Initialized("On Actions");
+}
+
 // The steps of other subsystems that come later keep their place here.
-void LoadOnActions() {}
 void LoadMissionsAndDecisions() {}
 void LoadSpyActions() {}
 void LoadRebelTypes() {}

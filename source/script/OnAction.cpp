@@ -88,6 +88,11 @@ void COnActionDatabase::Load(CReader& reader) {
     }
 }
 
+const SOnActionEntry* PickOnAction(std::string_view name) {
+    const COnActionList* list = GetOnActionDatabase().Find(name);
+    return list ? list->PickEntry() : nullptr;
+}
+
 COnActionDatabase& GetOnActionDatabase() { return CSingletonOwner<COnActionDatabase>::Get(); }
 
 void DestroyOnActionDatabase() { CSingletonOwner<COnActionDatabase>::Destroy(); }

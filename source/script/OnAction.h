@@ -87,6 +87,10 @@ private:
     std::vector<std::unique_ptr<COnActionList>> m_owned;
 };
 
+// Fires a hook up to its draw: the list of that name, then one weighted
+// pick. Null, and no number drawn, for an unknown hook or a total weight of 0.
+const SOnActionEntry* PickOnAction(std::string_view name);
+
 // The database, created empty on first use.
 COnActionDatabase& GetOnActionDatabase();
 // Frees the database and every list in it (at shutdown; tests between cases).

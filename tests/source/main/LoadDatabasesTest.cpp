@@ -71,7 +71,7 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
         "TechnologyDatabase Phase #1", "Static Modifiers",    "PolicyDatabase",
         "ReligionDatabase",            "BuildingDatabase",    "TradeGoodsDatabase",
         "GovernmentDatabase",          "IdeaDatabase",        "TechnologyDatabase Phase #2",
-        "CountryDatabase",             "CultureDatabase",     "Map",
+        "CountryDatabase",             "CultureDatabase",     "On Actions",          "Map",
         "AdvisorTypeDatabase",         "Triggered Modifiers", "TradeGoods Prices",
     };
     EXPECT_EQ(initialized, expected);
@@ -79,7 +79,10 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
 
     // This share's databases hold the sample world.
     EXPECT_EQ(GetPolicyDatabase().GetCount(), 3u);
-    EXPECT_EQ(GetOnActionDatabase().GetCount(), 6u);
+    // The sliders' six lists, then the file's four hooks.
+    EXPECT_EQ(GetOnActionDatabase().GetCount(), 10u);
+    for (const char* hook : {"on_death_election", "on_new_term_election", "on_new_monarch", "on_regent"})
+        EXPECT_GT(GetOnActionDatabase().Find(hook)->GetTotalWeight(), 0) << hook;
     EXPECT_GE(GetIdeaDatabase().GetNumberOfIdeas(), 7);
     const CTradeGoods* unknown = GetTradeGoodsDatabase().Find("unknown");
     ASSERT_NE(unknown, nullptr);

@@ -204,6 +204,36 @@ TEST_F(OnActionTest, ZeroTotalDrawsNothing) {
     EXPECT_EQ(GameRandomDrawCount, before + 1);
 }
 
+// The hooks fire by name up to their draw: one number for a weighted hook,
+// none for an unknown name or a hook whose weights add up to 0. A hook given a
+// value instead of a block is skipped without swallowing the next one.
+TEST_F(OnActionTest, HooksFireByNameUpToTheDraw) {
+    CLogCapture log;
+    CInput input = CInput::Text(
+        "on_regent = 5\n"
+        "on_new_monarch = { 3 = 3005 }\n"
+        "on_death_election = { 0 = 3001 0 = 3002 }\n");
+    GetOnActionDatabase().Load(*input);
+    ASSERT_EQ(GetOnActionDatabase().GetCount(), 3u);
+    EXPECT_TRUE(GetOnActionDatabase().Find("on_regent")->GetEntries().empty());
+    bool logged = false;
+    for (const SCapturedLogLine& line : log.Lines()) logged = logged || line.channel == LOG_ERROR;
+    EXPECT_TRUE(logged);
+
+    struct SCase {
+        const char* hook;
+        int32_t eventId;  // 0: nothing drawn
+        int32_t draws;
+    };
+    for (const SCase c : {SCase{"on_new_monarch", 3005, 1}, SCase{"on_death_election", 0, 0},
+                          SCase{"on_regent", 0, 0}, SCase{"on_new_term_election", 0, 0}}) {
+        const int32_t before = GameRandomDrawCount;
+        const SOnActionEntry* picked = PickOnAction(c.hook);
+        EXPECT_EQ(picked ? picked->eventId : 0, c.eventId) << c.hook;
+        EXPECT_EQ(GameRandomDrawCount - before, c.draws) << c.hook;
+    }
+}
+
 TEST_F(OnActionTest, LoadAfterSliderListsLogsAllInOrder) {
     COnActionDatabase& db = GetOnActionDatabase();
     for (const char* name : {"on_alpha_left", "on_alpha_right", "on_beta_left", "on_beta_right"})
