@@ -9,21 +9,14 @@
 #include "data/Random.h"
 #include "map/WorldSetup.h"
 #include "source/map/ProvinceWorld.h"
+#include "source/map/TinyWorldMap.h"
 #include "worldgen/WorldGen.h"
 
 namespace {
 
 class ProvinceYearsTest : public CProvinceWorld {
 protected:
-    std::string MapFolder() override {
-        SWorldOptions options;
-        SWorldFiles world;
-        std::string error;
-        EXPECT_TRUE(GetWorldPreset("tiny", options));
-        EXPECT_TRUE(GenerateWorld(options, world, error)) << error;
-        EXPECT_GE(WriteWorldFiles(world, m_dir.Path().string(), error), 0) << error;
-        return m_dir / "map";
-    }
+    std::string MapFolder() override { return WriteTinyWorldMap(m_dir.Path()); }
 
     // Runs the days from the view's date for that many months; returns the
     // broken rules met at the months' ends.
