@@ -45,6 +45,15 @@ public:
     // The unit is about to be deleted: the screen's selection lets go of it.
     virtual void DeselectUnit(const CUnit& /*unit*/) {}
 
+    // The daily tick's notices after the day's, the month's and the year's
+    // work (the in-game screen's messages and autosave); nothing here.
+    virtual void OnNewDay() {}
+    virtual void OnNewMonth() {}
+    virtual void OnNewYear() {}
+    // An information dialog with a title and a description, both already
+    // localised; the headless screen shows nothing.
+    virtual void ShowInfoDialog(const std::string& /*title*/, const std::string& /*description*/) {}
+
     void SetAutosaveRequest(bool request);
     bool HasAutosaveRequest() const { return m_autosaveRequest; }
 
