@@ -69,6 +69,8 @@ public:
     CGraphicsSettings& GetGraphicsSettings() const;
     CGuiSettings& GetGuiSettings() const;
     virtual const CVersion& GetVersion() const { return m_engineVersion; }
+    // The first version record, which carries the data checksum.
+    CVersion& GetChecksumRecord() { return m_version; }
     CIdler* GetIdler() const { return m_idler.get(); }
     const std::string& GetName() const { return m_name; }
     bool IsActive() const { return m_active; }

@@ -10,6 +10,7 @@
 #include "country/MessageHandler.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
+#include "main/ApplicationInit.h"
 #include "main/BuildMap.h"
 #include "main/CultureLoading.h"
 #include "rules/AdvisorType.h"
@@ -29,6 +30,8 @@
 #include "rules/UnitType.h"
 #include "script/OnAction.h"
 #include "system/Log.h"
+#include "system/MachineInfo.h"
+#include "system/System.h"
 
 namespace {
 
@@ -49,84 +52,124 @@ bool LoadCommonFile(const std::string& fileName, const std::function<void(CReade
     return true;
 }
 
-// The countries list and their colours.
-void LoadCountries() {
-    LoadCountryDatabase();
-    Initialized("CountryDatabase");
+// One load between a memory probe's start and its measure, then its line
+// (none for a null line).
+void RunDatabaseLoad(const char* initialized, const std::function<void()>& load) {
+    CMemoryProbe probe;
+    probe.Start();
+    load();
+    probe.GetGrowth();
+    if (initialized) Initialized(initialized);
 }
 
-// The custom message types first: a name there wins.
-void LoadMessageTypes() { LoadMessageTypeFiles(); }
+// The countries list and their colours.
+void LoadCountries() { LoadCountryDatabase(); }
+
+// Read from the working folder, never through the data folders: the custom
+// file (the player's own switches) first, so a name there wins. A handler
+// that already has its types keeps them.
+void LoadMessageTypes() {
+    CMessageHandler* handler = GetMessageHandler();
+    if (!handler->GetMessageTypes().empty()) return;
+    const struct {
+        const char* path;
+        bool optional;
+    } files[] = {{"messagetypes_custom.txt", true}, {"interface\\messagetypes.txt", false}};
+    for (const auto& [path, optional] : files) {
+        if (optional && !GetSystem()->FileExists(path)) continue;  // no custom file is no failure
+        std::unique_ptr<CReader> reader;
+        try {
+            reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
+        } catch (const CFileException& e) {
+            LogLine(LOG_ERROR, "kt7application", 313) << "Could not read " << path << ": " << e.GetDescription() << "\n";
+            continue;
+        }
+        handler->ReadMessageTypes(*reader);
+    }
+}
 
 // The hooks of the on-action file, after the policy sliders' own lists.
 void LoadOnActions() {
     LoadCommonFile("on_actions.txt", [](CReader& reader) { GetOnActionDatabase().Load(reader); });
-    Initialized("On Actions");
 }
 
-// The steps of other subsystems that come later keep their place here.
-void LoadMissionsAndDecisions() {}
-void LoadSpyActions() {}
-void LoadRebelTypes() {}
-void LoadHistory() {}
+// The loads of later subsystems, installed by them; empty until then.
+std::function<void()>& LateDatabaseLoad(ELateDatabaseLoad slot) {
+    static std::function<void()> loads[LATE_LOAD_COUNT];
+    return loads[slot];
+}
+
+// A late load in its place: nothing, and no line, until it is installed.
+void RunLateDatabaseLoad(ELateDatabaseLoad slot, const char* initialized) {
+    if (const std::function<void()>& load = LateDatabaseLoad(slot)) RunDatabaseLoad(initialized, load);
+}
+
+void LoadDatabasesInOrder(CStageTimer& stages) {
+    stages.Mark();
+    InitModifierDefinitions();
+    // Before any modifier exists: it adds the technology tables' definitions
+    // (and logs its own line).
+    RunDatabaseLoad(nullptr, LoadTechnologyPhase1);
+    RunDatabaseLoad("Static Modifiers", LoadStaticModifierFiles);
+    RunDatabaseLoad("PolicyDatabase", [] { LoadCommonFile("policies.txt", LoadPolicyDatabase); });
+    RunDatabaseLoad("ReligionDatabase", [] { LoadReligions(); });
+    RunDatabaseLoad(nullptr, [] { LoadBuildings(); });  // logs its own line
+    RunDatabaseLoad("TradeGoodsDatabase", [] {
+        LoadCommonFile("tradegoods.txt", [](CReader& reader) { GetTradeGoodsDatabase().Load(reader); });
+        // The manufactories find the goods they name.
+        GetBuildingDatabase()->ResolveManufactoryGoods(
+            [](const std::string& name) -> const CTradeGoods* { return GetTradeGoodsDatabase().Find(name); });
+    });
+    RunDatabaseLoad("GovernmentDatabase", [] { LoadGovernments(); });
+    RunDatabaseLoad("IdeaDatabase", [] { LoadCommonFile("ideas.txt", LoadIdeaDatabase); });
+    // The levels name buildings and governments (it logs its own line).
+    RunDatabaseLoad(nullptr, LoadTechnologyPhase2);
+    RunDatabaseLoad("CountryDatabase", LoadCountries);
+    RunDatabaseLoad("CultureDatabase", [] { LoadCultures(); });
+    RunDatabaseLoad("On Actions", LoadOnActions);
+    RunDatabaseLoad(nullptr, LoadMessageTypes);
+    stages.Stage("Loading Databases <");
+    RunDatabaseLoad("Map", [] { BuildMap(); });
+    RunDatabaseLoad("AdvisorTypeDatabase", [] { LoadAdvisorTypes(); });
+    RunDatabaseLoad("Triggered Modifiers", [] { LoadTriggeredModifierFile(); });
+    RunLateDatabaseLoad(LATE_LOAD_MISSIONS_AND_DECISIONS, nullptr);
+    RunLateDatabaseLoad(LATE_LOAD_SPY_ACTIONS, "SpyActionDatabase");
+    RunLateDatabaseLoad(LATE_LOAD_REBEL_TYPES, "Rebel Types");
+    RunDatabaseLoad("TradeGoods Prices", [] {
+        LoadCommonFile("prices.txt", [](CReader& reader) { GetTradeGoodsDatabase().LoadPrices(reader); });
+    });
+    stages.Mark();
+    RunLateDatabaseLoad(LATE_LOAD_HISTORY, "History");
+    stages.Stage("Loading History Database <");
+}
 
 }  // namespace
 
+void SetLateDatabaseLoad(ELateDatabaseLoad slot, std::function<void()> load) {
+    LateDatabaseLoad(slot) = std::move(load);
+}
+
+void LoadDatabases(CStageTimer& stages) {
+    // What fails here has no way round it: it is told, then passed on so
+    // the start-up stops.
+    try {
+        LoadDatabasesInOrder(stages);
+    } catch (const CFileException& e) {
+        LogLine(LOG_ERROR, "kt7application", 340) << "File exception:\n" << e.GetDescription();
+        throw;
+    } catch (...) {
+        LogLine(LOG_ERROR, "kt7application", 340) << "Unknown error while loading files!\n";
+        throw;
+    }
+}
+
 void LoadDatabases() {
-    InitModifierDefinitions();
-    // Before any modifier exists: it adds the technology tables' definitions.
-    LoadTechnologyPhase1();
+    CStageTimer stages;
+    LoadDatabases(stages);
+}
 
-    LoadStaticModifierFiles();
-    Initialized("Static Modifiers");
-
-    LoadCommonFile("policies.txt", LoadPolicyDatabase);
-    Initialized("PolicyDatabase");
-
-    LoadReligions();
-    Initialized("ReligionDatabase");
-
-    LoadBuildings();  // logs its own line
-
-    LoadCommonFile("tradegoods.txt", [](CReader& reader) { GetTradeGoodsDatabase().Load(reader); });
-    // The manufactories find the goods they name.
-    GetBuildingDatabase()->ResolveManufactoryGoods(
-        [](const std::string& name) -> const CTradeGoods* { return GetTradeGoodsDatabase().Find(name); });
-    Initialized("TradeGoodsDatabase");
-
-    LoadGovernments();
-    Initialized("GovernmentDatabase");
-
-    LoadCommonFile("ideas.txt", LoadIdeaDatabase);
-    Initialized("IdeaDatabase");
-
-    // The levels name buildings and governments.
-    LoadTechnologyPhase2();
-    LoadCountries();
-
-    LoadCultures();
-    Initialized("CultureDatabase");
-
-    LoadOnActions();
-    LoadMessageTypes();
-
-    BuildMap();
-    Initialized("Map");
-
-    LoadAdvisorTypes();
-    Initialized("AdvisorTypeDatabase");
-
-    LoadTriggeredModifierFile();
-    Initialized("Triggered Modifiers");
-
-    LoadMissionsAndDecisions();
-    LoadSpyActions();
-    LoadRebelTypes();
-
-    LoadCommonFile("prices.txt", [](CReader& reader) { GetTradeGoodsDatabase().LoadPrices(reader); });
-    Initialized("TradeGoods Prices");
-
-    LoadHistory();
+void TransferToGame() {
+    if (const std::function<void()>& transfer = LateDatabaseLoad(LATE_LOAD_TRANSFER_TO_GAME)) transfer();
 }
 
 void DestroyDatabases() {

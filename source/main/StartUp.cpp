@@ -16,9 +16,13 @@
 #include "data/ObjectId.h"
 #include "data/Token.h"
 #include "gui/Application.h"
+#include "graphics/Graphics.h"
+#include "main/ApplicationInit.h"
+#include "main/Checksum.h"
 #include "main/LoadDatabases.h"
-#include "rules/GraphicalCultureType.h"
 #include "main/StartSound.h"
+#include "rules/GraphicalCultureType.h"
+#include "settings/Version.h"
 #include "platform/InstanceLock.h"
 #include "platform/LinuxCallStack.h"
 #include "platform/LinuxSystem.h"
@@ -41,7 +45,7 @@ const std::array<const char*, CStartUp::LOG_FILE_COUNT> CStartUp::kLogFileNames 
     "logs\\text.log",   "logs\\random.log", "logs\\system_error.log",
 };
 
-CStartUp::CStartUp() = default;
+CStartUp::CStartUp() : m_releaseRecord(std::make_unique<CVersion>()) {}
 
 CStartUp::~CStartUp() { TearDown(); }
 
@@ -111,22 +115,28 @@ bool CStartUp::LoadMod(const std::string& name) {
 }
 
 bool CStartUp::BuildTextDatabase() {
-    CMemoryProbe probe;
-    probe.Start();
-    const double t0 = GetSystem()->GetTime();
-    {
-        CBlob buffer = GatherLocalisationTables(*GetDirectorySettings());
-        if (buffer.IsEmpty()) return false;
-        LogLine(LOG_KERNEL_RELEASE, "main", 13) << "Init Text Database\n";
-        CreateTextDatabase(buffer, GetSettings().GetLanguage());
-        m_textDatabaseUp = true;
-        LogLine(LOG_KERNEL_RELEASE, "main", 13) << "Text Database Done\n";
-    }
-    const float elapsed = static_cast<float>(GetSystem()->GetTime() - t0);
-    const float growth = probe.GetGrowth();
+    m_textProbe.Start();
+    m_textStart = GetSystem()->GetTime();
+    CBlob buffer = GatherLocalisationTables(*GetDirectorySettings());
+    if (buffer.IsEmpty()) return false;
+    LogLine(LOG_KERNEL_RELEASE, "main", 13) << "Init Text Database\n";
+    CreateTextDatabase(buffer, GetSettings().GetLanguage());
+    m_textDatabaseUp = true;
+    LogLine(LOG_KERNEL_RELEASE, "main", 13) << "Text Database Done\n";
+    return true;
+}
+
+bool CStartUp::CheckExpansionData() {
+    if (GetSystem()->FileExists(kExpansionFile)) return true;
+    LogLine(LOG_KERNEL_RELEASE, "main", 14) << "The expansion's data is missing: " << kExpansionFile << "\n";
+    return false;
+}
+
+void CStartUp::ReportTextDatabaseCost() {
+    const float elapsed = static_cast<float>(GetSystem()->GetTime() - m_textStart);
+    const float growth = m_textProbe.GetGrowth();
     LogLine(LOG_TIMING, "main", 15) << "Loading text.csv took " << elapsed << " seconds...";
     LogLine(LOG_MEMORY, "main", 15) << "text.csv takes " << static_cast<int32_t>(growth) << "KB memory.";
-    return true;
 }
 
 void CStartUp::LoadDefines() {
@@ -136,6 +146,8 @@ void CStartUp::LoadDefines() {
     LogLine(LOG_KERNEL_RELEASE, "kt7application", 2) << "Initialise Defines\n";
     m_definesUp = true;
     GetDefines()->Load(path);
+    // The initialisation's clock starts here.
+    m_stages = std::make_unique<CStageTimer>();
 }
 
 bool CStartUp::CreateApplication() {
@@ -144,11 +156,83 @@ bool CStartUp::CreateApplication() {
     return m_application->GetWindow() != nullptr;
 }
 
+bool CStartUp::CheckVideoMemory(int32_t megabytes) {
+    // The threshold is well below the 128 MB the message names.
+    if (megabytes >= kMinimumVideoMemory) return true;
+    LogLine(LOG_KERNEL_RELEASE, "main", 17) << "ERROR, 128MB of video memory is required, you have " << megabytes
+                                            << ".\n";
+    return false;
+}
+
+bool CStartUp::CheckPixelShader(int32_t version) {
+    if (version >= kMinimumPixelShaderVersion) return true;
+    LogLine(LOG_KERNEL_RELEASE, "main", 18) << "ERROR, this game require PixelShader 2.0 or higher to run.\n";
+    return false;
+}
+
 void CStartUp::LogInitApplication() { LogLine(LOG_KERNEL_RELEASE, "main", 19) << "Init Application...\n"; }
 
 void CStartUp::InitApplication() {
     LogLine(LOG_KERNEL_RELEASE, "kt7application", 3) << "App Init\n";
     m_application->Init();
+    LoadCursorFiles(*m_application->GetMouse(), *GetDirectorySettings());
+}
+
+CStageTimer& CStartUp::Stages() {
+    // The defines start the clock; a step run on its own starts it itself.
+    if (!m_stages) m_stages = std::make_unique<CStageTimer>();
+    return *m_stages;
+}
+
+void CStartUp::StartSoundAndMusic() {
+    StartSound(GetSettings().GetMasterVolume());
+    Stages().Stage("Initiliasing Music & Sound<");
+}
+
+void CStartUp::InitGraphics() {
+    LogLine(LOG_KERNEL_RELEASE, "kt7application", 6) << "Initialise Graphics...\n";
+    SetGraphics(std::make_unique<CGraphics>());
+    m_graphicsUp = true;
+    LogLine(LOG_KERNEL_RELEASE, "kt7application", 6) << "Graphics Done\n";
+    // Countries and native types name these types.
+    LoadGraphicalCultureTypes();
+}
+
+void CStartUp::LoadInterfaceFiles() {
+    const CDirectorySettings& folders = *GetDirectorySettings();
+    m_typeDefinitions.Clear();
+    for (const std::string& path : GatherInterfaceFiles(folders, ".gfx")) m_typeDefinitions.ReadFile(path);
+    Stages().Stage("Loading .gfx files <");
+    LoadMapSprites();
+    Stages().Stage("Loading Animanted Map-Sprites<");
+    m_windowDefinitions.Clear();
+    for (const std::string& path : GatherInterfaceFiles(folders, ".gui")) {
+        m_windowDefinitions.ReadFile(path);
+        LogLine(LOG_SETUP, "kt7application", 10) << "Loaded GUI Definition File: " << path << "\n";
+    }
+    Stages().Stage("Loading GUI <");
+}
+
+void CStartUp::LoadGameDatabases() {
+    LoadDatabases(Stages());
+    Stages().Mark();
+}
+
+void CStartUp::FinishInit(const std::string& programFile) {
+    LoadEventFiles();
+    Stages().Stage("Loading Events <");
+    LoadSoundEffects();
+    Stages().Stage("Loading Soundeffects <");
+    LoadFlagFiles();
+    Stages().Stage("Loading Flags <");
+    SetUpStartingGameState();
+    MakeFrontEndCurrent();
+    Stages().Stage("Idler Initialised <");
+    CreateChecksum(m_application->GetChecksumRecord(), *GetDirectorySettings(), programFile);
+    LoadBookmarkFile();
+    *m_releaseRecord = CVersion("Kt7 1.1");
+    m_releaseRecord->SetData(667);
+    m_releaseRecord->SetExecutable(668);
 }
 
 void CStartUp::RunApplication(int32_t frames) {
@@ -179,6 +263,11 @@ void CStartUp::TearDown() {
     StopSound();
     // The application and its window, keyboard and mouse, then the window system.
     m_application.reset();
+    if (m_graphicsUp) {
+        SetGraphics(nullptr);
+        m_graphicsUp = false;
+    }
+    m_stages.reset();
     ShutdownWindowSystem();
     // The system goes first, so what it reports on its way out is still logged.
     if (m_systemUp) {
@@ -358,6 +447,17 @@ int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostr
         return 1;
     }
     progress << "kt7game: text database built\n";
+    // Without the expansion's files the game would fail later, somewhere
+    // less clear: say so now and stop.
+    if (!startUp.CheckExpansionData()) {
+        const std::string message =
+            std::string("The expansion's data is missing (") + CStartUp::kExpansionFile + "); the game cannot start.";
+        debugOutput << "kt7game: " << message << "\n";
+        if (options.showMessageBoxes) ShowPlatformMessageBox("Error", message);
+        startUp.TearDown();
+        return 1;
+    }
+    startUp.ReportTextDatabaseCost();
 
     InstallSdlWindowSystem();
     if (!startUp.CreateApplication()) {
@@ -368,14 +468,44 @@ int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostr
     }
     progress << "kt7game: main window created\n";
 
+    if (!startUp.CheckVideoMemory(options.videoMemory)) {
+        const std::string message =
+            "128MB of video memory is required to run this game!\n However the game will start but this may cause "
+            "instability and reduced graphics preformance.";
+        debugOutput << message << "\n";
+        if (options.showMessageBoxes) ShowPlatformMessageBox("Warning", message);
+    }
+    if (!startUp.CheckPixelShader(options.pixelShaderVersion)) {
+        const std::string message = "This game require PixelShader 2.0 or higher to run.";
+        debugOutput << message << "\n";
+        if (options.showMessageBoxes) ShowPlatformMessageBox("Error", message);
+        startUp.TearDown();
+        return 1;
+    }
+
     startUp.LogInitApplication();
     startUp.LoadDefines();
     progress << "kt7game: defines read\n";
     startUp.InitApplication();
-    InitSound();
-    // Before the databases: countries and native types name these types.
-    LoadGraphicalCultureTypes();
-    LoadDatabases();
+    startUp.StartSoundAndMusic();
+    startUp.InitGraphics();
+    startUp.LoadInterfaceFiles();
+    try {
+        startUp.LoadGameDatabases();
+    } catch (const CFileException& e) {
+        // Logged where it was caught; the person running the program is told
+        // and everything made so far goes down in order.
+        debugOutput << "File exception:\n" << e.GetDescription() << "\n";
+        if (options.showMessageBoxes) ShowPlatformMessageBox("File exception!", e.GetDescription());
+        startUp.TearDown();
+        return 1;
+    } catch (...) {
+        debugOutput << "Unknown error while loading files!\n";
+        if (options.showMessageBoxes) ShowPlatformMessageBox("Unknown exception!", "Unknown error while loading files!");
+        startUp.TearDown();
+        return 1;
+    }
+    startUp.FinishInit(options.programFile);
 
     startUp.RunApplication(options.frames);
     progress << "kt7game: main loop ended\n";

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/Blob.h"
+#include "main/ApplicationInit.h"
 #include "system/MachineInfo.h"
 
 class CApplication;
@@ -19,6 +20,7 @@ class CInstanceLock;
 struct SProgramOptions;
 class CLogFileSink;
 class CSystem;
+class CVersion;
 
 // The version line's text. Builds stay reproducible: the text is fixed here
 // instead of taken from the build's date and time.
@@ -49,6 +51,13 @@ public:
     ~CStartUp();
     CStartUp(const CStartUp&) = delete;
     CStartUp& operator=(const CStartUp&) = delete;
+
+    // The expansion's interface file: without it the data is incomplete.
+    static constexpr const char* kExpansionFile = "gfx\\interface\\tesseran_interface\\cancel_cot.dds";
+    // Video memory below this many MB gives a warning; start-up goes on.
+    static constexpr int32_t kMinimumVideoMemory = 50;
+    // Pixel shaders older than 2.0 stop start-up.
+    static constexpr int32_t kMinimumPixelShaderVersion = 0x200;
 
     // The text a second copy of the program shows.
     static constexpr const char* kAlreadyRunningMessage =
@@ -88,6 +97,12 @@ public:
     // when the buffer is empty (the working folder is not the game's). A
     // table that cannot be read raises CFileException.
     bool BuildTextDatabase();
+    // Whether the expansion's interface file is there; when it is not,
+    // Kernel Release says which file is missing.
+    bool CheckExpansionData();
+    // The text stage's time (Timing) and memory growth (Memory) since
+    // BuildTextDatabase began.
+    void ReportTextDatabaseCost();
     // Reads the defines from "defines.txt" of the common folder (the mod's
     // copy when the mod replaces the folder, or extends it and has one).
     void LoadDefines();
@@ -96,11 +111,34 @@ public:
     // installed window system. False, with the reason on the Ostrevaine
     // Error channel, when the window cannot be made.
     bool CreateApplication();
+    // Below 50 MB of video memory: Kernel Release "ERROR, 128MB of video
+    // memory is required, you have <n>." and false (a warning only).
+    bool CheckVideoMemory(int32_t megabytes);
+    // Below pixel shader 2.0 (major version in the high byte): Kernel
+    // Release "ERROR, this game require PixelShader 2.0 or higher to run."
+    // and false (start-up stops).
+    bool CheckPixelShader(int32_t version);
     // Kernel Release "Init Application...".
     void LogInitApplication();
     // Kernel Release "App Init"; shows the window and makes the keyboard and
-    // the mouse.
+    // the mouse, which loads the cursors.
     void InitApplication();
+    // The music and sound players (by the master volume), then the stage line.
+    void StartSoundAndMusic();
+    // Kernel Release "Initialise Graphics..."; a graphics object on the null
+    // device becomes the program's; "Graphics Done". Then the graphical
+    // culture types.
+    void InitGraphics();
+    // The ".gfx" files into the type definitions and the ".gui" files into
+    // the window definitions (each logged on Setup), with their stage lines.
+    void LoadInterfaceFiles();
+    // LoadDatabases with the stage timer, which is marked afterwards so the
+    // next stage line leaves its time out. Failures are passed on.
+    void LoadGameDatabases();
+    // The rest of the initialisation: events, sound effects, flags, the game
+    // state, the current screen, the checksum (of that program file), the
+    // bookmarks and the release record.
+    void FinishInit(const std::string& programFile);
     // Kernel Release "Run Application..."; the main loop, until the quit
     // message (posted by the loop itself after frames frames when frames > 0).
     void RunApplication(int32_t frames = 0);
@@ -113,11 +151,19 @@ public:
     // settings and the id registry.
     void TearDown();
 
+    const CDefinitionFileContainer& GetTypeDefinitions() const { return m_typeDefinitions; }
+    const CDefinitionFileContainer& GetWindowDefinitions() const { return m_windowDefinitions; }
+    // "Kt7 1.1" with data 667 and executable 668 once the initialisation has
+    // ended; the data checksum is the application's own record.
+    const CVersion& GetReleaseRecord() const { return *m_releaseRecord; }
+
     // Seconds on the system clock right after the system was installed.
     float GetProgramStartTime() const { return m_programStartTime; }
     CLogFileSink* GetLogSink(ELogFile file) const { return m_sinks[file].get(); }
 
 private:
+    CStageTimer& Stages();
+
     std::unique_ptr<CInstanceLock> m_instanceLock;
     std::unique_ptr<CApplication> m_application;
     float m_programStartTime = 0.0f;
@@ -127,6 +173,13 @@ private:
     bool m_dataFoldersUp = false;
     bool m_textDatabaseUp = false;
     bool m_definesUp = false;
+    bool m_graphicsUp = false;
+    CMemoryProbe m_textProbe;
+    double m_textStart = 0.0;
+    std::unique_ptr<CStageTimer> m_stages;
+    CDefinitionFileContainer m_typeDefinitions;
+    CDefinitionFileContainer m_windowDefinitions;
+    std::unique_ptr<CVersion> m_releaseRecord;
     std::array<std::unique_ptr<CLogFileSink>, LOG_FILE_COUNT> m_sinks;
 };
 
@@ -162,6 +215,13 @@ struct SProgramOptions {
     // Message boxes are shown only where there is a display and never when
     // this is false; the messages always go to the debug output too.
     bool showMessageBoxes = true;
+    // What the graphics hardware reports: video memory in MB and the pixel
+    // shader version (major in the high byte). The null graphics the game
+    // draws with report 128 MB and 2.0.
+    int32_t videoMemory = 128;
+    int32_t pixelShaderVersion = 0x200;
+    // The program file the data checksum sums: the running program.
+    std::string programFile = "/proc/self/exe";
     // The machine report's processor speed measure (one second of busy waiting).
     std::function<int32_t()> measureCpuSpeed = MeasureCpuSpeed;
 };

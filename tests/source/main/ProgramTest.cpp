@@ -141,10 +141,52 @@ TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
         "Kernel Release[main:19]: Init Application...",
         "Kernel Release[kt7application:2]: Initialise Defines",
         "Kernel Release[kt7application:3]: App Init",
+        "Kernel Release[kt7application:4]: Cursors Defines",
         "Kernel Release[kt7application:0]: Sound...",
+        "Kernel Release[kt7application:6]: Initialise Graphics...",
+        "Kernel Release[kt7application:6]: Graphics Done",
         "Kernel Release[main:20]: Run Application...",
     };
     EXPECT_EQ(StartUpLines(dir.ReadFile("logs/system.log")), expected);
+    // The interface files, the game's by lower-cased name, then the mod's
+    // (its "TopBar.gui" in place of the game's "topbar.gui"); the checksum last.
+    std::vector<std::string> setupLines;
+    {
+        std::istringstream in(dir.ReadFile("logs/setup.log"));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("GUI Definition") != std::string::npos || line.find("Checksum is ") != std::string::npos ||
+                line.find("TradeGoods Prices") != std::string::npos)
+                setupLines.push_back(line.substr(0, line.find("Checksum is ") == std::string::npos ? std::string::npos
+                                                                                                  : line.find("(")));
+    }
+    EXPECT_EQ(setupLines, (std::vector<std::string>{
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface\\frontend.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface\\ingame.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: mod\\demo\\interface\\topbar.gui\r",
+                              "Setup[kt7application:330]: TradeGoods Prices Initialized\r",
+                              "Setup[kt7application:17]: Checksum is KT7 v3.1 ",
+                          }));
+    // The stage lines in their order, each "<text><seconds>>"; the database
+    // loads' time is in their own lines only.
+    std::vector<std::string> stages;
+    {
+        std::istringstream in(debug.str());
+        for (std::string line; std::getline(in, line);) {
+            const std::string marker = "Timing[kt7application:0]: ";
+            if (line.rfind(marker, 0) != 0) continue;
+            std::string stage = line.substr(marker.size());
+            const size_t number = stage.find_first_of("0123456789");
+            ASSERT_NE(number, std::string::npos) << line;
+            ASSERT_EQ(stage.back(), '>') << line;
+            stages.push_back(stage.substr(0, number));
+        }
+    }
+    EXPECT_EQ(stages, (std::vector<std::string>{"Initiliasing Music & Sound<", "Loading .gfx files <",
+                                                "Loading Animanted Map-Sprites<", "Loading GUI <",
+                                                "Loading Databases <", "Loading History Database <",
+                                                "Loading Events <", "Loading Soundeffects <", "Loading Flags <",
+                                                "Idler Initialised <"}));
+    EXPECT_NE(debug.str().find("Timing[kt7application:17]: Creating checksum for all files took "), std::string::npos);
     EXPECT_EQ(dir.ReadFile("logs/system_error.log"), "");
     EXPECT_NE(debug.str().find("Timing[main:15]: Loading text.csv took "), std::string::npos) << debug.str();
     EXPECT_NE(debug.str().find("Memory[main:15]: text.csv takes "), std::string::npos) << debug.str();

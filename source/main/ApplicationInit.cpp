@@ -1,0 +1,104 @@
+#include "main/ApplicationInit.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/Conversions.h"
+#include "core/DiscFile.h"
+#include "core/Exception.h"
+#include "rules/DataFolders.h"
+#include "system/Input.h"
+#include "system/Log.h"
+#include "system/System.h"
+#include "system/WindowSystem.h"
+
+namespace {
+
+const char* const kCursorFileNames[] = {
+    "cursors\\normal.cur",     "cursors\\busy.ani",          "cursors\\cant_move.cur", "cursors\\dragselect.ani",
+    "cursors\\selected.cur",   "cursors\\no_move.ani",       "cursors\\friendly_move.ani",
+    "cursors\\attack_move.ani", "cursors\\embark.cur",        "cursors\\exploration.cur",
+};
+// The busy cursor shows while the game loads.
+constexpr int32_t kBusyCursorIndex = 1;
+
+// The lower-cased names of a folder's files with that extension, sorted by
+// bytes: the listing order of the file system decides nothing.
+std::vector<std::string> ListInterfaceNames(const std::string& folder, const std::string& extension) {
+    std::string loweredExtension = extension;
+    ToLower(loweredExtension);
+    std::vector<std::string> names;
+    for (std::string name : GetSystem()->ListFiles(folder, "", false)) {
+        ToLower(name);
+        if (name.size() > loweredExtension.size() &&
+            name.compare(name.size() - loweredExtension.size(), loweredExtension.size(), loweredExtension) == 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    // Two files whose names differ only in letter case are one interface file.
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+}  // namespace
+
+CStageTimer::CStageTimer() { Mark(); }
+
+void CStageTimer::Mark() { m_mark = GetSystem()->GetTime(); }
+
+void CStageTimer::Stage(const char* text) {
+    const double now = GetSystem()->GetTime();
+    LogLine(LOG_TIMING, "kt7application", 0) << text << now - m_mark << ">";
+    m_mark = now;
+}
+
+std::vector<std::string> GetCursorPaths(const CDirectorySettings& folders) {
+    std::vector<std::string> paths;
+    for (const char* name : kCursorFileNames) paths.push_back(folders.ResolveFile(CDirectorySettings::FOLDER_GFX, name));
+    return paths;
+}
+
+void LoadCursorFiles(CMouse& mouse, const CDirectorySettings& folders) {
+    const std::vector<std::string> paths = GetCursorPaths(folders);
+    LogLine(LOG_KERNEL_RELEASE, "kt7application", 4) << "Cursors Defines\n";
+    mouse.LoadCursors(paths);
+    mouse.SetCursor(kBusyCursorIndex);
+    // The main window hid the system's pointer; the game's cursor shows.
+    if (CWindowSystem* windows = GetWindowSystem()) windows->ShowSystemCursor(true);
+}
+
+std::vector<std::string> GatherInterfaceFiles(const CDirectorySettings& folders, const std::string& extension) {
+    const int32_t folder = CDirectorySettings::FOLDER_INTERFACE;
+    const int32_t mode = folders.GetFolderMode(folder);
+    std::vector<std::string> modNames;
+    if (mode != CDirectorySettings::MODE_UNTOUCHED) modNames = ListInterfaceNames(folders.GetModFolderPath(folder), extension);
+    std::vector<std::string> gameNames;
+    if (mode != CDirectorySettings::MODE_REPLACE) {
+        for (const std::string& name : ListInterfaceNames(folders.GetFolderName(folder), extension))
+            if (!std::binary_search(modNames.begin(), modNames.end(), name)) gameNames.push_back(name);
+    }
+    std::vector<std::string> paths;
+    for (const std::string& name : gameNames) paths.push_back(folders.GetFolderName(folder) + "\\" + name);
+    for (const std::string& name : modNames) paths.push_back(folders.GetModFolderPath(folder) + "\\" + name);
+    return paths;
+}
+
+bool CDefinitionFileContainer::ReadFile(const std::string& path) {
+    // The path holds the lower-cased name; the file layer finds the file
+    // whatever its letter case on disc.
+    try {
+        CDiscFile file(path, CFile::KIND_TEXT, false);
+    } catch (const CFileException& e) {
+        LogLine(LOG_ERROR, "kt7application", 10) << "Could not read " << path << ": " << e.GetDescription() << "\n";
+        return false;
+    }
+    m_files.push_back(path);
+    return true;
+}
+
+void LoadEventFiles() {}
+void LoadMapSprites() {}
+void LoadFlagFiles() {}
+void MakeFrontEndCurrent() {}
+void LoadBookmarkFile() {}
+void SetUpStartingGameState() {}

@@ -1,0 +1,61 @@
+#pragma once
+// The pieces of the application's initialisation that stand on their own:
+// the stage timer behind the Timing lines, the cursor paths, the gathering
+// of the interface files and the containers that read them, and the named
+// steps whose subsystems come later.
+#include <string>
+#include <vector>
+
+class CDirectorySettings;
+class CMouse;
+
+// The stage mark of the initialisation. A stage line is the stage's text,
+// the seconds since the mark and ">" on the Timing channel; the mark then
+// moves to now.
+class CStageTimer {
+public:
+    CStageTimer();
+    void Mark();
+    void Stage(const char* text);
+
+private:
+    double m_mark = 0.0;
+};
+
+// The ten cursor files in the mouse's order: below the gfx folder, the mod's
+// copy where the mod replaces the folder or extends it and has the file.
+std::vector<std::string> GetCursorPaths(const CDirectorySettings& folders);
+// Kernel Release "Cursors Defines"; the mouse loads the cursors and shows
+// the busy one.
+void LoadCursorFiles(CMouse& mouse, const CDirectorySettings& folders);
+
+// The interface files of an extension (".gfx", ".gui") in reading order:
+// the game's, then the mod's, each by lower-cased name in byte order, each
+// path with the lower-cased name. A mod file replaces the game file whose
+// name is the same in lower case. The extension is compared without regard
+// to letter case.
+std::vector<std::string> GatherInterfaceFiles(const CDirectorySettings& folders, const std::string& extension);
+
+// Where the interface definitions go until the graphics and GUI read them:
+// it keeps the path of every file it was given, in order. A file that cannot
+// be opened is logged on the Error channel and not kept.
+class CDefinitionFileContainer {
+public:
+    bool ReadFile(const std::string& path);
+    const std::vector<std::string>& GetFiles() const { return m_files; }
+    void Clear() { m_files.clear(); }
+
+private:
+    std::vector<std::string> m_files;
+};
+
+// The steps of later subsystems in their places of the initialisation; each
+// does nothing until its subsystem arrives.
+void LoadEventFiles();
+void LoadMapSprites();
+void LoadFlagFiles();
+void MakeFrontEndCurrent();
+void LoadBookmarkFile();
+// The game state at the defines' start date, with the gameplay settings and
+// the undated, then the dated history applied.
+void SetUpStartingGameState();

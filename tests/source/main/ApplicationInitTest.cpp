@@ -1,0 +1,285 @@
+// The application's initialisation: the interface files it gathers, the
+// cursors, the hardware checks and the expansion check, and a failure that
+// escapes the database loads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/Exception.h"
+#include "graphics/TextureImage.h"
+#include "main/ApplicationInit.h"
+#include "main/LoadDatabases.h"
+#include "main/StartUp.h"
+#include "platform/InstanceLock.h"
+#include "rules/DataFolders.h"
+#include "settings/Version.h"
+#include "source/main/GameDataCopy.h"
+#include "source/main/ProgramFixture.h"
+#include "support/LogCapture.h"
+#include "system/Input.h"
+#include "system/Log.h"
+
+namespace {
+
+// The data folders over a folder of the test's own.
+class InterfaceFilesTest : public CProgramFixture {
+protected:
+    void SetUp() override {
+        CProgramFixture::SetUp();
+        startUp = std::make_unique<CStartUp>();
+        startUp->StartSystem();
+        startUp->StartDataLanguage();
+        startUp->CreateDataFolders();
+    }
+    void TearDown() override {
+        startUp.reset();
+        CProgramFixture::TearDown();
+    }
+    std::unique_ptr<CStartUp> startUp;
+};
+
+TEST_F(InterfaceFilesTest, GathersByLowerCasedNameWithTheModsReplacingTheGamesOfTheirName) {
+    for (const char* file : {"interface/b.gui", "interface/TopBar.gui", "interface/A.GUI", "interface/core.gfx",
+                             "interface/notes.txt", "interface/old.gui.bak", "mod/rep/interface/Menu.gui",
+                             "mod/ext/interface/topbar.GUI", "mod/ext/interface/c.gui", "mod/ext/interface/x.gfx",
+                             "mod/none/interface/b.gui"})
+        dir.WriteFile(file, "guiTypes = {\r\n}\r\n");
+    dir.WriteFile("mod/rep.mod", "replace = interface\r\n");
+    dir.WriteFile("mod/ext.mod", "extend = interface\r\n");
+    dir.WriteFile("mod/none.mod", "extend = events\r\n");
+    const struct {
+        const char* mod;
+        const char* extension;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"", ".gui", {"interface\\a.gui", "interface\\b.gui", "interface\\topbar.gui"}},
+        {"", ".gfx", {"interface\\core.gfx"}},
+        // Names are compared in lower case: "topbar.GUI" replaces "TopBar.gui".
+        {"ext", ".gui", {"interface\\a.gui", "interface\\b.gui", "mod\\ext\\interface\\c.gui",
+                         "mod\\ext\\interface\\topbar.gui"}},
+        {"ext", ".gfx", {"interface\\core.gfx", "mod\\ext\\interface\\x.gfx"}},
+        {"rep", ".gui", {"mod\\rep\\interface\\menu.gui"}},
+        {"rep", ".gfx", {}},
+        // A mod that leaves the folder alone is not listed.
+        {"none", ".gui", {"interface\\a.gui", "interface\\b.gui", "interface\\topbar.gui"}},
+    };
+    for (const auto& c : cases) {
+        startUp->CreateDataFolders();
+        if (*c.mod) {
+            ASSERT_TRUE(GetDirectorySettings()->LoadMod(c.mod)) << c.mod;
+        }
+        const std::vector<std::string> paths = GatherInterfaceFiles(*GetDirectorySettings(), c.extension);
+        EXPECT_EQ(paths, c.paths) << c.mod << c.extension;
+        // The lowered paths still reach the files as written.
+        CDefinitionFileContainer container;
+        for (const std::string& path : paths) EXPECT_TRUE(container.ReadFile(path)) << path;
+        EXPECT_EQ(container.GetFiles(), c.paths);
+    }
+}
+
+TEST_F(InterfaceFilesTest, AFileThatCannotBeReadIsLoggedAndNotKept) {
+    dir.WriteFile("interface/good.gui", "guiTypes = {\r\n}\r\n");
+    CDefinitionFileContainer container;
+    CLogCapture log;
+    EXPECT_FALSE(container.ReadFile("interface\\gone.gui"));
+    EXPECT_TRUE(container.ReadFile("interface\\good.gui"));
+    EXPECT_EQ(container.GetFiles(), (std::vector<std::string>{"interface\\good.gui"}));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].channel, uint32_t(LOG_ERROR));
+    EXPECT_EQ(log.Lines()[0].text.rfind("Could not read interface\\gone.gui: ", 0), 0u) << log.Lines()[0].text;
+}
+
+// Keeps what it is told, for the cursor step.
+class CCursorRecordingMouse : public CNullMouse {
+public:
+    void LoadCursors(const std::vector<std::string>& names) override { loaded = names; }
+    void SetCursor(int32_t index) override { cursor = index; }
+    std::vector<std::string> loaded;
+    int32_t cursor = -1;
+};
+
+TEST_F(InterfaceFilesTest, TheCursorsComeFromTheGfxFolderOrTheModsCopy) {
+    dir.WriteFile("mod/ext/gfx/cursors/busy.ani", "x");
+    dir.WriteFile("mod/ext.mod", "extend = gfx\r\n");
+    dir.WriteFile("mod/rep.mod", "replace = gfx\r\n");
+    const std::vector<std::string> names = {"normal.cur",    "busy.ani",    "cant_move.cur",     "dragselect.ani",
+                                            "selected.cur",  "no_move.ani", "friendly_move.ani", "attack_move.ani",
+                                            "embark.cur",    "exploration.cur"};
+    const struct {
+        const char* mod;
+        const char* folder;     // of every cursor but the busy one
+        const char* busyFolder;
+    } cases[] = {{"", "gfx", "gfx"}, {"ext", "gfx", "mod\\ext\\gfx"}, {"rep", "mod\\rep\\gfx", "mod\\rep\\gfx"}};
+    for (const auto& c : cases) {
+        startUp->CreateDataFolders();
+        if (*c.mod) {
+            ASSERT_TRUE(GetDirectorySettings()->LoadMod(c.mod));
+        }
+        std::vector<std::string> expected;
+        for (const std::string& name : names)
+            expected.push_back(std::string(name == "busy.ani" ? c.busyFolder : c.folder) + "\\cursors\\" + name);
+        CCursorRecordingMouse mouse;
+        CLogCapture log;
+        LoadCursorFiles(mouse, *GetDirectorySettings());
+        EXPECT_EQ(mouse.loaded, expected) << c.mod;
+        EXPECT_EQ(mouse.cursor, 1);  // the busy cursor while the game loads
+        EXPECT_EQ(log.Summaries(), (std::vector<std::string>{"3|kt7application|Cursors Defines\n"}));
+    }
+}
+
+// The sample world's expansion file is a picture the texture decoder takes.
+TEST(ExpansionFileTest, TheSampleWorldsCancelButtonDecodes) {
+    TempDir dir;
+    CopyGameData(dir);
+    const std::string bytes = dir.ReadFile("gfx/interface/tesseran_interface/cancel_cot.dds");
+    STextureImage image;
+    EXPECT_EQ(DecodeTextureImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false, image), "");
+    EXPECT_EQ(image.fileWidth, 16);
+    EXPECT_EQ(image.fileHeight, 16);
+}
+
+// The whole program with the hardware the graphics report, or without the
+// expansion's data, or with a failing database load.
+class InitProgramTest : public CProgramFixture {
+protected:
+    void SetUp() override {
+        CProgramFixture::SetUp();
+        CopyGameData(dir);
+    }
+    void TearDown() override {
+        for (int slot = 0; slot < LATE_LOAD_COUNT; ++slot) SetLateDatabaseLoad(ELateDatabaseLoad(slot), nullptr);
+        CProgramFixture::TearDown();
+    }
+    int RunWith(const SProgramOptions& base) {
+        progress.str("");
+        debug.str("");
+        SProgramOptions options = base;
+        options.debugLog = "-";
+        return RunProgram(options, progress, debug);
+    }
+    // Everything the start-up made is gone and the logs are on disc.
+    void ExpectTornDown() {
+        EXPECT_EQ(GetDirectorySettings(), nullptr);
+        // The log files are closed (so their lines are on disc).
+        size_t openLogs = 0;
+        const std::string logs = std::filesystem::canonical(dir.Path() / "logs").string() + "/";
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+            if (!error && target.rfind(logs, 0) == 0) ++openLogs;
+        }
+        EXPECT_EQ(openLogs, 0u);
+        CInstanceLock lock;
+        EXPECT_TRUE(lock.Acquire());
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "settings.txt"));
+    }
+};
+
+TEST_F(InitProgramTest, VideoMemoryBelowFiftyOnlyWarnsAndShadersBelowTwoStop) {
+    const struct {
+        int32_t videoMemory;
+        int32_t pixelShader;
+        int exitCode;
+        bool warned;
+    } cases[] = {
+        {128, 0x200, 0, false},
+        {50, 0x200, 0, false},
+        {49, 0x200, 0, true},
+        {0, 0x300, 0, true},
+        {128, 0x1FF, 1, false},
+        {49, 0x100, 1, true},
+    };
+    for (const auto& c : cases) {
+        SProgramOptions options = QuickOptions("");
+        options.videoMemory = c.videoMemory;
+        options.pixelShaderVersion = c.pixelShader;
+        EXPECT_EQ(RunWith(options), c.exitCode) << c.videoMemory << " " << c.pixelShader << debug.str();
+        const std::string systemLog = dir.ReadFile("logs/system.log");
+        const std::string warning =
+            "Kernel Release[main:17]: ERROR, 128MB of video memory is required, you have " +
+            std::to_string(c.videoMemory) + ".\r\n";
+        EXPECT_EQ(systemLog.find(warning) != std::string::npos, c.warned) << systemLog;
+        EXPECT_EQ(debug.str().find("128MB of video memory is required to run this game!\n However the game will "
+                                   "start but this may cause instability and reduced graphics preformance.\n") !=
+                      std::string::npos,
+                  c.warned);
+        const bool stopped = c.exitCode != 0;
+        EXPECT_EQ(systemLog.find("Kernel Release[main:18]: ERROR, this game require PixelShader 2.0 or higher to "
+                                 "run.\r\n") != std::string::npos,
+                  stopped);
+        EXPECT_EQ(debug.str().find("This game require PixelShader 2.0 or higher to run.\n") != std::string::npos,
+                  stopped);
+        EXPECT_EQ(systemLog.find("Init Application...") == std::string::npos, stopped);
+        if (stopped) ExpectTornDown();
+        std::filesystem::remove(dir.Path() / "settings.txt");
+    }
+}
+
+TEST_F(InitProgramTest, WithoutTheExpansionFileTheProgramSaysSoAndStops) {
+    std::filesystem::remove(dir.Path() / "gfx/interface/tesseran_interface/cancel_cot.dds");
+    EXPECT_EQ(RunWith(QuickOptions("")), 1);
+    EXPECT_NE(debug.str().find("kt7game: The expansion's data is missing "
+                               "(gfx\\interface\\tesseran_interface\\cancel_cot.dds); the game cannot start.\n"),
+              std::string::npos)
+        << debug.str();
+    // The check follows the text database; the logs hold it and nothing after.
+    const std::string systemLog = dir.ReadFile("logs/system.log");
+    const size_t done = systemLog.find("Kernel Release[main:13]: Text Database Done\r\n");
+    const size_t missing = systemLog.find(
+        "Kernel Release[main:14]: The expansion's data is missing: gfx\\interface\\tesseran_interface\\cancel_cot.dds\r\n");
+    ASSERT_NE(done, std::string::npos) << systemLog;
+    ASSERT_NE(missing, std::string::npos) << systemLog;
+    EXPECT_LT(done, missing);
+    EXPECT_EQ(systemLog.find("Creating application..."), std::string::npos);
+    ExpectTornDown();
+}
+
+TEST_F(InitProgramTest, AFailureEscapingTheDatabaseLoadsStopsTheProgramAfterTeardown) {
+    const struct {
+        const char* name;
+        std::function<void()> failure;
+        const char* logged;  // on the Error channel
+        const char* told;    // to the person running the program
+    } cases[] = {
+        {"file", [] { throw CFileException(1, "test", "Could not open file: common\\rebel_types.txt"); },
+         "Error[kt7application:340]: File exception:\nCould not open file: common\\rebel_types.txt",
+         "File exception:\nCould not open file: common\\rebel_types.txt\n"},
+        {"other", [] { throw std::runtime_error("broken"); },
+         "Error[kt7application:340]: Unknown error while loading files!\n", "Unknown error while loading files!\n"},
+    };
+    for (const auto& c : cases) {
+        SetLateDatabaseLoad(LATE_LOAD_REBEL_TYPES, c.failure);
+        EXPECT_EQ(RunWith(QuickOptions("")), 1) << c.name;
+        EXPECT_NE(debug.str().find(c.logged), std::string::npos) << c.name << debug.str();
+        EXPECT_NE(debug.str().find(c.told), std::string::npos) << c.name << debug.str();
+        // The loads before it were logged and the logs were closed in order.
+        const std::string setupLog = dir.ReadFile("logs/setup.log");
+        EXPECT_NE(setupLog.find("Triggered Modifiers Initialized"), std::string::npos) << setupLog;
+        EXPECT_EQ(setupLog.find("TradeGoods Prices Initialized"), std::string::npos) << setupLog;
+        EXPECT_EQ(dir.ReadFile("logs/system.log").find("Run Application..."), std::string::npos);
+        ExpectTornDown();
+        DestroyDatabases();
+    }
+}
+
+TEST_F(InitProgramTest, TheLateSlotsLogTheirLinesOnlyOnceInstalled) {
+    std::vector<std::string> order;
+    SetLateDatabaseLoad(LATE_LOAD_SPY_ACTIONS, [&] { order.push_back("spies"); });
+    SetLateDatabaseLoad(LATE_LOAD_HISTORY, [&] { order.push_back("history"); });
+    ASSERT_EQ(RunWith(QuickOptions("")), 0) << debug.str();
+    EXPECT_EQ(order, (std::vector<std::string>{"spies", "history"}));
+    const std::string setupLog = dir.ReadFile("logs/setup.log");
+    const size_t spies = setupLog.find("SpyActionDatabase Initialized\r\n");
+    const size_t prices = setupLog.find("TradeGoods Prices Initialized\r\n");
+    const size_t history = setupLog.find("History Initialized\r\n");
+    ASSERT_NE(spies, std::string::npos) << setupLog;
+    EXPECT_LT(spies, prices);
+    EXPECT_LT(prices, history);
+    EXPECT_EQ(setupLog.find("Rebel Types Initialized"), std::string::npos);
+}
+
+}  // namespace
