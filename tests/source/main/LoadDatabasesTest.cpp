@@ -7,7 +7,9 @@
 
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
+#include "country/MessageHandler.h"
 #include "rules/Building.h"
+#include "rules/DataFolders.h"
 #include "rules/Government.h"
 #include "rules/GraphicalCultureType.h"
 #include "rules/Idea.h"
@@ -114,6 +116,35 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
                 allowed = allowed || table->GetTechnology(i)->AllowsGovernment(*government);
         EXPECT_TRUE(allowed) << government->GetName();
     }
+}
+
+// The message types are read from the working folder, never through the data
+// folders: the player's custom file first (its switches win), then the game's.
+TEST_F(LoadDatabasesTest, TheMessageTypesComeFromTheWorkingFolderWithTheCustomFileFirst) {
+    dir.WriteFile("messagetypes_custom.txt",
+                  "TECH = {\r\n\tlog = no\r\n\tpopup = no\r\n\tonmap = yes\r\n\tidle = no\r\n"
+                  "\toption = no\r\n\tpausepopup = no\r\n}\r\n");
+    dir.WriteFile("mod/m.mod", "extend = interface\r\n");
+    dir.WriteFile("mod/m/interface/messagetypes.txt",
+                  "MOD_ONLY_TYPE = {\r\n\tlog = yes\r\n\tpopup = yes\r\n\tonmap = no\r\n\tidle = no\r\n"
+                  "\toption = no\r\n\tpausepopup = no\r\n}\r\n");
+    CStartUp startUp;
+    startUp.StartSystem();
+    startUp.StartDataLanguage();
+    startUp.CreateDataFolders();
+    ASSERT_TRUE(GetDirectorySettings()->LoadMod("m"));
+    ASSERT_TRUE(startUp.BuildTextDatabase());
+    startUp.LoadDefines();
+    LoadGraphicalCultureTypes();
+    LoadDatabases();
+
+    const CMessageType* tech = GetMessageHandler()->Find("TECH");
+    ASSERT_NE(tech, nullptr);
+    EXPECT_FALSE(tech->IsPopup());
+    EXPECT_TRUE(tech->IsOnMap());
+    EXPECT_NE(GetMessageHandler()->Find("DISCOVER"), nullptr);
+    EXPECT_EQ(GetMessageHandler()->Find("MOD_ONLY_TYPE"), nullptr);
+    EXPECT_EQ(GetMessageHandler()->GetMessageTypes().front(), tech);
 }
 
 }  // namespace
