@@ -72,6 +72,10 @@ class CUnit;
 class CVariables;
 class CWriter;
 
+// The start of a new game.
+class CAdvisorManagement;
+class COwnerArea;
+
 class CCountry : public CPersistent,
                  public CCountryView,
                  public CPolicyPositionView,
@@ -620,6 +624,40 @@ public:
     // This country annexes the other.
     void Annex(const CCountryTag& annexed);
 
+    // --- the start of a new game (never after a load) ---------------------
+    // Years since the defines' start: whole years plus (month index - 1) / 12
+    // (a January start of the first year gives -1/12).
+    CFixedPoint GetStartingYears() const;
+    // Makes the country playable from what the history placed: ownership
+    // dates, values, advisors (from the pools, when given), technology,
+    // relations, ideas, buildings, traditions, default sub-units, envoys,
+    // armies and navies, manpower and merchants. Values are stored through
+    // their limits: inflation and manpower at least 0, prestige -1 .. +1.
+    void ApplyStartingHistory(CAdvisorManagement* advisorPools);
+    // Every table from the group's start level, walked to the level whose
+    // year the years ahead reach, the progress towards the next one set.
+    void ApplyStartingTechnology(CFixedPoint years);
+    // The open market towards the other and this side's relation value,
+    // trust and distrust (the other sets its own side in its turn).
+    void ApplyStartingRelation(CCountry& other);
+    // The starting regiments and armies; the manpower they take (0.400 a
+    // regiment made from the mix) comes back in manpowerUsed.
+    void CreateStartingArmies(CFixedPoint& manpowerUsed);
+    // The next garrison of the area: its best province (not the capital, not
+    // picked yet) with its weight; false when none is left.
+    bool PickGarrisonProvince(const COwnerArea& area, const std::vector<CProvince*>& picked,
+                              std::pair<CProvince*, int32_t>& result) const;
+    // Appends port cities for a fleet of the ships (a tenth of them, 1 .. 10).
+    void ChooseNavalBases(std::vector<CProvince*>& list, int32_t ships) const;
+    void CreateStartingNavies();
+    // Hires the advisor, then rebuilds the modifiers and the maximum manpower.
+    void AddAdvisor(CAdvisor* advisor);
+    // A junior partner of a new game rules through the senior's ruler.
+    void TakeMonarch(const CCountry& senior) { m_monarch = senior.m_monarch; }
+    // The technology's morale plus the modifier, at least 0.100.
+    CFixedPoint GetLandMorale() const;
+    CFixedPoint GetNavalMorale() const;
+
     // --- queries before an order (read-only; refusal texts are empty when
     // --- the order is allowed, else the first failing test's reason) ------
     // Envoy travel distance: the map distance within one owner area or over
@@ -811,6 +849,11 @@ public:
     const CReligion* GetCapitalReligion() const override { return nullptr; }
 
 private:
+    // Start-of-game steps: the buildings a province would long have had (the
+    // traditions they give added), the default sub-units, the merchants.
+    void ApplyStartingBuildings(CFixedPoint& army, CFixedPoint& navy);
+    void ApplyStartingSubUnits();
+    void PlaceStartingMerchants();
     // The crisis after a ruler's death: true when the attempt found a partner.
     bool TryInheritanceByMarriage();
     bool TrySuccessionWar();
