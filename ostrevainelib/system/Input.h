@@ -167,12 +167,14 @@ private:
     int32_t m_notifying = 0;
 };
 
-// A mouse without a device: never moves, no button is held.
+// A mouse without a device: never moves, no button is held. It keeps the
+// cursor files it was given and the cursor chosen, which draw nothing here.
 class CNullMouse : public CMouse {
 public:
-    void SetCursor(int32_t) override {}
-    int32_t GetCursor() override { return 0; }
-    void LoadCursors(const std::vector<std::string>&) override {}
+    void SetCursor(int32_t index) override { m_cursor = index; }
+    int32_t GetCursor() override { return m_cursor; }
+    void LoadCursors(const std::vector<std::string>& names) override { m_cursorFiles = names; }
+    const std::vector<std::string>& GetCursorFiles() const { return m_cursorFiles; }
     bool HandleMessage(uint32_t, uint64_t, int64_t) override { return false; }
     bool Update() override { return false; }
     void SetSpeed(int32_t) override {}
@@ -188,4 +190,8 @@ public:
     int32_t GetWheel() override { return 0; }
     bool HadInput() override { return false; }
     void ClampPosition() override {}
+
+private:
+    int32_t m_cursor = 0;
+    std::vector<std::string> m_cursorFiles;
 };

@@ -93,15 +93,6 @@ TEST_F(InterfaceFilesTest, AFileThatCannotBeReadIsLoggedAndNotKept) {
     EXPECT_EQ(log.Lines()[0].text.rfind("Could not read interface\\gone.gui: ", 0), 0u) << log.Lines()[0].text;
 }
 
-// Keeps what it is told, for the cursor step.
-class CCursorRecordingMouse : public CNullMouse {
-public:
-    void LoadCursors(const std::vector<std::string>& names) override { loaded = names; }
-    void SetCursor(int32_t index) override { cursor = index; }
-    std::vector<std::string> loaded;
-    int32_t cursor = -1;
-};
-
 TEST_F(InterfaceFilesTest, TheCursorsComeFromTheGfxFolderOrTheModsCopy) {
     dir.WriteFile("mod/ext/gfx/cursors/busy.ani", "x");
     dir.WriteFile("mod/ext.mod", "extend = gfx\r\n");
@@ -122,11 +113,12 @@ TEST_F(InterfaceFilesTest, TheCursorsComeFromTheGfxFolderOrTheModsCopy) {
         std::vector<std::string> expected;
         for (const std::string& name : names)
             expected.push_back(std::string(name == "busy.ani" ? c.busyFolder : c.folder) + "\\cursors\\" + name);
-        CCursorRecordingMouse mouse;
+        // The mouse of a machine without a pointer device keeps what it is given.
+        CNullMouse mouse;
         CLogCapture log;
         LoadCursorFiles(mouse, *GetDirectorySettings());
-        EXPECT_EQ(mouse.loaded, expected) << c.mod;
-        EXPECT_EQ(mouse.cursor, 1);  // the busy cursor while the game loads
+        EXPECT_EQ(mouse.GetCursorFiles(), expected) << c.mod;
+        EXPECT_EQ(mouse.GetCursor(), 1);  // the busy cursor while the game loads
         EXPECT_EQ(log.Summaries(), (std::vector<std::string>{"3|kt7application|Cursors Defines\n"}));
     }
 }
