@@ -118,6 +118,7 @@ void CCountry::Reset() {
     m_enemies.clear();
 
     m_lastMission.clear();
+    m_cancelledMission.clear();
     m_timedModifiers.clear();
     m_mercenaries.clear();
     m_fogOfWar.clear();

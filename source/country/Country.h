@@ -616,6 +616,8 @@ public:
     void PostSendMerchant(const CCenterOfTrade& center);
     const std::vector<const CCenterOfTrade*>& GetAutoMerchantTargets() const { return m_autoMerchantTargets; }
     void UpdateMission();
+    // The last cancellation plus 1,825 days.
+    CKT7Date GetMissionCancelLockEnd() const;
     // This country leads a personal union over the other.
     bool LeadsUnionOver(const CCountry& junior) const;
     // The country passes to the heir: messages, electors, discovery, cores,
@@ -973,6 +975,9 @@ private:
     CKT7Date m_lastMissionCancel;
     std::string m_missionText;
     std::string m_lastMission;
+    // The mission cancelled last (not saved): not chosen again while the
+    // cancellation lock lasts.
+    std::string m_cancelledMission;
     const CGraphicalCultureType* m_graphicalCulture = nullptr;
     std::vector<std::unique_ptr<CDiplomaticAction>> m_pendingActions;
     bool m_vassal = false;

@@ -277,7 +277,7 @@ bool CCountry::IsFogOfWarRemoved(int32_t index) const {
 }
 
 void CCountry::CancelMission() {
-    m_lastMission = m_activeMission->GetName();
+    m_lastMission = m_cancelledMission = m_activeMission->GetName();
     m_lastMissionCancel = Today();
     m_activeMission = std::make_unique<CActiveMission>();
     ChangePrestige(GetDefines()->GetDiplomacyValue(12));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "country/CountryDayLog.h"
 #include "country/PossibleMercenary.h"
 #include "data/Random.h"
 #include "map/Continent.h"
@@ -76,4 +77,5 @@ void CCountry::UpdateMercenaryPool() {
     offer->SetHome(chosen);
     offer->SetUnitType(definition);
     m_mercenaries.push_back(std::move(offer));
+    GetCountryDayLog().MercenaryOffered(*this, definition->GetName(), chosen->GetId());
 }

@@ -1,4 +1,76 @@
 // The country's mission: completed, failed or newly chosen.
-#include "country/Country.h"
+#include <memory>
+#include <string>
 
-void CCountry::UpdateMission() {}
+#include "country/ActiveMission.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/MessageHandler.h"
+#include "data/Random.h"
+#include "map/Province.h"
+#include "rules/GameView.h"
+#include "system/Log.h"
+
+namespace {
+
+// A cancelled mission stays out of the choice for five years of 365 days.
+constexpr int32_t kMissionCancelLockDays = 1825;
+
+void LogMissionStep(const std::string& text) {
+    if (IsRandomLogEnabled()) LogLine(LOG_RANDOM, "countrymissions", 1) << text << "\n";
+}
+
+const CCountry* MissionPlayerCountry() {
+    const int32_t player = GetPlayerCountryIndex();
+    return player >= 0 ? GetCountryDatabase()->GetCountryByIndex(player) : nullptr;
+}
+
+}  // namespace
+
+CKT7Date CCountry::GetMissionCancelLockEnd() const {
+    CKT7Date end = m_lastMissionCancel;
+    end.AddDays(kMissionCancelLockDays);
+    return end;
+}
+
+void CCountry::UpdateMission() {
+    const CCountry* player = MissionPlayerCountry();
+    const bool own = player == this;
+    CActiveMission& mission = *m_activeMission;
+    if (mission.HasMission()) {
+        const bool success = mission.IsSuccessful();
+        if (!success && !mission.ShouldAbort()) return;
+        LogMissionStep(m_tag.GetText() + (success ? " was successful with " : " aborts mission ") + mission.GetName() +
+                       " with " + mission.GetTargetCountry().GetText());
+        m_lastMission = mission.GetName();
+        MessageParameterList parameters = UpdateTextParameters();
+        parameters.Append({"COUNTRY", GetName()});
+        parameters.Append({"MISSION", mission.GetTitle()});
+        parameters.Append({"DESC", mission.GetEffectText()});
+        if (success) {
+            const CProvince* capital = GetCapitalProvince();
+            if (own)
+                ShowMessage(CMessage(FindMessageType("MISSIONDONEUS"), parameters, m_tag, nullptr, CCountryTag()));
+            else if (player && capital && capital->IsDiscoveredBy(player->GetTag()))
+                ShowMessage(CMessage(FindMessageType("MISSIONDONEOTHER"), parameters, m_tag, nullptr, CCountryTag()));
+            mission.ApplyEffect();
+        } else if (own) {
+            ShowMessage(CMessage(FindMessageType("MISSIONFAILEDUS"), parameters, m_tag, nullptr, CCountryTag()));
+        }
+        // The computer strategy's refresh after a mission ends comes with the
+        // strategy's periodic update.
+        m_activeMission = std::make_unique<CActiveMission>();
+        return;
+    }
+    const std::string excluded = GetCurrentGameDate() < GetMissionCancelLockEnd() ? m_cancelledMission : std::string();
+    mission.Choose(m_tag, excluded);
+    LogMissionStep(m_tag.GetText() + " picked the new mission - " + mission.GetName() + " with " +
+                   mission.GetTargetCountry().GetText());
+    if (!mission.HasMission() || !own) return;
+    MessageParameterList parameters = UpdateTextParameters();
+    parameters.Append({"COUNTRY", GetName()});
+    parameters.Append({"HEADER", mission.GetHeader()});
+    parameters.Append({"MISSION", mission.GetTitle()});
+    parameters.Append({"DESC", mission.GetDescription()});
+    ShowMessage(CMessage(FindMessageType("NEWMISSIONUS"), parameters, m_tag, nullptr, CCountryTag()));
+}

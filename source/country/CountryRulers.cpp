@@ -10,6 +10,7 @@
 #include "country/AIStrategy.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryDayLog.h"
 #include "country/CountryHistory.h"
 #include "country/Empire.h"
 #include "country/MessageHandler.h"
@@ -22,6 +23,7 @@
 #include "rules/GameView.h"
 #include "rules/RomanNumerals.h"
 #include "rules/Settings.h"
+#include "script/OnAction.h"
 #include "system/Sound.h"
 #include "text/TextFormat.h"
 
@@ -92,8 +94,9 @@ void CCountry::FireOnAction(const char* name) {
     // A new event scope takes its seed from the game's stream; its on-action
     // list runs once the scripting evaluates scopes.
     constexpr int32_t kOnActionScopeCaller = 27;
-    (void)name;
     (void)GetRandom(kOnActionScopeCaller);
+    const SOnActionEntry* picked = PickOnAction(name);
+    GetCountryDayLog().OnActionPicked(*this, name, picked ? picked->eventId : -1);
 }
 
 // --- start date ------------------------------------------------------------------
@@ -182,7 +185,9 @@ void CCountry::SetMonarch(CMonarch* monarch, bool breakUnions, bool battle) {
         const CCountryDatabase& countries = *GetCountryDatabase();
         for (int32_t i = 0; i < countries.GetCount(); ++i) {
             CCountry* junior = countries.GetCountryByIndex(i);
-            if (junior && junior != this && LeadsUnionOver(*junior)) junior->SetMonarch(monarch, false, true);
+            if (!junior || junior == this || !LeadsUnionOver(*junior)) continue;
+            junior->SetMonarch(monarch, false, true);
+            GetCountryDayLog().NewRuler(*junior, "union");
         }
     }
     if (GetEmpire().GetEmperor() == m_tag) GetEmpire().HoldElection();
@@ -219,6 +224,7 @@ void CCountry::StartRegency() {
     council->SetRegent(true);
     RemoveRuler(true);
     InstallRuler(council, true, true);
+    GetCountryDayLog().NewRuler(*this, "regency");
     AnnounceRegency();
     FireOnAction("on_regent");
 }

@@ -10,6 +10,7 @@
 
 #include "country/Advisor.h"
 #include "country/Country.h"
+#include "country/CountryDayLog.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryHistory.h"
 #include "country/CountrySession.h"
@@ -243,6 +244,7 @@ void CCountry::UpdateLeadersDaily() {
             ShowMessage(CMessage(FindMessageType("LEADERDIED"), parameters, m_tag, nullptr, CCountryTag(),
                                  std::string(), unit ? unit->GetId() : CId()));
         }
+        GetCountryDayLog().LeaderDied(*this, *leader);
         RemoveLeader(leader);
     }
 }
@@ -256,6 +258,7 @@ void CCountry::UpdateRulerDaily() {
             m_lastElection = today;
         } else {
             SetMonarch(nullptr, false, false);
+            GetCountryDayLog().NewRuler(*this, "death");
         }
     } else if (term != 0 && !(today < DailyDatePlusDays(m_lastElection, static_cast<int64_t>(term) * 365))) {
         FireOnAction("on_new_term_election");
@@ -265,8 +268,10 @@ void CCountry::UpdateRulerDaily() {
     // replays entries by date.
     if (m_monarch->IsRegent() && m_monarchStart.GetYear() > 100 &&
         DailyDatePlusDays(m_monarchStart, kRegencyMinimumDays) < today && !IsInSuccessionWar() &&
-        DailyDraw(kRegencyEndCaller) % kRegencyEndDivisor < 1)
+        DailyDraw(kRegencyEndCaller) % kRegencyEndDivisor < 1) {
         SetMonarch(nullptr, false, false);
+        GetCountryDayLog().NewRuler(*this, "regency_end");
+    }
 }
 
 bool CCountry::IsInSuccessionWar() const {

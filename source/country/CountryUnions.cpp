@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "country/CountryDayLog.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryHistory.h"
 #include "country/Empire.h"
@@ -192,6 +193,8 @@ bool CCountry::TryPersonalUnion() {
     m_forceConverted = false;
     m_excommunicated = false;
     AddHistoryEntry(std::make_unique<CMonarchChange>(this, m_monarch), GetCurrentGameDate());
+    GetCountryDayLog().NewUnion(senior, *this);
+    GetCountryDayLog().NewRuler(*this, "union");
 
     const int32_t player = UnionPlayerIndex();
     const char* type = nullptr;
@@ -308,6 +311,7 @@ bool CCountry::SettleUnionsForNewRuler(bool breakUnions) {
             return;
         }
         junior.SetMonarch(nullptr, false, true);
+        GetCountryDayLog().NewRuler(junior, "heir");
         EndUnion(relation, *this, junior, outgoing->GetName(), true);
     });
     return kept;
@@ -318,6 +322,7 @@ bool CCountry::SettleUnionsForNewRuler(bool breakUnions) {
 void CCountry::BeInheritedBy(const CCountryTag& heirTag) {
     CCountry* heir = ::GetCountry(heirTag);
     if (!heir || heir == this) return;
+    GetCountryDayLog().Inherited(*heir, *this);
     const int32_t player = UnionPlayerIndex();
     if (player == heirTag.GetIndex() || UnionPlayerKnows(*heir)) {
         MessageParameterList parameters;
@@ -392,6 +397,7 @@ void CCountry::Annex(const CCountryTag& annexedTag) {
                 // The junior keeps its throne: it gets a ruler of its own
                 // first, without the union-breaking step, then the union goes.
                 other.SetMonarch(nullptr, false, true);
+                GetCountryDayLog().NewRuler(other, "heir");
             }
             if (CRelation* still = status->GetDependency()) RemoveGameRelation(still);
         }

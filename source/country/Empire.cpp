@@ -6,6 +6,7 @@
 
 #include "core/SingletonOwner.h"
 #include "country/Country.h"
+#include "country/CountryDayLog.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryHistory.h"
 #include "country/EmpireMembers.h"
@@ -35,6 +36,7 @@ void CEmpire::RemoveElector(const CCountryTag& tag, bool record) {
 
 void CEmpire::SetEmperor(const CCountryTag& tag, bool record) {
     ::SetEmperor(tag);
+    GetCountryDayLog().NewEmperor(tag);
     if (record) RecordEmpireChange(tag, std::make_unique<CEmperorChange>(::GetCountry(tag), tag));
 }
 

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "CountryTestSupport.h"
+#include "country/CountryDayLog.h"
 #include "country/CountryHistory.h"
 #include "country/Monarch.h"
 #include "data/Random.h"
 #include "military/Leader.h"
 #include "rules/Defines.h"
+#include "script/OnAction.h"
 
 namespace {
 
@@ -317,5 +319,80 @@ TEST_F(CountryDailyTest, RegencyEndsOnlyAfterThreeYears) {
         EXPECT_EQ(vel.GetMonarch()->IsRegent(), c.draws == 0);
     }
 }
+
+// Keeps the hooks the countries fire and the rulers they get.
+class CRulerDayLog : public CCountryDayLog {
+public:
+    void NewRuler(const CCountry& country, const char* cause) override {
+        rulers.push_back(country.GetTag().GetText() + " " + cause);
+    }
+    void OnActionPicked(const CCountry&, const char* hook, int32_t eventId) override {
+        picks.push_back(std::string(hook) + " " + std::to_string(eventId));
+    }
+    std::vector<std::string> rulers;
+    std::vector<std::string> picks;
+};
+
+// A regency fires "on_regent": the scope's seed is drawn always, the pick
+// only from a list of some weight.
+TEST_F(CountryRulersTest, TheRegencyHookDrawsItsPickOnlyWithWeight) {
+    struct SCase {
+        const char* name;
+        const char* file;
+        int32_t hookDraws;
+        const char* pick;
+    };
+    const SCase cases[] = {
+        {"no_list", "on_new_monarch = { 5 = 7 }\n", 1, "on_regent -1"},
+        {"zero_weight", "on_regent = { 0 = 7 }\n", 1, "on_regent -1"},
+        {"weighed", "on_regent = { 5 = 100 }\n", 2, "on_regent 100"},
+    };
+    CCountry& vel = Country("VEL");
+    vel.SetGovernment(Government("crown_rule"), false);
+    CRulerDayLog log;
+    SetCountryDayLog(&log);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DestroyOnActionDatabase();
+        CInput input = CInput::Text(c.file, "on_actions.txt");
+        GetOnActionDatabase().Load(*input);
+        log.rulers.clear();
+        log.picks.clear();
+        GameRandomDrawCount = 0;
+        vel.StartRegency();
+        // Three skills, then the hook.
+        EXPECT_EQ(GameRandomDrawCount, 3 + c.hookDraws);
+        EXPECT_EQ(log.picks, std::vector<std::string>{c.pick});
+        EXPECT_EQ(log.rulers, std::vector<std::string>{"VEL regency"});
+    }
+    SetCountryDayLog(nullptr);
+    DestroyOnActionDatabase();
+}
+
+// A ruler's death fires the election hook of a government with a term
+// and installs a successor otherwise, each with one seed draw.
+TEST_F(CountryRulersTest, DeathElectsOrCrownsWithTheirHooks) {
+    DestroyOnActionDatabase();
+    CInput input = CInput::Text("on_death_election = { 3 = 11 }\non_new_monarch = { 2 = 12 }\n", "on_actions.txt");
+    GetOnActionDatabase().Load(*input);
+    CRulerDayLog log;
+    SetCountryDayLog(&log);
+    CCountry& vel = Country("VEL");
+    for (const auto& [government, pick] :
+         {std::pair{"council_rule", "on_death_election 11"}, std::pair{"crown_rule", "on_new_monarch 12"}}) {
+        SCOPED_TRACE(government);
+        vel.SetGovernment(Government(government), false);
+        Crown(vel, "Hugo III", 400);
+        vel.SetLastElection(m_view.date);
+        // A death (remainder below 1 in 182,500) and an ordinary crisis.
+        PositionRulerStream(7, [](const std::vector<int32_t>& w) { return w[0] % kRulerDeathDays == 0 && w[1] % 1000 < 850; });
+        log.picks.clear();
+        vel.UpdateRulerDaily();
+        EXPECT_EQ(log.picks, std::vector<std::string>{pick});
+    }
+    SetCountryDayLog(nullptr);
+    DestroyOnActionDatabase();
+}
+
 
 }  // namespace

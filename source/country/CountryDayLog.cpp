@@ -1,0 +1,20 @@
+#include "country/CountryDayLog.h"
+
+namespace {
+
+CCountryDayLog g_silentCountryDayLog;
+CCountryDayLog* g_countryDayLog = &g_silentCountryDayLog;
+
+}  // namespace
+
+void CCountryDayLog::NewRuler(const CCountry&, const char*) {}
+void CCountryDayLog::NewUnion(const CCountry&, const CCountry&) {}
+void CCountryDayLog::Inherited(const CCountry&, const CCountry&) {}
+void CCountryDayLog::NewEmperor(const CCountryTag&) {}
+void CCountryDayLog::LeaderDied(const CCountry&, const CLeader&) {}
+void CCountryDayLog::MercenaryOffered(const CCountry&, const std::string&, int32_t) {}
+void CCountryDayLog::OnActionPicked(const CCountry&, const char*, int32_t) {}
+
+void SetCountryDayLog(CCountryDayLog* log) { g_countryDayLog = log ? log : &g_silentCountryDayLog; }
+
+CCountryDayLog& GetCountryDayLog() { return *g_countryDayLog; }

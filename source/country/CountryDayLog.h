@@ -1,0 +1,33 @@
+#pragma once
+// A listener to what the countries' day decides: new rulers with their
+// cause, unions, inheritances, emperors, leaders' deaths, mercenary
+// companies offered and on-action picks. The game installs none; headless
+// runs install one to keep a log of the day. The default does nothing.
+#include <cstdint>
+#include <string>
+
+class CCountry;
+class CCountryTag;
+class CLeader;
+
+class CCountryDayLog {
+public:
+    virtual ~CCountryDayLog() = default;
+    // The country's ruler just changed; `cause` is "death", "regency",
+    // "regency_end", "union" (the senior's ruler shared) or "heir" (a
+    // junior given its own ruler).
+    virtual void NewRuler(const CCountry& country, const char* cause);
+    virtual void NewUnion(const CCountry& senior, const CCountry& junior);
+    virtual void Inherited(const CCountry& heir, const CCountry& inherited);
+    virtual void NewEmperor(const CCountryTag& emperor);
+    virtual void LeaderDied(const CCountry& country, const CLeader& leader);
+    virtual void MercenaryOffered(const CCountry& country, const std::string& unitType, int32_t home);
+    // A hook fired for the country; `eventId` is the picked entry's event,
+    // -1 when nothing was picked.
+    virtual void OnActionPicked(const CCountry& country, const char* hook, int32_t eventId);
+};
+
+// The listener in use (never null); null restores the silent default. The
+// caller keeps the object.
+void SetCountryDayLog(CCountryDayLog* log);
+CCountryDayLog& GetCountryDayLog();
