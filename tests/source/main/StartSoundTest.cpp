@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -90,8 +92,14 @@ TEST_F(StartSoundTest, TheSoundListComesFromTheWorkingFolder) {
     LoadSoundEffects();
     auto* sound = dynamic_cast<CSdlSound*>(GetSound());
     ASSERT_NE(sound, nullptr);
-    // The sample world's ten effects, techadvance, the money and the colonists' sounds included.
-    EXPECT_EQ(sound->GetSlotCount(), 10);
+    // One slot per effect of the sample world's list (each "name = {" at the
+    // start of a line), so adding an effect does not break this test.
+    int32_t effects = 0;
+    std::ifstream list(data / "interface" / "sound.sfx", std::ios::binary);
+    const std::regex entry("^[A-Za-z_][A-Za-z0-9_]* = \\{\r?$");
+    for (std::string line; std::getline(list, line);) effects += std::regex_match(line, entry) ? 1 : 0;
+    EXPECT_GE(effects, 10);
+    EXPECT_EQ(sound->GetSlotCount(), effects);
     const int32_t select = FindSound("UI_SELECT");
     ASSERT_GE(select, 0);
     EXPECT_EQ(sound->GetVoiceCount(select), 1);
