@@ -1,6 +1,7 @@
 #include "main/ApplicationInit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "core/Conversions.h"
@@ -42,13 +43,19 @@ std::vector<std::string> ListInterfaceNames(const std::string& folder, const std
 
 }  // namespace
 
+std::string FormatStageSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", seconds);
+    return text;
+}
+
 CStageTimer::CStageTimer() { Mark(); }
 
 void CStageTimer::Mark() { m_mark = GetSystem()->GetTime(); }
 
 void CStageTimer::Stage(const char* text) {
     const double now = GetSystem()->GetTime();
-    LogLine(LOG_TIMING, "kt7application", 0) << text << now - m_mark << ">";
+    LogLine(LOG_TIMING, "kt7application", 0) << text << FormatStageSeconds(now - m_mark) << ">";
     m_mark = now;
 }
 

@@ -9,6 +9,10 @@
 class CDirectorySettings;
 class CMouse;
 
+// Seconds as a plain decimal number with six places ("0.000012", never an
+// exponent).
+std::string FormatStageSeconds(double seconds);
+
 // The stage mark of the initialisation. A stage line is the stage's text,
 // the seconds since the mark and ">" on the Timing channel; the mark then
 // moves to now.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "main/ApplicationInit.h"
 #include "rules/DataFolders.h"
 #include "settings/Version.h"
 #include "system/Log.h"
@@ -65,6 +66,6 @@ void CreateChecksum(CVersion& record, const CDirectorySettings& folders, const s
     // program cannot play together.
     record.AddFile(programFile);
     LogLine(LOG_TIMING, "kt7application", 17)
-        << "Creating checksum for all files took " << GetSystem()->GetTime() - t0 << " seconds.";
+        << "Creating checksum for all files took " << FormatStageSeconds(GetSystem()->GetTime() - t0) << " seconds.";
     LogLine(LOG_SETUP, "kt7application", 17) << "Checksum is " << record.GetText() << "    " << record.GetData() << "\n";
 }

@@ -175,9 +175,11 @@ TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
             const std::string marker = "Timing[kt7application:0]: ";
             if (line.rfind(marker, 0) != 0) continue;
             std::string stage = line.substr(marker.size());
+            // The seconds as a plain decimal number, never with an exponent.
             const size_t number = stage.find_first_of("0123456789");
             ASSERT_NE(number, std::string::npos) << line;
             ASSERT_EQ(stage.back(), '>') << line;
+            EXPECT_EQ(stage.find_first_not_of("0123456789.", number), stage.size() - 1) << line;
             stages.push_back(stage.substr(0, number));
         }
     }
