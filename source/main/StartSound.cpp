@@ -5,7 +5,6 @@
 #include "core/Exception.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
-#include "rules/Settings.h"
 #include "settings/SystemSettings.h"
 #include "sound/SoundConfigurator.h"
 #include "system/Log.h"
@@ -54,9 +53,4 @@ void StopSound() {
     // The names point at slots of the player just removed; a later start
     // registers them afresh.
     ClearSoundNames();
-}
-
-void InitSound() {
-    StartSound(GetSettings().GetMasterVolume());
-    LoadSoundEffects();
 }

@@ -11,7 +11,3 @@ void StartSound(float masterVolume);
 void LoadSoundEffects();
 // Removes both players.
 void StopSound();
-
-// The whole sound step of the initialisation: StartSound with the user
-// settings' master volume, then LoadSoundEffects.
-void InitSound();
