@@ -10,6 +10,7 @@
 #include "country/CountryDatabase.h"
 #include "country/CountryHistory.h"
 #include "country/EmpireMembers.h"
+#include "game/GameState.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ void CEmpire::SetEmperor(const CCountryTag& tag, bool record) {
 const CCountryTag& CEmpire::GetEmperor() const { return ::GetEmperor(); }
 
 
-CEmpire& GetEmpire() { return CSingletonOwner<CEmpire>::Get(); }
+CEmpire& GetEmpire() {
+    if (CGameState* game = GetGameState()) return game->GetEmpire();
+    return CSingletonOwner<CEmpire>::Get();
+}
 
 void DestroyEmpire() { CSingletonOwner<CEmpire>::Destroy(); }

@@ -25,6 +25,8 @@ public:
     // a vote, 0.5 for a fit emperor); the empty tag when nobody votes.
     CCountryTag ElectEmperor() const;
     const std::vector<CCountryIntDate>& GetPastEmperors() const { return m_pastEmperors; }
+    // A past emperor's record read from a save, at the end of the list.
+    void AddPastEmperor(const CCountryIntDate& record) { m_pastEmperors.push_back(record); }
     const std::vector<CCountryTag>& GetElectors() const { return m_electors; }
     // The emperor's tag; "---" while the throne is empty.
     const CCountryTag& GetEmperor() const;
@@ -40,6 +42,7 @@ private:
     std::vector<CCountryIntDate> m_pastEmperors;
 };
 
-// The game's empire, made on first use.
+// The running game's empire (the installed game state's; one made on first
+// use while none is installed).
 CEmpire& GetEmpire();
 void DestroyEmpire();

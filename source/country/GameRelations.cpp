@@ -1,38 +1,124 @@
 #include "country/GameRelations.h"
 
+#include <string>
 #include <utility>
 
+#include "country/CountryDatabase.h"
 #include "country/Relation.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/Token.h"
+#include "data/Writer.h"
+#include "game/GameState.h"
+#include "system/Log.h"
 
 namespace {
 
-std::vector<std::unique_ptr<CRelation>>& GameRelationStore() {
-    static std::vector<std::unique_ptr<CRelation>> relations;
-    return relations;
+CDiplomacy& ProcessDiplomacyFallback() {
+    static CDiplomacy diplomacy;
+    return diplomacy;
+}
+
+// Both countries are real and different: a relation with the placeholder or
+// with itself would link into statuses no play ever makes.
+bool HasTwoCountries(const CRelation& relation) {
+    const CCountryTag& first = relation.GetFirst();
+    const CCountryTag& second = relation.GetSecond();
+    return first.GetIndex() > 0 && second.GetIndex() > 0 && first.GetIndex() != second.GetIndex() &&
+           GetCountry(first) && GetCountry(second);
 }
 
 }  // namespace
 
+CDiplomacy::CDiplomacy() = default;
+
+CDiplomacy::~CDiplomacy() = default;
+
+CRelation* CDiplomacy::AddRelation(std::unique_ptr<CRelation> relation) {
+    if (!relation) return nullptr;
+    m_relations.push_back(std::move(relation));
+    return m_relations.back().get();
+}
+
+std::unique_ptr<CRelation> CDiplomacy::RemoveRelation(const CRelation* relation) {
+    for (auto it = m_relations.begin(); it != m_relations.end(); ++it)
+        if (it->get() == relation) {
+            std::unique_ptr<CRelation> taken = std::move(*it);
+            m_relations.erase(it);
+            return taken;
+        }
+    return nullptr;
+}
+
+void CDiplomacy::Clear() {
+    for (const auto& relation : m_relations) relation->OnRemove();
+    m_relations.clear();
+}
+
+void CDiplomacy::WriteMembers(CWriter& writer) const {
+    for (const auto& relation : m_relations)
+        if (!relation->IsCancelled()) writer.WriteObject(relation->GetType(), *relation);
+}
+
+void CDiplomacy::ReadToken(CReader& reader, int32_t keyId) {
+    std::unique_ptr<CRelation> relation = CreateRelationOfType(keyId);
+    if (!relation) {
+        if (keyId != KW_HISTORY)
+            LogLine(LOG_ERROR, "Diplomacy", 107)
+                << "Unknown tag in diplomacy field in savegame <" << reader.GetKeyToken().GetString() << ">";
+        // Left unread, a block's closing brace would end the diplomacy block
+        // early and lose the relations after it.
+        reader.SkipBlock();
+        return;
+    }
+    if (reader.GetValueToken().GetType() != TOKEN_OPEN_BRACE) {
+        LogLine(LOG_ERROR, "Diplomacy", 108)
+            << "Relation <" << reader.GetKeyToken().GetString() << "> in savegame has no block";
+        return;
+    }
+    reader.ReadObject(*relation);
+    if (!HasTwoCountries(*relation)) {
+        LogLine(LOG_ERROR, "Diplomacy", 109)
+            << "Relation <" << reader.GetKeyToken().GetString() << "> between " << relation->GetFirst().GetText()
+            << " and " << relation->GetSecond().GetText() << " in savegame dropped: it needs two different countries";
+        return;
+    }
+    AddRelation(std::move(relation))->OnCreate();
+}
+
+std::unique_ptr<CRelation> CreateRelationOfType(int32_t keyId) {
+    switch (keyId) {
+        case KW_ALLIANCE: return std::make_unique<CAlliance>();
+        case KW_GUARANTEE: return std::make_unique<CGuarantee>();
+        case KW_ROYAL_MARRIAGE: return std::make_unique<CRoyalMarriage>();
+        case KW_UNION: return std::make_unique<CUnion>();
+        case KW_VASSAL: return std::make_unique<CVassal>();
+        case KW_CASUS_BELLI: return std::make_unique<CCasusBelli>();
+        case KW_TRADE_AGREEMENT: return std::make_unique<CTradeAgreement>();
+        case KW_WARNING: return std::make_unique<CWarning>();
+        case KW_SUBSIDIES: return std::make_unique<CSubsidies>();
+        case KW_OPEN_MARKET: return std::make_unique<COpenMarket>();
+        default: return nullptr;
+    }
+}
+
+CDiplomacy& GetGameDiplomacy() {
+    if (CGameState* game = GetGameState()) return game->GetDiplomacy();
+    return ProcessDiplomacyFallback();
+}
+
 CRelation* AddGameRelation(std::unique_ptr<CRelation> relation) {
     if (!relation) return nullptr;
-    relation->OnCreate();
-    GameRelationStore().push_back(std::move(relation));
-    return GameRelationStore().back().get();
+    CRelation* added = GetGameDiplomacy().AddRelation(std::move(relation));
+    added->OnCreate();
+    return added;
 }
 
-const std::vector<std::unique_ptr<CRelation>>& GetGameRelations() { return GameRelationStore(); }
+const std::vector<std::unique_ptr<CRelation>>& GetGameRelations() { return GetGameDiplomacy().GetRelations(); }
 
-void ClearGameRelations() {
-    for (const auto& relation : GameRelationStore()) relation->OnRemove();
-    GameRelationStore().clear();
-}
+void ClearGameRelations() { GetGameDiplomacy().Clear(); }
 
 void RemoveGameRelation(CRelation* relation) {
-    auto& relations = GameRelationStore();
-    for (auto it = relations.begin(); it != relations.end(); ++it)
-        if (it->get() == relation) {
-            (*it)->OnRemove();
-            relations.erase(it);
-            return;
-        }
+    std::unique_ptr<CRelation> taken = GetGameDiplomacy().RemoveRelation(relation);
+    if (taken) taken->OnRemove();
 }

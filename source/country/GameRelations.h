@@ -1,12 +1,60 @@
 #pragma once
-// The game's list of relations between countries: it owns every relation
-// made during a game (the statuses of the two countries only point to it).
-// The diplomacy takes the list over with its other duties; until then only
-// the relations the monthly pass makes live here.
+// The game's list of relations between countries (CDiplomacy): it owns every
+// relation in force, in the order added (the statuses of the two countries
+// only point to it). The game state holds the list and saves it:
+//
+//   diplomacy={
+//       alliance={ first="VEL" second="ORM" start_date="1450.1.1" }
+//       subsidies={ first="ORM" second="TAM" start_date="1451.3.1" amount=2.500 duration=12 }
+//   }
+//
+// A cancelled relation is left out of the save. Reading makes each relation
+// of its keyword, drops it (with a log line) when its countries are not two
+// different countries of the table, and links it into the statuses as a
+// relation made in play is.
 #include <memory>
 #include <vector>
 
+#include "data/Persistent.h"
+
+class CReader;
 class CRelation;
+class CWriter;
+
+class CDiplomacy : public CPersistent {
+public:
+    CDiplomacy();
+    ~CDiplomacy() override;
+    CDiplomacy(const CDiplomacy&) = delete;
+    CDiplomacy& operator=(const CDiplomacy&) = delete;
+
+    // Appends the relation at the end and keeps it; the caller links it
+    // (OnCreate).
+    CRelation* AddRelation(std::unique_ptr<CRelation> relation);
+    // Takes the first entry holding the relation out of the list and hands
+    // it back (null when the relation is not listed); the caller unlinks it.
+    std::unique_ptr<CRelation> RemoveRelation(const CRelation* relation);
+    const std::vector<std::unique_ptr<CRelation>>& GetRelations() const { return m_relations; }
+    // Unlinks and deletes every relation.
+    void Clear();
+
+    // Every relation without the cancel mark, under its keyword, in order.
+    void WriteMembers(CWriter& writer) const override;
+    // The ten relation keywords; "history" is passed over (the diplomatic
+    // history comes with its subsystem); any other key is logged and its
+    // value passed over whole.
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+private:
+    std::vector<std::unique_ptr<CRelation>> m_relations;
+};
+
+// A new relation of the save keyword (null for a keyword of no relation).
+std::unique_ptr<CRelation> CreateRelationOfType(int32_t keyId);
+
+// The relations of the installed game state (a list of the process's own
+// while none is installed).
+CDiplomacy& GetGameDiplomacy();
 
 // Links the relation into its countries' statuses and keeps it.
 CRelation* AddGameRelation(std::unique_ptr<CRelation> relation);

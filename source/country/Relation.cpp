@@ -240,6 +240,20 @@ void CSubsidies::OnCreate() { LinkStatuses(&CDiplomacyStatus::SetSubsidies); }
 
 void CSubsidies::OnRemove() { UnlinkStatuses(&CDiplomacyStatus::SetSubsidies); }
 
+void CSubsidies::WriteMembers(CWriter& writer) const {
+    CRelation::WriteMembers(writer);
+    writer.WriteFixedPoint(KW_AMOUNT, m_amount);
+    writer.WriteInt(KW_DURATION, m_duration);
+}
+
+void CSubsidies::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_AMOUNT: reader.ReadFixedPoint(m_amount); return;
+        case KW_DURATION: reader.ReadInt(m_duration); return;
+        default: CRelation::ReadToken(reader, keyId); return;
+    }
+}
+
 int32_t CRoyalMarriage::GetType() const { return KW_ROYAL_MARRIAGE; }
 
 void CRoyalMarriage::OnCreate() { LinkStatuses(&CDiplomacyStatus::SetRoyalMarriageLink); }

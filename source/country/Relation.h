@@ -231,17 +231,24 @@ public:
     void OnRemove() override;
 };
 
-// The first country pays the second a monthly amount.
+// The first country pays the second a monthly amount for a number of
+// months; saved after the base keys as amount=2.500 duration=12.
 class CSubsidies : public CRelation {
 public:
     CFixedPoint GetAmount() const { return m_amount; }
     void SetAmount(CFixedPoint amount) { m_amount = amount; }
+    int32_t GetDuration() const { return m_duration; }
+    void SetDuration(int32_t months) { m_duration = months; }
     int32_t GetType() const override;
     void OnCreate() override;
     void OnRemove() override;
 
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
 private:
     CFixedPoint m_amount;
+    int32_t m_duration = 0;
 };
 
 // A personal union: the first country the senior partner, the second the

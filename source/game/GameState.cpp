@@ -5,12 +5,20 @@
 #include <utility>
 #include <vector>
 
+#include "country/AdvisorManagement.h"
+#include "ai/CountryAI.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/Empire.h"
+#include "country/GameRelations.h"
 #include "data/Random.h"
 #include "ingame/KT7Idler.h"
 #include "map/Province.h"
+#include "map/RebelFaction.h"
+#include "map/TradeManagement.h"
 #include "military/Unit.h"
+#include "rules/Flags.h"
+#include "session/Command.h"
 #include "session/Session.h"
 #include "system/Log.h"
 
@@ -20,10 +28,44 @@ CGameState* g_gameState = nullptr;
 
 }  // namespace
 
-CGameState::CGameState() { m_options[GAMEPLAY_DIFFICULTY] = 2; }
+CGameState::CGameState()
+    : m_flags(std::make_unique<CFlags>()),
+      m_empire(std::make_unique<CEmpire>()),
+      m_diplomacy(std::make_unique<CDiplomacy>()),
+      m_trade(std::make_unique<CTradeManagement>()),
+      m_aiRandom(std::make_unique<CRandomGenerator>()) {
+    m_aiRandom->SeedFromTime();
+}
+
+int32_t CGameState::GetAIRandom() { return m_aiRandom->Next(); }
+
+void CGameState::SeedAIRandom(int32_t seed) { m_aiRandom->Seed(seed); }
 
 CGameState::~CGameState() {
     if (g_gameState == this) SetGameState(nullptr);
+    // The statuses let go of the relations while the countries are there
+    // (asking for a country of a table that is gone would make a new one).
+    if (HasCountryDatabase()) m_diplomacy->Clear();
+}
+
+CFlags& CGameState::GetFlags() { return *m_flags; }
+
+CEmpire& CGameState::GetEmpire() { return *m_empire; }
+
+CDiplomacy& CGameState::GetDiplomacy() { return *m_diplomacy; }
+
+CTradeManagement& CGameState::GetTrade() { return *m_trade; }
+
+CAdvisorManagement& CGameState::GetAdvisors() const {
+    if (!m_advisors) m_advisors = std::make_unique<CAdvisorManagement>();
+    return *m_advisors;
+}
+
+CRebelFaction& CGameState::AddRebelFaction(std::unique_ptr<CRebelFaction> faction) {
+    faction->SetId(CId(CRebelFaction::kIdType, m_nextRebel));
+    m_nextRebel = m_nextRebel < kHighestSavedNumber ? m_nextRebel + 1 : 1;
+    m_rebelFactions.push_back(std::move(faction));
+    return *m_rebelFactions.back();
 }
 
 int32_t CGameState::GetPlayerCountryIndex() const { return m_playerTag.IsValid() ? m_playerTag.GetIndex() : -1; }
@@ -34,7 +76,7 @@ bool CGameState::IsComputerControlled(int32_t countryIndex) const {
 }
 
 int32_t CGameState::GetGameplayOption(int32_t option) const {
-    return option >= 0 && option < kGameplayOptionCount ? m_options[static_cast<size_t>(option)] : 0;
+    return m_gamePlaySettings.GetOption(option);
 }
 
 SPlayerInfo& CGameState::FindPlayer(int32_t machineId) {
@@ -79,15 +121,6 @@ void CGameState::SetCountryController(const CCountryTag& country, int32_t contro
     if (controller == CONTROLLER_LOCAL_HUMAN) m_playerTag = country;
 }
 
-void CGameState::SetAIControl(const CCountryTag& country) {
-    SetCountryController(country, CONTROLLER_COMPUTER);
-    // The computer opponents come later; on the authority the country would
-    // receive its opponent here.
-    const CKT7Idler* screen = m_screen;
-    const CSession* session = screen ? screen->GetSession() : nullptr;
-    if (!session || session->IsAuthority()) LogLine(LOG_AI, "gamestate", 1) << "AI takes control or " << country.GetName();
-}
-
 void CGameState::ClearAllControllers() {
     std::fill(m_controllers.begin(), m_controllers.end(), CONTROLLER_COMPUTER);
     for (SPlayerInfo& player : m_players) player.tag = CCountryTag();
@@ -106,35 +139,7 @@ void CGameState::SaveRandomState() {
 void CGameState::SetGameSpeed(int32_t speed) { m_speed = std::clamp(speed, 0, kFastestSpeed); }
 
 bool CGameState::SetGameplayOptions(const std::vector<int32_t>& options) {
-    if (static_cast<int32_t>(options.size()) < kRequiredGameplayOptions) return false;
-    const size_t taken = std::min(options.size(), m_options.size());
-    std::copy_n(options.begin(), taken, m_options.begin());
-    return true;
-}
-
-void CGameState::DailyTick(int32_t seed, int32_t count) {
-    const int32_t month = m_date.GetMonth();
-    const int32_t year = m_date.GetYear();
-    m_date.AddDays(1);
-    LogLine(LOG_RANDOM, "gamestate", 750) << "Daily tick on " << m_date.ToString();
-    if (count != m_randomCount || seed != m_randomSeed) {
-        const std::string line = "Games out of synch: Seed is " + std::to_string(m_randomSeed) + ", should be " +
-                                 std::to_string(seed) + " Count is " + std::to_string(m_randomCount) +
-                                 ", should be " + std::to_string(count) + " on " + m_date.ToString();
-        LogLine(LOG_ERROR, "gamestate", 757) << line;
-        LogLine(LOG_RANDOM, "gamestate", 763) << line;
-        GameRandomSeed = seed;
-        GameRandomDrawCount = count;
-        RestoreGameRandom();
-        // The out-of-sync dialog comes with the in-game screen's dialogs; it
-        // is shown once per game.
-        m_outOfSyncShown = true;
-    }
-    SaveRandomState();
-    const bool newMonth = m_date.GetMonth() != month;
-    const bool newYear = m_date.GetYear() != year;
-    if (m_dayWork) m_dayWork(newMonth, newYear);
-    DeleteQueuedUnits();
+    return m_gamePlaySettings.SetOptions(options);
 }
 
 void CGameState::QueueUnitDeletion(const CUnit& unit) {

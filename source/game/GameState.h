@@ -1,24 +1,44 @@
 #pragma once
 // The running game: its date, the players and who controls each country,
 // the game speed, the random snapshot the daily tick carries, the gameplay
-// options, the unit deletion queue and the current screen. It answers the
-// rules' game-state view. This is the least the commands need; the world
-// records, the clock and the daily, monthly and yearly work join it later
-// (until then the day's work is a hook the running program installs).
+// options, the unit deletion queue and the current screen, and the
+// world-level records (the game's flags, the empire, the trade, the advisor
+// pools, the relations, the rebel factions) with the id counters that a save
+// carries. It answers the rules' game-state view. Its persistent block is the
+// top level of a save: Save writes it, Load resets the game and reads one
+// back (GameStateSave.cpp, GameStateReset.cpp). The clock and the daily,
+// monthly and yearly work join it later (until then the day's work is a hook
+// the running program installs).
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/ObjectId.h"
+#include "game/GamePlaySettings.h"
+#include "game/GraphStatistics.h"
+#include "data/Persistent.h"
 #include "rules/CountryTag.h"
 #include "rules/GameView.h"
 #include "rules/KT7Date.h"
 
+class CAdvisorManagement;
+class CCommand;
+class CCountryAI;
+class CDiplomacy;
+class CEmpire;
+class CFlags;
 class CKT7Idler;
+class CRandomGenerator;
+class CRebelFaction;
+class CReader;
+class CReligion;
+class CTradeManagement;
 class CUnit;
+class CWriter;
 
 // One human player of the game.
 struct SPlayerInfo {
@@ -37,12 +57,12 @@ enum ECountryController : int32_t {
     CONTROLLER_REMOTE_HUMAN = 2,
 };
 
-class CGameState : public CGameStateView {
+class CGameState : public CGameStateView, public CPersistent {
 public:
     // The machine id a game without a session answers for this machine.
     static constexpr int32_t kLocalMachineWithoutSession = 1;
-    static constexpr int32_t kGameplayOptionCount = 14;
-    static constexpr int32_t kRequiredGameplayOptions = 13;
+    static constexpr int32_t kGameplayOptionCount = CGamePlaySettings::kOptionCount;
+    static constexpr int32_t kRequiredGameplayOptions = CGamePlaySettings::kRequiredOptions;
     static constexpr int32_t kFastestSpeed = 4;
 
     CGameState();
@@ -100,14 +120,85 @@ public:
     // Options in their order; at least the first 13 are needed (false, and
     // nothing changed, with fewer), the 14th is taken when given.
     bool SetGameplayOptions(const std::vector<int32_t>& options);
+    CGamePlaySettings& GetGamePlaySettings() { return m_gamePlaySettings; }
+    const CGamePlaySettings& GetGamePlaySettings() const { return m_gamePlaySettings; }
 
-    // One game day with the out-of-sync check of the carried random state,
-    // then the day's work (the installed hook; its arguments say whether a
-    // month and a year began) and the queued deletions.
+    // --- the clock and the daily tick (GameClock.cpp) ----------------------
+    // Real seconds the opponents' daily turns may take in one frame.
+    static constexpr double kOpponentSliceSeconds = 0.02;
+    // Real seconds a game day lasts at the speed (clamped to 0 .. 4).
+    static float GetDayLength(int32_t speed);
+    // A frame's real seconds while the game runs. On the authority, once a
+    // day's length has gathered, the opponents' queue is empty and their
+    // outbox has been posted, the next daily tick is posted (at most one per
+    // call, the rest dropped); a held tick keeps the seconds gathered.
+    void AdvanceTime(float seconds);
+    float GetClockAccumulator() const { return m_clockAccumulator; }
+    // Every frame, paused or not: queued opponents take their daily turns
+    // until the slice has passed (at least one runs); once the queue is
+    // empty, the outbox is posted in order.
+    void RunAISlice(double sliceSeconds = kOpponentSliceSeconds);
+    // A command of the authority's own game logic (debts, loans, the
+    // opponents' orders): from a tick until the tick's opponents are done it
+    // waits in the outbox, so the results never depend on how the turns fell
+    // into frames; otherwise it goes to the current screen's session.
+    void PostAuthorityCommand(std::unique_ptr<CCommand> command);
+    size_t GetOutboxSize() const { return m_outbox.size(); }
+    bool IsOutboxHeld() const { return m_outboxHeld; }
+    // One game day: the date moves on, the carried random state is checked
+    // against the snapshot (an out-of-sync day is logged twice, takes the
+    // carried state and tells the player once per game), a new snapshot is
+    // taken, then the daily work, on a new month the monthly work, on a new
+    // year the yearly work, and the queued deletions.
     void DailyTick(int32_t seed, int32_t count);
+    bool HasShownOutOfSync() const { return m_outOfSyncShown; }
+    // A stand-in for the day's work (its arguments say whether a month and
+    // a year began): while one is installed the tick runs it in place of the
+    // daily, monthly and yearly work, for tools that run a part of the world.
     using DayWork = std::function<void(bool newMonth, bool newYear)>;
     void SetDayWork(DayWork work) { m_dayWork = std::move(work); }
-    bool HasShownOutOfSync() const { return m_outOfSyncShown; }
+    // The steps of the tick (virtual: tests watch their order).
+    virtual void DailyUpdate();
+    virtual void MonthlyUpdate();
+    virtual void YearlyUpdate();
+    // The month's world market and building counts.
+    void UpdateTradeGoods();
+    // The yearly series of every country (saved under "income_statistics",
+    // "nation_size_statistics", "inflation_statistics") and the years sampled
+    // in this run.
+    CGraphStatistics& GetIncomeStatistics() { return m_incomeStatistics; }
+    CGraphStatistics& GetNationSizeStatistics() { return m_nationSizeStatistics; }
+    CGraphStatistics& GetInflationStatistics() { return m_inflationStatistics; }
+    const CGraphStatistics& GetIncomeStatistics() const { return m_incomeStatistics; }
+    const CGraphStatistics& GetNationSizeStatistics() const { return m_nationSizeStatistics; }
+    const CGraphStatistics& GetInflationStatistics() const { return m_inflationStatistics; }
+    int32_t GetStatisticsYears() const { return m_statisticsYears; }
+
+    // --- computer opponents (GameControllers.cpp) --------------------------
+    // At the game's start, on the authority only: every country without a
+    // human gets its opponent.
+    void StartAI();
+    // The country has an opponent on this machine (the authority's own
+    // choices only; shared logic asks IsComputerControlled).
+    bool HasAI(const CCountryTag& country) const;
+    const std::vector<std::unique_ptr<CCountryAI>>& GetOpponents() const { return m_opponents; }
+    const std::deque<CCountryAI*>& GetOpponentQueue() const { return m_opponentQueue; }
+    // A human controller entry whose player is not in the game passes to the
+    // computer (the front end's launch).
+    void DropAbsentHumans();
+    // Every opponent leaves the queue, then is shut down and deleted; the
+    // outbox is dropped and the clock starts afresh (a reset's step: nothing
+    // of a finished game may post into the next).
+    void ClearOpponents();
+
+    // --- a new game (NewGameSetup.cpp) -------------------------------------
+    // Once at start-up: the statistics, a reset, the controllers, the
+    // empire, the colours of regions and culture groups, then
+    // gameplaysettings.txt read as a game-state block.
+    void SetupNewGame();
+    // The gameplay settings file the set-up reads: with a mod only the mod's
+    // own folder, else mod/ before the working folder; "" when none exists.
+    static std::string FindGamePlaySettingsFile();
 
     // Units to delete after the day's work, in queueing order; an id whose
     // object has gone by then is dropped.
@@ -132,8 +223,86 @@ public:
     CKT7Idler* GetCurrentScreen() const { return m_screen; }
     void SetCurrentScreen(CKT7Idler* screen) { m_screen = screen; }
 
+    // --- the world-level records ---
+    CFlags& GetFlags();
+    CEmpire& GetEmpire();
+    CDiplomacy& GetDiplomacy();
+    // The trade management the save holds (the running program installs it
+    // as the game's with SetTradeManagement).
+    CTradeManagement& GetTrade();
+    // The advisor pools, made on first use (one pool per technology group
+    // of the rules loaded by then).
+    CAdvisorManagement& GetAdvisors() const;
+    const CCountryTag& GetRevolutionTarget() const { return m_revolutionTarget; }
+    // Stored as it is (no history entry).
+    void SetRevolutionTarget(const CCountryTag& tag) { m_revolutionTarget = tag; }
+
+    // Rebel factions in the order made; the list owns them. A new faction
+    // gets the next number of the rebel counter (type 40).
+    CRebelFaction& AddRebelFaction(std::unique_ptr<CRebelFaction> faction);
+    const std::vector<std::unique_ptr<CRebelFaction>>& GetRebelFactions() const { return m_rebelFactions; }
+
+    // The next numbers of the saved counters (cardinals and rebel factions;
+    // monarchs, leaders, advisors and units keep theirs with their classes).
+    int32_t GetNextCardinalNumber() const { return m_nextCardinal; }
+    void SetNextCardinalNumber(int32_t number) { m_nextCardinal = number; }
+    int32_t GetNextRebelNumber() const { return m_nextRebel; }
+    void SetNextRebelNumber(int32_t number) { m_nextRebel = number; }
+    void SetSynchronisedIdCounter(int32_t counter) { m_synchronisedIdCounter = counter; }
+
+    // --- the save block ---
+    // Writes the game as a save (text); false, with the reason,
+    // when the file cannot be written.
+    bool Save(const std::string& file, std::string& error) const;
+    // Resets the game and reads a save from the reader. False when the file
+    // fails or the input ends inside a block: the game is then reset again
+    // (a half-read game is never played on) and the failure logged.
+    bool Load(CReader& reader);
+    // Load from a disc file read as text.
+    bool LoadSaveFile(const std::string& path);
+    // Empties the game for a new one or a load: rebel factions, provinces,
+    // countries, trade, advisors, relations, wars, the empire, the religions'
+    // defenders and late dates. Players, controllers, date, deletion queue
+    // and gameplay options stay.
+    void Reset();
+    // The saved counters back to 1 and every object the counters numbered
+    // forgotten (before a save is read).
+    void ResetObjectCounters();
+    bool IsLoadedFromSave() const { return m_loadedFromSave; }
+
+    // The computer opponents' own generator, apart from the game's stream
+    // (seeded from the clock; a save written by hand may seed it).
+    int32_t GetAIRandom();
+    void SeedAIRandom(int32_t seed);
+    void ClearLoadedFromSave() { m_loadedFromSave = false; }
+
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+    // Ids from a save must lie in 1 .. 2^31 - 2: a crafted or transferred
+    // save must not overflow a counter or drive a sweep.
+    static constexpr int32_t kHighestSavedNumber = 0x7FFFFFFE;
+    static bool IsSavedNumberInRange(int64_t number) { return number >= 1 && number <= kHighestSavedNumber; }
+
 private:
+    // The save's keys that are neither a fixed key nor handled above: a
+    // province id, a country tag or a religion name.
+    void ReadOtherKey(CReader& reader);
+    void ReadSavedCounter(CReader& reader, int32_t keyId);
+    void ReadIdRow(CReader& reader);
+    void ReadGameplaySettings(CReader& reader);
+    void ReadReligionRow(CReader& reader, CReligion& religion);
+    void WriteIdRows(CWriter& writer) const;
+    void WriteGameplaySettings(CWriter& writer) const;
+    void WriteReligionRows(CWriter& writer) const;
+
+
     void DeleteQueuedUnits();
+    // The clock's steps (GameClock.cpp): the factions' day and month (a
+    // finished faction leaves the list) and the year's statistics points.
+    void UpdateRebelFactionsDaily();
+    void UpdateRebelFactionsMonthly();
+    void AddYearlyStatistics();
     // The computer opponents' notice of a deleted army or navy; empty until
     // the opponents come.
     void OnUnitDeletedForOpponents(const CUnit& unit);
@@ -148,14 +317,37 @@ private:
     int32_t m_randomSeed = 0;
     int32_t m_randomCount = 0;
     int32_t m_speed = 0;
-    std::array<int32_t, kGameplayOptionCount> m_options{};
+    CGamePlaySettings m_gamePlaySettings;
     DayWork m_dayWork;
+    // The clock and the opponents.
+    float m_clockAccumulator = 0.0f;
+    std::vector<std::unique_ptr<CCountryAI>> m_opponents;
+    std::deque<CCountryAI*> m_opponentQueue;
+    std::vector<std::unique_ptr<CCommand>> m_outbox;
+    bool m_outboxHeld = false;
+    CGraphStatistics m_incomeStatistics;
+    CGraphStatistics m_nationSizeStatistics;
+    CGraphStatistics m_inflationStatistics;
+    int32_t m_statisticsYears = 0;
     bool m_outOfSyncShown = false;
     std::deque<CId> m_deletionQueue;
     bool m_deletingUnit = false;
     int32_t m_synchronisedIdCounter = 0;
     CKT7Idler* m_screen = nullptr;
     bool m_leaderConversionPending = false;
+
+    std::unique_ptr<CFlags> m_flags;
+    CCountryTag m_revolutionTarget;
+    std::unique_ptr<CEmpire> m_empire;
+    std::unique_ptr<CDiplomacy> m_diplomacy;
+    std::unique_ptr<CTradeManagement> m_trade;
+    // Made on first use, also by a save (hence mutable).
+    mutable std::unique_ptr<CAdvisorManagement> m_advisors;
+    std::vector<std::unique_ptr<CRebelFaction>> m_rebelFactions;
+    int32_t m_nextCardinal = 1;
+    int32_t m_nextRebel = 1;
+    bool m_loadedFromSave = false;
+    std::unique_ptr<CRandomGenerator> m_aiRandom;
 };
 
 // The running game (null: none). Installing one installs it as the rules'

@@ -1,0 +1,252 @@
+// The game clock and the daily tick: real seconds gathered into days, the
+// daily tick with its out-of-sync check, and the daily, monthly and yearly
+// work of the world in its fixed order.
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/CountryAI.h"
+#include "commands/ControlCommands.h"
+#include "country/AdvisorManagement.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "data/Random.h"
+#include "game/GameState.h"
+#include "ingame/KT7Idler.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "map/RebelFaction.h"
+#include "map/TradeManagement.h"
+#include "map/WorldMarket.h"
+#include "rules/Building.h"
+#include "rules/Settings.h"
+#include "session/Session.h"
+#include "system/Log.h"
+#include "system/System.h"
+#include "text/TextFormat.h"
+
+namespace {
+
+// Real seconds per game day by speed; the fastest speed runs as fast as the
+// opponents finish their turns.
+constexpr std::array<float, CGameState::kFastestSpeed + 1> kClockDayLengths = {5.0f, 2.0f, 1.0f, 0.5f, 0.001f};
+
+// The screen's session; null without a screen or session.
+CSession* ClockSession(const CKT7Idler* screen) { return screen ? screen->GetSession() : nullptr; }
+
+// A game without a session (tests, tools) is its own authority.
+bool ClockIsAuthority(const CKT7Idler* screen) {
+    const CSession* session = ClockSession(screen);
+    return !session || session->IsAuthority();
+}
+
+// Countries by index from `first` up.
+template <class Work>
+void ForEachClockCountry(int32_t first, Work&& work) {
+    const CCountryDatabase* table = GetCountryDatabase();
+    if (!table) return;
+    for (int32_t index = first; index < table->GetCount(); ++index)
+        if (CCountry* country = table->GetCountryByIndex(index)) work(*country);
+}
+
+// Provinces by id from `first` up.
+template <class Work>
+void ForEachClockProvince(int32_t first, Work&& work) {
+    const CMap* map = GetMap();
+    if (!map) return;
+    for (int32_t id = first; id < map->GetProvinceCount(); ++id)
+        if (CProvince* province = map->GetMapProvince(id)) work(*province);
+}
+
+// An opponent plays on while its country holds land.
+bool ClockOpponentHasLand(const CCountryAI& opponent) {
+    const CCountry* country = GetCountryDatabase() ? GetCountry(opponent.GetTag()) : nullptr;
+    return country && country->GetNumOfProvinces() > 0;
+}
+
+std::string ClockLocalisedText(const char* key) {
+    return FormatText(GetText(MakeSourceLocation("gamestate", 770), key), GetSettings().GetTextVariantKey());
+}
+
+}  // namespace
+
+float CGameState::GetDayLength(int32_t speed) {
+    return kClockDayLengths[static_cast<size_t>(std::clamp(speed, 0, kFastestSpeed))];
+}
+
+void CGameState::AdvanceTime(float seconds) {
+    m_clockAccumulator += seconds;
+    if (m_clockAccumulator < GetDayLength(m_speed)) return;
+    // Held until the opponents are done and what they posted has gone out;
+    // the seconds stay, so the tick follows as soon as it may.
+    CSession* session = ClockSession(m_screen);
+    if (!session || !session->IsAuthority() || !m_opponentQueue.empty() || m_outboxHeld || !m_outbox.empty()) return;
+    m_clockAccumulator = 0.0f;
+    session->PostCommand(std::make_unique<CDailyTickCommand>(m_randomSeed, m_randomCount));
+}
+
+void CGameState::RunAISlice(double sliceSeconds) {
+    if (!m_opponentQueue.empty()) {
+        CSystem* system = GetSystem();
+        const double start = system ? system->GetTime() : 0.0;
+        do {
+            CCountryAI* opponent = m_opponentQueue.front();
+            m_opponentQueue.pop_front();
+            SetInSimulation(true);
+            opponent->DailyTurn();
+            SetInSimulation(false);
+        } while (!m_opponentQueue.empty() && !(system && system->GetTime() - start > sliceSeconds));
+    }
+    if (!m_opponentQueue.empty() || !m_outboxHeld) return;
+    // The tick's opponents are done: what the authority posted since the
+    // tick goes out in the order posted.
+    m_outboxHeld = false;
+    std::vector<std::unique_ptr<CCommand>> posted;
+    posted.swap(m_outbox);
+    CSession* session = ClockSession(m_screen);
+    if (!session) return;
+    for (std::unique_ptr<CCommand>& command : posted) session->PostCommand(std::move(command));
+}
+
+void CGameState::PostAuthorityCommand(std::unique_ptr<CCommand> command) {
+    if (m_outboxHeld) {
+        m_outbox.push_back(std::move(command));
+        return;
+    }
+    if (CSession* session = ClockSession(m_screen)) session->PostCommand(std::move(command));
+}
+
+void CGameState::ClearOpponents() {
+    // Out of the queue first: nothing may run a deleted opponent.
+    m_opponentQueue.clear();
+    for (const std::unique_ptr<CCountryAI>& opponent : m_opponents) opponent->Shutdown();
+    m_opponents.clear();
+    m_outbox.clear();
+    m_outboxHeld = false;
+    m_clockAccumulator = 0.0f;
+}
+
+void CGameState::DailyTick(int32_t seed, int32_t count) {
+    const int32_t month = m_date.GetMonth();
+    const int32_t year = m_date.GetYear();
+    m_date.AddDays(1);
+    // The authority holds what it posts from here until the opponents of
+    // this day are done.
+    if (ClockSession(m_screen) && ClockIsAuthority(m_screen)) m_outboxHeld = true;
+    LogLine(LOG_RANDOM, "gamestate", 750) << "Daily tick on " << m_date.ToString();
+    if (count != m_randomCount || seed != m_randomSeed) {
+        const std::string line = "Games out of synch: Seed is " + std::to_string(m_randomSeed) + ", should be " +
+                                 std::to_string(seed) + " Count is " + std::to_string(m_randomCount) +
+                                 ", should be " + std::to_string(count) + " on " + m_date.ToString();
+        LogLine(LOG_ERROR, "gamestate", 757) << line;
+        LogLine(LOG_RANDOM, "gamestate", 763) << line;
+        GameRandomSeed = seed;
+        GameRandomDrawCount = count;
+        RestoreGameRandom();
+        if (!m_outOfSyncShown && m_screen) m_screen->ShowInfoDialog(ClockLocalisedText("OOS_TITLE"), ClockLocalisedText("OOS_DESC"));
+        m_outOfSyncShown = true;
+    }
+    SaveRandomState();
+    const bool newMonth = m_date.GetMonth() != month;
+    const bool newYear = m_date.GetYear() != year;
+    if (m_dayWork) {
+        m_dayWork(newMonth, newYear);
+    } else {
+        DailyUpdate();
+        if (newMonth) {
+            MonthlyUpdate();
+            if (m_screen) m_screen->OnNewMonth();
+        }
+        if (newYear) {
+            YearlyUpdate();
+            if (m_screen) m_screen->OnNewYear();
+        }
+    }
+    DeleteQueuedUnits();
+}
+
+void CGameState::DailyUpdate() {
+    // Succession wars and pirates come with war and the pirates' seas.
+    if (GetGameplayOption(GAMEPLAY_ADVISOR) == 1) GetAdvisors().DailyUpdate();
+    GetTrade().DailyUpdate();
+    // The papacy's day comes with the papacy.
+    ForEachClockCountry(0, [](CCountry& country) { country.UpdateDaily(); });
+    ForEachClockProvince(0, [](CProvince& province) { province.DailyUpdate(); });
+    UpdateRebelFactionsDaily();
+    // The combats' day and the events' daily pass come with combat and
+    // events.
+    if (m_screen) m_screen->OnNewDay();
+    // The opponents whose country holds land take their turns over the next
+    // frames.
+    SetInSimulation(true);
+    for (const std::unique_ptr<CCountryAI>& opponent : m_opponents)
+        if (ClockOpponentHasLand(*opponent)) m_opponentQueue.push_back(opponent.get());
+    SetInSimulation(false);
+}
+
+void CGameState::MonthlyUpdate() {
+    UpdateTradeGoods();
+    GetTrade().MonthlyUpdate();
+    ForEachClockProvince(1, [](CProvince& province) { province.MonthlyUpdate(); });
+    // Native uprisings are raised by the provinces' own month until the
+    // natives' armies exist.
+    ForEachClockCountry(1, [](CCountry& country) { country.UpdateMonthly(); });
+    GetAdvisors().MonthlyUpdate();
+    SetInSimulation(true);
+    if (ClockIsAuthority(m_screen))
+        for (const std::unique_ptr<CCountryAI>& opponent : m_opponents)
+            if (ClockOpponentHasLand(*opponent)) opponent->MonthlyTurn();
+    SetInSimulation(false);
+    // The events' candidate lists come with events.
+    UpdateRebelFactionsMonthly();
+}
+
+void CGameState::YearlyUpdate() {
+    ForEachClockCountry(1, [](CCountry& country) { country.UpdateYearly(); });
+    AddYearlyStatistics();
+}
+
+void CGameState::UpdateTradeGoods() {
+    ::UpdateTradeGoods();
+    CBuildingDatabase* buildings = GetBuildingDatabase();
+    if (!buildings) return;
+    for (CBuilding* building : buildings->GetEntries()) building->ResetProvinceCount();
+    ForEachClockProvince(0, [buildings](const CProvince& province) {
+        for (CBuilding* building : buildings->GetEntries())
+            if (province.HasBuilding(building)) building->IncrementProvinceCount();
+    });
+}
+
+void CGameState::UpdateRebelFactionsDaily() {
+    // A finished faction leaves the list as the walk passes it; the factions
+    // after it still have their day.
+    for (size_t index = 0; index < m_rebelFactions.size();) {
+        CRebelFaction& faction = *m_rebelFactions[index];
+        faction.DailyUpdate();
+        if (faction.IsFinished())
+            m_rebelFactions.erase(m_rebelFactions.begin() + static_cast<std::ptrdiff_t>(index));
+        else
+            ++index;
+    }
+}
+
+void CGameState::UpdateRebelFactionsMonthly() {
+    for (const std::unique_ptr<CRebelFaction>& faction : m_rebelFactions) faction->MonthlyUpdate();
+}
+
+void CGameState::AddYearlyStatistics() {
+    const int32_t year = m_date.GetYear();
+    ForEachClockCountry(0, [this, year](const CCountry& country) {
+        const std::string tag(country.GetTag().GetText());
+        m_nationSizeStatistics.AddPoint(tag, country.GetNumOfProvinces(), year);
+        m_inflationStatistics.AddPoint(tag, country.GetInflation().GetRaw() / 1000, year);
+        // A yearly figure: twelve months of the whole part of the estimated
+        // monthly income.
+        const int32_t monthly = country.GetEstimatedMonthlyIncome().GetRaw() / 1000;
+        m_incomeStatistics.AddPoint(tag, static_cast<int32_t>(static_cast<float>(monthly) * 12.0f), year);
+    });
+    ++m_statisticsYears;
+}

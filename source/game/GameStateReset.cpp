@@ -1,0 +1,111 @@
+// Emptying the game for a new one, and loading a save into the emptied game.
+#include "game/GameState.h"
+
+#include <exception>
+#include <string>
+
+#include "country/AdvisorManagement.h"
+#include "country/Advisor.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/Empire.h"
+#include "country/EmpireMembers.h"
+#include "country/GameRelations.h"
+#include "country/Monarch.h"
+#include "data/Reader.h"
+#include "map/Province.h"
+#include "map/RebelFaction.h"
+#include "map/TradeManagement.h"
+#include "military/Leader.h"
+#include "military/UnitIds.h"
+#include "military/War.h"
+#include "rules/Flags.h"
+#include "rules/Religion.h"
+#include "system/Log.h"
+
+namespace {
+
+// The reader met the end of the input inside a block: the save was cut off.
+bool IsSaveCutOff(const CReader& reader) {
+    for (const SReaderError& error : reader.GetErrors())
+        if (error.token == CReader::kEndOfInput) return true;
+    return false;
+}
+
+}  // namespace
+
+void CGameState::Reset() {
+    m_clockAccumulator = 0.0f;
+    m_revolutionTarget = CCountryTag();
+    m_loadedFromSave = false;
+    m_outOfSyncShown = false;
+    m_speed = 0;
+    m_rebelFactions.clear();
+    // The pools point to advisors that the provinces' histories own: they
+    // let go before the provinces are reset.
+    if (m_advisors) m_advisors->ClearPools();
+    ResetProvinces();
+    if (HasCountryDatabase()) {
+        CCountryDatabase* countries = GetCountryDatabase();
+        for (int32_t index = 0; index < countries->GetCount(); ++index)
+            if (CCountry* country = countries->GetCountryByIndex(index)) country->Reset();
+    }
+    ResetProvinces();
+    m_trade->Clear();
+    // Empty pools, one per technology group of the rules loaded now.
+    m_advisors.reset();
+    m_diplomacy->Clear();
+    // The combat manager and the papacy clear themselves here once they
+    // exist.
+    m_flags->Clear();
+    // The statuses are cleared already: the wars go without links, logs or
+    // events.
+    ClearGameWars();
+    m_deletingUnit = false;
+    if (HasReligionDatabase()) GetReligionDatabase().ResetForNewGame();
+    m_empire->Clear();
+    ::SetEmperor(CCountryTag());
+    ClearOpponents();
+    m_incomeStatistics.Clear();
+    m_nationSizeStatistics.Clear();
+    m_inflationStatistics.Clear();
+}
+
+void CGameState::ResetObjectCounters() {
+    SetNextMonarchNumber(1);
+    m_nextCardinal = 1;
+    SetLeaderIdCounter(1);
+    SetNextAdvisorNumber(1);
+    m_nextRebel = 1;
+    SetNextUnitNumber(1);
+    m_synchronisedIdCounter = 0;
+}
+
+bool CGameState::Load(CReader& reader) {
+    Reset();
+    // The history database forgets what it applied here once it exists.
+    ResetObjectCounters();
+    m_loadedFromSave = true;
+    bool failed = false;
+    try {
+        Read(reader);
+        if (IsSaveCutOff(reader)) {
+            LogLine(LOG_ERROR, "gamestate", 328) << "Failed to load save file " << reader.GetName()
+                                                 << ": the file ends inside a block";
+            failed = true;
+        }
+    } catch (const std::exception& failure) {
+        LogLine(LOG_ERROR, "gamestate", 328) << "Failed to load save file File exception: " << failure.what();
+        failed = true;
+    }
+    if (failed) {
+        // Half a game is never played on: the caller gets a fresh one.
+        Reset();
+        ResetObjectCounters();
+        return false;
+    }
+    // Every province from id 1 in its centre of trade. The constructions'
+    // map markers were made as each was read into its province.
+    m_trade->AssignAllProvinces();
+    return true;
+}

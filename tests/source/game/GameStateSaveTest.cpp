@@ -1,0 +1,417 @@
+// The game state's save block on the province tests' strip world with a
+// running game: the golden save with every row kind, save -> load -> save
+// byte for byte, loads that leave nothing of the game before, a cut-off save,
+// the id rows and counters, and a save written by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "country/Advisor.h"
+#include "country/CountryRecords.h"
+#include "country/Empire.h"
+#include "country/GameRelations.h"
+#include "country/Monarch.h"
+#include "country/Relation.h"
+#include "data/Keywords.h"
+#include "data/Random.h"
+#include "map/RebelFaction.h"
+#include "military/Leader.h"
+#include "military/UnitIds.h"
+#include "rules/Flags.h"
+#include "source/commands/CommandWorld.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+const std::filesystem::path kGameStateGolden =
+    std::filesystem::path(KT7_SOURCE_DIR) / "tests/source/game/golden/gamestate-save.txt";
+
+std::string ReadGameStateGolden() {
+    std::ifstream in(kGameStateGolden, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int32_t CountLinesWith(const CLogCapture& capture, const std::string& part) {
+    return static_cast<int32_t>(std::count_if(capture.Lines().begin(), capture.Lines().end(),
+                                              [&](const SCapturedLogLine& l) { return l.text.find(part) != std::string::npos; }));
+}
+
+class GameStateSaveTest : public CCommandWorld {
+protected:
+    void SetUp() override {
+        CCommandWorld::SetUp();
+        // umbral appears during play: its start date makes it a late
+        // religion, enabled once its day is set.
+        Read("date = \"1500.1.1\"\r\n", [](CReader& r) { GetReligionDatabase().Find("umbral")->Read(r); });
+        SetNextMonarchNumber(1);
+        SetLeaderIdCounter(1);
+        SetNextAdvisorNumber(1);
+        m_game.SetCountryController(Tag("VEL"), CONTROLLER_LOCAL_HUMAN);
+    }
+
+    void TearDown() override {
+        m_game.Reset();
+        m_game.ResetObjectCounters();
+        CCommandWorld::TearDown();
+    }
+
+    std::string SaveText() const {
+        return WriteText([this](CWriter& writer) { writer.WriteTopLevel(m_game); });
+    }
+
+    bool LoadText(const std::string& text) {
+        CInput input = CInput::Text(text, "save.txt");
+        return m_game.Load(*input);
+    }
+
+    template <class T>
+    T& Relate(const char* first, const char* second, const char* start) {
+        auto relation = std::make_unique<T>();
+        relation->Init(Tag(first), Tag(second), CKT7Date(start));
+        T& made = *relation;
+        AddGameRelation(std::move(relation));
+        return made;
+    }
+
+    // A game holding one of every row kind the writer knows.
+    void FillGame() {
+        SetNextMonarchNumber(12);
+        m_game.SetNextCardinalNumber(3);
+        SetLeaderIdCounter(5);
+        SetNextAdvisorNumber(9);
+        SetNextUnitNumber(31);
+        m_game.GetFlags().SetFlag("plague_year");
+        m_game.SetRevolutionTarget(Tag("ORM"));
+        for (int i = 0; i < 3; ++i) m_game.CreateSynchronisedId();
+        auto faction = std::make_unique<CRebelFaction>();
+        EXPECT_TRUE(ReadFromText(*faction, "kind = heretic name = \"Free Men of Kallor\" provinces = { 3 4 } "
+                                           "leader = { name = Jan skill = 2 }\r\n")
+                        .empty());
+        m_game.AddRebelFaction(std::move(faction));
+        m_game.GetEmpire().SetEmperor(Tag("TAM"), false);
+        m_game.GetEmpire().AddPastEmperor(CCountryIntDate(3, Tag("KAL"), CKT7Date("1440.2.1")));
+        GetReligionDatabase().Find("aurelic")->SetDefender(Tag("VEL"));
+        GetReligionDatabase().Find("umbral")->SetEnabledDate(CKT7Date("1449.3.1"));
+        m_game.GetAdvisors();
+        m_game.GetIncomeStatistics().AddPoint("VEL", 120, 1449);
+        m_game.GetNationSizeStatistics().AddPoint("VEL", 3, 1449);
+        m_game.GetInflationStatistics().AddPoint("VEL", 2, 1449);
+        Relate<CAlliance>("VEL", "ORM", "1441.1.1");
+        Relate<CGuarantee>("VEL", "TAM", "1442.1.1");
+        Relate<CRoyalMarriage>("ORM", "TAM", "1443.1.1");
+        Relate<CUnion>("VEL", "KAL", "1444.1.1");
+        Relate<CVassal>("ORM", "KAL", "1445.1.1");
+        Relate<CCasusBelli>("TAM", "KAL", "1450.1.1").SetEndDate(CKT7Date("1451.1.1"));
+        Relate<CTradeAgreement>("VEL", "ORM", "1446.1.1");
+        Relate<CWarning>("TAM", "VEL", "1447.1.1");
+        auto& subsidies = Relate<CSubsidies>("ORM", "VEL", "1448.1.1");
+        subsidies.SetAmount(CFixedPoint(2500));
+        subsidies.SetDuration(12);
+        Relate<COpenMarket>("KAL", "TAM", "1449.1.1");
+        Relate<CAlliance>("TAM", "KAL", "1449.6.1").SetCancelled(true);
+    }
+};
+
+TEST_F(GameStateSaveTest, GoldenSaveHoldsEveryRowKindInOrder) {
+    FillGame();
+    const std::string save = SaveText();
+    if (std::getenv("KT7_WRITE_GAMESTATE_GOLDEN")) std::ofstream(kGameStateGolden, std::ios::binary) << save;
+    EXPECT_EQ(save, ReadGameStateGolden());
+    // The rows in the block's order, each once where it is written once.
+    const char* rows[] = {"\ndate=",    "\nplayer=\"VEL\"", "\nmonarch=12",  "\ncardinal=3",  "\nleader=5",
+                          "\nadvisor=9", "\nrebel=2",        "\nunit=31",     "\nflags=",       "\ngameplaysettings=",
+                          "\nrevolution_target=\"ORM\"",     "\nid=",         "\nrebel_faction=", "\nemperor=\"TAM\"",
+                          "\nold_emperor=", "\naurelic=\"VEL\"", "\numbral=",  "\npapacy=",      "\ntrade=",
+                          "\n1=",       "\n9=",             "\nVEL=",        "\nKAL=",         "\nactive_advisors=",
+                          "\ndiplomacy=", "\ncombat=",      "\nincome_statistics=", "\nnation_size_statistics=",
+                          "\ninflation_statistics="};
+    size_t at = 0;
+    for (const char* row : rows) {
+        const size_t found = ("\n" + save).find(row, at);
+        ASSERT_NE(found, std::string::npos) << row << " missing or out of order";
+        at = found;
+    }
+    EXPECT_NE(save.find("\nid={\n    id=3\n    type=4712\n}"), std::string::npos);
+    // The cancelled alliance is left out; subsidies carry amount and
+    // duration.
+    EXPECT_EQ(save.find(" cancel="), std::string::npos);
+    EXPECT_EQ(save.find("start_date=\"1449.6.1\""), std::string::npos);
+    EXPECT_NE(save.find("amount=2.500"), std::string::npos);
+    EXPECT_NE(save.find("duration=12"), std::string::npos);
+}
+
+TEST_F(GameStateSaveTest, SaveLoadSaveIsByteIdenticalAndRelinksTheRelations) {
+    FillGame();
+    const std::string first = SaveText();
+    ASSERT_TRUE(LoadText(first));
+    EXPECT_TRUE(m_game.IsLoadedFromSave());
+    EXPECT_EQ(SaveText(), first);
+    // Ten relations in saved order, each linked as made in play.
+    const auto& relations = GetGameRelations();
+    ASSERT_EQ(relations.size(), 10u);
+    EXPECT_EQ(relations.front()->GetType(), KW_ALLIANCE);
+    EXPECT_EQ(relations.back()->GetType(), KW_OPEN_MARKET);
+    const CDiplomacyStatus* velToOrm = Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex());
+    EXPECT_EQ(velToOrm->GetAlliance(), relations[0].get());
+    EXPECT_EQ(velToOrm->GetTradeAgreement(), relations[6].get());
+    const auto& subsidies = static_cast<const CSubsidies&>(*relations[8]);
+    EXPECT_EQ(subsidies.GetAmount().GetRaw(), 2500);
+    EXPECT_EQ(subsidies.GetDuration(), 12);
+    EXPECT_EQ(Country("ORM").GetDiplomacyStatus(Tag("VEL").GetIndex())->GetSubsidies(), relations[8].get());
+    EXPECT_EQ(m_game.GetRebelFactions().size(), 1u);
+    EXPECT_EQ(m_game.GetRebelFactions()[0]->GetId(), CId(CRebelFaction::kIdType, 1));
+}
+
+TEST_F(GameStateSaveTest, TwoLoadsInARowLeaveNothingOfTheFirstGame) {
+    m_game.Reset();
+    m_game.ResetObjectCounters();
+    const std::string fresh = SaveText();
+    FillGame();
+    ASSERT_TRUE(LoadText(SaveText()));
+    ASSERT_FALSE(m_game.GetRebelFactions().empty());
+    ASSERT_TRUE(LoadText(fresh));
+    EXPECT_EQ(SaveText(), fresh);
+    EXPECT_TRUE(m_game.GetRebelFactions().empty());
+    EXPECT_TRUE(GetGameRelations().empty());
+    EXPECT_FALSE(GetReligionDatabase().Find("aurelic")->HasDefender());
+    EXPECT_FALSE(GetReligionDatabase().Find("umbral")->IsEnabled());
+    EXPECT_FALSE(m_game.GetEmpire().GetEmperor().IsValid());
+    EXPECT_TRUE(m_game.GetEmpire().GetPastEmperors().empty());
+    EXPECT_FALSE(m_game.GetRevolutionTarget().IsValid());
+    EXPECT_EQ(m_game.CreateSynchronisedId(), CId(kRunTimeIdBaseType, 1));
+}
+
+TEST_F(GameStateSaveTest, CutOffSaveLeavesAFreshGameAndReportsFailure) {
+    m_game.Reset();
+    m_game.ResetObjectCounters();
+    const std::string fresh = SaveText();
+    FillGame();
+    const std::string full = SaveText();
+    // Cut inside the diplomacy block, after the provinces and countries.
+    const std::string cut = full.substr(0, full.find("open_market"));
+    CLogCapture capture;
+    EXPECT_FALSE(LoadText(cut));
+    EXPECT_EQ(CountLinesWith(capture, "Failed to load save file"), 1);
+    EXPECT_FALSE(m_game.IsLoadedFromSave());
+    EXPECT_EQ(SaveText(), fresh);
+}
+
+// Id rows: the game's type 4712 resumes the synchronised counter on every
+// machine, this machine's type (4713 with prefix 1) its own counter, another
+// machine's type nothing; numbers outside 1 .. 2^31 - 2 are refused.
+struct SIdRowCase {
+    const char* name;
+    const char* row;
+    int32_t synchronised;  // the next synchronised number
+    int32_t local;         // the local counter afterwards (-1: unchanged)
+    bool logged;
+};
+
+class GameStateIdRowTest : public GameStateSaveTest, public ::testing::WithParamInterface<SIdRowCase> {};
+
+TEST_P(GameStateIdRowTest, MovesOnlyTheCountersItMay) {
+    const SIdRowCase& c = GetParam();
+    const int32_t localBefore = GetIdCounter();
+    CLogCapture capture;
+    ASSERT_TRUE(LoadText(std::string("date=\"1450.6.1\"\r\n") + c.row + "}\r\n"));
+    EXPECT_EQ(CountLinesWith(capture, "in savegame refused"), c.logged ? 1 : 0);
+    EXPECT_EQ(GetIdCounter(), c.local < 0 ? localBefore : c.local);
+    EXPECT_EQ(m_game.CreateSynchronisedId(), CId(kRunTimeIdBaseType, c.synchronised));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GameStateIdRowTest,
+    ::testing::Values(SIdRowCase{"GameType", "id={ id=40 type=4712 }\r\n", 41, -1, false},
+                      SIdRowCase{"LocalType", "id={ id=77 type=4713 }\r\n", 1, 77, false},
+                      SIdRowCase{"OtherMachine", "id={ id=500 type=4715 }\r\n", 1, -1, false},
+                      SIdRowCase{"TopNumberRefused", "id={ id=2147483647 type=4712 }\r\n", 1, -1, true},
+                      SIdRowCase{"HighestAccepted", "id={ id=2147483646 type=4712 }\r\n", 2147483647, -1, false}),
+    [](const ::testing::TestParamInfo<SIdRowCase>& info) { return std::string(info.param.name); });
+
+struct SCounterCase {
+    const char* name;
+    const char* row;
+    int32_t (*get)(const CGameState&);
+    int32_t expected;
+    bool logged;
+};
+
+class GameStateCounterTest : public GameStateSaveTest, public ::testing::WithParamInterface<SCounterCase> {};
+
+TEST_P(GameStateCounterTest, ReadsCountersInRangeOnly) {
+    const SCounterCase& c = GetParam();
+    CLogCapture capture;
+    ASSERT_TRUE(LoadText(std::string(c.row) + "}\r\n"));
+    EXPECT_EQ(c.get(m_game), c.expected);
+    EXPECT_EQ(CountLinesWith(capture, "in savegame refused"), c.logged ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counters, GameStateCounterTest,
+    ::testing::Values(
+        SCounterCase{"Monarch", "monarch=12\r\n", [](const CGameState&) { return GetNextMonarchNumber(); }, 12, false},
+        SCounterCase{"MonarchZero", "monarch=0\r\n", [](const CGameState&) { return GetNextMonarchNumber(); }, 1, true},
+        SCounterCase{"Leader", "leader=7\r\n", [](const CGameState&) { return GetLeaderIdCounter(); }, 7, false},
+        SCounterCase{"Advisor", "advisor=4\r\n", [](const CGameState&) { return GetNextAdvisorNumber(); }, 4, false},
+        SCounterCase{"Cardinal", "cardinal=6\r\n", [](const CGameState& g) { return g.GetNextCardinalNumber(); }, 6,
+                     false},
+        SCounterCase{"RebelNegative", "rebel=-5\r\n", [](const CGameState& g) { return g.GetNextRebelNumber(); }, 1,
+                     true},
+        SCounterCase{"UnitTop", "unit=2147483647\r\n", [](const CGameState&) { return GetNextUnitNumber(); }, 1,
+                     true},
+        SCounterCase{"Unit", "unit=2147483646\r\n", [](const CGameState&) { return GetNextUnitNumber(); },
+                     2147483646, false}),
+    [](const ::testing::TestParamInfo<SCounterCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameStateSaveTest, GameplayOptionsLeaveTheirCountersOut) {
+    // monarch, advisor and leader are options 0, 1 and 2.
+    ASSERT_TRUE(m_game.SetGameplayOptions({1, 1, 1, 0, 0, 0, 0, 0, 2, 0, 1, 0, 0, 0}));
+    SetNextMonarchNumber(12);
+    const std::string save = SaveText();
+    for (const char* row : {"\nmonarch=", "\nleader=", "\nadvisor="}) EXPECT_EQ(save.find(row), std::string::npos) << row;
+    EXPECT_EQ(save.find("revolution_target"), std::string::npos);
+    EXPECT_EQ(save.find("emperor"), std::string::npos);
+    ASSERT_TRUE(LoadText(save));
+    EXPECT_EQ(GetNextMonarchNumber(), 1);
+    EXPECT_FALSE(m_game.GetRevolutionTarget().IsValid());
+    EXPECT_FALSE(m_game.GetEmpire().GetEmperor().IsValid());
+}
+
+TEST_F(GameStateSaveTest, HandWrittenSaveWithSeedsReligionRowsAndACancelledRelation) {
+    m_game.SetCountryController(Tag("ORM"), CONTROLLER_LOCAL_HUMAN);
+    const std::string save =
+        "date=\"1451.2.3\"\r\n"
+        "player=\"TAM\"\r\n"
+        "seed=4711\r\n"
+        "ai_seed=99\r\n"
+        "gameplaysettings={ setgameplayoptions={ 1 1 1 1 1 1 1 1 1 1 1 1 } }\r\n"
+        "aurelic=\"VEL\"\r\n"
+        "umbral=\"ORM\"\r\n"
+        "umbral={ year=1449 month=2 day=3 }\r\n"
+        "0={ owner=\"VEL\" }\r\n"
+        "10={ owner=\"VEL\" }\r\n"
+        "diplomacy={\r\n"
+        "    alliance={ first=\"VEL\" second=\"ORM\" cancel=yes }\r\n"
+        "    history={ event={ date=\"1450.1.1\" } }\r\n"
+        "    peace_treaty={ first=\"VEL\" second=\"TAM\" start_date=\"1450.1.1\" }\r\n"
+        "    alliance={ first=\"VEL\" second=\"XYZ\" start_date=\"1450.1.1\" }\r\n"
+        "    alliance={ first=\"TAM\" second=\"TAM\" start_date=\"1450.1.1\" }\r\n"
+        "    open_market={ first=\"TAM\" second=\"KAL\" start_date=\"1450.1.1\" }\r\n"
+        "}\r\n"
+        "}\r\n";
+    CLogCapture capture;
+    ASSERT_TRUE(LoadText(save));
+    EXPECT_EQ(m_game.GetCurrentDate(), CKT7Date("1451.2.3"));
+    EXPECT_EQ(m_game.GetPlayerTag(), Tag("ORM"));
+    EXPECT_EQ(GameRandomSeed, 4711);
+    EXPECT_EQ(GameRandomDrawCount, 0);
+    CRandomGenerator ai;
+    ai.Seed(99);
+    EXPECT_EQ(m_game.GetAIRandom(), ai.Next());
+    // Twelve options change nothing.
+    EXPECT_EQ(m_game.GetGameplayOption(GAMEPLAY_RULER), 0);
+    EXPECT_EQ(m_game.GetGameplayOption(GAMEPLAY_DIFFICULTY), 2);
+    EXPECT_EQ(CountLinesWith(capture, "hold 12 values"), 1);
+    // A tag value sets the defender, a block the day the religion appeared.
+    EXPECT_EQ(GetReligionDatabase().Find("aurelic")->GetDefender(), Tag("VEL"));
+    EXPECT_EQ(GetReligionDatabase().Find("umbral")->GetDefender(), Tag("ORM"));
+    // Date blocks count months and days from 0.
+    EXPECT_EQ(GetReligionDatabase().Find("umbral")->GetEnabledDate(), CKT7Date("1449.3.4"));
+    EXPECT_TRUE(GetReligionDatabase().Find("umbral")->IsEnabled());
+    // Keys 0 and 10 are no province of the ten-id map.
+    EXPECT_FALSE(GetMap()->GetMapProvince(0)->HasOwner());
+    EXPECT_EQ(CountLinesWith(capture, "Unknown key <0>"), 1);
+    EXPECT_EQ(CountLinesWith(capture, "Unknown key <10>"), 1);
+    // The unknown key is logged and its block passed over: the open market
+    // after it is read; the alliances without two countries are dropped.
+    EXPECT_EQ(CountLinesWith(capture, "Unknown tag in diplomacy field in savegame <peace_treaty>"), 1);
+    EXPECT_EQ(CountLinesWith(capture, "needs two different countries"), 2);
+    const auto& relations = GetGameRelations();
+    ASSERT_EQ(relations.size(), 2u);
+    EXPECT_TRUE(relations[0]->IsCancelled());
+    EXPECT_EQ(relations[0]->GetStartDate(), CKT7Date());
+    EXPECT_EQ(relations[1]->GetType(), KW_OPEN_MARKET);
+    EXPECT_TRUE(Country("TAM").GetDiplomacyStatus(Tag("KAL").GetIndex())->HasOpenMarket());
+    EXPECT_TRUE(Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex())->HasAlliance());
+    // Written again: the cancelled alliance is left out, neither seed is
+    // written, the player row is the controllers' player.
+    const std::string again = SaveText();
+    EXPECT_EQ(again.find("alliance"), std::string::npos);
+    EXPECT_EQ(again.find("seed"), std::string::npos);
+    EXPECT_NE(again.find("player=\"ORM\""), std::string::npos);
+    EXPECT_NE(again.find("umbral=\"ORM\"\numbral={"), std::string::npos);
+}
+
+// --- the relations list ---
+
+TEST_F(GameStateSaveTest, RelationsAppendAtTheEndAndRemovingAStrangerChangesNothing) {
+    CDiplomacy& diplomacy = m_game.GetDiplomacy();
+    auto& first = Relate<CAlliance>("VEL", "ORM", "1441.1.1");
+    auto& second = Relate<COpenMarket>("TAM", "KAL", "1442.1.1");
+    ASSERT_EQ(diplomacy.GetRelations().size(), 2u);
+    EXPECT_EQ(diplomacy.GetRelations()[0].get(), &first);
+    EXPECT_EQ(diplomacy.GetRelations()[1].get(), &second);
+    CWarning stranger;
+    EXPECT_EQ(diplomacy.RemoveRelation(&stranger), nullptr);
+    EXPECT_EQ(diplomacy.GetRelations().size(), 2u);
+    std::unique_ptr<CRelation> taken = diplomacy.RemoveRelation(&first);
+    EXPECT_EQ(taken.get(), &first);
+    ASSERT_EQ(diplomacy.GetRelations().size(), 1u);
+    EXPECT_EQ(diplomacy.GetRelations()[0].get(), &second);
+    taken->OnRemove();
+}
+
+// --- the sample world's data ---
+
+// Collects the top-level keys of a data file.
+class CGameStateKeyList : public CPersistent {
+public:
+    void ReadToken(CReader& reader, int32_t /*keyId*/) override {
+        keys.push_back(reader.GetKeyToken().GetString());
+        reader.SkipBlock();
+    }
+    std::vector<std::string> keys;
+};
+
+std::string GameStateUpper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The save reader tries tags before religions: a religion named like a tag
+// would never read back.
+TEST(GameStateSampleWorldTest, NoReligionIsNamedLikeATagInAnyLetterCase) {
+    const std::filesystem::path common = std::filesystem::path(KT7_SOURCE_DIR) / "data/common";
+    auto readKeys = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        CGameStateKeyList list;
+        CInput input = CInput::Text(text, path.filename().string());
+        list.Read(*input);
+        return list.keys;
+    };
+    std::set<std::string> tags;
+    for (const std::string& tag : readKeys(common / "countries.txt")) tags.insert(GameStateUpper(tag));
+    ASSERT_GT(tags.size(), 5u);
+    // religion.txt: groups of religions.
+    std::ifstream in(common / "religion.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CLogCapture capture;
+    GetReligionDatabase().Load(*CInput::Text(text, "religion.txt"));
+    const CReligionDatabase& religions = GetReligionDatabase();
+    ASSERT_GT(religions.GetReligionCount(), 2);
+    for (int32_t i = 1; i < religions.GetReligionCount(); ++i)
+        EXPECT_EQ(tags.count(GameStateUpper(religions.GetReligion(i)->GetName())), 0u)
+            << religions.GetReligion(i)->GetName();
+    DestroyReligionDatabase();
+}
+
+}  // namespace
