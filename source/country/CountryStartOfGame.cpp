@@ -126,7 +126,9 @@ void CCountry::ApplyStartingHistory(CAdvisorManagement* advisorPools) {
         LogLine(LOG_ERROR, "country", 1977) << m_tag.GetText() << " has unknown decision '" << name << "'\n";
 
     // 3. The technology group's unit type stands in for none.
-    if (m_unitType == KW_NONE && m_technologyGroup) m_unitType = m_technologyGroup->GetTokenId();
+    // (A country of no group keeps none: the null group names no unit type.)
+    if (m_unitType == KW_NONE && m_technologyGroup && m_technologyGroup->IsValid())
+        m_unitType = m_technologyGroup->GetTokenId();
 
     // 4. Inflation since the defines' start; a January start gives years of
     // -1/12, and inflation never starts below 0.
@@ -187,6 +189,12 @@ void CCountry::ApplyStartingHistory(CAdvisorManagement* advisorPools) {
             if (!ended || war->GetEndDate() > latestEnd) latestEnd = war->GetEndDate();
             ended = true;
         }
+    }
+    // Ended wars are gone from the list; their last days stay in the statuses.
+    for (const auto& status : m_statuses) {
+        if (!status || status->GetLastWar().GetYear() <= 1 || status->GetLastWar() > today) continue;
+        if (!ended || status->GetLastWar() > latestEnd) latestEnd = status->GetLastWar();
+        ended = true;
     }
     if (m_atWar) {
         const int32_t months = active ? StartMonthsBetween(earliestStart, today) : 0;

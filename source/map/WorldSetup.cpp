@@ -1,4 +1,5 @@
 #include "map/WorldSetup.h"
+#include "map/WorldSetupHistory.h"
 
 #include <algorithm>
 #include <deque>
@@ -197,5 +198,6 @@ SWorldSetupResult SetUpSeededWorld(const SWorldSetupOptions& options) {
     for (int32_t id = 0; id < map->GetProvinceCount(); ++id)
         if (CProvince* province = map->GetMapProvince(id)) province->UpdateModifiers();
     BuildOwnerAreas();
+    SetUpSeededHistory(historyDate);
     return result;
 }

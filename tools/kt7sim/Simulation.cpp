@@ -1,4 +1,5 @@
 #include "kt7sim/Simulation.h"
+#include "kt7sim/SimulationSetUp.h"
 
 #include <algorithm>
 #include <array>
@@ -516,7 +517,12 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     m_state->advisors = std::make_unique<CAdvisorManagement>();
     if (!options.load.empty()) {
         InstallTrade();
-        if (LoadSave(options.load, error)) return true;
+        if (LoadSave(options.load, error)) {
+            // Entering the loaded game as every machine does (it draws); a
+            // load that runs no month only reads the save and writes it back.
+            if (options.months > 0) StartSimGame(false, *m_state->advisors, nullptr);
+            return true;
+        }
         Stop();
         return false;
     }
@@ -526,19 +532,16 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     setup.seed = options.seed;
     SetUpSeededWorld(setup);
     ClearGameRelations();
-    // What entering a new game settles for every country: its totals, the
-    // triggered modifiers that hold, its modifiers, manpower and inflation.
     ForEachSimCountry([](CCountry& country) {
         country.UpdateProvinceTotals();
-        country.UpdateTriggeredModifiers();
         country.RebuildModifiers();
-        country.UpdateMaxManpower();
-        country.ApplyStartingInflation();
     });
 
-    // The trade: the centres and the travelling merchants.
+    // The trade: the centres, entering the new game as the game does (the
+    // countries' start places their merchants), the travelling merchants.
     CTradeManagement& trade = InstallTrade();
     MakeSimCentres(trade);
+    StartSimGame(true, *m_state->advisors, [this] { RunMonthWork(); });
     const CKT7Date& today = game.GetCurrentDate();
     CKT7Date end = today;
     end.AddMonths(std::max(options.merchantMonths, 1));
@@ -883,6 +886,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     if (!options.save.empty()) options.save = std::filesystem::absolute(options.save, code).string();
     CEconomySimulation simulation;
     if (!simulation.Start(options, error)) return false;
+    if (options.months == 0) DumpSimulationSetUp(out);
     for (int32_t month = 0; month < options.months; ++month) {
         simulation.RunMonth();
         simulation.Dump(out);

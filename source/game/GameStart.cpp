@@ -1,0 +1,171 @@
+#include "game/GameStart.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "game/GameState.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "map/ProvinceTemplate.h"
+#include "military/Unit.h"
+#include "rules/GameView.h"
+#include "rules/TradeGoods.h"
+
+// Steps that other parts of the game will fill, named here where they run:
+// the junior partner's history record of the union ruler,
+// the country's own start step and its advisor dates, the home-port count
+// (the province totals count ports), the war marks (the wars link both
+// statuses already), the advisor pools' two start steps, the provinces'
+// start, history and post-load steps, the computer strategy, the map camera
+// and the game state's post-load month (its trade-goods tally) are no work
+// yet.
+
+namespace {
+
+constexpr int32_t kGameStartMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// The mercenary pools start filled: this many refills per country.
+constexpr int32_t kGameStartMercenaryRefills = 30;
+
+int32_t GameStartMonth(const CKT7Date& date) {
+    int32_t day = date.GetDayOfYear();
+    int32_t month = 0;
+    while (month < 11 && day >= kGameStartMonthLengths[month]) day -= kGameStartMonthLengths[month++];
+    return month;
+}
+
+// The winter raises of a new game's start month for the climate's value.
+int32_t GameStartWinterRaises(int32_t severity, int32_t month) {
+    auto in = [month](std::initializer_list<int32_t> months) {
+        for (int32_t m : months)
+            if (m == month) return 1;
+        return 0;
+    };
+    switch (severity) {
+    case 1: return in({0});
+    case 2: return in({11, 0, 1}) + in({0});
+    case 3: return in({10, 11, 0, 1, 2}) + in({11, 0, 1}) + in({0});
+    default: return 0;
+    }
+}
+
+template <class Work>
+void ForEachStartCountry(Work&& work) {
+    CCountryDatabase* table = GetCountryDatabase();
+    if (!table) return;
+    for (int32_t index = 0; index < table->GetCount(); ++index)
+        if (CCountry* country = table->GetCountryByIndex(index)) work(*country);
+}
+
+template <class Work>
+void ForEachStartProvince(Work&& work) {
+    CMap* map = GetMap();
+    if (!map) return;
+    for (int32_t id = 0; id < map->GetProvinceCount(); ++id)
+        if (CProvince* province = map->GetMapProvince(id)) work(*province);
+}
+
+bool IsGameStartOwnerless(const CProvince& province) {
+    return !province.HasOwner() || province.GetOwnerTag().GetText() == std::string("XXX");
+}
+
+// Personal unions pass the senior's ruler to the junior.
+void SettleStartUnions() {
+    ForEachStartCountry([](CCountry& senior) {
+        if (senior.GetNumOfUnions() == 0) return;
+        ForEachStartCountry([&senior](CCountry& junior) {
+            if (&junior == &senior || !senior.LeadsUnionOver(junior)) return;
+            junior.TakeMonarch(senior);
+        });
+    });
+}
+
+// The season of the start month and the discovery a new game begins with.
+void SettleStartSeason() {
+    const int32_t month = GameStartMonth(GetCurrentGameDate());
+    ForEachStartProvince([month](CProvince& province) {
+        province.ExecuteHistoryDecisions();
+        for (int32_t i = 0; i < 4; ++i) province.SpreadDiscovery(true);
+        const CProvinceTemplate* shape = province.GetTemplate();
+        const int32_t raises = shape ? GameStartWinterRaises(shape->GetWinterSeverity(), month) : 0;
+        for (int32_t i = 0; i < raises; ++i) province.IncreaseWinter();
+    });
+}
+
+// A new game's country knows the capitals of the owners of what it knows.
+void DiscoverStartCapitals(CCountry& country) {
+    CMap* map = GetMap();
+    if (!map) return;
+    const CKT7Date& today = GetCurrentGameDate();
+    const bool discovery = IsDiscoveryOn();
+    ForEachStartProvince([&](const CProvince& province) {
+        if (!province.HasOwner() || (discovery && !province.IsDiscoveredBy(country.GetTag()))) return;
+        const CCountry* owner = province.GetOwnerCountry();
+        const int32_t capitalId = owner ? owner->GetCapital() : 0;
+        CProvince* capital =
+            capitalId > 0 && capitalId < map->GetProvinceCount() ? map->GetMapProvince(capitalId) : nullptr;
+        if (capital && !capital->IsDiscoveredBy(country.GetTag())) capital->Discover(country.GetTag(), today, false, false);
+    });
+}
+
+}  // namespace
+
+void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
+    // 5. Unions and the season.
+    if (newGame) {
+        SettleStartUnions();
+        SettleStartSeason();
+    }
+
+    // 7. Every country.
+    ForEachStartCountry([&](CCountry& country) {
+        if (!newGame && !IsComputerControlled(country.GetTag().GetIndex())) country.SetLucky(false);
+        country.UpdateCores(true);
+        country.UpdateTriggeredModifiers();
+        country.RebuildModifiers();
+        country.UpdateMaxManpower();
+        country.UpdateWarStatus();
+        for (const auto& unit : country.GetUnits()) {
+            CProvince* location = unit->GetLocation();
+            if (!newGame && location) unit->SetLocation(location);
+            // Standing where the country has no access: it has to leave.
+            if (location) unit->SetStranded(!country.HasAccessToProvince(*location));
+        }
+        if (newGame) {
+            DiscoverStartCapitals(country);
+            country.ApplyStartingHistory(parts.advisorPools);
+        }
+    });
+
+    // 8. Every province.
+    const CTradeGoods* unknown = GetTradeGoodsDatabase().Find("unknown");
+    ForEachStartProvince([&](CProvince& province) {
+        if (province.IsCity() && province.GetNativeSize() >= CFixedPoint(1000))
+            province.SetNativeSize(CFixedPoint(0), false);
+        if (!newGame && IsGameStartOwnerless(province) && unknown && unknown->IsValid())
+            province.SetTradeGoods(unknown, false);
+        province.UpdateModifiers();
+    });
+
+    // 10. The mercenary pools and the totals.
+    ForEachStartCountry([](CCountry& country) {
+        for (int32_t i = 0; i < kGameStartMercenaryRefills; ++i) country.UpdateMercenaryPool();
+        country.UpdateProvinceTotals();
+        country.RebuildModifiers();
+    });
+
+    // 12 and 13. A new game's first month; then the game runs.
+    if (newGame && parts.monthlyUpdate) parts.monthlyUpdate();
+    if (CGameState* game = GetGameState()) game->SetInGame(true);
+
+    // 14. Everything counted afresh.
+    ForEachStartCountry([](CCountry& country) {
+        country.UpdateProvinceTotals();
+        country.RebuildModifiers();
+        country.UpdateMaxManpower();
+    });
+    ForEachStartProvince([](CProvince& province) { province.UpdateModifiers(); });
+}
