@@ -1,0 +1,73 @@
+// Entering a game on the strip world: the start month's winters, and what a
+// new game makes that a loaded one leaves (armies, the provinces' settling).
+#include <memory>
+#include <string>
+
+#include "game/GameStart.h"
+#include "map/ProvinceTemplate.h"
+#include "military/Unit.h"
+#include "rules/TradeGoods.h"
+#include "source/country/CountryQueryWorld.h"
+
+namespace {
+
+// Provinces 1, 2 and 3 of the three climates 1, 2 and 3.
+class GameStartWorld : public CountryQueriesTest {
+protected:
+    void SetUp() override {
+        CountryQueriesTest::SetUp();
+        for (int32_t id : {1, 2, 3}) P(id).GetTemplate()->SetWinterSeverity(id);
+    }
+};
+
+struct SStartWinterCase {
+    const char* name;
+    const char* date;
+    int32_t mild;
+    int32_t harsh;
+    int32_t severe;
+};
+
+class StartWinters : public GameStartWorld, public ::testing::WithParamInterface<SStartWinterCase> {};
+
+TEST_P(StartWinters, FollowTheStartMonthAndTheClimate) {
+    const SStartWinterCase& c = GetParam();
+    m_view.date = CKT7Date(c.date);
+    StartLoadedOrNewGame(true, SGameStartParts());
+    EXPECT_EQ(P(1).GetWinter(), c.mild);
+    EXPECT_EQ(P(2).GetWinter(), c.harsh);
+    EXPECT_EQ(P(3).GetWinter(), c.severe);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameStart, StartWinters,
+                         ::testing::Values(SStartWinterCase{"January", "1450.1.1", 1, 2, 3},
+                                           SStartWinterCase{"April", "1450.4.1", 0, 0, 0},
+                                           SStartWinterCase{"November", "1450.11.1", 0, 0, 1},
+                                           SStartWinterCase{"December", "1450.12.1", 0, 1, 2}),
+                         [](const ::testing::TestParamInfo<SStartWinterCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A new game makes the starting armies and takes the natives out of cities;
+// a loaded game makes no unit, leaves the winters and gives the unowned
+// provinces the unknown goods.
+TEST_F(GameStartWorld, ANewGameMakesArmiesAndALoadedOneSettlesTheUnowned) {
+    m_view.date = CKT7Date("1450.1.1");
+    P(2).SetNativeSize(CFixedPoint(3000), false);
+    StartLoadedOrNewGame(false, SGameStartParts());
+    EXPECT_TRUE(Country("VEL").GetUnits().empty());
+    EXPECT_EQ(P(3).GetWinter(), 0);
+    EXPECT_EQ(P(4).GetTradeGoods(), GetTradeGoodsDatabase().Find("unknown"));
+    EXPECT_NE(P(2).GetTradeGoods(), GetTradeGoodsDatabase().Find("unknown"));
+    EXPECT_EQ(P(2).GetNativeSize(), CFixedPoint(0));
+
+    int32_t months = 0;
+    SGameStartParts parts;
+    parts.monthlyUpdate = [&months] { ++months; };
+    StartLoadedOrNewGame(true, parts);
+    EXPECT_EQ(months, 1);
+    EXPECT_FALSE(Country("VEL").GetUnits().empty());
+    EXPECT_TRUE(Country("TAM").GetUnits().empty());
+}
+
+}  // namespace
