@@ -1,4 +1,5 @@
 #include "map/WorldSetup.h"
+#include "map/WorldSetupCourts.h"
 #include "map/WorldSetupHistory.h"
 
 #include <algorithm>
@@ -198,6 +199,7 @@ SWorldSetupResult SetUpSeededWorld(const SWorldSetupOptions& options) {
     for (int32_t id = 0; id < map->GetProvinceCount(); ++id)
         if (CProvince* province = map->GetMapProvince(id)) province->UpdateModifiers();
     BuildOwnerAreas();
+    SetUpSeededCourts(options.seed);
     SetUpSeededHistory(historyDate);
     return result;
 }

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseSimulationArguments(argc, argv, options, dump, error)) {
         std::cerr << "kt7sim: " << error << "\n"
-                  << "usage: kt7sim (--world DIR | --load FILE) --months N [--seed S] [--dump FILE] [--save FILE]\n";
+                  << "usage: kt7sim (--world DIR | --load FILE) --months N [--seed S] [--dump FILE] [--save FILE]\n"
+                  << "              [--events FILE] [--play TAG]\n";
         return 2;
     }
     // The dump is opened before the run changes the working folder; without

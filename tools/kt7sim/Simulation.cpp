@@ -1,6 +1,8 @@
 #include "kt7sim/Simulation.h"
 #include "kt7sim/SimulationSetUp.h"
 
+#include "kt7sim/EventLog.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -415,6 +417,10 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
             if (!number(value, options.months)) return false;
         } else if (key == "--seed") {
             if (!number(value, options.seed)) return false;
+        } else if (key == "--events") {
+            options.events = value;
+        } else if (key == "--play") {
+            options.play = value;
         } else {
             error = "unknown argument " + std::string(key);
             return false;
@@ -424,8 +430,8 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         error = "--world or --load is needed";
         return false;
     }
-    if (dump.empty() && options.save.empty()) {
-        error = "--dump or --save is needed";
+    if (dump.empty() && options.save.empty() && options.events.empty()) {
+        error = "--dump, --save or --events is needed";
         return false;
     }
     if (options.months < 0) {
@@ -459,6 +465,9 @@ struct CEconomySimulation::SState {
     // The first fault the trade or province check found in a month ("" while
     // none).
     std::string tradeFault;
+    // The event log (--events) and its file.
+    std::ofstream eventFile;
+    std::unique_ptr<CSimEventLog> events;
     bool running = false;
 };
 
@@ -511,9 +520,15 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     SetSession(m_state->session.get());
     game.SetDayWork([this](bool newMonth, bool) {
         RunTradeDay();
+        RunCountryDays();
         RunProvinceDays();
         if (newMonth) RunMonthWork();
+        if (m_state->events) m_state->events->EndDay(newMonth);
     });
+    if (!StartSimPlay(options, error)) {
+        Stop();
+        return false;
+    }
     m_state->advisors = std::make_unique<CAdvisorManagement>();
     if (!options.load.empty()) {
         InstallTrade();
@@ -531,7 +546,6 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     SWorldSetupOptions setup;
     setup.seed = options.seed;
     SetUpSeededWorld(setup);
-    ClearGameRelations();
     ForEachSimCountry([](CCountry& country) {
         country.UpdateProvinceTotals();
         country.RebuildModifiers();
@@ -548,6 +562,28 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     const int64_t days = (static_cast<int64_t>(end.GetTimeCount()) - static_cast<int64_t>(today.GetTimeCount())) /
                          CGregorianDate::kMicrosecondsPerDay;
     SendSimMerchants(trade, today, static_cast<int32_t>(days));
+    return true;
+}
+
+bool CEconomySimulation::StartSimPlay(const SSimulationOptions& options, std::string& error) {
+    if (!options.play.empty()) {
+        const CCountryTag tag = GetCountryDatabase()->FindTag(options.play);
+        CCountry* country = tag.IsValid() ? GetCountryDatabase()->GetCountryByIndex(tag.GetIndex()) : nullptr;
+        if (!country) {
+            error = "no country " + options.play + " to play";
+            return false;
+        }
+        m_state->game.SetCountryController(tag, CONTROLLER_LOCAL_HUMAN);
+        country->SetAutoSendMerchants(true);
+    }
+    if (!options.events.empty()) {
+        m_state->eventFile.open(options.events, std::ios::binary);
+        if (!m_state->eventFile) {
+            error = "cannot write " + options.events;
+            return false;
+        }
+        m_state->events = std::make_unique<CSimEventLog>(m_state->eventFile);
+    }
     return true;
 }
 
@@ -651,6 +687,12 @@ bool CEconomySimulation::AdvanceDay() {
 }
 
 void CEconomySimulation::RunTradeDay() { m_state->trade->DailyUpdate(); }
+
+void CEconomySimulation::RunCountryDays() {
+    const CCountryDatabase& table = *GetCountryDatabase();
+    for (int32_t index = 0; index < table.GetCount(); ++index)
+        if (CCountry* country = table.GetCountryByIndex(index)) country->UpdateDaily();
+}
 
 void CEconomySimulation::RunProvinceDays() {
     CMap& map = *GetMap();
@@ -816,6 +858,8 @@ void CEconomySimulation::Dump(std::ostream& out) const {
 void CEconomySimulation::Stop() {
     if (!m_state) return;
     if (m_state->running) {
+        if (m_state->events) m_state->events->End();
+        m_state->events.reset();
         m_state->advisors.reset();
         SetTradeManagement(nullptr);
         m_state->trade.reset();
@@ -884,6 +928,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     std::error_code code;
     if (!options.load.empty()) options.load = std::filesystem::absolute(options.load, code).string();
     if (!options.save.empty()) options.save = std::filesystem::absolute(options.save, code).string();
+    if (!options.events.empty()) options.events = std::filesystem::absolute(options.events, code).string();
     CEconomySimulation simulation;
     if (!simulation.Start(options, error)) return false;
     if (options.months == 0) DumpSimulationSetUp(out);

@@ -33,6 +33,11 @@ struct SSimulationOptions {
     // saved to at its end. Empty: none.
     std::string load;
     std::string save;
+    // The event log's file (empty: none) and the country the local player
+    // plays (empty: none; its messages enter the event log and it sends
+    // merchants automatically).
+    std::string events;
+    std::string play;
 };
 
 // One run, step by step: the benchmarks time the steps apart.
@@ -64,6 +69,8 @@ public:
     bool AdvanceDay();
     // The trade management's daily step (every centre's arrivals).
     void RunTradeDay();
+    // Every country's day, index 0 up (the placeholder included).
+    void RunCountryDays();
     // Every province's day, id 0 up.
     void RunProvinceDays();
     // The month's steps in order: RunMarket, RunTrade, RunProvinces,
@@ -126,6 +133,8 @@ private:
     // Reads the save over emptied provinces and countries, settles what a
     // loaded game settles and posts the saved random state.
     bool LoadSave(const std::string& file, std::string& error);
+    // Hands the played country to the local player and opens the event log.
+    bool StartSimPlay(const SSimulationOptions& options, std::string& error);
 
     struct SState;
     std::unique_ptr<SState> m_state;

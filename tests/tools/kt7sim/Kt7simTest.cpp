@@ -86,6 +86,36 @@ TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
     EXPECT_EQ(dump.str(), ReadKt7simGolden(golden));
 }
 
+// Fifty years of the tiny world from seed 3 give the committed event log
+// byte for byte. Checked by hand in it: regnal numbers follow the names'
+// numbers (Orrhen's "Rosamir #14" reigns as Rosamir XV), skills lie within
+// 3 .. 9, the union's junior (MIR) takes its senior's (KEL) new ruler the
+// same day, the emperor is elected again when the emperor's ruler dies, the
+// republic (VEL) holds a term election every four years after its start
+// and death elections grow frequent as its unchanged ruler's reign ages,
+// and the loans falling due are answered once each.
+TEST(Kt7simTest, TinyWorldFiftyYearsMatchTheGoldenEventLog) {
+    TempDir dir;
+    MakeKt7simTinyWorld(dir);
+    std::string error;
+
+    const std::filesystem::path before = std::filesystem::current_path();
+    SSimulationOptions options;
+    options.world = dir.Path().string();
+    options.months = 600;
+    options.seed = 3;
+    options.events = (dir.Path() / "e.txt").string();
+    std::ostringstream dump;
+    const bool ran = RunSimulation(options, dump, error);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(ran) << error;
+
+    const std::string log = ReadKt7simGolden(dir.Path() / "e.txt");
+    const std::filesystem::path golden = std::filesystem::path(KT7_SOURCE_DIR) / "tests/tools/kt7sim/tiny-600.events";
+    if (std::getenv("KT7SIM_WRITE_GOLDEN")) std::ofstream(golden, std::ios::binary) << log;
+    EXPECT_EQ(log, ReadKt7simGolden(golden));
+}
+
 // A started simulation of the tiny world, the working folder given back on
 // teardown.
 class Kt7simTradeTest : public ::testing::Test {
@@ -319,7 +349,7 @@ TEST_P(Kt7simArgumentsTest, AreReadOrRefused) {
         << error;
     if (GetParam().valid) {
         EXPECT_TRUE(options.world == "w" || options.load == "s");
-        EXPECT_TRUE(dump == "d" || options.save == "s" || options.save == "t");
+        EXPECT_TRUE(dump == "d" || options.save == "s" || options.save == "t" || options.events == "e");
     }
 }
 
@@ -335,7 +365,10 @@ INSTANTIATE_TEST_SUITE_P(
         SKt7simArgumentsCase{"NotANumber", {"--world", "w", "--months", "x", "--dump", "d"}, false},
         SKt7simArgumentsCase{"NegativeMonths", {"--world", "w", "--months", "-1", "--dump", "d"}, false},
         SKt7simArgumentsCase{"Unknown", {"--world", "w", "--dump", "d", "--speed", "4"}, false},
-        SKt7simArgumentsCase{"MissingValue", {"--world", "w", "--dump"}, false}),
+        SKt7simArgumentsCase{"MissingValue", {"--world", "w", "--dump"}, false},
+        SKt7simArgumentsCase{"EventsAlone", {"--world", "w", "--months", "1", "--events", "e"}, true},
+        SKt7simArgumentsCase{"EventsAndPlay", {"--world", "w", "--events", "e", "--play", "ORH"}, true},
+        SKt7simArgumentsCase{"PlayWithoutOutput", {"--world", "w", "--play", "ORH"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,7 +5,9 @@
 #   month between: the two saves are byte-identical;
 # - the first five years of a ten-year run are the five-year run; two
 #   processes loading the five-year save (each entering the loaded game as
-#   every machine does, which draws) give identical dumps and saves.
+#   every machine does, which draws) give identical dumps and saves;
+# - the event log of 25 years of seed 3 starts that of fifty years, and two
+#   processes loading the 25-year save write the same log.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DATA}/ DESTINATION ${WORK}/world
@@ -55,4 +57,23 @@ string(LENGTH "${head}" headLength)
 string(SUBSTRING "${whole}" 0 ${headLength} prefix)
 if(NOT prefix STREQUAL head)
   message(FATAL_ERROR "the first five years of the ten-year run differ from the five-year run")
+endif()
+
+# The event logs of 25 years of seed 3 saved and of fifty years: the first
+# without its last line (the run's end) starts the second; two processes
+# loading the save write the same log. (That the loaded 25 years continue
+# the fifty-year log, as the dumps' months 61 to 120 once did, waits for the
+# load to restore everything a running game keeps.)
+kt7sim_run("25 years" --world world --seed 3 --months 300 --save y25 --events e300)
+kt7sim_run("50 years" --world world --seed 3 --months 600 --events e600)
+kt7sim_run("first log load" --load y25 --months 300 --events ea)
+kt7sim_run("second log load" --load y25 --months 300 --events eb)
+kt7sim_same(ea eb "two processes loading one save (event logs)")
+file(READ ${WORK}/e300 head)
+string(REGEX REPLACE "[^\n]*\n$" "" head "${head}")
+string(LENGTH "${head}" headLength)
+file(READ ${WORK}/e600 whole)
+string(SUBSTRING "${whole}" 0 ${headLength} prefix)
+if(NOT prefix STREQUAL head)
+  message(FATAL_ERROR "the 25-year event log does not start the fifty-year one")
 endif()

@@ -1,0 +1,102 @@
+#include "kt7sim/EventLog.h"
+
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/MessageHandler.h"
+#include "country/Monarch.h"
+#include "data/Random.h"
+#include "map/CenterOfTrade.h"
+#include "map/Province.h"
+#include "military/Leader.h"
+#include "rules/CountryTag.h"
+#include "rules/GameView.h"
+
+// The local player's messages: their type and the countries they name.
+class CSimEventLog::CPresenter : public CMessagePresenter {
+public:
+    explicit CPresenter(CSimEventLog& log) : m_log(log) {}
+    void Present(const CMessage& message) override {
+        m_log.Line() << "message " << message.GetType()->GetName() << ' ' << message.GetFirstTag().GetText() << ' '
+                     << message.GetSecondTag().GetText() << "\n";
+    }
+
+private:
+    CSimEventLog& m_log;
+};
+
+CSimEventLog::CSimEventLog(std::ostream& out) : m_out(out), m_presenter(std::make_unique<CPresenter>(*this)) {
+    SetCountryDayLog(this);
+    GetMessageHandler()->SetPresenter(m_presenter.get());
+    TakeOrderCounts(false);
+}
+
+CSimEventLog::~CSimEventLog() {
+    SetCountryDayLog(nullptr);
+    if (GetMessageHandler()->GetPresenter() == m_presenter.get()) GetMessageHandler()->SetPresenter(nullptr);
+}
+
+std::ostream& CSimEventLog::Line() { return m_out << GetCurrentGameDate().ToString() << ' '; }
+
+void CSimEventLog::TakeOrderCounts(bool log) {
+    const CCountryDatabase& table = *GetCountryDatabase();
+    const size_t count = static_cast<size_t>(table.GetCount());
+    m_loanAnswers.resize(count, 0);
+    m_merchantTargets.resize(count, 0);
+    for (size_t index = 0; index < count; ++index) {
+        const CCountry* country = table.GetCountryByIndex(static_cast<int32_t>(index));
+        if (!country) continue;
+        const auto& answers = country->GetLoanDecisions();
+        const auto& targets = country->GetAutoMerchantTargets();
+        // Lists that shrank were emptied: everything in them is new.
+        if (answers.size() < m_loanAnswers[index]) m_loanAnswers[index] = 0;
+        if (targets.size() < m_merchantTargets[index]) m_merchantTargets[index] = 0;
+        if (log) {
+            for (size_t i = m_loanAnswers[index]; i < answers.size(); ++i)
+                Line() << "order " << country->GetTag().GetText() << (answers[i].second ? " pay_loan " : " cancel_loan ")
+                       << answers[i].first.GetText() << "\n";
+            for (size_t i = m_merchantTargets[index]; i < targets.size(); ++i) {
+                const CProvince* location = targets[i]->GetLocation();
+                Line() << "order " << country->GetTag().GetText() << " send_merchant "
+                       << (location ? location->GetId() : 0) << "\n";
+            }
+        }
+        m_loanAnswers[index] = answers.size();
+        m_merchantTargets[index] = targets.size();
+    }
+}
+
+void CSimEventLog::EndDay(bool newMonth) {
+    TakeOrderCounts(true);
+    if (newMonth) Line() << "draws " << GameRandomDrawCount << "\n";
+}
+
+void CSimEventLog::End() { Line() << "end draws " << GameRandomDrawCount << "\n"; }
+
+void CSimEventLog::NewRuler(const CCountry& country, const char* cause) {
+    const CMonarch& ruler = *country.GetMonarch();
+    Line() << "ruler " << country.GetTag().GetText() << ' ' << cause << " \"" << ruler.GetName() << "\" "
+           << ruler.GetADM() << '/' << ruler.GetDIP() << '/' << ruler.GetMIL() << (ruler.IsFemale() ? " female" : "")
+           << (ruler.IsRegent() ? " regent" : "") << "\n";
+}
+
+void CSimEventLog::NewUnion(const CCountry& senior, const CCountry& junior) {
+    Line() << "union " << senior.GetTag().GetText() << ' ' << junior.GetTag().GetText() << "\n";
+}
+
+void CSimEventLog::Inherited(const CCountry& heir, const CCountry& inherited) {
+    Line() << "inherit " << heir.GetTag().GetText() << ' ' << inherited.GetTag().GetText() << "\n";
+}
+
+void CSimEventLog::NewEmperor(const CCountryTag& emperor) { Line() << "emperor " << emperor.GetText() << "\n"; }
+
+void CSimEventLog::LeaderDied(const CCountry& country, const CLeader& leader) {
+    Line() << "leader_died " << country.GetTag().GetText() << " \"" << leader.GetName() << "\"\n";
+}
+
+void CSimEventLog::MercenaryOffered(const CCountry& country, const std::string& unitType, int32_t home) {
+    Line() << "mercenary " << country.GetTag().GetText() << ' ' << unitType << ' ' << home << "\n";
+}
+
+void CSimEventLog::OnActionPicked(const CCountry& country, const char* hook, int32_t eventId) {
+    Line() << "on_action " << country.GetTag().GetText() << ' ' << hook << ' ' << eventId << "\n";
+}

@@ -1,0 +1,49 @@
+#pragma once
+// kt7sim's event log: what the countries' days decide, one line each with
+// the game date: new rulers (cause, name, skills), unions, inheritances,
+// emperors, leaders' deaths, mercenary companies offered, on-action picks,
+// the orders the countries posted (loan answers, automatic merchants), the
+// local player's messages, and each month the stream's draw count.
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "country/CountryDayLog.h"
+
+class CSimEventLog : public CCountryDayLog {
+public:
+    // Writes to the stream, which the caller keeps; installs itself as the
+    // countries' day log and as the message presenter, and takes the
+    // countries' order counts as they stand.
+    explicit CSimEventLog(std::ostream& out);
+    ~CSimEventLog() override;
+    CSimEventLog(const CSimEventLog&) = delete;
+    CSimEventLog& operator=(const CSimEventLog&) = delete;
+
+    // After each day's work: the orders the countries posted that day and,
+    // when the day began a month, the draw count.
+    void EndDay(bool newMonth);
+    // The last line of a run: the date and the draw count.
+    void End();
+
+    void NewRuler(const CCountry& country, const char* cause) override;
+    void NewUnion(const CCountry& senior, const CCountry& junior) override;
+    void Inherited(const CCountry& heir, const CCountry& inherited) override;
+    void NewEmperor(const CCountryTag& emperor) override;
+    void LeaderDied(const CCountry& country, const CLeader& leader) override;
+    void MercenaryOffered(const CCountry& country, const std::string& unitType, int32_t home) override;
+    void OnActionPicked(const CCountry& country, const char* hook, int32_t eventId) override;
+
+private:
+    class CPresenter;
+    std::ostream& Line();
+    void TakeOrderCounts(bool log);
+
+    std::ostream& m_out;
+    std::unique_ptr<CPresenter> m_presenter;
+    // Per country index: the loan answers and merchant targets seen so far.
+    std::vector<size_t> m_loanAnswers;
+    std::vector<size_t> m_merchantTargets;
+};
