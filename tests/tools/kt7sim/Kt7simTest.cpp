@@ -5,9 +5,8 @@
 //
 // A few numbers of the golden dump, checked by hand (first month, 1411.5.1;
 // seven budget sliders of 1/7 each, 0.143; the defines start on 1411.4.1):
-// - PAP: income 0.591 is the month's tax 0.4 plus export duties 0.191 (the
-//   income table's categories 0 and 12); the payout puts 0.591 x 0.143 =
-//   0.084 (truncated) into the treasury.
+// - PAP: income 0.641 is the month's tax 0.45 plus export duties 0.191 (the
+//   income table's categories 0 and 12).
 // - Inflation 0.019 everywhere: starting inflation is country define 6
 //   (0.100) x (0 years + (month 3 - 1) / 12 = 0.166) = 0.016, then the
 //   month's treasury share 0.143 / 12 = 0.011, x 0.330 for a computer-run
