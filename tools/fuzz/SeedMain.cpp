@@ -10,6 +10,7 @@
 
 #include "fuzz/commands/GameCommandHarness.h"
 #include "fuzz/constructions/ConstructionHarness.h"
+#include "fuzz/gamestate/GameStateHarness.h"
 #include "fuzz/lib/CommandFrameHarness.h"
 #include "fuzz/lib/Harness.h"
 #include "fuzz/trade/TradeHarness.h"
@@ -42,6 +43,14 @@ int main(int argc, char** argv) {
     corpora.emplace_back("Constructions", MakeConstructionSeeds());
     StopConstructionFuzzWorld();
     std::filesystem::remove_all(constructionWorld);
+    const std::filesystem::path gameStateWorld = root / "gamestate-world";
+    if (!StartGameStateFuzzWorld(KT7_FUZZ_GAMESTATE_DATA, gameStateWorld.string(), error)) {
+        std::fprintf(stderr, "the game-state seeds' world does not start: %s\n", error.c_str());
+        return 1;
+    }
+    corpora.emplace_back("GameState", MakeGameStateSeeds());
+    StopGameStateFuzzWorld();
+    std::filesystem::remove_all(gameStateWorld);
     for (const auto& [target, seeds] : corpora) {
         const std::filesystem::path folder = root / target;
         std::filesystem::create_directories(folder);

@@ -1,0 +1,59 @@
+// The game-state fuzz target's promises hold for its seeds (saves of the
+// tiny world as set up and after two months, and hand-written saves), its
+// committed corpus and every input fuzzing once found failing, on the tiny
+// world the target itself loads into.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CorpusFiles.h"
+#include "fuzz/gamestate/GameStateHarness.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class GameStateFuzzTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = new TempDir();
+        std::string error;
+        s_started = StartGameStateFuzzWorld(std::string(KT7_SOURCE_DIR) + "/data", s_dir->Path().string(), error);
+        s_error = error;
+    }
+    static void TearDownTestSuite() {
+        StopGameStateFuzzWorld();
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_started) << s_error; }
+
+    static std::string RunGameStateTarget(const std::string& bytes) {
+        return FuzzGameStateSave(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+
+    static TempDir* s_dir;
+    static bool s_started;
+    static std::string s_error;
+};
+
+TempDir* GameStateFuzzTest::s_dir = nullptr;
+bool GameStateFuzzTest::s_started = false;
+std::string GameStateFuzzTest::s_error;
+
+TEST_F(GameStateFuzzTest, SeedsKeepThePromises) {
+    const auto seeds = MakeGameStateSeeds();
+    ASSERT_EQ(seeds.size(), 4u);
+    for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunGameStateTarget(bytes), "") << name;
+    // The running world's save holds provinces, countries, trade and pools.
+    EXPECT_EQ(seeds[1].first, "writer-two-months.txt");
+    for (const char* part : {"\n1={", "\ntrade={", "\nactive_advisors={", "\ndiplomacy={", "\nincome_statistics={"})
+        EXPECT_NE(seeds[1].second.find(part), std::string::npos) << part;
+}
+
+TEST_F(GameStateFuzzTest, CorpusAndRegressionsKeepThePromises) {
+    const auto files = ReadCorpusFiles("GameState");
+    for (const auto& [path, bytes] : files) EXPECT_EQ(RunGameStateTarget(bytes), "") << path;
+    EXPECT_GE(files.size(), 4u);
+}
+
+}  // namespace

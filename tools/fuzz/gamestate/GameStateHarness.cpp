@@ -1,0 +1,172 @@
+#include "fuzz/gamestate/GameStateHarness.h"
+
+#include <memory>
+
+#include "core/Blob.h"
+#include "core/MemoryFile.h"
+#include "country/CountryDatabase.h"
+#include "country/GameRelations.h"
+#include "country/Relation.h"
+#include "data/Reader.h"
+#include "data/Writer.h"
+#include "fuzz/lib/Harness.h"
+#include "fuzz/world/TinyWorld.h"
+#include "game/GameState.h"
+#include "kt7sim/Simulation.h"
+#include "map/RebelFaction.h"
+#include "military/UnitIds.h"
+#include "rules/KT7Date.h"
+
+namespace {
+
+struct SGameStateFuzzWorld {
+    std::unique_ptr<CEconomySimulation> world;
+    // The day and options every input starts from.
+    CKT7Date date;
+    std::vector<int32_t> options;
+    // The save of the game reset as a failed load must leave it, without
+    // its id rows (a failed load may have moved the local id counter on).
+    std::string fresh;
+};
+
+SGameStateFuzzWorld& GameStateFuzzWorld() {
+    static SGameStateFuzzWorld world;
+    return world;
+}
+
+std::string WriteGameStateBytes(const CGameState& game) {
+    CBlob output;
+    {
+        CWriter writer(std::make_unique<CMemoryFile>(output, true, CFile::KIND_TEXT));
+        writer.WriteTopLevel(game);
+    }
+    return std::string(reinterpret_cast<const char*>(output.GetData()), output.GetSize());
+}
+
+// The save without its top-level id rows.
+std::string WithoutGameStateIdRows(std::string save) {
+    for (size_t at = save.find("\nid={"); at != std::string::npos; at = save.find("\nid={", at)) {
+        const size_t end = save.find("\n}", at + 1);
+        if (end == std::string::npos) break;
+        save.erase(at, end + 2 - at);
+    }
+    return save;
+}
+
+void StartGameStateFuzzInput(CGameState& game) {
+    const SGameStateFuzzWorld& fuzz = GameStateFuzzWorld();
+    game.SetCurrentDate(fuzz.date);
+    game.SetGameplayOptions(fuzz.options);
+}
+
+bool LoadGameStateBytes(CGameState& game, const void* data, size_t size, std::string& errors) {
+    bool loaded = false;
+    errors = ReadFuzzBytes(data, size, false, [&game, &loaded](CReader& reader) { loaded = game.Load(reader); });
+    return loaded;
+}
+
+std::string CheckGameStatePromises(const CGameState& game) {
+    for (const auto& relation : GetGameRelations()) {
+        const CCountryTag& first = relation->GetFirst();
+        const CCountryTag& second = relation->GetSecond();
+        if (!first.IsValid() || !second.IsValid() || first.GetIndex() == second.GetIndex() ||
+            first.GetIndex() >= GetCountryDatabase()->GetCount() || second.GetIndex() >= GetCountryDatabase()->GetCount())
+            return "a relation without two different countries was kept";
+    }
+    for (const auto& faction : game.GetRebelFactions())
+        if (!faction->GetId().IsNull() &&
+            (faction->GetId().GetType() != CRebelFaction::kIdType || !CGameState::IsSavedNumberInRange(faction->GetId().GetNumber())))
+            return "a rebel faction with an id outside type 40 and 1 .. 2^31 - 2 was kept";
+    for (int32_t counter : {game.GetNextCardinalNumber(), game.GetNextRebelNumber(), GetNextUnitNumber()})
+        if (!CGameState::IsSavedNumberInRange(counter)) return "a counter outside 1 .. 2^31 - 2 was kept";
+    return {};
+}
+
+}  // namespace
+
+bool StartGameStateFuzzWorld(const std::string& dataFolder, const std::string& workFolder, std::string& error) {
+    StopGameStateFuzzWorld();
+    std::unique_ptr<CEconomySimulation> world = StartTinyFuzzWorld(dataFolder, workFolder, error);
+    if (!world) return false;
+    CGameState* game = GetGameState();
+    if (!game) {
+        error = "the world runs no game state";
+        return false;
+    }
+    SGameStateFuzzWorld& fuzz = GameStateFuzzWorld();
+    fuzz.world = std::move(world);
+    fuzz.date = game->GetCurrentDate();
+    for (int32_t i = 0; i < CGameState::kGameplayOptionCount; ++i) fuzz.options.push_back(game->GetGameplayOption(i));
+    return true;
+}
+
+void StopGameStateFuzzWorld() {
+    SGameStateFuzzWorld& fuzz = GameStateFuzzWorld();
+    if (fuzz.world)
+        if (CGameState* game = GetGameState()) {
+            game->Reset();
+            game->ResetObjectCounters();
+        }
+    fuzz.world.reset();
+    fuzz.options.clear();
+    fuzz.fresh.clear();
+}
+
+std::string FuzzGameStateSave(const uint8_t* data, size_t size) {
+    CGameState* game = GetGameState();
+    if (!game) return "the world runs no game state";
+    SGameStateFuzzWorld& fuzz = GameStateFuzzWorld();
+    if (fuzz.fresh.empty()) {
+        StartGameStateFuzzInput(*game);
+        game->Reset();
+        game->ResetObjectCounters();
+        fuzz.fresh = WithoutGameStateIdRows(WriteGameStateBytes(*game));
+    }
+    StartGameStateFuzzInput(*game);
+    std::string errors;
+    const bool loaded = LoadGameStateBytes(*game, data, size, errors);
+    std::string broken = CheckGameStatePromises(*game);
+    if (!broken.empty()) return "input: " + broken;
+    if (!loaded) {
+        StartGameStateFuzzInput(*game);
+        const std::string after = WithoutGameStateIdRows(WriteGameStateBytes(*game));
+        if (after != fuzz.fresh) return "a failed load left more than a fresh game:\n" + after;
+        return {};
+    }
+    const std::string written = WriteGameStateBytes(*game);
+    if (!LoadGameStateBytes(*game, written.data(), written.size(), errors))
+        return "the writer's output does not load:\n" + errors + "--- written ---\n" + written;
+    if (!errors.empty()) return "the writer's output does not read back cleanly:\n" + errors + "--- written ---\n" + written;
+    broken = CheckGameStatePromises(*game);
+    if (!broken.empty()) return "the writer's output loaded: " + broken;
+    const std::string again = WriteGameStateBytes(*game);
+    if (again != written) return "write, load, write differs:\n--- first ---\n" + written + "--- second ---\n" + again;
+    return {};
+}
+
+std::vector<std::pair<std::string, std::string>> MakeGameStateSeeds() {
+    std::vector<std::pair<std::string, std::string>> seeds;
+    CGameState* game = GetGameState();
+    SGameStateFuzzWorld& fuzz = GameStateFuzzWorld();
+    if (!game || !fuzz.world) return seeds;
+    StartGameStateFuzzInput(*game);
+    seeds.emplace_back("writer-set-up.txt", WriteGameStateBytes(*game));
+    // Two months of the running world: trade, provinces, constructions.
+    for (int32_t month = 0; month < 2; ++month) fuzz.world->RunMonth();
+    seeds.emplace_back("writer-two-months.txt", WriteGameStateBytes(*game));
+    StartGameStateFuzzInput(*game);
+    seeds.emplace_back("hand-rows.txt",
+                       "date=\"1451.2.3\"\r\nplayer=\"---\"\r\nseed=4711\r\nai_seed=99\r\nmonarch=0\r\nunit=2147483647\r\n"
+                       "gameplaysettings={ setgameplayoptions={ 1 1 1 1 1 1 1 1 1 1 1 1 } }\r\n"
+                       "gameplaysettings={ setgameplayoptions={ 1 0 1 0 0 0 0 0 2 0 1 0 0 } }\r\n"
+                       "id={ id=40 type=4712 }\r\nid={ id=2147483647 type=4713 }\r\nid={ id=5 type=4799 }\r\n"
+                       "rebel_faction={ id={ id=3 type=40 } name=\"Free Men\" provinces={ 1 2 } leader={ skill=2 } }\r\n"
+                       "rebel_faction={ id={ id=0 type=41 } }\r\n"
+                       "emperor=\"---\"\r\nold_emperor={ id=3 country=\"XXX\" date={ year=1400 month=0 day=1 } }\r\n"
+                       "0={ }\r\n99999={ }\r\npapacy=5\r\ncombat={ { } }\r\n"
+                       "diplomacy={\r\n    alliance={ first=\"---\" second=\"---\" cancel=yes }\r\n"
+                       "    history={ }\r\n    peace_treaty={ a={ b={ } } }\r\n    subsidies={ amount=1.5 duration=-3 }\r\n}\r\n"
+                       "}\r\n");
+    seeds.emplace_back("hand-cut.txt", "date=\"1451.2.3\"\r\ndiplomacy={\r\n    alliance={ first=\"");
+    return seeds;
+}
