@@ -1,0 +1,100 @@
+// kt7savebench: a whole save of the running game (the game state's block)
+// written to memory and loaded back, on the default world (the sample
+// world's data with the default generated map) and on the full-size
+// generated world with 250 countries, each after one simulated month.
+// Reports milliseconds per save and per load and the save's size. Build
+// Release to measure:
+//   kt7savebench --benchmark_filter=GameState
+// Each world is made afresh in a folder below the system's temporary folder
+// and removed at the end.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/Blob.h"
+#include "core/MemoryFile.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "data/Writer.h"
+#include "game/GameState.h"
+#include "kt7sim/Simulation.h"
+#include "worldgen/WorldGen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Copies data/ and, for a generated preset, writes its world over the map.
+bool MakeSaveBenchWorld(const std::string& preset, const fs::path& folder, std::string& error) {
+    std::error_code code;
+    fs::remove_all(folder, code);
+    fs::create_directories(folder);
+    if (!CopySimulationData(KT7_SAVEBENCH_DATA, folder.string(), error)) return false;
+    if (preset == "default") return true;
+    SWorldOptions options;
+    SWorldFiles world;
+    if (!GetWorldPreset(preset, options)) {
+        error = "no preset " + preset;
+        return false;
+    }
+    options.countries = 250;
+    return GenerateWorld(options, world, error) && WriteWorldFiles(world, folder.string(), error) >= 0;
+}
+
+void SaveBenchWrite(const CGameState& game, CBlob& output) {
+    output = CBlob();
+    CWriter writer(std::make_unique<CMemoryFile>(output, true, CFile::KIND_TEXT));
+    writer.WriteTopLevel(game);
+}
+
+void GameStateSaveAndLoad(benchmark::State& state, const std::string& preset) {
+    const fs::path folder = fs::temp_directory_path() / ("kt7savebench-" + preset);
+    std::string error;
+    CEconomySimulation simulation;
+    SSimulationOptions options;
+    options.world = folder.string();
+    if (!MakeSaveBenchWorld(preset, folder, error) || !simulation.Start(options, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    simulation.RunMonth();
+    CGameState& game = *GetGameState();
+    CBlob save;
+    double saveMs = 0;
+    double loadMs = 0;
+    bool loaded = true;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        SaveBenchWrite(game, save);
+        const auto written = std::chrono::steady_clock::now();
+        CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(save, false, CFile::KIND_TEXT)),
+                       "UNNAMED_SESSION");
+        loaded = game.Load(reader) && loaded;
+        const auto end = std::chrono::steady_clock::now();
+        saveMs += std::chrono::duration<double, std::milli>(written - start).count();
+        loadMs += std::chrono::duration<double, std::milli>(end - written).count();
+    }
+    if (!loaded) state.SkipWithError("a save did not load");
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["save_ms"] = saveMs / runs;
+    state.counters["load_ms"] = loadMs / runs;
+    state.counters["save_kB"] = static_cast<double>(save.GetSize()) / 1024.0;
+    state.counters["provinces"] = simulation.GetProvinceCount();
+    state.counters["countries"] = simulation.GetCountryCount();
+    simulation.Stop();
+    std::error_code code;
+    fs::remove_all(folder, code);
+}
+
+void GameStateDefault(benchmark::State& state) { GameStateSaveAndLoad(state, "default"); }
+void GameStateFull(benchmark::State& state) { GameStateSaveAndLoad(state, "full"); }
+
+BENCHMARK(GameStateDefault)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GameStateFull)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
