@@ -7,7 +7,9 @@
 #include "core/Conversions.h"
 #include "core/DiscFile.h"
 #include "core/Exception.h"
+#include "game/GameState.h"
 #include "rules/DataFolders.h"
+#include "rules/Defines.h"
 #include "system/Input.h"
 #include "system/Log.h"
 #include "system/System.h"
@@ -108,4 +110,13 @@ void LoadMapSprites() {}
 void LoadFlagFiles() {}
 void MakeFrontEndCurrent() {}
 void LoadBookmarkFile() {}
-void SetUpStartingGameState() {}
+void ExecuteStartingHistory(const CKT7Date& /*gameDate*/) {}
+
+void SetUpStartingGameState() {
+    // The application makes the game state; without one there is nothing to set up.
+    CGameState* state = GetGameState();
+    if (!state) return;
+    state->SetCurrentDate(GetDefines()->GetStartDate());
+    state->SetupNewGame();
+    ExecuteStartingHistory(state->GetCurrentDate());
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CDirectorySettings;
+class CKT7Date;
 class CMouse;
 
 // Seconds as a plain decimal number with six places ("0.000012", never an
@@ -60,6 +61,10 @@ void LoadMapSprites();
 void LoadFlagFiles();
 void MakeFrontEndCurrent();
 void LoadBookmarkFile();
-// The game state at the defines' start date, with the gameplay settings and
-// the undated, then the dated history applied.
+// The history's undated start (between "-1.1.1" and "2.1.1"), then its
+// dated entries up to the game date; nothing until the history database
+// exists.
+void ExecuteStartingHistory(const CKT7Date& gameDate);
+// The game state, when there is one, at the defines' start date, set up for
+// a new game (with the gameplay settings), then the history applied.
 void SetUpStartingGameState();

@@ -14,6 +14,9 @@
 #include "main/ApplicationInit.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
+#include "game/GameState.h"
+#include "rules/Defines.h"
+#include "rules/GraphicalCultureType.h"
 #include "platform/InstanceLock.h"
 #include "rules/DataFolders.h"
 #include "settings/Version.h"
@@ -272,6 +275,27 @@ TEST_F(InitProgramTest, TheLateSlotsLogTheirLinesOnlyOnceInstalled) {
     EXPECT_LT(spies, prices);
     EXPECT_LT(prices, history);
     EXPECT_EQ(setupLog.find("Rebel Types Initialized"), std::string::npos);
+}
+
+// Step 15: the game state, when there is one, starts at the defines' start
+// date with the gameplay settings file read; without one nothing happens.
+TEST_F(InterfaceFilesTest, TheStartingGameStateTakesTheStartDateAndTheGameplaySettings) {
+    CopyGameData(dir);
+    dir.WriteFile("gameplaysettings.txt",
+                  "gameplaysettings = { setgameplayoptions = { 0 0 0 0 0 0 0 0 2 0 1 0 0 3 } }\r\n");
+    ASSERT_TRUE(startUp->BuildTextDatabase());
+    startUp->LoadDefines();
+    LoadGraphicalCultureTypes();
+    LoadDatabases();
+    SetUpStartingGameState();  // no game state yet: nothing to do
+
+    CGameState game;
+    SetGameState(&game);
+    SetUpStartingGameState();
+    EXPECT_EQ(game.GetCurrentDate().ToString(), GetDefines()->GetStartDate().ToString());
+    EXPECT_NE(game.GetCurrentDate().ToString(), CKT7Date().ToString());
+    EXPECT_EQ(game.GetGameplayOption(13), 3);
+    SetGameState(nullptr);
 }
 
 }  // namespace
