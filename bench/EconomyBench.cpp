@@ -7,11 +7,11 @@
 // on the first of a month the month's work with the trade's monthly step):
 // milliseconds per day, with the trade's daily work per day and its monthly
 // work per month apart. And two years of whole simulated days as kt7sim runs
-// them (the trade's and the provinces' day; on the first of a month the
-// month's work with the provinces' month and the countries' constructions):
-// milliseconds per day, the day's work per day and the month's work per
-// month apart, and within them the provinces' daily work per day and their
-// monthly work per month. Build Release to measure:
+// them (the trade's, the countries' and the provinces' day; on the first of
+// a month the month's work with the provinces' month and the countries'
+// constructions): milliseconds per day, the day's work per day and the
+// month's work per month apart, and within them the countries' and the
+// provinces' daily work per day and the provinces' monthly work per month. Build Release to measure:
 //   kt7econbench --benchmark_filter=Economy
 //   kt7econbench --benchmark_filter=TradeDays
 //   kt7econbench --benchmark_filter=SimDays
@@ -175,6 +175,7 @@ void SimDays(benchmark::State& state, const std::string& preset) {
     if (!StartEconomyWorld(state, preset, 120, simulation)) return;
     double total = 0;
     double daily = 0;
+    double countryDaily = 0;
     double provinceDaily = 0;
     double monthly = 0;
     double provinceMonthly = 0;
@@ -184,10 +185,13 @@ void SimDays(benchmark::State& state, const std::string& preset) {
         const bool newMonth = simulation.AdvanceDay();
         simulation.RunTradeDay();
         const auto trade = std::chrono::steady_clock::now();
+        simulation.RunCountryDays();
+        const auto countries = std::chrono::steady_clock::now();
         simulation.RunProvinceDays();
         const auto dayDone = std::chrono::steady_clock::now();
         daily += EconomyMilliseconds(start, dayDone);
-        provinceDaily += EconomyMilliseconds(trade, dayDone);
+        countryDaily += EconomyMilliseconds(trade, countries);
+        provinceDaily += EconomyMilliseconds(countries, dayDone);
         if (newMonth) {
             simulation.RunMarket();
             simulation.RunTrade();
@@ -207,6 +211,7 @@ void SimDays(benchmark::State& state, const std::string& preset) {
     const double days = static_cast<double>(state.iterations());
     state.counters["ms_per_day"] = total / days;
     state.counters["daily_ms"] = daily / days;
+    state.counters["country_daily_ms"] = countryDaily / days;
     state.counters["province_daily_ms"] = provinceDaily / days;
     state.counters["monthly_ms"] = months > 0 ? monthly / months : 0.0;
     state.counters["province_monthly_ms"] = months > 0 ? provinceMonthly / months : 0.0;
