@@ -87,12 +87,13 @@ TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
 
 // Fifty years of the tiny world from seed 3 give the committed event log
 // byte for byte. Checked by hand in it: regnal numbers follow the names'
-// numbers (Orrhen's "Rosamir #14" reigns as Rosamir XV), skills lie within
-// 3 .. 9, the union's junior (MIR) takes its senior's (KEL) new ruler the
-// same day, the emperor is elected again when the emperor's ruler dies, the
-// republic (VEL) holds a term election every four years after its start
-// and death elections grow frequent as its unchanged ruler's reign ages,
-// and the loans falling due are answered once each.
+// numbers ("Halumir #2" reigns as Halumir III, "Orousin #4" as Orousin V),
+// a female entry ("Draaemel #1") gives a queen, skills lie within 3 .. 9,
+// the union's junior (MIR) takes its senior's (KEL) new ruler the same day,
+// the empire elects again when the emperor's (PAP) ruler dies, the republic
+// (VEL) holds a term election every 4 x 365 days from the first day and
+// death elections grow frequent as its unchanged ruler's reign ages, and
+// each loan falling due is answered once.
 TEST(Kt7simTest, TinyWorldFiftyYearsMatchTheGoldenEventLog) {
     TempDir dir;
     MakeKt7simTinyWorld(dir);
