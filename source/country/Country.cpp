@@ -221,19 +221,6 @@ CFixedPoint CCountry::GetStabilityCost() const {
     return FixedMultiply(cost, CFixedPoint(1000) + m_totalModifier.GetValue(MODIFIER_STABILITY_COST_MODIFIER));
 }
 
-void CCountry::AddStabilityInvestment(CFixedPoint amount) {
-    m_stabilityInvestment += amount;
-    const CFixedPoint cost = GetStabilityCost();
-    if (m_stabilityInvestment >= cost) {
-        m_stabilityInvestment -= cost;
-        ChangeStability(CFixedPoint(1000));
-    }
-}
-
-void CCountry::ChangeStability(CFixedPoint amount) {
-    m_stability = CFixedPoint(std::clamp((m_stability + amount).GetRaw(), -3000, 3000));
-}
-
 CFixedPoint CCountry::GetTariffEfficiency() const {
     const int32_t overseas = GetNumOfOverseasProvinces();
     if (overseas == 0) return CFixedPoint(0);

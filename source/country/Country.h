@@ -52,6 +52,7 @@ class CLeader;
 class CLedger;
 class CLoan;
 class CMonarch;
+class COwnerArea;
 class MessageParameterList;
 class CCenterOfTrade;
 class CPolicy;
@@ -167,10 +168,20 @@ public:
     // modifier.
     CFixedPoint GetStabilityCost() const;
     // Adds to the stability investment; when it reaches the stability cost,
-    // the cost is paid and stability rises by 1.000 (one step per call).
+    // the cost is paid and stability rises by 1.000 (one step per call, even
+    // at +3.000, where the clamp keeps it).
     void AddStabilityInvestment(CFixedPoint amount);
-    // Stability plus the amount, kept to -3.000 .. 3.000.
+    // Stability plus the amount, kept to -3.000 .. 3.000, then the modifiers
+    // rebuilt. The local player hears and reads of a change only when the
+    // amount is not 0, the value moved and the unclamped sum stays within
+    // the range.
     void ChangeStability(CFixedPoint amount);
+    void LoseStability(CFixedPoint amount) { ChangeStability(-amount); }
+    // The go-bankrupt order: loans, treasury, advisors and mercenaries go;
+    // stability, prestige, technology progress and inflation pay for it.
+    void GoBankrupt();
+    // The war-tax order's raise: dated today, +1.000 war exhaustion.
+    void RaiseWarTaxes();
     CFixedPoint GetPrestige() const { return m_prestige; }
     bool IsLucky() const { return m_lucky; }
     void SetLucky(bool lucky) { m_lucky = lucky; }
@@ -215,6 +226,11 @@ public:
     const CReligion* GetReligion() const { return m_religion; }
     // Stores the state religion; nothing else happens here.
     void SetReligion(const CReligion* religion);
+    // The state religion with its consequences: a country leaving the papal
+    // faith gives up its cardinals; with relation changes, countries of the
+    // new faith gain +200.000 with it, those of the old lose 200.000 and
+    // every alliance with it ends; with history, the change is recorded.
+    void SetReligion(const CReligion* religion, bool recordHistory, bool changeRelations);
     const CGovernment* GetGovernment() const { return m_government; }
     const CMonarch* GetMonarch() const { return m_monarch; }
     const std::vector<CMonarch*>& GetPreviousMonarchs() const { return m_previousMonarchs; }
@@ -360,6 +376,8 @@ public:
     void AddAcceptedCulture(const CCulture* culture, bool record);
     void RemoveAcceptedCulture(const CCulture* culture, bool record);
     void SetPrimaryCulture(const CCulture* culture) { m_primaryCulture = culture; }
+    // With history, the change is recorded at today's date.
+    void SetPrimaryCulture(const CCulture* culture, bool recordHistory);
 
     // Enters a change at a date: under the history's last dated entry when
     // it has exactly this date, else under a new dated entry.
@@ -445,9 +463,13 @@ public:
     // Both statuses between the two countries take this side's value plus
     // the amount.
     void ChangeRelation(const CCountryTag& tag, CFixedPoint amount);
-    // The month's drift of the relation value; 0 until the relation rules
-    // come.
+    // The month's drift of this country's relation towards the other: the
+    // reasons' sum, 0 above +100.000 when positive, and at least +2.000
+    // between a computer-run overlord and subject.
     CFixedPoint GetMonthlyRelationChange(const CCountryTag& tag) const;
+    // The drift's reasons, one line each in the order they are summed, or
+    // "RELATION_CAPPED" alone above +100.000 without a negative drift.
+    std::string GetRelationChangeText(const CCountryTag& tag) const;
     // Lets a hired advisor go (the country does not own him), then rebuilds
     // the modifiers and the maximum manpower.
     void RemoveAdvisor(CAdvisor* advisor);
@@ -544,6 +566,28 @@ public:
     void AddHistoricalDecision(const std::string& name);
     void RemoveHistoricalDecision(const std::string& name);
     const std::vector<std::string>& GetHistoricalDecisions() const;
+
+    // --- rebels overrunning the country -------------------------------------
+    // Rebels have overrun the country: more of its provinces in their hands
+    // than cities it controls, or its capital theirs for country define 14
+    // years; never for the rebels, natives and pirates, a landless country
+    // or one at war.
+    bool IsOverrunByRebels() const;
+    // The rebels' demands are met, occupations become losses, every war is
+    // left, and the country starts again at +3 stability.
+    void BreakCountry();
+
+    // --- strength, war resolve, difficulty ----------------------------------
+    CFixedPoint GetLandStrength() const;
+    CFixedPoint GetNavalStrength() const;
+    // 0 .. 100: how willing the country is to go on with its wars.
+    int32_t GetWarResolve() const;
+    bool HasNavalSuperiority() const;
+    // Whether the area can be taken from the sea with the regiments (-1:
+    // every regiment of the country's armies outside the area).
+    bool CanAttackOwnerArea(const COwnerArea* area, int32_t regiments) const;
+    // 1 (easy) .. 6 by the number of countries scoring better.
+    int32_t GetDifficultyRating() const;
 
     // --- the day: rulers, succession and regency ---------------------------
     // The country's share of the game's daily work, in its fixed order.

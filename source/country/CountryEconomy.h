@@ -106,6 +106,9 @@ struct SCountryEconomy {
 // A rating from the number of countries ahead: 6 below 5, 5 below 10, 4
 // below 20, 3 below 50, 2 below 70, else 1.
 int32_t GetRatingForCountriesAhead(int32_t ahead);
+// How hard a country is to play from the number of countries scoring
+// better: 1 up to 4, 2 below 10, 3 below 20, 4 below 50, 5 below 70, else 6.
+int32_t GetDifficultyForCountriesAhead(int32_t ahead);
 
 // Whether a triggered modifier's condition holds for a country. Conditions
 // are evaluated with the scripting subsystem; until then the game answers

@@ -169,8 +169,6 @@ void CCountry::ChangeRelation(const CCountryTag& tag, CFixedPoint amount) {
         if (CDiplomacyStatus* theirs = other->GetDiplomacyStatus(m_tag.GetIndex())) theirs->SetValue(value);
 }
 
-CFixedPoint CCountry::GetMonthlyRelationChange(const CCountryTag&) const { return CFixedPoint(0); }
-
 void CCountry::ExpireFogOfWarExceptions() {
     const CKT7Date& today = GetCurrentGameDate();
     std::erase_if(m_fogOfWar, [&today](const auto& entry) { return entry->GetDate() <= today; });
@@ -411,7 +409,11 @@ void CCountry::UpdateMonthly() {
         }
     }
 
-    // Rebels break no country until the rebel manager's monthly test comes.
+    // The rebels' monthly test, made here until the rebel manager makes it.
+    if (IsOverrunByRebels()) {
+        BreakCountry();
+        UpdateProvinceTotals();
+    }
     UpdateCores(false);
 
     MoveFullSliderShares(m_distribution);

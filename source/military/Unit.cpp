@@ -39,6 +39,10 @@ void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit) {
     m_subUnits.PushBack(subUnit.release());
 }
 
+void CUnit::DeleteSubUnit(CSubUnit* subUnit) {
+    if (m_subUnits.RemoveValue(subUnit)) delete subUnit;
+}
+
 CFixedPoint CUnit::GetTotalStrength() const {
     CFixedPoint total(0);
     for (const CSubUnit* subUnit : m_subUnits) total = total + subUnit->GetStrength();

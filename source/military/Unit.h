@@ -57,6 +57,9 @@ public:
     // Takes the subunit: it gets the unit's owner and a link to the unit.
     void AddSubUnit(std::unique_ptr<CSubUnit> subUnit);
     const CList<CSubUnit*>& GetSubUnits() const { return m_subUnits; }
+    // Takes the subunit out of the unit and deletes it; nothing when it is
+    // not the unit's.
+    void DeleteSubUnit(CSubUnit* subUnit);
     int32_t GetSubUnitCount() const { return m_subUnits.GetCount(); }
 
     void WriteMembers(CWriter& writer) const override;

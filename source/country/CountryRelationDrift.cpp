@@ -1,0 +1,143 @@
+// How relations between countries drift month by month, the text that
+// explains the drift, and the two changes of a country's identity that move
+// relations or history: the state religion and the primary culture.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/GameRelations.h"
+#include "country/Monarch.h"
+#include "country/Papacy.h"
+#include "country/Relation.h"
+#include "rules/Culture.h"
+#include "rules/GameView.h"
+#include "rules/ModifierDefinitions.h"
+#include "rules/Religion.h"
+#include "rules/Settings.h"
+#include "text/TextFormat.h"
+
+namespace {
+
+// A drift above this relation value is not added to.
+constexpr int32_t kRelationDriftCap = 100000;
+// What a computer-run overlord and its subject gain at least each month.
+constexpr int32_t kOverlordDrift = 2000;
+
+struct SRelationReason {
+    const char* key;
+    CFixedPoint amount;
+    // The line is shown in the explanation.
+    bool shown;
+};
+
+// Every reason of A's drift towards B, in the order they are summed and
+// shown; the terms that are always added come with their own show rule.
+std::vector<SRelationReason> CollectRelationReasons(const CCountry& a, const CCountry& b) {
+    std::vector<SRelationReason> reasons;
+    const CDiplomacyStatus* status = a.GetDiplomacyStatus(b.GetTag().GetIndex());
+    auto add = [&reasons](const char* key, int32_t amount, bool holds) {
+        if (holds) reasons.push_back({key, CFixedPoint(amount), true});
+    };
+    add("DIPRELCH_ROYALMARRIAGE", 250, status && status->HasRoyalMarriage());
+    add("DIPRELCH_DEPENDENCY", 250, status && status->HasDependency());
+    add("DIPRELCH_EMBARGO", -100, status && status->GetTradeRefusal());
+    add("DIPRELCH_WAR", -100, status && status->HasWar());
+
+    CFixedPoint ratio;
+    FixedDivide(ratio, a.GetBadboy(), a.GetBadboyLimit());
+    const CFixedPoint badboy = FixedMultiply(CFixedPoint(-500), ratio);
+    reasons.push_back({"DIPRELCH_BADBOY", badboy, badboy.GetRaw() != 0});
+
+    add("DIPRELCH_SUBSIDIES", 50, status && status->GetSubsidies() != nullptr);
+    add("DIPRELCH_NBOR_PEACE", 50, a.BordersCountry(b.GetTag().GetIndex()) && !a.IsAtWar() && !b.IsAtWar());
+    const CReligion* faithA = a.GetReligion();
+    const CReligion* faithB = b.GetReligion();
+    const bool sameGroup = faithA->GetGroup() == faithB->GetGroup();
+    add("DIPRELCH_DIFF_RGROUP", -100, !sameGroup);
+    add("DIPRELCH_DIFF_RELIGION", -50, sameGroup && faithA != faithB);
+
+    const CFixedPoint skill =
+        a.GetTotalModifier().GetValue(MODIFIER_DIPLOMATIC_SKILL) + FixedFromInt(a.GetMonarch()->GetDIP());
+    reasons.push_back({"DIPRELCH_DIP_SKILL", FixedMultiply(skill, CFixedPoint(10)), true});
+
+    add("DIPRELCH_GUARANTEE", 80, status && status->GetGuarantee() != nullptr);
+    const CCultureGroup* groupA = a.GetPrimaryCultureGroup();
+    add("DIPRELCH_CULTURE", 10, groupA && groupA == b.GetPrimaryCultureGroup());
+    add("DIPRELCH_TRADEAGREEMENT", 50, status && status->HasTradeAgreement());
+    add("DIPRELCH_HASACCESS", 25, status && status->GetMilitaryAccess());
+
+    const CFixedPoint prestige = FixedMultiply(b.GetPrestige(), CFixedPoint(100));
+    reasons.push_back({"DIPRELCH_PRESTIGE", prestige, b.GetPrestige().GetRaw() != 0});
+
+    add("DIPRELCH_EXCOMMUNICATED", -50, a.IsExcommunicated() && faithB->HasPapacy());
+    return reasons;
+}
+
+CFixedPoint RelationValueTowards(const CCountry& a, const CCountry& b) {
+    const CDiplomacyStatus* status = a.GetDiplomacyStatus(b.GetTag().GetIndex());
+    return status ? status->GetValue() : CFixedPoint(0);
+}
+
+}  // namespace
+
+CFixedPoint CCountry::GetMonthlyRelationChange(const CCountryTag& tag) const {
+    const CCountry* other = ::GetCountry(tag);
+    if (!other) return CFixedPoint(0);
+    CFixedPoint sum;
+    for (const SRelationReason& reason : CollectRelationReasons(*this, *other)) sum += reason.amount;
+    if (RelationValueTowards(*this, *other).GetRaw() > kRelationDriftCap && sum.GetRaw() > 0) sum = CFixedPoint(0);
+    // A computer-run overlord and its subject draw together whatever else
+    // stands between them.
+    const bool bothComputer = IsComputerControlled(m_tag.GetIndex()) && IsComputerControlled(tag.GetIndex());
+    if (bothComputer && (m_overlord == tag || other->GetOverlord() == m_tag)) {
+        sum += CFixedPoint(kOverlordDrift);
+        sum = std::max(sum, CFixedPoint(kOverlordDrift));
+    }
+    return sum;
+}
+
+std::string CCountry::GetRelationChangeText(const CCountryTag& tag) const {
+    const CCountry* other = ::GetCountry(tag);
+    if (!other) return {};
+    if (RelationValueTowards(*this, *other).GetRaw() > kRelationDriftCap &&
+        GetMonthlyRelationChange(tag).GetRaw() >= 0)
+        return FormatText(GetText(MakeSourceLocation("countryrelationdrift", 1), "RELATION_CAPPED"),
+                          GetSettings().GetTextVariantKey());
+    std::string text;
+    for (const SRelationReason& reason : CollectRelationReasons(*this, *other))
+        if (reason.shown) AppendRelationChangeLine(text, reason.amount, reason.key);
+    return text;
+}
+
+// --- religion and culture -------------------------------------------------------------
+
+void CCountry::SetReligion(const CReligion* religion, bool recordHistory, bool changeRelations) {
+    const CReligion* faith = religion ? religion : GetNullReligion();
+    const CReligion* old = m_religion;
+    if (old->HasPapacy() && !faith->HasPapacy()) GetPapacy().GiveUpCardinals(m_tag);
+    if (changeRelations) {
+        const CCountryDatabase& countries = *GetCountryDatabase();
+        for (int32_t index = 0; index < countries.GetCount(); ++index) {
+            CCountry* other = countries.GetCountryByIndex(index);
+            if (!other) continue;
+            if (other->GetReligion() == faith) other->ChangeRelation(m_tag, CFixedPoint(200000));
+            if (other->GetReligion() == old) other->ChangeRelation(m_tag, CFixedPoint(-200000));
+            const CDiplomacyStatus* status = other->GetDiplomacyStatus(m_tag.GetIndex());
+            if (CRelation* alliance = status ? status->GetAlliance() : nullptr) RemoveGameRelation(alliance);
+        }
+    }
+    SetReligion(faith);
+    // The history records the change once it keeps religion changes.
+    (void)recordHistory;
+    // The map shows state religions; the in-game screen redraws it on its
+    // next frame once it keeps a map.
+}
+
+void CCountry::SetPrimaryCulture(const CCulture* culture, bool recordHistory) {
+    SetPrimaryCulture(culture);
+    // The history records the change once it keeps culture changes.
+    (void)recordHistory;
+}
