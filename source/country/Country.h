@@ -312,6 +312,9 @@ public:
     bool BordersCountry(int32_t index) const;
     CFixedPoint GetBorderValue(int32_t index) const;
     const std::vector<CCountryTag>& GetHistoricalFriends() const { return m_historicalFriends; }
+    // Appended; removal takes the first entry with the tag.
+    void AddHistoricalFriend(const CCountryTag& tag);
+    void RemoveHistoricalFriend(const CCountryTag& tag);
 
     // --- changes (value limits, list removals, history records) -----------
     // Prestige plus the amount, kept to -1.000 .. 1.000.

@@ -164,6 +164,14 @@ void CCountry::AddHistoryEntry(std::unique_ptr<CCountryHistoryEntry> change, con
     m_history->AddChild(std::move(block));
 }
 
+void CCountry::AddHistoricalFriend(const CCountryTag& tag) { m_historicalFriends.push_back(tag); }
+
+void CCountry::RemoveHistoricalFriend(const CCountryTag& tag) {
+    const auto it = std::find_if(m_historicalFriends.begin(), m_historicalFriends.end(),
+                                 [&tag](const CCountryTag& friendTag) { return friendTag.GetIndex() == tag.GetIndex(); });
+    if (it != m_historicalFriends.end()) m_historicalFriends.erase(it);
+}
+
 // --- dated permissions -------------------------------------------------------------------
 
 bool CCountry::HasWarTaxes() const { return m_atWar && m_warTaxes.GetYear() > 10; }

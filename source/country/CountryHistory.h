@@ -1,19 +1,21 @@
 #pragma once
-// A country's history: dated entries holding the changes the country's
-// setters record while the game runs (ideas, technology group and level,
-// unit type, government, accepted cultures), written into saves under the
-// country's "history" key and read back:
+// A country's history: what the country was, date by date (culture,
+// religion, capital, government, technology, policies, ideas, rulers,
+// leaders, flags, friends, the empire), read from its history file and from
+// the "history" key of its save block, applied forwards and undone between
+// two dates, and written back:
 //
 //   history={
+//       government=feudal_realm
 //       1450.3.1={
-//           government=feudal_realm
+//           monarch={ name="Aldric I" DIP=5 ADM=4 MIL=6 id={ id=3 type=37 } }
 //           land_tech=3
 //       }
 //   }
 //
-// A change outside any dated block is dated 1.1.1. The history owns every
-// entry in it. Applying history between two dates, the history files and the
-// other change kinds belong to the history database, which replaces this.
+// A change outside any dated block is dated 1.1.1. Every change remembers,
+// when applied forwards, what it replaced, and puts that back when undone;
+// the setters it calls record no history of their own.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,8 +29,11 @@ class CCountry;
 class CCulture;
 class CGovernment;
 class CIdea;
+class CLeader;
+class CMonarch;
 class CPolicyDefinition;
 class CReader;
+class CReligion;
 class CTechnologyGroup;
 class CTechnologyTable;
 class CWriter;
@@ -43,7 +48,8 @@ public:
     // The keyword of the entry kind (country) or of a change's key.
     virtual int32_t GetType() const;
 
-    // The change reader: a change key makes a change for this entry.
+    // The change reader: a change key makes a change for this entry; a key
+    // no change has is logged and its value passed over whole.
     void ReadToken(CReader& reader, int32_t keyId) override;
 
 protected:
@@ -75,19 +81,32 @@ public:
     virtual void WriteLine(CWriter& writer) const = 0;
 };
 
-// "<idea>=yes": the idea taken (no: given up).
-class CIdeaChange : public CCountryChange {
+// "changed_tag_from" and "historical_friend": a country's letters.
+class CCountryTagValueChange : public CCountryChange {
 public:
-    CIdeaChange(CCountry* country, const CIdea* idea, bool taken)
-        : CCountryChange(country), m_idea(idea), m_taken(taken) {}
-    int32_t GetType() const override;
+    CCountryTagValueChange(CCountry* country, const CCountryTag& tag) : CCountryChange(country), m_tag(tag) {}
     void WriteLine(CWriter& writer) const override;
-    const CIdea* GetIdea() const { return m_idea; }
-    bool IsTaken() const { return m_taken; }
+    const CCountryTag& GetTag() const { return m_tag; }
 
 private:
-    const CIdea* m_idea;
-    bool m_taken;
+    CCountryTag m_tag;
+};
+
+// "changed_tag_from=<tag>": the tag the country bore before this date; it
+// changes nothing and answers the tag queries.
+class CCountryTagChange : public CCountryTagValueChange {
+public:
+    using CCountryTagValueChange::CCountryTagValueChange;
+    int32_t GetType() const override;
+    void Apply(bool) override {}
+};
+
+// "historical_friend=<tag>".
+class CHistoricalFriendChange : public CCountryTagValueChange {
+public:
+    using CCountryTagValueChange::CCountryTagValueChange;
+    int32_t GetType() const override;
+    void Apply(bool forward) override;
 };
 
 // A change whose value is a keyword: "<key>=<value>".
@@ -98,41 +117,18 @@ public:
     virtual int32_t GetValueKeyword() const = 0;
 };
 
-// "technology_group=<group>".
-class CTechGroupChange : public CKeywordChange {
+// "primary_culture=<culture>".
+class CCountryPrimaryCultureChange : public CKeywordChange {
 public:
-    CTechGroupChange(CCountry* country, const CTechnologyGroup* group) : CKeywordChange(country), m_group(group) {}
+    CCountryPrimaryCultureChange(CCountry* country, const CCulture* culture);
     int32_t GetType() const override;
     int32_t GetValueKeyword() const override;
-    const CTechnologyGroup* GetGroup() const { return m_group; }
+    void Apply(bool forward) override;
+    const CCulture* GetCulture() const { return m_culture; }
 
 private:
-    const CTechnologyGroup* m_group;
-};
-
-// "unit_type=<keyword>".
-class CUnitTypeChange : public CKeywordChange {
-public:
-    CUnitTypeChange(CCountry* country, int32_t unitType) : CKeywordChange(country), m_unitType(unitType) {}
-    int32_t GetType() const override;
-    int32_t GetValueKeyword() const override { return m_unitType; }
-    int32_t GetUnitType() const { return m_unitType; }
-
-private:
-    int32_t m_unitType;
-};
-
-// "government=<government>".
-class CGovernmentChange : public CKeywordChange {
-public:
-    CGovernmentChange(CCountry* country, const CGovernment* government)
-        : CKeywordChange(country), m_government(government) {}
-    int32_t GetType() const override;
-    int32_t GetValueKeyword() const override;
-    const CGovernment* GetGovernment() const { return m_government; }
-
-private:
-    const CGovernment* m_government;
+    const CCulture* m_culture;
+    const CCulture* m_replaced;
 };
 
 // A culture accepted or given up.
@@ -142,21 +138,84 @@ public:
     int32_t GetValueKeyword() const override;
     const CCulture* GetCulture() const { return m_culture; }
 
-private:
+protected:
     const CCulture* m_culture;
 };
 
-// "add_accepted_culture=<culture>" and "remove_accepted_culture=<culture>".
+// "add_accepted_culture=<culture>": undone, it gives up the culture only
+// when it was the one that added it.
 class CCountryAddCultureChange : public CCultureChange {
 public:
     using CCultureChange::CCultureChange;
     int32_t GetType() const override;
+    void Apply(bool forward) override;
+
+private:
+    bool m_added = false;
 };
 
+// "remove_accepted_culture=<culture>": undone, the culture is accepted.
 class CCountryRemCultureChange : public CCultureChange {
 public:
     using CCultureChange::CCultureChange;
     int32_t GetType() const override;
+    void Apply(bool forward) override;
+};
+
+// "religion=<religion>".
+class CCountryReligionChange : public CKeywordChange {
+public:
+    CCountryReligionChange(CCountry* country, const CReligion* religion);
+    int32_t GetType() const override;
+    int32_t GetValueKeyword() const override;
+    void Apply(bool forward) override;
+    const CReligion* GetReligion() const { return m_religion; }
+
+private:
+    const CReligion* m_religion;
+    const CReligion* m_replaced;
+};
+
+// "technology_group=<group>".
+class CTechGroupChange : public CKeywordChange {
+public:
+    CTechGroupChange(CCountry* country, const CTechnologyGroup* group);
+    int32_t GetType() const override;
+    int32_t GetValueKeyword() const override;
+    void Apply(bool forward) override;
+    const CTechnologyGroup* GetGroup() const { return m_group; }
+
+private:
+    const CTechnologyGroup* m_group;
+    const CTechnologyGroup* m_replaced;
+};
+
+// "unit_type=<group>": the technology group's keyword ("none" for none).
+class CUnitTypeChange : public CKeywordChange {
+public:
+    CUnitTypeChange(CCountry* country, int32_t unitType);
+    int32_t GetType() const override;
+    int32_t GetValueKeyword() const override { return m_unitType; }
+    void Apply(bool forward) override;
+    int32_t GetUnitType() const { return m_unitType; }
+
+private:
+    int32_t m_unitType;
+    int32_t m_replaced;
+};
+
+// "government=<government>".
+class CGovernmentChange : public CKeywordChange {
+public:
+    CGovernmentChange(CCountry* country, const CGovernment* government);
+    int32_t GetType() const override;
+    int32_t GetValueKeyword() const override;
+    void Apply(bool forward) override;
+    const CGovernment* GetGovernment() const { return m_government; }
+
+private:
+    const CGovernment* m_government;
+    const CGovernment* m_replaced;
 };
 
 // "<table>=<level>".
@@ -166,12 +225,14 @@ public:
         : CCountryChange(country), m_table(table), m_level(level) {}
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
     const CTechnologyTable* GetTable() const { return m_table; }
     int32_t GetLevel() const { return m_level; }
 
 private:
     const CTechnologyTable* m_table;
     int32_t m_level;
+    int32_t m_replaced = 0;
 };
 
 // "<policy>=<position>": a domestic policy slider moved.
@@ -179,30 +240,16 @@ class CPolicyChange : public CCountryChange {
 public:
     CPolicyChange(CCountry* country, const CPolicyDefinition* policy, int32_t position)
         : CCountryChange(country), m_policy(policy), m_position(position) {}
-    // The policy's keyword.
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
     const CPolicyDefinition* GetPolicy() const { return m_policy; }
     int32_t GetPosition() const { return m_position; }
 
 private:
     const CPolicyDefinition* m_policy;
     int32_t m_position;
-};
-
-class CMonarch;
-
-// "monarch={ id }": a ruler took the throne. The ruler is saved with the
-// country, so the history names it by id.
-class CMonarchChange : public CCountryChange {
-public:
-    CMonarchChange(CCountry* country, CMonarch* monarch) : CCountryChange(country), m_monarch(monarch) {}
-    int32_t GetType() const override;
-    void WriteLine(CWriter& writer) const override;
-    CMonarch* GetMonarch() const { return m_monarch; }
-
-private:
-    CMonarch* m_monarch;
+    int32_t m_replaced = 0;
 };
 
 // "capital=<province id>".
@@ -211,47 +258,174 @@ public:
     CCountryCapitalChange(CCountry* country, int32_t province) : CCountryChange(country), m_province(province) {}
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
     int32_t GetProvince() const { return m_province; }
 
 private:
     int32_t m_province;
+    int32_t m_replaced = 0;
 };
 
-class CLeader;
-
-// "leader={ id }": a leader joined. Leaders are saved with the country, so
-// the history names them by id.
-class CLeaderChange : public CCountryChange {
+// "union=<ruler number>": the ruler (37, number) that brought the country
+// into a union; it changes nothing and answers the ruler queries.
+class CUnionMonarchChange : public CCountryChange {
 public:
-    CLeaderChange(CCountry* country, CLeader* leader) : CCountryChange(country), m_leader(leader) {}
+    CUnionMonarchChange(CCountry* country, uint32_t number) : CCountryChange(country), m_number(number) {}
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    void Apply(bool) override {}
+    uint32_t GetRulerNumber() const { return m_number; }
+
+private:
+    uint32_t m_number;
+};
+
+// A change whose value is a name: a flag or a decision.
+class CNamedChange : public CCountryChange {
+public:
+    CNamedChange(CCountry* country, std::string name);
+    ~CNamedChange() override;
+    void WriteLine(CWriter& writer) const override;
+    const std::string& GetName() const { return m_name; }
+
+private:
+    std::string m_name;
+};
+
+// "set_country_flag" and "clr_country_flag"; undone, the opposite.
+class CAddCountryFlagChange : public CNamedChange {
+public:
+    using CNamedChange::CNamedChange;
+    int32_t GetType() const override;
+    void Apply(bool forward) override;
+};
+
+class CRemoveCountryFlagChange : public CNamedChange {
+public:
+    using CNamedChange::CNamedChange;
+    int32_t GetType() const override;
+    void Apply(bool forward) override;
+};
+
+// "set_global_flag" and "clr_global_flag": the game's own flags.
+class CAddGlobalFlagChange : public CNamedChange {
+public:
+    using CNamedChange::CNamedChange;
+    int32_t GetType() const override;
+    void Apply(bool forward) override;
+};
+
+class CRemoveGlobalFlagChange : public CNamedChange {
+public:
+    using CNamedChange::CNamedChange;
+    int32_t GetType() const override;
+    void Apply(bool forward) override;
+};
+
+// "decision=<name>": a decision the country took.
+class CCountryDecisionChange : public CNamedChange {
+public:
+    using CNamedChange::CNamedChange;
+    int32_t GetType() const override;
+    void Apply(bool forward) override;
+};
+
+// "<idea>=yes": the idea taken (no: given up).
+class CIdeaChange : public CCountryChange {
+public:
+    CIdeaChange(CCountry* country, const CIdea* idea, bool taken)
+        : CCountryChange(country), m_idea(idea), m_taken(taken) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
+    const CIdea* GetIdea() const { return m_idea; }
+    bool IsTaken() const { return m_taken; }
+
+private:
+    const CIdea* m_idea;
+    bool m_taken;
+    bool m_had = false;
+};
+
+// "monarch={ ... }": a ruler took the throne. A ruler read from a history
+// file or a save belongs to the change; one the running game made belongs
+// to the game's store of rulers, and the change only names it.
+class CMonarchChange : public CCountryChange {
+public:
+    CMonarchChange(CCountry* country, CMonarch* monarch);
+    CMonarchChange(CCountry* country, std::shared_ptr<CMonarch> monarch);
+    ~CMonarchChange() override;
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
+    bool WritesNothing() const override;
+    CMonarch* GetMonarch() const { return m_monarch; }
+
+private:
+    std::shared_ptr<CMonarch> m_owned;
+    CMonarch* m_monarch;
+    CMonarch* m_replaced;
+    // Whether the forward step put the replaced ruler on the former rulers'
+    // list (it is not listed twice), so the backward step takes off only that.
+    bool m_listedReplaced = false;
+};
+
+// "leader={ ... }": a leader joined, its activation date the change's date.
+// Owned as a ruler is.
+class CLeaderChange : public CCountryChange {
+public:
+    CLeaderChange(CCountry* country, CLeader* leader);
+    CLeaderChange(CCountry* country, std::shared_ptr<CLeader> leader);
+    ~CLeaderChange() override;
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
+    bool WritesNothing() const override;
     CLeader* GetLeader() const { return m_leader; }
 
 private:
+    std::shared_ptr<CLeader> m_owned;
     CLeader* m_leader;
 };
 
 // "elector=yes|no": the country became an elector of the empire or stopped.
+// Undoing "yes" takes off only an elector this change added; undoing "no"
+// adds the country whatever it was before.
 class CElectorChange : public CCountryChange {
 public:
     CElectorChange(CCountry* country, bool elector) : CCountryChange(country), m_elector(elector) {}
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
     bool IsElector() const { return m_elector; }
 
 private:
     bool m_elector;
+    bool m_added = false;
 };
 
-// "emperor=<tag>": the country was crowned.
+// "emperor=yes": the country was crowned; whatever the value, and the tag
+// given is always the country's own.
 class CEmperorChange : public CCountryChange {
 public:
-    CEmperorChange(CCountry* country, const CCountryTag& emperor) : CCountryChange(country), m_emperor(emperor) {}
+    explicit CEmperorChange(CCountry* country) : CCountryChange(country) {}
+    CEmperorChange(CCountry* country, const CCountryTag&) : CCountryChange(country) {}
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
-    const CCountryTag& GetEmperor() const { return m_emperor; }
+    void Apply(bool forward) override;
 
 private:
-    CCountryTag m_emperor;
+    CCountryTag m_replaced;
+};
+
+// "revolution_target=yes": the country became the target of the revolution.
+class CRevolutionTargetChange : public CCountryChange {
+public:
+    explicit CRevolutionTargetChange(CCountry* country) : CCountryChange(country) {}
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
+
+private:
+    CCountryTag m_replaced;
 };

@@ -1,9 +1,17 @@
 #pragma once
 // The tree every history is made of: a history holds undated changes and
 // dated blocks, a dated block holds changes, and a change is one key = value
-// line. TEntry is the owner's entry class, which derives from this one, so
-// the children come back as the owner's entries. The member functions live
-// in history/DatedEntryImpl.h; each owner's source instantiates them once.
+// line that knows how to make its alteration and how to take it back. TEntry
+// is the owner's entry class, which derives from this one, so the children
+// come back as the owner's entries. The member functions live in
+// history/DatedEntryImpl.h; each owner's source instantiates them once.
+//
+// Children are held shared: the history files' entries are handed to the
+// countries' and provinces' own histories when a game starts without being
+// copied, and whichever of the two lets go last frees them. Entries recorded
+// in play or read from a save are held by the object's history alone.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,7 +24,7 @@ class CWriter;
 template <class TEntry>
 class TDatedEntry : public CPersistent {
 public:
-    ~TDatedEntry() override = default;
+    ~TDatedEntry() override;
     TDatedEntry(const TDatedEntry&) = delete;
     TDatedEntry& operator=(const TDatedEntry&) = delete;
 
@@ -27,21 +35,43 @@ public:
     virtual bool IsChange() const { return false; }
 
     // Dates the child with this entry's date, then files it.
-    void AddChild(std::unique_ptr<TEntry> child);
+    void AddChild(std::shared_ptr<TEntry> child);
     // Files the child by date, after every child dated on or before it; a
-    // change filed directly in a history is dated 1.1.1 first.
-    void InsertChild(std::unique_ptr<TEntry> child);
-    const std::vector<std::unique_ptr<TEntry>>& GetChildren() const { return m_children; }
+    // change filed directly in a history is dated 1.1.1 first (an advisor
+    // keeps its date). A child already listed here is not listed twice.
+    void InsertChild(std::shared_ptr<TEntry> child);
+    const std::vector<std::shared_ptr<TEntry>>& GetChildren() const { return m_children; }
     // The last child, or null.
     TEntry* GetLastChild() const { return m_children.empty() ? nullptr : m_children.back().get(); }
     bool IsEmpty() const { return m_children.empty(); }
     // The last dated block, or null (undated changes are no blocks).
     TEntry* GetLastDatedEntry() const;
-    // Deletes the children and resets the date to 1.1.1.
+    // Lets go of the children (entries shared with another history live on
+    // there) and resets the date to 1.1.1.
     void Clear();
+
+    // A block or history applies its children, first to last forwards and
+    // last to first backwards; a change makes its alteration forwards and
+    // restores what it replaced backwards.
+    virtual void Apply(bool forward);
+    // Forwards (to later than from): the children dated in (from, to], first
+    // to last. Otherwise the children dated in (to, from], undone last to
+    // first; equal dates apply nothing.
+    void ApplyBetween(const CKT7Date& from, const CKT7Date& to);
+    // Applies forwards the changes of one type dated exactly on the date,
+    // looking only into blocks of the block type. A history remembers where
+    // the blocks before the date end, so daily calls walk only the last few.
+    void ApplyOnDate(const CKT7Date& date, int32_t blockType, int32_t changeType);
+    // False for a ruler, advisor or leader change whose gameplay option lets
+    // the running game apply it on its date, and for any entry holding one.
+    bool IsAllowedAtStart() const;
 
     // Each child's Write.
     void WriteMembers(CWriter& writer) const override;
+    // True for a change that writes no line (a revolt of no known type, the
+    // null ruler) and for a block of nothing else: such a block is left out
+    // of the history written, as an empty one is.
+    virtual bool WritesNothing() const;
 
 protected:
     TDatedEntry() = default;
@@ -51,8 +81,20 @@ protected:
     // A history's key: one that begins with a whole number other than 0 is a
     // date and opens a dated block, read into the empty block given; false
     // for any other key, which is an undated change.
-    bool ReadDatedBlock(CReader& reader, std::unique_ptr<TEntry> block);
+    bool ReadDatedBlock(CReader& reader, std::shared_ptr<TEntry> block);
+
 private:
+    static constexpr size_t kNoResume = static_cast<size_t>(-1);
+
+    const TEntry& Self() const { return static_cast<const TEntry&>(*this); }
+    // Forgets this entry as a parent of each child.
+    void UnlinkChildren();
+
     CKT7Date m_date;
-    std::vector<std::unique_ptr<TEntry>> m_children;
+    std::vector<std::shared_ptr<TEntry>> m_children;
+    // The entries listing this one as a child (at most a history file's block
+    // and an object's history): the "already a child" test without a walk.
+    // Only compared, never followed.
+    std::vector<const TDatedEntry*> m_parents;
+    size_t m_resume = kNoResume;
 };

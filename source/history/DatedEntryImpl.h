@@ -1,12 +1,29 @@
 #pragma once
 // The member functions of TDatedEntry, for the one source of each owner that
 // instantiates them (template class TDatedEntry<COwnerEntry>;).
+#include <algorithm>
 #include <string>
 
+#include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
 #include "history/DatedEntry.h"
+#include "rules/GameView.h"
 #include "rules/RulesObjects.h"
+
+template <class TEntry>
+TDatedEntry<TEntry>::~TDatedEntry() {
+    UnlinkChildren();
+}
+
+template <class TEntry>
+void TDatedEntry<TEntry>::UnlinkChildren() {
+    for (const auto& child : m_children) {
+        auto& parents = child->m_parents;
+        const auto it = std::find(parents.begin(), parents.end(), this);
+        if (it != parents.end()) parents.erase(it);
+    }
+}
 
 template <class TEntry>
 void TDatedEntry<TEntry>::SetDate(const CKT7Date& date) {
@@ -16,26 +33,88 @@ void TDatedEntry<TEntry>::SetDate(const CKT7Date& date) {
 }
 
 template <class TEntry>
-void TDatedEntry<TEntry>::AddChild(std::unique_ptr<TEntry> child) {
+void TDatedEntry<TEntry>::AddChild(std::shared_ptr<TEntry> child) {
+    if (!child) return;
     child->SetDate(m_date);
     InsertChild(std::move(child));
 }
 
 template <class TEntry>
-void TDatedEntry<TEntry>::InsertChild(std::unique_ptr<TEntry> child) {
-    // An undated change in a history stands before every dated block.
-    if (IsHistory() && child->IsEmpty()) child->SetDate(CKT7Date());
+void TDatedEntry<TEntry>::InsertChild(std::shared_ptr<TEntry> child) {
+    if (!child) return;
+    auto& parents = child->m_parents;
+    if (std::find(parents.begin(), parents.end(), this) != parents.end()) return;
+    // An undated change in a history stands before every dated block; an
+    // advisor is placed with its own date.
+    if (IsHistory() && child->IsEmpty() && child->GetType() != KW_ADVISOR) child->SetDate(CKT7Date());
     // Walked from the end: a history read in date order costs one comparison
     // per entry, and equal dates keep their order.
     auto position = m_children.end();
     while (position != m_children.begin() && (*(position - 1))->GetDate() > child->GetDate()) --position;
+    const size_t index = static_cast<size_t>(position - m_children.begin());
+    // The resume position names a child, not a place.
+    if (m_resume != kNoResume && index <= m_resume) ++m_resume;
+    parents.push_back(this);
     m_children.insert(position, std::move(child));
 }
 
 template <class TEntry>
 void TDatedEntry<TEntry>::Clear() {
+    UnlinkChildren();
     m_children.clear();
+    m_resume = kNoResume;
     m_date = CKT7Date();
+}
+
+template <class TEntry>
+void TDatedEntry<TEntry>::Apply(bool forward) {
+    // Children may record nothing while applied, but a copy keeps the walk
+    // safe whatever an alteration does to this list.
+    const std::vector<std::shared_ptr<TEntry>> children = m_children;
+    if (forward) {
+        for (const auto& child : children) child->Apply(true);
+    } else {
+        for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->Apply(false);
+    }
+}
+
+template <class TEntry>
+void TDatedEntry<TEntry>::ApplyBetween(const CKT7Date& from, const CKT7Date& to) {
+    const std::vector<std::shared_ptr<TEntry>> children = m_children;
+    if (to > from) {
+        for (const auto& child : children)
+            if (child->GetDate() > from && child->GetDate() <= to) child->Apply(true);
+        return;
+    }
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->GetDate() > to && (*it)->GetDate() <= from) (*it)->Apply(false);
+}
+
+template <class TEntry>
+void TDatedEntry<TEntry>::ApplyOnDate(const CKT7Date& date, int32_t blockType, int32_t changeType) {
+    size_t i = IsHistory() && m_resume != kNoResume ? m_resume : 0;
+    for (; i < m_children.size(); ++i) {
+        const std::shared_ptr<TEntry> child = m_children[i];
+        if (!child->IsEmpty()) {
+            if (child->GetDate() > date) return;
+            if (IsHistory() && i + 1 < m_children.size() && child->GetDate() < date) m_resume = i + 1;
+            if (child->GetType() == blockType && child->GetDate() == date)
+                child->ApplyOnDate(date, blockType, changeType);
+        } else if (child->GetType() == changeType && child->GetDate() == date) {
+            child->Apply(true);
+        }
+    }
+}
+
+template <class TEntry>
+bool TDatedEntry<TEntry>::IsAllowedAtStart() const {
+    const int32_t type = Self().GetType();
+    if (type == KW_MONARCH && GetGameplayOption(GAMEPLAY_RULER) == 1) return false;
+    if (type == KW_ADVISOR && GetGameplayOption(GAMEPLAY_ADVISOR) == 1) return false;
+    // The third gameplay option lets history decide the leaders.
+    if (type == KW_LEADER && GetGameplayOption(GAMEPLAY_ADVISOR + 1) == 1) return false;
+    return std::all_of(m_children.begin(), m_children.end(),
+                       [](const auto& child) { return child->IsAllowedAtStart(); });
 }
 
 template <class TEntry>
@@ -44,21 +123,34 @@ void TDatedEntry<TEntry>::WriteMembers(CWriter& writer) const {
 }
 
 template <class TEntry>
+bool TDatedEntry<TEntry>::WritesNothing() const {
+    if (IsChange()) return false;
+    return std::all_of(m_children.begin(), m_children.end(), [](const auto& child) { return child->WritesNothing(); });
+}
+
+template <class TEntry>
 void TDatedEntry<TEntry>::WriteHistoryMembers(CWriter& writer) const {
     for (const auto& child : m_children) {
         if (child->IsChange())
             child->Write(writer);
-        else if (!child->IsEmpty())
+        else if (!child->WritesNothing())
             writer.WriteNamedObject(child->GetDate().ToString(), *child);
     }
 }
 
 template <class TEntry>
-bool TDatedEntry<TEntry>::ReadDatedBlock(CReader& reader, std::unique_ptr<TEntry> block) {
+bool TDatedEntry<TEntry>::ReadDatedBlock(CReader& reader, std::shared_ptr<TEntry> block) {
     const std::string key = reader.GetKeyToken().GetString();
     if (!IsDateKey(key)) return false;
     CKT7Date date;
     date.FromText(key);
+    // A date whose own text would not read back as this date (day and month
+    // numbers that ran back into year 0 or before it) is no date either:
+    // written and read again, the history must stay the same.
+    const std::string text = date.ToString();
+    CKT7Date again;
+    again.FromText(text);
+    if (!IsDateKey(text) || !(again == date)) date = CKT7Date();
     block->Read(reader);
     SetDate(date);
     AddChild(std::move(block));

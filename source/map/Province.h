@@ -138,6 +138,8 @@ public:
     int32_t GetPatrol() const { return m_patrol; }
     // The capital town's name; the province's own name while it has none.
     std::string GetCapitalName() const;
+    // The capital's name as set; empty when the province's name stands in.
+    const std::string& GetStoredCapitalName() const { return m_capital; }
     // With recordHistory the new name is entered in the history first.
     void SetCapitalName(const std::string& name, bool recordHistory);
     bool IsInEmpire() const { return m_inEmpire; }

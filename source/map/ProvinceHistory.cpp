@@ -14,9 +14,16 @@
 #include "data/Token.h"
 #include "data/Writer.h"
 #include "history/DatedEntryImpl.h"
+#include "country/AdvisorManagement.h"
+#include "country/Country.h"
+#include "game/GameState.h"
+#include "map/CenterOfTrade.h"
 #include "map/Province.h"
+#include "map/RebelType.h"
+#include "map/TradeManagement.h"
 #include "rules/Building.h"
 #include "rules/Culture.h"
+#include "rules/GameView.h"
 #include "rules/Religion.h"
 #include "rules/RulesObjects.h"
 #include "rules/Technology.h"
@@ -65,6 +72,13 @@ CFixedPoint ReadWholeValue(CReader& reader) {
     if (!reader.ReadString(text)) return CFixedPoint(0);
     return WholeUnits(StringToInt(text));
 }
+
+// The present value cut to whole units, truncating toward zero: what a
+// value change puts back when undone.
+CFixedPoint ProvinceHistoryWholeUnits(CFixedPoint value) { return CFixedPoint(value.GetRaw() / 1000 * 1000); }
+
+// "XXX" owns and controls nothing.
+CCountryTag ProvinceHistoryHolder(const CCountryTag& tag) { return tag.IsNone() ? CCountryTag() : tag; }
 
 void LogBadTag(const char* what, const std::string& text, const std::string& province, const char* position) {
     LogLine(LOG_ERROR, "provincehistory", 71) << "Unknown countrytag " << what << text << position << province << "\n";
@@ -168,6 +182,18 @@ bool CProvinceHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
             AddChild(std::make_unique<CTradeGoodsChange>(province, goods));
             return true;
         }
+        case KW_REVOLT: {
+            auto revolt = std::make_shared<CRevoltChange>(province);
+            if (reader.GetValueToken().IsType(TOKEN_OPEN_BRACE))
+                revolt->Read(reader);
+            else
+                reader.ReportMalformed();
+            AddChild(std::move(revolt));
+            return true;
+        }
+        case KW_DECISION:
+            AddChild(std::make_shared<CProvinceDecisionChange>(province, ReadStringValue(reader)));
+            return true;
         case KW_HRE:
             AddChild(std::make_unique<CEmpireStatusChange>(province, ReadYesFlag(reader)));
             return true;
@@ -253,3 +279,227 @@ void CDiscoverChange::WriteLine(CWriter& writer) const {
 int32_t CCapitalChange::GetType() const { return KW_CAPITAL; }
 
 void CCapitalChange::WriteLine(CWriter& writer) const { writer.WriteString(KW_CAPITAL, m_name); }
+
+// --- applying ---------------------------------------------------------------------
+
+void CProvinceValueChange::Apply(bool forward) {
+    CProvince* province = GetProvince();
+    if (!province) return;
+    if (forward) {
+        CFixedPoint present(0);
+        switch (m_key) {
+            case KW_BASE_TAX: present = province->GetBaseTax(); break;
+            case KW_MANPOWER: present = province->GetManpower(); break;
+            case KW_REVOLT_RISK: present = province->GetBaseRevoltRisk(); break;
+            case KW_CITYSIZE: present = province->GetCitySize(); break;
+            case KW_NATIVE_SIZE: present = province->GetNativeSize(); break;
+            default: return;
+        }
+        m_replaced = ProvinceHistoryWholeUnits(present);
+    }
+    const CFixedPoint value = forward ? m_value : m_replaced;
+    switch (m_key) {
+        case KW_BASE_TAX: province->SetBaseTax(value, false); break;
+        case KW_MANPOWER: province->SetManpower(value, false); break;
+        case KW_REVOLT_RISK: province->SetRevoltRisk(value, false); break;
+        case KW_CITYSIZE: province->SetCitySize(value, false, false); break;
+        case KW_NATIVE_SIZE: province->SetNativeSize(value, false); break;
+        default: break;
+    }
+}
+
+void CProvinceNumberChange::Apply(bool forward) {
+    CProvince* province = GetProvince();
+    if (!province) return;
+    const bool ferocity = m_key == KW_NATIVE_FEROCITY;
+    if (forward) m_replaced = ferocity ? province->GetNativeFerocity() : province->GetNativeHostileness();
+    const int32_t value = forward ? m_value : m_replaced;
+    if (ferocity)
+        province->SetNativeFerocity(value, false);
+    else
+        province->SetNativeHostileness(value, false);
+}
+
+void CProvinceTagChange::Apply(bool forward) {
+    CProvince* province = GetProvince();
+    if (!province) return;
+    switch (m_key) {
+        case KW_OWNER:
+            if (forward) {
+                m_replacedOwner = province->GetOwnerTag();
+                m_replacedController = province->GetControllerTag();
+                province->ChangeOwner(ProvinceHistoryHolder(m_tag), CKT7Date(), false);
+            } else {
+                province->SetOwner(m_replacedOwner, CKT7Date(), false, false);
+                province->SetController(m_replacedController, CKT7Date(), false);
+            }
+            return;
+        case KW_CONTROLLER:
+            if (forward) {
+                if (!province->HasOwner() && m_tag.IsValid())
+                    LogLine(LOG_ERROR, "provincehistory", 330) << ProvinceName() << "has no owner set when "
+                                                               << m_tag.GetText() << " is set as controller. \n";
+                m_replacedController = province->GetControllerTag();
+            }
+            province->SetController(forward ? ProvinceHistoryHolder(m_tag) : m_replacedController, CKT7Date(), false);
+            return;
+        case KW_ADD_CORE:
+        case KW_REMOVE_CORE:
+            // No core for the placeholder or an unknown country.
+            if (!m_tag.IsValid()) return;
+            if ((m_key == KW_ADD_CORE) == forward)
+                province->AddCore(m_tag, false);
+            else
+                province->RemoveCore(m_tag, false);
+            return;
+        default: return;
+    }
+}
+
+CProvinceCultureChange::CProvinceCultureChange(CProvince* province, const CCulture* culture)
+    : CProvinceChange(province), m_culture(culture), m_replaced(GetNullCulture()) {}
+
+void CProvinceCultureChange::Apply(bool forward) {
+    if (!GetProvince()) return;
+    if (forward) m_replaced = GetProvince()->GetCulture();
+    GetProvince()->SetCulture(forward ? m_culture : m_replaced, false);
+}
+
+CProvinceReligionChange::CProvinceReligionChange(CProvince* province, const CReligion* religion)
+    : CProvinceChange(province), m_religion(religion), m_replaced(GetNullReligion()) {}
+
+void CProvinceReligionChange::Apply(bool forward) {
+    if (!GetProvince()) return;
+    if (forward) m_replaced = GetProvince()->GetReligion();
+    GetProvince()->SetReligion(forward ? m_religion : m_replaced, false);
+}
+
+CTradeGoodsChange::CTradeGoodsChange(CProvince* province, const CTradeGoods* goods)
+    : CProvinceChange(province), m_goods(goods), m_replaced(GetNullTradeGoods()) {}
+
+void CTradeGoodsChange::Apply(bool forward) {
+    if (!GetProvince()) return;
+    if (forward) m_replaced = GetProvince()->GetTradeGoods();
+    GetProvince()->SetTradeGoods(forward ? m_goods : m_replaced, false);
+}
+
+void CBuildingChange::Apply(bool forward) {
+    CProvince* province = GetProvince();
+    if (!province || !m_building) return;
+    if (forward) m_hadBuilding = province->HasBuilding(m_building);
+    if (forward ? m_added : m_hadBuilding)
+        province->AddBuilding(m_building, false);
+    else
+        province->RemoveBuilding(m_building, false);
+    if (!m_building->IsCapitalOnly() || !province->HasBuilding(m_building)) return;
+    const CCountry* owner = province->GetOwnerCountry();
+    if (owner && owner->GetCapitalProvince() == province) return;
+    LogLine(LOG_ERROR, "provincehistory", 380) << "A capital-only building '" << m_building->GetName()
+                                               << "' has been added to " << ProvinceName() << "\n";
+}
+
+void CEmpireStatusChange::Apply(bool forward) {
+    if (!GetProvince()) return;
+    if (m_member == forward)
+        GetProvince()->JoinEmpire(false);
+    else
+        GetProvince()->LeaveEmpire(false);
+}
+
+void CCoTChange::Apply(bool forward) {
+    CTradeManagement* trade = GetTradeManagement();
+    if (!GetProvince() || !trade) return;
+    if (m_gained == forward) {
+        if (!GetProvince()->GetCenterOfTrade() || GetProvince()->GetCenterOfTrade()->GetLocation() != GetProvince())
+            trade->CreateCenterOfTrade(*GetProvince(), false);
+    } else {
+        trade->DestroyCenterOfTrade(*GetProvince(), false);
+    }
+}
+
+void CCapitalChange::Apply(bool forward) {
+    if (!GetProvince()) return;
+    if (forward) m_replaced = GetProvince()->GetStoredCapitalName();
+    GetProvince()->SetCapitalName(forward ? m_name : m_replaced, false);
+}
+
+CDiscoverChange::CDiscoverChange(CProvince* province, const CCountryTag& tag, const CTechnologyGroup* group)
+    : CProvinceChange(province), m_tag(tag), m_group(group ? group : GetNullTechnologyGroup()) {
+    m_replaced.SetYear(9999);
+}
+
+void CDiscoverChange::Apply(bool forward) {
+    CProvince* province = GetProvince();
+    if (!province) return;
+    const CTechnologyGroup* group = m_group;
+    const CCountry* country = m_tag.IsValid() ? GetCountry(m_tag) : nullptr;
+    if (country) group = &country->GetTechnologyGroup();
+    if (forward) {
+        m_replaced = province->GetDiscoveryDate(*group);
+        if (country)
+            province->Discover(m_tag, GetDate(), false, false);
+        else
+            province->SetDiscoveryDate(*group, GetDate(), false);
+        return;
+    }
+    province->SetDiscoveryDate(*group, m_replaced, true);
+    if (country) province->Undiscover(m_tag);
+}
+
+CRevoltChange::CRevoltChange(CProvince* province) : CProvinceChange(province) {}
+
+CRevoltChange::~CRevoltChange() = default;
+
+int32_t CRevoltChange::GetType() const { return KW_REVOLT; }
+
+void CRevoltChange::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_TYPE: m_type = GetRebelTypeDatabase().Find(ReadStringValue(reader)); return;
+        case KW_NAME: reader.ReadString(m_name); return;
+        case KW_LEADER: reader.ReadString(m_leader); return;
+        case KW_SIZE: reader.ReadInt(m_size); return;
+        default: reader.SkipBlock(); return;
+    }
+}
+
+void CRevoltChange::WriteLine(CWriter& writer) const {
+    if (!m_type) return;
+    writer.WriteKey(KW_REVOLT);
+    writer.BeginBlock();
+    writer.WriteKeyword(KW_TYPE, m_type->GetTokenId());
+    writer.WriteString(KW_NAME, m_name);
+    writer.WriteString(KW_LEADER, m_leader);
+    writer.WriteInt(KW_SIZE, m_size);
+    writer.EndBlock();
+}
+
+void CRevoltChange::Apply(bool forward) {
+    CProvince* province = GetProvince();
+    if (!province) return;
+    if (forward) {
+        m_replacedType = province->GetRevoltType();
+        m_replacedSize = province->GetRevoltSize();
+        m_replacedName = province->GetRevoltName();
+        m_replacedLeader = province->GetRevoltLeader();
+        province->SetRevolt(m_type, m_size, m_name, m_leader);
+        return;
+    }
+    province->SetRevolt(m_replacedType, m_replacedSize, m_replacedName, m_replacedLeader);
+}
+
+CProvinceDecisionChange::CProvinceDecisionChange(CProvince* province, std::string name)
+    : CProvinceChange(province), m_name(std::move(name)) {}
+
+CProvinceDecisionChange::~CProvinceDecisionChange() = default;
+
+int32_t CProvinceDecisionChange::GetType() const { return KW_DECISION; }
+
+void CProvinceDecisionChange::WriteLine(CWriter& writer) const { writer.WriteString(KW_DECISION, m_name); }
+
+void CProvinceDecisionChange::Apply(bool forward) {
+    if (!GetProvince()) return;
+    if (forward)
+        GetProvince()->AddDecision(m_name);
+    else
+        GetProvince()->RemoveDecision(m_name);
+}

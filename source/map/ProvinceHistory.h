@@ -1,8 +1,9 @@
 #pragma once
-// A province's history: dated entries holding the changes the province's
-// setters record while the game runs (owner, controller, cores, buildings,
-// trade goods, discovery, the capital's name and the province values),
-// written into saves under the province's "history" key and read back:
+// A province's history: what the province was, date by date (owner,
+// controller, cores, culture, religion, goods, buildings, values, natives,
+// discovery, advisors, revolts, decisions), read from its history file and
+// from the "history" key of its save block, applied forwards and undone
+// between two dates, and written back:
 //
 //   history={
 //       owner="VEL"
@@ -12,9 +13,10 @@
 //       }
 //   }
 //
-// A change outside any dated block is dated 1.1.1. The history owns every
-// entry in it. Applying history between two dates, the history files and
-// the other change kinds belong to the history database.
+// A change outside any dated block is dated 1.1.1 (an advisor keeps the
+// date the history had when it was read). Every change remembers, when
+// applied forwards, what it replaced and puts that back when undone; the
+// setters it calls record no history of their own.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +31,7 @@
 class CBuilding;
 class CCulture;
 class CProvince;
+class CRebelType;
 class CReader;
 class CReligion;
 class CTechnologyGroup;
@@ -87,11 +90,14 @@ public:
         : CProvinceChange(province), m_key(key), m_value(value) {}
     int32_t GetType() const override { return m_key; }
     void WriteLine(CWriter& writer) const override;
+    // Remembers the present value in whole units (5.750 as 5.000).
+    void Apply(bool forward) override;
     CFixedPoint GetValue() const { return m_value; }
 
 private:
     int32_t m_key;
     CFixedPoint m_value;
+    CFixedPoint m_replaced{0};
 };
 
 // native_ferocity, native_hostileness: a whole number.
@@ -101,61 +107,73 @@ public:
         : CProvinceChange(province), m_key(key), m_value(value) {}
     int32_t GetType() const override { return m_key; }
     void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
     int32_t GetValue() const { return m_value; }
 
 private:
     int32_t m_key;
     int32_t m_value;
+    int32_t m_replaced = 0;
 };
 
-// owner, controller, add_core, remove_core: a country tag.
+// owner, controller, add_core, remove_core: a country tag. The owner
+// forwards hands the province over with every consequence, backwards puts
+// back owner and controller as they were; "XXX" owns nothing. A core of no
+// valid country is never given or taken.
 class CProvinceTagChange : public CProvinceChange {
 public:
     CProvinceTagChange(CProvince* province, int32_t key, const CCountryTag& tag)
         : CProvinceChange(province), m_key(key), m_tag(tag) {}
     int32_t GetType() const override { return m_key; }
     void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
     const CCountryTag& GetTag() const { return m_tag; }
 
 private:
     int32_t m_key;
     CCountryTag m_tag;
+    CCountryTag m_replacedOwner;
+    CCountryTag m_replacedController;
 };
 
 // culture, religion, trade_goods: a rules record by name.
 class CProvinceCultureChange : public CProvinceChange {
 public:
-    CProvinceCultureChange(CProvince* province, const CCulture* culture)
-        : CProvinceChange(province), m_culture(culture) {}
+    CProvinceCultureChange(CProvince* province, const CCulture* culture);
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
     const CCulture* GetCulture() const { return m_culture; }
 
 private:
     const CCulture* m_culture;
+    const CCulture* m_replaced;
 };
 
 class CProvinceReligionChange : public CProvinceChange {
 public:
-    CProvinceReligionChange(CProvince* province, const CReligion* religion)
-        : CProvinceChange(province), m_religion(religion) {}
+    CProvinceReligionChange(CProvince* province, const CReligion* religion);
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
     const CReligion* GetReligion() const { return m_religion; }
 
 private:
     const CReligion* m_religion;
+    const CReligion* m_replaced;
 };
 
 class CTradeGoodsChange : public CProvinceChange {
 public:
-    CTradeGoodsChange(CProvince* province, const CTradeGoods* goods) : CProvinceChange(province), m_goods(goods) {}
+    CTradeGoodsChange(CProvince* province, const CTradeGoods* goods);
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
     const CTradeGoods* GetTradeGoods() const { return m_goods; }
 
 private:
     const CTradeGoods* m_goods;
+    const CTradeGoods* m_replaced;
 };
 
 // "<building>=yes" (built) or "<building>=no" (removed); its type is
@@ -166,12 +184,16 @@ public:
         : CProvinceChange(province), m_building(building), m_added(added) {}
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    // A capital-only building that ends up outside its owner's capital
+    // is reported, both ways.
+    void Apply(bool forward) override;
     const CBuilding* GetBuilding() const { return m_building; }
     bool IsAdded() const { return m_added; }
 
 private:
     const CBuilding* m_building;
     bool m_added;
+    bool m_hadBuilding = false;
 };
 
 // "hre=yes" or "hre=no".
@@ -180,6 +202,8 @@ public:
     CEmpireStatusChange(CProvince* province, bool member) : CProvinceChange(province), m_member(member) {}
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    // Backwards the opposite call, whatever the province was before.
+    void Apply(bool forward) override;
     bool IsMember() const { return m_member; }
 
 private:
@@ -192,6 +216,7 @@ public:
     CCoTChange(CProvince* province, bool gained) : CProvinceChange(province), m_gained(gained) {}
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
     bool IsGained() const { return m_gained; }
 
 private:
@@ -204,23 +229,71 @@ public:
     CCapitalChange(CProvince* province, std::string name) : CProvinceChange(province), m_name(std::move(name)) {}
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
     const std::string& GetName() const { return m_name; }
 
 private:
     std::string m_name;
+    std::string m_replaced;
 };
 
 // "discovered_by": a technology group (a real one) or a country.
 class CDiscoverChange : public CProvinceChange {
 public:
-    CDiscoverChange(CProvince* province, const CCountryTag& tag, const CTechnologyGroup* group)
-        : CProvinceChange(province), m_tag(tag), m_group(group) {}
+    CDiscoverChange(CProvince* province, const CCountryTag& tag, const CTechnologyGroup* group);
     int32_t GetType() const override;
     void WriteLine(CWriter& writer) const override;
+    // A country discovers on the change's date; a group alone keeps the
+    // earlier of the two dates. Backwards the remembered date is forced.
+    void Apply(bool forward) override;
     const CCountryTag& GetTag() const { return m_tag; }
     const CTechnologyGroup* GetGroup() const { return m_group; }
 
 private:
     CCountryTag m_tag;
     const CTechnologyGroup* m_group;
+    CKT7Date m_replaced;
+};
+
+// "revolt={ type=<rebel type> name=<text> leader=<text> size=<n> }": the
+// province's revolt; one of no known type writes nothing and, applied, ends
+// any revolt.
+class CRevoltChange : public CProvinceChange {
+public:
+    explicit CRevoltChange(CProvince* province);
+    ~CRevoltChange() override;
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    // The four keys; any other key is passed over whole.
+    void ReadToken(CReader& reader, int32_t keyId) override;
+    bool WritesNothing() const override { return m_type == nullptr; }
+    void Apply(bool forward) override;
+    const CRebelType* GetRebelType() const { return m_type; }
+    int32_t GetSize() const { return m_size; }
+    const std::string& GetRevoltName() const { return m_name; }
+    const std::string& GetLeader() const { return m_leader; }
+
+private:
+    const CRebelType* m_type = nullptr;
+    int32_t m_size = 0;
+    std::string m_name;
+    std::string m_leader;
+    const CRebelType* m_replacedType = nullptr;
+    int32_t m_replacedSize = 0;
+    std::string m_replacedName;
+    std::string m_replacedLeader;
+};
+
+// "decision=<name>": a decision taken in the province.
+class CProvinceDecisionChange : public CProvinceChange {
+public:
+    CProvinceDecisionChange(CProvince* province, std::string name);
+    ~CProvinceDecisionChange() override;
+    int32_t GetType() const override;
+    void WriteLine(CWriter& writer) const override;
+    void Apply(bool forward) override;
+    const std::string& GetName() const { return m_name; }
+
+private:
+    std::string m_name;
 };

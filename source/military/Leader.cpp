@@ -1,5 +1,8 @@
 #include "military/Leader.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
@@ -22,6 +25,31 @@ void ReadDateText(CReader& reader, CKT7Date& date) {
 }  // namespace
 
 CLeader::CLeader() { m_deathDate.SetYear(9999); }
+
+CLeader::~CLeader() = default;
+
+void CLeader::CopyFrom(const CLeader& other) {
+    m_name = other.m_name;
+    m_shock = other.m_shock;
+    m_fire = other.m_fire;
+    m_manuever = other.m_manuever;
+    m_siege = other.m_siege;
+    m_type = other.m_type;
+}
+
+CFixedPoint CLeader::GetValue() const {
+    const int64_t pips = 2 * int64_t{m_fire} + 4 * int64_t{m_siege} + 2 * int64_t{m_shock} + m_manuever;
+    return CFixedPoint(static_cast<int32_t>(std::clamp<int64_t>(pips * 1000, INT32_MIN, INT32_MAX)));
+}
+
+CNullLeader::CNullLeader() {
+    SetName(FormatText(GetText(MakeSourceLocation("leader", 2), "NO_LEADER"), GetSettings().GetTextVariantKey()));
+}
+
+CNullLeader* GetNullLeader() {
+    static CNullLeader* const leader = new CNullLeader;
+    return leader;
+}
 
 void CLeader::WriteMembers(CWriter& writer) const {
     writer.WriteString(KW_NAME, m_name);

@@ -1,11 +1,13 @@
 #pragma once
 // A leader: a named general, admiral, conquistador or explorer with four
-// skills. So far only its record: what a save holds of it (name, type, skills,
-// activation and death dates) and its id, read and written back. Leader ids
-// have the type 38 and their numbers come from one game-wide counter.
+// skills: what a save holds of it (name, type, skills, activation and death
+// dates) and its id, read and written back. Leader ids have the type 38 and
+// their numbers come from one game-wide counter. A unit without a leader of
+// its own holds the shared null leader.
 #include <cstdint>
 #include <string>
 
+#include "core/FixedPoint.h"
 #include "data/ReferenceObject.h"
 #include "rules/KT7Date.h"
 
@@ -20,6 +22,16 @@ public:
 
     // No name, a general with no skill, never activated, never dying (year 9999).
     CLeader();
+    ~CLeader() override;
+
+    // False only for the null leader.
+    virtual bool IsRealLeader() const { return true; }
+    bool IsLandLeader() const { return m_type != ADMIRAL && m_type != EXPLORER; }
+    bool IsNavalLeader() const { return !IsLandLeader(); }
+    // Name, skills and type; not the dates, the id or the unit.
+    void CopyFrom(const CLeader& other);
+    // (2 x fire + 4 x siege + 2 x shock + manuever) whole units.
+    CFixedPoint GetValue() const;
 
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
@@ -32,6 +44,8 @@ public:
     void SetActivationDate(const CKT7Date& date) { m_activation = date; }
     void SetDeathDate(const CKT7Date& date) { m_deathDate = date; }
     void SetType(int32_t type) { m_type = type; }
+    void SetSiege(int32_t siege) { m_siege = siege; }
+    void SetFire(int32_t fire) { m_fire = fire; }
     void SetSkills(int32_t manuever, int32_t fire, int32_t shock, int32_t siege) {
         m_manuever = manuever;
         m_fire = fire;
@@ -63,6 +77,16 @@ private:
     int32_t m_manuever = 0;
     CKT7Date m_deathDate;
 };
+
+// "NO_LEADER": the leader of every unit without a real one.
+class CNullLeader : public CLeader {
+public:
+    CNullLeader();
+    bool IsRealLeader() const override { return false; }
+};
+
+// The one null leader, made on first use and kept for the program's run.
+CNullLeader* GetNullLeader();
 
 // Gives the leader the id (38, counter) and moves the counter on.
 void AssignLeaderId(CLeader& leader);

@@ -11,6 +11,7 @@
 #include "fuzz/commands/GameCommandHarness.h"
 #include "fuzz/constructions/ConstructionHarness.h"
 #include "fuzz/gamestate/GameStateHarness.h"
+#include "fuzz/history/HistoryHarness.h"
 #include "fuzz/lib/CommandFrameHarness.h"
 #include "fuzz/lib/Harness.h"
 #include "fuzz/trade/TradeHarness.h"
@@ -51,6 +52,14 @@ int main(int argc, char** argv) {
     corpora.emplace_back("GameState", MakeGameStateSeeds());
     StopGameStateFuzzWorld();
     std::filesystem::remove_all(gameStateWorld);
+    const std::filesystem::path historyWorld = root / "history-world";
+    if (!StartHistoryFuzzWorld(KT7_FUZZ_HISTORY_DATA, historyWorld.string(), error)) {
+        std::fprintf(stderr, "the history seeds' world does not start: %s\n", error.c_str());
+        return 1;
+    }
+    corpora.emplace_back("History", MakeHistorySeeds());
+    StopHistoryFuzzWorld();
+    std::filesystem::remove_all(historyWorld);
     for (const auto& [target, seeds] : corpora) {
         const std::filesystem::path folder = root / target;
         std::filesystem::create_directories(folder);
