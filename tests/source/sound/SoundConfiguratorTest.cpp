@@ -176,7 +176,9 @@ TEST_F(SoundListTest, TheGamesListNamesFilesThatExist) {
     EXPECT_EQ(GetSoundCounter(), entries);
     for (const std::string& call : calls)
         if (call.rfind("Load ", 0) == 0) {
-            const std::string file = call.substr(7, call.rfind(' ') - 7);
+            // "Load <id> <file> <voices>": the id may have any number of digits.
+            const size_t start = call.find(' ', 5) + 1;
+            const std::string file = call.substr(start, call.rfind(' ') - start);
             EXPECT_TRUE(std::filesystem::is_regular_file(ResolvePath(file))) << file;
         }
     for (const char* name : {"ui_click", "ui_select", "ui_chime", "ui_alert", "ui_close"})
