@@ -8,6 +8,7 @@
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryHistory.h"
 #include "country/GameRelations.h"
 #include "country/Monarch.h"
 #include "country/Papacy.h"
@@ -130,14 +131,14 @@ void CCountry::SetReligion(const CReligion* religion, bool recordHistory, bool c
         }
     }
     SetReligion(faith);
-    // The history records the change once it keeps religion changes.
-    (void)recordHistory;
+    if (recordHistory)
+        AddHistoryEntry(std::make_unique<CCountryReligionChange>(this, faith), GetCurrentGameDate());
     // The map shows state religions; the in-game screen redraws it on its
     // next frame once it keeps a map.
 }
 
 void CCountry::SetPrimaryCulture(const CCulture* culture, bool recordHistory) {
     SetPrimaryCulture(culture);
-    // The history records the change once it keeps culture changes.
-    (void)recordHistory;
+    if (recordHistory)
+        AddHistoryEntry(std::make_unique<CCountryPrimaryCultureChange>(this, culture), GetCurrentGameDate());
 }

@@ -183,6 +183,11 @@ TEST_F(CountryRelationDriftTest, AReligionChangeMovesRelationsAndEndsEveryAllian
     }
     ASSERT_EQ(GetGameRelations().size(), 1u);
     EXPECT_EQ(GetGameRelations().front().get(), other);
+    int32_t recorded = 0;
+    for (const auto& dated : Country("VEL").GetHistory().GetChildren())
+        for (const auto& change : dated->GetChildren())
+            recorded += dynamic_cast<const CCountryReligionChange*>(change.get()) ? 1 : 0;
+    EXPECT_EQ(recorded, 1);
 }
 
 TEST_F(CountryRelationDriftTest, AReligionChangeWithoutRelationsOrHistoryOnlyStoresIt) {
@@ -193,6 +198,17 @@ TEST_F(CountryRelationDriftTest, AReligionChangeWithoutRelationsOrHistoryOnlySto
     EXPECT_TRUE(Status("VEL", "ORM").HasAlliance());
     EXPECT_EQ(Status("ORM", "VEL").GetValue().GetRaw(), 0);
     EXPECT_TRUE(Country("VEL").GetHistory().GetChildren().empty());
+}
+
+TEST_F(CountryRelationDriftTest, APrimaryCultureChangeIsRecordedOnlyWhenAsked) {
+    Country("VEL").SetPrimaryCulture(Culture("kelt"), false);
+    EXPECT_TRUE(Country("VEL").GetHistory().GetChildren().empty());
+    Country("VEL").SetPrimaryCulture(Culture("dravesh"), true);
+    EXPECT_EQ(Country("VEL").GetPrimaryCulture(), Culture("dravesh"));
+    ASSERT_EQ(Country("VEL").GetHistory().GetChildren().size(), 1u);
+    const auto& dated = Country("VEL").GetHistory().GetChildren().front();
+    ASSERT_EQ(dated->GetChildren().size(), 1u);
+    EXPECT_NE(dynamic_cast<const CCountryPrimaryCultureChange*>(dated->GetChildren().front().get()), nullptr);
 }
 
 // --- the papal faith --------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "country/Advisor.h"
 #include "country/AdvisorManagement.h"
+#include "country/CountryHistory.h"
 #include "country/Loan.h"
 #include "military/Combat.h"
 #include "rules/ModifierDefinitions.h"
@@ -165,7 +166,7 @@ TEST_F(CountryStabilityTest, ABankruptcyAbroadIsHeardWhereItsCapitalIsKnown) {
     }
 }
 
-TEST_F(CountryStabilityTest, AOneProvinceRealmTakesItsCapitalsCultureAndReligion) {
+TEST_F(CountryStabilityTest, AOneProvinceRealmTakesItsCapitalsCultureAndReligionIntoHistory) {
     CCountry& velmar = Country("VEL");
     velmar.SetPrimaryCulture(Culture("ostran"));
     velmar.SetReligion(Religion("aurelic"));
@@ -179,7 +180,14 @@ TEST_F(CountryStabilityTest, AOneProvinceRealmTakesItsCapitalsCultureAndReligion
     velmar.GoBankrupt();
     EXPECT_EQ(velmar.GetPrimaryCulture(), Culture("kelt"));
     EXPECT_EQ(velmar.GetReligion(), Religion("umbral"));
-    // No relation moves.
+    // Both changes recorded today; no relation moves.
+    std::vector<std::string> recorded;
+    for (const auto& dated : velmar.GetHistory().GetChildren())
+        for (const auto& change : dated->GetChildren()) {
+            if (dynamic_cast<const CCountryPrimaryCultureChange*>(change.get())) recorded.push_back("culture");
+            if (dynamic_cast<const CCountryReligionChange*>(change.get())) recorded.push_back("religion");
+        }
+    EXPECT_EQ(recorded, (std::vector<std::string>{"culture", "religion"}));
     EXPECT_EQ(Country("ORM").GetDiplomacyStatus(velmar.GetTag().GetIndex())->GetValue().GetRaw(), 0);
 }
 
