@@ -457,11 +457,6 @@ struct CEconomySimulation::SState {
     uint32_t postedBefore = 0;
     // The world folder as an absolute path (written into saves).
     std::string world;
-    // The advisor pools the game state will hold, one per technology group
-    // of the loaded rules.
-    std::unique_ptr<CAdvisorManagement> advisors;
-    // The trade management the game state will hold.
-    std::unique_ptr<CTradeManagement> trade;
     // The first fault the trade or province check found in a month ("" while
     // none).
     std::string tradeFault;
@@ -511,31 +506,27 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     }
 
     CGameState& game = m_state->game;
+    SetGameState(&game);
+    // A new game's state: every country to the computer, the map's and the
+    // cultures' colours, the world's gameplaysettings.txt when it has one.
+    game.SetupNewGame();
     game.SetCurrentDate(GetDefines()->GetStartDate());
     game.SetInGame(true);
-    SetGameState(&game);
+    SetTradeManagement(&game.GetTrade());
     m_state->session = std::make_unique<CSession>("InitialSession", SESSION_MODE_LOCAL, nullptr);
     m_state->screen.SetSession(m_state->session.get());
     game.SetCurrentScreen(&m_state->screen);
     SetSession(m_state->session.get());
-    game.SetDayWork([this](bool newMonth, bool) {
-        RunTradeDay();
-        RunCountryDays();
-        RunProvinceDays();
-        if (newMonth) RunMonthWork();
-        if (m_state->events) m_state->events->EndDay(newMonth);
-    });
     if (!StartSimPlay(options, error)) {
         Stop();
         return false;
     }
-    m_state->advisors = std::make_unique<CAdvisorManagement>();
     if (!options.load.empty()) {
-        InstallTrade();
         if (LoadSave(options.load, error)) {
             // Entering the loaded game as every machine does (it draws); a
             // load that runs no month only reads the save and writes it back.
-            if (options.months > 0) StartSimGame(false, *m_state->advisors, nullptr);
+            if (options.months > 0) StartSimGame(false, game.GetAdvisors(), nullptr);
+            game.StartAI();
             return true;
         }
         Stop();
@@ -552,16 +543,18 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     });
 
     // The trade: the centres, entering the new game as the game does (the
-    // countries' start places their merchants), the travelling merchants.
-    CTradeManagement& trade = InstallTrade();
+    // countries' start places their merchants, the game's month runs once),
+    // the travelling merchants; then every country's opponent.
+    CTradeManagement& trade = game.GetTrade();
     MakeSimCentres(trade);
-    StartSimGame(true, *m_state->advisors, [this] { RunMonthWork(); });
+    StartSimGame(true, game.GetAdvisors(), [&game] { game.MonthlyUpdate(); });
     const CKT7Date& today = game.GetCurrentDate();
     CKT7Date end = today;
     end.AddMonths(std::max(options.merchantMonths, 1));
     const int64_t days = (static_cast<int64_t>(end.GetTimeCount()) - static_cast<int64_t>(today.GetTimeCount())) /
                          CGregorianDate::kMicrosecondsPerDay;
     SendSimMerchants(trade, today, static_cast<int32_t>(days));
+    game.StartAI();
     return true;
 }
 
@@ -587,16 +580,6 @@ bool CEconomySimulation::StartSimPlay(const SSimulationOptions& options, std::st
     return true;
 }
 
-CTradeManagement& CEconomySimulation::InstallTrade() {
-    // Its colours for the centres and the culture groups.
-    m_state->trade = std::make_unique<CTradeManagement>();
-    CTradeManagement& trade = *m_state->trade;
-    SetTradeManagement(&trade);
-    trade.LoadColours();
-    trade.ColourCultureGroups();
-    return trade;
-}
-
 bool CEconomySimulation::LoadSave(const std::string& file, std::string& error) {
     CGameState& game = m_state->game;
     // A load starts from empty provinces and countries: what the save
@@ -604,7 +587,7 @@ bool CEconomySimulation::LoadSave(const std::string& file, std::string& error) {
     ForEachSimCountry([](CCountry& country) { country.Reset(); });
     ResetProvinces();
     ClearGameRelations();
-    CSimulationSave save(game, *m_state->advisors, *m_state->trade);
+    CSimulationSave save(game, game.GetAdvisors(), game.GetTrade());
     try {
         CReader reader(std::make_unique<CTextLexer>(std::make_unique<CDiscFile>(file, CFile::KIND_TEXT, false)), file);
         save.Read(reader);
@@ -638,7 +621,7 @@ bool CEconomySimulation::LoadSave(const std::string& file, std::string& error) {
         country.RebuildModifiers();
         country.UpdateMaxManpower();
     });
-    m_state->trade->AssignAllProvinces();
+    game.GetTrade().AssignAllProvinces();
     // Ids continue where the saved run's did; the stream stands where it
     // stood, posted as the game posts a seed.
     InitIds(save.ids, GetIdPrefix());
@@ -648,7 +631,7 @@ bool CEconomySimulation::LoadSave(const std::string& file, std::string& error) {
 
 bool CEconomySimulation::Save(const std::string& file, std::string& error) const {
     const auto& endpoint = static_cast<const CLocalEndpoint&>(m_state->session->GetEndpoint());
-    CSimulationSave save(m_state->game, *m_state->advisors, *m_state->trade);
+    CSimulationSave save(m_state->game, m_state->game.GetAdvisors(), m_state->game.GetTrade());
     save.world = m_state->world;
     save.posted = m_state->postedBefore + endpoint.GetNextIdentity() - 1 - m_state->ownCommands;
     try {
@@ -686,7 +669,7 @@ bool CEconomySimulation::AdvanceDay() {
     return next.GetMonth() != month;
 }
 
-void CEconomySimulation::RunTradeDay() { m_state->trade->DailyUpdate(); }
+void CEconomySimulation::RunTradeDay() { m_state->game.GetTrade().DailyUpdate(); }
 
 void CEconomySimulation::RunCountryDays() {
     const CCountryDatabase& table = *GetCountryDatabase();
@@ -701,12 +684,28 @@ void CEconomySimulation::RunProvinceDays() {
 }
 
 bool CEconomySimulation::RunDay() {
-    // The day's work runs inside the tick's execution (the game state's day
-    // work above).
-    const CGameState& game = m_state->game;
+    // The clock posts the tick as the game's frame does once a day has
+    // gathered; its execution runs the game's day, month and year. The
+    // opponents' queue is run empty and what the day posted goes out before
+    // the next tick.
+    CGameState& game = m_state->game;
+    CSession& session = *m_state->session;
     const int32_t month = game.GetCurrentDate().GetMonth();
-    PostOwnCommand(std::make_unique<CDailyTickCommand>(game.GetRandomSeed(), game.GetRandomCount()));
-    return game.GetCurrentDate().GetMonth() != month;
+    ++m_state->ownCommands;
+    game.AdvanceTime(CGameState::GetDayLength(game.GetGameSpeed()));
+    session.Update();
+    while (!game.GetOpponentQueue().empty() || game.IsOutboxHeld()) {
+        game.RunAISlice();
+        session.Update();
+    }
+    const bool newMonth = game.GetCurrentDate().GetMonth() != month;
+    if (m_state->events) m_state->events->EndDay(newMonth);
+    if (!newMonth) return false;
+    // The month's checks and the countries' orders of the month.
+    if (m_state->tradeFault.empty()) m_state->tradeFault = CheckTradeParts(false);
+    if (m_state->tradeFault.empty()) m_state->tradeFault = CheckProvinces();
+    RunConstructions();
+    return true;
 }
 
 void CEconomySimulation::RunMonth() {
@@ -716,7 +715,7 @@ void CEconomySimulation::RunMonth() {
 
 void CEconomySimulation::RunMarket() { UpdateTradeGoods(); }
 
-void CEconomySimulation::RunTrade() { m_state->trade->MonthlyUpdate(); }
+void CEconomySimulation::RunTrade() { m_state->game.GetTrade().MonthlyUpdate(); }
 
 void CEconomySimulation::RunProvinces() {
     CMap& map = *GetMap();
@@ -742,7 +741,7 @@ void CEconomySimulation::RunCountries() {
 }
 
 void CEconomySimulation::RunAdvisorsAndYear() {
-    m_state->advisors->MonthlyUpdate();
+    m_state->game.GetAdvisors().MonthlyUpdate();
     if (m_state->game.GetCurrentDate().GetMonth() == 0) ForEachSimCountry([](CCountry& country) { country.UpdateYearly(); });
 }
 
@@ -785,8 +784,10 @@ std::string CEconomySimulation::CheckProvinces() const {
     return {};
 }
 
-std::string CEconomySimulation::CheckTrade() const {
-    const CTradeManagement& trade = *m_state->trade;
+std::string CEconomySimulation::CheckTrade() const { return CheckTradeParts(true); }
+
+std::string CEconomySimulation::CheckTradeParts(bool values) const {
+    const CTradeManagement& trade = m_state->game.GetTrade();
     const CMap& map = *GetMap();
     const std::string when = " on " + m_state->game.GetCurrentDate().ToString();
     const auto name = [](const CCenterOfTrade& centre) {
@@ -821,7 +822,7 @@ std::string CEconomySimulation::CheckTrade() const {
     for (const auto& centre : trade.GetCentersOfTrade()) {
         CFixedPoint value;
         for (const CProvince* province : centre->GetProvinces()) value = value + province->GetTradeValue();
-        if (value != centre->GetValue())
+        if (values && value != centre->GetValue())
             return name(*centre) + " has value " + FixedPointToString(centre->GetValue()) + ", its provinces " +
                    FixedPointToString(value) + when;
         int32_t sum = 0;
@@ -844,12 +845,12 @@ std::array<int32_t, 4> CEconomySimulation::GetStartedConstructions() const { ret
 
 const std::string& CEconomySimulation::GetTradeFault() const { return m_state->tradeFault; }
 
-CTradeManagement* CEconomySimulation::GetTrade() const { return m_state ? m_state->trade.get() : nullptr; }
+CTradeManagement* CEconomySimulation::GetTrade() const { return m_state ? &m_state->game.GetTrade() : nullptr; }
 
 void CEconomySimulation::Dump(std::ostream& out) const {
     out << "month " << m_state->game.GetCurrentDate().ToString() << " draws " << GameRandomDrawCount << "\n";
     ForEachSimCountry([&out](const CCountry& country) { DumpSimCountry(out, country); });
-    for (const auto& centre : m_state->trade->GetCentersOfTrade()) DumpSimCentre(out, *centre);
+    for (const auto& centre : m_state->game.GetTrade().GetCentersOfTrade()) DumpSimCentre(out, *centre);
     // Every valid posted command took an identity.
     const auto& endpoint = static_cast<const CLocalEndpoint&>(m_state->session->GetEndpoint());
     out << "posted " << m_state->postedBefore + endpoint.GetNextIdentity() - 1 - m_state->ownCommands << "\n";
@@ -860,9 +861,11 @@ void CEconomySimulation::Stop() {
     if (m_state->running) {
         if (m_state->events) m_state->events->End();
         m_state->events.reset();
-        m_state->advisors.reset();
+        // The opponents first, then what refers to provinces and countries.
+        m_state->game.ClearOpponents();
+        m_state->game.GetAdvisors().ClearPools();
         SetTradeManagement(nullptr);
-        m_state->trade.reset();
+        m_state->game.GetTrade().Clear();
         DestroyNullCenter();
         ClearGameRelations();
         ResetConstructionQueries();

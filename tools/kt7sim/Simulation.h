@@ -1,17 +1,18 @@
 #pragma once
-// kt7sim: a headless run of the game's economy over a world folder laid out
-// like data/. It loads the rules and the map as the program does, runs the
-// seeded set-up of a new game with its trade (the centres a new game wants,
-// at least one, and travelling merchants of every country that holds land)
-// or starts from a save of an earlier run, then runs day by day, the random
-// seed and each day posted as commands through a local session as the game
-// posts them: each day the trade management's arrivals and every province's
-// day (id 0 up), and on the first of each month the world market, the trade
-// management's month, every province's month (id 1 up), every country's
-// monthly pass and, on 1 January, the yearly pass; then the countries'
-// constructions. Each month it checks the trade, the constructions and the
-// provinces' unit lists and dumps each country's books and every centre of
-// trade. At the end the run may be saved.
+// kt7sim: a headless run of the game over a world folder laid out like
+// data/. It loads the rules and the map as the program does, sets the game
+// state up for a new game, runs the seeded set-up of a new game with its
+// trade (the centres a new game wants, at least one, and travelling
+// merchants of every country that holds land) or starts from a save of an
+// earlier run, and gives every country a computer opponent. Then it runs day
+// by day as the game's frames do: the clock posts each daily tick through a
+// local session (the random seed is posted first), whose execution runs the
+// game state's daily, monthly and yearly work; the opponents' queue is run
+// empty and what the day posted goes out before the next tick. After each
+// month's first day the countries start their constructions. Each month it
+// checks the trade, the constructions and the provinces' unit lists and dumps
+// each country's books and every centre of trade. At the end the run may be
+// saved.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -59,9 +60,9 @@ public:
     // countries, advisor pools and trade. False when the file cannot be
     // written.
     bool Save(const std::string& file, std::string& error) const;
-    // The next day: a daily tick posted through the local session, whose
-    // execution moves the date on and runs RunTradeDay and, when the day
-    // begins a month, RunMonthWork. True when a month began.
+    // The next day: the clock's daily tick through the local session, the
+    // opponents' turns and what the day posted; on a new month the checks
+    // and RunConstructions. True when a month began.
     bool RunDay();
     // Days until the first of the next month has run.
     void RunMonth();
@@ -73,8 +74,9 @@ public:
     void RunCountryDays();
     // Every province's day, id 0 up.
     void RunProvinceDays();
-    // The month's steps in order: RunMarket, RunTrade, RunProvinces,
-    // RunCountries, RunAdvisorsAndYear, RunConstructions.
+    // The month's steps of the economy alone, for the benchmarks: RunMarket,
+    // RunTrade, RunProvinces, RunConstructions, RunCountries,
+    // RunAdvisorsAndYear.
     void RunMonthWork();
     // The first of the next month at once, without the days between (the
     // month benchmark's step).
@@ -94,14 +96,12 @@ public:
     // in its capital with ids drawn as the posting machine draws them, a
     // missionary to an owned city of another religion) when it can pay.
     void RunConstructions();
-    // What must hold of the trade right after a month's trade step (RunMonthWork
-    // checks it there, before the provinces' modifiers change their trade
-    // values): every owned province in
-    // exactly one centre's list (and trading there), no province in a list
-    // twice or unowned, each centre's total of merchants the sum of its
-    // records and its value the sum of its provinces' trade values, every
-    // record from 0 to the monopoly count and every total at most the places
-    // of a centre. "" when all hold, else the first fault.
+    // What must hold of the trade right after a month's trade step: every
+    // owned province in exactly one centre's list (and trading there), no
+    // province in a list twice or unowned, each centre's total of merchants
+    // the sum of its records and its value the sum of its provinces' trade
+    // values, every record from 0 to the monopoly count and every total at
+    // most the places of a centre. "" when all hold, else the first fault.
     std::string CheckTrade() const;
     // What must hold of the provinces after a month's work: no construction
     // but a missionary is still there on or after its due day, and a
@@ -125,11 +125,13 @@ public:
     CTradeManagement* GetTrade() const;
 
 private:
+    // CheckTrade, the centres' values left out with `values` false: after
+    // the game's whole month (which runs the provinces' month right after
+    // the trade's) the provinces' trade values have moved on.
+    std::string CheckTradeParts(bool values) const;
     // Posts one of the simulation's own commands through the session and
     // executes it.
     void PostOwnCommand(std::unique_ptr<CCommand> command);
-    // Makes and installs the trade management with its colours.
-    CTradeManagement& InstallTrade();
     // Reads the save over emptied provinces and countries, settles what a
     // loaded game settles and posts the saved random state.
     bool LoadSave(const std::string& file, std::string& error);
