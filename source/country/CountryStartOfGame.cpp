@@ -47,20 +47,12 @@
 
 namespace {
 
-constexpr int32_t kStartMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 // The manpower one starting regiment takes.
 constexpr int32_t kStartRegimentManpower = 400;
 
-// 0 for January .. 11 for December, from the day of the year.
-int32_t StartMonthIndex(const CKT7Date& date) {
-    int32_t day = date.GetDayOfYear();
-    int32_t month = 0;
-    while (month < 11 && day >= kStartMonthLengths[month]) day -= kStartMonthLengths[month++];
-    return month;
-}
-
+// Whole calendar months between two dates (month indexes 0 for January).
 int32_t StartMonthsBetween(const CKT7Date& earlier, const CKT7Date& later) {
-    return (StartMonthIndex(later) + 12 * later.GetYear()) - (StartMonthIndex(earlier) + 12 * earlier.GetYear());
+    return (later.GetMonth() + 12 * later.GetYear()) - (earlier.GetMonth() + 12 * earlier.GetYear());
 }
 
 CProvince* StartProvinceAt(int32_t id) {
@@ -89,7 +81,7 @@ const CSubUnitDefinition* StartDefault(const CCountry& country, int32_t category
 CFixedPoint CCountry::GetStartingYears() const {
     const CKT7Date& today = GetCurrentGameDate();
     return FixedFromInt(today.GetYear() - GetDefines()->GetStartDate().GetYear()) +
-           FixedDividedBy(FixedFromInt(StartMonthIndex(today) - 1), CFixedPoint(12000));
+           FixedDividedBy(FixedFromInt(today.GetMonth() - 1), CFixedPoint(12000));
 }
 
 void CCountry::AddAdvisor(CAdvisor* advisor) {

@@ -26,16 +26,8 @@
 
 namespace {
 
-constexpr int32_t kGameStartMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 // The mercenary pools start filled: this many refills per country.
 constexpr int32_t kGameStartMercenaryRefills = 30;
-
-int32_t GameStartMonth(const CKT7Date& date) {
-    int32_t day = date.GetDayOfYear();
-    int32_t month = 0;
-    while (month < 11 && day >= kGameStartMonthLengths[month]) day -= kGameStartMonthLengths[month++];
-    return month;
-}
 
 // The winter raises of a new game's start month for the climate's value.
 int32_t GameStartWinterRaises(int32_t severity, int32_t month) {
@@ -85,7 +77,7 @@ void SettleStartUnions() {
 
 // The season of the start month and the discovery a new game begins with.
 void SettleStartSeason() {
-    const int32_t month = GameStartMonth(GetCurrentGameDate());
+    const int32_t month = GetCurrentGameDate().GetMonth();
     ForEachStartProvince([month](CProvince& province) {
         province.ExecuteHistoryDecisions();
         for (int32_t i = 0; i < 4; ++i) province.SpreadDiscovery(true);
