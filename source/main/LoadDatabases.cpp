@@ -13,6 +13,7 @@
 #include "main/ApplicationInit.h"
 #include "main/BuildMap.h"
 #include "main/CultureLoading.h"
+#include "map/RebelType.h"
 #include "rules/AdvisorType.h"
 #include "rules/Building.h"
 #include "rules/Culture.h"
@@ -134,7 +135,9 @@ void LoadDatabasesInOrder(CStageTimer& stages) {
     RunDatabaseLoad("Triggered Modifiers", [] { LoadTriggeredModifierFile(); });
     RunLateDatabaseLoad(LATE_LOAD_MISSIONS_AND_DECISIONS, nullptr);
     RunLateDatabaseLoad(LATE_LOAD_SPY_ACTIONS, "SpyActionDatabase");
-    RunLateDatabaseLoad(LATE_LOAD_REBEL_TYPES, "Rebel Types");
+    RunDatabaseLoad("Rebel Types", [] {
+        LoadCommonFile("rebel_types.txt", [](CReader& reader) { GetRebelTypeDatabase().Load(reader); });
+    });
     RunDatabaseLoad("TradeGoods Prices", [] {
         LoadCommonFile("prices.txt", [](CReader& reader) { GetTradeGoodsDatabase().LoadPrices(reader); });
     });
@@ -178,6 +181,8 @@ void DestroyDatabases() {
     DestroyEmpire();
     DestroyMessageHandler();
     DestroyAdvisorTypeDatabase();
+    // The histories' revolts name rebel types; the countries went first.
+    DestroyRebelTypeDatabase();
     DestroyBuildMap();
     DestroyCultureDatabase();
     DestroyIdeaDatabase();

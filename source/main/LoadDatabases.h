@@ -25,7 +25,6 @@ void DestroyDatabases();
 enum ELateDatabaseLoad {
     LATE_LOAD_MISSIONS_AND_DECISIONS,  // no line of its own
     LATE_LOAD_SPY_ACTIONS,             // "SpyActionDatabase Initialized"
-    LATE_LOAD_REBEL_TYPES,             // "Rebel Types Initialized"
     LATE_LOAD_HISTORY,                 // "History Initialized", after the prices
     LATE_LOAD_TRANSFER_TO_GAME,        // not a load: run by TransferToGame
     LATE_LOAD_COUNT

@@ -240,14 +240,14 @@ TEST_F(InitProgramTest, AFailureEscapingTheDatabaseLoadsStopsTheProgramAfterTear
         const char* logged;  // on the Error channel
         const char* told;    // to the person running the program
     } cases[] = {
-        {"file", [] { throw CFileException(1, "test", "Could not open file: common\\rebel_types.txt"); },
-         "Error[kt7application:340]: File exception:\nCould not open file: common\\rebel_types.txt",
-         "File exception:\nCould not open file: common\\rebel_types.txt\n"},
+        {"file", [] { throw CFileException(1, "test", "Could not open file: common\\spy_actions.txt"); },
+         "Error[kt7application:340]: File exception:\nCould not open file: common\\spy_actions.txt",
+         "File exception:\nCould not open file: common\\spy_actions.txt\n"},
         {"other", [] { throw std::runtime_error("broken"); },
          "Error[kt7application:340]: Unknown error while loading files!\n", "Unknown error while loading files!\n"},
     };
     for (const auto& c : cases) {
-        SetLateDatabaseLoad(LATE_LOAD_REBEL_TYPES, c.failure);
+        SetLateDatabaseLoad(LATE_LOAD_SPY_ACTIONS, c.failure);
         EXPECT_EQ(RunWith(QuickOptions("")), 1) << c.name;
         EXPECT_NE(debug.str().find(c.logged), std::string::npos) << c.name << debug.str();
         EXPECT_NE(debug.str().find(c.told), std::string::npos) << c.name << debug.str();
@@ -274,7 +274,10 @@ TEST_F(InitProgramTest, TheLateSlotsLogTheirLinesOnlyOnceInstalled) {
     ASSERT_NE(spies, std::string::npos) << setupLog;
     EXPECT_LT(spies, prices);
     EXPECT_LT(prices, history);
-    EXPECT_EQ(setupLog.find("Rebel Types Initialized"), std::string::npos);
+    // The rebel types are no late slot: they load between the two.
+    const size_t rebels = setupLog.find("Rebel Types Initialized\r\n");
+    EXPECT_LT(spies, rebels);
+    EXPECT_LT(rebels, prices);
 }
 
 // Step 15: the game state, when there is one, starts at the defines' start

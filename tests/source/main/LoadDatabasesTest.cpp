@@ -74,7 +74,7 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
         "ReligionDatabase",            "BuildingDatabase",    "TradeGoodsDatabase",
         "GovernmentDatabase",          "IdeaDatabase",        "TechnologyDatabase Phase #2",
         "CountryDatabase",             "CultureDatabase",     "On Actions",          "Map",
-        "AdvisorTypeDatabase",         "Triggered Modifiers", "TradeGoods Prices",
+        "AdvisorTypeDatabase",         "Triggered Modifiers", "Rebel Types", "TradeGoods Prices",
     };
     EXPECT_EQ(initialized, expected);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
