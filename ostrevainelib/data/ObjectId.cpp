@@ -155,6 +155,18 @@ void CollectIdCounters(std::span<CId> table) {
     if (s.low) s.low->ForEach(collect);
 }
 
+std::vector<CReferenceObject*> CollectRegisteredObjects(int32_t type) {
+    std::vector<CReferenceObject*> objects;
+    if (const CIdRegistry* registry = RegistryFor(type))
+        registry->ForEach([&](CReferenceObject* object) {
+            if (object->GetId().GetType() == type) objects.push_back(object);
+        });
+    std::sort(objects.begin(), objects.end(), [](const CReferenceObject* a, const CReferenceObject* b) {
+        return a->GetId().GetNumber() < b->GetId().GetNumber();
+    });
+    return objects;
+}
+
 void SetIdPrefix(uint16_t prefix) {
     SIdState& s = State();
     if (!s.initialised) InitIds(0, prefix);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 class CReferenceObject;
 
@@ -64,6 +65,9 @@ void ShutdownIds();
 int32_t ResumeIdCounter(const CId& id);
 // table[i] = (4712 + i, highest number in use of that type).
 void CollectIdCounters(std::span<CId> table);
+// The registered objects of the type, by increasing number (the registry's
+// own order decides nothing).
+std::vector<CReferenceObject*> CollectRegisteredObjects(int32_t type);
 
 // Another machine id as the prefix of new run-time ids, keeping every
 // registration; the counter continues past the highest number in use of the

@@ -120,6 +120,7 @@ void CApplication::SwitchIdler() {
     m_nextIdler = nullptr;
     if (next != m_idler.get()) m_idler.reset(next);
     m_idlerChangePending = false;
+    OnIdlerSwitched(m_idler.get());
     m_idler->Attach(m_mouse.get(), m_keyboard.get());
     m_idler->Enter();
     m_idler->OnEntered();

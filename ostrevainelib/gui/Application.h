@@ -71,6 +71,10 @@ public:
     virtual const CVersion& GetVersion() const { return m_engineVersion; }
     // The first version record, which carries the data checksum.
     CVersion& GetChecksumRecord() { return m_version; }
+    // The second: the engine's version until the game's initialisation sets
+    // its own release.
+    CVersion& GetReleaseRecord() { return m_engineVersion; }
+    const CVersion& GetReleaseRecord() const { return m_engineVersion; }
     CIdler* GetIdler() const { return m_idler.get(); }
     const std::string& GetName() const { return m_name; }
     bool IsActive() const { return m_active; }
@@ -80,6 +84,11 @@ public:
     // itself (0: never).
     void SetSleepFunction(std::function<void(int32_t)> sleep) { m_sleep = std::move(sleep); }
     void SetFrameLimit(int32_t frames) { m_frameLimit = frames; }
+
+protected:
+    // The idler has just become current (the one it replaced is gone), before
+    // it is attached and entered.
+    virtual void OnIdlerSwitched(CIdler* /*idler*/) {}
 
 private:
     static int64_t StaticWindowProc(void* context, const SWindowMessage& message);

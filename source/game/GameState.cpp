@@ -126,6 +126,13 @@ void CGameState::ClearAllControllers() {
     for (SPlayerInfo& player : m_players) player.tag = CCountryTag();
 }
 
+void CGameState::ClearControllers() {
+    m_players.clear();
+    m_playersChanged = true;
+    std::fill(m_controllers.begin(), m_controllers.end(), CONTROLLER_COMPUTER);
+    m_playerTag = CCountryTag();
+}
+
 int32_t CGameState::GetLocalMachineId() const {
     const CSession* session = m_screen ? m_screen->GetSession() : nullptr;
     return session ? session->GetMachineId() : kLocalMachineWithoutSession;

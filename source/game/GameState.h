@@ -102,6 +102,9 @@ public:
     void SetAIControl(const CCountryTag& country);
     // Every country to the computer, every players entry to the empty tag.
     void ClearAllControllers();
+    // A new game from scratch: no players, every country to the computer,
+    // no player tag.
+    void ClearControllers();
 
     // The game's machine id on this machine (the current screen's session;
     // 1 without one).

@@ -18,7 +18,8 @@ bool BuildMap() {
         map = nullptr;
     }
     // What the 3D world builder does for the simulation: the map cache, the
-    // coastal flags, the cache time stamp, the pixel lists released.
+    // coastal flags, the cache time stamp (the pixel lists stay until the
+    // graphical map is created).
     if (map) BuildHeadlessWorld(*map);
 
     CNativeTypeDatabase::CStamp stamp;

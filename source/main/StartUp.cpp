@@ -15,6 +15,7 @@
 #include "core/Exception.h"
 #include "data/ObjectId.h"
 #include "data/Token.h"
+#include "game/KT7Application.h"
 #include "gui/Application.h"
 #include "graphics/Graphics.h"
 #include "main/ApplicationInit.h"
@@ -45,7 +46,7 @@ const std::array<const char*, CStartUp::LOG_FILE_COUNT> CStartUp::kLogFileNames 
     "logs\\text.log",   "logs\\random.log", "logs\\system_error.log",
 };
 
-CStartUp::CStartUp() : m_releaseRecord(std::make_unique<CVersion>()) {}
+CStartUp::CStartUp() = default;
 
 CStartUp::~CStartUp() { TearDown(); }
 
@@ -152,7 +153,16 @@ void CStartUp::LoadDefines() {
 
 bool CStartUp::CreateApplication() {
     LogLine(LOG_KERNEL_RELEASE, "main", 16) << "Creating application...\n";
-    m_application = std::make_unique<CApplication>(GetSystem(), &GetSettings(), "KT7", "KT7 v3.1");
+    m_application = std::make_unique<CKT7Application>(GetSystem(), &GetSettings());
+    // The databases, the map and the defines go in the application's
+    // teardown, after the history and before the game state.
+    m_application->SetDatabaseTeardown([this] {
+        DestroyDatabases();
+        if (m_definesUp) {
+            DestroyDefines();
+            m_definesUp = false;
+        }
+    });
     return m_application->GetWindow() != nullptr;
 }
 
@@ -230,10 +240,13 @@ void CStartUp::FinishInit(const std::string& programFile) {
     Stages().Stage("Idler Initialised <");
     CreateChecksum(m_application->GetChecksumRecord(), *GetDirectorySettings(), programFile);
     LoadBookmarkFile();
-    *m_releaseRecord = CVersion("Kt7 1.1");
-    m_releaseRecord->SetData(667);
-    m_releaseRecord->SetExecutable(668);
+    CVersion& release = m_application->GetReleaseRecord();
+    release = CVersion("Kt7 1.1");
+    release.SetData(667);
+    release.SetExecutable(668);
 }
+
+const CVersion& CStartUp::GetReleaseRecord() const { return m_application->GetReleaseRecord(); }
 
 void CStartUp::RunApplication(int32_t frames) {
     LogLine(LOG_KERNEL_RELEASE, "main", 20) << "Run Application...\n";
@@ -255,14 +268,16 @@ void CStartUp::SaveSettings() {
 void CStartUp::TearDown() {
     // The command prototypes go first: nothing can arrive any more.
     ClearCommands();
-    // What the application would own goes with it, before the system.
+    // The application tears the game down in its order (sessions, owner
+    // areas, sound, history, databases and map, defines, game state,
+    // graphics), then its window, keyboard and mouse go.
+    m_application.reset();
+    // What was made without an application (steps run on their own).
     if (m_definesUp) {
         DestroyDefines();
         m_definesUp = false;
     }
     StopSound();
-    // The application and its window, keyboard and mouse, then the window system.
-    m_application.reset();
     if (m_graphicsUp) {
         SetGraphics(nullptr);
         m_graphicsUp = false;

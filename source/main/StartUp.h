@@ -14,7 +14,7 @@
 #include "main/ApplicationInit.h"
 #include "system/MachineInfo.h"
 
-class CApplication;
+class CKT7Application;
 class CDirectorySettings;
 class CInstanceLock;
 struct SProgramOptions;
@@ -106,10 +106,11 @@ public:
     // Reads the defines from "defines.txt" of the common folder (the mod's
     // copy when the mod replaces the folder, or extends it and has one).
     void LoadDefines();
-    // Kernel Release "Creating application..."; creates the application
-    // ("KT7", version "KT7 v3.1") and with it the main window through the
-    // installed window system. False, with the reason on the Ostrevaine
-    // Error channel, when the window cannot be made.
+    // Kernel Release "Creating application..."; creates the game's
+    // application ("KT7", version "KT7 v3.1") and with it the main window
+    // through the installed window system; its teardown destroys the
+    // databases and the defines in their place. False, with the reason on
+    // the Ostrevaine Error channel, when the window cannot be made.
     bool CreateApplication();
     // Below 50 MB of video memory: Kernel Release "ERROR, 128MB of video
     // memory is required, you have <n>." and false (a warning only).
@@ -142,20 +143,22 @@ public:
     // Kernel Release "Run Application..."; the main loop, until the quit
     // message (posted by the loop itself after frames frames when frames > 0).
     void RunApplication(int32_t frames = 0);
-    CApplication* GetApplication() const { return m_application.get(); }
+    CKT7Application* GetApplication() const { return m_application.get(); }
     // Writes "settings.txt" back; a failure is logged on the Error channel
     // with the file's name and the shutdown goes on.
     void SaveSettings();
-    // Shuts the system down, removes the router, closes the log files, then
-    // frees the text database, the keyword dictionary, the data-folder
-    // settings and the id registry.
+    // Clears the commands, deletes the application (which tears the game
+    // down in its order), shuts the system down, removes the router, closes
+    // the log files, then frees the text database, the keyword dictionary,
+    // the data-folder settings and the id registry.
     void TearDown();
 
     const CDefinitionFileContainer& GetTypeDefinitions() const { return m_typeDefinitions; }
     const CDefinitionFileContainer& GetWindowDefinitions() const { return m_windowDefinitions; }
-    // "Kt7 1.1" with data 667 and executable 668 once the initialisation has
-    // ended; the data checksum is the application's own record.
-    const CVersion& GetReleaseRecord() const { return *m_releaseRecord; }
+    // The application's release record: "Kt7 1.1" with data 667 and
+    // executable 668 once the initialisation has ended (the data checksum is
+    // the application's checksum record). Needs the application.
+    const CVersion& GetReleaseRecord() const;
 
     // Seconds on the system clock right after the system was installed.
     float GetProgramStartTime() const { return m_programStartTime; }
@@ -165,7 +168,7 @@ private:
     CStageTimer& Stages();
 
     std::unique_ptr<CInstanceLock> m_instanceLock;
-    std::unique_ptr<CApplication> m_application;
+    std::unique_ptr<CKT7Application> m_application;
     float m_programStartTime = 0.0f;
     bool m_systemUp = false;
     bool m_loggingUp = false;
@@ -179,7 +182,6 @@ private:
     std::unique_ptr<CStageTimer> m_stages;
     CDefinitionFileContainer m_typeDefinitions;
     CDefinitionFileContainer m_windowDefinitions;
-    std::unique_ptr<CVersion> m_releaseRecord;
     std::array<std::unique_ptr<CLogFileSink>, LOG_FILE_COUNT> m_sinks;
 };
 

@@ -67,7 +67,6 @@ CMapCache* BuildHeadlessWorld(CMap& map) {
     MarkCoastalProvinces(map, *g_world);
     g_world->ReleaseBuildData();
     map.WriteCacheTimeStamp();
-    map.ReleasePixelLists();
     return g_world.get();
 }
 

@@ -11,8 +11,10 @@
 //      diagonally does not count; a sea province is coast when one of its
 //      neighbours (other than province 0) is land;
 //   2. release the map cache's build data;
-//   3. write the cache time stamp;
-//   4. release the provinces' pixel lists.
+//   3. write the cache time stamp.
+//
+// The provinces' pixel lists stay: the application releases them once, when
+// it creates the graphical map for a game's launch.
 //
 // This is the only code that sets the coastal and coast flags.
 class CMap;
@@ -22,7 +24,7 @@ class CMapCache;
 // needed).
 void MarkCoastalProvinces(CMap& map, const CMapCache& cache);
 
-// Runs the four steps for the map and keeps the resulting map cache as the
+// Runs the three steps for the map and keeps the resulting map cache as the
 // program's (GetMapCache); an earlier one is destroyed first.
 CMapCache* BuildHeadlessWorld(CMap& map);
 // Destroys the program's headless world (its map cache).

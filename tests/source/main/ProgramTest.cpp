@@ -13,6 +13,9 @@
 
 #include "core/Blob.h"
 #include "core/Exception.h"
+#include "country/CountryDatabase.h"
+#include "game/GameState.h"
+#include "map/Map.h"
 #include "main/StartUp.h"
 #include "rules/DataFolders.h"
 #include "rules/Defines.h"
@@ -91,6 +94,16 @@ TEST_F(ProgramTest, ASecondRunInTheSameProcessLogsNoErrors) {
     ASSERT_EQ(Run(""), 0) << debug.str();
     ASSERT_EQ(Run(""), 0) << debug.str();
     EXPECT_EQ(dir.ReadFile("logs/system_error.log"), "");
+}
+
+// A normal end tears the game down whole: the databases, the map and the
+// game state go with the application.
+TEST_F(ProgramTest, ANormalEndLeavesNoDatabaseMapOrGameStateBehind) {
+    CopyGameData(dir);
+    ASSERT_EQ(Run(""), 0) << debug.str();
+    EXPECT_FALSE(HasCountryDatabase());
+    EXPECT_EQ(GetMap(), nullptr);
+    EXPECT_EQ(GetGameState(), nullptr);
 }
 
 // The console shows the program's own lines only; the debugger output goes

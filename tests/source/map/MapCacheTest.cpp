@@ -285,11 +285,12 @@ TEST_F(MapCacheTest, CoastalFlagsAndTheBuilderSteps) {
     EXPECT_TRUE(map->GetProvinceTemplate(4)->IsCoast());
     EXPECT_FALSE(map->GetProvinceTemplate(6)->IsCoast());    // U: sea all round
     EXPECT_FALSE(map->GetProvinceTemplate(6)->IsCoastal());
-    // Build data released, time stamp written, pixel lists released.
+    // Build data released, time stamp written; the pixel lists stay until the
+    // graphical map is created.
     EXPECT_FALSE(cache->HasNormals());
     EXPECT_TRUE(cache->GetRiverPoints().empty());
     EXPECT_TRUE(fs::exists(Path("cache/time")));
-    for (int32_t id = 0; id < 7; ++id) EXPECT_TRUE(map->GetProvinceTemplate(id)->GetPixels().empty());
+    for (int32_t id = 1; id < 7; ++id) EXPECT_FALSE(map->GetProvinceTemplate(id)->GetPixels().empty());
 }
 
 TEST_F(MapCacheTest, ADiagonalWaterPixelMakesTheLandCoastal) {

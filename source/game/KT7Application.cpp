@@ -1,0 +1,172 @@
+#include "game/KT7Application.h"
+
+#include <cstdio>
+#include <set>
+
+#include "country/Advisor.h"
+#include "country/AdvisorManagement.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/Monarch.h"
+#include "data/ObjectId.h"
+#include "data/Random.h"
+#include "data/ReferenceObject.h"
+#include "game/GameState.h"
+#include "graphics/Graphics.h"
+#include "map/Map.h"
+#include "map/MapScreen.h"
+#include "map/OwnerArea.h"
+#include "military/Leader.h"
+#include "rules/Defines.h"
+#include "rules/KT7Date.h"
+#include "session/Session.h"
+#include "settings/SystemSettings.h"
+#include "system/Clock.h"
+#include "system/Log.h"
+#include "system/Sound.h"
+#include "system/System.h"
+
+namespace {
+
+// The id types of the four counted kinds of person, in the order they are
+// swept.
+constexpr int32_t kCardinalIdType = 42;
+
+// Everything a country or an advisor pool still holds: those keep their ids.
+std::set<const CReferenceObject*> CollectHeldPersons(const CGameState& state) {
+    std::set<const CReferenceObject*> held;
+    if (HasCountryDatabase()) {
+        const CCountryDatabase* countries = GetCountryDatabase();
+        for (int32_t i = 0; i < countries->GetCount(); ++i) {
+            const CCountry* country = countries->GetCountryByIndex(i);
+            if (!country) continue;
+            for (const CMonarch* monarch : country->GetAllMonarchs()) {
+                if (!monarch) continue;
+                held.insert(monarch);
+                if (const CLeader* leader = monarch->GetLeader()) held.insert(leader);
+            }
+            for (const CLeader* leader : country->GetLeaders()) held.insert(leader);
+            for (const CAdvisor* advisor : country->GetAdvisors()) held.insert(advisor);
+        }
+    }
+    const CAdvisorManagement& pools = state.GetAdvisors();
+    for (int32_t i = 0; i < pools.GetPoolCount(); ++i)
+        if (const CAdvisorPool* pool = pools.GetPoolAt(i))
+            for (const CAdvisor* advisor : pool->GetAdvisors()) held.insert(advisor);
+    return held;
+}
+
+}  // namespace
+
+void ResetObjectCounters(CGameState& state) {
+    const struct {
+        int32_t type;
+        int32_t next;
+    } counters[] = {
+        {CMonarch::kIdType, GetNextMonarchNumber()},
+        {kCardinalIdType, state.GetNextCardinalNumber()},
+        {CLeader::kIdType, GetLeaderIdCounter()},
+        {CAdvisor::kIdType, GetNextAdvisorNumber()},
+    };
+    const std::set<const CReferenceObject*> held = CollectHeldPersons(state);
+    // Only what is registered is visited: a counter from a save may be near
+    // 2^31, and the numbers below it are no list to walk.
+    for (const auto& [type, next] : counters) {
+        for (CReferenceObject* object : CollectRegisteredObjects(type)) {
+            const int32_t number = object->GetId().GetNumber();
+            if (number < 1 || number >= next || held.count(object)) continue;
+            // Its owner (a history entry) deletes it; it only stops answering
+            // to a number the new game hands out again.
+            object->ReleaseId();
+        }
+    }
+    state.ResetObjectCounters();
+}
+
+CKT7Application::CKT7Application(CSystem* system, CSystemSettings* settings)
+    : CApplication(system, settings, "KT7", "KT7 v3.1"),
+      m_ownVersion("Kt7 1.1"),
+      m_session(std::make_unique<CSession>(kInitialSessionName, SESSION_MODE_LOCAL, nullptr)),
+      m_soundOff(settings->GetMasterVolume() < kSoundOffVolume),
+      m_gameState(std::make_unique<CGameState>()) {
+    m_clock = system->CreateClock();
+    if (m_clock) m_clock->Start();
+    SetGameState(m_gameState.get());
+}
+
+CKT7Application::~CKT7Application() {
+    m_clock.reset();
+    m_session.reset();
+    DestroyOwnerAreas();
+    SetSound(nullptr);
+    SetMusic(nullptr);
+    // The names point at slots of the player just removed.
+    ClearSoundNames();
+    if (m_historyHooks.clear) m_historyHooks.clear();
+    if (m_databaseTeardown) m_databaseTeardown();
+    if (::GetGameState() == m_gameState.get()) SetGameState(nullptr);
+    m_gameState.reset();
+    m_metaServerUserName.clear();
+    m_metaServerUserText.clear();
+    m_graphicalMapCreated = false;
+    SetGraphics(nullptr);
+}
+
+void CKT7Application::BumpChecksumRecord() {
+    CVersion& record = GetChecksumRecord();
+    record.SetData(static_cast<int32_t>(static_cast<uint32_t>(record.GetData()) + 1u));
+}
+
+void CKT7Application::SetSession(CSession* session) {
+    if (session == m_session.get()) return;
+    m_session.reset(session);
+}
+
+void CKT7Application::UpdateSessions() {
+    SetInSimulation(false);
+    if (m_session) m_session->Update();
+    SetInSimulation(true);
+    if (m_metaServerSession) m_metaServerSession->Update();
+}
+
+void CKT7Application::NewGame(bool full) {
+    CGameState& state = *m_gameState;
+    state.Reset();
+    if (full) state.ClearControllers();
+    ::ResetObjectCounters(state);
+    DestroyOwnerAreas();
+    BuildOwnerAreas();
+    state.ClearLoadedFromSave();
+    if (m_historyHooks.clear) m_historyHooks.clear();
+    if (m_historyHooks.reload) m_historyHooks.reload();
+    state.SetCurrentDate(GetDefines()->GetStartDate());
+    if (m_historyHooks.run) {
+        // The undated entries first, then the dated ones up to the start.
+        const CKT7Date undated("-1.1.1");
+        const CKT7Date dated("2.1.1");
+        m_historyHooks.run(undated, dated);
+        m_historyHooks.run(dated, state.GetCurrentDate());
+    }
+}
+
+void CKT7Application::StageLine(const char* text) {
+    const double now = m_clock ? m_clock->GetTime() : 0.0;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6f", now - m_stageMark);
+    LogLine(LOG_TIMING, "kt7application", 0) << text << seconds << ">";
+    m_stageMark = now;
+}
+
+void CKT7Application::CreateGraphicalMap() {
+    if (m_graphicalMapCreated) return;
+    m_graphicalMapCreated = true;
+    m_stageMark = m_clock ? m_clock->GetTime() : 0.0;
+    StageLine("Initialising Graphical Mhhap <");
+    // Nothing after the launch reads the pixel lists: they are released once.
+    if (CMap* map = GetMap()) map->ReleasePixelLists();
+    StageLine("clean");
+}
+
+void CKT7Application::OnIdlerSwitched(CIdler* idler) {
+    if (CMap* map = GetMap()) map->SetIdler(dynamic_cast<CMapScreen*>(idler));
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The game's application object: the engine application with what the game
+// needs around its screens. It owns the game session (a local one, until a
+// multiplayer set-up gives it another) and the running game state, resets
+// the world for a new game, creates the graphical map once at a game's
+// launch and hands every screen that becomes current to the map. Deleting it
+// tears the game down in a fixed order (see the destructor).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/Application.h"
+#include "settings/Version.h"
+
+class CClock;
+class CGameState;
+class CKT7Date;
+class CSession;
+class CSystem;
+class CSystemSettings;
+
+class CKT7Application : public CApplication {
+public:
+    // The local session every game starts with.
+    static constexpr const char* kInitialSessionName = "InitialSession";
+    // A master volume below this switches sound off.
+    static constexpr float kSoundOffVolume = -0.01f;
+
+    // The engine application ("KT7", "KT7 v3.1", which makes the main
+    // window), the own version record "Kt7 1.1", the initial local session,
+    // the clock, and a game state of its own, installed as the running one.
+    CKT7Application(CSystem* system, CSystemSettings* settings);
+    // In this order: the clock, the game session (never the meta-server
+    // session), the owner areas, the sound and music players, the history
+    // (its hook), the databases and the map (the installed teardown), the
+    // game state, the login texts, the graphics; the engine application last.
+    ~CKT7Application() override;
+
+    const CVersion& GetVersion() const override { return m_ownVersion; }
+    // The end-of-game chronicle marks its games apart: the checksum record's
+    // data number goes up by one (wrapping).
+    void BumpChecksumRecord();
+    bool IsSoundOff() const { return m_soundOff; }
+
+    // --- sessions ----------------------------------------------------------
+    CSession* GetSession() const { return m_session.get(); }
+    // Takes the session over and deletes the previous one; the current
+    // session given again changes nothing.
+    void SetSession(CSession* session);
+    // Never owned: the meta-server client keeps it.
+    CSession* GetMetaServerSession() const { return m_metaServerSession; }
+    void SetMetaServerSession(CSession* session) { m_metaServerSession = session; }
+    // Once per frame by the screens: the game session outside the
+    // simulation flag, then the meta-server session with the flag on.
+    void UpdateSessions();
+    void SetMetaServerUserName(const std::string& name) { m_metaServerUserName = name; }
+    void SetMetaServerUserText(const std::string& text) { m_metaServerUserText = text; }
+    const std::string& GetMetaServerUserName() const { return m_metaServerUserName; }
+    const std::string& GetMetaServerUserText() const { return m_metaServerUserText; }
+
+    // --- the game ----------------------------------------------------------
+    CGameState* GetGameState() const { return m_gameState.get(); }
+    // The world back to a new game: the game state reset (with `full` the
+    // players and controllers too), the object counters from 1, the owner
+    // areas rebuilt, the history read again and run to the start date.
+    void NewGame(bool full);
+
+    // At a game's launch: the map's clean-up (the provinces' pixel lists
+    // released) with its Timing lines. Only the first call does anything.
+    void CreateGraphicalMap();
+    bool HasGraphicalMap() const { return m_graphicalMapCreated; }
+
+    // The history's steps of a new game; nothing until the history database
+    // installs them. Run executes the history between two dates.
+    struct SHistoryHooks {
+        std::function<void()> reload;
+        std::function<void(const CKT7Date& from, const CKT7Date& to)> run;
+        std::function<void()> clear;
+    };
+    void SetHistoryHooks(SHistoryHooks hooks) { m_historyHooks = std::move(hooks); }
+    // The program's databases, the map and the defines; run by the teardown
+    // in its place (the program installs it).
+    void SetDatabaseTeardown(std::function<void()> teardown) { m_databaseTeardown = std::move(teardown); }
+
+protected:
+    // Every screen that becomes current is handed to the map (null for a
+    // screen that shows none), so the map never keeps a screen that is gone.
+    void OnIdlerSwitched(CIdler* idler) override;
+
+private:
+    void StageLine(const char* text);
+
+    CVersion m_ownVersion;
+    bool m_graphicalMapCreated = false;
+    std::unique_ptr<CClock> m_clock;
+    double m_stageMark = 0.0;
+    std::unique_ptr<CSession> m_session;
+    CSession* m_metaServerSession = nullptr;
+    std::string m_metaServerUserName;
+    std::string m_metaServerUserText;
+    bool m_soundOff = false;
+    std::unique_ptr<CGameState> m_gameState;
+    SHistoryHooks m_historyHooks;
+    std::function<void()> m_databaseTeardown;
+};
+
+// The six counters a save stores back to 1 (monarchs, cardinals, leaders,
+// advisors, then rebel factions and units). First every registered monarch,
+// cardinal, leader and advisor numbered below its counter that no country
+// and no advisor pool holds gives up its id, so the objects numbered from 1
+// again never meet an old one; the objects themselves stay with their
+// owners (the histories).
+void ResetObjectCounters(CGameState& state);
