@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "country/AdvisorManagement.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "game/GameState.h"
@@ -19,7 +20,7 @@
 // the junior partner's history record of the union ruler,
 // the country's own start step and its advisor dates, the home-port count
 // (the province totals count ports), the war marks (the wars link both
-// statuses already), the advisor pools' two start steps, the provinces'
+// statuses already), the provinces'
 // start, history and post-load steps, the computer strategy, the map camera
 // and the game state's post-load month (its trade-goods tally) are no work
 // yet.
@@ -110,6 +111,13 @@ void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
     if (newGame) {
         SettleStartUnions();
         SettleStartSeason();
+    }
+
+    // 6. The pools as the history left them: those who waited too long go,
+    // those born where nobody owned the land join their group's pool.
+    if (newGame && parts.advisorPools) {
+        parts.advisorPools->PruneOldAdvisors();
+        parts.advisorPools->RelocateUnassigned();
     }
 
     // 7. Every country.
