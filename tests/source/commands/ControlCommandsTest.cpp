@@ -166,6 +166,8 @@ TEST_F(ControlCommandsTest, TheSeedRestoresTheStreamAndTheSnapshot) {
 }
 
 TEST_F(ControlCommandsTest, AnOutOfSyncTickLogsAndTakesTheCarriedState) {
+    // No day's work: the stream stays where the tick put it.
+    m_game.SetDayWork([](bool, bool) {});
     CSetRandomSeed seed(77, 0);
     ASSERT_TRUE(Run(seed, 1));
     CLogCapture capture;
