@@ -47,6 +47,9 @@ bool IsLandProvince(const CProvince* province) {
     return province && province->IsLand() && province->GetTemplate()->GetNumNeighbors() > 0;
 }
 
+// Land that touches no sea: what a landlocked country may hold.
+bool IsInlandProvince(const CProvince* province) { return !province->GetTemplate()->IsCoastal(); }
+
 CKT7Date HistoryDate(const SWorldSetupOptions& options) {
     if (options.historyDate.GetYear() > 1) return options.historyDate;
     CKT7Date date = GetDefines()->GetStartDate();
@@ -112,23 +115,46 @@ SWorldSetupResult SetUpSeededWorld(const SWorldSetupOptions& options) {
     auto ownerOf = [&owners](const CProvince* p) { return owners[static_cast<size_t>(p->GetId())]; };
     std::vector<std::deque<CProvince*>> frontiers(countries.size());
     std::vector<int32_t> sizes(countries.size(), 0);
-    std::vector<CCountry*> landed;
-    for (size_t k = 0; k < countries.size(); ++k) {
-        CProvince* capital = nullptr;
+    // A free place apart from the capitals so far; an inland one need only
+    // be free (inland places are few on a small map).
+    auto findCapital = [&](bool inland) -> CProvince* {
         for (CProvince* candidate : order) {
-            if (ownerOf(candidate)) continue;
+            if (ownerOf(candidate) || (inland && !IsInlandProvince(candidate))) continue;
+            if (inland) return candidate;
             bool apart = true;
             for (const SNeighbor& n : candidate->GetTemplate()->GetNeighbors())
                 if (ownerOf(GetProvince(n.id))) apart = false;
-            if (apart) {
-                capital = candidate;
-                break;
-            }
+            if (apart) return candidate;
         }
-        if (!capital) break;
-        owners[static_cast<size_t>(capital->GetId())] = countries[k];
-        countries[k]->SetCapitalId(capital->GetId());
-        frontiers[k].push_back(capital);
+        return nullptr;
+    };
+    std::vector<CProvince*> capitals(countries.size(), nullptr);
+    for (size_t k = 0; k < countries.size(); ++k) {
+        capitals[k] = findCapital(false);
+        if (!capitals[k]) break;
+        owners[static_cast<size_t>(capitals[k]->GetId())] = countries[k];
+    }
+
+    // One country is landlocked: the last whose capital lies inland, or else
+    // the last one moved to a free inland place; it grows over inland
+    // provinces only. Without an inland place none is.
+    size_t landlocked = countries.size();
+    size_t last = countries.size();
+    for (size_t k = 0; k < countries.size() && capitals[k]; ++k) {
+        last = k;
+        if (IsInlandProvince(capitals[k])) landlocked = k;
+    }
+    if (landlocked == countries.size() && last < countries.size()) {
+        owners[static_cast<size_t>(capitals[last]->GetId())] = nullptr;
+        if (CProvince* inland = findCapital(true)) {
+            capitals[last] = inland;
+            landlocked = last;
+        }
+        owners[static_cast<size_t>(capitals[last]->GetId())] = countries[last];
+    }
+    for (size_t k = 0; k < countries.size() && capitals[k]; ++k) {
+        countries[k]->SetCapitalId(capitals[k]->GetId());
+        frontiers[k].push_back(capitals[k]);
         sizes[k] = 1;
     }
 
@@ -147,7 +173,8 @@ SWorldSetupResult SetUpSeededWorld(const SWorldSetupOptions& options) {
                 CProvince* taken = nullptr;
                 for (const SNeighbor& n : from->GetTemplate()->GetNeighbors()) {
                     CProvince* next = GetProvince(n.id);
-                    if (IsLandBorder(n) && IsLandProvince(next) && !ownerOf(next)) {
+                    if (IsLandBorder(n) && IsLandProvince(next) && !ownerOf(next) &&
+                        (k != landlocked || IsInlandProvince(next))) {
                         taken = next;
                         break;
                     }
@@ -164,6 +191,33 @@ SWorldSetupResult SetUpSeededWorld(const SWorldSetupOptions& options) {
             }
         }
     }
+
+    // An overseas colony: the first country with a port at home takes a free
+    // port province on another continent, or else one that borders none of
+    // its land, so that it is not joined to the capital over its own land.
+    const auto hasPort = [](const CProvince* p) { return p->HasPort(); };
+    for (size_t k = 0; k < countries.size() && result.colony == 0; ++k) {
+        if (sizes[k] == 0 || k == landlocked) continue;
+        bool port = false;
+        for (const CProvince* p : land) port = port || (ownerOf(p) == countries[k] && hasPort(p));
+        if (!port) continue;
+        const CProvince* capital = GetProvince(countries[k]->GetCapital());
+        CProvince* colony = nullptr;
+        for (int32_t pass = 0; pass < 2 && !colony; ++pass)
+            for (CProvince* candidate : order) {
+                if (ownerOf(candidate) || !hasPort(candidate)) continue;
+                bool touches = false;
+                for (const SNeighbor& n : candidate->GetTemplate()->GetNeighbors())
+                    touches = touches || (GetProvince(n.id) && ownerOf(GetProvince(n.id)) == countries[k]);
+                if (touches || (pass == 0 && candidate->GetContinent() == capital->GetContinent())) continue;
+                colony = candidate;
+                break;
+            }
+        if (!colony) continue;
+        owners[static_cast<size_t>(colony->GetId())] = countries[k];
+        result.colony = colony->GetId();
+    }
+    if (landlocked < countries.size() && sizes[landlocked] > 0) result.landlocked = countries[landlocked];
 
     // Culture and religion of each country, then of its land.
     for (size_t k = 0; k < countries.size(); ++k) {

@@ -1,7 +1,9 @@
 #pragma once
 // A new game on any map without history files: from a seed, every regular
 // country of the country table gets a capital and a contiguous block of land
-// around it, the provinces their culture, religion, base tax, manpower, city
+// around it (the last one inland only, so that it is landlocked, and the
+// first with a port also an overseas colony: a port province on another
+// continent, or one apart from its land), the provinces their culture, religion, base tax, manpower, city
 // size and trade goods, and the owned ones a dated owner and core record in
 // their history; then the modifiers are built and the owner areas made.
 // Tests, tools and benchmarks share it until worlds come with history files.
@@ -12,6 +14,8 @@
 #include <cstdint>
 
 #include "rules/KT7Date.h"
+
+class CCountry;
 
 struct SWorldSetupOptions {
     uint32_t seed = 1;
@@ -26,6 +30,10 @@ struct SWorldSetupResult {
     int32_t countries = 0;      // countries that received land
     int32_t landProvinces = 0;  // land provinces of the map (with neighbours)
     int32_t ownedProvinces = 0;
+    // The overseas colony's province (0: the map has no place for one).
+    int32_t colony = 0;
+    // The landlocked country (null: no inland place was free).
+    CCountry* landlocked = nullptr;
 };
 
 SWorldSetupResult SetUpSeededWorld(const SWorldSetupOptions& options = SWorldSetupOptions());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "map/ProvinceHistory.h"
+#include "map/ProvinceTemplate.h"
 #include "map/WorldSetup.h"
 #include "source/map/ProvinceWorld.h"
 #include "source/map/TinyWorldMap.h"
@@ -27,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(WorldSetupTest, EveryRegularCountryGetsOneConnectedBlockWithItsHistory) {
+TEST_F(WorldSetupTest, EveryRegularCountryGetsOneConnectedBlockWithItsHistoryAndOneAColony) {
     CLogCapture capture;
     SWorldSetupOptions options;
     options.seed = 7;
@@ -67,10 +68,40 @@ TEST_F(WorldSetupTest, EveryRegularCountryGetsOneConnectedBlockWithItsHistory) {
         EXPECT_FALSE(p.GetModifiers().GetSources().empty()) << id;
     }
     EXPECT_EQ(owned, result.ownedProvinces);
+
+    // The overseas colony: a port province bordering none of its owner's
+    // land, whose owner has a port at home too.
+    ASSERT_GT(result.colony, 0);
+    const CProvince& colony = P(result.colony);
+    const CCountryTag colonist = colony.GetOwnerTag();
+    EXPECT_TRUE(colony.HasPort());
+    for (const SNeighbor& n : colony.GetTemplate()->GetNeighbors())
+        EXPECT_FALSE(P(n.id).HasOwner() && P(n.id).GetOwnerTag() == colonist) << n.id;
+    bool portAtHome = false;
+    for (int32_t id : GetCountry(colonist)->GetProvinces())
+        portAtHome = portAtHome || (id != result.colony && P(id).HasPort());
+    EXPECT_TRUE(portAtHome);
     for (const char* tag : {"VEL", "ORM", "TAM", "KAL"}) {
-        // A block grown over land borders is one area.
-        EXPECT_EQ(GetCountryProvinces(Tag(tag)).GetOwnerAreas().size(), 1u) << tag;
+        // A block grown over land borders is one area; the colony alone is
+        // the one other area, and only its owner has it.
+        const auto& areas = GetCountryProvinces(Tag(tag)).GetOwnerAreas();
         EXPECT_EQ(P(Country(tag).GetCapital()).GetOwnerTag(), Tag(tag)) << tag;
+        if (!(Tag(tag) == colonist)) {
+            EXPECT_EQ(areas.size(), 1u) << tag;
+            continue;
+        }
+        ASSERT_EQ(areas.size(), 2u) << tag;
+        ASSERT_EQ(colony.GetOwnerArea()->GetProvinces().size(), 1u);
+        EXPECT_NE(colony.GetOwnerArea(), P(Country(tag).GetCapital()).GetOwnerArea());
+    }
+
+    // The landlocked country holds no province by the sea.
+    ASSERT_NE(result.landlocked, nullptr);
+    EXPECT_FALSE(result.landlocked->GetTag() == colonist);
+    EXPECT_FALSE(result.landlocked->GetProvinces().empty());
+    for (int32_t id : result.landlocked->GetProvinces()) {
+        EXPECT_FALSE(P(id).GetTemplate()->IsCoastal()) << id;
+        EXPECT_FALSE(P(id).HasPort()) << id;
     }
 }
 
