@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "SimBenchWorld.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "kt7sim/Simulation.h"
@@ -34,16 +35,8 @@ namespace {
 bool QueryBenchWorld(fs::path& folder) {
     folder = fs::temp_directory_path() / "kt7querybench-full";
     if (fs::exists(folder / "map" / "default.map")) return true;
-    std::error_code code;
-    fs::remove_all(folder, code);
-    fs::create_directories(folder);
     std::string error;
-    if (!CopySimulationData(KT7_QUERYBENCH_DATA, folder.string(), error)) return false;
-    SWorldOptions options;
-    SWorldFiles world;
-    if (!GetWorldPreset("full", options)) return false;
-    options.countries = 250;
-    return GenerateWorld(options, world, error) && WriteWorldFiles(world, folder.string(), error) >= 0;
+    return MakeSimulationBenchWorld(KT7_QUERYBENCH_DATA, "full", folder, error);
 }
 
 bool StartQueryWorld(benchmark::State& state, CEconomySimulation& simulation) {

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <string>
 
+#include "SimBenchWorld.h"
 #include "kt7sim/Simulation.h"
 #include "map/TradeManagement.h"
 #include "worldgen/WorldGen.h"
@@ -60,18 +61,8 @@ bool EconomyWorld(const std::string& preset, fs::path& folder) {
     std::string made;
     std::getline(std::ifstream(stampFile), made);
     if (made == stamp && fs::exists(folder / "map" / "default.map")) return true;
-    std::error_code code;
-    fs::remove_all(folder, code);
-    fs::create_directories(folder);
     std::string error;
-    if (!CopySimulationData(KT7_ECONBENCH_DATA, folder.string(), error)) return false;
-    if (preset != "default") {
-        SWorldOptions options;
-        SWorldFiles world;
-        if (!GetWorldPreset(preset, options)) return false;
-        options.countries = 250;
-        if (!GenerateWorld(options, world, error) || WriteWorldFiles(world, folder.string(), error) < 0) return false;
-    }
+    if (!MakeSimulationBenchWorld(KT7_ECONBENCH_DATA, preset, folder, error)) return false;
     std::ofstream(stampFile) << stamp << "\n";
     return true;
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "SimBenchWorld.h"
 #include "game/GameState.h"
 #include "kt7sim/Simulation.h"
 #include "rules/KT7Date.h"
@@ -26,21 +27,8 @@ namespace {
 
 constexpr int32_t kClockBenchDays = 730;
 
-// Copies data/ and, for a generated preset, writes its world over the map.
 bool MakeClockBenchWorld(const std::string& preset, const fs::path& folder, std::string& error) {
-    std::error_code code;
-    fs::remove_all(folder, code);
-    fs::create_directories(folder);
-    if (!CopySimulationData(KT7_CLOCKBENCH_DATA, folder.string(), error)) return false;
-    if (preset == "default") return true;
-    SWorldOptions options;
-    SWorldFiles world;
-    if (!GetWorldPreset(preset, options)) {
-        error = "no preset " + preset;
-        return false;
-    }
-    options.countries = 250;
-    return GenerateWorld(options, world, error) && WriteWorldFiles(world, folder.string(), error) >= 0;
+    return MakeSimulationBenchWorld(KT7_CLOCKBENCH_DATA, preset, folder, error);
 }
 
 double ClockBenchMilliseconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {

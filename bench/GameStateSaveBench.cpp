@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "SimBenchWorld.h"
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
 #include "data/Reader.h"
@@ -27,21 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Copies data/ and, for a generated preset, writes its world over the map.
 bool MakeSaveBenchWorld(const std::string& preset, const fs::path& folder, std::string& error) {
-    std::error_code code;
-    fs::remove_all(folder, code);
-    fs::create_directories(folder);
-    if (!CopySimulationData(KT7_SAVEBENCH_DATA, folder.string(), error)) return false;
-    if (preset == "default") return true;
-    SWorldOptions options;
-    SWorldFiles world;
-    if (!GetWorldPreset(preset, options)) {
-        error = "no preset " + preset;
-        return false;
-    }
-    options.countries = 250;
-    return GenerateWorld(options, world, error) && WriteWorldFiles(world, folder.string(), error) >= 0;
+    return MakeSimulationBenchWorld(KT7_SAVEBENCH_DATA, preset, folder, error);
 }
 
 void SaveBenchWrite(const CGameState& game, CBlob& output) {

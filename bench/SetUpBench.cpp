@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "SimBenchWorld.h"
 #include "game/GameStart.h"
 #include "kt7sim/Simulation.h"
 #include "worldgen/WorldGen.h"
@@ -24,16 +25,8 @@ namespace {
 bool SetUpBenchWorld(fs::path& folder) {
     folder = fs::temp_directory_path() / "kt7setupbench-full";
     if (fs::exists(folder / "map" / "default.map")) return true;
-    std::error_code code;
-    fs::remove_all(folder, code);
-    fs::create_directories(folder);
     std::string error;
-    if (!CopySimulationData(KT7_SETUPBENCH_DATA, folder.string(), error)) return false;
-    SWorldOptions options;
-    SWorldFiles world;
-    if (!GetWorldPreset("full", options)) return false;
-    options.countries = 250;
-    return GenerateWorld(options, world, error) && WriteWorldFiles(world, folder.string(), error) >= 0;
+    return MakeSimulationBenchWorld(KT7_SETUPBENCH_DATA, "full", folder, error);
 }
 
 void EnterFullWorld(benchmark::State& state, bool newGame) {

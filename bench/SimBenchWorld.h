@@ -1,0 +1,11 @@
+#pragma once
+// The world folders the simulation benchmarks run: a copy of the rules data
+// and, for a generated preset, that world's map written over it.
+#include <filesystem>
+#include <string>
+
+// Empties `folder`, copies the data folder `data` into it and, unless the
+// preset is "default" (data/'s own map), writes the preset's generated world
+// of 250 countries over the map. False, with the reason, when it cannot.
+bool MakeSimulationBenchWorld(const std::string& data, const std::string& preset,
+                              const std::filesystem::path& folder, std::string& error);
