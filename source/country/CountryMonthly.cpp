@@ -20,6 +20,7 @@
 #include "country/Loan.h"
 #include "country/Relation.h"
 #include "data/Random.h"
+#include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "military/Unit.h"
@@ -156,8 +157,23 @@ CFixedPoint CCountry::GetMonthlyManpowerGrowth() const {
 
 bool CCountry::CanTakeBankLoan() const { return GetNumOfBankLoans() <= kMonthlyMaxBankLoans; }
 
+namespace {
+
+// The authority's own posts of the month (a loan, a bankruptcy): during a
+// tick they wait in the game's outbox until the tick's opponents are done,
+// so that the order of commands never depends on how turns fell into frames.
+void PostCountryMonthCommand(CSession& session, std::unique_ptr<CCommand> command) {
+    CGameState* game = GetGameState();
+    if (game && game->IsOutboxHeld())
+        game->PostAuthorityCommand(std::move(command));
+    else
+        session.PostCommand(std::move(command));
+}
+
+}  // namespace
+
 void CCountry::RequestBankLoan() {
-    if (CSession* session = GetSession()) session->PostCommand(std::make_unique<CTakeBankLoanCommand>(m_tag));
+    if (CSession* session = GetSession()) PostCountryMonthCommand(*session, std::make_unique<CTakeBankLoanCommand>(m_tag));
 }
 
 void CCountry::ChangeRelation(const CCountryTag& tag, CFixedPoint amount) {
@@ -387,7 +403,7 @@ void CCountry::UpdateMonthly() {
             if (CanTakeBankLoan())
                 RequestBankLoan();
             else
-                session->PostCommand(std::make_unique<CGoBankruptCommand>(m_tag));
+                PostCountryMonthCommand(*session, std::make_unique<CGoBankruptCommand>(m_tag));
         }
         SetInSimulation(former);
     }

@@ -109,6 +109,29 @@ TEST_F(GameClockTest, TheTickCarriesTheSnapshot) {
     EXPECT_EQ(ticks[0]->GetCount(), 1);
 }
 
+// A country's loan asked during a tick is one of the authority's posts: it
+// waits in the outbox with the rest until the tick's opponents are done.
+TEST_F(GameClockTest, ALoanAskedDuringATickWaitsInTheOutbox) {
+    Own("VEL", {1});
+    m_game.StartAI();
+    SetSession(m_session.Get());
+    m_game.DailyTick(m_game.GetRandomSeed(), m_game.GetRandomCount());
+    m_session.ClearPostedCommands();
+    GetCountry(Tag("VEL"))->RequestBankLoan();
+    const size_t held = m_game.GetOutboxSize();
+    const size_t postedAtOnce = m_session.GetPostedCommands().size();
+    while (!m_game.GetOpponentQueue().empty() || m_game.IsOutboxHeld()) m_game.RunAISlice(-1.0);
+    const size_t postedAfter = m_session.GetPostedCommands().size();
+    // Between ticks the request goes out at once.
+    GetCountry(Tag("VEL"))->RequestBankLoan();
+    const size_t postedBetween = m_session.GetPostedCommands().size();
+    SetSession(nullptr);
+    EXPECT_EQ(held, 1u);
+    EXPECT_EQ(postedAtOnce, 0u);
+    EXPECT_EQ(postedAfter, 1u);
+    EXPECT_EQ(postedBetween, 2u);
+}
+
 // What the authority posts after a tick waits until the tick's opponents are
 // done, then goes out in order, and only then may the next tick be posted.
 TEST_F(GameClockTest, TheOutboxGoesOutInOrderOnceTheOpponentsAreDone) {
