@@ -19,12 +19,15 @@ CDiplomacy& ProcessDiplomacyFallback() {
     return diplomacy;
 }
 
-// Both countries are real and different: a relation with the placeholder or
-// with itself would link into statuses no play ever makes.
+// Both countries are real and, but for an open market, different: the game
+// opens each country's market to itself (at the start and every month), and
+// a relation of any other kind with itself, or one with the placeholder,
+// would link into statuses no play uses.
 bool HasTwoCountries(const CRelation& relation) {
     const CCountryTag& first = relation.GetFirst();
     const CCountryTag& second = relation.GetSecond();
-    return first.GetIndex() > 0 && second.GetIndex() > 0 && first.GetIndex() != second.GetIndex() &&
+    const bool itself = first.GetIndex() == second.GetIndex();
+    return first.GetIndex() > 0 && second.GetIndex() > 0 && (!itself || relation.GetType() == KW_OPEN_MARKET) &&
            GetCountry(first) && GetCountry(second);
 }
 
@@ -56,8 +59,10 @@ void CDiplomacy::Clear() {
 }
 
 void CDiplomacy::WriteMembers(CWriter& writer) const {
+    // What a load would drop is not written (the placeholder's markets of the
+    // game's start): a save read and written again gives the same bytes.
     for (const auto& relation : m_relations)
-        if (!relation->IsCancelled()) writer.WriteObject(relation->GetType(), *relation);
+        if (!relation->IsCancelled() && HasTwoCountries(*relation)) writer.WriteObject(relation->GetType(), *relation);
 }
 
 void CDiplomacy::ReadToken(CReader& reader, int32_t keyId) {

@@ -22,14 +22,9 @@
 #include "country/CountrySession.h"
 #include "country/GameRelations.h"
 #include "country/Ledger.h"
-#include "core/DiscFile.h"
 #include "data/Keywords.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
-#include "data/Reader.h"
-#include "data/TextLexer.h"
-#include "data/Token.h"
-#include "data/Writer.h"
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
 #include "main/LoadDatabases.h"
@@ -298,94 +293,6 @@ void SimStartMissionary(CCountry& country) {
     SimAddConstruction(std::make_unique<CMissionaryConstruction>(), country, *province, kSimMissionaryDays);
 }
 
-// The world folder a save names ("" and false, with the reason, when the
-// file cannot be read or names none). Only the first lines are read: the
-// world comes first.
-bool ReadSimSaveWorld(const std::string& file, std::string& world, std::string& error);
-
-// --- the save file ---------------------------------------------------------------------
-
-// The keys of kt7sim's own entries; the blocks inside are the game's.
-constexpr const char* kSimSaveWorldKey = "world";
-constexpr const char* kSimSaveIdsKey = "id_counter";
-constexpr const char* kSimSavePostedKey = "posted";
-constexpr const char* kSimSaveAdvisorsKey = "advisors";
-
-// What a save holds, written in this order: the world folder, the date, the
-// random seed and draw count, the id counter and the orders posted so far,
-// every province under its id, every country under its tag, the advisor
-// pools and the trade.
-class CSimulationSave : public CPersistent {
-public:
-    CSimulationSave(CGameState& game, CAdvisorManagement& advisors, CTradeManagement& trade)
-        : m_game(game), m_advisors(advisors), m_trade(trade) {}
-
-    std::string world;
-    uint32_t posted = 0;
-    int32_t seed = 0;
-    int32_t count = 0;
-    int32_t ids = 0;
-    CKT7Date date;
-    std::string fault;
-
-    void WriteMembers(CWriter& writer) const override {
-        writer.WriteString(GetTokenId(kSimSaveWorldKey), world);
-        writer.WriteDate(KW_DATE, m_game.GetCurrentDate());
-        writer.WriteInt(KW_SEED, GameRandomSeed);
-        writer.WriteInt(KW_COUNT, GameRandomDrawCount);
-        writer.WriteInt(GetTokenId(kSimSaveIdsKey), GetIdCounter());
-        writer.WriteUInt(GetTokenId(kSimSavePostedKey), posted);
-        const CMap& map = *GetMap();
-        for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
-            if (const CProvince* province = map.GetMapProvince(id)) writer.WriteNamedObject(std::to_string(id), *province);
-        ForEachSimCountry([&writer](const CCountry& country) {
-            writer.WriteNamedObject(std::string(country.GetTag().GetText()), country);
-        });
-        writer.WriteObject(GetTokenId(kSimSaveAdvisorsKey), m_advisors);
-        writer.WriteObject(KW_TRADE, m_trade);
-    }
-
-    void ReadToken(CReader& reader, int32_t keyId) override {
-        switch (keyId) {
-            case KW_DATE: reader.ReadDate(date); return;
-            case KW_SEED: reader.ReadInt(seed); return;
-            case KW_COUNT: reader.ReadInt(count); return;
-            case KW_TRADE: reader.ReadObject(m_trade); return;
-            default: break;
-        }
-        const std::string key = reader.GetKeyToken().GetString();
-        if (key == kSimSaveWorldKey) {
-            reader.ReadString(world);
-        } else if (key == kSimSaveIdsKey) {
-            reader.ReadInt(ids);
-        } else if (key == kSimSavePostedKey) {
-            reader.ReadUInt(posted);
-        } else if (key == kSimSaveAdvisorsKey) {
-            reader.ReadObject(m_advisors);
-        } else if (keyId == TOKEN_INT) {
-            const int32_t id = reader.GetKeyToken().GetInt();
-            CProvince* province = id > 0 ? SimProvinceAt(id) : nullptr;
-            if (province) {
-                reader.ReadObject(*province);
-            } else {
-                fault = "the save names no province " + key;
-                reader.SkipBlock();
-            }
-        } else if (CCountry* country = GetCountry(GetCountryDatabase()->FindTag(key));
-                   country && key.size() == 3 && country->GetTag().GetIndex() > 0) {
-            reader.ReadObject(*country);
-        } else {
-            fault = "unknown entry " + key + " in the save";
-            reader.SkipBlock();
-        }
-    }
-
-private:
-    CGameState& m_game;
-    CAdvisorManagement& m_advisors;
-    CTradeManagement& m_trade;
-};
-
 }  // namespace
 
 bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOptions& options, std::string& dump,
@@ -426,8 +333,9 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
             return false;
         }
     }
-    if (options.world.empty() && options.load.empty()) {
-        error = "--world or --load is needed";
+    // A save holds the game, not the world folder it was played on.
+    if (options.world.empty()) {
+        error = options.load.empty() ? "--world is needed" : "--load needs the save's --world";
         return false;
     }
     if (dump.empty() && options.save.empty() && options.events.empty()) {
@@ -453,10 +361,6 @@ struct CEconomySimulation::SState {
     // The commands the simulation posted itself (the seed and the days);
     // the others are the countries' orders.
     uint32_t ownCommands = 0;
-    // The countries' orders posted before a loaded save was written.
-    uint32_t postedBefore = 0;
-    // The world folder as an absolute path (written into saves).
-    std::string world;
     // The first fault the trade or province check found in a month ("" while
     // none).
     std::string tradeFault;
@@ -473,7 +377,6 @@ CEconomySimulation::~CEconomySimulation() { Stop(); }
 bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& error) {
     Stop();
     std::string world = options.world;
-    if (world.empty() && !ReadSimSaveWorld(options.load, world, error)) return false;
     std::error_code code;
     world = std::filesystem::absolute(world, code).lexically_normal().string();
     if (!world.empty() && world.back() == '/') world.pop_back();
@@ -483,7 +386,6 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
         return false;
     }
     m_state = std::make_unique<SState>();
-    m_state->world = world;
     g_simStarted.fill(0);
     CStartUp& startUp = m_state->startUp;
     startUp.StartSystem();
@@ -522,7 +424,7 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
         return false;
     }
     if (!options.load.empty()) {
-        if (LoadSave(options.load, error)) {
+        if (LoadSave(options.load, options.seed, error)) {
             // Entering the loaded game as every machine does (it draws); a
             // load that runs no month only reads the save and writes it back.
             if (options.months > 0) StartSimGame(false, game.GetAdvisors(), nullptr);
@@ -580,37 +482,17 @@ bool CEconomySimulation::StartSimPlay(const SSimulationOptions& options, std::st
     return true;
 }
 
-bool CEconomySimulation::LoadSave(const std::string& file, std::string& error) {
+bool CEconomySimulation::LoadSave(const std::string& file, uint32_t seed, std::string& error) {
     CGameState& game = m_state->game;
-    // A load starts from empty provinces and countries: what the save
-    // leaves out is what a new game has.
-    ForEachSimCountry([](CCountry& country) { country.Reset(); });
-    ResetProvinces();
-    ClearGameRelations();
-    CSimulationSave save(game, game.GetAdvisors(), game.GetTrade());
-    try {
-        CReader reader(std::make_unique<CTextLexer>(std::make_unique<CDiscFile>(file, CFile::KIND_TEXT, false)), file);
-        save.Read(reader);
-        if (!reader.HasNoErrors()) {
-            error = "the save " + file + " does not read cleanly:\n" + reader.GetErrorText();
-            return false;
-        }
-    } catch (const std::exception& failure) {
-        error = "cannot read " + file + ": " + failure.what();
-        return false;
-    } catch (...) {
-        error = "cannot read " + file;
+    // The game state's load resets the world first (provinces, countries,
+    // trade, pools, relations) and relinks the trade; a failed load leaves a
+    // fresh game.
+    if (!game.LoadSaveFile(file)) {
+        error = "the save " + file + " does not load (the game log says why)";
         return false;
     }
-    if (!save.fault.empty()) {
-        error = save.fault;
-        return false;
-    }
-    game.SetCurrentDate(save.date);
-    m_state->postedBefore = save.posted;
     // What a loaded game settles before its first day: the provinces'
-    // modifiers and owner areas, each country's totals and modifiers, every
-    // province in its centre of trade.
+    // modifiers and owner areas, each country's totals and modifiers.
     CMap& map = *GetMap();
     for (int32_t id = 0; id < map.GetProvinceCount(); ++id)
         if (CProvince* province = map.GetMapProvince(id)) province->UpdateModifiers();
@@ -621,31 +503,14 @@ bool CEconomySimulation::LoadSave(const std::string& file, std::string& error) {
         country.RebuildModifiers();
         country.UpdateMaxManpower();
     });
-    game.GetTrade().AssignAllProvinces();
-    // Ids continue where the saved run's did; the stream stands where it
-    // stood, posted as the game posts a seed.
-    InitIds(save.ids, GetIdPrefix());
-    PostOwnCommand(std::make_unique<CSetRandomSeed>(save.seed, save.count));
+    // A save holds no random stream: the loaded game's comes from the seed
+    // posted as the game posts one, drawn from its start.
+    PostOwnCommand(std::make_unique<CSetRandomSeed>(static_cast<int32_t>(seed), 0));
     return true;
 }
 
 bool CEconomySimulation::Save(const std::string& file, std::string& error) const {
-    const auto& endpoint = static_cast<const CLocalEndpoint&>(m_state->session->GetEndpoint());
-    CSimulationSave save(m_state->game, m_state->game.GetAdvisors(), m_state->game.GetTrade());
-    save.world = m_state->world;
-    save.posted = m_state->postedBefore + endpoint.GetNextIdentity() - 1 - m_state->ownCommands;
-    try {
-        CWriter writer(file, false, false, 0);
-        writer.WriteTopLevel(save);
-        writer.GetFile();
-    } catch (const std::exception& failure) {
-        error = "cannot write " + file + ": " + failure.what();
-        return false;
-    } catch (...) {
-        error = "cannot write " + file;
-        return false;
-    }
-    return true;
+    return m_state->game.Save(file, error);
 }
 
 void CEconomySimulation::PostOwnCommand(std::unique_ptr<CCommand> command) {
@@ -853,7 +718,7 @@ void CEconomySimulation::Dump(std::ostream& out) const {
     for (const auto& centre : m_state->game.GetTrade().GetCentersOfTrade()) DumpSimCentre(out, *centre);
     // Every valid posted command took an identity.
     const auto& endpoint = static_cast<const CLocalEndpoint&>(m_state->session->GetEndpoint());
-    out << "posted " << m_state->postedBefore + endpoint.GetNextIdentity() - 1 - m_state->ownCommands << "\n";
+    out << "posted " << endpoint.GetNextIdentity() - 1 - m_state->ownCommands << "\n";
 }
 
 void CEconomySimulation::Stop() {
@@ -906,25 +771,6 @@ bool CopySimulationData(const std::string& from, const std::string& to, std::str
     if (code) error = "cannot read " + from + ": " + code.message();
     return !code;
 }
-
-namespace {
-
-bool ReadSimSaveWorld(const std::string& file, std::string& world, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    const std::string key = std::string(kSimSaveWorldKey) + "=\"";
-    while (std::getline(in, line)) {
-        if (line.rfind(key, 0) != 0) continue;
-        const size_t end = line.find('"', key.size());
-        if (end == std::string::npos) break;
-        world = line.substr(key.size(), end - key.size());
-        return true;
-    }
-    error = in ? "the save " + file + " names no world" : "cannot read " + file;
-    return false;
-}
-
-}  // namespace
 
 bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& error) {
     // The files are named from the folder the run starts in.

@@ -3,8 +3,9 @@
 // data/. It loads the rules and the map as the program does, sets the game
 // state up for a new game, runs the seeded set-up of a new game with its
 // trade (the centres a new game wants, at least one, and travelling
-// merchants of every country that holds land) or starts from a save of an
-// earlier run, and gives every country a computer opponent. Then it runs day
+// merchants of every country that holds land) or loads a save of an earlier
+// run over the same world folder, and gives every country a computer
+// opponent. Then it runs day
 // by day as the game's frames do: the clock posts each daily tick through a
 // local session (the random seed is posted first), whose execution runs the
 // game state's daily, monthly and yearly work; the opponents' queue is run
@@ -12,7 +13,9 @@
 // month's first day the countries start their constructions. Each month it
 // checks the trade, the constructions and the provinces' unit lists and dumps
 // each country's books and every centre of trade. At the end the run may be
-// saved.
+// saved: the save is the game state's, as the game writes it, so it holds
+// neither the world folder nor a random stream (a loaded run's stream starts
+// afresh from its seed).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -29,9 +32,9 @@ struct SSimulationOptions {
     // The set-up's travelling merchants arrive within this many months
     // (not the run's months: a shorter run is the start of a longer one).
     int32_t merchantMonths = 12;
-    // A save to start from instead of the seeded set-up (its world folder
-    // is the save's, unless `world` names one), and the file the run is
-    // saved to at its end. Empty: none.
+    // A save of a run over `world` to start from instead of the seeded
+    // set-up (the loaded run's stream starts from `seed`, drawn from its
+    // start), and the file the run is saved to at its end. Empty: none.
     std::string load;
     std::string save;
     // The event log's file (empty: none) and the country the local player
@@ -55,10 +58,8 @@ public:
     // options' save. False, with the reason in `error`, when the world or
     // the save does not load.
     bool Start(const SSimulationOptions& options, std::string& error);
-    // Writes what exists (text form): the world folder, the date, the random
-    // seed and draw count, the id counter, the orders posted, provinces,
-    // countries, advisor pools and trade. False when the file cannot be
-    // written.
+    // Writes the game state's save (text form). False, with the reason,
+    // when the file cannot be written.
     bool Save(const std::string& file, std::string& error) const;
     // The next day: the clock's daily tick through the local session, the
     // opponents' turns and what the day posted; on a new month the checks
@@ -132,9 +133,9 @@ private:
     // Posts one of the simulation's own commands through the session and
     // executes it.
     void PostOwnCommand(std::unique_ptr<CCommand> command);
-    // Reads the save over emptied provinces and countries, settles what a
-    // loaded game settles and posts the saved random state.
-    bool LoadSave(const std::string& file, std::string& error);
+    // Loads the save through the game state, settles what a loaded game
+    // settles and posts the seed of the loaded game's stream.
+    bool LoadSave(const std::string& file, uint32_t seed, std::string& error);
     // Hands the played country to the local player and opens the event log.
     bool StartSimPlay(const SSimulationOptions& options, std::string& error);
 
@@ -155,8 +156,8 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
 bool CopySimulationData(const std::string& from, const std::string& to, std::string& error);
 
 // Reads "--world DIR --load FILE --months N --seed S --dump FILE --save FILE":
-// a world or a save to load, a dump or a save to write; false with a message
-// for anything else. The files are taken as they are (RunSimulation makes
+// the world (also with a save to load), a dump or a save to write; false
+// with a message for anything else. The files are taken as they are (RunSimulation makes
 // them absolute before entering the world folder).
 bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOptions& options, std::string& dump,
                               std::string& error);

@@ -352,6 +352,29 @@ TEST_F(GameStateSaveTest, HandWrittenSaveWithSeedsReligionRowsAndACancelledRelat
 
 // --- the relations list ---
 
+// The game opens each country's market to itself, so a load keeps that
+// one relation of a country with itself; the placeholder's markets (the
+// game's start gives it some) are not written, so a save read and written
+// again gives the same bytes.
+TEST_F(GameStateSaveTest, AMarketOpenToItselfIsKeptAndThePlaceholdersAreNotWritten) {
+    Relate<COpenMarket>("---", "VEL", "1411.4.1");
+    Relate<COpenMarket>("TAM", "TAM", "1411.4.1");
+    const std::string saved = SaveText();
+    size_t markets = 0;
+    for (size_t at = saved.find("open_market="); at != std::string::npos; at = saved.find("open_market=", at + 1))
+        ++markets;
+    EXPECT_EQ(markets, 1u);
+    CLogCapture capture;
+    ASSERT_TRUE(LoadText(saved));
+    EXPECT_EQ(CountLinesWith(capture, "needs two different countries"), 0);
+    const auto& relations = GetGameRelations();
+    ASSERT_EQ(relations.size(), 1u);
+    EXPECT_EQ(relations[0]->GetFirst(), Tag("TAM"));
+    EXPECT_EQ(relations[0]->GetSecond(), Tag("TAM"));
+    EXPECT_TRUE(Country("TAM").GetDiplomacyStatus(Tag("TAM").GetIndex())->HasOpenMarket());
+    EXPECT_EQ(SaveText(), saved);
+}
+
 TEST_F(GameStateSaveTest, RelationsAppendAtTheEndAndRemovingAStrangerChangesNothing) {
     CDiplomacy& diplomacy = m_game.GetDiplomacy();
     auto& first = Relate<CAlliance>("VEL", "ORM", "1441.1.1");

@@ -330,6 +330,43 @@ TEST(Kt7simTest, TheRiverTradeNetworkHoldsForSomeCountriesOfTheDefaultWorld) {
     EXPECT_LT(holding, owning);
 }
 
+// A save is the game state's: it holds no random stream, so a loaded run's
+// stream is the one its seed posts, from the first draw (the saved run had
+// drawn thousands), and the date is the save's.
+TEST(Kt7simTest, ALoadedRunsStreamStartsFromItsSeed) {
+    TempDir dir;
+    MakeKt7simTinyWorld(dir);
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::string save = (dir.Path() / "two-months.txt").string();
+    SSimulationOptions options;
+    options.world = dir.Path().string();
+    options.months = 2;
+    options.seed = 1;
+    options.save = save;
+    std::ostringstream dump;
+    std::string error;
+    const bool ran = RunSimulation(options, dump, error);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(ran) << error;
+    EXPECT_EQ(ReadKt7simGolden(save).find("\nseed="), std::string::npos);
+
+    options.load = save;
+    options.save.clear();
+    options.months = 0;
+    options.seed = 5;
+    CEconomySimulation simulation;
+    const bool started = simulation.Start(options, error);
+    const int32_t seed = GameRandomSeed;
+    const int32_t draws = GameRandomDrawCount;
+    const std::string date = GetCurrentGameDate().ToString();
+    simulation.Stop();
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(started) << error;
+    EXPECT_EQ(seed, 5);
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(date, "1411.6.1");
+}
+
 struct SKt7simArgumentsCase {
     const char* name;
     std::vector<const char*> argv;
@@ -359,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
         SKt7simArgumentsCase{"Full", {"--world", "w", "--months", "13", "--seed", "1", "--dump", "d"}, true},
         SKt7simArgumentsCase{"SaveAndDump", {"--world", "w", "--months", "13", "--dump", "d", "--save", "s"}, true},
         SKt7simArgumentsCase{"LoadAndDump", {"--world", "w", "--load", "s", "--months", "0", "--dump", "d"}, true},
-        SKt7simArgumentsCase{"LoadWithoutWorld", {"--load", "s", "--months", "0", "--save", "t"}, true},
+        SKt7simArgumentsCase{"LoadWithoutWorld", {"--load", "s", "--months", "0", "--save", "t"}, false},
         SKt7simArgumentsCase{"NoWorldNoLoad", {"--months", "13", "--dump", "d"}, false},
         SKt7simArgumentsCase{"NoDumpNoSave", {"--world", "w", "--months", "13"}, false},
         SKt7simArgumentsCase{"NotANumber", {"--world", "w", "--months", "x", "--dump", "d"}, false},

@@ -1,11 +1,14 @@
 # Saves and loads of kt7sim on one copy of DATA in WORK, each run a process
 # of its own (every run checks the trade, the constructions and the units
-# every month and fails on a broken check):
-# - five years of seed 7 saved, then loaded and saved again without a
-#   month between: the two saves are byte-identical;
-# - the first five years of a ten-year run are the five-year run; two
-#   processes loading the five-year save (each entering the loaded game as
-#   every machine does, which draws) give identical dumps and saves;
+# every month and fails on a broken check). A save is the game state's: it
+# holds no world folder (every load names it) and no random stream (a loaded
+# run's comes from its --seed).
+# - ten years of seed 7 saved by two processes: the saves are byte-identical;
+#   the first five years of the ten-year run are the five-year run;
+# - five years of seed 7 saved, then loaded and saved again without a month
+#   between: the two saves are byte-identical;
+# - two processes loading the five-year save and running one more year with
+#   seed 7 give identical dumps and saves; seed 8 gives another save;
 # - the event log of 25 years of seed 3 starts that of fifty years, and two
 #   processes loading the 25-year save write the same log.
 file(REMOVE_RECURSE ${WORK})
@@ -31,24 +34,40 @@ function(kt7sim_same first second what)
   endif()
 endfunction()
 
+kt7sim_run("ten years" --world world --seed 7 --months 120 --save y10a --dump d120)
+kt7sim_run("ten years again" --world world --seed 7 --months 120 --save y10b)
+kt7sim_same(y10a y10b "two processes running ten years")
+
 kt7sim_run("five years" --world world --seed 7 --months 60 --save y5 --dump d60)
-kt7sim_run("load and save" --load y5 --months 0 --save y5b)
+kt7sim_run("load and save" --world world --load y5 --months 0 --save y5b)
 kt7sim_same(y5 y5b "a loaded save written again")
 
-# Every kind of construction and the drawn ids are in the save.
+# Every kind of construction and the drawn ids are in the save, and the
+# stream is not.
 file(READ ${WORK}/y5 save)
-foreach(key "military_construction=" "unit=" "regiment=" "army=")
+foreach(key "military_construction=" "unit=" "regiment=" "army=" "id=")
   string(FIND "${save}" "${key}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the five-year save holds no ${key}")
   endif()
 endforeach()
+foreach(key "\nseed=" "\ncount=" "\nworld=")
+  string(FIND "${save}" "${key}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the five-year save holds a row ${key}")
+  endif()
+endforeach()
 
-kt7sim_run("ten years" --world world --seed 7 --months 120 --dump d120)
-kt7sim_run("first load" --load y5 --months 60 --dump a --save y10a)
-kt7sim_run("second load" --load y5 --months 60 --dump b --save y10b)
+kt7sim_run("first load" --world world --load y5 --seed 7 --months 12 --dump a --save y6a)
+kt7sim_run("second load" --world world --load y5 --seed 7 --months 12 --dump b --save y6b)
 kt7sim_same(a b "two processes loading one save")
-kt7sim_same(y10a y10b "the saves of two processes loading one save")
+kt7sim_same(y6a y6b "the saves of two processes loading one save")
+kt7sim_run("load with another seed" --world world --load y5 --seed 8 --months 12 --save y6c)
+file(READ ${WORK}/y6a one)
+file(READ ${WORK}/y6c other)
+if(one STREQUAL other)
+  message(FATAL_ERROR "a loaded run with seed 8 saved what seed 7 saved: the stream is not the seed's")
+endif()
 
 # The first five years of the ten-year run: the five-year run's lines.
 file(READ ${WORK}/d60 head)
@@ -61,13 +80,12 @@ endif()
 
 # The event logs of 25 years of seed 3 saved and of fifty years: the first
 # without its last line (the run's end) starts the second; two processes
-# loading the save write the same log. (That the loaded 25 years continue
-# the fifty-year log, as the dumps' months 61 to 120 once did, waits for the
-# load to restore everything a running game keeps.)
+# loading the save write the same log. (A loaded run does not continue the
+# fifty-year log: its stream starts afresh from its seed.)
 kt7sim_run("25 years" --world world --seed 3 --months 300 --save y25 --events e300)
 kt7sim_run("50 years" --world world --seed 3 --months 600 --events e600)
-kt7sim_run("first log load" --load y25 --months 300 --events ea)
-kt7sim_run("second log load" --load y25 --months 300 --events eb)
+kt7sim_run("first log load" --world world --load y25 --seed 3 --months 300 --events ea)
+kt7sim_run("second log load" --world world --load y25 --seed 3 --months 300 --events eb)
 kt7sim_same(ea eb "two processes loading one save (event logs)")
 file(READ ${WORK}/e300 head)
 string(REGEX REPLACE "[^\n]*\n$" "" head "${head}")

@@ -30,7 +30,7 @@ endfunction()
 
 setup_run("worldgen" ${WORLDGEN} --size tiny --out ${WORK}/tiny)
 setup_run("tiny set-up" ${KT7SIM} --world tiny --seed 1 --months 0 --dump tiny.dump --save tiny.save)
-setup_run("tiny load and save" ${KT7SIM} --load tiny.save --months 0 --save tiny.again)
+setup_run("tiny load and save" ${KT7SIM} --world tiny --load tiny.save --months 0 --save tiny.again)
 setup_same(tiny.save tiny.again "the set-up's save read and written again")
 
 setup_run("first set-up" ${KT7SIM} --world world --seed 5 --months 0 --dump first.dump)

@@ -7,6 +7,7 @@
 #include "country/CountryDatabase.h"
 #include "country/GameRelations.h"
 #include "country/Relation.h"
+#include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
 #include "fuzz/lib/Harness.h"
@@ -69,7 +70,10 @@ std::string CheckGameStatePromises(const CGameState& game) {
     for (const auto& relation : GetGameRelations()) {
         const CCountryTag& first = relation->GetFirst();
         const CCountryTag& second = relation->GetSecond();
-        if (!first.IsValid() || !second.IsValid() || first.GetIndex() == second.GetIndex() ||
+        // A country's market open to itself is the one relation of a country
+        // with itself.
+        const bool itself = first.GetIndex() == second.GetIndex() && relation->GetType() != KW_OPEN_MARKET;
+        if (!first.IsValid() || !second.IsValid() || itself ||
             first.GetIndex() >= GetCountryDatabase()->GetCount() || second.GetIndex() >= GetCountryDatabase()->GetCount())
             return "a relation without two different countries was kept";
     }
