@@ -99,7 +99,8 @@ void ReadRecordList(CReader& reader, std::vector<const T*>& records, const char*
 void CCountry::WriteMembers(CWriter& writer) const {
     if (!IsComputerControlled(m_tag.GetIndex()) && !m_tag.IsRebels() && !m_tag.IsNatives() && !m_tag.IsPirates())
         writer.WriteBool(KW_HUMAN, true);
-    if (!m_history->GetChildren().empty()) writer.WriteObject(KW_HISTORY, *m_history);
+    // A history of blocks that write nothing would read back as none at all.
+    if (!m_history->WritesNothing()) writer.WriteObject(KW_HISTORY, *m_history);
     writer.WriteObject(KW_FLAGS, *m_flags);
     writer.WriteObject(KW_VARIABLES, *m_variables);
     writer.WriteInt(KW_CAPITAL, m_capital);

@@ -84,7 +84,8 @@ void CProvince::WriteMembers(CWriter& writer) const {
     if (m_tradeGoods && m_tradeGoods->IsValid()) writer.WriteKeyword(KW_TRADE_GOODS, m_tradeGoods->GetTokenId());
     for (const CBuilding* building : m_buildings)
         if (building && building->IsValid()) writer.WriteKeyword(building->GetTokenId(), KW_YES);
-    if (!m_history->IsEmpty()) writer.WriteObject(KW_HISTORY, *m_history);
+    // A history of blocks that write nothing would read back as none at all.
+    if (!m_history->WritesNothing()) writer.WriteObject(KW_HISTORY, *m_history);
     writer.WriteInt(KW_PATROL, m_patrol);
     WriteDates(writer, KW_DISCOVERY_DATES, m_discoveryDates);
     WriteDates(writer, KW_DISCOVERY_RELIGION_DATES, m_religionDiscoveryDates);
