@@ -23,6 +23,7 @@
 #include "kt7sim/Simulation.h"
 #include "source/main/GameDataCopy.h"
 #include "support/LogCapture.h"
+#include "source/map/TinyWorldMap.h"
 #include "support/TempDir.h"
 #include "worldgen/WorldGen.h"
 
@@ -38,12 +39,7 @@ std::string ReadSetUpBytes(const std::filesystem::path& path) {
 // The sample world's data with the tiny generated world as its map.
 void MakeSetUpTinyWorld(const TempDir& dir) {
     CopyGameData(dir);
-    SWorldOptions world;
-    SWorldFiles files;
-    std::string error;
-    ASSERT_TRUE(GetWorldPreset("tiny", world));
-    ASSERT_TRUE(GenerateWorld(world, files, error)) << error;
-    ASSERT_GE(WriteWorldFiles(files, dir.Path().string(), error), 0) << error;
+    WriteTinyWorldMap(dir.Path());
 }
 
 // The lines the countries' start writes.

@@ -42,6 +42,7 @@
 #include "rules/ModifierDefinitions.h"
 #include "rules/TriggeredModifiers.h"
 #include "source/main/GameDataCopy.h"
+#include "source/map/TinyWorldMap.h"
 #include "support/TempDir.h"
 #include "worldgen/WorldGen.h"
 
@@ -57,12 +58,7 @@ std::string ReadKt7simGolden(const std::filesystem::path& path) {
 // The sample world's data with the tiny generated world as its map.
 void MakeKt7simTinyWorld(const TempDir& dir) {
     CopyGameData(dir);
-    SWorldOptions world;
-    SWorldFiles files;
-    std::string error;
-    ASSERT_TRUE(GetWorldPreset("tiny", world));
-    ASSERT_TRUE(GenerateWorld(world, files, error)) << error;
-    ASSERT_GE(WriteWorldFiles(files, dir.Path().string(), error), 0) << error;
+    WriteTinyWorldMap(dir.Path());
 }
 
 TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
