@@ -1,7 +1,8 @@
 // Program entry: runs from the working folder (the game's data, its settings
 // and its logs folder live there). "-mod NAME" selects a mod; "--frames N"
 // ends the main loop after N frames; "--debug-log FILE" writes the debugger
-// output to FILE ("-": stderr).
+// output to FILE ("-": stderr); "--headless" runs without window, display
+// or sound device.
 #include <clocale>
 #include <iostream>
 

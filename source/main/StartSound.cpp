@@ -15,8 +15,13 @@ namespace {
 constexpr const char* kSoundList = "interface\\sound.sfx";
 }
 
-void StartSound(float masterVolume) {
+void StartSound(float masterVolume, bool silent) {
     LogLine(LOG_KERNEL_RELEASE, "kt7application", 0) << "Sound...\n";
+    if (silent) {
+        SetMusic(std::make_unique<CNullMusic>());
+        SetSound(std::make_unique<CNullSound>());
+        return;
+    }
     if (masterVolume < CSystemSettings::kSilentMasterVolume) {
         LogLine(LOG_SETUP, "kt7application", 0)
             << "Sound disabled (mastervolume is set to a negative value in settings.txt).\n";

@@ -194,8 +194,8 @@ CStageTimer& CStartUp::Stages() {
     return *m_stages;
 }
 
-void CStartUp::StartSoundAndMusic() {
-    StartSound(GetSettings().GetMasterVolume());
+void CStartUp::StartSoundAndMusic(bool silent) {
+    StartSound(GetSettings().GetMasterVolume(), silent);
     Stages().Stage("Initiliasing Music & Sound<");
 }
 
@@ -342,6 +342,10 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
             options.debugLog = argv[++i];
             continue;
         }
+        if (i > 0 && std::string_view(argv[i]) == "--headless") {
+            options.headless = true;
+            continue;
+        }
         if (i > 0 && std::string_view(argv[i]) == "--frames") {
             const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
             char* end = nullptr;
@@ -474,14 +478,19 @@ int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostr
     }
     startUp.ReportTextDatabaseCost();
 
-    InstallSdlWindowSystem();
-    if (!startUp.CreateApplication()) {
+    // A headless run never opens a window: the null window system only
+    // carries the loop's messages, so no display is needed.
+    if (options.headless)
+        SetWindowSystem(std::make_unique<CNullWindowSystem>());
+    else
+        InstallSdlWindowSystem();
+    if (!startUp.CreateApplication() && !options.headless) {
         const std::string reason = GetWindowSystem()->GetLastError();
         debugOutput << "kt7game: the main window could not be created: " << reason << "\n";
         if (options.showMessageBoxes) ShowPlatformMessageBox("Error", "The main window could not be created: " + reason);
         return 1;
     }
-    progress << "kt7game: main window created\n";
+    progress << (options.headless ? "kt7game: headless, no window\n" : "kt7game: main window created\n");
 
     if (!startUp.CheckVideoMemory(options.videoMemory)) {
         const std::string message =
@@ -502,7 +511,7 @@ int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostr
     startUp.LoadDefines();
     progress << "kt7game: defines read\n";
     startUp.InitApplication();
-    startUp.StartSoundAndMusic();
+    startUp.StartSoundAndMusic(options.headless);
     startUp.InitGraphics();
     startUp.LoadInterfaceFiles();
     try {

@@ -124,8 +124,9 @@ public:
     // Kernel Release "App Init"; shows the window and makes the keyboard and
     // the mouse, which loads the cursors.
     void InitApplication();
-    // The music and sound players (by the master volume), then the stage line.
-    void StartSoundAndMusic();
+    // The music and sound players (by the master volume; the silent ones
+    // when silent), then the stage line.
+    void StartSoundAndMusic(bool silent = false);
     // Kernel Release "Initialise Graphics..."; a graphics object on the null
     // device becomes the program's; "Graphics Done". Then the graphical
     // culture types.
@@ -193,7 +194,8 @@ std::string ParseModArgument(const std::string& commandLine);
 // program's own path first).
 std::string JoinCommandLine(int argc, const char* const* argv);
 
-// Takes the program's own options ("--frames N", "--debug-log FILE") out of
+// Takes the program's own options ("--frames N", "--debug-log FILE",
+// "--headless") out of
 // the arguments and joins the rest into the command line. False, with the
 // reason in error, for an option without a valid value.
 bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& options, std::string& error);
@@ -210,6 +212,9 @@ struct SProgramOptions {
     std::string commandLine;
     // "--frames N": the main loop posts the quit message after N frames.
     int32_t frames = 0;
+    // "--headless": no window and no sound device; the main loop runs on
+    // the null window system, so no display is needed.
+    bool headless = false;
     // "--debug-log FILE": the lines of the channels without a log file go to
     // FILE (emptied first), or to the debug output stream for "-". Without
     // it they are dropped, so the console shows only the program's own lines.
