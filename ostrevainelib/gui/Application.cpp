@@ -81,8 +81,9 @@ void CApplication::CreateMainWindow() {
     CWindowSystem* windows = GetWindowSystem();
     m_window = windows->CreateMainWindow(description, StaticWindowProc, this);
     if (!m_window) {
-        LogLine(LOG_OSTREVAINE_ERROR, "application", 3) << "Could not create the main window: " << windows->GetLastError()
-                                                        << "\n";
+        if (!windows->IsWindowless())
+            LogLine(LOG_OSTREVAINE_ERROR, "application", 3)
+                << "Could not create the main window: " << windows->GetLastError() << "\n";
         return;
     }
     windows->ShowSystemCursor(false);

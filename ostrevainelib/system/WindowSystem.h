@@ -59,6 +59,9 @@ public:
     // True when a message box was shown.
     virtual bool ShowMessageBox(const std::string& caption, const std::string& text) = 0;
     virtual std::string GetLastError() { return {}; }
+    // True when there is no window to make at all (a headless run): the
+    // missing main window is then expected, not a failure.
+    virtual bool IsWindowless() const { return false; }
 };
 
 // No window: CreateMainWindow fails; posted messages come back out of the queue.
@@ -74,6 +77,7 @@ public:
     void ShowSystemCursor(bool) override {}
     bool ShowMessageBox(const std::string&, const std::string&) override { return false; }
     std::string GetLastError() override { return "no window system"; }
+    bool IsWindowless() const override { return true; }
 
 private:
     std::deque<SWindowMessage> m_queue;

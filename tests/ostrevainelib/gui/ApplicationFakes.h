@@ -70,6 +70,8 @@ public:
     }
     void ShowSystemCursor(bool show) override { cursorShown = show; }
     std::string GetLastError() override { return "refused by the test"; }
+    // It makes windows, so a refused one is a failure.
+    bool IsWindowless() const override { return false; }
 
     bool failCreate = false;
     SWindowDescription description;

@@ -44,6 +44,8 @@ TEST_F(HeadlessStartUpTest, RunsTheMainLoopWithoutWindowOrSoundDevice) {
     // The silent players were taken without asking for a device, so the
     // missing sound card is not reported.
     EXPECT_EQ(dir.ReadFile("logs/setup.log").find("Sound card not installed"), std::string::npos);
+    // No window is expected, so its absence is no error.
+    EXPECT_EQ(dir.ReadFile("logs/system_error.log").find("main window"), std::string::npos);
 }
 
 TEST_F(HeadlessStartUpTest, AWindowedRunWithTheSameDevicesStops) {
