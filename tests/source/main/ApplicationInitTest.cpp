@@ -29,21 +29,7 @@
 namespace {
 
 // The data folders over a folder of the test's own.
-class InterfaceFilesTest : public CProgramFixture {
-protected:
-    void SetUp() override {
-        CProgramFixture::SetUp();
-        startUp = std::make_unique<CStartUp>();
-        startUp->StartSystem();
-        startUp->StartDataLanguage();
-        startUp->CreateDataFolders();
-    }
-    void TearDown() override {
-        startUp.reset();
-        CProgramFixture::TearDown();
-    }
-    std::unique_ptr<CStartUp> startUp;
-};
+class InterfaceFilesTest : public CDataFoldersFixture {};
 
 TEST_F(InterfaceFilesTest, GathersByLowerCasedNameWithTheModsReplacingTheGamesOfTheirName) {
     for (const char* file : {"interface/b.gui", "interface/TopBar.gui", "interface/A.GUI", "interface/core.gfx",

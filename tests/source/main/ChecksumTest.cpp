@@ -25,14 +25,10 @@ std::string BytesSummingTo(int32_t sum) {
     return bytes;
 }
 
-class ChecksumTest : public CProgramFixture {
+class ChecksumTest : public CDataFoldersFixture {
 protected:
     void SetUp() override {
-        CProgramFixture::SetUp();
-        startUp = std::make_unique<CStartUp>();
-        startUp->StartSystem();
-        startUp->StartDataLanguage();
-        startUp->CreateDataFolders();
+        CDataFoldersFixture::SetUp();
         // Each counted file has its own bit, so the sum tells which were read.
         const struct {
             const char* path;
@@ -71,11 +67,6 @@ protected:
             dir.WriteFile("mod/" + name + "/events/e.txt", BytesSummingTo(16384));
         }
     }
-    void TearDown() override {
-        startUp.reset();
-        CProgramFixture::TearDown();
-    }
-    std::unique_ptr<CStartUp> startUp;
 };
 
 TEST_F(ChecksumTest, SumsTheGameAndModPartsAsTheModTreatsEachFolder) {

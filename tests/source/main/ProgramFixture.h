@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -64,4 +65,22 @@ protected:
     std::ostringstream debug;
     // "--debug-log": "-" sends the debugger output to debug too.
     std::string debugLog;
+};
+
+// A program started step by step as far as its data folders (system, data
+// language, folders), for tests of the steps after them.
+class CDataFoldersFixture : public CProgramFixture {
+protected:
+    void SetUp() override {
+        CProgramFixture::SetUp();
+        startUp = std::make_unique<CStartUp>();
+        startUp->StartSystem();
+        startUp->StartDataLanguage();
+        startUp->CreateDataFolders();
+    }
+    void TearDown() override {
+        startUp.reset();
+        CProgramFixture::TearDown();
+    }
+    std::unique_ptr<CStartUp> startUp;
 };

@@ -304,21 +304,7 @@ TEST_F(ProgramTest, AnUnreadableTableStopsTheProgram) {
 }
 
 // The gathering of the tables, step by step with a log capture.
-class GatherTest : public ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        startUp = std::make_unique<CStartUp>();
-        startUp->StartSystem();
-        startUp->StartDataLanguage();
-        startUp->CreateDataFolders();
-    }
-    void TearDown() override {
-        startUp.reset();
-        ProgramTest::TearDown();
-    }
-    std::unique_ptr<CStartUp> startUp;
-};
+class GatherTest : public CDataFoldersFixture {};
 
 TEST_F(GatherTest, GameTablesComeFirstAndAModTableHidesTheGameTableOfItsExactName) {
     dir.WriteFile("localisation/a.csv", "A;game a;\r\n");
