@@ -249,8 +249,7 @@ void CCountry::ApplyStartingHistory(CAdvisorManagement* advisorPools) {
     for (int32_t kind = 0; kind < ENVOY_KIND_COUNT; ++kind)
         m_envoys[static_cast<size_t>(kind)]->SetCount(m_totalModifier.GetValue(kStartEnvoyModifiers[kind]));
 
-    // 20. Full manpower.
-    RebuildModifiers();
+    // 20. Full manpower (the modifiers were just rebuilt).
     UpdateMaxManpower();
     m_manpower = m_maxManpower;
 
