@@ -6,7 +6,6 @@
 
 #include "core/Exception.h"
 #include "country/CountryDatabase.h"
-#include "country/Empire.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "game/GameState.h"
@@ -52,7 +51,6 @@ void CGameState::SetupNewGame() {
     // Every country of the table to the computer until the players choose.
     const CCountryDatabase* table = GetCountryDatabase();
     m_controllers.assign(table ? static_cast<size_t>(table->GetCount()) : 0u, CONTROLLER_COMPUTER);
-    GetEmpire().Clear();
 
     // The colours: the regions in the map's order take them from the
     // list's start, then the culture groups from the start again; whichever
