@@ -4,10 +4,9 @@
 
 #include "country/ActiveMission.h"
 #include "country/Country.h"
-#include "country/CountryDatabase.h"
+#include "country/CountryNotices.h"
 #include "country/MessageHandler.h"
 #include "data/Random.h"
-#include "map/Province.h"
 #include "rules/GameView.h"
 #include "system/Log.h"
 
@@ -20,11 +19,6 @@ void LogMissionStep(const std::string& text) {
     if (IsRandomLogEnabled()) LogLine(LOG_RANDOM, "countrymissions", 1) << text << "\n";
 }
 
-const CCountry* MissionPlayerCountry() {
-    const int32_t player = GetPlayerCountryIndex();
-    return player >= 0 ? GetCountryDatabase()->GetCountryByIndex(player) : nullptr;
-}
-
 }  // namespace
 
 CKT7Date CCountry::GetMissionCancelLockEnd() const {
@@ -34,8 +28,7 @@ CKT7Date CCountry::GetMissionCancelLockEnd() const {
 }
 
 void CCountry::UpdateMission() {
-    const CCountry* player = MissionPlayerCountry();
-    const bool own = player == this;
+    const bool own = IsLocalPlayerCountry(*this);
     CActiveMission& mission = *m_activeMission;
     if (mission.HasMission()) {
         const bool success = mission.IsSuccessful();
@@ -48,10 +41,9 @@ void CCountry::UpdateMission() {
         parameters.Append({"MISSION", mission.GetTitle()});
         parameters.Append({"DESC", mission.GetEffectText()});
         if (success) {
-            const CProvince* capital = GetCapitalProvince();
             if (own)
                 ShowMessage(CMessage(FindMessageType("MISSIONDONEUS"), parameters, m_tag, nullptr, CCountryTag()));
-            else if (player && capital && capital->IsDiscoveredBy(player->GetTag()))
+            else if (LocalPlayerKnowsCapitalOf(*this))
                 ShowMessage(CMessage(FindMessageType("MISSIONDONEOTHER"), parameters, m_tag, nullptr, CCountryTag()));
             mission.ApplyEffect();
         } else if (own) {
