@@ -37,7 +37,11 @@ struct SRelationReason {
 // Every reason of A's drift towards B, in the order they are summed and
 // shown; the terms that are always added come with their own show rule.
 std::vector<SRelationReason> CollectRelationReasons(const CCountry& a, const CCountry& b) {
+    // Summed for every pair of countries each month: one allocation, room
+    // for every reason below.
+    constexpr size_t kRelationReasonCount = 16;
     std::vector<SRelationReason> reasons;
+    reasons.reserve(kRelationReasonCount);
     const CDiplomacyStatus* status = a.GetDiplomacyStatus(b.GetTag().GetIndex());
     auto add = [&reasons](const char* key, int32_t amount, bool holds) {
         if (holds) reasons.push_back({key, CFixedPoint(amount), true});
