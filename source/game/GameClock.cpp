@@ -15,6 +15,7 @@
 #include "country/CountryDatabase.h"
 #include "data/Random.h"
 #include "game/GameState.h"
+#include "game/WorldWalk.h"
 #include "ingame/KT7Idler.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -41,24 +42,6 @@ CSession* ClockSession(const CKT7Idler* screen) { return screen ? screen->GetSes
 bool ClockIsAuthority(const CKT7Idler* screen) {
     const CSession* session = ClockSession(screen);
     return !session || session->IsAuthority();
-}
-
-// Countries by index from `first` up.
-template <class Work>
-void ForEachClockCountry(int32_t first, Work&& work) {
-    const CCountryDatabase* table = GetCountryDatabase();
-    if (!table) return;
-    for (int32_t index = first; index < table->GetCount(); ++index)
-        if (CCountry* country = table->GetCountryByIndex(index)) work(*country);
-}
-
-// Provinces by id from `first` up.
-template <class Work>
-void ForEachClockProvince(int32_t first, Work&& work) {
-    const CMap* map = GetMap();
-    if (!map) return;
-    for (int32_t id = first; id < map->GetProvinceCount(); ++id)
-        if (CProvince* province = map->GetMapProvince(id)) work(*province);
 }
 
 // An opponent plays on while its country holds land.
@@ -173,8 +156,8 @@ void CGameState::DailyUpdate() {
     if (GetGameplayOption(GAMEPLAY_ADVISOR) == 1) GetAdvisors().DailyUpdate();
     GetTrade().DailyUpdate();
     // The papacy's day comes with the papacy.
-    ForEachClockCountry(0, [](CCountry& country) { country.UpdateDaily(); });
-    ForEachClockProvince(0, [](CProvince& province) { province.DailyUpdate(); });
+    ForEachWorldCountry(0, [](CCountry& country) { country.UpdateDaily(); });
+    ForEachWorldProvince(0, [](CProvince& province) { province.DailyUpdate(); });
     UpdateRebelFactionsDaily();
     // The combats' day and the events' daily pass come with combat and
     // events.
@@ -190,10 +173,10 @@ void CGameState::DailyUpdate() {
 void CGameState::MonthlyUpdate() {
     UpdateTradeGoods();
     GetTrade().MonthlyUpdate();
-    ForEachClockProvince(1, [](CProvince& province) { province.MonthlyUpdate(); });
+    ForEachWorldProvince(1, [](CProvince& province) { province.MonthlyUpdate(); });
     // Native uprisings are raised by the provinces' own month until the
     // natives' armies exist.
-    ForEachClockCountry(1, [](CCountry& country) { country.UpdateMonthly(); });
+    ForEachWorldCountry(1, [](CCountry& country) { country.UpdateMonthly(); });
     GetAdvisors().MonthlyUpdate();
     SetInSimulation(true);
     if (ClockIsAuthority(m_screen))
@@ -205,7 +188,7 @@ void CGameState::MonthlyUpdate() {
 }
 
 void CGameState::YearlyUpdate() {
-    ForEachClockCountry(1, [](CCountry& country) { country.UpdateYearly(); });
+    ForEachWorldCountry(1, [](CCountry& country) { country.UpdateYearly(); });
     AddYearlyStatistics();
 }
 
@@ -214,7 +197,7 @@ void CGameState::UpdateTradeGoods() {
     CBuildingDatabase* buildings = GetBuildingDatabase();
     if (!buildings) return;
     for (CBuilding* building : buildings->GetEntries()) building->ResetProvinceCount();
-    ForEachClockProvince(0, [buildings](const CProvince& province) {
+    ForEachWorldProvince(0, [buildings](const CProvince& province) {
         for (CBuilding* building : buildings->GetEntries())
             if (province.HasBuilding(building)) building->IncrementProvinceCount();
     });
@@ -239,7 +222,7 @@ void CGameState::UpdateRebelFactionsMonthly() {
 
 void CGameState::AddYearlyStatistics() {
     const int32_t year = m_date.GetYear();
-    ForEachClockCountry(0, [this, year](const CCountry& country) {
+    ForEachWorldCountry(0, [this, year](const CCountry& country) {
         const std::string tag(country.GetTag().GetText());
         m_nationSizeStatistics.AddPoint(tag, country.GetNumOfProvinces(), year);
         m_inflationStatistics.AddPoint(tag, country.GetInflation().GetRaw() / 1000, year);

@@ -9,6 +9,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "game/GameState.h"
+#include "game/WorldWalk.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
@@ -45,31 +46,15 @@ int32_t GameStartWinterRaises(int32_t severity, int32_t month) {
     }
 }
 
-template <class Work>
-void ForEachStartCountry(Work&& work) {
-    CCountryDatabase* table = GetCountryDatabase();
-    if (!table) return;
-    for (int32_t index = 0; index < table->GetCount(); ++index)
-        if (CCountry* country = table->GetCountryByIndex(index)) work(*country);
-}
-
-template <class Work>
-void ForEachStartProvince(Work&& work) {
-    CMap* map = GetMap();
-    if (!map) return;
-    for (int32_t id = 0; id < map->GetProvinceCount(); ++id)
-        if (CProvince* province = map->GetMapProvince(id)) work(*province);
-}
-
 bool IsGameStartOwnerless(const CProvince& province) {
     return !province.HasOwner() || province.GetOwnerTag().GetText() == std::string("XXX");
 }
 
 // Personal unions pass the senior's ruler to the junior.
 void SettleStartUnions() {
-    ForEachStartCountry([](CCountry& senior) {
+    ForEachWorldCountry(0, [](CCountry& senior) {
         if (senior.GetNumOfUnions() == 0) return;
-        ForEachStartCountry([&senior](CCountry& junior) {
+        ForEachWorldCountry(0, [&senior](CCountry& junior) {
             if (&junior == &senior || !senior.LeadsUnionOver(junior)) return;
             junior.TakeMonarch(senior);
         });
@@ -79,7 +64,7 @@ void SettleStartUnions() {
 // The season of the start month and the discovery a new game begins with.
 void SettleStartSeason() {
     const int32_t month = GetCurrentGameDate().GetMonth();
-    ForEachStartProvince([month](CProvince& province) {
+    ForEachWorldProvince(0, [month](CProvince& province) {
         province.ExecuteHistoryDecisions();
         for (int32_t i = 0; i < 4; ++i) province.SpreadDiscovery(true);
         const CProvinceTemplate* shape = province.GetTemplate();
@@ -94,7 +79,7 @@ void DiscoverStartCapitals(CCountry& country) {
     if (!map) return;
     const CKT7Date& today = GetCurrentGameDate();
     const bool discovery = IsDiscoveryOn();
-    ForEachStartProvince([&](const CProvince& province) {
+    ForEachWorldProvince(0, [&](const CProvince& province) {
         if (!province.HasOwner() || (discovery && !province.IsDiscoveredBy(country.GetTag()))) return;
         const CCountry* owner = province.GetOwnerCountry();
         const int32_t capitalId = owner ? owner->GetCapital() : 0;
@@ -121,7 +106,7 @@ void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
     }
 
     // 7. Every country.
-    ForEachStartCountry([&](CCountry& country) {
+    ForEachWorldCountry(0, [&](CCountry& country) {
         if (!newGame && !IsComputerControlled(country.GetTag().GetIndex())) country.SetLucky(false);
         country.UpdateCores(true);
         country.UpdateTriggeredModifiers();
@@ -142,7 +127,7 @@ void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
 
     // 8. Every province.
     const CTradeGoods* unknown = GetTradeGoodsDatabase().Find("unknown");
-    ForEachStartProvince([&](CProvince& province) {
+    ForEachWorldProvince(0, [&](CProvince& province) {
         if (province.IsCity() && province.GetNativeSize() >= CFixedPoint(1000))
             province.SetNativeSize(CFixedPoint(0), false);
         if (!newGame && IsGameStartOwnerless(province) && unknown && unknown->IsValid())
@@ -151,7 +136,7 @@ void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
     });
 
     // 10. The mercenary pools and the totals.
-    ForEachStartCountry([](CCountry& country) {
+    ForEachWorldCountry(0, [](CCountry& country) {
         for (int32_t i = 0; i < kGameStartMercenaryRefills; ++i) country.UpdateMercenaryPool();
         country.UpdateProvinceTotals();
         country.RebuildModifiers();
@@ -162,10 +147,10 @@ void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
     if (CGameState* game = GetGameState()) game->SetInGame(true);
 
     // 14. Everything counted afresh.
-    ForEachStartCountry([](CCountry& country) {
+    ForEachWorldCountry(0, [](CCountry& country) {
         country.UpdateProvinceTotals();
         country.RebuildModifiers();
         country.UpdateMaxManpower();
     });
-    ForEachStartProvince([](CProvince& province) { province.UpdateModifiers(); });
+    ForEachWorldProvince(0, [](CProvince& province) { province.UpdateModifiers(); });
 }
