@@ -1,9 +1,10 @@
 #include "kt7sim/SimulationSetUp.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/Conversions.h"
 #include "country/Advisor.h"
@@ -39,21 +40,17 @@ std::string SetUpFixed(CFixedPoint value) { return FixedPointToString(value); }
 void DumpSetUpUnits(std::ostream& out, const CCountry& country) {
     for (const auto& unit : country.GetUnits()) {
         // Kinds in the order first met, with their counts.
-        std::map<std::string, int32_t> counts;
-        std::string order;
+        std::vector<std::pair<std::string, int32_t>> counts;
         for (const CSubUnit* sub : unit->GetSubUnits()) {
             const std::string name = sub->GetType() ? sub->GetType()->GetName() : "?";
-            if (counts[name]++ == 0) order += " " + name;
+            auto kind = std::find_if(counts.begin(), counts.end(),
+                                     [&name](const std::pair<std::string, int32_t>& entry) { return entry.first == name; });
+            if (kind == counts.end()) kind = counts.insert(counts.end(), {name, 0});
+            ++kind->second;
         }
         out << "  " << (unit->IsArmy() ? "army" : "navy") << " at "
             << (unit->GetLocation() ? unit->GetLocation()->GetId() : 0) << ":";
-        size_t start = 1;
-        while (start < order.size()) {
-            const size_t end = order.find(' ', start);
-            const std::string name = order.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            out << " " << counts[name] << " " << name;
-            start = end == std::string::npos ? order.size() : end + 1;
-        }
+        for (const auto& [name, count] : counts) out << " " << count << " " << name;
         out << "\n";
     }
 }
