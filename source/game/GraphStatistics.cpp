@@ -36,7 +36,10 @@ void CGraphStatistics::AddPoint(const std::string& name, int32_t value, int32_t 
 const SGraphStatisticsItem& CGraphStatistics::FindItem(const std::string& name) const {
     for (const SGraphStatisticsItem& item : m_items)
         if (item.name == name) return item;
-    return m_items.front();
+    // Statistics read from a save may hold no series at all: such a game
+    // answers empty values instead of reading past the list.
+    static const SGraphStatisticsItem kNoGraphStatistics;
+    return m_items.empty() ? kNoGraphStatistics : m_items.front();
 }
 
 const std::vector<int32_t>& CGraphStatistics::GetYValues(const std::string& name) const { return FindItem(name).yValues; }

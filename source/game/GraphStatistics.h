@@ -31,7 +31,7 @@ public:
     void AddPoint(const std::string& name, int32_t value, int32_t x);
     bool HasItems() const { return !m_items.empty(); }
     // The values of the first series of the name; those of the first series
-    // when no series has it (ask HasItems first).
+    // when no series has it, and none when there is no series.
     const std::vector<int32_t>& GetYValues(const std::string& name) const;
     const std::vector<int32_t>& GetXValues(const std::string& name) const;
     const std::vector<SGraphStatisticsItem>& GetItems() const { return m_items; }

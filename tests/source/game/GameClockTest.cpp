@@ -11,6 +11,7 @@
 #include "commands/ControlCommands.h"
 #include "country/CountrySession.h"
 #include "data/Random.h"
+#include "game/GraphStatistics.h"
 #include "map/RebelFaction.h"
 #include "source/game/OpponentWorld.h"
 #include "support/LogCapture.h"
@@ -351,6 +352,18 @@ TEST_F(GameClockTest, TheYearsStatisticsSampleEveryCountry) {
     EXPECT_EQ(m_game.GetInflationStatistics().GetYValues("VEL"),
               std::vector<int32_t>{Country("VEL").GetInflation().GetRaw() / 1000});
     EXPECT_EQ(m_game.GetStatisticsYears(), 1);
+}
+
+// A save's statistics may hold no series: asking one by name answers
+// nothing instead of reading past the empty list.
+TEST(GraphStatisticsTest, StatisticsWithoutSeriesAnswerNoValues) {
+    CGraphStatistics none;
+    EXPECT_FALSE(none.HasItems());
+    EXPECT_TRUE(none.GetYValues("income").empty());
+    EXPECT_TRUE(none.GetXValues("income").empty());
+    CGraphStatistics one;
+    one.AddPoint("VEL", 7, 1450);
+    EXPECT_EQ(one.GetYValues("ORM"), std::vector<int32_t>{7});
 }
 
 }  // namespace
