@@ -12,6 +12,7 @@
 
 #include "core/Blob.h"
 #include "main/ApplicationInit.h"
+#include "main/Checksum.h"
 #include "system/MachineInfo.h"
 
 class CKT7Application;
@@ -228,7 +229,7 @@ struct SProgramOptions {
     int32_t videoMemory = 128;
     int32_t pixelShaderVersion = 0x200;
     // The program file the data checksum sums: the running program.
-    std::string programFile = "/proc/self/exe";
+    std::string programFile = kChecksumProgramFile;
     // The machine report's processor speed measure (one second of busy waiting).
     std::function<int32_t()> measureCpuSpeed = MeasureCpuSpeed;
 };
