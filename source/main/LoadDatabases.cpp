@@ -31,6 +31,7 @@
 #include "rules/UnitType.h"
 #include "script/OnAction.h"
 #include "system/Log.h"
+#include "system/MachineInfo.h"
 #include "system/System.h"
 
 namespace {
@@ -52,9 +53,13 @@ bool LoadCommonFile(const std::string& fileName, const std::function<void(CReade
     return true;
 }
 
-// One load, then its line (none for a null line).
+// One load between a memory probe's start and its measure, then its line
+// (none for a null line).
 void RunDatabaseLoad(const char* initialized, const std::function<void()>& load) {
+    CMemoryProbe probe;
+    probe.Start();
     load();
+    probe.GetGrowth();
     if (initialized) Initialized(initialized);
 }
 
