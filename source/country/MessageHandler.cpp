@@ -165,24 +165,3 @@ const CMessageType* FindMessageType(const std::string& name) {
 }
 
 void ShowMessage(const CMessage& message) { GetMessageHandler()->ShowMessage(message); }
-
-namespace {
-
-void ReadTypeFile(const std::string& path) {
-    std::unique_ptr<CReader> reader;
-    try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
-    } catch (const CException&) {
-        LogLine(LOG_ERROR, "messagehandler", 187) << "Could not open " << path << "\n";
-        return;
-    }
-    GetMessageHandler()->ReadMessageTypes(*reader);
-}
-
-}  // namespace
-
-void LoadMessageTypeFiles() {
-    const std::string custom = "messagetypes_custom.txt";
-    if (GetSystem()->FileExists(custom)) ReadTypeFile(custom);
-    ReadTypeFile(GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_INTERFACE, "messagetypes.txt"));
-}

@@ -221,7 +221,3 @@ const CMessageType* FindMessageType(const std::string& name);
 // GetMessageHandler()->ShowMessage(message).
 void ShowMessage(const CMessage& message);
 
-// The start-up step: "messagetypes_custom.txt" of the working folder when it
-// exists, then "messagetypes.txt" of the interface folder (the mod's copy
-// where it has one); a file that cannot be opened is logged.
-void LoadMessageTypeFiles();
