@@ -2,16 +2,20 @@
 //
 //   worldgen [--size tiny|default|full] [--seed N] [--provinces N] [--width W --height H] [--countries N] --out DIR
 //     (without a size the tiny one is used; a province count alone picks a size for it; with a
-//     country count the countries list, their files, colours and names are made too)
+//     country count the countries list, their files, colours and names are made too; a folder
+//     with the game's rules and countries (common/defines.txt, common/countries.txt) also gets
+//     the history of the world, history/ and its five folders)
 //   worldgen --check DIR
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "worldgen/WorldCheck.h"
 #include "worldgen/WorldGen.h"
+#include "worldgen/WorldHistory.h"
 
 namespace {
 
@@ -87,5 +91,18 @@ int main(int argc, char** argv) {
               << " sea provinces";
     if (countries > 0) std::cout << ", " << countries << " countries";
     std::cout << ", " << written << " files written to " << out << "\n";
+    // The history needs the rules and the countries the game loads with the map.
+    const std::filesystem::path common = std::filesystem::path(out) / "common";
+    if (!std::filesystem::exists(common / "defines.txt") || !std::filesystem::exists(common / "countries.txt")) return 0;
+    SWorldFiles history;
+    SWorldHistorySummary summary;
+    if (!GenerateWorldHistory(out, options.seed, history, summary, error) ||
+        (written = WriteWorldHistory(history, out, error)) < 0) {
+        std::cerr << "worldgen: " << error << "\n";
+        return 1;
+    }
+    std::cout << "worldgen: history of " << summary.countries << " countries (" << summary.landedCountries
+              << " with land), " << summary.provinces << " provinces, " << summary.advisors << " advisors and "
+              << summary.wars << " wars, " << written << " files written\n";
     return 0;
 }

@@ -7,15 +7,16 @@
 #include "support/TempDir.h"
 
 // Copies data/ of the source tree into the folder, leaving out what a run
-// writes there (settings.txt, the logs, the lock file and the map caches), so
-// a test never depends on an earlier run in the source tree.
+// writes there (settings.txt, the logs, the lock file and the map caches) and
+// the default world's generated history (a test's world is not the default
+// one), so a test never depends on an earlier run or build in the source tree.
 inline void CopyGameData(const TempDir& dir) {
     namespace fs = std::filesystem;
     const fs::path source = fs::path(KT7_SOURCE_DIR) / "data";
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
         const fs::path relative = entry.path().lexically_relative(source);
         const std::string top = relative.begin()->string();
-        if (top == "logs" || top == "kt7game.lock" || top.rfind("settings.txt", 0) == 0) continue;
+        if (top == "logs" || top == "history" || top == "kt7game.lock" || top.rfind("settings.txt", 0) == 0) continue;
         if (relative.string().rfind("map/cache", 0) == 0) continue;
         if (entry.is_directory())
             fs::create_directories(dir.Path() / relative);

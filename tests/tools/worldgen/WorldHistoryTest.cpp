@@ -1,0 +1,171 @@
+// The history worldgen writes for a world folder (the sample world's rules
+// and countries with a generated map): one seed gives the same bytes, a file
+// for every country from index 1 and every land province, the sample cases
+// of the diplomacy and the wars, and a folder written again keeps its
+// unchanged files and loses the ones the history no longer has.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Conversions.h"
+#include "source/main/GameDataCopy.h"
+#include "support/TempDir.h"
+#include "worldgen/WorldGen.h"
+#include "worldgen/WorldHistory.h"
+
+namespace {
+
+struct SHistoryRun {
+    SWorldFiles files;
+    SWorldHistorySummary summary;
+};
+
+// The sample world's data with the preset's generated map, and its history.
+SHistoryRun GenerateHistoryFor(const char* preset, uint64_t seed, const TempDir& dir) {
+    SHistoryRun run;
+    SWorldOptions options;
+    SWorldFiles map;
+    std::string error;
+    EXPECT_TRUE(GetWorldPreset(preset, options));
+    EXPECT_TRUE(GenerateWorld(options, map, error)) << error;
+    CopyGameData(dir);
+    EXPECT_GE(WriteWorldFiles(map, dir.Path().string(), error), 0) << error;
+    EXPECT_TRUE(GenerateWorldHistory(dir.Path().string(), seed, run.files, run.summary, error)) << error;
+    return run;
+}
+
+// The files of one history folder, by name.
+std::vector<std::string> HistoryFilesIn(const SWorldFiles& files, const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& [path, bytes] : files.files)
+        if (path.rfind(folder + "/", 0) == 0) names.push_back(path.substr(folder.size() + 1));
+    return names;
+}
+
+// The text of the block that follows the first "key = {" at or after `from`.
+std::string BlockAfter(const std::string& text, const std::string& key, size_t from = 0) {
+    const size_t at = text.find(key + " = {", from);
+    if (at == std::string::npos) return "";
+    int32_t depth = 0;
+    for (size_t i = text.find('{', at); i < text.size(); ++i) {
+        if (text[i] == '{') ++depth;
+        if (text[i] == '}' && --depth == 0) return text.substr(at, i + 1 - at);
+    }
+    return "";
+}
+
+TEST(WorldHistoryTest, OneSeedGivesTheSameBytesAndAnotherSeedOthers) {
+    TempDir first, second, third;
+    const SHistoryRun a = GenerateHistoryFor("tiny", 1, first);
+    const SHistoryRun b = GenerateHistoryFor("tiny", 1, second);
+    const SHistoryRun c = GenerateHistoryFor("tiny", 2, third);
+    ASSERT_FALSE(a.files.files.empty());
+    EXPECT_EQ(a.files.files, b.files.files);
+    EXPECT_NE(a.files.files, c.files.files);
+    // Single-byte text with CRLF line ends only.
+    for (const auto& [path, bytes] : a.files.files)
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            ASSERT_LT(static_cast<unsigned char>(bytes[i]), 0x80u) << path;
+            if (bytes[i] == '\n') ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << path;
+        }
+}
+
+TEST(WorldHistoryTest, EveryCountryFromIndexOneAndEveryOwnedProvinceHasItsFile) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("tiny", 1, dir);
+
+    // The countries list's tags, the special countries among them.
+    std::vector<std::string> tags;
+    for (const std::string& line : SplitString(dir.ReadFile("common/countries.txt"), '\n'))
+        if (line.size() > 3 && line[0] != '#' && line[3] == ' ') tags.push_back(line.substr(0, 3));
+    ASSERT_GE(tags.size(), 5u);
+    const std::vector<std::string> countryFiles = HistoryFilesIn(run.files, "history/countries");
+    EXPECT_EQ(countryFiles.size(), tags.size());
+    for (const std::string& tag : tags) {
+        const auto file = std::find_if(countryFiles.begin(), countryFiles.end(),
+                                       [&tag](const std::string& name) { return name.rfind(tag + " - ", 0) == 0; });
+        ASSERT_NE(file, countryFiles.end()) << tag;
+        EXPECT_NE(run.files.files.at("history/countries/" + *file).find(" = "), std::string::npos) << tag;
+    }
+    EXPECT_EQ(run.summary.countries, static_cast<int32_t>(tags.size()));
+
+    // "<id> - <name>.txt" for each land province; the owned ones name their
+    // owner, controller and core.
+    int32_t owned = 0;
+    std::set<int32_t> ids;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/provinces")) {
+        const int32_t id = std::atoi(name.c_str());
+        EXPECT_GT(id, 0) << name;
+        EXPECT_EQ(name.rfind(std::to_string(id) + " - ", 0), 0u) << name;
+        EXPECT_GT(name.size(), std::to_string(id).size() + 7) << name;
+        EXPECT_TRUE(ids.insert(id).second) << name;
+        const std::string& text = run.files.files.at("history/provinces/" + name);
+        if (text.find("owner = \"") == std::string::npos) continue;
+        ++owned;
+        EXPECT_NE(text.find("controller = \""), std::string::npos) << name;
+        EXPECT_NE(text.find("add_core = \""), std::string::npos) << name;
+    }
+    EXPECT_EQ(owned, run.summary.ownedProvinces);
+    EXPECT_GT(owned, run.summary.landedCountries);
+    EXPECT_NE(run.summary.colony, 0);
+    EXPECT_FALSE(run.summary.landlocked.empty());
+}
+
+TEST(WorldHistoryTest, TheDefaultWorldHoldsTheSampleRelationsAndWars) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("default", 1, dir);
+    const std::string& diplomacy = run.files.files.at("history/diplomacy/relations.txt");
+    // An alliance with an end date and a royal marriage without one.
+    bool endingAlliance = false;
+    for (size_t at = 0; (at = diplomacy.find("alliance = {", at)) != std::string::npos; ++at)
+        endingAlliance = endingAlliance || BlockAfter(diplomacy, "alliance", at).find("end_date") != std::string::npos;
+    EXPECT_TRUE(endingAlliance);
+    const std::string marriage = BlockAfter(diplomacy, "royal_marriage");
+    ASSERT_FALSE(marriage.empty());
+    EXPECT_EQ(marriage.find("end_date"), std::string::npos);
+    EXPECT_NE(diplomacy.find("union = {"), std::string::npos);
+
+    // A war with a battle and a defender leaving in a dated block of its own.
+    bool sample = false;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/wars")) {
+        const std::string& war = run.files.files.at("history/wars/" + name);
+        const std::string battle = BlockAfter(war, "battle");
+        const size_t leaves = war.find("rem_defender");
+        if (battle.empty() || leaves == std::string::npos) continue;
+        // The line before the change opens its dated block: no other change shares it.
+        const size_t opened = war.rfind(" = {", leaves);
+        sample = opened != std::string::npos && war.find("add_", opened) > leaves &&
+                 battle.find("location = ") != std::string::npos && battle.find("losses = ") != std::string::npos;
+    }
+    EXPECT_TRUE(sample);
+    EXPECT_EQ(run.summary.wars, 2);
+    EXPECT_GT(run.summary.advisors, run.summary.landedCountries);
+}
+
+TEST(WorldHistoryTest, WritingAgainKeepsUnchangedFilesAndDropsStaleOnes) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("tiny", 1, dir);
+    std::string error;
+    ASSERT_EQ(WriteWorldHistory(run.files, dir.Path().string(), error), static_cast<int32_t>(run.files.files.size()))
+        << error;
+    const fs::path advisors = dir.Path() / "history/advisors/advisors.txt";
+    const fs::file_time_type old = fs::last_write_time(advisors) - std::chrono::hours(1);
+    fs::last_write_time(advisors, old);
+    // A province file of a world made before, and a note that is no history file.
+    dir.WriteFile("history/provinces/9999 - Gone.txt", "owner = \"XXX\"\r\n");
+    dir.WriteFile("history/provinces/readme.md", "kept\r\n");
+
+    EXPECT_EQ(WriteWorldHistory(run.files, dir.Path().string(), error), 0) << error;
+    EXPECT_EQ(fs::last_write_time(advisors), old);
+    EXPECT_FALSE(fs::exists(dir.Path() / "history/provinces/9999 - Gone.txt"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "history/provinces/readme.md"));
+}
+
+}  // namespace

@@ -1,0 +1,695 @@
+#include "worldgen/WorldHistory.h"
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "common/SplitMixRandom.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/Monarch.h"
+#include "data/Random.h"
+#include "main/LoadDatabases.h"
+#include "main/StartUp.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "map/ProvinceTemplate.h"
+#include "rules/AdvisorType.h"
+#include "rules/Building.h"
+#include "rules/Culture.h"
+#include "rules/Defines.h"
+#include "rules/Government.h"
+#include "rules/KT7Date.h"
+#include "rules/Religion.h"
+#include "rules/TradeGoods.h"
+#include "system/System.h"
+#include "worldgen/WorldGen.h"
+
+namespace {
+
+// The share of the land provinces the countries take, in thousandths.
+constexpr int32_t kHistoryOwnedShare = 700;
+// The owner records stand this many years before the start.
+constexpr int32_t kHistoryLandYears = 100;
+constexpr int32_t kHistoryElectors = 7;
+constexpr int32_t kHistoryMarriages = 4;
+// Every capital's building, and the decision the first country took.
+constexpr const char* kHistoryCapitalBuilding = "granary_hall";
+constexpr const char* kHistoryDecision = "convene_the_estates";
+// The advisor who waited too long: ten years past an unhired advisor's stay.
+constexpr int32_t kHistoryStaleAdvisorSkill = 6;
+constexpr int32_t kHistoryStaleAdvisorExtraYears = 10;
+constexpr const char* kHistoryAdvisorGivenNames[] = {"Aldric", "Bera", "Casimir", "Dagny", "Edric", "Fenna", "Gerolt"};
+constexpr const char* kHistoryAdvisorFamilyNames[] = {"Vask", "Orlen", "Mirek", "Tallow", "Brenn"};
+
+// Text files are single-byte with CRLF line ends; a block's lines are
+// indented by a tab per level.
+class CHistoryText {
+public:
+    explicit CHistoryText(int32_t depth = 0) : m_depth(depth) {}
+    void Line(const std::string& text) {
+        m_text.append(static_cast<size_t>(m_depth), '\t');
+        m_text += text;
+        m_text += "\r\n";
+    }
+    void Open(const std::string& key) {
+        Line(key + " = {");
+        ++m_depth;
+    }
+    void Close() {
+        --m_depth;
+        Line("}");
+    }
+    void Value(const std::string& key, const std::string& value) { Line(key + " = " + value); }
+    void Value(const std::string& key, int64_t value) { Line(key + " = " + std::to_string(value)); }
+    void Quoted(const std::string& key, const std::string& value) { Line(key + " = \"" + value + "\""); }
+    void Whole(const std::string& key, int64_t units) { Line(key + " = " + std::to_string(units) + ".000"); }
+    bool IsEmpty() const { return m_text.empty(); }
+    const std::string& Text() const { return m_text; }
+
+private:
+    std::string m_text;
+    int32_t m_depth;
+};
+
+// A dated history: blocks filed by date (equal dates in the order made), so
+// the files are written in date order and read in linear time.
+class CDatedHistory {
+public:
+    CHistoryText& Undated() { return m_undated; }
+    CHistoryText& At(const CKT7Date& date) {
+        m_blocks.emplace_back(date, CHistoryText(1));
+        return m_blocks.back().second;
+    }
+    std::string Text() const {
+        std::vector<const std::pair<CKT7Date, CHistoryText>*> order;
+        for (const auto& block : m_blocks) order.push_back(&block);
+        std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+            return a->first.GetTimeCount() < b->first.GetTimeCount();
+        });
+        std::string text = m_undated.Text();
+        for (const auto* block : order) {
+            text += block->first.ToString() + " = {\r\n";
+            text += block->second.Text();
+            text += "}\r\n";
+        }
+        return text;
+    }
+    bool IsEmpty() const { return m_undated.IsEmpty() && m_blocks.empty(); }
+
+private:
+    CHistoryText m_undated;
+    std::vector<std::pair<CKT7Date, CHistoryText>> m_blocks;
+};
+
+// The world loaded from inside its folder as the game loads it; the working
+// folder and the system are put back when it goes.
+class CHistoryWorldLoad {
+public:
+    bool Load(const std::string& folder, std::string& error) {
+        std::error_code code;
+        m_previous = std::filesystem::current_path(code);
+        std::filesystem::current_path(folder, code);
+        if (code) {
+            error = "cannot enter " + folder + ": " + code.message();
+            return false;
+        }
+        m_entered = true;
+        m_startUp.StartSystem();
+        m_startUp.StartDataLanguage();
+        m_startUp.CreateDataFolders();
+        m_started = true;
+        if (!m_startUp.BuildTextDatabase()) {
+            error = "the texts of " + folder + " do not load";
+            return false;
+        }
+        m_startUp.LoadDefines();
+        LoadDatabases();
+        m_loaded = true;
+        if (!GetMap() || !GetMap()->IsBuilt()) {
+            error = "the map of " + folder + " does not load";
+            return false;
+        }
+        return true;
+    }
+    ~CHistoryWorldLoad() {
+        if (m_loaded) {
+            ResetProvinces();
+            DestroyDatabases();
+        }
+        if (m_started) ShutdownSystem();
+        std::error_code code;
+        if (m_entered) std::filesystem::current_path(m_previous, code);
+    }
+
+private:
+    CStartUp m_startUp;
+    std::filesystem::path m_previous;
+    bool m_entered = false;
+    bool m_started = false;
+    bool m_loaded = false;
+};
+
+// Land a country may hold: a land province with neighbours.
+bool IsHistoryLand(const CProvince* province) {
+    return province && province->IsLand() && province->GetTemplate()->GetNumNeighbors() > 0;
+}
+
+bool IsHistoryLandBorder(const SNeighbor& n) { return n.kind == NEIGHBOR_LAND || n.kind == NEIGHBOR_RIVER; }
+
+bool IsHistoryInland(const CProvince* province) { return !province->GetTemplate()->IsCoastal(); }
+
+CProvince* HistoryProvince(int32_t id) {
+    CMap* map = GetMap();
+    return map && id > 0 && id < map->GetProvinceCount() ? map->GetMapProvince(id) : nullptr;
+}
+
+CKT7Date YearsFrom(const CKT7Date& date, int32_t years) {
+    CKT7Date moved = date;
+    moved.AddYears(years);
+    return moved;
+}
+
+CKT7Date DaysFrom(const CKT7Date& date, int32_t days) {
+    CKT7Date moved = date;
+    moved.AddDays(days);
+    return moved;
+}
+
+const CGovernment* HistoryGovernment(const char* name) {
+    const CGovernment* government = GetGovernmentDatabase().Find(name);
+    return government && government->IsValid() ? government : nullptr;
+}
+
+// A file name part: the name as the game shows it, without the characters a
+// file name cannot hold.
+std::string HistoryFileName(const std::string& name) {
+    std::string out;
+    for (char c : name) out += (c == '/' || c == '\\' || c == ':' || c == '"' || c == '*' || c == '?') ? '_' : c;
+    return out;
+}
+
+// What the generator decides of one country that receives land.
+struct SHistoryCountry {
+    CCountry* country = nullptr;
+    int32_t capital = 0;
+    std::vector<int32_t> provinces;  // the capital first, then in the order taken
+    const CCulture* culture = nullptr;
+    const CReligion* religion = nullptr;
+    const CGovernment* government = nullptr;
+    CDatedHistory history;
+};
+
+class CHistoryGenerator {
+public:
+    CHistoryGenerator(uint64_t seed, SWorldFiles& files, SWorldHistorySummary& summary)
+        : m_random(seed), m_files(files), m_summary(summary) {}
+    void Generate();
+
+private:
+    void ShareLand();
+    void DescribeProvinces();
+    void MakeCourts();
+    void MakeRuler(SHistoryCountry& entry, const CKT7Date& crowned, bool republic);
+    void MakeLeader(SHistoryCountry& entry, const CKT7Date& date);
+    void MakeDiplomacy();
+    void MakeWars();
+    void MakeAdvisors();
+    void WriteCountries();
+
+    CSplitMixRandom m_random;
+    // The countries' names draw from the game's own generator kind, seeded
+    // from the stream.
+    CRandomGenerator m_names;
+    SWorldFiles& m_files;
+    SWorldHistorySummary& m_summary;
+    CKT7Date m_start;
+    CKT7Date m_landDate;
+    std::vector<CProvince*> m_land;
+    std::vector<SHistoryCountry> m_countries;
+    std::vector<int32_t> m_owner;  // per province id: index into m_countries, -1 none
+    std::map<int32_t, CDatedHistory> m_provinces;
+    CHistoryText m_advisors;
+    int32_t m_advisorNumber = 0;
+};
+
+void CHistoryGenerator::Generate() {
+    m_names.Seed(static_cast<int32_t>(m_random.Next() & 0x7FFFFFFF));
+    m_start = GetDefines()->GetStartDate();
+    m_landDate = m_start;
+    m_landDate.SetYear(std::max(m_start.GetYear() - kHistoryLandYears, 2));
+    const CMap& map = *GetMap();
+    m_owner.assign(static_cast<size_t>(map.GetProvinceCount()), -1);
+    for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
+        if (CProvince* province = HistoryProvince(id); IsHistoryLand(province)) m_land.push_back(province);
+    ShareLand();
+    DescribeProvinces();
+    MakeCourts();
+    MakeDiplomacy();
+    MakeWars();
+    MakeAdvisors();
+    WriteCountries();
+    for (const auto& [id, history] : m_provinces) {
+        const CProvince* province = HistoryProvince(id);
+        m_files.files["history/provinces/" + std::to_string(id) + " - " + HistoryFileName(province->GetName()) +
+                      ".txt"] = history.Text();
+        ++m_summary.provinces;
+    }
+    m_files.files["history/advisors/advisors.txt"] = m_advisors.Text();
+}
+
+// Capitals apart from each other on a shuffled walk over the land, then
+// growth a province a round, breadth first over land borders, to an even
+// share of seven tenths of the land; the last country whose capital lies
+// inland (or the last one moved inland) grows over inland land only, and
+// the first other one with a port takes a port on another continent (or
+// apart from its land) as a colony.
+void CHistoryGenerator::ShareLand() {
+    const int32_t landCount = static_cast<int32_t>(m_land.size());
+    const CCountryDatabase& table = *GetCountryDatabase();
+    for (int32_t index = 1; index < table.GetCount(); ++index) {
+        CCountry* country = table.GetCountryByIndex(index);
+        if (!country) continue;
+        const CCountryTag& tag = country->GetTag();
+        if (!tag.IsValid() || tag.IsSpecial()) continue;
+        if (static_cast<int32_t>(m_countries.size()) * 2 >= landCount) break;
+        m_countries.emplace_back();
+        m_countries.back().country = country;
+    }
+    std::vector<CProvince*> order = m_land;
+    for (size_t i = order.size(); i > 1; --i)
+        std::swap(order[i - 1], order[static_cast<size_t>(m_random.Below(static_cast<int32_t>(i)))]);
+    auto ownerOf = [this](const CProvince* p) { return m_owner[static_cast<size_t>(p->GetId())]; };
+    auto findCapital = [&](bool inland) -> CProvince* {
+        for (CProvince* candidate : order) {
+            if (ownerOf(candidate) >= 0 || (inland && !IsHistoryInland(candidate))) continue;
+            if (inland) return candidate;
+            bool apart = true;
+            for (const SNeighbor& n : candidate->GetTemplate()->GetNeighbors())
+                if (const CProvince* next = HistoryProvince(n.id); next && ownerOf(next) >= 0) apart = false;
+            if (apart) return candidate;
+        }
+        return nullptr;
+    };
+    const size_t count = m_countries.size();
+    std::vector<CProvince*> capitals(count, nullptr);
+    for (size_t k = 0; k < count; ++k) {
+        capitals[k] = findCapital(false);
+        if (!capitals[k]) break;
+        m_owner[static_cast<size_t>(capitals[k]->GetId())] = static_cast<int32_t>(k);
+    }
+    size_t landlocked = count;
+    size_t last = count;
+    for (size_t k = 0; k < count && capitals[k]; ++k) {
+        last = k;
+        if (IsHistoryInland(capitals[k])) landlocked = k;
+    }
+    if (landlocked == count && last < count) {
+        m_owner[static_cast<size_t>(capitals[last]->GetId())] = -1;
+        if (CProvince* inland = findCapital(true)) {
+            capitals[last] = inland;
+            landlocked = last;
+        }
+        m_owner[static_cast<size_t>(capitals[last]->GetId())] = static_cast<int32_t>(last);
+    }
+    std::vector<std::deque<CProvince*>> frontiers(count);
+    for (size_t k = 0; k < count && capitals[k]; ++k) {
+        m_countries[k].capital = capitals[k]->GetId();
+        m_countries[k].provinces.push_back(capitals[k]->GetId());
+        frontiers[k].push_back(capitals[k]);
+    }
+    const int32_t owned = static_cast<int32_t>(static_cast<int64_t>(landCount) * kHistoryOwnedShare / 1000);
+    const int32_t share = count == 0 ? 0 : std::max(1, owned / static_cast<int32_t>(count));
+    std::vector<int32_t> targets(count);
+    for (size_t k = 0; k < count; ++k) targets[k] = std::max(1, share + m_random.Between(-share / 3, share / 3));
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t k = 0; k < count; ++k) {
+            SHistoryCountry& entry = m_countries[k];
+            if (static_cast<int32_t>(entry.provinces.size()) >= targets[k]) continue;
+            while (!frontiers[k].empty()) {
+                CProvince* from = frontiers[k].front();
+                CProvince* taken = nullptr;
+                for (const SNeighbor& n : from->GetTemplate()->GetNeighbors()) {
+                    CProvince* next = HistoryProvince(n.id);
+                    if (IsHistoryLandBorder(n) && IsHistoryLand(next) && ownerOf(next) < 0 &&
+                        (k != landlocked || IsHistoryInland(next))) {
+                        taken = next;
+                        break;
+                    }
+                }
+                if (!taken) {
+                    frontiers[k].pop_front();
+                    continue;
+                }
+                m_owner[static_cast<size_t>(taken->GetId())] = static_cast<int32_t>(k);
+                entry.provinces.push_back(taken->GetId());
+                frontiers[k].push_back(taken);
+                grew = true;
+                break;
+            }
+        }
+    }
+    for (size_t k = 0; k < count && m_summary.colony == 0; ++k) {
+        SHistoryCountry& entry = m_countries[k];
+        if (entry.provinces.empty() || k == landlocked) continue;
+        bool port = false;
+        for (int32_t id : entry.provinces) port = port || HistoryProvince(id)->HasPort();
+        if (!port) continue;
+        const CProvince* capital = HistoryProvince(entry.capital);
+        CProvince* colony = nullptr;
+        for (int32_t pass = 0; pass < 2 && !colony; ++pass)
+            for (CProvince* candidate : order) {
+                if (ownerOf(candidate) >= 0 || !candidate->HasPort()) continue;
+                bool touches = false;
+                for (const SNeighbor& n : candidate->GetTemplate()->GetNeighbors())
+                    if (const CProvince* next = HistoryProvince(n.id))
+                        touches = touches || ownerOf(next) == static_cast<int32_t>(k);
+                if (touches || (pass == 0 && candidate->GetContinent() == capital->GetContinent())) continue;
+                colony = candidate;
+                break;
+            }
+        if (!colony) continue;
+        m_owner[static_cast<size_t>(colony->GetId())] = static_cast<int32_t>(k);
+        entry.provinces.push_back(colony->GetId());
+        m_summary.colony = colony->GetId();
+    }
+    if (landlocked < count && !m_countries[landlocked].provinces.empty())
+        m_summary.landlocked = m_countries[landlocked].country->GetTag().GetText();
+    // Countries left without land keep only their country file.
+    m_countries.erase(std::remove_if(m_countries.begin(), m_countries.end(),
+                                     [](const SHistoryCountry& entry) { return entry.provinces.empty(); }),
+                      m_countries.end());
+    std::fill(m_owner.begin(), m_owner.end(), -1);
+    for (size_t k = 0; k < m_countries.size(); ++k)
+        for (int32_t id : m_countries[k].provinces) m_owner[static_cast<size_t>(id)] = static_cast<int32_t>(k);
+    m_summary.landedCountries = static_cast<int32_t>(m_countries.size());
+}
+
+// Culture and religion of each country and its land, goods and whole tax,
+// manpower and city size of every land province, the owner, controller and
+// core at the land date, and each capital's building.
+void CHistoryGenerator::DescribeProvinces() {
+    std::vector<const CCulture*> cultures;
+    for (const CCultureGroup* group : GetCultureDatabase().GetEntries())
+        for (const CCulture* culture : *group)
+            if (culture && culture->IsValid()) cultures.push_back(culture);
+    std::vector<const CReligion*> religions;
+    for (const CReligion* religion : GetReligionDatabase().GetReligions())
+        if (religion && religion->IsValid()) religions.push_back(religion);
+    std::vector<const CTradeGoods*> goods;
+    for (const CTradeGoods* entry : GetTradeGoodsDatabase().GetEntries())
+        if (entry && entry->IsValid()) goods.push_back(entry);
+    const CBuilding* building = GetBuildingDatabase() ? GetBuildingDatabase()->Find(kHistoryCapitalBuilding) : nullptr;
+    if (building && !building->IsValid()) building = nullptr;
+    auto pick = [this](const auto& list) { return list[static_cast<size_t>(m_random.Below(static_cast<int32_t>(list.size())))]; };
+
+    for (size_t k = 0; k < m_countries.size(); ++k) {
+        if (!cultures.empty()) m_countries[k].culture = cultures[k % cultures.size()];
+        if (!religions.empty()) m_countries[k].religion = religions[k % religions.size()];
+    }
+    for (CProvince* province : m_land) {
+        const int32_t ownerIndex = m_owner[static_cast<size_t>(province->GetId())];
+        SHistoryCountry* owner = ownerIndex >= 0 ? &m_countries[static_cast<size_t>(ownerIndex)] : nullptr;
+        CDatedHistory& history = m_provinces[province->GetId()];
+        CHistoryText& base = history.Undated();
+        const CCulture* culture = owner ? owner->culture : cultures.empty() ? nullptr : pick(cultures);
+        const CReligion* religion = owner ? owner->religion : religions.empty() ? nullptr : pick(religions);
+        if (culture) base.Value("culture", culture->GetKey());
+        if (religion) base.Value("religion", religion->GetName());
+        if (!goods.empty()) base.Value("trade_goods", pick(goods)->GetName());
+        base.Whole("base_tax", m_random.Between(owner ? 2 : 1, owner ? 9 : 3));
+        base.Whole("manpower", m_random.Between(1, owner ? 4 : 1));
+        if (!owner) continue;
+        // 2,000 to 40,000 people; a capital three times that.
+        int32_t people = m_random.Between(2, 40) * 1000;
+        const bool capital = owner->capital == province->GetId();
+        if (capital) people *= 3;
+        base.Whole("citysize", people);
+        CHistoryText& block = history.At(m_landDate);
+        const std::string tag = owner->country->GetTag().GetText();
+        block.Quoted("owner", tag);
+        block.Quoted("controller", tag);
+        block.Quoted("add_core", tag);
+        if (capital && building) block.Value(building->GetName(), "yes");
+        ++m_summary.ownedProvinces;
+    }
+}
+
+// A ruler of the country's own names (a republic's from its leader names).
+void CHistoryGenerator::MakeRuler(SHistoryCountry& entry, const CKT7Date& crowned, bool republic) {
+    CMonarch ruler;
+    const std::string name = republic ? entry.country->GenerateLeaderName(false, &m_names)
+                                      : entry.country->GenerateMonarchName(&ruler, nullptr, &m_names);
+    // The ruler's change stands in a block of its own: with the ruler option
+    // on, a block holding one is kept from the game's start as a whole.
+    CHistoryText& block = entry.history.At(crowned);
+    block.Open("monarch");
+    block.Quoted("name", name.empty() ? entry.country->GetName() : name);
+    block.Value("adm", m_random.Between(3, 9));
+    block.Value("dip", m_random.Between(3, 9));
+    block.Value("mil", m_random.Between(3, 9));
+    if (ruler.IsFemale()) block.Value("female", "yes");
+    block.Close();
+}
+
+// A general from the date, who dies twenty to forty years later.
+void CHistoryGenerator::MakeLeader(SHistoryCountry& entry, const CKT7Date& date) {
+    CHistoryText& block = entry.history.At(date);
+    block.Open("leader");
+    block.Quoted("name", entry.country->GenerateLeaderName(false, &m_names));
+    block.Value("type", "general");
+    block.Value("manuever", m_random.Between(0, 3));
+    block.Value("fire", m_random.Between(0, 3));
+    block.Value("shock", m_random.Between(0, 3));
+    block.Value("siege", m_random.Between(0, 1));
+    block.Quoted("death_date", YearsFrom(date, m_random.Between(20, 40)).ToString());
+    block.Close();
+}
+
+// Governments (one republic, one theocracy, the rest crowns), capitals,
+// cultures, religions and rulers crowned up to forty years before the
+// start; every third country crowns a successor within two years after it
+// and every fourth gains a general within one; the first seven are electors
+// and the first crown among them is emperor; the first took a decision.
+void CHistoryGenerator::MakeCourts() {
+    const CGovernment* crown = HistoryGovernment("crown_rule");
+    const CGovernment* republic = HistoryGovernment("merchant_league");
+    const CGovernment* theocracy = HistoryGovernment("temple_rule");
+    for (size_t k = 0; k < m_countries.size(); ++k) {
+        SHistoryCountry& entry = m_countries[k];
+        entry.government = k == 1 && republic ? republic : k == 2 && theocracy ? theocracy : crown;
+        CHistoryText& base = entry.history.Undated();
+        if (entry.government) base.Value("government", entry.government->GetName());
+        if (entry.culture) base.Value("primary_culture", entry.culture->GetKey());
+        if (entry.religion) base.Value("religion", entry.religion->GetName());
+        base.Value("capital", entry.capital);
+        if (k == 0) base.Quoted("decision", kHistoryDecision);
+        if (!entry.government) continue;
+        const bool republican = entry.government->HasRepublicanName();
+        MakeRuler(entry, DaysFrom(m_start, -m_random.Between(1, 40 * 365)), republican);
+        if (k % 3 == 0) MakeRuler(entry, DaysFrom(m_start, m_random.Between(1, 2 * 365)), republican);
+        if (k % 4 == 0) MakeLeader(entry, DaysFrom(m_start, m_random.Between(1, 365)));
+        MakeLeader(entry, DaysFrom(m_start, -m_random.Between(1, 10 * 365)));
+    }
+    bool emperor = false;
+    for (size_t k = 0; k < m_countries.size() && k < static_cast<size_t>(kHistoryElectors); ++k) {
+        SHistoryCountry& entry = m_countries[k];
+        CHistoryText& block = entry.history.At(m_landDate);
+        block.Value("elector", "yes");
+        const CGovernment* government = entry.government;
+        if (!emperor && government && !government->IsReligious() && !government->IsRepublic()) {
+            block.Value("emperor", "yes");
+            emperor = true;
+        }
+    }
+}
+
+// Royal marriages without an end between pairs of crowns, a personal union
+// of the last two crowns, and an alliance that ends a year after the start.
+void CHistoryGenerator::MakeDiplomacy() {
+    CHistoryText text;
+    auto relation = [&text](const char* key, const SHistoryCountry& first, const SHistoryCountry& second,
+                            const CKT7Date& begun, const CKT7Date* ended) {
+        text.Open(key);
+        text.Quoted("first", first.country->GetTag().GetText());
+        text.Quoted("second", second.country->GetTag().GetText());
+        text.Quoted("start_date", begun.ToString());
+        if (ended) text.Quoted("end_date", ended->ToString());
+        text.Close();
+    };
+    std::vector<const SHistoryCountry*> crowns;
+    for (const SHistoryCountry& entry : m_countries)
+        if (entry.government && entry.government->IsMonarchy() && !entry.government->IsReligious())
+            crowns.push_back(&entry);
+    const SHistoryCountry* senior = crowns.size() >= 4 ? crowns[crowns.size() - 2] : nullptr;
+    const SHistoryCountry* junior = senior ? crowns.back() : nullptr;
+    if (senior && junior) {
+        relation("union", *senior, *junior, YearsFrom(m_start, -5), nullptr);
+        relation("alliance", *senior, *junior, YearsFrom(m_start, -5), nullptr);
+    }
+    int32_t marriages = 0;
+    for (size_t k = 0; k + 1 < crowns.size() && marriages < kHistoryMarriages; k += 2) {
+        if (crowns[k] == senior || crowns[k + 1] == senior || crowns[k + 1] == junior) break;
+        relation("royal_marriage", *crowns[k], *crowns[k + 1], YearsFrom(m_start, -(3 + marriages)), nullptr);
+        ++marriages;
+    }
+    if (m_countries.size() >= 2) {
+        const CKT7Date ends = YearsFrom(m_start, 1);
+        relation("alliance", m_countries[0], m_countries[m_countries.size() / 2], YearsFrom(m_start, -10), &ends);
+    }
+    m_files.files["history/diplomacy/relations.txt"] = text.Text();
+}
+
+// Two wars: the second and third countries fight one begun two years before
+// the start, with a battle in the defender's capital a year later; the
+// sixth joins the defenders and leaves them half a year before the start.
+// The fourth and fifth ended one three years before the start.
+void CHistoryGenerator::MakeWars() {
+    auto tagOf = [this](size_t k) { return m_countries[k].country->GetTag().GetText(); };
+    auto nameOf = [this](size_t k) { return m_countries[k].country->GetName(); };
+    int32_t number = 0;
+    auto addWar = [&](const std::string& name, const CDatedHistory& history) {
+        ++number;
+        m_files.files["history/wars/" + std::to_string(number) + " - " + HistoryFileName(name) + ".txt"] =
+            history.Text();
+        ++m_summary.wars;
+    };
+    if (m_countries.size() >= 3) {
+        CDatedHistory war;
+        const std::string name = nameOf(1) + " against " + nameOf(2);
+        war.Undated().Quoted("name", name);
+        const CKT7Date begun = YearsFrom(m_start, -2);
+        CHistoryText& opening = war.At(begun);
+        opening.Quoted("add_attacker", tagOf(1));
+        opening.Quoted("add_defender", tagOf(2));
+        if (m_countries.size() >= 6) opening.Quoted("add_defender", tagOf(5));
+        const int32_t location = m_countries[2].capital;
+        CHistoryText& fought = war.At(YearsFrom(begun, 1));
+        fought.Open("battle");
+        fought.Quoted("name", "Battle of " + HistoryProvince(location)->GetName());
+        fought.Value("location", location);
+        fought.Value("result", m_random.Below(2) == 0 ? "yes" : "no");
+        for (const char* side : {"attacker", "defender"}) {
+            fought.Open(side);
+            fought.Value("cavalry", m_random.Between(1, 4) * 1000);
+            fought.Value("artillery", m_random.Between(0, 2) * 500);
+            fought.Value("infantry", m_random.Between(4, 12) * 1000);
+            fought.Value("losses", m_random.Between(5, 40));
+            fought.Close();
+        }
+        fought.Close();
+        if (m_countries.size() >= 6) war.At(DaysFrom(m_start, -182)).Quoted("rem_defender", tagOf(5));
+        addWar(name, war);
+    }
+    if (m_countries.size() >= 5) {
+        CDatedHistory war;
+        const std::string name = nameOf(3) + " against " + nameOf(4);
+        war.Undated().Quoted("name", name);
+        CHistoryText& opening = war.At(YearsFrom(m_start, -6));
+        opening.Quoted("add_attacker", tagOf(3));
+        opening.Quoted("add_defender", tagOf(4));
+        CHistoryText& ending = war.At(YearsFrom(m_start, -3));
+        ending.Quoted("rem_attacker", tagOf(3));
+        ending.Quoted("rem_defender", tagOf(4));
+        addWar(name, war);
+    }
+}
+
+void CHistoryGenerator::MakeAdvisors() {
+    const CAdvisorTypeDatabase& types = GetAdvisorTypeDatabase();
+    const int32_t typeCount = static_cast<int32_t>(types.GetEntries().size()) - 1;
+    if (typeCount <= 0) return;
+    auto add = [&](int32_t home, int32_t skill, const CKT7Date& born) {
+        const int32_t number = m_advisorNumber++;
+        m_advisors.Open("advisor");
+        m_advisors.Quoted("name", std::string(kHistoryAdvisorGivenNames[number % std::size(kHistoryAdvisorGivenNames)]) +
+                                      " " + kHistoryAdvisorFamilyNames[number % std::size(kHistoryAdvisorFamilyNames)]);
+        m_advisors.Value("type", types.GetByIndex(1 + number % typeCount)->GetName());
+        m_advisors.Value("skill", skill);
+        m_advisors.Value("location", home);
+        m_advisors.Quoted("date", born.ToString());
+        m_advisors.Close();
+        ++m_summary.advisors;
+    };
+    // One to three advisors per country, born in its capital and further
+    // provinces one to five years before the start with skills 1 to 4; every
+    // fifth country gains one more within the first year.
+    for (size_t i = 0; i < m_countries.size(); ++i) {
+        const std::vector<int32_t>& homes = m_countries[i].provinces;
+        const int32_t count = 1 + static_cast<int32_t>(i % 3);
+        for (int32_t j = 0; j < count; ++j)
+            add(homes[static_cast<size_t>(j) % homes.size()], 1 + static_cast<int32_t>((i + 2 * static_cast<size_t>(j)) % 4),
+                YearsFrom(m_start, -(1 + static_cast<int32_t>((i + static_cast<size_t>(j)) % 5))));
+        if (i % 5 == 0) add(homes.front(), 1 + m_random.Below(4), DaysFrom(m_start, m_random.Between(1, 365)));
+    }
+    if (!m_countries.empty()) {
+        const int32_t stay = GetDefines()->GetCountryValue(1).GetRaw() / 1000;
+        add(m_countries.front().capital, kHistoryStaleAdvisorSkill,
+            YearsFrom(m_start, -(stay + kHistoryStaleAdvisorExtraYears)));
+    }
+}
+
+// A file for every country of the table from index 1: the countries
+// without land (the rebels, natives, pirates and any left over) name their
+// religion only.
+void CHistoryGenerator::WriteCountries() {
+    const CCountryDatabase& table = *GetCountryDatabase();
+    std::vector<const CReligion*> religions;
+    for (const CReligion* religion : GetReligionDatabase().GetReligions())
+        if (religion && religion->IsValid()) religions.push_back(religion);
+    for (int32_t index = 1; index < table.GetCount(); ++index) {
+        CCountry* country = table.GetCountryByIndex(index);
+        if (!country) continue;
+        std::string text;
+        auto landed = std::find_if(m_countries.begin(), m_countries.end(),
+                                   [country](const SHistoryCountry& entry) { return entry.country == country; });
+        if (landed != m_countries.end()) {
+            text = landed->history.Text();
+        } else {
+            CHistoryText plain;
+            if (!religions.empty()) plain.Value("religion", religions.front()->GetName());
+            text = plain.Text();
+        }
+        m_files.files["history/countries/" + country->GetTag().GetText() + " - " + HistoryFileName(country->GetName()) +
+                      ".txt"] = text;
+        ++m_summary.countries;
+    }
+}
+
+}  // namespace
+
+bool GenerateWorldHistory(const std::string& folder, uint64_t seed, SWorldFiles& history,
+                          SWorldHistorySummary& summary, std::string& error) {
+    CHistoryWorldLoad world;
+    if (!world.Load(folder, error)) return false;
+    summary = SWorldHistorySummary();
+    CHistoryGenerator(seed, history, summary).Generate();
+    return true;
+}
+
+int32_t WriteWorldHistory(const SWorldFiles& history, const std::string& folder, std::string& error) {
+    namespace fs = std::filesystem;
+    const int32_t written = WriteWorldFiles(history, folder, error);
+    if (written < 0) return written;
+    for (const char* sub : kWorldHistoryFolders) {
+        std::error_code code;
+        std::vector<fs::path> stale;
+        for (fs::directory_iterator it(fs::path(folder) / sub, code), end; !code && it != end; it.increment(code)) {
+            const fs::path& path = it->path();
+            if (path.extension() != ".txt") continue;
+            if (!history.files.count(std::string(sub) + "/" + path.filename().string())) stale.push_back(path);
+        }
+        for (const fs::path& path : stale) {
+            fs::remove(path, code);
+            if (code) {
+                error = "cannot remove " + path.string() + ": " + code.message();
+                return -1;
+            }
+        }
+    }
+    return written;
+}
