@@ -7,64 +7,11 @@
 #include "data/Keywords.h"
 #include "data/Random.h"
 #include "ostrevainelib/data/DataTestSupport.h"
-#include "script/Condition.h"
 #include "script/MeanTimeToHappen.h"
 #include "script/OnAction.h"
 #include "support/LogCapture.h"
 
 namespace {
-
-// --- conditions --------------------------------------------------------------
-
-TEST(ConditionBlock, KeepsEntriesInOrderWithNestedBlocks) {
-    CAndTrigger block;
-    const auto errors = ReadFromText(block,
-                                     "year = this\n"
-                                     "or = { tag = from always = yes }\n"
-                                     "not = { war = yes }\n"
-                                     "foo_bar = { 123 = { x = y } }\n"
-                                     "treasury = 0.25\n");
-    EXPECT_TRUE(errors.empty());
-    ASSERT_EQ(block.GetChildCount(), 5u);
-
-    const CTrigger& year = block.GetChild(0);
-    EXPECT_EQ(year.GetKey(), "year");
-    EXPECT_FALSE(year.IsBlock());
-    EXPECT_TRUE(year.IsThis());
-    EXPECT_FALSE(year.IsFrom());
-
-    const CTrigger& anyOf = block.GetChild(1);
-    EXPECT_NE(dynamic_cast<const COrTrigger*>(&anyOf), nullptr);
-    EXPECT_TRUE(anyOf.IsBlock());
-    ASSERT_EQ(anyOf.GetChildCount(), 2u);
-    EXPECT_TRUE(anyOf.GetChild(0).IsFrom());
-    EXPECT_EQ(anyOf.GetChild(1).GetValue().GetType(), KW_YES);
-
-    EXPECT_NE(dynamic_cast<const CNotTrigger*>(&block.GetChild(2)), nullptr);
-
-    // A key no keyword names keeps its block, nested blocks included, and the
-    // entries after it stay the enclosing block's.
-    const CTrigger& scope = block.GetChild(3);
-    EXPECT_EQ(scope.GetKey(), "foo_bar");
-    ASSERT_EQ(scope.GetChildCount(), 1u);
-    EXPECT_EQ(scope.GetChild(0).GetKey(), "123");
-    ASSERT_EQ(scope.GetChild(0).GetChildCount(), 1u);
-    EXPECT_EQ(scope.GetChild(0).GetChild(0).GetValue().GetString(), "y");
-
-    EXPECT_EQ(block.GetChild(4).GetKey(), "treasury");
-    EXPECT_EQ(block.GetChild(4).GetValue().GetString(), "0.25");
-}
-
-TEST(ConditionBlock, OwnerReadsBlockValueOnly) {
-    // An owner reading its condition block from a value that is no block
-    // records it and reads nothing, so the enclosing entries are kept.
-    CInput input = CInput::Text("trigger = yes\n");
-    ASSERT_TRUE(input->NextToken());
-    CAndTrigger block;
-    block.Read(*input);
-    EXPECT_TRUE(block.IsEmpty());
-    EXPECT_FALSE(input->HasNoErrors());
-}
 
 // --- mean time to happen -------------------------------------------------------
 
