@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -9,7 +10,10 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Token.h"
+#include "script/EventScope.h"
+#include "script/ScriptWorld.h"
 #include "system/Log.h"
+#include "text/TextFormat.h"
 
 namespace {
 
@@ -69,8 +73,11 @@ void CEffect::CreateEffect(CReader& reader, int32_t keyId) {
         const SEffectRegistry& registry = EffectRegistry();
         if (registry.m_nameLookup) made = registry.m_nameLookup(key.GetString());
         if (made) {
-            // What a name found reads as it is written (a region reads a block).
-            readsBlock = block;
+            readsBlock = made->ReadsBlock();
+            if (!readsBlock && block) {
+                reader.ReportUnexpected();
+                return;
+            }
         } else if (block) {
             made = registry.m_contextMaker ? registry.m_contextMaker(key) : nullptr;
             if (!made) made = std::make_unique<CEffect>();
@@ -87,6 +94,19 @@ void CEffect::CreateEffect(CReader& reader, int32_t keyId) {
         child.ReadValue(value);
     }
     child.m_type = keyId;
+}
+
+CCountryTag CEffect::GetTargetTag(const CEventScope& scope, const CCountryTag& ownTag) const {
+    const CEventScope& root = scope.GetThisScope();
+    if (m_this) {
+        if (root.GetCountry().IsValid()) return root.GetCountry();
+        return GetScriptWorld().GetProvinceOwner(root.GetProvince());
+    }
+    if (m_from) {
+        if (root.GetFromCountry().IsValid()) return root.GetFromCountry();
+        return GetScriptWorld().GetProvinceOwner(root.GetFromProvince());
+    }
+    return ownTag;
 }
 
 void CEffect::ExecuteEffect(CEventScope& scope, int32_t seedOffset) {
@@ -166,6 +186,60 @@ void CStringEffect::ReadValue(const CToken& token) {
     SetThisFrom(token);
     m_name = token.GetString();
 }
+
+// --- the value texts ----------------------------------------------------------------------------
+
+namespace {
+
+const char* ValueTextColour(int32_t value) { return value > 0 ? "\xA7G" : value < 0 ? "\xA7R" : "\xA7Y"; }
+
+std::string ValueTextNumber(const char* format, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+std::string ValueTextLocalised(const std::string& key) {
+    return FormatText(GetText(MakeSourceLocation("effect", 12), key), GetScriptWorld().GetTextVariantKey());
+}
+
+// The substitutions every family shares: DIRECTION and WHERE.
+TextSubstitutionList ValueTextBase(const CEventScope& scope, const std::string& key, bool gain) {
+    TextSubstitutionList text = GetText(MakeSourceLocation("effect", 13), key);
+    text.AddString("DIRECTION", ValueTextLocalised(gain ? "GAIN" : "LOSE"));
+    text.AddString("WHERE", "\xA7Y" + GetScriptWorld().GetProvinceName(scope.GetProvince()) + "\xA7W");
+    return text;
+}
+
+std::string ValueTextRender(const TextSubstitutionList& text) {
+    return FormatText(text, GetScriptWorld().GetTextVariantKey());
+}
+
+}  // namespace
+
+std::string CValueEffect::ValueText(const CEventScope& scope, const std::string& key) const {
+    TextSubstitutionList text = ValueTextBase(scope, key, m_value >= 0);
+    const double whole = static_cast<double>(m_value) / 1000.0;
+    text.AddString("VALUE", ValueTextColour(m_value) + ValueTextNumber("%.2f", whole < 0 ? -whole : whole) + "\xA7W");
+    const double factor = whole - 1.0;
+    text.AddString("PERC", std::string(ValueTextColour(m_value)) + (factor > 0 ? "+" : "") +
+                               ValueTextNumber("%.1f", factor * 100.0) + "%\xA7W");
+    return ValueTextRender(text);
+}
+
+std::string CIntEffect::ValueText(const CEventScope& scope, const std::string& key) const {
+    TextSubstitutionList text = ValueTextBase(scope, key, m_value >= 0);
+    const int32_t whole = m_value / 1000;
+    text.AddString("VALUE", ValueTextColour(m_value) + std::to_string(whole < 0 ? -static_cast<int64_t>(whole) : whole) +
+                                "\xA7W");
+    return ValueTextRender(text);
+}
+
+std::string CBoolEffect::ValueText(const CEventScope& scope, const std::string& key) const {
+    return ValueTextRender(ValueTextBase(scope, key, m_value));
+}
+
+std::string CStringEffect::ValueText(const CEventScope&, const std::string&) const { return "DON'T CALL THIS ONE"; }
 
 int32_t ReadFloatThousandths(const CToken& token) {
     const float number = token.GetFloat();

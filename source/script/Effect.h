@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/Persistent.h"
+#include "script/CountryTag.h"
 
 class CEventScope;
 class CReader;
@@ -39,6 +40,9 @@ public:
 
     // The value of `key = value` (value actions only); the base keeps nothing.
     virtual void ReadValue(const CToken& token);
+    // True for an action that reads a block of its own (asked of the actions
+    // the name lookup makes, whose keys the keyword table does not know).
+    virtual bool ReadsBlock() const { return false; }
 
     // The key's token id that made the action (0 for a block made directly).
     int32_t GetType() const { return m_type; }
@@ -46,6 +50,12 @@ public:
     // The value was the keyword `this` / `from`.
     bool IsThis() const { return m_this; }
     bool IsFrom() const { return m_from; }
+
+    // The country an action with a country value acts on: with `this` the
+    // root scope's country (else the owner of the root's province), never an
+    // enclosing block's; with `from` the root's from-country (else the owner
+    // of its from-province); otherwise the tag the action read.
+    CCountryTag GetTargetTag(const CEventScope& scope, const CCountryTag& ownTag) const;
 
     // Runs the action; the base runs every child in order against the same
     // scope, so children see each other's changes and draws.
@@ -98,6 +108,10 @@ class CValueEffect : public CEffect {
 public:
     void ReadValue(const CToken& token) override;
     int32_t GetValue() const { return m_value; }
+    // The key's text with VALUE (coloured, two decimals, unsigned), DIRECTION
+    // (GAIN or LOSE), PERC (the value as a factor in per cent, one decimal)
+    // and WHERE (the scope's province).
+    std::string ValueText(const CEventScope& scope, const std::string& key) const;
 
 protected:
     int32_t m_value = 0;  // thousandths
@@ -108,6 +122,9 @@ class CIntEffect : public CEffect {
 public:
     void ReadValue(const CToken& token) override;
     int32_t GetValue() const { return m_value; }
+    // The key's text with VALUE (coloured whole number, unsigned), DIRECTION
+    // and WHERE.
+    std::string ValueText(const CEventScope& scope, const std::string& key) const;
 
 protected:
     int32_t m_value = 0;  // thousandths of a whole number
@@ -118,6 +135,8 @@ class CBoolEffect : public CEffect {
 public:
     void ReadValue(const CToken& token) override;
     bool GetValue() const { return m_value; }
+    // The key's text with DIRECTION (GAIN for yes) and WHERE.
+    std::string ValueText(const CEventScope& scope, const std::string& key) const;
 
 protected:
     bool m_value = false;
@@ -128,6 +147,8 @@ class CStringEffect : public CEffect {
 public:
     void ReadValue(const CToken& token) override;
     const std::string& GetName() const { return m_name; }
+    // Its classes have texts of their own.
+    std::string ValueText(const CEventScope& scope, const std::string& key) const;
 
 protected:
     std::string m_name;
