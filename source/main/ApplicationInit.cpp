@@ -8,6 +8,7 @@
 #include "core/DiscFile.h"
 #include "core/Exception.h"
 #include "game/GameState.h"
+#include "gui/Application.h"
 #include "rules/DataFolders.h"
 #include "rules/Defines.h"
 #include "system/Input.h"
@@ -108,7 +109,9 @@ bool CDefinitionFileContainer::ReadFile(const std::string& path) {
 void LoadEventFiles() {}
 void LoadMapSprites() {}
 void LoadFlagFiles() {}
-void MakeFrontEndCurrent() {}
+void MakeFrontEndCurrent(CApplication& application, CIdler* frontEnd) {
+    if (frontEnd) application.SetIdler(frontEnd);
+}
 void LoadBookmarkFile() {}
 void ExecuteStartingHistory(const CKT7Date& /*gameDate*/) {}
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+class CApplication;
 class CDirectorySettings;
+class CIdler;
 class CKT7Date;
 class CMouse;
 
@@ -59,7 +61,9 @@ private:
 void LoadEventFiles();
 void LoadMapSprites();
 void LoadFlagFiles();
-void MakeFrontEndCurrent();
+// The front end, when there is one, becomes the application's screen at the
+// end of the first frame (the application owns it from now on).
+void MakeFrontEndCurrent(CApplication& application, CIdler* frontEnd);
 void LoadBookmarkFile();
 // The history's undated start (between "-1.1.1" and "2.1.1"), then its
 // dated entries up to the game date; nothing until the history database

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 #include <iterator>
 #include <ostream>
 #include <string_view>
@@ -14,10 +18,12 @@
 #include "core/DiscFile.h"
 #include "core/Exception.h"
 #include "data/ObjectId.h"
+#include "data/Random.h"
 #include "data/Token.h"
 #include "game/KT7Application.h"
 #include "gui/Application.h"
 #include "graphics/Graphics.h"
+#include "ingame/HeadlessGame.h"
 #include "main/ApplicationInit.h"
 #include "main/Checksum.h"
 #include "main/LoadDatabases.h"
@@ -228,7 +234,7 @@ void CStartUp::LoadGameDatabases() {
     Stages().Mark();
 }
 
-void CStartUp::FinishInit(const std::string& programFile) {
+void CStartUp::FinishInit(const std::string& programFile, CIdler* frontEnd) {
     LoadEventFiles();
     Stages().Stage("Loading Events <");
     LoadSoundEffects();
@@ -236,7 +242,7 @@ void CStartUp::FinishInit(const std::string& programFile) {
     LoadFlagFiles();
     Stages().Stage("Loading Flags <");
     SetUpStartingGameState();
-    MakeFrontEndCurrent();
+    MakeFrontEndCurrent(*m_application, frontEnd);
     Stages().Stage("Idler Initialised <");
     CreateChecksum(m_application->GetChecksumRecord(), *GetDirectorySettings(), programFile);
     LoadBookmarkFile();
@@ -331,9 +337,67 @@ std::string ParseModArgument(const std::string& commandLine) {
     return name.substr(first, last - first + 1);
 }
 
+namespace {
+
+// year.month.day with a month from 1 to 12 and a day from 1 to 31.
+bool IsProgramDateText(const std::string& text) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    char end = 0;
+    return std::sscanf(text.c_str(), "%d.%d.%d%c", &year, &month, &day, &end) == 3 && month >= 1 && month <= 12 &&
+           day >= 1 && day <= 31;
+}
+
+// The options with a text value; the value must not be empty.
+struct SProgramTextOption {
+    const char* name;
+    std::string SProgramOptions::*field;
+    bool gameOption;
+};
+const SProgramTextOption kProgramTextOptions[] = {
+    {"--world", &SProgramOptions::world, false}, {"--play", &SProgramOptions::play, true},
+    {"--until", &SProgramOptions::until, true},  {"--load", &SProgramOptions::load, true},
+    {"--save", &SProgramOptions::save, true},
+};
+
+}  // namespace
+
 bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& options, std::string& error) {
     std::vector<const char*> rest;
+    std::string gameOption;
     for (int i = 0; i < argc; ++i) {
+        const SProgramTextOption* textOption = nullptr;
+        for (const SProgramTextOption& candidate : kProgramTextOptions)
+            if (i > 0 && std::string_view(argv[i]) == candidate.name) textOption = &candidate;
+        if (textOption) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = std::string(textOption->name) + " needs a value";
+                return false;
+            }
+            options.*(textOption->field) = argv[++i];
+            if (textOption->gameOption) gameOption = textOption->name;
+            continue;
+        }
+        if (i > 0 && std::string_view(argv[i]) == "--realtime") {
+            options.realtime = true;
+            gameOption = "--realtime";
+            continue;
+        }
+        if (i > 0 && std::string_view(argv[i]) == "--seed") {
+            const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+            char* end = nullptr;
+            const long long seed = value ? std::strtoll(value, &end, 10) : 0;
+            if (!value || *value == '\0' || *end != '\0' || seed < INT32_MIN || seed > INT32_MAX) {
+                error = std::string("--seed needs a whole number") + (value ? std::string(", not ") + value : "");
+                return false;
+            }
+            options.hasSeed = true;
+            options.seed = static_cast<int32_t>(seed);
+            gameOption = "--seed";
+            ++i;
+            continue;
+        }
         if (i > 0 && std::string_view(argv[i]) == "--debug-log") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = "--debug-log needs a file name (- for the console)";
@@ -359,6 +423,14 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
             continue;
         }
         rest.push_back(argv[i]);
+    }
+    if (!gameOption.empty() && !options.headless) {
+        error = gameOption + " plays a headless game: it needs --headless";
+        return false;
+    }
+    if (!options.until.empty() && !IsProgramDateText(options.until)) {
+        error = "--until needs a date as year.month.day, not " + options.until;
+        return false;
     }
     options.commandLine = JoinCommandLine(static_cast<int>(rest.size()), rest.data());
     return true;
@@ -409,7 +481,64 @@ CBlob GatherLocalisationTables(const CDirectorySettings& folders) {
     return buffer;
 }
 
-int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostream& debugOutput) {
+namespace {
+
+// The files the options name are taken from where the program started; then
+// the world folder becomes the working folder. False, with the reason, when
+// it cannot be entered.
+bool EnterProgramWorld(SProgramOptions& options, std::string& error) {
+    if (options.world.empty()) return true;
+    namespace fs = std::filesystem;
+    std::error_code code;
+    for (std::string* file : {&options.load, &options.save, &options.debugLog})
+        if (!file->empty() && *file != "-") *file = fs::absolute(*file, code).string();
+    fs::current_path(options.world, code);
+    if (code) {
+        error = "cannot enter the world folder " + options.world + ": " + code.message();
+        return false;
+    }
+    return true;
+}
+
+SHeadlessGameOptions MakeHeadlessGameOptions(const SProgramOptions& options) {
+    SHeadlessGameOptions game;
+    game.play = options.play;
+    // Without a seed the clock's seconds, as the set-up screen takes them;
+    // the summary prints it, so the run can be played again.
+    game.seed = options.hasSeed ? options.seed : static_cast<int32_t>(std::time(nullptr));
+    game.load = options.load;
+    game.save = options.save;
+    game.realtime = options.realtime;
+    if (!options.until.empty()) {
+        game.hasEndDate = true;
+        game.endDate = CKT7Date(options.until);
+    }
+    return game;
+}
+
+void WriteHeadlessSummary(const SHeadlessGameOptions& game, const SHeadlessGameResult& result, std::ostream& progress) {
+    char wall[32];
+    std::snprintf(wall, sizeof wall, "%.3f", result.wallSeconds);
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.1f",
+                  result.wallSeconds > 0.0 ? static_cast<double>(result.days) / result.wallSeconds : 0.0);
+    progress << "kt7game: summary seed " << game.seed << " start " << result.startDate.ToString() << " end "
+             << (result.finished ? result.endDate.ToString() : std::string("-")) << " days " << result.days
+             << " draws " << GameRandomDrawCount << " save "
+             << (result.finalSave.empty() ? std::string("-") : result.finalSave) << " hash "
+             << (result.finalSaveHash.empty() ? std::string("-") : result.finalSaveHash) << " wall " << wall
+             << " days/s " << rate << " autosaves " << result.autosaves << "\n";
+}
+
+}  // namespace
+
+int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std::ostream& debugOutput) {
+    SProgramOptions options = givenOptions;
+    std::string worldError;
+    if (!EnterProgramWorld(options, worldError)) {
+        debugOutput << "kt7game: " << worldError << "\n";
+        return 1;
+    }
     // Declared first so it outlives the logging that writes to it.
     std::ofstream debugFile;
     CStartUp startUp;
@@ -529,10 +658,27 @@ int RunProgram(const SProgramOptions& options, std::ostream& progress, std::ostr
         startUp.TearDown();
         return 1;
     }
-    startUp.FinishInit(options.programFile);
+    // A headless run plays: its front end is the first screen.
+    const SHeadlessGameOptions game = MakeHeadlessGameOptions(options);
+    SHeadlessGameResult result;
+    CKT7Application& application = *startUp.GetApplication();
+    CIdler* frontEnd = nullptr;
+    if (options.headless) {
+        frontEnd = new CHeadlessFrontEnd(application, game, result, progress);
+        // Nothing to wait for without a window: the loop never sleeps.
+        application.SetSleepFunction([](int32_t) { std::this_thread::yield(); });
+    }
+    startUp.FinishInit(options.programFile, frontEnd);
 
     startUp.RunApplication(options.frames);
     progress << "kt7game: main loop ended\n";
+    if (result.launched) WriteHeadlessSummary(game, result, progress);
+    if (result.exitCode != 0) {
+        debugOutput << "kt7game: " << result.message << "\n";
+        startUp.SaveSettings();
+        startUp.TearDown();
+        return result.exitCode;
+    }
 
     startUp.SaveSettings();
     progress << "kt7game: settings written\n";

@@ -17,6 +17,7 @@
 
 class CKT7Application;
 class CDirectorySettings;
+class CIdler;
 class CInstanceLock;
 struct SProgramOptions;
 class CLogFileSink;
@@ -139,9 +140,10 @@ public:
     // next stage line leaves its time out. Failures are passed on.
     void LoadGameDatabases();
     // The rest of the initialisation: events, sound effects, flags, the game
-    // state, the current screen, the checksum (of that program file), the
-    // bookmarks and the release record.
-    void FinishInit(const std::string& programFile);
+    // state, the current screen (the front end when one is given; the
+    // application owns it from then on), the checksum (of that program file),
+    // the bookmarks and the release record.
+    void FinishInit(const std::string& programFile, CIdler* frontEnd = nullptr);
     // Kernel Release "Run Application..."; the main loop, until the quit
     // message (posted by the loop itself after frames frames when frames > 0).
     void RunApplication(int32_t frames = 0);
@@ -196,9 +198,11 @@ std::string ParseModArgument(const std::string& commandLine);
 std::string JoinCommandLine(int argc, const char* const* argv);
 
 // Takes the program's own options ("--frames N", "--debug-log FILE",
-// "--headless") out of
-// the arguments and joins the rest into the command line. False, with the
-// reason in error, for an option without a valid value.
+// "--headless", "--world DIR" and the headless game's "--seed N",
+// "--play TAG", "--until DATE", "--load SAVE", "--save PATH", "--realtime")
+// out of the arguments and joins the rest into the command line. False, with
+// the reason in error, for an option without a valid value, or a game option
+// without "--headless".
 bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& options, std::string& error);
 
 // Joins the "*.csv" tables of the localisation folder into one buffer: the
@@ -214,8 +218,29 @@ struct SProgramOptions {
     // "--frames N": the main loop posts the quit message after N frames.
     int32_t frames = 0;
     // "--headless": no window and no sound device; the main loop runs on
-    // the null window system, so no display is needed.
+    // the null window system, so no display is needed. A headless run plays
+    // a game: its front end posts the player, the seed and the start, and
+    // its in-game screen runs the clock to the end date.
     bool headless = false;
+    // "--world DIR": the working folder (entered before anything else; the
+    // files named by the other options are taken from where the program
+    // started).
+    std::string world;
+    // "--seed N": the game's random seed; without it the clock's seconds.
+    bool hasSeed = false;
+    int32_t seed = 0;
+    // "--play TAG": the country the local player plays.
+    std::string play;
+    // "--until DATE" (year.month.day): the game's end; the defines' end date
+    // without it.
+    std::string until;
+    // "--load SAVE": the save the game starts from.
+    std::string load;
+    // "--save PATH": the final save; the save folder's "final.kt7" without it.
+    std::string save;
+    // "--realtime": the clock gets the frame's real seconds, not a day's
+    // length per frame.
+    bool realtime = false;
     // "--debug-log FILE": the lines of the channels without a log file go to
     // FILE (emptied first), or to the debug output stream for "-". Without
     // it they are dropped, so the console shows only the program's own lines.

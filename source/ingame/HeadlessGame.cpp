@@ -1,0 +1,401 @@
+#include "ingame/HeadlessGame.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <utility>
+
+#include "commands/SetupCommands.h"
+#include "core/Blob.h"
+#include "core/DiscFile.h"
+#include "core/Exception.h"
+#include "core/Path.h"
+#include "country/AdvisorManagement.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/CountrySession.h"
+#include "data/Random.h"
+#include "data/Writer.h"
+#include "game/GameStart.h"
+#include "game/GameState.h"
+#include "game/KT7Application.h"
+#include "map/TradeManagement.h"
+#include "military/War.h"
+#include "rules/Defines.h"
+#include "rules/Settings.h"
+#include "session/Session.h"
+#include "system/Log.h"
+#include "system/System.h"
+#include "system/WindowSystem.h"
+
+namespace {
+
+constexpr const char* kHeadlessFinalSaveName = "final.kt7";
+constexpr const char* kHeadlessAutosaveName = "autosave.kt7";
+constexpr const char* kHeadlessOldAutosaveName = "oldautosave.kt7";
+
+int64_t HeadlessDaysBetween(const CKT7Date& from, const CKT7Date& to) {
+    return (static_cast<int64_t>(to.GetTimeCount()) - static_cast<int64_t>(from.GetTimeCount())) /
+           CGregorianDate::kMicrosecondsPerDay;
+}
+
+std::string HeadlessRate(int64_t days, double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds > 0.0 ? static_cast<double>(days) / seconds : 0.0);
+    return text;
+}
+
+// The countries (the placeholder left out) that hold at least one province.
+int32_t CountHeadlessLandedCountries() {
+    if (!HasCountryDatabase()) return 0;
+    const CCountryDatabase& table = *GetCountryDatabase();
+    int32_t count = 0;
+    for (int32_t index = 1; index < table.GetCount(); ++index)
+        if (const CCountry* country = table.GetCountryByIndex(index); country && country->GetNumOfProvinces() > 0) ++count;
+    return count;
+}
+
+// The rebels, the natives and the pirates never lose the game for a player.
+bool IsHeadlessUnlosableTag(const std::string& tag) { return tag == "REB" || tag == "NAT" || tag == "PIR"; }
+
+void LogHeadlessFileFailure(const char* what, const std::string& description) {
+    LogLine(LOG_ERROR, "kt7idler", 1) << what << "File exception: " << description;
+}
+
+// Bytes written to a temporary file beside the target, then renamed over it.
+void WriteHeadlessBytesReplacing(const std::string& path, const CBlob& bytes) {
+    const std::string target = ResolvePath(path);
+    const std::string temporary = target + ".tmp";
+    {
+        CDiscFile file(temporary, CFile::KIND_BINARY, true);
+        if (bytes.GetSize() > 0) file.WriteData(bytes.GetData(), static_cast<int32_t>(bytes.GetSize()));
+        if (!file.Flush() || !file.IsGood()) {
+            std::remove(temporary.c_str());
+            throw CFileException(__LINE__, "kt7idler", "Could not write file: " + temporary);
+        }
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw CFileException(__LINE__, "kt7idler", "Could not replace file: " + path);
+    }
+}
+
+}  // namespace
+
+std::string GetSaveFolder() {
+    const std::string& mod = GetSettings().GetModName();
+    return mod.empty() ? std::string("save games\\") : "mod\\" + mod + "\\save games\\";
+}
+
+bool WriteGameSave(const CGameState& state, const std::string& path, std::string& error) {
+    if (CSystem* system = GetSystem()) system->MakeWritable(path);
+    const std::string target = ResolvePath(path);
+    const std::string temporary = target + ".tmp";
+    try {
+        CWriter writer(temporary, false, false, 0);
+        writer.WriteTopLevel(state);
+        CFile& file = writer.GetFile();
+        if (!file.Flush() || !file.IsGood()) throw CFileException(__LINE__, "kt7idler", "Could not write file: " + temporary);
+    } catch (const CException& failure) {
+        std::remove(temporary.c_str());
+        error = "cannot write " + path + ": " + failure.GetDescription();
+        return false;
+    } catch (const std::exception& failure) {
+        std::remove(temporary.c_str());
+        error = "cannot write " + path + ": " + failure.what();
+        return false;
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        error = "cannot replace " + path;
+        return false;
+    }
+    return true;
+}
+
+bool WriteAutosave(const CGameState& state) {
+    const std::string folder = GetSaveFolder();
+    const std::string autosave = folder + kHeadlessAutosaveName;
+    const std::string backup = folder + kHeadlessOldAutosaveName;
+    if (CSystem* system = GetSystem()) {
+        system->MakeWritable(autosave);
+        system->MakeWritable(backup);
+    }
+    // The last autosave is kept byte for byte; without one there is nothing
+    // to keep, and a failed copy never stops the new autosave.
+    CBlob previous;
+    bool havePrevious = false;
+    try {
+        CDiscFile file(autosave, CFile::KIND_BINARY, false);
+        havePrevious = file.ReadAll(previous) || previous.GetSize() == 0;
+    } catch (const CFileException& failure) {
+        LogHeadlessFileFailure("Can not find an old autosave ", failure.GetDescription());
+    }
+    if (havePrevious) {
+        try {
+            WriteHeadlessBytesReplacing(backup, previous);
+        } catch (const CFileException& failure) {
+            LogHeadlessFileFailure("Failed to make backup of autosave ", failure.GetDescription());
+        }
+    }
+    std::string error;
+    if (WriteGameSave(state, autosave, error)) return true;
+    LogHeadlessFileFailure("Failed to write save file ", error);
+    return false;
+}
+
+std::string HashSaveFile(const std::string& path) {
+    std::ifstream file(ResolvePath(path), std::ios::binary);
+    if (!file) return {};
+    uint64_t hash = 14695981039346656037ull;
+    for (std::istreambuf_iterator<char> it(file), end; it != end; ++it) {
+        hash ^= static_cast<uint8_t>(*it);
+        hash *= 1099511628211ull;
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// --- the in-game screen ------------------------------------------------------------------------------------
+
+CHeadlessInGame::CHeadlessInGame(CKT7Application& application, const SHeadlessGameOptions& options,
+                                 SHeadlessGameResult& result, std::ostream& progress)
+    : CKT7Idler(application.GetSession()),
+      m_application(application),
+      m_options(options),
+      m_result(result),
+      m_progress(progress) {
+    m_endDate = options.hasEndDate ? options.endDate : GetDefines()->GetEndDate();
+}
+
+CHeadlessInGame::~CHeadlessInGame() = default;
+
+double CHeadlessInGame::WallClock() const {
+    CSystem* system = GetSystem();
+    return system ? system->GetTime() : 0.0;
+}
+
+void CHeadlessInGame::StartGameSteps() {
+    CGameState& state = *m_application.GetGameState();
+    const bool loaded = state.IsLoadedFromSave();
+    // From here on the ticks, messages and commands reach this screen.
+    state.SetCurrentScreen(this);
+    if (!loaded) ChooseLuckyNations();
+    state.StartAI();
+    SGameStartParts parts;
+    parts.advisorPools = &state.GetAdvisors();
+    parts.monthlyUpdate = [&state] { state.MonthlyUpdate(); };
+    StartLoadedOrNewGame(!loaded, parts);
+    if (loaded) state.UpdateTradeGoods();
+    CheckConsistency();
+    // The fastest speed: a day as soon as the opponents are done.
+    state.SetGameSpeed(CGameState::kFastestSpeed);
+    m_result.launched = true;
+    m_result.startDate = state.GetCurrentDate();
+    m_startWall = m_yearWall = WallClock();
+}
+
+bool CHeadlessInGame::IsDaySettled() const {
+    const CGameState& state = *m_application.GetGameState();
+    return state.GetOpponentQueue().empty() && !state.IsOutboxHeld() && state.GetOutboxSize() == 0;
+}
+
+void CHeadlessInGame::Update() {
+    if (m_result.finished) return;
+    m_application.UpdateSessions();
+    CGameState& state = *m_application.GetGameState();
+    const double now = WallClock();
+    const double step = m_lastFrame >= 0.0 ? now - m_lastFrame : 0.0;
+    m_lastFrame = now;
+
+    // The end of time: the clock stands still; the game ends once the last
+    // day's opponents are done, so the final save never depends on frames.
+    if (!(state.GetCurrentDate() < m_endDate)) {
+        if (IsDaySettled()) {
+            Finish("end date");
+            return;
+        }
+        state.RunAISlice();
+        return;
+    }
+    RunAutosaveStep();
+    state.AdvanceTime(m_options.realtime ? static_cast<float>(step) : CGameState::GetDayLength(state.GetGameSpeed()));
+    state.RunAISlice();
+
+    // Only a player can lose: without one the computer plays to the end.
+    if (!m_options.play.empty()) {
+        const CCountryTag& tag = state.GetPlayerTag();
+        const CCountry* country = tag.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountryByIndex(tag.GetIndex()) : nullptr;
+        if (country && country->GetNumOfProvinces() == 0 && !IsHeadlessUnlosableTag(tag.GetText()) && IsDaySettled())
+            Finish("the player's country " + std::string(tag.GetText()) + " holds no province");
+    }
+}
+
+void CHeadlessInGame::RunAutosaveStep() {
+    if (!HasAutosaveRequest()) return;
+    CGameState& state = *m_application.GetGameState();
+    // The notice frame: the game goes on (the clock advances too).
+    if (!m_autosaveNotice) {
+        m_autosaveNotice = true;
+        m_autosaveAsked = state.GetCurrentDate();
+        return;
+    }
+    // Only the authority writes; the others wait for its end of the save.
+    CSession* session = GetSession();
+    if (session && !session->IsAuthority()) return;
+    // The save holds the day after the one that asked for it, once that
+    // day's opponents are done: its bytes never depend on how the frames fell.
+    if (!(m_autosaveAsked < state.GetCurrentDate()) || !IsDaySettled()) return;
+    SetAutosaveRequest(false);
+    m_autosaveNotice = false;
+    if (WriteAutosave(state)) ++m_result.autosaves;
+}
+
+void CHeadlessInGame::OnNewMonth() {
+    const CKT7Date& date = m_application.GetGameState()->GetCurrentDate();
+    const int32_t month = date.GetMonth();
+    bool due = false;
+    switch (GetSettings().GetAutosaveInterval()) {
+        case AUTOSAVE_MONTHLY: due = true; break;
+        case AUTOSAVE_HALFYEAR: due = month == 0 || month == 6; break;
+        case AUTOSAVE_YEARLY: due = month == 0; break;
+        case AUTOSAVE_FIVE_YEAR: due = month == 0 && date.GetYear() % 5 == 0; break;
+        default: break;
+    }
+    // A request not yet written is dropped unless the new month asks again.
+    SetAutosaveRequest(due);
+    if (!due) m_autosaveNotice = false;
+}
+
+void CHeadlessInGame::OnNewYear() { WriteYearLine(); }
+
+void CHeadlessInGame::WriteYearLine() {
+    const CGameState& state = *m_application.GetGameState();
+    const int64_t days = HeadlessDaysBetween(m_result.startDate, state.GetCurrentDate());
+    const double now = WallClock();
+    m_progress << "kt7game: " << state.GetCurrentDate().ToString() << " days " << days << " countries "
+               << CountHeadlessLandedCountries() << " wars " << GetGameWars().size() << " factions "
+               << state.GetRebelFactions().size() << " draws " << GameRandomDrawCount << " days/s "
+               << HeadlessRate(days - m_yearDays, now - m_yearWall) << "\n";
+    m_progress.flush();
+    m_yearDays = days;
+    m_yearWall = now;
+}
+
+void CHeadlessInGame::Finish(const std::string& why) {
+    const CGameState& state = *m_application.GetGameState();
+    m_result.finished = true;
+    m_result.endDate = state.GetCurrentDate();
+    m_result.days = HeadlessDaysBetween(m_result.startDate, m_result.endDate);
+    m_result.wallSeconds = WallClock() - m_startWall;
+    LogLine(LOG_GAME, "kt7idler", 2) << "Headless game ended on " << m_result.endDate.ToString() << ": " << why;
+    const std::string path = m_options.save.empty() ? GetSaveFolder() + kHeadlessFinalSaveName : m_options.save;
+    std::string error;
+    if (WriteGameSave(state, path, error)) {
+        m_result.finalSave = path;
+        m_result.finalSaveHash = HashSaveFile(path);
+    } else {
+        m_result.exitCode = 1;
+        m_result.message = "the final save could not be written: " + error;
+    }
+    if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+}
+
+void CHeadlessInGame::Leave() {
+    CGameState* state = m_application.GetGameState();
+    if (state && state->GetCurrentScreen() == this) state->SetCurrentScreen(nullptr);
+    ::SetSession(nullptr);
+    SetTradeManagement(nullptr);
+}
+
+// --- the front end -----------------------------------------------------------------------------------------
+
+CHeadlessFrontEnd::CHeadlessFrontEnd(CKT7Application& application, const SHeadlessGameOptions& options,
+                                     SHeadlessGameResult& result, std::ostream& progress)
+    : CKT7Idler(application.GetSession()),
+      m_application(application),
+      m_options(options),
+      m_result(result),
+      m_progress(progress) {}
+
+CHeadlessFrontEnd::~CHeadlessFrontEnd() = default;
+
+void CHeadlessFrontEnd::Fail(const std::string& message) {
+    m_result.exitCode = 1;
+    m_result.message = message;
+    if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+}
+
+void CHeadlessFrontEnd::Enter() {
+    CGameState& state = *m_application.GetGameState();
+    CSession& session = *m_application.GetSession();
+    SetSession(&session);
+    state.SetCurrentScreen(this);
+    // The game's orders go to the game session; the trade is the game's.
+    ::SetSession(&session);
+    SetTradeManagement(&state.GetTrade());
+    if (!m_options.load.empty()) {
+        bool loaded = false;
+        std::string why = "the log says why";
+        try {
+            loaded = state.LoadSaveFile(m_options.load);
+        } catch (const CException& failure) {
+            // A file that cannot be opened is reported here: the game state
+            // stays as it was, nothing having been read.
+            why = failure.GetDescription();
+        }
+        if (!loaded) {
+            Fail("the save " + m_options.load + " does not load: " + why);
+            return;
+        }
+    }
+    // The opponents' own generator comes from the seed too, so two runs of
+    // one seed play alike.
+    state.SeedAIRandom(m_options.seed);
+    const int32_t machine = session.GetMachineId();
+    if (!m_options.play.empty()) {
+        const CCountryTag tag = HasCountryDatabase() ? GetCountryDatabase()->FindTag(m_options.play) : CCountryTag();
+        if (!tag.IsValid()) {
+            Fail("there is no country " + m_options.play + " to play");
+            return;
+        }
+        session.PostCommand(std::make_unique<CAddPlayer>("MrHuman", machine, true));
+        session.PostCommand(std::make_unique<CSetCountryControllerCommand>(tag, state.GetPlayerTag(), machine));
+    }
+    session.PostCommand(std::make_unique<CSetRandomSeed>(m_options.seed, 0));
+    session.PostCommand(std::make_unique<CStartGame>());
+}
+
+void CHeadlessFrontEnd::Update() {
+    if (m_result.exitCode != 0) return;
+    m_application.UpdateSessions();
+}
+
+void CHeadlessFrontEnd::StartGame() {
+    CKT7Idler::StartGame();
+    if (m_launched) return;
+    m_launched = true;
+    CGameState& state = *m_application.GetGameState();
+    m_application.CreateGraphicalMap();
+    state.DropAbsentHumans();
+    const CCountryTag& player = state.GetPlayerTag();
+    LogLine(LOG_GAME, "kt7idler", 3) << "\n\n\t\t[[ Launching SINGLEPLAYER-game ]]\n\tStart-date: "
+                                     << state.GetCurrentDate().ToString() << "\n\tCountry: " << player.GetName()
+                                     << "\n\n";
+    LogLine(LOG_GAME, "kt7idler", 4) << "Random seed " << m_options.seed;
+    auto game = std::make_unique<CHeadlessInGame>(m_application, m_options, m_result, m_progress);
+    game->StartGameSteps();
+    // The screens switch at the frame's end; the game has started already.
+    m_application.SetIdler(game.release());
+}
+
+void CHeadlessFrontEnd::Leave() {
+    if (m_launched) return;
+    CGameState* state = m_application.GetGameState();
+    if (state && state->GetCurrentScreen() == this) state->SetCurrentScreen(nullptr);
+    ::SetSession(nullptr);
+    SetTradeManagement(nullptr);
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The headless game: a front end that posts what the set-up screen would
+// (the player, the seed, the start) and an in-game screen that runs the game
+// clock as fast as the frames come, autosaves, writes a line per game year
+// and, at the end date, the final save. No window, no drawing, no sound.
+//
+// The game goes through the session exactly as a drawn game: the front end
+// posts addplayer and set_controller (with a country to play), setrandom and
+// startgame; the start runs inside startgame's execution, so every machine
+// of a networked game starts at one point of the command stream, and only
+// the switch of screens waits for the frame's end.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "gui/Idler.h"
+#include "ingame/KT7Idler.h"
+#include "rules/KT7Date.h"
+
+class CGameState;
+class CKT7Application;
+
+// What a headless run is asked to do.
+struct SHeadlessGameOptions {
+    // The country the local player ("MrHuman", machine 1) plays; empty: the
+    // computer runs every country and the player can never lose.
+    std::string play;
+    // The game's random seed (also the computer opponents' own generator's).
+    int32_t seed = 0;
+    // A save to start from (LoadSaveFile); empty: a new game.
+    std::string load;
+    // The final save's path; empty: the save folder's "final.kt7".
+    std::string save;
+    // The game ends on this date; the defines' end date when not set.
+    bool hasEndDate = false;
+    CKT7Date endDate;
+    // The clock gets the frame's real seconds instead of a day's length per
+    // frame.
+    bool realtime = false;
+};
+
+// What came of it, for the program's summary and exit code.
+struct SHeadlessGameResult {
+    bool launched = false;
+    bool finished = false;
+    // 0, or 1 when the load or the final save failed (message says why).
+    int32_t exitCode = 0;
+    std::string message;
+    CKT7Date startDate;
+    CKT7Date endDate;
+    int64_t days = 0;
+    int32_t autosaves = 0;
+    std::string finalSave;
+    // FNV-1a (64 bits) of the final save's bytes, in hexadecimal; empty
+    // when none was written.
+    std::string finalSaveHash;
+    // Real seconds from the launch to the end.
+    double wallSeconds = 0.0;
+};
+
+// The save folder: "save games\", or "mod\<name>\save games\" while a mod
+// is in use.
+std::string GetSaveFolder();
+// Writes the game as a save through a temporary file beside the path, then
+// renames it over the path: a failed write never leaves a half-written file
+// in place of the last good one. False, with the reason in error.
+bool WriteGameSave(const CGameState& state, const std::string& path, std::string& error);
+// The autosave: the previous "autosave.kt7" copied byte for byte to
+// "oldautosave.kt7" (through a temporary file too), then the game written
+// to "autosave.kt7". Failures are logged on the Error channel; false when
+// the autosave itself could not be written.
+bool WriteAutosave(const CGameState& state);
+// FNV-1a (64 bits) of a file's bytes in sixteen hexadecimal digits; empty
+// when the file cannot be read.
+std::string HashSaveFile(const std::string& path);
+
+// The headless in-game screen: per frame the sessions, the end date, the
+// autosave handshake, the game clock and the opponents' slice.
+class CHeadlessInGame : public CIdler, public CKT7Idler {
+public:
+    CHeadlessInGame(CKT7Application& application, const SHeadlessGameOptions& options, SHeadlessGameResult& result,
+                    std::ostream& progress);
+    ~CHeadlessInGame() override;
+
+    // The game's start, run by the front end inside startgame's execution:
+    // the screen becomes the game's current screen, the computer takes the
+    // countries nobody plays, and a new or loaded game is entered.
+    void StartGameSteps();
+
+    void Update() override;
+    void Attach(CMouse*, CKeyboard*) override {}
+    void Enter() override {}
+    void Leave() override;
+
+    void OnNewMonth() override;
+    void OnNewYear() override;
+
+    // Lucky nations and the consistency check of the game's start: hooks
+    // until their subsystems exist.
+    static void ChooseLuckyNations() {}
+    static void CheckConsistency() {}
+
+private:
+    // No opponent waits for its turn and what they posted has been
+    // executed: the game's state no longer depends on how frames fell.
+    bool IsDaySettled() const;
+    void RunAutosaveStep();
+    void Finish(const std::string& why);
+    void WriteYearLine();
+    double WallClock() const;
+
+    CKT7Application& m_application;
+    SHeadlessGameOptions m_options;
+    SHeadlessGameResult& m_result;
+    std::ostream& m_progress;
+    CKT7Date m_endDate;
+    bool m_autosaveNotice = false;
+    // The date the autosave was asked on: the save waits for the next day.
+    CKT7Date m_autosaveAsked;
+    double m_lastFrame = -1.0;
+    double m_startWall = 0.0;
+    double m_yearWall = 0.0;
+    int64_t m_yearDays = 0;
+};
+
+// The headless front end: posts the set-up commands on entering, and
+// launches the game when startgame executes.
+class CHeadlessFrontEnd : public CIdler, public CKT7Idler {
+public:
+    CHeadlessFrontEnd(CKT7Application& application, const SHeadlessGameOptions& options, SHeadlessGameResult& result,
+                      std::ostream& progress);
+    ~CHeadlessFrontEnd() override;
+
+    void Update() override;
+    void Attach(CMouse*, CKeyboard*) override {}
+    // The save is read (a failure ends the run with exit 1), then the
+    // player, the seed and the start are posted.
+    void Enter() override;
+    void Leave() override;
+    bool IsFrontEnd() const override { return true; }
+
+    // startgame's execution: the graphical map, absent humans to the
+    // computer, the launch lines, the in-game screen's game steps; the new
+    // screen becomes current at the frame's end.
+    void StartGame() override;
+
+private:
+    void Fail(const std::string& message);
+
+    CKT7Application& m_application;
+    SHeadlessGameOptions m_options;
+    SHeadlessGameResult& m_result;
+    std::ostream& m_progress;
+    bool m_launched = false;
+};

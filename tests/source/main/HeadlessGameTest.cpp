@@ -1,0 +1,234 @@
+// The headless game: kt7game --headless plays a game on a world folder from
+// the set-up commands to the end date, with autosaves, year lines, a summary
+// and a final save, and stops with exit 1 when its save cannot be read or
+// written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/StartUp.h"
+#include "source/main/GameDataCopy.h"
+#include "source/main/ProgramFixture.h"
+#include "worldgen/WorldGen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tiny generated world over a copy of the sample world, in a folder of
+// the test's own.
+void MakeTinyWorld(const fs::path& folder) {
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(KT7_SOURCE_DIR) / "data")) {
+        const fs::path relative = entry.path().lexically_relative(fs::path(KT7_SOURCE_DIR) / "data");
+        const std::string top = relative.begin()->string();
+        if (top == "logs" || top == "kt7game.lock" || top.rfind("settings.txt", 0) == 0 || top == "save games") continue;
+        if (relative.string().rfind("map/cache", 0) == 0) continue;
+        if (entry.is_directory())
+            fs::create_directories(folder / relative);
+        else
+            fs::copy_file(entry.path(), folder / relative, fs::copy_options::overwrite_existing);
+    }
+    SWorldOptions options;
+    SWorldFiles world;
+    std::string error;
+    ASSERT_TRUE(GetWorldPreset("tiny", options));
+    ASSERT_TRUE(GenerateWorld(options, world, error)) << error;
+    ASSERT_GE(WriteWorldFiles(world, folder.string(), error), 0) << error;
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The lines of a log that hold one of the texts (all lines without texts),
+// every number masked ("#"), so the golden keeps their order and wording
+// only.
+std::string MaskedLines(const std::string& text, const std::vector<std::string>& kept) {
+    std::istringstream lines(text);
+    std::string result;
+    for (std::string line; std::getline(lines, line);) {
+        bool keep = kept.empty();
+        for (const std::string& part : kept) keep = keep || line.find(part) != std::string::npos;
+        // The checksum's letters change with the program file.
+        line = std::regex_replace(line, std::regex("\\([A-Z]{4}\\)"), "(#)");
+        if (keep) result += std::regex_replace(line, std::regex("[0-9]+([.][0-9]+)*"), "#") + "\n";
+    }
+    return result;
+}
+
+class HeadlessGameTest : public CProgramFixture {
+protected:
+    void SetUp() override {
+        CProgramFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeTinyWorld(dir.Path() / "world"));
+    }
+    // A headless run of the arguments (after the program's name) in the
+    // world folder, the main loop unbounded.
+    int Play(const std::vector<std::string>& arguments) {
+        std::vector<const char*> argv = {"kt7game", "--headless", "--world"};
+        const std::string world = (dir.Path() / "world").string();
+        argv.push_back(world.c_str());
+        for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+        SProgramOptions options = QuickOptions("", 0);
+        std::string error;
+        EXPECT_TRUE(ParseProgramArguments(static_cast<int>(argv.size()), argv.data(), options, error)) << error;
+        options.measureCpuSpeed = [] { return 1000; };
+        options.showMessageBoxes = false;
+        options.frames = 0;
+        options.debugLog = debugLog;
+        progress.str("");
+        debug.str("");
+        const int code = RunProgram(options, progress, debug);
+        // The program ran in the world folder; the test goes on in its own.
+        fs::current_path(dir.Path());
+        return code;
+    }
+    fs::path World(const std::string& file) const { return dir.Path() / "world" / file; }
+};
+
+TEST_F(HeadlessGameTest, PlaysAYearOfTheTinyWorldToTheFinalSave) {
+    ASSERT_EQ(Play({"--seed", "1", "--until", "1412.4.1"}), 0) << debug.str() << progress.str();
+    const std::string out = progress.str();
+    // One year line (1 January 1412), then the summary after the loop.
+    EXPECT_TRUE(std::regex_search(out, std::regex("kt7game: 1412\\.1\\.1 days 275 countries [0-9]+ wars [0-9]+ "
+                                                  "factions [0-9]+ draws [0-9]+ days/s [0-9.]+\n")))
+        << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex("kt7game: main loop ended\nkt7game: summary seed 1 start 1411\\.4\\.1 "
+                                                  "end 1412\\.4\\.1 days 365 draws [0-9]+ save save games\\\\final\\.kt7 "
+                                                  "hash [0-9a-f]{16} wall [0-9.]+ days/s [0-9.]+ autosaves 1\n")))
+        << out;
+    const std::string save = ReadWholeFile(World("save games/final.kt7"));
+    EXPECT_NE(save.find("date=\"1412.4.1\""), std::string::npos) << save.substr(0, 200);
+    // The yearly autosave asked on 1 January holds the day after it.
+    EXPECT_NE(ReadWholeFile(World("save games/autosave.kt7")).find("date=\"1412.1.2\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(World("save games/final.kt7.tmp")));
+    // The start-up's lines in order, numbers masked.
+    const struct {
+        const char* log;
+        std::vector<std::string> kept;
+    } logs[] = {
+        {"setup.log", {" Initialized\r", "Loaded GUI Definition File: ", "Checksum is "}},
+        // The machine report of the settings differs from machine to machine.
+        {"system.log", {"[main:", "[kt7application:", "[Localisation.cpp:"}},
+    };
+    for (const auto& [log, kept] : logs) {
+        const fs::path golden = fs::path(KT7_SOURCE_DIR) / "tests/source/main/golden" / (std::string("headless-") + log);
+        const std::string masked = MaskedLines(ReadWholeFile(World(std::string("logs/") + log)), kept);
+        if (getenv("KT7_BLESS")) std::ofstream(golden, std::ios::binary) << masked;
+        EXPECT_EQ(masked, ReadWholeFile(golden)) << log;
+    }
+    const std::string game = ReadWholeFile(World("logs/game.log"));
+    EXPECT_NE(game.find("[[ Launching SINGLEPLAYER-game ]]\r\n\tStart-date: 1411.4.1\r\n"), std::string::npos) << game;
+}
+
+// Two processes of one seed saving alike is the headless CTest script's (a
+// second run in one process finds the first one's counters).
+TEST_F(HeadlessGameTest, TheSecondYearlyAutosaveKeepsTheFirstAsTheOldOne) {
+    ASSERT_EQ(Play({"--seed", "7", "--until", "1413.2.1"}), 0) << debug.str();
+    const std::string autosave = ReadWholeFile(World("save games/autosave.kt7"));
+    const std::string old = ReadWholeFile(World("save games/oldautosave.kt7"));
+    EXPECT_NE(autosave.find("date=\"1413.1.2\""), std::string::npos);
+    // The first autosave, whole: it begins and ends as a save does.
+    EXPECT_EQ(old.find("date=\"1412.1.2\""), autosave.find("date=\"1413.1.2\""));
+    EXPECT_EQ(old.substr(old.size() - 8), autosave.substr(autosave.size() - 8));
+    EXPECT_NE(progress.str().find(" autosaves 2\n"), std::string::npos) << progress.str();
+    for (const char* name : {"autosave.kt7.tmp", "oldautosave.kt7.tmp"})
+        EXPECT_FALSE(fs::exists(World(std::string("save games/") + name))) << name;
+}
+
+TEST_F(HeadlessGameTest, ANewAutosaveThatCannotBeWrittenKeepsTheLastGoodOne) {
+    fs::create_directories(World("save games"));
+    std::ofstream(World("save games/autosave.kt7"), std::ios::binary) << "the last good autosave";
+    // The temporary file cannot be made: a folder stands in its place.
+    fs::create_directories(World("save games/autosave.kt7.tmp"));
+    debugLog = "-";  // the Error channel's lines
+    ASSERT_EQ(Play({"--seed", "1", "--until", "1412.2.1"}), 0) << debug.str();
+    EXPECT_EQ(ReadWholeFile(World("save games/autosave.kt7")), "the last good autosave");
+    EXPECT_EQ(ReadWholeFile(World("save games/oldautosave.kt7")), "the last good autosave");
+    EXPECT_NE(debug.str().find("Failed to write save file File exception: "), std::string::npos) << debug.str();
+    EXPECT_NE(progress.str().find(" autosaves 0\n"), std::string::npos) << progress.str();
+}
+
+TEST_F(HeadlessGameTest, AFailedLoadOrFinalSaveExitsWithOne) {
+    struct SCase {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    // A file where the final save's folder should be.
+    std::ofstream(dir.Path() / "blocker") << "x";
+    // A save whose input ends inside a block is never played on.
+    std::ofstream(dir.Path() / "cut.kt7") << "date=\"1411.4.1\"\r\nflags={\r\n";
+    const SCase cases[] = {
+        {"missing save", {"--seed", "1", "--load", (dir.Path() / "none.kt7").string()}, "kt7game: the save "},
+        {"save cut short", {"--seed", "1", "--load", (dir.Path() / "cut.kt7").string()}, "kt7game: the save "},
+        {"final save", {"--seed", "1", "--until", "1411.5.1", "--save", (dir.Path() / "blocker/final.kt7").string()},
+         "kt7game: the final save could not be written: "},
+        {"unknown country", {"--seed", "1", "--play", "QQQ"}, "kt7game: there is no country QQQ to play"},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(Play(c.arguments), 1) << c.name;
+        EXPECT_NE(debug.str().find(c.message), std::string::npos) << c.name << ": " << debug.str();
+    }
+}
+
+TEST_F(HeadlessGameTest, ALoadedSaveIsPlayedOnFromItsDate) {
+    ASSERT_EQ(Play({"--seed", "3", "--until", "1411.6.1", "--save", (dir.Path() / "start.kt7").string()}), 0)
+        << debug.str();
+    ASSERT_EQ(Play({"--seed", "3", "--load", (dir.Path() / "start.kt7").string(), "--until", "1411.8.1", "--save",
+                    (dir.Path() / "later.kt7").string()}),
+              0)
+        << debug.str();
+    EXPECT_NE(progress.str().find("start 1411.6.1 end 1411.8.1 days 61 "), std::string::npos) << progress.str();
+    EXPECT_NE(ReadWholeFile(dir.Path() / "later.kt7").find("date=\"1411.8.1\""), std::string::npos);
+}
+
+TEST(HeadlessGameArgumentTest, TheGameOptionsAreReadAndChecked) {
+    struct SCase {
+        std::vector<const char*> argv;
+        const char* error;  // "" when the arguments are good
+    };
+    const SCase cases[] = {
+        {{"kt7game", "--headless", "--seed", "-5", "--play", "ABC", "--until", "1500.2.3", "--realtime"}, ""},
+        {{"kt7game", "--headless", "--load", "a.kt7", "--save", "b.kt7", "--world", "w"}, ""},
+        {{"kt7game", "--world", "w"}, ""},
+        {{"kt7game", "--seed", "1"}, "--seed plays a headless game: it needs --headless"},
+        {{"kt7game", "--headless", "--seed", "x"}, "--seed needs a whole number, not x"},
+        {{"kt7game", "--headless", "--seed", "4294967296"}, "--seed needs a whole number, not 4294967296"},
+        {{"kt7game", "--headless", "--until", "1500.13.1"}, "--until needs a date as year.month.day, not 1500.13.1"},
+        {{"kt7game", "--headless", "--until", "1500.1"}, "--until needs a date as year.month.day, not 1500.1"},
+        {{"kt7game", "--headless", "--play"}, "--play needs a value"},
+        {{"kt7game", "--headless", "--save", ""}, "--save needs a value"},
+    };
+    for (const SCase& c : cases) {
+        SProgramOptions options;
+        std::string error;
+        const bool good = ParseProgramArguments(static_cast<int>(c.argv.size()), c.argv.data(), options, error);
+        EXPECT_EQ(good, c.error[0] == '\0') << c.argv.back();
+        EXPECT_EQ(error, c.error);
+    }
+    SProgramOptions options;
+    std::string error;
+    const char* argv[] = {"kt7game", "-mod", "demo", "--headless", "--seed", "-5", "--play", "ABC", "--until",
+                          "1500.2.3", "--load", "a", "--save", "b", "--realtime", "--world", "w"};
+    ASSERT_TRUE(ParseProgramArguments(static_cast<int>(std::size(argv)), argv, options, error)) << error;
+    EXPECT_EQ(options.commandLine, "kt7game -mod demo");
+    EXPECT_TRUE(options.hasSeed);
+    EXPECT_EQ(options.seed, -5);
+    EXPECT_EQ(options.play, "ABC");
+    EXPECT_EQ(options.until, "1500.2.3");
+    EXPECT_EQ(options.load, "a");
+    EXPECT_EQ(options.save, "b");
+    EXPECT_TRUE(options.realtime);
+    EXPECT_EQ(options.world, "w");
+}
+
+}  // namespace
