@@ -1,7 +1,9 @@
 #include "script/keywords/ScriptKeywords.h"
 
 #include "script/Condition.h"
+#include "script/Effect.h"
 #include "script/ScriptWorld.h"
+#include "script/keywords/EffectKeywordRegistry.h"
 #include "script/keywords/GameScriptWorld.h"
 
 namespace {
@@ -10,9 +12,13 @@ const CGameScriptWorld kGameScriptWorld;
 
 }  // namespace
 
-void RegisterScriptKeywords() { SetScriptWorld(&kGameScriptWorld); }
+void RegisterScriptKeywords() {
+    SetScriptWorld(&kGameScriptWorld);
+    RegisterEffectKeywords();
+}
 
 void ClearScriptKeywords() {
     ClearTriggerRegistry();
+    ClearEffectRegistry();
     SetScriptWorld(nullptr);
 }
