@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "country/AIStrategy.h"
+#include "ai/AIStrategy.h"
 #include "country/ActiveMission.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryEconomy.h"
@@ -41,8 +41,8 @@ CCountry::CCountry(const CCountryTag& tag)
     : m_tag(tag),
       m_flags(std::make_unique<CFlags>()),
       m_variables(std::make_unique<CVariables>()),
-      m_hardAIStrategy(std::make_unique<CAIStrategy>()),
-      m_aiStrategy(std::make_unique<CAIStrategy>()),
+      m_hardAIStrategy(std::make_unique<CAIStrategy>(tag)),
+      m_aiStrategy(std::make_unique<CAIStrategy>(tag)),
       m_ledger(std::make_unique<CLedger>()),
       m_history(std::make_unique<CCountryHistory>(this)),
       m_primaryCulture(GetNullCulture()),
@@ -87,8 +87,8 @@ void CCountry::Reset() {
     m_loanSize = kDefaultLoanSize;
 
     m_activeMission = std::make_unique<CActiveMission>();
-    m_aiStrategy->Reset();
-    m_hardAIStrategy->Reset();
+    m_aiStrategy->Clear();
+    m_hardAIStrategy->Clear();
     m_forceConverted = false;
     m_totalModifier.Clear();
     m_ledger->Reset();

@@ -3,7 +3,7 @@
 // that record history, dated permissions), and the small questions they ask.
 #include <algorithm>
 
-#include "country/AIStrategy.h"
+#include "ai/AIStrategy.h"
 #include "country/ActiveMission.h"
 #include "country/Country.h"
 #include "country/CountryHistory.h"

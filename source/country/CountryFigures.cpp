@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "country/AIStrategy.h"
+#include "ai/AIStrategy.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryEconomy.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "country/AIStrategy.h"
+#include "ai/AIStrategy.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryDayLog.h"

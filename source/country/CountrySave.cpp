@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "country/AIStrategy.h"
+#include "ai/AIStrategy.h"
 #include "country/Advisor.h"
 #include "country/ActiveMission.h"
 #include "country/Country.h"

@@ -10,7 +10,7 @@
 
 #include "core/Conversions.h"
 #include "country/ActiveMission.h"
-#include "country/AIStrategy.h"
+#include "ai/AIStrategy.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryEconomy.h"
@@ -304,8 +304,13 @@ std::vector<std::string> CCountry::GetDiplomaticSummary() const {
         {"CD_GIVESACCESS", kAccessGiven}, {"CD_HASACCESS", kAccessHeld},
     };
     for (const auto& [key, which] : kLaterLines) addLine(key, lists[which], none, false);
-    addLine("RIVALSWITH", m_aiStrategy->GetRivals(), none, false);
-    addLine("THREATENEDBY", m_aiStrategy->GetThreats(), none, false);
+    auto strategyTags = [](const std::vector<CCountryValue>& records) {
+        std::vector<CCountryTag> tags;
+        for (const CCountryValue& record : records) tags.push_back(record.GetId());
+        return tags;
+    };
+    addLine("RIVALSWITH", strategyTags(m_aiStrategy->GetRivalList()), none, false);
+    addLine("THREATENEDBY", strategyTags(m_aiStrategy->GetThreatList()), none, false);
     const CActiveMission& mission = *m_activeMission;
     if (mission.HasMission()) lines.push_back(CountryTextOf("ON_MISSION") + "'" + mission.GetName() + "'");
     return lines;

@@ -682,13 +682,13 @@ TEST_F(CountryQueriesTest, SummaryLinesInOrderAndLandlessAlliesAbsent) {
 TEST_F(CountryQueriesTest, SummaryRivalAndThreatLinesAfterTheRelations) {
     Relate<CGuarantee>("ORM", "VEL");
     Own("TAM", {5});
-    Country("VEL").GetAIStrategy().SetThreats({Tag("TAM")});
+    Country("VEL").GetAIStrategy().AddThreat(Tag("TAM"), 1);
     EXPECT_EQ(Country("VEL").GetDiplomaticSummary(),
               (std::vector<std::string>{"Guaranteed by Ormand", "Threatened by Tamsel"}));
-    Country("VEL").GetAIStrategy().SetRivals({Tag("ORM")});
+    Country("VEL").GetAIStrategy().AddRival(Tag("ORM"), 1);
     EXPECT_EQ(Country("VEL").GetDiplomaticSummary(),
               (std::vector<std::string>{"Guaranteed by Ormand", "Rivals with Ormand", "Threatened by Tamsel"}));
-    Country("VEL").GetAIStrategy().Reset();
+    Country("VEL").GetAIStrategy().Clear();
     EXPECT_EQ(Country("VEL").GetDiplomaticSummary(), (std::vector<std::string>{"Guaranteed by Ormand"}));
 }
 

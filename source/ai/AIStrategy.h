@@ -1,0 +1,195 @@
+#pragma once
+// A country's strategy for the computer opponent: which personality it
+// follows, which provinces it means to conquer, colonise, explore, convert or
+// build in, which centres of trade it wants, whom it fears, works against,
+// courts, protects, vassalizes, converts or passes through, who its rivals
+// are, the money it keeps back for buildings and the unit mix it wants.
+// Every country holds two, saved under "ai" and "ai_hard_strategy": the hard
+// one gathers the goals scripts give it, the computed one is rebuilt from it.
+//
+// Every list is kept sorted by value, highest first; a record joins behind
+// the records of equal value. Values stay at least 1: a record falling below
+// is dropped. A country list never holds the strategy's own country.
+//
+// The save block is still written empty and a saved block's keys are passed
+// over.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "country/CountryRecords.h"
+#include "data/Persistent.h"
+#include "rules/CountryTag.h"
+#include "rules/KT7Date.h"
+#include "rules/SmallRecords.h"
+
+class CProvince;
+class CReader;
+
+class CAIStrategy : public CPersistent {
+public:
+    enum EPersonality : int32_t {
+        kPersonalityNone = 0,
+        kPersonalityMilitary = 1,
+        kPersonalityCapital = 2,
+        kPersonalityDiplomacy = 3,
+        kPersonalityColonial = 4,
+        kPersonalityBalanced = 5,
+    };
+    // The unit categories of the weights, in their order.
+    enum EUnitCategory : int32_t {
+        kUnitInfantry = 0,
+        kUnitCavalry,
+        kUnitArtillery,
+        kUnitBigShip,
+        kUnitLightShip,
+        kUnitGalley,
+        kUnitTransport,
+        kUnitCategoryCount
+    };
+
+    CAIStrategy();
+    explicit CAIStrategy(const CCountryTag& owner);
+    ~CAIStrategy() override;
+
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+    // Drops every record of every list, the kept-back treasury, the army and
+    // navy wishes, the preferred emperor and the unit weights. The flags, the
+    // personality, the owner and the refresh date stay.
+    void Clear();
+    // The country's government changed.
+    void OnGovernmentChanged() {}
+
+    const CCountryTag& GetOwner() const { return m_owner; }
+    void SetOwner(const CCountryTag& owner) { m_owner = owner; }
+    const CKT7Date& GetRefreshDate() const { return m_refreshDate; }
+    void SetRefreshDate(const CKT7Date& date) { m_refreshDate = date; }
+    // The provinces a colonist may go to, rebuilt by every refresh; not
+    // saved and left alone by Clear.
+    const std::vector<CProvince*>& GetColonyTargets() const { return m_colonyTargets; }
+    void SetColonyTargets(std::vector<CProvince*> targets) { m_colonyTargets = std::move(targets); }
+
+    bool IsInitialized() const { return m_initialized; }
+    void SetInitialized(bool on) { m_initialized = on; }
+    bool IsStatic() const { return m_static; }
+    void SetStatic(bool on) { m_static = on; }
+    bool IsConsolidating() const { return m_consolidate; }
+    void SetConsolidate(bool on) { m_consolidate = on; }
+    int32_t GetPersonality() const { return m_personality; }
+    void SetPersonality(int32_t personality) { m_personality = personality; }
+    bool HasHREInterest() const { return m_hreInterest; }
+    void SetHREInterest(bool on) { m_hreInterest = on; }
+    bool HasPapacyInterest() const { return m_papacyInterest; }
+    void SetPapacyInterest(bool on) { m_papacyInterest = on; }
+    int32_t GetTreasury() const { return m_treasury; }
+    int32_t GetArmy() const { return m_army; }
+    void SetArmy(int32_t army) { m_army = army; }
+    int32_t GetNavy() const { return m_navy; }
+    void SetNavy(int32_t navy) { m_navy = navy; }
+    const CCountryTag& GetPreferredEmperor() const { return m_preferredEmperor; }
+    void SetPreferredEmperor(const CCountryTag& tag) { m_preferredEmperor = tag; }
+
+    // The lists, highest value first.
+    const std::vector<CProvinceValue>& GetConquerList() const { return m_conquer; }
+    const std::vector<CProvinceValue>& GetColonizeList() const { return m_colonize; }
+    const std::vector<CProvinceValue>& GetCotList() const { return m_cot; }
+    const std::vector<CProvinceValue>& GetExploreList() const { return m_explore; }
+    const std::vector<CProvinceValue>& GetConvertProvinceList() const { return m_convertProvinces; }
+    const std::vector<CStringIntInt>& GetBuildingList() const { return m_buildings; }
+    const std::vector<CCountryValue>& GetThreatList() const { return m_threat; }
+    const std::vector<CCountryValue>& GetRivalList() const { return m_rival; }
+    const std::vector<CCountryValue>& GetAntagonizeList() const { return m_antagonize; }
+    const std::vector<CCountryValue>& GetBefriendList() const { return m_befriend; }
+    const std::vector<CCountryValue>& GetProtectList() const { return m_protect; }
+    const std::vector<CCountryValue>& GetVassalList() const { return m_vassal; }
+    const std::vector<CCountryValue>& GetMilitaryAccessList() const { return m_militaryAccess; }
+    const std::vector<CCountryValue>& GetConvertList() const { return m_convertCountries; }
+
+    // A country's value in a list (by the tag's index), 0 when absent.
+    int32_t GetThreat(const CCountryTag& tag) const { return ValueOf(m_threat, tag); }
+    int32_t GetAntagonize(const CCountryTag& tag) const { return ValueOf(m_antagonize, tag); }
+    int32_t GetBefriend(const CCountryTag& tag) const { return ValueOf(m_befriend, tag); }
+    int32_t GetProtect(const CCountryTag& tag) const { return ValueOf(m_protect, tag); }
+    int32_t GetRival(const CCountryTag& tag) const { return ValueOf(m_rival, tag); }
+    int32_t GetVassal(const CCountryTag& tag) const { return ValueOf(m_vassal, tag); }
+    int32_t GetConvert(const CCountryTag& tag) const { return ValueOf(m_convertCountries, tag); }
+    int32_t GetMilitaryAccess(const CCountryTag& tag) const { return ValueOf(m_militaryAccess, tag); }
+    // A province's value in a list, 0 when absent.
+    int32_t GetConquerValue(int32_t provinceId) const { return ValueOf(m_conquer, provinceId); }
+    int32_t GetCotValue(int32_t provinceId) const { return ValueOf(m_cot, provinceId); }
+    int32_t GetExploreValue(int32_t provinceId) const { return ValueOf(m_explore, provinceId); }
+    // The first wanted building of that name in that province (0: any).
+    int32_t GetNamedValue(const std::string& building, int32_t provinceId) const;
+    // A unit category's weight; 0 outside the categories.
+    int32_t GetUnitWeight(int32_t category) const;
+
+    // Updates: each adds a signed delta to one record (made when absent and
+    // the delta is at least 1), then re-sorts and trims to the list's limit.
+    // A delta of 0 changes nothing.
+    // Not when the owner owns the province or has not discovered it; at most
+    // 40 (60 for a military personality).
+    void AddConquerProvince(int32_t provinceId, int32_t delta);
+    // Only for a province without an owner or one of the owner's colonies.
+    void AddColonizeProvince(int32_t provinceId, int32_t delta);
+    void AddExploreProvince(int32_t provinceId, int32_t delta);
+    void AddCotProvince(int32_t provinceId, int32_t delta);
+    // Only when the province's religion is not the owner's.
+    void AddConvertProvince(int32_t provinceId, int32_t delta);
+    // A record per building name and province; every call, even with a delta
+    // of 0, keeps back the building's cost for the owner (whole ducats, half
+    // to even).
+    void AddBuildingProvince(const std::string& building, int32_t provinceId, int32_t delta);
+    void AddThreat(const CCountryTag& tag, int32_t delta);
+    void AddAntagonize(const CCountryTag& tag, int32_t delta);  // at most 7
+    void AddRival(const CCountryTag& tag, int32_t delta);       // at most 4
+    void AddBefriend(const CCountryTag& tag, int32_t delta);    // 7; 14 for diplomacy
+    void AddProtect(const CCountryTag& tag, int32_t delta);     // 6; 12 for diplomacy
+    void AddVassal(const CCountryTag& tag, int32_t delta);      // at most 10
+    void AddMilitaryAccess(const CCountryTag& tag, int32_t delta);  // at most 10
+    // Only when the other country's religion is not the owner's and lets its
+    // followers convert to the owner's.
+    void AddConvertCountry(const CCountryTag& tag, int32_t delta);
+    // A category outside the seven is ignored.
+    void AddUnitWeight(int32_t category, int32_t delta);
+
+    // Adds every goal of another strategy (the hard one) through the update
+    // operations, so their checks and limits apply. Flags, personality,
+    // treasury, army, navy, emperor and unit weights are not merged.
+    void Merge(const CAIStrategy& other);
+
+private:
+    static int32_t ValueOf(const std::vector<CCountryValue>& list, const CCountryTag& tag);
+    static int32_t ValueOf(const std::vector<CProvinceValue>& list, int32_t provinceId);
+    void AddToCountryList(std::vector<CCountryValue>& list, const CCountryTag& tag, int32_t delta, size_t limit);
+
+    CCountryTag m_owner;
+    CKT7Date m_refreshDate;
+    std::vector<CProvince*> m_colonyTargets;
+    bool m_initialized = false;
+    bool m_static = false;
+    bool m_consolidate = true;
+    int32_t m_personality = kPersonalityNone;
+    bool m_hreInterest = false;
+    bool m_papacyInterest = false;
+    std::vector<CProvinceValue> m_conquer;
+    std::vector<CProvinceValue> m_colonize;
+    std::vector<CCountryValue> m_threat;
+    std::vector<CCountryValue> m_antagonize;
+    std::vector<CCountryValue> m_befriend;
+    std::vector<CCountryValue> m_protect;
+    std::vector<CCountryValue> m_vassal;
+    std::vector<CCountryValue> m_militaryAccess;
+    int32_t m_treasury = 0;
+    int32_t m_army = 0;
+    int32_t m_navy = 0;
+    CCountryTag m_preferredEmperor;
+    std::vector<CProvinceValue> m_cot;
+    std::vector<CProvinceValue> m_convertProvinces;
+    std::vector<CProvinceValue> m_explore;
+    std::vector<CStringIntInt> m_buildings;
+    std::vector<CCountryValue> m_convertCountries;
+    std::vector<CCountryValue> m_rival;
+    std::vector<int32_t> m_unitWeights;
+};
