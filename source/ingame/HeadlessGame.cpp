@@ -270,6 +270,10 @@ void CHeadlessInGame::OnNewMonth() {
     if (!due) m_autosaveNotice = false;
 }
 
+void CHeadlessInGame::OnNewDay() {
+    if (m_result.firstTickSeconds < 0.0) m_result.firstTickSeconds = WallClock() - m_options.programStartTime;
+}
+
 void CHeadlessInGame::OnNewYear() { WriteYearLine(); }
 
 void CHeadlessInGame::WriteYearLine() {
@@ -294,7 +298,10 @@ void CHeadlessInGame::Finish(const std::string& why) {
     LogLine(LOG_GAME, "kt7idler", 2) << "Headless game ended on " << m_result.endDate.ToString() << ": " << why;
     const std::string path = m_options.save.empty() ? GetSaveFolder() + kHeadlessFinalSaveName : m_options.save;
     std::string error;
-    if (WriteGameSave(state, path, error)) {
+    const double saveStart = WallClock();
+    const bool saved = WriteGameSave(state, path, error);
+    m_result.finalSaveSeconds = WallClock() - saveStart;
+    if (saved) {
         m_result.finalSave = path;
         m_result.finalSaveHash = HashSaveFile(path);
     } else {
@@ -340,8 +347,11 @@ void CHeadlessFrontEnd::Enter() {
     if (!m_options.load.empty()) {
         bool loaded = false;
         std::string why = "the log says why";
+        CSystem* system = GetSystem();
+        const double loadStart = system ? system->GetTime() : 0.0;
         try {
             loaded = state.LoadSaveFile(m_options.load);
+            if (system) m_result.loadSeconds = system->GetTime() - loadStart;
         } catch (const CException& failure) {
             // A file that cannot be opened is reported here: the game state
             // stays as it was, nothing having been read.

@@ -37,6 +37,9 @@ struct SHeadlessGameOptions {
     // The clock gets the frame's real seconds instead of a day's length per
     // frame.
     bool realtime = false;
+    // The system clock's seconds when the program started (for the time to
+    // the first tick).
+    double programStartTime = 0.0;
 };
 
 // What came of it, for the program's summary and exit code.
@@ -56,6 +59,11 @@ struct SHeadlessGameResult {
     std::string finalSaveHash;
     // Real seconds from the launch to the end.
     double wallSeconds = 0.0;
+    // Real seconds from the program's start to the first day's tick, spent
+    // reading the save (--load) and writing the final save; -1 when none.
+    double firstTickSeconds = -1.0;
+    double loadSeconds = -1.0;
+    double finalSaveSeconds = -1.0;
 };
 
 // The save folder: "save games\", or "mod\<name>\save games\" while a mod
@@ -92,6 +100,7 @@ public:
     void Enter() override {}
     void Leave() override;
 
+    void OnNewDay() override;
     void OnNewMonth() override;
     void OnNewYear() override;
 

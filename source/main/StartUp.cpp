@@ -559,8 +559,10 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         }
         debugLog = &debugFile;
     }
+    double programStart = 0.0;
     try {
         startUp.StartSystem();
+        programStart = GetSystem()->GetTime();
         progress << "kt7game: system object and clock started\n";
         startUp.StartLogging(debugLog);
         progress << "kt7game: " << CStartUp::LOG_FILE_COUNT << " log files opened in logs/\n";
@@ -659,7 +661,8 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         return 1;
     }
     // A headless run plays: its front end is the first screen.
-    const SHeadlessGameOptions game = MakeHeadlessGameOptions(options);
+    SHeadlessGameOptions game = MakeHeadlessGameOptions(options);
+    game.programStartTime = programStart;
     SHeadlessGameResult result;
     CKT7Application& application = *startUp.GetApplication();
     CIdler* frontEnd = nullptr;
@@ -673,6 +676,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     startUp.RunApplication(options.frames);
     progress << "kt7game: main loop ended\n";
     if (result.launched) WriteHeadlessSummary(game, result, progress);
+    if (options.headlessResult) *options.headlessResult = result;
     if (result.exitCode != 0) {
         debugOutput << "kt7game: " << result.message << "\n";
         startUp.SaveSettings();

@@ -19,6 +19,7 @@ class CKT7Application;
 class CDirectorySettings;
 class CIdler;
 class CInstanceLock;
+struct SHeadlessGameResult;
 struct SProgramOptions;
 class CLogFileSink;
 class CSystem;
@@ -253,6 +254,9 @@ struct SProgramOptions {
     // draws with report 128 MB and 2.0.
     int32_t videoMemory = 128;
     int32_t pixelShaderVersion = 0x200;
+    // Where a headless game's result is copied when the program ends
+    // (benchmarks); null: nowhere.
+    SHeadlessGameResult* headlessResult = nullptr;
     // The program file the data checksum sums: the running program.
     std::string programFile = kChecksumProgramFile;
     // The machine report's processor speed measure (one second of busy waiting).

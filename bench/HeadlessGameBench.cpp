@@ -1,0 +1,111 @@
+// kt7headlessbench: the whole program, kt7game --headless, in this process:
+// twenty game years of the default world (the sample world's data with the
+// default generated map and history) and of the full-size generated world
+// with 250 countries, reporting game days per real second, the seconds from
+// the program's start to the first day's tick and the whole run's seconds;
+// and on the full-size world the final save's and a load's milliseconds.
+// Build Release to measure:
+//   kt7headlessbench --benchmark_filter=Headless
+// Each world is made afresh below the system's temporary folder and removed
+// at the end. One iteration each: a run is long and its figures are its own.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SimBenchWorld.h"
+#include "ingame/HeadlessGame.h"
+#include "main/LoadDatabases.h"
+#include "main/StartUp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The defines' start of the sample data: the runs end this many years on.
+constexpr const char* kHeadlessBenchStart = "1411.4.1";
+
+int32_t HeadlessBenchYear() { return std::stoi(kHeadlessBenchStart); }
+
+std::string HeadlessBenchDate(int32_t years, const char* monthDay) {
+    return std::to_string(HeadlessBenchYear() + years) + monthDay;
+}
+
+// One kt7game --headless run with the arguments; the exit code.
+int RunHeadlessBenchGame(const fs::path& world, const std::vector<std::string>& arguments, SHeadlessGameResult& result) {
+    std::vector<const char*> argv = {"kt7game", "--headless", "--world"};
+    const std::string folder = world.string();
+    argv.push_back(folder.c_str());
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    SProgramOptions options;
+    std::string error;
+    if (!ParseProgramArguments(static_cast<int>(argv.size()), argv.data(), options, error)) return 2;
+    options.measureCpuSpeed = [] { return 1000; };
+    options.showMessageBoxes = false;
+    options.headlessResult = &result;
+    std::ostringstream progress;
+    std::ostringstream debug;
+    const fs::path started = fs::current_path();
+    const int code = RunProgram(options, progress, debug);
+    // The program leaves its databases for the process's end.
+    DestroyDatabases();
+    fs::current_path(started);
+    return code;
+}
+
+void HeadlessTwentyYears(benchmark::State& state, const std::string& preset) {
+    const fs::path folder = fs::temp_directory_path() / ("kt7headlessbench-" + preset);
+    std::string error;
+    if (!MakeSimulationBenchWorld(KT7_HEADLESSBENCH_DATA, preset, folder, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SHeadlessGameResult result;
+    for (auto _ : state) {
+        if (RunHeadlessBenchGame(folder, {"--seed", "1", "--until", HeadlessBenchDate(20, ".4.1")}, result) != 0)
+            state.SkipWithError("kt7game --headless failed");
+    }
+    state.counters["days"] = static_cast<double>(result.days);
+    state.counters["days_per_s"] = result.wallSeconds > 0 ? static_cast<double>(result.days) / result.wallSeconds : 0;
+    state.counters["first_tick_s"] = result.firstTickSeconds;
+    state.counters["game_s"] = result.wallSeconds;
+    std::error_code code;
+    fs::remove_all(folder, code);
+}
+
+void HeadlessDefault(benchmark::State& state) { HeadlessTwentyYears(state, "default"); }
+void HeadlessFull(benchmark::State& state) { HeadlessTwentyYears(state, "full"); }
+
+// The full-size world's save after a year written at the end of a run, then
+// read by a second run that starts from it.
+void HeadlessFullSaveAndLoad(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / "kt7headlessbench-full-save";
+    std::string error;
+    if (!MakeSimulationBenchWorld(KT7_HEADLESSBENCH_DATA, "full", folder, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string save = (folder / "bench.kt7").string();
+    SHeadlessGameResult saved;
+    SHeadlessGameResult loaded;
+    for (auto _ : state) {
+        if (RunHeadlessBenchGame(folder, {"--seed", "1", "--until", HeadlessBenchDate(1, ".4.1"), "--save", save}, saved) != 0 ||
+            RunHeadlessBenchGame(folder, {"--seed", "1", "--load", save, "--until", HeadlessBenchDate(1, ".4.2")}, loaded) != 0)
+            state.SkipWithError("kt7game --headless failed");
+    }
+    std::error_code code;
+    state.counters["save_ms"] = saved.finalSaveSeconds * 1000.0;
+    state.counters["load_ms"] = loaded.loadSeconds * 1000.0;
+    state.counters["save_kB"] = static_cast<double>(fs::file_size(save, code)) / 1024.0;
+    fs::remove_all(folder, code);
+}
+
+}  // namespace
+
+BENCHMARK(HeadlessDefault)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(HeadlessFull)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(HeadlessFullSaveAndLoad)->Iterations(1)->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();
