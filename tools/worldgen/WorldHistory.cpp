@@ -24,6 +24,7 @@
 #include "rules/Government.h"
 #include "rules/KT7Date.h"
 #include "rules/Religion.h"
+#include "rules/Technology.h"
 #include "rules/TradeGoods.h"
 #include "system/System.h"
 #include "worldgen/WorldGen.h"
@@ -36,9 +37,8 @@ constexpr int32_t kHistoryOwnedShare = 700;
 constexpr int32_t kHistoryLandYears = 100;
 constexpr int32_t kHistoryElectors = 7;
 constexpr int32_t kHistoryMarriages = 4;
-// Every capital's building, and the decision the first country took.
+// Every capital's building.
 constexpr const char* kHistoryCapitalBuilding = "granary_hall";
-constexpr const char* kHistoryDecision = "convene_the_estates";
 // The advisor who waited too long: ten years past an unhired advisor's stay.
 constexpr int32_t kHistoryStaleAdvisorSkill = 6;
 constexpr int32_t kHistoryStaleAdvisorExtraYears = 10;
@@ -179,6 +179,11 @@ CKT7Date DaysFrom(const CKT7Date& date, int32_t days) {
     return moved;
 }
 
+// year.month.day.
+CKT7Date HistoryDateOf(int32_t year, int32_t month, int32_t day) {
+    return CKT7Date(std::to_string(year) + "." + std::to_string(month) + "." + std::to_string(day));
+}
+
 const CGovernment* HistoryGovernment(const char* name) {
     const CGovernment* government = GetGovernmentDatabase().Find(name);
     return government && government->IsValid() ? government : nullptr;
@@ -193,6 +198,9 @@ std::string HistoryFileName(const std::string& name) {
 }
 
 // What the generator decides of one country that receives land.
+struct SHistoryCountry;
+bool IsHistoryCrown(const SHistoryCountry& entry);
+
 struct SHistoryCountry {
     CCountry* country = nullptr;
     int32_t capital = 0;
@@ -202,6 +210,12 @@ struct SHistoryCountry {
     const CGovernment* government = nullptr;
     CDatedHistory history;
 };
+
+// A crown: a monarchy that is no theocracy, fit to marry, unite and reign
+// over the empire.
+bool IsHistoryCrown(const SHistoryCountry& entry) {
+    return entry.government && entry.government->IsMonarchy() && !entry.government->IsReligious();
+}
 
 class CHistoryGenerator {
 public:
@@ -215,8 +229,19 @@ private:
     void MakeCourts();
     void MakeRuler(SHistoryCountry& entry, const CKT7Date& crowned, bool republic);
     void MakeLeader(SHistoryCountry& entry, const CKT7Date& date);
+    void MakeReigns(SHistoryCountry& entry, size_t k);
     void MakeDiplomacy();
     void MakeWars();
+    void MakePeriod();
+    void AddWarFile(const std::string& name, const CDatedHistory& history);
+    void WriteBattle(CHistoryText& block, int32_t location);
+    bool IsFree(size_t k, int32_t from, int32_t to) const;
+    // The province, if any, of country `defender` on its border with country
+    // `attacker` (its capital left out), drawn.
+    int32_t FrontProvince(size_t attacker, size_t defender);
+    // The countries with a province other than their capital on a land
+    // border of the country, in table order.
+    std::vector<size_t> NeighbourCountries(size_t country) const;
     void MakeAdvisors();
     void WriteCountries();
 
@@ -234,6 +259,16 @@ private:
     std::map<int32_t, CDatedHistory> m_provinces;
     CHistoryText m_advisors;
     int32_t m_advisorNumber = 0;
+    CKT7Date m_end;
+    // What the walk over the period has reached, per province id: the
+    // religion and culture and the buildings.
+    std::vector<const CReligion*> m_religionOf;
+    std::vector<const CCulture*> m_cultureOf;
+    std::vector<std::set<const CBuilding*>> m_buildingsOf;
+    std::vector<std::set<int32_t>> m_coresOf;  // country indexes
+    // Per country the years it is at war, [first, last].
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> m_warYears;
+    int32_t m_warNumber = 0;
 };
 
 void CHistoryGenerator::Generate() {
@@ -241,15 +276,22 @@ void CHistoryGenerator::Generate() {
     m_start = GetDefines()->GetStartDate();
     m_landDate = m_start;
     m_landDate.SetYear(std::max(m_start.GetYear() - kHistoryLandYears, 2));
+    m_end = GetDefines()->GetEndDate();
     const CMap& map = *GetMap();
     m_owner.assign(static_cast<size_t>(map.GetProvinceCount()), -1);
+    m_religionOf.assign(static_cast<size_t>(map.GetProvinceCount()), nullptr);
+    m_cultureOf.assign(static_cast<size_t>(map.GetProvinceCount()), nullptr);
+    m_buildingsOf.assign(static_cast<size_t>(map.GetProvinceCount()), {});
+    m_coresOf.assign(static_cast<size_t>(map.GetProvinceCount()), {});
     for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
         if (CProvince* province = HistoryProvince(id); IsHistoryLand(province)) m_land.push_back(province);
     ShareLand();
     DescribeProvinces();
     MakeCourts();
     MakeDiplomacy();
+    m_warYears.assign(m_countries.size(), {});
     MakeWars();
+    MakePeriod();
     MakeAdvisors();
     WriteCountries();
     for (const auto& [id, history] : m_provinces) {
@@ -420,6 +462,8 @@ void CHistoryGenerator::DescribeProvinces() {
         const CReligion* religion = owner ? owner->religion : religions.empty() ? nullptr : pick(religions);
         if (culture) base.Value("culture", culture->GetKey());
         if (religion) base.Value("religion", religion->GetName());
+        m_cultureOf[static_cast<size_t>(province->GetId())] = culture;
+        m_religionOf[static_cast<size_t>(province->GetId())] = religion;
         if (!goods.empty()) base.Value("trade_goods", pick(goods)->GetName());
         base.Whole("base_tax", m_random.Between(owner ? 2 : 1, owner ? 9 : 3));
         base.Whole("manpower", m_random.Between(1, owner ? 4 : 1));
@@ -434,12 +478,17 @@ void CHistoryGenerator::DescribeProvinces() {
         block.Quoted("owner", tag);
         block.Quoted("controller", tag);
         block.Quoted("add_core", tag);
-        if (capital && building) block.Value(building->GetName(), "yes");
+        m_coresOf[static_cast<size_t>(province->GetId())].insert(ownerIndex);
+        if (capital && building) {
+            block.Value(building->GetName(), "yes");
+            m_buildingsOf[static_cast<size_t>(province->GetId())].insert(building);
+        }
         ++m_summary.ownedProvinces;
     }
 }
 
-// A ruler of the country's own names (a republic's from its leader names).
+// A ruler of the country's own names (a republic's from its leader names);
+// one in four leads armies himself.
 void CHistoryGenerator::MakeRuler(SHistoryCountry& entry, const CKT7Date& crowned, bool republic) {
     CMonarch ruler;
     const std::string name = republic ? entry.country->GenerateLeaderName(false, &m_names)
@@ -453,6 +502,17 @@ void CHistoryGenerator::MakeRuler(SHistoryCountry& entry, const CKT7Date& crowne
     block.Value("dip", m_random.Between(3, 9));
     block.Value("mil", m_random.Between(3, 9));
     if (ruler.IsFemale()) block.Value("female", "yes");
+    if (m_random.Below(4) == 0) {
+        block.Open("leader");
+        block.Quoted("name", name.empty() ? entry.country->GetName() : name);
+        block.Value("type", "general");
+        block.Value("manuever", m_random.Between(1, 4));
+        block.Value("fire", m_random.Between(1, 4));
+        block.Value("shock", m_random.Between(1, 4));
+        block.Value("siege", m_random.Between(0, 1));
+        block.Quoted("death_date", YearsFrom(crowned, m_random.Between(30, 50)).ToString());
+        block.Close();
+    }
     block.Close();
 }
 
@@ -470,11 +530,36 @@ void CHistoryGenerator::MakeLeader(SHistoryCountry& entry, const CKT7Date& date)
     block.Close();
 }
 
+// Rulers one after the other from before the land date (so that a country
+// never holds land without one) to the end date, reigning five to
+// thirty-five years; a general every ten to twenty-five years.
+void CHistoryGenerator::MakeReigns(SHistoryCountry& entry, size_t k) {
+    const bool republican = entry.government->HasRepublicanName();
+    // The ruler of the start came to the throne up to forty years before it.
+    const CKT7Date reigning = DaysFrom(m_start, -m_random.Between(1, 40 * 365));
+    CKT7Date crowned = DaysFrom(m_landDate, -m_random.Between(1, 30 * 365));
+    for (;;) {
+        MakeRuler(entry, crowned, republican);
+        CKT7Date next = DaysFrom(crowned, m_random.Between(5 * 365, 35 * 365));
+        // The reign over the start ends at the chosen day before it.
+        if (crowned.GetTimeCount() < reigning.GetTimeCount() && next.GetTimeCount() >= reigning.GetTimeCount())
+            next = reigning;
+        // Every third country crowns a successor within two years after the start.
+        if (k % 3 == 0 && crowned.GetTimeCount() <= m_start.GetTimeCount() && next.GetTimeCount() > m_start.GetTimeCount())
+            next = DaysFrom(m_start, m_random.Between(1, 2 * 365));
+        if (next.GetTimeCount() >= m_end.GetTimeCount()) break;
+        crowned = next;
+    }
+    // Every fourth country gains a general within a year of the start.
+    if (k % 4 == 0) MakeLeader(entry, DaysFrom(m_start, m_random.Between(1, 365)));
+    for (CKT7Date date = DaysFrom(m_landDate, m_random.Between(0, 10 * 365)); date.GetTimeCount() < m_end.GetTimeCount();
+         date = DaysFrom(date, m_random.Between(10 * 365, 25 * 365)))
+        MakeLeader(entry, date);
+}
+
 // Governments (one republic, one theocracy, the rest crowns), capitals,
-// cultures, religions and rulers crowned up to forty years before the
-// start; every third country crowns a successor within two years after it
-// and every fourth gains a general within one; the first seven are electors
-// and the first crown among them is emperor; the first took a decision.
+// cultures, religions, technology groups and rulers over the period; the
+// first seven are electors and the first crown among them is emperor.
 void CHistoryGenerator::MakeCourts() {
     const CGovernment* crown = HistoryGovernment("crown_rule");
     const CGovernment* republic = HistoryGovernment("merchant_league");
@@ -486,30 +571,37 @@ void CHistoryGenerator::MakeCourts() {
         if (entry.government) base.Value("government", entry.government->GetName());
         if (entry.culture) base.Value("primary_culture", entry.culture->GetKey());
         if (entry.religion) base.Value("religion", entry.religion->GetName());
+        // The groups in turn, so that every group has countries to draw
+        // its advisors from; the country's units are its group's.
+        if (const CTechnologyDatabase& technology = GetTechnologyDatabase(); technology.GetGroupCount() > 1) {
+            const CTechnologyGroup* group =
+                technology.GetGroup(1 + static_cast<int32_t>(k % static_cast<size_t>(technology.GetGroupCount() - 1)));
+            if (group) {
+                base.Value("technology_group", group->GetName());
+                base.Value("unit_type", group->GetName());
+            }
+        }
         base.Value("capital", entry.capital);
-        if (k == 0) base.Quoted("decision", kHistoryDecision);
-        if (!entry.government) continue;
-        const bool republican = entry.government->HasRepublicanName();
-        MakeRuler(entry, DaysFrom(m_start, -m_random.Between(1, 40 * 365)), republican);
-        if (k % 3 == 0) MakeRuler(entry, DaysFrom(m_start, m_random.Between(1, 2 * 365)), republican);
-        if (k % 4 == 0) MakeLeader(entry, DaysFrom(m_start, m_random.Between(1, 365)));
-        MakeLeader(entry, DaysFrom(m_start, -m_random.Between(1, 10 * 365)));
+        if (entry.government) MakeReigns(entry, k);
     }
     bool emperor = false;
     for (size_t k = 0; k < m_countries.size() && k < static_cast<size_t>(kHistoryElectors); ++k) {
         SHistoryCountry& entry = m_countries[k];
         CHistoryText& block = entry.history.At(m_landDate);
         block.Value("elector", "yes");
-        const CGovernment* government = entry.government;
-        if (!emperor && government && !government->IsReligious() && !government->IsRepublic()) {
+        if (!emperor && IsHistoryCrown(entry)) {
             block.Value("emperor", "yes");
             emperor = true;
         }
     }
 }
 
-// Royal marriages without an end between pairs of crowns, a personal union
-// of the last two crowns, and an alliance that ends a year after the start.
+// The relations of the start: royal marriages without an end between pairs
+// of crowns, a personal union of the last two crowns, an alliance that ends
+// a year after the start. Then relations that come and go over the period:
+// alliances, marriages, unions between crowns and vassals, each pair and
+// kind once, lasting five to forty years (those that outlast the end date
+// have no end).
 void CHistoryGenerator::MakeDiplomacy() {
     CHistoryText text;
     auto relation = [&text](const char* key, const SHistoryCountry& first, const SHistoryCountry& second,
@@ -523,67 +615,143 @@ void CHistoryGenerator::MakeDiplomacy() {
     };
     std::vector<const SHistoryCountry*> crowns;
     for (const SHistoryCountry& entry : m_countries)
-        if (entry.government && entry.government->IsMonarchy() && !entry.government->IsReligious())
-            crowns.push_back(&entry);
+        if (IsHistoryCrown(entry)) crowns.push_back(&entry);
     const SHistoryCountry* senior = crowns.size() >= 4 ? crowns[crowns.size() - 2] : nullptr;
     const SHistoryCountry* junior = senior ? crowns.back() : nullptr;
+    std::set<std::pair<std::string, std::pair<const void*, const void*>>> used;
     if (senior && junior) {
         relation("union", *senior, *junior, YearsFrom(m_start, -5), nullptr);
         relation("alliance", *senior, *junior, YearsFrom(m_start, -5), nullptr);
+        used.insert({"union", {senior, junior}});
+        used.insert({"alliance", {senior, junior}});
     }
     int32_t marriages = 0;
     for (size_t k = 0; k + 1 < crowns.size() && marriages < kHistoryMarriages; k += 2) {
         if (crowns[k] == senior || crowns[k + 1] == senior || crowns[k + 1] == junior) break;
         relation("royal_marriage", *crowns[k], *crowns[k + 1], YearsFrom(m_start, -(3 + marriages)), nullptr);
+        used.insert({"royal_marriage", {crowns[k], crowns[k + 1]}});
         ++marriages;
     }
     if (m_countries.size() >= 2) {
         const CKT7Date ends = YearsFrom(m_start, 1);
         relation("alliance", m_countries[0], m_countries[m_countries.size() / 2], YearsFrom(m_start, -10), &ends);
+        used.insert({"alliance", {&m_countries[0], &m_countries[m_countries.size() / 2]}});
+    }
+    const int32_t firstYear = m_landDate.GetYear() + 1;
+    const int32_t lastYear = m_end.GetYear() - 1;
+    constexpr const char* kinds[] = {"alliance", "royal_marriage", "union", "vassal"};
+    for (size_t n = 0; n < 2 * m_countries.size() && m_countries.size() >= 2; ++n) {
+        const char* kind = kinds[static_cast<size_t>(m_random.Below(4))];
+        const bool crownsOnly = std::string(kind) != "alliance" && std::string(kind) != "vassal";
+        const std::vector<const SHistoryCountry*>* pool = nullptr;
+        std::vector<const SHistoryCountry*> all;
+        for (const SHistoryCountry& entry : m_countries) all.push_back(&entry);
+        pool = crownsOnly ? &crowns : &all;
+        if (pool->size() < 2) continue;
+        const size_t a = static_cast<size_t>(m_random.Below(static_cast<int32_t>(pool->size())));
+        size_t b = static_cast<size_t>(m_random.Below(static_cast<int32_t>(pool->size()) - 1));
+        if (b >= a) ++b;
+        const SHistoryCountry* first = (*pool)[a];
+        const SHistoryCountry* second = (*pool)[b];
+        if (!used.insert({kind, {first, second}}).second || used.count({kind, {second, first}})) continue;
+        const int32_t year = m_random.Between(firstYear, lastYear);
+        const CKT7Date begun = HistoryDateOf(year, m_random.Between(1, 12), 1);
+        const CKT7Date ended = YearsFrom(begun, m_random.Between(5, 40));
+        relation(kind, *first, *second, begun, ended.GetTimeCount() < m_end.GetTimeCount() ? &ended : nullptr);
     }
     m_files.files["history/diplomacy/relations.txt"] = text.Text();
 }
 
-// Two wars: the second and third countries fight one begun two years before
-// the start, with a battle in the defender's capital a year later; the
-// sixth joins the defenders and leaves them half a year before the start.
-// The fourth and fifth ended one three years before the start.
+void CHistoryGenerator::AddWarFile(const std::string& name, const CDatedHistory& history) {
+    ++m_warNumber;
+    m_files.files["history/wars/" + std::to_string(m_warNumber) + " - " + HistoryFileName(name) + ".txt"] =
+        history.Text();
+    ++m_summary.wars;
+}
+
+// A battle block: its name from the place, the attacker's win drawn, both
+// sides' regiments and their losses in percent.
+void CHistoryGenerator::WriteBattle(CHistoryText& block, int32_t location) {
+    block.Open("battle");
+    block.Quoted("name", "Battle of " + HistoryProvince(location)->GetName());
+    block.Value("location", location);
+    block.Value("result", m_random.Below(2) == 0 ? "yes" : "no");
+    for (const char* side : {"attacker", "defender"}) {
+        block.Open(side);
+        block.Value("cavalry", m_random.Between(1, 4) * 1000);
+        block.Value("artillery", m_random.Between(0, 2) * 500);
+        block.Value("infantry", m_random.Between(4, 12) * 1000);
+        block.Value("losses", m_random.Between(5, 40));
+        block.Close();
+    }
+    block.Close();
+}
+
+bool CHistoryGenerator::IsFree(size_t k, int32_t from, int32_t to) const {
+    for (const auto& [first, last] : m_warYears[k])
+        if (from <= last && first <= to) return false;
+    return true;
+}
+
+int32_t CHistoryGenerator::FrontProvince(size_t attacker, size_t defender) {
+    std::vector<int32_t> front;
+    for (int32_t id = 1; id < static_cast<int32_t>(m_owner.size()); ++id) {
+        if (m_owner[static_cast<size_t>(id)] != static_cast<int32_t>(defender) || id == m_countries[defender].capital)
+            continue;
+        for (const SNeighbor& n : HistoryProvince(id)->GetTemplate()->GetNeighbors())
+            if (IsHistoryLandBorder(n) && n.id > 0 && n.id < static_cast<int32_t>(m_owner.size()) &&
+                m_owner[static_cast<size_t>(n.id)] == static_cast<int32_t>(attacker)) {
+                front.push_back(id);
+                break;
+            }
+    }
+    return front.empty() ? 0 : front[static_cast<size_t>(m_random.Below(static_cast<int32_t>(front.size())))];
+}
+
+std::vector<size_t> CHistoryGenerator::NeighbourCountries(size_t country) const {
+    std::vector<bool> found(m_countries.size(), false);
+    for (int32_t id = 1; id < static_cast<int32_t>(m_owner.size()); ++id) {
+        if (m_owner[static_cast<size_t>(id)] != static_cast<int32_t>(country)) continue;
+        for (const SNeighbor& n : HistoryProvince(id)->GetTemplate()->GetNeighbors()) {
+            if (!IsHistoryLandBorder(n) || n.id <= 0 || n.id >= static_cast<int32_t>(m_owner.size())) continue;
+            const int32_t other = m_owner[static_cast<size_t>(n.id)];
+            if (other >= 0 && other != static_cast<int32_t>(country) &&
+                n.id != m_countries[static_cast<size_t>(other)].capital)
+                found[static_cast<size_t>(other)] = true;
+        }
+    }
+    std::vector<size_t> out;
+    for (size_t k = 0; k < found.size(); ++k)
+        if (found[k]) out.push_back(k);
+    return out;
+}
+
+// The sample wars. The second and third countries fight one begun two
+// years before the start, with a battle in the defender's capital a year
+// later; the sixth joins the defenders and leaves them half a year before
+// the start; it ends three years after the start. The fourth and fifth
+// ended one three years before the start.
 void CHistoryGenerator::MakeWars() {
     auto tagOf = [this](size_t k) { return m_countries[k].country->GetTag().GetText(); };
     auto nameOf = [this](size_t k) { return m_countries[k].country->GetName(); };
-    int32_t number = 0;
-    auto addWar = [&](const std::string& name, const CDatedHistory& history) {
-        ++number;
-        m_files.files["history/wars/" + std::to_string(number) + " - " + HistoryFileName(name) + ".txt"] =
-            history.Text();
-        ++m_summary.wars;
-    };
     if (m_countries.size() >= 3) {
         CDatedHistory war;
         const std::string name = nameOf(1) + " against " + nameOf(2);
         war.Undated().Quoted("name", name);
         const CKT7Date begun = YearsFrom(m_start, -2);
+        const CKT7Date ended = YearsFrom(m_start, 3);
         CHistoryText& opening = war.At(begun);
         opening.Quoted("add_attacker", tagOf(1));
         opening.Quoted("add_defender", tagOf(2));
         if (m_countries.size() >= 6) opening.Quoted("add_defender", tagOf(5));
-        const int32_t location = m_countries[2].capital;
-        CHistoryText& fought = war.At(YearsFrom(begun, 1));
-        fought.Open("battle");
-        fought.Quoted("name", "Battle of " + HistoryProvince(location)->GetName());
-        fought.Value("location", location);
-        fought.Value("result", m_random.Below(2) == 0 ? "yes" : "no");
-        for (const char* side : {"attacker", "defender"}) {
-            fought.Open(side);
-            fought.Value("cavalry", m_random.Between(1, 4) * 1000);
-            fought.Value("artillery", m_random.Between(0, 2) * 500);
-            fought.Value("infantry", m_random.Between(4, 12) * 1000);
-            fought.Value("losses", m_random.Between(5, 40));
-            fought.Close();
-        }
-        fought.Close();
+        WriteBattle(war.At(YearsFrom(begun, 1)), m_countries[2].capital);
         if (m_countries.size() >= 6) war.At(DaysFrom(m_start, -182)).Quoted("rem_defender", tagOf(5));
-        addWar(name, war);
+        CHistoryText& ending = war.At(ended);
+        ending.Quoted("rem_attacker", tagOf(1));
+        ending.Quoted("rem_defender", tagOf(2));
+        for (size_t k : {size_t{1}, size_t{2}, size_t{5}})
+            if (k < m_countries.size()) m_warYears[k].emplace_back(begun.GetYear(), ended.GetYear());
+        AddWarFile(name, war);
     }
     if (m_countries.size() >= 5) {
         CDatedHistory war;
@@ -595,8 +763,181 @@ void CHistoryGenerator::MakeWars() {
         CHistoryText& ending = war.At(YearsFrom(m_start, -3));
         ending.Quoted("rem_attacker", tagOf(3));
         ending.Quoted("rem_defender", tagOf(4));
-        addWar(name, war);
+        for (size_t k : {size_t{3}, size_t{4}}) m_warYears[k].emplace_back(m_start.GetYear() - 6, m_start.GetYear() - 3);
+        AddWarFile(name, war);
     }
+}
+
+// The years from the land date to the end date, one after the other, each
+// with its kinds of events on days of their own, so that what one changes
+// is settled before the next looks: wars between neighbours begin (2 Feb),
+// empty land next to a country is settled (1 Mar), a province takes its
+// owner's religion or culture (1 Apr), the wars' battles on the front
+// (1 Jun), a building (1 Aug), conquests of border provinces, owner,
+// controller and core in one block, never a capital (1 Sep), wars end with
+// every side leaving on one day (1 Nov), and now and then another crown of
+// the electors is crowned emperor (1 Dec).
+void CHistoryGenerator::MakePeriod() {
+    struct SOpenWar {
+        size_t attacker = 0, defender = 0;
+        int32_t lastYear = 0;
+        std::string name;
+        CDatedHistory history;
+    };
+    std::vector<SOpenWar> open;
+    std::vector<const CBuilding*> buildings;
+    if (const CBuildingDatabase* table = GetBuildingDatabase())
+        for (size_t index = 1; index < table->GetCount(); ++index) {
+            const CBuilding* building = table->GetByIndex(static_cast<int64_t>(index));
+            if (building && building->IsValid() && !building->IsCapitalOnly()) buildings.push_back(building);
+        }
+    std::vector<size_t> electors;
+    for (size_t k = 0; k < m_countries.size() && k < static_cast<size_t>(kHistoryElectors); ++k)
+        if (IsHistoryCrown(m_countries[k])) electors.push_back(k);
+    const int32_t count = static_cast<int32_t>(m_countries.size());
+    const int32_t mostWars = std::max(1, count / 4);
+    auto ownedProvinces = [this]() {
+        std::vector<int32_t> ids;
+        for (int32_t id = 1; id < static_cast<int32_t>(m_owner.size()); ++id)
+            if (m_owner[static_cast<size_t>(id)] >= 0) ids.push_back(id);
+        return ids;
+    };
+    auto drawn = [this](const std::vector<int32_t>& ids) {
+        return ids[static_cast<size_t>(m_random.Below(static_cast<int32_t>(ids.size())))];
+    };
+    for (int32_t year = m_landDate.GetYear() + 1; year < m_end.GetYear() && count >= 2; ++year) {
+        // Wars begin: a try a year for every dozen countries.
+        for (int32_t attempt = 0; attempt <= count / 12; ++attempt) {
+            if (static_cast<int32_t>(open.size()) >= mostWars || m_random.Below(3) != 0) continue;
+            const size_t attacker = static_cast<size_t>(m_random.Below(count));
+            const int32_t lastYear = std::min(year + m_random.Between(1, 5), m_end.GetYear() - 1);
+            const std::vector<size_t> neighbours = NeighbourCountries(attacker);
+            if (!neighbours.empty() && IsFree(attacker, year, lastYear)) {
+                const size_t defender = neighbours[static_cast<size_t>(m_random.Below(static_cast<int32_t>(neighbours.size())))];
+                if (IsFree(defender, year, lastYear)) {
+                    SOpenWar war;
+                    war.attacker = attacker;
+                    war.defender = defender;
+                    war.lastYear = lastYear;
+                    war.name = "The " + std::to_string(year) + " war of " + m_countries[attacker].country->GetName() +
+                               " against " + m_countries[defender].country->GetName();
+                    war.history.Undated().Quoted("name", war.name);
+                    CHistoryText& opening = war.history.At(HistoryDateOf(year, 2, 2));
+                    opening.Quoted("add_attacker", m_countries[attacker].country->GetTag().GetText());
+                    opening.Quoted("add_defender", m_countries[defender].country->GetTag().GetText());
+                    m_warYears[attacker].emplace_back(year, lastYear);
+                    m_warYears[defender].emplace_back(year, lastYear);
+                    open.push_back(std::move(war));
+                }
+            }
+        }
+        // Empty land is settled from next door.
+        if (m_random.Below(2) == 0) {
+            std::vector<std::pair<int32_t, int32_t>> candidates;  // (province, settler)
+            for (const CProvince* province : m_land) {
+                if (m_owner[static_cast<size_t>(province->GetId())] >= 0) continue;
+                for (const SNeighbor& n : province->GetTemplate()->GetNeighbors())
+                    if (IsHistoryLandBorder(n) && n.id > 0 && n.id < static_cast<int32_t>(m_owner.size()) &&
+                        m_owner[static_cast<size_t>(n.id)] >= 0) {
+                        candidates.emplace_back(province->GetId(), m_owner[static_cast<size_t>(n.id)]);
+                        break;
+                    }
+            }
+            if (!candidates.empty()) {
+                const auto [id, settler] = candidates[static_cast<size_t>(m_random.Below(static_cast<int32_t>(candidates.size())))];
+                const SHistoryCountry& entry = m_countries[static_cast<size_t>(settler)];
+                CHistoryText& block = m_provinces[id].At(HistoryDateOf(year, 3, 1));
+                const std::string tag = entry.country->GetTag().GetText();
+                block.Quoted("owner", tag);
+                block.Quoted("controller", tag);
+                block.Quoted("add_core", tag);
+                m_coresOf[static_cast<size_t>(id)].insert(settler);
+                block.Whole("citysize", m_random.Between(1, 5) * 1000);
+                m_owner[static_cast<size_t>(id)] = settler;
+                ++m_summary.colonies;
+            }
+        }
+        // A province takes its owner's religion, or else its culture.
+        if (m_random.Below(2) == 0) {
+            std::vector<int32_t> strangers;
+            for (int32_t id : ownedProvinces()) {
+                const SHistoryCountry& owner = m_countries[static_cast<size_t>(m_owner[static_cast<size_t>(id)])];
+                if (m_religionOf[static_cast<size_t>(id)] != owner.religion ||
+                    m_cultureOf[static_cast<size_t>(id)] != owner.culture)
+                    strangers.push_back(id);
+            }
+            if (!strangers.empty()) {
+                const int32_t id = drawn(strangers);
+                const SHistoryCountry& owner = m_countries[static_cast<size_t>(m_owner[static_cast<size_t>(id)])];
+                CHistoryText& block = m_provinces[id].At(HistoryDateOf(year, 4, 1));
+                if (m_religionOf[static_cast<size_t>(id)] != owner.religion && owner.religion) {
+                    block.Value("religion", owner.religion->GetName());
+                    m_religionOf[static_cast<size_t>(id)] = owner.religion;
+                } else if (owner.culture) {
+                    block.Value("culture", owner.culture->GetKey());
+                    m_cultureOf[static_cast<size_t>(id)] = owner.culture;
+                }
+            }
+        }
+        // Battles on the front.
+        for (SOpenWar& war : open) {
+            int32_t location = FrontProvince(war.attacker, war.defender);
+            if (location == 0) location = FrontProvince(war.defender, war.attacker);
+            if (location == 0) location = m_countries[war.defender].capital;
+            WriteBattle(war.history.At(HistoryDateOf(year, 6, 1)), location);
+            ++m_summary.battles;
+        }
+        // A building.
+        if (!buildings.empty() && m_random.Below(2) == 0) {
+            const std::vector<int32_t> owned = ownedProvinces();
+            if (!owned.empty()) {
+                const int32_t id = drawn(owned);
+                const CBuilding* building = buildings[static_cast<size_t>(m_random.Below(static_cast<int32_t>(buildings.size())))];
+                if (m_buildingsOf[static_cast<size_t>(id)].insert(building).second)
+                    m_provinces[id].At(HistoryDateOf(year, 8, 1)).Value(building->GetName(), "yes");
+            }
+        }
+        // Conquests.
+        for (SOpenWar& war : open) {
+            if (m_random.Below(2) != 0) continue;
+            const int32_t id = FrontProvince(war.attacker, war.defender);
+            if (id == 0) continue;
+            const CKT7Date taken = HistoryDateOf(year, 9, 1);
+            CHistoryText& block = m_provinces[id].At(taken);
+            const std::string tag = m_countries[war.attacker].country->GetTag().GetText();
+            block.Quoted("owner", tag);
+            block.Quoted("controller", tag);
+            // The conqueror's core (unless it kept one); the loser's goes, so
+            // no country holds a core on land it has long not held.
+            std::set<int32_t>& cores = m_coresOf[static_cast<size_t>(id)];
+            if (cores.insert(static_cast<int32_t>(war.attacker)).second) block.Quoted("add_core", tag);
+            if (cores.erase(static_cast<int32_t>(war.defender)))
+                block.Quoted("remove_core", m_countries[war.defender].country->GetTag().GetText());
+            m_owner[static_cast<size_t>(id)] = static_cast<int32_t>(war.attacker);
+            ++m_summary.conquests;
+        }
+        // Wars end, every side on one day.
+        for (auto war = open.begin(); war != open.end();) {
+            if (war->lastYear > year) {
+                ++war;
+                continue;
+            }
+            CHistoryText& ending = war->history.At(HistoryDateOf(year, 11, 1));
+            ending.Quoted("rem_attacker", m_countries[war->attacker].country->GetTag().GetText());
+            ending.Quoted("rem_defender", m_countries[war->defender].country->GetTag().GetText());
+            AddWarFile(war->name, war->history);
+            war = open.erase(war);
+        }
+        // Another elector is crowned emperor.
+        if (electors.size() >= 2 && m_random.Below(25) == 0) {
+            const size_t k = electors[static_cast<size_t>(m_random.Below(static_cast<int32_t>(electors.size())))];
+            m_countries[k].history.At(HistoryDateOf(year, 12, 1)).Value("emperor", "yes");
+            ++m_summary.emperors;
+        }
+    }
+    // A war still open at the end (none: each ends by the year before the
+    // end date) would be written as it stands.
+    for (SOpenWar& war : open) AddWarFile(war.name, war.history);
 }
 
 void CHistoryGenerator::MakeAdvisors() {
@@ -669,6 +1010,15 @@ bool GenerateWorldHistory(const std::string& folder, uint64_t seed, SWorldFiles&
     summary = SWorldHistorySummary();
     CHistoryGenerator(seed, history, summary).Generate();
     return true;
+}
+
+bool WriteWorldWithHistory(const SWorldOptions& options, const std::string& folder, std::string& error) {
+    SWorldFiles map;
+    SWorldFiles history;
+    SWorldHistorySummary summary;
+    return GenerateWorld(options, map, error) && WriteWorldFiles(map, folder, error) >= 0 &&
+           GenerateWorldHistory(folder, options.seed, history, summary, error) &&
+           WriteWorldHistory(history, folder, error) >= 0;
 }
 
 int32_t WriteWorldHistory(const SWorldFiles& history, const std::string& folder, std::string& error) {

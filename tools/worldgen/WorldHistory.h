@@ -1,32 +1,44 @@
 #pragma once
 // The history of a generated world: the five history folders (provinces,
 // countries, advisors, diplomacy, wars) for a world folder laid out like
-// data/, made from its map and its countries as the game loads them. Every
-// country of the table from index 1 gets a file (the rebels, natives,
-// pirates and the papacy too), every land province one; the land is shared
-// out among the regular countries (one of them landlocked, the first with a
-// port also holding an overseas colony), with its culture, religion, goods,
-// tax, manpower and city size; the countries get governments, rulers
-// crowned before the start and some after it, leaders with their death
-// dates, electors and an emperor; advisors wait in their provinces; the
-// diplomacy has an alliance that ends, royal marriages without an end and a
-// personal union; one war has ended before the start, one goes on over it
-// with a battle and a defender who leaves on a date of its own. Everything
-// drawn comes from the generator's own stream seeded with the seed, so one
-// seed gives the same bytes on every machine.
+// data/, made from its map and its countries as the game loads them, from a
+// century before the defines' start date to their end date. Every country
+// of the table from index 1 gets a file (the rebels, natives, pirates and
+// the papacy too), every land province one. The land is shared out among
+// the regular countries a century before the start (one of them
+// landlocked, the first with a port also holding an overseas colony), with
+// culture, religion, goods and whole tax, manpower and city size; the
+// countries get governments, rulers one after the other (some leading
+// armies themselves), generals with their death dates, electors and
+// emperors; advisors wait in their provinces. Over the period wars between
+// neighbours bring battles on the front and conquests of border provinces
+// (never a capital, so every country keeps land and its capital on every
+// date), empty land is settled, provinces convert, buildings rise, and
+// alliances, royal marriages, unions and vassals come and go. The sample
+// cases of the start stay: an alliance that ends, royal marriages without
+// an end, a personal union, a war ended before the start and one going on
+// over it with a battle and a defender who leaves on a date of its own.
+// Everything drawn comes from the generator's own stream seeded with the
+// seed, so one seed gives the same bytes on every machine.
 #include <cstdint>
 #include <string>
 
 struct SWorldFiles;
+struct SWorldOptions;
 
 // What the history holds, for the tests and the summary line.
 struct SWorldHistorySummary {
     int32_t countries = 0;         // country files
     int32_t landedCountries = 0;   // countries that received land
     int32_t provinces = 0;         // province files
-    int32_t ownedProvinces = 0;
+    int32_t ownedProvinces = 0;    // owned when the land is shared out
     int32_t advisors = 0;
     int32_t wars = 0;
+    // What happens over the period.
+    int32_t battles = 0;
+    int32_t conquests = 0;
+    int32_t colonies = 0;          // empty provinces settled later
+    int32_t emperors = 0;           // emperors crowned after the first
     int32_t colony = 0;            // the overseas colony's province (0: none)
     std::string landlocked;        // the landlocked country's tag ("": none)
 };
@@ -49,3 +61,8 @@ bool GenerateWorldHistory(const std::string& folder, uint64_t seed, SWorldFiles&
 // made again reads no stale file. The number of files written, -1 on a
 // failure.
 int32_t WriteWorldHistory(const SWorldFiles& history, const std::string& folder, std::string& error);
+
+// The generated world of the options written over a folder that holds the
+// game's rules and countries (a copy of data/), then its history (seeded
+// with the world's seed). False, with the reason, on any failure.
+bool WriteWorldWithHistory(const SWorldOptions& options, const std::string& folder, std::string& error);

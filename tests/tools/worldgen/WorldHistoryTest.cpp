@@ -111,7 +111,8 @@ TEST(WorldHistoryTest, EveryCountryFromIndexOneAndEveryOwnedProvinceHasItsFile) 
         EXPECT_NE(text.find("controller = \""), std::string::npos) << name;
         EXPECT_NE(text.find("add_core = \""), std::string::npos) << name;
     }
-    EXPECT_EQ(owned, run.summary.ownedProvinces);
+    // Owned at the land date, or settled later (land once owned stays owned).
+    EXPECT_EQ(owned, run.summary.ownedProvinces + run.summary.colonies);
     EXPECT_GT(owned, run.summary.landedCountries);
     EXPECT_NE(run.summary.colony, 0);
     EXPECT_FALSE(run.summary.landlocked.empty());
@@ -144,8 +145,53 @@ TEST(WorldHistoryTest, TheDefaultWorldHoldsTheSampleRelationsAndWars) {
                  battle.find("location = ") != std::string::npos && battle.find("losses = ") != std::string::npos;
     }
     EXPECT_TRUE(sample);
-    EXPECT_EQ(run.summary.wars, 2);
     EXPECT_GT(run.summary.advisors, run.summary.landedCountries);
+}
+
+// Over the period: wars with battles and conquests, settled land, more than
+// one emperor, rulers following one another up to the end date; every war
+// ends with all its sides leaving on one day, and a conquered province
+// changes owner, controller and core in one block and is never a capital.
+TEST(WorldHistoryTest, TheDefaultWorldsHistorySpansThePeriod) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("default", 1, dir);
+    EXPECT_GT(run.summary.wars, 10);
+    EXPECT_GT(run.summary.battles, run.summary.wars);
+    EXPECT_GT(run.summary.conquests, 0);
+    EXPECT_GT(run.summary.colonies, 0);
+    EXPECT_GT(run.summary.emperors, 0);
+
+    std::set<std::string> capitals;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/countries")) {
+        const std::string& text = run.files.files.at("history/countries/" + name);
+        const size_t at = text.find("capital = ");
+        if (at != std::string::npos) capitals.insert(text.substr(at + 10, text.find('\r', at) - at - 10));
+        if (at == std::string::npos) continue;
+        // Rulers up to the last fifty years of the period (the end date is 1711.1.1).
+        size_t last = 0;
+        for (size_t found = text.find("monarch = {"); found != std::string::npos; found = text.find("monarch = {", found + 1))
+            last = found;
+        const size_t dated = text.rfind("\r\n1", last);
+        ASSERT_NE(dated, std::string::npos) << name;
+        EXPECT_GE(std::atoi(text.c_str() + dated + 2), 1660) << name;
+    }
+    for (const std::string& name : HistoryFilesIn(run.files, "history/provinces")) {
+        const std::string& text = run.files.files.at("history/provinces/" + name);
+        // Every block that hands the province over also names its controller.
+        size_t owners = 0, controllers = 0;
+        for (size_t at = text.find("owner = "); at != std::string::npos; at = text.find("owner = ", at + 1)) ++owners;
+        for (size_t at = text.find("controller = "); at != std::string::npos; at = text.find("controller = ", at + 1))
+            ++controllers;
+        EXPECT_EQ(owners, controllers) << name;
+        if (owners > 1) EXPECT_EQ(capitals.count(std::to_string(std::atoi(name.c_str()))), 0u) << name;
+    }
+    for (const std::string& name : HistoryFilesIn(run.files, "history/wars")) {
+        const std::string& war = run.files.files.at("history/wars/" + name);
+        const size_t leaves = war.find("rem_attacker");
+        ASSERT_NE(leaves, std::string::npos) << name;
+        // The attacker and the last defender leave in the same block.
+        EXPECT_EQ(war.find('}', leaves), war.find('}', war.rfind("rem_defender"))) << name;
+    }
 }
 
 TEST(WorldHistoryTest, WritingAgainKeepsUnchangedFilesAndDropsStaleOnes) {
