@@ -37,6 +37,8 @@ void RegisterEffectKeywords() {
     RegisterEffectType<CAnyNeighborCountryEffect>(KW_ANY_NEIGHBOR_COUNTRY);
     RegisterEffectType<CAnyNeighborProvinceEffect>(KW_ANY_NEIGHBOR_PROVINCE);
     RegisterEffectType<CAnyOwnedEffect>(KW_ANY_OWNED);
+    RegisterEffectType<CRivalCountriesEffect>(KW_RIVAL_COUNTRIES);
+    RegisterEffectType<CThreatCountriesEffect>(KW_THREAT_COUNTRIES);
     RegisterEffectType<CRandomCountryEffect>(KW_RANDOM_COUNTRY);
     RegisterEffectType<CRandomOwnedEffect>(KW_RANDOM_OWNED);
     RegisterEffectType<CRandomNeighborProvinceEffect>(KW_RANDOM_NEIGHBOR_PROVINCE);

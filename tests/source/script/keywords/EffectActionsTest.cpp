@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIStrategy.h"
 #include "core/FixedPoint.h"
 #include "country/Country.h"
 #include "data/Keywords.h"
@@ -205,6 +206,20 @@ TEST_F(EffectWorld, AnyOwnedCopiesPerProvinceAnyNeighbourShares) {
     }
     EXPECT_GT(allOwned, 0);
     EXPECT_GT(mixedNeighbours, 0);
+}
+
+TEST_F(EffectWorld, AIListsRunTheirCountriesButTheCurrentOne) {
+    CAIStrategy& strategy = Country("VEL").GetAIStrategy();
+    strategy.AddRival(Tag("ORM"), 5);
+    strategy.AddRival(Tag("VEL"), 5);
+    strategy.AddThreat(Tag("TAM"), 3);
+    auto block = Block("rival_countries = { set_country_flag = rival }\nthreat_countries = { set_country_flag = threat }\n");
+    CEventScope scope = CountryScope("VEL", 1);
+    block->ExecuteEffect(scope, 0);
+    EXPECT_TRUE(CountryFlag("ORM", "rival"));
+    EXPECT_FALSE(CountryFlag("VEL", "rival"));
+    EXPECT_TRUE(CountryFlag("TAM", "threat"));
+    EXPECT_FALSE(CountryFlag("ORM", "threat"));
 }
 
 TEST_F(EffectWorld, RandomCountryNeverCurrentNorProvinceless) {
