@@ -5,6 +5,9 @@
 #include "script/ScriptWorld.h"
 #include "script/keywords/EffectKeywordRegistry.h"
 #include "script/keywords/GameScriptWorld.h"
+#include "script/keywords/BlockTriggers.h"
+#include "script/keywords/LeafTriggers.h"
+#include "script/keywords/NameTriggers.h"
 
 namespace {
 
@@ -15,6 +18,9 @@ const CGameScriptWorld kGameScriptWorld;
 void RegisterScriptKeywords() {
     SetScriptWorld(&kGameScriptWorld);
     RegisterEffectKeywords();
+    RegisterLeafTriggers();
+    RegisterBlockTriggers();
+    SetTriggerNameLookup(MakeNamedTrigger);
 }
 
 void ClearScriptKeywords() {
