@@ -10,6 +10,7 @@
 #include "data/Token.h"
 #include "data/Writer.h"
 #include "game/GameState.h"
+#include "history/DiplomaticHistory.h"
 #include "system/Log.h"
 
 namespace {
@@ -33,7 +34,7 @@ bool HasTwoCountries(const CRelation& relation) {
 
 }  // namespace
 
-CDiplomacy::CDiplomacy() = default;
+CDiplomacy::CDiplomacy() : m_history(std::make_unique<CDiplomaticHistory>()) {}
 
 CDiplomacy::~CDiplomacy() = default;
 
@@ -56,6 +57,7 @@ std::unique_ptr<CRelation> CDiplomacy::RemoveRelation(const CRelation* relation)
 void CDiplomacy::Clear() {
     for (const auto& relation : m_relations) relation->OnRemove();
     m_relations.clear();
+    m_history->Clear();
 }
 
 void CDiplomacy::WriteMembers(CWriter& writer) const {
@@ -66,6 +68,10 @@ void CDiplomacy::WriteMembers(CWriter& writer) const {
 }
 
 void CDiplomacy::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_HISTORY && reader.GetValueToken().GetType() == TOKEN_OPEN_BRACE) {
+        reader.ReadObject(*m_history);
+        return;
+    }
     std::unique_ptr<CRelation> relation = CreateRelationOfType(keyId);
     if (!relation) {
         if (keyId != KW_HISTORY)

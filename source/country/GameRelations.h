@@ -17,6 +17,7 @@
 
 #include "data/Persistent.h"
 
+class CDiplomaticHistory;
 class CReader;
 class CRelation;
 class CWriter;
@@ -35,18 +36,21 @@ public:
     // it back (null when the relation is not listed); the caller unlinks it.
     std::unique_ptr<CRelation> RemoveRelation(const CRelation* relation);
     const std::vector<std::unique_ptr<CRelation>>& GetRelations() const { return m_relations; }
-    // Unlinks and deletes every relation.
+    // Unlinks and deletes every relation; the history lets go of its entries.
     void Clear();
+    // The diplomatic history handed to the game at its start (shared with
+    // the history database); read under "history", never written.
+    CDiplomaticHistory& GetHistory() { return *m_history; }
 
     // Every relation without the cancel mark, under its keyword, in order.
     void WriteMembers(CWriter& writer) const override;
-    // The ten relation keywords; "history" is passed over (the diplomatic
-    // history comes with its subsystem); any other key is logged and its
-    // value passed over whole.
+    // The ten relation keywords and "history"; any other key is logged and
+    // its value passed over whole.
     void ReadToken(CReader& reader, int32_t keyId) override;
 
 private:
     std::vector<std::unique_ptr<CRelation>> m_relations;
+    std::unique_ptr<CDiplomaticHistory> m_history;
 };
 
 // A new relation of the save keyword (null for a keyword of no relation).

@@ -132,6 +132,11 @@ void CDiplomacyStatus::ReadToken(CReader& reader, int32_t keyId) {
 
 // --- relations ----------------------------------------------------------------------
 
+uint64_t CRelation::NextSerial() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 void CRelation::Init(const CCountryTag& first, const CCountryTag& second, const CKT7Date& start) {
     m_first = first;
     m_second = second;

@@ -166,6 +166,9 @@ public:
     void SetEndDate(const CKT7Date& date) { m_endDate = date; }
     bool IsCancelled() const { return m_cancelled; }
     void SetCancelled(bool cancelled) { m_cancelled = cancelled; }
+    // A number no other relation of the process bears: an address freed
+    // with a relation may come back for a new one, this number never does.
+    uint64_t GetSerial() const { return m_serial; }
 
     virtual bool IsExpired() const { return false; }
     // The relation's keyword: its key in saves.
@@ -200,6 +203,9 @@ private:
     CKT7Date m_startDate;
     CKT7Date m_endDate;
     bool m_cancelled = false;
+    uint64_t m_serial = NextSerial();
+
+    static uint64_t NextSerial();
 };
 
 // The first country opens its market to the second.

@@ -33,13 +33,18 @@ public:
     void SetDate(const CKT7Date& date);
     virtual bool IsHistory() const { return false; }
     virtual bool IsChange() const { return false; }
+    // A change that keeps its own date when filed directly in a history
+    // (a relation's start or end).
+    virtual bool KeepsOwnDate() const { return false; }
 
     // Dates the child with this entry's date, then files it.
     void AddChild(std::shared_ptr<TEntry> child);
     // Files the child by date, after every child dated on or before it; a
     // change filed directly in a history is dated 1.1.1 first (an advisor
-    // keeps its date). A child already listed here is not listed twice.
+    // and a change that keeps its own date do not). A child already listed here is not listed twice.
     void InsertChild(std::shared_ptr<TEntry> child);
+    // Takes the child out of the list; it lives on wherever else it is held.
+    void RemoveChild(const TEntry* child);
     const std::vector<std::shared_ptr<TEntry>>& GetChildren() const { return m_children; }
     // The last child, or null.
     TEntry* GetLastChild() const { return m_children.empty() ? nullptr : m_children.back().get(); }

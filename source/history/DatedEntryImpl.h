@@ -46,7 +46,8 @@ void TDatedEntry<TEntry>::InsertChild(std::shared_ptr<TEntry> child) {
     if (std::find(parents.begin(), parents.end(), this) != parents.end()) return;
     // An undated change in a history stands before every dated block; an
     // advisor is placed with its own date.
-    if (IsHistory() && child->IsEmpty() && child->GetType() != KW_ADVISOR) child->SetDate(CKT7Date());
+    if (IsHistory() && child->IsEmpty() && child->GetType() != KW_ADVISOR && !child->KeepsOwnDate())
+        child->SetDate(CKT7Date());
     // Walked from the end: a history read in date order costs one comparison
     // per entry, and equal dates keep their order.
     auto position = m_children.end();
@@ -56,6 +57,20 @@ void TDatedEntry<TEntry>::InsertChild(std::shared_ptr<TEntry> child) {
     if (m_resume != kNoResume && index <= m_resume) ++m_resume;
     parents.push_back(this);
     m_children.insert(position, std::move(child));
+}
+
+template <class TEntry>
+void TDatedEntry<TEntry>::RemoveChild(const TEntry* child) {
+    const auto it = std::find_if(m_children.begin(), m_children.end(),
+                                 [child](const auto& listed) { return listed.get() == child; });
+    if (it == m_children.end()) return;
+    auto& parents = (*it)->m_parents;
+    const auto parent = std::find(parents.begin(), parents.end(), this);
+    if (parent != parents.end()) parents.erase(parent);
+    // The resume position keeps naming the same child.
+    const size_t index = static_cast<size_t>(it - m_children.begin());
+    if (m_resume != kNoResume && index < m_resume) --m_resume;
+    m_children.erase(it);
 }
 
 template <class TEntry>

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
@@ -103,22 +104,57 @@ std::string CDirectorySettings::ResolveFile(int32_t folder, const std::string& f
 }
 
 std::vector<std::string> CDirectorySettings::ListFolderFiles(int32_t folder, const std::string& filter) const {
+    return ListFolderFiles(folder, std::string(), filter, false);
+}
+
+std::vector<std::string> CDirectorySettings::ListFolderFiles(int32_t folder, const std::string& subFolder,
+                                                             const std::string& filter) const {
+    return ListFolderFiles(folder, subFolder, filter, true);
+}
+
+std::vector<std::string> CDirectorySettings::ListFolderFiles(int32_t folder, const std::string& subFolder,
+                                                             const std::string& filter, bool lowerNames) const {
     const int32_t mode = GetFolderMode(folder);
+    // The sub-folder text is joined as it stands; the folder listed has no
+    // trailing separator.
+    std::string listed = subFolder;
+    while (!listed.empty() && (listed.back() == '\\' || listed.back() == '/')) listed.pop_back();
+    const std::string separator = subFolder.empty() ? "\\" : "";
+    const std::string loweredFilter = Lowered(filter);
+
+    // The names of one folder that end with the filter in any letter case,
+    // in the order of their lowered names (equal ones keep the listing's).
+    const auto namesOf = [&](const std::string& base) {
+        std::vector<std::pair<std::string, std::string>> names;  // lowered, as found
+        for (const std::string& name : GetSystem()->ListFiles(base + listed, "", false)) {
+            std::string lowered = Lowered(name);
+            if (lowered.size() < loweredFilter.size() ||
+                lowered.compare(lowered.size() - loweredFilter.size(), loweredFilter.size(), loweredFilter) != 0)
+                continue;
+            names.emplace_back(std::move(lowered), name);
+        }
+        std::stable_sort(names.begin(), names.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        return names;
+    };
+
     const std::string modFolder = GetModFolderPath(folder);
     const std::string gameFolder = GetFolderName(folder);
-
-    CStringList modNames;
+    std::vector<std::pair<std::string, std::string>> modNames;
     std::set<std::string> modLowered;
     if (mode != MODE_UNTOUCHED) {
-        modNames = GetSystem()->ListFiles(modFolder, filter, false);
-        for (const std::string& name : modNames) modLowered.insert(Lowered(name));
+        modNames = namesOf(modFolder);
+        for (const auto& name : modNames) modLowered.insert(name.first);
     }
 
     std::vector<std::string> paths;
+    const auto add = [&](const std::string& base, const std::pair<std::string, std::string>& name) {
+        paths.push_back(base + separator + subFolder + (lowerNames ? name.first : name.second));
+    };
     if (mode != MODE_REPLACE)
-        for (const std::string& name : GetSystem()->ListFiles(gameFolder, filter, false))
-            if (!modLowered.count(Lowered(name))) paths.push_back(gameFolder + "\\" + name);
-    for (const std::string& name : modNames) paths.push_back(modFolder + "\\" + name);
+        for (const auto& name : namesOf(gameFolder))
+            if (!modLowered.count(name.first)) add(gameFolder, name);
+    for (const auto& name : modNames) add(modFolder, name);
     return paths;
 }
 

@@ -59,7 +59,15 @@ public:
     // (e.g. ".txt"): the game's files, then the mod's. Mode 0 lists only the
     // game's folder, mode 1 only the mod's; mode 2 both, leaving out each game
     // file whose name, in lower case, a mod file also has.
+    // The filter is compared without regard to case ("A.TXT" ends with
+    // ".txt"), and each list stands in the order of the lower-cased names.
     std::vector<std::string> ListFolderFiles(int32_t folder, const std::string& filter) const;
+    // The same for a sub-folder (e.g. "\\Provinces\\"), with every name
+    // lower-cased: each path is the folder, the sub-folder text as given and
+    // the lower-cased name, joined (the file layer finds the file on disc
+    // whatever its letter case). Game files come before the mod's.
+    std::vector<std::string> ListFolderFiles(int32_t folder, const std::string& subFolder,
+                                             const std::string& filter) const;
 
     // The mod file's keys: name, replace, extend; others are passed over.
     void ReadToken(CReader& reader, int32_t keyId) override;
@@ -70,6 +78,10 @@ public:
     static bool IsAcceptableModName(const std::string& name);
 
 private:
+    // The listing of both forms; lowerNames puts the lower-cased names into
+    // the paths.
+    std::vector<std::string> ListFolderFiles(int32_t folder, const std::string& subFolder, const std::string& filter,
+                                             bool lowerNames) const;
     // Finds the folder of a (lowered) name; -1 when there is none.
     int32_t FindFolder(const std::string& lowered) const;
 

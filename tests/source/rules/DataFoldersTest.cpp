@@ -228,3 +228,57 @@ TEST_F(DataFoldersTest, FolderListingsFollowTheFolderMode) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SSubFolderCase {
+    const char* name;
+    const char* modFile;  // null: no mod
+    std::vector<std::string> paths;
+};
+
+class DataFoldersSubFolderTest : public DataFoldersTest, public ::testing::WithParamInterface<SSubFolderCase> {};
+
+// A sub-folder's files with their names lower-cased, in that order, the
+// filter taken in any case; a mod file hides the game file of its lowered name.
+TEST_P(DataFoldersSubFolderTest, ListsLowerCasedNamesInOrderByFolderMode) {
+    dir.WriteFile("history/Provinces/2 - Velhaven.txt", "");
+    dir.WriteFile("history/Provinces/10 - Ashford.TXT", "");
+    dir.WriteFile("history/Provinces/b.txt", "");
+    dir.WriteFile("history/Provinces/notes.txt.bak", "");
+    dir.WriteFile("history/Countries/VEL - Velmar.txt", "");
+    dir.WriteFile("mod/m/history/Provinces/B.txt", "");
+    dir.WriteFile("mod/m/history/Provinces/A.Txt", "");
+    CDirectorySettings settings;
+    if (GetParam().modFile) {
+        dir.WriteFile("mod/m.mod", GetParam().modFile);
+        ASSERT_TRUE(settings.LoadMod("m"));
+    }
+    EXPECT_EQ(settings.ListFolderFiles(CDirectorySettings::FOLDER_HISTORY, "\\Provinces\\", ".txt"), GetParam().paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DataFoldersSubFolderTest,
+    ::testing::Values(
+        SSubFolderCase{"Untouched",
+                       nullptr,
+                       {"history\\Provinces\\10 - ashford.txt", "history\\Provinces\\2 - velhaven.txt",
+                        "history\\Provinces\\b.txt"}},
+        SSubFolderCase{"Extended",
+                       "extend = history\r\n",
+                       {"history\\Provinces\\10 - ashford.txt", "history\\Provinces\\2 - velhaven.txt",
+                        "mod\\m\\history\\Provinces\\a.txt", "mod\\m\\history\\Provinces\\b.txt"}},
+        SSubFolderCase{"Replaced",
+                       "replace = history\r\n",
+                       {"mod\\m\\history\\Provinces\\a.txt", "mod\\m\\history\\Provinces\\b.txt"}}),
+    [](const ::testing::TestParamInfo<SSubFolderCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DataFoldersTest, TheFolderListingTakesTheFilterInAnyCase) {
+    dir.WriteFile("events/B.TXT", "");
+    dir.WriteFile("events/a.txt", "");
+    CDirectorySettings settings;
+    EXPECT_EQ(settings.ListFolderFiles(CDirectorySettings::FOLDER_EVENTS, ".txt"),
+              (std::vector<std::string>{"events\\a.txt", "events\\B.TXT"}));
+}
+
+}  // namespace
