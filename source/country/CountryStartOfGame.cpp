@@ -42,6 +42,8 @@
 #include "rules/ModifierDefinitions.h"
 #include "rules/Technology.h"
 #include "rules/UnitType.h"
+#include "script/Decision.h"
+#include "script/EventScope.h"
 #include "data/Token.h"
 #include "system/Log.h"
 
@@ -113,9 +115,19 @@ void CCountry::ApplyStartingHistory(CAdvisorManagement* advisorPools) {
             province->AddHistoryEntry(std::make_unique<CProvinceTagChange>(province, KW_OWNER, m_tag), today);
     }
 
-    // 2. Historical decisions: none is known until the decisions exist.
-    for (const std::string& name : GetHistoricalDecisions())
-        LogLine(LOG_ERROR, "country", 1977) << m_tag.GetText() << " has unknown decision '" << name << "'\n";
+    // 2. Historical decisions, country ones before religion ones, run
+    // without their conditions in one scope of this country.
+    CEventScope decisionScope(0);
+    decisionScope.SetCountry(m_tag);
+    for (const std::string& name : std::vector<std::string>(GetHistoricalDecisions())) {
+        const CDecisionManager& decisions = GetDecisionManager();
+        const CDecision* decision = decisions.FindCountryDecision(name);
+        if (!decision) decision = decisions.FindReligionDecision(name);
+        if (decision)
+            decision->Execute(decisionScope);
+        else
+            LogLine(LOG_ERROR, "country", 1977) << m_tag.GetText() << " has unknown decision '" << name << "'\n";
+    }
 
     // 3. The technology group's unit type stands in for none.
     // (A country of no group keeps none: the null group names no unit type.)

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/Keywords.h"
 #include "map/Construction.h"
 #include "map/Province.h"
 #include "map/ProvinceHistory.h"
+#include "script/Decision.h"
+#include "script/EventScope.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/ProvinceModifier.h"
 #include "system/Log.h"
@@ -36,8 +39,24 @@ void CProvince::AddDecision(const std::string& name) { m_decisions.PushBack(name
 
 void CProvince::RemoveDecision(const std::string& name) { m_decisions.RemoveValue(name); }
 
-// Decisions come with the scripts; until then the recorded names wait.
-void CProvince::ExecuteHistoryDecisions() {}
+// Province decisions are looked up first, then the other categories; each
+// runs its effect, without its conditions, in one scope of this province.
+void CProvince::ExecuteHistoryDecisions() {
+    CEventScope scope(0);
+    scope.SetProvince(m_id);
+    // A copy: an effect may record more decisions here.
+    std::vector<std::string> names;
+    for (const std::string& name : m_decisions) names.push_back(name);
+    for (const std::string& name : names) {
+        const CDecisionManager& decisions = GetDecisionManager();
+        const CDecision* decision = decisions.FindProvinceDecision(name);
+        if (!decision) decision = decisions.FindDecision(name);
+        if (decision)
+            decision->Execute(scope);
+        else
+            LogLine(LOG_ERROR, "province", 1) << m_id << " has unknown decision '" << name << "'\n";
+    }
+}
 
 std::string CProvince::GetCapitalName() const { return m_capital.empty() ? GetName() : m_capital; }
 
