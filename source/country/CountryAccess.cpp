@@ -42,11 +42,10 @@ void SetAtWar(const CCountryTag& a, const CCountryTag& b, bool atWar) {
     if (a.GetIndex() == b.GetIndex()) return;
     if (atWar) {
         if (IsAtWarWith(a, b) && !a.IsSpecial() && !b.IsSpecial()) return;
-        auto war = std::make_unique<CWar>();
-        war->SetStartDate(GetCurrentGameDate());
-        CWar* added = AddGameWar(std::move(war));
-        added->AddAttacker(a);
-        added->AddDefender(b);
+        // The joins enter the war's history today: its start date.
+        CWar* added = AddGameWar(std::make_unique<CWar>());
+        added->AddAttacker(a, true);
+        added->AddDefender(b, true);
         return;
     }
     std::vector<CWar*> ended;

@@ -16,11 +16,12 @@
 //   1={ ... } 2={ ... } ...                         (provinces from id 1)
 //   VEL={ ... } ORM={ ... } ...                     (countries from index 1)
 //   active_advisors={ ... } diplomacy={ ... } combat={ }
+//   active_war={ ... } previous_war={ ... }         (running, then ended wars)
 //   income_statistics={ ... } nation_size_statistics={ ... } inflation_statistics={ ... }
 //   }
 //
-// The papacy, the combats and the wars have no save form yet: the papacy and
-// combat rows are written empty and read past, and no war row is written.
+// The papacy and the combats have no save form yet: their rows are written
+// empty and read past.
 #include "game/GameState.h"
 
 #include <charconv>
@@ -52,6 +53,7 @@
 #include "map/TradeManagement.h"
 #include "military/Leader.h"
 #include "military/UnitIds.h"
+#include "military/War.h"
 #include "rules/Flags.h"
 #include "rules/Religion.h"
 #include "system/Log.h"
@@ -124,6 +126,8 @@ void CGameState::WriteMembers(CWriter& writer) const {
     writer.WriteObject(KW_ACTIVE_ADVISORS, GetAdvisors());
     writer.WriteObject(KW_DIPLOMACY, *m_diplomacy);
     writer.WriteObject(KW_COMBAT, empty);
+    for (const auto& war : GetGameWars()) writer.WriteObject(KW_ACTIVE_WAR, *war);
+    for (const auto& war : GetPreviousGameWars()) writer.WriteObject(KW_PREVIOUS_WAR, *war);
     writer.WriteObject(KW_INCOME_STATISTICS, m_incomeStatistics);
     writer.WriteObject(KW_NATION_SIZE_STATISTICS, m_nationSizeStatistics);
     writer.WriteObject(KW_INFLATION_STATISTICS, m_inflationStatistics);
@@ -233,9 +237,21 @@ void CGameState::ReadToken(CReader& reader, int32_t keyId) {
         case KW_ACTIVE_ADVISORS: reader.ReadObject(GetAdvisors()); return;
         case KW_DIPLOMACY: reader.ReadObject(*m_diplomacy); return;
         case KW_PAPACY:
-        case KW_COMBAT:
+        case KW_COMBAT: reader.SkipBlock(); return;
         case KW_ACTIVE_WAR:
-        case KW_PREVIOUS_WAR: reader.SkipBlock(); return;
+        case KW_PREVIOUS_WAR: {
+            if (reader.GetValueToken().GetType() != TOKEN_OPEN_BRACE) {
+                reader.ReportUnexpected();
+                return;
+            }
+            auto war = std::make_unique<CWar>();
+            reader.ReadObject(*war);
+            if (keyId == KW_ACTIVE_WAR)
+                AddGameWar(std::move(war));
+            else
+                AddPreviousGameWar(std::move(war));
+            return;
+        }
         case KW_INCOME_STATISTICS: reader.ReadObject(m_incomeStatistics); return;
         case KW_NATION_SIZE_STATISTICS: reader.ReadObject(m_nationSizeStatistics); return;
         case KW_INFLATION_STATISTICS: reader.ReadObject(m_inflationStatistics); return;

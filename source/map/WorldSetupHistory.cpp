@@ -12,11 +12,13 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/Relation.h"
+#include "data/Keywords.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceHistory.h"
 #include "game/GameState.h"
 #include "military/War.h"
+#include "military/WarHistory.h"
 #include "rules/AdvisorType.h"
 #include "rules/Building.h"
 #include "rules/Defines.h"
@@ -34,11 +36,12 @@ CProvince* SeededHistoryProvince(int32_t id) {
 }
 
 void AddSeededWar(const CCountry& attacker, const CCountry& defender, const CKT7Date& begun) {
-    auto war = std::make_unique<CWar>();
-    war->SetStartDate(begun);
-    CWar* added = AddGameWar(std::move(war));
+    CWar* added = AddGameWar(std::make_unique<CWar>());
     added->AddAttacker(attacker.GetTag());
     added->AddDefender(defender.GetTag());
+    // The joins enter its history on the day it began: its start date.
+    added->AddHistoryEntry(std::make_shared<CWarSideChange>(added, KW_ADD_ATTACKER, attacker.GetTag()), begun);
+    added->AddHistoryEntry(std::make_shared<CWarSideChange>(added, KW_ADD_DEFENDER, defender.GetTag()), begun);
 }
 
 // A war that ended: the two statuses remember its last day.

@@ -6,7 +6,16 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/Relation.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/Token.h"
+#include "data/Writer.h"
+#include "game/GameState.h"
+#include "military/BattleResult.h"
+#include "military/WarHistory.h"
 #include "rules/GameView.h"
+#include "rules/RulesObjects.h"
+#include "system/Log.h"
 
 namespace {
 
@@ -15,8 +24,17 @@ std::vector<std::unique_ptr<CWar>>& GameWarStore() {
     return wars;
 }
 
+std::vector<std::unique_ptr<CWar>>& PreviousGameWarStore() {
+    static std::vector<std::unique_ptr<CWar>> wars;
+    return wars;
+}
+
+CCountry* WarCountryOf(const CCountryTag& tag) {
+    return tag.GetIndex() != 0 && HasCountryDatabase() ? GetCountry(tag) : nullptr;
+}
+
 CDiplomacyStatus* WarStatusBetween(const CCountryTag& owner, const CCountryTag& other) {
-    CCountry* country = owner.GetIndex() != 0 ? GetCountry(owner) : nullptr;
+    CCountry* country = WarCountryOf(owner);
     return country ? country->GetDiplomacyStatus(other.GetIndex()) : nullptr;
 }
 
@@ -25,12 +43,33 @@ bool ListsWarMember(const std::vector<CCountryTag>& side, const CCountryTag& tag
 }
 
 void RecountWarStatus(const CCountryTag& tag) {
-    if (CCountry* country = tag.GetIndex() != 0 ? GetCountry(tag) : nullptr) country->UpdateWarStatus();
+    if (CCountry* country = WarCountryOf(tag)) country->UpdateWarStatus();
+}
+
+CCountryTag FindWarTag(const std::string& text) {
+    return HasCountryDatabase() ? GetCountryDatabase()->FindTag(text) : CCountryTag();
 }
 
 }  // namespace
 
-CWar::~CWar() = default;
+CWar::CWar() : m_history(std::make_unique<CWarHistory>(this)) {}
+
+CWar::~CWar() {
+    if (CWarHistory* combined = GetCombinedWarHistory())
+        for (const auto& entry : std::vector(m_history->GetChildren())) combined->RemoveChild(entry.get());
+    // A war deleted with members (a history's war at a new game) leaves no
+    // status pointing at it.
+    for (const auto* side : {&m_attackers, &m_defenders})
+        for (const CCountryTag& member : *side)
+            for (const auto* others : {&m_attackers, &m_defenders})
+                for (const CCountryTag& other : *others) {
+                    if (other == member) continue;
+                    CDiplomacyStatus* status = WarStatusBetween(member, other);
+                    if (!status) continue;
+                    if (status->GetWar() == this) status->SetWar(nullptr);
+                    status->SetComradeInArms(false);
+                }
+}
 
 CCountryTag CWar::GetAttackerLeader() const { return m_attackers.empty() ? CCountryTag() : m_attackers.front(); }
 
@@ -40,60 +79,242 @@ bool CWar::IsAttacker(const CCountryTag& tag) const { return ListsWarMember(m_at
 
 bool CWar::IsDefender(const CCountryTag& tag) const { return ListsWarMember(m_defenders, tag); }
 
-void CWar::AddAttacker(const CCountryTag& tag) {
-    if (!tag.IsValid() || IsMember(tag)) return;
-    m_attackers.push_back(tag);
-    Link(tag, true);
-}
+void CWar::AddAttacker(const CCountryTag& tag, bool record, bool takeover) { AddToSide(tag, true, record, takeover); }
 
-void CWar::AddDefender(const CCountryTag& tag) {
-    if (!tag.IsValid() || IsMember(tag)) return;
-    m_defenders.push_back(tag);
-    Link(tag, false);
-}
+void CWar::AddDefender(const CCountryTag& tag, bool record, bool takeover) { AddToSide(tag, false, record, takeover); }
+
+void CWar::RemoveAttacker(const CCountryTag& tag, bool record) { RemoveFromSide(tag, true, record); }
+
+void CWar::RemoveDefender(const CCountryTag& tag, bool record) { RemoveFromSide(tag, false, record); }
 
 void CWar::RemoveMember(const CCountryTag& tag) {
-    if (!IsMember(tag)) return;
+    if (IsAttacker(tag))
+        RemoveFromSide(tag, true, false);
+    else if (IsDefender(tag))
+        RemoveFromSide(tag, false, false);
+}
+
+void CWar::AddToSide(const CCountryTag& tag, bool attacker, bool record, bool takeover) {
+    // The placeholder "---" and "XXX" are never a side.
+    if (!tag.IsValid() || IsMember(tag)) return;
+    auto& own = attacker ? m_attackers : m_defenders;
+    if (IsSuccession()) takeover = false;
+    bool leads = false;
+    if (takeover) {
+        if (own.empty()) {
+            leads = true;
+        } else {
+            const CCountry* leader = WarCountryOf(own.front());
+            leads = (leader && leader->IsSubject()) || (!attacker && IsComputerControlled(own.front().GetIndex()));
+        }
+    }
+    if (leads)
+        own.insert(own.begin(), tag);
+    else
+        own.push_back(tag);
+    Link(tag, attacker);
+    if (record)
+        AddHistoryEntry(std::make_shared<CWarSideChange>(this, attacker ? KW_ADD_ATTACKER : KW_ADD_DEFENDER, tag),
+                        GetCurrentGameDate());
+}
+
+void CWar::RemoveFromSide(const CCountryTag& tag, bool attacker, bool record) {
+    auto& own = attacker ? m_attackers : m_defenders;
+    const auto it = std::find(own.begin(), own.end(), tag);
+    if (it == own.end()) return;
     Unlink(tag);
-    std::erase(m_attackers, tag);
-    std::erase(m_defenders, tag);
+    own.erase(it);
     RecountWarStatus(tag);
     for (const auto* side : {&m_attackers, &m_defenders})
         for (const CCountryTag& member : *side) RecountWarStatus(member);
+    for (const CCountryTag& enemy : attacker ? m_defenders : m_attackers) OnLeftWarForOpponents(tag, enemy);
+    if (!record) return;
+    if (m_succession == tag) m_succession = CCountryTag();
+    AddHistoryEntry(std::make_shared<CWarSideChange>(this, attacker ? KW_REM_ATTACKER : KW_REM_DEFENDER, tag),
+                    GetCurrentGameDate());
 }
 
 void CWar::Link(const CCountryTag& tag, bool attacker) {
     const auto& own = attacker ? m_attackers : m_defenders;
     const auto& enemies = attacker ? m_defenders : m_attackers;
-    for (const CCountryTag& enemy : enemies) {
-        for (auto [a, b] : {std::pair(tag, enemy), std::pair(enemy, tag)})
-            if (CDiplomacyStatus* status = WarStatusBetween(a, b)) status->SetWar(this);
-    }
     for (const CCountryTag& friendTag : own) {
         if (friendTag == tag) continue;
         for (auto [a, b] : {std::pair(tag, friendTag), std::pair(friendTag, tag)})
             if (CDiplomacyStatus* status = WarStatusBetween(a, b)) status->SetComradeInArms(true);
     }
+    for (const CCountryTag& enemy : enemies) {
+        const CWar* other = nullptr;
+        for (auto [a, b] : {std::pair(tag, enemy), std::pair(enemy, tag)})
+            if (const CDiplomacyStatus* status = WarStatusBetween(a, b); status && !other && status->GetWar())
+                other = status->GetWar();
+        if (other && other != this)
+            LogLine(LOG_ERROR, "war", 167) << (attacker ? "Illegal AddAttacker:  " : "Illegal AddDefender:  ")
+                                           << tag.GetText() << " is already at war with " << enemy.GetText() << " in "
+                                           << other->GetName() << " when attempted to be added to " << m_name << "\n";
+        for (auto [a, b] : {std::pair(tag, enemy), std::pair(enemy, tag)})
+            if (CDiplomacyStatus* status = WarStatusBetween(a, b)) status->SetWar(this);
+    }
     RecountWarStatus(tag);
-    for (const CCountryTag& enemy : enemies) RecountWarStatus(enemy);
+    for (const CCountryTag& enemy : enemies) {
+        RecountWarStatus(enemy);
+        OnJoinedWarForOpponents(tag, enemy);
+    }
 }
 
 void CWar::Unlink(const CCountryTag& tag) {
+    const bool attacker = IsAttacker(tag);
     for (const auto* side : {&m_attackers, &m_defenders}) {
+        const bool enemies = side == (attacker ? &m_defenders : &m_attackers);
         for (const CCountryTag& other : *side) {
             if (other == tag) continue;
+            bool linked = enemies;
             for (auto [a, b] : {std::pair(tag, other), std::pair(other, tag)}) {
                 CDiplomacyStatus* status = WarStatusBetween(a, b);
                 if (!status) continue;
                 if (status->GetWar() == this) {
                     status->SetWar(nullptr);
                     status->SetLastWar(GetCurrentGameDate());
+                } else {
+                    linked = false;
                 }
                 status->SetComradeInArms(false);
             }
+            if (enemies && !linked && WarCountryOf(tag) && WarCountryOf(other))
+                LogLine(LOG_ERROR, "war", 214)
+                    << (attacker ? "Illegal RemoveAttacker:  " : "Illegal RemoveDefender:  ") << tag.GetText()
+                    << " is not at war with " << other.GetText() << " in " << m_name << "\n";
         }
     }
 }
+
+// --- battles and history --------------------------------------------------------
+
+CBattleResult* CWar::AddBattleResult(std::unique_ptr<CBattleResult> result, bool counts) {
+    if (!counts || !result) return nullptr;
+    CBattleResult* kept = result.get();
+    m_battles.push_back(kept);
+    AddHistoryEntry(std::make_shared<CBattleResultChange>(this, std::move(result)), GetCurrentGameDate());
+    return kept;
+}
+
+bool CWar::HasBattle(const CBattleResult* result) const {
+    return std::find(m_battles.begin(), m_battles.end(), result) != m_battles.end();
+}
+
+void CWar::RemoveBattle(const CBattleResult* result) {
+    const auto it = std::find(m_battles.begin(), m_battles.end(), result);
+    if (it != m_battles.end()) m_battles.erase(it);
+}
+
+void CWar::AddHistoryEntry(std::shared_ptr<CWarHistoryEntry> change, const CKT7Date& date) {
+    if (!change) return;
+    auto block = std::make_shared<CWarHistoryEntry>(this);
+    block->SetDate(date);
+    block->AddChild(std::move(change));
+    m_history->SetDate(date);
+    m_history->AddChild(std::move(block));
+}
+
+CKT7Date CWar::GetStartDate() const {
+    for (const auto& entry : m_history->GetChildren())
+        if (entry->GetDate().GetYear() > 1) return entry->GetDate();
+    return CKT7Date();
+}
+
+CKT7Date CWar::GetLastEventDate() const {
+    const auto& entries = m_history->GetChildren();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if ((*it)->GetDate().GetYear() > 1) return (*it)->GetDate();
+    return CKT7Date();
+}
+
+void CWar::TrimHistoryToDate(const CKT7Date& date) {
+    std::vector<const CWarHistoryEntry*> later;
+    for (const auto& entry : m_history->GetChildren())
+        if (entry->GetDate() > date) later.push_back(entry.get());
+    // The combined war history lists the same entries: they leave it too,
+    // or it would keep entries whose war no longer holds them.
+    CWarHistory* combined = GetCombinedWarHistory();
+    for (const CWarHistoryEntry* entry : later) {
+        if (combined) combined->RemoveChild(entry);
+        m_history->RemoveChild(entry);
+    }
+    GatherBattles();
+}
+
+void CWar::GatherBattles() {
+    m_battles.clear();
+    auto gather = [this](const CWarHistoryEntry& entry) {
+        if (const auto* battle = dynamic_cast<const CBattleResultChange*>(&entry); battle && battle->GetResult())
+            m_battles.push_back(battle->GetResult());
+    };
+    for (const auto& entry : m_history->GetChildren()) {
+        gather(*entry);
+        for (const auto& change : entry->GetChildren()) gather(*change);
+    }
+}
+
+// --- the save block ----------------------------------------------------------------
+
+void CWar::WriteMembers(CWriter& writer) const {
+    writer.WriteString(KW_NAME, m_name);
+    writer.WriteObject(KW_HISTORY, *m_history);
+    for (const CCountryTag& tag : m_attackers) writer.WriteString(KW_ATTACKER, tag.GetText());
+    for (const CCountryTag& tag : m_defenders) writer.WriteString(KW_DEFENDER, tag.GetText());
+    if (IsSuccession()) writer.WriteString(KW_SUCCESSION, m_succession.GetText());
+    if (m_revolution) writer.WriteKeyword(KW_REVOLUTIONARY_WAR, KW_YES);
+    writer.WriteDate(KW_ACTION, m_actionDate);
+}
+
+void CWar::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_NAME: {
+            std::string name;
+            if (reader.ReadString(name)) m_name = name;
+            return;
+        }
+        case KW_HISTORY:
+            if (!reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
+                reader.ReportMalformed();
+                return;
+            }
+            m_history->Read(reader);
+            return;
+        case KW_ATTACKER:
+        case KW_DEFENDER: {
+            const std::string text = ReadStringValue(reader);
+            const CCountryTag tag = FindWarTag(text);
+            if (!tag.IsValid()) {
+                LogLine(LOG_ERROR, "war", 331)
+                    << "Unknown country tag for attacker " << text << " in war - " << m_name << "\n";
+                return;
+            }
+            AddToSide(tag, keyId == KW_ATTACKER, false, false);
+            return;
+        }
+        case KW_SUCCESSION: m_succession = FindWarTag(ReadStringValue(reader)); return;
+        case KW_REVOLUTIONARY_WAR: m_revolution = ReadYesFlag(reader); return;
+        case KW_ACTION: reader.ReadDate(m_actionDate); return;
+        default:
+            LogLine(LOG_ERROR, "war", 340)
+                << "Unknown statement " << reader.GetKeyToken().GetString() << " in war -" << m_name << "\n";
+            reader.SkipBlock();
+            return;
+    }
+}
+
+void CWar::OnReadDone() {
+    const CGameState* game = GetGameState();
+    if (game && game->IsLoadedFromSave()) GatherBattles();
+}
+
+// --- the opponents ---------------------------------------------------------------------
+
+void OnJoinedWarForOpponents(const CCountryTag& /*country*/, const CCountryTag& /*enemy*/) {}
+
+void OnLeftWarForOpponents(const CCountryTag& /*country*/, const CCountryTag& /*enemy*/) {}
+
+// --- the game's lists ----------------------------------------------------------------
 
 CWar* AddGameWar(std::unique_ptr<CWar> war) {
     if (!war) return nullptr;
@@ -102,6 +323,14 @@ CWar* AddGameWar(std::unique_ptr<CWar> war) {
 }
 
 const std::vector<std::unique_ptr<CWar>>& GetGameWars() { return GameWarStore(); }
+
+CWar* AddPreviousGameWar(std::unique_ptr<CWar> war) {
+    if (!war) return nullptr;
+    PreviousGameWarStore().push_back(std::move(war));
+    return PreviousGameWarStore().back().get();
+}
+
+const std::vector<std::unique_ptr<CWar>>& GetPreviousGameWars() { return PreviousGameWarStore(); }
 
 void EndGameWar(CWar* war) {
     auto& wars = GameWarStore();
@@ -116,7 +345,8 @@ void EndGameWar(CWar* war) {
 
 void ClearGameWars() {
     auto& wars = GameWarStore();
-    if (wars.empty()) return;
+    auto& previous = PreviousGameWarStore();
+    if (wars.empty() && previous.empty()) return;
     CCountryDatabase* database = HasCountryDatabase() ? GetCountryDatabase() : nullptr;
     const int32_t count = database ? database->GetCount() : 0;
     for (int32_t i = 1; i < count; ++i) {
@@ -128,6 +358,18 @@ void ClearGameWars() {
         }
     }
     wars.clear();
+    previous.clear();
     for (int32_t i = 1; i < count; ++i)
         if (CCountry* country = database->GetCountryByIndex(i)) country->UpdateWarStatus();
+}
+
+void ResortHistoryWars(std::vector<CWar*>& running, std::vector<CWar*>& waiting) {
+    std::vector<CWar*> begun;
+    std::vector<CWar*> stillWaiting;
+    for (CWar* war : waiting) (war && war->HasBothSides() ? begun : stillWaiting).push_back(war);
+    std::vector<CWar*> stillRunning;
+    for (CWar* war : running) (war && !war->HasBothSides() ? stillWaiting : stillRunning).push_back(war);
+    stillRunning.insert(stillRunning.end(), begun.begin(), begun.end());
+    running = std::move(stillRunning);
+    waiting = std::move(stillWaiting);
 }

@@ -9,10 +9,12 @@
 #include "country/Advisor.h"
 #include "country/AdvisorManagement.h"
 #include "country/CountryQueryHooks.h"
+#include "data/Keywords.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
 #include "military/UnitIds.h"
 #include "military/War.h"
+#include "military/WarHistory.h"
 #include "map/OwnerArea.h"
 #include "rules/Defines.h"
 #include "rules/Idea.h"
@@ -91,7 +93,8 @@ public:
         CWar* war = AddGameWar(std::make_unique<CWar>());
         war->AddAttacker(Tag("VEL"));
         war->AddDefender(Tag("ORM"));
-        war->SetStartDate(CKT7Date(begun));
+        // Its start date is that of its first dated history entry.
+        war->AddHistoryEntry(std::make_shared<CWarSideChange>(war, KW_ADD_ATTACKER, Tag("VEL")), CKT7Date(begun));
         Recount();
     }
     static void Defaults(const char* tag, const char* infantry, const char* cavalry, const char* artillery) {
