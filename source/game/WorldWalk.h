@@ -6,6 +6,7 @@
 
 #include "country/CountryDatabase.h"
 #include "map/Map.h"
+#include "map/Province.h"
 
 // Countries by index from `first` up; nothing without a country table.
 template <class Work>
