@@ -15,6 +15,7 @@
 #include "fuzz/lib/CommandFrameHarness.h"
 #include "fuzz/lib/Harness.h"
 #include "fuzz/trade/TradeHarness.h"
+#include "fuzz/wars/WarsHarness.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
@@ -60,6 +61,14 @@ int main(int argc, char** argv) {
     corpora.emplace_back("History", MakeHistorySeeds());
     StopHistoryFuzzWorld();
     std::filesystem::remove_all(historyWorld);
+    const std::filesystem::path warsWorld = root / "wars-world";
+    if (!StartWarsFuzzWorld(KT7_FUZZ_WARS_DATA, warsWorld.string(), error)) {
+        std::fprintf(stderr, "the wars seeds' world does not start: %s\n", error.c_str());
+        return 1;
+    }
+    corpora.emplace_back("Wars", MakeWarsSeeds());
+    StopWarsFuzzWorld();
+    std::filesystem::remove_all(warsWorld);
     for (const auto& [target, seeds] : corpora) {
         const std::filesystem::path folder = root / target;
         std::filesystem::create_directories(folder);

@@ -1,0 +1,60 @@
+// The wars fuzz target's promises hold for its writer-made seeds, its
+// committed corpus and every input fuzzing once found failing, on the tiny
+// world the target itself reads into.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CorpusFiles.h"
+#include "fuzz/wars/WarsHarness.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class WarsFuzzTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = new TempDir();
+        std::string error;
+        s_started = StartWarsFuzzWorld(std::string(KT7_SOURCE_DIR) + "/data", s_dir->Path().string(), error);
+        s_error = error;
+    }
+    static void TearDownTestSuite() {
+        StopWarsFuzzWorld();
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_started) << s_error; }
+
+    static std::string RunWarsTarget(const std::string& bytes) {
+        return FuzzWarBlocks(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+
+    static TempDir* s_dir;
+    static bool s_started;
+    static std::string s_error;
+};
+
+TempDir* WarsFuzzTest::s_dir = nullptr;
+bool WarsFuzzTest::s_started = false;
+std::string WarsFuzzTest::s_error;
+
+TEST_F(WarsFuzzTest, SeedsKeepThePromises) {
+    const auto seeds = MakeWarsSeeds();
+    ASSERT_EQ(seeds.size(), 7u);
+    for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunWarsTarget(bytes), "") << name;
+    // The writer's war holds its history, a battle with both sides and its
+    // marks; the relation list and the statistics hold their rows.
+    for (const char* part : {"history={", "battle={", "defender={", "succession=", "revolutionary_war=yes", "action={"})
+        EXPECT_NE(seeds[0].second.find(part), std::string::npos) << part;
+    for (const char* part : {"alliance={", "subsidies={"}) EXPECT_NE(seeds[2].second.find(part), std::string::npos) << part;
+    EXPECT_NE(seeds[3].second.find("1501"), std::string::npos);
+}
+
+TEST_F(WarsFuzzTest, CorpusAndRegressionsKeepThePromises) {
+    const auto files = ReadCorpusFiles("Wars");
+    for (const auto& [path, bytes] : files) EXPECT_EQ(RunWarsTarget(bytes), "") << path;
+    EXPECT_GE(files.size(), 7u);
+}
+
+}  // namespace
