@@ -18,6 +18,7 @@
 #include "rules/GameView.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/RulesObjects.h"
+#include "script/EventScope.h"
 #include "system/Log.h"
 
 namespace {
@@ -144,15 +145,15 @@ void CAdvisor::AnnounceDeath(const CCountryTag& tag) const {
 }
 
 void CAdvisor::Generate(const CProvince& province) {
-    // Until conditions are evaluated for a scope, no chance modifier holds
-    // and every type weighs its base chance.
-    const CMeanTimeToHappen::ModifierHolds noneHold = [](const CMTTHModifier&) { return false; };
+    // The chances are weighed in the province's scope, seed 0.
+    CEventScope scope(0);
+    scope.SetProvince(province.GetId());
     const CAdvisorTypeDatabase& types = GetAdvisorTypeDatabase();
     int64_t best = 0;
     for (int32_t i = 1; i < static_cast<int32_t>(types.GetEntries().size()); ++i) {
         const CAdvisorType* type = types.GetByIndex(i);
         const int64_t draw = AdvisorDraw(kAdvisorGenerateCaller) % 100 + 10;
-        const int64_t weight = draw * 1000 * type->GetChance(noneHold) / 1000;
+        const int64_t weight = draw * 1000 * type->GetChance(scope) / 1000;
         if (weight > best) {
             best = weight;
             m_type = type;

@@ -110,10 +110,10 @@ int32_t GetRatingForCountriesAhead(int32_t ahead);
 // better: 1 up to 4, 2 below 10, 3 below 20, 4 below 50, 5 below 70, else 6.
 int32_t GetDifficultyForCountriesAhead(int32_t ahead);
 
-// Whether a triggered modifier's condition holds for a country. Conditions
-// are evaluated with the scripting subsystem; until then the game answers
-// false for every one, and tests install a hook of their own (null restores
-// the game's answer).
+// Whether a triggered modifier's condition holds for a country
+// (CTriggeredModifier::IsActiveFor). Tests of the economy that run without
+// the script keywords install a hook of their own (null restores the
+// game's answer).
 using TriggeredConditionHook = bool (*)(const CTriggeredModifier& modifier, const CCountryTag& country);
 void SetTriggeredConditionHook(TriggeredConditionHook hook);
 bool DoesTriggeredModifierHold(const CTriggeredModifier& modifier, const CCountryTag& country);

@@ -54,7 +54,8 @@ SCountryEconomy::SCountryEconomy() {
 void SetTriggeredConditionHook(TriggeredConditionHook hook) { g_triggeredConditionHook = hook; }
 
 bool DoesTriggeredModifierHold(const CTriggeredModifier& modifier, const CCountryTag& country) {
-    return g_triggeredConditionHook && g_triggeredConditionHook(modifier, country);
+    if (g_triggeredConditionHook) return g_triggeredConditionHook(modifier, country);
+    return modifier.IsActiveFor(country);
 }
 
 // --- the rebuild ------------------------------------------------------------------------

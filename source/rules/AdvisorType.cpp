@@ -32,8 +32,8 @@ std::string CAdvisorType::GetDescription() const {
                       GetSettings().GetTextVariantKey());
 }
 
-int32_t CAdvisorType::GetChance(const CMeanTimeToHappen::ModifierHolds& holds) const {
-    return m_chance.WeightedDays(holds);
+int32_t CAdvisorType::GetChance(CEventScope& scope) const {
+    return m_chance.WeightedDays(scope);
 }
 
 CNullAdvisorType::CNullAdvisorType() : CAdvisorType("noAdvisorType", 0) {}

@@ -11,6 +11,7 @@
 #include "rules/Modifier.h"
 #include "script/MeanTimeToHappen.h"
 
+class CEventScope;
 class CReader;
 
 class CAdvisorType : public CModifier {
@@ -30,8 +31,8 @@ public:
     virtual bool IsValid() const { return true; }
 
     // The chance in thousandths: the base number x 1000, scaled by each
-    // chance modifier whose conditions hold.
-    int32_t GetChance(const CMeanTimeToHappen::ModifierHolds& holds) const;
+    // chance modifier whose conditions hold in the scope.
+    int32_t GetChance(CEventScope& scope) const;
 
     const std::string& GetName() const { return m_name; }
     int32_t GetIndex() const { return m_index; }

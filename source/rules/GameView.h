@@ -78,6 +78,8 @@ public:
 
     // The display name.
     virtual std::string GetName() const = 0;
+    // The province id (0 for a view of no province).
+    virtual int32_t GetId() const { return 0; }
     // The owner country (the real game hands out the empty country when
     // nobody owns the province).
     virtual const CCountryView& GetOwner() const = 0;

@@ -8,6 +8,7 @@
 #include "data/Reader.h"
 #include "data/Token.h"
 #include "rules/RulesObjects.h"
+#include "script/EventScope.h"
 #include "system/Log.h"
 
 // --- CIdea ---------------------------------------------------------------------
@@ -27,6 +28,12 @@ void CIdea::ReadToken(CReader& reader, int32_t keyId) {
         case KW_NO_RELIGION_PENALTY: m_noReligionPenalty = ReadYesFlag(reader); return;
         default: CModifier::ReadToken(reader, keyId); return;
     }
+}
+
+bool CIdea::IsAllowedFor(const CCountryTag& country) const {
+    CEventScope scope(0);
+    scope.SetCountry(country);
+    return m_trigger.Evaluate(scope);
 }
 
 std::string CIdea::GetDisplayName() const { return LocaliseKey(m_name); }

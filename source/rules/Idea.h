@@ -36,6 +36,8 @@ public:
     CIdeaGroup* GetGroup() const { return m_group; }
     // Who may take the idea; an empty block lets everyone.
     const CAndTrigger& GetTrigger() const { return m_trigger; }
+    // The trigger holds in a scope of the country (seed 0).
+    bool IsAllowedFor(const CCountryTag& country) const;
 
     bool MayExplore() const { return m_mayExplore; }
     bool MayAttackReligiousEnemies() const { return m_cbOnReligiousEnemies; }

@@ -9,6 +9,7 @@
 #include "data/Token.h"
 #include "rules/GameView.h"
 #include "rules/RulesObjects.h"
+#include "script/EventScope.h"
 #include "system/Log.h"
 
 CTradeGoods::CTradeGoods(std::string name, int32_t index)
@@ -53,18 +54,22 @@ namespace {
 
 // The weight of a supply or demand block: its base value until block
 // conditions can be tested in a province's scope.
-CFixedPoint TradeGoodsBlockWeight(const CMeanTimeToHappen& block) {
-    return CFixedPoint(block.WeightedDays([](const CMTTHModifier&) { return false; }));
+// A supply or demand block weighed in a scope holding only the province
+// (no country, seed 0).
+CFixedPoint TradeGoodsBlockWeight(const CMeanTimeToHappen& block, const CProvinceView& province) {
+    CEventScope scope(0);
+    scope.SetProvince(province.GetId());
+    return CFixedPoint(block.WeightedDays(scope));
 }
 
 }  // namespace
 
 void CTradeGoods::AddSupply(const CProvinceView& province) {
-    AddSupplyWeighted(province.GetPopulationFactor(), TradeGoodsBlockWeight(m_supply));
+    AddSupplyWeighted(province.GetPopulationFactor(), TradeGoodsBlockWeight(m_supply, province));
 }
 
 void CTradeGoods::AddDemand(const CProvinceView& province) {
-    AddDemandWeighted(province.GetBaseTax(), TradeGoodsBlockWeight(m_demand));
+    AddDemandWeighted(province.GetBaseTax(), TradeGoodsBlockWeight(m_demand, province));
 }
 
 void CTradeGoods::AddSupplyWeighted(CFixedPoint produced, CFixedPoint weight) {

@@ -6,6 +6,7 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "rules/RulesObjects.h"
+#include "script/EventScope.h"
 #include "system/Log.h"
 
 void CTriggeredModifier::ReadToken(CReader& reader, int32_t keyId) {
@@ -14,6 +15,12 @@ void CTriggeredModifier::ReadToken(CReader& reader, int32_t keyId) {
         return;
     }
     CStaticModifier::ReadToken(reader, keyId);
+}
+
+bool CTriggeredModifier::IsActiveFor(const CCountryTag& country) const {
+    CEventScope scope(0);
+    scope.SetCountry(country);
+    return m_condition.Evaluate(scope);
 }
 
 CTriggeredModifierDatabase* GetTriggeredModifierDatabase() {

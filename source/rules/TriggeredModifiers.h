@@ -22,6 +22,8 @@ public:
     void ReadToken(CReader& reader, int32_t keyId) override;
 
     const CAndTrigger& GetCondition() const { return m_condition; }
+    // The condition holds in a scope of the country (seed 0).
+    bool IsActiveFor(const CCountryTag& country) const;
 
 private:
     CAndTrigger m_condition;

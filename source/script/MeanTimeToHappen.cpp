@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/Conversions.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
+#include "script/EventScope.h"
 #include "system/Log.h"
 
 namespace {
@@ -17,6 +19,11 @@ int32_t DaysOf(int32_t count, int32_t daysEach) {
     const int64_t days = static_cast<int64_t>(count) * daysEach;
     return static_cast<int32_t>(std::clamp<int64_t>(days, INT32_MIN, INT32_MAX));
 }
+
+int32_t SaturateMtthValue(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+// The length of the star a condition tree's line starts with, "(§G*§W)".
+constexpr size_t kMtthStarLength = 7;
 
 }  // namespace
 
@@ -67,19 +74,19 @@ void CMeanTimeToHappen::ReadToken(CReader& reader, int32_t keyId) {
     reader.SkipBlock();
 }
 
-int32_t CMeanTimeToHappen::WeightedDays(const ModifierHolds& holds) const {
-    int32_t value = static_cast<int32_t>(static_cast<int64_t>(m_days) * 1000);
+int32_t CMeanTimeToHappen::WeightedDays(CEventScope& scope) const {
+    int32_t value = SaturateMtthValue(static_cast<int64_t>(m_days) * 1000);
     for (const auto& modifier : m_modifiers) {
-        if (!holds(*modifier)) continue;
-        value = static_cast<int32_t>(static_cast<int64_t>(value) * modifier->GetFactor().GetRaw() / 1000);
+        if (!modifier->Evaluate(scope)) continue;
+        value = SaturateMtthValue(static_cast<int64_t>(value) * modifier->GetFactor().GetRaw() / 1000);
     }
     return value;
 }
 
-float CMeanTimeToHappen::FireProbability(const ModifierHolds& holds, int32_t n) const {
+float CMeanTimeToHappen::FireProbability(CEventScope& scope, int32_t n) const {
     float x = static_cast<float>(m_days);
     for (const auto& modifier : m_modifiers) {
-        if (!holds(*modifier)) continue;
+        if (!modifier->Evaluate(scope)) continue;
         const float factor = static_cast<float>(static_cast<double>(modifier->GetFactor().GetRaw()) / 1000.0);
         x = x * factor;
     }
@@ -91,6 +98,20 @@ float CMeanTimeToHappen::FireProbability(const ModifierHolds& holds, int32_t n) 
     return 1.0f - miss;
 }
 
+std::string CMeanTimeToHappen::GetModifierText(CEventScope& scope) const {
+    std::string out;
+    for (const auto& modifier : m_modifiers) {
+        const int64_t change = (static_cast<int64_t>(modifier->GetFactor().GetRaw()) - 1000) * 100000 / 1000;
+        const std::string text = modifier->ConditionTreeText(scope, false, 0);
+        if (text.size() <= kMtthStarLength) continue;
+        out += change > 0 ? "\xA7G+" : "\xA7R";
+        out += FixedPointToStringFixed(CFixedPoint(SaturateMtthValue(change)), 1);
+        out += "%\xA7W : ";
+        out.append(text, kMtthStarLength, std::string::npos);
+    }
+    return out;
+}
+
 void CAIMTTHChance::ReadToken(CReader& reader, int32_t keyId) {
     if (keyId == KW_FACTOR) {
         reader.ReadFloat(m_factor);
@@ -99,6 +120,6 @@ void CAIMTTHChance::ReadToken(CReader& reader, int32_t keyId) {
     CMeanTimeToHappen::ReadToken(reader, keyId);
 }
 
-float CAIMTTHChance::GetValue(const ModifierHolds& holds) const {
-    return static_cast<float>(WeightedDays(holds)) / 1000.0f * m_factor;
+float CAIMTTHChance::GetValue(CEventScope& scope) const {
+    return static_cast<float>(WeightedDays(scope)) / 1000.0f * m_factor;
 }

@@ -10,12 +10,9 @@
 //   years = <n>           days = n x 365
 //   factor = <n>          days = n (in an ai_chance block: the float factor)
 //   modifier = { factor = <fixed> <conditions> }
-// The last of days/months/years/factor wins.
-//
-// Whether a modifier holds is decided by its conditions in a scope; until the
-// scope exists the callers pass the decision in as a predicate.
+// The last of days/months/years/factor wins. A modifier holds when all its
+// conditions hold in the scope it is asked in.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +21,7 @@
 #include "data/Persistent.h"
 #include "script/Condition.h"
 
+class CEventScope;
 class CReader;
 
 // One scaling of a mean time to happen: all its conditions hold, the days are
@@ -40,8 +38,6 @@ private:
 
 class CMeanTimeToHappen : public CPersistent {
 public:
-    using ModifierHolds = std::function<bool(const CMTTHModifier&)>;
-
     CMeanTimeToHappen() = default;
     ~CMeanTimeToHappen() override;
     CMeanTimeToHappen(const CMeanTimeToHappen&) = delete;
@@ -53,14 +49,22 @@ public:
     const std::vector<std::unique_ptr<CMTTHModifier>>& GetModifiers() const { return m_modifiers; }
 
     // The mean time in thousandths of a day: days x 1000, then for each
-    // holding modifier in order value x factor / 1000 (64-bit product,
-    // truncated toward zero, kept in 32 bits).
-    int32_t WeightedDays(const ModifierHolds& holds) const;
+    // modifier in order that holds in the scope value x factor / 1000 (64-bit
+    // product, truncated toward zero). Each step stays at the largest 32-bit
+    // value of its sign instead of wrapping: "practically never" must not
+    // turn into a negative time.
+    int32_t WeightedDays(CEventScope& scope) const;
 
-    // The chance of at least one occurrence in n days, in single precision:
+    // The chance of at least one occurrence in n days, in single precision
+    // and in this order, since the result meets a synchronised draw:
     // 1 - 0.5^(n / x) with x the days scaled by the holding modifiers; 1.0
     // when x is not above 0.
-    float FireProbability(const ModifierHolds& holds, int32_t n) const;
+    float FireProbability(CEventScope& scope, int32_t n) const;
+
+    // The tooltip lines of the modifiers: for each whose condition tree has a
+    // line, the change in percent ("§G+50.0%§W : ", "§R-50.0%§W : ", a factor
+    // of 1.0 as "§R0.0%§W : ") in place of the tree's leading star.
+    std::string GetModifierText(CEventScope& scope) const;
 
 protected:
     // The keys both kinds share; false for a key that is none of them.
@@ -80,7 +84,7 @@ public:
     float GetFactor() const { return m_factor; }
 
     // WeightedDays / 1000 times the factor.
-    float GetValue(const ModifierHolds& holds) const;
+    float GetValue(CEventScope& scope) const;
 
 private:
     float m_factor = 1.0f;

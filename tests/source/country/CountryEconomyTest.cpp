@@ -523,11 +523,14 @@ TEST_F(CountryEconomyTest, TrigmodBeforeTrigmodlost) {
     EXPECT_EQ(c.GetTotalModifier().GetValue(MODIFIER_SPIES), CFixedPoint(1000));
 }
 
-// Without a hook the game's answer is false for every condition.
-TEST_F(CountryEconomyTest, TriggeredModifiersHoldNowhereWithoutTheHook) {
-    Read("alpha = { trigger = { } diplomats = 1 }\r\n", LoadTriggeredModifiers);
+// Without a hook each modifier's own condition decides: an empty block
+// holds, an empty `or` never does.
+TEST_F(CountryEconomyTest, TriggeredModifiersHoldByTheirConditionsWithoutTheHook) {
+    Read("alpha = { trigger = { or = { } } diplomats = 1 }\r\nbeta = { trigger = { } spies = 1 }\r\n",
+         LoadTriggeredModifiers);
     Country("VEL").UpdateTriggeredModifiers();
-    EXPECT_TRUE(Country("VEL").GetTriggeredModifiers().empty());
+    ASSERT_EQ(Country("VEL").GetTriggeredModifiers().size(), 1u);
+    EXPECT_EQ(Country("VEL").GetTriggeredModifiers()[0]->GetName(), "beta");
 }
 
 // --- the world market -----------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rules/AdvisorType.h"
+#include "script/EventScope.h"
 #include "source/rules/RulesATestSupport.h"
 
 namespace {
@@ -24,14 +25,11 @@ protected:
     }
 };
 
-const CMeanTimeToHappen::ModifierHolds kAllHold = [](const CMTTHModifier&) { return true; };
-const CMeanTimeToHappen::ModifierHolds kNoneHold = [](const CMTTHModifier&) { return false; };
-
 TEST_F(AdvisorTypeTest, TypesAreNumberedFromOneAfterTheNullType) {
     CScopedTextDatabase texts("coin_warden;Coin Warden;\ncoin_warden_desc;Keeps the ledgers.;\n", 1);
     const CAdvisorTypeDatabase& db = Load(
         "coin_warden = { global_tax_modifier = 0.10\n"
-        "  chance = { factor = 2 modifier = { factor = 0.5 always = yes } } }\n"
+        "  chance = { factor = 2 modifier = { factor = 0.5 not = { } } modifier = { factor = 0.25 or = { } } } }\n"
         "star_reader = { stability_cost_modifier = -0.10 }\n");
     const std::string nullName = GetNullAdvisorType()->GetDisplayName();
     const std::vector<std::string> expected = {
@@ -57,14 +55,15 @@ TEST_F(AdvisorTypeTest, TypesAreNumberedFromOneAfterTheNullType) {
     EXPECT_EQ(warden->GetDescription(), "Keeps the ledgers.");
     EXPECT_FALSE(warden->IsProvinceModifier());
 
+    // The chance in a scope: 2 x 0.5 for the modifier that holds (not = { }),
+    // the one that cannot (or = { }) left out.
     struct SCase {
         const char* name;
-        const CMeanTimeToHappen::ModifierHolds* holds;
         int32_t chance;
     };
-    for (const SCase& c : {SCase{"coin_warden", &kNoneHold, 2000}, SCase{"coin_warden", &kAllHold, 1000},
-                           SCase{"star_reader", &kAllHold, 1000}, SCase{"noAdvisorType", &kAllHold, 1000}}) {
-        EXPECT_EQ(db.Find(c.name)->GetChance(*c.holds), c.chance) << c.name;
+    for (const SCase& c : {SCase{"coin_warden", 1000}, SCase{"star_reader", 1000}, SCase{"noAdvisorType", 1000}}) {
+        CEventScope scope(0);
+        EXPECT_EQ(db.Find(c.name)->GetChance(scope), c.chance) << c.name;
     }
     EXPECT_EQ(db.Find("star_reader")->GetValue(MODIFIER_STABILITY_COST_MODIFIER).GetRaw(), -100);
 }
