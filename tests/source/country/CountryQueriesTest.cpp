@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "country/AIStrategy.h"
+#include "ai/AIStrategy.h"
 #include "country/CountryEconomy.h"
 #include "country/CountryOrders.h"
 #include "country/CountryQueryHooks.h"
