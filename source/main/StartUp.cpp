@@ -29,6 +29,7 @@
 #include "main/LoadDatabases.h"
 #include "main/StartSound.h"
 #include "rules/GraphicalCultureType.h"
+#include "script/keywords/ScriptKeywords.h"
 #include "settings/Version.h"
 #include "platform/InstanceLock.h"
 #include "platform/LinuxCallStack.h"
@@ -274,6 +275,8 @@ void CStartUp::SaveSettings() {
 void CStartUp::TearDown() {
     // The command prototypes go first: nothing can arrive any more.
     ClearCommands();
+    // The condition and action classes go with them.
+    ClearScriptKeywords();
     // The application tears the game down in its order (sessions, owner
     // areas, sound, history, databases and map, defines, game state,
     // graphics), then its window, keyboard and mouse go.
@@ -569,6 +572,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         startUp.ReportMemoryInfo();
         startUp.StartDataLanguage();
         RegisterCommands();
+        RegisterScriptKeywords();
         progress << "kt7game: keyword table filled, id registry started\n";
         startUp.LoadSettings(options.measureCpuSpeed);
         progress << "kt7game: settings read\n";

@@ -14,6 +14,7 @@
 #include "fuzz/history/HistoryHarness.h"
 #include "fuzz/lib/CommandFrameHarness.h"
 #include "fuzz/lib/Harness.h"
+#include "fuzz/script/ScriptHarness.h"
 #include "fuzz/trade/TradeHarness.h"
 #include "fuzz/wars/WarsHarness.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     for (const SFuzzTarget& target : GetFuzzTargets()) corpora.emplace_back(target.name, MakeFuzzSeeds(target.binary));
     corpora.emplace_back("CommandFrame", MakeCommandFrameSeeds());
     corpora.emplace_back("GameCommands", MakeGameCommandSeeds());
+    corpora.emplace_back("Script", MakeScriptSeeds());
     const std::filesystem::path world = root / "trade-world";
     std::string error;
     if (!StartTradeFuzzWorld(KT7_FUZZ_TRADE_DATA, world.string(), error)) {

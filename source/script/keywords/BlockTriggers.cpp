@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "ai/AIStrategy.h"
 #include "country/Country.h"
+#include "country/CountryRecords.h"
 #include "country/CountryDatabase.h"
 #include "country/Empire.h"
 #include "data/Keywords.h"
@@ -129,6 +131,35 @@ protected:
     std::string GetHeading(CEventScope&) const override { return TriggerText(66, "KNOWN_COUNTRY_STARTS") + ":\n"; }
 };
 
+// The countries of a list of the scope country's strategy, in list order.
+class CStrategyListTrigger : public CIteratorTrigger {
+public:
+    CStrategyListTrigger(bool rivals, const char* heading) : m_rivals(rivals), m_heading(heading) {}
+
+protected:
+    void GetCountryCandidates(const CEventScope& scope, std::vector<CCountryTag>& out) const override {
+        CCountry* country = scope.GetCountry().IsValid() ? GetCountry(scope.GetCountry()) : nullptr;
+        if (!country) return;
+        const CAIStrategy& strategy = country->GetAIStrategy();
+        for (const CCountryValue& entry : m_rivals ? strategy.GetRivalList() : strategy.GetThreatList())
+            out.push_back(entry.GetId());
+    }
+    bool SetsCountry() const override { return true; }
+    std::string GetHeading(CEventScope&) const override { return TriggerText(67, m_heading) + ":\n"; }
+
+private:
+    bool m_rivals;
+    const char* m_heading;
+};
+
+std::unique_ptr<CTrigger> MakeRivalCountriesTrigger() {
+    return std::make_unique<CStrategyListTrigger>(true, "RIVAL_COUNTRY_STARTS");
+}
+
+std::unique_ptr<CTrigger> MakeThreatCountriesTrigger() {
+    return std::make_unique<CStrategyListTrigger>(false, "THREAT_COUNTRY_STARTS");
+}
+
 template <typename T>
 std::unique_ptr<CTrigger> MakeBlockTrigger() {
     return std::make_unique<T>();
@@ -229,4 +260,6 @@ void RegisterBlockTriggers() {
     RegisterTriggerClass(KW_ANY_ELECTOR, MakeBlockTrigger<CAnyElectorTrigger>);
     RegisterTriggerClass(KW_ANY_NEIGHBOR_COUNTRY, MakeBlockTrigger<CAnyNeighborCountryTrigger>);
     RegisterTriggerClass(KW_ANY_KNOWN_COUNTRY, MakeBlockTrigger<CAnyKnownCountryTrigger>);
+    RegisterTriggerClass(KW_RIVAL_COUNTRIES, MakeRivalCountriesTrigger);
+    RegisterTriggerClass(KW_THREAT_COUNTRIES, MakeThreatCountriesTrigger);
 }

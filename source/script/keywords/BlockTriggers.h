@@ -1,7 +1,8 @@
 #pragma once
 // The block conditions that walk game objects: a region's provinces and the
 // iterators over neighbours, owned provinces, centres of trade, cores,
-// electors, neighbouring and known countries. Each evaluation copies the scope
+// electors, neighbouring and known countries, and the rivals and threats of
+// the scope country's strategy. Each evaluation copies the scope
 // once and moves the copy from candidate to candidate; the block holds at the
 // first candidate for which every child holds (no candidate: false).
 #include <cstdint>

@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ai/AIStrategy.h"
 #include "core/FixedPoint.h"
 #include "country/Country.h"
 #include "country/Empire.h"
+#include "data/Keywords.h"
 #include "game/GameState.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
@@ -94,6 +98,7 @@ TEST_F(ConditionKeywords, LeavesReadTheGame) {
 TEST_F(ConditionKeywords, IteratorsAndRegions) {
     GetEmpire().AddElector(Tag("TAM"));
     P(6).AddCore(Tag("KAL"), false);
+    Country("VEL").GetAIStrategy().AddRival(Tag("ORM"), 5);
     const SKeywordCase cases[] = {
         {"any_owned_province = { base_tax = 3 }", "VEL", 0, true},
         {"any_owned_province = { base_tax = 4 }", "VEL", 0, false},
@@ -115,6 +120,9 @@ TEST_F(ConditionKeywords, IteratorsAndRegions) {
         {"west = { owned_by = ORM }", nullptr, 0, false},
         {"nowhere = { }", nullptr, 0, false},
         {"west = { }", nullptr, 0, true},
+        {"rival_countries = { tag = ORM }", "VEL", 0, true},
+        {"rival_countries = { tag = TAM }", "VEL", 0, false},
+        {"threat_countries = { always = yes }", "VEL", 0, false},
     };
     for (const SKeywordCase& c : cases) {
         CEventScope scope = At(c.tag, c.province);
@@ -185,6 +193,62 @@ TEST_F(ConditionKeywords, LeafTextsAndIteratorHeadings) {
         {"west = { owned_by = VEL }", false, "(\xA7G*\xA7W)west:\n   OWNED_BY\xA7YVelmar\xA7W\n"},
     };
     for (const STextCase& c : cases) EXPECT_EQ(Block(c.text)->ConditionTreeText(scope, c.negated, 0), c.tree) << c.text;
+}
+
+// A leaf that records the shortfall calls it receives.
+std::vector<std::pair<int32_t, bool>> g_shortfallCalls;
+class CShortfallRecorder : public CBoolTrigger {
+public:
+    bool Evaluate(CEventScope&) const override { return false; }
+    void AccumulateShortfall(CAIStrategy&, CEventScope& scope, bool negated, int32_t weight) const override {
+        g_shortfallCalls.emplace_back(weight + scope.GetProvince() * 10000, negated);
+    }
+};
+std::unique_ptr<CTrigger> MakeShortfallRecorder() { return std::make_unique<CShortfallRecorder>(); }
+
+TEST_F(ConditionKeywords, ShortfallWeightsFlowThroughTheBlocks) {
+    RegisterTriggerClass(KW_WAR, MakeShortfallRecorder);
+    using Calls = std::vector<std::pair<int32_t, bool>>;
+    struct SShortfallCase {
+        const char* text;
+        int32_t weight;
+        Calls calls;
+    };
+    const SShortfallCase cases[] = {
+        {"or = { war = yes war = yes war = yes }", 600, {{200, false}, {200, false}, {200, false}}},
+        {"or = { war = yes war = yes }", 2, {{1, false}, {1, false}}},
+        {"or = { war = yes war = yes war = yes }", 2, {{1, false}, {1, false}, {1, false}}},
+        {"or = { }", 600, {}},
+        {"not = { war = yes }", 600, {{600, true}}},
+        {"not = { or = { war = yes war = yes } }", 50, {{25, true}, {25, true}}},
+        {"5 = { war = yes }", 7, {{50007, false}}},
+        {"ally = { war = yes }", 7, {}},
+        {"any_owned_province = { war = yes }", 9, {{10009, false}, {20009, false}, {30009, false}}},
+        {"west = { war = yes }", 9, {{10009, false}, {20009, false}, {30009, false}}},
+    };
+    CAIStrategy strategy(Tag("VEL"));
+    for (const SShortfallCase& c : cases) {
+        g_shortfallCalls.clear();
+        CEventScope scope = At("VEL", 0);
+        Block(c.text)->AccumulateShortfall(strategy, scope, false, c.weight);
+        EXPECT_EQ(g_shortfallCalls, c.calls) << c.text;
+    }
+}
+
+TEST_F(ConditionKeywords, OwnedByShortfallMakesConquestGoals) {
+    CAIStrategy strategy(Tag("VEL"));
+    for (int32_t id = 1; id <= 8; ++id) P(id).Discover(Tag("VEL"), CKT7Date("1450.6.1"), false, false);
+    CEventScope orm = At(nullptr, 4);
+    Block("owned_by = VEL")->AccumulateShortfall(strategy, orm, false, 30);
+    EXPECT_EQ(strategy.GetConquerValue(4), 30);
+    // Under a not: another country's province that should not be its.
+    CEventScope tam = At(nullptr, 6);
+    Block("not = { owned_by = TAM }")->AccumulateShortfall(strategy, tam, false, 20);
+    EXPECT_EQ(strategy.GetConquerValue(6), 20);
+    // Held already, or without a province: nothing.
+    CEventScope own = At(nullptr, 2);
+    Block("owned_by = VEL")->AccumulateShortfall(strategy, own, false, 30);
+    EXPECT_EQ(strategy.GetConquerValue(2), 0);
 }
 
 }  // namespace
