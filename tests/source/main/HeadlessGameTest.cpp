@@ -49,8 +49,8 @@ std::string ReadWholeFile(const fs::path& path) {
 }
 
 // The lines of a log that hold one of the texts (all lines without texts),
-// every number masked ("#"), so the golden keeps their order and wording
-// only.
+// every number masked ("#", a sign with it), so the golden keeps their order
+// and wording only.
 std::string MaskedLines(const std::string& text, const std::vector<std::string>& kept) {
     std::istringstream lines(text);
     std::string result;
@@ -59,7 +59,7 @@ std::string MaskedLines(const std::string& text, const std::vector<std::string>&
         for (const std::string& part : kept) keep = keep || line.find(part) != std::string::npos;
         // The checksum's letters change with the program file.
         line = std::regex_replace(line, std::regex("\\([A-Z]{4}\\)"), "(#)");
-        if (keep) result += std::regex_replace(line, std::regex("[0-9]+([.][0-9]+)*"), "#") + "\n";
+        if (keep) result += std::regex_replace(line, std::regex("-?[0-9]+([.][0-9]+)*"), "#") + "\n";
     }
     return result;
 }
