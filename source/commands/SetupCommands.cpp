@@ -7,6 +7,7 @@
 #include "data/Reader.h"
 #include "data/Writer.h"
 #include "game/GameState.h"
+#include "history/HistoryDatabase.h"
 #include "ingame/ChatBuffer.h"
 #include "ingame/KT7Idler.h"
 #include "ingame/Lobby.h"
@@ -332,7 +333,7 @@ void CSetHistoryDate::Execute() {
     CGameState* state = GetGameState();
     if (!state) return;
     CKT7Idler* screen = state->GetCurrentScreen();
-    if (screen) screen->ApplyHistory(state->GetCurrentDate(), m_date);
+    GetHistoryDatabase().Execute(state->GetCurrentDate(), m_date);
     state->SetCurrentDate(m_date);
     if (const CCountryDatabase* table = GetCountryDatabase()) {
         for (int32_t index = 0; index < table->GetCount(); ++index)

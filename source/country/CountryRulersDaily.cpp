@@ -23,6 +23,7 @@
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
+#include "history/HistoryDatabase.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "military/Leader.h"
@@ -264,8 +265,14 @@ void CCountry::UpdateRulerDaily() {
         FireOnAction("on_new_term_election");
         m_lastElection = today;
     }
-    // Dated ruler and leader history is applied once the history database
-    // replays entries by date.
+    // Rulers and leaders that follow history arrive on their own dates.
+    const bool historicalRulers = GetGameplayOption(GAMEPLAY_RULER) == 1;
+    const bool historicalLeaders = GetGameplayOption(GAMEPLAY_ADVISOR + 1) == 1;
+    if (historicalRulers || historicalLeaders)
+        if (CCountryHistory* history = GetHistoryDatabase().GetCountryHistory(m_tag.GetIndex())) {
+            if (historicalRulers) history->ApplyOnDate(today, KW_COUNTRY, KW_MONARCH);
+            if (historicalLeaders) history->ApplyOnDate(today, KW_COUNTRY, KW_LEADER);
+        }
     if (m_monarch->IsRegent() && m_monarchStart.GetYear() > 100 &&
         DailyDatePlusDays(m_monarchStart, kRegencyMinimumDays) < today && !IsInSuccessionWar() &&
         DailyDraw(kRegencyEndCaller) % kRegencyEndDivisor < 1) {

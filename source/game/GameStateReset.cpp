@@ -13,6 +13,7 @@
 #include "country/GameRelations.h"
 #include "country/Monarch.h"
 #include "data/Reader.h"
+#include "history/HistoryDatabase.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
 #include "map/TradeManagement.h"
@@ -83,7 +84,9 @@ void CGameState::ResetObjectCounters() {
 
 bool CGameState::Load(CReader& reader) {
     Reset();
-    // The history database forgets what it applied here once it exists.
+    // The history applied before belongs to another game; the gameplay
+    // settings read below may load it again for the daily application.
+    GetHistoryDatabase().Clear();
     ResetObjectCounters();
     m_loadedFromSave = true;
     bool failed = false;

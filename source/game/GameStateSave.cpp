@@ -43,6 +43,7 @@
 #include "data/Random.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
+#include "history/HistoryDatabase.h"
 #include "data/Token.h"
 #include "data/Writer.h"
 #include "map/Construction.h"
@@ -313,9 +314,14 @@ void CGameState::ReadGameplaySettings(CReader& reader) {
         return;
     }
     reader.ReadObject(m_gamePlaySettings);
-    // The historical rulers, advisors or leaders come from the histories,
-    // which are read again with these options once the history database
-    // exists.
+    // Rulers, advisors or leaders that follow history arrive on their dates
+    // from the history files, read again (not executed) for the daily calls.
+    const int32_t historyOptions[] = {GAMEPLAY_RULER, GAMEPLAY_ADVISOR, GAMEPLAY_ADVISOR + 1};
+    for (const int32_t option : historyOptions)
+        if (m_gamePlaySettings.GetOption(option) == 1) {
+            GetHistoryDatabase().Load();
+            return;
+        }
 }
 
 void CGameState::ReadOtherKey(CReader& reader) {

@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "game/GameState.h"
 #include "gui/Application.h"
+#include "history/HistoryDatabase.h"
 #include "rules/DataFolders.h"
 #include "rules/Defines.h"
 #include "system/Input.h"
@@ -113,7 +114,12 @@ void MakeFrontEndCurrent(CApplication& application, CIdler* frontEnd) {
     if (frontEnd) application.SetIdler(frontEnd);
 }
 void LoadBookmarkFile() {}
-void ExecuteStartingHistory(const CKT7Date& /*gameDate*/) {}
+void ExecuteStartingHistory(const CKT7Date& gameDate) {
+    // The undated entries (all dated 1.1.1) first, then the dated ones.
+    const CKT7Date undated("2.1.1");
+    GetHistoryDatabase().Execute(CKT7Date("-1.1.1"), undated);
+    GetHistoryDatabase().Execute(undated, gameDate);
+}
 
 void SetUpStartingGameState() {
     // The application makes the game state; without one there is nothing to set up.

@@ -66,8 +66,7 @@ void LoadFlagFiles();
 void MakeFrontEndCurrent(CApplication& application, CIdler* frontEnd);
 void LoadBookmarkFile();
 // The history's undated start (between "-1.1.1" and "2.1.1"), then its
-// dated entries up to the game date; nothing until the history database
-// exists.
+// dated entries up to the game date.
 void ExecuteStartingHistory(const CKT7Date& gameDate);
 // The game state, when there is one, at the defines' start date, set up for
 // a new game (with the gameplay settings), then the history applied.

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <iostream>
 
+#include "main/HistoryWiring.h"
 #include "main/StartUp.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
         std::cerr << "kt7game: " << error << "\n";
         return 2;
     }
+    InstallHistoryLoads();
     return RunProgram(options, std::cout, std::cerr);
 }

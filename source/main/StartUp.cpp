@@ -26,6 +26,7 @@
 #include "ingame/HeadlessGame.h"
 #include "main/ApplicationInit.h"
 #include "main/Checksum.h"
+#include "main/HistoryWiring.h"
 #include "main/LoadDatabases.h"
 #include "main/StartSound.h"
 #include "rules/GraphicalCultureType.h"
@@ -161,6 +162,7 @@ void CStartUp::LoadDefines() {
 bool CStartUp::CreateApplication() {
     LogLine(LOG_KERNEL_RELEASE, "main", 16) << "Creating application...\n";
     m_application = std::make_unique<CKT7Application>(GetSystem(), &GetSettings());
+    InstallHistoryHooks(*m_application);
     // The databases, the map and the defines go in the application's
     // teardown, after the history and before the game state.
     m_application->SetDatabaseTeardown([this] {

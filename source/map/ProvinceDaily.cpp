@@ -13,6 +13,7 @@
 #include "country/Ledger.h"
 #include "country/MessageHandler.h"
 #include "data/Keywords.h"
+#include "history/HistoryDatabase.h"
 #include "map/CenterOfTrade.h"
 #include "map/Construction.h"
 #include "map/Map.h"
@@ -23,6 +24,7 @@
 #include "map/TradeManagement.h"
 #include "military/Unit.h"
 #include "rules/Defines.h"
+#include "rules/GameView.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/ProvinceModifier.h"
 #include "rules/StaticModifiers.h"
@@ -80,7 +82,10 @@ void CProvince::DailyUpdate() {
     const CKT7Date today = GetCurrentGameDate();
     if (!IsLand() && m_patrol > 0 && m_units.IsEmpty()) --m_patrol;
 
-    // History's advisors appear on their dates with the history database.
+    // Advisors that follow history appear on their own dates.
+    if (GetGameplayOption(GAMEPLAY_ADVISOR) == 1)
+        if (CProvinceHistory* history = GetHistoryDatabase().GetProvinceHistory(m_id))
+            history->ApplyOnDate(today, KW_PROVINCE, KW_ADVISOR);
 
     if (HasOwner() && m_citySize.GetRaw() <= kDailyLeastSettlers)
         SetCitySize(CFixedPoint(kDailyLeastSettlers), false, false);

@@ -414,4 +414,39 @@ TEST_F(HistoryDatabaseTest, TheGameSharesTheEntriesDueAtItsStart) {
     GetGameDiplomacy().Clear();
 }
 
+// --- a save loaded --------------------------------------------------------------------
+
+struct SLoadCase {
+    const char* name;
+    const char* options;
+    bool reloaded;
+};
+
+class HistoryDatabaseLoadTest : public HistoryDatabaseTest, public ::testing::WithParamInterface<SLoadCase> {};
+
+// A save's load forgets the history; a ruler, advisor or leader option at 1
+// reads the files again for the daily application.
+TEST_P(HistoryDatabaseLoadTest, ASaveClearsTheHistoryAndTheHistoryOptionsReadItAgain) {
+    WriteEveryCountry();
+    Write("history/provinces/2 - Velhaven.txt", "base_tax = 2\r\n");
+    LoadLines();
+    ASSERT_FALSE(GetHistoryDatabase().GetProvinceHistory(2)->IsEmpty());
+    CLogCapture capture;
+    CInput input = CInput::Text(
+        std::string("gameplaysettings = { setgameplayoptions = { ") + GetParam().options + " } }\n", "save.txt");
+    m_game->Load(*input);
+    const CProvinceHistory* history = GetHistoryDatabase().GetProvinceHistory(2);
+    EXPECT_EQ(history && !history->IsEmpty(), GetParam().reloaded);
+    // Read again, not executed.
+    for (const SCapturedLogLine& line : capture.Lines()) EXPECT_EQ(line.text.find("Executing"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, HistoryDatabaseLoadTest,
+                         ::testing::Values(SLoadCase{"None", "0 0 0 0 0 0 0 0 2 0 1 0 0", false},
+                                           SLoadCase{"Rulers", "1 0 0 0 0 0 0 0 2 0 1 0 0", true},
+                                           SLoadCase{"Advisors", "0 1 0 0 0 0 0 0 2 0 1 0 0", true},
+                                           SLoadCase{"Leaders", "0 0 1 0 0 0 0 0 2 0 1 0 0", true},
+                                           SLoadCase{"Colonists", "0 0 0 1 0 0 0 0 2 0 1 0 0", false}),
+                         [](const ::testing::TestParamInfo<SLoadCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
