@@ -7,18 +7,28 @@
 
 #include "data/Reader.h"
 #include "military/War.h"
+#include "military/WarHistory.h"
+#include "system/Log.h"
 
 std::shared_ptr<CWarHistory> CHistoryDatabase::MakeWarHistory() {
-    // Wars keep no history of their own yet: there is nothing to combine.
-    return nullptr;
+    // The war readers list every entry they read here as well; they only
+    // watch it, so it goes with the database.
+    auto combined = std::make_shared<CWarHistory>(nullptr);
+    SetCombinedWarHistory(combined);
+    return combined;
 }
 
-void CHistoryDatabase::ReadWarFile(CReader& /*reader*/, const std::string& /*path*/) {
-    // A war is read from its history; until wars keep one, a war file makes
-    // no war.
+void CHistoryDatabase::ReadWarFile(CReader& reader, const std::string& path) {
+    auto war = std::make_unique<CWar>();
+    war->GetHistory().Read(reader);
+    LogLine(LOG_SETUP, "historydatabase", 352) << "History loaded for #" << path << " entries = "
+                                               << war->GetHistory().GetChildren().size() << "\n";
+    AddInactiveWar(std::move(war));
 }
 
-void CHistoryDatabase::ApplyWarHistory(const CKT7Date& /*from*/, const CKT7Date& /*to*/) {}
+void CHistoryDatabase::ApplyWarHistory(const CKT7Date& from, const CKT7Date& to) {
+    if (m_warHistory) m_warHistory->ApplyBetween(from, to);
+}
 
 void CHistoryDatabase::ResortWars() {
     const auto begun = [](const CWar* war) { return !war->GetAttackers().empty() && !war->GetDefenders().empty(); };
@@ -32,11 +42,19 @@ void CHistoryDatabase::ResortWars() {
     m_inactiveWars = std::move(stillInactive);
 }
 
-void CHistoryDatabase::TransferWarsToGame(const CKT7Date& /*date*/) {
-    // The begun wars become the game's; the game takes each out of the lists
-    // here (RemoveWar) before it deletes it.
-    for (CWar* war : m_activeWars)
+void CHistoryDatabase::TransferWarsToGame(const CKT7Date& date) {
+    // The begun wars become the game's: those that ended by the date as
+    // previous wars, the running ones without what lies after the date.
+    for (CWar* war : std::vector<CWar*>(m_inactiveWars))
+        if (!(war->GetStartDate() > date))
+            if (std::unique_ptr<CWar> owned = ReleaseWar(war)) AddPreviousGameWar(std::move(owned));
+    for (CWar* war : std::vector<CWar*>(m_activeWars)) {
+        war->TrimHistoryToDate(date);
         if (std::unique_ptr<CWar> owned = ReleaseWar(war)) AddGameWar(std::move(owned));
+    }
 }
 
-void CHistoryDatabase::ClearWarHistory() {}
+void CHistoryDatabase::ClearWarHistory() {
+    if (!m_warHistory) return;
+    m_warHistory->Clear();
+}

@@ -16,7 +16,7 @@
 
 namespace {
 
-CWarHistory* g_combinedWarHistory = nullptr;
+std::weak_ptr<CWarHistory> g_combinedWarHistory;
 
 std::string WarHistoryWarName(const CWarHistoryEntry& entry) {
     return entry.GetWar() ? entry.GetWar()->GetName() : std::string();
@@ -33,9 +33,9 @@ const char* WarSideKeyText(int32_t key) {
 
 }  // namespace
 
-void SetCombinedWarHistory(CWarHistory* history) { g_combinedWarHistory = history; }
+void SetCombinedWarHistory(const std::shared_ptr<CWarHistory>& history) { g_combinedWarHistory = history; }
 
-CWarHistory* GetCombinedWarHistory() { return g_combinedWarHistory; }
+CWarHistory* GetCombinedWarHistory() { return g_combinedWarHistory.lock().get(); }
 
 // --- entries -------------------------------------------------------------------
 

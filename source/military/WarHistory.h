@@ -123,6 +123,6 @@ private:
 
 // The combined war history the readers add every entry to; null: none (the
 // entries are then only the wars' own). The history database installs its
-// own and takes it away again before deleting it.
-void SetCombinedWarHistory(CWarHistory* history);
+// own; it is only watched from here, so it is none once its owner lets go.
+void SetCombinedWarHistory(const std::shared_ptr<CWarHistory>& history);
 CWarHistory* GetCombinedWarHistory();

@@ -33,13 +33,13 @@ class WarHistoryTest : public CCommandWorld {
 protected:
     void SetUp() override {
         CCommandWorld::SetUp();
-        SetCombinedWarHistory(&m_combined);
+        SetCombinedWarHistory(m_combinedOwner);
     }
 
     void TearDown() override {
         m_wars.clear();
-        SetCombinedWarHistory(nullptr);
-        m_combined.Clear();
+        if (m_combinedOwner) m_combinedOwner->Clear();
+        m_combinedOwner.reset();
         CCommandWorld::TearDown();
     }
 
@@ -62,7 +62,8 @@ protected:
         return status && status->GetWar() != nullptr;
     }
 
-    CWarHistory m_combined{nullptr};
+    std::shared_ptr<CWarHistory> m_combinedOwner = std::make_shared<CWarHistory>(nullptr);
+    CWarHistory& m_combined = *m_combinedOwner;
     std::vector<std::unique_ptr<CWar>> m_wars;
 };
 
@@ -169,6 +170,19 @@ TEST_F(WarHistoryTest, TrimmingDeletesLaterEntriesFromTheCombinedHistoryToo) {
     EXPECT_EQ(m_combined.GetChildren()[0]->GetWar(), &other);
     ExecuteTo(CKT7Date("1480.1.1"));
     EXPECT_EQ(other.GetAttackers(), std::vector<CCountryTag>{Tag("TAM")});
+}
+
+TEST_F(WarHistoryTest, ACombinedHistoryLetGoOfIsNoneAndWarsOutliveIt) {
+    CWar& war = ReadWarFile("1450.1.1 = { add_attacker = VEL }\r\n");
+    ASSERT_EQ(GetCombinedWarHistory(), &m_combined);
+    m_combined.Clear();
+    m_combinedOwner.reset();
+    EXPECT_EQ(GetCombinedWarHistory(), nullptr);
+    // Read and trimmed without one; deleted without touching the old one.
+    ReadWarFile("add_defender = ORM\r\n");
+    war.TrimHistoryToDate(CKT7Date("1440.1.1"));
+    EXPECT_TRUE(war.GetHistory().IsEmpty());
+    m_wars.clear();
 }
 
 // The history's wars after each execution: a war with both sides runs,

@@ -134,8 +134,9 @@ std::string WarsRoundTrip(const SWarsFuzzKind& kind, const std::string& written,
 // combined history, trimmed to a date, the war deleted.
 std::string FuzzWarFile(const uint8_t* data, size_t size, bool binary) {
     CGameState* game = GetGameState();
-    CWarHistory combined(nullptr);
-    SetCombinedWarHistory(&combined);
+    const auto owner = std::make_shared<CWarHistory>(nullptr);
+    CWarHistory& combined = *owner;
+    SetCombinedWarHistory(owner);
     std::string broken;
     {
         auto war = std::make_unique<CWar>();
@@ -160,8 +161,8 @@ std::string FuzzWarFile(const uint8_t* data, size_t size, bool binary) {
             if (broken.empty() && !battle) broken = "the battle list holds no result";
     }
     if (broken.empty() && !combined.IsEmpty()) broken = "a deleted war's entries stay in the combined history";
-    SetCombinedWarHistory(nullptr);
     combined.Clear();
+    SetCombinedWarHistory(nullptr);
     if (broken.empty()) broken = CheckNoWarLinks();
     return broken.empty() ? broken : std::string(binary ? "binary" : "text") + " war file: " + broken;
 }
