@@ -1,7 +1,8 @@
 # Plays kt7game --headless as separate processes, each in a working folder
 # of its own (copies of DATA in WORK; with SIZE tiny, worldgen's tiny world
 # written over them): two runs of YEARS years with seed 5 must write the
-# same final save, autosave and old autosave byte for byte. With LOAD set,
+# same final save, autosave and old autosave byte for byte (on the tiny world
+# a third run with --realtime the same final save). With LOAD set,
 # a third run stops after five years, and two processes loading its autosave
 # and playing a year on must save alike too.
 file(REMOVE_RECURSE ${WORK})
@@ -60,6 +61,14 @@ expect_same(${WORK}/first.kt7 ${WORK}/second.kt7 "the final saves")
 foreach(file autosave.kt7 oldautosave.kt7)
   expect_same("${WORK}/first/save games/${file}" "${WORK}/second/save games/${file}" "the ${file} files")
 endforeach()
+
+# The clock at the real frames' pace posts its days on other frames than a
+# day per frame; the game, and so its save, must not tell.
+if(SIZE STREQUAL "tiny")
+  make_world(realtime)
+  play(realtime --until ${end_year}.${rest} --realtime --save ${WORK}/realtime.kt7)
+  expect_same(${WORK}/first.kt7 ${WORK}/realtime.kt7 "the final saves of a day per frame and of --realtime")
+endif()
 
 if(LOAD)
   # The autosave of the fifth year, as the ten-year runs wrote it then.
