@@ -4,6 +4,7 @@
 // written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,13 +16,14 @@
 #include "source/main/GameDataCopy.h"
 #include "source/main/ProgramFixture.h"
 #include "worldgen/WorldGen.h"
+#include "worldgen/WorldHistory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The tiny generated world over a copy of the sample world, in a folder of
-// the test's own.
+// The tiny generated world with its history over a copy of the sample
+// world, in a folder of the test's own.
 void MakeTinyWorld(const fs::path& folder) {
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(KT7_SOURCE_DIR) / "data")) {
         const fs::path relative = entry.path().lexically_relative(fs::path(KT7_SOURCE_DIR) / "data");
@@ -34,11 +36,9 @@ void MakeTinyWorld(const fs::path& folder) {
             fs::copy_file(entry.path(), folder / relative, fs::copy_options::overwrite_existing);
     }
     SWorldOptions options;
-    SWorldFiles world;
     std::string error;
     ASSERT_TRUE(GetWorldPreset("tiny", options));
-    ASSERT_TRUE(GenerateWorld(options, world, error)) << error;
-    ASSERT_GE(WriteWorldFiles(world, folder.string(), error), 0) << error;
+    ASSERT_TRUE(WriteWorldWithHistory(options, folder.string(), error)) << error;
 }
 
 std::string ReadWholeFile(const fs::path& path) {
@@ -189,6 +189,34 @@ TEST_F(HeadlessGameTest, ALoadedSaveIsPlayedOnFromItsDate) {
         << debug.str();
     EXPECT_NE(progress.str().find("start 1411.6.1 end 1411.8.1 days 61 "), std::string::npos) << progress.str();
     EXPECT_NE(ReadWholeFile(dir.Path() / "later.kt7").find("date=\"1411.8.1\""), std::string::npos);
+}
+
+TEST_F(HeadlessGameTest, OnlyAPlayerWhoseCountryHoldsNoProvinceLosesTheGame) {
+    // A country that no province's history ever gives an owner.
+    std::string owners;
+    for (const auto& entry : fs::directory_iterator(World("history/provinces"))) owners += ReadWholeFile(entry.path());
+    std::string landless;
+    for (const auto& entry : fs::directory_iterator(World("history/countries"))) {
+        const std::string tag = entry.path().filename().string().substr(0, 3);
+        if (tag != "REB" && tag != "NAT" && tag != "PIR" && owners.find("owner = \"" + tag + "\"") == std::string::npos)
+            landless = std::min(landless.empty() ? tag : landless, tag);
+    }
+    if (landless.empty()) GTEST_SKIP() << "every country of the tiny world holds land";
+    const struct {
+        std::vector<std::string> play;
+        const char* end;
+    } cases[] = {
+        {{}, "1411.6.1"},                          // nobody plays: the computer plays to the end
+        {{"--play", "REB"}, "1411.6.1"},           // the rebels hold nothing and never lose
+        {{"--play", landless}, "1411.4.1"},        // lost at once
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"--seed", "2", "--until", "1411.6.1"};
+        arguments.insert(arguments.end(), c.play.begin(), c.play.end());
+        ASSERT_EQ(Play(arguments), 0) << debug.str();
+        EXPECT_NE(progress.str().find(std::string("summary seed 2 start 1411.4.1 end ") + c.end + " "), std::string::npos)
+            << (c.play.empty() ? "no player" : c.play.back()) << ": " << progress.str();
+    }
 }
 
 TEST(HeadlessGameArgumentTest, TheGameOptionsAreReadAndChecked) {
