@@ -15,6 +15,7 @@
 #include "SimBenchWorld.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "game/GameState.h"
 #include "history/HistoryDatabase.h"
 #include "kt7sim/Simulation.h"
 #include "map/Map.h"
@@ -72,6 +73,9 @@ void HistoryDefaultWorld(benchmark::State& state) {
     double execute = 0.0;
     int64_t runs = 0;
     for (auto _ : state) {
+        // As a new game does: the world reset first, for the countries hold
+        // rulers and leaders the history's changes own.
+        GetGameState()->Reset();
         GetHistoryDatabase().Clear();
         const auto begin = std::chrono::steady_clock::now();
         GetHistoryDatabase().Load();
@@ -89,6 +93,7 @@ void HistoryDefaultWorld(benchmark::State& state) {
         state.counters["execute_ms"] = execute / static_cast<double>(runs);
     }
     state.counters["generated"] = generated ? 1 : 0;
+    GetGameState()->Reset();
     GetHistoryDatabase().Clear();
     simulation.Stop();
 }
