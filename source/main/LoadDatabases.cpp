@@ -29,7 +29,9 @@
 #include "rules/TradeGoods.h"
 #include "rules/TriggeredModifiers.h"
 #include "rules/UnitType.h"
+#include "script/Decision.h"
 #include "script/OnAction.h"
+#include "script/keywords/DecisionFiles.h"
 #include "system/Log.h"
 #include "system/MachineInfo.h"
 #include "system/System.h"
@@ -134,6 +136,7 @@ void LoadDatabasesInOrder(CStageTimer& stages) {
     RunDatabaseLoad("AdvisorTypeDatabase", [] { LoadAdvisorTypes(); });
     RunDatabaseLoad("Triggered Modifiers", [] { LoadTriggeredModifierFile(); });
     RunLateDatabaseLoad(LATE_LOAD_MISSIONS_AND_DECISIONS, nullptr);
+    RunDatabaseLoad(nullptr, LoadDecisionFiles);  // the decisions half of that step (logs a line per file)
     RunLateDatabaseLoad(LATE_LOAD_SPY_ACTIONS, "SpyActionDatabase");
     RunDatabaseLoad("Rebel Types", [] {
         LoadCommonFile("rebel_types.txt", [](CReader& reader) { GetRebelTypeDatabase().Load(reader); });
@@ -176,6 +179,8 @@ void TransferToGame() {
 }
 
 void DestroyDatabases() {
+    // The decisions' actions point into the databases below.
+    DestroyDecisionManager();
     // The countries point into every rules database below.
     DestroyCountryDatabase();
     DestroyEmpire();
