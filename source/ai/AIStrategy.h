@@ -84,6 +84,8 @@ public:
     bool HasPapacyInterest() const { return m_papacyInterest; }
     void SetPapacyInterest(bool on) { m_papacyInterest = on; }
     int32_t GetTreasury() const { return m_treasury; }
+    // Conditions that lack money set the target directly (their shortfall).
+    void SetTreasury(int32_t ducats) { m_treasury = ducats; }
     int32_t GetArmy() const { return m_army; }
     void SetArmy(int32_t army) { m_army = army; }
     int32_t GetNavy() const { return m_navy; }

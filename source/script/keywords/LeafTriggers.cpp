@@ -1,5 +1,9 @@
 #include "script/keywords/LeafTriggers.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "ai/AIStrategy.h"
 #include "core/Conversions.h"
 #include "country/Country.h"
@@ -46,6 +50,14 @@ bool CTreasuryTrigger::Evaluate(CEventScope& scope) const {
 std::string CTreasuryTrigger::ConditionText(CEventScope&, bool negated, int32_t) const {
     return TriggerText(41, negated ? "HAVE_LESS_THAN" : "HAVE_MORE_THAN") + kLeafValueStart +
            FixedPointToStringFixed(GetValue(), 1) + kLeafMoneyEnd;
+}
+
+void CTreasuryTrigger::AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t) const {
+    if (negated || strategy.GetOwner().GetIndex() != scope.GetCountry().GetIndex() || Evaluate(scope)) return;
+    const float ducats = static_cast<float>(GetValue().GetRaw()) / 1000.0f;
+    // Many failing conditions must not wrap the target.
+    const int64_t target = static_cast<int64_t>(strategy.GetTreasury()) + std::lround(ducats);
+    strategy.SetTreasury(static_cast<int32_t>(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX)));
 }
 
 bool CBaseTaxTrigger::Evaluate(CEventScope& scope) const {

@@ -19,6 +19,9 @@ class CTreasuryTrigger : public CValueTrigger {
 public:
     bool Evaluate(CEventScope& scope) const override;
     std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
+    // The strategy's own country lacking the money: the whole required sum
+    // (whole ducats) is added to the strategy's treasury target.
+    void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override;
 };
 
 // "base_tax": the scope province's base tax is at least the value.

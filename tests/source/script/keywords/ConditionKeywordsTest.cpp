@@ -235,6 +235,22 @@ TEST_F(ConditionKeywords, ShortfallWeightsFlowThroughTheBlocks) {
     }
 }
 
+TEST_F(ConditionKeywords, TreasuryShortfallRaisesTheTarget) {
+    CAIStrategy strategy(Tag("VEL"));
+    CEventScope vel = At("VEL", 0);
+    // The whole sum, rounded to whole ducats, for each failing condition.
+    Block("treasury = 150.6 treasury = 50 treasury = 200")->AccumulateShortfall(strategy, vel, false, 1);
+    EXPECT_EQ(strategy.GetTreasury(), 151 + 200);
+    // Under a not, or for another country: nothing.
+    Block("not = { treasury = 500 }")->AccumulateShortfall(strategy, vel, false, 1);
+    CEventScope orm = At("ORM", 0);
+    Block("treasury = 500")->AccumulateShortfall(strategy, orm, false, 1);
+    EXPECT_EQ(strategy.GetTreasury(), 351);
+    // It saturates rather than wraps.
+    for (int32_t i = 0; i < 1100; ++i) Block("treasury = 2000000")->AccumulateShortfall(strategy, vel, false, 1);
+    EXPECT_EQ(strategy.GetTreasury(), INT32_MAX);
+}
+
 TEST_F(ConditionKeywords, OwnedByShortfallMakesConquestGoals) {
     CAIStrategy strategy(Tag("VEL"));
     for (int32_t id = 1; id <= 8; ++id) P(id).Discover(Tag("VEL"), CKT7Date("1450.6.1"), false, false);
