@@ -204,7 +204,8 @@ bool COrTrigger::Evaluate(CEventScope& scope) const {
 }
 
 std::string COrTrigger::ConditionTreeText(CEventScope& scope, bool negated, int32_t depth) const {
-    std::string text = TriggerIndent(depth) + TriggerTruthMark(Evaluate(scope), negated, depth) +
+    const bool holds = depth == 0 && Evaluate(scope);
+    std::string text = TriggerIndent(depth) + TriggerTruthMark(holds, negated, depth) +
                        TriggerText(2, "OR_TRIGGER_STARTS") + ":\n";
     return text + CTrigger::ConditionTreeText(scope, negated, depth + 1);
 }
@@ -261,7 +262,9 @@ std::string CContextTrigger::ConditionTreeText(CEventScope& scope, bool negated,
             default: break;
         }
     }
-    std::string text = TriggerIndent(depth) + TriggerTruthMark(Evaluate(scope), negated, depth) + heading + ":\n";
+    // Only a heading at depth 0 is marked, so only there is the block evaluated.
+    const bool holds = depth == 0 && Evaluate(scope);
+    std::string text = TriggerIndent(depth) + TriggerTruthMark(holds, negated, depth) + heading + ":\n";
     return text + CTrigger::ConditionTreeText(context, negated, depth + 1);
 }
 

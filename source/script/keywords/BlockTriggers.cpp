@@ -196,7 +196,7 @@ bool CIteratorTrigger::Evaluate(CEventScope& scope) const {
 std::string CIteratorTrigger::ConditionTreeText(CEventScope& scope, bool negated, int32_t depth) const {
     // The children read as general statements under the heading, described
     // once in the scope given.
-    return IteratorHeadingLine(Evaluate(scope), negated, depth, GetHeading(scope)) +
+    return IteratorHeadingLine(depth == 0 && Evaluate(scope), negated, depth, GetHeading(scope)) +
            CTrigger::ConditionTreeText(scope, negated, depth + 1);
 }
 
@@ -236,7 +236,8 @@ bool CRegionScopeTrigger::Evaluate(CEventScope& scope) const {
 }
 
 std::string CRegionScopeTrigger::ConditionTreeText(CEventScope& scope, bool negated, int32_t depth) const {
-    std::string text = IteratorHeadingLine(Evaluate(scope), negated, depth, m_region.GetDisplayName() + ":\n");
+    std::string text =
+        IteratorHeadingLine(depth == 0 && Evaluate(scope), negated, depth, m_region.GetDisplayName() + ":\n");
     // The children speak of the region as a whole: no province of their own.
     CEventScope regionScope(scope);
     if (!m_region.GetProvinces().empty()) regionScope.SetProvince(0);

@@ -232,6 +232,29 @@ TEST_F(ConditionTest, BlocksStopAtTheDecidingChild) {
     }
 }
 
+TEST_F(ConditionTest, TreeTextEvaluatesOnlyWhereItMarks) {
+    m_install.world.allies[1] = {CCountryTag("BBB", 2)};
+    struct SCase {
+        const char* text;
+        int32_t depth;
+        int32_t draws;
+    };
+    // A context block resolves its key once to describe its children; a
+    // heading is evaluated (resolving again) only at depth 0, for its mark.
+    const SCase cases[] = {
+        {"ally = { always = yes }", 0, 2},
+        {"ally = { always = yes }", 1, 1},
+        {"or = { ally = { always = yes } }", 0, 2},
+        {"or = { ally = { always = yes } }", 1, 1},
+    };
+    for (const SCase& c : cases) {
+        CEventScope scope(5);
+        scope.SetCountry(CCountryTag("AAA", 1));
+        Read(c.text)->ConditionTreeText(scope, false, c.depth);
+        EXPECT_EQ(scope.Draw(1000), ScopeDrawAfter(5, c.draws)) << c.text << " at depth " << c.depth;
+    }
+}
+
 // --- tooltips ---------------------------------------------------------------------
 
 TEST_F(ConditionTest, TreeTextMarksDepthZeroAndIndentsHeadings) {
