@@ -4,6 +4,7 @@
 
 #include "kt7sim/Simulation.h"
 #include "worldgen/WorldGen.h"
+#include "worldgen/WorldHistory.h"
 
 bool MakeSimulationBenchWorld(const std::string& data, const std::string& preset,
                               const std::filesystem::path& folder, std::string& error) {
@@ -13,11 +14,10 @@ bool MakeSimulationBenchWorld(const std::string& data, const std::string& preset
     if (!CopySimulationData(data, folder.string(), error)) return false;
     if (preset == "default") return true;
     SWorldOptions options;
-    SWorldFiles world;
     if (!GetWorldPreset(preset, options)) {
         error = "no preset " + preset;
         return false;
     }
     options.countries = 250;
-    return GenerateWorld(options, world, error) && WriteWorldFiles(world, folder.string(), error) >= 0;
+    return WriteWorldWithHistory(options, folder.string(), error);
 }

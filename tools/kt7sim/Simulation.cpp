@@ -1,4 +1,5 @@
 #include "kt7sim/Simulation.h"
+#include "kt7sim/SimulationHistory.h"
 #include "kt7sim/SimulationSetUp.h"
 
 #include "kt7sim/EventLog.h"
@@ -37,7 +38,6 @@
 #include "map/WorldMarket.h"
 #include "map/OwnerArea.h"
 #include "map/ProvinceTemplate.h"
-#include "map/WorldSetup.h"
 #include "military/Unit.h"
 #include "rules/Building.h"
 #include "rules/Culture.h"
@@ -328,6 +328,8 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
             options.events = value;
         } else if (key == "--play") {
             options.play = value;
+        } else if (key == "--start" || key == "--via") {
+            if (!ReadSimulationHistoryDate(value, key == "--start" ? options.start : options.via, error)) return false;
         } else {
             error = "unknown argument " + std::string(key);
             return false;
@@ -436,9 +438,8 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     }
 
     PostOwnCommand(std::make_unique<CSetRandomSeed>(static_cast<int32_t>(options.seed), 0));
-    SWorldSetupOptions setup;
-    setup.seed = options.seed;
-    SetUpSeededWorld(setup);
+    SetUpSimulationHistory(options.start, options.via,
+                           [this](std::unique_ptr<CCommand> command) { PostOwnCommand(std::move(command)); });
     ForEachSimCountry([](CCountry& country) {
         country.UpdateProvinceTotals();
         country.RebuildModifiers();
@@ -780,7 +781,10 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     if (!options.events.empty()) options.events = std::filesystem::absolute(options.events, code).string();
     CEconomySimulation simulation;
     if (!simulation.Start(options, error)) return false;
-    if (options.months == 0) DumpSimulationSetUp(out);
+    if (options.months == 0) {
+        DumpSimulationSetUp(out);
+        DumpSimulationHistory(out);
+    }
     for (int32_t month = 0; month < options.months; ++month) {
         simulation.RunMonth();
         simulation.Dump(out);

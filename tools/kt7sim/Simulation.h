@@ -1,7 +1,8 @@
 #pragma once
 // kt7sim: a headless run of the game over a world folder laid out like
 // data/. It loads the rules and the map as the program does, sets the game
-// state up for a new game, runs the seeded set-up of a new game with its
+// state up for a new game, sets it up from the world's history (at the
+// defines' start or a date of --start, by way of --via) with its
 // trade (the centres a new game wants, at least one, and travelling
 // merchants of every country that holds land) or loads a save of an earlier
 // run over the same world folder, and gives every country a computer
@@ -42,6 +43,10 @@ struct SSimulationOptions {
     // merchants automatically).
     std::string events;
     std::string play;
+    // The game's start date (empty: the defines' start) and a date the
+    // set-up goes to first (empty: none).
+    std::string start;
+    std::string via;
 };
 
 // One run, step by step: the benchmarks time the steps apart.
@@ -52,8 +57,8 @@ public:
     CEconomySimulation(const CEconomySimulation&) = delete;
     CEconomySimulation& operator=(const CEconomySimulation&) = delete;
 
-    // Enters the world folder, loads it as the program does and runs the
-    // seeded set-up of a new game at the defines' start date (the travelling
+    // Enters the world folder, loads it as the program does and sets a new
+    // game up from the world's history at the start date (the travelling
     // merchants arriving within the options' merchant months), or reads the
     // options' save. False, with the reason in `error`, when the world or
     // the save does not load.
@@ -155,8 +160,9 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
 // caches. False, with the reason in `error`, when a file cannot be copied.
 bool CopySimulationData(const std::string& from, const std::string& to, std::string& error);
 
-// Reads "--world DIR --load FILE --months N --seed S --dump FILE --save FILE":
-// the world (also with a save to load), a dump or a save to write; false
+// Reads "--world DIR --load FILE --months N --seed S --dump FILE --save FILE
+// --start DATE --via DATE": the world (also with a save to load), a dump or a
+// save to write, the history's start date and a date to pass first; false
 // with a message for anything else. The files are taken as they are (RunSimulation makes
 // them absolute before entering the world folder).
 bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOptions& options, std::string& dump,

@@ -6,12 +6,14 @@
 //     with the game's rules and countries (common/defines.txt, common/countries.txt) also gets
 //     the history of the world, history/ and its five folders)
 //   worldgen --check DIR
+//     (the map; for a folder with history/ also the history walked forwards and backwards)
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "worldgen/WorldCheck.h"
 #include "worldgen/WorldGen.h"
@@ -72,7 +74,16 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (!check.empty()) return CheckWorld(check, std::cout) ? 0 : 1;
+    if (!check.empty()) {
+        if (!CheckWorld(check, std::cout)) return 1;
+        if (!std::filesystem::exists(std::filesystem::path(check) / "history")) return 0;
+        std::string summary;
+        const std::vector<std::string> problems = CheckWorldHistory(check, summary);
+        for (const std::string& problem : problems) std::cout << "worldgen: " << problem << "\n";
+        if (!problems.empty()) return 1;
+        std::cout << "worldgen: " << summary << "\n";
+        return 0;
+    }
     if (out.empty()) return Usage();
     if (counted && !sized) SizeWorldForProvinces(options);
     options.countries = countries;

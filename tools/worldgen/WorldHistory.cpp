@@ -4,19 +4,31 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "common/SplitMixRandom.h"
+#include "core/Conversions.h"
 #include "country/Country.h"
+#include "country/AdvisorManagement.h"
 #include "country/CountryDatabase.h"
+#include "country/Empire.h"
+#include "country/GameRelations.h"
 #include "country/Monarch.h"
+#include "country/Relation.h"
+#include "data/Keywords.h"
+#include "game/GameState.h"
+#include "history/HistoryDatabase.h"
 #include "data/Random.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
+#include "military/Leader.h"
+#include "military/War.h"
 #include "rules/AdvisorType.h"
 #include "rules/Building.h"
 #include "rules/Culture.h"
@@ -26,6 +38,7 @@
 #include "rules/Religion.h"
 #include "rules/Technology.h"
 #include "rules/TradeGoods.h"
+#include "system/Log.h"
 #include "system/System.h"
 #include "worldgen/WorldGen.h"
 
@@ -771,12 +784,12 @@ void CHistoryGenerator::MakeWars() {
 // The years from the land date to the end date, one after the other, each
 // with its kinds of events on days of their own, so that what one changes
 // is settled before the next looks: wars between neighbours begin (2 Feb),
-// empty land next to a country is settled (1 Mar), a province takes its
+// empty land next to a country is settled after the start (1 Mar), a province takes its
 // owner's religion or culture (1 Apr), the wars' battles on the front
 // (1 Jun), a building (1 Aug), conquests of border provinces, owner,
 // controller and core in one block, never a capital (1 Sep), wars end with
-// every side leaving on one day (1 Nov), and now and then another crown of
-// the electors is crowned emperor (1 Dec).
+// every side leaving on one day (1 Nov), and half-way another crown of the
+// electors is crowned emperor (1 Dec).
 void CHistoryGenerator::MakePeriod() {
     struct SOpenWar {
         size_t attacker = 0, defender = 0;
@@ -831,8 +844,9 @@ void CHistoryGenerator::MakePeriod() {
                 }
             }
         }
-        // Empty land is settled from next door.
-        if (m_random.Below(2) == 0) {
+        // Empty land is settled from next door, after the start: the land
+        // left free at the start is the countries' to colonise in play.
+        if (year > m_start.GetYear() && m_random.Below(2) == 0) {
             std::vector<std::pair<int32_t, int32_t>> candidates;  // (province, settler)
             for (const CProvince* province : m_land) {
                 if (m_owner[static_cast<size_t>(province->GetId())] >= 0) continue;
@@ -928,9 +942,13 @@ void CHistoryGenerator::MakePeriod() {
             AddWarFile(war->name, war->history);
             war = open.erase(war);
         }
-        // Another elector is crowned emperor.
-        if (electors.size() >= 2 && m_random.Below(25) == 0) {
-            const size_t k = electors[static_cast<size_t>(m_random.Below(static_cast<int32_t>(electors.size())))];
+        // Once, half-way through the period, another elector is crowned
+        // emperor. Only once: the histories are applied country by country,
+        // so two crownings by different countries within one stretch of
+        // dates would be applied out of their order, and one undone without
+        // the other would leave the wrong emperor.
+        if (electors.size() >= 2 && year == (m_start.GetYear() + m_end.GetYear()) / 2) {
+            const size_t k = electors[1 + static_cast<size_t>(m_random.Below(static_cast<int32_t>(electors.size()) - 1))];
             m_countries[k].history.At(HistoryDateOf(year, 12, 1)).Value("emperor", "yes");
             ++m_summary.emperors;
         }
@@ -1042,4 +1060,218 @@ int32_t WriteWorldHistory(const SWorldFiles& history, const std::string& folder,
         }
     }
     return written;
+}
+
+namespace {
+
+void DumpHistoryProvince(std::ostream& out, const CProvince& province) {
+    out << "province " << province.GetId() << " owner " << province.GetOwnerTag().GetText() << " controller "
+        << province.GetControllerTag().GetText() << " cores";
+    for (const CCountryTag& core : province.GetCores()) out << ' ' << core.GetText();
+    out << " culture " << (province.GetCulture() ? province.GetCulture()->GetKey() : "-") << " religion "
+        << (province.GetReligion() ? province.GetReligion()->GetName() : "-") << " goods "
+        << (province.GetTradeGoods() ? province.GetTradeGoods()->GetName() : "-") << " tax "
+        << FixedPointToString(province.GetBaseTax()) << " manpower " << FixedPointToString(province.GetManpower())
+        << " citysize " << FixedPointToString(province.GetCitySize()) << " buildings";
+    if (const CBuildingDatabase* buildings = GetBuildingDatabase())
+        for (size_t index = 1; index < buildings->GetCount(); ++index) {
+            const CBuilding* building = buildings->GetByIndex(static_cast<int64_t>(index));
+            if (building && building->IsValid() && province.HasBuilding(building)) out << ' ' << building->GetName();
+        }
+    out << "\n";
+}
+
+void DumpHistoryCountry(std::ostream& out, const CCountry& country) {
+    out << "country " << country.GetTag().GetText() << " government "
+        << (country.GetGovernment() ? country.GetGovernment()->GetName() : "-") << " culture "
+        << (country.GetPrimaryCulture() ? country.GetPrimaryCulture()->GetKey() : "-") << " accepted";
+    for (const CCulture* culture : country.GetAcceptedCultures()) out << ' ' << culture->GetKey();
+    out << " religion " << (country.GetReligion() ? country.GetReligion()->GetName() : "-") << " capital "
+        << country.GetCapital();
+    if (const CMonarch* ruler = country.GetMonarch())
+        out << " ruler \"" << ruler->GetName() << "\" " << ruler->GetADM() << '/' << ruler->GetDIP() << '/'
+            << ruler->GetMIL();
+    // The leaders by name: a ruler's own general taken back by undoing his
+    // successor's crowning rejoins the list at its end.
+    std::vector<std::string> leaders;
+    for (const CLeader* leader : country.GetLeaders()) leaders.push_back(leader->GetName());
+    std::sort(leaders.begin(), leaders.end());
+    out << " leaders";
+    for (const std::string& leader : leaders) out << " \"" << leader << '"';
+    out << "\n";
+}
+
+const char* HistoryRelationName(int32_t type) {
+    switch (type) {
+        case KW_ALLIANCE: return "alliance";
+        case KW_UNION: return "union";
+        case KW_ROYAL_MARRIAGE: return "royal_marriage";
+        case KW_VASSAL: return "vassal";
+        case KW_CASUS_BELLI: return "casus_belli";
+        case KW_OPEN_MARKET: return "open_market";
+        default: return nullptr;
+    }
+}
+
+void DumpHistoryWar(std::ostream& out, const char* list, const CWar& war) {
+    out << list << " \"" << war.GetName() << "\" attackers";
+    for (const CCountryTag& tag : war.GetAttackers()) out << ' ' << tag.GetText();
+    out << " defenders";
+    for (const CCountryTag& tag : war.GetDefenders()) out << ' ' << tag.GetText();
+    out << "\n";
+}
+
+// Keeps the Error-channel lines of the walk. The log system owns the
+// manager, so the lines live in a buffer shared with the check.
+class CHistoryCheckLog : public CLogManager {
+public:
+    explicit CHistoryCheckLog(std::shared_ptr<std::vector<std::string>> errors) : m_errors(std::move(errors)) {}
+    void Write(uint32_t channel, const std::string&, int32_t, const std::string& text) override {
+        if (channel != LOG_ERROR) return;
+        std::string line = text;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        m_errors->push_back(line);
+    }
+
+private:
+    std::shared_ptr<std::vector<std::string>> m_errors;
+};
+
+// The invariants at one stop of the walk.
+void CheckHistoryInvariants(const std::string& when, std::vector<std::string>& problems) {
+    const CCountryDatabase& table = *GetCountryDatabase();
+    for (int32_t index = 1; index < table.GetCount(); ++index) {
+        const CCountry* country = table.GetCountryByIndex(index);
+        if (!country || country->GetProvinces().empty()) continue;
+        const std::string tag = country->GetTag().GetText();
+        if (!country->GetMonarch() || !country->GetMonarch()->IsValid())
+            problems.push_back(when + ": " + tag + " holds land without a ruler");
+        const CProvince* capital = HistoryProvince(country->GetCapital());
+        if (!capital || !(capital->GetOwnerTag() == country->GetTag()))
+            problems.push_back(when + ": " + tag + " does not hold its capital " + std::to_string(country->GetCapital()));
+    }
+    const CMap& map = *GetMap();
+    for (int32_t id = 1; id < map.GetProvinceCount(); ++id) {
+        const CProvince* province = map.GetMapProvince(id);
+        if (province && province->HasOwner() && !province->GetControllerTag().IsValid())
+            problems.push_back(when + ": province " + std::to_string(id) + " has an owner and no controller");
+    }
+}
+
+}  // namespace
+
+void DumpWorldHistoryState(std::ostream& out) {
+    if (const CMap* map = GetMap())
+        for (int32_t id = 1; id < map->GetProvinceCount(); ++id)
+            if (const CProvince* province = map->GetMapProvince(id); province && province->IsLand())
+                DumpHistoryProvince(out, *province);
+    const CCountryDatabase& table = *GetCountryDatabase();
+    for (int32_t index = 1; index < table.GetCount(); ++index)
+        if (const CCountry* country = table.GetCountryByIndex(index)) DumpHistoryCountry(out, *country);
+    // The relations in order of their lines: one that undoing puts back
+    // joins the game's list at its end.
+    std::vector<std::string> relations;
+    for (const auto& relation : GetGameRelations()) {
+        const char* name = HistoryRelationName(relation->GetType());
+        if (!name) continue;
+        relations.push_back(std::string("relation ") + name + ' ' + relation->GetFirst().GetText() + ' ' +
+                            relation->GetSecond().GetText() + ' ' + relation->GetStartDate().ToString() + "\n");
+    }
+    std::sort(relations.begin(), relations.end());
+    for (const std::string& line : relations) out << line;
+    // The wars in order of their lines too: a war the re-sort moves joins
+    // the end of its list.
+    std::ostringstream wars;
+    for (const auto& war : GetGameWars()) DumpHistoryWar(wars, "war", *war);
+    for (const CWar* war : GetHistoryDatabase().GetActiveWars()) DumpHistoryWar(wars, "history war", *war);
+    std::vector<std::string> warLines;
+    std::istringstream warText(wars.str());
+    for (std::string line; std::getline(warText, line);) warLines.push_back(line);
+    std::sort(warLines.begin(), warLines.end());
+    for (const std::string& line : warLines) out << line << "\n";
+    const CEmpire& empire = GetEmpire();
+    out << "emperor " << empire.GetEmperor().GetText() << " electors";
+    for (const CCountryTag& elector : empire.GetElectors()) out << ' ' << elector.GetText();
+    out << "\n";
+}
+
+std::vector<std::string> CheckWorldHistory(const std::string& folder, std::string& summary) {
+    std::vector<std::string> problems;
+    auto errors = std::make_shared<std::vector<std::string>>();
+    {
+        CHistoryWorldLoad world;
+        if (!world.Load(folder, summary)) {
+            problems.push_back(summary);
+            return problems;
+        }
+        CGameState game;
+        SetGameState(&game);
+        game.SetupNewGame();
+        // The walk's lines from here: what the rules and the countries' own
+        // files say while they load is the world's load, not its history.
+        SetLogManager(new CHistoryCheckLog(errors));
+        const CKT7Date start = GetDefines()->GetStartDate();
+        const CKT7Date end = GetDefines()->GetEndDate();
+        game.SetCurrentDate(start);
+        CHistoryDatabase& history = GetHistoryDatabase();
+        history.Clear();
+        history.Load();
+        history.Execute(BEFORE_HISTORY_DATE, HISTORY_BASE_DATE);
+        history.Execute(HISTORY_BASE_DATE, start);
+
+        // Twenty seeded dates between the start and the end, in order.
+        CSplitMixRandom random(1);
+        const int64_t days = static_cast<int64_t>((end.GetTimeCount() - start.GetTimeCount()) / CGregorianDate::kMicrosecondsPerDay);
+        std::vector<CKT7Date> stops{start};
+        std::vector<int64_t> offsets;
+        for (int32_t i = 0; i < 20 && days > 1; ++i) offsets.push_back(1 + static_cast<int64_t>(random.Next() % static_cast<uint64_t>(days - 1)));
+        std::sort(offsets.begin(), offsets.end());
+        for (int64_t offset : offsets) stops.push_back(DaysFrom(start, static_cast<int32_t>(offset)));
+        stops.push_back(end);
+
+        auto state = [&problems](const CKT7Date& date, const char* way) {
+            CheckHistoryInvariants(date.ToString() + " (" + way + ")", problems);
+            std::ostringstream dump;
+            DumpWorldHistoryState(dump);
+            return dump.str();
+        };
+        size_t reported = 0;
+        auto errorsSince = [&](const std::string& when) {
+            for (; reported < errors->size(); ++reported) problems.push_back(when + ": error logged: " + (*errors)[reported]);
+        };
+        errorsSince("the start " + start.ToString());
+        std::vector<std::string> forwards{state(start, "forwards")};
+        for (size_t i = 1; i < stops.size(); ++i) {
+            history.Execute(stops[i - 1], stops[i]);
+            game.SetCurrentDate(stops[i]);
+            forwards.push_back(state(stops[i], "forwards"));
+            errorsSince(stops[i].ToString() + " (forwards)");
+        }
+        int32_t differing = 0;
+        for (size_t i = stops.size() - 1; i > 0; --i) {
+            history.Execute(stops[i], stops[i - 1]);
+            game.SetCurrentDate(stops[i - 1]);
+            const std::string backwards = state(stops[i - 1], "backwards");
+            errorsSince(stops[i - 1].ToString() + " (backwards)");
+            if (backwards == forwards[i - 1]) continue;
+            ++differing;
+            // The first line that differs names the object.
+            std::istringstream a(forwards[i - 1]), b(backwards);
+            std::string lineA, lineB;
+            while (std::getline(a, lineA) && std::getline(b, lineB) && lineA == lineB) {
+            }
+            problems.push_back(stops[i - 1].ToString() + ": reached backwards differs from forwards: \"" + lineA +
+                               "\" against \"" + lineB + "\"");
+        }
+        summary = "history walked over " + std::to_string(stops.size()) + " dates from " + start.ToString() + " to " +
+                  end.ToString() + " and back";
+        history.Clear();
+        game.GetAdvisors().ClearPools();
+        GetEmpire().Clear();
+        ClearGameRelations();
+        ClearGameWars();
+        SetGameState(nullptr);
+    }
+    SetLogManager(nullptr);
+    return problems;
 }

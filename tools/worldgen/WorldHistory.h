@@ -21,7 +21,9 @@
 // Everything drawn comes from the generator's own stream seeded with the
 // seed, so one seed gives the same bytes on every machine.
 #include <cstdint>
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 struct SWorldFiles;
 struct SWorldOptions;
@@ -66,3 +68,20 @@ int32_t WriteWorldHistory(const SWorldFiles& history, const std::string& folder,
 // game's rules and countries (a copy of data/), then its history (seeded
 // with the world's seed). False, with the reason, on any failure.
 bool WriteWorldWithHistory(const SWorldOptions& options, const std::string& folder, std::string& error);
+
+// What history sets, as lines: per land province its owner, controller,
+// cores, culture, religion, goods, tax, manpower, city size and buildings;
+// per country from index 1 its government, cultures, religion, capital,
+// ruler and leaders; the game's relations and wars, and which of the
+// history's wars are under way.
+void DumpWorldHistoryState(std::ostream& out);
+
+// worldgen --check's history walk over a world folder with history/: a new
+// game's history to the defines' start, then forwards through twenty seeded
+// dates to the end date and backwards through the same dates to the start.
+// At every stop every country that holds land has a real ruler and holds its
+// capital, and every owned province has a controller; each date's dump
+// reached backwards equals the one reached forwards. The problems found
+// (each naming its date and object; an Error line of the walk is one),
+// empty when it passed; `summary` tells what the walk covered.
+std::vector<std::string> CheckWorldHistory(const std::string& folder, std::string& summary);

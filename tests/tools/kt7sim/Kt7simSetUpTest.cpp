@@ -26,6 +26,7 @@
 #include "source/map/TinyWorldMap.h"
 #include "support/TempDir.h"
 #include "worldgen/WorldGen.h"
+#include "worldgen/WorldHistory.h"
 
 namespace {
 
@@ -36,10 +37,16 @@ std::string ReadSetUpBytes(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// The sample world's data with the tiny generated world as its map.
+// The sample world's data with the tiny generated world as its map, and its
+// history (seed 1).
 void MakeSetUpTinyWorld(const TempDir& dir) {
     CopyGameData(dir);
     WriteTinyWorldMap(dir.Path());
+    SWorldFiles history;
+    SWorldHistorySummary summary;
+    std::string error;
+    EXPECT_TRUE(GenerateWorldHistory(dir.Path().string(), 1, history, summary, error)) << error;
+    EXPECT_GE(WriteWorldHistory(history, dir.Path().string(), error), 0) << error;
 }
 
 // The lines the countries' start writes.

@@ -3,7 +3,10 @@
 // and its arguments are checked. (Two separate processes over the default
 // world are compared by the kt7sim.default_world_twice test.)
 //
-// A few numbers of the golden dump, checked by hand (first month, 1411.5.1;
+// A few numbers of the golden dump as they were checked by hand on the
+// seeded set-up that came before the world's history (the dump now starts
+// from the tiny world's generated history, so its figures differ; first
+// month, 1411.5.1;
 // seven budget sliders of 1/7 each, 0.143; the defines start on 1411.4.1):
 // - PAP: income 0.641 is the month's tax 0.45 plus export duties 0.191 (the
 //   income table's categories 0 and 12).
@@ -45,6 +48,7 @@
 #include "source/map/TinyWorldMap.h"
 #include "support/TempDir.h"
 #include "worldgen/WorldGen.h"
+#include "worldgen/WorldHistory.h"
 
 namespace {
 
@@ -55,10 +59,22 @@ std::string ReadKt7simGolden(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// The sample world's data with the tiny generated world as its map.
+// The history of the world folder's map, as the build writes the default
+// world's (seed 1).
+void WriteKt7simHistory(const TempDir& dir) {
+    SWorldFiles history;
+    SWorldHistorySummary summary;
+    std::string error;
+    EXPECT_TRUE(GenerateWorldHistory(dir.Path().string(), 1, history, summary, error)) << error;
+    EXPECT_GE(WriteWorldHistory(history, dir.Path().string(), error), 0) << error;
+}
+
+// The sample world's data with the tiny generated world as its map, and its
+// history.
 void MakeKt7simTinyWorld(const TempDir& dir) {
     CopyGameData(dir);
     WriteTinyWorldMap(dir.Path());
+    WriteKt7simHistory(dir);
 }
 
 TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
@@ -177,6 +193,7 @@ TEST_F(Kt7simTradeTest, TheSetUpGivesTheYearTradeToDoAndTheChecksHold) {
 TEST(Kt7simTest, ConstructionsOfEveryKindStartOnTheDefaultWorld) {
     TempDir dir;
     CopyGameData(dir);
+    WriteKt7simHistory(dir);
     const std::filesystem::path before = std::filesystem::current_path();
     SSimulationOptions options;
     options.world = dir.Path().string();
@@ -297,6 +314,7 @@ bool Kt7simRiverTradeHolds(const CTriggeredModifier& modifier, const CCountryTag
 TEST(Kt7simTest, TheRiverTradeNetworkHoldsForSomeCountriesOfTheDefaultWorld) {
     TempDir dir;
     CopyGameData(dir);
+    WriteKt7simHistory(dir);
     const std::filesystem::path before = std::filesystem::current_path();
     SetTriggeredConditionHook(Kt7simRiverTradeHolds);
     SSimulationOptions options;

@@ -194,6 +194,90 @@ TEST(WorldHistoryTest, TheDefaultWorldsHistorySpansThePeriod) {
     }
 }
 
+// The check's walk over the tiny world passes; a capital that falls, a
+// province handed over without a controller and a ruler's block left out
+// are each named with their date and object.
+TEST(WorldHistoryTest, TheCheckWalksTheHistoryBothWaysAndNamesWhatBreaks) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("tiny", 1, dir);
+    std::string error;
+    ASSERT_GE(WriteWorldHistory(run.files, dir.Path().string(), error), 0) << error;
+    std::string summary;
+    const std::vector<std::string> clean = CheckWorldHistory(dir.Path().string(), summary);
+    EXPECT_TRUE(clean.empty()) << clean.front();
+    EXPECT_NE(summary.find("22 dates"), std::string::npos) << summary;
+
+    // The first landed country's capital, and another landed country.
+    std::string capital, tag, other;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/countries")) {
+        const std::string& text = run.files.files.at("history/countries/" + name);
+        const size_t at = text.find("capital = ");
+        if (at == std::string::npos) continue;
+        if (!tag.empty()) {
+            other = name.substr(0, 3);
+            break;
+        }
+        tag = name.substr(0, 3);
+        capital = text.substr(at + 10, text.find('\r', at) - at - 10);
+    }
+    ASSERT_FALSE(other.empty());
+    std::string capitalFile;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/provinces"))
+        if (name.rfind(capital + " - ", 0) == 0) capitalFile = name;
+    ASSERT_FALSE(capitalFile.empty());
+
+    struct SBreak {
+        const char* what;
+        std::string file;
+        std::string added;
+        std::string named;
+        const char* when;  // the date the problem names
+    };
+    const std::vector<SBreak> breaks = {
+        {"a fallen capital", "history/provinces/" + capitalFile,
+         "1500.1.1 = {\r\n\towner = \"" + other + "\"\r\n\tcontroller = \"" + other + "\"\r\n}\r\n",
+         tag + " does not hold its capital " + capital, "15"},
+        {"no controller", "history/provinces/" + capitalFile, "1500.1.1 = {\r\n\tcontroller = \"XXX\"\r\n}\r\n",
+         "province " + capital + " has an owner and no controller", "15"},
+        // Read with the files, so named with the start.
+        {"an unknown country", "history/provinces/" + capitalFile, "1500.1.1 = {\r\n\tadd_core = \"QQQ\"\r\n}\r\n",
+         "error logged: Unknown countrytag QQQ", "the start"},
+    };
+    for (const SBreak& broken : breaks) {
+        TempDir copy;
+        CopyGameData(copy);
+        SWorldOptions options;
+        SWorldFiles map;
+        ASSERT_TRUE(GetWorldPreset("tiny", options));
+        ASSERT_TRUE(GenerateWorld(options, map, error));
+        ASSERT_GE(WriteWorldFiles(map, copy.Path().string(), error), 0) << error;
+        SWorldFiles history = run.files;
+        history.files[broken.file] += broken.added;
+        ASSERT_GE(WriteWorldHistory(history, copy.Path().string(), error), 0) << error;
+        const std::vector<std::string> problems = CheckWorldHistory(copy.Path().string(), summary);
+        const auto named = std::find_if(problems.begin(), problems.end(), [&broken](const std::string& problem) {
+            return problem.find(broken.named) != std::string::npos;
+        });
+        EXPECT_NE(named, problems.end()) << broken.what << " " << problems.size() << " " << (problems.empty() ? "" : problems.front());
+        if (named != problems.end()) EXPECT_EQ(named->rfind(broken.when, 0), 0u) << *named;
+    }
+}
+
+// By hand, as the map's full-size check: the full-size world with 250
+// countries, its history generated and walked.
+TEST(WorldHistoryTest, DISABLED_TheFullSizeWorldsHistoryPassesTheCheck) {
+    TempDir dir;
+    CopyGameData(dir);
+    SWorldOptions options;
+    ASSERT_TRUE(GetWorldPreset("full", options));
+    options.countries = 250;
+    std::string error;
+    ASSERT_TRUE(WriteWorldWithHistory(options, dir.Path().string(), error)) << error;
+    std::string summary;
+    const std::vector<std::string> problems = CheckWorldHistory(dir.Path().string(), summary);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
 TEST(WorldHistoryTest, WritingAgainKeepsUnchangedFilesAndDropsStaleOnes) {
     namespace fs = std::filesystem;
     TempDir dir;

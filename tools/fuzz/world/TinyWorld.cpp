@@ -4,16 +4,14 @@
 
 #include "kt7sim/Simulation.h"
 #include "worldgen/WorldGen.h"
+#include "worldgen/WorldHistory.h"
 
 std::unique_ptr<CEconomySimulation> StartTinyFuzzWorld(const std::string& dataFolder, const std::string& workFolder,
                                                        std::string& error) {
     std::filesystem::create_directories(workFolder);
     if (!CopySimulationData(dataFolder, workFolder, error)) return nullptr;
     SWorldOptions options;
-    SWorldFiles files;
-    if (!GetWorldPreset("tiny", options) || !GenerateWorld(options, files, error) ||
-        WriteWorldFiles(files, workFolder, error) < 0)
-        return nullptr;
+    if (!GetWorldPreset("tiny", options) || !WriteWorldWithHistory(options, workFolder, error)) return nullptr;
     SSimulationOptions simulation;
     simulation.world = workFolder;
     auto world = std::make_unique<CEconomySimulation>();

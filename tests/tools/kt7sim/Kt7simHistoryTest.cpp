@@ -1,0 +1,257 @@
+// kt7sim started from the history of the default generated world: a start
+// date reached by way of another date dumps the same as the start date
+// reached straight (dates on both sides of the sample's dated entries and
+// across the period), a year's run logs no Error line, and with the three
+// history options at 1 rulers, leaders and advisors arrive on their own
+// dates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/Advisor.h"
+#include "country/AdvisorChange.h"
+#include "country/AdvisorManagement.h"
+#include "country/CountryHistory.h"
+#include "data/Keywords.h"
+#include "country/Monarch.h"
+#include "game/GameState.h"
+#include "history/HistoryDatabase.h"
+#include "kt7sim/Simulation.h"
+#include "military/Leader.h"
+#include "rules/GameView.h"
+#include "source/main/GameDataCopy.h"
+#include "support/TempDir.h"
+#include "system/Log.h"
+#include "worldgen/WorldGen.h"
+#include "worldgen/WorldHistory.h"
+
+namespace {
+
+// The places that read and apply history, and those that check at the
+// start what it left (the cores the countries hold, the advisor pools' homes).
+// The country files' own complaints at the start (default sub-units, ideas,
+// graphics) are not the history's.
+const std::set<std::string> kKt7simHistorySources = {
+    "historydatabase", "countryhistory", "provincehistory", "diplomatichistory", "warhistory",
+    "battleresult",    "advisor",        "leader",          "countrycores",      "advisorpool"};
+
+// Keeps the history's Error-channel lines; the log system owns the manager,
+// so the lines live in a buffer shared with the test.
+class CKt7simHistoryLog : public CLogManager {
+public:
+    explicit CKt7simHistoryLog(std::shared_ptr<std::vector<std::string>> errors) : m_errors(std::move(errors)) {}
+    void Write(uint32_t channel, const std::string& source, int32_t, const std::string& text) override {
+        if (channel == LOG_ERROR && kKt7simHistorySources.count(source)) m_errors->push_back(source + ": " + text);
+    }
+
+private:
+    std::shared_ptr<std::vector<std::string>> m_errors;
+};
+
+// The sample world's rules and countries with the default generated world
+// and its history, made once for the suite.
+class Kt7simHistoryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = new TempDir;
+        CopyGameData(*s_dir);
+        SWorldOptions options;
+        ASSERT_TRUE(GetWorldPreset("default", options));
+        std::string error;
+        const std::filesystem::path before = std::filesystem::current_path();
+        ASSERT_TRUE(WriteWorldWithHistory(options, s_dir->Path().string(), error)) << error;
+        std::filesystem::current_path(before);
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override {
+        m_errors = std::make_shared<std::vector<std::string>>();
+        SetLogManager(new CKt7simHistoryLog(m_errors));
+        m_before = std::filesystem::current_path();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(m_before);
+        SetLogManager(nullptr);
+    }
+    std::string Run(const std::string& start, const std::string& via, int32_t months = 0, uint32_t seed = 1) {
+        SSimulationOptions options;
+        options.world = s_dir->Path().string();
+        options.months = months;
+        options.seed = seed;
+        options.start = start;
+        options.via = via;
+        std::ostringstream dump;
+        std::string error;
+        EXPECT_TRUE(RunSimulation(options, dump, error)) << error;
+        return dump.str();
+    }
+    std::string ErrorLines() const {
+        std::string lines;
+        for (const std::string& line : *m_errors) lines += line;
+        return lines;
+    }
+
+    static TempDir* s_dir;
+    std::shared_ptr<std::vector<std::string>> m_errors;
+    std::filesystem::path m_before;
+};
+
+TempDir* Kt7simHistoryTest::s_dir = nullptr;
+
+struct SViaCase {
+    const char* name;
+    const char* start;
+    const char* via;
+};
+
+void PrintTo(const SViaCase& value, std::ostream* out) { *out << value.start << " via " << value.via; }
+
+// The defines start on 1411.4.1; the sample war begins 1409.4.1, has its
+// battle 1410.4.1, loses a defender 1410.10.1 and ends 1414.4.1; the ending
+// alliance runs 1401.4.1 to 1412.4.1.
+const SViaCase kViaCases[] = {
+    {"StartByWayOfTheWarsBeginning", "1411.4.1", "1408.1.1"},
+    {"AfterTheAllianceByWayOfTheBattle", "1413.1.1", "1410.5.1"},
+    {"BeforeTheWarByWayOfItsEnd", "1409.1.1", "1415.1.1"},
+    {"BetweenBattleAndDefenderLeaving", "1410.6.1", "1411.1.1"},
+    {"LateStartByWayOfEarlier", "1561.4.1", "1480.7.1"},
+    {"EarlyStartByWayOfLater", "1450.1.1", "1690.12.1"},
+};
+
+class Kt7simHistoryViaTest : public Kt7simHistoryTest, public ::testing::WithParamInterface<SViaCase> {};
+
+// What history sets: the dump from its "history" line on. (The countries'
+// start that comes before it also reads what is not history's to undo: the
+// order of a country's provinces after a conquest taken back, and the
+// battles a running war gathers when it is handed to the game.)
+std::string Kt7simHistoryPart(const std::string& dump) {
+    const size_t at = dump.find("\nhistory ");
+    return at == std::string::npos ? std::string() : dump.substr(at + 1);
+}
+
+TEST_P(Kt7simHistoryViaTest, ByWayOfAnotherDateDumpsTheSameAsStraight) {
+    const std::string straight = Kt7simHistoryPart(Run(GetParam().start, ""));
+    const std::string byWay = Kt7simHistoryPart(Run(GetParam().start, GetParam().via));
+    ASSERT_EQ(straight.rfind("history " + std::string(GetParam().start) + "\n", 0), 0u);
+    EXPECT_EQ(byWay, straight);
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, Kt7simHistoryViaTest, ::testing::ValuesIn(kViaCases),
+                         [](const ::testing::TestParamInfo<SViaCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Kt7simHistoryTest, AYearFromTheStartAndOneLaterLogsNoErrorLine) {
+    EXPECT_FALSE(Run("", "", 12, 7).empty());
+    EXPECT_EQ(ErrorLines(), "");
+    EXPECT_FALSE(Run("1561.4.1", "", 12, 3).empty());
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+// The first change of the type dated after the start among the histories'
+// dated blocks, with its date.
+template <class TChange, class THistory>
+std::pair<TChange*, CKT7Date> FirstChangeAfter(const THistory* history, int32_t type, const CKT7Date& start) {
+    if (!history) return {nullptr, CKT7Date()};
+    for (const auto& block : history->GetChildren()) {
+        if (block->GetDate() <= start) continue;
+        for (const auto& change : block->GetChildren())
+            if (change->GetType() == type) return {static_cast<TChange*>(change.get()), block->GetDate()};
+        if (block->GetType() == type) return {static_cast<TChange*>(block.get()), block->GetDate()};
+    }
+    return {nullptr, CKT7Date()};
+}
+
+bool Kt7simAdvisorPlaced(const CAdvisor* advisor) {
+    if (GetGameState()->GetAdvisors().IsInAnyPool(advisor)) return true;
+    const CCountryDatabase& table = *GetCountryDatabase();
+    for (int32_t index = 1; index < table.GetCount(); ++index) {
+        const auto& hired = table.GetCountryByIndex(index)->GetAdvisors();
+        if (std::find(hired.begin(), hired.end(), advisor) != hired.end()) return true;
+    }
+    return false;
+}
+
+TEST_F(Kt7simHistoryTest, WithTheHistoryOptionsOnRulersLeadersAndAdvisorsArriveOnTheirDates) {
+    const std::filesystem::path settings = s_dir->Path() / "gameplaysettings.txt";
+    s_dir->WriteFile("gameplaysettings.txt", "gameplaysettings = { setgameplayoptions = { 1 1 1 0 0 0 0 0 2 0 1 0 0 0 } }\r\n");
+    CEconomySimulation simulation;
+    SSimulationOptions options;
+    options.world = s_dir->Path().string();
+    options.months = 24;
+    std::string error;
+    ASSERT_TRUE(simulation.Start(options, error)) << error;
+    const CKT7Date start = GetGameState()->GetCurrentDate();
+    CHistoryDatabase& history = GetHistoryDatabase();
+
+    // The first ruler, leader and advisor due after the start, anywhere.
+    std::pair<CMonarchChange*, CKT7Date> ruler{nullptr, CKT7Date()};
+    std::pair<CLeaderChange*, CKT7Date> leader{nullptr, CKT7Date()};
+    const CCountry* rulerCountry = nullptr;
+    const CCountry* leaderCountry = nullptr;
+    for (int32_t index = 1; index < history.GetCountryHistoryCount(); ++index) {
+        const auto r = FirstChangeAfter<CMonarchChange>(history.GetCountryHistory(index), KW_MONARCH, start);
+        if (r.first && (!ruler.first || r.second < ruler.second)) {
+            ruler = r;
+            rulerCountry = GetCountryDatabase()->GetCountryByIndex(index);
+        }
+        const auto l = FirstChangeAfter<CLeaderChange>(history.GetCountryHistory(index), KW_LEADER, start);
+        if (l.first && (!leader.first || l.second < leader.second)) {
+            leader = l;
+            leaderCountry = GetCountryDatabase()->GetCountryByIndex(index);
+        }
+    }
+    std::pair<CAdvisorChange*, CKT7Date> advisor{nullptr, CKT7Date()};
+    for (int32_t id = 1; id < history.GetProvinceHistoryCount(); ++id)
+        for (const auto& entry : history.GetProvinceHistory(id)->GetChildren())
+            if (entry->GetType() == KW_ADVISOR && entry->GetDate() > start &&
+                (!advisor.first || entry->GetDate() < advisor.second))
+                advisor = {static_cast<CAdvisorChange*>(entry.get()), entry->GetDate()};
+    ASSERT_NE(ruler.first, nullptr);
+    ASSERT_NE(leader.first, nullptr);
+    ASSERT_NE(advisor.first, nullptr);
+
+    auto runUntil = [&simulation](const CKT7Date& date) {
+        while (GetGameState()->GetCurrentDate() < date) simulation.RunDay();
+    };
+    auto hasLeader = [](const CCountry* country, const CLeader* wanted) {
+        const auto& leaders = country->GetLeaders();
+        return std::any_of(leaders.begin(), leaders.end(),
+                           [wanted](const CLeader* leader) { return leader->GetName() == wanted->GetName(); });
+    };
+    struct SDue {
+        CKT7Date date;
+        std::function<bool()> arrived;
+        const char* what;
+    };
+    std::vector<SDue> due = {
+        {ruler.second, [&] { return rulerCountry->GetMonarch() == ruler.first->GetMonarch(); }, "ruler"},
+        {leader.second, [&] { return hasLeader(leaderCountry, leader.first->GetLeader()); }, "leader"},
+        {advisor.second, [&] { return Kt7simAdvisorPlaced(&advisor.first->GetAdvisor()); }, "advisor"},
+    };
+    std::sort(due.begin(), due.end(), [](const SDue& a, const SDue& b) { return a.date < b.date; });
+    for (const SDue& one : due) {
+        CKT7Date before = one.date;
+        before.AddDays(-1);
+        runUntil(before);
+        EXPECT_FALSE(one.arrived()) << one.what << " before " << one.date.ToString();
+        runUntil(one.date);
+        EXPECT_TRUE(one.arrived()) << one.what << " on " << one.date.ToString();
+    }
+    simulation.Stop();
+    std::filesystem::remove(settings);
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+}  // namespace
