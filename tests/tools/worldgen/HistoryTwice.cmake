@@ -1,0 +1,35 @@
+# Runs worldgen as separate processes over copies of DATA's rules and
+# countries in WORK: two with one seed must write byte-identical history
+# folders, a third with another seed a different one. SIZE names the preset.
+file(REMOVE_RECURSE ${WORK})
+foreach(run first second other)
+  file(COPY ${DATA}/ DESTINATION ${WORK}/${run}
+       PATTERN "logs" EXCLUDE PATTERN "map" EXCLUDE PATTERN "history" EXCLUDE PATTERN "kt7game.lock" EXCLUDE
+       PATTERN "settings.txt*" EXCLUDE PATTERN "save games" EXCLUDE)
+  set(seed 5)
+  if(run STREQUAL "other")
+    set(seed 6)
+  endif()
+  execute_process(COMMAND ${WORLDGEN} --size ${SIZE} --seed ${seed} --out ${WORK}/${run}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "worldgen (${run} run) exited with ${code}\n${output}${errors}")
+  endif()
+  file(GLOB_RECURSE files RELATIVE ${WORK}/${run}/history ${WORK}/${run}/history/*)
+  list(SORT files)
+  set(${run}_files ${files})
+  set(${run}_bytes "")
+  foreach(name ${files})
+    file(READ ${WORK}/${run}/history/${name} bytes HEX)
+    string(APPEND ${run}_bytes "${name}:${bytes};")
+  endforeach()
+endforeach()
+if(first_files STREQUAL "")
+  message(FATAL_ERROR "worldgen wrote no history")
+endif()
+if(NOT first_bytes STREQUAL second_bytes)
+  message(FATAL_ERROR "two worldgen processes with one seed wrote different histories")
+endif()
+if(first_bytes STREQUAL other_bytes)
+  message(FATAL_ERROR "another seed wrote the same history")
+endif()
