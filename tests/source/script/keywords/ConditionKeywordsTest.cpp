@@ -10,6 +10,9 @@
 #include "core/FixedPoint.h"
 #include "country/Country.h"
 #include "country/Empire.h"
+#include "country/GameRelations.h"
+#include "country/Relation.h"
+#include "data/Random.h"
 #include "data/Keywords.h"
 #include "game/GameState.h"
 #include "map/Province.h"
@@ -159,6 +162,34 @@ TEST_F(ConditionKeywords, ScopeKeysResolveAgainstTheGame) {
     for (const SKeywordCase& c : cases) {
         CEventScope scope = At(c.tag, c.province);
         EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds) << c.text;
+    }
+}
+
+TEST_F(ConditionKeywords, AllyDrawsFromTheScopeItIsResolvedAgainst) {
+    auto alliance = std::make_unique<CAlliance>();
+    alliance->Init(Tag("VEL"), Tag("ORM"), CKT7Date("1441.1.1"));
+    AddGameRelation(std::move(alliance));
+    Country("VEL").UpdateProvinceTotals();
+    ASSERT_EQ(Country("VEL").GetAllies().size(), 1u);
+    struct SDrawCase {
+        const char* text;
+        bool holds;
+        int32_t draws;
+    };
+    // An iterator copies the scope once: the keys inside draw from that copy.
+    const SDrawCase cases[] = {
+        {"ally = { tag = ORM }", true, 1},
+        {"ally = { always = yes } ally = { tag = ORM }", true, 2},
+        {"any_owned_province = { ally = { always = no } }", false, 0},
+        {"VEL = { ally = { always = yes } }", true, 0},
+    };
+    for (const SDrawCase& c : cases) {
+        CEventScope scope = At("VEL", 0);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds) << c.text;
+        CRandomGenerator reference;
+        reference.Seed(1);
+        for (int32_t i = 0; i < c.draws; ++i) reference.Next();
+        EXPECT_EQ(scope.Draw(1000), (reference.Next() & 0x7FFFFFFF) % 1000) << c.text;
     }
 }
 
