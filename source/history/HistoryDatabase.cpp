@@ -26,7 +26,10 @@
 
 namespace {
 
-std::unique_ptr<CHistoryDatabase> g_historyDatabase;
+// Never destroyed on its own at the process's end, when the dates, wars and
+// countries its entries name may be gone already: the program's teardown
+// clears it in its place, and tests destroy it.
+CHistoryDatabase* g_historyDatabase = nullptr;
 
 // The file name of a path (after its last separator).
 std::string HistoryFileName(const std::string& path) {
@@ -107,11 +110,14 @@ CHistoryDatabase::CHistoryDatabase()
 CHistoryDatabase::~CHistoryDatabase() { Clear(); }
 
 CHistoryDatabase& GetHistoryDatabase() {
-    if (!g_historyDatabase) g_historyDatabase = std::make_unique<CHistoryDatabase>();
+    if (!g_historyDatabase) g_historyDatabase = new CHistoryDatabase;
     return *g_historyDatabase;
 }
 
-void DestroyHistoryDatabase() { g_historyDatabase.reset(); }
+void DestroyHistoryDatabase() {
+    delete g_historyDatabase;
+    g_historyDatabase = nullptr;
+}
 
 // --- loading -------------------------------------------------------------------
 

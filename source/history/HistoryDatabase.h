@@ -52,7 +52,9 @@ public:
     // diplomacy's own histories, the begun wars to the game's lists.
     void TransferToGame(const CKT7Date& date);
     // Deletes every history and every war still the database's; the
-    // combined war history only lets go of its entries.
+    // combined war history only lets go of its entries. The world is reset
+    // first (a new game, a load): countries hold rulers and leaders that
+    // the histories' changes own.
     void Clear();
     // Takes the war out of both war lists without deleting it; hands back
     // the database's ownership when the war was still the database's (null

@@ -11,6 +11,7 @@
 #include "data/Token.h"
 #include "data/Writer.h"
 #include "game/GameState.h"
+#include "history/HistoryDatabase.h"
 #include "military/BattleResult.h"
 #include "military/WarHistory.h"
 #include "rules/GameView.h"
@@ -336,6 +337,8 @@ void EndGameWar(CWar* war) {
     auto& wars = GameWarStore();
     auto it = std::find_if(wars.begin(), wars.end(), [war](const auto& w) { return w.get() == war; });
     if (it == wars.end()) return;
+    // The history's war lists forget it before it goes.
+    GetHistoryDatabase().RemoveWar(war);
     std::unique_ptr<CWar> ended = std::move(*it);
     wars.erase(it);
     std::vector<CCountryTag> members = ended->GetAttackers();
@@ -357,6 +360,8 @@ void ClearGameWars() {
             status->SetComradeInArms(false);
         }
     }
+    for (const auto* list : {&wars, &previous})
+        for (const auto& war : *list) GetHistoryDatabase().RemoveWar(war.get());
     wars.clear();
     previous.clear();
     for (int32_t i = 1; i < count; ++i)
