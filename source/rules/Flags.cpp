@@ -50,10 +50,9 @@ void CFlags::ClearFlag(const std::string& name) {
     AddFlag(name, false);
 }
 
-bool CFlags::HasFlag(const std::string& name) {
-    if (const CFlag* flag = Find(name)) return flag->m_set;
-    AddFlag(name, false);
-    return false;
+bool CFlags::HasFlag(const std::string& name) const {
+    const CFlag* flag = Find(name);
+    return flag && flag->m_set;
 }
 
 void CFlags::WriteMembers(CWriter& writer) const {

@@ -34,9 +34,10 @@ public:
     void SetFlag(const std::string& name);
     // The flag is cleared; a missing flag is made cleared (names as above).
     void ClearFlag(const std::string& name);
-    // True when the flag exists and is set. A missing flag is made cleared, so
-    // the count grows, but nothing of it reaches a save.
-    bool HasFlag(const std::string& name);
+    // True when the flag exists and is set. A look-up only: a missing flag
+    // reads as cleared and no record is made (conditions ask without changing
+    // anything, and a save keeps the spelling a flag was set with).
+    bool HasFlag(const std::string& name) const;
     // Makes a record and adds it to the tree; null (nothing made) for a name
     // that would not read back.
     CFlag* AddFlag(const std::string& name, bool set);

@@ -26,10 +26,9 @@ void CVariables::SetVariable(const std::string& name, CFixedPoint value) {
     AddVariable(name, value);
 }
 
-CFixedPoint CVariables::GetVariable(const std::string& name) {
-    if (const CVariable* variable = Find(name)) return variable->m_value;
-    AddVariable(name, CFixedPoint());
-    return CFixedPoint();
+CFixedPoint CVariables::GetVariable(const std::string& name) const {
+    const CVariable* variable = Find(name);
+    return variable ? variable->m_value : CFixedPoint();
 }
 
 void CVariables::WriteMembers(CWriter& writer) const {

@@ -25,8 +25,8 @@ public:
     // The variable takes the value; a missing variable is made with it. A
     // name that would not read back from a save is refused with a log line.
     void SetVariable(const std::string& name, CFixedPoint value);
-    // The value; a missing variable is made with 0 and the answer is 0.
-    CFixedPoint GetVariable(const std::string& name);
+    // The value; a missing variable reads as 0 and no record is made.
+    CFixedPoint GetVariable(const std::string& name) const;
     // Makes a record and adds it to the tree; null (nothing made) for a name
     // that would not read back.
     CVariable* AddVariable(const std::string& name, CFixedPoint value);

@@ -34,10 +34,15 @@ TEST(FlagsTest, SetFlagIsFoundInAnyCaseAndSavedUnderTheFirstSpelling) {
     EXPECT_EQ(WriteText(flags), "Foo=yes\n}\n");
 }
 
-TEST(FlagsTest, AskingAboutAMissingFlagMakesAClearedRecordThatIsNotWritten) {
+TEST(FlagsTest, AskingAboutAMissingFlagMakesNoRecord) {
     CFlags flags;
     EXPECT_FALSE(flags.HasFlag("never_set"));
-    EXPECT_EQ(flags.GetCount(), 1);
+    EXPECT_EQ(flags.GetCount(), 0);
+    // Asking first must not fix the spelling a later set is saved under.
+    flags.SetFlag("Never_Set");
+    EXPECT_TRUE(flags.HasFlag("never_set"));
+    EXPECT_EQ(WriteText(flags), "Never_Set=yes\n}\n");
+    flags.ClearFlag("never_set");
     EXPECT_FALSE(flags.HasFlag("never_set"));
     EXPECT_EQ(WriteText(flags), "}\n");
 }
@@ -108,7 +113,8 @@ TEST(FlagsTest, NamesThatWouldNotReadBackAreRefused) {
         EXPECT_FALSE(flags.HasFlag(name));
         EXPECT_EQ(flags.GetCount(), 0);
         EXPECT_EQ(WriteText(flags), "}\n");
-        EXPECT_EQ(CountErrorLines(log), 3);
+        // The set and the clear are refused; the look-up makes nothing to refuse.
+        EXPECT_EQ(CountErrorLines(log), 2);
     }
     // The longest name, and characters a save carries in a quoted name.
     CFlags flags;
@@ -143,7 +149,8 @@ TEST(VariablesTest, SetGetAndMissingVariables) {
     EXPECT_EQ(vars.GetVariable("Gold"), Raw(-1));
     EXPECT_EQ(vars.GetCount(), 1);
     EXPECT_EQ(vars.GetVariable("missing"), Raw(0));
-    EXPECT_EQ(vars.GetCount(), 2);
+    // A look-up makes no record.
+    EXPECT_EQ(vars.GetCount(), 1);
     EXPECT_EQ(WriteText(vars), "Gold=-0.001\n}\n");
 }
 
@@ -217,7 +224,8 @@ TEST(VariablesTest, NamesThatWouldNotReadBackAreRefused) {
     EXPECT_EQ(vars.GetVariable("has blank"), Raw(0));
     EXPECT_EQ(vars.GetCount(), 0);
     EXPECT_EQ(WriteText(vars), "}\n");
-    ASSERT_EQ(log.Lines().size(), 4u);
+    // The three sets are refused; the look-up makes nothing to refuse.
+    ASSERT_EQ(log.Lines().size(), 3u);
     EXPECT_EQ(log.Lines()[0].channel, LOG_ERROR);
     EXPECT_EQ(log.Lines()[0].text, "Refused variable name 'has blank': it would not read back from a save.\n");
 }
