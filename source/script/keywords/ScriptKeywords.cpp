@@ -8,6 +8,7 @@
 #include "script/keywords/BlockTriggers.h"
 #include "script/keywords/LeafTriggers.h"
 #include "script/keywords/NameTriggers.h"
+#include "script/keywords/ProvinceLeaves.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void RegisterScriptKeywords() {
     SetScriptWorld(&kGameScriptWorld);
     RegisterEffectKeywords();
     RegisterLeafTriggers();
+    RegisterProvinceLeaves();
     RegisterBlockTriggers();
     SetTriggerNameLookup(MakeNamedTrigger);
 }

@@ -1,0 +1,283 @@
+// The leaf conditions on a code-built world: one table of rows (condition,
+// set-up, scope, expected alone and under a not) and the shortfalls they feed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/AIStrategy.h"
+#include "core/FixedPoint.h"
+#include "country/Country.h"
+#include "country/Empire.h"
+#include "data/Reader.h"
+#include "game/GameState.h"
+#include "map/Province.h"
+#include "military/Regiment.h"
+#include "military/Unit.h"
+#include "ostrevainelib/data/DataTestSupport.h"
+#include "rules/Flags.h"
+#include "rules/KT7Date.h"
+#include "rules/SmallRecords.h"
+#include "rules/UnitType.h"
+#include "rules/Variables.h"
+#include "script/Condition.h"
+#include "script/EventScope.h"
+#include "script/keywords/ScriptKeywords.h"
+#include "source/commands/CommandWorld.h"
+
+namespace {
+
+// The strip with a running game: VEL owns A to C (ids 1 to 3), ORM D and E,
+// TAM F, KAL nothing; G and H are nobody's; S (9) is the sea. Infantry and
+// galleys are unit types. The keyword classes are registered.
+class LeafConditions : public CCommandWorld {
+protected:
+    void SetUp() override {
+        CCommandWorld::SetUp();
+        RegisterScriptKeywords();
+        Own("VEL", {1, 2, 3});
+        Own("ORM", {4, 5});
+        Own("TAM", {6});
+        m_infantry = AddLeafUnitType("pikemen", 1, "type = infantry\r\n");
+        m_galley = AddLeafUnitType("galley", 2, "type = galley\r\n");
+        m_citySize2 = P(2).GetCitySize();
+        m_baseTax2 = P(2).GetBaseTax();
+    }
+    void TearDown() override {
+        for (auto& unit : m_units) unit->SetLocation(nullptr);
+        m_units.clear();
+        ClearScriptKeywords();
+        GetEmpire().Clear();
+        CCommandWorld::TearDown();
+    }
+    static const CSubUnitDefinition* AddLeafUnitType(const char* name, int32_t index, const char* body) {
+        CSubUnitDefinition* type =
+            GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>(name, index));
+        Read(body, [type](CReader& r) { type->Read(r); });
+        return type;
+    }
+    // An army (or navy) of the owner in the province with regiments (ships)
+    // of the type.
+    CUnit& Station(const char* owner, int32_t province, const CSubUnitDefinition* type, int32_t count) {
+        std::unique_ptr<CUnit> unit;
+        if (type->GetCategory() >= UNIT_BIG_SHIP)
+            unit = std::make_unique<CNavy>();
+        else
+            unit = std::make_unique<CArmy>();
+        unit->SetOwner(Tag(owner));
+        for (int32_t i = 0; i < count; ++i) {
+            std::unique_ptr<CSubUnit> sub;
+            if (type->GetCategory() >= UNIT_BIG_SHIP)
+                sub = std::make_unique<CShip>();
+            else
+                sub = std::make_unique<CRegiment>();
+            sub->SetType(type);
+            unit->AddSubUnit(std::move(sub));
+        }
+        unit->SetLocation(&P(province));
+        m_units.push_back(std::move(unit));
+        return *m_units.back();
+    }
+    // Puts back what the set-ups change, so each row starts from the world.
+    void UndoLeafSetUp() {
+        for (auto& unit : m_units) unit->SetLocation(nullptr);
+        m_units.clear();
+        P(2).SetCitySize(m_citySize2, false, false);
+        P(2).SetBaseTax(m_baseTax2, false);
+        P(7).SetNativeSize(CFixedPoint(0), false);
+        P(7).SetNativeFerocity(0, false);
+        P(7).SetNativeHostileness(0, false);
+        P(4).SetController(Tag("ORM"), CKT7Date(), false);
+        P(6).RemoveCore(Tag("KAL"), false);
+        P(5).RemoveCore(Tag("KAL"), false);
+        P(3).GetFlags().ClearFlag("sacked");
+    }
+    static std::unique_ptr<CAndTrigger> Block(const std::string& text) {
+        auto block = std::make_unique<CAndTrigger>();
+        const auto errors = ReadFromText(*block, text);
+        EXPECT_TRUE(errors.empty()) << text;
+        return block;
+    }
+    static CEventScope At(const char* tag, int32_t province) {
+        CEventScope scope(1);
+        if (tag) scope.SetCountry(Tag(tag));
+        scope.SetProvince(province);
+        return scope;
+    }
+
+    const CSubUnitDefinition* m_infantry = nullptr;
+    const CSubUnitDefinition* m_galley = nullptr;
+    std::vector<std::unique_ptr<CUnit>> m_units;
+    CFixedPoint m_citySize2;
+    CFixedPoint m_baseTax2;
+};
+
+enum ELeafSetUp {
+    LEAF_NONE,
+    LEAF_CITY_1001,
+    LEAF_CITY_1000,
+    LEAF_COLONY,
+    LEAF_BASE_TAX_5,
+    LEAF_NATIVES,
+    LEAF_OCCUPIED,
+    LEAF_CORES,
+    LEAF_ARMIES,
+    LEAF_FLAG,
+    LEAF_LOOTED,
+};
+
+struct SLeafCase {
+    const char* text;
+    ELeafSetUp setUp;
+    const char* tag;
+    int32_t province;
+    const char* from;
+    bool holds;
+    bool holdsUnderNot;
+};
+
+TEST_F(LeafConditions, ProvinceLeaves) {
+    const SLeafCase cases[] = {
+        // Strict: a size of exactly 1.000 is not above 1.
+        {"citysize = 1", LEAF_CITY_1001, nullptr, 2, nullptr, true, false},
+        {"citysize = 1", LEAF_CITY_1000, nullptr, 2, nullptr, false, true},
+        {"citysize = 0", LEAF_CITY_1001, nullptr, 0, nullptr, false, true},
+        // At least: a base tax of exactly 5.000 holds.
+        {"base_tax = 5", LEAF_BASE_TAX_5, nullptr, 2, nullptr, true, false},
+        {"is_colony = yes", LEAF_COLONY, nullptr, 2, nullptr, true, false},
+        {"is_colony = no", LEAF_COLONY, nullptr, 2, nullptr, false, true},
+        {"is_colony = yes", LEAF_CITY_1000, nullptr, 2, nullptr, true, false},
+        {"is_colony = yes", LEAF_BASE_TAX_5, nullptr, 0, nullptr, false, true},
+        {"native_ferocity = 0", LEAF_NATIVES, nullptr, 7, nullptr, true, false},
+        {"native_ferocity = 1", LEAF_NATIVES, nullptr, 7, nullptr, false, true},
+        {"native_hostileness = 2", LEAF_NATIVES, nullptr, 7, nullptr, true, false},
+        {"native_hostileness = 3", LEAF_NATIVES, nullptr, 7, nullptr, false, true},
+        {"native_size = 2", LEAF_NATIVES, nullptr, 7, nullptr, false, true},
+        {"native_size = 1", LEAF_NATIVES, nullptr, 7, nullptr, true, false},
+        {"empty = yes", LEAF_NONE, nullptr, 7, nullptr, true, false},
+        {"empty = no", LEAF_NONE, nullptr, 7, nullptr, false, true},
+        {"empty = no", LEAF_NONE, nullptr, 4, nullptr, true, false},
+        {"empty = yes", LEAF_NONE, nullptr, 0, nullptr, false, true},
+        {"controlled_by = owner", LEAF_NONE, nullptr, 4, nullptr, true, false},
+        {"controlled_by = owner", LEAF_OCCUPIED, nullptr, 4, nullptr, false, true},
+        {"controlled_by = VEL", LEAF_OCCUPIED, nullptr, 4, nullptr, true, false},
+        {"controlled_by = this", LEAF_OCCUPIED, "VEL", 4, nullptr, true, false},
+        {"controlled_by = from", LEAF_OCCUPIED, "ORM", 4, "VEL", true, false},
+        {"controlled_by = this", LEAF_OCCUPIED, "ORM", 4, nullptr, false, true},
+        // is_core = this: the this-country's core on the scope's province;
+        // a number: the scope country's core on that province.
+        {"is_core = this", LEAF_CORES, "KAL", 6, nullptr, true, false},
+        {"is_core = this", LEAF_CORES, "VEL", 6, nullptr, false, true},
+        {"is_core = 5", LEAF_CORES, "KAL", 6, nullptr, true, false},
+        {"is_core = 5", LEAF_CORES, "VEL", 6, nullptr, false, true},
+        {"is_core = KAL", LEAF_CORES, "VEL", 6, nullptr, true, false},
+        {"is_core = REB", LEAF_CORES, "VEL", 6, nullptr, false, true},
+        {"units_in_province = 0", LEAF_NONE, nullptr, 7, nullptr, true, false},
+        {"units_in_province = 2", LEAF_ARMIES, nullptr, 2, nullptr, true, false},
+        {"units_in_province = 3", LEAF_ARMIES, nullptr, 2, nullptr, false, true},
+        {"units_in_province = from", LEAF_ARMIES, "TAM", 2, "ORM", true, false},
+        {"units_in_province = from", LEAF_ARMIES, "TAM", 2, "TAM", false, true},
+        {"units_in_province = this", LEAF_ARMIES, "VEL", 2, nullptr, true, false},
+        {"infantry_in_province = 5", LEAF_ARMIES, nullptr, 2, nullptr, true, false},
+        {"infantry_in_province = 6", LEAF_ARMIES, nullptr, 2, nullptr, false, true},
+        {"galleys_in_province = 2", LEAF_ARMIES, nullptr, 9, nullptr, true, false},
+        {"galleys_in_province = 3", LEAF_ARMIES, nullptr, 9, nullptr, false, true},
+        {"galleys_in_province = 1", LEAF_ARMIES, nullptr, 2, nullptr, false, true},
+        {"has_province_flag = Sacked", LEAF_FLAG, nullptr, 3, nullptr, true, false},
+        {"has_province_flag = sacked", LEAF_FLAG, nullptr, 2, nullptr, false, true},
+        {"province_id = 3", LEAF_NONE, nullptr, 3, nullptr, true, false},
+        {"province_id = 3", LEAF_NONE, nullptr, 4, nullptr, false, true},
+        {"garrison = 0", LEAF_NONE, nullptr, 3, nullptr, true, false},
+        {"garrison = 0.001", LEAF_NONE, nullptr, 3, nullptr, false, true},
+        {"looted = yes", LEAF_LOOTED, nullptr, 3, nullptr, true, false},
+        {"looted = no", LEAF_LOOTED, nullptr, 2, nullptr, true, false},
+        {"port = yes", LEAF_NONE, nullptr, 1, nullptr, true, false},
+        {"port = yes", LEAF_NONE, nullptr, 2, nullptr, false, true},
+        {"port = no", LEAF_NONE, nullptr, 0, nullptr, false, true},
+        {"has_siege = no", LEAF_NONE, nullptr, 2, nullptr, true, false},
+        {"is_blockaded = no", LEAF_NONE, nullptr, 2, nullptr, true, false},
+        {"cot = yes", LEAF_NONE, nullptr, 2, nullptr, false, true},
+        {"cot_value = 0", LEAF_NONE, nullptr, 2, nullptr, false, true},
+        // The yes/no is not consulted: = no asks the same.
+        {"has_empty_adjacent_province = yes", LEAF_NONE, nullptr, 6, nullptr, true, false},
+        {"has_empty_adjacent_province = no", LEAF_NONE, nullptr, 6, nullptr, true, false},
+        // Every neighbour counts: the sea is nobody's.
+        {"has_empty_adjacent_province = yes", LEAF_NONE, nullptr, 2, nullptr, true, false},
+        {"has_empty_adjacent_province = yes", LEAF_NONE, nullptr, 0, nullptr, false, true},
+        {"has_missionary = no", LEAF_NONE, nullptr, 2, nullptr, true, false},
+    };
+    for (const SLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-") + std::to_string(c.province));
+        switch (c.setUp) {
+            case LEAF_NONE: break;
+            case LEAF_CITY_1001: P(2).SetCitySize(CFixedPoint(1001), false, false); break;
+            case LEAF_CITY_1000: P(2).SetCitySize(CFixedPoint(1000), false, false); break;
+            case LEAF_COLONY: P(2).SetCitySize(CFixedPoint(500000), false, false); break;
+            case LEAF_BASE_TAX_5: P(2).SetBaseTax(CFixedPoint(5000), false); break;
+            case LEAF_NATIVES:
+                P(7).SetNativeSize(CFixedPoint(2000), false);
+                P(7).SetNativeFerocity(1, false);
+                P(7).SetNativeHostileness(3, false);
+                break;
+            case LEAF_OCCUPIED: P(4).SetController(Tag("VEL"), CKT7Date(), false); break;
+            case LEAF_CORES: P(6).AddCore(Tag("KAL"), false); P(5).AddCore(Tag("KAL"), false); break;
+            case LEAF_ARMIES:
+                Station("VEL", 2, m_infantry, 3);
+                Station("ORM", 2, m_infantry, 2);
+                Station("VEL", 9, m_galley, 2);
+                break;
+            case LEAF_FLAG: P(3).GetFlags().SetFlag("sacked"); break;
+            case LEAF_LOOTED: P(3).SetLooted(); break;
+        }
+        CEventScope scope = At(c.tag, c.province);
+        if (c.from) scope.SetFromCountry(Tag(c.from));
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+        UndoLeafSetUp();
+    }
+}
+
+TEST_F(LeafConditions, AskingForAFlagOrVariableMakesNone) {
+    CEventScope scope = At("VEL", 2);
+    EXPECT_FALSE(Block("has_province_flag = never_set")->Evaluate(scope));
+    EXPECT_EQ(P(2).GetFlags().GetCount(), 0);
+}
+
+TEST_F(LeafConditions, ProvinceShortfalls) {
+    P(2).SetCitySize(CFixedPoint(500000), false, false);
+    P(7).SetCitySize(CFixedPoint(500000), false, false);
+    P(4).SetCitySize(CFixedPoint(500000), false, false);
+    CAIStrategy vel(Tag("VEL"));
+    for (const int32_t province : {2, 4, 7}) {
+        CEventScope scope = At("VEL", province);
+        // Wanting no colony where one is: colonise it further, unless another
+        // country's.
+        Block("is_colony = no")->AccumulateShortfall(vel, scope, false, 10);
+        Block("not = { is_colony = yes }")->AccumulateShortfall(vel, scope, false, 5);
+        // Wanting a colony where one is: nothing.
+        Block("is_colony = yes")->AccumulateShortfall(vel, scope, false, 100);
+    }
+    std::vector<std::pair<int32_t, int32_t>> colonise;
+    for (const CProvinceValue& entry : vel.GetColonizeList()) colonise.emplace_back(entry.GetId(), entry.GetValue());
+    // Province 7 is nobody's, 2 VEL's; ORM's 4 is left alone.
+    EXPECT_EQ(colonise, (std::vector<std::pair<int32_t, int32_t>>{{2, 15}, {7, 15}}));
+
+    // A unit of the this-country wanted at sea: explore it, held or not; on
+    // land, for another country or under a not: nothing.
+    CAIStrategy tam(Tag("TAM"));
+    Station("TAM", 9, m_galley, 1);
+    for (const int32_t province : {9, 6}) {
+        CEventScope scope = At("TAM", province);
+        Block("units_in_province = this")->AccumulateShortfall(tam, scope, false, 7);
+        Block("not = { units_in_province = this }")->AccumulateShortfall(tam, scope, false, 7);
+        Block("units_in_province = 1")->AccumulateShortfall(tam, scope, false, 7);
+        CEventScope orm = At("ORM", province);
+        Block("units_in_province = this")->AccumulateShortfall(tam, orm, false, 7);
+    }
+    EXPECT_EQ(tam.GetExploreValue(9), 7);
+    EXPECT_EQ(tam.GetExploreList().size(), 1u);
+}
+
+}  // namespace
