@@ -30,6 +30,7 @@
 #include "ingame/KT7Idler.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
+#include "script/keywords/ScriptKeywords.h"
 #include "map/CenterOfTrade.h"
 #include "map/ConstructionKinds.h"
 #include "map/Map.h"
@@ -44,6 +45,7 @@
 #include "rules/Defines.h"
 #include "rules/GameView.h"
 #include "rules/KT7Date.h"
+#include "rules/TriggeredModifiers.h"
 #include "rules/UnitType.h"
 #include "session/LocalEndpoint.h"
 #include "session/Session.h"
@@ -68,6 +70,8 @@ void DumpSimCountry(std::ostream& out, const CCountry& country) {
     for (int32_t id : country.GetCoreProvinces()) out << ' ' << id;
     out << " accepted =";
     for (const CCulture* culture : country.GetAcceptedCultures()) out << ' ' << culture->GetKey();
+    out << " triggered =";
+    for (const CTriggeredModifier* modifier : country.GetTriggeredModifiers()) out << ' ' << modifier->GetName();
     out << "\n";
     WriteSimTable(out, "income", country.GetLedger().GetLastMonthIncome());
     WriteSimTable(out, "expense", country.GetLedger().GetLastMonthExpense());
@@ -330,6 +334,7 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
             options.play = value;
         } else if (key == "--start" || key == "--via") {
             if (!ReadSimulationHistoryDate(value, key == "--start" ? options.start : options.via, error)) return false;
+        } else if (ReadSimulationScriptArgument(std::string(key), value, options.script)) {
         } else {
             error = "unknown argument " + std::string(key);
             return false;
@@ -340,8 +345,12 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         error = options.load.empty() ? "--world is needed" : "--load needs the save's --world";
         return false;
     }
-    if (dump.empty() && options.save.empty() && options.events.empty()) {
-        error = "--dump, --save or --events is needed";
+    if (options.script.script.empty() != options.script.out.empty()) {
+        error = "--script and --out go together";
+        return false;
+    }
+    if (dump.empty() && options.save.empty() && options.events.empty() && options.script.out.empty()) {
+        error = "--dump, --save, --events or --out is needed";
         return false;
     }
     if (options.months < 0) {
@@ -393,6 +402,7 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     startUp.StartSystem();
     startUp.StartDataLanguage();
     RegisterCommands();
+    RegisterScriptKeywords();
     startUp.CreateDataFolders();
     if (!startUp.BuildTextDatabase()) {
         error = "the texts of " + options.world + " do not load";
@@ -743,6 +753,7 @@ void CEconomySimulation::Stop() {
         DestroyDatabases();
     }
     ClearCommands();
+    ClearScriptKeywords();
     ShutdownSystem();
     m_state.reset();
 }
@@ -779,8 +790,14 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     if (!options.load.empty()) options.load = std::filesystem::absolute(options.load, code).string();
     if (!options.save.empty()) options.save = std::filesystem::absolute(options.save, code).string();
     if (!options.events.empty()) options.events = std::filesystem::absolute(options.events, code).string();
+    for (std::string* file : {&options.script.script, &options.script.out})
+        if (!file->empty()) *file = std::filesystem::absolute(*file, code).string();
     CEconomySimulation simulation;
     if (!simulation.Start(options, error)) return false;
+    if (!options.script.script.empty() && !RunSimulationScriptCases(options.script, error)) {
+        simulation.Stop();
+        return false;
+    }
     if (options.months == 0) {
         DumpSimulationSetUp(out);
         DumpSimulationHistory(out);

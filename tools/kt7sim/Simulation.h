@@ -23,6 +23,8 @@
 #include <ostream>
 #include <string>
 
+#include "kt7sim/ScriptCases.h"
+
 class CCommand;
 class CTradeManagement;
 
@@ -43,6 +45,8 @@ struct SSimulationOptions {
     // merchants automatically).
     std::string events;
     std::string play;
+    // Condition cases evaluated after the set-up, with their results file.
+    SSimulationScriptFiles script;
     // The game's start date (empty: the defines' start) and a date the
     // set-up goes to first (empty: none).
     std::string start;

@@ -19,6 +19,7 @@
 #include "rules/TradeGoods.h"
 #include "rules/UnitType.h"
 #include "script/OnAction.h"
+#include "script/keywords/ScriptKeywords.h"
 #include "source/main/GameDataCopy.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -36,6 +37,7 @@ protected:
     }
     void TearDown() override {
         DestroyDatabases();
+        ClearScriptKeywords();
         ShutdownSystem();
     }
     TempDir dir;
@@ -50,8 +52,10 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
     ASSERT_TRUE(startUp.BuildTextDatabase());
     startUp.LoadDefines();
 
+    // As the start-up does: the keyword classes read the conditions, the
+    // countries name these.
+    RegisterScriptKeywords();
     CLogCapture capture;
-    // As the start-up does: the countries name these.
     LoadGraphicalCultureTypes();
     LoadDatabases();
 

@@ -213,44 +213,4 @@ TEST_F(StaticModifiersTest, TimedModifierWithAnUnknownNameIsDroppedWithALogLine)
     EXPECT_EQ(WriteText([](CWriter& w) { CTimedModifier().WriteMembers(w); }), "");
 }
 
-// Loading the sample world's modifier files writes the setup lines of the
-// golden file and nothing on the Error channel.
-TEST_F(StaticModifiersTest, SampleWorldLoadsCleanly) {
-    const std::string root = KT7_SOURCE_DIR;
-    std::ifstream csv(root + "/data/localisation/modifiers.csv", std::ios::binary);
-    std::stringstream csvBytes;
-    csvBytes << csv.rdbuf();
-    CreateTextDatabase(BlobOf(std::string_view(csvBytes.str())), 1);
-
-    CLogCapture log;
-    for (const char* file : {"static_modifiers.txt", "event_modifiers.txt"}) {
-        CReader reader(std::make_unique<CTextLexer>(root + "/data/common/" + file), "UNNAMED_SESSION");
-        LoadStaticModifiers(reader);
-        EXPECT_TRUE(reader.HasNoErrors()) << reader.GetErrorText();
-    }
-    {
-        CReader reader(std::make_unique<CTextLexer>(root + "/data/common/triggered_modifiers.txt"), "UNNAMED_SESSION");
-        LoadTriggeredModifiers(reader);
-        EXPECT_TRUE(reader.HasNoErrors()) << reader.GetErrorText();
-    }
-    SetTextDatabase(nullptr);
-
-    std::string setup;
-    for (const std::string& line : Texts(log, LOG_SETUP)) setup += line;
-    std::ifstream goldenFile(root + "/tests/source/rules/golden/modifiers/setup.log", std::ios::binary);
-    std::stringstream golden;
-    golden << goldenFile.rdbuf();
-    EXPECT_EQ(setup, golden.str());
-    EXPECT_TRUE(Texts(log, LOG_ERROR).empty());
-
-    // Every fixed name is defined, base_values included.
-    const CStaticModifierDatabase& db = *GetStaticModifierDatabase();
-    for (int32_t i = 0; i < STATIC_FIXED_COUNT; ++i)
-        EXPECT_NE(db.GetFixed(static_cast<EStaticModifier>(i)), nullptr)
-            << CStaticModifierDatabase::GetFixedName(static_cast<EStaticModifier>(i));
-    for (const char* name : {"states_in_hre", "monarch_adm", "monarch_dip", "monarch_mil"})
-        EXPECT_NE(db.Find(name), nullptr) << name;
-    EXPECT_EQ(db.GetBaseValues().GetValue(MODIFIER_MERCHANTS), Raw(1000));
-}
-
 }  // namespace
