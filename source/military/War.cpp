@@ -51,6 +51,13 @@ CCountryTag FindWarTag(const std::string& text) {
     return HasCountryDatabase() ? GetCountryDatabase()->FindTag(text) : CCountryTag();
 }
 
+// A date given as a raw count (a crafted save) may be one whose year, month
+// and day the reader refuses: written so, it would not read back.
+bool IsWarDateWritable(const CKT7Date& date) {
+    CKT7Date again;
+    return again.SetYear(date.GetYear()) && again.SetMonth(date.GetMonth()) && again.SetDay(date.GetDayOfMonth());
+}
+
 }  // namespace
 
 CWar::CWar() : m_history(std::make_unique<CWarHistory>(this)) {}
@@ -295,7 +302,16 @@ void CWar::ReadToken(CReader& reader, int32_t keyId) {
         }
         case KW_SUCCESSION: m_succession = FindWarTag(ReadStringValue(reader)); return;
         case KW_REVOLUTIONARY_WAR: m_revolution = ReadYesFlag(reader); return;
-        case KW_ACTION: reader.ReadDate(m_actionDate); return;
+        case KW_ACTION: {
+            CKT7Date date;
+            reader.ReadDate(date);
+            if (IsWarDateWritable(date)) {
+                m_actionDate = date;
+            } else {
+                LogLine(LOG_ERROR, "war", 338) << "Action date of war - " << m_name << " in savegame refused\n";
+            }
+            return;
+        }
         default:
             LogLine(LOG_ERROR, "war", 340)
                 << "Unknown statement " << reader.GetKeyToken().GetString() << " in war -" << m_name << "\n";

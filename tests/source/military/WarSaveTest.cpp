@@ -129,4 +129,20 @@ TEST_F(WarSaveTest, SavedSidesNamingNoCountryAreLoggedAndLeftOut) {
     EXPECT_EQ(unknownKeys, 1);
 }
 
+TEST_F(WarSaveTest, ActionDateThatWouldNotReadBackIsRefused) {
+    CLogCapture capture;
+    // A raw count far past any year the year key accepts.
+    CInput input = CInput::Text("active_war={ name=\"Odd\" action={ lower=0 upper=4000000000 } }\r\n}\r\n", "save.txt");
+    ASSERT_TRUE(m_game.Load(*input));
+    ASSERT_EQ(GetGameWars().size(), 1u);
+    EXPECT_EQ(GetGameWars()[0]->GetActionDate(), CKT7Date());
+    int32_t refused = 0;
+    for (const SCapturedLogLine& line : capture.Lines())
+        if (line.text.find("Action date of war - Odd in savegame refused") != std::string::npos) ++refused;
+    EXPECT_EQ(refused, 1);
+    const std::string first = SaveText();
+    ASSERT_TRUE(m_game.Load(*CInput::Text(first, "again.txt")));
+    EXPECT_EQ(SaveText(), first);
+}
+
 }  // namespace
