@@ -6,6 +6,7 @@
 #include "script/keywords/EffectKeywordRegistry.h"
 #include "script/keywords/GameScriptWorld.h"
 #include "script/keywords/BlockTriggers.h"
+#include "script/keywords/GameLeaves.h"
 #include "script/keywords/LeafTriggers.h"
 #include "script/keywords/NameTriggers.h"
 #include "script/keywords/ProvinceLeaves.h"
@@ -21,6 +22,7 @@ void RegisterScriptKeywords() {
     RegisterEffectKeywords();
     RegisterLeafTriggers();
     RegisterProvinceLeaves();
+    RegisterGameLeaves();
     RegisterBlockTriggers();
     SetTriggerNameLookup(MakeNamedTrigger);
 }

@@ -281,3 +281,126 @@ TEST_F(LeafConditions, ProvinceShortfalls) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SDatedLeafCase {
+    const char* text;
+    const char* date;
+    bool holds;
+    bool holdsUnderNot;
+};
+
+// The date leaves read the game's date: months by their lengths from January
+// (0), and a religion's age in whole years of 365 days from its start.
+TEST_F(LeafConditions, DateLeaves) {
+    const SDatedLeafCase cases[] = {
+        {"month = 0", "1450.1.1", true, false},
+        {"month = 11", "1450.11.30", false, true},
+        {"month = 11", "1450.12.1", true, false},
+        {"month = 11", "1450.12.31", true, false},
+        {"month = 12", "1450.12.31", false, true},
+        {"month = 1", "1450.2.1", true, false},
+        {"month = 1", "1450.1.31", false, true},
+        {"year = 1450", "1450.1.1", true, false},
+        {"year = 1450", "1449.12.31", false, true},
+        // aurelic has been there since 1.1.1: exactly 1449 years on 1450.1.1.
+        {"religion_years = { aurelic = 1449 }", "1450.1.1", true, false},
+        {"religion_years = { aurelic = 1449 }", "1449.12.31", false, true},
+        {"religion_years = { aurelic = 1450 }", "1450.1.1", false, true},
+        {"religion_years = { nowhere = 0 }", "1450.1.1", false, true},
+        // A later entry replaces an earlier one.
+        {"religion_years = { aurelic = 2000 aurelic = 3 }", "1450.1.1", true, false},
+        {"is_religion_enabled = aurelic", "1450.1.1", true, false},
+        {"is_religion_enabled = nowhere", "1450.1.1", false, true},
+    };
+    for (const SDatedLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " on " + c.date);
+        GetGameState()->SetCurrentDate(CKT7Date(c.date));
+        CEventScope scope = At("VEL", 0);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+}
+
+// A block where the years belong is passed over whole: the next entry is read.
+TEST_F(LeafConditions, ReligionYearsSkipsABlockValueWhole) {
+    GetGameState()->SetCurrentDate(CKT7Date("1450.1.1"));
+    auto block = std::make_unique<CAndTrigger>();
+    ReadFromText(*block, "religion_years = { aurelic = { year = 1 } } year = 1451\n");
+    ASSERT_EQ(block->GetChildCount(), 2u);
+    CEventScope scope = At("VEL", 0);
+    EXPECT_FALSE(block->GetChild(0).Evaluate(scope));
+    EXPECT_FALSE(block->GetChild(1).Evaluate(scope));
+    EXPECT_EQ(block->GetChild(1).GetKey(), "year");
+}
+
+TEST_F(LeafConditions, GameLeaves) {
+    GetEmpire().AddElector(Tag("TAM"));
+    GetEmpire().AddElector(Tag("ORM"));
+    GetEmpire().SetEmperor(Tag("ORM"), false);
+    P(4).SetController(Tag("VEL"), CKT7Date(), false);
+    GetGameState()->GetFlags().SetFlag("Renaissance");
+    const SLeafCase cases[] = {
+        {"owns = 4", LEAF_NONE, "ORM", 0, nullptr, true, false},
+        {"owns = 4", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"owns = this", LEAF_NONE, "VEL", 4, nullptr, false, true},
+        {"controls = 4", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"controls = 4", LEAF_NONE, "ORM", 0, nullptr, false, true},
+        {"elector = yes", LEAF_NONE, "TAM", 0, nullptr, true, false},
+        {"elector = no", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"num_of_electors = 2", LEAF_NONE, nullptr, 0, nullptr, true, false},
+        {"num_of_electors = 3", LEAF_NONE, nullptr, 0, nullptr, false, true},
+        {"is_emperor = yes", LEAF_NONE, "ORM", 0, nullptr, true, false},
+        {"is_emperor = no", LEAF_NONE, "ORM", 0, nullptr, false, true},
+        {"is_emperor = yes", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"has_global_flag = renaissance", LEAF_NONE, nullptr, 0, nullptr, true, false},
+        {"has_global_flag = printing", LEAF_NONE, nullptr, 0, nullptr, false, true},
+        {"is_papal_controller = yes", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"revolution_target_exists = yes", LEAF_NONE, nullptr, 0, nullptr, false, true},
+        {"is_revolution_target = no", LEAF_NONE, "VEL", 0, nullptr, true, false},
+    };
+    for (const SLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-") + std::to_string(c.province));
+        CEventScope scope = At(c.tag, c.province);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+    // Asking for a missing global flag makes none.
+    EXPECT_EQ(GetGameState()->GetFlags().GetCount(), 1);
+}
+
+TEST_F(LeafConditions, GameShortfalls) {
+    CAIStrategy vel(Tag("VEL"));
+    CEventScope atVel = At("VEL", 0);
+    CEventScope atOrm = At("ORM", 0);
+    // A province the strategy's country should own: conquer it; held, under a
+    // not or for another country: nothing.
+    Block("owns = 4 owns = 2")->AccumulateShortfall(vel, atVel, false, 9);
+    Block("not = { owns = 5 }")->AccumulateShortfall(vel, atVel, false, 9);
+    Block("owns = 6")->AccumulateShortfall(vel, atOrm, false, 9);
+    EXPECT_EQ(vel.GetConquerValue(4), 9);
+    EXPECT_EQ(vel.GetConquerList().size(), 1u);
+
+    // The interest in the empire follows the wish, whether it holds or not.
+    struct SEmperorCase {
+        const char* text;
+        bool interest;
+    };
+    const SEmperorCase emperor[] = {
+        {"is_emperor = no", false},
+        {"not = { is_emperor = no }", true},
+        {"is_emperor = yes", true},
+        {"not = { is_emperor = yes }", false},
+    };
+    for (const SEmperorCase& c : emperor) {
+        vel.SetHREInterest(!c.interest);
+        Block(c.text)->AccumulateShortfall(vel, atVel, false, 1);
+        EXPECT_EQ(vel.HasHREInterest(), c.interest) << c.text;
+        // Another country's condition leaves it.
+        Block(c.text)->AccumulateShortfall(vel, atOrm, false, 1);
+        EXPECT_EQ(vel.HasHREInterest(), c.interest) << c.text;
+    }
+}
+
+}  // namespace
