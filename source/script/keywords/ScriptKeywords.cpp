@@ -6,6 +6,7 @@
 #include "script/keywords/EffectKeywordRegistry.h"
 #include "script/keywords/GameScriptWorld.h"
 #include "script/keywords/BlockTriggers.h"
+#include "script/keywords/CourtLeaves.h"
 #include "script/keywords/GameLeaves.h"
 #include "script/keywords/LeafTriggers.h"
 #include "script/keywords/NameTriggers.h"
@@ -23,6 +24,7 @@ void RegisterScriptKeywords() {
     RegisterLeafTriggers();
     RegisterProvinceLeaves();
     RegisterGameLeaves();
+    RegisterCourtLeaves();
     RegisterBlockTriggers();
     SetTriggerNameLookup(MakeNamedTrigger);
 }

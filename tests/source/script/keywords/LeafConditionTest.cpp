@@ -14,6 +14,7 @@
 #include "data/Reader.h"
 #include "game/GameState.h"
 #include "map/Province.h"
+#include "country/Monarch.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
 #include "ostrevainelib/data/DataTestSupport.h"
@@ -401,6 +402,82 @@ TEST_F(LeafConditions, GameShortfalls) {
         Block(c.text)->AccumulateShortfall(vel, atOrm, false, 1);
         EXPECT_EQ(vel.HasHREInterest(), c.interest) << c.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The ruler and court of VEL: a female regent "Hugo II" with ADM 6, 1.999
+// spies and 2.000 diplomats, an advisor-less court.
+TEST_F(LeafConditions, CourtLeaves) {
+    CCountry& vel = Country("VEL");
+    CMonarch* ruler = CreateMonarch();
+    ruler->AssignNewMonarchId();
+    ruler->SetName("Hugo II");
+    ruler->SetADM(6);
+    ruler->SetDIP(3);
+    ruler->SetMIL(0);
+    ruler->SetFemale(true);
+    ruler->SetRegent(true);
+    vel.SetMonarch(ruler, false, false);
+    vel.AddEnvoys(3, CFixedPoint(1999) - vel.GetEnvoys(3));
+    vel.AddEnvoys(4, CFixedPoint(2000) - vel.GetEnvoys(4));
+    vel.GetFlags().SetFlag("crowned");
+    vel.GetVariables().SetVariable("Tithes", CFixedPoint(2500));
+    P(2).GetVariables().SetVariable("tithes", CFixedPoint(-1000));
+    const SLeafCase cases[] = {
+        {"ADM = 6", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"ADM = 7", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"DIP = 3", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"MIL = 1", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        // this reads as 0 for these classes.
+        {"MIL = this", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"ADM = 0", LEAF_NONE, nullptr, 0, nullptr, false, true},
+        {"female = yes", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"regency = no", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"is_monarch_leader = no", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"has_ruler = \"Hugo II\"", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"has_ruler = \"hugo ii\"", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"has_ruler = Hugo", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"spies = 2", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"spies = 1", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"diplomats = 2", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        // has_advisor does not consult its value: = no asks the same.
+        {"has_advisor = yes", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"has_advisor = no", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"general = 1", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"general = 0", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"has_leader = Hugo", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"has_country_flag = Crowned", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"has_country_flag = crowned", LEAF_NONE, "ORM", 0, nullptr, false, true},
+        {"last_mission = none", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        // A province scope reads the province's variables, else the country's.
+        {"check_variable = { which = tithes value = 2.5 }", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"check_variable = { which = tithes value = 2.501 }", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"check_variable = { which = tithes value = -1 }", LEAF_NONE, "VEL", 2, nullptr, true, false},
+        {"check_variable = { which = tithes value = 0 }", LEAF_NONE, "VEL", 2, nullptr, false, true},
+        // A name never set is 0.
+        {"check_variable = { which = unset value = 0 }", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"check_variable = { which = unset value = -0.5 }", LEAF_NONE, "ORM", 0, nullptr, true, false},
+        {"check_variable = { which = unset value = 0.001 }", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"check_variable = { which = unset value = 0 }", LEAF_NONE, nullptr, 0, nullptr, false, true},
+        // Ignored keys are passed over with their whole value.
+        {"check_variable = { which = tithes extra = { value = 9 } value = 1 }", LEAF_NONE, "VEL", 0, nullptr, true,
+         false},
+    };
+    for (const SLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-") + std::to_string(c.province));
+        CEventScope scope = At(c.tag, c.province);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+    // Asking made no flag or variable.
+    EXPECT_EQ(vel.GetFlags().GetCount(), 1);
+    EXPECT_EQ(Country("ORM").GetFlags().GetCount(), 0);
+    EXPECT_EQ(vel.GetVariables().GetCount(), 1);
+    EXPECT_EQ(Country("ORM").GetVariables().GetCount(), 0);
+    EXPECT_EQ(P(2).GetVariables().GetCount(), 1);
 }
 
 }  // namespace
