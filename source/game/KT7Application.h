@@ -77,8 +77,12 @@ public:
         std::function<void()> reload;
         std::function<void(const CKT7Date& from, const CKT7Date& to)> run;
         std::function<void()> clear;
+        // The in-game screen's hand-over of the history to a game not loaded
+        // from a save (the game objects share the dated entries).
+        std::function<void()> transfer;
     };
     void SetHistoryHooks(SHistoryHooks hooks) { m_historyHooks = std::move(hooks); }
+    const SHistoryHooks& GetHistoryHooks() const { return m_historyHooks; }
     // The program's databases, the map and the defines; run by the teardown
     // in its place (the program installs it).
     void SetDatabaseTeardown(std::function<void()> teardown) { m_databaseTeardown = std::move(teardown); }

@@ -1,5 +1,7 @@
 #include "ingame/HeadlessGame.h"
 
+#include "map/OwnerArea.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,7 @@
 #include "game/GameStart.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
+#include "map/OwnerArea.h"
 #include "map/TradeManagement.h"
 #include "military/War.h"
 #include "rules/Defines.h"
@@ -183,7 +186,13 @@ void CHeadlessInGame::StartGameSteps() {
     const bool loaded = state.IsLoadedFromSave();
     // From here on the ticks, messages and commands reach this screen.
     state.SetCurrentScreen(this);
-    if (!loaded) ChooseLuckyNations();
+    if (!loaded) {
+        // A new game's objects take over the history's dated entries up to
+        // today; a loaded game's came with its save.
+        if (const auto& transfer = m_application.GetHistoryHooks().transfer) transfer();
+        RebuildOwnerAreas();
+        ChooseLuckyNations();
+    }
     state.StartAI();
     SGameStartParts parts;
     parts.advisorPools = &state.GetAdvisors();

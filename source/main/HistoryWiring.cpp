@@ -18,5 +18,6 @@ void InstallHistoryHooks(CKT7Application& application) {
     hooks.reload = [] { GetHistoryDatabase().Load(); };
     hooks.run = [](const CKT7Date& from, const CKT7Date& to) { GetHistoryDatabase().Execute(from, to); };
     hooks.clear = [] { GetHistoryDatabase().Clear(); };
+    hooks.transfer = [] { TransferToGame(); };
     application.SetHistoryHooks(std::move(hooks));
 }
