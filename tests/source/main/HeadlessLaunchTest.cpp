@@ -51,6 +51,11 @@ TEST_F(HeadlessLaunchTest, TheGameStartsInsideTheStartCommandAndTheScreenSwitche
     CGameState& state = *application.GetGameState();
     const CCountryTag played = GetCountryDatabase()->FindTag("VEL");
     ASSERT_TRUE(played.IsValid());
+    // The new game's screen hands the history to the game objects once.
+    int transfers = 0;
+    CKT7Application::SHistoryHooks hooks = application.GetHistoryHooks();
+    hooks.transfer = [&transfers] { ++transfers; };
+    application.SetHistoryHooks(hooks);
 
     SHeadlessGameOptions options;
     options.play = "VEL";
@@ -77,6 +82,7 @@ TEST_F(HeadlessLaunchTest, TheGameStartsInsideTheStartCommandAndTheScreenSwitche
     EXPECT_FALSE(state.GetOpponents().empty());
     EXPECT_FALSE(state.HasAI(played));
     EXPECT_TRUE(application.HasGraphicalMap());
+    EXPECT_EQ(transfers, 1);
     // The game's screen is the in-game one already; the application's
     // current screen changes only at the frame's end.
     EXPECT_NE(dynamic_cast<CHeadlessInGame*>(state.GetCurrentScreen()), nullptr);
