@@ -3,9 +3,9 @@
 // every technology group that owns provinces to what it wants, old pooled
 // advisors die without a word, every arrival in the player's group is told
 // with its message type, and a second run gives the same messages and draw
-// count. The seeded set-up gives countries no technology group (their
-// history will), so the test deals the groups out in country order. The
-// full-size world takes long: run it by hand (--gtest_also_run_disabled_tests).
+// count. Each run starts from the world's generated history, which gives
+// the countries their technology groups. The full-size world takes long: run
+// it by hand (--gtest_also_run_disabled_tests).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,13 +24,12 @@
 #include "main/StartUp.h"
 #include "map/Map.h"
 #include "map/Province.h"
-#include "map/WorldSetup.h"
 #include "rules/AdvisorType.h"
 #include "rules/Defines.h"
 #include "rules/Settings.h"
 #include "rules/Technology.h"
 #include "source/main/GameDataCopy.h"
-#include "source/main/GeneratedWorldStart.h"
+#include "source/main/GeneratedHistoryStart.h"
 #include "support/FakeGameView.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -60,25 +59,27 @@ protected:
     }
     void TearDown() override {
         GetMessageHandler()->SetPresenter(nullptr);
-        ResetProvinces();
+        ResetGeneratedHistoryWorld();
+        m_startUp.reset();
         DestroyDatabases();
         ShutdownSystem();
     }
 
     void Load(const char* preset) {
-        CStartUp startUp;
-        ASSERT_NO_FATAL_FAILURE(StartGeneratedWorld(preset, m_dir, startUp));
+        SWorldHistorySummary summary;
+        m_startUp = std::make_unique<CStartUp>();
+        ASSERT_NO_FATAL_FAILURE(StartGeneratedHistoryWorld(preset, m_dir, *m_startUp, summary));
         for (const char* type : {"ADVISOR_DEATH", "ADVISOR_DEATH_OTHER", "ADVISOR_ARRIVED_PROV", "ADVISOR_ARRIVED_TECH"})
             EXPECT_NE(FindMessageType(type), GetNullMessageType()) << type;
         EXPECT_NE(LocaliseMessageKey("ADVISOR_ARRIVED_TECH_LOG").find("seeks a place at court"), std::string::npos);
         EXPECT_GT(GetAdvisorTypeDatabase().GetEntries().size(), 1u);
     }
 
-    // One run from a fresh set-up: the same seed, the same dealing of
-    // groups, the same old advisors.
+    // One run from the history executed afresh to the start: the same seed,
+    // the same old advisors.
     SAdvisorRun Run() {
         SAdvisorRun run;
-        SetUpSeededWorld();
+        StartGeneratedHistory();
         CFakeGameStateView view(GetDefines()->GetStartDate());
         CRecordingMessagePresenter messages;
         GetMessageHandler()->SetPresenter(&messages);
@@ -87,21 +88,23 @@ protected:
         ResetGameRandom();
         SetNextAdvisorNumber(1);
 
-        // Groups 1, 2, ... in turn to the countries with provinces.
+        // Every group wants its share, and one more share per country of it
+        // that holds provinces; the history gives every group a country.
         const CTechnologyDatabase& technology = GetTechnologyDatabase();
         const int32_t groups = technology.GetGroupCount();
         std::vector<int32_t> want(static_cast<size_t>(groups), CAdvisorManagement::kWantedPerGroup);
+        std::vector<int32_t> landed(static_cast<size_t>(groups), 0);
         CCountryDatabase& countries = *GetCountryDatabase();
-        int32_t dealt = 0;
         for (int32_t index = 1; index < countries.GetCount(); ++index) {
             CCountry* country = countries.GetCountryByIndex(index);
             if (!country || GetCountryProvinces(country->GetTag()).GetOwned().empty()) continue;
-            const int32_t group = 1 + dealt++ % (groups - 1);
-            country->SetTechnologyGroup(technology.GetGroup(group), false);
+            const int32_t group = country->GetTechnologyGroup().GetIndex();
+            EXPECT_GT(group, 0) << country->GetTag().GetText();
             want[static_cast<size_t>(group)] += CAdvisorManagement::kWantedPerCountry;
+            ++landed[static_cast<size_t>(group)];
             if (view.playerCountry < 0) view.playerCountry = index;
         }
-        EXPECT_GE(dealt, groups - 1);
+        for (int32_t group = 1; group < groups; ++group) EXPECT_GT(landed[static_cast<size_t>(group)], 0) << group;
         const CCountry& player = *countries.GetCountryByIndex(view.playerCountry);
         const CTechnologyGroup* playerGroup = &player.GetTechnologyGroup();
 
@@ -161,7 +164,7 @@ protected:
         GetMessageHandler()->SetPresenter(nullptr);
         // The pools go before the histories that own their advisors.
         management.reset();
-        ResetProvinces();
+        ResetGeneratedHistoryWorld();
         return run;
     }
 
@@ -183,6 +186,9 @@ protected:
     }
 
     TempDir m_dir;
+    // Each run reads the history through the start-up's data folders: it
+    // lives until the test ends.
+    std::unique_ptr<CStartUp> m_startUp;
 };
 
 TEST_F(AdvisorPoolGameTest, DefaultWorld) { RunTwiceOn("default"); }
