@@ -44,6 +44,7 @@
 #include "rules/Culture.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
+#include "rules/GraphicalCultureType.h"
 #include "rules/KT7Date.h"
 #include "rules/TriggeredModifiers.h"
 #include "rules/UnitType.h"
@@ -411,6 +412,9 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
         return false;
     }
     startUp.LoadDefines();
+    // The program loads these with its graphics, before the databases: the
+    // countries and native types name them.
+    LoadGraphicalCultureTypes();
     LoadDatabases();
     m_state->running = true;
     if (!GetMap() || !GetMap()->IsBuilt()) {

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,21 +36,20 @@
 
 namespace {
 
-// The places that read and apply history, and those that check at the
-// start what it left (the cores the countries hold, the advisor pools' homes).
-// The country files' own complaints at the start (default sub-units, ideas,
-// graphics) are not the history's.
-const std::set<std::string> kKt7simHistorySources = {
-    "historydatabase", "countryhistory", "provincehistory", "diplomatichistory", "warhistory",
-    "battleresult",    "advisor",        "leader",          "countrycores",      "advisorpool"};
+// The one Error line a clean world still logs at its start: the placeholder
+// country has no country file, so no historical units, and the start gives it
+// its infantry by the fallback, with the line, as for any country.
+const char* const kKt7simPlaceholderFallback =
+    "--- had no default sub-unit defined for 'Infantry' Assigning native_spearmen\n";
 
-// Keeps the history's Error-channel lines; the log system owns the manager,
-// so the lines live in a buffer shared with the test.
+// Keeps the Error-channel lines of the whole run (the history's, the country
+// files' and the start's); the log system owns the manager, so the lines live
+// in a buffer shared with the test.
 class CKt7simHistoryLog : public CLogManager {
 public:
     explicit CKt7simHistoryLog(std::shared_ptr<std::vector<std::string>> errors) : m_errors(std::move(errors)) {}
     void Write(uint32_t channel, const std::string& source, int32_t, const std::string& text) override {
-        if (channel == LOG_ERROR && kKt7simHistorySources.count(source)) m_errors->push_back(source + ": " + text);
+        if (channel == LOG_ERROR && text != kKt7simPlaceholderFallback) m_errors->push_back(source + ": " + text);
     }
 
 private:
