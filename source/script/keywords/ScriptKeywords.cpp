@@ -6,6 +6,7 @@
 #include "script/keywords/EffectKeywordRegistry.h"
 #include "script/keywords/GameScriptWorld.h"
 #include "script/keywords/BlockTriggers.h"
+#include "script/keywords/CountryLeaves.h"
 #include "script/keywords/CourtLeaves.h"
 #include "script/keywords/GameLeaves.h"
 #include "script/keywords/LeafTriggers.h"
@@ -25,6 +26,7 @@ void RegisterScriptKeywords() {
     RegisterProvinceLeaves();
     RegisterGameLeaves();
     RegisterCourtLeaves();
+    RegisterCountryLeaves();
     RegisterBlockTriggers();
     SetTriggerNameLookup(MakeNamedTrigger);
 }

@@ -481,3 +481,94 @@ TEST_F(LeafConditions, CourtLeaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// VEL holds A to C, KAL nothing; VEL is lucky with 5.000 manpower and army
+// tradition 0.5, and has reached half its badboy limit.
+TEST_F(LeafConditions, CountryLeaves) {
+    CCountry& vel = Country("VEL");
+    vel.SetLucky(true);
+    vel.SetManpower(CFixedPoint(5000));
+    vel.SetArmyTradition(CFixedPoint(500));
+    vel.SetCapitalId(2);
+    const CFixedPoint half = CFixedPoint(vel.GetBadboyLimit().GetRaw() / 2);
+    vel.ChangeBadboy(half - vel.GetBadboy());
+    ASSERT_GT(half.GetRaw(), 0);
+    const SLeafCase cases[] = {
+        {"luck = yes", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"luck = yes", LEAF_NONE, "ORM", 0, nullptr, false, true},
+        {"manpower = 5", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"manpower = 5.001", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        // The pool, whatever the maximum.
+        {"max_manpower_greater_than = 5.001", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"army_tradition = 0.5", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"capital = 2", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"capital = 3", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        // A share of the limit, whatever the limit.
+        {"badboy = 0.5", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"badboy = 0.51", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        // exists: yes/no asks about the scope's country, a tag about that one;
+        // a country without land does not exist.
+        {"exists = yes", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"exists = yes", LEAF_NONE, "KAL", 0, nullptr, false, true},
+        {"exists = no", LEAF_NONE, "KAL", 0, nullptr, true, false},
+        {"exists = ORM", LEAF_NONE, "KAL", 0, nullptr, true, false},
+        {"exists = KAL", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        // Without provinces the share is -0.001: even 0 fails.
+        {"overseas_provinces_percentage = 0", LEAF_NONE, "KAL", 0, nullptr, false, true},
+        {"overseas_provinces_percentage = 0", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"revolt_percentage = 0", LEAF_NONE, "KAL", 0, nullptr, false, true},
+        // Equal counts hold.
+        {"num_of_cities = this", LEAF_NONE, "KAL", 0, nullptr, true, false},
+        {"num_of_monopolys = 0", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"num_of_monopolys = -1", LEAF_NONE, "VEL", 0, nullptr, true, false},
+    };
+    for (const SLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-") + std::to_string(c.province));
+        CEventScope scope = At(c.tag, c.province);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+}
+
+// Without a maximum the manpower share has no value: never holds.
+TEST_F(LeafConditions, ManpowerShareWithoutAMaximumFails) {
+    CCountry& kal = Country("KAL");
+    ASSERT_EQ(kal.GetMaxManpower().GetRaw(), 0);
+    CEventScope scope = At("KAL", 0);
+    EXPECT_FALSE(Block("manpower_percentage = 0")->Evaluate(scope));
+    EXPECT_FALSE(Block("manpower_percentage = -1")->Evaluate(scope));
+}
+
+// num_of_cities = this: the scope country's cities against those of the
+// country at which the evaluation began.
+TEST_F(LeafConditions, NumOfCitiesComparesWithThis) {
+    P(1).SetCitySize(CFixedPoint(2000000), false, false);
+    Country("VEL").UpdateProvinceTotals();
+    ASSERT_GE(Country("VEL").GetNumOfCities(), 1);
+    CEventScope kal = At("KAL", 0);
+    CEventScope vel = At("VEL", 0);
+    vel.SetThisScope(&kal);
+    EXPECT_TRUE(Block("num_of_cities = this")->Evaluate(vel));
+    CEventScope kalFromVel = At("KAL", 0);
+    CEventScope start = At("VEL", 0);
+    kalFromVel.SetThisScope(&start);
+    EXPECT_FALSE(Block("num_of_cities = this")->Evaluate(kalFromVel));
+    kalFromVel.SetFromCountry(Tag("ORM"));
+    EXPECT_EQ(Block("num_of_cities = from")->Evaluate(kalFromVel), Country("ORM").GetNumOfCities() == 0);
+}
+
+// A country wished gone that exists is antagonised by the weight.
+TEST_F(LeafConditions, ExistsShortfallAntagonises) {
+    CAIStrategy vel(Tag("VEL"));
+    CEventScope scope = At("VEL", 0);
+    Block("not = { exists = ORM }")->AccumulateShortfall(vel, scope, false, 4);
+    Block("not = { exists = KAL }")->AccumulateShortfall(vel, scope, false, 4);
+    Block("exists = TAM")->AccumulateShortfall(vel, scope, false, 4);
+    ASSERT_EQ(vel.GetAntagonizeList().size(), 1u);
+    EXPECT_EQ(vel.GetAntagonizeList()[0].GetId(), Tag("ORM"));
+    EXPECT_EQ(vel.GetAntagonizeList()[0].GetValue(), 4);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "script/keywords/CountryLeaves.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "ai/AIStrategy.h"
+#include "core/FixedPoint.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "data/Keywords.h"
+#include "script/Condition.h"
+#include "script/EventScope.h"
+
+namespace {
+
+const CCountry* CountryLeafCountry(const CCountryTag& tag) { return tag.IsValid() ? GetCountry(tag) : nullptr; }
+
+// A quantity of the country at least the value.
+using CountryAmountGetter = CFixedPoint (CCountry::*)() const;
+
+template <CountryAmountGetter GetAmount>
+class CCountryAmountLeaf : public CValueTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        return country && (country->*GetAmount)() >= GetValue();
+    }
+};
+
+// A count of the country at least the value (this and from read as 0).
+using CountryCountGetter = int32_t (CCountry::*)() const;
+
+template <CountryCountGetter GetCount>
+class CCountryCountLeaf : public CIntTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        return country && (country->*GetCount)() >= GetValue();
+    }
+};
+
+// A state of the country equal to the value.
+using CountryStateGetter = bool (CCountry::*)() const;
+
+template <CountryStateGetter GetState>
+class CCountryStateLeaf : public CBoolTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        return country && (country->*GetState)() == GetValue();
+    }
+};
+
+// "num_of_monopolys": strictly more monopolies than the value (1 needs two).
+class CMonopolyTrigger : public CIntTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        return country && country->GetNumOfMonopolies() > GetValue();
+    }
+};
+
+// "num_of_cities": at least the value, or with this (from) at least the
+// this-country's (from-country's) number of cities.
+class CNumOfCitiesTrigger : public CIntTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        if (!country) return false;
+        if (!IsThis() && !IsFrom()) return country->GetNumOfCities() >= GetValue();
+        const CCountry* other = CountryLeafCountry(IsThis() ? scope.GetThisCountry() : scope.GetFromCountry());
+        return other && country->GetNumOfCities() >= other->GetNumOfCities();
+    }
+};
+
+// "capital": the capital's province id is the value.
+class CCapitalTrigger : public CIntTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        return country && country->GetCapital() == GetValue();
+    }
+};
+
+// "land_forcelimit": the whole force limit (truncated) at least the value.
+class CLandForceLimitTrigger : public CIntTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        return country && country->GetLandForceLimit().GetRaw() / 1000 >= GetValue();
+    }
+};
+
+// "naval_forcelimit": the force limit at least the value in whole ships.
+class CNavalForceLimitTrigger : public CIntTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        return country &&
+               static_cast<int64_t>(country->GetNavalForceLimit().GetRaw()) >= static_cast<int64_t>(GetValue()) * 1000;
+    }
+};
+
+// "badboy": the share of the badboy limit reached is at least the value.
+class CBadboyTrigger : public CValueTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        return country && FixedDividedBy(country->GetBadboy(), country->GetBadboyLimit()) >= GetValue();
+    }
+};
+
+// "manpower_percentage": the pool's share of the maximum; never holds without
+// a maximum (the share has no value then).
+class CManpowerPercentTrigger : public CValueTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        if (!country || country->GetMaxManpower().GetRaw() == 0) return false;
+        const int64_t share =
+            static_cast<int64_t>(country->GetManpower().GetRaw()) * 1000 / country->GetMaxManpower().GetRaw();
+        return share >= GetValue().GetRaw();
+    }
+};
+
+// A share of two counts (in thousandths); -0.001 when the divisor is 0.
+CFixedPoint CountryLeafShare(int32_t part, int32_t whole) {
+    return FixedDividedBy(CFixedPoint(part * 1000), CFixedPoint(whole * 1000));
+}
+
+// "overseas_provinces_percentage": a country without provinces has the share
+// -0.001, so even 0 fails.
+class COverseasProvincesPercentageTrigger : public CValueTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        return country &&
+               CountryLeafShare(country->GetNumOfOverseasProvinces(), country->GetNumOfProvinces()) >= GetValue();
+    }
+};
+
+// "revolt_percentage": the share of the cities in revolt; false without cities.
+class CNumOfRevoltsFractionTrigger : public CValueTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        if (!country || country->GetNumOfCities() == 0) return false;
+        return CountryLeafShare(country->GetNumOfRevolts(), country->GetNumOfCities()) >= GetValue();
+    }
+};
+
+// "exists": with a tag, that country owns a province (yes/no not consulted);
+// with yes or no, whether the scope's country owns one. A country wished gone
+// that exists is antagonised.
+class CExistsTrigger : public CTagTrigger {
+public:
+    void ReadValue(const CToken& token) override {
+        m_yesNo = token.GetType() == KW_YES || token.GetType() == KW_NO;
+        m_wanted = token.GetType() != KW_NO;
+        if (!m_yesNo) CTagTrigger::ReadValue(token);
+    }
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountryTag named = m_yesNo ? CCountryTag() : GetStoredTag();
+        if (named.IsValid()) return OwnsLand(named);
+        return OwnsLand(scope.GetCountry()) == (m_yesNo ? m_wanted : true);
+    }
+    void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override {
+        if (negated && Evaluate(scope)) strategy.AddAntagonize(m_yesNo ? CCountryTag() : GetStoredTag(), weight);
+    }
+
+private:
+    static bool OwnsLand(const CCountryTag& tag) {
+        const CCountry* country = CountryLeafCountry(tag);
+        return country && !country->GetProvinces().empty();
+    }
+    bool m_yesNo = false;
+    bool m_wanted = true;
+};
+
+template <typename T>
+std::unique_ptr<CTrigger> MakeCountryLeaf() {
+    return std::make_unique<T>();
+}
+
+}  // namespace
+
+void RegisterCountryLeaves() {
+    RegisterTriggerClass(KW_ARMY_TRADITION, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetArmyTradition>>);
+    RegisterTriggerClass(KW_INFLATION, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetInflation>>);
+    RegisterTriggerClass(KW_LAND_MAINTENANCE, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetLandMaintenance>>);
+    RegisterTriggerClass(KW_MANPOWER, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetManpower>>);
+    RegisterTriggerClass(KW_MAX_MANPOWER, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetMaxManpower>>);
+    // Despite its name it reads the pool, as "manpower" does.
+    RegisterTriggerClass(KW_MAX_MANPOWER_GREATER_THAN, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetManpower>>);
+    RegisterTriggerClass(KW_MONTHLY_INCOME,
+                         MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetEstimatedMonthlyIncome>>);
+    RegisterTriggerClass(KW_NAVAL_MAINTENANCE, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetNavalMaintenance>>);
+    RegisterTriggerClass(KW_NAVY_TRADITION, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetNavyTradition>>);
+    RegisterTriggerClass(KW_PRESTIGE, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetPrestige>>);
+    RegisterTriggerClass(KW_PRODUCTION_EFFICIENCY,
+                         MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetProductionEfficiency>>);
+    RegisterTriggerClass(KW_STABILITY, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetStability>>);
+    RegisterTriggerClass(KW_TARIFF_EFFICIENCY, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetTariffEfficiency>>);
+    RegisterTriggerClass(KW_TRADE_EFFICIENCY, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetTradeEfficiency>>);
+    RegisterTriggerClass(KW_WAR_EXHAUSTION, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetWarExhaustion>>);
+    RegisterTriggerClass(KW_FORCE_CONVERTED, MakeCountryLeaf<CCountryStateLeaf<&CCountry::IsForceConverted>>);
+    RegisterTriggerClass(KW_IS_COLONIAL, MakeCountryLeaf<CCountryStateLeaf<&CCountry::IsColonial>>);
+    RegisterTriggerClass(KW_LUCK, MakeCountryLeaf<CCountryStateLeaf<&CCountry::IsLucky>>);
+    RegisterTriggerClass(KW_WAR, MakeCountryLeaf<CCountryStateLeaf<&CCountry::IsAtWar>>);
+    RegisterTriggerClass(KW_WARTAX, MakeCountryLeaf<CCountryStateLeaf<&CCountry::HasWarTaxes>>);
+    RegisterTriggerClass(KW_NUM_OF_CARDINALS, MakeCountryLeaf<CCountryCountLeaf<&CCountry::GetNumOfCardinals>>);
+    RegisterTriggerClass(KW_NUM_OF_COTS, MakeCountryLeaf<CCountryCountLeaf<&CCountry::GetNumOfCentersOfTrade>>);
+    RegisterTriggerClass(KW_NUM_OF_PORTS, MakeCountryLeaf<CCountryCountLeaf<&CCountry::GetNumOfPorts>>);
+    RegisterTriggerClass(KW_NUM_OF_REVOLTS, MakeCountryLeaf<CCountryCountLeaf<&CCountry::GetNumOfRevolts>>);
+    RegisterTriggerClass(KW_NUMBER_OF_COLONIES, MakeCountryLeaf<CCountryCountLeaf<&CCountry::GetNumOfColonies>>);
+    RegisterTriggerClass(KW_NUMBER_OF_LOANS, MakeCountryLeaf<CCountryCountLeaf<&CCountry::GetNumOfBankLoans>>);
+    RegisterTriggerClass(KW_TOTAL_NUM_OF_PORTS, MakeCountryLeaf<CCountryCountLeaf<&CCountry::GetTotalNumOfPorts>>);
+    RegisterTriggerClass(KW_NUM_OF_MONOPOLYS, MakeCountryLeaf<CMonopolyTrigger>);
+    RegisterTriggerClass(KW_NUM_OF_CITIES, MakeCountryLeaf<CNumOfCitiesTrigger>);
+    RegisterTriggerClass(KW_CAPITAL, MakeCountryLeaf<CCapitalTrigger>);
+    RegisterTriggerClass(KW_LAND_FORCELIMIT, MakeCountryLeaf<CLandForceLimitTrigger>);
+    RegisterTriggerClass(KW_NAVAL_FORCELIMIT, MakeCountryLeaf<CNavalForceLimitTrigger>);
+    RegisterTriggerClass(KW_BADBOY, MakeCountryLeaf<CBadboyTrigger>);
+    RegisterTriggerClass(KW_MANPOWER_PERCENTAGE, MakeCountryLeaf<CManpowerPercentTrigger>);
+    RegisterTriggerClass(KW_OVERSEAS_PROVINCES_PERCENTAGE, MakeCountryLeaf<COverseasProvincesPercentageTrigger>);
+    RegisterTriggerClass(KW_REVOLT_PERCENTAGE, MakeCountryLeaf<CNumOfRevoltsFractionTrigger>);
+    RegisterTriggerClass(KW_EXISTS, MakeCountryLeaf<CExistsTrigger>);
+}
