@@ -6,7 +6,9 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
+#include "kt7sim/ScriptEffectCases.h"
 #include "script/Condition.h"
+#include "script/Effect.h"
 #include "script/EventScope.h"
 #include "system/Log.h"
 
@@ -20,6 +22,10 @@ public:
             case KW_NAME: reader.ReadString(m_name); return;
             case KW_SCOPE: reader.ReadObject(m_scope); return;
             case KW_TRIGGER: reader.ReadObject(m_trigger); return;
+            case KW_EFFECT:
+                m_effect = std::make_unique<CEffect>();
+                reader.ReadObject(*m_effect);
+                return;
             default:
                 LogLine(LOG_ERROR, "scriptcases", 1) << "unknown key '" << reader.GetKeyToken().GetString()
                                                      << "' in a script case of " << reader.GetFileName() << "\n";
@@ -39,12 +45,14 @@ public:
         described.Reseed();
         out << "case " << m_name << " = " << (holds ? "yes" : "no") << "\n"
             << m_trigger.ConditionTreeText(described, false, 0);
+        if (m_effect) WriteScriptEffectCase(*m_effect, m_scope, out);
     }
 
 private:
     std::string m_name;
     CEventScope m_scope;
     CAndTrigger m_trigger;
+    std::unique_ptr<CEffect> m_effect;  // an effect case's actions (none: a condition case)
 };
 
 }  // namespace
