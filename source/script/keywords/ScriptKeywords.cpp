@@ -8,6 +8,7 @@
 #include "script/keywords/BlockTriggers.h"
 #include "script/keywords/CountryLeaves.h"
 #include "script/keywords/CourtLeaves.h"
+#include "script/keywords/FaithLeaves.h"
 #include "script/keywords/GameLeaves.h"
 #include "script/keywords/LeafTriggers.h"
 #include "script/keywords/NameTriggers.h"
@@ -27,6 +28,7 @@ void RegisterScriptKeywords() {
     RegisterGameLeaves();
     RegisterCourtLeaves();
     RegisterCountryLeaves();
+    RegisterFaithLeaves();
     RegisterBlockTriggers();
     SetTriggerNameLookup(MakeNamedTrigger);
 }

@@ -572,3 +572,41 @@ TEST_F(LeafConditions, ExistsShortfallAntagonises) {
 }
 
 }  // namespace
+
+namespace {
+
+// VEL is aurelic; its capital is B (2); A (1) is umbral, C (3) aurelic; ORM
+// is umbral and borders VEL, TAM is aurelic and at war with nobody.
+TEST_F(LeafConditions, FaithLeaves) {
+    Country("VEL").SetReligion(Religion("aurelic"));
+    Country("ORM").SetReligion(Religion("umbral"));
+    Country("TAM").SetReligion(Religion("aurelic"));
+    Country("VEL").SetCapitalId(2);
+    P(1).SetReligion(Religion("umbral"), false);
+    P(3).SetReligion(Religion("aurelic"), false);
+    Country("VEL").UpdateProvinceTotals();
+    ASSERT_FALSE(Country("VEL").GetNeighbors().empty());
+    const SLeafCase cases[] = {
+        {"has_owner_religion = yes", LEAF_NONE, nullptr, 3, nullptr, true, false},
+        {"has_owner_religion = yes", LEAF_NONE, nullptr, 1, nullptr, false, true},
+        {"has_owner_religion = no", LEAF_NONE, nullptr, 1, nullptr, true, false},
+        {"is_capital = yes", LEAF_NONE, nullptr, 2, nullptr, true, false},
+        {"is_capital = yes", LEAF_NONE, nullptr, 3, nullptr, false, true},
+        // Nobody's province is nobody's capital.
+        {"is_capital = no", LEAF_NONE, nullptr, 7, nullptr, true, false},
+        {"excommunicated = no", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"excommunicated = no", LEAF_NONE, nullptr, 0, nullptr, false, true},
+        // The yes/no is not consulted.
+        {"has_border_with_religious_enemy = yes", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"has_border_with_religious_enemy = no", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"at_war_with_religious_enemy = no", LEAF_NONE, "TAM", 0, nullptr, false, true},
+    };
+    for (const SLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-") + std::to_string(c.province));
+        CEventScope scope = At(c.tag, c.province);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+}
+
+}  // namespace
