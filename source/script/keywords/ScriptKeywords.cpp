@@ -13,6 +13,7 @@
 #include "script/keywords/LeafTriggers.h"
 #include "script/keywords/NameTriggers.h"
 #include "script/keywords/ProvinceLeaves.h"
+#include "script/keywords/RelationLeaves.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void RegisterScriptKeywords() {
     RegisterCourtLeaves();
     RegisterCountryLeaves();
     RegisterFaithLeaves();
+    RegisterRelationLeaves();
     RegisterBlockTriggers();
     SetTriggerNameLookup(MakeNamedTrigger);
 }

@@ -610,3 +610,48 @@ TEST_F(LeafConditions, FaithLeaves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LeafConditions, RelationLeaves) {
+    Country("VEL").GetAIStrategy().AddRival(Tag("ORM"), 5);
+    Country("VEL").GetAIStrategy().AddThreat(Tag("TAM"), 3);
+    const SLeafCase cases[] = {
+        {"is_rival = ORM", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"is_rival = TAM", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"is_threat = TAM", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"is_threat = from", LEAF_NONE, "VEL", 0, "ORM", false, true},
+        {"is_subject = no", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"is_lesser_in_union = yes", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"num_of_unions = 0", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"num_of_unions = 1", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"num_of_royal_marriages = 1", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"vassal_of = ORM", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"war_with = ORM", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"war_with = VEL", LEAF_NONE, "VEL", 0, nullptr, false, true},
+    };
+    for (const SLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-") + std::to_string(c.province));
+        CEventScope scope = At(c.tag, c.province);
+        if (c.from) scope.SetFromCountry(Tag(c.from));
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+}
+
+// war_with: the strategy's country on either side antagonises the other
+// party, without evaluating; nothing under a not or for others' wars.
+TEST_F(LeafConditions, WarWithShortfallAntagonisesTheOtherParty) {
+    CAIStrategy vel(Tag("VEL"));
+    CEventScope atVel = At("VEL", 0);
+    CEventScope atOrm = At("ORM", 0);
+    Block("war_with = ORM")->AccumulateShortfall(vel, atVel, false, 3);
+    Block("war_with = VEL")->AccumulateShortfall(vel, atOrm, false, 2);
+    Block("not = { war_with = TAM }")->AccumulateShortfall(vel, atVel, false, 3);
+    Block("war_with = TAM")->AccumulateShortfall(vel, atOrm, false, 3);
+    ASSERT_EQ(vel.GetAntagonizeList().size(), 1u);
+    EXPECT_EQ(vel.GetAntagonizeList()[0].GetId(), Tag("ORM"));
+    EXPECT_EQ(vel.GetAntagonizeList()[0].GetValue(), 5);
+}
+
+}  // namespace
