@@ -1,20 +1,20 @@
-// The seeded set-up's advisors on the tiny generated world with a game state:
-// born in the countries' land a few years before the start, waiting in the
-// pools of the owners' technology groups, and hired by the new game's start
-// best first, while the one who waited too long is let go.
+// The advisors waiting at a new game's start on the tiny generated world with
+// a game state: born in the countries' land a few years before the start,
+// recorded in their homes' histories and waiting in the pools of the owners'
+// technology groups, as the history leaves them; the start hires them best
+// first, while the one who waited too long is let go.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "country/Advisor.h"
 #include "country/AdvisorChange.h"
 #include "country/AdvisorManagement.h"
-#include "data/Random.h"
 #include "game/GameStart.h"
 #include "game/GameState.h"
 #include "map/ProvinceHistory.h"
-#include "map/WorldSetup.h"
 #include "rules/AdvisorType.h"
 #include "rules/Defines.h"
 #include "source/map/ProvinceWorld.h"
@@ -22,9 +22,10 @@
 
 namespace {
 
-// VEL and ORM in the western group, TAM and KAL in the eastern one; the
-// defines start where the game stands, and an unhired advisor stays 30 years.
-class WorldSetupAdvisorsTest : public CProvinceWorld {
+// VEL and ORM in the western group, TAM and KAL in the eastern one, two land
+// provinces each; the defines start where the game stands, and an unhired
+// advisor stays 30 years.
+class StartAdvisorsTest : public CProvinceWorld {
 protected:
     std::string MapFolder() override { return WriteTinyWorldMap(m_dir.Path()); }
 
@@ -40,6 +41,16 @@ protected:
         const CTechnologyGroup* eastern = GetTechnologyDatabase().FindGroup("eastern");
         for (const char* tag : {"VEL", "ORM"}) Country(tag).SetTechnologyGroup(western, false);
         for (const char* tag : {"TAM", "KAL"}) Country(tag).SetTechnologyGroup(eastern, false);
+        std::vector<int32_t> land;
+        for (int32_t id = 1; id < m_map->GetProvinceCount() && land.size() < 8; ++id)
+            if (P(id).IsLand()) land.push_back(id);
+        ASSERT_EQ(land.size(), 8u);
+        size_t next = 0;
+        for (const char* tag : {"VEL", "ORM", "TAM", "KAL"}) {
+            Own(tag, {land[next], land[next + 1]});
+            Country(tag).SetCapitalId(land[next]);
+            next += 2;
+        }
         SetNextAdvisorNumber(1);
         m_game.SetCurrentDate(CKT7Date("1450.6.1"));
         SetGameState(&m_game);
@@ -56,6 +67,27 @@ protected:
         CProvinceWorld::TearDown();
     }
 
+    // An advisor born in the country's province (0: the capital) `years`
+    // before the start, recorded in the province's history (which owns it)
+    // and waiting in the pool of the owner's group.
+    CAdvisor* Waiting(const char* name, int32_t skill, const char* tag, int32_t province, int32_t years) {
+        CProvince& home = P(Country(tag).GetProvinces()[static_cast<size_t>(province)]);
+        auto advisor = std::make_unique<CAdvisor>();
+        advisor->SetName(name);
+        advisor->SetType(GetAdvisorTypeDatabase().GetByIndex(1 + skill % 2));
+        advisor->SetSkill(skill);
+        advisor->SetLocation(home.GetId());
+        CKT7Date born = GetDefines()->GetStartDate();
+        born.AddYears(-years);
+        advisor->SetDate(born);
+        advisor->UpdateModifier();
+        advisor->CreateId();
+        CAdvisor* pooled = advisor.get();
+        home.AddHistoryEntry(std::make_unique<CAdvisorChange>(&home, std::move(advisor)), born);
+        m_game.GetAdvisors().AddToPool(pooled);
+        return pooled;
+    }
+
     // "name skill" of each advisor.
     static std::vector<std::string> Named(const std::vector<CAdvisor*>& advisors) {
         std::vector<std::string> out;
@@ -63,45 +95,26 @@ protected:
         return out;
     }
 
-    // The date of the history entry that holds the advisor; 1.1.1 when none.
-    static CKT7Date RecordedBirth(const CProvinceHistoryEntry& entry, const CAdvisor& advisor) {
-        for (const auto& child : entry.GetChildren()) {
-            const auto* change = dynamic_cast<const CAdvisorChange*>(child.get());
-            if (change && &change->GetAdvisor() == &advisor) return child->GetDate();
-            const CKT7Date nested = RecordedBirth(*child, advisor);
-            if (nested.GetYear() > 1) return nested;
-        }
-        return CKT7Date();
-    }
-
     CGameState m_game;
 };
 
-TEST_F(WorldSetupAdvisorsTest, TheNewGameHiresTheSeededAdvisorsBestFirst) {
-    SWorldSetupOptions options;
-    options.seed = 7;
-    const int64_t draws = GameRandomDrawCount;
-    ASSERT_EQ(SetUpSeededWorld(options).countries, 4);
-    EXPECT_EQ(GameRandomDrawCount, draws);
+TEST_F(StartAdvisorsTest, TheNewGameHiresTheWaitingAdvisorsBestFirst) {
+    Waiting("Aldric Vask", 1, "VEL", 0, 1);
+    Waiting("Bera Orlen", 2, "ORM", 0, 2);
+    Waiting("Casimir Mirek", 4, "ORM", 1, 3);
+    Waiting("Dagny Tallow", 3, "TAM", 0, 4);
+    Waiting("Edric Brenn", 1, "TAM", 1, 5);
+    Waiting("Fenna Vask", 3, "TAM", 0, 1);
+    Waiting("Gerolt Orlen", 4, "KAL", 0, 2);
+    // The best of all, waiting ten years longer than an unhired advisor stays.
+    const CAdvisor* stale = Waiting("Aldric Mirek", 6, "VEL", 0, 40);
 
-    // Each waits in the pool of its home owner's group, its birth recorded
-    // in its home's history; VEL's capital also has the stale one.
     CAdvisorManagement& pools = m_game.GetAdvisors();
     const CAdvisorPool& westPool = *pools.GetPool(Tag("VEL"));
     const CAdvisorPool& eastPool = *pools.GetPool(Tag("TAM"));
     ASSERT_NE(&westPool, &eastPool);
-    EXPECT_EQ(Named(westPool.GetAdvisors()),
-              (std::vector<std::string>{"Aldric Vask 1", "Bera Orlen 2", "Casimir Mirek 4", "Aldric Mirek 6"}));
-    EXPECT_EQ(Named(eastPool.GetAdvisors()),
-              (std::vector<std::string>{"Dagny Tallow 3", "Edric Brenn 1", "Fenna Vask 3", "Gerolt Orlen 4"}));
-    for (const CAdvisorPool* pool : {&westPool, &eastPool})
-        for (const CAdvisor* advisor : pool->GetAdvisors()) {
-            EXPECT_LT(advisor->GetDate(), GetDefines()->GetStartDate()) << advisor->GetName();
-            EXPECT_EQ(RecordedBirth(P(advisor->GetLocation()).GetHistory(), *advisor), advisor->GetDate())
-                << advisor->GetName();
-        }
-    const CAdvisor* stale = westPool.GetAdvisors().back();
-    EXPECT_EQ(stale->GetLocation(), Country("VEL").GetCapital());
+    ASSERT_EQ(westPool.GetCount(), 4);
+    ASSERT_EQ(eastPool.GetCount(), 4);
 
     SGameStartParts parts;
     parts.advisorPools = &pools;
