@@ -51,9 +51,11 @@ protected:
 };
 
 // The land a century before the start, as the history shares it out: every
-// owned province held by a regular country with its controller, core,
-// culture and religion, the overseas colony a port apart from its owner's
-// land whose owner has a port at home too, the landlocked country wholly
+// owned province held by a regular country from that day (nobody's the day
+// before), with its controller, its core, the owner's culture and religion and its
+// modifiers built; each country's land one owner area holding its capital,
+// the overseas colony a port apart from its owner's land (an area of its
+// own) whose owner has a port at home too, the landlocked country wholly
 // inland.
 void ExpectHistoryLandShares(const SWorldHistorySummary& summary) {
     CCountryDatabase& countries = *GetCountryDatabase();
@@ -73,6 +75,8 @@ void ExpectHistoryLandShares(const SWorldHistorySummary& summary) {
         EXPECT_EQ(p.GetReligion(), countries.GetCountry(owner)->GetReligion()) << id;
         EXPECT_GT(p.GetBaseTax().GetRaw(), 0) << id;
         EXPECT_GE(p.GetCitySize().GetRaw(), 2000000) << id;
+        // The modifiers are built.
+        EXPECT_FALSE(p.GetModifiers().GetSources().empty()) << id;
     }
     EXPECT_EQ(owned, summary.ownedProvinces);
     EXPECT_EQ(static_cast<int32_t>(holders.size()), summary.landedCountries);
@@ -88,6 +92,21 @@ void ExpectHistoryLandShares(const SWorldHistorySummary& summary) {
     for (int32_t id : countries.GetCountry(colonist)->GetProvinces())
         portAtHome = portAtHome || (id != summary.colony && GetProvince(id)->HasPort());
     EXPECT_TRUE(portAtHome);
+    // Each country's land is one block grown over land borders: one owner
+    // area, holding its capital; the colony alone is the one other area,
+    // and only its owner has it.
+    for (const int32_t index : holders) {
+        const CCountry& country = *countries.GetCountryByIndex(index);
+        const auto& areas = GetCountryProvinces(country.GetTag()).GetOwnerAreas();
+        EXPECT_EQ(GetProvince(country.GetCapital())->GetOwnerTag(), country.GetTag()) << country.GetTag().GetText();
+        if (!(country.GetTag() == colonist)) {
+            EXPECT_EQ(areas.size(), 1u) << country.GetTag().GetText();
+            continue;
+        }
+        ASSERT_EQ(areas.size(), 2u);
+        ASSERT_EQ(colony.GetOwnerArea()->GetProvinces().size(), 1u);
+        EXPECT_NE(colony.GetOwnerArea(), GetProvince(country.GetCapital())->GetOwnerArea());
+    }
 
     ASSERT_FALSE(summary.landlocked.empty());
     const CCountry* landlocked = countries.GetCountry(countries.FindTag(summary.landlocked));
@@ -151,7 +170,12 @@ TEST_P(HistoryStartGameTest, TheLandDateAndTheStartHoldTheHistorysWorld) {
     const CKT7Date start = GetDefines()->GetStartDate();
     CKT7Date landDate = start;
     landDate.AddYears(-100);
-    StartGeneratedHistory(landDate);
+    // Nobody holds land the day before.
+    CKT7Date dayBefore = landDate;
+    dayBefore.AddDays(-1);
+    StartGeneratedHistory(dayBefore);
+    for (int32_t id = 1; id < GetMap()->GetProvinceCount(); ++id) EXPECT_FALSE(GetProvince(id)->HasOwner()) << id;
+    GetHistoryDatabase().Execute(dayBefore, landDate);
     {
         SCOPED_TRACE("the land date " + landDate.ToString());
         ExpectHistoryLandShares(summary);
