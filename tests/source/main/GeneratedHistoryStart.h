@@ -12,11 +12,11 @@
 #include "data/Random.h"
 #include "history/HistoryDatabase.h"
 #include "main/ApplicationInit.h"
-#include "main/LoadDatabases.h"
 #include "main/StartUp.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "rules/Defines.h"
+#include "source/main/GeneratedWorldStart.h"
 #include "support/TempDir.h"
 #include "worldgen/WorldGen.h"
 #include "worldgen/WorldHistory.h"
@@ -60,11 +60,5 @@ inline void StartGeneratedHistoryWorld(const char* preset, const TempDir& dir, C
     ASSERT_TRUE(GenerateWorldHistory(dir.Path().string(), seed, history, summary, error)) << error;
     EXPECT_EQ(GameRandomDrawCount, draws);
     ASSERT_GE(WriteWorldHistory(history, dir.Path().string(), error), 0) << error;
-    startUp.StartSystem();
-    startUp.StartDataLanguage();
-    startUp.CreateDataFolders();
-    ASSERT_TRUE(startUp.BuildTextDatabase());
-    startUp.LoadDefines();
-    LoadDatabases();
-    ASSERT_NE(GetMap(), nullptr);
+    StartWorldDatabases(startUp);
 }

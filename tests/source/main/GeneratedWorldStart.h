@@ -12,6 +12,18 @@
 #include "support/TempDir.h"
 #include "worldgen/WorldGen.h"
 
+// The start-up steps up to and with the databases over the world folder the
+// test has entered. Call through ASSERT_NO_FATAL_FAILURE.
+inline void StartWorldDatabases(CStartUp& startUp) {
+    startUp.StartSystem();
+    startUp.StartDataLanguage();
+    startUp.CreateDataFolders();
+    ASSERT_TRUE(startUp.BuildTextDatabase());
+    startUp.LoadDefines();
+    LoadDatabases();
+    ASSERT_NE(GetMap(), nullptr);
+}
+
 // Call through ASSERT_NO_FATAL_FAILURE. The start-up object must outlive the
 // test's use of the world: going away, it takes the text database with it.
 inline void StartGeneratedWorld(const char* preset, const TempDir& dir, CStartUp& startUp) {
@@ -21,11 +33,5 @@ inline void StartGeneratedWorld(const char* preset, const TempDir& dir, CStartUp
     ASSERT_TRUE(GetWorldPreset(preset, options));
     ASSERT_TRUE(GenerateWorld(options, world, error)) << error;
     ASSERT_GE(WriteWorldFiles(world, dir.Path().string(), error), 0) << error;
-    startUp.StartSystem();
-    startUp.StartDataLanguage();
-    startUp.CreateDataFolders();
-    ASSERT_TRUE(startUp.BuildTextDatabase());
-    startUp.LoadDefines();
-    LoadDatabases();
-    ASSERT_NE(GetMap(), nullptr);
+    StartWorldDatabases(startUp);
 }
