@@ -14,6 +14,7 @@
 #include "script/keywords/NameTriggers.h"
 #include "script/keywords/ProvinceLeaves.h"
 #include "script/keywords/RelationLeaves.h"
+#include "script/keywords/UnitLeaves.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void RegisterScriptKeywords() {
     RegisterCountryLeaves();
     RegisterFaithLeaves();
     RegisterRelationLeaves();
+    RegisterUnitLeaves();
     RegisterBlockTriggers();
     SetTriggerNameLookup(MakeNamedTrigger);
 }

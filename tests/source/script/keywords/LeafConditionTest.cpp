@@ -655,3 +655,47 @@ TEST_F(LeafConditions, WarWithShortfallAntagonisesTheOtherParty) {
 }
 
 }  // namespace
+
+namespace {
+
+// Land forces count by strength: half regiments add up to whole ones.
+TEST_F(LeafConditions, UnitCountsAreStrengths) {
+    auto enlist = [this](const char* owner, int32_t regiments, int32_t strength) {
+        auto army = std::make_unique<CArmy>();
+        army->SetOwner(Tag(owner));
+        for (int32_t i = 0; i < regiments; ++i) {
+            auto regiment = std::make_unique<CRegiment>();
+            regiment->SetType(m_infantry);
+            regiment->SetStrength(CFixedPoint(strength));
+            army->AddSubUnit(std::move(regiment));
+        }
+        Country(owner).AddUnit(std::move(army));
+    };
+    enlist("VEL", 3, 500);
+    enlist("ORM", 6, 500);
+    enlist("TAM", 2, 999);
+    CEventScope vel = At("VEL", 0);
+    CEventScope orm = At("ORM", 0);
+    EXPECT_FALSE(Block("infantry = 3")->Evaluate(vel));
+    EXPECT_TRUE(Block("infantry = 1")->Evaluate(vel));
+    EXPECT_TRUE(Block("infantry = 3")->Evaluate(orm));
+    EXPECT_FALSE(Block("galley = 1")->Evaluate(orm));
+    // from: the from-country's strength truncated to whole regiments (1.998 -> 1).
+    orm.SetFromCountry(Tag("TAM"));
+    EXPECT_TRUE(Block("infantry = from")->Evaluate(orm));
+    vel.SetFromCountry(Tag("TAM"));
+    EXPECT_TRUE(Block("infantry = from")->Evaluate(vel));
+    vel.SetFromCountry(Tag("ORM"));
+    EXPECT_FALSE(Block("infantry = from")->Evaluate(vel));
+
+    // A failing count wants the threshold, not the gap; held, under a not or
+    // for another country: nothing.
+    CAIStrategy strategy(Tag("VEL"));
+    const int32_t before = strategy.GetUnitWeight(UNIT_INFANTRY);
+    Block("infantry = 20")->AccumulateShortfall(strategy, vel, false, 1);
+    Block("infantry = 1 not = { infantry = 50 }")->AccumulateShortfall(strategy, vel, false, 1);
+    Block("infantry = 20")->AccumulateShortfall(strategy, orm, false, 1);
+    EXPECT_EQ(strategy.GetUnitWeight(UNIT_INFANTRY) - before, 20);
+}
+
+}  // namespace
