@@ -1,7 +1,9 @@
 #include "fuzz/script/ScriptHarness.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
@@ -9,8 +11,21 @@
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "data/Writer.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "fuzz/world/TinyWorld.h"
+#include "game/GameState.h"
+#include "kt7sim/ScriptEffectCases.h"
+#include "kt7sim/Simulation.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "rules/Flags.h"
+#include "rules/TimedModifier.h"
+#include "rules/Variables.h"
 #include "script/Condition.h"
 #include "script/CountryTag.h"
+#include "script/Effect.h"
+#include "script/EventManager.h"
 #include "script/EventScope.h"
 
 namespace {
@@ -22,12 +37,15 @@ CCountryTag ScriptFuzzTag(std::string_view text) {
     return {};
 }
 
+std::unique_ptr<CEconomySimulation>& ScriptFuzzWorld() {
+    static std::unique_ptr<CEconomySimulation> world;
+    return world;
+}
+
+// Without a world the tiny tag table answers; a started world keeps the
+// game's own tags.
 void PrepareScriptFuzz() {
-    static const bool ready = [] {
-        SetCountryTagFinder(ScriptFuzzTag);
-        return true;
-    }();
-    (void)ready;
+    if (!ScriptFuzzWorld()) SetCountryTagFinder(ScriptFuzzTag);
 }
 
 // The reader reads the blob in place: the blob must outlive it.
@@ -95,7 +113,142 @@ std::string CheckConditionBlock(CBlob& input, bool binary) {
     return {};
 }
 
+// Everything the registered actions change, set back: flags and variables
+// cleared (their records stay, as a cleared flag's does in the game), timed
+// modifiers removed, no firing recorded.
+void ClearScriptFuzzHeld(CFlags& flags, CVariables& variables, const std::vector<std::unique_ptr<CTimedModifier>>* timed,
+                         const std::function<void(const CStaticModifier*)>& removeModifier) {
+    std::vector<std::string> names;
+    flags.Walk([&names](const std::string&, const CFlag* flag) {
+        if (flag->m_set) names.push_back(flag->m_name);
+    });
+    for (const std::string& name : names) flags.ClearFlag(name);
+    names.clear();
+    variables.Walk([&names](const std::string&, const CVariable* variable) { names.push_back(variable->m_name); });
+    for (const std::string& name : names) variables.SetVariable(name, CFixedPoint());
+    std::vector<const CStaticModifier*> held;
+    for (const auto& modifier : *timed) held.push_back(modifier->GetModifier());
+    for (const CStaticModifier* modifier : held) removeModifier(modifier);
+}
+
+void ResetScriptFuzzFixture() {
+    const CCountryDatabase& table = *GetCountryDatabase();
+    for (int32_t index = 0; index < table.GetCount(); ++index)
+        if (CCountry* country = table.GetCountryByIndex(index))
+            ClearScriptFuzzHeld(country->GetFlags(), country->GetVariables(), &country->GetTimedModifiers(),
+                                [country](const CStaticModifier* held) { country->RemoveTimedModifier(held); });
+    const CMap* map = GetMap();
+    for (int32_t id = 0; map && id < map->GetProvinceCount(); ++id)
+        if (CProvince* province = map->GetMapProvince(id))
+            ClearScriptFuzzHeld(province->GetFlags(), province->GetVariables(), &province->GetTimedModifiers(),
+                                [province](const CStaticModifier* held) { province->RemoveTimedModifier(held); });
+    std::vector<std::string> names;
+    CFlags& gameFlags = GetGameState()->GetFlags();
+    gameFlags.Walk([&names](const std::string&, const CFlag* flag) {
+        if (flag->m_set) names.push_back(flag->m_name);
+    });
+    for (const std::string& name : names) gameFlags.ClearFlag(name);
+    GetEventManager().ClearFired();
+}
+
+// The scope an action block runs in: the first country holding land, its
+// capital, and the next such country as the from part.
+CEventScope ScriptFuzzActionScope() {
+    CEventScope scope(12345);
+    const CCountryDatabase& table = *GetCountryDatabase();
+    bool first = true;
+    for (int32_t index = 1; index < table.GetCount(); ++index) {
+        CCountry* country = table.GetCountryByIndex(index);
+        if (!country || country->GetCapital() <= 0) continue;
+        if (first) {
+            scope.SetCountry(country->GetTag());
+            scope.SetProvince(country->GetCapital());
+            first = false;
+        } else {
+            scope.SetFromCountry(country->GetTag());
+            scope.SetFromProvince(country->GetCapital());
+            break;
+        }
+    }
+    return scope;
+}
+
+bool ScriptFuzzPlaceholderFlagged() {
+    CCountry* placeholder = GetCountryDatabase()->GetCountryByIndex(0);
+    if (!placeholder) return false;
+    bool flagged = false;
+    placeholder->GetFlags().Walk([&flagged](const std::string&, const CFlag* flag) { flagged = flagged || flag->m_set; });
+    return flagged;
+}
+
+// Runs the block on a fresh fixture from the scope's seed; the state lines
+// it leaves, or "" with `failure` set.
+std::vector<std::string> RunScriptFuzzActions(CEffect& block, const CEventScope& start, std::string& failure) {
+    ResetScriptFuzzFixture();
+    CEventScope scope(start);
+    scope.SetThisScope(nullptr);
+    scope.Reseed();
+    block.ExecuteEffect(scope, 0);
+    if (ScriptFuzzPlaceholderFlagged()) failure = "actions: a flag landed on the placeholder country";
+    std::vector<std::string> lines = ScriptEffectStateLines();
+    GetEventManager().ClearFired();
+    return lines;
+}
+
+std::string CheckActionBlock(CBlob& input, bool binary) {
+    const char* form = binary ? " (binary)" : " (text)";
+    CEffect block;
+    block.Read(*ScriptFuzzReader(input, binary));
+    CEventScope start(12345);
+    if (ScriptFuzzWorld()) {
+        start = ScriptFuzzActionScope();
+    } else {
+        start.SetCountry(CCountryTag("AAA", 1));
+        start.SetProvince(3);
+        start.SetFromCountry(CCountryTag("BBB", 2));
+    }
+    std::string texts[2];
+    for (std::string& text : texts) {
+        CEventScope described(start);
+        described.SetThisScope(nullptr);
+        described.Reseed();
+        text = block.EffectBlockText(described, 0, "", 0) + "|" + block.EffectBlockText(described, 2, "", 1);
+    }
+    if (texts[0] != texts[1]) return std::string("actions: the same seed described differently") + form;
+    if (!ScriptFuzzWorld()) return {};
+    std::string failure;
+    const std::vector<std::string> first = RunScriptFuzzActions(block, start, failure);
+    const std::vector<std::string> second = RunScriptFuzzActions(block, start, failure);
+    if (!failure.empty()) return failure + form;
+    if (first != second) return std::string("actions: two runs from one seed on a fresh fixture differ") + form;
+    return {};
+}
+
 }  // namespace
+
+bool StartScriptFuzzWorld(const std::string& dataFolder, const std::string& workFolder, std::string& error) {
+    StopScriptFuzzWorld();
+    std::unique_ptr<CEconomySimulation> world = StartTinyFuzzWorld(dataFolder, workFolder, error);
+    if (!world) return false;
+    if (!GetGameState() || !GetCountryDatabase() || !GetMap()) {
+        error = "the world runs no game";
+        return false;
+    }
+    ScriptFuzzWorld() = std::move(world);
+    return true;
+}
+
+void StopScriptFuzzWorld() {
+    if (ScriptFuzzWorld()) {
+        ResetScriptFuzzFixture();
+        if (CGameState* game = GetGameState()) {
+            game->Reset();
+            game->ResetObjectCounters();
+        }
+    }
+    ScriptFuzzWorld().reset();
+    PrepareScriptFuzz();
+}
 
 std::string FuzzScriptInput(const uint8_t* data, size_t size) {
     PrepareScriptFuzz();
@@ -104,6 +257,7 @@ std::string FuzzScriptInput(const uint8_t* data, size_t size) {
     for (const bool binary : {false, true}) {
         std::string failure = CheckScopeRoundTrip(input, binary);
         if (failure.empty()) failure = CheckConditionBlock(input, binary);
+        if (failure.empty()) failure = CheckActionBlock(input, binary);
         if (!failure.empty()) return failure;
     }
     return {};
@@ -134,5 +288,28 @@ std::vector<std::pair<std::string, std::string>> MakeScriptSeeds() {
     seeds.emplace_back("blocks-odd.txt",
                        "XYZ = { always = yes } year = { 1 } or = yes unknown_word = 5\n"
                        "0 = { always = yes } -7 = { } treasury = 2147483.647 always = { no }\n");
+    seeds.emplace_back("actions.txt",
+                       "set_country_flag = a clr_country_flag = a clr_country_flag = never set_global_flag = g\n"
+                       "set_province_flag = p set_variable = { which = v value = 1.5 }\n"
+                       "change_variable = { which = v value = -0.25 } change_variable = { which = w value = 8192.001 }\n"
+                       "add_country_modifier = { name = guild_charter duration = -1 }\n"
+                       "add_province_modifier = { name = new_roads duration = 10 } remove_country_modifier = guild_charter\n"
+                       "add_country_modifier = { name = no_such duration = 5 } remove_province_modifier = new_roads\n"
+                       "country_event = 1 province_event = 2 treasury = 0.25 prestige = this hre = maybe\n");
+    seeds.emplace_back("action-blocks.txt",
+                       "owner = { set_country_flag = o } capital_scope = { set_province_flag = c } 3 = { } AAA = { }\n"
+                       "foo = { set_country_flag = f } from = { set_country_flag = fr } this = { }\n"
+                       "any_owned = { limit = { always = yes } random = { chance = 50 set_province_flag = r } }\n"
+                       "any_neighbor_province = { set_province_flag = n } any_neighbor_country = { set_country_flag = n }\n"
+                       "any_country = { set_country_flag = all } rival_countries = { } threat_countries = { }\n"
+                       "random_owned = { set_province_flag = ro } random_country = { set_country_flag = rc }\n"
+                       "random_neighbor_country = { } random_neighbor_province = { } random_empty_neighbor_province = { }\n"
+                       "random_center_of_trade = { } random = { chance = 100 } random = { chance = 0 set_country_flag = z }\n"
+                       "random_list = { 50 = { set_country_flag = l1 } 50 = { set_country_flag = l2 } 1.5 = { } foo = 3 }\n"
+                       "random_list = { 0 = { } } random_list = { -5 = { set_country_flag = neg } }\n");
+    seeds.emplace_back("actions-odd.txt",
+                       "set_country_flag = { a } set_variable = 5 random_list = 7 any_owned = yes random = { chance = { } }\n"
+                       "country_event = { id = 1 } add_country_modifier = x 0 = { set_country_flag = zero }\n"
+                       "-7 = { set_province_flag = neg } set_country_flag = \"two words\" foo = bar\n");
     return seeds;
 }

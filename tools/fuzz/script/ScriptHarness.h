@@ -7,7 +7,12 @@
 // bytes; a condition block read is evaluated and described in a scope of
 // the empty world (no game is needed: the scope keys resolve to nothing,
 // unregistered leaves never hold) without crashing, twice alike from the
-// same seed. Returns "" when all promises hold, else what broke.
+// same seed. The input is also read as an action block and described twice
+// alike from one seed; on a started world it is then run twice from the same
+// seed, each time on a fresh fixture (every flag, variable and timed modifier
+// of the countries, provinces and the game cleared, no firing recorded), and
+// both runs must leave the same state, with no flag on the placeholder
+// country. Returns "" when all promises hold, else what broke.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +21,15 @@
 
 std::string FuzzScriptInput(const uint8_t* data, size_t size);
 
-// The seeds: the writer's text and binary forms of scopes, and condition
-// blocks with every block kind, scope keys and malformed entries.
+// Copies the game data of `dataFolder` into `workFolder`, writes the tiny
+// generated world over its map and starts it there with the script keywords
+// registered; the process's working folder stays as it was. Without it the
+// action blocks are read and described only. False, with the reason in
+// `error`, when the world does not start.
+bool StartScriptFuzzWorld(const std::string& dataFolder, const std::string& workFolder, std::string& error);
+void StopScriptFuzzWorld();
+
+// The seeds: the writer's text and binary forms of scopes, condition blocks
+// with every block kind, scope keys and malformed entries, and action blocks
+// with every family of actions.
 std::vector<std::pair<std::string, std::string>> MakeScriptSeeds();
