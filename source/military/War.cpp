@@ -91,15 +91,39 @@ void CWar::AddAttacker(const CCountryTag& tag, bool record, bool takeover) { Add
 
 void CWar::AddDefender(const CCountryTag& tag, bool record, bool takeover) { AddToSide(tag, false, record, takeover); }
 
-void CWar::RemoveAttacker(const CCountryTag& tag, bool record) { RemoveFromSide(tag, true, record); }
+void CWar::RemoveAttacker(const CCountryTag& tag, bool record) {
+    RemoveFromSide(tag, true, record, GetCurrentGameDate());
+}
 
-void CWar::RemoveDefender(const CCountryTag& tag, bool record) { RemoveFromSide(tag, false, record); }
+void CWar::RemoveDefender(const CCountryTag& tag, bool record) {
+    RemoveFromSide(tag, false, record, GetCurrentGameDate());
+}
 
 void CWar::RemoveMember(const CCountryTag& tag) {
     if (IsAttacker(tag))
-        RemoveFromSide(tag, true, false);
+        RemoveFromSide(tag, true, false, GetCurrentGameDate());
     else if (IsDefender(tag))
-        RemoveFromSide(tag, false, false);
+        RemoveFromSide(tag, false, false, GetCurrentGameDate());
+}
+
+void CWar::LeaveSideOn(const CCountryTag& tag, bool attacker, const CKT7Date& day) {
+    RemoveFromSide(tag, attacker, false, day);
+}
+
+std::vector<CWar::SLastWarDay> CWar::GetLastWarDays(const CCountryTag& tag) const {
+    std::vector<SLastWarDay> days;
+    for (const auto* side : {&m_attackers, &m_defenders})
+        for (const CCountryTag& other : *side) {
+            if (other == tag) continue;
+            for (auto [a, b] : {std::pair(tag, other), std::pair(other, tag)})
+                if (const CDiplomacyStatus* status = WarStatusBetween(a, b)) days.push_back({a, b, status->GetLastWar()});
+        }
+    return days;
+}
+
+void CWar::RestoreLastWarDays(const std::vector<SLastWarDay>& days) {
+    for (const SLastWarDay& entry : days)
+        if (CDiplomacyStatus* status = WarStatusBetween(entry.owner, entry.other)) status->SetLastWar(entry.day);
 }
 
 void CWar::AddToSide(const CCountryTag& tag, bool attacker, bool record, bool takeover) {
@@ -126,11 +150,11 @@ void CWar::AddToSide(const CCountryTag& tag, bool attacker, bool record, bool ta
                         GetCurrentGameDate());
 }
 
-void CWar::RemoveFromSide(const CCountryTag& tag, bool attacker, bool record) {
+void CWar::RemoveFromSide(const CCountryTag& tag, bool attacker, bool record, const CKT7Date& day) {
     auto& own = attacker ? m_attackers : m_defenders;
     const auto it = std::find(own.begin(), own.end(), tag);
     if (it == own.end()) return;
-    Unlink(tag);
+    Unlink(tag, day);
     own.erase(it);
     RecountWarStatus(tag);
     for (const auto* side : {&m_attackers, &m_defenders})
@@ -169,7 +193,7 @@ void CWar::Link(const CCountryTag& tag, bool attacker) {
     }
 }
 
-void CWar::Unlink(const CCountryTag& tag) {
+void CWar::Unlink(const CCountryTag& tag, const CKT7Date& day) {
     const bool attacker = IsAttacker(tag);
     for (const auto* side : {&m_attackers, &m_defenders}) {
         const bool enemies = side == (attacker ? &m_defenders : &m_attackers);
@@ -181,7 +205,7 @@ void CWar::Unlink(const CCountryTag& tag) {
                 if (!status) continue;
                 if (status->GetWar() == this) {
                     status->SetWar(nullptr);
-                    status->SetLastWar(GetCurrentGameDate());
+                    status->SetLastWar(day);
                 } else {
                     linked = false;
                 }

@@ -72,6 +72,20 @@ public:
     void RemoveDefender(const CCountryTag& tag, bool record = false);
     // Leaves whichever side the country is on, without history.
     void RemoveMember(const CCountryTag& tag);
+    // A leave the history applies: the statuses keep the leave's own date
+    // as the last war's, not the day the history happens to be run on, so a
+    // start reached by any path holds the same dates.
+    void LeaveSideOn(const CCountryTag& tag, bool attacker, const CKT7Date& day);
+    // The last-war days of the statuses between the country and every other
+    // member, both ways: the history keeps them around a side change it may
+    // undo, so that going back restores them exactly.
+    struct SLastWarDay {
+        CCountryTag owner;
+        CCountryTag other;
+        CKT7Date day;
+    };
+    std::vector<SLastWarDay> GetLastWarDays(const CCountryTag& tag) const;
+    static void RestoreLastWarDays(const std::vector<SLastWarDay>& days);
 
     // With counts, the result joins the battle list and enters the history
     // (which keeps it) at today's date; the list's pointer is returned.
@@ -115,10 +129,10 @@ public:
 
 private:
     void AddToSide(const CCountryTag& tag, bool attacker, bool record, bool takeover);
-    void RemoveFromSide(const CCountryTag& tag, bool attacker, bool record);
+    void RemoveFromSide(const CCountryTag& tag, bool attacker, bool record, const CKT7Date& day);
     // Links (or unlinks) the tag's statuses towards every other member.
     void Link(const CCountryTag& tag, bool attacker);
-    void Unlink(const CCountryTag& tag);
+    void Unlink(const CCountryTag& tag, const CKT7Date& day);
     // The battle list from the history's battle changes.
     void GatherBattles();
 

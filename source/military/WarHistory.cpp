@@ -11,6 +11,7 @@
 #include "history/DatedEntryImpl.h"
 #include "military/BattleResult.h"
 #include "military/War.h"
+#include "rules/GameView.h"
 #include "rules/RulesObjects.h"
 #include "system/Log.h"
 
@@ -128,14 +129,22 @@ void CWarSideChange::Apply(bool forward) {
     if (!war) return;
     const bool adds = (m_key == KW_ADD_ATTACKER || m_key == KW_ADD_DEFENDER) == forward;
     const bool attacker = m_key == KW_ADD_ATTACKER || m_key == KW_REM_ATTACKER;
-    if (adds && attacker)
-        war->AddAttacker(m_tag, false, false);
-    else if (adds)
-        war->AddDefender(m_tag, false, false);
-    else if (attacker)
-        war->RemoveAttacker(m_tag, false);
-    else
-        war->RemoveDefender(m_tag, false);
+    if (adds) {
+        if (attacker)
+            war->AddAttacker(m_tag, false, false);
+        else
+            war->AddDefender(m_tag, false, false);
+        // A leave undone: the statuses' last wars are what they were before it.
+        if (!forward) CWar::RestoreLastWarDays(m_daysBefore);
+        return;
+    }
+    // A leave keeps its own date as the pairs' last war (the day the history
+    // is run on would make the start depend on the path taken to it); a join
+    // undone leaves the days as they were.
+    const std::vector<CWar::SLastWarDay> before = war->GetLastWarDays(m_tag);
+    if (forward) m_daysBefore = before;
+    war->LeaveSideOn(m_tag, attacker, forward && GetDate().GetYear() > 1 ? GetDate() : GetCurrentGameDate());
+    if (!forward) CWar::RestoreLastWarDays(before);
 }
 
 CBattleResultChange::CBattleResultChange(CWar* war, std::unique_ptr<CBattleResult> result)

@@ -21,8 +21,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "history/DatedEntry.h"
+#include "military/War.h"
 #include "rules/CountryTag.h"
 
 class CBattleResult;
@@ -102,6 +104,8 @@ public:
 private:
     int32_t m_key;
     CCountryTag m_tag;
+    // The last-war days before the forward leave, put back when it is undone.
+    std::vector<CWar::SLastWarDay> m_daysBefore;
 };
 
 // "battle": a battle of the war. The change owns the result; the war's

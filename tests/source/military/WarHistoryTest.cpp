@@ -98,6 +98,33 @@ TEST_F(WarHistoryTest, DatedRemovalTakesTheDefenderOutAndUndoingPutsItBack) {
     EXPECT_EQ(war.GetName(), "");
 }
 
+// The pair's last war is the leave's own date whatever day the history is
+// run on, and going back past the leave or the join restores the days, so a
+// start reached through another date holds the same statuses.
+TEST_F(WarHistoryTest, ALeaveKeepsItsOwnDateAsTheLastWarAndUndoingRestoresIt) {
+    CWar& war = ReadWarFile(kDefenderLeaves);
+    const auto lastWar = [this](const char* a, const char* b) {
+        return Country(a).GetDiplomacyStatus(Tag(b).GetIndex())->GetLastWar().ToString();
+    };
+    ExecuteTo(CKT7Date("1499.1.1"));
+    ASSERT_EQ(war.GetDefenders(), std::vector<CCountryTag>{Tag("ORM")});
+    const std::string before = lastWar("VEL", "ORM");
+    ASSERT_NE(before, "1500.5.1");
+    // Run on another day than the leave's (the game's date stays as set).
+    m_combined.ApplyBetween(CKT7Date("1499.1.1"), CKT7Date("1520.1.1"));
+    EXPECT_EQ(lastWar("VEL", "ORM"), "1500.5.1");
+    EXPECT_EQ(lastWar("ORM", "VEL"), "1500.5.1");
+    // Back before the leave: at war again, the days as they were before it.
+    m_combined.ApplyBetween(CKT7Date("1520.1.1"), CKT7Date("1499.1.1"));
+    EXPECT_TRUE(AtWar("VEL", "ORM"));
+    EXPECT_EQ(lastWar("VEL", "ORM"), before);
+    // Back past the join: the join undone leaves the days alone.
+    m_combined.ApplyBetween(CKT7Date("1499.1.1"), kBeforeAll);
+    EXPECT_FALSE(AtWar("VEL", "ORM"));
+    EXPECT_EQ(lastWar("VEL", "ORM"), before);
+    EXPECT_EQ(lastWar("ORM", "VEL"), before);
+}
+
 TEST_F(WarHistoryTest, UndatedLineAfterADatedBlockStillJoinsTheCombinedHistory) {
     CWar& war = ReadWarFile("add_attacker = VEL\r\n1480.1.1 = { name = \"Late\" }\r\nadd_defender = TAM\r\n");
     ExecuteTo(CKT7Date("1450.1.1"));
