@@ -71,6 +71,27 @@ std::vector<std::string> ScriptEffectStateLines() {
     return lines;
 }
 
+void DumpScriptHeldState(std::ostream& out) {
+    const CCountryDatabase& table = *GetCountryDatabase();
+    for (int32_t index = 1; index < table.GetCount(); ++index)
+        if (CCountry* country = table.GetCountryByIndex(index)) {
+            const std::string held =
+                ScriptEffectHeldText(country->GetFlags(), &country->GetVariables(), &country->GetTimedModifiers());
+            if (!held.empty()) out << "held country " << country->GetTag().GetText() << held << "\n";
+        }
+    if (const CMap* map = GetMap())
+        for (int32_t id = 1; id < map->GetProvinceCount(); ++id)
+            if (CProvince* province = map->GetMapProvince(id)) {
+                const std::string held = ScriptEffectHeldText(province->GetFlags(), &province->GetVariables(),
+                                                              &province->GetTimedModifiers());
+                if (!held.empty()) out << "held province " << id << held << "\n";
+            }
+    if (CGameState* game = GetGameState()) {
+        const std::string held = ScriptEffectHeldText(game->GetFlags(), nullptr, nullptr);
+        if (!held.empty()) out << "held game" << held << "\n";
+    }
+}
+
 void WriteScriptEffectCase(CEffect& effect, const CEventScope& scope, std::ostream& out) {
     CEventScope described(scope);
     described.SetThisScope(nullptr);

@@ -16,6 +16,11 @@ class CEventScope;
 // the game's flags.
 std::vector<std::string> ScriptEffectStateLines();
 
+// What the dump of the start shows of it: "held country TAG", "held province
+// ID" and "held game" with the set flags, variables and timed modifiers of
+// each that holds any (countries in table order, provinces in id order).
+void DumpScriptHeldState(std::ostream& out);
+
 // "effect text" and the tooltip lines, then "changed <line>" for every state
 // line that differs after the run. Both passes start from the scope's seed.
 void WriteScriptEffectCase(CEffect& effect, const CEventScope& scope, std::ostream& out);

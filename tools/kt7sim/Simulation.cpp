@@ -3,6 +3,7 @@
 #include "kt7sim/SimulationSetUp.h"
 
 #include "kt7sim/EventLog.h"
+#include "kt7sim/ScriptEffectCases.h"
 
 #include <algorithm>
 #include <array>
@@ -805,6 +806,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     if (options.months == 0) {
         DumpSimulationSetUp(out);
         DumpSimulationHistory(out);
+        DumpScriptHeldState(out);
     }
     for (int32_t month = 0; month < options.months; ++month) {
         simulation.RunMonth();

@@ -52,6 +52,10 @@ constexpr int32_t kHistoryElectors = 7;
 constexpr int32_t kHistoryMarriages = 4;
 // Every capital's building.
 constexpr const char* kHistoryCapitalBuilding = "granary_hall";
+// The sample decisions the history names: the first country takes one at the
+// start, and the second country's capital one of the province decisions.
+constexpr const char* kHistoryCountryDecision = "found_guild_charter";
+constexpr const char* kHistoryProvinceDecision = "raise_market_roads";
 // The advisor who waited too long: ten years past an unhired advisor's stay.
 constexpr int32_t kHistoryStaleAdvisorSkill = 6;
 constexpr int32_t kHistoryStaleAdvisorExtraYears = 10;
@@ -486,6 +490,7 @@ void CHistoryGenerator::DescribeProvinces() {
         const bool capital = owner->capital == province->GetId();
         if (capital) people *= 3;
         base.Whole("citysize", people);
+        if (capital && ownerIndex == 1) base.Quoted("decision", kHistoryProvinceDecision);
         CHistoryText& block = history.At(m_landDate);
         const std::string tag = owner->country->GetTag().GetText();
         block.Quoted("owner", tag);
@@ -595,6 +600,7 @@ void CHistoryGenerator::MakeCourts() {
             }
         }
         base.Value("capital", entry.capital);
+        if (k == 0) base.Quoted("decision", kHistoryCountryDecision);
         if (entry.government) MakeReigns(entry, k);
     }
     bool emperor = false;
