@@ -111,19 +111,25 @@ void CWar::LeaveSideOn(const CCountryTag& tag, bool attacker, const CKT7Date& da
 }
 
 std::vector<CWar::SLastWarDay> CWar::GetLastWarDays(const CCountryTag& tag) const {
-    std::vector<SLastWarDay> days;
+    std::vector<CCountryTag> owners{tag};
     for (const auto* side : {&m_attackers, &m_defenders})
-        for (const CCountryTag& other : *side) {
-            if (other == tag) continue;
-            for (auto [a, b] : {std::pair(tag, other), std::pair(other, tag)})
-                if (const CDiplomacyStatus* status = WarStatusBetween(a, b)) days.push_back({a, b, status->GetLastWar()});
-        }
+        for (const CCountryTag& member : *side)
+            if (!ListsWarMember(owners, member)) owners.push_back(member);
+    std::vector<SLastWarDay> days;
+    for (const CCountryTag& owner : owners) {
+        const CCountry* country = WarCountryOf(owner);
+        if (!country) continue;
+        const auto& statuses = country->GetDiplomacyStatuses();
+        for (size_t index = 0; index < statuses.size(); ++index)
+            if (statuses[index]) days.push_back({owner, static_cast<int32_t>(index), statuses[index]->GetLastWar()});
+    }
     return days;
 }
 
 void CWar::RestoreLastWarDays(const std::vector<SLastWarDay>& days) {
     for (const SLastWarDay& entry : days)
-        if (CDiplomacyStatus* status = WarStatusBetween(entry.owner, entry.other)) status->SetLastWar(entry.day);
+        if (const CCountry* country = WarCountryOf(entry.owner))
+            if (CDiplomacyStatus* status = country->GetDiplomacyStatus(entry.other)) status->SetLastWar(entry.day);
 }
 
 void CWar::AddToSide(const CCountryTag& tag, bool attacker, bool record, bool takeover) {

@@ -76,12 +76,13 @@ public:
     // as the last war's, not the day the history happens to be run on, so a
     // start reached by any path holds the same dates.
     void LeaveSideOn(const CCountryTag& tag, bool attacker, const CKT7Date& day);
-    // The last-war days of the statuses between the country and every other
-    // member, both ways: the history keeps them around a side change it may
-    // undo, so that going back restores them exactly.
+    // The last-war days of every status of the country and of every member
+    // (a side change recounts them all): the history keeps them around a
+    // side change it may undo, so that going back restores them exactly,
+    // whatever day the history was run on.
     struct SLastWarDay {
         CCountryTag owner;
-        CCountryTag other;
+        int32_t other = 0;
         CKT7Date day;
     };
     std::vector<SLastWarDay> GetLastWarDays(const CCountryTag& tag) const;

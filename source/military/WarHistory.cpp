@@ -129,22 +129,20 @@ void CWarSideChange::Apply(bool forward) {
     if (!war) return;
     const bool adds = (m_key == KW_ADD_ATTACKER || m_key == KW_ADD_DEFENDER) == forward;
     const bool attacker = m_key == KW_ADD_ATTACKER || m_key == KW_REM_ATTACKER;
+    // Forwards, the days before the change are kept; undone, they come
+    // back, so a date reached through another one holds the same days.
+    if (forward) m_daysBefore = war->GetLastWarDays(m_tag);
     if (adds) {
         if (attacker)
             war->AddAttacker(m_tag, false, false);
         else
             war->AddDefender(m_tag, false, false);
-        // A leave undone: the statuses' last wars are what they were before it.
-        if (!forward) CWar::RestoreLastWarDays(m_daysBefore);
-        return;
+    } else {
+        // A leave keeps its own date as the pairs' last war, not the day the
+        // history is run on.
+        war->LeaveSideOn(m_tag, attacker, forward && GetDate().GetYear() > 1 ? GetDate() : GetCurrentGameDate());
     }
-    // A leave keeps its own date as the pairs' last war (the day the history
-    // is run on would make the start depend on the path taken to it); a join
-    // undone leaves the days as they were.
-    const std::vector<CWar::SLastWarDay> before = war->GetLastWarDays(m_tag);
-    if (forward) m_daysBefore = before;
-    war->LeaveSideOn(m_tag, attacker, forward && GetDate().GetYear() > 1 ? GetDate() : GetCurrentGameDate());
-    if (!forward) CWar::RestoreLastWarDays(before);
+    if (!forward) CWar::RestoreLastWarDays(m_daysBefore);
 }
 
 CBattleResultChange::CBattleResultChange(CWar* war, std::unique_ptr<CBattleResult> result)

@@ -104,7 +104,8 @@ public:
 private:
     int32_t m_key;
     CCountryTag m_tag;
-    // The last-war days before the forward leave, put back when it is undone.
+    // The last-war days before the change applied forwards, put back when it
+    // is undone.
     std::vector<CWar::SLastWarDay> m_daysBefore;
 };
 

@@ -99,13 +99,15 @@ TEST_F(WarHistoryTest, DatedRemovalTakesTheDefenderOutAndUndoingPutsItBack) {
 }
 
 // The pair's last war is the leave's own date whatever day the history is
-// run on, and going back past the leave or the join restores the days, so a
-// start reached through another date holds the same statuses.
+// run on, and going back past the leave or the join restores the days as
+// they were before it, so a start reached through another date holds the
+// same statuses.
 TEST_F(WarHistoryTest, ALeaveKeepsItsOwnDateAsTheLastWarAndUndoingRestoresIt) {
     CWar& war = ReadWarFile(kDefenderLeaves);
     const auto lastWar = [this](const char* a, const char* b) {
         return Country(a).GetDiplomacyStatus(Tag(b).GetIndex())->GetLastWar().ToString();
     };
+    const std::string none = lastWar("VEL", "ORM");
     ExecuteTo(CKT7Date("1499.1.1"));
     ASSERT_EQ(war.GetDefenders(), std::vector<CCountryTag>{Tag("ORM")});
     const std::string before = lastWar("VEL", "ORM");
@@ -118,11 +120,11 @@ TEST_F(WarHistoryTest, ALeaveKeepsItsOwnDateAsTheLastWarAndUndoingRestoresIt) {
     m_combined.ApplyBetween(CKT7Date("1520.1.1"), CKT7Date("1499.1.1"));
     EXPECT_TRUE(AtWar("VEL", "ORM"));
     EXPECT_EQ(lastWar("VEL", "ORM"), before);
-    // Back past the join: the join undone leaves the days alone.
+    // Back past the join: the days from before the war.
     m_combined.ApplyBetween(CKT7Date("1499.1.1"), kBeforeAll);
     EXPECT_FALSE(AtWar("VEL", "ORM"));
-    EXPECT_EQ(lastWar("VEL", "ORM"), before);
-    EXPECT_EQ(lastWar("ORM", "VEL"), before);
+    EXPECT_EQ(lastWar("VEL", "ORM"), none);
+    EXPECT_EQ(lastWar("ORM", "VEL"), none);
 }
 
 TEST_F(WarHistoryTest, UndatedLineAfterADatedBlockStillJoinsTheCombinedHistory) {
