@@ -50,10 +50,6 @@ void CKT7Idler::SetAutosaveRequest(bool request) {
     if (!request) m_secondAutosave = false;
 }
 
-void CKT7Idler::ApplyHistory(const CKT7Date& from, const CKT7Date& to) const {
-    if (m_historyStep) m_historyStep(from, to);
-}
-
 void CKT7Idler::RefreshMap() const {
     if (m_mapRefresh) m_mapRefresh();
 }

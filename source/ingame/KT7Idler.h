@@ -14,7 +14,6 @@
 
 #include "map/MapScreen.h"
 
-class CKT7Date;
 class CSession;
 class CUnit;
 
@@ -65,14 +64,10 @@ public:
     virtual void SelectBookmark(const SBookmarkChoice& /*bookmark*/) {}
     virtual void ClearBookmark() {}
 
-    // The steps of a new start date that belong to other subsystems: the
-    // history from one date to another, and the map's refresh at the new
-    // date. Hooks until those subsystems land; empty by default.
-    using HistoryStep = std::function<void(const CKT7Date& from, const CKT7Date& to)>;
+    // The map's refresh at a new start date, which belongs to the graphical
+    // map: a hook until it lands; empty by default.
     using MapRefresh = std::function<void()>;
-    void SetHistoryStep(HistoryStep step) { m_historyStep = std::move(step); }
     void SetMapRefresh(MapRefresh refresh) { m_mapRefresh = std::move(refresh); }
-    void ApplyHistory(const CKT7Date& from, const CKT7Date& to) const;
     void RefreshMap() const;
 
 private:
@@ -87,6 +82,5 @@ private:
     bool m_autosaveRequest = false;
     bool m_secondAutosave = false;
     bool m_startRequested = false;
-    HistoryStep m_historyStep;
     MapRefresh m_mapRefresh;
 };
