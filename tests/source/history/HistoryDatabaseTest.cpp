@@ -23,36 +23,16 @@
 #include "rules/DataFolders.h"
 #include "source/history/HistoryWorld.h"
 #include "support/RoundTrip.h"
+#include "support/DiscOnlySystem.h"
 #include "system/NullSystem.h"
 
 namespace {
-
-// Lists the disc's files, as the platform does (the world library does not
-// link the platform's system).
-class CHistoryDiscSystem : public CNullSystem {
-public:
-    bool FileExists(const std::string& path) override {
-        return std::filesystem::is_regular_file(ResolvePath(path));
-    }
-    CStringList ListFiles(const std::string& folder, std::string filter, bool) override {
-        CStringList names;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(ResolvePath(folder), ec)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && name.size() >= filter.size() &&
-                name.compare(name.size() - filter.size(), filter.size(), filter) == 0)
-                names.push_back(name);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
 
 class HistoryDatabaseTest : public CHistoryWorld {
 protected:
     void SetUp() override {
         CHistoryWorld::SetUp();
-        SetSystem(std::make_unique<CHistoryDiscSystem>());
+        SetSystem(std::make_unique<CDiscOnlySystem>());
         CreateDirectorySettings();
     }
     void TearDown() override {

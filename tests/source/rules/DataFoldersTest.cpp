@@ -10,31 +10,11 @@
 #include "rules/DataFolders.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/DiscOnlySystem.h"
 #include "system/NullSystem.h"
 #include "system/System.h"
 
 namespace {
-
-// The file services the data folders need, over the real disc (the rules
-// layer does not link the platform's system).
-class CDiscOnlySystem : public CNullSystem {
-public:
-    bool FileExists(const std::string& path) override {
-        return std::filesystem::is_regular_file(ResolvePath(path));
-    }
-    CStringList ListFiles(const std::string& folder, std::string filter, bool) override {
-        CStringList names;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(ResolvePath(folder), ec)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && name.size() >= filter.size() &&
-                name.compare(name.size() - filter.size(), filter.size(), filter) == 0)
-                names.push_back(name);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
 
 const char* const kNames[] = {"common", "events",  "gfx",   "history",   "interface",
                               "localisation", "map", "sound", "decisions", "missions"};
