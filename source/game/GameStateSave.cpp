@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "core/DiscFile.h"
+#include "core/Exception.h"
 #include "country/AdvisorManagement.h"
 #include "country/Advisor.h"
 #include "country/Country.h"
@@ -185,6 +186,11 @@ bool CGameState::Save(const std::string& file, std::string& error) const {
         CWriter writer(file, false, false, 0);
         writer.WriteTopLevel(*this);
         writer.GetFile();
+    } catch (const CException& failure) {
+        // The program's own exceptions (a file that cannot be opened) are
+        // not standard ones.
+        error = "cannot write " + file + ": " + failure.GetDescription();
+        return false;
     } catch (const std::exception& failure) {
         error = "cannot write " + file + ": " + failure.what();
         return false;
@@ -372,6 +378,12 @@ bool CGameState::LoadSaveFile(const std::string& path) {
         CReader reader(std::make_unique<CTextLexer>(std::make_unique<CDiscFile>(path, CFile::KIND_TEXT, false)),
                        "UNNAMED_SESSION");
         return Load(reader);
+    } catch (const CException& failure) {
+        // A file that cannot be opened throws the program's own exception.
+        LogLine(LOG_ERROR, "gamestate", 328) << "Failed to load save file File exception: " << failure.GetDescription();
+        Reset();
+        ResetObjectCounters();
+        return false;
     } catch (const std::exception& failure) {
         LogLine(LOG_ERROR, "gamestate", 328) << "Failed to load save file File exception: " << failure.what();
         Reset();
