@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
         std::cerr << "kt7sim: " << error << "\n"
                   << "usage: kt7sim --world DIR [--load FILE] --months N [--seed S] [--dump FILE] [--save FILE]\n"
                   << "              [--events FILE] [--play TAG] [--script FILE --out FILE]\n"
+                  << "              [--start DATE] [--via DATE]\n"
                   << "A save holds the game only: --load needs the --world it was played on, and the\n"
                   << "loaded run's random stream starts afresh from --seed (default 1), not where the\n"
                   << "saved run's stood.\n";
