@@ -8,6 +8,7 @@
 #include "script/keywords/BlockTriggers.h"
 #include "script/keywords/CountryLeaves.h"
 #include "script/keywords/CourtLeaves.h"
+#include "script/keywords/CultureLeaves.h"
 #include "script/keywords/FaithLeaves.h"
 #include "script/keywords/GameLeaves.h"
 #include "script/keywords/LeafTriggers.h"
@@ -31,6 +32,7 @@ void RegisterScriptKeywords() {
     RegisterCourtLeaves();
     RegisterCountryLeaves();
     RegisterFaithLeaves();
+    RegisterCultureLeaves();
     RegisterRelationLeaves();
     RegisterUnitLeaves();
     RegisterBlockTriggers();

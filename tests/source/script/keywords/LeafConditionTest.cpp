@@ -19,6 +19,7 @@
 #include "military/Unit.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "rules/Flags.h"
+#include "rules/Religion.h"
 #include "rules/KT7Date.h"
 #include "rules/SmallRecords.h"
 #include "rules/UnitType.h"
@@ -696,6 +697,207 @@ TEST_F(LeafConditions, UnitCountsAreStrengths) {
     Block("infantry = 1 not = { infantry = 50 }")->AccumulateShortfall(strategy, vel, false, 1);
     Block("infantry = 20")->AccumulateShortfall(strategy, orm, false, 1);
     EXPECT_EQ(strategy.GetUnitWeight(UNIT_INFANTRY) - before, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// A culture or religion row: the scope, and the scope at which the evaluation
+// began (its country and province, and its from-country and -province) when
+// it is another one.
+struct SCultureLeafCase {
+    const char* text;
+    const char* tag;
+    int32_t province;
+    const char* thisTag;
+    int32_t thisProvince;
+    const char* fromTag;
+    int32_t fromProvince;
+    bool holds;
+    bool holdsUnderNot;
+};
+
+// VEL: primary ostran, accepts dravesh, aurelic; A (1) dravesh umbral, B (2,
+// the capital) ostran aurelic, C (3) dravesh umbral: dominant dravesh and
+// umbral. ORM: kelt, umbral, capital D; D and E kelt umbral. TAM: ostran,
+// vespine; F ostran vespine. G (7), nobody's, kelt umbral.
+class CultureLeafConditions : public LeafConditions {
+protected:
+    void SetUp() override {
+        LeafConditions::SetUp();
+        CCountry& vel = Country("VEL");
+        vel.SetPrimaryCulture(Culture("ostran"));
+        vel.AddAcceptedCulture(Culture("dravesh"), false);
+        vel.SetReligion(Religion("aurelic"));
+        vel.SetCapitalId(2);
+        Country("ORM").SetPrimaryCulture(Culture("kelt"));
+        Country("ORM").SetReligion(Religion("umbral"));
+        Country("ORM").SetCapitalId(4);
+        Country("TAM").SetPrimaryCulture(Culture("ostran"));
+        Country("TAM").SetReligion(Religion("vespine"));
+        const struct {
+            int32_t id;
+            const char* culture;
+            const char* religion;
+        } provinces[] = {{1, "dravesh", "umbral"}, {2, "ostran", "aurelic"}, {3, "dravesh", "umbral"},
+                         {4, "kelt", "umbral"},    {5, "kelt", "umbral"},    {6, "ostran", "vespine"},
+                         {7, "kelt", "umbral"}};
+        for (const auto& p : provinces) {
+            P(p.id).SetCulture(Culture(p.culture), false);
+            P(p.id).SetReligion(Religion(p.religion), false);
+        }
+        for (const char* tag : {"VEL", "ORM", "TAM"}) Country(tag).UpdateProvinceTotals();
+    }
+    static void Check(const SCultureLeafCase& c) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-") + std::to_string(c.province) + " this " +
+                     (c.thisTag ? c.thisTag : "-") + std::to_string(c.thisProvince) + " from " +
+                     (c.fromTag ? c.fromTag : "-") + std::to_string(c.fromProvince));
+        CEventScope start = At(c.thisTag, c.thisProvince);
+        if (c.fromTag) start.SetFromCountry(Tag(c.fromTag));
+        start.SetFromProvince(c.fromProvince);
+        CEventScope scope = At(c.tag, c.province);
+        scope.SetThisScope(&start);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+};
+
+TEST_F(CultureLeafConditions, CultureLeaves) {
+    ASSERT_EQ(Country("VEL").GetDominantCulture(), Culture("dravesh"));
+    const SCultureLeafCase cases[] = {
+        {"culture = dravesh", nullptr, 1, nullptr, 0, nullptr, 0, true, false},
+        {"culture = kelt", nullptr, 1, nullptr, 0, nullptr, 0, false, true},
+        {"culture = nowhere", nullptr, 1, nullptr, 0, nullptr, 0, false, true},
+        {"culture = dravesh", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        // this: the this-country's primary culture, unless the this-scope has
+        // a province, whose culture then counts.
+        {"culture = this", nullptr, 2, "VEL", 0, nullptr, 0, true, false},
+        {"culture = this", nullptr, 2, "VEL", 1, nullptr, 0, false, true},
+        {"culture = this", nullptr, 1, "VEL", 3, nullptr, 0, true, false},
+        {"culture = from", nullptr, 4, "VEL", 0, "ORM", 0, true, false},
+        {"culture = from", nullptr, 4, "VEL", 0, "ORM", 6, false, true},
+        // capital and REB mean nothing here (no faction has a culture).
+        {"culture = capital", nullptr, 2, "VEL", 0, nullptr, 0, false, true},
+        {"culture = REB", nullptr, 2, "VEL", 0, nullptr, 0, false, true},
+        {"primary_culture = ostran", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"primary_culture = dravesh", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"primary_culture = from", "VEL", 0, "ORM", 0, "TAM", 0, true, false},
+        {"primary_culture = from", "VEL", 0, "ORM", 0, "TAM", 4, false, true},
+        {"primary_culture = capital", "VEL", 0, "VEL", 0, nullptr, 0, false, true},
+        {"accepted_culture = dravesh", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"accepted_culture = kelt", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"accepted_culture = this", "VEL", 0, "ORM", 1, nullptr, 0, true, false},
+        {"accepted_culture = this", "VEL", 0, "ORM", 0, nullptr, 0, false, true},
+        // Dominant, not primary.
+        {"dominant_culture = dravesh", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"dominant_culture = ostran", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"dominant_culture = from", "VEL", 0, "ORM", 0, "TAM", 1, false, true},
+        // capital: the this-country's capital, or that of the owner of the
+        // this-scope's province.
+        {"dominant_culture = capital", "ORM", 0, "ORM", 0, nullptr, 0, true, false},
+        {"dominant_culture = capital", "VEL", 0, "VEL", 0, nullptr, 0, false, true},
+        {"dominant_culture = capital", "ORM", 0, "VEL", 4, nullptr, 0, true, false},
+        {"culture_group = velmaric", nullptr, 1, nullptr, 0, nullptr, 0, true, false},
+        {"culture_group = velmaric", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"culture_group = velmaric", "ORM", 0, nullptr, 0, nullptr, 0, false, true},
+        // A province in the scope is read before its country.
+        {"culture_group = velmaric", "VEL", 4, nullptr, 0, nullptr, 0, false, true},
+        // this: against the scope country's primary culture when it has a
+        // country, else the scope province's culture.
+        {"culture_group = this", "ORM", 1, "VEL", 0, nullptr, 0, false, true},
+        {"culture_group = this", nullptr, 1, "VEL", 0, nullptr, 0, true, false},
+        {"culture_group = from", "TAM", 0, "ORM", 0, "VEL", 0, true, false},
+    };
+    for (const SCultureLeafCase& c : cases) Check(c);
+}
+
+TEST_F(CultureLeafConditions, ReligionLeaves) {
+    ASSERT_EQ(Country("VEL").GetDominantReligion(), Religion("umbral"));
+    const SCultureLeafCase cases[] = {
+        // A province's religion in a province scope, the state religion in a
+        // country scope.
+        {"religion = umbral", nullptr, 1, nullptr, 0, nullptr, 0, true, false},
+        {"religion = umbral", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"religion = aurelic", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"religion = this", nullptr, 1, "VEL", 0, nullptr, 0, false, true},
+        {"religion = this", nullptr, 1, "VEL", 4, nullptr, 0, true, false},
+        {"religion = from", "TAM", 0, "VEL", 0, "ORM", 0, false, true},
+        {"religion = from", "TAM", 0, "VEL", 0, "ORM", 6, true, false},
+        {"religion = REB", nullptr, 2, nullptr, 0, nullptr, 0, false, true},
+        {"religion = capital", nullptr, 2, "VEL", 0, nullptr, 0, false, true},
+        {"religion_group = solarite", "TAM", 0, nullptr, 0, nullptr, 0, true, false},
+        {"religion_group = solarite", nullptr, 1, nullptr, 0, nullptr, 0, false, true},
+        {"religion_group = nightly", nullptr, 1, nullptr, 0, nullptr, 0, true, false},
+        {"religion_group = this", "TAM", 0, "VEL", 0, nullptr, 0, true, false},
+        {"religion_group = this", "TAM", 0, "VEL", 1, nullptr, 0, false, true},
+        {"religion_group = REB", "TAM", 0, nullptr, 0, nullptr, 0, false, true},
+        {"dominant_religion = umbral", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"dominant_religion = aurelic", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"dominant_religion = capital", "VEL", 0, "VEL", 0, nullptr, 0, false, true},
+        {"dominant_religion = capital", "ORM", 0, "ORM", 0, nullptr, 0, true, false},
+        // VEL: two provinces of three are umbral. Below 1 a share, else a count.
+        {"num_of_religion = { religion = umbral value = 0.5 }", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"num_of_religion = { religion = umbral value = 0.667 }", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"num_of_religion = { religion = umbral value = 2 }", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"num_of_religion = { religion = umbral value = 3 }", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"num_of_religion = { religion = umbral value = 1 }", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"num_of_religion = { religion = umbral value = 1 }", "TAM", 0, nullptr, 0, nullptr, 0, false, true},
+        {"num_of_religion = { religion = umbral value = 0.5 }", "KAL", 0, nullptr, 0, nullptr, 0, false, true},
+        // Without a religion nothing is counted, even against 0.
+        {"num_of_religion = { value = 0 }", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"num_of_religion = { religion = umbral other = { a = b } value = 0 }", "KAL", 0, nullptr, 0, nullptr, 0,
+         true, false},
+    };
+    for (const SCultureLeafCase& c : cases) Check(c);
+}
+
+// VEL (aurelic) wants its religion: a foreign province of another religion
+// is conquered and converted, a nobody's one colonised and converted, its own
+// only converted; a country of another religion converted.
+TEST_F(CultureLeafConditions, ReligionShortfallsConvertConquerAndColonise) {
+    // A country is only converted to a religion its own lets it convert to.
+    for (const char* name : {"umbral", "vespine"}) {
+        CReligion* religion = GetReligionDatabase().Find(name);
+        Read("allowed_conversion = { aurelic }\r\n", [religion](CReader& r) { religion->Read(r); });
+        religion->ResolveConversions(GetReligionDatabase());
+    }
+    CAIStrategy vel(Tag("VEL"));
+    for (const int32_t province : {1, 2, 4, 7}) {
+        CEventScope scope = At(nullptr, province);
+        Block("religion = aurelic")->AccumulateShortfall(vel, scope, false, 10);
+        // Another religion wanted: nothing, held or not.
+        Block("religion = umbral")->AccumulateShortfall(vel, scope, false, 100);
+    }
+    // Under a not: a religion other than VEL's where it is held.
+    CEventScope orm5 = At(nullptr, 5);
+    Block("not = { religion = umbral }")->AccumulateShortfall(vel, orm5, false, 3);
+    auto listed = [](const std::vector<CProvinceValue>& list) {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (const CProvinceValue& entry : list) out.emplace_back(entry.GetId(), entry.GetValue());
+        return out;
+    };
+    using SPairs = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(listed(vel.GetConvertProvinceList()), (SPairs{{1, 10}, {4, 10}, {7, 10}, {5, 3}}));
+    EXPECT_EQ(listed(vel.GetConquerList()), (SPairs{{4, 10}, {5, 3}}));
+    EXPECT_EQ(listed(vel.GetColonizeList()), (SPairs{{7, 10}}));
+
+    CEventScope orm = At("ORM", 0);
+    CEventScope tam = At("TAM", 0);
+    Block("religion = aurelic")->AccumulateShortfall(vel, orm, false, 4);
+    Block("dominant_religion = aurelic")->AccumulateShortfall(vel, tam, false, 2);
+    EXPECT_EQ(vel.GetConvert(Tag("ORM")), 4);
+    EXPECT_EQ(vel.GetConvert(Tag("TAM")), 2);
+    EXPECT_EQ(vel.GetAntagonize(Tag("ORM")), 0);
+
+    // The group: TAM (vespine) shares VEL's group, ORM does not and is
+    // converted and antagonised.
+    CAIStrategy vel2(Tag("VEL"));
+    Block("religion_group = solarite")->AccumulateShortfall(vel2, orm, false, 5);
+    Block("religion_group = solarite")->AccumulateShortfall(vel2, tam, false, 5);
+    EXPECT_EQ(vel2.GetConvert(Tag("ORM")), 5);
+    EXPECT_EQ(vel2.GetAntagonize(Tag("ORM")), 5);
+    EXPECT_EQ(vel2.GetConvertList().size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,416 @@
+#include "script/keywords/CultureLeaves.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ai/AIStrategy.h"
+#include "core/FixedPoint.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/Token.h"
+#include "map/Province.h"
+#include "rules/Culture.h"
+#include "rules/Religion.h"
+#include "script/Condition.h"
+#include "script/EventScope.h"
+#include "script/keywords/GameScriptWorld.h"
+
+namespace {
+
+const CCountry* CultureLeafCountry(const CCountryTag& tag) { return tag.IsValid() ? GetCountry(tag) : nullptr; }
+
+// A culture or religion reference that stands for none: no object, or the
+// database's null record.
+const CCulture* CultureLeafReal(const CCulture* culture) {
+    return culture && culture->IsValid() ? culture : nullptr;
+}
+const CReligion* CultureLeafReal(const CReligion* religion) {
+    return religion && religion->IsValid() ? religion : nullptr;
+}
+
+// The country's primary culture, replaced by the province's culture when the
+// province id is set and names a province.
+const CCulture* CultureLeafReplacedCulture(const CCountryTag& country, int32_t province) {
+    if (province != 0) {
+        if (const CMapProvince* found = FindScriptProvince(province)) return CultureLeafReal(found->GetCulture());
+    }
+    const CCountry* owner = CultureLeafCountry(country);
+    return owner ? CultureLeafReal(owner->GetPrimaryCulture()) : nullptr;
+}
+
+// The same with the country's religion and the province's religion.
+const CReligion* CultureLeafReplacedReligion(const CCountryTag& country, int32_t province) {
+    if (province != 0) {
+        if (const CMapProvince* found = FindScriptProvince(province)) return CultureLeafReal(found->GetReligion());
+    }
+    const CCountry* owner = CultureLeafCountry(country);
+    return owner ? CultureLeafReal(owner->GetReligion()) : nullptr;
+}
+
+// The capital province of the country that "capital" names: the owner of the
+// this-scope's province when it has one, else the this-country.
+const CProvince* CultureLeafThisCapital(const CEventScope& scope) {
+    CCountryTag tag = scope.GetThisCountry();
+    if (const int32_t province = scope.GetThisScope().GetProvince(); province != 0) {
+        const CMapProvince* found = FindScriptProvince(province);
+        tag = found ? found->GetOwnerTag() : CCountryTag();
+    }
+    const CCountry* country = CultureLeafCountry(tag);
+    return country ? country->GetCapitalProvince() : nullptr;
+}
+
+// The words a culture or religion value may hold besides a name.
+struct SCultureLeafWords {
+    bool rebels = false;
+    bool capital = false;
+};
+
+SCultureLeafWords CultureLeafReadWords(const CToken& token) {
+    SCultureLeafWords words;
+    words.rebels = token.GetView() == "REB";
+    words.capital = token.GetType() == KW_CAPITAL;
+    return words;
+}
+
+// The culture classes: the value's culture and the words read with it. The
+// rebels' culture is that of the scope's faction; factions carry no culture
+// yet, so "REB" keeps the empty reference and never holds.
+class CCultureLeafTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override {
+        SetThis(token.GetType() == KW_THIS);
+        SetFrom(token.GetType() == KW_FROM);
+        m_words = CultureLeafReadWords(token);
+        if (!IsThis() && !IsFrom() && !m_words.rebels && !m_words.capital)
+            m_culture = CultureLeafReal(GetCultureDatabase().Find(token.GetView()));
+    }
+
+protected:
+    // The value's culture, or with this (from) the this- (from-) country's
+    // primary culture replaced by the this- (from-) province's culture.
+    const CCulture* ComparedCulture(const CEventScope& scope) const {
+        if (m_words.rebels || m_words.capital) return nullptr;
+        const CEventScope& start = scope.GetThisScope();
+        if (IsThis()) return CultureLeafReplacedCulture(scope.GetThisCountry(), start.GetProvince());
+        if (IsFrom()) return CultureLeafReplacedCulture(start.GetFromCountry(), start.GetFromProvince());
+        return m_culture;
+    }
+    const SCultureLeafWords& Words() const { return m_words; }
+    const CCulture* StoredCulture() const { return m_culture; }
+
+private:
+    SCultureLeafWords m_words;
+    const CCulture* m_culture = nullptr;
+};
+
+// "culture": the scope's province has the culture.
+class CCultureTrigger : public CCultureLeafTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+        const CCulture* culture = ComparedCulture(scope);
+        return province && culture && CultureLeafReal(province->GetCulture()) == culture;
+    }
+};
+
+// "primary_culture": the scope country's primary culture is the culture.
+class CIsPrimaryCultureTrigger : public CCultureLeafTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CultureLeafCountry(scope.GetCountry());
+        const CCulture* culture = ComparedCulture(scope);
+        return country && culture && CultureLeafReal(country->GetPrimaryCulture()) == culture;
+    }
+};
+
+// "accepted_culture": the culture is one of the scope country's accepted ones.
+class CIsAcceptedCultureTrigger : public CCultureLeafTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CultureLeafCountry(scope.GetCountry());
+        const CCulture* culture = ComparedCulture(scope);
+        return country && culture && country->HasAcceptedCulture(culture);
+    }
+};
+
+// "dominant_culture": the culture most of the country's provinces have. With
+// capital: the culture of the capital named by the this-scope; from and REB
+// mean nothing here.
+class CDominantCultureTrigger : public CCultureLeafTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CultureLeafCountry(scope.GetCountry());
+        if (!country) return false;
+        const CCulture* culture = nullptr;
+        if (Words().capital) {
+            const CProvince* capital = CultureLeafThisCapital(scope);
+            culture = capital ? CultureLeafReal(capital->GetCulture()) : nullptr;
+        } else if (IsThis()) {
+            culture = CultureLeafReplacedCulture(scope.GetThisCountry(), scope.GetThisScope().GetProvince());
+        } else if (!IsFrom() && !Words().rebels) {
+            culture = StoredCulture();
+        }
+        return culture && CultureLeafReal(country->GetDominantCulture()) == culture;
+    }
+};
+
+const CCultureGroup* CultureLeafGroupOf(const CCulture* culture) { return culture ? culture->GetGroup() : nullptr; }
+
+// "culture_group": with a name, the group of the scope province's culture (or,
+// without a province, of the country's primary culture). With this (from):
+// the group of the this- (from-) side's culture compared with the scope
+// country's primary culture's group, or the scope province's culture's group
+// when the scope has no country.
+class CCultureGroupTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override {
+        SetThis(token.GetType() == KW_THIS);
+        SetFrom(token.GetType() == KW_FROM);
+        if (IsThis() || IsFrom()) return;
+        for (CCultureGroup* group : GetCultureDatabase().GetEntries()) {
+            if (group && group->GetKey() == token.GetView()) {
+                m_group = group;
+                break;
+            }
+        }
+    }
+    bool Evaluate(CEventScope& scope) const override {
+        const CCultureGroup* wanted = m_group;
+        if (IsThis() || IsFrom()) {
+            const CEventScope& start = scope.GetThisScope();
+            const CCulture* culture =
+                IsThis() ? CultureLeafReplacedCulture(scope.GetThisCountry(), start.GetProvince())
+                         : CultureLeafReplacedCulture(start.GetFromCountry(), start.GetFromProvince());
+            wanted = CultureLeafGroupOf(culture);
+            if (scope.GetCountry().IsValid()) return wanted && wanted == ScopeCountryGroup(scope);
+            return wanted && wanted == ScopeProvinceGroup(scope);
+        }
+        if (!wanted) return false;
+        if (scope.GetProvince() != 0) return wanted == ScopeProvinceGroup(scope);
+        return wanted == ScopeCountryGroup(scope);
+    }
+
+private:
+    static const CCultureGroup* ScopeProvinceGroup(const CEventScope& scope) {
+        const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+        return province ? CultureLeafGroupOf(CultureLeafReal(province->GetCulture())) : nullptr;
+    }
+    static const CCultureGroup* ScopeCountryGroup(const CEventScope& scope) {
+        const CCountry* country = CultureLeafCountry(scope.GetCountry());
+        return country ? CultureLeafGroupOf(CultureLeafReal(country->GetPrimaryCulture())) : nullptr;
+    }
+    const CCultureGroup* m_group = nullptr;
+};
+
+// The scope province's religion, or without a province the country's.
+const CReligion* CultureLeafScopeReligion(const CEventScope& scope) {
+    if (scope.GetProvince() != 0) {
+        const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+        return province ? CultureLeafReal(province->GetReligion()) : nullptr;
+    }
+    const CCountry* country = CultureLeafCountry(scope.GetCountry());
+    return country ? CultureLeafReal(country->GetReligion()) : nullptr;
+}
+
+// The religion compared by "religion" and its shortfall: the value's religion,
+// or with this (from) the this- (from-) country's religion replaced by the
+// this- (from-) province's. Factions carry no religion yet: "REB" never holds.
+class CReligionTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override {
+        SetThis(token.GetType() == KW_THIS);
+        SetFrom(token.GetType() == KW_FROM);
+        m_words = CultureLeafReadWords(token);
+        if (!IsThis() && !IsFrom() && !m_words.rebels && !m_words.capital)
+            m_religion = CultureLeafReal(GetReligionDatabase().Find(token.GetView()));
+    }
+    bool Evaluate(CEventScope& scope) const override {
+        if (m_words.rebels) return false;
+        const CReligion* religion = ComparedReligion(scope);
+        const CReligion* held = HeldReligion(scope);
+        return religion && held == religion;
+    }
+    // Converts (and first conquers or colonises) a province, or converts a
+    // country, whose religion keeps the condition from going the strategy
+    // country's way; also for other countries' provinces.
+    void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override {
+        const CCountry* self = CultureLeafCountry(strategy.GetOwner());
+        const CReligion* own = self ? CultureLeafReal(self->GetReligion()) : nullptr;
+        const CReligion* religion = ComparedReligion(scope);
+        const bool isOwn = religion == own;
+        const CReligion* held = ScopeReligion(scope);
+        const bool acts = negated ? (!isOwn && held == religion) : (isOwn && held != religion);
+        if (!acts) return;
+        if (scope.GetProvince() != 0) {
+            const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+            if (!province) return;
+            const CCountryTag owner = province->GetOwnerTag();
+            if (!owner.IsValid())
+                strategy.AddColonizeProvince(province->GetId(), weight);
+            else if (owner.GetIndex() != strategy.GetOwner().GetIndex())
+                strategy.AddConquerProvince(province->GetId(), weight);
+            strategy.AddConvertProvince(province->GetId(), weight);
+            return;
+        }
+        if (CultureLeafCountry(scope.GetCountry())) strategy.AddConvertCountry(scope.GetCountry(), weight);
+    }
+
+protected:
+    virtual const CReligion* ComparedReligion(const CEventScope& scope) const {
+        if (m_words.capital) return nullptr;
+        const CEventScope& start = scope.GetThisScope();
+        if (IsThis()) return CultureLeafReplacedReligion(scope.GetThisCountry(), start.GetProvince());
+        if (IsFrom()) return CultureLeafReplacedReligion(start.GetFromCountry(), start.GetFromProvince());
+        return m_religion;
+    }
+    // What the condition reads: the province's religion, else the country's.
+    virtual const CReligion* HeldReligion(const CEventScope& scope) const { return ScopeReligion(scope); }
+    static const CReligion* ScopeReligion(const CEventScope& scope) { return CultureLeafScopeReligion(scope); }
+    const SCultureLeafWords& Words() const { return m_words; }
+    const CReligion* StoredReligion() const { return m_religion; }
+
+private:
+    SCultureLeafWords m_words;
+    const CReligion* m_religion = nullptr;
+};
+
+// "dominant_religion": the religion most of the country's provinces have,
+// found as for "dominant_culture"; its shortfall is the religion's.
+class CDominantReligionTrigger : public CReligionTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CultureLeafCountry(scope.GetCountry());
+        const CReligion* religion = DominantComparedReligion(scope);
+        return country && religion && CultureLeafReal(country->GetDominantReligion()) == religion;
+    }
+
+private:
+    const CReligion* DominantComparedReligion(const CEventScope& scope) const {
+        if (Words().capital) {
+            const CProvince* capital = CultureLeafThisCapital(scope);
+            return capital ? CultureLeafReal(capital->GetReligion()) : nullptr;
+        }
+        if (IsThis())
+            return CultureLeafReplacedReligion(scope.GetThisCountry(), scope.GetThisScope().GetProvince());
+        if (IsFrom() || Words().rebels) return nullptr;
+        return StoredReligion();
+    }
+};
+
+const CReligionGroup* CultureLeafGroupOf(const CReligion* religion) {
+    return religion ? religion->GetGroup() : nullptr;
+}
+
+// "religion_group": the group of the scope province's religion (without a
+// province, of the country's). With this (from): the group of the this-
+// (from-) province's religion when that scope has a province, else of the
+// this- (from-) country's religion.
+class CReligionGroupTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override {
+        SetThis(token.GetType() == KW_THIS);
+        SetFrom(token.GetType() == KW_FROM);
+        m_rebels = token.GetView() == "REB";
+        if (!IsThis() && !IsFrom() && !m_rebels) m_group = GetReligionDatabase().FindGroup(token.GetView());
+    }
+    bool Evaluate(CEventScope& scope) const override {
+        if (m_rebels) return false;
+        const CReligionGroup* group = ComparedGroup(scope);
+        return group && group == CultureLeafGroupOf(CultureLeafScopeReligion(scope));
+    }
+    // As the religion's, with groups; a country is also antagonised.
+    void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override {
+        const CCountry* self = CultureLeafCountry(strategy.GetOwner());
+        const CReligionGroup* own = CultureLeafGroupOf(self ? CultureLeafReal(self->GetReligion()) : nullptr);
+        const CReligionGroup* group = ComparedGroup(scope);
+        const bool isOwn = group == own;
+        const CReligionGroup* held = CultureLeafGroupOf(CultureLeafScopeReligion(scope));
+        const bool acts = negated ? (!isOwn && held == group) : (isOwn && held != group);
+        if (!acts) return;
+        if (scope.GetProvince() != 0) {
+            const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+            if (!province) return;
+            const CCountryTag owner = province->GetOwnerTag();
+            if (!owner.IsValid())
+                strategy.AddColonizeProvince(province->GetId(), weight);
+            else if (owner.GetIndex() != strategy.GetOwner().GetIndex())
+                strategy.AddConquerProvince(province->GetId(), weight);
+            strategy.AddConvertProvince(province->GetId(), weight);
+            return;
+        }
+        if (!CultureLeafCountry(scope.GetCountry())) return;
+        strategy.AddConvertCountry(scope.GetCountry(), weight);
+        strategy.AddAntagonize(scope.GetCountry(), weight);
+    }
+
+private:
+    const CReligionGroup* ComparedGroup(const CEventScope& scope) const {
+        const CEventScope& start = scope.GetThisScope();
+        if (IsThis()) return CultureLeafGroupOf(CultureLeafReplacedReligion(scope.GetThisCountry(), start.GetProvince()));
+        if (IsFrom())
+            return CultureLeafGroupOf(CultureLeafReplacedReligion(start.GetFromCountry(), start.GetFromProvince()));
+        return m_group;
+    }
+    bool m_rebels = false;
+    const CReligionGroup* m_group = nullptr;
+};
+
+// "num_of_religion = { religion = name value = number }": a value of at least
+// 1 (or not above 0) counts provinces of the religion; one between 0.001 and
+// 0.999 is the share of the country's provinces. Without a religion it never
+// holds. Other keys are passed over with their whole value.
+class CNumOfReligionTrigger : public CTrigger {
+public:
+    bool ReadsBlock() const override { return true; }
+    void ReadToken(CReader& reader, int32_t keyId) override {
+        switch (keyId) {
+            case KW_RELIGION: {
+                std::string name;
+                m_religion = reader.ReadString(name) ? CultureLeafReal(GetReligionDatabase().Find(name)) : nullptr;
+                return;
+            }
+            case KW_VALUE:
+                m_value = ParseTriggerFixedPoint(reader.GetValueToken());
+                reader.SkipBlock();
+                return;
+            default: reader.SkipBlock(); return;
+        }
+    }
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CultureLeafCountry(scope.GetCountry());
+        if (!country || !m_religion) return false;
+        const int64_t count = country->GetNumOfProvincesOfReligion(*m_religion);
+        const int32_t value = m_value.GetRaw();
+        if (value > 999 || value < 1) return count >= value / 1000;
+        int64_t share = count * 1000;
+        const int64_t provinces = country->GetNumOfProvinces();
+        if (provinces > 0) share = share * 1000 / (provinces * 1000);
+        return share >= value;
+    }
+
+private:
+    const CReligion* m_religion = nullptr;
+    CFixedPoint m_value{0};
+};
+
+template <typename T>
+std::unique_ptr<CTrigger> MakeCultureLeaf() {
+    return std::make_unique<T>();
+}
+
+}  // namespace
+
+void RegisterCultureLeaves() {
+    RegisterTriggerClass(KW_CULTURE, MakeCultureLeaf<CCultureTrigger>);
+    RegisterTriggerClass(KW_PRIMARY_CULTURE, MakeCultureLeaf<CIsPrimaryCultureTrigger>);
+    RegisterTriggerClass(KW_ACCEPTED_CULTURE, MakeCultureLeaf<CIsAcceptedCultureTrigger>);
+    RegisterTriggerClass(KW_DOMINANT_CULTURE, MakeCultureLeaf<CDominantCultureTrigger>);
+    RegisterTriggerClass(KW_CULTURE_GROUP, MakeCultureLeaf<CCultureGroupTrigger>);
+    RegisterTriggerClass(KW_RELIGION, MakeCultureLeaf<CReligionTrigger>);
+    RegisterTriggerClass(KW_DOMINANT_RELIGION, MakeCultureLeaf<CDominantReligionTrigger>);
+    RegisterTriggerClass(KW_RELIGION_GROUP, MakeCultureLeaf<CReligionGroupTrigger>);
+    RegisterTriggerClass(KW_NUM_OF_RELIGION, MakeCultureLeaf<CNumOfReligionTrigger>);
+}
