@@ -11,6 +11,7 @@
 #include "script/keywords/CultureLeaves.h"
 #include "script/keywords/FaithLeaves.h"
 #include "script/keywords/GameLeaves.h"
+#include "script/keywords/GovernmentLeaves.h"
 #include "script/keywords/LeafTriggers.h"
 #include "script/keywords/NameTriggers.h"
 #include "script/keywords/ProvinceLeaves.h"
@@ -33,6 +34,7 @@ void RegisterScriptKeywords() {
     RegisterCountryLeaves();
     RegisterFaithLeaves();
     RegisterCultureLeaves();
+    RegisterGovernmentLeaves();
     RegisterRelationLeaves();
     RegisterUnitLeaves();
     RegisterBlockTriggers();

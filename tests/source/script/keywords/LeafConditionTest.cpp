@@ -19,9 +19,11 @@
 #include "military/Unit.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "rules/Flags.h"
+#include "rules/Government.h"
 #include "rules/Religion.h"
 #include "rules/KT7Date.h"
 #include "rules/SmallRecords.h"
+#include "rules/Technology.h"
 #include "rules/UnitType.h"
 #include "rules/Variables.h"
 #include "script/Condition.h"
@@ -898,6 +900,79 @@ TEST_F(CultureLeafConditions, ReligionShortfallsConvertConquerAndColonise) {
     EXPECT_EQ(vel2.GetConvert(Tag("ORM")), 5);
     EXPECT_EQ(vel2.GetAntagonize(Tag("ORM")), 5);
     EXPECT_EQ(vel2.GetConvertList().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// West: A to C (VEL's, capital B); east: D to F. VEL is a feudal monarchy of
+// the western group, ORM a merchant republic of the eastern, TAM a
+// theocratic monarchy of the western; VEL defends its aurelic faith.
+class GovernmentLeafConditions : public CultureLeafConditions {
+protected:
+    SMicroMap Map() const override {
+        SMicroMap m = StripMap();
+        m.continents = "west = { 1 2 3 }\r\neast = { 4 5 6 }\r\n";
+        return m;
+    }
+    void SetUp() override {
+        CultureLeafConditions::SetUp();
+        Read("feudal_monarchy = { monarchy = yes }\r\nmerchant_republic = { republic = yes }\r\n"
+             "theocratic_monarchy = { monarchy = yes religion = yes }\r\n",
+             [](CReader& r) { LoadGovernmentDatabase(GetGovernmentDatabase(), r); });
+        const struct {
+            const char* tag;
+            const char* government;
+            const char* group;
+            int32_t capital;
+        } countries[] = {{"VEL", "feudal_monarchy", "western", 2},
+                         {"ORM", "merchant_republic", "eastern", 4},
+                         {"TAM", "theocratic_monarchy", "western", 6}};
+        for (const auto& c : countries) {
+            Country(c.tag).SetGovernment(GetGovernmentDatabase().Find(c.government), false);
+            Country(c.tag).SetTechnologyGroup(GetTechnologyDatabase().FindGroup(c.group), false);
+            Country(c.tag).SetCapitalId(c.capital);
+            Country(c.tag).SetReligion(Religion("aurelic"));
+        }
+        GetReligionDatabase().Find("aurelic")->SetDefender(Tag("VEL"));
+    }
+    void TearDown() override {
+        CultureLeafConditions::TearDown();
+        DestroyGovernmentDatabase();
+    }
+};
+
+TEST_F(GovernmentLeafConditions, GovernmentAndGeographyLeaves) {
+    const SCultureLeafCase cases[] = {
+        {"government = feudal_monarchy", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"government = merchant_republic", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"government = monarchy", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"government = republic", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"government = republic", "ORM", 0, nullptr, 0, nullptr, 0, true, false},
+        // theocracy: any government with the religion flag, whatever its name.
+        {"government = theocracy", "TAM", 0, nullptr, 0, nullptr, 0, true, false},
+        {"government = theocracy", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"government = monarchy", "KAL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"technology_group = western", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"technology_group = eastern", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"technology_group = unknown", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"technology_group = this", "TAM", 0, "VEL", 0, nullptr, 0, true, false},
+        {"technology_group = this", "ORM", 0, "VEL", 0, nullptr, 0, false, true},
+        // from: the scope's own from-country, not the this-scope's.
+        {"technology_group = from", "TAM", 0, "ORM", 0, "VEL", 0, false, true},
+        {"continent = west", nullptr, 3, nullptr, 0, nullptr, 0, true, false},
+        {"continent = east", nullptr, 3, nullptr, 0, nullptr, 0, false, true},
+        {"continent = west", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        // this: the continent of the this-country's capital.
+        {"continent = this", nullptr, 1, "VEL", 0, nullptr, 0, true, false},
+        {"continent = this", nullptr, 5, "VEL", 0, nullptr, 0, false, true},
+        {"continent = this", nullptr, 5, "TAM", 0, nullptr, 0, true, false},
+        {"defender_of_faith = yes", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"defender_of_faith = yes", "TAM", 0, nullptr, 0, nullptr, 0, false, true},
+        {"defender_of_faith = no", "TAM", 0, nullptr, 0, nullptr, 0, true, false},
+    };
+    for (const SCultureLeafCase& c : cases) Check(c);
 }
 
 }  // namespace

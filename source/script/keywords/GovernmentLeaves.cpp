@@ -1,0 +1,131 @@
+#include "script/keywords/GovernmentLeaves.h"
+
+#include <memory>
+#include <string>
+
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "data/Keywords.h"
+#include "data/Token.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "rules/Government.h"
+#include "rules/Religion.h"
+#include "rules/Technology.h"
+#include "script/Condition.h"
+#include "script/EventScope.h"
+#include "script/keywords/GameScriptWorld.h"
+
+namespace {
+
+const CCountry* GovernmentLeafCountry(const CCountryTag& tag) { return tag.IsValid() ? GetCountry(tag) : nullptr; }
+
+// "government": the country's government is the value's; the words republic,
+// monarchy and theocracy also hold for any government of that kind.
+class CGovernmentTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override {
+        m_republic = token.GetType() == KW_REPUBLIC;
+        m_monarchy = token.GetType() == KW_MONARCHY;
+        m_theocracy = token.GetType() == KW_THEOCRACY;
+        const CGovernment* found = GetGovernmentDatabase().Find(token.GetView());
+        m_government = found && found->IsValid() ? found : nullptr;
+    }
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = GovernmentLeafCountry(scope.GetCountry());
+        const CGovernment* government = country ? country->GetGovernment() : nullptr;
+        if (!government || !government->IsValid()) return false;
+        if (m_republic && government->IsRepublic()) return true;
+        if (m_monarchy && government->IsMonarchy()) return true;
+        if (m_theocracy && government->IsReligious()) return true;
+        return government == m_government;
+    }
+
+private:
+    bool m_republic = false;
+    bool m_monarchy = false;
+    bool m_theocracy = false;
+    const CGovernment* m_government = nullptr;
+};
+
+// "technology_group": the country's technology group is the value's, or with
+// this the this-country's, with from the scope's from-country's.
+class CTechnologyGroupTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override {
+        SetThis(token.GetType() == KW_THIS);
+        SetFrom(token.GetType() == KW_FROM);
+        if (IsThis() || IsFrom()) return;
+        const CTechnologyGroup* found = GetTechnologyDatabase().FindGroup(token.GetString());
+        m_group = found && found->IsValid() ? found : nullptr;
+    }
+    bool Evaluate(CEventScope& scope) const override {
+        const CTechnologyGroup* group = m_group;
+        if (IsThis() || IsFrom()) group = GroupOf(IsThis() ? scope.GetThisCountry() : scope.GetFromCountry());
+        return group && GroupOf(scope.GetCountry()) == group;
+    }
+
+private:
+    static const CTechnologyGroup* GroupOf(const CCountryTag& tag) {
+        const CCountry* country = GovernmentLeafCountry(tag);
+        if (!country) return nullptr;
+        const CTechnologyGroup& group = country->GetTechnologyGroup();
+        return group.IsValid() ? &group : nullptr;
+    }
+    const CTechnologyGroup* m_group = nullptr;
+};
+
+// "continent": the scope's province lies on the value's continent, or with
+// this (from) on that of the this-country's (the scope's from-country's)
+// capital.
+class CContinentTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override {
+        SetThis(token.GetType() == KW_THIS);
+        SetFrom(token.GetType() == KW_FROM);
+        if (IsThis() || IsFrom()) return;
+        const CMap* map = GetMap();
+        m_continent = map ? map->FindContinent(token.GetString()) : nullptr;
+    }
+    bool Evaluate(CEventScope& scope) const override {
+        const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+        if (!province || scope.GetProvince() == 0) return false;
+        const CContinent* continent = m_continent;
+        if (IsThis() || IsFrom()) {
+            const CCountry* country =
+                GovernmentLeafCountry(IsThis() ? scope.GetThisCountry() : scope.GetFromCountry());
+            const CProvince* capital = country ? country->GetCapitalProvince() : nullptr;
+            continent = capital ? capital->GetContinent() : nullptr;
+        }
+        return continent && province->GetContinent() == continent;
+    }
+
+private:
+    const CContinent* m_continent = nullptr;
+};
+
+// "defender_of_faith": the country is the defender of its religion's faith.
+class CDefenderOfFaithTrigger : public CBoolTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = GovernmentLeafCountry(scope.GetCountry());
+        if (!country) return false;
+        const CReligion* religion = country->GetReligion();
+        const bool defender = religion && religion->GetDefender().GetIndex() == country->GetTag().GetIndex();
+        return defender == GetValue();
+    }
+};
+
+template <typename T>
+std::unique_ptr<CTrigger> MakeGovernmentLeaf() {
+    return std::make_unique<T>();
+}
+
+}  // namespace
+
+void RegisterGovernmentLeaves() {
+    RegisterTriggerClass(KW_GOVERNMENT, MakeGovernmentLeaf<CGovernmentTrigger>);
+    RegisterTriggerClass(KW_TECHNOLOGY_GROUP, MakeGovernmentLeaf<CTechnologyGroupTrigger>);
+    RegisterTriggerClass(KW_CONTINENT, MakeGovernmentLeaf<CContinentTrigger>);
+    RegisterTriggerClass(KW_DEFENDER_OF_FAITH, MakeGovernmentLeaf<CDefenderOfFaithTrigger>);
+}
