@@ -24,6 +24,7 @@
 #include "data/Random.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
+#include "map/CenterOfTrade.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
@@ -50,6 +51,8 @@ constexpr int32_t kHistoryOwnedShare = 700;
 constexpr int32_t kHistoryLandYears = 100;
 constexpr int32_t kHistoryElectors = 7;
 constexpr int32_t kHistoryMarriages = 4;
+// Mixed into the seed for the centres of trade's own stream.
+constexpr uint64_t kHistoryTradeStream = 0x5EC7C07DA7E5C0DEull;
 // Every capital's building.
 constexpr const char* kHistoryCapitalBuilding = "granary_hall";
 // The sample decisions the history names: the first country takes one at the
@@ -237,7 +240,7 @@ bool IsHistoryCrown(const SHistoryCountry& entry) {
 class CHistoryGenerator {
 public:
     CHistoryGenerator(uint64_t seed, SWorldFiles& files, SWorldHistorySummary& summary)
-        : m_random(seed), m_files(files), m_summary(summary) {}
+        : m_random(seed), m_tradeRandom(seed ^ kHistoryTradeStream), m_files(files), m_summary(summary) {}
     void Generate();
 
 private:
@@ -263,6 +266,9 @@ private:
     void WriteCountries();
 
     CSplitMixRandom m_random;
+    // The centres of trade draw from a stream of their own, so that the rest
+    // of the history of a seed stays what it was without them.
+    CSplitMixRandom m_tradeRandom;
     // The countries' names draw from the game's own generator kind, seeded
     // from the stream.
     CRandomGenerator m_names;
@@ -804,6 +810,7 @@ void CHistoryGenerator::MakePeriod() {
         CDatedHistory history;
     };
     std::vector<SOpenWar> open;
+    std::vector<int32_t> centres;  // the provinces that are centres of trade now
     std::vector<const CBuilding*> buildings;
     if (const CBuildingDatabase* table = GetBuildingDatabase())
         for (size_t index = 1; index < table->GetCount(); ++index) {
@@ -935,6 +942,31 @@ void CHistoryGenerator::MakePeriod() {
                 block.Quoted("remove_core", m_countries[war.defender].country->GetTag().GetText());
             m_owner[static_cast<size_t>(id)] = static_cast<int32_t>(war.attacker);
             ++m_summary.conquests;
+        }
+        // Centres of trade, after the start (the trade of the start is the
+        // game's own to found): now and then one ends, and an owned province
+        // that is none becomes one, up to one for every three countries.
+        if (year > m_start.GetYear()) {
+            int32_t ended = 0;
+            if (!centres.empty() && m_tradeRandom.Below(6) == 0) {
+                const size_t at = static_cast<size_t>(m_tradeRandom.Below(static_cast<int32_t>(centres.size())));
+                ended = centres[at];
+                m_provinces[ended].At(HistoryDateOf(year, 10, 1)).Value("cot", "no");
+                centres.erase(centres.begin() + static_cast<std::ptrdiff_t>(at));
+                ++m_summary.centresEnded;
+            }
+            if (static_cast<int32_t>(centres.size()) < std::max(1, count / 3) && m_tradeRandom.Below(4) == 0) {
+                std::vector<int32_t> candidates;
+                for (int32_t id : ownedProvinces())
+                    if (id != ended && std::find(centres.begin(), centres.end(), id) == centres.end())
+                        candidates.push_back(id);
+                if (!candidates.empty()) {
+                    const int32_t id = candidates[static_cast<size_t>(m_tradeRandom.Below(static_cast<int32_t>(candidates.size())))];
+                    m_provinces[id].At(HistoryDateOf(year, 10, 1)).Value("cot", "yes");
+                    centres.push_back(id);
+                    ++m_summary.centresOfTrade;
+                }
+            }
         }
         // Wars end, every side on one day.
         for (auto war = open.begin(); war != open.end();) {
@@ -1070,7 +1102,7 @@ int32_t WriteWorldHistory(const SWorldFiles& history, const std::string& folder,
 
 namespace {
 
-void DumpHistoryProvince(std::ostream& out, const CProvince& province) {
+void DumpHistoryProvince(std::ostream& out, const CProvince& province, bool centres) {
     out << "province " << province.GetId() << " owner " << province.GetOwnerTag().GetText() << " controller "
         << province.GetControllerTag().GetText() << " cores";
     for (const CCountryTag& core : province.GetCores()) out << ' ' << core.GetText();
@@ -1084,6 +1116,9 @@ void DumpHistoryProvince(std::ostream& out, const CProvince& province) {
             const CBuilding* building = buildings->GetByIndex(static_cast<int64_t>(index));
             if (building && building->IsValid() && province.HasBuilding(building)) out << ' ' << building->GetName();
         }
+    if (const CCenterOfTrade* centre = province.GetCenterOfTrade();
+        centres && centre && centre->GetLocation() == &province)
+        out << " cot";
     out << "\n";
 }
 
@@ -1166,11 +1201,11 @@ void CheckHistoryInvariants(const std::string& when, std::vector<std::string>& p
 
 }  // namespace
 
-void DumpWorldHistoryState(std::ostream& out) {
+void DumpWorldHistoryState(std::ostream& out, bool centres) {
     if (const CMap* map = GetMap())
         for (int32_t id = 1; id < map->GetProvinceCount(); ++id)
             if (const CProvince* province = map->GetMapProvince(id); province && province->IsLand())
-                DumpHistoryProvince(out, *province);
+                DumpHistoryProvince(out, *province, centres);
     const CCountryDatabase& table = *GetCountryDatabase();
     for (int32_t index = 1; index < table.GetCount(); ++index)
         if (const CCountry* country = table.GetCountryByIndex(index)) DumpHistoryCountry(out, *country);
@@ -1238,7 +1273,7 @@ std::vector<std::string> CheckWorldHistory(const std::string& folder, std::strin
         auto state = [&problems](const CKT7Date& date, const char* way) {
             CheckHistoryInvariants(date.ToString() + " (" + way + ")", problems);
             std::ostringstream dump;
-            DumpWorldHistoryState(dump);
+            DumpWorldHistoryState(dump, true);
             return dump.str();
         };
         size_t reported = 0;

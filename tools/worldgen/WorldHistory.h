@@ -40,6 +40,8 @@ struct SWorldHistorySummary {
     int32_t battles = 0;
     int32_t conquests = 0;
     int32_t colonies = 0;          // empty provinces settled later
+    int32_t centresOfTrade = 0;    // provinces made centres of trade
+    int32_t centresEnded = 0;      // centres of trade ended again
     int32_t emperors = 0;           // emperors crowned after the first
     int32_t colony = 0;            // the overseas colony's province (0: none)
     std::string landlocked;        // the landlocked country's tag ("": none)
@@ -73,8 +75,10 @@ bool WriteWorldWithHistory(const SWorldOptions& options, const std::string& fold
 // cores, culture, religion, goods, tax, manpower, city size and buildings;
 // per country from index 1 its government, cultures, religion, capital,
 // ruler and leaders; the game's relations and wars, and which of the
-// history's wars are under way.
-void DumpWorldHistoryState(std::ostream& out);
+// history's wars are under way. With `centres`, each land province that is
+// a centre of trade says so (the check's walk: kt7sim's start founds centres
+// of its own after the history, which are not the history's to compare).
+void DumpWorldHistoryState(std::ostream& out, bool centres = false);
 
 // worldgen --check's history walk over a world folder with history/: a new
 // game's history to the defines' start, then forwards through twenty seeded

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -26,6 +29,9 @@
 #include "game/GameState.h"
 #include "history/HistoryDatabase.h"
 #include "kt7sim/Simulation.h"
+#include "map/CenterOfTrade.h"
+#include "map/Map.h"
+#include "map/Province.h"
 #include "military/Leader.h"
 #include "rules/GameView.h"
 #include "source/main/GameDataCopy.h"
@@ -154,6 +160,40 @@ TEST_F(Kt7simHistoryTest, AYearFromTheStartAndOneLaterLogsNoErrorLine) {
     EXPECT_FALSE(Run("", "", 12, 7).empty());
     EXPECT_EQ(ErrorLines(), "");
     EXPECT_FALSE(Run("1561.4.1", "", 12, 3).empty());
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+// A centre of trade the generated history founds after the start stands in
+// its province on a start dated after it.
+TEST_F(Kt7simHistoryTest, ACentreOfTradeFoundedInTheHistoryStandsOnALaterStart) {
+    int32_t firstYear = 0, province = 0;
+    for (const auto& file : std::filesystem::directory_iterator(s_dir->Path() / "history" / "provinces")) {
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = text.find("cot = yes");
+        if (at == std::string::npos) continue;
+        const size_t opened = text.rfind(" = {", at);
+        ASSERT_NE(opened, std::string::npos) << file.path();
+        const size_t line = text.rfind('\n', opened);
+        const int32_t year = std::atoi(text.c_str() + (line == std::string::npos ? 0 : line + 1));
+        if (firstYear == 0 || year < firstYear) {
+            firstYear = year;
+            province = std::atoi(file.path().filename().string().c_str());
+        }
+    }
+    ASSERT_GT(firstYear, 1411) << "no centre of trade founded after the start";
+    CEconomySimulation simulation;
+    SSimulationOptions options;
+    options.world = s_dir->Path().string();
+    options.months = 0;
+    options.start = std::to_string(firstYear + 1) + ".1.1";
+    std::string error;
+    ASSERT_TRUE(simulation.Start(options, error)) << error;
+    const CProvince* centre = GetMap()->GetMapProvince(province);
+    ASSERT_NE(centre, nullptr);
+    ASSERT_NE(centre->GetCenterOfTrade(), nullptr) << province;
+    EXPECT_EQ(centre->GetCenterOfTrade()->GetLocation(), centre) << province;
+    simulation.Stop();
     EXPECT_EQ(ErrorLines(), "");
 }
 

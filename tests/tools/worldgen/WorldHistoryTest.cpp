@@ -160,6 +160,8 @@ TEST(WorldHistoryTest, TheDefaultWorldsHistorySpansThePeriod) {
     EXPECT_GT(run.summary.conquests, 0);
     EXPECT_GT(run.summary.colonies, 0);
     EXPECT_GT(run.summary.emperors, 0);
+    EXPECT_GT(run.summary.centresOfTrade, 0);
+    EXPECT_GT(run.summary.centresEnded, 0);
 
     std::set<std::string> capitals;
     for (const std::string& name : HistoryFilesIn(run.files, "history/countries")) {
@@ -183,6 +185,16 @@ TEST(WorldHistoryTest, TheDefaultWorldsHistorySpansThePeriod) {
         for (size_t at = text.find("controller = "); at != std::string::npos; at = text.find("controller = ", at + 1))
             ++controllers;
         EXPECT_EQ(owners, controllers) << name;
+        // A province becomes a centre of trade and ends being one by turns,
+        // founded after the start (the defines' start is 1411.4.1).
+        bool centre = false;
+        for (size_t at = text.find("cot = "); at != std::string::npos; at = text.find("cot = ", at + 1)) {
+            const bool founded = text.compare(at + 6, 3, "yes") == 0;
+            EXPECT_NE(founded, centre) << name;
+            centre = founded;
+            const size_t dated = text.rfind("\r\n", text.rfind(" = {", at));
+            EXPECT_GT(std::atoi(text.c_str() + dated + 2), 1411) << name;
+        }
         if (owners > 1) EXPECT_EQ(capitals.count(std::to_string(std::atoi(name.c_str()))), 0u) << name;
     }
     for (const std::string& name : HistoryFilesIn(run.files, "history/wars")) {
