@@ -9,6 +9,7 @@
 #include "script/keywords/CountryLeaves.h"
 #include "script/keywords/CourtLeaves.h"
 #include "script/keywords/CultureLeaves.h"
+#include "script/keywords/DiplomacyLeaves.h"
 #include "script/keywords/FaithLeaves.h"
 #include "script/keywords/GameLeaves.h"
 #include "script/keywords/GovernmentLeaves.h"
@@ -35,6 +36,7 @@ void RegisterScriptKeywords() {
     RegisterFaithLeaves();
     RegisterCultureLeaves();
     RegisterGovernmentLeaves();
+    RegisterDiplomacyLeaves();
     RegisterRelationLeaves();
     RegisterUnitLeaves();
     RegisterBlockTriggers();

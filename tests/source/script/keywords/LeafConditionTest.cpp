@@ -15,6 +15,7 @@
 #include "game/GameState.h"
 #include "map/Province.h"
 #include "country/Monarch.h"
+#include "country/Relation.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
 #include "ostrevainelib/data/DataTestSupport.h"
@@ -973,6 +974,73 @@ TEST_F(GovernmentLeafConditions, GovernmentAndGeographyLeaves) {
         {"defender_of_faith = no", "TAM", 0, nullptr, 0, nullptr, 0, true, false},
     };
     for (const SCultureLeafCase& c : cases) Check(c);
+}
+
+}  // namespace
+
+namespace {
+
+// VEL is married to ORM, likes TAM at 50.000 and ORM at -0.001; TAM refuses
+// VEL's trade; nobody holds a casus belli or a truce. ORM and VEL border; H
+// (8), nobody's, is held by TAM.
+TEST_F(CultureLeafConditions, DiplomacyLeaves) {
+    CCountry& vel = Country("VEL");
+    vel.GetDiplomacyStatus(Tag("ORM").GetIndex())->SetRoyalMarriage(true);
+    vel.GetDiplomacyStatus(Tag("TAM").GetIndex())->SetValue(CFixedPoint(50000));
+    vel.GetDiplomacyStatus(Tag("ORM").GetIndex())->SetValue(CFixedPoint(-1));
+    Country("TAM").GetDiplomacyStatus(Tag("VEL").GetIndex())->SetTradeRefusal(true);
+    P(8).SetController(Tag("TAM"), CKT7Date(), false);
+    const SCultureLeafCase cases[] = {
+        {"marriage_with = ORM", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"marriage_with = TAM", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"marriage_with = this", "VEL", 0, "ORM", 0, nullptr, 0, true, false},
+        {"alliance_with = ORM", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"trade_embargo_by = VEL", "TAM", 0, nullptr, 0, nullptr, 0, true, false},
+        {"trade_embargo_by = TAM", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"truce_with = ORM", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"casus_belli = ORM", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"neighbour = ORM", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"neighbour = TAM", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        // this: the this-scope's own country, not its province's owner.
+        {"neighbour = this", "VEL", 0, "ORM", 0, nullptr, 0, true, false},
+        {"neighbour = this", "VEL", 0, nullptr, 4, nullptr, 0, false, true},
+        {"relation = { who = TAM value = 50 }", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"relation = { who = TAM value = 51 }", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"relation = { who = ORM value = 0 }", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"relation = { who = ORM other = { a = b } value = -1 }", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        // who = this from a province without an owner country: its controller.
+        {"relation = { who = this value = 50 }", "VEL", 0, nullptr, 8, nullptr, 0, true, false},
+        {"relation = { who = from value = 50 }", "VEL", 0, "ORM", 0, "TAM", 0, true, false},
+    };
+    for (const SCultureLeafCase& c : cases) Check(c);
+}
+
+// The strategy's country befriends the other party of a wanted alliance,
+// marriage or relation and antagonises it under a not; a marriage
+// antagonises by half the weight, turned round. Other countries' conditions
+// add nothing.
+TEST_F(CultureLeafConditions, DiplomacyShortfallsBefriendOrAntagonise) {
+    CEventScope vel = At("VEL", 0);
+    CEventScope orm = At("ORM", 0);
+    CAIStrategy tam(Tag("TAM"));
+    Block("alliance_with = TAM")->AccumulateShortfall(tam, orm, false, 6);
+    Block("not = { alliance_with = TAM }")->AccumulateShortfall(tam, vel, false, 4);
+    Block("marriage_with = ORM")->AccumulateShortfall(tam, vel, false, 100);
+    EXPECT_EQ(tam.GetBefriend(Tag("ORM")), 6);
+    EXPECT_EQ(tam.GetAntagonize(Tag("ORM")), 0);
+    EXPECT_EQ(tam.GetBefriend(Tag("VEL")), 0);
+    EXPECT_EQ(tam.GetAntagonize(Tag("VEL")), 4);
+
+    CAIStrategy velStrategy(Tag("VEL"));
+    velStrategy.AddAntagonize(Tag("TAM"), 5);
+    Block("marriage_with = TAM")->AccumulateShortfall(velStrategy, vel, false, 7);
+    Block("relation = { who = ORM value = 100 }")->AccumulateShortfall(velStrategy, vel, false, 3);
+    Block("not = { relation = { who = VEL value = 100 } }")->AccumulateShortfall(velStrategy, orm, false, 2);
+    EXPECT_EQ(velStrategy.GetBefriend(Tag("TAM")), 7);
+    // 7 / -2 truncates to -3: a wanted marriage lowers the antagonism.
+    EXPECT_EQ(velStrategy.GetAntagonize(Tag("TAM")), 2);
+    EXPECT_EQ(velStrategy.GetBefriend(Tag("ORM")), 3);
+    EXPECT_EQ(velStrategy.GetAntagonize(Tag("ORM")), 2);
 }
 
 }  // namespace
