@@ -13,6 +13,7 @@
 #include "data/Reader.h"
 #include "data/Token.h"
 #include "map/Province.h"
+#include "rules/GameView.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
 #include "script/keywords/GameScriptWorld.h"
@@ -83,6 +84,18 @@ public:
         const int32_t index = scope.GetCountry().GetIndex();
         return std::any_of(neighbours.begin(), neighbours.end(),
                            [index](const CCountryTag& tag) { return tag.GetIndex() == index; });
+    }
+};
+
+// "knows_country": every country is known while discovery is off; else one
+// whose capital the country has discovered.
+class CKnowsCountryTrigger : public CTagTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        if (!IsDiscoveryOn()) return true;
+        const CCountry* named = DiplomacyLeafCountry(DiplomacyLeafPlainTag(*this, scope));
+        const CProvince* capital = named ? named->GetCapitalProvince() : nullptr;
+        return capital && scope.GetCountry().IsValid() && capital->IsDiscoveredBy(scope.GetCountry());
     }
 };
 
@@ -165,6 +178,7 @@ void RegisterDiplomacyLeaves() {
     RegisterTriggerClass(KW_JUNIOR_UNION_WITH,
                          MakeDiplomacyLeaf<CDiplomacyStatusLeaf<&CDiplomacyStatus::IsInUnionUnder>>);
     RegisterTriggerClass(KW_CASUS_BELLI, MakeDiplomacyLeaf<CCasusBelliTrigger>);
+    RegisterTriggerClass(KW_KNOWS_COUNTRY, MakeDiplomacyLeaf<CKnowsCountryTrigger>);
     RegisterTriggerClass(KW_NEIGHBOUR, MakeDiplomacyLeaf<CNeighbourTrigger>);
     RegisterTriggerClass(KW_RELATION, MakeDiplomacyLeaf<CRelationTrigger>);
 }

@@ -999,6 +999,8 @@ TEST_F(CultureLeafConditions, DiplomacyLeaves) {
         {"trade_embargo_by = TAM", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
         {"truce_with = ORM", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
         {"casus_belli = ORM", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        // Discovery is off here: every country is known.
+        {"knows_country = KAL", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
         {"neighbour = ORM", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
         {"neighbour = TAM", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
         // this: the this-scope's own country, not its province's owner.
