@@ -99,6 +99,33 @@ public:
     }
 };
 
+// The countries the scope's country could release as vassals.
+std::vector<CCountryTag> DiplomacyLeafReleasable(const CEventScope& scope) {
+    std::vector<CCountryTag> list;
+    if (const CCountry* country = DiplomacyLeafCountry(scope.GetCountry())) country->GetReleasableCountries(list);
+    return list;
+}
+
+// "can_create_vassals": the country could release a vassal; the yes/no is not
+// consulted (= no asks the same).
+class CCanCreateVassalsTrigger : public CBoolTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override { return !DiplomacyLeafReleasable(scope).empty(); }
+};
+
+// "is_possible_vassal": the named country is one the country could release;
+// this and from name nobody here.
+class CIsPossibleVassalTrigger : public CTagTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountryTag& named = GetStoredTag();
+        if (IsThis() || IsFrom() || !named.IsValid()) return false;
+        const std::vector<CCountryTag> list = DiplomacyLeafReleasable(scope);
+        return std::any_of(list.begin(), list.end(),
+                           [&named](const CCountryTag& tag) { return tag.GetIndex() == named.GetIndex(); });
+    }
+};
+
 // "relation = { who = tag value = number }": the country's relation value
 // towards the target is at least the value. With this (from) the target is
 // the this-scope's country (from-country), or, when that is empty, the
@@ -179,6 +206,8 @@ void RegisterDiplomacyLeaves() {
                          MakeDiplomacyLeaf<CDiplomacyStatusLeaf<&CDiplomacyStatus::IsInUnionUnder>>);
     RegisterTriggerClass(KW_CASUS_BELLI, MakeDiplomacyLeaf<CCasusBelliTrigger>);
     RegisterTriggerClass(KW_KNOWS_COUNTRY, MakeDiplomacyLeaf<CKnowsCountryTrigger>);
+    RegisterTriggerClass(KW_CAN_CREATE_VASSALS, MakeDiplomacyLeaf<CCanCreateVassalsTrigger>);
+    RegisterTriggerClass(KW_IS_POSSIBLE_VASSAL, MakeDiplomacyLeaf<CIsPossibleVassalTrigger>);
     RegisterTriggerClass(KW_NEIGHBOUR, MakeDiplomacyLeaf<CNeighbourTrigger>);
     RegisterTriggerClass(KW_RELATION, MakeDiplomacyLeaf<CRelationTrigger>);
 }

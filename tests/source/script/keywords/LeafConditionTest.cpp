@@ -1017,6 +1017,24 @@ TEST_F(CultureLeafConditions, DiplomacyLeaves) {
     for (const SCultureLeafCase& c : cases) Check(c);
 }
 
+// KAL, landless, has a core on VEL's C (3), its capital: VEL could release
+// it; ORM could release nobody.
+TEST_F(CultureLeafConditions, VassalsToRelease) {
+    P(3).AddCore(Tag("KAL"), false);
+    Country("KAL").SetCapitalId(3);
+    const SCultureLeafCase cases[] = {
+        {"can_create_vassals = yes", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        // The yes/no is not consulted.
+        {"can_create_vassals = no", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"can_create_vassals = yes", "ORM", 0, nullptr, 0, nullptr, 0, false, true},
+        {"is_possible_vassal = KAL", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"is_possible_vassal = TAM", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        // this names nobody here, even when the this-country is releasable.
+        {"is_possible_vassal = this", "VEL", 0, "KAL", 0, nullptr, 0, false, true},
+    };
+    for (const SCultureLeafCase& c : cases) Check(c);
+}
+
 // The strategy's country befriends the other party of a wanted alliance,
 // marriage or relation and antagonises it under a not; a marriage
 // antagonises by half the weight, turned round. Other countries' conditions
