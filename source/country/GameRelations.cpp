@@ -1,5 +1,7 @@
 #include "country/GameRelations.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -44,9 +46,16 @@ CRelation* CDiplomacy::AddRelation(std::unique_ptr<CRelation> relation) {
     return m_relations.back().get();
 }
 
-std::unique_ptr<CRelation> CDiplomacy::RemoveRelation(const CRelation* relation) {
+CRelation* CDiplomacy::InsertRelation(std::unique_ptr<CRelation> relation, size_t index) {
+    if (!relation) return nullptr;
+    const auto at = m_relations.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_relations.size()));
+    return m_relations.insert(at, std::move(relation))->get();
+}
+
+std::unique_ptr<CRelation> CDiplomacy::RemoveRelation(const CRelation* relation, size_t* index) {
     for (auto it = m_relations.begin(); it != m_relations.end(); ++it)
         if (it->get() == relation) {
+            if (index) *index = static_cast<size_t>(it - m_relations.begin());
             std::unique_ptr<CRelation> taken = std::move(*it);
             m_relations.erase(it);
             return taken;

@@ -12,6 +12,7 @@
 // of its keyword, drops it (with a log line) when its countries are not two
 // different countries of the table, and links it into the statuses as a
 // relation made in play is.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -32,9 +33,12 @@ public:
     // Appends the relation at the end and keeps it; the caller links it
     // (OnCreate).
     CRelation* AddRelation(std::unique_ptr<CRelation> relation);
+    // Puts the relation in at the index (at the end when beyond it).
+    CRelation* InsertRelation(std::unique_ptr<CRelation> relation, size_t index);
     // Takes the first entry holding the relation out of the list and hands
-    // it back (null when the relation is not listed); the caller unlinks it.
-    std::unique_ptr<CRelation> RemoveRelation(const CRelation* relation);
+    // it back (null when the relation is not listed), with its index when
+    // asked; the caller unlinks it.
+    std::unique_ptr<CRelation> RemoveRelation(const CRelation* relation, size_t* index = nullptr);
     const std::vector<std::unique_ptr<CRelation>>& GetRelations() const { return m_relations; }
     // Unlinks and deletes every relation; the history lets go of its entries.
     void Clear();

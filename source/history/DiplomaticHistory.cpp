@@ -26,6 +26,10 @@ struct SHistoricalRelation {
     const CRelation* inPlay = nullptr;
     uint64_t serial = 0;
     int32_t type = KW_DIPLOMACY;
+    // Where the history took it out of the game's list: undoing that puts it
+    // back in its place, so a date reached through another one lists the
+    // relations in the same order.
+    size_t removedAt = 0;
 
     // The relation in the game's list, or null when play has ended it.
     CRelation* FindInPlay() const {
@@ -170,7 +174,9 @@ void CRelationChange::Apply(bool forward) {
         // Into force; a relation already in play, or ended by play, stays
         // as it is.
         if (!relation.held) return;
-        CRelation* added = GetGameDiplomacy().AddRelation(std::move(relation.held));
+        CDiplomacy& diplomacy = GetGameDiplomacy();
+        CRelation* added = forward ? diplomacy.AddRelation(std::move(relation.held))
+                                   : diplomacy.InsertRelation(std::move(relation.held), relation.removedAt);
         relation.inPlay = added;
         added->OnCreate();
         return;
@@ -178,7 +184,7 @@ void CRelationChange::Apply(bool forward) {
     CRelation* inPlay = relation.FindInPlay();
     relation.inPlay = nullptr;
     if (!inPlay) return;
-    std::unique_ptr<CRelation> back = GetGameDiplomacy().RemoveRelation(inPlay);
+    std::unique_ptr<CRelation> back = GetGameDiplomacy().RemoveRelation(inPlay, &relation.removedAt);
     back->OnRemove();
     relation.held = std::move(back);
 }

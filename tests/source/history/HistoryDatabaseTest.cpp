@@ -265,6 +265,29 @@ TEST_F(HistoryDatabaseTest, AnAllianceComesAndGoesWithTheDates) {
     }
 }
 
+// A relation an end took out of the game's list comes back in its place when
+// the end is undone: a date reached through a later one lists the relations
+// as the date reached straight does.
+TEST_F(HistoryDatabaseTest, AnUndoneEndPutsTheRelationBackInItsPlace) {
+    WriteEveryCountry();
+    Write("history/diplomacy/alliances.txt",
+          "alliance = { first = \"VEL\" second = \"ORM\" start_date = \"1500.1.1\" end_date = \"1510.1.1\" }\r\n"
+          "alliance = { first = \"TAM\" second = \"KAL\" start_date = \"1502.1.1\" }\r\n");
+    LoadLines();
+    const auto order = [] {
+        std::vector<std::string> firsts;
+        for (const auto& relation : GetGameDiplomacy().GetRelations()) firsts.push_back(relation->GetFirst().GetText());
+        return firsts;
+    };
+    Execute("-1.1.1", "1505.1.1");
+    const std::vector<std::string> straight = order();
+    ASSERT_EQ(straight, (std::vector<std::string>{"VEL", "TAM"}));
+    Execute("1505.1.1", "1511.1.1");
+    EXPECT_EQ(order(), std::vector<std::string>{"TAM"});
+    Execute("1511.1.1", "1505.1.1");
+    EXPECT_EQ(order(), straight);
+}
+
 TEST_F(HistoryDatabaseTest, UnknownKeysAndRelationsWithoutTwoCountriesAreLoggedAndApplyNothing) {
     WriteEveryCountry();
     Write("history/diplomacy/odd.txt",
