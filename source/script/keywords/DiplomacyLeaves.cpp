@@ -126,6 +126,25 @@ public:
     }
 };
 
+// "preferred_emperor": the country's preferred emperor is the named country.
+// The shortfall makes the other party the strategy country's choice.
+class CPreferredEmperorTrigger : public CTagTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = DiplomacyLeafCountry(scope.GetCountry());
+        return country && country->GetPreferredEmperor().GetIndex() == GetTag(scope).GetIndex();
+    }
+    void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t) const override {
+        if (negated) return;
+        const CCountryTag named = GetTag(scope);
+        const int32_t own = strategy.GetOwner().GetIndex();
+        if (own == named.GetIndex())
+            strategy.SetPreferredEmperor(scope.GetCountry());
+        else if (own == scope.GetCountry().GetIndex())
+            strategy.SetPreferredEmperor(named);
+    }
+};
+
 // "relation = { who = tag value = number }": the country's relation value
 // towards the target is at least the value. With this (from) the target is
 // the this-scope's country (from-country), or, when that is empty, the
@@ -208,6 +227,7 @@ void RegisterDiplomacyLeaves() {
     RegisterTriggerClass(KW_KNOWS_COUNTRY, MakeDiplomacyLeaf<CKnowsCountryTrigger>);
     RegisterTriggerClass(KW_CAN_CREATE_VASSALS, MakeDiplomacyLeaf<CCanCreateVassalsTrigger>);
     RegisterTriggerClass(KW_IS_POSSIBLE_VASSAL, MakeDiplomacyLeaf<CIsPossibleVassalTrigger>);
+    RegisterTriggerClass(KW_PREFERRED_EMPEROR, MakeDiplomacyLeaf<CPreferredEmperorTrigger>);
     RegisterTriggerClass(KW_NEIGHBOUR, MakeDiplomacyLeaf<CNeighbourTrigger>);
     RegisterTriggerClass(KW_RELATION, MakeDiplomacyLeaf<CRelationTrigger>);
 }

@@ -1035,6 +1035,26 @@ TEST_F(CultureLeafConditions, VassalsToRelease) {
     for (const SCultureLeafCase& c : cases) Check(c);
 }
 
+// VEL prefers TAM as emperor. A wanted preference of ORM's for VEL makes
+// VEL's strategy choose ORM (the other party); one of another pair nothing.
+TEST_F(CultureLeafConditions, PreferredEmperor) {
+    Country("VEL").SetPreferredEmperor(Tag("TAM"));
+    const SCultureLeafCase cases[] = {
+        {"preferred_emperor = TAM", "VEL", 0, nullptr, 0, nullptr, 0, true, false},
+        {"preferred_emperor = ORM", "VEL", 0, nullptr, 0, nullptr, 0, false, true},
+        {"preferred_emperor = this", "VEL", 0, "TAM", 0, nullptr, 0, true, false},
+    };
+    for (const SCultureLeafCase& c : cases) Check(c);
+    CAIStrategy vel(Tag("VEL"));
+    CEventScope orm = At("ORM", 0);
+    Block("preferred_emperor = TAM")->AccumulateShortfall(vel, orm, false, 1);
+    EXPECT_FALSE(vel.GetPreferredEmperor().IsValid());
+    Block("not = { preferred_emperor = VEL }")->AccumulateShortfall(vel, orm, false, 1);
+    EXPECT_FALSE(vel.GetPreferredEmperor().IsValid());
+    Block("preferred_emperor = VEL")->AccumulateShortfall(vel, orm, false, 1);
+    EXPECT_EQ(vel.GetPreferredEmperor(), Tag("ORM"));
+}
+
 // The strategy's country befriends the other party of a wanted alliance,
 // marriage or relation and antagonises it under a not; a marriage
 // antagonises by half the weight, turned round. Other countries' conditions
