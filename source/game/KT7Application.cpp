@@ -16,6 +16,7 @@
 #include "map/Map.h"
 #include "map/MapScreen.h"
 #include "map/OwnerArea.h"
+#include "map/TradeManagement.h"
 #include "military/Leader.h"
 #include "rules/Defines.h"
 #include "rules/KT7Date.h"
@@ -103,6 +104,9 @@ CKT7Application::~CKT7Application() {
     // The names point at slots of the player just removed.
     ClearSoundNames();
     if (m_historyHooks.clear) m_historyHooks.clear();
+    // The trade's centres point at provinces: they let go while the map is
+    // still there, before the databases take it down.
+    if (m_gameState) m_gameState->GetTrade().Clear();
     if (m_databaseTeardown) m_databaseTeardown();
     if (::GetGameState() == m_gameState.get()) SetGameState(nullptr);
     m_gameState.reset();
