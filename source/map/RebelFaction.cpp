@@ -7,6 +7,7 @@
 #include "data/Reader.h"
 #include "data/Writer.h"
 #include "map/Province.h"
+#include "map/RebelType.h"
 #include "system/Log.h"
 
 namespace {
@@ -22,6 +23,16 @@ bool IsRebelFactionPlainWord(std::string_view text) {
 }
 
 }  // namespace
+
+CRebelFaction::CRebelFaction(CProvince& province, const CRebelType& type)
+    : m_type(&type),
+      m_homeProvince(&province),
+      m_country(province.GetOwnerTag()),
+      m_independence(type.ChooseIndependenceTag(&province)),
+      m_culture(province.GetCulture()),
+      m_religion(province.GetReligion()) {}
+
+CCountryTag CRebelFaction::ChooseIndependenceTag(const CProvince*) const { return CCountryTag(); }
 
 void CRebelFaction::RemoveProvince(int32_t id) {
     const auto it = std::find(m_provinces.begin(), m_provinces.end(), id);

@@ -1,10 +1,15 @@
 #pragma once
 // A rebel faction: rebels of one cause that hold provinces and field armies.
-// So far the least the game state keeps: the faction's id (type 40, from the
-// game's rebel counter) and its saved block, kept as read and written back
-// whole, so a save passes its factions on until the rebels themselves come:
+// So far the least the game state and the scripts need: the faction's id
+// (type 40, from the game's rebel counter), its type, the province it rose
+// in with that province's owner, culture and religion, and the nation it
+// fights for. Its saved block reads and writes these; every other entry is
+// kept as read and written back whole, so a save passes the rest on until
+// the rebels themselves come:
 //
-//   rebel_faction={ id={ id=3 type=40 } ... }
+//   rebel_faction={ id={ id=3 type=40 } type="nationalist_rebels"
+//       country="SWE" independence="---" culture="swedish"
+//       religion="catholic" province=12 ... }
 //
 // The look-ups the provinces make find no faction until then; a province
 // therefore changes no faction.
@@ -14,8 +19,12 @@
 #include "data/ObjectId.h"
 #include "data/Persistent.h"
 #include "data/Token.h"
+#include "script/CountryTag.h"
 
+class CCulture;
 class CProvince;
+class CRebelType;
+class CReligion;
 class CReader;
 class CUnit;
 class CWriter;
@@ -23,6 +32,36 @@ class CWriter;
 class CRebelFaction : public CPersistent {
 public:
     static constexpr int32_t kIdType = 40;
+
+    // An empty faction, as a save is read into: no type, province, culture
+    // or religion; country and independence "---".
+    CRebelFaction() = default;
+    // A faction of the type rising in the province: the province's owner,
+    // culture and religion, and the nation the type would free there.
+    CRebelFaction(CProvince& province, const CRebelType& type);
+
+    const CRebelType* GetType() const { return m_type; }
+    CProvince* GetHomeProvince() const { return m_homeProvince; }
+    // The country the faction rebels against.
+    const CCountryTag& GetCountry() const { return m_country; }
+    const CCulture* GetCulture() const { return m_culture; }
+    const CReligion* GetReligion() const { return m_religion; }
+    // The nation the faction fights to free ("---" when none).
+    const CCountryTag& GetIndependenceTag() const { return m_independence; }
+
+    // The country the faction's rebels in the province would join, by the
+    // type's defection rule: the best scored country that holds a province
+    // and is not the rebels, natives or pirates; "---" when none scores, the
+    // province is null or the faction has no type or no defection rule.
+    CCountryTag ChooseIndependenceTag(const CProvince* province) const;
+
+    // Set-up for tests and code-built worlds.
+    void SetType(const CRebelType* type) { m_type = type; }
+    void SetHomeProvince(CProvince* province) { m_homeProvince = province; }
+    void SetCountry(const CCountryTag& tag) { m_country = tag; }
+    void SetCulture(const CCulture* culture) { m_culture = culture; }
+    void SetReligion(const CReligion* religion) { m_religion = religion; }
+    void SetIndependenceTag(const CCountryTag& tag) { m_independence = tag; }
 
     const CId& GetId() const { return m_id; }
     void SetId(const CId& id) { m_id = id; }
@@ -39,17 +78,28 @@ public:
     virtual void MonthlyUpdate() {}
     virtual bool IsFinished() const { return false; }
 
-    // The id, then the kept entries as read.
+    // The id, type, country, independence, culture, religion and province,
+    // then the kept entries as read.
     void WriteMembers(CWriter& writer) const override;
     // "id" (an id of type 40 numbered 1 .. 2^31 - 2; another is refused
-    // with a log line and the faction keeps the null id); every other entry
-    // is kept token by token.
+    // with a log line and the faction keeps the null id); "type", "culture"
+    // and "religion" by name (a name no database holds leaves none),
+    // "country" and "independence" by tag text, "province" by id (an id the
+    // game does not hold leaves none); a block where one of these belongs
+    // is passed over whole and logged; every other entry is kept token by
+    // token.
     void ReadToken(CReader& reader, int32_t keyId) override;
     // The kept entries' tokens in order (keys, "=", values, braces).
     const std::vector<CToken>& GetKeptTokens() const { return m_kept; }
 
 private:
     CId m_id;
+    const CRebelType* m_type = nullptr;
+    CProvince* m_homeProvince = nullptr;
+    CCountryTag m_country;
+    CCountryTag m_independence;
+    const CCulture* m_culture = nullptr;
+    const CReligion* m_religion = nullptr;
     std::vector<int32_t> m_provinces;
     std::vector<CToken> m_kept;
 };

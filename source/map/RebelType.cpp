@@ -5,6 +5,8 @@
 #include "core/SingletonOwner.h"
 #include "data/Reader.h"
 #include "data/Token.h"
+#include "script/EventScope.h"
+#include "script/MeanTimeToHappen.h"
 #include "system/Log.h"
 
 namespace {
@@ -33,7 +35,23 @@ private:
 
 }  // namespace
 
-CRebelType::CRebelType(std::string name) : m_name(std::move(name)), m_tokenId(::GetTokenId(m_name)) {}
+ERebelRule ParseRebelRule(const std::string& text) {
+    if (text == "culture") return ERebelRule::Culture;
+    if (text == "culture_group") return ERebelRule::CultureGroup;
+    if (text == "religion") return ERebelRule::Religion;
+    if (text == "colonial") return ERebelRule::Colonial;
+    if (text == "none") return ERebelRule::None;
+    return ERebelRule::Other;
+}
+
+CRebelType::CRebelType(std::string name)
+    : m_name(std::move(name)), m_tokenId(::GetTokenId(m_name)), m_spawnChance(std::make_unique<CMeanTimeToHappen>()) {}
+
+CRebelType::~CRebelType() = default;
+
+int32_t CRebelType::GetSpawnWeight(CEventScope& scope) const { return m_spawnChance->WeightedDays(scope); }
+
+CCountryTag CRebelType::ChooseIndependenceTag(const CProvince*) const { return CCountryTag(); }
 
 void CRebelType::ReadToken(CReader& reader, int32_t) { reader.SkipBlock(); }
 

@@ -1,32 +1,85 @@
 #pragma once
 // Rebel types: the kinds of rebels a province may rise with. Read once at
-// start-up from "rebel_types.txt" of the common folder; so far each type is
-// its name (the key of its block), found by name for the province revolts
-// the histories record.
+// start-up from "rebel_types.txt" of the common folder, in load order:
+//
+//   nationalist_rebels = {
+//       independence = culture     # whom the rebels try to free
+//       defection = none           # whom the rebels join
+//       spawn_chance = { factor = 1 modifier = { factor = 2 ... } }
+//   }
+//
+// So far a type keeps its name, its independence and defection rules and
+// its spawn chance; its other keys (units, behaviour, sieges, demands) are
+// passed over whole, a block included, and logged.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "data/Persistent.h"
 #include "rules/Database.h"
+#include "script/CountryTag.h"
 
+class CEventScope;
+class CMeanTimeToHappen;
+class CProvince;
 class CReader;
 class CWriter;
+
+// The rule of "independence" and "defection": what ties rebels to a nation.
+// An unknown keyword is "other".
+enum class ERebelRule : int32_t {
+    Culture = 0,
+    CultureGroup = 1,
+    Religion = 2,
+    Colonial = 3,
+    None = 4,
+    Other = 5,
+};
+
+// The rule a keyword names ("culture", "culture_group", "religion",
+// "colonial", "none"); any other text is Other.
+ERebelRule ParseRebelRule(const std::string& text);
 
 class CRebelType : public CPersistent {
 public:
     explicit CRebelType(std::string name);
+    ~CRebelType() override;
+    CRebelType(const CRebelType&) = delete;
+    CRebelType& operator=(const CRebelType&) = delete;
 
     const std::string& GetName() const { return m_name; }
     int32_t GetTokenId() const { return m_tokenId; }
 
+    ERebelRule GetIndependence() const { return m_independence; }
+    ERebelRule GetDefection() const { return m_defection; }
+    bool HasIndependenceRule() const { return m_independence != ERebelRule::None; }
+    const CMeanTimeToHappen& GetSpawnChance() const { return *m_spawnChance; }
+    // The spawn chance's mean time for the scope (thousandths of a day).
+    int32_t GetSpawnWeight(CEventScope& scope) const;
+
+    // The nation a faction of this type rising in the province would free:
+    // the best scored country that holds no province among the province
+    // culture's nation, the province's cores and (by the rule) the countries
+    // whose historical capital is the province or beside it; "---" when none
+    // or the type has no independence rule.
+    CCountryTag ChooseIndependenceTag(const CProvince* province) const;
+
+    // Types are not saved.
     void WriteMembers(CWriter&) const override {}
-    // The block's keys are not read yet: each is passed over whole.
+    // "independence", "defection", "spawn_chance"; every other key is passed
+    // over with its whole value and logged.
     void ReadToken(CReader& reader, int32_t keyId) override;
+
+    // Set-up for tests and code-built worlds.
+    void SetIndependence(ERebelRule rule) { m_independence = rule; }
+    void SetDefection(ERebelRule rule) { m_defection = rule; }
 
 private:
     std::string m_name;
     int32_t m_tokenId;
+    std::unique_ptr<CMeanTimeToHappen> m_spawnChance;
+    ERebelRule m_independence = ERebelRule::None;
+    ERebelRule m_defection = ERebelRule::None;
 };
 
 class CRebelTypeDatabase : public CDatabase<CRebelType> {
