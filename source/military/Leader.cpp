@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
 #include "data/Keywords.h"
+#include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "rules/Modifier.h"
+#include "rules/ModifierDefinitions.h"
 #include "rules/Settings.h"
 #include "system/Log.h"
 #include "text/TextFormat.h"
@@ -40,6 +45,45 @@ void CLeader::CopyFrom(const CLeader& other) {
 CFixedPoint CLeader::GetValue() const {
     const int64_t pips = 2 * int64_t{m_fire} + 4 * int64_t{m_siege} + 2 * int64_t{m_shock} + m_manuever;
     return CFixedPoint(static_cast<int32_t>(std::clamp<int64_t>(pips * 1000, INT32_MIN, INT32_MAX)));
+}
+
+void CLeader::GenerateSkills(const CCountryTag& tag, CFixedPoint tradition) {
+    constexpr int32_t kLeaderSkillCaller = 21;
+    m_siege = m_shock = m_fire = m_manuever = 0;
+    const int32_t raw = tradition.GetRaw();
+    int32_t pips = raw / 1000 / 10 + 1;
+    for (int32_t t = raw; t > 1000; t -= 10000)
+        if (GetRandom(kLeaderSkillCaller) % 100 < t / 1000) ++pips;
+    const CCountry* country = GetCountry(tag);
+    const bool lucky = country && country->IsLucky();
+    if (GetRandom(kLeaderSkillCaller) % 100 < 50 || lucky) ++pips;
+    for (int32_t pip = 0; pip < pips; ++pip) {
+        const int32_t d = GetRandom(kLeaderSkillCaller) % 10;
+        if (d == 0 && m_siege == 0)
+            m_siege = 1;
+        else if (d < 4 && m_shock < 6)
+            ++m_shock;
+        else if (d < 7 && m_fire < 6)
+            ++m_fire;
+        else if (m_manuever < 6)
+            ++m_manuever;
+    }
+    if (country) {
+        const CModifier& total = country->GetTotalModifier();
+        m_fire += total.GetValue(MODIFIER_LEADER_FIRE).GetRaw() / 1000;
+        m_siege += total.GetValue(MODIFIER_LEADER_SIEGE).GetRaw() / 1000;
+        m_shock += total.GetValue(MODIFIER_LEADER_SHOCK).GetRaw() / 1000;
+        if (IsNavalLeader()) {
+            m_siege = 0;
+            m_manuever += total.GetValue(MODIFIER_LEADER_NAVAL_MANUEVER).GetRaw() / 1000;
+        }
+    } else if (IsNavalLeader()) {
+        m_siege = 0;
+    }
+    m_manuever = std::clamp(m_manuever, 0, 6);
+    m_fire = std::clamp(m_fire, 0, 6);
+    m_shock = std::clamp(m_shock, 0, 6);
+    m_siege = std::clamp(m_siege, 0, 6);
 }
 
 CNullLeader::CNullLeader() {

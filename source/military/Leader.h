@@ -11,6 +11,7 @@
 #include "data/ReferenceObject.h"
 #include "rules/KT7Date.h"
 
+class CCountryTag;
 class CReader;
 class CWriter;
 
@@ -53,6 +54,14 @@ public:
         m_siege = siege;
     }
     const CKT7Date& GetDeathDate() const { return m_deathDate; }
+    // Rolls the four skills from a tradition on a 0..100 scale in thousandths
+    // (the game's stream, caller 21): one pip per ten points plus one, a
+    // chance of one more for each ten points above one, one more on an even
+    // draw or for a lucky country; each pip lands by a draw of ten (siege
+    // once, else shock, fire, manuever, none above 6). Then the country's
+    // leader modifiers; admirals and explorers keep no siege and add the
+    // naval manuever modifier; every skill ends within 0..6.
+    void GenerateSkills(const CCountryTag& country, CFixedPoint tradition);
     // The localised name of the leader's kind ("GENERAL" ... "EXPLORER").
     std::string GetTypeText() const;
 

@@ -8,6 +8,7 @@
 #include "rules/Policy.h"
 #include "rules/Technology.h"
 #include "script/keywords/EventEffects.h"
+#include "script/keywords/LeaderEffects.h"
 #include "script/keywords/ModifierEffects.h"
 #include "script/keywords/ScopeEffects.h"
 
@@ -60,6 +61,7 @@ void RegisterEffectKeywords() {
     RegisterEffectType<CAddProvinceModifierEffect>(KW_ADD_PROVINCE_MODIFIER);
     RegisterEffectType<CRemoveCountryModifierEffect>(KW_REMOVE_COUNTRY_MODIFIER);
     RegisterEffectType<CRemoveProvinceModifierEffect>(KW_REMOVE_PROVINCE_MODIFIER);
+    RegisterLeaderEffects();
     SetEffectNameLookup(MakeNamedEffect);
     SetContextEffectMaker([](const CToken& key) { return std::make_unique<CContextEffect>(key); });
 }
