@@ -36,6 +36,10 @@ bool CDiplomacyStatus::IsInUnionUnder() const {
     return m_dependency && m_dependency->GetType() == KW_UNION && m_dependency->GetFirst() == m_other;
 }
 
+bool CDiplomacyStatus::LeadsUnionWith() const {
+    return m_dependency && m_dependency->GetType() == KW_UNION && m_dependency->GetSecond() == m_other;
+}
+
 bool CDiplomacyStatus::IsOverlordOf() const {
     return m_dependency && m_dependency->GetType() == KW_VASSAL && m_dependency->GetSecond() == m_other;
 }

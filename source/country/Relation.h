@@ -51,6 +51,8 @@ public:
     bool HasOpenMarket() const { return m_openMarket != nullptr; }
     // The other country leads a personal union over this status's owner.
     bool IsInUnionUnder() const;
+    // The status's owner leads a personal union over the other country.
+    bool LeadsUnionWith() const;
     // The status's owner holds the other country as its vassal, or is the
     // other's vassal.
     bool IsOverlordOf() const;

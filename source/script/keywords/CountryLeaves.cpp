@@ -1,12 +1,16 @@
 #include "script/keywords/CountryLeaves.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "ai/AIStrategy.h"
+#include "core/Conversions.h"
 #include "core/FixedPoint.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/Ledger.h"
 #include "data/Keywords.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
@@ -101,12 +105,71 @@ public:
     }
 };
 
-// "badboy": the share of the badboy limit reached is at least the value.
+// "badboy": the share of the badboy limit reached is at least the value. Its
+// line shows the amount the share stands for under the scope country's limit.
 class CBadboyTrigger : public CValueTrigger {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
         return country && FixedDividedBy(country->GetBadboy(), country->GetBadboyLimit()) >= GetValue();
+    }
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        const float limit = country ? static_cast<float>(country->GetBadboyLimit().GetRaw()) / 1000.0f : 0.0f;
+        const float amount = static_cast<float>(GetValue().GetRaw()) / 1000.0f * limit;
+        return TriggerText(negated ? 1199 : 1200, negated ? "HAVE_LESS_BADBOY_THAN" : "HAVE_MORE_BADBOY_THAN") +
+               "\xA7Y" + FloatToStringFixed(amount, 2) + "\xA7W\n";
+    }
+};
+
+// "max_manpower": the maximum manpower at least the value. Unlike the other
+// lines, the negated one says "more".
+class CMaxManpowerTrigger : public CCountryAmountLeaf<&CCountry::GetMaxManpower> {
+public:
+    std::string ConditionText(CEventScope&, bool negated, int32_t) const override {
+        return TriggerText(negated ? 1101 : 1102,
+                           negated ? "HAVE_MORE_MANPOWER_THEN_MAXIMUM" : "HAVE_LESS_MANPOWER_THEN_MAXIMUM") +
+               "\xA7Y" + FixedPointToStringFixed(GetValue(), 1) + "%\xA7W\n";
+    }
+};
+
+// "tariff_efficiency": the strategy's own country short of it wants a navy
+// for its colonies: the colonies times the value, in whole ships.
+class CTariffEfficiencyTrigger : public CCountryAmountLeaf<&CCountry::GetTariffEfficiency> {
+public:
+    void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t) const override {
+        if (negated || strategy.GetOwner().GetIndex() != scope.GetCountry().GetIndex() || Evaluate(scope)) return;
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        if (!country) return;
+        const int64_t ships = static_cast<int64_t>(country->GetNumOfColonies()) * 1000 * GetValue().GetRaw() / 1000 / 1000;
+        strategy.SetNavy(static_cast<int32_t>(std::clamp<int64_t>(strategy.GetNavy() + ships, INT32_MIN, INT32_MAX)));
+    }
+};
+
+// "gold_income_percentage" / "trade_income_percentage": the category's share
+// of last month's income; never holds after a month without income.
+template <int32_t Category>
+class CIncomeShareLeaf : public CValueTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        if (!country) return false;
+        const CLedger& ledger = country->GetLedger();
+        const CFixedPoint total = ledger.GetLastMonthIncomeTotal();
+        if (total.GetRaw() == 0) return false;
+        const CLedger::Table& table = ledger.GetLastMonthIncome();
+        const CFixedPoint part = static_cast<size_t>(Category) < table.size() ? table[Category] : CFixedPoint(0);
+        return FixedDividedBy(part, total) >= GetValue();
+    }
+};
+
+// "is_bankrupt": the years of a bankruptcy (from the defines) have not all
+// passed, compared with the value.
+class CBankruptTrigger : public CBoolTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CountryLeafCountry(scope.GetCountry());
+        return country && country->IsRecentlyBankrupt() == GetValue();
     }
 };
 
@@ -189,7 +252,11 @@ void RegisterCountryLeaves() {
     RegisterTriggerClass(KW_INFLATION, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetInflation>>);
     RegisterTriggerClass(KW_LAND_MAINTENANCE, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetLandMaintenance>>);
     RegisterTriggerClass(KW_MANPOWER, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetManpower>>);
-    RegisterTriggerClass(KW_MAX_MANPOWER, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetMaxManpower>>);
+    RegisterTriggerClass(KW_MAX_MANPOWER, MakeCountryLeaf<CMaxManpowerTrigger>);
+    RegisterTriggerClass(KW_BLOCKADE, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetBlockade>>);
+    RegisterTriggerClass(KW_GOLD_INCOME_PERCENTAGE, MakeCountryLeaf<CIncomeShareLeaf<INCOME_GOLD>>);
+    RegisterTriggerClass(KW_TRADE_INCOME_PERCENTAGE, MakeCountryLeaf<CIncomeShareLeaf<INCOME_TRADE>>);
+    RegisterTriggerClass(KW_IS_BANKRUPT, MakeCountryLeaf<CBankruptTrigger>);
     // Despite its name it reads the pool, as "manpower" does.
     RegisterTriggerClass(KW_MAX_MANPOWER_GREATER_THAN, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetManpower>>);
     RegisterTriggerClass(KW_MONTHLY_INCOME,
@@ -200,7 +267,7 @@ void RegisterCountryLeaves() {
     RegisterTriggerClass(KW_PRODUCTION_EFFICIENCY,
                          MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetProductionEfficiency>>);
     RegisterTriggerClass(KW_STABILITY, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetStability>>);
-    RegisterTriggerClass(KW_TARIFF_EFFICIENCY, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetTariffEfficiency>>);
+    RegisterTriggerClass(KW_TARIFF_EFFICIENCY, MakeCountryLeaf<CTariffEfficiencyTrigger>);
     RegisterTriggerClass(KW_TRADE_EFFICIENCY, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetTradeEfficiency>>);
     RegisterTriggerClass(KW_WAR_EXHAUSTION, MakeCountryLeaf<CCountryAmountLeaf<&CCountry::GetWarExhaustion>>);
     RegisterTriggerClass(KW_FORCE_CONVERTED, MakeCountryLeaf<CCountryStateLeaf<&CCountry::IsForceConverted>>);

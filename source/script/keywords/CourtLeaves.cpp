@@ -4,16 +4,23 @@
 #include <memory>
 #include <string>
 
+#include "country/ActiveMission.h"
 #include "country/Advisor.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/EnvoyPool.h"
 #include "country/Monarch.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
+#include "map/CenterOfTrade.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "map/TradeManagement.h"
 #include "military/Leader.h"
+#include "rules/AdvisorType.h"
 #include "rules/Flags.h"
+#include "rules/Idea.h"
+#include "rules/StaticModifiers.h"
 #include "rules/Variables.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
@@ -189,6 +196,125 @@ private:
     CFixedPoint m_value{0};
 };
 
+// "advisor": one of the hired advisors is of the named type.
+class CAdvisorTypeTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override { m_type = GetAdvisorTypeDatabase().Find(token.GetView()); }
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CourtLeafCountry(scope);
+        if (!m_type || !country) return false;
+        for (const CAdvisor* advisor : country->GetAdvisors())
+            if (advisor && advisor->GetType() == m_type) return true;
+        return false;
+    }
+
+private:
+    const CAdvisorType* m_type = nullptr;
+};
+
+// "idea": the country holds the named national idea.
+class CIdeaTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override { m_idea = GetIdeaDatabase().Find(token.GetView()); }
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CourtLeafCountry(scope);
+        return m_idea && country && country->HasIdea(m_idea);
+    }
+
+private:
+    const CIdea* m_idea = nullptr;
+};
+
+// "has_country_modifier": one of the country's timed modifiers is the named
+// one.
+class CHasCountryModifierTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override { m_modifier = GetStaticModifierDatabase()->Find(token.GetView()); }
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CourtLeafCountry(scope);
+        return m_modifier && country && country->HasTimedModifier(m_modifier);
+    }
+
+private:
+    const CStaticModifier* m_modifier = nullptr;
+};
+
+// "total_merchants": the whole merchants available plus those placed in the
+// centres of trade.
+class CTotalMerchantsTrigger : public CIntTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = CourtLeafCountry(scope);
+        if (!country) return false;
+        int64_t total = country->GetEnvoys(ENVOY_MERCHANTS).GetRaw() / 1000;
+        const int32_t index = scope.GetCountry().GetIndex();
+        if (const CTradeManagement* trade = GetTradeManagement()) {
+            for (const auto& center : trade->GetCentersOfTrade())
+                if (const CCoTMerchant* record = center->GetMerchantRecord(index)) total += record->GetMerchantCount();
+        }
+        return total >= GetValue();
+    }
+};
+
+// "active_mission": the country pursues the named mission.
+class CActiveMissionTrigger : public CStringTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        CCountry* country = CourtLeafCountry(scope);
+        if (!country) return false;
+        const CActiveMission& mission = country->GetActiveMission();
+        return mission.HasMission() && mission.GetName() == GetValue();
+    }
+};
+
+// The active mission of the this-scope's own country (no owner fallback);
+// null when it pursues none.
+const CActiveMission* CourtLeafThisMission(const CEventScope& scope) {
+    const CCountryTag tag = scope.GetThisScope().GetCountry();
+    CCountry* country = tag.IsValid() ? GetCountry(tag) : nullptr;
+    if (!country || !country->GetActiveMission().HasMission()) return nullptr;
+    return &country->GetActiveMission();
+}
+
+// "is_mission_country": the scope's country is the target of the this-country's
+// mission, compared with the value.
+class CIsMissionCountryTrigger : public CBoolTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CActiveMission* mission = CourtLeafThisMission(scope);
+        const bool target = mission && mission->GetTargetCountry().GetIndex() == scope.GetCountry().GetIndex();
+        return target == GetValue();
+    }
+};
+
+// "is_mission_province": the scope's province is the target of the
+// this-country's mission, compared with the value.
+class CIsMissionProvinceTrigger : public CBoolTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CActiveMission* mission = CourtLeafThisMission(scope);
+        const bool target = mission && mission->GetTargetProvince() == scope.GetProvince();
+        return target == GetValue();
+    }
+};
+
+// "remove_fow": the scope's country (the owner of the scope's province when
+// there is one) lets the this-country see through its fog of war, compared
+// with the value.
+class CFoWRemovedTrigger : public CBoolTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        CCountryTag tag = scope.GetCountry();
+        if (scope.GetProvince() != 0) {
+            const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+            tag = province ? province->GetOwnerTag() : CCountryTag();
+        }
+        const CCountry* country = tag.IsValid() ? GetCountry(tag) : nullptr;
+        const bool removed = country && country->IsFogOfWarRemoved(scope.GetThisCountry().GetIndex());
+        return removed == GetValue();
+    }
+};
+
 template <typename T>
 std::unique_ptr<CTrigger> MakeCourtLeaf() {
     return std::make_unique<T>();
@@ -220,4 +346,12 @@ void RegisterCourtLeaves() {
     RegisterTriggerClass(KW_HAS_COUNTRY_FLAG, MakeCourtLeaf<CHasCountryFlagTrigger>);
     RegisterTriggerClass(KW_LAST_MISSION, MakeCourtLeaf<CLastMissionTrigger>);
     RegisterTriggerClass(KW_CHECK_VARIABLE, MakeCourtLeaf<CVariableTrigger>);
+    RegisterTriggerClass(KW_ADVISOR, MakeCourtLeaf<CAdvisorTypeTrigger>);
+    RegisterTriggerClass(KW_IDEA, MakeCourtLeaf<CIdeaTrigger>);
+    RegisterTriggerClass(KW_HAS_COUNTRY_MODIFIER, MakeCourtLeaf<CHasCountryModifierTrigger>);
+    RegisterTriggerClass(KW_TOTAL_MERCHANTS, MakeCourtLeaf<CTotalMerchantsTrigger>);
+    RegisterTriggerClass(KW_ACTIVE_MISSION, MakeCourtLeaf<CActiveMissionTrigger>);
+    RegisterTriggerClass(KW_IS_MISSION_COUNTRY, MakeCourtLeaf<CIsMissionCountryTrigger>);
+    RegisterTriggerClass(KW_IS_MISSION_PROVINCE, MakeCourtLeaf<CIsMissionProvinceTrigger>);
+    RegisterTriggerClass(KW_REMOVE_FOW, MakeCourtLeaf<CFoWRemovedTrigger>);
 }

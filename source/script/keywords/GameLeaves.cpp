@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/AIStrategy.h"
+#include "country/CountryQueryHooks.h"
 #include "country/Empire.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -119,11 +120,13 @@ public:
     }
 };
 
-// "is_papal_controller": the scope's country controls the curia. The curia has
-// no controller in the game yet, so only `= no` holds.
+// "is_papal_controller": the scope's country controls the curia.
 class CIsPapalControllerTrigger : public CBoolTrigger {
 public:
-    bool Evaluate(CEventScope&) const override { return !GetValue(); }
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountryTag& controller = GetPapalController();
+        return (controller.GetIndex() != 0 && GameLeafIsScopeCountry(controller, scope)) == GetValue();
+    }
 };
 
 // "is_revolution_target": the game's revolution target is the scope's country.

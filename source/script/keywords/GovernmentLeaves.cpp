@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/FixedPoint.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "data/Keywords.h"
@@ -116,6 +117,19 @@ public:
     }
 };
 
+// "range": the scope's province lies within the scope country's colonial
+// range (the plain range, factor 1.0), compared with the value.
+class CRangeTrigger : public CBoolTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = GovernmentLeafCountry(scope.GetCountry());
+        // An id the map does not have lies in nobody's range.
+        const bool inRange = country && scope.GetProvince() != 0 && FindScriptProvince(scope.GetProvince()) &&
+                             country->IsInColonialRange(scope.GetProvince(), CFixedPoint(1000));
+        return inRange == GetValue();
+    }
+};
+
 template <typename T>
 std::unique_ptr<CTrigger> MakeGovernmentLeaf() {
     return std::make_unique<T>();
@@ -128,4 +142,5 @@ void RegisterGovernmentLeaves() {
     RegisterTriggerClass(KW_TECHNOLOGY_GROUP, MakeGovernmentLeaf<CTechnologyGroupTrigger>);
     RegisterTriggerClass(KW_CONTINENT, MakeGovernmentLeaf<CContinentTrigger>);
     RegisterTriggerClass(KW_DEFENDER_OF_FAITH, MakeGovernmentLeaf<CDefenderOfFaithTrigger>);
+    RegisterTriggerClass(KW_RANGE, MakeGovernmentLeaf<CRangeTrigger>);
 }

@@ -9,13 +9,17 @@
 #include "ai/AIStrategy.h"
 #include "data/Keywords.h"
 #include "map/CenterOfTrade.h"
+#include "map/Continent.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
+#include "rules/Building.h"
 #include "rules/Flags.h"
+#include "rules/StaticModifiers.h"
+#include "rules/TradeGoods.h"
 #include "rules/UnitType.h"
 #include "script/Condition.h"
 #include "script/CountryTag.h"
@@ -321,6 +325,92 @@ private:
     bool m_rebels = false;
 };
 
+// --- names of the rules and the map: a name no database knows never matches.
+
+// "has_building": the province has the building.
+class CHasBuildingTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override {
+        const CBuildingDatabase* buildings = GetBuildingDatabase();
+        m_building = buildings ? buildings->Find(token.GetView()) : nullptr;
+    }
+    bool Evaluate(CEventScope& scope) const override {
+        const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+        return m_building && province && province->HasBuilding(m_building);
+    }
+
+private:
+    const CBuilding* m_building = nullptr;
+};
+
+// "has_province_modifier": one of the province's timed modifiers is the named
+// one.
+class CHasProvinceModifierTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override { m_modifier = GetStaticModifierDatabase()->Find(token.GetView()); }
+    bool Evaluate(CEventScope& scope) const override {
+        const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+        return m_modifier && province && province->HasProvinceModifier(m_modifier);
+    }
+
+private:
+    const CStaticModifier* m_modifier = nullptr;
+};
+
+// "trade_goods": the province produces the named goods.
+class CTradeGoodsTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override { m_goods = GetTradeGoodsDatabase().Find(token.GetView()); }
+    bool Evaluate(CEventScope& scope) const override {
+        const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+        return m_goods && province && province->GetTradeGoods() == m_goods;
+    }
+
+private:
+    const CTradeGoods* m_goods = nullptr;
+};
+
+// "region": the province lies in the named region.
+class CRegionTrigger : public CTrigger {
+public:
+    void ReadValue(const CToken& token) override {
+        const CMap* map = GetMap();
+        m_region = map ? map->FindRegion(token.GetString()) : nullptr;
+    }
+    bool Evaluate(CEventScope& scope) const override {
+        const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+        return m_region && province && province->IsInRegion(m_region);
+    }
+
+private:
+    const CRegion* m_region = nullptr;
+};
+
+// "placed_merchants": the this-country keeps at least the value of merchants in
+// the centre of trade the province trades in. The strategy's country lacking
+// them wants that centre, weighted by the value.
+class CPlacedMerchantsTrigger : public CIntTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CMapProvince* province = GuardedLeafProvince(scope);
+        const CCenterOfTrade* center = province ? ProvinceLeafCenter(*province) : nullptr;
+        if (!center) return false;
+        const CCoTMerchant* record = center->GetMerchantRecord(scope.GetThisCountry().GetIndex());
+        return (record ? record->GetMerchantCount() : 0) >= GetValue();
+    }
+    void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t) const override {
+        if (negated || scope.GetThisScope().GetCountry().GetIndex() != strategy.GetOwner().GetIndex()) return;
+        if (!Evaluate(scope)) strategy.AddCotProvince(scope.GetProvince(), GetValue());
+    }
+};
+
+// "unit_has_leader": some unit in the province is led. Units carry no leader
+// until the generals take the field, so none is.
+class CUnitHasLeaderTrigger : public CTrigger {
+public:
+    bool Evaluate(CEventScope&) const override { return false; }
+};
+
 template <typename T>
 std::unique_ptr<CTrigger> MakeProvinceLeaf() {
     return std::make_unique<T>();
@@ -358,4 +448,10 @@ void RegisterProvinceLeaves() {
     RegisterTriggerClass(KW_UNIT_IN_BATTLE, MakeProvinceLeaf<CUnitInBattleTrigger>);
     RegisterTriggerClass(KW_UNIT_IN_SIEGE, MakeProvinceLeaf<CUnitInSiegeTrigger>);
     RegisterTriggerClass(KW_UNITS_IN_PROVINCE, MakeProvinceLeaf<CUnitsInProvinceTrigger>);
+    RegisterTriggerClass(KW_HAS_BUILDING, MakeProvinceLeaf<CHasBuildingTrigger>);
+    RegisterTriggerClass(KW_HAS_PROVINCE_MODIFIER, MakeProvinceLeaf<CHasProvinceModifierTrigger>);
+    RegisterTriggerClass(KW_TRADE_GOODS, MakeProvinceLeaf<CTradeGoodsTrigger>);
+    RegisterTriggerClass(KW_REGION, MakeProvinceLeaf<CRegionTrigger>);
+    RegisterTriggerClass(KW_PLACED_MERCHANTS, MakeProvinceLeaf<CPlacedMerchantsTrigger>);
+    RegisterTriggerClass(KW_UNIT_HAS_LEADER, MakeProvinceLeaf<CUnitHasLeaderTrigger>);
 }

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ai/AIStrategy.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/Relation.h"
 #include "data/Keywords.h"
+#include "military/War.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
 
@@ -36,12 +39,82 @@ public:
     }
 };
 
-// "vassal_of": the country is a vassal of the named country.
+// "vassal_of": the country is a vassal of the named country. A country the
+// strategy's country wants as its vassal and does not have becomes a vassal
+// goal; a diplomat courts it, any other personality presses it.
 class CVassalOfTrigger : public CTagTrigger {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = RelationLeafCountry(scope.GetCountry());
         return country && country->IsVassal() && country->GetOverlord().GetIndex() == GetTag(scope).GetIndex();
+    }
+    void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override {
+        if (negated || strategy.GetOwner().GetIndex() != GetTag(scope).GetIndex() || Evaluate(scope)) return;
+        const CCountryTag vassal = scope.GetCountry();
+        strategy.AddVassal(vassal, weight);
+        const bool courts = strategy.GetPersonality() == CAIStrategy::kPersonalityDiplomacy;
+        strategy.AddAntagonize(vassal, courts ? -weight : weight);
+        strategy.AddBefriend(vassal, courts ? weight : -weight);
+    }
+};
+
+// The country's statuses of one kind, counted.
+using RelationStatusTest = bool (*)(const CDiplomacyStatus& status);
+
+template <RelationStatusTest Test>
+class CRelationStatusCountLeaf : public CIntTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = RelationLeafCountry(scope.GetCountry());
+        if (!country) return false;
+        int32_t count = 0;
+        for (const auto& status : country->GetDiplomacyStatuses())
+            if (status && Test(*status)) ++count;
+        return count >= GetValue();
+    }
+};
+
+bool RelationLeafAllied(const CDiplomacyStatus& status) { return status.HasAlliance(); }
+bool RelationLeafTrading(const CDiplomacyStatus& status) { return status.HasTradeAgreement(); }
+bool RelationLeafRefusing(const CDiplomacyStatus& status) { return status.GetTradeRefusal(); }
+bool RelationLeafOverlord(const CDiplomacyStatus& status) { return status.IsOverlordOf(); }
+
+// "senior_union_with": the country leads a personal union over the named one.
+class CSeniorUnionWithTrigger : public CTagTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = RelationLeafCountry(scope.GetCountry());
+        const CDiplomacyStatus* status = country ? country->GetDiplomacyStatus(GetTag(scope).GetIndex()) : nullptr;
+        return status && status->LeadsUnionWith();
+    }
+};
+
+// The war score of a side in a war against an enemy, in whole points. Wars
+// keep no score until the peace negotiations arrive: every war stands at 0.
+int32_t RelationLeafWarScore(const CWar&, const CCountryTag&, const CCountryTag&) { return 0; }
+
+// "war_score": against the first enemy that leads a side of the war the pair
+// fights, the war score is at least the value in whole points.
+class CWarScoreTrigger : public CValueTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = RelationLeafCountry(scope.GetCountry());
+        if (!country) return false;
+        for (const CCountryTag& enemy : country->GetEnemies()) {
+            const CDiplomacyStatus* status = country->GetDiplomacyStatus(enemy.GetIndex());
+            const CWar* war = status ? status->GetWar() : nullptr;
+            if (!war || !LeadsWarSide(*war, enemy)) continue;
+            return RelationLeafWarScore(*war, scope.GetCountry(), enemy) >= GetValue().GetRaw() / 1000;
+        }
+        return false;
+    }
+
+private:
+    static bool LeadsWarSide(const CWar& war, const CCountryTag& tag) {
+        const auto leads = [&tag](const std::vector<CCountryTag>& side) {
+            return !side.empty() && side.front().GetIndex() == tag.GetIndex();
+        };
+        return leads(war.GetAttackers()) || leads(war.GetDefenders());
     }
 };
 
@@ -96,4 +169,10 @@ void RegisterRelationLeaves() {
     RegisterTriggerClass(KW_WAR_WITH, MakeRelationLeaf<CWarWithTrigger>);
     RegisterTriggerClass(KW_IS_RIVAL, MakeRelationLeaf<CStrategyListLeaf<false>>);
     RegisterTriggerClass(KW_IS_THREAT, MakeRelationLeaf<CStrategyListLeaf<true>>);
+    RegisterTriggerClass(KW_NUM_OF_ALLIES, MakeRelationLeaf<CRelationStatusCountLeaf<RelationLeafAllied>>);
+    RegisterTriggerClass(KW_NUM_OF_TRADE_AGREEMENTS, MakeRelationLeaf<CRelationStatusCountLeaf<RelationLeafTrading>>);
+    RegisterTriggerClass(KW_NUM_OF_TRADE_EMBARGOS, MakeRelationLeaf<CRelationStatusCountLeaf<RelationLeafRefusing>>);
+    RegisterTriggerClass(KW_NUM_OF_VASSALS, MakeRelationLeaf<CRelationStatusCountLeaf<RelationLeafOverlord>>);
+    RegisterTriggerClass(KW_SENIOR_UNION_WITH, MakeRelationLeaf<CSeniorUnionWithTrigger>);
+    RegisterTriggerClass(KW_WAR_SCORE, MakeRelationLeaf<CWarScoreTrigger>);
 }

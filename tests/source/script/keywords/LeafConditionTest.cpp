@@ -8,18 +8,31 @@
 #include <vector>
 
 #include "ai/AIStrategy.h"
+#include "core/Conversions.h"
 #include "core/FixedPoint.h"
+#include "country/Advisor.h"
 #include "country/Country.h"
+#include "country/CountryQueryHooks.h"
 #include "country/Empire.h"
+#include "country/EnvoyPool.h"
+#include "country/GameRelations.h"
+#include "country/Ledger.h"
+#include "data/Keywords.h"
 #include "data/Reader.h"
 #include "game/GameState.h"
+#include "map/CenterOfTrade.h"
 #include "map/Province.h"
+#include "map/TradeManagement.h"
+#include "military/War.h"
 #include "country/Monarch.h"
 #include "country/Relation.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
 #include "ostrevainelib/data/DataTestSupport.h"
+#include "rules/AdvisorType.h"
+#include "rules/Defines.h"
 #include "rules/Flags.h"
+#include "rules/Idea.h"
 #include "rules/Government.h"
 #include "rules/Religion.h"
 #include "rules/KT7Date.h"
@@ -29,8 +42,11 @@
 #include "rules/Variables.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
+#include "script/TriggerKeywords.h"
 #include "script/keywords/ScriptKeywords.h"
 #include "source/commands/CommandWorld.h"
+#include "support/LogCapture.h"
+#include "system/Log.h"
 
 namespace {
 
@@ -346,6 +362,7 @@ TEST_F(LeafConditions, GameLeaves) {
     GetEmpire().SetEmperor(Tag("ORM"), false);
     P(4).SetController(Tag("VEL"), CKT7Date(), false);
     GetGameState()->GetFlags().SetFlag("Renaissance");
+    SetPapalController(Tag("TAM"));
     const SLeafCase cases[] = {
         {"owns = 4", LEAF_NONE, "ORM", 0, nullptr, true, false},
         {"owns = 4", LEAF_NONE, "VEL", 0, nullptr, false, true},
@@ -362,6 +379,9 @@ TEST_F(LeafConditions, GameLeaves) {
         {"has_global_flag = renaissance", LEAF_NONE, nullptr, 0, nullptr, true, false},
         {"has_global_flag = printing", LEAF_NONE, nullptr, 0, nullptr, false, true},
         {"is_papal_controller = yes", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"is_papal_controller = yes", LEAF_NONE, "TAM", 0, nullptr, true, false},
+        {"is_papal_controller = no", LEAF_NONE, "TAM", 0, nullptr, false, true},
+        {"is_papal_controller = yes", LEAF_NONE, nullptr, 0, nullptr, false, true},
         {"revolution_target_exists = yes", LEAF_NONE, nullptr, 0, nullptr, false, true},
         {"is_revolution_target = no", LEAF_NONE, "VEL", 0, nullptr, true, false},
     };
@@ -373,6 +393,7 @@ TEST_F(LeafConditions, GameLeaves) {
     }
     // Asking for a missing global flag makes none.
     EXPECT_EQ(GetGameState()->GetFlags().GetCount(), 1);
+    SetPapalController(CCountryTag());
 }
 
 TEST_F(LeafConditions, GameShortfalls) {
@@ -1081,6 +1102,505 @@ TEST_F(CultureLeafConditions, DiplomacyShortfallsBefriendOrAntagonise) {
     EXPECT_EQ(velStrategy.GetAntagonize(Tag("TAM")), 2);
     EXPECT_EQ(velStrategy.GetBefriend(Tag("ORM")), 3);
     EXPECT_EQ(velStrategy.GetAntagonize(Tag("ORM")), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// VEL booked 7.000 tax and 3.000 trade last month, ORM nothing; both hold
+// half their badboy limit.
+TEST_F(LeafConditions, EconomyLeaves) {
+    CLedger& books = Country("VEL").GetLedger();
+    books.AddIncome(INCOME_TAX, CFixedPoint(7000));
+    books.AddIncome(INCOME_TRADE, CFixedPoint(3000));
+    books.NewMonth();
+    const SLeafCase cases[] = {
+        {"trade_income_percentage = 0.3", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"trade_income_percentage = 0.301", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"gold_income_percentage = 0", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"gold_income_percentage = 0.001", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        // A month without income answers no share, whatever the value.
+        {"trade_income_percentage = -1", LEAF_NONE, "ORM", 0, nullptr, false, true},
+        {"gold_income_percentage = 0", LEAF_NONE, "ORM", 0, nullptr, false, true},
+        {"blockade = 0", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"blockade = 0.001", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"is_bankrupt = no", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"is_bankrupt = yes", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"blockade = 0", LEAF_NONE, nullptr, 0, nullptr, false, true},
+    };
+    for (const SLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-"));
+        CEventScope scope = At(c.tag, c.province);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+}
+
+// A bankruptcy lasts the whole number of years the defines give, to the day.
+TEST_F(LeafConditions, BankruptcyLastsTheDefinedYears) {
+    const int32_t years = GetDefines()->GetEconomyValue(8).GetRaw() / 1000;
+    ASSERT_GT(years, 0);
+    GetGameState()->SetCurrentDate(CKT7Date("1450.6.1"));
+    Country("VEL").GoBankrupt();
+    CKT7Date last("1450.6.1");
+    last.AddDays(static_cast<int64_t>(years) * 365);
+    CKT7Date after = last;
+    after.AddDays(1);
+    for (const auto& [date, bankrupt] : {std::pair{last, true}, std::pair{after, false}}) {
+        GetGameState()->SetCurrentDate(date);
+        CEventScope scope = At("VEL", 0);
+        EXPECT_EQ(Block("is_bankrupt = yes")->Evaluate(scope), bankrupt) << date.ToString();
+        EXPECT_EQ(Block("is_bankrupt = no")->Evaluate(scope), !bankrupt) << date.ToString();
+    }
+}
+
+// The two lines these leaves write: the maximum manpower's says "more" when
+// negated; the badboy's shows the amount the share stands for.
+TEST_F(LeafConditions, ManpowerAndBadboyLines) {
+    CEventScope scope = At("VEL", 0);
+    const float limit = static_cast<float>(Country("VEL").GetBadboyLimit().GetRaw()) / 1000.0f;
+    struct SLineCase {
+        const char* text;
+        bool negated;
+        std::string line;
+    };
+    const SLineCase cases[] = {
+        {"max_manpower = 12.5", false, "HAVE_LESS_MANPOWER_THEN_MAXIMUM\xA7Y" "12.5%\xA7W\n"},
+        {"max_manpower = 3", true, "HAVE_MORE_MANPOWER_THEN_MAXIMUM\xA7Y" "3.0%\xA7W\n"},
+        {"badboy = 0.5", false, "HAVE_MORE_BADBOY_THAN\xA7Y" + FloatToStringFixed(0.5f * limit, 2) + "\xA7W\n"},
+        {"badboy = 0.5", true, "HAVE_LESS_BADBOY_THAN\xA7Y" + FloatToStringFixed(0.5f * limit, 2) + "\xA7W\n"},
+    };
+    for (const SLineCase& c : cases) EXPECT_EQ(Block(c.text)->GetChild(0).ConditionText(scope, c.negated, 0), c.line);
+    // Half of a limit of 30.0 is 15.00.
+    EXPECT_EQ(FloatToStringFixed(0.5f * 30.0f, 2), "15.00");
+}
+
+}  // namespace
+
+namespace {
+
+// VEL: an army of three full and two half pikemen (4.0 infantry in five
+// regiments), a navy of two galleys; ORM an army of one pikeman; TAM and KAL
+// nothing. The force limits are whatever the strip world gives.
+class ForceLeafConditions : public LeafConditions {
+protected:
+    void SetUp() override {
+        LeafConditions::SetUp();
+        Enlist("VEL", m_infantry, {1000, 1000, 1000, 500, 500});
+        Enlist("VEL", m_galley, {1000, 1000});
+        Enlist("ORM", m_infantry, {1000});
+    }
+    void Enlist(const char* owner, const CSubUnitDefinition* type, std::initializer_list<int32_t> strengths) {
+        std::unique_ptr<CUnit> unit;
+        if (type->GetCategory() >= UNIT_BIG_SHIP)
+            unit = std::make_unique<CNavy>();
+        else
+            unit = std::make_unique<CArmy>();
+        unit->SetOwner(Tag(owner));
+        for (const int32_t strength : strengths) {
+            std::unique_ptr<CSubUnit> sub;
+            if (type->GetCategory() >= UNIT_BIG_SHIP)
+                sub = std::make_unique<CShip>();
+            else
+                sub = std::make_unique<CRegiment>();
+            sub->SetType(type);
+            sub->SetStrength(CFixedPoint(strength));
+            unit->AddSubUnit(std::move(sub));
+        }
+        Country(owner).AddUnit(std::move(unit));
+    }
+};
+
+TEST_F(ForceLeafConditions, ArmyAndNavyLeaves) {
+    const CFixedPoint landLimit = Country("VEL").GetLandForceLimit();
+    const CFixedPoint navalLimit = Country("VEL").GetNavalForceLimit();
+    const SLeafCase cases[] = {
+        // Five regiments, whatever their strength; two ships.
+        {"army = 5", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"army = 6", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"navy = 2", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"navy = 3", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"army = this", LEAF_NONE, "ORM", 0, "VEL", false, true},
+        {"army = from", LEAF_NONE, "VEL", 0, "ORM", true, false},
+        {"navy = from", LEAF_NONE, "ORM", 0, "TAM", true, false},
+        // Shares of the regiments by strength: 4.0 of 5.
+        {"infantry_fraction = 0.8", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"infantry_fraction = 0.801", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"cavalry_fraction = 0", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"galley_fraction = 1", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"big_ship_fraction = 0.001", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        // Without regiments the divisor is one unit: only 0 or less holds.
+        {"infantry_fraction = 0", LEAF_NONE, "TAM", 0, nullptr, true, false},
+        {"infantry_fraction = 0.001", LEAF_NONE, "TAM", 0, nullptr, false, true},
+        {"transport_fraction = 0", LEAF_NONE, "TAM", 0, nullptr, true, false},
+        {"artillery_fraction = 0", LEAF_NONE, "ORM", 0, nullptr, true, false},
+        {"light_ship_fraction = 0.5", LEAF_NONE, "ORM", 0, nullptr, false, true},
+    };
+    for (const SLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-"));
+        CEventScope start = At(c.from ? c.from : c.tag, 0);
+        CEventScope scope = At(c.tag, c.province);
+        if (c.from) {
+            scope.SetThisScope(&start);
+            scope.SetFromCountry(Tag(c.from));
+        }
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+    // The sizes against the force limits (a limit of 0 shares -0.001).
+    CEventScope vel = At("VEL", 0);
+    const CFixedPoint landShare = FixedDividedBy(CFixedPoint(5000), landLimit);
+    const CFixedPoint navalShare = FixedDividedBy(CFixedPoint(2000), navalLimit);
+    auto share = [](const char* key, CFixedPoint value) {
+        return std::string(key) + " = " + FixedPointToStringFixed(value, 3);
+    };
+    EXPECT_TRUE(Block(share("army_size_percentage", landShare))->Evaluate(vel));
+    EXPECT_FALSE(Block(share("army_size_percentage", landShare + CFixedPoint(1)))->Evaluate(vel));
+    EXPECT_TRUE(Block(share("navy_size_percentage", navalShare))->Evaluate(vel));
+    EXPECT_FALSE(Block(share("navy_size_percentage", navalShare + CFixedPoint(1)))->Evaluate(vel));
+}
+
+// A failing size adds the scope country's current regiments (ships) to the
+// target of the country compared against, not the number asked for.
+TEST_F(ForceLeafConditions, ArmyAndNavyShortfallsRaiseTheTargets) {
+    CAIStrategy vel(Tag("VEL"));
+    vel.SetArmy(10);
+    vel.SetNavy(1);
+    CEventScope atVel = At("VEL", 0);
+    Block("army = 20")->AccumulateShortfall(vel, atVel, false, 99);
+    Block("navy = 3")->AccumulateShortfall(vel, atVel, false, 99);
+    // Held, under a not, or another country's comparison: nothing.
+    Block("army = 1 navy = 1 not = { army = 50 }")->AccumulateShortfall(vel, atVel, false, 99);
+    CEventScope atOrm = At("ORM", 0);
+    Block("army = 40")->AccumulateShortfall(vel, atOrm, false, 99);
+    EXPECT_EQ(vel.GetArmy(), 15);
+    EXPECT_EQ(vel.GetNavy(), 3);
+    // ORM measured against VEL (this): VEL's strategy adds ORM's one regiment.
+    CEventScope start = At("VEL", 0);
+    CEventScope ormFromVel = At("ORM", 0);
+    ormFromVel.SetThisScope(&start);
+    Block("army = this")->AccumulateShortfall(vel, ormFromVel, false, 99);
+    EXPECT_EQ(vel.GetArmy(), 16);
+}
+
+// tariff_efficiency: short of it, the strategy's own country wants ships for
+// its colonies (colonies x value, whole ships).
+TEST_F(ForceLeafConditions, TariffShortfallWantsShipsForTheColonies) {
+    for (const int32_t id : {1, 3}) P(id).SetCitySize(CFixedPoint(500000), false, false);
+    Country("VEL").UpdateProvinceTotals();
+    ASSERT_EQ(Country("VEL").GetNumOfColonies(), 2);
+    CAIStrategy vel(Tag("VEL"));
+    CEventScope atVel = At("VEL", 0);
+    Block("tariff_efficiency = 2.6")->AccumulateShortfall(vel, atVel, false, 1);
+    EXPECT_EQ(vel.GetNavy(), 5);
+    Block("not = { tariff_efficiency = 2 } tariff_efficiency = 0")->AccumulateShortfall(vel, atVel, false, 1);
+    CEventScope atOrm = At("ORM", 0);
+    Block("tariff_efficiency = 9")->AccumulateShortfall(vel, atOrm, false, 1);
+    EXPECT_EQ(vel.GetNavy(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// VEL is allied with ORM and TAM, trades with ORM, leads a union over KAL and
+// holds TAM as a vassal; ORM refuses VEL's trade and TAM's.
+TEST_F(LeafConditions, RelationCountsAndUnions) {
+    auto relate = [](std::unique_ptr<CRelation> relation, const char* first, const char* second) {
+        relation->Init(Tag(first), Tag(second), CKT7Date("1440.1.1"));
+        AddGameRelation(std::move(relation));
+    };
+    relate(std::make_unique<CAlliance>(), "VEL", "ORM");
+    relate(std::make_unique<CAlliance>(), "TAM", "VEL");
+    relate(std::make_unique<CTradeAgreement>(), "VEL", "ORM");
+    relate(std::make_unique<CUnion>(), "VEL", "KAL");
+    relate(std::make_unique<CVassal>(), "VEL", "TAM");
+    Country("ORM").GetDiplomacyStatus(Tag("VEL").GetIndex())->SetTradeRefusal(true);
+    Country("ORM").GetDiplomacyStatus(Tag("TAM").GetIndex())->SetTradeRefusal(true);
+    const SLeafCase cases[] = {
+        {"num_of_allies = 2", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"num_of_allies = 3", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"num_of_allies = 1", LEAF_NONE, "KAL", 0, nullptr, false, true},
+        {"num_of_trade_agreements = 1", LEAF_NONE, "ORM", 0, nullptr, true, false},
+        {"num_of_trade_agreements = 2", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"num_of_trade_embargos = 2", LEAF_NONE, "ORM", 0, nullptr, true, false},
+        {"num_of_trade_embargos = 1", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"num_of_vassals = 1", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"num_of_vassals = 1", LEAF_NONE, "TAM", 0, nullptr, false, true},
+        // The senior partner leads; the junior does not.
+        {"senior_union_with = KAL", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"senior_union_with = VEL", LEAF_NONE, "KAL", 0, nullptr, false, true},
+        {"junior_union_with = VEL", LEAF_NONE, "KAL", 0, nullptr, true, false},
+        {"senior_union_with = TAM", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"senior_union_with = from", LEAF_NONE, "VEL", 0, "KAL", true, false},
+    };
+    for (const SLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-"));
+        CEventScope scope = At(c.tag, c.province);
+        if (c.from) scope.SetFromCountry(Tag(c.from));
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+}
+
+// The war score counts only against an enemy that leads its side; wars keep
+// no score yet, so they stand at 0.
+TEST_F(LeafConditions, WarScoreCountsOnlySideLeaders) {
+    CWar war;
+    war.AddAttacker(Tag("VEL"));
+    war.AddDefender(Tag("ORM"));
+    war.AddDefender(Tag("TAM"));
+    for (const char* tag : {"VEL", "ORM", "TAM"}) Country(tag).UpdateWarStatus();
+    ASSERT_EQ(Country("TAM").GetEnemies().size(), 1u);
+    struct SWarScoreCase {
+        const char* text;
+        const char* tag;
+        bool holds;
+    };
+    const SWarScoreCase cases[] = {
+        {"war_score = 0", "VEL", true},
+        {"war_score = 0.001", "VEL", true},
+        {"war_score = 1", "VEL", false},
+        {"war_score = -25", "ORM", true},
+        // TAM's only enemy leads the attackers.
+        {"war_score = 0", "TAM", true},
+        // No enemy: false, whatever the value.
+        {"war_score = -100", "KAL", false},
+    };
+    for (const SWarScoreCase& c : cases) {
+        CEventScope scope = At(c.tag, 0);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds) << c.text << " at " << c.tag;
+    }
+}
+
+// A country the strategy's country wants as its vassal: a vassal goal; a
+// diplomat befriends it, any other personality antagonises it.
+TEST_F(LeafConditions, VassalShortfallCourtsOrPresses) {
+    for (const int32_t personality : {CAIStrategy::kPersonalityDiplomacy, CAIStrategy::kPersonalityMilitary}) {
+        CAIStrategy vel(Tag("VEL"));
+        vel.SetPersonality(personality);
+        vel.AddAntagonize(Tag("ORM"), 3);
+        vel.AddBefriend(Tag("ORM"), 3);
+        CEventScope orm = At("ORM", 0);
+        Block("vassal_of = VEL")->AccumulateShortfall(vel, orm, false, 2);
+        // Under a not, for another overlord, or held: nothing.
+        Block("not = { vassal_of = VEL } vassal_of = TAM")->AccumulateShortfall(vel, orm, false, 2);
+        EXPECT_EQ(vel.GetVassal(Tag("ORM")), 2);
+        const bool courts = personality == CAIStrategy::kPersonalityDiplomacy;
+        EXPECT_EQ(vel.GetBefriend(Tag("ORM")), courts ? 5 : 1);
+        EXPECT_EQ(vel.GetAntagonize(Tag("ORM")), courts ? 1 : 5);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// B (2) has a temple, grows barley and carries the festival; VEL's court has
+// a coin warden and the idea of open courts, and the festival too. ORM lets
+// VEL see through its fog of war.
+TEST_F(LeafConditions, NamedThingsOfProvincesAndCountries) {
+    P(2).AddBuilding(Building("temple"), false);
+    P(2).SetTradeGoods(GetTradeGoodsDatabase().Find("barley"), false);
+    P(2).AddTimedModifier("festival", 30);
+    CCountry& vel = Country("VEL");
+    vel.AddTimedModifier("festival", 30);
+    vel.AddIdea(GetIdeaDatabase().Find("open_courts"), false);
+    DestroyAdvisorTypeDatabase();
+    Read("coin_warden = { global_tax_modifier = 0.1 }\r\nsea_lord = { naval_morale = 0.1 }\r\n",
+         [](CReader& r) { LoadAdvisorTypeDatabase(GetAdvisorTypeDatabase(), r); });
+    CAdvisor warden;
+    warden.SetType(GetAdvisorTypeDatabase().Find("coin_warden"));
+    warden.SetSkill(3);
+    vel.AddAdvisor(&warden);
+    Country("ORM").RemoveFogOfWar(Tag("VEL"), 6);
+    const SLeafCase cases[] = {
+        {"has_building = temple", LEAF_NONE, nullptr, 2, nullptr, true, false},
+        {"has_building = fort", LEAF_NONE, nullptr, 2, nullptr, false, true},
+        {"has_building = temple", LEAF_NONE, nullptr, 3, nullptr, false, true},
+        {"has_building = palace", LEAF_NONE, nullptr, 2, nullptr, false, true},
+        {"trade_goods = barley", LEAF_NONE, nullptr, 2, nullptr, true, false},
+        {"trade_goods = salt", LEAF_NONE, nullptr, 2, nullptr, false, true},
+        {"trade_goods = spice", LEAF_NONE, nullptr, 2, nullptr, false, true},
+        {"has_province_modifier = festival", LEAF_NONE, nullptr, 2, nullptr, true, false},
+        {"has_province_modifier = festival", LEAF_NONE, nullptr, 3, nullptr, false, true},
+        {"has_province_modifier = carnival", LEAF_NONE, nullptr, 2, nullptr, false, true},
+        {"has_country_modifier = festival", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"has_country_modifier = festival", LEAF_NONE, "ORM", 0, nullptr, false, true},
+        {"has_country_modifier = carnival", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"idea = open_courts", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"idea = tolerant_faith", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"idea = open_courts", LEAF_NONE, "ORM", 0, nullptr, false, true},
+        {"advisor = coin_warden", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"advisor = sea_lord", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"advisor = coin_warden", LEAF_NONE, "ORM", 0, nullptr, false, true},
+        {"advisor = jester", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        // The fog of war ORM lifted for the this-country VEL; in a province
+        // scope the province's owner is asked, not the scope's country.
+        {"remove_fow = yes", LEAF_NONE, "ORM", 0, nullptr, true, false},
+        {"remove_fow = yes", LEAF_NONE, "TAM", 0, nullptr, false, true},
+        {"remove_fow = no", LEAF_NONE, "TAM", 0, nullptr, true, false},
+        {"remove_fow = yes", LEAF_NONE, "TAM", 4, nullptr, true, false},
+        {"remove_fow = yes", LEAF_NONE, "ORM", 6, nullptr, false, true},
+        // No unit carries a leader yet.
+        {"unit_has_leader = yes", LEAF_ARMIES, nullptr, 2, nullptr, false, true},
+    };
+    for (const SLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-") + std::to_string(c.province));
+        if (c.setUp == LEAF_ARMIES) Station("VEL", 2, m_infantry, 1);
+        CEventScope start = At("VEL", 0);
+        CEventScope scope = At(c.tag, c.province);
+        scope.SetThisScope(&start);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+    // After the lifted months the fog is back.
+    GetGameState()->SetCurrentDate(CKT7Date("1451.1.1"));
+    CEventScope start = At("VEL", 0);
+    CEventScope orm = At("ORM", 0);
+    orm.SetThisScope(&start);
+    EXPECT_FALSE(Block("remove_fow = yes")->Evaluate(orm));
+    vel.RemoveAdvisor(&warden);
+    DestroyAdvisorTypeDatabase();
+}
+
+// Without a mission nobody is a mission's target (the missions themselves
+// come with their own tests).
+TEST_F(LeafConditions, NoMissionNoTarget) {
+    const SLeafCase cases[] = {
+        {"active_mission = conquer_a_neighbour", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"is_mission_country = yes", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"is_mission_country = no", LEAF_NONE, "VEL", 0, nullptr, true, false},
+        {"is_mission_province = yes", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"is_mission_province = no", LEAF_NONE, nullptr, 2, nullptr, true, false},
+    };
+    for (const SLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-") + std::to_string(c.province));
+        CEventScope scope = At(c.tag, c.province);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+}
+
+// The colonial range reaches out from VEL's port city A (1), a core of VEL.
+TEST_F(LeafConditions, ColonialRange) {
+    P(1).SetCitySize(CFixedPoint(5000000), false, false);
+    P(1).AddCore(Tag("VEL"), false);
+    ASSERT_TRUE(P(1).IsOwnedPort());
+    const SLeafCase cases[] = {
+        {"range = yes", LEAF_NONE, "VEL", 1, nullptr, true, false},
+        {"range = no", LEAF_NONE, "VEL", 1, nullptr, false, true},
+        // ORM has no port city: nothing lies in its range.
+        {"range = yes", LEAF_NONE, "ORM", 1, nullptr, false, true},
+        {"range = no", LEAF_NONE, "ORM", 4, nullptr, true, false},
+        // No province, or one outside the map, lies in nobody's range.
+        {"range = yes", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"range = yes", LEAF_NONE, "VEL", 500, nullptr, false, true},
+    };
+    for (const SLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + (c.tag ? c.tag : "-") + std::to_string(c.province));
+        CEventScope scope = At(c.tag, c.province);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+        EXPECT_EQ(Block(std::string("not = { ") + c.text + " }")->Evaluate(scope), c.holdsUnderNot);
+    }
+}
+
+// A centre of trade in B (2) where VEL keeps three merchants and ORM one;
+// VEL has 2.700 merchants at home.
+class MerchantLeafConditions : public LeafConditions {
+protected:
+    void SetUp() override {
+        LeafConditions::SetUp();
+        Read("COTGAIN = { }\r\nCOTREMOVE = { }\r\n", [](CReader& r) { GetMessageHandler()->ReadMessageTypes(r); });
+        m_trade = std::make_unique<CTradeManagement>();
+        SetTradeManagement(m_trade.get());
+        CCenterOfTrade* center = m_trade->CreateCenterOfTrade(P(2), false);
+        center->GetMerchantRecord(Tag("VEL").GetIndex())->SetMerchantCount(3);
+        center->GetMerchantRecord(Tag("ORM").GetIndex())->SetMerchantCount(1);
+        center->RecountMerchants();
+        CCountry& vel = Country("VEL");
+        vel.AddEnvoys(ENVOY_MERCHANTS, CFixedPoint(2700) - vel.GetEnvoys(ENVOY_MERCHANTS));
+    }
+    void TearDown() override {
+        SetTradeManagement(nullptr);
+        m_trade.reset();
+        DestroyNullCenter();
+        LeafConditions::TearDown();
+    }
+    std::unique_ptr<CTradeManagement> m_trade;
+};
+
+TEST_F(MerchantLeafConditions, PlacedAndTotalMerchants) {
+    struct SMerchantCase {
+        const char* text;
+        const char* tag;
+        int32_t province;
+        const char* thisTag;
+        bool holds;
+    };
+    const SMerchantCase cases[] = {
+        // The this-country's merchants in the province's centre.
+        {"placed_merchants = 3", nullptr, 2, "VEL", true},
+        {"placed_merchants = 4", nullptr, 2, "VEL", false},
+        {"placed_merchants = 1", "VEL", 2, "ORM", true},
+        {"placed_merchants = 2", "VEL", 2, "ORM", false},
+        {"placed_merchants = 0", nullptr, 0, "VEL", false},
+        {"placed_merchants = 0", nullptr, 7, "VEL", false},
+        // Whole merchants at home plus those placed: 2 + 3.
+        {"total_merchants = 5", "VEL", 0, "VEL", true},
+        {"total_merchants = 6", "VEL", 0, "VEL", false},
+        {"total_merchants = 1", "ORM", 0, "VEL", true},
+    };
+    for (const SMerchantCase& c : cases) {
+        CEventScope start = At(c.thisTag, 0);
+        CEventScope scope = At(c.tag, c.province);
+        scope.SetThisScope(&start);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds) << c.text << " at " << c.province << " for " << c.thisTag;
+    }
+}
+
+// The this-country short of merchants wants the centre's province, weighted
+// by the number asked for; held, under a not or for another country: nothing.
+TEST_F(MerchantLeafConditions, PlacedMerchantsShortfallWantsTheCentre) {
+    CAIStrategy orm(Tag("ORM"));
+    CEventScope start = At("ORM", 0);
+    CEventScope b = At(nullptr, 2);
+    b.SetThisScope(&start);
+    Block("placed_merchants = 4")->AccumulateShortfall(orm, b, false, 1);
+    Block("placed_merchants = 1 not = { placed_merchants = 5 }")->AccumulateShortfall(orm, b, false, 1);
+    CEventScope velStart = At("VEL", 0);
+    CEventScope velB = At(nullptr, 2);
+    velB.SetThisScope(&velStart);
+    Block("placed_merchants = 9")->AccumulateShortfall(orm, velB, false, 1);
+    ASSERT_EQ(orm.GetCotList().size(), 1u);
+    EXPECT_EQ(orm.GetCotValue(2), 4);
+}
+
+}  // namespace
+
+namespace {
+
+const char* LeafKeywordName(int32_t id) {
+    for (const SKeywordEntry& entry : g_keywordEntries)
+        if (entry.id == id) return entry.name;
+    return nullptr;
+}
+
+// Every condition keyword reads into a condition of its own class: a keyword
+// left without one is an unknown key (logged, its value passed over).
+TEST_F(LeafConditions, EveryConditionKeywordHasItsClass) {
+    for (const STriggerKeyword& keyword : GetTriggerKeywords()) {
+        const char* name = LeafKeywordName(keyword.keywordId);
+        ASSERT_NE(name, nullptr) << keyword.keywordId;
+        const std::string text = std::string(name) + (keyword.block ? " = { }" : " = 1");
+        CLogCapture capture;
+        auto block = std::make_unique<CAndTrigger>();
+        ReadFromText(*block, text);
+        EXPECT_EQ(block->GetChildCount(), 1u) << name;
+        for (const SCapturedLogLine& line : capture.Lines())
+            EXPECT_NE(line.channel, LOG_ERROR) << name << ": " << line.text;
+    }
 }
 
 }  // namespace
