@@ -194,6 +194,7 @@ void CHeadlessInGame::StartGameSteps() {
         ChooseLuckyNations();
     }
     state.StartAI();
+    if (m_options.watcher) m_options.watcher->BeforeEntering(state, !loaded);
     SGameStartParts parts;
     parts.advisorPools = &state.GetAdvisors();
     parts.monthlyUpdate = [&state] { state.MonthlyUpdate(); };
@@ -205,6 +206,11 @@ void CHeadlessInGame::StartGameSteps() {
     m_result.launched = true;
     m_result.startDate = state.GetCurrentDate();
     m_startWall = m_yearWall = WallClock();
+    m_watchedDate = state.GetCurrentDate();
+    if (m_options.watcher) {
+        const std::string failure = m_options.watcher->Started(state, m_endDate);
+        if (!failure.empty()) Fail(failure);
+    }
 }
 
 bool CHeadlessInGame::IsDaySettled() const {
@@ -212,13 +218,42 @@ bool CHeadlessInGame::IsDaySettled() const {
     return state.GetOpponentQueue().empty() && !state.IsOutboxHeld() && state.GetOutboxSize() == 0;
 }
 
+bool CHeadlessInGame::WatchDay() {
+    if (!m_options.watcher) return true;
+    CGameState& state = *m_application.GetGameState();
+    const CKT7Date& today = state.GetCurrentDate();
+    if (today == m_watchedDate) return true;
+    if (!IsDaySettled()) return false;
+    const bool newMonth = today.GetMonth() != m_watchedDate.GetMonth() || today.GetYear() != m_watchedDate.GetYear();
+    m_watchedDate = today;
+    const std::string failure = m_options.watcher->DaySettled(state, newMonth);
+    if (!failure.empty()) Fail(failure);
+    return true;
+}
+
+void CHeadlessInGame::EndWatching() {
+    if (!m_options.watcher || m_watchEnded) return;
+    m_watchEnded = true;
+    if (CGameState* state = m_application.GetGameState()) m_options.watcher->Ended(*state);
+}
+
+void CHeadlessInGame::Fail(const std::string& message) {
+    m_result.exitCode = 1;
+    m_result.message = message;
+    EndWatching();
+    if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+}
+
 void CHeadlessInGame::Update() {
-    if (m_result.finished) return;
+    if (m_result.finished || m_result.exitCode != 0) return;
     m_application.UpdateSessions();
     CGameState& state = *m_application.GetGameState();
     const double now = WallClock();
     const double step = m_lastFrame >= 0.0 ? now - m_lastFrame : 0.0;
     m_lastFrame = now;
+    // A watcher sees each day once it is settled, before the next tick.
+    const bool watched = WatchDay();
+    if (m_result.exitCode != 0) return;
 
     // The end of time: the clock stands still; the game ends once the last
     // day's opponents are done, so the final save never depends on frames.
@@ -231,7 +266,8 @@ void CHeadlessInGame::Update() {
         return;
     }
     RunAutosaveStep();
-    state.AdvanceTime(m_options.realtime ? static_cast<float>(step) : CGameState::GetDayLength(state.GetGameSpeed()));
+    if (watched)
+        state.AdvanceTime(m_options.realtime ? static_cast<float>(step) : CGameState::GetDayLength(state.GetGameSpeed()));
     state.RunAISlice();
 
     // Only a player can lose: without one the computer plays to the end.
@@ -305,6 +341,11 @@ void CHeadlessInGame::Finish(const std::string& why) {
     m_result.days = HeadlessDaysBetween(m_result.startDate, m_result.endDate);
     m_result.wallSeconds = WallClock() - m_startWall;
     LogLine(LOG_GAME, "kt7idler", 2) << "Headless game ended on " << m_result.endDate.ToString() << ": " << why;
+    EndWatching();
+    if (m_options.watcher && !m_options.watcher->WantsFinalSave()) {
+        if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+        return;
+    }
     const std::string path = m_options.save.empty() ? GetSaveFolder() + kHeadlessFinalSaveName : m_options.save;
     std::string error;
     const double saveStart = WallClock();
@@ -321,6 +362,7 @@ void CHeadlessInGame::Finish(const std::string& why) {
 }
 
 void CHeadlessInGame::Leave() {
+    EndWatching();
     CGameState* state = m_application.GetGameState();
     if (state && state->GetCurrentScreen() == this) state->SetCurrentScreen(nullptr);
     ::SetSession(nullptr);
@@ -385,6 +427,7 @@ void CHeadlessFrontEnd::Enter() {
         session.PostCommand(std::make_unique<CSetCountryControllerCommand>(tag, state.GetPlayerTag(), machine));
     }
     session.PostCommand(std::make_unique<CSetRandomSeed>(m_options.seed, 0));
+    if (m_options.watcher) m_options.watcher->PostSetUp(session);
     session.PostCommand(std::make_unique<CStartGame>());
 }
 

@@ -19,6 +19,31 @@
 
 class CGameState;
 class CKT7Application;
+class CSession;
+
+// What a program that runs the headless game for its own ends (the
+// simulation tool) adds to it, at fixed points of the game's own course:
+// set-up commands before the start, steps around entering the game, a look
+// at every day once its opponents are done, and the end. A text returned
+// ends the run with exit 1 and that message.
+class CHeadlessGameWatcher {
+public:
+    virtual ~CHeadlessGameWatcher() = default;
+    // On the front end, after the seed and before startgame.
+    virtual void PostSetUp(CSession& session) { (void)session; }
+    // Inside the start, right before the game is entered (a new game's
+    // history has been handed over, the opponents exist).
+    virtual void BeforeEntering(CGameState& state, bool newGame) { (void)state, (void)newGame; }
+    // Once the game has started; may move the end date.
+    virtual std::string Started(CGameState& state, CKT7Date& endDate) { (void)state, (void)endDate; return {}; }
+    // Once per game day, when its tick and its opponents' orders are done;
+    // the clock waits for it. newMonth: the day began a month.
+    virtual std::string DaySettled(CGameState& state, bool newMonth) { (void)state, (void)newMonth; return {}; }
+    // The run ends (also when it fails), before the final save; called once.
+    virtual void Ended(CGameState& state) { (void)state; }
+    // Whether the end writes the final save.
+    virtual bool WantsFinalSave() const { return true; }
+};
 
 // What a headless run is asked to do.
 struct SHeadlessGameOptions {
@@ -40,6 +65,8 @@ struct SHeadlessGameOptions {
     // The system clock's seconds when the program started (for the time to
     // the first tick).
     double programStartTime = 0.0;
+    // The program's additions to the run (kept by the caller); null: none.
+    CHeadlessGameWatcher* watcher = nullptr;
 };
 
 // What came of it, for the program's summary and exit code.
@@ -113,6 +140,11 @@ private:
     // No opponent waits for its turn and what they posted has been
     // executed: the game's state no longer depends on how frames fell.
     bool IsDaySettled() const;
+    // The watcher's look at a settled day it has not seen; false while the
+    // day is not settled yet (the clock then waits).
+    bool WatchDay();
+    void EndWatching();
+    void Fail(const std::string& message);
     void RunAutosaveStep();
     void Finish(const std::string& why);
     void WriteYearLine();
@@ -130,6 +162,9 @@ private:
     double m_startWall = 0.0;
     double m_yearWall = 0.0;
     int64_t m_yearDays = 0;
+    // The last day the watcher saw, and whether it has been told the end.
+    CKT7Date m_watchedDate;
+    bool m_watchEnded = false;
 };
 
 // The headless front end: posts the set-up commands on entering, and

@@ -514,6 +514,7 @@ SHeadlessGameOptions MakeHeadlessGameOptions(const SProgramOptions& options) {
     game.load = options.load;
     game.save = options.save;
     game.realtime = options.realtime;
+    game.watcher = options.headlessWatcher;
     if (!options.until.empty()) {
         game.hasEndDate = true;
         game.endDate = CKT7Date(options.until);

@@ -17,6 +17,7 @@
 
 class CKT7Application;
 class CDirectorySettings;
+class CHeadlessGameWatcher;
 class CIdler;
 class CInstanceLock;
 struct SHeadlessGameResult;
@@ -257,6 +258,9 @@ struct SProgramOptions {
     // Where a headless game's result is copied when the program ends
     // (benchmarks); null: nowhere.
     SHeadlessGameResult* headlessResult = nullptr;
+    // What a tool running the headless game adds to it (kept by the caller);
+    // null: nothing.
+    CHeadlessGameWatcher* headlessWatcher = nullptr;
     // The program file the data checksum sums: the running program.
     std::string programFile = kChecksumProgramFile;
     // The machine report's processor speed measure (one second of busy waiting).

@@ -1,3 +1,6 @@
+// kt7sim: the game program, always headless, with the simulation's
+// additions (see Simulation.h): the same start-up, logs and game as kt7game.
+#include <clocale>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -6,6 +9,7 @@
 #include "kt7sim/Simulation.h"
 
 int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C");
     SSimulationOptions options;
     std::string dump;
     std::string error;
@@ -13,7 +17,10 @@ int main(int argc, char** argv) {
         std::cerr << "kt7sim: " << error << "\n"
                   << "usage: kt7sim --world DIR [--load FILE] --months N [--seed S] [--dump FILE] [--save FILE]\n"
                   << "              [--events FILE] [--play TAG] [--script FILE --out FILE]\n"
-                  << "              [--start DATE] [--via DATE]\n"
+                  << "              [--start DATE] [--via DATE] [--debug-log FILE]\n"
+                  << "kt7sim is kt7game --headless over the world folder DIR (its working folder, where\n"
+                  << "the logs go; --debug-log takes the lines of the channels without a log file, Error\n"
+                  << "lines among them, as kt7game's does).\n"
                   << "A save holds the game only: --load needs the --world it was played on, and the\n"
                   << "loaded run's random stream starts afresh from --seed (default 1), not where the\n"
                   << "saved run's stood.\n";
@@ -31,7 +38,7 @@ int main(int argc, char** argv) {
     }
     std::ostringstream discarded;
     std::ostream& out = dump.empty() ? static_cast<std::ostream&>(discarded) : file;
-    if (!RunSimulation(options, out, error)) {
+    if (!RunSimulation(options, out, error, &std::cout, &std::cerr)) {
         std::cerr << "kt7sim: " << error << "\n";
         return 1;
     }

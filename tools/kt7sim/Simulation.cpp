@@ -334,6 +334,8 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
             options.events = value;
         } else if (key == "--play") {
             options.play = value;
+        } else if (key == "--debug-log") {
+            options.debugLog = value;
         } else if (key == "--start" || key == "--via") {
             if (!ReadSimulationHistoryDate(value, key == "--start" ? options.start : options.via, error)) return false;
         } else if (ReadSimulationScriptArgument(std::string(key), value, options.script)) {
@@ -604,7 +606,9 @@ void CEconomySimulation::RunProvinces() {
         if (CProvince* province = map.GetMapProvince(id)) province->MonthlyUpdate();
 }
 
-void CEconomySimulation::RunConstructions() {
+void CEconomySimulation::RunConstructions() { RunSimulationConstructions(); }
+
+void RunSimulationConstructions() {
     ForEachSimCountry([](CCountry& country) {
         if (country.GetProvinces().empty()) return;
         switch (GetRandom(kSimConstructionRandomCaller) % kSimConstructionChoices) {
@@ -640,9 +644,11 @@ void CEconomySimulation::RunMonthWork() {
     RunAdvisorsAndYear();
 }
 
-std::string CEconomySimulation::CheckProvinces() const {
+std::string CEconomySimulation::CheckProvinces() const { return CheckSimulationProvinces(); }
+
+std::string CheckSimulationProvinces() {
     const CMap& map = *GetMap();
-    const CKT7Date& today = m_state->game.GetCurrentDate();
+    const CKT7Date& today = GetCurrentGameDate();
     const std::string when = " on " + today.ToString();
     for (int32_t id = 0; id < map.GetProvinceCount(); ++id) {
         const CProvince* province = map.GetMapProvince(id);
@@ -667,10 +673,12 @@ std::string CEconomySimulation::CheckProvinces() const {
 
 std::string CEconomySimulation::CheckTrade() const { return CheckTradeParts(true); }
 
-std::string CEconomySimulation::CheckTradeParts(bool values) const {
-    const CTradeManagement& trade = m_state->game.GetTrade();
+std::string CEconomySimulation::CheckTradeParts(bool values) const { return CheckSimulationTrade(values); }
+
+std::string CheckSimulationTrade(bool values) {
+    const CTradeManagement& trade = *GetTradeManagement();
     const CMap& map = *GetMap();
-    const std::string when = " on " + m_state->game.GetCurrentDate().ToString();
+    const std::string when = " on " + GetCurrentGameDate().ToString();
     const auto name = [](const CCenterOfTrade& centre) {
         return "centre " + std::to_string(centre.GetLocation() ? centre.GetLocation()->GetId() : 0);
     };
@@ -729,12 +737,28 @@ const std::string& CEconomySimulation::GetTradeFault() const { return m_state->t
 CTradeManagement* CEconomySimulation::GetTrade() const { return m_state ? &m_state->game.GetTrade() : nullptr; }
 
 void CEconomySimulation::Dump(std::ostream& out) const {
-    out << "month " << m_state->game.GetCurrentDate().ToString() << " draws " << GameRandomDrawCount << "\n";
-    ForEachSimCountry([&out](const CCountry& country) { DumpSimCountry(out, country); });
-    for (const auto& centre : m_state->game.GetTrade().GetCentersOfTrade()) DumpSimCentre(out, *centre);
     // Every valid posted command took an identity.
     const auto& endpoint = static_cast<const CLocalEndpoint&>(m_state->session->GetEndpoint());
-    out << "posted " << endpoint.GetNextIdentity() - 1 - m_state->ownCommands << "\n";
+    DumpSimulationMonth(out, static_cast<int64_t>(endpoint.GetNextIdentity()) - 1 - m_state->ownCommands);
+}
+
+void DumpSimulationMonth(std::ostream& out, int64_t posted) {
+    out << "month " << GetCurrentGameDate().ToString() << " draws " << GameRandomDrawCount << "\n";
+    ForEachSimCountry([&out](const CCountry& country) { DumpSimCountry(out, country); });
+    if (const CTradeManagement* trade = GetTradeManagement())
+        for (const auto& centre : trade->GetCentersOfTrade()) DumpSimCentre(out, *centre);
+    out << "posted " << posted << "\n";
+}
+
+void MakeSimulationCentres(CTradeManagement& trade) { MakeSimCentres(trade); }
+
+void SendSimulationMerchants(const CTradeManagement& trade, int32_t months) {
+    const CKT7Date& today = GetCurrentGameDate();
+    CKT7Date end = today;
+    end.AddMonths(std::max(months, 1));
+    const int64_t days = (static_cast<int64_t>(end.GetTimeCount()) - static_cast<int64_t>(today.GetTimeCount())) /
+                         CGregorianDate::kMicrosecondsPerDay;
+    SendSimMerchants(trade, today, static_cast<int32_t>(days));
 }
 
 void CEconomySimulation::Stop() {
@@ -787,37 +811,4 @@ bool CopySimulationData(const std::string& from, const std::string& to, std::str
     }
     if (code) error = "cannot read " + from + ": " + code.message();
     return !code;
-}
-
-bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& error) {
-    // The files are named from the folder the run starts in.
-    std::error_code code;
-    if (!options.load.empty()) options.load = std::filesystem::absolute(options.load, code).string();
-    if (!options.save.empty()) options.save = std::filesystem::absolute(options.save, code).string();
-    if (!options.events.empty()) options.events = std::filesystem::absolute(options.events, code).string();
-    for (std::string* file : {&options.script.script, &options.script.out})
-        if (!file->empty()) *file = std::filesystem::absolute(*file, code).string();
-    CEconomySimulation simulation;
-    if (!simulation.Start(options, error)) return false;
-    if (!options.script.script.empty() && !RunSimulationScriptCases(options.script, error)) {
-        simulation.Stop();
-        return false;
-    }
-    if (options.months == 0) {
-        DumpSimulationSetUp(out);
-        DumpSimulationHistory(out);
-        DumpScriptHeldState(out);
-    }
-    for (int32_t month = 0; month < options.months; ++month) {
-        simulation.RunMonth();
-        simulation.Dump(out);
-        error = simulation.GetTradeFault();
-        if (!error.empty()) {
-            simulation.Stop();
-            return false;
-        }
-    }
-    const bool saved = options.save.empty() || simulation.Save(options.save, error);
-    simulation.Stop();
-    return saved;
 }

@@ -1,24 +1,23 @@
 #pragma once
-// kt7sim: a headless run of the game over a world folder laid out like
-// data/. It loads the rules and the map as the program does, sets the game
-// state up for a new game, sets it up from the world's history (at the
-// defines' start or a date of --start, by way of --via) with its
-// trade (the centres a new game wants, at least one, and travelling
-// merchants of every country that holds land) or loads a save of an earlier
-// run over the same world folder, and gives every country a computer
-// opponent. Then it runs day
-// by day as the game's frames do: the clock posts each daily tick through a
-// local session (the random seed is posted first), whose execution runs the
-// game state's daily, monthly and yearly work; the opponents' queue is run
-// empty and what the day posted goes out before the next tick. After each
-// month's first day the countries start their constructions. Each month it
-// checks the trade, the constructions and the provinces' unit lists and dumps
-// each country's books and every centre of trade. At the end the run may be
-// saved: the save is the game state's, as the game writes it, so it holds
-// neither the world folder nor a random stream (a loaded run's stream starts
-// afresh from its seed).
+// kt7sim: the game program itself, always headless, over a world folder laid
+// out like data/ (RunSimulation runs the program's whole start-up, so the
+// world's logs are written as the game writes them). What it adds to the
+// game's own course: the set-up moves the history to --start (by way of
+// --via) before the start, a new game gets the centres of trade it wants
+// (at least one) before it is entered and travelling merchants of every
+// country that holds land after; each day is looked at once its opponents
+// are done, and after each month's first day the countries start their
+// constructions, the trade, the constructions and the provinces' unit lists
+// are checked and each country's books and every centre of trade dumped.
+// The save at the end is the game's, so it holds neither the world folder
+// nor a random stream (a loaded run's stream starts afresh from its seed).
+//
+// CEconomySimulation is the same run in steps, set up without the program
+// (its own start of the rules, the map and a new game) for the benchmarks,
+// the fuzz targets and the tests that time or break single steps.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -51,6 +50,13 @@ struct SSimulationOptions {
     // set-up goes to first (empty: none).
     std::string start;
     std::string via;
+    // The program's debug log ("--debug-log FILE", "-" for the messages
+    // stream): the lines of the channels without a log file (Error lines
+    // among them). Empty: dropped.
+    std::string debugLog;
+    // The machine report's processor speed measure; empty: the program's
+    // (a second of busy waiting).
+    std::function<int32_t()> measureCpuSpeed;
 };
 
 // One run, step by step: the benchmarks time the steps apart.
@@ -152,12 +158,29 @@ private:
     std::unique_ptr<SState> m_state;
 };
 
-// Runs the simulation in the world folder and writes the dump to `out`,
-// checking the trade and the provinces after every month, and saves it at
-// the end when the options name a save. The process's working folder is the
-// world folder afterwards. False, with the reason in `error`, when the world
-// does not load or a check fails (the dump then ends with that month).
-bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& error);
+// Runs the game program headless in the world folder (its start-up, logs
+// and teardown) with the simulation's additions and writes the dump to
+// `out`, checking the trade and the provinces after every month, and saves
+// it at the end when the options name a save. The program's progress lines
+// go to `progress` and its messages to `messages` (both dropped when null).
+// The process's working folder is the world folder afterwards. False, with
+// the reason in `error`, when the world does not load or a check fails (the
+// dump then ends with that month).
+bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& error,
+                   std::ostream* progress = nullptr, std::ostream* messages = nullptr);
+
+// The simulation's steps on the running game (RunSimulation's and
+// CEconomySimulation's): the centres a new game wants (at least one), the
+// travelling merchants arriving within that many months, the countries'
+// constructions of the month, the checks (CheckTrade, CheckProvinces; the
+// centres' values left out with `values` false) and the month's dump lines
+// with the count of orders the countries posted.
+void MakeSimulationCentres(CTradeManagement& trade);
+void SendSimulationMerchants(const CTradeManagement& trade, int32_t months);
+void RunSimulationConstructions();
+std::string CheckSimulationTrade(bool values);
+std::string CheckSimulationProvinces();
+void DumpSimulationMonth(std::ostream& out, int64_t posted);
 
 // Copies a game data folder (data/ of the checkout) into `to`, leaving out
 // what a run writes there: settings.txt, the logs, the lock file and the map

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/GameState.h"
+#include "ingame/HeadlessGame.h"
 #include "main/StartUp.h"
 #include "source/main/GameDataCopy.h"
 #include "source/main/ProgramFixture.h"
@@ -72,7 +74,7 @@ protected:
     }
     // A headless run of the arguments (after the program's name) in the
     // world folder, the main loop unbounded.
-    int Play(const std::vector<std::string>& arguments) {
+    int Play(const std::vector<std::string>& arguments, CHeadlessGameWatcher* watcher = nullptr) {
         std::vector<const char*> argv = {"kt7game", "--headless", "--world"};
         const std::string world = (dir.Path() / "world").string();
         argv.push_back(world.c_str());
@@ -84,6 +86,7 @@ protected:
         options.showMessageBoxes = false;
         options.frames = 0;
         options.debugLog = debugLog;
+        options.headlessWatcher = watcher;
         progress.str("");
         debug.str("");
         const int code = RunProgram(options, progress, debug);
@@ -217,6 +220,75 @@ TEST_F(HeadlessGameTest, OnlyAPlayerWhoseCountryHoldsNoProvinceLosesTheGame) {
         EXPECT_NE(progress.str().find(std::string("summary seed 2 start 1411.4.1 end ") + c.end + " "), std::string::npos)
             << (c.play.empty() ? "no player" : c.play.back()) << ": " << progress.str();
     }
+}
+
+// What a watcher was shown, in order, and what it asks for: an end that
+// many days after the start, a failure on a day, the final save.
+class CRecordingHeadlessWatcher : public CHeadlessGameWatcher {
+public:
+    void PostSetUp(CSession&) override { calls.push_back("set-up"); }
+    void BeforeEntering(CGameState& state, bool newGame) override {
+        calls.push_back(std::string("entering ") + (newGame ? "new " : "loaded ") + state.GetCurrentDate().ToString());
+    }
+    std::string Started(CGameState& state, CKT7Date& endDate) override {
+        calls.push_back("started " + state.GetCurrentDate().ToString());
+        if (days >= 0) {
+            endDate = state.GetCurrentDate();
+            endDate.AddDays(days);
+        }
+        return {};
+    }
+    std::string DaySettled(CGameState& state, bool newMonth) override {
+        // The day's opponents are done and nothing of theirs waits.
+        if (!state.GetOpponentQueue().empty() || state.GetOutboxSize() != 0) calls.push_back("unsettled");
+        dates.push_back(state.GetCurrentDate().ToString() + (newMonth ? " month" : ""));
+        return dates.size() == failOn ? "the watcher found a fault" : "";
+    }
+    void Ended(CGameState& state) override { calls.push_back("ended " + state.GetCurrentDate().ToString()); }
+    bool WantsFinalSave() const override { return finalSave; }
+
+    int32_t days = -1;
+    size_t failOn = 0;
+    bool finalSave = true;
+    std::vector<std::string> calls;
+    std::vector<std::string> dates;
+};
+
+// A watcher sees each day once, in order, when it is settled (the clock waits
+// for it), moves the end date, and is told the end once.
+TEST_F(HeadlessGameTest, AWatcherSeesEverySettledDayOnceAndMayMoveTheEnd) {
+    CRecordingHeadlessWatcher watcher;
+    watcher.days = 40;
+    watcher.finalSave = false;
+    ASSERT_EQ(Play({"--seed", "1", "--until", "1412.4.1"}, &watcher), 0) << debug.str();
+    const std::vector<std::string> calls = {"set-up", "entering new 1411.4.1", "started 1411.4.1", "ended 1411.5.11"};
+    EXPECT_EQ(watcher.calls, calls);
+    ASSERT_EQ(watcher.dates.size(), 40u);
+    CKT7Date expected("1411.4.1");
+    for (size_t day = 0; day < watcher.dates.size(); ++day) {
+        expected.AddDays(1);
+        EXPECT_EQ(watcher.dates[day], expected.ToString() + (expected.GetDayOfMonth() == 0 ? " month" : "")) << day;
+    }
+    EXPECT_EQ(watcher.dates[29], "1411.5.1 month");
+    // No final save was asked for.
+    EXPECT_FALSE(fs::exists(World("save games/final.kt7")));
+    EXPECT_NE(progress.str().find("end 1411.5.11 days 40 draws "), std::string::npos) << progress.str();
+}
+
+// A fault the watcher finds ends the run with exit 1 and its message, after
+// telling it the end; a loaded game is entered as loaded.
+TEST_F(HeadlessGameTest, AWatcherFaultEndsTheRunWithOne) {
+    ASSERT_EQ(Play({"--seed", "3", "--until", "1411.5.1", "--save", (dir.Path() / "start.kt7").string()}), 0)
+        << debug.str();
+    CRecordingHeadlessWatcher watcher;
+    watcher.failOn = 3;
+    EXPECT_EQ(Play({"--seed", "3", "--load", (dir.Path() / "start.kt7").string()}, &watcher), 1);
+    EXPECT_NE(debug.str().find("kt7game: the watcher found a fault"), std::string::npos) << debug.str();
+    const std::vector<std::string> calls = {"set-up", "entering loaded 1411.5.1", "started 1411.5.1",
+                                            "ended 1411.5.4"};
+    EXPECT_EQ(watcher.calls, calls);
+    EXPECT_EQ(watcher.dates.size(), 3u);
+    EXPECT_FALSE(fs::exists(World("save games/final.kt7")));
 }
 
 TEST(HeadlessGameArgumentTest, TheGameOptionsAreReadAndChecked) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +48,10 @@ namespace {
 // its infantry by the fallback, with the line, as for any country.
 const char* const kKt7simPlaceholderFallback =
     "--- had no default sub-unit defined for 'Infantry' Assigning native_spearmen\n";
+
+// The game's first autosave finds no old one to keep, and says so.
+const char* const kKt7simFirstAutosave =
+    "Can not find an old autosave File exception: Could not open file: save games\\autosave.kt7";
 
 // Keeps the Error-channel lines of the whole run (the history's, the country
 // files' and the start's); the log system owns the manager, so the lines live
@@ -96,9 +101,23 @@ protected:
         options.seed = seed;
         options.start = start;
         options.via = via;
+        // The run is the program's, whose logging takes the Error lines to
+        // its debug log.
+        options.debugLog = (s_dir->Path() / "kt7sim-debug.log").string();
+        options.measureCpuSpeed = [] { return 1000; };
         std::ostringstream dump;
         std::string error;
         EXPECT_TRUE(RunSimulation(options, dump, error)) << error;
+        std::ifstream debug(options.debugLog, std::ios::binary);
+        const std::string fallback(kKt7simPlaceholderFallback, std::strlen(kKt7simPlaceholderFallback) - 1);
+        for (std::string line; std::getline(debug, line);) {
+            const size_t colon = line.find(':');
+            const size_t text = line.find("]: ");
+            if (line.rfind("Error[", 0) != 0 || colon == std::string::npos || text == std::string::npos) continue;
+            if (line.compare(text + 3, std::string::npos, fallback) != 0 &&
+                line.compare(text + 3, std::string::npos, kKt7simFirstAutosave) != 0)
+                m_errors->push_back(line.substr(6, colon - 6) + ": " + line.substr(text + 3) + "\n");
+        }
         return dump.str();
     }
     std::string ErrorLines() const {

@@ -22,7 +22,6 @@
 
 #include "kt7sim/Simulation.h"
 #include "source/main/GameDataCopy.h"
-#include "support/LogCapture.h"
 #include "source/map/TinyWorldMap.h"
 #include "support/TempDir.h"
 #include "worldgen/WorldGen.h"
@@ -49,7 +48,8 @@ void MakeSetUpTinyWorld(const TempDir& dir) {
     EXPECT_GE(WriteWorldHistory(history, dir.Path().string(), error), 0) << error;
 }
 
-// The lines the countries' start writes.
+// The lines the countries' start writes (on the Error channel, which the
+// program's debug log takes: "Error[file:line]: text").
 bool IsSetUpLogLine(const std::string& text) {
     for (const char* part : {" has unknown decision '", " has duplicate historical idea '",
                              " had no default sub-unit defined for '", " can not find an infantry sub-unit"})
@@ -66,17 +66,22 @@ TEST(Kt7simSetUpTest, TinyWorldSetUpMatchesTheGoldenDump) {
     options.months = 0;
     options.seed = 1;
     std::ostringstream dump;
+    options.debugLog = (dir.Path() / "debug.log").string();
+    options.measureCpuSpeed = [] { return 1000; };
     std::string error;
-    bool ran = false;
-    std::string log;
-    {
-        CLogCapture capture;
-        ran = RunSimulation(options, dump, error);
-        for (const SCapturedLogLine& line : capture.Lines())
-            if (IsSetUpLogLine(line.text)) log += "log " + line.file + " " + line.text;
-    }
+    const bool ran = RunSimulation(options, dump, error);
     std::filesystem::current_path(before);
     ASSERT_TRUE(ran) << error;
+    std::string log;
+    std::ifstream debug(options.debugLog, std::ios::binary);
+    for (std::string line; std::getline(debug, line);) {
+        const size_t open = line.find('[');
+        const size_t colon = line.find(':', open);
+        const size_t text = line.find("]: ", colon);
+        if (line.rfind("Error[", 0) != 0 || colon == std::string::npos || text == std::string::npos) continue;
+        if (IsSetUpLogLine(line))
+            log += "log " + line.substr(open + 1, colon - open - 1) + " " + line.substr(text + 3) + "\n";
+    }
 
     const std::string text = dump.str() + log;
     const std::filesystem::path golden = std::filesystem::path(KT7_SOURCE_DIR) / "tests/tools/kt7sim/tiny-setup.dump";

@@ -87,6 +87,7 @@ TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
     options.world = dir.Path().string();
     options.months = 13;
     options.seed = 1;
+    options.measureCpuSpeed = [] { return 1000; };
     std::ostringstream dump;
     const bool ran = RunSimulation(options, dump, error);
     std::filesystem::current_path(before);
@@ -117,6 +118,7 @@ TEST(Kt7simTest, TinyWorldFiftyYearsMatchTheGoldenEventLog) {
     options.months = 600;
     options.seed = 3;
     options.events = (dir.Path() / "e.txt").string();
+    options.measureCpuSpeed = [] { return 1000; };
     std::ostringstream dump;
     const bool ran = RunSimulation(options, dump, error);
     std::filesystem::current_path(before);

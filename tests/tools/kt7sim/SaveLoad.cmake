@@ -5,8 +5,10 @@
 # run's comes from its --seed).
 # - ten years of seed 7 saved by two processes: the saves are byte-identical;
 #   the first five years of the ten-year run are the five-year run;
-# - five years of seed 7 saved, then loaded and saved again without a month
-#   between: the two saves are byte-identical;
+# - five years of seed 7 saved, then loaded and saved without a day between,
+#   and that save loaded and saved again: the last two are byte-identical
+#   (entering a loaded game settles it by the game's rules, once: provinces
+#   without an owner hide their goods, the mercenary pools are refilled);
 # - two processes loading the five-year save and running one more year with
 #   seed 7 give identical dumps and saves; seed 8 gives another save;
 # - the event log of 25 years of seed 3 starts that of fifty years, and two
@@ -40,7 +42,8 @@ kt7sim_same(y10a y10b "two processes running ten years")
 
 kt7sim_run("five years" --world world --seed 7 --months 60 --save y5 --dump d60)
 kt7sim_run("load and save" --world world --load y5 --months 0 --save y5b)
-kt7sim_same(y5 y5b "a loaded save written again")
+kt7sim_run("load and save again" --world world --load y5b --months 0 --save y5c)
+kt7sim_same(y5b y5c "a loaded save written again")
 
 # Every kind of construction and the drawn ids are in the save, and the
 # stream is not.

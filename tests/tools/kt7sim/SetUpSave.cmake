@@ -1,7 +1,8 @@
 # The start of a new game saved and read back, each run a process of its
 # own, on one copy of DATA with the tiny generated world in WORK: the set-up
-# of seed 1 saved without a month, then loaded and saved again without a
-# month, gives the same bytes; and two processes setting up the default
+# of seed 1 saved without a month, loaded and saved without a month (the
+# game settles a loaded game once as it enters it), then loaded and saved
+# again, gives the same bytes; and two processes setting up the default
 # world give the same set-up dump.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -30,8 +31,9 @@ endfunction()
 
 setup_run("worldgen" ${WORLDGEN} --size tiny --out ${WORK}/tiny)
 setup_run("tiny set-up" ${KT7SIM} --world tiny --seed 1 --months 0 --dump tiny.dump --save tiny.save)
-setup_run("tiny load and save" ${KT7SIM} --world tiny --load tiny.save --months 0 --save tiny.again)
-setup_same(tiny.save tiny.again "the set-up's save read and written again")
+setup_run("tiny load and save" ${KT7SIM} --world tiny --load tiny.save --months 0 --save tiny.loaded)
+setup_run("tiny load and save again" ${KT7SIM} --world tiny --load tiny.loaded --months 0 --save tiny.again)
+setup_same(tiny.loaded tiny.again "the set-up's save read and written again")
 
 setup_run("first set-up" ${KT7SIM} --world world --seed 5 --months 0 --dump first.dump)
 setup_run("second set-up" ${KT7SIM} --world world --seed 5 --months 0 --dump second.dump)

@@ -1,0 +1,168 @@
+// kt7sim's run: the game program's own start-up and headless game, with
+// the simulation's additions at the points the headless game offers them.
+#include "kt7sim/Simulation.h"
+#include "kt7sim/SimulationSetUp.h"
+
+#include "kt7sim/EventLog.h"
+#include "kt7sim/ScriptEffectCases.h"
+#include "kt7sim/SimulationHistory.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <utility>
+
+#include "commands/SetupCommands.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "game/GameState.h"
+#include "ingame/HeadlessGame.h"
+#include "main/HistoryWiring.h"
+#include "main/StartUp.h"
+#include "map/TradeManagement.h"
+#include "rules/Defines.h"
+#include "rules/KT7Date.h"
+#include "session/LocalEndpoint.h"
+#include "session/Session.h"
+
+namespace {
+
+class CSimulationWatcher : public CHeadlessGameWatcher {
+public:
+    CSimulationWatcher(const SSimulationOptions& options, std::ostream& out) : m_options(options), m_out(out) {}
+    ~CSimulationWatcher() override { CloseEvents(); }
+
+    void PostSetUp(CSession& session) override {
+        m_session = &session;
+        // The played country sends its merchants by itself.
+        if (!m_options.play.empty()) {
+            const CCountryTag tag = GetCountryDatabase()->FindTag(m_options.play);
+            if (CCountry* country = tag.IsValid() ? GetCountryDatabase()->GetCountryByIndex(tag.GetIndex()) : nullptr)
+                country->SetAutoSendMerchants(true);
+        }
+        if (!m_options.events.empty()) {
+            m_eventFile.open(m_options.events, std::ios::binary);
+            if (m_eventFile)
+                m_events = std::make_unique<CSimEventLog>(m_eventFile);
+            else
+                m_failure = "cannot write " + m_options.events;
+        }
+        // The set-up screen's date choice: the history to the via date and
+        // back to the start (the defines' when none is given).
+        if (!m_options.via.empty()) session.PostCommand(std::make_unique<CSetHistoryDate>(CKT7Date(m_options.via)));
+        if (!m_options.start.empty() || !m_options.via.empty())
+            session.PostCommand(std::make_unique<CSetHistoryDate>(
+                m_options.start.empty() ? GetDefines()->GetStartDate() : CKT7Date(m_options.start)));
+    }
+
+    void BeforeEntering(CGameState& state, bool newGame) override {
+        if (!newGame) return;
+        // The centres are chosen from the countries' settled totals.
+        const CCountryDatabase& table = *GetCountryDatabase();
+        for (int32_t index = 1; index < table.GetCount(); ++index)
+            if (CCountry* country = table.GetCountryByIndex(index)) {
+                country->UpdateProvinceTotals();
+                country->RebuildModifiers();
+            }
+        MakeSimulationCentres(state.GetTrade());
+        m_newGame = true;
+    }
+
+    std::string Started(CGameState& state, CKT7Date& endDate) override {
+        if (!m_failure.empty()) return m_failure;
+        if (m_newGame) SendSimulationMerchants(state.GetTrade(), m_options.merchantMonths);
+        m_firstIdentity = NextIdentity();
+        std::string error;
+        if (!m_options.script.script.empty() && !RunSimulationScriptCases(m_options.script, error)) return error;
+        if (m_options.months == 0) {
+            DumpSimulationSetUp(m_out);
+            DumpSimulationHistory(m_out);
+            DumpScriptHeldState(m_out);
+        }
+        // Months end on their first days: the run ends on the first of the
+        // month that many months on (at once for none).
+        endDate = state.GetCurrentDate();
+        if (m_options.months > 0) {
+            endDate.SetDay(0);
+            endDate.AddMonths(m_options.months);
+        }
+        return {};
+    }
+
+    std::string DaySettled(CGameState&, bool newMonth) override {
+        // Each day came with its tick.
+        ++m_days;
+        if (m_events) m_events->EndDay(newMonth);
+        if (!newMonth) return {};
+        std::string fault = CheckSimulationTrade(false);
+        if (fault.empty()) fault = CheckSimulationProvinces();
+        RunSimulationConstructions();
+        DumpSimulationMonth(m_out, NextIdentity() - m_firstIdentity - m_days);
+        return fault;
+    }
+
+    void Ended(CGameState&) override { CloseEvents(); }
+
+    bool WantsFinalSave() const override { return !m_options.save.empty(); }
+
+private:
+    // The identity the session gives the next command it executes.
+    int64_t NextIdentity() const {
+        if (!m_session) return 0;
+        return static_cast<int64_t>(static_cast<const CLocalEndpoint&>(m_session->GetEndpoint()).GetNextIdentity());
+    }
+
+    void CloseEvents() {
+        if (!m_events) return;
+        m_events->End();
+        m_events.reset();
+        m_eventFile.close();
+    }
+
+    const SSimulationOptions& m_options;
+    std::ostream& m_out;
+    CSession* m_session = nullptr;
+    std::ofstream m_eventFile;
+    std::unique_ptr<CSimEventLog> m_events;
+    std::string m_failure;
+    bool m_newGame = false;
+    int64_t m_firstIdentity = 0;
+    int64_t m_days = 0;
+};
+
+}  // namespace
+
+bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& error, std::ostream* progress,
+                   std::ostream* messages) {
+    // The files are named from the folder the run starts in (the program
+    // takes its own --load, --save and --debug-log so).
+    std::error_code code;
+    for (std::string* file : {&options.events, &options.script.script, &options.script.out})
+        if (!file->empty()) *file = std::filesystem::absolute(*file, code).string();
+
+    // The history's loads, as the program's entry installs them.
+    InstallHistoryLoads();
+    CSimulationWatcher watcher(options, out);
+    SProgramOptions program;
+    program.commandLine = "kt7sim";
+    program.headless = true;
+    program.showMessageBoxes = false;
+    program.world = options.world;
+    program.hasSeed = true;
+    program.seed = static_cast<int32_t>(options.seed);
+    program.play = options.play;
+    program.load = options.load;
+    program.save = options.save;
+    program.debugLog = options.debugLog;
+    if (options.measureCpuSpeed) program.measureCpuSpeed = options.measureCpuSpeed;
+    program.headlessWatcher = &watcher;
+
+    std::ostringstream dropped;
+    std::ostringstream said;
+    const int exitCode = RunProgram(program, progress ? *progress : dropped, messages ? *messages : said);
+    if (exitCode == 0) return true;
+    error = messages ? "the game program stopped with exit code " + std::to_string(exitCode) : said.str();
+    while (!error.empty() && error.back() == '\n') error.pop_back();
+    return false;
+}
