@@ -1,8 +1,11 @@
 # Starts kt7sim 150 years after the defines' start date on a copy of DATA in
 # WORK (its generated history taking every country there), as two separate
 # processes, and plays a year with seed 3: the two dumps must be
-# byte-identical and hold the late start's own date. (The run's Error lines
-# are counted in process by the history start's test, which hears the log.)
+# byte-identical and hold the late start's own date; each process writes the
+# game's logs into the world folder, and the first no Error line to its debug
+# log but for two the rules write whatever the data: the first autosave finds
+# no old one to keep, and the placeholder country, which has no country file,
+# gets its infantry by the start's fallback.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DATA}/ DESTINATION ${WORK}/world
@@ -22,8 +25,8 @@ set(late_start "${late_year}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
 
 foreach(run first second)
   execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --start ${late_start} --seed 3 --months 12
-                          --dump ${WORK}/${run}.dump
-                  RESULT_VARIABLE code ERROR_VARIABLE errors)
+                          --dump ${WORK}/${run}.dump --debug-log ${WORK}/${run}-debug.log
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "kt7sim (${run} run) exited with ${code}\n${errors}")
   endif()
@@ -40,4 +43,19 @@ if(NOT first MATCHES "\nmonth ${end_year}\\.${late_month}\\.1 ")
 endif()
 if(NOT first STREQUAL second)
   message(FATAL_ERROR "the two kt7sim dumps of the late start ${late_start} differ")
+endif()
+file(STRINGS ${WORK}/first-debug.log error_lines REGEX "^Error\\[")
+list(FILTER error_lines EXCLUDE REGEX
+     "^Error\\[kt7idler:[0-9]+\\]: Can not find an old autosave File exception: Could not open file: save games.autosave\\.kt7$")
+list(FILTER error_lines EXCLUDE REGEX
+     "^Error\\[country:[0-9]+\\]: --- had no default sub-unit defined for 'Infantry' Assigning native_spearmen$")
+if(error_lines)
+  list(JOIN error_lines "\n" error_text)
+  message(FATAL_ERROR "the late start logged Error lines:\n${error_text}")
+endif()
+file(READ ${WORK}/world/logs/setup.log setup_log)
+file(READ ${WORK}/world/logs/system.log system_log)
+if(NOT setup_log MATCHES "Loaded GUI Definition File: " OR NOT setup_log MATCHES "Checksum is "
+   OR NOT system_log MATCHES "Run Application...")
+  message(FATAL_ERROR "kt7sim did not write the game's start-up lines into the world's logs")
 endif()
