@@ -66,6 +66,11 @@ public:
     const CId& GetId() const { return m_id; }
     void SetId(const CId& id) { m_id = id; }
 
+    // The faction becomes a country of its own, breaking away from `from`
+    // (RebelIndependence.cpp). Recorded only until the rebels' own
+    // processes come: GetRecordedFactionIndependence.
+    void BecomeIndependent(const CCountryTag& from);
+
     const std::vector<int32_t>& GetProvinces() const { return m_provinces; }
     void RemoveProvince(int32_t id);
     // The faction takes the province its army has won.
@@ -108,3 +113,13 @@ private:
 CRebelFaction* FindRebelFactionInProvince(const CProvince& province);
 // The faction a rebel unit belongs to (none yet).
 CRebelFaction* FindRebelFactionOfUnit(const CUnit& unit);
+
+// The independence the factions were granted, in order (faction number, the
+// country left, the faction's nation); a new process starts with none.
+struct SFactionIndependence {
+    int32_t faction = 0;
+    CCountryTag from;
+    CCountryTag nation;
+};
+const std::vector<SFactionIndependence>& GetRecordedFactionIndependence();
+void ClearRecordedFactionIndependence();

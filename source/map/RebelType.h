@@ -8,9 +8,11 @@
 //       spawn_chance = { factor = 1 modifier = { factor = 2 ... } }
 //   }
 //
-// So far a type keeps its name, its independence and defection rules and
-// its spawn chance; its other keys (units, behaviour, sieges, demands) are
-// passed over whole, a block included, and logged.
+// So far a type keeps its name, its independence and defection rules, the
+// government it stands for and its spawn chance; its other keys (units,
+// behaviour, sieges, demands, and keys no type knows) are passed over whole,
+// a block included. A block where a rule belongs, or a value where the spawn
+// chance's block belongs, is passed over whole and logged.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,9 +38,15 @@ enum class ERebelRule : int32_t {
     Other = 5,
 };
 
-// The rule a keyword names ("culture", "culture_group", "religion",
-// "colonial", "none"); any other text is Other.
-ERebelRule ParseRebelRule(const std::string& text);
+// The form of government the rebels stand for ("government"); an unknown
+// keyword is "other".
+enum class ERebelGovernment : int32_t {
+    Republic = 0,
+    Monarchy = 1,
+    Theocracy = 2,
+    Anti = 3,
+    Other = 4,
+};
 
 class CRebelType : public CPersistent {
 public:
@@ -52,6 +60,7 @@ public:
 
     ERebelRule GetIndependence() const { return m_independence; }
     ERebelRule GetDefection() const { return m_defection; }
+    ERebelGovernment GetGovernment() const { return m_government; }
     bool HasIndependenceRule() const { return m_independence != ERebelRule::None; }
     const CMeanTimeToHappen& GetSpawnChance() const { return *m_spawnChance; }
     // The spawn chance's mean time for the scope (thousandths of a day).
@@ -66,13 +75,14 @@ public:
 
     // Types are not saved.
     void WriteMembers(CWriter&) const override {}
-    // "independence", "defection", "spawn_chance"; every other key is passed
-    // over with its whole value and logged.
+    // "independence", "defection", "government", "spawn_chance"; every
+    // other key is passed over with its whole value.
     void ReadToken(CReader& reader, int32_t keyId) override;
 
     // Set-up for tests and code-built worlds.
     void SetIndependence(ERebelRule rule) { m_independence = rule; }
     void SetDefection(ERebelRule rule) { m_defection = rule; }
+    void SetGovernment(ERebelGovernment government) { m_government = government; }
 
 private:
     std::string m_name;
@@ -80,12 +90,14 @@ private:
     std::unique_ptr<CMeanTimeToHappen> m_spawnChance;
     ERebelRule m_independence = ERebelRule::None;
     ERebelRule m_defection = ERebelRule::None;
+    ERebelGovernment m_government = ERebelGovernment::Other;
 };
 
 class CRebelTypeDatabase : public CDatabase<CRebelType> {
 public:
     // Empties the database, then reads one type per top-level key in file
-    // order; a key whose value is no block is logged and passed over.
+    // order; a key whose value is no block is logged and passed over. One
+    // set-up line per type names it with its place in load order.
     void Load(CReader& reader);
 };
 
