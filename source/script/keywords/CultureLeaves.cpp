@@ -12,6 +12,7 @@
 #include "data/Reader.h"
 #include "data/Token.h"
 #include "map/Province.h"
+#include "map/RebelFaction.h"
 #include "rules/Culture.h"
 #include "rules/Religion.h"
 #include "script/Condition.h"
@@ -50,6 +51,33 @@ const CReligion* CultureLeafReplacedReligion(const CCountryTag& country, int32_t
     return owner ? CultureLeafReal(owner->GetReligion()) : nullptr;
 }
 
+// The culture and religion of the scope's rebel faction (null without one).
+const CCulture* CultureLeafRebelCulture(const CEventScope& scope) {
+    const CRebelFaction* faction = scope.GetRebelFaction();
+    return faction ? CultureLeafReal(faction->GetCulture()) : nullptr;
+}
+const CReligion* CultureLeafRebelReligion(const CEventScope& scope) {
+    const CRebelFaction* faction = scope.GetRebelFaction();
+    return faction ? CultureLeafReal(faction->GetReligion()) : nullptr;
+}
+
+// The primary culture (or religion) of a country, no province replacing it.
+const CCulture* CultureLeafPrimaryOf(const CCountryTag& tag) {
+    const CCountry* country = CultureLeafCountry(tag);
+    return country ? CultureLeafReal(country->GetPrimaryCulture()) : nullptr;
+}
+const CReligion* CultureLeafReligionOf(const CCountryTag& tag) {
+    const CCountry* country = CultureLeafCountry(tag);
+    return country ? CultureLeafReal(country->GetReligion()) : nullptr;
+}
+
+// The capital province of the this-country (for the lines, which do not look
+// at the this-scope's province).
+const CProvince* CultureLeafThisCountryCapital(const CEventScope& scope) {
+    const CCountry* country = CultureLeafCountry(scope.GetThisCountry());
+    return country ? country->GetCapitalProvince() : nullptr;
+}
+
 // The capital province of the country that "capital" names: the owner of the
 // this-scope's province when it has one, else the this-country.
 const CProvince* CultureLeafThisCapital(const CEventScope& scope) {
@@ -76,8 +104,8 @@ SCultureLeafWords CultureLeafReadWords(const CToken& token) {
 }
 
 // The culture classes: the value's culture and the words read with it. The
-// rebels' culture is that of the scope's faction; factions carry no culture
-// yet, so "REB" keeps the empty reference and never holds.
+// rebels' culture is that of the scope's faction: without one "REB" keeps the
+// empty reference and never holds.
 class CCultureLeafTrigger : public CTrigger {
 public:
     void ReadValue(const CToken& token) override {
@@ -89,10 +117,12 @@ public:
     }
 
 protected:
-    // The value's culture, or with this (from) the this- (from-) country's
-    // primary culture replaced by the this- (from-) province's culture.
+    // The value's culture, the rebels' with REB, or with this (from) the
+    // this- (from-) country's primary culture replaced by the this- (from-)
+    // province's culture.
     const CCulture* ComparedCulture(const CEventScope& scope) const {
-        if (m_words.rebels || m_words.capital) return nullptr;
+        if (m_words.capital) return nullptr;
+        if (m_words.rebels) return CultureLeafRebelCulture(scope);
         const CEventScope& start = scope.GetThisScope();
         if (IsThis()) return CultureLeafReplacedCulture(scope.GetThisCountry(), start.GetProvince());
         if (IsFrom()) return CultureLeafReplacedCulture(start.GetFromCountry(), start.GetFromProvince());
@@ -124,15 +154,37 @@ public:
         const CCulture* culture = ComparedCulture(scope);
         return country && culture && CultureLeafReal(country->GetPrimaryCulture()) == culture;
     }
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const CCulture* culture = ComparedCulture(scope);
+        if (!culture) return {};
+        return TriggerText(negated ? 1974 : 1975, negated ? "IS_NOT_PRIMARY_CULTURE" : "IS_PRIMARY_CULTURE") +
+               "\xA7Y" + culture->GetName() + "\xA7W\n";
+    }
 };
 
 // "accepted_culture": the culture is one of the scope country's accepted ones.
 class CIsAcceptedCultureTrigger : public CCultureLeafTrigger {
 public:
     bool Evaluate(CEventScope& scope) const override {
+        // REB means nothing here.
+        if (Words().rebels) return false;
         const CCountry* country = CultureLeafCountry(scope.GetCountry());
         const CCulture* culture = ComparedCulture(scope);
         return country && culture && country->HasAcceptedCulture(culture);
+    }
+    // The line names the this- (from-) country's primary culture itself, no
+    // province replacing it.
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const CCulture* culture = nullptr;
+        if (IsThis())
+            culture = CultureLeafPrimaryOf(scope.GetThisCountry());
+        else if (IsFrom())
+            culture = CultureLeafPrimaryOf(scope.GetThisScope().GetFromCountry());
+        else if (!Words().rebels && !Words().capital)
+            culture = StoredCulture();
+        if (!culture) return {};
+        return TriggerText(negated ? 2022 : 2023, negated ? "IS_NOT_ACCEPTED_CULTURE" : "IS_ACCEPTED_CULTURE") +
+               "\xA7Y" + culture->GetName() + "\xA7W\n";
     }
 };
 
@@ -154,6 +206,22 @@ public:
             culture = StoredCulture();
         }
         return culture && CultureLeafReal(country->GetDominantCulture()) == culture;
+    }
+    // The name first; this is the this-country's primary culture and capital
+    // the this-country's capital, whatever province the this-scope has.
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const CCulture* culture = nullptr;
+        if (Words().capital) {
+            const CProvince* capital = CultureLeafThisCountryCapital(scope);
+            culture = capital ? CultureLeafReal(capital->GetCulture()) : nullptr;
+        } else if (IsThis()) {
+            culture = CultureLeafPrimaryOf(scope.GetThisCountry());
+        } else if (!IsFrom() && !Words().rebels) {
+            culture = StoredCulture();
+        }
+        if (!culture) return {};
+        return "\xA7Y" + culture->GetName() + "\xA7W" +
+               TriggerText(negated ? 2149 : 2150, negated ? "IS_NOT_DOMINANT_CULTURE" : "IS_DOMINANT_CULTURE") + "\n";
     }
 };
 
@@ -192,6 +260,16 @@ public:
         if (scope.GetProvince() != 0) return wanted == ScopeProvinceGroup(scope);
         return wanted == ScopeCountryGroup(scope);
     }
+    // The line names the group of the this- (from-) country's primary
+    // culture, no province replacing it.
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const CCultureGroup* group = m_group;
+        if (IsThis()) group = CultureLeafGroupOf(CultureLeafPrimaryOf(scope.GetThisCountry()));
+        if (IsFrom()) group = CultureLeafGroupOf(CultureLeafPrimaryOf(scope.GetThisScope().GetFromCountry()));
+        if (!group) return {};
+        return TriggerText(negated ? 2105 : 2106, negated ? "HAVE_NOT_CULTURE_GROUP" : "HAVE_CULTURE_GROUP") +
+               "\xA7Y" + group->GetName() + "\xA7W\n";
+    }
 
 private:
     static const CCultureGroup* ScopeProvinceGroup(const CEventScope& scope) {
@@ -216,8 +294,8 @@ const CReligion* CultureLeafScopeReligion(const CEventScope& scope) {
 }
 
 // The religion compared by "religion" and its shortfall: the value's religion,
-// or with this (from) the this- (from-) country's religion replaced by the
-// this- (from-) province's. Factions carry no religion yet: "REB" never holds.
+// the rebels' with REB (none without a faction), or with this (from) the
+// this- (from-) country's religion replaced by the this- (from-) province's.
 class CReligionTrigger : public CTrigger {
 public:
     void ReadValue(const CToken& token) override {
@@ -228,14 +306,24 @@ public:
             m_religion = CultureLeafReal(GetReligionDatabase().Find(token.GetView()));
     }
     bool Evaluate(CEventScope& scope) const override {
-        if (m_words.rebels) return false;
-        const CReligion* religion = ComparedReligion(scope);
+        const CReligion* religion = m_words.rebels ? CultureLeafRebelReligion(scope) : ComparedReligion(scope);
         const CReligion* held = HeldReligion(scope);
         return religion && held == religion;
     }
+    // "<province or country> is <religion>".
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const CReligion* religion = m_words.rebels ? CultureLeafRebelReligion(scope) : ComparedReligion(scope);
+        if (!religion) return {};
+        const std::string subject = scope.GetProvince() != 0
+                                        ? GetScriptWorld().GetProvinceName(scope.GetProvince())
+                                        : scope.GetCountry().GetName();
+        return "\xA7Y" + subject + "\xA7W " + TriggerText(negated ? 2312 : 2313, negated ? "TRIG_ISNOT" : "TRIG_IS") +
+               " \xA7Y" + religion->GetName() + "\xA7W\n";
+    }
     // Converts (and first conquers or colonises) a province, or converts a
     // country, whose religion keeps the condition from going the strategy
-    // country's way; also for other countries' provinces.
+    // country's way; also for other countries' provinces. The rebels' faith
+    // is never wanted this way.
     void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override {
         const CCountry* self = CultureLeafCountry(strategy.GetOwner());
         const CReligion* own = self ? CultureLeafReal(self->GetReligion()) : nullptr;
@@ -286,6 +374,23 @@ public:
         const CReligion* religion = DominantComparedReligion(scope);
         return country && religion && CultureLeafReal(country->GetDominantReligion()) == religion;
     }
+    // The name first; this is the this-country's religion and capital the
+    // this-country's capital, whatever province the this-scope has.
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const CReligion* religion = nullptr;
+        if (Words().capital) {
+            const CProvince* capital = CultureLeafThisCountryCapital(scope);
+            religion = capital ? CultureLeafReal(capital->GetReligion()) : nullptr;
+        } else if (IsThis()) {
+            religion = CultureLeafReligionOf(scope.GetThisCountry());
+        } else if (!IsFrom() && !Words().rebels) {
+            religion = StoredReligion();
+        }
+        if (!religion) return {};
+        return "\xA7Y" + religion->GetName() + "\xA7W" +
+               TriggerText(negated ? 2577 : 2578, negated ? "IS_NOT_DOMINANT_RELIGION" : "IS_DOMINANT_RELIGION") +
+               "\n";
+    }
 
 private:
     const CReligion* DominantComparedReligion(const CEventScope& scope) const {
@@ -317,9 +422,17 @@ public:
         if (!IsThis() && !IsFrom() && !m_rebels) m_group = GetReligionDatabase().FindGroup(token.GetView());
     }
     bool Evaluate(CEventScope& scope) const override {
-        if (m_rebels) return false;
-        const CReligionGroup* group = ComparedGroup(scope);
+        const CReligionGroup* group =
+            m_rebels ? CultureLeafGroupOf(CultureLeafRebelReligion(scope)) : ComparedGroup(scope);
         return group && group == CultureLeafGroupOf(CultureLeafScopeReligion(scope));
+    }
+    // A group no name found (or no faction for REB) makes no line.
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const CReligionGroup* group =
+            m_rebels ? CultureLeafGroupOf(CultureLeafRebelReligion(scope)) : ComparedGroup(scope);
+        if (!group) return {};
+        return TriggerText(negated ? 2476 : 2477, negated ? "IS_NOT" : "IS") + "\xA7Y" + group->GetName() +
+               "\xA7W\n";
     }
     // As the religion's, with groups; a country is also antagonised.
     void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override {

@@ -1,5 +1,6 @@
 #include "script/keywords/FaithLeaves.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,27 @@ public:
     }
 };
 
+// "tolerance_to_this": in a province scope, the owner's tolerance towards the
+// province's religion; without a province, the country's towards its own
+// religion; at least the value in whole points.
+class CToleranceToThisTrigger : public CIntTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CCountry* country = nullptr;
+        const CReligion* religion = nullptr;
+        if (scope.GetProvince() != 0) {
+            const SFaithLeafHolding holding = FaithLeafHolding(scope);
+            country = holding.owner;
+            religion = holding.province ? holding.province->GetReligion() : nullptr;
+        } else {
+            country = FaithLeafCountry(scope.GetCountry());
+            religion = country ? country->GetReligion() : nullptr;
+        }
+        return country && static_cast<int64_t>(country->GetTolerance(religion).GetRaw()) >=
+                              static_cast<int64_t>(GetValue()) * 1000;
+    }
+};
+
 template <typename T>
 std::unique_ptr<CTrigger> MakeFaithLeaf() {
     return std::make_unique<T>();
@@ -113,4 +135,5 @@ void RegisterFaithLeaves() {
     RegisterTriggerClass(KW_IS_CAPITAL, MakeFaithLeaf<CIsCapitalTrigger>);
     RegisterTriggerClass(KW_AT_WAR_WITH_RELIGIOUS_ENEMY, MakeFaithLeaf<CAtWarWithReligiousEnemyTrigger>);
     RegisterTriggerClass(KW_HAS_BORDER_WITH_RELIGIOUS_ENEMY, MakeFaithLeaf<CHasBorderWithReligiousEnemyTrigger>);
+    RegisterTriggerClass(KW_TOLERANCE_TO_THIS, MakeFaithLeaf<CToleranceToThisTrigger>);
 }

@@ -8,6 +8,7 @@
 #include "country/CountryDatabase.h"
 #include "data/Keywords.h"
 #include "data/Token.h"
+#include "map/Continent.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "rules/Government.h"
@@ -65,6 +66,14 @@ public:
         if (IsThis() || IsFrom()) group = GroupOf(IsThis() ? scope.GetThisCountry() : scope.GetFromCountry());
         return group && GroupOf(scope.GetCountry()) == group;
     }
+    // A group no name found makes no line.
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const CTechnologyGroup* group = m_group;
+        if (IsThis() || IsFrom()) group = GroupOf(IsThis() ? scope.GetThisCountry() : scope.GetFromCountry());
+        if (!group) return {};
+        return TriggerText(negated ? 3523 : 3524, negated ? "HAVENT_TECHNOLOGY_GROUP" : "HAVE_TECHNOLOGY_GROUP") +
+               "\xA7Y" + group->GetDisplayName() + "\xA7W\n";
+    }
 
 private:
     static const CTechnologyGroup* GroupOf(const CCountryTag& tag) {
@@ -91,17 +100,28 @@ public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
         if (!province || scope.GetProvince() == 0) return false;
-        const CContinent* continent = m_continent;
-        if (IsThis() || IsFrom()) {
-            const CCountry* country =
-                GovernmentLeafCountry(IsThis() ? scope.GetThisCountry() : scope.GetFromCountry());
-            const CProvince* capital = country ? country->GetCapitalProvince() : nullptr;
-            continent = capital ? capital->GetContinent() : nullptr;
-        }
+        const CContinent* continent = ComparedContinent(scope);
         return continent && province->GetContinent() == continent;
+    }
+    // "<province> lies on <continent>"; a continent no name found makes no
+    // line.
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const CContinent* continent = ComparedContinent(scope);
+        if (!continent) return {};
+        return "\xA7Y" + GetScriptWorld().GetProvinceName(scope.GetProvince()) + "\xA7W" +
+               TriggerText(negated ? 4552 : 4553, negated ? "IS_NOT_ON_THE_CONTINET" : "IS_ON_THE_CONTINET") +
+               "\xA7Y" + continent->GetDisplayName() + "\xA7W\n";
     }
 
 private:
+    // The value's continent, or with this (from) that of the this-country's
+    // (the scope's from-country's) capital.
+    const CContinent* ComparedContinent(const CEventScope& scope) const {
+        if (!IsThis() && !IsFrom()) return m_continent;
+        const CCountry* country = GovernmentLeafCountry(IsThis() ? scope.GetThisCountry() : scope.GetFromCountry());
+        const CProvince* capital = country ? country->GetCapitalProvince() : nullptr;
+        return capital ? capital->GetContinent() : nullptr;
+    }
     const CContinent* m_continent = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "script/keywords/LeafTriggers.h"
 #include "script/keywords/NameTriggers.h"
 #include "script/keywords/ProvinceLeaves.h"
+#include "script/keywords/RebelLeaves.h"
 #include "script/keywords/RelationLeaves.h"
 #include "script/keywords/UnitLeaves.h"
 
@@ -39,6 +40,7 @@ void RegisterScriptKeywords() {
     RegisterDiplomacyLeaves();
     RegisterRelationLeaves();
     RegisterUnitLeaves();
+    RegisterRebelLeaves();
     RegisterBlockTriggers();
     SetTriggerNameLookup(MakeNamedTrigger);
 }
