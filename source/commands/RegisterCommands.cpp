@@ -4,6 +4,7 @@
 
 #include "commands/ControlCommands.h"
 #include "commands/GameCommand.h"
+#include "commands/SelectEventOptionCommand.h"
 #include "commands/SetupCommands.h"
 #include "country/CountryOrders.h"
 #include "country/CountrySession.h"
@@ -21,6 +22,7 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CExtendLoanCommand>());
     RegisterCommand(std::make_unique<CChangeMaintenanceCommand>());
     RegisterCommand(std::make_unique<CCreateCoTCommand>());
+    RegisterCommand(std::make_unique<CSelectEventOptionCommand>());
     RegisterCommand(std::make_unique<CStartGame>());
     RegisterCommand(std::make_unique<CQuit>());
     RegisterCommand(std::make_unique<CSelectBookmark>());

@@ -24,6 +24,7 @@
 #include "map/WorldMarket.h"
 #include "rules/Building.h"
 #include "rules/Settings.h"
+#include "script/EventManager.h"
 #include "session/Session.h"
 #include "system/Log.h"
 #include "system/System.h"
@@ -159,8 +160,9 @@ void CGameState::DailyUpdate() {
     ForEachWorldCountry(0, [](CCountry& country) { country.UpdateDaily(); });
     ForEachWorldProvince(0, [](CProvince& province) { province.DailyUpdate(); });
     UpdateRebelFactionsDaily();
-    // The combats' day and the events' daily pass come with combat and
-    // events.
+    // The combats' day comes with combat. No tutorial exists yet: the
+    // events' pass runs in every game.
+    GetEventManager().DailyPass();
     if (m_screen) m_screen->OnNewDay();
     // The opponents whose country holds land take their turns over the next
     // frames.
@@ -183,7 +185,7 @@ void CGameState::MonthlyUpdate() {
         for (const std::unique_ptr<CCountryAI>& opponent : m_opponents)
             if (ClockOpponentHasLand(*opponent)) opponent->MonthlyTurn();
     SetInSimulation(false);
-    // The events' candidate lists come with events.
+    GetEventManager().UpdateCandidates();
     UpdateRebelFactionsMonthly();
 }
 

@@ -12,12 +12,14 @@
 #include "country/Empire.h"
 #include "country/GameRelations.h"
 #include "data/Random.h"
+#include "game/EventFiring.h"
 #include "ingame/KT7Idler.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
 #include "map/TradeManagement.h"
 #include "military/Unit.h"
 #include "rules/Flags.h"
+#include "script/EventManager.h"
 #include "session/Command.h"
 #include "session/Session.h"
 #include "system/Log.h"
@@ -224,6 +226,8 @@ CId CGameState::CreateSynchronisedId() {
 void SetGameState(CGameState* state) {
     g_gameState = state;
     SetGameStateView(state);
+    // The event passes walk this game's countries and provinces.
+    SetEventWorld(state ? &GetGameEventWorld() : nullptr);
 }
 
 CGameState* GetGameState() { return g_gameState; }

@@ -21,6 +21,7 @@
 #include "data/Random.h"
 #include "data/Writer.h"
 #include "game/GameStart.h"
+#include "game/EventFiring.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "map/OwnerArea.h"
@@ -416,6 +417,7 @@ void CHeadlessFrontEnd::Enter() {
     // The opponents' own generator comes from the seed too, so two runs of
     // one seed play alike.
     state.SeedAIRandom(m_options.seed);
+    SeedEventChoiceRandom(m_options.seed);
     const int32_t machine = session.GetMachineId();
     if (!m_options.play.empty()) {
         const CCountryTag tag = HasCountryDatabase() ? GetCountryDatabase()->FindTag(m_options.play) : CCountryTag();

@@ -11,6 +11,10 @@
 CKT7Idler::CKT7Idler(CSession* session, Clock clock) : m_session(session), m_clock(std::move(clock)) {}
 
 CKT7Idler::~CKT7Idler() {
+    // The popups go first: closing, they tell the screen (still whole) so.
+    std::vector<std::unique_ptr<CUpdateable>> popups;
+    popups.swap(m_updateables);
+    popups.clear();
     if (CGameState* state = GetGameState(); state && state->GetCurrentScreen() == this) state->SetCurrentScreen(nullptr);
 }
 
@@ -55,3 +59,33 @@ void CKT7Idler::RefreshMap() const {
 }
 
 CLobbyInterface* FindLobby() { return dynamic_cast<CLobbyInterface*>(FindObjectById(kLobbyId)); }
+
+CCountryTag CKT7Idler::GetPlayerTag() const {
+    const CGameState* state = GetGameState();
+    return state ? state->GetPlayerTag() : CCountryTag();
+}
+
+void CKT7Idler::AddUpdateable(std::unique_ptr<CUpdateable> updateable) {
+    if (updateable) m_updateables.push_back(std::move(updateable));
+}
+
+void CKT7Idler::UpdateUpdateables() {
+    // An update may add further objects: those wait for the next frame.
+    const size_t count = m_updateables.size();
+    std::vector<size_t> finished;
+    for (size_t index = 0; index < count; ++index)
+        if (!m_updateables[index]->Update()) finished.push_back(index);
+    for (auto it = finished.rbegin(); it != finished.rend(); ++it)
+        m_updateables.erase(m_updateables.begin() + static_cast<std::ptrdiff_t>(*it));
+}
+
+bool CKT7Idler::IsEventShown(const CEvent* event) const {
+    return std::find(m_shownEvents.begin(), m_shownEvents.end(), event) != m_shownEvents.end();
+}
+
+void CKT7Idler::AddShownEvent(const CEvent* event) { m_shownEvents.push_back(event); }
+
+void CKT7Idler::RemoveShownEvent(const CEvent* event) {
+    const auto found = std::find(m_shownEvents.begin(), m_shownEvents.end(), event);
+    if (found != m_shownEvents.end()) m_shownEvents.erase(found);
+}

@@ -10,10 +10,15 @@
 // is lifted only by another forced one.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "gui/DialogGui.h"
 #include "map/MapScreen.h"
+#include "rules/CountryTag.h"
 
+class CEvent;
 class CSession;
 class CUnit;
 
@@ -53,6 +58,25 @@ public:
     // localised; the headless screen shows nothing.
     virtual void ShowInfoDialog(const std::string& /*title*/, const std::string& /*description*/) {}
 
+    // The screen's clock, in seconds.
+    double GetClock() const { return Now(); }
+    // The local player's country (the game state's player tag).
+    CCountryTag GetPlayerTag() const;
+    // The open ledger's page is built again; no ledger here.
+    virtual void RefreshLedger() {}
+
+    // The window framework the screen's popups are made with.
+    CGui& GetGui() { return m_gui; }
+    // Updated every frame (UpdateUpdateables) until its Update answers false,
+    // then removed and deleted.
+    void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
+    void UpdateUpdateables();
+    size_t GetUpdateableCount() const { return m_updateables.size(); }
+    // Events whose window is open on this screen.
+    bool IsEventShown(const CEvent* event) const;
+    void AddShownEvent(const CEvent* event);
+    void RemoveShownEvent(const CEvent* event);
+
     void SetAutosaveRequest(bool request);
     bool HasAutosaveRequest() const { return m_autosaveRequest; }
 
@@ -83,4 +107,7 @@ private:
     bool m_secondAutosave = false;
     bool m_startRequested = false;
     MapRefresh m_mapRefresh;
+    CGui m_gui;
+    std::vector<std::unique_ptr<CUpdateable>> m_updateables;
+    std::vector<const CEvent*> m_shownEvents;
 };

@@ -30,8 +30,10 @@
 #include "rules/TriggeredModifiers.h"
 #include "rules/UnitType.h"
 #include "script/Decision.h"
+#include "script/EventManager.h"
 #include "script/OnAction.h"
 #include "script/keywords/DecisionFiles.h"
+#include "script/keywords/EventFiles.h"
 #include "system/Log.h"
 #include "system/MachineInfo.h"
 #include "system/System.h"
@@ -147,6 +149,8 @@ void LoadDatabasesInOrder(CStageTimer& stages) {
     stages.Mark();
     RunLateDatabaseLoad(LATE_LOAD_HISTORY, "History");
     stages.Stage("Loading History Database <");
+    // The events once, after the databases their conditions and actions name.
+    RunDatabaseLoad(nullptr, LoadEventFiles);
 }
 
 }  // namespace
@@ -181,6 +185,7 @@ void TransferToGame() {
 void DestroyDatabases() {
     // The decisions' actions point into the databases below.
     DestroyDecisionManager();
+    DestroyEventManager();
     // The countries point into every rules database below.
     DestroyCountryDatabase();
     DestroyEmpire();

@@ -8,6 +8,7 @@
 #include "map/Province.h"
 #include "rules/Flags.h"
 #include "rules/Variables.h"
+#include "script/Event.h"
 #include "script/EventManager.h"
 #include "script/EventScope.h"
 #include "script/keywords/EffectWorld.h"

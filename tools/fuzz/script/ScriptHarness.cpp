@@ -148,7 +148,7 @@ void ResetScriptFuzzFixture() {
         if (flag->m_set) names.push_back(flag->m_name);
     });
     for (const std::string& name : names) gameFlags.ClearFlag(name);
-    GetEventManager().ClearFired();
+    GetEventManager().SetFireObserver(nullptr);
 }
 
 // The scope an action block runs in: the first country holding land, its
@@ -191,7 +191,7 @@ std::vector<std::string> RunScriptFuzzActions(CEffect& block, const CEventScope&
     block.ExecuteEffect(scope, 0);
     if (ScriptFuzzPlaceholderFlagged()) failure = "actions: a flag landed on the placeholder country";
     std::vector<std::string> lines = ScriptEffectStateLines();
-    GetEventManager().ClearFired();
+    GetEventManager().SetFireObserver(nullptr);
     return lines;
 }
 

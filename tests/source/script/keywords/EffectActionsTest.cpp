@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,17 +75,29 @@ protected:
                                   "festival;Festival;\r\nevt_title;The Feast;\r\n"),
                            GetSettings().GetLanguage());
         RegisterScriptKeywords();
-        GetEventManager().ClearFired();
+        // Every firing is recorded: the event's number and a copy of its
+        // scope, each copy its own this-scope.
+        GetEventManager().SetFireObserver([this](const CEvent& event, const CEventScope& scope) {
+            m_fired.push_back({event.GetId().GetNumber(), scope});
+            m_fired.back().m_scope.SetThisScope(&m_fired.back().m_scope);
+        });
         Own("VEL", {1, 2, 3});
         Own("ORM", {4, 5});
         Own("TAM", {6});
     }
     void TearDown() override {
         DestroyEventManager();
+        m_fired.clear();
         ClearScriptKeywords();
         ClearEffectRegistry();
         CCommandWorld::TearDown();
     }
+
+    struct SFiredEvent {
+        int32_t m_number = 0;
+        CEventScope m_scope;
+    };
+    std::deque<SFiredEvent> m_fired;  // stable places: each scope points at itself
 
     static std::unique_ptr<CEffect> Block(const std::string& text) {
         auto block = std::make_unique<CEffect>();
@@ -265,8 +278,8 @@ TEST_F(EffectWorld, CountryEventSeedsItsScopeFromTheCurrentDrawAndTakesFromTheRo
     auto block = Block("ORM = { country_event = 9001 }\n");
     CEventScope scope = CountryScope("VEL", 5);
     block->ExecuteEffect(scope, 0);
-    ASSERT_EQ(GetEventManager().GetFired().size(), 1u);
-    const SFiredEvent& fired = GetEventManager().GetFired()[0];
+    ASSERT_EQ(m_fired.size(), 1u);
+    const SFiredEvent& fired = m_fired[0];
     CEventScope reference(5);
     EXPECT_EQ(fired.m_scope.GetSeed(), reference.Draw(INT32_MAX));
     EXPECT_GE(fired.m_scope.GetSeed(), 0);
@@ -280,8 +293,8 @@ TEST_F(EffectWorld, CountryEventSeedsItsScopeFromTheCurrentDrawAndTakesFromTheRo
     auto provinceBlock = Block("province_event = 9001\n");
     CEventScope province = ProvinceScope(4, 6);
     provinceBlock->ExecuteEffect(province, 0);
-    ASSERT_EQ(GetEventManager().GetFired().size(), 2u);
-    const SFiredEvent& second = GetEventManager().GetFired()[1];
+    ASSERT_EQ(m_fired.size(), 2u);
+    const SFiredEvent& second = m_fired[1];
     EXPECT_EQ(second.m_scope.GetProvince(), 4);
     EXPECT_FALSE(second.m_scope.GetCountry().IsValid());
     EXPECT_EQ(second.m_scope.GetFromProvince(), 4);
@@ -292,7 +305,7 @@ TEST_F(EffectWorld, MissingEventDrawsAndFiresNothing) {
     auto block = Block("country_event = 999999\n");
     CEventScope scope = CountryScope("VEL", 5);
     block->ExecuteEffect(scope, 0);
-    EXPECT_TRUE(GetEventManager().GetFired().empty());
+    EXPECT_TRUE(m_fired.empty());
     EXPECT_EQ(DrawsMade(scope, 5), 1);
     CEventScope textScope = CountryScope("VEL", 5);
     // The text without WHICH, as the localisation shows a missing field.
@@ -304,18 +317,17 @@ TEST_F(EffectWorld, NestedFiringsStopAtSixteenWithOneLine) {
     event.SetTitle("evt_title");
     auto block = Block("country_event = 9001\n");
     // The immediate block of the event fires the event again at once.
-    GetEventManager().SetFireHandler([&block](CEvent&, CEventScope& scope) { block->ExecuteEffect(scope, 0); });
+    EXPECT_TRUE(ReadFromText(event.GetImmediate(), "country_event = 9001\n").empty());
     CLogCapture capture;
     CEventScope scope = CountryScope("VEL", 5);
     block->ExecuteEffect(scope, 0);
-    EXPECT_EQ(GetEventManager().GetFired().size(), static_cast<size_t>(kMaxEventNesting));
+    EXPECT_EQ(m_fired.size(), static_cast<size_t>(kMaxEventNesting));
     ASSERT_EQ(capture.Lines().size(), 1u);
     EXPECT_EQ(capture.Lines()[0].channel, static_cast<uint32_t>(LOG_ERROR));
-    GetEventManager().SetFireHandler(nullptr);
-    // The nesting count is back to 0: the next firing fires.
-    GetEventManager().ClearFired();
+    // The nesting count is back to 0: the next firing fires (as deep again).
+    m_fired.clear();
     block->ExecuteEffect(scope, 0);
-    EXPECT_EQ(GetEventManager().GetFired().size(), 1u);
+    EXPECT_EQ(m_fired.size(), static_cast<size_t>(kMaxEventNesting));
     CEventScope textScope = CountryScope("VEL", 5);
     EXPECT_EQ(block->EffectBlockText(textScope, 0, "", 0), "event The Feast");
 }
@@ -327,7 +339,7 @@ TEST_F(EffectWorld, AnObjectThatIsNoEventFiresNothing) {
     auto block = Block("country_event = 77\n");
     CEventScope scope = CountryScope("VEL", 5);
     block->ExecuteEffect(scope, 0);
-    EXPECT_TRUE(GetEventManager().GetFired().empty());
+    EXPECT_TRUE(m_fired.empty());
 }
 
 // --- flags and variables ---------------------------------------------------------------------------

@@ -1,0 +1,104 @@
+#include "ingame/EventWindow.h"
+
+#include <string>
+
+#include "commands/SelectEventOptionCommand.h"
+#include "game/GameState.h"
+#include "game/ScopeText.h"
+#include "ingame/KT7Idler.h"
+#include "script/Event.h"
+#include "session/Session.h"
+
+namespace {
+
+std::string EventWindowText(const CEventScope& scope, const std::string& key) {
+    std::string text = LocaliseWithScope(scope, key);
+    return text == key ? std::string(CEventWindow::kMissingLocalisation) : text;
+}
+
+CKT7Date EventWindowToday() {
+    const CGameState* state = GetGameState();
+    return state ? state->GetCurrentDate() : CKT7Date();
+}
+
+}  // namespace
+
+CEventWindow::CEventWindow(const CEvent& event, const CEventScope& scope, CKT7Idler& screen)
+    : m_screen(screen), m_event(event), m_scope(scope), m_observer(this, &CEventWindow::OnOptionClicked) {
+    m_scope.SetThisScope(&m_scope);
+    m_openedAt = screen.GetClock();
+    CGui& gui = screen.GetGui();
+    m_window = gui.CreateDialog("EventWindow");
+    if (CTextLabel* title = m_window->FindChildAs<CTextLabel>("Title")) title->SetText(EventWindowText(m_scope, event.GetTitle()));
+    std::string description = EventWindowText(m_scope, event.GetDesc());
+    // The immediate block's text follows when it has any (an empty block's
+    // text is shorter than two characters).
+    CEventScope textScope(m_scope);
+    textScope.SetThisScope(&textScope);
+    if (event.GetOptionText(textScope, -1).size() >= 2) {
+        CEventScope immediateScope(m_scope);
+        immediateScope.SetThisScope(&immediateScope);
+        description += "\n\n\xA7W" + event.GetOptionText(immediateScope, -1);
+    }
+    if (CTextLabel* label = m_window->FindChildAs<CTextLabel>("Description")) label->SetText(description);
+    const SGuiPoint start = gui.GetTemplatePosition("event_option_start");
+    const SGuiPoint step = gui.GetTemplatePosition("event_option_offset");
+    const int32_t count = event.GetOptionCount();
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<CButton> button = gui.CreateButton("EventOptionButton");
+        button->SetText(EventWindowText(m_scope, event.GetOptions()[static_cast<size_t>(i)]->GetName()));
+        button->SetPosition(static_cast<int16_t>(start.x + i * step.x), static_cast<int16_t>(start.y + i * step.y));
+        button->SetName(std::to_string(event.GetId().GetNumber()) + "_" + std::to_string(i) + "_" +
+                        std::to_string(m_scope.GetSeed()) + "_" + std::to_string(m_scope.GetProvince()));
+        button->AddObserver(&m_observer);
+        CButton* held = button.get();
+        m_window->AddChild("event_option" + std::to_string(i), std::move(button));
+        m_buttons.push_back(held);
+    }
+    if (count > 2) {
+        const SGuiPoint size = m_window->GetSize();
+        m_window->SetBackgroundSize(size.x, static_cast<int16_t>(size.y + step.y * (count - 2)));
+    }
+    m_deadline = EventWindowToday();
+    m_deadline.AddMonths(kDeadlineMonths);
+    m_window->Show();
+    screen.AddShownEvent(&m_event);
+}
+
+CEventWindow::~CEventWindow() {
+    m_screen.RemoveShownEvent(&m_event);
+    m_window->Close();
+}
+
+bool CEventWindow::Update() {
+    const bool ready = m_screen.GetClock() - m_openedAt >= kButtonDelaySeconds;
+    for (CButton* button : m_buttons) {
+        if (ready)
+            button->Enable();
+        else
+            button->Disable();
+    }
+    if (m_deadline < EventWindowToday()) {
+        // Only while no option was taken: a click in this frame already
+        // posted the player's choice.
+        if (m_alive) PostOption(0);
+        m_alive = false;
+        return false;
+    }
+    return m_alive;
+}
+
+void CEventWindow::OnOptionClicked() {
+    if (!m_alive) return;
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        if (!m_buttons[i]->IsPressed()) continue;
+        PostOption(static_cast<int32_t>(i));
+        m_alive = false;
+        return;
+    }
+}
+
+void CEventWindow::PostOption(int32_t option) {
+    if (CSession* session = m_screen.GetSession())
+        session->PostCommand(std::make_unique<CSelectEventOptionCommand>(m_event, m_scope, option));
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "commands/SelectEventOptionCommand.h"
+#include "game/GameState.h"
+#include "ingame/EventWindow.h"
+#include "ingame/KT7Idler.h"
+#include "ostrevainelib/data/DataTestSupport.h"
+#include "script/Event.h"
+#include "source/commands/CommandWorld.h"
+#include "support/RecordingSession.h"
+
+namespace {
+
+class EventWindowWorld : public CCommandWorld {
+protected:
+    void SetUp() override {
+        CCommandWorld::SetUp();
+        Own("VEL", {1, 2, 3});
+        m_game.SetCurrentDate(CKT7Date("1450.3.1"));
+        m_screen.SetSession(m_session.Get());
+        CGui& gui = m_screen.GetGui();
+        gui.DefineWindow("EventWindow", {400, 300}, {"Title", "Description"});
+        gui.SetTemplatePosition("event_option_start", {20, 200});
+        gui.SetTemplatePosition("event_option_offset", {0, 30});
+    }
+    void TearDown() override {
+        m_screen.SetSession(nullptr);
+        CCommandWorld::TearDown();
+    }
+
+    // An event of that many options, fired in VEL's scope of seed 20451.
+    std::unique_ptr<CEventWindow> Open(int32_t options, int32_t province = 0) {
+        m_event = std::make_unique<CEvent>(4711);
+        std::string text = "title = \"NO_TITLE\" desc = \"NO_DESC\"";
+        for (int32_t i = 0; i < options; ++i) text += " option = { name = \"NO_NAME\" }";
+        EXPECT_TRUE(ReadFromText(*m_event, text).empty());
+        CEventScope scope(20451);
+        scope.SetCountry(Tag("VEL"));
+        scope.SetProvince(province);
+        return std::make_unique<CEventWindow>(*m_event, scope, m_screen);
+    }
+    std::vector<int32_t> PostedOptions() const {
+        std::vector<int32_t> options;
+        for (const auto& command : m_session.GetPostedCommands())
+            options.push_back(static_cast<const CSelectEventOptionCommand&>(*command).GetOption());
+        return options;
+    }
+
+    CRecordingSession m_session;
+    std::unique_ptr<CEvent> m_event;
+};
+
+}  // namespace
+
+TEST_F(EventWindowWorld, ButtonsWakeAfterOneSecondOfTheScreensClock) {
+    m_now = 10.0;
+    auto window = Open(2);
+    const struct {
+        double at;
+        bool enabled;
+    } cases[] = {{10.0, false}, {10.99, false}, {11.0, true}, {12.5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        m_now = c.at;
+        EXPECT_TRUE(window->Update());
+        for (const CButton* button : window->GetButtons()) EXPECT_EQ(button->IsEnabled(), c.enabled);
+    }
+    // A click while disabled does nothing.
+    m_now = 10.5;
+    window->Update();
+    const_cast<CButton*>(window->GetButtons()[1])->Click();
+    EXPECT_TRUE(PostedOptions().empty());
+}
+
+TEST_F(EventWindowWorld, TheDeadlineTakesOptionZeroFromTheSecondOfJuly) {
+    auto window = Open(3);
+    EXPECT_EQ(window->GetDeadline().ToString(), "1450.7.1");
+    m_game.SetCurrentDate(CKT7Date("1450.7.1"));
+    EXPECT_TRUE(window->Update());
+    EXPECT_TRUE(PostedOptions().empty());
+    m_game.SetCurrentDate(CKT7Date("1450.7.2"));
+    EXPECT_FALSE(window->Update());
+    EXPECT_EQ(PostedOptions(), std::vector<int32_t>{0});
+}
+
+TEST_F(EventWindowWorld, AClickAndTheDeadlineInOneFramePostOneCommand) {
+    m_now = 0.0;
+    auto window = Open(3);
+    m_now = 2.0;
+    m_game.SetCurrentDate(CKT7Date("1450.8.1"));
+    const_cast<CButton*>(window->GetButtons()[2])->Click();
+    EXPECT_FALSE(window->Update());
+    EXPECT_EQ(PostedOptions(), std::vector<int32_t>{2});
+    // The posted scope carries the seed the button's name shows.
+    const auto& command = static_cast<const CSelectEventOptionCommand&>(*m_session.GetPostedCommands()[0]);
+    EXPECT_EQ(command.GetScope().GetSeed(), 20451);
+}
+
+TEST_F(EventWindowWorld, LayoutNamesAndTexts) {
+    const struct {
+        int32_t options;
+        int16_t backgroundHeight;
+    } cases[] = {{1, 300}, {2, 300}, {3, 330}, {4, 360}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        auto window = Open(c.options, 2);
+        EXPECT_EQ(window->GetDialog().GetBackgroundSize().y, c.backgroundHeight);
+        ASSERT_EQ(window->GetButtons().size(), static_cast<size_t>(c.options));
+        const CButton& last = *window->GetButtons().back();
+        EXPECT_EQ(last.GetPosition().y, 200 + 30 * (c.options - 1));
+        EXPECT_EQ(last.GetName(), "4711_" + std::to_string(c.options - 1) + "_20451_2");
+        EXPECT_EQ(window->GetDialog().FindChild("event_option" + std::to_string(c.options - 1)), &last);
+        EXPECT_EQ(last.GetText(), CEventWindow::kMissingLocalisation);
+        EXPECT_EQ(window->GetDialog().FindChildAs<CTextLabel>("Title")->GetText(), CEventWindow::kMissingLocalisation);
+        // An empty immediate block adds nothing to the description.
+        EXPECT_EQ(window->GetDialog().FindChildAs<CTextLabel>("Description")->GetText(), CEventWindow::kMissingLocalisation);
+    }
+    auto window = Open(1);
+    EXPECT_EQ(window->GetButtons()[0]->GetName(), "4711_0_20451_0");
+}
+
+TEST_F(EventWindowWorld, TheScreenKnowsTheWindowWhileItIsOpen) {
+    auto window = Open(2);
+    EXPECT_TRUE(m_screen.IsEventShown(m_event.get()));
+    window.reset();
+    EXPECT_FALSE(m_screen.IsEventShown(m_event.get()));
+}
