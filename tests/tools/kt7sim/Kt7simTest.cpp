@@ -421,7 +421,9 @@ INSTANTIATE_TEST_SUITE_P(
         SKt7simArgumentsCase{"MissingValue", {"--world", "w", "--dump"}, false},
         SKt7simArgumentsCase{"EventsAlone", {"--world", "w", "--months", "1", "--events", "e"}, true},
         SKt7simArgumentsCase{"EventsAndPlay", {"--world", "w", "--events", "e", "--play", "ORH"}, true},
-        SKt7simArgumentsCase{"PlayWithoutOutput", {"--world", "w", "--play", "ORH"}, false}),
+        SKt7simArgumentsCase{"PlayWithoutOutput", {"--world", "w", "--play", "ORH"}, false},
+        SKt7simArgumentsCase{"DebugLog", {"--world", "w", "--dump", "d", "--debug-log", "l"}, true},
+        SKt7simArgumentsCase{"DebugLogWithoutValue", {"--world", "w", "--dump", "d", "--debug-log"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
