@@ -9,6 +9,7 @@
 
 #include "ai/AIStrategy.h"
 #include "core/FixedPoint.h"
+#include "country/Advisor.h"
 #include "country/Country.h"
 #include "data/Reader.h"
 #include "game/GameState.h"
@@ -18,6 +19,7 @@
 #include "map/RebelType.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "ostrevainelib/text/TextTestSupport.h"
+#include "rules/AdvisorType.h"
 #include "rules/Culture.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
@@ -212,6 +214,28 @@ TEST_F(RebelLeafConditions, ToleranceAndNamedCounts) {
         CEventScope scope = At(c.tag, c.province);
         EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
     }
+}
+
+TEST_F(RebelLeafConditions, AnAdvisorTypesNameAsksForAHiredAdvisorOfThatSkill) {
+    Read("statesman = { chance = 1 tax_income = 0.1 }\r\nphilosopher = { chance = 1 }\r\n",
+         [](CReader& r) { LoadAdvisorTypeDatabase(GetAdvisorTypeDatabase(), r); });
+    CAdvisor advisor;
+    advisor.SetType(GetAdvisorTypeDatabase().Find("statesman"));
+    advisor.SetSkill(4);
+    Country("VEL").AddAdvisor(&advisor);
+    const SRebelLeafCase cases[] = {
+        {"statesman = 4", "VEL", 0, false, true},
+        {"statesman = 5", "VEL", 0, false, false},
+        {"philosopher = 1", "VEL", 0, false, false},
+        {"statesman = 1", "ORM", 0, false, false},
+    };
+    for (const SRebelLeafCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + c.tag);
+        CEventScope scope = At(c.tag, c.province);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds);
+    }
+    Country("VEL").RemoveAdvisor(&advisor);
+    DestroyAdvisorTypeDatabase();
 }
 
 // Short of a building count, the strategy's own country wants the building
