@@ -12,6 +12,7 @@
 #include "country/Advisor.h"
 #include "country/Country.h"
 #include "data/Reader.h"
+#include "data/TextLexer.h"
 #include "game/GameState.h"
 #include "map/Continent.h"
 #include "map/Province.h"
@@ -31,6 +32,8 @@
 #include "script/EventScope.h"
 #include "script/keywords/ScriptKeywords.h"
 #include "source/commands/CommandWorld.h"
+#include "support/LogCapture.h"
+#include "system/Log.h"
 
 namespace {
 
@@ -288,6 +291,33 @@ TEST_F(RebelLeafConditions, CanSpawnRebelsWeighsTheTypeForTheProvinceUnderItsOwn
     P(1).AddCore(Tag("KAL"), false);
     CEventScope scope = At("VEL", 1);
     EXPECT_TRUE(Block("can_spawn_rebels = nationalists")->Evaluate(scope));
+}
+
+// The sample world's types read cleanly with the conditions of their spawn
+// chances: one frees the nation of its culture, one joins the country of its
+// faith, one does neither.
+TEST_F(RebelLeafConditions, TheSampleRebelTypesReadCleanly) {
+    CLogCapture capture;
+    CReader reader(std::make_unique<CTextLexer>(std::string(KT7_SOURCE_DIR) + "/data/common/rebel_types.txt"),
+                   "rebel_types.txt");
+    GetRebelTypeDatabase().Load(reader);
+    EXPECT_TRUE(reader.HasNoErrors()) << reader.GetErrorText();
+    for (const SCapturedLogLine& line : capture.Lines()) EXPECT_NE(line.channel, LOG_ERROR) << line.text;
+    const CRebelTypeDatabase& types = GetRebelTypeDatabase();
+    ASSERT_EQ(types.GetCount(), 3u);
+    EXPECT_EQ(types.GetEntries()[0]->GetIndependence(), ERebelRule::Culture);
+    EXPECT_EQ(types.GetEntries()[0]->GetDefection(), ERebelRule::None);
+    EXPECT_EQ(types.GetEntries()[1]->GetIndependence(), ERebelRule::None);
+    EXPECT_EQ(types.GetEntries()[1]->GetDefection(), ERebelRule::Religion);
+    EXPECT_EQ(types.GetEntries()[2]->GetIndependence(), ERebelRule::None);
+    EXPECT_EQ(types.GetEntries()[2]->GetDefection(), ERebelRule::None);
+    // Heretics in a province of another faith than its owner's: three times
+    // as likely; the owner's own faith cuts them to nothing.
+    CEventScope heretic = At("VEL", 1);
+    CEventScope faithful = At("VEL", 2);
+    EXPECT_EQ(types.GetEntries()[1]->GetSpawnWeight(heretic), 3000);
+    EXPECT_TRUE(Block("can_spawn_rebels = religious_rebels")->Evaluate(heretic));
+    EXPECT_FALSE(Block("can_spawn_rebels = religious_rebels")->Evaluate(faithful));
 }
 
 // --- the lines -------------------------------------------------------------------------
