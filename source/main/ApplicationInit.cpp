@@ -12,6 +12,7 @@
 #include "history/HistoryDatabase.h"
 #include "rules/DataFolders.h"
 #include "rules/Defines.h"
+#include "script/keywords/EventFiles.h"
 #include "system/Input.h"
 #include "system/Log.h"
 #include "system/System.h"
@@ -107,7 +108,7 @@ bool CDefinitionFileContainer::ReadFile(const std::string& path) {
     return true;
 }
 
-void LoadEventFiles() {}
+void LoadEventFiles() { LoadEventFolder(); }
 void LoadMapSprites() {}
 void LoadFlagFiles() {}
 void MakeFrontEndCurrent(CApplication& application, CIdler* frontEnd) {

@@ -33,7 +33,6 @@
 #include "script/EventManager.h"
 #include "script/OnAction.h"
 #include "script/keywords/DecisionFiles.h"
-#include "script/keywords/EventFiles.h"
 #include "system/Log.h"
 #include "system/MachineInfo.h"
 #include "system/System.h"
@@ -149,8 +148,6 @@ void LoadDatabasesInOrder(CStageTimer& stages) {
     stages.Mark();
     RunLateDatabaseLoad(LATE_LOAD_HISTORY, "History");
     stages.Stage("Loading History Database <");
-    // The events once, after the databases their conditions and actions name.
-    RunDatabaseLoad(nullptr, LoadEventFiles);
 }
 
 }  // namespace

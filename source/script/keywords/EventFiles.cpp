@@ -3,7 +3,7 @@
 #include "rules/DataFolders.h"
 #include "script/EventManager.h"
 
-void LoadEventFiles() {
+void LoadEventFolder() {
     const CDirectorySettings* folders = GetDirectorySettings();
     GetEventManager().Load(folders ? folders->ListFolderFiles(CDirectorySettings::FOLDER_EVENTS, "\\", ".txt")
                                    : std::vector<std::string>());

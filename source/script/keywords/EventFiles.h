@@ -6,4 +6,4 @@
 
 // Lists the files through the directory settings and reads them into the
 // event manager.
-void LoadEventFiles();
+void LoadEventFolder();
