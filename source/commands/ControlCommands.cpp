@@ -3,8 +3,10 @@
 #include "country/ActiveMission.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryNotices.h"
 #include "country/Empire.h"
 #include "country/EmpireMembers.h"
+#include "country/MessageHandler.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
@@ -199,8 +201,17 @@ bool CCancelMissionCommand::IsValidInGame() const {
 }
 
 void CCancelMissionCommand::Execute() {
-    // The local player's message comes with the missions' texts.
-    if (CCountry* country = FindActingCountry()) country->CancelMission();
+    CCountry* country = FindActingCountry();
+    if (!country) return;
+    if (IsLocalPlayerCountry(*country)) {
+        CActiveMission& mission = country->GetActiveMission();
+        MessageParameterList parameters;
+        parameters.Append({"COUNTRY", GetCountryTag().GetName()});
+        parameters.Append({"MISSION", mission.GetTitle()});
+        parameters.Append({"DESC", mission.GetEffectText()});
+        ShowMessage(CMessage(FindMessageType("MISSIONCANCELUS"), parameters, GetCountryTag(), nullptr, CCountryTag()));
+    }
+    country->CancelMission();
 }
 
 std::unique_ptr<CCommand> CCancelMissionCommand::CloneCommand(const std::string&) const {

@@ -1,13 +1,17 @@
 #pragma once
-// The mission a country is pursuing: which mission, its target (a country or
-// a province), the two seeds of its scopes, the day it was chosen and, for a
-// province target, the province's owner on that day.
+// The mission a country is pursuing (or none): the mission, the scope it is
+// pursued in (its country is the holder, or the target country for a country
+// target; its province the target province, or 0), the holder's own scope
+// (the mission scope's this-scope, so `this` is always the holder), the day
+// it was chosen and, for a province target, the province's owner that day.
 //
-// The missions themselves (their conditions, effects, texts and the targets
-// each kind offers) are scripts; until the scripts evaluate, a mission
-// script object answers for them (CMissionScripts below; the default knows
-// no mission). The choice's draw, the scopes' seeds and the save block are
-// the active mission's own and final.
+// Choosing walks every mission of the database in load order and every
+// target its kind offers that its allow block accepts, each weighed by its
+// chance in that target's scope, then draws one from the game's stream.
+//
+// Save block (only while a mission is held):
+//   type = "<mission>"  scope = { ... }  parent_scope = { ... }
+//   start_date = <date>  owner = "<tag>" (a valid one only)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,99 +20,94 @@
 #include "data/Persistent.h"
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
+#include "script/EventScope.h"
 
-class CActiveMission;
+class CMission;
 class CReader;
 class CWriter;
 
-// One mission with one target that the holder may pursue, and its weight
-// (the mission's chance in that target's scope).
+// One mission with one target the holder may pursue, and its weight (the
+// mission's chance in that target's scope, thousandths).
 struct SMissionCandidate {
-    std::string mission;
+    const CMission* mission = nullptr;
     CCountryTag country;  // the target country; the holder for other kinds
     int32_t province = 0;
     CFixedPoint weight;
 };
 
-// What the mission scripts answer. The default knows no mission: no
-// candidates, no mission real, no condition holding, texts of the name.
-class CMissionScripts {
-public:
-    virtual ~CMissionScripts() = default;
-    // Whether the name is a mission of the database other than the null one.
-    virtual bool IsRealMission(const std::string& name) const;
-    // Every allowed (mission, target, weight) for the holder, missions in
-    // load order and targets in their kind's order, leaving out the excluded
-    // name (exact).
-    virtual std::vector<SMissionCandidate> CollectCandidates(const CCountryTag& holder,
-                                                             const std::string& excluded) const;
-    // The success and abort blocks in the mission's scope (an empty success
-    // block holds; an empty abort block does not).
-    virtual bool IsSuccessful(const CActiveMission& mission) const;
-    virtual bool ShouldAbortByScript(const CActiveMission& mission) const;
-    virtual void ApplyEffect(const CActiveMission& mission) const;
-    virtual std::string GetTitle(const CActiveMission& mission) const;
-    virtual std::string GetDescription(const CActiveMission& mission) const;
-    virtual std::string GetHeader(const CActiveMission& mission) const;
-    virtual std::string GetEffectText(const CActiveMission& mission) const;
-};
-
-// The scripts in use; null restores the default. The caller keeps the object.
-void SetMissionScripts(const CMissionScripts* scripts);
-const CMissionScripts& GetMissionScripts();
-
 class CActiveMission : public CPersistent {
 public:
-    // The name of the mission that stands for none.
-    static constexpr const char* kNullMission = "no_mission";
+    CActiveMission();
+    // Copies re-point the mission scope's this-scope at their own parent.
+    CActiveMission(const CActiveMission& other);
+    CActiveMission& operator=(const CActiveMission& other);
+    ~CActiveMission() override;
 
+    // A real mission is held.
     bool HasMission() const;
+    // The mission held (the null mission, or null after reading an unknown
+    // name).
+    const CMission* GetMission() const { return m_mission; }
     // The mission's name; empty without one.
-    const std::string& GetName() const { return m_name; }
+    const std::string& GetName() const;
     // The target: a country (the holder for province and untargeted kinds)
     // and a province (0 for none).
-    const CCountryTag& GetTargetCountry() const { return m_scopeCountry; }
-    int32_t GetTargetProvince() const { return m_scopeProvince; }
-    const CCountryTag& GetHolder() const { return m_parentCountry; }
-    int32_t GetScopeSeed() const { return m_scopeSeed; }
-    int32_t GetParentSeed() const { return m_parentSeed; }
+    const CCountryTag& GetTargetCountry() const { return m_scope.GetCountry(); }
+    int32_t GetTargetProvince() const { return m_scope.GetProvince(); }
+    const CCountryTag& GetHolder() const { return m_parentScope.GetCountry(); }
+    int32_t GetScopeSeed() const { return m_scope.GetSeed(); }
+    int32_t GetParentSeed() const { return m_parentScope.GetSeed(); }
+    const CEventScope& GetScope() const { return m_scope; }
     const CKT7Date& GetStartDate() const { return m_startDate; }
     const CCountryTag& GetOwner() const { return m_owner; }
 
-    // The success block holds (both holding counts as success).
-    bool IsSuccessful() const;
-    // The target country owns no province, or the abort block holds.
-    bool ShouldAbort() const;
-    void ApplyEffect() const;
+    // The success block holds in the mission's scope (an empty one holds).
+    bool IsSuccessful();
+    // The target country owns no province, or the abort block (when not
+    // empty) holds.
+    bool ShouldAbort();
+    // The mission's effect in its scope.
+    void ApplyEffect();
     std::string GetTitle() const;
     std::string GetDescription() const;
+    // The mission's header text; without one of its own, the default header
+    // of the holder's religion group.
     std::string GetHeader() const;
-    std::string GetEffectText() const;
+    // The tooltip lines of what success gives.
+    std::string GetEffectText();
+    // The target's name (a province's, or another country's) and the success
+    // block's condition lines.
+    std::string GetTargetText();
 
     // New scopes for the holder (two seeds from the game's stream, callers
-    // 45 and 0), today as the start date, then the weighted pick among the
-    // scripts' candidates: none drawn without candidates or with a total
-    // weight below 0.1 (the first taken then), else one draw (caller 45)
-    // modulo ten times the total's whole units, in tenths of weight.
+    // 45 and 0), today as the start date, then the pick (PickMission);
+    // for a province target the province's owner is kept.
     void Choose(const CCountryTag& holder, const std::string& excluded);
-    // The candidate a number (already reduced below `tenths`) picks, walking
-    // the candidates in tenths of weight; the first when none is reached.
-    static size_t PickCandidate(const std::vector<SMissionCandidate>& candidates, int64_t number);
 
     // A country taking another tag: the scopes at the old tag follow.
     void ReplaceTag(const CCountryTag& from, const CCountryTag& to);
 
-    // type, scope, parent_scope, start_date and owner (a valid one only).
     void WriteMembers(CWriter& writer) const override;
+    // Unknown keys are passed over with their whole value and logged.
     void ReadToken(CReader& reader, int32_t keyId) override;
 
 private:
-    std::string m_name;
-    CCountryTag m_scopeCountry;
-    int32_t m_scopeProvince = 0;
-    int32_t m_scopeSeed = 0;
-    CCountryTag m_parentCountry;
-    int32_t m_parentSeed = 0;
+    const CMission* m_mission;
+    CEventScope m_scope;
+    CEventScope m_parentScope;
     CKT7Date m_startDate;
     CCountryTag m_owner;
 };
+
+// Every mission (in load order, the excluded name and the null mission left
+// out) with every target its kind offers the scope's country whose allow
+// block holds, each with its chance in the target's scope.
+std::vector<SMissionCandidate> CollectMissionCandidates(const CEventScope& scope, const std::string& excluded);
+// The candidate a number (below the total's whole tenths) picks, walking the
+// candidates in tenths of weight; the first when none is reached.
+size_t PickMissionCandidate(const std::vector<SMissionCandidate>& candidates, int64_t number);
+// The choice: the null mission without candidates (nothing drawn); the first
+// candidate when their weights add to less than a tenth (nothing drawn);
+// otherwise one draw (caller 45) modulo the total's whole tenths. The chosen
+// target's country and province are written into the scope.
+const CMission* PickMission(CEventScope& scope, const std::string& excluded);

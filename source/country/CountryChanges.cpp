@@ -5,6 +5,7 @@
 
 #include "ai/AIStrategy.h"
 #include "country/ActiveMission.h"
+#include "country/CountryDayLog.h"
 #include "country/Country.h"
 #include "country/CountryHistory.h"
 #include "country/CountryRecords.h"
@@ -285,6 +286,7 @@ bool CCountry::IsFogOfWarRemoved(int32_t index) const {
 }
 
 void CCountry::CancelMission() {
+    GetCountryDayLog().MissionChanged(*this, "cancelled", *m_activeMission);
     m_lastMission = m_cancelledMission = m_activeMission->GetName();
     m_lastMissionCancel = Today();
     m_activeMission = std::make_unique<CActiveMission>();

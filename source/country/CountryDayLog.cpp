@@ -14,6 +14,7 @@ void CCountryDayLog::NewEmperor(const CCountryTag&) {}
 void CCountryDayLog::LeaderDied(const CCountry&, const CLeader&) {}
 void CCountryDayLog::MercenaryOffered(const CCountry&, const std::string&, int32_t) {}
 void CCountryDayLog::OnActionPicked(const CCountry&, const char*, int32_t) {}
+void CCountryDayLog::MissionChanged(const CCountry&, const char*, const CActiveMission&) {}
 
 void SetCountryDayLog(CCountryDayLog* log) { g_countryDayLog = log ? log : &g_silentCountryDayLog; }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class CActiveMission;
 class CCountry;
 class CCountryTag;
 class CLeader;
@@ -25,6 +26,9 @@ public:
     // A hook fired for the country; `eventId` is the picked entry's event,
     // -1 when nothing was picked.
     virtual void OnActionPicked(const CCountry& country, const char* hook, int32_t eventId);
+    // The country's mission was "chosen", "done", "aborted" or "cancelled";
+    // the mission as it stood then.
+    virtual void MissionChanged(const CCountry& country, const char* what, const CActiveMission& mission);
 };
 
 // The listener in use (never null); null restores the silent default. The

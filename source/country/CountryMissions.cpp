@@ -4,6 +4,7 @@
 
 #include "country/ActiveMission.h"
 #include "country/Country.h"
+#include "country/CountryDayLog.h"
 #include "country/CountryNotices.h"
 #include "country/MessageHandler.h"
 #include "data/Random.h"
@@ -49,6 +50,7 @@ void CCountry::UpdateMission() {
         } else if (own) {
             ShowMessage(CMessage(FindMessageType("MISSIONFAILEDUS"), parameters, m_tag, nullptr, CCountryTag()));
         }
+        GetCountryDayLog().MissionChanged(*this, success ? "done" : "aborted", mission);
         // The computer strategy's refresh after a mission ends comes with the
         // strategy's periodic update.
         m_activeMission = std::make_unique<CActiveMission>();
@@ -58,6 +60,7 @@ void CCountry::UpdateMission() {
     mission.Choose(m_tag, excluded);
     LogMissionStep(m_tag.GetText() + " picked the new mission - " + mission.GetName() + " with " +
                    mission.GetTargetCountry().GetText());
+    if (mission.HasMission()) GetCountryDayLog().MissionChanged(*this, "chosen", mission);
     if (!mission.HasMission() || !own) return;
     MessageParameterList parameters = UpdateTextParameters();
     parameters.Append({"COUNTRY", GetName()});

@@ -30,9 +30,10 @@
 #include "rules/TriggeredModifiers.h"
 #include "rules/UnitType.h"
 #include "script/Decision.h"
-#include "script/EventManager.h"
+#include "script/Mission.h"
 #include "script/OnAction.h"
 #include "script/keywords/DecisionFiles.h"
+#include "script/keywords/MissionFiles.h"
 #include "system/Log.h"
 #include "system/MachineInfo.h"
 #include "system/System.h"
@@ -137,7 +138,10 @@ void LoadDatabasesInOrder(CStageTimer& stages) {
     RunDatabaseLoad("AdvisorTypeDatabase", [] { LoadAdvisorTypes(); });
     RunDatabaseLoad("Triggered Modifiers", [] { LoadTriggeredModifierFile(); });
     RunLateDatabaseLoad(LATE_LOAD_MISSIONS_AND_DECISIONS, nullptr);
-    RunDatabaseLoad(nullptr, LoadDecisionFiles);  // the decisions half of that step (logs a line per file)
+    // Missions before decisions: a decision's conditions may name a mission
+    // (each logs a line per file).
+    RunDatabaseLoad(nullptr, LoadMissionFiles);
+    RunDatabaseLoad(nullptr, LoadDecisionFiles);
     RunLateDatabaseLoad(LATE_LOAD_SPY_ACTIONS, "SpyActionDatabase");
     RunDatabaseLoad("Rebel Types", [] {
         LoadCommonFile("rebel_types.txt", [](CReader& reader) { GetRebelTypeDatabase().Load(reader); });
@@ -180,9 +184,9 @@ void TransferToGame() {
 }
 
 void DestroyDatabases() {
-    // The decisions' actions point into the databases below.
+    // The decisions' and missions' actions point into the databases below.
     DestroyDecisionManager();
-    DestroyEventManager();
+    DestroyMissionDatabase();
     // The countries point into every rules database below.
     DestroyCountryDatabase();
     DestroyEmpire();
