@@ -1,8 +1,8 @@
 #pragma once
 // The rebel manager raises rebel armies in a province. Until the world's own
 // processes raise them (units, leaders, the rebels' faction), a rising is
-// only recorded, in the order asked, for whoever looks (tests, tools); a new
-// game forgets them. Scripts hand it the province, the rebel type (or let it
+// only recorded, in the order asked, for whoever looks (tests, tools).
+// Scripts hand it the province, the rebel type (or let it
 // choose the type that fits the province), the number of regiments wanted
 // and the country the rebels befriend; a number below 1 raises 1.
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "script/keywords/EventEffects.h"
 #include "script/keywords/LeaderEffects.h"
 #include "script/keywords/ModifierEffects.h"
+#include "script/keywords/ProvinceEffects.h"
 #include "script/keywords/ScopeEffects.h"
 
 namespace {
@@ -62,6 +63,7 @@ void RegisterEffectKeywords() {
     RegisterEffectType<CRemoveCountryModifierEffect>(KW_REMOVE_COUNTRY_MODIFIER);
     RegisterEffectType<CRemoveProvinceModifierEffect>(KW_REMOVE_PROVINCE_MODIFIER);
     RegisterLeaderEffects();
+    RegisterProvinceEffects();
     SetEffectNameLookup(MakeNamedEffect);
     SetContextEffectMaker([](const CToken& key) { return std::make_unique<CContextEffect>(key); });
 }

@@ -34,6 +34,10 @@ class CCreateRebelsEffect : public CIntEffect {
 public:
     explicit CCreateRebelsEffect(const CRebelType* type) : m_type(type) {}
     const CRebelType* GetRebelType() const { return m_type; }
+    // ProvinceTroubleEffects.cpp: rebels of the type, the province's rebel
+    // strength times the value in regiments.
+    void ExecuteEffect(CEventScope& scope, int32_t seedOffset) override;
+    std::string EffectText(CEventScope& scope, const std::string& prefix, int32_t seedOffset) override;
 
 private:
     const CRebelType* m_type;

@@ -7,6 +7,7 @@
 
 #include "country/Country.h"
 #include "country/CountryHistory.h"
+#include "data/ObjectId.h"
 #include "data/Random.h"
 #include "map/Province.h"
 #include "military/Leader.h"
@@ -195,6 +196,54 @@ TEST_F(LeaderActions, KillLeaderRemovesEveryNamesakeOnly) {
     EXPECT_EQ(Country("VEL").GetLeaders().front()->GetName(), "anno");
     EXPECT_EQ(Run("kill_leader = Nobody", Scope("VEL", 1)), "\xA7YNobody\xA7W dies");
     EXPECT_EQ(Country("VEL").GetLeaders().size(), 1u);
+}
+
+TEST_F(LeaderActions, SubUnitsRaiseOneRegimentArmiesWithConsecutiveIds) {
+    const int32_t first = GetNextUnitNumber();
+    EXPECT_EQ(Run("infantry = 2", Scope("VEL", 1)), "\xA7YPikemen\xA7W in \xA7YPROV2\xA7W\n");
+    ASSERT_EQ(Country("VEL").GetUnits().size(), 1u);
+    const CUnit& army = *Country("VEL").GetUnits()[0];
+    EXPECT_TRUE(army.IsArmy());
+    EXPECT_EQ(army.GetLocation(), &P(2));
+    ASSERT_EQ(army.GetSubUnitCount(), 1);
+    const CSubUnit& regiment = **army.GetSubUnits().begin();
+    EXPECT_EQ(regiment.GetType()->GetName(), "pikemen");
+    EXPECT_EQ(regiment.GetHome(), &P(2));
+    // The regiment first, then its army, from the game's counter.
+    EXPECT_EQ(regiment.GetId(), CId(kUnitIdType, first));
+    EXPECT_EQ(army.GetId(), CId(kUnitIdType, first + 1));
+    EXPECT_EQ(GetNextUnitNumber(), first + 2);
+
+    // current: the scope's own province; this: the root's.
+    CEventScope root = Scope("VEL", 3);
+    CEventScope inner = Scope("VEL", 1);
+    inner.SetThisScope(&root);
+    Run("galley = current cavalry = this", inner);
+    ASSERT_EQ(Country("VEL").GetUnits().size(), 3u);
+    EXPECT_TRUE(Country("VEL").GetUnits()[1]->IsNavy());
+    EXPECT_EQ(Country("VEL").GetUnits()[1]->GetLocation(), &P(1));
+    EXPECT_EQ(Country("VEL").GetUnits()[2]->GetLocation(), &P(3));
+}
+
+TEST_F(LeaderActions, RunsOfOneSubUnitKeywordShareALine) {
+    EXPECT_EQ(Run("infantry = 1 infantry = 2", Scope("VEL", 1)),
+              "\xA7YPikemen\xA7W in \xA7YPROV1\xA7W,\xA7Y PROV2\xA7W\n");
+    EXPECT_EQ(Run("infantry = 1 cavalry = 1", Scope("VEL", 1)),
+              "\xA7YPikemen\xA7W in \xA7YPROV1\xA7W\n\xA7YLancers\xA7W in \xA7YPROV1\xA7W\n");
+    // No preferred big ship: nothing raised, no line.
+    const size_t units = Country("VEL").GetUnits().size();
+    EXPECT_EQ(Run("big_ship = 1", Scope("VEL", 1)), "");
+    EXPECT_EQ(Country("VEL").GetUnits().size(), units);
+}
+
+TEST_F(LeaderActions, ASubUnitOutsideTheMapIsNotPlacedOnProvinceZero) {
+    CLogCapture capture;
+    const int32_t next = GetNextUnitNumber();
+    EXPECT_EQ(Run("infantry = 99", Scope("VEL", 1)), "");
+    EXPECT_TRUE(Country("VEL").GetUnits().empty());
+    EXPECT_EQ(GetNextUnitNumber(), next);
+    ASSERT_EQ(ErrorLines(capture), 1);
+    EXPECT_NE(capture.Lines().back().text.find("infantry"), std::string::npos);
 }
 
 TEST_F(LeaderActions, WithoutACountryNothingIsMadeAndOneErrorIsLogged) {
