@@ -8,8 +8,8 @@
 // the rebels themselves come:
 //
 //   rebel_faction={ id={ id=3 type=40 } type="nationalist_rebels"
-//       country="SWE" independence="---" culture="swedish"
-//       religion="catholic" province=12 ... }
+//       country="VEL" independence="KAL" culture=dravesh religion=umbral
+//       province=12 ... }
 //
 // The look-ups the provinces make find no faction until then; a province
 // therefore changes no faction.
