@@ -1,5 +1,7 @@
 #include "commands/SelectEventOptionCommand.h"
 
+#include <utility>
+
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/MessageHandler.h"
@@ -14,6 +16,11 @@
 #include "script/Event.h"
 
 namespace {
+
+SelectEventOptionObserver& SelectEventOptionObserverSlot() {
+    static SelectEventOptionObserver observer;
+    return observer;
+}
 
 CProvince* FindSelectOptionProvince(int32_t id) {
     const CMap* map = GetMap();
@@ -32,6 +39,10 @@ bool SelectOptionCapitalKnown(const CCountryTag& country) {
 }
 
 }  // namespace
+
+void SetSelectEventOptionObserver(SelectEventOptionObserver observer) {
+    SelectEventOptionObserverSlot() = std::move(observer);
+}
 
 CSelectEventOptionCommand::CSelectEventOptionCommand() : CGameCommand(KW_SELECT_EVENT_OPTION), m_scope(0) {}
 
@@ -135,6 +146,7 @@ void CSelectEventOptionCommand::Execute() {
     const std::string type = ChooseMessageType(*event);
     if (!type.empty())
         ShowMessage(CMessage(FindMessageType(type), parameters, m_scope.GetThisCountry(), nullptr, CCountryTag()));
+    if (const SelectEventOptionObserver& observer = SelectEventOptionObserverSlot()) observer(*event, m_scope, m_option);
     m_scope.Reseed();
     event->ExecuteOption(m_scope, m_option);
 }

@@ -12,6 +12,7 @@
 // and a sender holding the acting country (the scope's country, else its
 // province's owner) or the authority.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,11 @@
 #include "script/EventScope.h"
 
 class CEvent;
+
+// Told of every option an executed command runs (logs): the event, the
+// command's scope and the option, before the option's actions.
+using SelectEventOptionObserver = std::function<void(const CEvent& event, const CEventScope& scope, int32_t option)>;
+void SetSelectEventOptionObserver(SelectEventOptionObserver observer);
 
 class CSelectEventOptionCommand : public CGameCommand {
 public:

@@ -22,6 +22,7 @@
 #include "military/War.h"
 #include "rules/Flags.h"
 #include "rules/Religion.h"
+#include "script/EventManager.h"
 #include "system/Log.h"
 
 namespace {
@@ -42,6 +43,7 @@ void CGameState::Reset() {
     m_outOfSyncShown = false;
     m_speed = 0;
     m_rebelFactions.clear();
+    GetEventManager().ClearCandidates();
     // The pools point to advisors that the provinces' histories own: they
     // let go before the provinces are reset.
     if (m_advisors) m_advisors->ClearPools();

@@ -248,6 +248,8 @@ void CHeadlessInGame::Fail(const std::string& message) {
 void CHeadlessInGame::Update() {
     if (m_result.finished || m_result.exitCode != 0) return;
     m_application.UpdateSessions();
+    // The open event windows: a deadline passed posts its option.
+    UpdateUpdateables();
     CGameState& state = *m_application.GetGameState();
     const double now = WallClock();
     const double step = m_lastFrame >= 0.0 ? now - m_lastFrame : 0.0;

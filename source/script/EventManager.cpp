@@ -47,6 +47,11 @@ void CEventManager::Clear() {
     m_provinceEvents.clear();
 }
 
+void CEventManager::ClearCandidates() {
+    m_countryCandidates.clear();
+    m_provinceCandidates.clear();
+}
+
 CEvent& CEventManager::AddEvent(bool provinceEvent) {
     std::vector<std::unique_ptr<CEvent>>& list = provinceEvent ? m_provinceEvents : m_countryEvents;
     list.push_back(std::make_unique<CEvent>());

@@ -66,6 +66,9 @@ public:
 
     // Every event and candidate list goes.
     void Clear();
+    // Every candidate list goes (a game reset or load: nothing fires as a
+    // candidate before the next monthly rebuild).
+    void ClearCandidates();
     // Reads the files in order: "Events loaded <path>' #<count>" per file on
     // Setup; a missing title, desc or options and a top-level key that is no
     // event are logged on Error (the key's value passed over whole).

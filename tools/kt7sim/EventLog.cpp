@@ -1,5 +1,6 @@
 #include "kt7sim/EventLog.h"
 
+#include "commands/SelectEventOptionCommand.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/MessageHandler.h"
@@ -10,6 +11,8 @@
 #include "military/Leader.h"
 #include "rules/CountryTag.h"
 #include "rules/GameView.h"
+#include "script/Event.h"
+#include "script/EventScope.h"
 
 // The local player's messages: their type and the countries they name.
 class CSimEventLog::CPresenter : public CMessagePresenter {
@@ -27,10 +30,16 @@ private:
 CSimEventLog::CSimEventLog(std::ostream& out) : m_out(out), m_presenter(std::make_unique<CPresenter>(*this)) {
     SetCountryDayLog(this);
     GetMessageHandler()->SetPresenter(m_presenter.get());
+    // Each event's option as it runs: the event, where it fired, the option.
+    SetSelectEventOptionObserver([this](const CEvent& event, const CEventScope& scope, int32_t option) {
+        Line() << "event " << event.GetId().GetNumber() << ' ' << scope.GetCountry().GetText() << ' '
+               << scope.GetProvince() << " option " << option << "\n";
+    });
     TakeOrderCounts(false);
 }
 
 CSimEventLog::~CSimEventLog() {
+    SetSelectEventOptionObserver(nullptr);
     SetCountryDayLog(nullptr);
     if (GetMessageHandler()->GetPresenter() == m_presenter.get()) GetMessageHandler()->SetPresenter(nullptr);
 }

@@ -3,7 +3,8 @@
 // the game date: new rulers (cause, name, skills), unions, inheritances,
 // emperors, leaders' deaths, mercenary companies offered, on-action picks,
 // the orders the countries posted (loan answers, automatic merchants), the
-// local player's messages, and each month the stream's draw count.
+// local player's messages, each event option as it runs (event, country,
+// province, option), and each month the stream's draw count.
 #include <cstdint>
 #include <memory>
 #include <ostream>

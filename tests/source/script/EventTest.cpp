@@ -201,6 +201,15 @@ TEST_F(EventTest, CandidatesSkipLandlessOwnersTriggeredOnlyAndOptionlessEvents) 
     EXPECT_TRUE(GetEventManager().GetProvinceCandidates(2).empty());
     EXPECT_TRUE(GetEventManager().GetProvinceCandidates(-1).empty());
     EXPECT_TRUE(GetEventManager().GetProvinceCandidates(99).empty());
+    // A reset or load lets them go: the next pass draws its seed and fires
+    // nothing until the monthly rebuild.
+    GetEventManager().ClearCandidates();
+    m_world.day = 1;
+    EventTestJournal().clear();
+    const int32_t cleared = GameRandomDrawCount;
+    GetEventManager().DailyPass();
+    EXPECT_EQ(GameRandomDrawCount - cleared, 1);
+    EXPECT_TRUE(EventTestJournal().empty());
 }
 
 TEST_F(EventTest, DayParityChoosesTheHalfAndDrawsOnlyForHoldingTriggers) {
