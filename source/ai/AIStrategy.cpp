@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <string_view>
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "data/Keywords.h"
 #include "data/Reader.h"
+#include "data/Writer.h"
+#include "rules/GameView.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "rules/Building.h"
@@ -81,7 +86,140 @@ CAIStrategy::CAIStrategy(const CCountryTag& owner) : CAIStrategy() { m_owner = o
 
 CAIStrategy::~CAIStrategy() { Clear(); }
 
-void CAIStrategy::ReadToken(CReader& reader, int32_t) { reader.SkipBlock(); }
+namespace {
+
+// The personality's save keyword; balanced for every other value (none too).
+int32_t StrategyPersonalityKeyword(int32_t personality) {
+    switch (personality) {
+        case CAIStrategy::kPersonalityMilitary: return KW_MILITARY;
+        case CAIStrategy::kPersonalityCapital: return KW_CAPITAL;
+        case CAIStrategy::kPersonalityDiplomacy: return KW_DIPLOMACY;
+        case CAIStrategy::kPersonalityColonial: return KW_COLONIAL;
+        default: return KW_BALANCED;
+    }
+}
+
+// A saved personality word; any other word is balanced.
+int32_t StrategyPersonalityOf(std::string_view word) {
+    if (word == "military") return CAIStrategy::kPersonalityMilitary;
+    if (word == "capital") return CAIStrategy::kPersonalityCapital;
+    if (word == "diplomacy") return CAIStrategy::kPersonalityDiplomacy;
+    if (word == "colonial") return CAIStrategy::kPersonalityColonial;
+    return CAIStrategy::kPersonalityBalanced;
+}
+
+constexpr int32_t kStrategyUnitKeys[CAIStrategy::kUnitCategoryCount] = {
+    KW_INFANTRY, KW_CAVALRY, KW_ARTILLERY, KW_BIG_SHIP, KW_LIGHT_SHIP, KW_GALLEY, KW_TRANSPORT};
+
+template <class TRecord>
+void StrategyWriteList(CWriter& writer, int32_t keyId, const std::vector<TRecord>& list) {
+    for (const TRecord& record : list) writer.WriteObject(keyId, record);
+}
+
+// A saved record joins its list in sorted position, unchecked.
+template <class TRecord>
+void StrategyReadRecord(CReader& reader, std::vector<TRecord>& list) {
+    TRecord record;
+    reader.ReadObject(record);
+    StrategyInsertSorted(list, std::move(record));
+}
+
+}  // namespace
+
+void CAIStrategy::WriteMembers(CWriter& writer) const {
+    writer.WriteBool(KW_INITIALIZED, m_initialized);
+    writer.WriteBool(KW_CONSOLIDATE, m_consolidate);
+    writer.WriteBool(KW_STATIC, m_static);
+    writer.WriteKeyword(KW_PERSONALITY, StrategyPersonalityKeyword(m_personality));
+    writer.WriteBool(KW_HRE_INTEREST, m_hreInterest);
+    writer.WriteBool(KW_PAPACY_INTEREST, m_papacyInterest);
+    if (m_treasury > 0) writer.WriteInt(KW_TREASURY, m_treasury);
+    if (m_army > 0) writer.WriteInt(KW_ARMY, m_army);
+    if (m_navy > 0) writer.WriteInt(KW_NAVY, m_navy);
+    if (m_preferredEmperor.IsValid()) writer.WriteString(KW_PREFERRED_EMPEROR, m_preferredEmperor.GetText());
+    StrategyWriteList(writer, KW_COLONIZE_PROV, m_colonize);
+    StrategyWriteList(writer, KW_CONQUER_PROV, m_conquer);
+    StrategyWriteList(writer, KW_COT_PROV, m_cot);
+    StrategyWriteList(writer, KW_EXPLORE_PROV, m_explore);
+    StrategyWriteList(writer, KW_CONVERT_PROV, m_convertProvinces);
+    StrategyWriteList(writer, KW_BUILDING_PROV, m_buildings);
+    StrategyWriteList(writer, KW_THREAT, m_threat);
+    StrategyWriteList(writer, KW_ANTAGONIZE, m_antagonize);
+    StrategyWriteList(writer, KW_BEFRIEND, m_befriend);
+    StrategyWriteList(writer, KW_PROTECT, m_protect);
+    StrategyWriteList(writer, KW_CONVERT, m_convertCountries);
+    StrategyWriteList(writer, KW_RIVAL, m_rival);
+    StrategyWriteList(writer, KW_VASSAL, m_vassal);
+    StrategyWriteList(writer, KW_MILITARY_ACCESS, m_militaryAccess);
+    for (int32_t category = 0; category < kUnitCategoryCount; ++category)
+        if (m_unitWeights[static_cast<size_t>(category)] > 0)
+            writer.WriteInt(kStrategyUnitKeys[category], m_unitWeights[static_cast<size_t>(category)]);
+}
+
+void CAIStrategy::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_INITIALIZED: reader.ReadBool(m_initialized); return;
+        case KW_CONSOLIDATE: reader.ReadBool(m_consolidate); return;
+        case KW_STATIC: reader.ReadBool(m_static); return;
+        case KW_HRE_INTEREST: reader.ReadBool(m_hreInterest); return;
+        case KW_PAPACY_INTEREST: reader.ReadBool(m_papacyInterest); return;
+        case KW_TREASURY: reader.ReadInt(m_treasury); return;
+        case KW_ARMY: reader.ReadInt(m_army); return;
+        case KW_NAVY: reader.ReadInt(m_navy); return;
+        case KW_COLONIZE_PROV: StrategyReadRecord(reader, m_colonize); return;
+        case KW_CONQUER_PROV: StrategyReadRecord(reader, m_conquer); return;
+        case KW_COT_PROV: StrategyReadRecord(reader, m_cot); return;
+        case KW_EXPLORE_PROV: StrategyReadRecord(reader, m_explore); return;
+        case KW_CONVERT_PROV: StrategyReadRecord(reader, m_convertProvinces); return;
+        case KW_BUILDING_PROV: StrategyReadRecord(reader, m_buildings); return;
+        case KW_THREAT: StrategyReadRecord(reader, m_threat); return;
+        case KW_ANTAGONIZE: StrategyReadRecord(reader, m_antagonize); return;
+        case KW_BEFRIEND: StrategyReadRecord(reader, m_befriend); return;
+        case KW_PROTECT: StrategyReadRecord(reader, m_protect); return;
+        case KW_CONVERT: StrategyReadRecord(reader, m_convertCountries); return;
+        case KW_RIVAL: StrategyReadRecord(reader, m_rival); return;
+        case KW_VASSAL: StrategyReadRecord(reader, m_vassal); return;
+        case KW_MILITARY_ACCESS: StrategyReadRecord(reader, m_militaryAccess); return;
+        default: break;
+    }
+    const CToken& value = reader.GetValueToken();
+    const bool block = value.GetType() == TOKEN_OPEN_BRACE;
+    if (keyId == KW_PERSONALITY || keyId == KW_PREFERRED_EMPEROR) {
+        if (block) {
+            reader.ReportUnexpected();
+            return;
+        }
+        if (keyId == KW_PERSONALITY)
+            m_personality = StrategyPersonalityOf(value.GetView());
+        else
+            m_preferredEmperor = GetCountryDatabase()->FindTag(value.GetView());
+        return;
+    }
+    for (int32_t category = 0; category < kUnitCategoryCount; ++category) {
+        if (keyId != kStrategyUnitKeys[category]) continue;
+        if (block) {
+            reader.ReportUnexpected();
+            return;
+        }
+        // An unreadable number is a weight of 0.
+        m_unitWeights[static_cast<size_t>(category)] = std::atoi(value.GetString().c_str());
+        return;
+    }
+    reader.SkipBlock();
+}
+
+void CAIStrategy::Refresh() {
+    // Until the opponents judge the world themselves, the computed strategy
+    // is the hard one's goals through the update checks.
+    m_refreshDate = GetCurrentGameDate();
+    CCountry* country = m_owner.GetIndex() != 0 ? GetCountry(m_owner) : nullptr;
+    if (!country) return;
+    CAIStrategy& hard = country->GetHardAIStrategy();
+    if (&hard == this) return;
+    Clear();
+    Merge(hard);
+    m_initialized = true;
+}
 
 void CAIStrategy::Clear() {
     for (auto* list : {&m_conquer, &m_colonize, &m_cot, &m_convertProvinces, &m_explore}) list->clear();

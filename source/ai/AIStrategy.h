@@ -11,8 +11,12 @@
 // the records of equal value. Values stay at least 1: a record falling below
 // is dropped. A country list never holds the strategy's own country.
 //
-// The save block is still written empty and a saved block's keys are passed
-// over.
+// Save block (only set counts, lists and weights; records highest first):
+//   initialized=no consolidate=yes static=no personality=balanced
+//   hre_interest=no papacy_interest=no treasury=120 preferred_emperor="VEL"
+//   conquer_prov={ id=12 value=40 } threat={ id="ORM" value=5 }
+//   building_prov={ key="temple" id=4 value=10 } infantry=3
+// A saved list is read as written, unchecked; unknown keys are passed over.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -26,6 +30,7 @@
 
 class CProvince;
 class CReader;
+class CWriter;
 
 class CAIStrategy : public CPersistent {
 public:
@@ -53,6 +58,7 @@ public:
     explicit CAIStrategy(const CCountryTag& owner);
     ~CAIStrategy() override;
 
+    void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
 
     // Drops every record of every list, the kept-back treasury, the army and
@@ -160,6 +166,9 @@ public:
     // operations, so their checks and limits apply. Flags, personality,
     // treasury, army, navy, emperor and unit weights are not merged.
     void Merge(const CAIStrategy& other);
+    // Rebuilds the computed strategy: for now only the owner's hard goals,
+    // merged afresh (the opponents' own judgement comes later), dated today.
+    void Refresh();
 
 private:
     static int32_t ValueOf(const std::vector<CCountryValue>& list, const CCountryTag& tag);

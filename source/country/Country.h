@@ -156,6 +156,7 @@ public:
     void SetEstimatedMonthlyIncome(CFixedPoint value) { m_estimatedMonthlyIncome = value; }
     const std::vector<std::unique_ptr<CDistributionSetting>>& GetDistribution() const { return m_distribution; }
     int32_t GetLoanSize() const { return m_loanSize; }
+    void SetLoanSize(int32_t size) { m_loanSize = size; }
     const std::vector<std::unique_ptr<CLoan>>& GetLoans() const { return m_loans; }
     // Appends a loan the country now owes.
     void AddLoan(std::unique_ptr<CLoan> loan);

@@ -245,6 +245,17 @@ public:
     CRebelFaction& AddRebelFaction(std::unique_ptr<CRebelFaction> faction);
     const std::vector<std::unique_ptr<CRebelFaction>>& GetRebelFactions() const { return m_rebelFactions; }
 
+    // The country of the first tag becomes the second's. Until the tag
+    // switch comes with the game's country handling, the switch is only
+    // recorded, in order, and a reset forgets it (GameStateTagChange.cpp).
+    // The caller has checked that both tags name different real nations.
+    struct STagChange {
+        CCountryTag from;
+        CCountryTag to;
+    };
+    void ChangeTag(const CCountryTag& from, const CCountryTag& to);
+    const std::vector<STagChange>& GetRecordedTagChanges() const { return m_tagChanges; }
+
     // The next numbers of the saved counters (cardinals and rebel factions;
     // monarchs, leaders, advisors and units keep theirs with their classes).
     int32_t GetNextCardinalNumber() const { return m_nextCardinal; }
@@ -347,6 +358,7 @@ private:
     // Made on first use, also by a save (hence mutable).
     mutable std::unique_ptr<CAdvisorManagement> m_advisors;
     std::vector<std::unique_ptr<CRebelFaction>> m_rebelFactions;
+    std::vector<STagChange> m_tagChanges;
     int32_t m_nextCardinal = 1;
     int32_t m_nextRebel = 1;
     bool m_loadedFromSave = false;

@@ -43,6 +43,7 @@ void CGameState::Reset() {
     m_outOfSyncShown = false;
     m_speed = 0;
     m_rebelFactions.clear();
+    m_tagChanges.clear();
     GetEventManager().ClearCandidates();
     // The pools point to advisors that the provinces' histories own: they
     // let go before the provinces are reset.

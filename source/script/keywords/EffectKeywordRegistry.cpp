@@ -7,6 +7,7 @@
 #include "map/RebelType.h"
 #include "rules/Policy.h"
 #include "rules/Technology.h"
+#include "script/keywords/CountryActionEffects.h"
 #include "script/keywords/EventEffects.h"
 #include "script/keywords/LeaderEffects.h"
 #include "script/keywords/ModifierEffects.h"
@@ -62,6 +63,7 @@ void RegisterEffectKeywords() {
     RegisterEffectType<CAddProvinceModifierEffect>(KW_ADD_PROVINCE_MODIFIER);
     RegisterEffectType<CRemoveCountryModifierEffect>(KW_REMOVE_COUNTRY_MODIFIER);
     RegisterEffectType<CRemoveProvinceModifierEffect>(KW_REMOVE_PROVINCE_MODIFIER);
+    RegisterCountryActionEffects();
     RegisterLeaderEffects();
     RegisterProvinceEffects();
     SetEffectNameLookup(MakeNamedEffect);

@@ -16,6 +16,9 @@ class CPolicyEffect : public CIntEffect {
 public:
     explicit CPolicyEffect(const CPolicyDefinition* policy) : m_policy(policy) {}
     const CPolicyDefinition* GetPolicy() const { return m_policy; }
+    // CountryRuleEffects.cpp: the slider moves by the value (held to -5 .. 5).
+    void ExecuteEffect(CEventScope& scope, int32_t seedOffset) override;
+    std::string EffectText(CEventScope& scope, const std::string& prefix, int32_t seedOffset) override;
 
 private:
     const CPolicyDefinition* m_policy;
@@ -25,6 +28,9 @@ class CTechnologyInvestmentEffect : public CValueEffect {
 public:
     explicit CTechnologyInvestmentEffect(const CTechnologyTable* table) : m_table(table) {}
     const CTechnologyTable* GetTable() const { return m_table; }
+    // CountryValueEffects.cpp: whole units, or a fraction of the next level's cost.
+    void ExecuteEffect(CEventScope& scope, int32_t seedOffset) override;
+    std::string EffectText(CEventScope& scope, const std::string& prefix, int32_t seedOffset) override;
 
 private:
     const CTechnologyTable* m_table;

@@ -229,3 +229,69 @@ TEST_F(AIStrategyWorld, MergeAppliesChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new strategy writes its flags and personality and nothing else.
+TEST_F(AIStrategyWorld, NewStrategyWritesFlagsOnly) {
+    const CAIStrategy strategy(Tag("VEL"));
+    EXPECT_EQ(WriteText(strategy),
+              "initialized=no\nconsolidate=yes\nstatic=no\npersonality=balanced\nhre_interest=no\n"
+              "papacy_interest=no\n}\n");
+}
+
+// Every list, count and weight written is read back the same, records in
+// their order; a second write is byte-identical.
+TEST_F(AIStrategyWorld, SaveRoundTripsEveryEntry) {
+    const std::string text =
+        "initialized=yes consolidate=no static=yes personality=diplomacy hre_interest=yes papacy_interest=yes "
+        "treasury=120 army=8 navy=3 preferred_emperor=\"ORM\" "
+        "colonize_prov={ id=7 value=5 } conquer_prov={ id=3 value=40 } conquer_prov={ id=4 value=40 } "
+        "cot_prov={ id=2 value=1 } explore_prov={ id=8 value=9 } convert_prov={ id=5 value=2 } "
+        "building_prov={ key=\"temple\" id=4 value=10 } threat={ id=\"ORM\" value=5 } "
+        "antagonize={ id=\"TAM\" value=3 } befriend={ id=\"KAL\" value=7 } protect={ id=\"TAM\" value=2 } "
+        "convert={ id=\"KAL\" value=1 } rival={ id=\"ORM\" value=4 } vassal={ id=\"TAM\" value=6 } "
+        "military_access={ id=\"KAL\" value=2 } infantry=3 transport=1";
+    CAIStrategy read(Tag("VEL"));
+    EXPECT_TRUE(ReadFromText(read, text).empty());
+    const std::string written = WriteText(read);
+    CAIStrategy again(Tag("VEL"));
+    EXPECT_TRUE(ReadFromText(again, written).empty());
+    EXPECT_EQ(WriteText(again), written);
+    EXPECT_EQ(again.GetPersonality(), CAIStrategy::kPersonalityDiplomacy);
+    EXPECT_EQ(again.GetConquerList().size(), 2u);
+    EXPECT_EQ(again.GetConquerList()[0].GetId(), 3);  // equal values keep their order
+    EXPECT_EQ(again.GetNamedValue("temple", 4), 10);
+    EXPECT_EQ(again.GetThreat(Tag("ORM")), 5);
+    EXPECT_EQ(again.GetUnitWeight(CAIStrategy::kUnitTransport), 1);
+    EXPECT_EQ(again.GetPreferredEmperor().GetIndex(), Tag("ORM").GetIndex());
+    EXPECT_NE(written.find("treasury=120"), std::string::npos);
+}
+
+// Unknown personality words are balanced, unreadable weights 0, an
+// emperor naming no country is not written, and a block where a value
+// belongs is passed over without losing the entries after it.
+TEST_F(AIStrategyWorld, OddSavedValues) {
+    CAIStrategy strategy(Tag("VEL"));
+    ReadFromText(strategy,
+                 "personality=foo infantry=abc preferred_emperor=\"XXX\" cavalry={ 1 } navy=2 colour=yes");
+    EXPECT_EQ(strategy.GetPersonality(), CAIStrategy::kPersonalityBalanced);
+    EXPECT_EQ(strategy.GetUnitWeight(CAIStrategy::kUnitInfantry), 0);
+    EXPECT_EQ(strategy.GetUnitWeight(CAIStrategy::kUnitCavalry), 0);
+    EXPECT_EQ(strategy.GetNavy(), 2);
+    EXPECT_EQ(WriteText(strategy).find("preferred_emperor"), std::string::npos);
+}
+
+// The stand-in refresh: the computed strategy holds exactly the hard
+// strategy's goals that pass the checks.
+TEST_F(AIStrategyWorld, RefreshRebuildsFromTheHardStrategy) {
+    CAIStrategy& computed = Country("VEL").GetAIStrategy();
+    computed.AddRival(Tag("TAM"), 9);
+    Country("VEL").GetHardAIStrategy().AddRival(Tag("ORM"), 4);
+    computed.Refresh();
+    EXPECT_EQ(computed.GetRival(Tag("TAM")), 0);
+    EXPECT_EQ(computed.GetRival(Tag("ORM")), 4);
+    EXPECT_TRUE(computed.IsInitialized());
+}
+
+}  // namespace
