@@ -7,6 +7,7 @@
 
 #include "core/Exception.h"
 #include "country/AdvisorChange.h"
+#include "country/AdvisorManagement.h"
 #include "country/Advisor.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -15,11 +16,13 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
+#include "game/GameState.h"
 #include "history/DiplomaticHistory.h"
 #include "map/Map.h"
 #include "map/OwnerArea.h"
 #include "map/Province.h"
 #include "map/ProvinceHistory.h"
+#include "map/TradeManagement.h"
 #include "military/War.h"
 #include "rules/DataFolders.h"
 #include "system/Log.h"
@@ -221,7 +224,51 @@ void CHistoryDatabase::Execute(const CKT7Date& from, const CKT7Date& to) {
         }
         ResortWars();
     }
+    // The owner areas follow each change of holder as the walk meets it, so
+    // the order of their provinces (where a country's start places its
+    // armies and homes its regiments) would depend on the way to the date:
+    // they are made afresh from what the date holds.
+    DestroyOwnerAreas();
+    BuildOwnerAreas();
     RebuildOwnerAreas();
+    // The centres of trade the history founds and ends are made and deleted
+    // in the order the walk meets them, and a centre ended reassigns its
+    // provinces: both depend on the way to the date, so the centres are
+    // listed and the provinces assigned as the date alone decides.
+    if (CTradeManagement* trade = GetTradeManagement()) trade->ReassignByProvince();
+    ListPooledAdvisorsInHistoryOrder();
+}
+
+void CHistoryDatabase::ListPooledAdvisorsInHistoryOrder() const {
+    CGameState* game = GetGameState();
+    if (!game) return;
+    CAdvisorManagement& pools = game->GetAdvisors();
+    const int32_t count = pools.GetPoolCount();
+    std::vector<std::vector<CAdvisor*>> ordered(static_cast<size_t>(count));
+    const auto place = [&](const CProvinceHistoryEntry& entry) {
+        if (entry.GetType() != KW_ADVISOR) return;
+        CAdvisor* advisor = &static_cast<const CAdvisorChange&>(entry).GetAdvisor();
+        for (int32_t group = 0; group < count; ++group)
+            if (pools.GetPoolAt(group)->Contains(advisor)) {
+                ordered[static_cast<size_t>(group)].push_back(advisor);
+                return;
+            }
+    };
+    for (const auto& history : m_provinceHistories)
+        for (const auto& entry : history->GetChildren()) {
+            place(*entry);
+            for (const auto& change : entry->GetChildren()) place(*change);
+        }
+    for (int32_t group = 0; group < count; ++group) {
+        CAdvisorPool& pool = *pools.GetPoolAt(group);
+        std::vector<CAdvisor*>& list = ordered[static_cast<size_t>(group)];
+        // Advisors no history names (the running game's) keep their order
+        // after the history's.
+        for (CAdvisor* advisor : pool.GetAdvisors())
+            if (std::find(list.begin(), list.end(), advisor) == list.end()) list.push_back(advisor);
+        pool.Clear();
+        for (CAdvisor* advisor : list) pool.Append(advisor);
+    }
 }
 
 // --- handing over --------------------------------------------------------------
@@ -260,6 +307,13 @@ void CHistoryDatabase::TransferToGame(const CKT7Date& date) {
     };
     for (std::vector<CWar*>* list : {&m_activeWars, &m_inactiveWars})
         list->erase(std::remove_if(list->begin(), list->end(), handedOver), list->end());
+    // The history sets buildings, tax, religion and the like without the
+    // province reckoning its modifiers again, so each would hold those of
+    // whenever its holder last changed, which depends on the way the set-up
+    // reached the date; the game's start reads them (a fort counts where a
+    // country places its armies).
+    for (const auto& history : m_provinceHistories)
+        if (CProvince* province = history->GetProvince()) province->UpdateModifiers();
 }
 
 // --- clearing ------------------------------------------------------------------

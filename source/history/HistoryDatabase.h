@@ -81,6 +81,11 @@ private:
     void LoadAdvisors(const std::vector<std::string>& paths);
     void LoadDiplomacy(const std::vector<std::string>& paths);
     void LoadWars(const std::vector<std::string>& paths);
+    // Lists each advisor pool's advisors in the order the province histories
+    // hold them (province by province, then by date), those no history names
+    // after them: an undone arrival applied again would otherwise join the
+    // end of its pool, so the order would depend on the way to the date.
+    void ListPooledAdvisorsInHistoryOrder() const;
 
     // The wars' part (HistoryDatabaseWars.cpp): the combined war history
     // made at construction, one war file read, the combined history applied

@@ -243,6 +243,23 @@ void CTradeManagement::AssignAllProvinces() {
         if (CProvince* province = TradeProvinceAt(id)) AssignProvinceToCenter(*province);
 }
 
+void CTradeManagement::ReassignByProvince() {
+    const auto provinceId = [](const std::unique_ptr<CCenterOfTrade>& center) {
+        return center->GetLocation() ? center->GetLocation()->GetId() : 0;
+    };
+    std::stable_sort(m_centers.begin(), m_centers.end(),
+                     [&provinceId](const auto& a, const auto& b) { return provinceId(a) < provinceId(b); });
+    const int32_t count = TradeProvinceCount();
+    for (int32_t id = 0; id < count; ++id) {
+        CProvince* province = TradeProvinceAt(id);
+        CCenterOfTrade* current = province ? province->GetCenterOfTrade() : nullptr;
+        if (!current || current->GetLocation() == province) continue;
+        current->RemoveProvince(province);
+        province->SetCenterOfTrade(nullptr);
+    }
+    AssignAllProvinces();
+}
+
 int32_t CTradeManagement::GetWantedCenterCount() const {
     int32_t owned = 0;
     const int32_t count = TradeProvinceCount();

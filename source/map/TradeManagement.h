@@ -64,6 +64,11 @@ public:
     void AssignProvinceToCenter(CProvince& province);
     // Every province of the map from id 1 on.
     void AssignAllProvinces();
+    // Lists the centres by the id of their province and assigns every other
+    // province afresh, as though none had traded anywhere: what it leaves
+    // depends only on which centres there are, not on the order they were
+    // made and ended in (the history reaches a date by more than one way).
+    void ReassignByProvince();
     // Provinces with an owner (province 0 counted) per economy value 5.
     int32_t GetWantedCenterCount() const;
     void BuildCandidates();

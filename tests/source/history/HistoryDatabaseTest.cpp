@@ -13,13 +13,19 @@
 #include "core/Path.h"
 #include "country/Advisor.h"
 #include "country/AdvisorChange.h"
+#include "country/AdvisorManagement.h"
+#include "country/CountryProvinces.h"
 #include "country/GameRelations.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/ObjectId.h"
+#include "game/GameState.h"
 #include "history/DiplomaticHistory.h"
 #include "history/HistoryDatabase.h"
+#include "map/CenterOfTrade.h"
 #include "map/Map.h"
+#include "map/OwnerArea.h"
+#include "map/TradeManagement.h"
 #include "rules/DataFolders.h"
 #include "source/history/HistoryWorld.h"
 #include "support/RoundTrip.h"
@@ -415,6 +421,125 @@ TEST_F(HistoryDatabaseTest, TheGameSharesTheEntriesDueAtItsStart) {
     EXPECT_EQ(Country("VEL").GetHistory().GetChildren()[1]->GetDate(), CKT7Date("1450.1.1"));
     Country("VEL").GetHistory().Clear();
     GetGameDiplomacy().Clear();
+}
+
+// --- one date reached two ways --------------------------------------------------------
+
+// What a date holds besides the histories' own values, as one text.
+std::string CentresState() {
+    std::string out = "centres";
+    for (const auto& centre : GetTradeManagement()->GetCentersOfTrade())
+        out += " " + std::to_string(centre->GetLocation()->GetId());
+    out += " trading";
+    for (int32_t id = 1; id <= 8; ++id) {
+        const CCenterOfTrade* centre = GetMap()->GetMapProvince(id)->GetCenterOfTrade();
+        out += " " + std::to_string(centre && centre->GetLocation() ? centre->GetLocation()->GetId() : 0);
+    }
+    return out;
+}
+
+std::string AreasState() {
+    std::string out;
+    for (const char* tag : {"VEL", "ORM"}) {
+        out += tag;
+        for (const COwnerArea* area : GetCountryProvinces(GetCountryDatabase()->FindTag(tag)).GetOwnerAreas()) {
+            out += " [";
+            for (const CProvince* province : area->GetProvinces()) out += " " + std::to_string(province->GetId());
+            out += " ]";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string PoolsState() {
+    std::string out;
+    const CAdvisorManagement& pools = GetGameState()->GetAdvisors();
+    for (int32_t group = 0; group < pools.GetPoolCount(); ++group) {
+        out += "pool";
+        for (const CAdvisor* advisor : pools.GetPoolAt(group)->GetAdvisors()) out += " " + advisor->GetName();
+        out += "\n";
+    }
+    return out;
+}
+
+struct STwoWaysCase {
+    const char* name;
+    // Province files by id (the rest: VEL holds 1 to 4, ORM 5 to 8).
+    std::vector<std::pair<int32_t, const char*>> provinces;
+    const char* date;
+    const char* via;
+    std::string (*state)();
+};
+
+void PrintTo(const STwoWaysCase& value, std::ostream* out) { *out << value.name; }
+
+class HistoryTwoWaysTest : public HistoryDatabaseTest, public ::testing::WithParamInterface<STwoWaysCase> {
+protected:
+    void SetUp() override {
+        HistoryDatabaseTest::SetUp();
+        SetTradeManagement(&m_game->GetTrade());
+    }
+    void TearDown() override {
+        m_game->GetTrade().Clear();
+        SetTradeManagement(nullptr);
+        HistoryDatabaseTest::TearDown();
+    }
+};
+
+// The centres of trade, the owner areas and the advisor pools are lists the
+// history's changes add to and take from as the walk meets them; a date
+// reached through another lists them as the date reached straight does.
+TEST_P(HistoryTwoWaysTest, ADateReachedThroughAnotherListsWhatItHoldsAsStraight) {
+    const STwoWaysCase& c = GetParam();
+    WriteEveryCountry();
+    for (int32_t id = 1; id <= 8; ++id) {
+        std::string text = std::string("owner = ") + (id <= 4 ? "VEL" : "ORM") + "\r\ncontroller = " +
+                           (id <= 4 ? "VEL" : "ORM") + "\r\n";
+        for (const auto& [province, more] : c.provinces)
+            if (province == id) text += more;
+        Write("history/provinces/" + std::to_string(id) + " - P.txt", text);
+    }
+    Write("history/advisors/a.txt",
+          "advisor = { name = \"Second\" type = statesman skill = 3 location = 2 date = 1460.1.1 }\r\n"
+          "advisor = { name = \"Third\" type = statesman skill = 2 location = 3 date = 1440.1.1 }\r\n");
+    LoadLines();
+    Execute("-1.1.1", "2.1.1");
+    Execute("2.1.1", c.date);
+    const std::string straight = c.state();
+    Execute(c.date, c.via);
+    Execute(c.via, c.date);
+    EXPECT_EQ(c.state(), straight);
+}
+
+const STwoWaysCase kTwoWaysCases[] = {
+    // Province 2's centre ends after 5's is founded: undoing the end makes it
+    // again after 5's, and the end gave its provinces to 5's.
+    {"CentresOfTrade", {{2, "1450.1.1 = { cot = yes }\r\n1470.1.1 = { cot = no }\r\n"}, {5, "1460.1.1 = { cot = yes }\r\n"}},
+     "1465.1.1", "1475.1.1", CentresState},
+    // Province 2 falls, splitting Velmar's land: joined again and split anew
+    // the other part keeps the old area.
+    {"OwnerAreas", {{2, "1460.1.1 = { owner = ORM controller = ORM }\r\n"}}, "1465.1.1", "1455.1.1", AreasState},
+    // The later advisor undone and placed again joins its pool's end.
+    {"AdvisorPools", {}, "1465.1.1", "1450.1.1", PoolsState},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, HistoryTwoWaysTest, ::testing::ValuesIn(kTwoWaysCases),
+                         [](const ::testing::TestParamInfo<STwoWaysCase>& info) { return std::string(info.param.name); });
+
+// The history sets a building without the province reckoning its modifiers;
+// the hand-over to the game reckons them, so a fort built after the
+// province's last change of holder counts at the start.
+TEST_F(HistoryDatabaseTest, TheHandOverReckonsTheProvincesModifiers) {
+    WriteEveryCountry();
+    Write("history/provinces/2 - P.txt", "owner = VEL\r\ncontroller = VEL\r\n1440.1.1 = { fort = yes }\r\n");
+    LoadLines();
+    Execute("-1.1.1", "2.1.1");
+    Execute("2.1.1", "1450.1.1");
+    ASSERT_TRUE(P(2).HasBuilding(Building("fort")));
+    GetHistoryDatabase().TransferToGame(CKT7Date("1450.1.1"));
+    EXPECT_EQ(P(2).GetFortLevel(), 1);
+    P(2).GetHistory().Clear();
 }
 
 // --- a save loaded --------------------------------------------------------------------
