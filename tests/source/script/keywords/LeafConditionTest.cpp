@@ -1156,24 +1156,32 @@ TEST_F(LeafConditions, BankruptcyLastsTheDefinedYears) {
 }
 
 // The two lines these leaves write: the maximum manpower's says "more" when
-// negated; the badboy's shows the amount the share stands for.
+// negated; the badboy's shows the amount the share stands for under the
+// country's limit (here 30.0: half of it is 15.00).
 TEST_F(LeafConditions, ManpowerAndBadboyLines) {
+    // The defines' country values with the badboy limit (value 5) at 30.0.
+    std::string list = "country = {";
+    for (size_t i = 0; i < CDefines::kCountryCount; ++i) {
+        const int32_t raw = i == 5 ? 30000 : GetDefines()->GetCountryValue(i).GetRaw();
+        list += " " + FixedPointToStringFixed(CFixedPoint(raw), 3);
+    }
+    Read(list + " }\r\n", [](CReader& r) { GetDefines()->Read(r); });
+    ASSERT_EQ(Country("VEL").GetBadboyLimit().GetRaw(), 30000);
     CEventScope scope = At("VEL", 0);
-    const float limit = static_cast<float>(Country("VEL").GetBadboyLimit().GetRaw()) / 1000.0f;
     struct SLineCase {
         const char* text;
         bool negated;
-        std::string line;
+        const char* line;
     };
     const SLineCase cases[] = {
         {"max_manpower = 12.5", false, "HAVE_LESS_MANPOWER_THEN_MAXIMUM\xA7Y" "12.5%\xA7W\n"},
         {"max_manpower = 3", true, "HAVE_MORE_MANPOWER_THEN_MAXIMUM\xA7Y" "3.0%\xA7W\n"},
-        {"badboy = 0.5", false, "HAVE_MORE_BADBOY_THAN\xA7Y" + FloatToStringFixed(0.5f * limit, 2) + "\xA7W\n"},
-        {"badboy = 0.5", true, "HAVE_LESS_BADBOY_THAN\xA7Y" + FloatToStringFixed(0.5f * limit, 2) + "\xA7W\n"},
+        {"badboy = 0.5", false, "HAVE_MORE_BADBOY_THAN\xA7Y" "15.00\xA7W\n"},
+        {"badboy = 0.5", true, "HAVE_LESS_BADBOY_THAN\xA7Y" "15.00\xA7W\n"},
+        {"badboy = 0.333", false, "HAVE_MORE_BADBOY_THAN\xA7Y" "9.99\xA7W\n"},
     };
     for (const SLineCase& c : cases) EXPECT_EQ(Block(c.text)->GetChild(0).ConditionText(scope, c.negated, 0), c.line);
-    // Half of a limit of 30.0 is 15.00.
-    EXPECT_EQ(FloatToStringFixed(0.5f * 30.0f, 2), "15.00");
+    DestroyDefines();
 }
 
 }  // namespace
