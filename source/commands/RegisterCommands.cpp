@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "commands/ControlCommands.h"
+#include "commands/DecisionCommand.h"
 #include "commands/GameCommand.h"
 #include "commands/SelectEventOptionCommand.h"
 #include "commands/SetupCommands.h"
@@ -16,6 +17,7 @@ void RegisterCommands() {
     // In the order of the command table; the later issues add theirs.
     RegisterCommand(std::make_unique<CSetCountryControllerCommand>());
     RegisterCommand(std::make_unique<CClearAllControllersCommand>());
+    RegisterCommand(std::make_unique<CExecuteDecisionCommand>());
     RegisterCommand(std::make_unique<CTakeBankLoanCommand>());
     RegisterCommand(std::make_unique<CGoBankruptCommand>());
     RegisterCommand(std::make_unique<CTakeWartaxesCommand>());
