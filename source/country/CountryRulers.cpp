@@ -23,6 +23,7 @@
 #include "rules/GameView.h"
 #include "rules/RomanNumerals.h"
 #include "rules/Settings.h"
+#include "script/EventScope.h"
 #include "script/OnAction.h"
 #include "system/Sound.h"
 #include "text/TextFormat.h"
@@ -91,11 +92,11 @@ bool IsRulerLeaderInBattle(const CLeader&) { return false; }
 }  // namespace
 
 void CCountry::FireOnAction(const char* name) {
-    // A new event scope takes its seed from the game's stream; its on-action
-    // list runs once the scripting evaluates scopes.
+    // The hook's scope is the country's, seeded from the game's stream.
     constexpr int32_t kOnActionScopeCaller = 27;
-    (void)GetRandom(kOnActionScopeCaller);
-    const SOnActionEntry* picked = PickOnAction(name);
+    CEventScope scope(GetRandom(kOnActionScopeCaller));
+    scope.SetCountry(m_tag);
+    const SOnActionEntry* picked = GetOnActionDatabase().Fire(name, scope);
     GetCountryDayLog().OnActionPicked(*this, name, picked ? picked->eventId : -1);
 }
 

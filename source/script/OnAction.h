@@ -10,8 +10,8 @@
 // on-action file adds one list per top-level entry:
 //   <hook name> = { <weight> = <event id> ... }
 //
-// Firing the drawn event (trigger test and the event manager) and the chance
-// text build on the events, which come later; the draw itself is here.
+// A weight of 0 or below is never drawn and is left out with a log line; so
+// is an entry that would carry the total past the largest 32-bit value.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,10 @@
 
 #include "core/HashTable.h"
 
+class CEvent;
+class CEventScope;
 class CReader;
+class CCountryTag;
 
 struct SOnActionEntry {
     int32_t eventId = 0;
@@ -36,8 +39,10 @@ public:
     int32_t GetTotalWeight() const { return m_totalWeight; }
     const std::vector<SOnActionEntry>& GetEntries() const { return m_entries; }
 
-    // Appends an entry and adds its weight to the total.
-    void AddEntry(int32_t weight, int32_t eventId);
+    // Appends an entry and adds its weight to the total; false (nothing
+    // added) for a weight of 0 or below or one that would carry the total
+    // past 2^31-1.
+    bool AddEntry(int32_t weight, int32_t eventId);
 
     // Reads `<weight> = <event id>` entries (leading integers of the texts)
     // up to and including the block's closing brace.
@@ -49,6 +54,15 @@ public:
     const SOnActionEntry* PickEntry() const;
     // The same walk for a given number, already reduced below the total.
     const SOnActionEntry* PickEntry(int32_t remainder) const;
+    // The drawn entry's event (null when nothing is drawn or no event has
+    // the entry's id).
+    CEvent* PickEvent() const;
+
+    // The tooltip of the list's chances: a heading (ON_ACTION_CHANCE), then
+    // per entry "§Y<share>§W% - <event title>" (NOTHING_OA for an id no
+    // event has), the share truncated to thousandths of a percent and shown
+    // with two decimals; empty for a total weight of 0.
+    std::string GetChanceText(const CCountryTag& tag) const;
 
 private:
     int32_t m_totalWeight = 0;
@@ -71,6 +85,12 @@ public:
 
     const std::vector<COnActionList*>& GetEntries() const { return m_entries; }
     size_t GetCount() const { return m_entries.size(); }
+
+    // The hook: the list of that name draws an event, which fires in the
+    // scope when its trigger holds there. Nothing is drawn for an unknown
+    // hook or a list of total weight 0; no other entry is tried. Answers the
+    // entry drawn, its event fired or not (null for none).
+    const SOnActionEntry* Fire(std::string_view name, CEventScope& scope) const;
 
     // Reads a whole on-action file, one list per top-level entry, then logs
     // every list of the database (Setup channel):
