@@ -155,19 +155,11 @@ const SViaCase kViaCases[] = {
 
 class Kt7simHistoryViaTest : public Kt7simHistoryTest, public ::testing::WithParamInterface<SViaCase> {};
 
-// What history sets: the dump from its "history" line on. (The countries'
-// start that comes before it also reads what is not history's to undo: the
-// order of a country's provinces after a conquest taken back, and the
-// battles a running war gathers when it is handed to the game.)
-std::string Kt7simHistoryPart(const std::string& dump) {
-    const size_t at = dump.find("\nhistory ");
-    return at == std::string::npos ? std::string() : dump.substr(at + 1);
-}
-
 TEST_P(Kt7simHistoryViaTest, ByWayOfAnotherDateDumpsTheSameAsStraight) {
-    const std::string straight = Kt7simHistoryPart(Run(GetParam().start, ""));
-    const std::string byWay = Kt7simHistoryPart(Run(GetParam().start, GetParam().via));
-    ASSERT_EQ(straight.rfind("history " + std::string(GetParam().start) + "\n", 0), 0u);
+    // The whole dump: the countries' start as well as what history sets.
+    const std::string straight = Run(GetParam().start, "");
+    const std::string byWay = Run(GetParam().start, GetParam().via);
+    ASSERT_NE(straight.find("\nhistory " + std::string(GetParam().start) + "\n"), std::string::npos);
     EXPECT_EQ(byWay, straight);
     EXPECT_EQ(ErrorLines(), "");
 }
