@@ -1,6 +1,7 @@
 #include "kt7sim/EventLog.h"
 
 #include "commands/SelectEventOptionCommand.h"
+#include "country/ActiveMission.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/MessageHandler.h"
@@ -108,4 +109,9 @@ void CSimEventLog::MercenaryOffered(const CCountry& country, const std::string& 
 
 void CSimEventLog::OnActionPicked(const CCountry& country, const char* hook, int32_t eventId) {
     Line() << "on_action " << country.GetTag().GetText() << ' ' << hook << ' ' << eventId << "\n";
+}
+
+void CSimEventLog::MissionChanged(const CCountry& country, const char* what, const CActiveMission& mission) {
+    Line() << "mission " << country.GetTag().GetText() << ' ' << what << ' ' << mission.GetName() << ' '
+           << mission.GetTargetCountry().GetText() << ' ' << mission.GetTargetProvince() << "\n";
 }

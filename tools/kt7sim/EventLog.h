@@ -36,6 +36,8 @@ public:
     void LeaderDied(const CCountry& country, const CLeader& leader) override;
     void MercenaryOffered(const CCountry& country, const std::string& unitType, int32_t home) override;
     void OnActionPicked(const CCountry& country, const char* hook, int32_t eventId) override;
+    // "mission <tag> <chosen|done|aborted|cancelled> <name> <target> <province>".
+    void MissionChanged(const CCountry& country, const char* what, const CActiveMission& mission) override;
 
 private:
     class CPresenter;
