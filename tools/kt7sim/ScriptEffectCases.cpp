@@ -5,6 +5,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "game/GameState.h"
+#include "kt7sim/ScriptProvinceCases.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "rules/Flags.h"
@@ -68,6 +69,7 @@ std::vector<std::string> ScriptEffectStateLines() {
         }
     }
     if (CGameState* game = GetGameState()) lines.push_back("game" + ScriptEffectHeldText(game->GetFlags(), nullptr, nullptr));
+    AppendScriptProvinceStateLines(lines);
     return lines;
 }
 

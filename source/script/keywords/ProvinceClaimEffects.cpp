@@ -101,12 +101,20 @@ std::string CAddCoreEffect::TargetText(CEventScope& scope) {
     return tag.IsValid() && !province->HasCore(tag) ? province->GetName() : std::string();
 }
 
+std::string MergedActionTargets(const std::string& prefix, const std::string& target) {
+    if (!target.empty()) return prefix + target;
+    static const std::string separator = "\xA7W,\xA7Y ";
+    if (prefix.size() >= separator.size() && prefix.compare(prefix.size() - separator.size(), separator.size(), separator) == 0)
+        return prefix.substr(0, prefix.size() - separator.size());
+    return prefix;
+}
+
 std::string CAddCoreEffect::EffectText(CEventScope& scope, const std::string& prefix, int32_t) {
-    const std::string target = TargetText(scope);
+    const std::string target = MergedActionTargets(prefix, TargetText(scope));
     if (target.empty()) return {};
     TextSubstitutionList text =
         GetText(MakeSourceLocation("effect", 71), m_emperor ? "NEW_CORE_EFFECT_EMPEROR" : "NEW_CORE_EFFECT");
-    text.AddString("NEW", ClaimYellow(prefix + target));
+    text.AddString("NEW", ClaimYellow(target));
     return FormatEffectText(text);
 }
 
@@ -135,10 +143,10 @@ std::string CRemCoreEffect::TargetText(CEventScope& scope) {
 }
 
 std::string CRemCoreEffect::EffectText(CEventScope& scope, const std::string& prefix, int32_t) {
-    const std::string target = TargetText(scope);
+    const std::string target = MergedActionTargets(prefix, TargetText(scope));
     if (target.empty()) return {};
     TextSubstitutionList text = GetText(MakeSourceLocation("effect", 72), "LOSE_CORE_EFFECT");
-    text.AddString("LOSE", ClaimYellow(prefix + target));
+    text.AddString("LOSE", ClaimYellow(target));
     return FormatEffectText(text);
 }
 

@@ -30,6 +30,11 @@ class CMapProvince;
 class CProvince;
 class CTradeGoods;
 
+// The targets of a merged run: the prefix and the action's own target; when
+// the last of a run has none, the run's earlier targets still show ("" when
+// there are none at all).
+std::string MergedActionTargets(const std::string& prefix, const std::string& target);
+
 // The live province of the scope; null, with one error line naming the
 // action's keyword, when the scope has none on the map.
 CMapProvince* FindActionProvince(const CEventScope& scope, const CEffect& effect);

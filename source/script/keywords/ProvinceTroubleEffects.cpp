@@ -27,7 +27,10 @@ int32_t TroubleRegiments(const CProvince& province, int64_t factor) {
 
 std::string TroubleRed(const std::string& text) { return "\xA7R" + text + "\xA7W"; }
 
-std::string TroubleTypeTitle(const CRebelType* type) { return type ? LocaliseEffectKey(type->GetName()) : std::string(); }
+// A rebel type's title is the text of "<name>_title".
+std::string TroubleTypeTitle(const CRebelType* type) {
+    return type ? LocaliseEffectKey(type->GetName() + "_title") : std::string();
+}
 
 std::string RebelsLine(const CProvince& province, const CRebelType* type, int32_t regiments) {
     TextSubstitutionList text = GetText(MakeSourceLocation("effect", 60), "CREATE_REBELS");

@@ -47,7 +47,7 @@ protected:
                                   "NATIVE_SIZE;natives $DIRECTION$$VALUE$ $WHERE$;\r\n"
                                   "CHANGE_SIEGE;siege $WHERE$ $SIZE$;\r\nSIEGE_MINOR;minor;\r\n"
                                   "CREATE_REVOLT;revolt $WHERE$ $SIZE$;\r\n"
-                                  "CREATE_REBELS;rebels $TYPE$ $WHERE$ $SIZE$;\r\nzealots;Zealots;\r\n"
+                                  "CREATE_REBELS;rebels $TYPE$ $WHERE$ $SIZE$;\r\nzealots_title;Zealots;\r\n"
                                   "CREATE_PIRATE;pirates $WHERE$ $SIZE$;\r\nCREATE_NATIVE;natives rise $WHERE$ $SIZE$;\r\n"
                                   "NEW_CORE_EFFECT;core on $NEW$;\r\nNEW_CORE_EFFECT_EMPEROR;emperor's core on $NEW$;\r\n"
                                   "LOSE_CORE_EFFECT;no core on $LOSE$;\r\n"
@@ -287,6 +287,8 @@ TEST_F(ProvinceActions, CoresGoToTheRightCountryOnceAndRunsShareALine) {
     EXPECT_EQ(Run("add_core = 1 add_core = 2 add_core = 3", Scope("ORM", 4)),
               "core on \xA7YPROV1\xA7W,\xA7Y PROV2\xA7W,\xA7Y PROV3\xA7W");
     EXPECT_EQ(Run("add_core = 8 remove_core = 8", Scope("ORM", 4)), "core on \xA7YPROV8\xA7W");
+    // The last of a run has nothing to add: the run's line still names the others.
+    EXPECT_EQ(Run("add_core = 5 add_core = 6", Scope("ORM", 4)), "core on \xA7YPROV5\xA7W");
     EXPECT_FALSE(P(8).HasCore(Tag("ORM")));
 }
 
