@@ -8,15 +8,14 @@
 #include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "game/ScopeText.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceHistory.h"
 #include "rules/GameView.h"
 #include "script/Condition.h"
 #include "script/Decision.h"
-#include "script/ScriptWorld.h"
 #include "system/Log.h"
-#include "text/TextFormat.h"
 
 namespace {
 
@@ -27,9 +26,10 @@ CProvince* FindDecisionProvince(int32_t id) {
     return GetProvince(id);
 }
 
-// A decision text localised for the scope ("---" stands for no country).
-std::string LocaliseDecisionCommandText(const CEventScope&, const std::string& key) {
-    return FormatText(GetText(MakeSourceLocation("decisioncommand", 1), key), GetScriptWorld().GetTextVariantKey());
+// A decision text localised for the scope, its placeholders filled (no
+// owner country).
+std::string LocaliseDecisionCommandText(const CEventScope& scope, const std::string& key) {
+    return LocaliseWithScope(scope, key);
 }
 
 void LogDecisionCheck(const std::string& text) { LogLine(LOG_RANDOM, "decisioncommand", 2) << text; }

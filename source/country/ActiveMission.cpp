@@ -10,6 +10,7 @@
 #include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "game/ScopeText.h"
 #include "map/CenterOfTrade.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -21,9 +22,7 @@
 #include "script/Effect.h"
 #include "script/MeanTimeToHappen.h"
 #include "script/Mission.h"
-#include "script/ScriptWorld.h"
 #include "system/Log.h"
-#include "text/TextFormat.h"
 
 namespace {
 
@@ -36,9 +35,10 @@ void LogActiveMissionLine(const std::string& text) {
     if (IsRandomLogEnabled()) LogLine(LOG_RANDOM, "activemission", 1) << text << "\n";
 }
 
-// A mission text localised for the scope.
-std::string LocaliseMissionText(const CEventScope&, const std::string& key) {
-    return FormatText(GetText(MakeSourceLocation("activemission", 2), key), GetScriptWorld().GetTextVariantKey());
+// A mission text localised for a copy of the scope, its placeholders filled.
+std::string LocaliseMissionText(const CEventScope& scope, const std::string& key) {
+    CEventScope copy(scope);
+    return LocaliseWithScope(copy, key);
 }
 
 // The live province of an id within the map, else null.
