@@ -1,0 +1,107 @@
+# Twenty years of the default world played as TAM (seed 7), each run a
+# process of its own on one copy of DATA in WORK:
+# - the event log shows every kind of sample event: one option (9101), two
+#   options told as major news (9102), three weighed options (9103), a
+#   province event (9104), the triggered-only one fired the same day by
+#   9102's second option (9105), and each hook's event (9111-9114) after its
+#   on_action line; the played country answers events of its own;
+# - missions of at least three kinds are done;
+# - no Error line in the debug log but the placeholder country's fallback
+#   infantry and the first autosave's missing predecessor;
+# - two processes write the same log; two processes loading the ten-year
+#   save and playing ten more years write the same log.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${DATA}/ DESTINATION ${WORK}/world
+     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
+     PATTERN "save games" EXCLUDE)
+
+set(played TAM)
+
+function(played_run name)
+  execute_process(COMMAND ${KT7SIM} --world world --play ${played} ${ARGN}
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kt7sim (${name}) exited with ${code}\n${errors}")
+  endif()
+endfunction()
+
+function(played_same first second what)
+  file(READ ${WORK}/${first} one)
+  file(READ ${WORK}/${second} two)
+  if(one STREQUAL "")
+    message(FATAL_ERROR "kt7sim wrote an empty ${first}")
+  endif()
+  if(NOT one STREQUAL two)
+    message(FATAL_ERROR "${what}: ${first} and ${second} differ")
+  endif()
+endfunction()
+
+function(played_expect log pattern what)
+  string(REGEX MATCH "${pattern}" found "${log}")
+  if(found STREQUAL "")
+    message(FATAL_ERROR "no ${what} in the log (no line matching ${pattern})")
+  endif()
+endfunction()
+
+played_run("twenty years" --seed 7 --months 240 --events ea --debug-log ea-debug.log)
+played_run("twenty years again" --seed 7 --months 240 --events eb)
+played_same(ea eb "two processes playing twenty years")
+
+# A fresh world folder has no earlier autosave for the first autosave to
+# move aside.
+file(STRINGS ${WORK}/ea-debug.log error_lines REGEX "^Error\\[")
+list(FILTER error_lines EXCLUDE REGEX
+     "^Error\\[country:[0-9]+\\]: --- had no default sub-unit defined for 'Infantry' Assigning native_spearmen$")
+list(FILTER error_lines EXCLUDE REGEX
+     "^Error\\[kt7idler:[0-9]+\\]: Can not find an old autosave File exception: Could not open file: save games.autosave.kt7$")
+if(error_lines)
+  list(JOIN error_lines "\n" error_text)
+  message(FATAL_ERROR "twenty played years logged Error lines:\n${error_text}")
+endif()
+
+file(READ ${WORK}/ea log)
+played_expect("${log}" "\n[0-9.]+ event 9101 [A-Z]+ 0 option 0\n" "one-option event")
+played_expect("${log}" "\n[0-9.]+ event 9102 [A-Z]+ 0 option [01]\n" "two-option event")
+played_expect("${log}" "\n[0-9.]+ message MAJOREVENTHAPPEN" "major event message")
+played_expect("${log}" "\n[0-9.]+ event 9103 [A-Z]+ 0 option [012]\n" "three-option event")
+played_expect("${log}" "\n[0-9.]+ event 9104 [A-Z-]+ [1-9][0-9]* option 0\n" "province event")
+played_expect("${log}" "\n[0-9.]+ event [0-9]+ ${played} " "event of the played country")
+
+# The triggered-only event follows the option that fires it, the same day in
+# the same country.
+string(REGEX MATCH "\n([0-9.]+) event 9102 ([A-Z]+) 0 option 1\n" second_option "${log}")
+if(second_option STREQUAL "")
+  message(FATAL_ERROR "twenty played years show no 9102 answered with its second option")
+endif()
+string(REPLACE "." "\\." day "${CMAKE_MATCH_1}")
+set(tag ${CMAKE_MATCH_2})
+string(REGEX MATCH "\n${day} event 9102 ${tag} 0 option 1\n(${day} [^\n]*\n)*${day} event 9105 ${tag} 0 option 0\n"
+       fired "${log}")
+if(fired STREQUAL "")
+  message(FATAL_ERROR "9102's second option did not fire 9105 the same day:${second_option}")
+endif()
+
+foreach(id 9111 9112 9113 9114)
+  played_expect("${log}" "\n[0-9.]+ on_action [A-Z]+ on_[a-z_]+ ${id}\n" "hook drawing ${id}")
+  played_expect("${log}" "\n[0-9.]+ event ${id} [A-Z]+ 0 option [01]\n" "event ${id} fired by its hook")
+endforeach()
+
+string(REGEX MATCHALL "mission [A-Z]+ done [a-z_]+" done_lines "${log}")
+set(done_kinds)
+foreach(line IN LISTS done_lines)
+  string(REGEX REPLACE "^mission [A-Z]+ done " "" kind "${line}")
+  list(APPEND done_kinds ${kind})
+endforeach()
+list(REMOVE_DUPLICATES done_kinds)
+list(LENGTH done_kinds kind_count)
+if(kind_count LESS 3)
+  message(FATAL_ERROR "twenty played years complete fewer than three kinds of mission: ${done_kinds}")
+endif()
+
+played_run("ten years" --seed 7 --months 120 --save y10)
+played_run("first load" --load y10 --seed 7 --months 120 --events la)
+played_run("second load" --load y10 --seed 7 --months 120 --events lb)
+played_same(la lb "two processes loading the ten-year save")
+file(READ ${WORK}/la loaded)
+played_expect("${loaded}" "\n[0-9.]+ event [0-9]+ [A-Z-]+ [0-9]+ option [0-9]+\n" "event after the load")
