@@ -37,10 +37,11 @@ std::string TriggerTruthMark(bool holds, bool negated, int32_t depth) {
 }
 
 
-// The class for a key: a condition keyword's (registered, a framework block,
-// or a leaf that is not built yet), a name's, a scope key's; null for none.
+// The class for a key: a condition keyword's (registered, or a framework
+// block), a name's, a scope key's; null for none (a keyword whose class is
+// not registered among them).
 std::unique_ptr<CTrigger> MakeTriggerForKey(const CToken& key, int32_t keyId) {
-    if (const STriggerKeyword* keyword = FindTriggerKeyword(keyId)) {
+    if (FindTriggerKeyword(keyId)) {
         const auto made = TriggerMakers().find(keyId);
         if (made != TriggerMakers().end()) return made->second();
         switch (keyId) {
@@ -49,7 +50,7 @@ std::unique_ptr<CTrigger> MakeTriggerForKey(const CToken& key, int32_t keyId) {
             case KW_NOT: return std::make_unique<CNotTrigger>();
             case KW_ALWAYS: return std::make_unique<CAlwaysTrigger>();
             case KW_TAG: return std::make_unique<CTagTrigger>();
-            default: return std::make_unique<CUnbuiltTrigger>(keyword->block);
+            default: return nullptr;
         }
     }
     if (g_triggerNameLookup) {
@@ -274,15 +275,13 @@ void CContextTrigger::AccumulateShortfall(CAIStrategy& strategy, CEventScope& sc
     if (context.IsValid()) CTrigger::AccumulateShortfall(strategy, context, negated, weight);
 }
 
-// --- leaves still to come ----------------------------------------------------
-
-void CUnbuiltTrigger::ReadToken(CReader& reader, int32_t) { reader.SkipBlock(); }
-
-bool CUnbuiltTrigger::Evaluate(CEventScope&) const { return false; }
-
 // --- registration ------------------------------------------------------------
 
 void RegisterTriggerClass(int32_t keywordId, TriggerMaker maker) { TriggerMakers()[keywordId] = maker; }
+
+bool HasTriggerClass(int32_t keywordId) { return TriggerMakers().count(keywordId) != 0; }
+
+void UnregisterTriggerClass(int32_t keywordId) { TriggerMakers().erase(keywordId); }
 
 void SetTriggerNameLookup(TriggerNameLookup lookup) { g_triggerNameLookup = lookup; }
 

@@ -14,8 +14,8 @@
 // context blocks and the factory keyed by keyword. The classes that read game
 // objects live in the script keyword library above the game objects and
 // register their constructors here (RegisterTriggerClass) at start-up; a
-// keyword whose class is not registered reads as a leaf that consumes its
-// value and never holds.
+// keyword whose class is not registered is an unknown key (logged, its whole
+// value passed over), so a keyword left without its class shows at once.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -227,19 +227,6 @@ public:
 
 private:
     CScopeKey m_key;
-};
-
-// A keyword whose class is not built yet: consumes its value (or block) and
-// never holds.
-class CUnbuiltTrigger : public CTrigger {
-public:
-    explicit CUnbuiltTrigger(bool block) : m_block(block) {}
-    bool ReadsBlock() const override { return m_block; }
-    void ReadToken(CReader& reader, int32_t keyId) override;
-    bool Evaluate(CEventScope& scope) const override;
-
-private:
-    bool m_block;
 };
 
 // --- factory registration ---------------------------------------------------

@@ -1,8 +1,7 @@
 #pragma once
 // The keywords that name a condition class, and which of them take a braced
-// block as their value. The factory builds an unbuilt keyword's entry as a
-// leaf that consumes its value and never holds, so data naming it reads the
-// same before and after its class arrives.
+// block as their value. Each has its class registered by the keyword
+// library; one without is read as an unknown key.
 #include <cstdint>
 #include <span>
 
@@ -15,3 +14,8 @@ struct STriggerKeyword {
 std::span<const STriggerKeyword> GetTriggerKeywords();
 // The entry of a keyword id; null when the keyword names no condition.
 const STriggerKeyword* FindTriggerKeyword(int32_t keywordId);
+
+// Whether a keyword has its class registered (RegisterTriggerClass).
+bool HasTriggerClass(int32_t keywordId);
+// Forgets one keyword's class: its key reads as unknown again.
+void UnregisterTriggerClass(int32_t keywordId);

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "data/Keywords.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "rules/Idea.h"
 #include "rules/ModifierDefinitions.h"
 #include "support/LogCapture.h"
+#include "support/TestConditionKeywords.h"
 #include "system/Log.h"
 
 namespace {
@@ -114,6 +116,7 @@ TEST_F(IdeaTest, EffectsTextListsPermissionsInOrderThenValues) {
 }
 
 TEST_F(IdeaTest, TriggerIsKeptAndAnIdeaWithoutOneHasAnEmptyBlock) {
+    const CTestConditionKeywords conditions({KW_STABILITY, KW_WAR});
     Load("g = { open = { } guarded = { trigger = { stability = 1 war = no } land_morale = 0.1 } }");
     EXPECT_TRUE(GetIdeaDatabase().Find("open")->GetTrigger().IsEmpty());
     const CIdea* guarded = GetIdeaDatabase().Find("guarded");

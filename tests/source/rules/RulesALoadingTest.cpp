@@ -17,6 +17,7 @@
 #include "rules/Religion.h"
 #include "source/rules/RulesATestSupport.h"
 #include "system/LogRouter.h"
+#include "support/TestConditionKeywords.h"
 #include "text/Localisation.h"
 
 namespace {
@@ -86,6 +87,8 @@ TEST_F(RulesALoadingTest, SetupLogOfASmallWorldMatchesItsGoldenCopy) {
 }
 
 TEST_F(RulesALoadingTest, TheSampleWorldLoadsWithoutErrorsOrMissingTexts) {
+    // The sample data may name any condition.
+    const CTestConditionKeywords conditions;
     const std::filesystem::path data = std::filesystem::path(KT7_SOURCE_DIR) / "data";
     LoadTexts(data / "localisation");
     std::vector<std::string> problems;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Blob.h"
+#include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "ostrevainelib/data/DataTestSupport.h"
@@ -15,6 +16,7 @@
 #include "rules/TriggeredModifiers.h"
 #include "source/rules/ModifierTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/TestConditionKeywords.h"
 #include "system/Log.h"
 #include "text/Localisation.h"
 
@@ -156,6 +158,7 @@ TEST_F(StaticModifiersTest, DisplayNameAndDescriptionComeFromLocalisation) {
 }
 
 TEST_F(StaticModifiersTest, TriggeredFileReadTwiceHoldsOnlyTheSecondReading) {
+    const CTestConditionKeywords conditions({KW_WAR, KW_STABILITY});
     CLogCapture log;
     LoadTriggered("alpha_rule = { trigger = { war = yes } spies = 1 }\nbeta_rule = { spies = 2 }\n");
     LoadTriggered("gamma_rule = { trigger = { war = no stability = 1 } merchants = 1 }\n");

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "data/Keywords.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/TradeGoods.h"
 #include "support/LogCapture.h"
+#include "support/TestConditionKeywords.h"
 #include "system/Log.h"
 
 namespace {
@@ -37,6 +39,7 @@ std::vector<std::string> Texts(const std::vector<SCapturedLogLine>& lines, uint3
 }
 
 TEST_F(TradeGoodsTest, ThreeGoodsMakeFourEntriesWithTheNullGoodsFirst) {
+    const CTestConditionKeywords conditions({KW_WAR});
     const auto lines = Load(
         "grain = { base_price = 2.5 min_demand = 0.2 max_demand = 1.5 color = { 200 100 0 } }\n"
         "salt = { goldtype = yes supply = { factor = 2 } demand = { months = 1 modifier = { factor = 0.5 war = yes } } }\n"

@@ -10,8 +10,10 @@
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
+#include "script/TriggerKeywords.h"
 #include "source/script/ScriptTestWorld.h"
 #include "support/LogCapture.h"
+#include "support/TestConditionKeywords.h"
 
 namespace {
 
@@ -147,13 +149,42 @@ TEST_F(ConditionTest, WrongValueShapesArePassedOverAndRecorded) {
     EXPECT_NE(dynamic_cast<const CAlwaysTrigger*>(&block->GetChild(0)), nullptr);
 }
 
-TEST_F(ConditionTest, UnbuiltLeavesConsumeTheirValuesAndNeverHold) {
+// A condition keyword whose class is not registered is no condition: it is
+// logged as an unknown key and its whole value passed over, so a block's
+// entries never become siblings.
+TEST_F(ConditionTest, KeywordsWithoutTheirClassAreUnknownKeys) {
     CLogCapture capture;
-    const auto block = Read("war = yes num_of_religion = { religion = x value = 2 bogus = { a = b } } stability = 1\n");
-    ASSERT_EQ(block->GetChildCount(), 3u);
-    EXPECT_TRUE(capture.Lines().empty());
-    CEventScope scope(0);
-    for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(block->GetChild(i).Evaluate(scope)) << i;
+    const auto block = Read("war = yes num_of_religion = { religion = x value = 2 bogus = { a = b } } always = yes\n");
+    ASSERT_EQ(block->GetChildCount(), 1u);
+    EXPECT_NE(dynamic_cast<const CAlwaysTrigger*>(&block->GetChild(0)), nullptr);
+    std::vector<std::string> lines;
+    for (const SCapturedLogLine& line : capture.Lines())
+        if (line.channel == LOG_ERROR) lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Unknown trigger-type war in memory\n",
+                                                "Unknown trigger-type num_of_religion in memory\n"}));
+}
+
+// The lower layers' tests lend classes to the keywords their data names: a
+// keyword with its class keeps it, and the lent ones are forgotten after.
+TEST_F(ConditionTest, LentKeywordClassesLastAsLongAsTheirLender) {
+    CEventScope scope(5);
+    {
+        const CTestConditionKeywords conditions({KW_WAR, KW_YEAR, KW_NUM_OF_RELIGION});
+        CLogCapture capture;
+        const auto block = Read("war = yes year = 3 num_of_religion = { religion = x value = 2 }\n");
+        ASSERT_EQ(block->GetChildCount(), 3u);
+        EXPECT_TRUE(capture.Lines().empty());
+        EXPECT_FALSE(block->GetChild(0).Evaluate(scope));
+        EXPECT_NE(dynamic_cast<const CProvinceAtLeastTrigger*>(&block->GetChild(1)), nullptr);
+        EXPECT_FALSE(block->GetChild(2).Evaluate(scope));
+    }
+    EXPECT_FALSE(HasTriggerClass(KW_WAR));
+    EXPECT_FALSE(HasTriggerClass(KW_NUM_OF_RELIGION));
+    EXPECT_TRUE(HasTriggerClass(KW_YEAR));
+    CLogCapture capture;
+    EXPECT_EQ(Read("war = yes year = 3\n")->GetChildCount(), 1u);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].text, "Unknown trigger-type war in memory\n");
 }
 
 // --- blocks -----------------------------------------------------------------------
