@@ -13,6 +13,7 @@
 #include "data/ReferenceObject.h"
 #include "game/GameState.h"
 #include "graphics/Graphics.h"
+#include "map/CenterOfTrade.h"
 #include "map/Map.h"
 #include "map/MapScreen.h"
 #include "map/OwnerArea.h"
@@ -103,10 +104,16 @@ CKT7Application::~CKT7Application() {
     SetMusic(nullptr);
     // The names point at slots of the player just removed.
     ClearSoundNames();
+    // The game goes as a new game's reset takes it down (wars, relations,
+    // factions, pools, opponents, the provinces' and countries' state) while
+    // the countries and the map it points into are still there: a program
+    // started again in the same process begins from what the first found.
+    if (m_gameState && HasCountryDatabase()) m_gameState->Reset();
     if (m_historyHooks.clear) m_historyHooks.clear();
     // The trade's centres point at provinces: they let go while the map is
     // still there, before the databases take it down.
     if (m_gameState) m_gameState->GetTrade().Clear();
+    DestroyNullCenter();
     if (m_databaseTeardown) m_databaseTeardown();
     if (::GetGameState() == m_gameState.get()) SetGameState(nullptr);
     m_gameState.reset();

@@ -30,6 +30,7 @@
 #include "rules/TriggeredModifiers.h"
 #include "rules/UnitType.h"
 #include "script/Decision.h"
+#include "script/EventManager.h"
 #include "script/Mission.h"
 #include "script/OnAction.h"
 #include "script/keywords/DecisionFiles.h"
@@ -186,6 +187,7 @@ void TransferToGame() {
 void DestroyDatabases() {
     // The decisions' and missions' actions point into the databases below.
     DestroyDecisionManager();
+    DestroyEventManager();
     DestroyMissionDatabase();
     // The countries point into every rules database below.
     DestroyCountryDatabase();

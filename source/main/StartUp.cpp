@@ -24,6 +24,7 @@
 #include "gui/Application.h"
 #include "graphics/Graphics.h"
 #include "ingame/HeadlessGame.h"
+#include "history/HistoryDatabase.h"
 #include "main/ApplicationInit.h"
 #include "main/Checksum.h"
 #include "main/HistoryWiring.h"
@@ -166,6 +167,9 @@ bool CStartUp::CreateApplication() {
     // The databases, the map and the defines go in the application's
     // teardown, after the history and before the game state.
     m_application->SetDatabaseTeardown([this] {
+        // The history database goes whole (not only emptied): the next
+        // start makes it afresh with its own combined war history.
+        DestroyHistoryDatabase();
         DestroyDatabases();
         if (m_definesUp) {
             DestroyDefines();

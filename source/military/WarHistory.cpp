@@ -38,6 +38,8 @@ void SetCombinedWarHistory(const std::shared_ptr<CWarHistory>& history) { g_comb
 
 CWarHistory* GetCombinedWarHistory() { return g_combinedWarHistory.lock().get(); }
 
+std::shared_ptr<CWarHistory> ShareCombinedWarHistory() { return g_combinedWarHistory.lock(); }
+
 // --- entries -------------------------------------------------------------------
 
 template class TDatedEntry<CWarHistoryEntry>;

@@ -131,3 +131,6 @@ private:
 // own; it is only watched from here, so it is none once its owner lets go.
 void SetCombinedWarHistory(const std::shared_ptr<CWarHistory>& history);
 CWarHistory* GetCombinedWarHistory();
+// The combined history itself, for whoever installs another for a while and
+// puts this one back after.
+std::shared_ptr<CWarHistory> ShareCombinedWarHistory();

@@ -134,6 +134,8 @@ std::string WarsRoundTrip(const SWarsFuzzKind& kind, const std::string& written,
 // combined history, trimmed to a date, the war deleted.
 std::string FuzzWarFile(const uint8_t* data, size_t size, bool binary) {
     CGameState* game = GetGameState();
+    // The history database's combined history goes back after the input.
+    const std::shared_ptr<CWarHistory> installed = ShareCombinedWarHistory();
     const auto owner = std::make_shared<CWarHistory>(nullptr);
     CWarHistory& combined = *owner;
     SetCombinedWarHistory(owner);
@@ -162,7 +164,7 @@ std::string FuzzWarFile(const uint8_t* data, size_t size, bool binary) {
     }
     if (broken.empty() && !combined.IsEmpty()) broken = "a deleted war's entries stay in the combined history";
     combined.Clear();
-    SetCombinedWarHistory(nullptr);
+    SetCombinedWarHistory(installed);
     if (broken.empty()) broken = CheckNoWarLinks();
     return broken.empty() ? broken : std::string(binary ? "binary" : "text") + " war file: " + broken;
 }

@@ -1,0 +1,94 @@
+// kt7sim runs the game program inside the calling process (the tests, the
+// fuzz harnesses): a second run in the same process starts from the clean
+// state the first did, so it writes the same dump and the same Error lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kt7sim/Simulation.h"
+#include "source/main/GameDataCopy.h"
+#include "source/map/TinyWorldMap.h"
+#include "support/TempDir.h"
+#include "worldgen/WorldHistory.h"
+
+namespace {
+
+struct SInProcessCase {
+    const char* name;
+    int32_t months;
+    const char* start;
+    const char* via;
+};
+
+void PrintTo(const SInProcessCase& value, std::ostream* out) { *out << value.name; }
+
+// The set-up dump lists what the history set (wars, marriages, alliances,
+// the centres); a year's dump what the months did with it.
+const SInProcessCase kInProcessCases[] = {
+    {"SetUp", 0, "", ""},
+    {"ThirteenMonths", 13, "", ""},
+    {"SetUpByWayOfAnotherDate", 0, "1420.1.1", "1405.1.1"},
+};
+
+class Kt7simInProcessTest : public ::testing::TestWithParam<SInProcessCase> {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = new TempDir;
+        CopyGameData(*s_dir);
+        WriteTinyWorldMap(s_dir->Path());
+        SWorldFiles history;
+        SWorldHistorySummary summary;
+        std::string error;
+        ASSERT_TRUE(GenerateWorldHistory(s_dir->Path().string(), 1, history, summary, error)) << error;
+        ASSERT_GE(WriteWorldHistory(history, s_dir->Path().string(), error), 0) << error;
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    // One run's dump followed by the Error lines of its debug log.
+    static std::string RunInProcess(const SInProcessCase& run) {
+        // What a run leaves on disc (its autosave) is not the process's
+        // state: each run finds the folder as the first did.
+        std::filesystem::remove_all(s_dir->Path() / "save games");
+        const std::filesystem::path before = std::filesystem::current_path();
+        SSimulationOptions options;
+        options.world = s_dir->Path().string();
+        options.months = run.months;
+        options.seed = 1;
+        options.start = run.start;
+        options.via = run.via;
+        options.debugLog = (s_dir->Path() / "in-process-debug.log").string();
+        options.measureCpuSpeed = [] { return 1000; };
+        std::ostringstream dump;
+        std::string error;
+        const bool ran = RunSimulation(options, dump, error);
+        std::filesystem::current_path(before);
+        EXPECT_TRUE(ran) << error;
+        std::ifstream debug(options.debugLog, std::ios::binary);
+        for (std::string line; std::getline(debug, line);)
+            if (line.rfind("Error[", 0) == 0) dump << line << "\n";
+        return dump.str();
+    }
+
+    static TempDir* s_dir;
+};
+
+TempDir* Kt7simInProcessTest::s_dir = nullptr;
+
+TEST_P(Kt7simInProcessTest, ASecondRunInTheSameProcessWritesWhatTheFirstDid) {
+    const std::string first = RunInProcess(GetParam());
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(RunInProcess(GetParam()), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Kt7simInProcessTest, ::testing::ValuesIn(kInProcessCases),
+                         [](const ::testing::TestParamInfo<SInProcessCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
