@@ -148,6 +148,7 @@ void CProvince::Reset() {
     m_blockaded = false;
     m_nativeSize = CFixedPoint(0);
     m_nativeFerocity = m_nativeHostileness = 0;
+    m_nationalism = 0;
     m_timedModifiers.clear();
     m_buildings.assign(BuildingCount(), GetNullBuilding());
     m_modifier->Clear();

@@ -376,7 +376,11 @@ TEST_F(ProvinceTest, ResetEmptiesTheProvince) {
     auto colony = std::make_unique<CColonyConstruction>();
     colony->SetCountry(Tag("VEL"));
     P(2).AddConstruction(std::move(colony));
+    // A save writes nationalism only when there is some: a reset that kept
+    // it would carry it into the loaded game.
+    P(2).AddNationalism(4);
     P(2).Reset();
+    EXPECT_EQ(P(2).GetNationalism(), 0);
     EXPECT_FALSE(P(2).GetOwnerTag().IsValid());
     EXPECT_TRUE(P(2).GetCores().empty());
     EXPECT_FALSE(P(2).HasBuilding(Building("temple")));
