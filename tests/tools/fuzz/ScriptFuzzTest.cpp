@@ -59,7 +59,9 @@ TEST_F(ScriptFuzzWorldTest, SeedsAndCorpusKeepThePromisesWhenActionsRun) {
 // Each run starts from a fresh fixture: actions that add to what is there
 // (a variable changed, a list of timed modifiers) leave the same state twice
 // only when what the run before left is cleared first; an earlier input's
-// marks are cleared too.
+// marks are cleared too. Country and province actions (money, rules, court,
+// relations, values, cores, leaders, units, risings) need the whole started
+// world back, the game's random stream included.
 TEST_F(ScriptFuzzWorldTest, EachRunStartsFromAFreshFixture) {
     const char* inputs[] = {
         "set_country_flag = fixture_mark set_global_flag = fixture_mark\n",
@@ -67,6 +69,12 @@ TEST_F(ScriptFuzzWorldTest, EachRunStartsFromAFreshFixture) {
         "capital_scope = { change_variable = { which = counter value = 0.5 } }\n",
         "add_country_modifier = { name = guild_charter duration = -1 }\n"
         "random = { chance = 50 clr_country_flag = fixture_mark change_variable = { which = counter value = 2 } }\n",
+        "treasury = 100 prestige = 0.5 badboy = 2 add_idea = civic_canon create_advisor = coin_warden\n"
+        "relation = { who = from value = 20 } create_alliance = from define_ruler = { DIP = 8 }\n",
+        // Province actions: values, cores, leaders and units drawn from the
+        // game's stream, numbered by the unit counter, and recorded risings.
+        "capital_scope = { base_tax = 2 add_core = from nationalism = 3 add_building = granary_hall\n"
+        "create_general = 40 infantry = 4 create_revolt = 1 create_pirate = 2 cot = yes send_merchant = this }\n",
     };
     for (const char* input : inputs) EXPECT_EQ(RunScriptTarget(input), "") << input;
 }

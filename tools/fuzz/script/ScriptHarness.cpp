@@ -1,6 +1,5 @@
 #include "fuzz/script/ScriptHarness.h"
 
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
 #include "data/BinaryLexer.h"
+#include "data/Random.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "data/Writer.h"
@@ -18,10 +18,12 @@
 #include "kt7sim/ScriptEffectCases.h"
 #include "kt7sim/Simulation.h"
 #include "map/Map.h"
-#include "map/Province.h"
+#include "map/NativeUprising.h"
+#include "map/Pirates.h"
+#include "map/RebelFaction.h"
+#include "map/RebelManager.h"
 #include "rules/Flags.h"
-#include "rules/TimedModifier.h"
-#include "rules/Variables.h"
+#include "rules/KT7Date.h"
 #include "script/Condition.h"
 #include "script/CountryTag.h"
 #include "script/Effect.h"
@@ -113,42 +115,62 @@ std::string CheckConditionBlock(CBlob& input, bool binary) {
     return {};
 }
 
-// Everything the registered actions change, set back: flags and variables
-// cleared (their records stay, as a cleared flag's does in the game), timed
-// modifiers removed, no firing recorded.
-void ClearScriptFuzzHeld(CFlags& flags, CVariables& variables, const std::vector<std::unique_ptr<CTimedModifier>>* timed,
-                         const std::function<void(const CStaticModifier*)>& removeModifier) {
-    std::vector<std::string> names;
-    flags.Walk([&names](const std::string&, const CFlag* flag) {
-        if (flag->m_set) names.push_back(flag->m_name);
-    });
-    for (const std::string& name : names) flags.ClearFlag(name);
-    names.clear();
-    variables.Walk([&names](const std::string&, const CVariable* variable) { names.push_back(variable->m_name); });
-    for (const std::string& name : names) variables.SetVariable(name, CFixedPoint());
-    std::vector<const CStaticModifier*> held;
-    for (const auto& modifier : *timed) held.push_back(modifier->GetModifier());
-    for (const CStaticModifier* modifier : held) removeModifier(modifier);
+// The fixture every action run starts from: the started world's save
+// (text), loaded again before each run, so that whatever an action changes
+// (treasury, base tax, cores, leaders, units, relations, advisors, rulers,
+// history entries, counters, the random stream...) is set back whole. The
+// stand-ins that only record what they were asked (risings, independence)
+// keep their records outside the save and are emptied beside it. The save
+// holds neither the game's stream nor the opponents' one: the stream is set
+// back to where it stood, the opponents' one seeded alike.
+struct SScriptFuzzFixture {
+    std::string save;
+    CKT7Date date;
+    std::vector<int32_t> options;
+    CRandomGenerator stream;
+    int32_t streamSeed = 0;
+    int32_t streamDraws = 0;
+};
+
+constexpr int32_t kScriptFuzzOpponentSeed = 4711;
+
+SScriptFuzzFixture& ScriptFuzzFixture() {
+    static SScriptFuzzFixture fixture;
+    return fixture;
 }
 
-void ResetScriptFuzzFixture() {
-    const CCountryDatabase& table = *GetCountryDatabase();
-    for (int32_t index = 0; index < table.GetCount(); ++index)
-        if (CCountry* country = table.GetCountryByIndex(index))
-            ClearScriptFuzzHeld(country->GetFlags(), country->GetVariables(), &country->GetTimedModifiers(),
-                                [country](const CStaticModifier* held) { country->RemoveTimedModifier(held); });
-    const CMap* map = GetMap();
-    for (int32_t id = 0; map && id < map->GetProvinceCount(); ++id)
-        if (CProvince* province = map->GetMapProvince(id))
-            ClearScriptFuzzHeld(province->GetFlags(), province->GetVariables(), &province->GetTimedModifiers(),
-                                [province](const CStaticModifier* held) { province->RemoveTimedModifier(held); });
-    std::vector<std::string> names;
-    CFlags& gameFlags = GetGameState()->GetFlags();
-    gameFlags.Walk([&names](const std::string&, const CFlag* flag) {
-        if (flag->m_set) names.push_back(flag->m_name);
-    });
-    for (const std::string& name : names) gameFlags.ClearFlag(name);
+std::string WriteScriptFuzzGame(const CGameState& game) {
+    CBlob blob;
+    {
+        CWriter writer(std::make_unique<CMemoryFile>(blob, true, CFile::KIND_TEXT));
+        writer.WriteTopLevel(game);
+    }
+    return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize());
+}
+
+void ClearScriptFuzzRecords() {
+    GetRebelManager().ClearRecordedRisings();
+    ClearRecordedPirateRisings();
+    ClearRecordedNativeUprisings();
+    ClearRecordedFactionIndependence();
     GetEventManager().SetFireObserver(nullptr);
+}
+
+// False when the fixture's save does not load.
+bool ResetScriptFuzzFixture() {
+    ClearScriptFuzzRecords();
+    CGameState* game = GetGameState();
+    const SScriptFuzzFixture& fixture = ScriptFuzzFixture();
+    if (!game || fixture.save.empty()) return false;
+    game->SetCurrentDate(fixture.date);
+    game->SetGameplayOptions(fixture.options);
+    CBlob bytes = ScriptFuzzBlob(fixture.save);
+    if (!game->Load(*ScriptFuzzReader(bytes, false))) return false;
+    GameRandomGenerator = fixture.stream;
+    GameRandomSeed = fixture.streamSeed;
+    GameRandomDrawCount = fixture.streamDraws;
+    game->SeedAIRandom(kScriptFuzzOpponentSeed);
+    return true;
 }
 
 // The scope an action block runs in: the first country holding land, its
@@ -182,17 +204,33 @@ bool ScriptFuzzPlaceholderFlagged() {
 }
 
 // Runs the block on a fresh fixture from the scope's seed; the state lines
-// it leaves, or "" with `failure` set.
+// it leaves and the game's save after it, or nothing with `failure` set.
 std::vector<std::string> RunScriptFuzzActions(CEffect& block, const CEventScope& start, std::string& failure) {
-    ResetScriptFuzzFixture();
+    if (!ResetScriptFuzzFixture()) {
+        failure = "actions: the fixture's save does not load";
+        return {};
+    }
     CEventScope scope(start);
     scope.SetThisScope(nullptr);
     scope.Reseed();
     block.ExecuteEffect(scope, 0);
     if (ScriptFuzzPlaceholderFlagged()) failure = "actions: a flag landed on the placeholder country";
     std::vector<std::string> lines = ScriptEffectStateLines();
+    lines.push_back(WriteScriptFuzzGame(*GetGameState()));
     GetEventManager().SetFireObserver(nullptr);
     return lines;
+}
+
+// The first line where two runs part, for the report.
+std::string FirstScriptFuzzDifference(const std::vector<std::string>& first, const std::vector<std::string>& second) {
+    for (size_t i = 0; i < first.size() && i < second.size(); ++i) {
+        if (first[i] == second[i]) continue;
+        size_t from = 0;
+        while (from < first[i].size() && from < second[i].size() && first[i][from] == second[i][from]) ++from;
+        from = first[i].rfind('\n', from) == std::string::npos ? 0 : first[i].rfind('\n', from) + 1;
+        return "\n first:  " + first[i].substr(from, 200) + "\n second: " + second[i].substr(from, 200);
+    }
+    return "\n the runs left " + std::to_string(first.size()) + " and " + std::to_string(second.size()) + " lines";
 }
 
 std::string CheckActionBlock(CBlob& input, bool binary) {
@@ -220,7 +258,9 @@ std::string CheckActionBlock(CBlob& input, bool binary) {
     const std::vector<std::string> first = RunScriptFuzzActions(block, start, failure);
     const std::vector<std::string> second = RunScriptFuzzActions(block, start, failure);
     if (!failure.empty()) return failure + form;
-    if (first != second) return std::string("actions: two runs from one seed on a fresh fixture differ") + form;
+    if (first != second)
+        return std::string("actions: two runs from one seed on a fresh fixture differ") + form +
+               FirstScriptFuzzDifference(first, second);
     return {};
 }
 
@@ -230,23 +270,39 @@ bool StartScriptFuzzWorld(const std::string& dataFolder, const std::string& work
     StopScriptFuzzWorld();
     std::unique_ptr<CEconomySimulation> world = StartTinyFuzzWorld(dataFolder, workFolder, error);
     if (!world) return false;
-    if (!GetGameState() || !GetCountryDatabase() || !GetMap()) {
+    CGameState* game = GetGameState();
+    if (!game || !GetCountryDatabase() || !GetMap()) {
         error = "the world runs no game";
         return false;
     }
     ScriptFuzzWorld() = std::move(world);
+    SScriptFuzzFixture& fixture = ScriptFuzzFixture();
+    fixture.date = game->GetCurrentDate();
+    for (int32_t i = 0; i < CGameState::kGameplayOptionCount; ++i) fixture.options.push_back(game->GetGameplayOption(i));
+    fixture.save = WriteScriptFuzzGame(*game);
+    fixture.stream = GameRandomGenerator;
+    fixture.streamSeed = GameRandomSeed;
+    fixture.streamDraws = GameRandomDrawCount;
+    // The fixture sets back only what its save holds: loaded, it must write
+    // the same save again.
+    if (!ResetScriptFuzzFixture() || WriteScriptFuzzGame(*game) != fixture.save) {
+        error = "the world's save does not load back to the same save";
+        StopScriptFuzzWorld();
+        return false;
+    }
     return true;
 }
 
 void StopScriptFuzzWorld() {
     if (ScriptFuzzWorld()) {
-        ResetScriptFuzzFixture();
+        ClearScriptFuzzRecords();
         if (CGameState* game = GetGameState()) {
             game->Reset();
             game->ResetObjectCounters();
         }
     }
     ScriptFuzzWorld().reset();
+    ScriptFuzzFixture() = SScriptFuzzFixture();
     PrepareScriptFuzz();
 }
 
@@ -307,6 +363,23 @@ std::vector<std::pair<std::string, std::string>> MakeScriptSeeds() {
                        "random_center_of_trade = { } random = { chance = 100 } random = { chance = 0 set_country_flag = z }\n"
                        "random_list = { 50 = { set_country_flag = l1 } 50 = { set_country_flag = l2 } 1.5 = { } foo = 3 }\n"
                        "random_list = { 0 = { } } random_list = { -5 = { set_country_flag = neg } }\n");
+    seeds.emplace_back("country-actions.txt",
+                       "treasury = 100 treasury = 0 years_of_income = -1 prestige = 0.5 inflation = -5 stability = -2\n"
+                       "war_exhaustion = 2 manpower = 0.0001 army_tradition = 2 badboy = -1 capital = 99999 spies = -10\n"
+                       "loan_size = 60 remove_fow = 12 land_tech = 0.5 court_balance = 7 religion = heretic\n"
+                       "religion = capital enable_religion = gloaming add_idea = civic_canon remove_idea = civic_canon\n"
+                       "government = crown_rule technology_group = riverland primary_culture = capital\n"
+                       "add_accepted_culture = kellun remove_accepted_culture = ostran elector = yes force_converted = no\n"
+                       "fixed_ai_strategy = yes add_ai_strategy = { personality = diplomacy befriend = { id = BBB value = 20 } }\n"
+                       "create_advisor = coin_warden define_advisor = { name = \"Ivo\" type = star_reader skill = 9 location = 3 }\n"
+                       "remove_advisor = war_scolar define_ruler = { DIP = 8 leader = { name = \"Odo\" fire = 2 } }\n"
+                       "kill_ruler = this relation = { who = from value = -50 } casus_belli = from add_casus_belli = this\n"
+                       "create_marriage = from create_alliance = from war = from war = from inherit = from release = from\n"
+                       "release_vassal = random secede_province = REB change_tag = from change_tag = REB\n");
+    seeds.emplace_back("country-actions-odd.txt",
+                       "treasury = { 1 } define_ruler = 5 define_advisor = { location = -3 skill = { } } war = { }\n"
+                       "relation = { who = { } value = 99999 } add_ai_strategy = { befriend = { id = XYZ value = x } }\n"
+                       "change_tag = 0 capital = -1 manpower = -2147483.647 years_of_income = 2147483.647\n");
     seeds.emplace_back("actions-odd.txt",
                        "set_country_flag = { a } set_variable = 5 random_list = 7 any_owned = yes random = { chance = { } }\n"
                        "country_event = { id = 1 } add_country_modifier = x 0 = { set_country_flag = zero }\n"

@@ -9,10 +9,10 @@
 // unregistered leaves never hold) without crashing, twice alike from the
 // same seed. The input is also read as an action block and described twice
 // alike from one seed; on a started world it is then run twice from the same
-// seed, each time on a fresh fixture (every flag, variable and timed modifier
-// of the countries, provinces and the game cleared, no firing recorded), and
-// both runs must leave the same state, with no flag on the placeholder
-// country. Returns "" when all promises hold, else what broke.
+// seed, each time on a fresh fixture (the started world's save loaded again,
+// the recorded risings and independence emptied, no firing observed), and
+// both runs must leave the same state and the same save, with no flag on the
+// placeholder country. Returns "" when all promises hold, else what broke.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,9 +23,10 @@ std::string FuzzScriptInput(const uint8_t* data, size_t size);
 
 // Copies the game data of `dataFolder` into `workFolder`, writes the tiny
 // generated world over its map and starts it there with the script keywords
-// registered; the process's working folder stays as it was. Without it the
-// action blocks are read and described only. False, with the reason in
-// `error`, when the world does not start.
+// registered, and keeps its save as the fixture; the process's working
+// folder stays as it was. Without it the action blocks are read and
+// described only. False, with the reason in `error`, when the world does not
+// start or its save does not load back to the same save.
 bool StartScriptFuzzWorld(const std::string& dataFolder, const std::string& workFolder, std::string& error);
 void StopScriptFuzzWorld();
 
