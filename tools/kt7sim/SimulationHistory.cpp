@@ -67,5 +67,7 @@ void SetUpSimulationHistory(const std::string& start, const std::string& via,
 
 void DumpSimulationHistory(std::ostream& out) {
     if (const CGameState* game = GetGameState()) out << "history " << game->GetCurrentDate().ToString() << "\n";
-    DumpWorldHistoryState(out);
+    // The centres too: the start chooses its own from what the date holds,
+    // whichever way the set-up reached it.
+    DumpWorldHistoryState(out, true);
 }

@@ -26,7 +26,8 @@ void SetUpSimulationHistory(const std::string& start, const std::string& via,
 
 // The game's date, then what history sets (DumpWorldHistoryState): per land
 // province its owner, controller, cores, culture, religion, goods, tax,
-// manpower, city size and buildings; per country from index 1 its
+// manpower, city size, buildings and whether it is a centre of trade (the
+// history's and the start's own); per country from index 1 its
 // government, cultures, religion, capital, ruler and leaders; the relations,
 // the wars and the empire.
 void DumpSimulationHistory(std::ostream& out);

@@ -76,8 +76,8 @@ bool WriteWorldWithHistory(const SWorldOptions& options, const std::string& fold
 // per country from index 1 its government, cultures, religion, capital,
 // ruler and leaders; the game's relations and wars, and which of the
 // history's wars are under way. With `centres`, each land province that is
-// a centre of trade says so (the check's walk: kt7sim's start founds centres
-// of its own after the history, which are not the history's to compare).
+// a centre of trade says so (the check's walk, and kt7sim's dump, whose
+// start founds centres of its own after the history).
 void DumpWorldHistoryState(std::ostream& out, bool centres = false);
 
 // worldgen --check's history walk over a world folder with history/: a new
