@@ -5,6 +5,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "game/GameState.h"
+#include "kt7sim/ScriptCountryCases.h"
 #include "kt7sim/ScriptProvinceCases.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -69,6 +70,8 @@ std::vector<std::string> ScriptEffectStateLines() {
         }
     }
     if (CGameState* game = GetGameState()) lines.push_back("game" + ScriptEffectHeldText(game->GetFlags(), nullptr, nullptr));
+    // Before the province lines: a centre made by a case adds a line at their end.
+    AppendScriptCountryStateLines(lines);
     AppendScriptProvinceStateLines(lines);
     return lines;
 }
