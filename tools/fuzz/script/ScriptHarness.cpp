@@ -380,6 +380,34 @@ std::vector<std::pair<std::string, std::string>> MakeScriptSeeds() {
                        "treasury = { 1 } define_ruler = 5 define_advisor = { location = -3 skill = { } } war = { }\n"
                        "relation = { who = { } value = 99999 } add_ai_strategy = { befriend = { id = XYZ value = x } }\n"
                        "change_tag = 0 capital = -1 manpower = -2147483.647 years_of_income = 2147483.647\n");
+    seeds.emplace_back("province-actions.txt",
+                       "base_tax = 2 base_tax = -2147483.647 citysize = 500 citysize = -999999999 multiply_citysize = 0.5\n"
+                       "multiply_citysize = 2147483.647 change_manpower = 1.5 revolt_risk = -1 nationalism = 30 nationalism = -5\n"
+                       "hre = yes hre = no discover = yes trade_goods = river_salt trade_goods = no_such culture = this culture = from\n"
+                       "add_building = granary_hall remove_building = earth_rampart change_province_name = \"Ford\" change_siege = 20\n"
+                       "cot = yes send_merchant = this send_merchant = from remove_merchant = this remove_merchant = random\n"
+                       "native_ferocity = -10 native_hostileness = 2 native_size = 2 create_colony = 0 create_colony = 2 create_native = 0\n"
+                       "create_revolt = 1 create_revolt = 2 peasant_rebels = 1 spawn_rebels = { type = religious_rebels size = 2 }\n"
+                       "spawn_rebels = { friend = this } create_pirate = -1 create_pirate = 4 create_general = 40 create_admiral = 40\n"
+                       "create_conquistador = 10 create_explorer = 0 define_general = { name = \"Jan Wolt\" fire = 3 shock = 4 manuever = 2 siege = 1 }\n"
+                       "define_admiral = { name = \"Mira Sand\" fire = 9 } define_general = { name = \"Jan Wolt\" } kill_leader = \"Jan Wolt\"\n"
+                       "infantry = 4 infantry = 3 cavalry = current artillery = this galley = current big_ship = from light_ship = 4 transport = 4\n"
+                       "add_core = 2 add_core = 2 add_core = this add_core = from add_core = emperor add_core = REB add_core = 99999\n"
+                       "remove_core = 3 remove_core = this change_controller = this change_controller = from set_revolution_target = this\n"
+                       "set_revolution_target = XYZ from = { add_core = REB change_controller = REB infantry = this }\n");
+    seeds.emplace_back("province-actions-odd.txt",
+                       "base_tax = { 1 } add_core = 0 add_core = -1 add_core = 2147483647 infantry = 0 infantry = -3 galley = 99999\n"
+                       "spawn_rebels = { type = no_such size = -2147483.647 friend = { } } spawn_rebels = 5 define_general = 3\n"
+                       "define_admiral = { fire = 2147483647 shock = -9 name = { } } kill_leader = { } change_siege = -2147483648\n"
+                       "send_merchant = XYZ remove_merchant = { } trade_goods = { } culture = REB create_pirate = 0 nationalism = 2147483647\n");
+    seeds.emplace_back("country-actions-rest.txt",
+                       "navy_tradition = 2 navy_tradition = -1 missionaries = 10 colonists = 1 merchants = 1 diplomats = 1\n"
+                       "naval_tech = 2 trade_tech = 0.0001 harbour_outlook = -7 court_balance = 4 religion = no_such_faith government = REB\n"
+                       "add_ai_strategy = { befriend = { id = BBB value = 10 } explore_prov = { id = 12 value = 5 } }\n"
+                       "capital_scope = { religion = heretic religion = capital } 3 = { religion = stonekin secede_province = from }\n"
+                       "from = { kill_ruler = this relation = { who = this value = -50 } release_vassal = this }\n"
+                       "define_ruler = { name = \"Ada\" ADM = 3 DIP = 99 MIL = -4 female = yes regency = yes leader = { fire = 3 } }\n"
+                       "define_advisor = { type = coin_warden skill = 99 location = 99999 } remove_advisor = coin_warden\n");
     seeds.emplace_back("actions-odd.txt",
                        "set_country_flag = { a } set_variable = 5 random_list = 7 any_owned = yes random = { chance = { } }\n"
                        "country_event = { id = 1 } add_country_modifier = x 0 = { set_country_flag = zero }\n"
