@@ -15,6 +15,8 @@
 #include "ai/AIStrategy.h"
 #include "data/Writer.h"
 #include "game/GameState.h"
+#include "map/Map.h"
+#include "map/Province.h"
 #include "rules/AdvisorType.h"
 #include "rules/Culture.h"
 #include "rules/Government.h"
@@ -111,6 +113,11 @@ void AppendScriptCountryStateLines(std::vector<std::string>& lines) {
         if (country->IsVassal()) towards << " vassal_of " << country->GetOverlord().GetText();
         lines.push_back(towards.str());
     }
+    if (const CMap* map = GetMap())
+        for (int32_t id = 1; id < map->GetProvinceCount(); ++id)
+            if (const CProvince* province = map->GetMapProvince(id))
+                lines.push_back("province " + std::to_string(id) + " religion " +
+                                (province->GetReligion() ? province->GetReligion()->GetName() : "-"));
     std::ostringstream enabled;
     enabled << "religions enabled";
     for (const CReligion* religion : GetReligionDatabase().GetReligions())

@@ -5,7 +5,8 @@
 // rules (religion, government, technology group, cultures, ideas, policy
 // sliders, elector, forced conversion), court (advisors, ruler), both
 // opponent strategies and its records towards other countries that differ
-// from a fresh record; the religions enabled and the recorded tag changes.
+// from a fresh record; each province's religion, the religions enabled and
+// the recorded tag changes.
 #include <string>
 #include <vector>
 
