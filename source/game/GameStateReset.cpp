@@ -14,8 +14,11 @@
 #include "country/Monarch.h"
 #include "data/Reader.h"
 #include "history/HistoryDatabase.h"
+#include "map/NativeUprising.h"
+#include "map/Pirates.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
+#include "map/RebelManager.h"
 #include "map/TradeManagement.h"
 #include "military/Leader.h"
 #include "military/UnitIds.h"
@@ -44,6 +47,12 @@ void CGameState::Reset() {
     m_speed = 0;
     m_rebelFactions.clear();
     m_tagChanges.clear();
+    // The recorded risings and grants stand for what the game raised: a new
+    // game (or a program started again in the same process) has none.
+    GetRebelManager().ClearRecordedRisings();
+    ClearRecordedPirateRisings();
+    ClearRecordedNativeUprisings();
+    ClearRecordedFactionIndependence();
     GetEventManager().ClearCandidates();
     // The pools point to advisors that the provinces' histories own: they
     // let go before the provinces are reset.
