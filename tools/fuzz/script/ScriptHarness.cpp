@@ -253,7 +253,9 @@ std::string CheckActionBlock(CBlob& input, bool binary) {
         text = block.EffectBlockText(described, 0, "", 0) + "|" + block.EffectBlockText(described, 2, "", 1);
     }
     if (texts[0] != texts[1]) return std::string("actions: the same seed described differently") + form;
-    if (!ScriptFuzzWorld()) return {};
+    // An empty block changes nothing: the fixture's reload, the costliest
+    // step, is spared (most text inputs read in the binary form come out so).
+    if (!ScriptFuzzWorld() || block.IsEmpty()) return {};
     std::string failure;
     const std::vector<std::string> first = RunScriptFuzzActions(block, start, failure);
     const std::vector<std::string> second = RunScriptFuzzActions(block, start, failure);
