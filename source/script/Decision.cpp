@@ -14,6 +14,7 @@
 #include "script/EventScope.h"
 #include "script/MeanTimeToHappen.h"
 #include "script/ScriptWorld.h"
+#include "script/ScriptFiles.h"
 #include "system/Log.h"
 #include "text/TextFormat.h"
 
@@ -158,16 +159,8 @@ int32_t CDecisionManager::LoadFile(CReader& reader, const std::string& path) {
 
 void CDecisionManager::Load(const std::vector<std::string>& paths) {
     Clear();
-    for (const std::string& path : paths) {
-        int32_t count = 0;
-        try {
-            CReader reader(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
-            count = LoadFile(reader, path);
-        } catch (const CFileException& e) {
-            LogLine(LOG_ERROR, "decision", 2) << "Could not read " << path << ": " << e.GetDescription() << "\n";
-        }
-        LogLine(LOG_SETUP, "decision", 3) << "Decisions loaded " << path << "' #" << count << "\n";
-    }
+    ReadScriptFiles(paths, {"decision", 2, 3, "Decisions"},
+                    [this](CReader& reader, const std::string& path) { return LoadFile(reader, path); });
 }
 
 CDecisionManager& GetDecisionManager() {

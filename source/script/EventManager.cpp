@@ -10,6 +10,7 @@
 #include "data/TextLexer.h"
 #include "script/Event.h"
 #include "script/EventScope.h"
+#include "script/ScriptFiles.h"
 #include "system/Log.h"
 
 namespace {
@@ -100,16 +101,8 @@ int32_t CEventManager::LoadFile(CReader& reader, const std::string& path) {
 }
 
 void CEventManager::Load(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        int32_t count = 0;
-        try {
-            CReader reader(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
-            count = LoadFile(reader, path);
-        } catch (const CFileException& e) {
-            LogLine(LOG_ERROR, "eventmanager", 182) << "Could not read " << path << ": " << e.GetDescription() << "\n";
-        }
-        LogLine(LOG_SETUP, "eventmanager", 184) << "Events loaded " << path << "' #" << count << "\n";
-    }
+    ReadScriptFiles(paths, {"eventmanager", 182, 184, "Events"},
+                    [this](CReader& reader, const std::string& path) { return LoadFile(reader, path); });
 }
 
 const std::vector<CEvent*>& CEventManager::GetCountryCandidates(int32_t index) const {

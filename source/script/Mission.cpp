@@ -10,6 +10,7 @@
 #include "script/Condition.h"
 #include "script/Effect.h"
 #include "script/MeanTimeToHappen.h"
+#include "script/ScriptFiles.h"
 #include "system/Log.h"
 
 namespace {
@@ -138,16 +139,8 @@ int32_t CMissionDatabase::LoadFile(CReader& reader, const std::string& path) {
 
 void CMissionDatabase::Load(const std::vector<std::string>& paths) {
     Clear();
-    for (const std::string& path : paths) {
-        int32_t count = 0;
-        try {
-            CReader reader(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
-            count = LoadFile(reader, path);
-        } catch (const CFileException& e) {
-            LogLine(LOG_ERROR, "mission", 3) << "Could not read " << path << ": " << e.GetDescription() << "\n";
-        }
-        LogLine(LOG_SETUP, "mission", 4) << "Missions loaded " << path << "' #" << count << "\n";
-    }
+    ReadScriptFiles(paths, {"mission", 3, 4, "Missions"},
+                    [this](CReader& reader, const std::string& path) { return LoadFile(reader, path); });
 }
 
 CMissionDatabase& GetMissionDatabase() {
