@@ -188,6 +188,11 @@ using EffectMaker = std::function<std::unique_ptr<CEffect>()>;
 // The class for an action keyword; replaces an earlier registration. An id
 // that is no action keyword is refused (false).
 bool RegisterEffectClass(int32_t keyId, EffectMaker maker);
+// The usual registration: the keyword's class made afresh for each use.
+template <class T>
+bool RegisterEffectType(int32_t keyId) {
+    return RegisterEffectClass(keyId, [] { return std::make_unique<T>(); });
+}
 // A key that is no action keyword is offered to the name lookup (policy
 // sliders, technology tables, rebel types, regions, in that order) with its
 // text; a null answer passes it on.

@@ -336,27 +336,18 @@ void CAddAIStrategyEffect::ExecuteEffect(CEventScope& scope, int32_t) {
 
 // --- registration -----------------------------------------------------------------------------
 
-namespace {
-
-template <class T>
-void RegisterCountryRuleType(int32_t keyId) {
-    RegisterEffectClass(keyId, [] { return std::make_unique<T>(); });
-}
-
-}  // namespace
-
 void RegisterCountryRuleEffects() {
-    RegisterCountryRuleType<CReligionEffect>(KW_RELIGION);
-    RegisterCountryRuleType<CEnableReligionEffect>(KW_ENABLE_RELIGION);
-    RegisterCountryRuleType<CAddIdeaEffect>(KW_ADD_IDEA);
-    RegisterCountryRuleType<CRemIdeaEffect>(KW_REMOVE_IDEA);
-    RegisterCountryRuleType<CGovernmentEffect>(KW_GOVERNMENT);
-    RegisterCountryRuleType<CTechnologyGroupEffect>(KW_TECHNOLOGY_GROUP);
-    RegisterCountryRuleType<CPrimaryCultureEffect>(KW_PRIMARY_CULTURE);
-    RegisterCountryRuleType<CAddAcceptedCultureEffect>(KW_ADD_ACCEPTED_CULTURE);
-    RegisterCountryRuleType<CRemAcceptedCultureEffect>(KW_REMOVE_ACCEPTED_CULTURE);
-    RegisterCountryRuleType<CElectorEffect>(KW_ELECTOR);
-    RegisterCountryRuleType<CForceConvertedEffect>(KW_FORCE_CONVERTED);
-    RegisterCountryRuleType<CFixedAIStrategyEffect>(KW_FIXED_AI_STRATEGY);
-    RegisterCountryRuleType<CAddAIStrategyEffect>(KW_ADD_AI_STRATEGY);
+    RegisterEffectType<CReligionEffect>(KW_RELIGION);
+    RegisterEffectType<CEnableReligionEffect>(KW_ENABLE_RELIGION);
+    RegisterEffectType<CAddIdeaEffect>(KW_ADD_IDEA);
+    RegisterEffectType<CRemIdeaEffect>(KW_REMOVE_IDEA);
+    RegisterEffectType<CGovernmentEffect>(KW_GOVERNMENT);
+    RegisterEffectType<CTechnologyGroupEffect>(KW_TECHNOLOGY_GROUP);
+    RegisterEffectType<CPrimaryCultureEffect>(KW_PRIMARY_CULTURE);
+    RegisterEffectType<CAddAcceptedCultureEffect>(KW_ADD_ACCEPTED_CULTURE);
+    RegisterEffectType<CRemAcceptedCultureEffect>(KW_REMOVE_ACCEPTED_CULTURE);
+    RegisterEffectType<CElectorEffect>(KW_ELECTOR);
+    RegisterEffectType<CForceConvertedEffect>(KW_FORCE_CONVERTED);
+    RegisterEffectType<CFixedAIStrategyEffect>(KW_FIXED_AI_STRATEGY);
+    RegisterEffectType<CAddAIStrategyEffect>(KW_ADD_AI_STRATEGY);
 }

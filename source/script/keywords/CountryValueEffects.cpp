@@ -297,11 +297,6 @@ std::string CTechnologyInvestmentEffect::EffectText(CEventScope& scope, const st
 
 namespace {
 
-template <class T>
-void RegisterCountryValueType(int32_t keyId) {
-    RegisterEffectClass(keyId, [] { return std::make_unique<T>(); });
-}
-
 void RegisterCountryEnvoyType(int32_t keyId, int32_t kind, const char* key) {
     RegisterEffectClass(keyId, [kind, key] { return std::make_unique<CEnvoysEffect>(kind, key); });
 }
@@ -309,22 +304,22 @@ void RegisterCountryEnvoyType(int32_t keyId, int32_t kind, const char* key) {
 }  // namespace
 
 void RegisterCountryValueEffects() {
-    RegisterCountryValueType<CTreasuryEffect>(KW_TREASURY);
-    RegisterCountryValueType<CYearsOfIncomeEffect>(KW_YEARS_OF_INCOME);
-    RegisterCountryValueType<CPrestigeEffect>(KW_PRESTIGE);
-    RegisterCountryValueType<CInflationEffect>(KW_INFLATION);
-    RegisterCountryValueType<CStabilityEffect>(KW_STABILITY);
-    RegisterCountryValueType<CWarexhaustionEffect>(KW_WAR_EXHAUSTION);
-    RegisterCountryValueType<CManpowerEffect>(KW_MANPOWER);
-    RegisterCountryValueType<CArmyTraditionEffect>(KW_ARMY_TRADITION);
-    RegisterCountryValueType<CNavyTraditionEffect>(KW_NAVY_TRADITION);
-    RegisterCountryValueType<CBadboyEffect>(KW_BADBOY);
-    RegisterCountryValueType<CCapitalEffect>(KW_CAPITAL);
+    RegisterEffectType<CTreasuryEffect>(KW_TREASURY);
+    RegisterEffectType<CYearsOfIncomeEffect>(KW_YEARS_OF_INCOME);
+    RegisterEffectType<CPrestigeEffect>(KW_PRESTIGE);
+    RegisterEffectType<CInflationEffect>(KW_INFLATION);
+    RegisterEffectType<CStabilityEffect>(KW_STABILITY);
+    RegisterEffectType<CWarexhaustionEffect>(KW_WAR_EXHAUSTION);
+    RegisterEffectType<CManpowerEffect>(KW_MANPOWER);
+    RegisterEffectType<CArmyTraditionEffect>(KW_ARMY_TRADITION);
+    RegisterEffectType<CNavyTraditionEffect>(KW_NAVY_TRADITION);
+    RegisterEffectType<CBadboyEffect>(KW_BADBOY);
+    RegisterEffectType<CCapitalEffect>(KW_CAPITAL);
     RegisterCountryEnvoyType(KW_COLONISTS, ENVOY_COLONISTS, "COLONISTS");
     RegisterCountryEnvoyType(KW_MERCHANTS, ENVOY_MERCHANTS, "MERCHANTS");
     RegisterCountryEnvoyType(KW_MISSIONARIES, ENVOY_MISSIONARIES, "MISSIONARIES");
     RegisterCountryEnvoyType(KW_SPIES, ENVOY_SPIES, "SPIES");
     RegisterCountryEnvoyType(KW_DIPLOMATS, ENVOY_DIPLOMATS, "DIPLOMATS");
-    RegisterCountryValueType<CLoanSizeEffect>(KW_LOAN_SIZE);
-    RegisterCountryValueType<CRemoveFoWEffect>(KW_REMOVE_FOW);
+    RegisterEffectType<CLoanSizeEffect>(KW_LOAN_SIZE);
+    RegisterEffectType<CRemoveFoWEffect>(KW_REMOVE_FOW);
 }

@@ -282,19 +282,10 @@ std::string CKillRulerEffect::EffectText(CEventScope& scope, const std::string&,
 
 // --- registration -----------------------------------------------------------------------------
 
-namespace {
-
-template <class T>
-void RegisterCourtType(int32_t keyId) {
-    RegisterEffectClass(keyId, [] { return std::make_unique<T>(); });
-}
-
-}  // namespace
-
 void RegisterCourtEffects() {
-    RegisterCourtType<CRemoveAdvisorEffect>(KW_REMOVE_ADVISOR);
-    RegisterCourtType<CCreateAdvisorEffect>(KW_CREATE_ADVISOR);
-    RegisterCourtType<CDefineAdvisorEffect>(KW_DEFINE_ADVISOR);
-    RegisterCourtType<CDefineRulerEffect>(KW_DEFINE_RULER);
-    RegisterCourtType<CKillRulerEffect>(KW_KILL_RULER);
+    RegisterEffectType<CRemoveAdvisorEffect>(KW_REMOVE_ADVISOR);
+    RegisterEffectType<CCreateAdvisorEffect>(KW_CREATE_ADVISOR);
+    RegisterEffectType<CDefineAdvisorEffect>(KW_DEFINE_ADVISOR);
+    RegisterEffectType<CDefineRulerEffect>(KW_DEFINE_RULER);
+    RegisterEffectType<CKillRulerEffect>(KW_KILL_RULER);
 }

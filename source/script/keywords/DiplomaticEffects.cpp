@@ -383,25 +383,16 @@ std::string CReleaseVassalEffect::EffectText(CEventScope& scope, const std::stri
 
 // --- registration -----------------------------------------------------------------------------
 
-namespace {
-
-template <class T>
-void RegisterDiplomaticType(int32_t keyId) {
-    RegisterEffectClass(keyId, [] { return std::make_unique<T>(); });
-}
-
-}  // namespace
-
 void RegisterDiplomaticEffects() {
-    RegisterDiplomaticType<CChangeTagEffect>(KW_CHANGE_TAG);
-    RegisterDiplomaticType<CCasusBelliEffect>(KW_CASUS_BELLI);
-    RegisterDiplomaticType<CReversedCasusBelliEffect>(KW_ADD_CASUS_BELLI);
-    RegisterDiplomaticType<CSecedeProvinceEffect>(KW_SECEDE_PROVINCE);
-    RegisterDiplomaticType<CInheritEffect>(KW_INHERIT);
-    RegisterDiplomaticType<CReleaseEffect>(KW_RELEASE);
-    RegisterDiplomaticType<CRelationEffect>(KW_RELATION);
-    RegisterDiplomaticType<CWarEffect>(KW_WAR);
-    RegisterDiplomaticType<CCreateMarriageEffect>(KW_CREATE_MARRIAGE);
-    RegisterDiplomaticType<CCreateAllianceEffect>(KW_CREATE_ALLIANCE);
-    RegisterDiplomaticType<CReleaseVassalEffect>(KW_RELEASE_VASSAL);
+    RegisterEffectType<CChangeTagEffect>(KW_CHANGE_TAG);
+    RegisterEffectType<CCasusBelliEffect>(KW_CASUS_BELLI);
+    RegisterEffectType<CReversedCasusBelliEffect>(KW_ADD_CASUS_BELLI);
+    RegisterEffectType<CSecedeProvinceEffect>(KW_SECEDE_PROVINCE);
+    RegisterEffectType<CInheritEffect>(KW_INHERIT);
+    RegisterEffectType<CReleaseEffect>(KW_RELEASE);
+    RegisterEffectType<CRelationEffect>(KW_RELATION);
+    RegisterEffectType<CWarEffect>(KW_WAR);
+    RegisterEffectType<CCreateMarriageEffect>(KW_CREATE_MARRIAGE);
+    RegisterEffectType<CCreateAllianceEffect>(KW_CREATE_ALLIANCE);
+    RegisterEffectType<CReleaseVassalEffect>(KW_RELEASE_VASSAL);
 }

@@ -16,11 +16,6 @@
 
 namespace {
 
-template <class T>
-void RegisterEffectType(int32_t keyId) {
-    RegisterEffectClass(keyId, [] { return std::make_unique<T>(); });
-}
-
 // A key that is no action keyword, by its name.
 std::unique_ptr<CEffect> MakeNamedEffect(const std::string& name) {
     if (const CPolicyDefinition* policy = GetPolicyDatabase().Find(name))
