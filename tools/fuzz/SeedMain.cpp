@@ -10,6 +10,7 @@
 
 #include "fuzz/commands/GameCommandHarness.h"
 #include "fuzz/constructions/ConstructionHarness.h"
+#include "fuzz/events/EventCommandHarness.h"
 #include "fuzz/gamestate/GameStateHarness.h"
 #include "fuzz/history/HistoryHarness.h"
 #include "fuzz/lib/CommandFrameHarness.h"
@@ -71,6 +72,16 @@ int main(int argc, char** argv) {
     corpora.emplace_back("Wars", MakeWarsSeeds());
     StopWarsFuzzWorld();
     std::filesystem::remove_all(warsWorld);
+    const std::filesystem::path eventsWorld = root / "events-world";
+    if (!StartEventFuzzWorld(KT7_FUZZ_EVENTS_DATA, eventsWorld.string(), error)) {
+        std::fprintf(stderr, "the event seeds' world does not start: %s\n", error.c_str());
+        return 1;
+    }
+    corpora.emplace_back("EventOption", MakeEventOptionSeeds());
+    corpora.emplace_back("DecisionCommand", MakeDecisionCommandSeeds());
+    corpora.emplace_back("ActiveMission", MakeActiveMissionSeeds());
+    StopEventFuzzWorld();
+    std::filesystem::remove_all(eventsWorld);
     for (const auto& [target, seeds] : corpora) {
         const std::filesystem::path folder = root / target;
         std::filesystem::create_directories(folder);

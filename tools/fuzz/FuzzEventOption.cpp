@@ -1,0 +1,4 @@
+// libFuzzer target: see FuzzEventOptionInput in fuzz/events/EventCommandHarness.h.
+#include "fuzz/events/EventFuzzMain.h"
+
+KT7_EVENT_FUZZ_TARGET(FuzzEventOptionInput, "eventoption")
