@@ -127,7 +127,8 @@ void CCountry::SetReligion(const CReligion* religion, bool recordHistory, bool c
         const CCountryDatabase& countries = *GetCountryDatabase();
         for (int32_t index = 0; index < countries.GetCount(); ++index) {
             CCountry* other = countries.GetCountryByIndex(index);
-            if (!other) continue;
+            // A country holds no opinion of itself.
+            if (!other || other == this) continue;
             if (other->GetReligion() == faith) other->ChangeRelation(m_tag, CFixedPoint(200000));
             if (other->GetReligion() == old) other->ChangeRelation(m_tag, CFixedPoint(-200000));
             const CDiplomacyStatus* status = other->GetDiplomacyStatus(m_tag.GetIndex());

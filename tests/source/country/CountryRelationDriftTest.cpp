@@ -176,6 +176,8 @@ TEST_F(CountryRelationDriftTest, AReligionChangeMovesRelationsAndEndsEveryAllian
     EXPECT_EQ(Status("ORM", "VEL").GetValue().GetRaw(), -200000);
     EXPECT_EQ(Status("VEL", "ORM").GetValue().GetRaw(), -200000);
     EXPECT_EQ(Status("KAL", "VEL").GetValue().GetRaw(), 0);
+    // Leaving its old faith does not sour the country on itself.
+    EXPECT_EQ(Status("VEL", "VEL").GetValue().GetRaw(), 0);
     for (const char* tag : {"ORM", "KAL"}) {
         SCOPED_TRACE(tag);
         EXPECT_FALSE(Status(tag, "VEL").HasAlliance());
