@@ -41,8 +41,9 @@ TEST(GameCommandsFuzzTest, SeedsDecodeAsEveryRegisteredClassAndKeepThePromises) 
         EXPECT_NE(dynamic_cast<const CGameCommand*>(command.get()), nullptr) << name;
         classes.insert(typeid(*command).name());
     }
-    // The game registers thirty classes; each has a frame.
-    EXPECT_EQ(classes.size(), 30u);
+    // The game registers thirty-two classes (the event option and decision
+    // commands the last two); each has a frame.
+    EXPECT_EQ(classes.size(), 32u);
 }
 
 TEST(GameCommandsFuzzTest, FilledSeedsCarryRealCountryTags) {
