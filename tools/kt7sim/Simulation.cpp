@@ -326,6 +326,8 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
             options.load = value;
         } else if (key == "--save") {
             options.save = value;
+        } else if (key == "--resave") {
+            options.resave = value;
         } else if (key == "--months") {
             if (!number(value, options.months)) return false;
         } else if (key == "--seed") {
@@ -353,8 +355,13 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         error = "--script and --out go together";
         return false;
     }
-    if (dump.empty() && options.save.empty() && options.events.empty() && options.script.out.empty()) {
-        error = "--dump, --save, --events or --out is needed";
+    if (!options.resave.empty() && options.load.empty()) {
+        error = "--resave needs --load";
+        return false;
+    }
+    if (dump.empty() && options.save.empty() && options.resave.empty() && options.events.empty() &&
+        options.script.out.empty()) {
+        error = "--dump, --save, --resave, --events or --out is needed";
         return false;
     }
     if (options.months < 0) {

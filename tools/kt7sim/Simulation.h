@@ -39,6 +39,9 @@ struct SSimulationOptions {
     // start), and the file the run is saved to at its end. Empty: none.
     std::string load;
     std::string save;
+    // With --load: the loaded game written here as read, before the game is
+    // entered (entering settles a loaded game once by its rules).
+    std::string resave;
     // The event log's file (empty: none) and the country the local player
     // plays (empty: none; its messages enter the event log and it sends
     // merchants automatically).

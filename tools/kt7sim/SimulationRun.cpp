@@ -57,7 +57,11 @@ public:
     }
 
     void BeforeEntering(CGameState& state, bool newGame) override {
-        if (!newGame) return;
+        if (!newGame) {
+            std::string error;
+            if (!m_options.resave.empty() && !state.Save(m_options.resave, error)) m_failure = error;
+            return;
+        }
         // The centres are chosen from the countries' settled totals.
         const CCountryDatabase& table = *GetCountryDatabase();
         for (int32_t index = 1; index < table.GetCount(); ++index)
@@ -138,7 +142,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     // The files are named from the folder the run starts in (the program
     // takes its own --load, --save and --debug-log so).
     std::error_code code;
-    for (std::string* file : {&options.events, &options.script.script, &options.script.out})
+    for (std::string* file : {&options.events, &options.script.script, &options.script.out, &options.resave})
         if (!file->empty()) *file = std::filesystem::absolute(*file, code).string();
 
     // The history's loads, as the program's entry installs them.

@@ -3,8 +3,9 @@
 # saves the game:
 # - two processes write the same results, and those match the golden GOLDEN
 #   (KT7SIM_WRITE_GOLDEN set: writes it instead);
-# - the save loaded and saved, and that save loaded and saved again: the
-#   last two are byte-identical (entering a loaded game settles it once);
+# - the save read and written again before the game is entered is
+#   byte-identical; loaded and saved, and that save loaded and saved again:
+#   the last two are byte-identical (entering a loaded game settles it once);
 # - two processes loading the save and running one more year write
 #   identical saves.
 file(REMOVE_RECURSE ${WORK})
@@ -49,6 +50,10 @@ file(READ ${GOLDEN} golden)
 if(NOT results STREQUAL golden)
   message(FATAL_ERROR "kt7sim --script wrote other ${KIND} action results than ${GOLDEN}")
 endif()
+
+# The save read and written again before the game is entered: the same bytes.
+action_cases_run("read and written again" --world world --load first.save --months 0 --resave reread.save)
+action_cases_same(first.save reread.save "the save read and written again")
 
 action_cases_run("load and save" --world world --load first.save --months 0 --save loaded)
 action_cases_run("load and save again" --world world --load loaded --months 0 --save loaded-again)
