@@ -7,6 +7,7 @@
 #include "platform/SdlInput.h"
 #include "platform/SdlMusic.h"
 #include "platform/SdlSound.h"
+#include "platform/TcpSocketsLinux.h"
 #include "platform/LinuxThread.h"
 
 CLinuxSystem::CLinuxSystem() {
@@ -41,6 +42,8 @@ std::unique_ptr<CMusic> CLinuxSystem::CreateMusic() { return std::make_unique<CS
 std::unique_ptr<CProcess> CLinuxSystem::CreateProcess(std::string commandLine) {
     return std::make_unique<CLinuxProcess>(commandLine);
 }
+
+std::unique_ptr<CTcpSockets> CLinuxSystem::CreateTcpSockets() { return CreateLinuxTcpSockets(); }
 
 CMachineInfo& CLinuxSystem::GetMachineInfo() {
     // One object serves the process; it is made on the first request.

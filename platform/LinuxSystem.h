@@ -23,6 +23,7 @@ public:
     std::unique_ptr<CMusic> CreateMusic() override;
     std::unique_ptr<CProcess> CreateProcess(std::string commandLine) override;
     CMachineInfo& GetMachineInfo() override;
+    std::unique_ptr<CTcpSockets> CreateTcpSockets() override;
 
     bool DeleteFile(const std::string& path) override;
     bool FileExists(const std::string& path) override;

@@ -14,6 +14,7 @@
 #include "system/Devices.h"
 #include "system/MachineInfo.h"
 #include "system/Process.h"
+#include "system/TcpSockets.h"
 #include "system/Thread.h"
 
 using CStringList = std::vector<std::string>;
@@ -38,6 +39,9 @@ public:
     virtual std::unique_ptr<CProcess> CreateProcess(std::string commandLine) = 0;
     // The machine information serving the process; owned by the system side.
     virtual CMachineInfo& GetMachineInfo() = 0;
+    // The stream-socket calls of the large-file transfer; null where the
+    // system has none (the null system).
+    virtual std::unique_ptr<CTcpSockets> CreateTcpSockets() { return nullptr; }
 
     // File-system services: failures show only in the results.
     virtual bool DeleteFile(const std::string& path) = 0;
