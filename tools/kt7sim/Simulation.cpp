@@ -311,6 +311,13 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         }
         return true;
     };
+    // A number of days or players: not negative.
+    auto count = [&error, &number](std::string_view text, int32_t& value) {
+        if (!number(text, value)) return false;
+        if (value >= 0) return true;
+        error = "not a count: " + std::string(text);
+        return false;
+    };
     for (int i = 1; i < argc; i += 2) {
         const std::string_view key = argv[i];
         if (i + 1 >= argc) {
@@ -318,30 +325,22 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
             return false;
         }
         const char* value = argv[i + 1];
-        if (key == "--world") {
-            options.world = value;
-        } else if (key == "--dump") {
-            dump = value;
-        } else if (key == "--load") {
-            options.load = value;
-        } else if (key == "--save") {
-            options.save = value;
-        } else if (key == "--resave") {
-            options.resave = value;
-        } else if (key == "--months") {
-            if (!number(value, options.months)) return false;
-        } else if (key == "--seed") {
-            if (!number(value, options.seed)) return false;
-        } else if (key == "--events") {
-            options.events = value;
-        } else if (key == "--play") {
-            options.play = value;
-        } else if (key == "--debug-log") {
-            options.debugLog = value;
-        } else if (key == "--start" || key == "--via") {
-            if (!ReadSimulationHistoryDate(value, key == "--start" ? options.start : options.via, error)) return false;
-        } else if (ReadSimulationScriptArgument(std::string(key), value, options.script)) {
-        } else {
+        // One line per option.
+        if (key == "--world") options.world = value;
+        else if (key == "--dump") dump = value;
+        else if (key == "--load") options.load = value;
+        else if (key == "--save") options.save = value;
+        else if (key == "--resave") options.resave = value;
+        else if (key == "--months") { if (!number(value, options.months)) return false; }
+        else if (key == "--days") { if (!count(value, options.days)) return false; }
+        else if (key == "--seed") { if (!number(value, options.seed)) return false; }
+        else if (key == "--events") options.events = value;
+        else if (key == "--play") options.play = value;
+        else if (key == "--debug-log") options.debugLog = value;
+        else if (key == "--orders") options.orders = value;
+        else if (key == "--start" || key == "--via") { if (!ReadSimulationHistoryDate(value, key == "--start" ? options.start : options.via, error)) return false; }
+        else if (ReadSimulationScriptArgument(std::string(key), value, options.script)) continue;
+        else {
             error = "unknown argument " + std::string(key);
             return false;
         }

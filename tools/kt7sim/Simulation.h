@@ -30,6 +30,9 @@ class CTradeManagement;
 struct SSimulationOptions {
     std::string world;  // the working folder (a copy of data/ or data/ itself)
     int32_t months = 12;
+    // With 0 or more: the run ends that many days after the start instead
+    // (months then only say when the set-up's merchants arrive by).
+    int32_t days = -1;
     uint32_t seed = 1;
     // The set-up's travelling merchants arrive within this many months
     // (not the run's months: a shorter run is the start of a longer one).
@@ -57,6 +60,9 @@ struct SSimulationOptions {
     // stream): the lines of the channels without a log file (Error lines
     // among them). Empty: dropped.
     std::string debugLog;
+    // Commands in text form with the day to post each (SimulationOrders.h);
+    // empty: none.
+    std::string orders;
     // The machine report's processor speed measure; empty: the program's
     // (a second of busy waiting).
     std::function<int32_t()> measureCpuSpeed;

@@ -6,6 +6,7 @@
 #include "kt7sim/EventLog.h"
 #include "kt7sim/ScriptEffectCases.h"
 #include "kt7sim/SimulationHistory.h"
+#include "kt7sim/SimulationOrders.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,12 @@ public:
 
     void PostSetUp(CSession& session) override {
         m_session = &session;
+        // The orders are read once the registry knows the game's commands.
+        if (!m_options.orders.empty()) {
+            std::vector<SSimulationOrder> orders;
+            if (!ReadSimulationOrders(m_options.orders, orders, m_failure)) return;
+            m_orders = CSimulationOrderQueue(std::move(orders));
+        }
         // The played country sends its merchants by itself.
         if (!m_options.play.empty()) {
             const CCountryTag tag = GetCountryDatabase()->FindTag(m_options.play);
@@ -85,24 +92,29 @@ public:
             DumpScriptHeldState(m_out);
         }
         // Months end on their first days: the run ends on the first of the
-        // month that many months on (at once for none).
+        // month that many months on (at once for none); days count from the
+        // start.
         endDate = state.GetCurrentDate();
-        if (m_options.months > 0) {
+        if (m_options.days >= 0) {
+            endDate.AddDays(m_options.days);
+        } else if (m_options.months > 0) {
             endDate.SetDay(0);
             endDate.AddMonths(m_options.months);
         }
+        PostOrders(state.GetCurrentDate());
         return {};
     }
 
-    std::string DaySettled(CGameState&, bool newMonth) override {
+    std::string DaySettled(CGameState& state, bool newMonth) override {
         // Each day came with its tick.
         ++m_days;
+        PostOrders(state.GetCurrentDate());
         if (m_events) m_events->EndDay(newMonth);
         if (!newMonth) return {};
         std::string fault = CheckSimulationTrade(false);
         if (fault.empty()) fault = CheckSimulationProvinces();
         RunSimulationConstructions();
-        DumpSimulationMonth(m_out, NextIdentity() - m_firstIdentity - m_days);
+        DumpSimulationMonth(m_out, NextIdentity() - m_firstIdentity - m_days - m_ordersPosted);
         return fault;
     }
 
@@ -111,6 +123,15 @@ public:
     bool WantsFinalSave() const override { return !m_options.save.empty(); }
 
 private:
+    // The orders due by the date, in file order, through the session.
+    void PostOrders(const CKT7Date& today) {
+        if (!m_session) return;
+        for (std::unique_ptr<CCommand>& command : m_orders.Take(today)) {
+            m_session->PostCommand(std::move(command));
+            ++m_ordersPosted;
+        }
+    }
+
     // The identity the session gives the next command it executes.
     int64_t NextIdentity() const {
         if (!m_session) return 0;
@@ -133,6 +154,8 @@ private:
     bool m_newGame = false;
     int64_t m_firstIdentity = 0;
     int64_t m_days = 0;
+    CSimulationOrderQueue m_orders;
+    int64_t m_ordersPosted = 0;
 };
 
 }  // namespace
@@ -142,7 +165,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     // The files are named from the folder the run starts in (the program
     // takes its own --load, --save and --debug-log so).
     std::error_code code;
-    for (std::string* file : {&options.events, &options.script.script, &options.script.out, &options.resave})
+    for (std::string* file : {&options.events, &options.script.script, &options.script.out, &options.resave, &options.orders})
         if (!file->empty()) *file = std::filesystem::absolute(*file, code).string();
 
     // The history's loads, as the program's entry installs them.

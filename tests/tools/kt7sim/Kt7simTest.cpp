@@ -423,7 +423,9 @@ INSTANTIATE_TEST_SUITE_P(
         SKt7simArgumentsCase{"EventsAndPlay", {"--world", "w", "--events", "e", "--play", "ORH"}, true},
         SKt7simArgumentsCase{"PlayWithoutOutput", {"--world", "w", "--play", "ORH"}, false},
         SKt7simArgumentsCase{"DebugLog", {"--world", "w", "--dump", "d", "--debug-log", "l"}, true},
-        SKt7simArgumentsCase{"DebugLogWithoutValue", {"--world", "w", "--dump", "d", "--debug-log"}, false}),
+        SKt7simArgumentsCase{"DebugLogWithoutValue", {"--world", "w", "--dump", "d", "--debug-log"}, false},
+        SKt7simArgumentsCase{"DaysAndOrders", {"--world", "w", "--days", "30", "--orders", "o", "--dump", "d"}, true},
+        SKt7simArgumentsCase{"NegativeDays", {"--world", "w", "--days", "-1", "--dump", "d"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
