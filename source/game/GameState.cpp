@@ -16,6 +16,7 @@
 #include "ingame/KT7Idler.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
+#include "map/RebelManager.h"
 #include "map/TradeManagement.h"
 #include "military/Unit.h"
 #include "rules/Flags.h"
@@ -64,11 +65,14 @@ CAdvisorManagement& CGameState::GetAdvisors() const {
 }
 
 CRebelFaction& CGameState::AddRebelFaction(std::unique_ptr<CRebelFaction> faction) {
-    faction->SetId(CId(CRebelFaction::kIdType, m_nextRebel));
-    m_nextRebel = m_nextRebel < kHighestSavedNumber ? m_nextRebel + 1 : 1;
+    faction->SetId(GetRebelManager().NewRebelId());
     m_rebelFactions.push_back(std::move(faction));
     return *m_rebelFactions.back();
 }
+
+int32_t CGameState::GetNextRebelNumber() const { return GetRebelManager().GetRebelIdCounter(); }
+
+void CGameState::SetNextRebelNumber(int32_t number) { GetRebelManager().SetRebelIdCounter(number); }
 
 int32_t CGameState::GetPlayerCountryIndex() const { return m_playerTag.IsValid() ? m_playerTag.GetIndex() : -1; }
 

@@ -160,6 +160,10 @@ public:
     // daily, monthly and yearly work, for tools that run a part of the world.
     using DayWork = std::function<void(bool newMonth, bool newYear)>;
     void SetDayWork(DayWork work) { m_dayWork = std::move(work); }
+    // Called at the very end of every daily tick: a tool's look at the state
+    // every machine holds at that point of the command stream.
+    using TickObserver = std::function<void()>;
+    void SetTickObserver(TickObserver observer) { m_tickObserver = std::move(observer); }
     // The steps of the tick (virtual: tests watch their order).
     virtual void DailyUpdate();
     virtual void MonthlyUpdate();
@@ -245,6 +249,24 @@ public:
     CRebelFaction& AddRebelFaction(std::unique_ptr<CRebelFaction> faction);
     const std::vector<std::unique_ptr<CRebelFaction>>& GetRebelFactions() const { return m_rebelFactions; }
 
+    // --- the world's own processes ------------------------------------------
+    // Up to eight computer countries get the lucky mark, by the gameplay
+    // option luck (0 historical then random, 1 random, 2 none; LuckyNations.cpp).
+    void ChooseLuckyNations();
+    // The first daily step: succession wars whose cause has gone become
+    // ordinary; wars three years old without occupation (revolutionary or
+    // occupied ones after ten years) end in a white peace (WhitePeace.cpp).
+    void UpdateSuccessionWars();
+    // Some province owned by a country of the owners is controlled by a
+    // country of the holders (not by its own owner).
+    static bool HoldsProvincesOf(const std::vector<CCountryTag>& owners, const std::vector<CCountryTag>& holders);
+    // "A", "A and B", "A ,B and C" (the localised AND).
+    static std::string ListCountryNames(const std::vector<CCountryTag>& tags);
+    // Contradictions between provinces, countries and relations, each a line
+    // on the error log; only the accepted cultures are brought up to date
+    // (ConsistencyCheck.cpp).
+    void CheckConsistency();
+
     // The country of the first tag becomes the second's. Until the tag
     // switch comes with the game's country handling, the switch is only
     // recorded, in order, and a reset forgets it (GameStateTagChange.cpp).
@@ -260,8 +282,10 @@ public:
     // monarchs, leaders, advisors and units keep theirs with their classes).
     int32_t GetNextCardinalNumber() const { return m_nextCardinal; }
     void SetNextCardinalNumber(int32_t number) { m_nextCardinal = number; }
-    int32_t GetNextRebelNumber() const { return m_nextRebel; }
-    void SetNextRebelNumber(int32_t number) { m_nextRebel = number; }
+    // The rebel counter is the rebel manager's (one for factions, their
+    // armies and regiments).
+    int32_t GetNextRebelNumber() const;
+    void SetNextRebelNumber(int32_t number);
     void SetSynchronisedIdCounter(int32_t counter) { m_synchronisedIdCounter = counter; }
 
     // --- the save block ---
@@ -333,6 +357,7 @@ private:
     int32_t m_speed = 0;
     CGamePlaySettings m_gamePlaySettings;
     DayWork m_dayWork;
+    TickObserver m_tickObserver;
     // The clock and the opponents.
     float m_clockAccumulator = 0.0f;
     std::vector<std::unique_ptr<CCountryAI>> m_opponents;
@@ -360,7 +385,6 @@ private:
     std::vector<std::unique_ptr<CRebelFaction>> m_rebelFactions;
     std::vector<STagChange> m_tagChanges;
     int32_t m_nextCardinal = 1;
-    int32_t m_nextRebel = 1;
     bool m_loadedFromSave = false;
     std::unique_ptr<CRandomGenerator> m_aiRandom;
 };

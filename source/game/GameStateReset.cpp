@@ -14,7 +14,6 @@
 #include "country/Monarch.h"
 #include "data/Reader.h"
 #include "history/HistoryDatabase.h"
-#include "map/NativeUprising.h"
 #include "map/Pirates.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
@@ -51,7 +50,6 @@ void CGameState::Reset() {
     // game (or a program started again in the same process) has none.
     GetRebelManager().ClearRecordedRisings();
     ClearRecordedPirateRisings();
-    ClearRecordedNativeUprisings();
     ClearRecordedFactionIndependence();
     GetEventManager().ClearCandidates();
     // The pools point to advisors that the provinces' histories own: they
@@ -89,7 +87,7 @@ void CGameState::ResetObjectCounters() {
     m_nextCardinal = 1;
     SetLeaderIdCounter(1);
     SetNextAdvisorNumber(1);
-    m_nextRebel = 1;
+    SetNextRebelNumber(1);
     SetNextUnitNumber(1);
     m_synchronisedIdCounter = 0;
 }

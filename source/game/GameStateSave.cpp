@@ -102,7 +102,7 @@ void CGameState::WriteMembers(CWriter& writer) const {
     writer.WriteInt(KW_CARDINAL, m_nextCardinal);
     if (GetGameplayOption(kGameStateLeaderOption) != 1) writer.WriteInt(KW_LEADER, GetLeaderIdCounter());
     if (GetGameplayOption(GAMEPLAY_ADVISOR) != 1) writer.WriteInt(KW_ADVISOR, GetNextAdvisorNumber());
-    writer.WriteInt(KW_REBEL, m_nextRebel);
+    writer.WriteInt(KW_REBEL, GetNextRebelNumber());
     writer.WriteInt(KW_UNIT, GetNextUnitNumber());
     writer.WriteObject(KW_FLAGS, *m_flags);
     WriteGameplaySettings(writer);
@@ -292,7 +292,7 @@ void CGameState::ReadSavedCounter(CReader& reader, int32_t keyId) {
         case KW_CARDINAL: m_nextCardinal = number; return;
         case KW_LEADER: SetLeaderIdCounter(number); return;
         case KW_ADVISOR: SetNextAdvisorNumber(number); return;
-        case KW_REBEL: m_nextRebel = number; return;
+        case KW_REBEL: SetNextRebelNumber(number); return;
         case KW_UNIT: SetNextUnitNumber(number); return;
         default: return;
     }

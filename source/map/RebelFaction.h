@@ -22,6 +22,7 @@
 #include "script/CountryTag.h"
 
 class CCulture;
+class CEventScope;
 class CProvince;
 class CRebelType;
 class CReligion;
@@ -70,6 +71,12 @@ public:
     // (RebelIndependence.cpp). Recorded only until the rebels' own
     // processes come: GetRecordedFactionIndependence.
     void BecomeIndependent(const CCountryTag& from);
+
+    // The scope's country deals with the rebels: it accepts their demands
+    // (the rebel-acceptance command), or has them enforced when it breaks.
+    // Nothing unless the faction rebels against that country.
+    void OnDemandsAccepted(CEventScope& scope);
+    void OnDemandsEnforced(CEventScope& scope);
 
     const std::vector<int32_t>& GetProvinces() const { return m_provinces; }
     void RemoveProvince(int32_t id);

@@ -35,6 +35,10 @@ void CRebelFaction::BecomeIndependent(const CCountryTag& from) {
     RecordedFactionIndependence().push_back({m_id.GetNumber(), from, m_independence});
 }
 
+void CRebelFaction::OnDemandsAccepted(CEventScope&) {}
+
+void CRebelFaction::OnDemandsEnforced(CEventScope&) {}
+
 const std::vector<SFactionIndependence>& GetRecordedFactionIndependence() { return RecordedFactionIndependence(); }
 
 void ClearRecordedFactionIndependence() { RecordedFactionIndependence().clear(); }

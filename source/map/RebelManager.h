@@ -11,6 +11,7 @@
 
 #include "rules/CountryTag.h"
 
+class CId;
 class CProvince;
 class CRebelType;
 
@@ -27,6 +28,18 @@ struct SRebelRising {
 
 class CRebelManager {
 public:
+    // The id type of everything the rebels own: factions, their armies and
+    // the armies' regiments.
+    static constexpr int32_t kRebelIdType = 40;
+
+    // The id (40, counter); the counter moves on, from the highest number a
+    // save holds back to 1.
+    CId NewRebelId();
+    // The number the next rebel id gets (1 in a new game); the game state
+    // saves it under "rebel" and sets it back when a save is read.
+    int32_t GetRebelIdCounter() const { return m_nextRebelId; }
+    void SetRebelIdCounter(int32_t counter) { m_nextRebelId = counter; }
+
     // Rebels of the type.
     void SpawnRebels(CProvince& province, const CRebelType& type, int32_t regiments, const CCountryTag& friendTag);
     // Rebels of the type that fits the province.
@@ -42,6 +55,7 @@ public:
     void ClearRecordedRisings() { m_risings.clear(); }
 
 private:
+    int32_t m_nextRebelId = 1;
     std::vector<SRebelRising> m_risings;
 };
 
