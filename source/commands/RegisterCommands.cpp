@@ -7,6 +7,7 @@
 #include "commands/GameCommand.h"
 #include "commands/SelectEventOptionCommand.h"
 #include "commands/SetupCommands.h"
+#include "commands/StandingCommands.h"
 #include "country/CountryOrders.h"
 #include "country/CountrySession.h"
 #include "data/Token.h"
@@ -17,6 +18,13 @@ void RegisterCommands() {
     // In the order of the command table; the later issues add theirs.
     RegisterCommand(std::make_unique<CSetCountryControllerCommand>());
     RegisterCommand(std::make_unique<CClearAllControllersCommand>());
+    RegisterCommand(std::make_unique<CCreateVassalCommand>());
+    RegisterCommand(std::make_unique<CCreateSuccessionWarCommand>());
+    RegisterCommand(std::make_unique<CDiscoverCommand>());
+    RegisterCommand(std::make_unique<CMoveCapitalCommand>());
+    RegisterCommand(std::make_unique<CChangeProvinceNameCommand>());
+    RegisterCommand(std::make_unique<CChangeProvinceCapitalNameCommand>());
+    RegisterCommand(std::make_unique<CCastElectoralVoteCommand>());
     RegisterCommand(std::make_unique<CExecuteDecisionCommand>());
     RegisterCommand(std::make_unique<CTakeBankLoanCommand>());
     RegisterCommand(std::make_unique<CGoBankruptCommand>());

@@ -18,6 +18,7 @@
 #include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "map/ProvinceHistory.h"
 #include "map/RebelFaction.h"
 #include "military/Unit.h"
 #include "military/War.h"
