@@ -17,8 +17,7 @@
 #include <vector>
 
 #include "core/Blob.h"
-
-class CTcpSockets;
+#include "system/TcpSockets.h"
 
 class CTcpConnection {
 public:
