@@ -7,6 +7,7 @@
 #include "platform/SdlInput.h"
 #include "platform/SdlMusic.h"
 #include "platform/SdlSound.h"
+#include "platform/EnetTransport.h"
 #include "platform/TcpSocketsLinux.h"
 #include "platform/LinuxThread.h"
 
@@ -44,6 +45,14 @@ std::unique_ptr<CProcess> CLinuxSystem::CreateProcess(std::string commandLine) {
 }
 
 std::unique_ptr<CTcpSockets> CLinuxSystem::CreateTcpSockets() { return CreateLinuxTcpSockets(); }
+
+// The reliable-UDP transport, made on the first request; the library is
+// initialised by the endpoints that use it.
+CNetTransport* CLinuxSystem::GetNetTransport() {
+    CCriticalSectionGuard guard(m_systemLock.get());
+    if (!m_netTransport) m_netTransport = std::make_unique<CEnetTransport>();
+    return m_netTransport.get();
+}
 
 CMachineInfo& CLinuxSystem::GetMachineInfo() {
     // One object serves the process; it is made on the first request.

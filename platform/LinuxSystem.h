@@ -9,6 +9,8 @@
 
 #include "system/System.h"
 
+class CEnetTransport;
+
 class CLinuxSystem : public CSystem {
 public:
     static constexpr const char* kSystemLockName = "OSTREVAINE_SYSTEM_MUTEX";
@@ -23,6 +25,7 @@ public:
     std::unique_ptr<CMusic> CreateMusic() override;
     std::unique_ptr<CProcess> CreateProcess(std::string commandLine) override;
     CMachineInfo& GetMachineInfo() override;
+    CNetTransport* GetNetTransport() override;
     std::unique_ptr<CTcpSockets> CreateTcpSockets() override;
 
     bool DeleteFile(const std::string& path) override;
@@ -49,6 +52,7 @@ private:
     // GetThreadValue hands out stays valid while other threads add entries.
     std::map<std::thread::id, std::map<std::string, std::string>> m_threadValues;
     std::unique_ptr<CCriticalSection> m_systemLock;
+    std::unique_ptr<CEnetTransport> m_netTransport;
 };
 
 // Makes a CLinuxSystem and installs it with SetSystem, which starts the system clock.

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbz2-dev libdw-dev
+  libbz2-dev libdw-dev libenet-dev
   libsdl2-dev libsdl2-mixer-dev libglm-dev vorbis-tools
   libstb-dev
   locales

@@ -2,23 +2,62 @@
 // What every endpoint of a session shares: the lists the session takes its
 // commands from, the stamping of posted commands, and the base answers of a
 // machine without network. The endpoint numbers the ordered stream; the
-// session only checks the order and executes.
+// session only checks the order and executes. The networked endpoints reach
+// other machines through the system's datagram transport: commands as frames
+// on channel 0, control messages on channel 1.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/Blob.h"
 #include "session/CommandRegistry.h"
 #include "session/SessionConfiguration.h"
 
 class CCommand;
+class CNetHost;
+class CNetTransport;
 class CSession;
+struct SNetEvent;
+
+// The network's timings and the session port: set by program options and
+// tests, never saved with the user's settings. The endpoints read them when
+// they are made and when they wait.
+struct SNetworkSettings {
+    uint16_t sessionPort = 1632;
+    // Connect: how long to look for the host, and then to wait for an answer
+    // that decides the joining (seconds); the sleep between its steps.
+    double connectFindSeconds = 3.0;
+    double connectWaitSeconds = 30.0;
+    int32_t connectSleepMilliseconds = 35;
+    // Each service call of an update.
+    uint32_t hostServiceMilliseconds = 15;
+    uint32_t clientServiceMilliseconds = 35;
+    // The probe of a host's session type: its service calls, how long it
+    // waits for an answer, and the wait for the goodbye.
+    uint32_t probeServiceMilliseconds = 20;
+    double probeSeconds = 5.0;
+    uint32_t probeDisconnectMilliseconds = 3000;
+    // The blocking waits' clock (seconds, any origin) and sleep; unset, the
+    // monotonic clock and a real sleep.
+    std::function<double()> clock;
+    std::function<void(int32_t milliseconds)> sleep;
+};
+
+// The process's network settings.
+SNetworkSettings& GetNetworkSettings();
 
 class CNetworkEndpoint {
 public:
     // The address answered for a machine the endpoint does not know.
     static constexpr uint32_t kUnknownAddress = 0xFFFFFFFFu;
 
+    // The transport-initialised flag is tested and, the first time and after
+    // every endpoint's end, the system's transport initialised (when the
+    // system has one).
     CNetworkEndpoint(CSession* session, uint16_t port);
+    // Clears the transport-initialised flag.
     virtual ~CNetworkEndpoint();
     CNetworkEndpoint(const CNetworkEndpoint&) = delete;
     CNetworkEndpoint& operator=(const CNetworkEndpoint&) = delete;
@@ -62,16 +101,70 @@ public:
     // once the tick no longer fits the 15 bits a stamp keeps.
     static uint16_t TickStampOf(int32_t tick);
 
+    // Initialises the transport when the process-wide flag is clear.
+    virtual void InitialiseTransport();
+    static bool IsTransportInitialised();
+
+    // A control message (or any bytes) reliably on channel 1: to the peer,
+    // or with peer -1 to every connected peer. A failed send to one peer is
+    // logged with its address and port.
+    void SendMessage(const void* data, size_t length, int32_t peer, bool reliable);
+    void SendControlMessage(uint32_t type, uint32_t value, int32_t peer);
+    // The session's command list as the game-state message, to the peer.
+    void SendGameState(int32_t peer);
+    // Broadcasts the queued frames on channel 0, in order, and forgets them.
+    virtual void SendQueuedCommands();
+
+    // The lowest peer index with the address and port, whatever its state
+    // (among connected peers only); -1 when none.
+    int32_t FindPeerIndex(uint32_t address, uint16_t port) const;
+    int32_t FindConnectedPeerIndex(uint32_t address, uint16_t port) const;
+
+    // The machine's name and first IPv4 address (dotted text, and as the
+    // transport reports addresses: 0 when not found).
+    std::string GetLocalHostName() const;
+    std::string GetLocalAddressText() const;
+    uint32_t GetLocalAddress() const;
+
+    // Null for an endpoint without transport, or when the host could not be
+    // made.
+    CNetHost* GetTransportHost() const { return m_transportHost.get(); }
+    uint32_t GetServiceTimeout() const { return m_serviceTimeout; }
+    // The frames waiting for the next broadcast.
+    const std::vector<CBlob>& GetOutgoingFrames() const { return m_outgoingFrames; }
+
 protected:
     // The tick stamp from the session's network tick.
     void StampTick(CCommand& command) const;
+    // A new peer: its machine id is forgotten; "CONNECTION DETECTED".
+    virtual void OnConnectionDetected(const SNetEvent& event);
+    // The machine id a peer carries while it is a known client; 0 otherwise.
+    int32_t GetPeerMachineId(int32_t peer) const;
+    void SetPeerMachineId(int32_t peer, int32_t machineId);
+    // Sends the bytes reliably on channel 0 to the peer; false on failure.
+    bool SendFrame(const CBlob& frame, int32_t peer);
+    // The port actually bound (a host asked for port 0 takes a free one).
+    void SetPort(uint16_t port) { m_port = port; }
+    // The session's name (empty without session).
+    const std::string& GetSessionName() const;
+    // Seconds on the waits' clock, and a sleep (the network settings').
+    static double ReadWaitClock();
+    static void SleepFor(int32_t milliseconds);
+    // The transport's host address for the text ("localhost": 0, every local
+    // address); false when it cannot be resolved (logged).
+    bool ResolveHostText(const std::string& text, uint32_t& address) const;
 
     CCommandList m_received;
     CCommandList m_earlyCommands;
     CCommandList m_earlyAsyncCommands;
+    CNetTransport* m_transport = nullptr;
+    std::unique_ptr<CNetHost> m_transportHost;
+    uint32_t m_serviceTimeout = 15;
+    std::vector<CBlob> m_outgoingFrames;
 
 private:
     std::vector<CSessionConfiguration> m_noGames;
+    std::vector<int32_t> m_peerMachineIds;
     CSession* m_session;
     uint16_t m_port;
 };

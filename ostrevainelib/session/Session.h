@@ -147,6 +147,20 @@ public:
     // Set by a client's endpoint when the connection to its host ends.
     void SetServerLost() { m_serverLost = true; }
 
+    // Kept for the network endpoints: the address a client would turn to
+    // (the successor host's), the host a client connected to (-1 before),
+    // the last peer a host gave the game state, and the next machine id as a
+    // client learns it.
+    uint32_t GetRememberedHostAddress() const { return m_rememberedHostAddress; }
+    void SetRememberedHostAddress(uint32_t address) { m_rememberedHostAddress = address; }
+    int64_t GetServerAddress() const { return m_serverAddress; }
+    void SetServerAddress(uint32_t address) { m_serverAddress = address; }
+    int32_t GetLastGameStatePeer() const { return m_lastGameStatePeer; }
+    void SetLastGameStatePeer(int32_t peer) { m_lastGameStatePeer = peer; }
+    void SetNextMachineId(int32_t machineId) { m_nextMachineId = machineId; }
+    // Tells the observers of a change the endpoint saw.
+    void NotifyObservers(int32_t event) { Notify(event); }
+
     const CVersion& GetVersion() const { return m_version; }
     void SetVersion(const CVersion& version);
     const CVersion& GetRemoteVersion() const { return m_remoteVersion; }
@@ -190,6 +204,9 @@ private:
     bool m_executing = false;
     uint32_t m_lastIdentity = 0;
     bool m_serverLost = false;
+    uint32_t m_rememberedHostAddress = 0;
+    int64_t m_serverAddress = -1;
+    int32_t m_lastGameStatePeer = -1;
 };
 
 // The session registered under the name, or null.

@@ -19,6 +19,8 @@
 
 using CStringList = std::vector<std::string>;
 
+class CNetTransport;
+
 class CSystem {
 public:
     CSystem() = default;
@@ -39,6 +41,9 @@ public:
     virtual std::unique_ptr<CProcess> CreateProcess(std::string commandLine) = 0;
     // The machine information serving the process; owned by the system side.
     virtual CMachineInfo& GetMachineInfo() = 0;
+    // The datagram transport of the network sessions, owned by the system;
+    // null for a system without network.
+    virtual CNetTransport* GetNetTransport() { return nullptr; }
     // The stream-socket calls of the large-file transfer; null where the
     // system has none (the null system).
     virtual std::unique_ptr<CTcpSockets> CreateTcpSockets() { return nullptr; }
