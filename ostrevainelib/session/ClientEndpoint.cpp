@@ -184,6 +184,12 @@ void CClientEndpoint::Update(bool) {
                 continue;
             }
             if (event.type == NET_EVENT_DISCONNECT) {
+                SetPeerMachineId(event.peer, 0);
+                if (session && session->GetState() == SESSION_DROPPED) {
+                    // The goodbye of a machine told to leave.
+                    KT7_SERVER_LOG() << "Left the game";
+                    return;
+                }
                 KT7_SERVER_LOG() << "Server lost!";
                 if (session) session->SetServerLost();
                 SetPeerMachineId(event.peer, 0);
@@ -202,7 +208,9 @@ void CClientEndpoint::Update(bool) {
     if (m_dropRequested) {
         if (session) session->SetState(SESSION_DROPPED);
         if (m_transportHost && m_serverPeer >= 0) {
-            m_transportHost->DisconnectPeer(m_serverPeer, 0);
+            // Once the host has the orders just sent: a goodbye that overtook
+            // them would make the host throw them away unread.
+            m_transportHost->DisconnectPeerLater(m_serverPeer, 0);
             m_transportHost->Flush();
         }
     }

@@ -1,0 +1,347 @@
+// The client endpoint on 127.0.0.1: joining a real host and executing the
+// game's order with it, and against a scripted host the tick rules, the
+// version checks, being dropped, and what it ignores.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NetworkTestSupport.h"
+#include "SessionTestCommands.h"
+#include "core/Blob.h"
+#include "session/ClientEndpoint.h"
+#include "session/CommandFrame.h"
+#include "session/ControlMessage.h"
+#include "session/HostEndpoint.h"
+#include "session/Session.h"
+#include "settings/Version.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+// Journals "<name>:<identity>:<sender>".
+class CClientSenderProbe : public CProbeCommand {
+public:
+    explicit CClientSenderProbe(std::string name = {}) : CProbeCommand(KW_RANGE, std::move(name)) {}
+    void Execute() override {
+        ProbeJournal().push_back(m_name + ":" + std::to_string(GetIdentity()) + ":" + std::to_string(GetMachineId()));
+    }
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override {
+        return std::make_unique<CClientSenderProbe>(*this);
+    }
+};
+
+bool ClientLogged(const CLogCapture& log, const std::string& text) {
+    for (const SCapturedLogLine& line : log.Lines())
+        if (line.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+CVersion MakeVersion(const std::string& name, int32_t executable, int32_t data) {
+    CVersion version(name);
+    version.SetExecutable(executable);
+    version.SetData(data);
+    return version;
+}
+
+class ClientEndpointTest : public CNetworkTestBase {
+protected:
+    void SetUp() override {
+        CNetworkTestBase::SetUp();
+        m_registered = std::make_unique<CRegisteredCommands>();
+        RegisterCommand(std::make_unique<CClientSenderProbe>());
+    }
+    void TearDown() override {
+        m_clients.clear();
+        m_host.reset();
+        m_registered.reset();
+        CNetworkTestBase::TearDown();
+    }
+    void StartHost(const CVersion& version = CVersion()) {
+        auto endpoint = std::make_unique<CHostEndpoint>(nullptr, "127.0.0.1", 0, 16, 0, 0);
+        m_hostEndpoint = endpoint.get();
+        m_host = std::make_unique<CSession>("host", SESSION_MODE_HOST, std::move(endpoint), version);
+    }
+    CSession& NewClient(uint16_t port, const CVersion& version = CVersion()) {
+        auto endpoint = std::make_unique<CClientEndpoint>(nullptr, "127.0.0.1", port, 1, 0, 0);
+        m_clients.push_back(std::make_unique<CSession>("client" + std::to_string(m_clients.size()), SESSION_MODE_CLIENT,
+                                                       std::move(endpoint), version));
+        return *m_clients.back();
+    }
+    CClientEndpoint& EndpointOf(CSession& client) { return static_cast<CClientEndpoint&>(client.GetEndpoint()); }
+
+    std::unique_ptr<CRegisteredCommands> m_registered;
+    CHostEndpoint* m_hostEndpoint = nullptr;
+    std::unique_ptr<CSession> m_host;
+    std::vector<std::unique_ptr<CSession>> m_clients;
+};
+
+TEST_F(ClientEndpointTest, ClientOrderExecutesOnBothSidesWithTheHostsIdentityAndItsMachine) {
+    StartHost();
+    CSession& client = NewClient(m_hostEndpoint->GetPort());
+    PumpWhileWaiting([&] { m_host->Update(); });
+    ASSERT_TRUE(client.Connect(0));
+    ASSERT_EQ(client.GetState(), SESSION_AWAITING_SYNCHRONISATION);
+    EXPECT_EQ(client.GetMachineId(), 2);
+    EXPECT_EQ(client.GetMachines(), std::vector<int32_t>({1, 2}));
+    client.Synchronise();
+    ASSERT_EQ(client.GetState(), SESSION_RUNNING);
+
+    m_host->PostCommand(std::make_unique<CClientSenderProbe>("own"));
+    client.PostCommand(std::make_unique<CClientSenderProbe>("order"));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            m_host->Update();
+            client.Update();
+        },
+        [&] { return ProbeJournal().size() >= 4; }));
+    std::vector<std::string> executed = ProbeJournal();
+    std::sort(executed.begin(), executed.end());
+    EXPECT_EQ(executed, std::vector<std::string>({"order:3:2", "order:3:2", "own:2:1", "own:2:1"}));
+    EXPECT_EQ(client.GetLastIdentity(), 3u);
+    EXPECT_EQ(m_host->GetLastIdentity(), 3u);
+}
+
+TEST_F(ClientEndpointTest, BannedClientConnectsWithStateBanned) {
+    StartHost();
+    PumpWhileWaiting([&] { m_host->Update(); });
+    CSession& first = NewClient(m_hostEndpoint->GetPort());
+    ASSERT_TRUE(first.Connect(0));
+    m_host->Ban(2);
+    CSession& second = NewClient(m_hostEndpoint->GetPort());
+    EXPECT_TRUE(second.Connect(0));
+    EXPECT_EQ(second.GetState(), SESSION_BANNED);
+    EXPECT_EQ(m_host->GetMachines(), std::vector<int32_t>({1, 2}));
+}
+
+TEST_F(ClientEndpointTest, ProbeAnswersTheHostsTypeAndReportsAnotherVersion) {
+    StartHost(MakeVersion("Ostrevaine", 3, 100));
+    GetNetworkSettings().clock = [&] {
+        m_host->Update();
+        return SteadySeconds();
+    };
+    CSession& same = NewClient(m_hostEndpoint->GetPort(), MakeVersion("Ostrevaine", 3, 100));
+    EXPECT_EQ(same.GetSessionType(), 3);
+    EXPECT_EQ(same.GetState(), SESSION_IDLE);
+
+    CLogCapture log;
+    CSession& other = NewClient(m_hostEndpoint->GetPort(), MakeVersion("Ostrevaine", 3, 101));
+    EXPECT_EQ(other.GetSessionType(), 3);
+    EXPECT_EQ(other.GetState(), SESSION_BAD_VERSION);
+    EXPECT_TRUE(other.GetRemoteVersion().Equals(MakeVersion("Ostrevaine", 3, 100)));
+    EXPECT_TRUE(ClientLogged(log, "Bad bad version"));
+}
+
+TEST_F(ClientEndpointTest, ProbeOfASilentAddressAnswersZeroAfterFiveSeconds) {
+    CRawPeer silent(true);  // bound, never serviced: nothing answers
+    double now = 0.0;
+    GetNetworkSettings().clock = [&] { return now += 0.25; };
+    CSession& client = NewClient(silent.Port());
+    EXPECT_EQ(client.GetSessionType(), 0);
+    EXPECT_GE(now, 5.0);
+    EXPECT_LT(now, 6.0);
+}
+
+TEST_F(ClientEndpointTest, ConnectGivesUpWhenNoHostAnswersWithinThreeSeconds) {
+    CRawPeer silent(true);
+    double now = 0.0;
+    GetNetworkSettings().clock = [&] { return now += 0.5; };
+    CLogCapture log;
+    CSession& client = NewClient(silent.Port());
+    EXPECT_FALSE(client.Connect(0));
+    EXPECT_GE(now, 3.0);
+    EXPECT_LT(now, 5.0);
+    EXPECT_TRUE(ClientLogged(log, "Connection Failed"));
+    EXPECT_EQ(client.GetState(), SESSION_IDLE);
+}
+
+// A host played by the test: it welcomes a connection request with machine
+// id 2 and an empty game state.
+class ScriptedHostTest : public ClientEndpointTest {
+protected:
+    void SetUp() override {
+        ClientEndpointTest::SetUp();
+        m_script = std::make_unique<CRawPeer>(true);
+        m_script->m_onMessage = [this](int32_t peer, const SControlMessage& message) {
+            if (message.type != CONTROL_CONNECT_REQUEST) return;
+            m_peer = peer;
+            m_script->SendControl(peer, CONTROL_MACHINE_ID, 2);
+            m_script->SendControl(peer, CONTROL_MACHINE_CONNECTED, 1);
+            m_script->SendControl(peer, CONTROL_MACHINE_CONNECTED, 2);
+            m_script->SendControl(peer, CONTROL_TICK_RESET, 0);
+            m_script->SendControl(peer, CONTROL_GAME_STATE, 0);
+        };
+        PumpWhileWaiting([this] { m_script->Pump(); });
+        m_client = &NewClient(m_script->Port());
+        ASSERT_TRUE(m_client->Connect(0));
+        ASSERT_EQ(m_client->GetState(), SESSION_AWAITING_SYNCHRONISATION);
+    }
+    void TearDown() override {
+        m_client = nullptr;
+        m_script.reset();
+        ClientEndpointTest::TearDown();
+    }
+    void Step() {
+        m_client->Update();
+        m_script->Pump();
+    }
+    // Sends a tick message as a marker and steps until the client took it.
+    bool StepPastMarker(uint32_t marker) {
+        m_script->SendControl(m_peer, CONTROL_TICK_RESET, marker);
+        return PumpUntil([this] { Step(); }, [&] { return m_client->GetNetworkTick() == static_cast<int32_t>(marker); });
+    }
+
+    std::unique_ptr<CRawPeer> m_script;
+    CSession* m_client = nullptr;
+    int32_t m_peer = -1;
+};
+
+struct STickMessageCase {
+    const char* name;
+    std::vector<std::pair<uint32_t, uint32_t>> messages;
+    std::vector<int32_t> ticks;
+};
+
+class ClientTickTest : public ScriptedHostTest, public ::testing::WithParamInterface<STickMessageCase> {};
+
+TEST_P(ClientTickTest, FollowsTheHostsTick) {
+    const STickMessageCase& c = GetParam();
+    for (size_t i = 0; i < c.messages.size(); ++i) {
+        m_script->SendControl(m_peer, c.messages[i].first, c.messages[i].second);
+        EXPECT_TRUE(PumpUntil([this] { Step(); }, [&] { return m_client->GetNetworkTick() == c.ticks[i]; }))
+            << "message " << i << " left the tick at " << m_client->GetNetworkTick();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ClientTickTest,
+    ::testing::Values(STickMessageCase{"TickTwice", {{CONTROL_TICK, 40}, {CONTROL_TICK, 40}}, {40, 41}},
+                      STickMessageCase{"ResetThenTick", {{CONTROL_TICK_RESET, 40}, {CONTROL_TICK, 40}}, {40, 41}},
+                      STickMessageCase{"TickThenAnother", {{CONTROL_TICK, 40}, {CONTROL_TICK, 51}}, {40, 51}},
+                      STickMessageCase{"ThreeInARow", {{CONTROL_TICK, 7}, {CONTROL_TICK, 7}, {CONTROL_TICK, 8}}, {7, 8, 9}}),
+    [](const ::testing::TestParamInfo<STickMessageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptedHostTest, OrdersAreStampedWhenTheyLeaveNotWhenPosted) {
+    m_client->Synchronise();
+    ASSERT_TRUE(StepPastMarker(100));
+    m_client->PostCommand(std::make_unique<CClientSenderProbe>("late"));
+    // Before the client's next update sends it, the tick moves past what a
+    // stamp keeps.
+    m_script->SendControl(m_peer, CONTROL_TICK_RESET, 32768);
+    ASSERT_TRUE(PumpUntil([this] { Step(); }, [this] { return !m_script->m_frames.empty(); }));
+    std::unique_ptr<CCommand> sent =
+        DecodeCommandFrame(m_script->m_frames[0].data(), m_script->m_frames[0].size(), "script");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->GetTickStamp(), 0);
+    EXPECT_EQ(sent->GetIdentity(), 2u);
+    EXPECT_EQ(sent->GetMachineId(), 2);
+    EXPECT_TRUE(EndpointOf(*m_client).IsSentBeforeTick(32769));
+    EXPECT_FALSE(EndpointOf(*m_client).IsSentBeforeTick(32768));
+}
+
+TEST_F(ScriptedHostTest, DroppedMachineLeavesAfterItsOwnOrdersWentOut) {
+    m_client->Synchronise();
+    m_script->SendControl(m_peer, CONTROL_MACHINE_CONNECTED, 3);
+    m_script->SendControl(m_peer, CONTROL_MACHINE_DROPPED, 3);
+    ASSERT_TRUE(StepPastMarker(5));
+    EXPECT_EQ(m_client->GetMachines(), std::vector<int32_t>({1, 2}));
+    EXPECT_EQ(m_client->GetState(), SESSION_RUNNING);
+
+    CLogCapture log;
+    m_client->PostCommand(std::make_unique<CClientSenderProbe>("last"));
+    m_script->SendControl(m_peer, CONTROL_MACHINE_DROPPED, 2);
+    ASSERT_TRUE(PumpUntil([this] { Step(); }, [this] { return m_script->m_disconnects > 0; }));
+    // Its own goodbye is not the host's loss.
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_FALSE(ClientLogged(log, "Server lost!"));
+    EXPECT_EQ(m_client->GetState(), SESSION_DROPPED);
+    ASSERT_EQ(m_script->m_frames.size(), 1u);
+    std::unique_ptr<CCommand> sent =
+        DecodeCommandFrame(m_script->m_frames[0].data(), m_script->m_frames[0].size(), "script");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(static_cast<CClientSenderProbe&>(*sent).m_name, "last");
+}
+
+TEST_F(ScriptedHostTest, HostsDisconnectIsServerLost) {
+    CLogCapture log;
+    m_script->Host().DisconnectPeer(m_peer, 0);
+    m_script->Host().Flush();
+    ASSERT_TRUE(PumpUntil([this] { Step(); }, [&] { return ClientLogged(log, "Server lost!"); }));
+}
+
+TEST_F(ScriptedHostTest, OtherPeersAreResetAndTheirEventsDoNotCount) {
+    CLogCapture log;
+    // The client's own port, as the host sees it.
+    const SNetAddress client = m_script->Host().GetPeerAddress(m_peer);
+    CRawPeer stranger(false);
+    stranger.m_onConnect = [&](int32_t peer) {
+        stranger.SendControl(peer, CONTROL_BANNED, 0);
+        stranger.SendControl(peer, CONTROL_MACHINE_DROPPED, 2);
+        stranger.Host().DisconnectPeer(peer, 0);
+        stranger.Host().Flush();
+    };
+    stranger.Host().Connect(client, 2, 0);
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        stranger.Pump();
+    }
+    ASSERT_TRUE(StepPastMarker(9));
+    EXPECT_EQ(m_client->GetState(), SESSION_AWAITING_SYNCHRONISATION);
+    EXPECT_FALSE(ClientLogged(log, "Server lost!"));
+}
+
+struct SClientJunkCase {
+    const char* name;
+    std::vector<std::vector<uint8_t>> packets;
+    const char* logged;
+};
+
+class ClientJunkTest : public ScriptedHostTest, public ::testing::WithParamInterface<SClientJunkCase> {};
+
+TEST_P(ClientJunkTest, IsIgnoredWithALogLine) {
+    CLogCapture log;
+    for (const std::vector<uint8_t>& packet : GetParam().packets) m_script->SendBytes(m_peer, 1, packet);
+    ASSERT_TRUE(StepPastMarker(12));
+    EXPECT_TRUE(ClientLogged(log, GetParam().logged));
+    EXPECT_EQ(m_client->GetState(), SESSION_AWAITING_SYNCHRONISATION);
+    EXPECT_EQ(m_client->GetMachineId(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, ClientJunkTest,
+    ::testing::Values(
+        SClientJunkCase{"Empty", {{}}, "Ignored a control message of 0 bytes"},
+        SClientJunkCase{"FourBytes", {{0, 0, 0, 0}}, "Ignored a control message of 4 bytes"},
+        SClientJunkCase{"TypeAboveTheLast", {EncodeControlMessage(23, 1)}, "Unknown message 23 ignored"},
+        SClientJunkCase{"VersionCheckWithoutVersion", {EncodeControlMessage(CONTROL_VERSION_CHECK, 0)},
+                        "Version check without a version to check ignored"},
+        SClientJunkCase{"VersionCheckOfAnUnreadableMessage",
+                        {EncodeControlMessage(CONTROL_APPLICATION_MESSAGE, 0, "junk", 4),
+                         EncodeControlMessage(CONTROL_VERSION_CHECK, 0)},
+                        "Version check without a version to check ignored"}),
+    [](const ::testing::TestParamInfo<SClientJunkCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptedHostTest, VersionCheckAgainstTheHostsVersionMessage) {
+    const CBlob block = WriteVersionBlock(MakeVersion("Elsewhere", 9, 9));
+    m_script->SendControl(m_peer, CONTROL_APPLICATION_MESSAGE, 0,
+                          std::vector<uint8_t>(block.GetData(), block.GetData() + block.GetSize()));
+    m_script->SendControl(m_peer, CONTROL_VERSION_CHECK, 0);
+    ASSERT_TRUE(PumpUntil([this] { Step(); }, [this] { return m_client->GetState() == SESSION_BAD_VERSION; }));
+    EXPECT_TRUE(m_client->GetRemoteVersion().Equals(MakeVersion("Elsewhere", 9, 9)));
+    ASSERT_EQ(m_client->GetApplicationMessages().size(), 1u);
+}
+
+TEST_F(ScriptedHostTest, ReconnectRefusedRefusesTheSession) {
+    m_script->SendControl(m_peer, CONTROL_RECONNECT_REFUSED, 0);
+    ASSERT_TRUE(PumpUntil([this] { Step(); }, [this] { return m_client->GetState() == SESSION_REFUSED; }));
+    EXPECT_FALSE(m_client->Update());
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The reliable-UDP transport on 127.0.0.1: a host's peer slots, its limit,
+// and a packet's way between two hosts on each channel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/EnetTransport.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+class EnetTransportTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_transport.Initialise()); }
+    std::unique_ptr<CNetHost> Bound(size_t peers) {
+        SNetHostDescription description;
+        description.bind = true;
+        EXPECT_TRUE(m_transport.ResolveAddress("127.0.0.1", description.address.host));
+        description.peerCount = peers;
+        return m_transport.CreateHost(description);
+    }
+    CEnetTransport m_transport;
+};
+
+TEST_F(EnetTransportTest, PeerCountAboveTheLimitIsClampedWithALogLine) {
+    CLogCapture log;
+    auto host = Bound(10000);
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->GetPeerCount(), CNetTransport::kMaxPeers);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("4095"), std::string::npos);
+    auto small = Bound(255);
+    EXPECT_EQ(small->GetPeerCount(), 255u);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(EnetTransportTest, PacketsArriveOnTheirChannelWithTheSendersAddress) {
+    auto server = Bound(4);
+    SNetHostDescription unbound;
+    unbound.peerCount = 1;
+    auto client = m_transport.CreateHost(unbound);
+    ASSERT_TRUE(server && client);
+    const int32_t toServer = client->Connect(server->GetAddress(), 2, 0);
+    ASSERT_EQ(toServer, 0);
+    EXPECT_FALSE(client->IsPeerConnected(toServer));
+    int32_t fromClient = -1;
+    std::vector<SNetEvent> got;
+    SNetEvent event;
+    for (int i = 0; i < 500 && got.size() < 2; ++i) {
+        if (client->Service(event, 1) > 0 && event.type == NET_EVENT_CONNECT) {
+            EXPECT_TRUE(client->Send(toServer, 0, "frame", 5, true));
+            EXPECT_TRUE(client->Send(toServer, 1, "ctl", 3, true));
+            client->Flush();
+        }
+        if (server->Service(event, 1) > 0) {
+            if (event.type == NET_EVENT_CONNECT) fromClient = event.peer;
+            if (event.type == NET_EVENT_RECEIVE) got.push_back(event);
+        }
+    }
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].channel, 0);
+    EXPECT_EQ(std::string(got[0].packet.begin(), got[0].packet.end()), "frame");
+    EXPECT_EQ(got[1].channel, 1);
+    EXPECT_EQ(got[1].peer, fromClient);
+    EXPECT_TRUE(server->IsPeerConnected(fromClient));
+    EXPECT_EQ(server->GetPeerAddress(fromClient).host, server->GetAddress().host);
+    // Unknown peers are refused, not a crash.
+    EXPECT_FALSE(server->Send(99, 0, "x", 1, true));
+    EXPECT_FALSE(server->Send(-1, 0, "x", 1, true));
+    EXPECT_EQ(server->GetPeerAddress(99).port, 0);
+}
+
+TEST_F(EnetTransportTest, AddressesResolveFromDottedTextAndRefuseNonsense) {
+    uint32_t address = 0;
+    ASSERT_TRUE(m_transport.ResolveAddress("127.0.0.1", address));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&address);
+    EXPECT_EQ(bytes[0], 127);
+    EXPECT_EQ(bytes[3], 1);
+    EXPECT_FALSE(m_transport.ResolveAddress("", address));
+    EXPECT_FALSE(m_transport.ResolveAddress("no such host.invalid", address));
+}
+
+}  // namespace
