@@ -150,6 +150,7 @@ void CGameState::DailyTick(int32_t seed, int32_t count) {
         }
     }
     DeleteQueuedUnits();
+    if (m_tickObserver) m_tickObserver();
 }
 
 void CGameState::DailyUpdate() {

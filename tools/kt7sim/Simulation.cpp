@@ -338,6 +338,7 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         else if (key == "--play") options.play = value;
         else if (key == "--debug-log") options.debugLog = value;
         else if (key == "--orders") options.orders = value;
+        else if (key == "--hash-log") options.hashLog = value;
         else if (key == "--start" || key == "--via") { if (!ReadSimulationHistoryDate(value, key == "--start" ? options.start : options.via, error)) return false; }
         else if (ReadSimulationScriptArgument(std::string(key), value, options.script)) continue;
         else {
@@ -359,8 +360,8 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         return false;
     }
     if (dump.empty() && options.save.empty() && options.resave.empty() && options.events.empty() &&
-        options.script.out.empty()) {
-        error = "--dump, --save, --resave, --events or --out is needed";
+        options.script.out.empty() && options.hashLog.empty()) {
+        error = "--dump, --save, --resave, --events, --hash-log or --out is needed";
         return false;
     }
     if (options.months < 0) {

@@ -63,6 +63,8 @@ struct SSimulationOptions {
     // Commands in text form with the day to post each (SimulationOrders.h);
     // empty: none.
     std::string orders;
+    // The hash log (HashLog.h): a line per executed daily tick. Empty: none.
+    std::string hashLog;
     // The machine report's processor speed measure; empty: the program's
     // (a second of busy waiting).
     std::function<int32_t()> measureCpuSpeed;

@@ -4,6 +4,7 @@
 #include "kt7sim/SimulationSetUp.h"
 
 #include "kt7sim/EventLog.h"
+#include "kt7sim/HashLog.h"
 #include "kt7sim/ScriptEffectCases.h"
 #include "kt7sim/SimulationHistory.h"
 #include "kt7sim/SimulationOrders.h"
@@ -32,7 +33,10 @@ namespace {
 class CSimulationWatcher : public CHeadlessGameWatcher {
 public:
     CSimulationWatcher(const SSimulationOptions& options, std::ostream& out) : m_options(options), m_out(out) {}
-    ~CSimulationWatcher() override { CloseEvents(); }
+    ~CSimulationWatcher() override {
+        CloseEvents();
+        CloseHashLog();
+    }
 
     void PostSetUp(CSession& session) override {
         m_session = &session;
@@ -102,6 +106,12 @@ public:
             endDate.AddMonths(m_options.months);
         }
         PostOrders(state.GetCurrentDate());
+        if (!m_options.hashLog.empty()) {
+            m_hashFile.open(m_options.hashLog, std::ios::binary);
+            if (!m_hashFile) return "cannot write " + m_options.hashLog;
+            m_hashState = &state;
+            state.SetTickObserver([this] { m_hashFile << MakeSimulationHashLine(*m_hashState) << "\n"; });
+        }
         return {};
     }
 
@@ -118,7 +128,10 @@ public:
         return fault;
     }
 
-    void Ended(CGameState&) override { CloseEvents(); }
+    void Ended(CGameState&) override {
+        CloseEvents();
+        CloseHashLog();
+    }
 
     bool WantsFinalSave() const override { return !m_options.save.empty(); }
 
@@ -138,6 +151,13 @@ private:
         return static_cast<int64_t>(static_cast<const CLocalEndpoint&>(m_session->GetEndpoint()).GetNextIdentity());
     }
 
+    void CloseHashLog() {
+        if (!m_hashState) return;
+        m_hashState->SetTickObserver(nullptr);
+        m_hashState = nullptr;
+        m_hashFile.close();
+    }
+
     void CloseEvents() {
         if (!m_events) return;
         m_events->End();
@@ -155,6 +175,8 @@ private:
     int64_t m_firstIdentity = 0;
     int64_t m_days = 0;
     CSimulationOrderQueue m_orders;
+    std::ofstream m_hashFile;
+    CGameState* m_hashState = nullptr;
     int64_t m_ordersPosted = 0;
 };
 
@@ -165,7 +187,8 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     // The files are named from the folder the run starts in (the program
     // takes its own --load, --save and --debug-log so).
     std::error_code code;
-    for (std::string* file : {&options.events, &options.script.script, &options.script.out, &options.resave, &options.orders})
+    for (std::string* file : {&options.events, &options.script.script, &options.script.out, &options.resave, &options.orders,
+                              &options.hashLog})
         if (!file->empty()) *file = std::filesystem::absolute(*file, code).string();
 
     // The history's loads, as the program's entry installs them.

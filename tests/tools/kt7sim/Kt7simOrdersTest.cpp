@@ -109,7 +109,8 @@ TEST_F(Kt7simOrdersTest, TheQueueHandsOutEachOrderOnceOnOrAfterItsDayInFileOrder
 
 // A whole run over the tiny world: the played country is handed over by an
 // order on the run's second day, an order dated after the end never goes,
-// and --days ends the run that many days after the start.
+// and --days ends the run that many days after the start, with a hash line
+// per tick.
 TEST(Kt7simOrdersRunTest, OrdersExecuteOnTheirDayAndTheRunEndsAfterItsDays) {
     TempDir dir;
     CopyGameData(dir);
@@ -131,6 +132,7 @@ TEST(Kt7simOrdersRunTest, OrdersExecuteOnTheirDayAndTheRunEndsAfterItsDays) {
     options.days = 3;
     options.orders = orders.string();
     options.save = (dir.Path() / "end.kt7").string();
+    options.hashLog = (dir.Path() / "hash.log").string();
     options.measureCpuSpeed = [] { return 1000; };
     std::ostringstream dump;
     const bool ran = RunSimulation(options, dump, error);
@@ -141,6 +143,11 @@ TEST(Kt7simOrdersRunTest, OrdersExecuteOnTheirDayAndTheRunEndsAfterItsDays) {
     save << file.rdbuf();
     EXPECT_NE(save.str().find("date=\"1411.4.4\""), std::string::npos) << save.str().substr(0, 200);
     EXPECT_NE(save.str().find("player=\"MIR\""), std::string::npos) << save.str().substr(0, 200);
+    // A hash line per tick, dated the day the tick began.
+    std::ifstream hashes(options.hashLog, std::ios::binary);
+    std::string dates;
+    for (std::string line; std::getline(hashes, line);) dates += line.substr(0, line.find(" crc ")) + " ";
+    EXPECT_EQ(dates, "1411.4.2 1411.4.3 1411.4.4 ");
 }
 
 }  // namespace
