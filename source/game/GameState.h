@@ -164,10 +164,6 @@ public:
     // every machine holds at that point of the command stream.
     using TickObserver = std::function<void()>;
     void SetTickObserver(TickObserver observer) { m_tickObserver = std::move(observer); }
-    // Called at the very end of every daily tick: a tool's look at the state
-    // every machine holds at that point of the command stream.
-    using TickObserver = std::function<void()>;
-    void SetTickObserver(TickObserver observer) { m_tickObserver = std::move(observer); }
     // The steps of the tick (virtual: tests watch their order).
     virtual void DailyUpdate();
     virtual void MonthlyUpdate();
@@ -361,7 +357,6 @@ private:
     int32_t m_speed = 0;
     CGamePlaySettings m_gamePlaySettings;
     DayWork m_dayWork;
-    TickObserver m_tickObserver;
     TickObserver m_tickObserver;
     // The clock and the opponents.
     float m_clockAccumulator = 0.0f;
