@@ -335,6 +335,14 @@ TEST_F(HostEndpointTest, AsynchronousOrderSkipsTheOrderCheckAndTakesNoPlaceInThe
     EXPECT_EQ(raw->m_frames.size(), 2u);
 }
 
+TEST_F(HostEndpointTest, DisconnectTellsEveryClientBeforeForgettingThem) {
+    auto raw = Join();
+    m_host->Disconnect(0);
+    // The goodbye reached the client: it does not wait for a time-out.
+    ASSERT_TRUE(PumpUntil([&] { raw->Pump(); }, [&] { return raw->m_disconnects > 0; }, 200));
+    EXPECT_FALSE(m_endpoint->GetTransportHost()->IsPeerConnected(0));
+}
+
 TEST_F(HostEndpointTest, LeavingClientIsAnnouncedAndRecorded) {
     auto raw = Join();
     auto watcher = Join();
