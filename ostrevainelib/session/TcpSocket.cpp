@@ -130,8 +130,9 @@ void CTcpClient::ReceiveWaiting() {
                 return;
             }
             KT7_LOG(LOG_MESSAGING_DEBUG) << "TCP: Received datasize " << size;
+            // The buffer grows with what arrives: a size word alone claims
+            // no memory.
             m_received = std::make_unique<CBlob>();
-            m_received->Resize(static_cast<size_t>(size));
             m_size = size;
             m_missing = size;
             m_pieces = 0;
@@ -141,13 +142,15 @@ void CTcpClient::ReceiveWaiting() {
         // Never more than the buffer still misses: the next buffer's size
         // word may follow the data.
         const size_t wanted = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(kPieceSize), m_missing));
-        const STcpResult got = sockets.Receive(m_socket, m_received->GetData() + (m_size - m_missing), wanted);
+        std::array<uint8_t, kPieceSize> piece;
+        const STcpResult got = sockets.Receive(m_socket, piece.data(), wanted);
         if (got.wouldBlock) return;
         if (got.IsError()) ThrowTcpError(got.error, " calling client receiving data.", __LINE__);
         if (got.value == 0) {
             OnServerClosed();
             return;
         }
+        m_received->Append(piece.data(), static_cast<size_t>(got.value));
         m_missing -= got.value;
         ++m_pieces;
         if (m_missing <= 0) m_complete = true;
