@@ -234,6 +234,7 @@ public:
     void SetReligion(const CReligion* religion, bool recordHistory, bool changeRelations);
     const CGovernment* GetGovernment() const { return m_government; }
     const CMonarch* GetMonarch() const { return m_monarch; }
+    CMonarch* GetMonarch() { return m_monarch; }
     const std::vector<CMonarch*>& GetPreviousMonarchs() const { return m_previousMonarchs; }
     const CKT7Date& GetMonarchStartDate() const { return m_monarchStart; }
     const std::vector<const CLeader*>& GetLeaders() const { return m_leaders; }

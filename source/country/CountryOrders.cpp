@@ -17,31 +17,7 @@ void PostCountryOrder(std::unique_ptr<CCountryCommand> command) {
 
 }  // namespace
 
-CCreateLeaderCommand::CCreateLeaderCommand(const CCountryTag& tag, int32_t kind)
-    : CCountryCommand(KW_CREATE_LEADER, tag), m_kind(kind) {}
-
-void CCreateLeaderCommand::ReadToken(CReader& reader, int32_t keyId) {
-    if (keyId == KW_TYPE) {
-        reader.ReadInt(m_kind);
-        return;
-    }
-    CCountryCommand::ReadToken(reader, keyId);
-}
-
-std::unique_ptr<CCommand> CCreateLeaderCommand::CloneCommand(const std::string&) const {
-    return std::make_unique<CCreateLeaderCommand>(*this);
-}
-
-void CCreateLeaderCommand::WriteMembers(CWriter& writer) const {
-    CCountryCommand::WriteMembers(writer);
-    writer.WriteInt(KW_TYPE, m_kind);
-}
-
-CConvertKingCommand::CConvertKingCommand(const CCountryTag& tag) : CCountryCommand(KW_CONVERT_KING, tag) {}
-
-std::unique_ptr<CCommand> CConvertKingCommand::CloneCommand(const std::string&) const {
-    return std::make_unique<CConvertKingCommand>(*this);
-}
+// The leader commands live with the other leader commands (commands/LeaderCommands.cpp).
 
 CTakeWartaxesCommand::CTakeWartaxesCommand(const CCountryTag& tag, bool raise)
     : CCountryCommand(KW_TAKE_WARTAXES, tag), m_raise(raise) {}

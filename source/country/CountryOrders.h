@@ -15,25 +15,54 @@
 class CReader;
 class CWriter;
 
+// The leader commands carry a leader template: the type (and the ruler's
+// name for convert_king) from the poster; execution rolls the name and skills
+// into it before the real leader copies them. It never takes an id.
+class CCommandLeader;
+class CLeader;
+
 // A leader of a kind: 0 general, 1 admiral, 2 conquistador, 3 explorer.
+// country, leader = the template's block.
 class CCreateLeaderCommand : public CCountryCommand {
 public:
     explicit CCreateLeaderCommand(const CCountryTag& tag = CCountryTag(), int32_t kind = 0);
-    int32_t GetKind() const { return m_kind; }
-    // country, type.
+    CCreateLeaderCommand(const CCreateLeaderCommand& other);
+    CCreateLeaderCommand& operator=(const CCreateLeaderCommand&) = delete;
+    ~CCreateLeaderCommand() override;
+    int32_t GetKind() const;
+    // The template (a CLeader).
+    const CLeader& GetTemplate() const;
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
+    void Execute() override;
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
 
+protected:
+    bool IsValidInGame() const override;
+
 private:
-    int32_t m_kind;
+    std::unique_ptr<CCommandLeader> m_template;
 };
 
-// The ruler becomes a leader.
+// The ruler becomes a general: country, leader = the template's block.
 class CConvertKingCommand : public CCountryCommand {
 public:
     explicit CConvertKingCommand(const CCountryTag& tag = CCountryTag());
+    CConvertKingCommand(const CConvertKingCommand& other);
+    CConvertKingCommand& operator=(const CConvertKingCommand&) = delete;
+    ~CConvertKingCommand() override;
+    // The template (a CLeader).
+    const CLeader& GetTemplate() const;
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+    void Execute() override;
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
+
+protected:
+    bool IsValidInGame() const override;
+
+private:
+    std::unique_ptr<CCommandLeader> m_template;
 };
 
 class CTakeWartaxesCommand : public CCountryCommand {

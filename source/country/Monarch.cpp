@@ -112,6 +112,8 @@ void CMonarch::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
+void CMonarch::SetLeader(std::unique_ptr<CLeader> leader) { m_leader = std::move(leader); }
+
 CNullMonarch::CNullMonarch() {
     SetName("No Ruler");
     SetADM(6);

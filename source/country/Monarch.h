@@ -44,6 +44,8 @@ public:
     void SetRegent(bool regent) { m_regent = regent; }
     bool HasLeader() const { return m_leader != nullptr; }
     const CLeader* GetLeader() const { return m_leader.get(); }
+    // The ruler leads armies: the monarch keeps the leader.
+    void SetLeader(std::unique_ptr<CLeader> leader);
     virtual bool IsValid() const { return true; }
 
     // The id (37, next monarch number); the number moves on.

@@ -12,6 +12,7 @@
 #include "country/CountryOrders.h"
 #include "country/CountrySession.h"
 #include "country/Empire.h"
+#include "country/Monarch.h"
 #include "map/ConquerProvinceCommand.h"
 #include "source/commands/CommandWorld.h"
 
@@ -28,6 +29,13 @@ class SenderRuleTest : public CCommandWorld, public ::testing::WithParamInterfac
 
 TEST_P(SenderRuleTest, OnlyTheRightSenderIsValid) {
     AddThreePlayers();
+    // The ruler orders stand for any country order: every ruler could lead,
+    // so only the sender decides.
+    for (const char* tag : {"VEL", "ORM", "TAM", "KAL"}) {
+        CMonarch* ruler = CreateMonarch();
+        ruler->AssignNewMonarchId();
+        Country(tag).InstallRuler(ruler, false, true);
+    }
     std::unique_ptr<CCommand> command = GetParam().make();
     command->SetMachineId(GetParam().sender);
     EXPECT_EQ(command->IsValid(), GetParam().valid);
