@@ -28,6 +28,7 @@
 #include "map/TradeManagement.h"
 #include "military/War.h"
 #include "rules/Defines.h"
+#include "rules/Religion.h"
 #include "rules/Settings.h"
 #include "session/Session.h"
 #include "system/Log.h"
@@ -193,6 +194,7 @@ void CHeadlessInGame::StartGameSteps() {
         if (const auto& transfer = m_application.GetHistoryHooks().transfer) transfer();
         RebuildOwnerAreas();
         ChooseLuckyNations();
+        GetReligionDatabase().EnableReligionsStartedBy(state.GetCurrentDate());
     }
     state.StartAI();
     if (m_options.watcher) m_options.watcher->BeforeEntering(state, !loaded);

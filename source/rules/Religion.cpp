@@ -197,6 +197,12 @@ void CReligionDatabase::ResetForNewGame() {
     }
 }
 
+void CReligionDatabase::EnableReligionsStartedBy(const CKT7Date& today) {
+    for (CReligion* religion : m_religions)
+        if (religion->HasStartDate() && !(today < religion->GetStartDate()))
+            religion->SetEnabledDate(religion->GetStartDate());
+}
+
 CReligionDatabase& GetReligionDatabase() { return CSingletonOwner<CReligionDatabase>::Get(); }
 
 void DestroyReligionDatabase() { CSingletonOwner<CReligionDatabase>::Destroy(); }

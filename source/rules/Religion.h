@@ -185,6 +185,9 @@ public:
     // Gives every religion the empty defender and no provinces, and disables
     // the late religions again: a new game starts.
     void ResetForNewGame();
+    // A new game's start: each late religion whose start date is not after
+    // today counts as enabled since its start date.
+    void EnableReligionsStartedBy(const CKT7Date& today);
 
 private:
     void Clear();

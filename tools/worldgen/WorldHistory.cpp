@@ -462,9 +462,11 @@ void CHistoryGenerator::DescribeProvinces() {
     for (const CCultureGroup* group : GetCultureDatabase().GetEntries())
         for (const CCulture* culture : *group)
             if (culture && culture->IsValid()) cultures.push_back(culture);
+    // A religion first preached after the start has no believers yet.
     std::vector<const CReligion*> religions;
     for (const CReligion* religion : GetReligionDatabase().GetReligions())
-        if (religion && religion->IsValid()) religions.push_back(religion);
+        if (religion && religion->IsValid() && !(religion->HasStartDate() && m_start < religion->GetStartDate()))
+            religions.push_back(religion);
     std::vector<const CTradeGoods*> goods;
     for (const CTradeGoods* entry : GetTradeGoodsDatabase().GetEntries())
         if (entry && entry->IsValid()) goods.push_back(entry);

@@ -122,6 +122,28 @@ TEST_F(ReligionTest, ALateReligionIsEnabledOnlyOnceItsDateIsSetAndANewGameDisabl
     EXPECT_EQ(late->GetEnabledDate().ToString(), "1.1.1");
 }
 
+// A new game's start enables the late religions whose day has come, as
+// of their own start date; a religion without a date keeps no date.
+TEST_F(ReligionTest, AStartEnablesTheReligionsWhoseDateHasCome) {
+    CReligionDatabase& db = Load("g = { early = { } before = { date = 1388.9.14 } on = { date = 1411.4.1 } "
+                                 "after = { date = 1411.4.2 } }");
+    db.EnableReligionsStartedBy(CKT7Date("1411.4.1"));
+    struct SStartCase {
+        const char* name;
+        bool enabled;
+        const char* enabledDate;
+    };
+    for (const SStartCase& c : {SStartCase{"early", true, "1.1.1"}, SStartCase{"before", true, "1388.9.14"},
+                                SStartCase{"on", true, "1411.4.1"}, SStartCase{"after", false, "1.1.1"}}) {
+        const CReligion* religion = db.Find(c.name);
+        ASSERT_NE(religion, nullptr) << c.name;
+        EXPECT_EQ(religion->IsEnabled(), c.enabled) << c.name;
+        EXPECT_EQ(religion->GetEnabledDate().ToString(), c.enabledDate) << c.name;
+    }
+    db.ResetForNewGame();
+    EXPECT_FALSE(db.Find("before")->IsEnabled());
+}
+
 TEST_F(ReligionTest, DefenderAndAnnexFactor) {
     CReligionDatabase& db = Load("g = { plain = { } other = { } loose = { annex = yes } }");
     CReligion* plain = db.Find("plain");
