@@ -5,6 +5,7 @@
 #include "session/Command.h"
 #include "session/CommandFrame.h"
 #include "session/ControlMessage.h"
+#include "session/Discovery.h"
 #include "session/Session.h"
 #include "settings/Version.h"
 #include "system/Log.h"
@@ -166,6 +167,7 @@ void CClientEndpoint::SendQueuedCommands() {
 bool CClientEndpoint::IsSentBeforeTick(int32_t tick) const { return m_sentSincePost && m_lastSendTick < tick; }
 
 void CClientEndpoint::Update(bool) {
+    if (IsDiscovering()) return;
     CSession* session = GetSession();
     if (m_updateEndTime >= 0) {
         const double since = ReadWaitClock() - m_updateEndTime;

@@ -10,6 +10,7 @@
 
 #include "session/NetworkEndpoint.h"
 
+class CLanDiscovery;
 struct SNetEvent;
 
 class CClientEndpoint final : public CNetworkEndpoint {
@@ -43,6 +44,14 @@ public:
     // Stamps and sends the pending commands to the host.
     void SendQueuedCommands() override;
 
+    // Games on the local network (session/Discovery.h); while the step-wise
+    // search runs, Update serves only the search.
+    void DiscoverGames(std::vector<CSessionConfiguration>& games) override;
+    void StartDiscovery() override;
+    void StopDiscovery() override;
+    const std::vector<CSessionConfiguration>& UpdateDiscovery() override;
+    bool IsDiscovering() const override;
+
     int32_t GetServerPeer() const { return m_serverPeer; }
     uint32_t GetLastTickMessage() const { return m_lastTickMessage; }
 
@@ -66,4 +75,7 @@ private:
     // When the last update ended (seconds on the waits' clock); negative
     // before Connect.
     double m_updateEndTime = -1.0;
+    // Made on the first search.
+    CLanDiscovery* Discovery();
+    std::unique_ptr<CLanDiscovery> m_discovery;
 };
