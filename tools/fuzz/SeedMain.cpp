@@ -15,6 +15,7 @@
 #include "fuzz/history/HistoryHarness.h"
 #include "fuzz/lib/CommandFrameHarness.h"
 #include "fuzz/lib/Harness.h"
+#include "fuzz/lib/NetworkHarness.h"
 #include "fuzz/script/ScriptHarness.h"
 #include "fuzz/trade/TradeHarness.h"
 #include "fuzz/wars/WarsHarness.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> corpora;
     for (const SFuzzTarget& target : GetFuzzTargets()) corpora.emplace_back(target.name, MakeFuzzSeeds(target.binary));
     corpora.emplace_back("CommandFrame", MakeCommandFrameSeeds());
+    corpora.emplace_back("ControlMessages", MakeControlMessageSeeds());
+    corpora.emplace_back("GameStateMessage", MakeGameStateMessageSeeds());
     corpora.emplace_back("GameCommands", MakeGameCommandSeeds());
     corpora.emplace_back("Script", MakeScriptSeeds());
     const std::filesystem::path world = root / "trade-world";

@@ -1,0 +1,5 @@
+// libFuzzer target: see FuzzGameStateMessage in fuzz/lib/NetworkHarness.h.
+#include "fuzz/FuzzMain.h"
+#include "fuzz/lib/NetworkHarness.h"
+
+KT7_FUZZ_TARGET(FuzzGameStateMessage)
