@@ -4,8 +4,8 @@
 
 #include "commands/ControlCommands.h"
 #include "commands/DecisionCommand.h"
-#include "commands/FileTransferCommands.h"
 #include "commands/GameCommand.h"
+#include "commands/GovernanceCommands.h"
 #include "commands/SelectEventOptionCommand.h"
 #include "commands/SetupCommands.h"
 #include "commands/StandingCommands.h"
@@ -52,12 +52,13 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CConvertKingCommand>());
     RegisterCommand(std::make_unique<CConquerProvinceCommand>());
     RegisterCommand(std::make_unique<CCancelMissionCommand>());
+    RegisterCommand(std::make_unique<CChangeIdea>());
+    RegisterCommand(std::make_unique<CChangeFoG>());
+    RegisterCommand(std::make_unique<CClaimDefender>());
     RegisterCommand(std::make_unique<CDailyTickCommand>());
     RegisterCommand(std::make_unique<CIncreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CDecreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CWriteToChatBuffer>());
-    // The large-file transfer's three come after the game's own.
-    RegisterFileTransferCommands();
 }
 
 void ClearCommands() { ClearCommandRegistry(); }
