@@ -4,6 +4,7 @@
 
 #include "commands/ControlCommands.h"
 #include "commands/DecisionCommand.h"
+#include "commands/FileTransferCommands.h"
 #include "commands/GameCommand.h"
 #include "commands/GovernanceCommands.h"
 #include "commands/SelectEventOptionCommand.h"
@@ -59,6 +60,8 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CIncreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CDecreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CWriteToChatBuffer>());
+    // The large-file transfer's three come after the game's own.
+    RegisterFileTransferCommands();
 }
 
 void ClearCommands() { ClearCommandRegistry(); }
