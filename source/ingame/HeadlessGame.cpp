@@ -2,6 +2,7 @@
 
 #include "map/OwnerArea.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountrySession.h"
+#include "data/ObjectId.h"
 #include "data/Random.h"
 #include "data/Writer.h"
 #include "game/GameStart.h"
@@ -30,6 +32,8 @@
 #include "rules/Defines.h"
 #include "rules/Religion.h"
 #include "rules/Settings.h"
+#include "session/ClientEndpoint.h"
+#include "session/HostEndpoint.h"
 #include "session/Session.h"
 #include "system/Log.h"
 #include "system/System.h"
@@ -40,6 +44,30 @@ namespace {
 constexpr const char* kHeadlessFinalSaveName = "final.kt7";
 constexpr const char* kHeadlessAutosaveName = "autosave.kt7";
 constexpr const char* kHeadlessOldAutosaveName = "oldautosave.kt7";
+// A networked game's session (the local one it replaces is deleted).
+constexpr const char* kHeadlessNetworkSessionName = "NetworkSession";
+// Room for the clients of a host.
+constexpr int32_t kHeadlessHostPeers = 16;
+// How long a leaving client waits for the host's goodbye.
+constexpr int32_t kHeadlessLeaveMilliseconds = 1000;
+
+// "ADDRESS:PORT" into its parts; false for another shape or a port outside
+// 1 .. 65535.
+bool SplitHeadlessJoinAddress(const std::string& text, std::string& address, uint16_t& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
+    uint32_t value = 0;
+    for (size_t i = colon + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+        if (value > 65535) return false;
+    }
+    if (value == 0) return false;
+    address = text.substr(0, colon);
+    port = static_cast<uint16_t>(value);
+    return true;
+}
 
 int64_t HeadlessDaysBetween(const CKT7Date& from, const CKT7Date& to) {
     return (static_cast<int64_t>(to.GetTimeCount()) - static_cast<int64_t>(from.GetTimeCount())) /
@@ -88,6 +116,30 @@ void WriteHeadlessBytesReplacing(const std::string& path, const CBlob& bytes) {
 }
 
 }  // namespace
+
+// What the headless screens hear of their networked session: the host
+// lost. The screens let it go when they leave, before the session goes.
+class CHeadlessLinkWatch : public CSessionInfoObserver {
+public:
+    explicit CHeadlessLinkWatch(CSession& session) : m_session(session) { m_session.AddObserver(this); }
+    ~CHeadlessLinkWatch() override { m_session.RemoveObserver(this); }
+    CHeadlessLinkWatch(const CHeadlessLinkWatch&) = delete;
+    CHeadlessLinkWatch& operator=(const CHeadlessLinkWatch&) = delete;
+    void OnSessionEvent(int32_t event) override {
+        if (event == SESSION_EVENT_SERVER_LOST) m_serverLost = true;
+    }
+    // Why a client's game cannot go on; empty while it can (and for a host).
+    std::string GetBreak() const {
+        if (m_session.IsAuthority()) return {};
+        if (m_session.GetState() == SESSION_DROPPED) return "the host dropped this machine";
+        if (m_serverLost) return "the host was lost";
+        return {};
+    }
+
+private:
+    CSession& m_session;
+    bool m_serverLost = false;
+};
 
 std::string GetSaveFolder() {
     const std::string& mod = GetSettings().GetModName();
@@ -178,6 +230,32 @@ CHeadlessInGame::CHeadlessInGame(CKT7Application& application, const SHeadlessGa
 
 CHeadlessInGame::~CHeadlessInGame() = default;
 
+bool CHeadlessInGame::ServeMachines() {
+    CSession* session = m_application.GetSession();
+    if (!session || !IsMultiplayer()) return false;
+    if (!session->IsAuthority()) {
+        const std::string why = m_link ? m_link->GetBreak() : std::string();
+        if (!why.empty()) Fail(why);
+        return false;
+    }
+    bool clients = false;
+    for (const int32_t machine : std::vector<int32_t>(session->GetMachines())) {
+        if (machine == session->GetMachineId()) continue;
+        if (std::find(m_droppedMachines.begin(), m_droppedMachines.end(), machine) != m_droppedMachines.end()) continue;
+        if (std::find(m_startMachines.begin(), m_startMachines.end(), machine) == m_startMachines.end()) {
+            m_droppedMachines.push_back(machine);
+            LogLine(LOG_GAME, "kt7idler", 5) << "Machine " << machine
+                                             << " connected after the game started: dropped";
+            m_progress << "kt7game: machine " << machine << " connected after the game started: dropped\n";
+            m_progress.flush();
+            session->DropMachine(machine);
+            continue;
+        }
+        clients = true;
+    }
+    return clients;
+}
+
 double CHeadlessInGame::WallClock() const {
     CSystem* system = GetSystem();
     return system ? system->GetTime() : 0.0;
@@ -210,6 +288,10 @@ void CHeadlessInGame::StartGameSteps() {
     m_result.startDate = state.GetCurrentDate();
     m_startWall = m_yearWall = WallClock();
     m_watchedDate = state.GetCurrentDate();
+    if (CSession* session = m_application.GetSession(); session && IsMultiplayer()) {
+        m_startMachines = session->GetMachines();
+        m_link = std::make_unique<CHeadlessLinkWatch>(*session);
+    }
     if (m_options.watcher) {
         const std::string failure = m_options.watcher->Started(state, m_endDate);
         if (!failure.empty()) Fail(failure);
@@ -260,11 +342,16 @@ void CHeadlessInGame::Update() {
     const bool watched = WatchDay();
     if (m_result.exitCode != 0) return;
 
+    // A host drops late machines; a client stops when its host is gone.
+    const bool clients = ServeMachines();
+    if (m_result.exitCode != 0) return;
+
     // The end of time: the clock stands still; the game ends once the last
     // day's opponents are done, so the final save never depends on frames.
+    // A host serves on until its clients have left.
     if (!(state.GetCurrentDate() < m_endDate)) {
         if (IsDaySettled()) {
-            Finish("end date");
+            if (!clients) Finish("end date");
             return;
         }
         state.RunAISlice();
@@ -347,6 +434,9 @@ void CHeadlessInGame::Finish(const std::string& why) {
     m_result.wallSeconds = WallClock() - m_startWall;
     LogLine(LOG_GAME, "kt7idler", 2) << "Headless game ended on " << m_result.endDate.ToString() << ": " << why;
     EndWatching();
+    // A client leaves its host at its end.
+    if (CSession* session = m_application.GetSession(); session && IsMultiplayer() && !session->IsAuthority())
+        session->Disconnect(kHeadlessLeaveMilliseconds);
     if (m_options.watcher && !m_options.watcher->WantsFinalSave()) {
         if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
         return;
@@ -367,6 +457,7 @@ void CHeadlessInGame::Finish(const std::string& why) {
 }
 
 void CHeadlessInGame::Leave() {
+    m_link.reset();
     EndWatching();
     CGameState* state = m_application.GetGameState();
     if (state && state->GetCurrentScreen() == this) state->SetCurrentScreen(nullptr);
@@ -394,12 +485,14 @@ void CHeadlessFrontEnd::Fail(const std::string& message) {
 
 void CHeadlessFrontEnd::Enter() {
     CGameState& state = *m_application.GetGameState();
-    CSession& session = *m_application.GetSession();
-    SetSession(&session);
     state.SetCurrentScreen(this);
-    // The game's orders go to the game session; the trade is the game's.
-    ::SetSession(&session);
     SetTradeManagement(&state.GetTrade());
+    const bool networked = m_options.hostPort >= 0 || !m_options.join.empty();
+    if (networked && !OpenNetworkSession()) return;
+    CSession& session = *m_application.GetSession();
+    // The game's orders go to the game session; the trade is the game's.
+    SetSession(&session);
+    ::SetSession(&session);
     if (!m_options.load.empty()) {
         bool loaded = false;
         std::string why = "the log says why";
@@ -422,24 +515,111 @@ void CHeadlessFrontEnd::Enter() {
     // one seed play alike.
     state.SeedAIRandom(m_options.seed);
     SeedEventChoiceRandom(m_options.seed);
-    const int32_t machine = session.GetMachineId();
-    if (!m_options.play.empty()) {
-        const CCountryTag tag = HasCountryDatabase() ? GetCountryDatabase()->FindTag(m_options.play) : CCountryTag();
-        if (!tag.IsValid()) {
-            Fail("there is no country " + m_options.play + " to play");
-            return;
-        }
-        session.PostCommand(std::make_unique<CAddPlayer>("MrHuman", machine, true));
-        session.PostCommand(std::make_unique<CSetCountryControllerCommand>(tag, state.GetPlayerTag(), machine));
+    if (!m_options.play.empty()) PostOwnPlayer();
+    if (m_result.exitCode != 0 || m_launched) return;
+    // A host starts once its players are seated; a client's start comes
+    // from its host.
+    if (m_options.hostPort >= 0) {
+        m_awaitingPlayers = true;
+        return;
     }
+    if (!networked) {
+        PostStart();
+    } else if (m_options.watcher) {
+        m_options.watcher->PostSetUp(session);
+    }
+}
+
+bool CHeadlessFrontEnd::OpenNetworkSession() {
+    std::unique_ptr<CSession> session;
+    if (m_options.hostPort >= 0) {
+        if (m_options.hostPort > 65535) {
+            Fail("no port " + std::to_string(m_options.hostPort) + " to host on");
+            return false;
+        }
+        auto endpoint = std::make_unique<CHostEndpoint>(nullptr, "127.0.0.1", static_cast<uint16_t>(m_options.hostPort),
+                                                        kHeadlessHostPeers, 0, 0);
+        if (!endpoint->GetTransportHost()) {
+            Fail("cannot host on port " + std::to_string(m_options.hostPort));
+            return false;
+        }
+        const uint16_t port = endpoint->GetPort();
+        session = std::make_unique<CSession>(kHeadlessNetworkSessionName, SESSION_MODE_HOST, std::move(endpoint));
+        m_progress << "Hosting on 127.0.0.1:" << port << "\n";
+        m_progress.flush();
+        m_application.SetSession(session.release());
+    } else {
+        std::string address;
+        uint16_t port = 0;
+        if (!SplitHeadlessJoinAddress(m_options.join, address, port)) {
+            Fail("not an address to join (ADDRESS:PORT): " + m_options.join);
+            return false;
+        }
+        session = std::make_unique<CSession>(kHeadlessNetworkSessionName, SESSION_MODE_CLIENT,
+                                             std::make_unique<CClientEndpoint>(nullptr, address, port, 1, 0, 0));
+        CSession& joined = *session;
+        m_application.SetSession(session.release());
+        // The commands the joining replays reach this screen.
+        SetSession(&joined);
+        ::SetSession(&joined);
+        if (!joined.Connect(0) || joined.GetState() != SESSION_AWAITING_SYNCHRONISATION) {
+            Fail("cannot join " + m_options.join + " (session state " + std::to_string(joined.GetState()) + ")");
+            return false;
+        }
+        // New ids carry the machine's own prefix from here on.
+        SetIdPrefix(static_cast<uint16_t>(joined.GetMachineId()));
+        joined.Synchronise();
+        m_progress << "kt7game: joined " << m_options.join << " as machine " << joined.GetMachineId() << "\n";
+        m_progress.flush();
+    }
+    m_link = std::make_unique<CHeadlessLinkWatch>(*m_application.GetSession());
+    return true;
+}
+
+void CHeadlessFrontEnd::PostOwnPlayer() {
+    CGameState& state = *m_application.GetGameState();
+    CSession& session = *m_application.GetSession();
+    const CCountryTag tag = HasCountryDatabase() ? GetCountryDatabase()->FindTag(m_options.play) : CCountryTag();
+    if (!tag.IsValid()) {
+        Fail("there is no country " + m_options.play + " to play");
+        return;
+    }
+    const int32_t machine = session.GetMachineId();
+    // Machine 1 keeps the game's own player name; each other machine's
+    // player is named by its machine.
+    const std::string name = machine == 1 ? std::string("MrHuman") : "Player" + std::to_string(machine);
+    session.PostCommand(std::make_unique<CAddPlayer>(name, machine, true));
+    session.PostCommand(std::make_unique<CSetCountryControllerCommand>(tag, state.GetPlayerTag(), machine));
+}
+
+void CHeadlessFrontEnd::PostStart() {
+    CSession& session = *m_application.GetSession();
     session.PostCommand(std::make_unique<CSetRandomSeed>(m_options.seed, 0));
     if (m_options.watcher) m_options.watcher->PostSetUp(session);
     session.PostCommand(std::make_unique<CStartGame>());
 }
 
+int32_t CHeadlessFrontEnd::CountSeatedPlayers() const {
+    int32_t count = 0;
+    for (const SPlayerInfo& player : m_application.GetGameState()->GetPlayers())
+        if (player.machineId > 0 && player.tag.IsValid()) ++count;
+    return count;
+}
+
 void CHeadlessFrontEnd::Update() {
     if (m_result.exitCode != 0) return;
     m_application.UpdateSessions();
+    if (m_link) {
+        const std::string why = m_link->GetBreak();
+        if (!why.empty()) {
+            Fail(why);
+            return;
+        }
+    }
+    if (m_awaitingPlayers && !m_launched && CountSeatedPlayers() >= m_options.players) {
+        m_awaitingPlayers = false;
+        PostStart();
+    }
 }
 
 void CHeadlessFrontEnd::StartGame() {
@@ -461,6 +641,7 @@ void CHeadlessFrontEnd::StartGame() {
 }
 
 void CHeadlessFrontEnd::Leave() {
+    m_link.reset();
     if (m_launched) return;
     CGameState* state = m_application.GetGameState();
     if (state && state->GetCurrentScreen() == this) state->SetCurrentScreen(nullptr);

@@ -11,13 +11,16 @@
 // the switch of screens waits for the frame's end.
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/Idler.h"
 #include "ingame/KT7Idler.h"
 #include "rules/KT7Date.h"
 
 class CGameState;
+class CHeadlessLinkWatch;
 class CKT7Application;
 class CSession;
 
@@ -29,7 +32,8 @@ class CSession;
 class CHeadlessGameWatcher {
 public:
     virtual ~CHeadlessGameWatcher() = default;
-    // On the front end, after the seed and before startgame.
+    // On the front end, after the seed and before startgame (a client of a
+    // networked game: once it joined; the host posts the start).
     virtual void PostSetUp(CSession& session) { (void)session; }
     // Inside the start, right before the game is entered (a new game's
     // history has been handed over, the opponents exist).
@@ -67,6 +71,15 @@ struct SHeadlessGameOptions {
     double programStartTime = 0.0;
     // The program's additions to the run (kept by the caller); null: none.
     CHeadlessGameWatcher* watcher = nullptr;
+    // A networked game. With hostPort 0 or above the game is hosted on that
+    // loopback port (0: a free one; "Hosting on 127.0.0.1:<port>" names it)
+    // and starts once `players` players hold countries; with join
+    // ("ADDRESS:PORT") the host there is joined and starts the game. At the
+    // end date a host stops its clock and serves until its clients have left;
+    // a client leaves.
+    int32_t hostPort = -1;
+    std::string join;
+    int32_t players = 1;
 };
 
 // What came of it, for the program's summary and exit code.
@@ -147,6 +160,11 @@ private:
     void Fail(const std::string& message);
     void RunAutosaveStep();
     void Finish(const std::string& why);
+    // A host's care of its machines: one that connected after the start is
+    // dropped (it would replay the start at the wrong point); true while a
+    // client is still there. A client's: the run fails once the host
+    // dropped it or was lost; false.
+    bool ServeMachines();
     void WriteYearLine();
     double WallClock() const;
 
@@ -165,6 +183,10 @@ private:
     // The last day the watcher saw, and whether it has been told the end.
     CKT7Date m_watchedDate;
     bool m_watchEnded = false;
+    // A host's machines at the start, and those dropped since.
+    std::vector<int32_t> m_startMachines;
+    std::vector<int32_t> m_droppedMachines;
+    std::unique_ptr<CHeadlessLinkWatch> m_link;
 };
 
 // The headless front end: posts the set-up commands on entering, and
@@ -190,10 +212,23 @@ public:
 
 private:
     void Fail(const std::string& message);
+    // A networked game's session in place of the local one: a host bound to
+    // its port, or a client that joined and caught up. False, with the run
+    // failed, when it cannot be made.
+    bool OpenNetworkSession();
+    // The local player and its country (--play), through the session.
+    void PostOwnPlayer();
+    // The seed, the watcher's set-up and the start.
+    void PostStart();
+    // The players that hold a country.
+    int32_t CountSeatedPlayers() const;
 
     CKT7Application& m_application;
     SHeadlessGameOptions m_options;
     SHeadlessGameResult& m_result;
     std::ostream& m_progress;
     bool m_launched = false;
+    // A host waits for its players before it posts the start.
+    bool m_awaitingPlayers = false;
+    std::unique_ptr<CHeadlessLinkWatch> m_link;
 };

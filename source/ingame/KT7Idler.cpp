@@ -6,6 +6,7 @@
 
 #include "game/GameState.h"
 #include "ingame/Lobby.h"
+#include "session/Session.h"
 #include "system/System.h"
 
 CKT7Idler::CKT7Idler(CSession* session, Clock clock) : m_session(session), m_clock(std::move(clock)) {}
@@ -59,6 +60,12 @@ void CKT7Idler::RefreshMap() const {
 }
 
 CLobbyInterface* FindLobby() { return dynamic_cast<CLobbyInterface*>(FindObjectById(kLobbyId)); }
+
+bool CKT7Idler::IsMultiplayer() const {
+    if (!m_session) return false;
+    const int32_t type = m_session->GetSessionTypeCode();
+    return type == 2 || type == 3;
+}
 
 CCountryTag CKT7Idler::GetPlayerTag() const {
     const CGameState* state = GetGameState();

@@ -38,6 +38,9 @@ public:
 
     CSession* GetSession() const { return m_session; }
     void SetSession(CSession* session) { m_session = session; }
+    // True on every machine of a host or client session; false in a local
+    // game (and without a session). The game's rules ask it.
+    bool IsMultiplayer() const;
 
     bool IsPaused() const { return m_paused; }
     bool IsPauseForced() const { return m_forcedPause; }

@@ -519,6 +519,9 @@ SHeadlessGameOptions MakeHeadlessGameOptions(const SProgramOptions& options) {
     game.save = options.save;
     game.realtime = options.realtime;
     game.watcher = options.headlessWatcher;
+    game.hostPort = options.hostPort;
+    game.players = options.players;
+    game.join = options.join;
     if (!options.until.empty()) {
         game.hasEndDate = true;
         game.endDate = CKT7Date(options.until);

@@ -261,6 +261,12 @@ struct SProgramOptions {
     // What a tool running the headless game adds to it (kept by the caller);
     // null: nothing.
     CHeadlessGameWatcher* headlessWatcher = nullptr;
+    // A networked headless game (set by the tools that run one): hosted on
+    // that loopback port (0: a free one) and started once that many players
+    // hold countries, or joined at "ADDRESS:PORT". -1 and empty: a local game.
+    int32_t hostPort = -1;
+    int32_t players = 1;
+    std::string join;
     // The program file the data checksum sums: the running program.
     std::string programFile = kChecksumProgramFile;
     // The machine report's processor speed measure (one second of busy waiting).

@@ -115,7 +115,7 @@ private:
                 country = GetCountryDatabase()->FindTag(tag).IsValid();
             }
         } else if (inCountry && depth == 1) {
-            local = IsDiplomaticActionKeyword(key);
+            local = IsDiplomaticActionKeyword(key) || key == KW_SLIDER_LOCKS;
         }
         const bool keepEntry = keep && !local;
         Take(keepEntry);

@@ -8,8 +8,9 @@
 //
 // The CRC covers the game state as a save writes it in binary, less what
 // each machine holds for itself: the "player" (the local player's country),
-// the "id" rows (each machine numbers its own objects) and the countries'
-// pending diplomatic actions (offers shown to the local player only).
+// the "id" rows (each machine numbers its own objects), the countries'
+// pending diplomatic actions (offers shown to the local player only) and
+// their slider locks (kept for the local player's country only).
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>

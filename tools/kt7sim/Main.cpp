@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
                   << "              [--days N: the run ends N days after the start, not after --months]\n"
                   << "              [--orders FILE: commands in text form under the date to post them]\n"
                   << "              [--hash-log FILE: date, state CRC-32, seed and draws after every daily tick]\n"
+                  << "              [--host PORT (0: a free one) --players N | --join ADDRESS:PORT]\n"
                   << "kt7sim is kt7game --headless over the world folder DIR (its working folder, where\n"
                   << "the logs go; --debug-log takes the lines of the channels without a log file, Error\n"
                   << "lines among them, as kt7game's does).\n"

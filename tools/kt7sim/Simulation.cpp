@@ -339,6 +339,9 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         else if (key == "--debug-log") options.debugLog = value;
         else if (key == "--orders") options.orders = value;
         else if (key == "--hash-log") options.hashLog = value;
+        else if (key == "--host") { if (!count(value, options.hostPort)) return false; }
+        else if (key == "--join") options.join = value;
+        else if (key == "--players") { if (!count(value, options.players)) return false; }
         else if (key == "--start" || key == "--via") { if (!ReadSimulationHistoryDate(value, key == "--start" ? options.start : options.via, error)) return false; }
         else if (ReadSimulationScriptArgument(std::string(key), value, options.script)) continue;
         else {
@@ -353,6 +356,15 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
     }
     if (options.script.script.empty() != options.script.out.empty()) {
         error = "--script and --out go together";
+        return false;
+    }
+    if (options.hostPort >= 0 && !options.join.empty()) {
+        error = "--host and --join exclude each other";
+        return false;
+    }
+    // A host counts the players that hold countries, its own among them.
+    if ((options.hostPort >= 0 || !options.join.empty()) && options.play.empty()) {
+        error = "--host and --join need --play";
         return false;
     }
     if (!options.resave.empty() && options.load.empty()) {

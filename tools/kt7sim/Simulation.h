@@ -65,6 +65,13 @@ struct SSimulationOptions {
     std::string orders;
     // The hash log (HashLog.h): a line per executed daily tick. Empty: none.
     std::string hashLog;
+    // A networked game: hosted on the loopback port (0: a free one, printed)
+    // and started once `players` players hold countries, or joined at
+    // "ADDRESS:PORT". The simulation's own monthly constructions, which no
+    // command carries, are left out of a networked game.
+    int32_t hostPort = -1;
+    int32_t players = 1;
+    std::string join;
     // The machine report's processor speed measure; empty: the program's
     // (a second of busy waiting).
     std::function<int32_t()> measureCpuSpeed;

@@ -46,8 +46,9 @@ public:
             if (!ReadSimulationOrders(m_options.orders, orders, m_failure)) return;
             m_orders = CSimulationOrderQueue(std::move(orders));
         }
-        // The played country sends its merchants by itself.
-        if (!m_options.play.empty()) {
+        // The played country sends its merchants by itself (a local game's
+        // choice: no command carries it to the other machines).
+        if (!m_options.play.empty() && !IsNetworked()) {
             const CCountryTag tag = GetCountryDatabase()->FindTag(m_options.play);
             if (CCountry* country = tag.IsValid() ? GetCountryDatabase()->GetCountryByIndex(tag.GetIndex()) : nullptr)
                 country->SetAutoSendMerchants(true);
@@ -60,7 +61,8 @@ public:
                 m_failure = "cannot write " + m_options.events;
         }
         // The set-up screen's date choice: the history to the via date and
-        // back to the start (the defines' when none is given).
+        // back to the start (the defines' when none is given); the host's.
+        if (!session.IsAuthority()) return;
         if (!m_options.via.empty()) session.PostCommand(std::make_unique<CSetHistoryDate>(CKT7Date(m_options.via)));
         if (!m_options.start.empty() || !m_options.via.empty())
             session.PostCommand(std::make_unique<CSetHistoryDate>(
@@ -110,7 +112,8 @@ public:
             m_hashFile.open(m_options.hashLog, std::ios::binary);
             if (!m_hashFile) return "cannot write " + m_options.hashLog;
             m_hashState = &state;
-            state.SetTickObserver([this] { m_hashFile << MakeSimulationHashLine(*m_hashState) << "\n"; });
+            // Each line goes out whole at once: others may follow the log.
+            state.SetTickObserver([this] { m_hashFile << MakeSimulationHashLine(*m_hashState) << "\n" << std::flush; });
         }
         return {};
     }
@@ -121,9 +124,15 @@ public:
         PostOrders(state.GetCurrentDate());
         if (m_events) m_events->EndDay(newMonth);
         if (!newMonth) return {};
-        std::string fault = CheckSimulationTrade(false);
-        if (fault.empty()) fault = CheckSimulationProvinces();
-        RunSimulationConstructions();
+        // A networked machine may see its days only in bursts, so a month's
+        // first day is no fixed point there: the checks and the simulation's
+        // own constructions are a local game's.
+        std::string fault;
+        if (!IsNetworked()) {
+            fault = CheckSimulationTrade(false);
+            if (fault.empty()) fault = CheckSimulationProvinces();
+            RunSimulationConstructions();
+        }
         DumpSimulationMonth(m_out, NextIdentity() - m_firstIdentity - m_days - m_ordersPosted);
         return fault;
     }
@@ -145,9 +154,12 @@ private:
         }
     }
 
+    bool IsNetworked() const { return m_options.hostPort >= 0 || !m_options.join.empty(); }
+
     // The identity the session gives the next command it executes.
     int64_t NextIdentity() const {
         if (!m_session) return 0;
+        if (IsNetworked()) return static_cast<int64_t>(m_session->GetLastIdentity()) + 1;
         return static_cast<int64_t>(static_cast<const CLocalEndpoint&>(m_session->GetEndpoint()).GetNextIdentity());
     }
 
@@ -207,6 +219,9 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     program.debugLog = options.debugLog;
     if (options.measureCpuSpeed) program.measureCpuSpeed = options.measureCpuSpeed;
     program.headlessWatcher = &watcher;
+    program.hostPort = options.hostPort;
+    program.players = options.players;
+    program.join = options.join;
 
     std::ostringstream dropped;
     std::ostringstream said;

@@ -1,6 +1,6 @@
 // kt7sim's hash log: the CRC-32 is the standard one, and the state's hash
 // leaves out exactly the machine-local entries (the player, the id rows,
-// a country's pending diplomatic actions) whatever they hold, while any
+// a country's pending diplomatic actions and slider locks) whatever they hold, while any
 // other byte of the state counts.
 #include <gtest/gtest.h>
 
@@ -52,6 +52,7 @@ struct SHashLogState {
     std::string player = "SWE";
     int32_t idNumber = 7;
     bool offer = true;
+    bool locks = true;
     int32_t treasury = 100;
     std::string provinceOwner = "SWE";
 };
@@ -74,6 +75,7 @@ CBlob WriteHashLogExample(const SHashLogState& state) {
                                                               action.WriteString(KW_COUNTRY, "VEL");
                                                           }));
                                     block.WriteInt(KW_STABILITY, 1);
+                                    if (state.locks) block.WriteIntList(KW_SLIDER_LOCKS, {0, 1, 0});
                                 }));
     });
 }
@@ -120,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SHashLogCase{"Player", [](SHashLogState& s) { s.player = "VEL"; }, false},
                       SHashLogCase{"IdRows", [](SHashLogState& s) { s.idNumber = 4000; }, false},
                       SHashLogCase{"PendingOffer", [](SHashLogState& s) { s.offer = false; }, false},
+                      SHashLogCase{"SliderLocks", [](SHashLogState& s) { s.locks = false; }, false},
                       SHashLogCase{"Treasury", [](SHashLogState& s) { s.treasury = 101; }, true},
                       SHashLogCase{"ProvinceOwner", [](SHashLogState& s) { s.provinceOwner = "VEL"; }, true}),
     [](const auto& info) { return std::string(info.param.name); });

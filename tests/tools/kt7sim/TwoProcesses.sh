@@ -1,0 +1,73 @@
+#!/bin/sh
+# Two kt7sim processes hold one game in lockstep over loopback: a host
+# playing KEL that starts once two players hold countries, and a joiner
+# playing MIR with the orders in ORDERS, each in its own copy of DATA, both
+# for DAYS days. They must write the same hash log, neither may find the
+# games out of step, the joiner's rename must hold on both machines, each of
+# the joiner's forged orders must be refused once by the host, and KEL must
+# stay the host's human country. Every process ends by itself (its day
+# count, the timeout).
+# usage: TwoProcesses.sh KT7SIM DATA WORK ORDERS DAYS
+set -u
+kt7sim=$1 data=$2 work=$3 orders=$4 days=$5
+forged=7
+
+fail() {
+    echo "two processes: $*" >&2
+    for pid in ${host_pid:-} ${client_pid:-}; do kill "$pid" 2>/dev/null; done
+    exit 1
+}
+
+rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
+for machine in host client; do
+    cp -r "$data" "$work/$machine" || fail "cannot copy $data"
+    rm -rf "$work/$machine/logs" "$work/$machine/map/cache" "$work/$machine/save games" \
+        "$work/$machine/kt7game.lock" "$work/$machine"/settings.txt*
+done
+cd "$work" || fail "cannot enter $work"
+started=$(date +%s)
+
+# Polls (every 0.1 s, at most the seconds given) until the file holds the
+# text; false when it never does.
+wait_for() {
+    tries=$(($2 * 10))
+    while [ "$tries" -gt 0 ]; do
+        grep -q "$3" "$1" 2>/dev/null && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+"$kt7sim" --world host --host 0 --play KEL --players 2 --days "$days" --hash-log host.hash \
+    --save host.kt7 --debug-log host-debug.log >host.out 2>&1 &
+host_pid=$!
+wait_for host.out 30 "Hosting on 127.0.0.1:" || fail "the host never said where it hosts: $(cat host.out)"
+port=$(sed -n 's/^Hosting on 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.out | head -n 1)
+[ -n "$port" ] || fail "no port in: $(cat host.out)"
+
+"$kt7sim" --world client --join "127.0.0.1:$port" --play MIR --days "$days" --orders "$orders" \
+    --hash-log client.hash --save client.kt7 --debug-log client-debug.log >client.out 2>&1 &
+client_pid=$!
+
+wait "$client_pid"
+client_code=$?
+wait "$host_pid"
+host_code=$?
+echo "two processes: all ended after $(($(date +%s) - started)) s"
+client_pid= host_pid=
+
+[ "$host_code" -eq 0 ] || fail "the host exited with $host_code: $(cat host.out)"
+[ "$client_code" -eq 0 ] || fail "the joiner exited with $client_code: $(cat client.out)"
+
+lines=$(wc -l <host.hash)
+[ "$lines" -eq "$days" ] || fail "the host's hash log holds $lines lines, not $days"
+cmp -s host.hash client.hash || fail "the hash logs differ: $(diff host.hash client.hash | head -n 4)"
+for side in host client; do
+    if grep -q "Games out of synch" "$side-debug.log"; then fail "the $side found the games out of step"; fi
+    grep -q 'name="Mirograd"' "$side.kt7" || fail "the joiner's rename is not in the $side's save"
+done
+lost=$(grep -c "COMMAND LOST!" host-debug.log)
+[ "$lost" -eq "$forged" ] || fail "the host refused $lost orders, not $forged: $(grep "COMMAND LOST!" host-debug.log)"
+grep -q 'player="KEL"' host.kt7 || fail "KEL is no longer the host's country"
+echo "two processes: $days days in step, $lost forged orders refused"
