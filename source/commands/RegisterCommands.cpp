@@ -6,6 +6,7 @@
 #include "commands/DecisionCommand.h"
 #include "commands/FileTransferCommands.h"
 #include "commands/GameCommand.h"
+#include "commands/MoveOrder.h"
 #include "commands/GovernanceCommands.h"
 #include "commands/SelectEventOptionCommand.h"
 #include "commands/SetupCommands.h"
@@ -59,6 +60,7 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CDailyTickCommand>());
     RegisterCommand(std::make_unique<CIncreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CDecreaseGameSpeedCommand>());
+    RegisterCommand(std::make_unique<CMoveOrderCommand>());
     RegisterCommand(std::make_unique<CWriteToChatBuffer>());
     // The large-file transfer's three come after the game's own.
     RegisterFileTransferCommands();

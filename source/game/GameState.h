@@ -32,6 +32,7 @@ class CDiplomacy;
 class CEmpire;
 class CFlags;
 class CKT7Idler;
+class CProvince;
 class CRandomGenerator;
 class CRebelFaction;
 class CReader;
@@ -266,6 +267,15 @@ public:
     // on the error log; only the accepted cultures are brought up to date
     // (ConsistencyCheck.cpp).
     void CheckConsistency();
+    // The pirates' day (PirateSeas.cpp): on the authority, idle pirate
+    // fleets are sent on as move orders through the outbox; then, with the
+    // blockade technology, a new fleet may put to sea off a rich port.
+    void UpdatePirates();
+    // The sea zone of the best owned port for new pirates (null: none).
+    CProvince* ChoosePirateSeaZone();
+    // The sea zones where pirates last appeared, oldest first (at most 10).
+    const std::vector<int32_t>& GetRecentPirateZones() const { return m_recentPirateZones; }
+    void NotePirateZone(int32_t seaZone);
 
     // The country of the first tag becomes the second's. Until the tag
     // switch comes with the game's country handling, the switch is only
@@ -384,6 +394,7 @@ private:
     mutable std::unique_ptr<CAdvisorManagement> m_advisors;
     std::vector<std::unique_ptr<CRebelFaction>> m_rebelFactions;
     std::vector<STagChange> m_tagChanges;
+    std::vector<int32_t> m_recentPirateZones;
     int32_t m_nextCardinal = 1;
     bool m_loadedFromSave = false;
     std::unique_ptr<CRandomGenerator> m_aiRandom;

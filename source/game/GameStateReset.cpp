@@ -14,7 +14,6 @@
 #include "country/Monarch.h"
 #include "data/Reader.h"
 #include "history/HistoryDatabase.h"
-#include "map/Pirates.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
 #include "map/RebelManager.h"
@@ -49,7 +48,7 @@ void CGameState::Reset() {
     // The recorded risings and grants stand for what the game raised: a new
     // game (or a program started again in the same process) has none.
     GetRebelManager().ClearRecordedRisings();
-    ClearRecordedPirateRisings();
+    m_recentPirateZones.clear();
     ClearRecordedFactionIndependence();
     GetEventManager().ClearCandidates();
     // The pools point to advisors that the provinces' histories own: they

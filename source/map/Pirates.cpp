@@ -1,20 +1,116 @@
 #include "map/Pirates.h"
 
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/MessageHandler.h"
+#include "map/Map.h"
 #include "map/Province.h"
+#include "map/ProvinceTemplate.h"
+#include "map/RebelManager.h"
+#include "map/Terrain.h"
+#include "military/Regiment.h"
+#include "military/Unit.h"
+#include "rules/GameView.h"
+#include "rules/UnitType.h"
+#include "text/TextFormat.h"
+#include "rules/Settings.h"
 
 namespace {
 
-std::vector<SPirateRising>& RecordedPirateRisings() {
-    static std::vector<SPirateRising> risings;
-    return risings;
+// Preferred-type categories of ships.
+constexpr int32_t kPirateBigShip = 3;
+constexpr int32_t kPirateLightShip = 4;
+constexpr int32_t kPirateGalley = 5;
+
+bool PirateTypeValid(const CSubUnitDefinition* type) { return type && type->IsValid(); }
+
+bool PirateNeighbourOnInlandSea(const CProvince& province) {
+    const CMap* map = GetMap();
+    const CProvinceTemplate* shape = province.GetTemplate();
+    if (!map || !shape) return false;
+    const CTerrain* terrain = map->GetTerrainAt(shape->GetUnitPosition().x, shape->GetUnitPosition().y);
+    return terrain && terrain->IsInlandSea();
+}
+
+std::string PrivateerName(const CCountryTag& sponsor) {
+    TextSubstitutionList text = GetText(MakeSourceLocation("pirates", 1), "PRIVATEER_NAME");
+    text.AddString("WHOS", sponsor.GetAdjective());
+    return FormatText(text, GetSettings().GetTextVariantKey());
 }
 
 }  // namespace
 
-void SpawnPirates(CProvince& province, const CCountryTag& friendTag) {
-    RecordedPirateRisings().push_back({province.GetId(), friendTag});
+CCountry* FindPiratesCountry() {
+    if (!HasCountryDatabase()) return nullptr;
+    const CCountryTag tag = GetCountryDatabase()->FindTag("PIR");
+    return tag.IsValid() ? GetCountry(tag) : nullptr;
 }
 
-const std::vector<SPirateRising>& GetRecordedPirateRisings() { return RecordedPirateRisings(); }
+int32_t GetNavySizeOf(const CCountry& country) {
+    int64_t ships = 0;
+    for (const auto& unit : country.GetUnits()) ships += unit->GetShipCount();
+    return static_cast<int32_t>(std::min<int64_t>(ships * 1000, INT32_MAX));
+}
 
-void ClearRecordedPirateRisings() { RecordedPirateRisings().clear(); }
+CNavy* SpawnPirates(CProvince& seaZone, const CCountryTag& sponsor) {
+    CCountry* pirates = FindPiratesCountry();
+    if (!pirates) return nullptr;
+    int32_t category = PirateTypeValid(pirates->GetPreferredUnitType(kPirateLightShip)) ? kPirateLightShip : kPirateBigShip;
+    const CProvinceTemplate* zoneShape = seaZone.GetTemplate();
+    const CMap* map = GetMap();
+    if (!zoneShape || !map) return nullptr;
+    int64_t taxSum = 0;
+    bool owned = false;
+    const CSubUnitDefinition* type = nullptr;
+    CCountry* playerNeighbour = nullptr;
+    for (int32_t i = 0; i < zoneShape->GetNumNeighbors(); ++i) {
+        const int32_t id = zoneShape->GetNeighbor(i);
+        CProvince* neighbour = id > 0 && id < map->GetProvinceCount() ? map->GetMapProvince(id) : nullptr;
+        if (!neighbour || !neighbour->GetOwnerTag().IsValid()) continue;
+        CCountry* owner = neighbour->GetOwnerCountry();
+        if (!owner) continue;
+        if (PirateNeighbourOnInlandSea(*neighbour)) category = kPirateGalley;
+        taxSum += neighbour->GetBaseTax().GetRaw() / 1000;
+        if (!owned || !PirateTypeValid(type)) type = owner->GetPreferredUnitType(category);
+        owned = true;
+        if (!playerNeighbour && owner->GetTag().GetIndex() == GetPlayerCountryIndex()) playerNeighbour = owner;
+    }
+    if (!owned) return nullptr;
+    if (!PirateTypeValid(type)) type = pirates->GetPreferredUnitType(category);
+    if (!PirateTypeValid(type)) return nullptr;
+    const int64_t ships = std::max<int64_t>(taxSum / 10, 1);
+
+    auto made = std::make_unique<CNavy>();
+    CNavy* navy = made.get();
+    navy->SetId(GetRebelManager().NewRebelId());
+    navy->SetName(pirates->GenerateUnitName(true, seaZone.GetId()));
+    pirates->AddUnit(std::move(made));
+    navy->SetOwner(pirates->GetTag());
+    if (sponsor.IsValid()) {
+        navy->SetName(PrivateerName(sponsor));
+        navy->SetSponsor(sponsor);
+    }
+    navy->SetLocation(&seaZone);
+    const CFixedPoint morale = pirates->GetNavalMorale();
+    for (int64_t i = 0; i < ships; ++i) {
+        auto ship = std::make_unique<CShip>();
+        ship->SetId(GetRebelManager().NewRebelId());
+        ship->SetName(pirates->GenerateRegimentName(*type, &seaZone, false));
+        ship->SetType(type);
+        ship->SetHome(&seaZone);
+        ship->SetMorale(morale);
+        navy->AddSubUnit(std::move(ship));
+    }
+    if (playerNeighbour) {
+        MessageParameterList parameters = playerNeighbour->UpdateTextParameters();
+        parameters.Append({"PROV", seaZone.GetName()});
+        parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_MARS")});
+        ShowMessage(CMessage(FindMessageType("PIRATES"), parameters, CCountryTag(), &seaZone, pirates->GetTag()));
+    }
+    return navy;
+}

@@ -1,19 +1,24 @@
 #pragma once
-// Pirates put to sea at a province. Until the world's own processes raise
-// their fleets, a rising is only recorded, in the order asked, for whoever
-// looks (tests, tools).
-#include <vector>
+// Pirate fleets of the pirates' country (PIR): a navy of ships numbered by
+// the rebel counter, sized by the wealth of the land around the sea zone.
+// A fleet with a sponsor is a privateer fleet of that country: it spares
+// its sponsor's land and bears its name.
+#include <cstdint>
 
 #include "rules/CountryTag.h"
 
+class CCountry;
+class CNavy;
 class CProvince;
 
-struct SPirateRising {
-    int32_t province = 0;
-    // The country the pirates spare (the empty tag: none).
-    CCountryTag friendTag;
-};
+// A fleet in the zone: one ship per ten of the base tax of the owned
+// neighbours (at least one), of the owners' preferred light ship (galleys
+// by an inland sea), else the pirates' own. Nothing without the pirates'
+// country, an owned neighbour or a ship type; the navy raised otherwise.
+// The player owning a neighbour is told.
+CNavy* SpawnPirates(CProvince& seaZone, const CCountryTag& sponsor);
 
-void SpawnPirates(CProvince& province, const CCountryTag& friendTag);
-const std::vector<SPirateRising>& GetRecordedPirateRisings();
-void ClearRecordedPirateRisings();
+// The pirates' country (null when the table has none).
+CCountry* FindPiratesCountry();
+// Ships of the country's navies in thousandths.
+int32_t GetNavySizeOf(const CCountry& country);

@@ -49,6 +49,13 @@ CFixedPoint CUnit::GetTotalStrength() const {
     return total;
 }
 
+CFixedPoint CUnit::GetAverageMorale() const {
+    if (m_subUnits.GetCount() == 0) return CFixedPoint(0);
+    int64_t sum = 0;
+    for (const CSubUnit* sub : m_subUnits) sum += sub->GetMorale().GetRaw();
+    return CFixedPoint(static_cast<int32_t>(sum / m_subUnits.GetCount()));
+}
+
 CFixedPoint CUnit::GetMercenaryShare() const {
     const int64_t count = m_subUnits.GetCount();
     if (count == 0) return CFixedPoint(0);

@@ -92,6 +92,12 @@ public:
     void SetRetreating(bool retreating) { m_retreating = retreating; }
     // The share of its subunits that are mercenaries (0 without subunits).
     CFixedPoint GetMercenaryShare() const;
+    // The country backing a privateer fleet; the empty tag for every other
+    // unit.
+    const CCountryTag& GetSponsor() const { return m_sponsor; }
+    void SetSponsor(const CCountryTag& sponsor) { m_sponsor = sponsor; }
+    // The mean morale of its subunits (0 without subunits).
+    CFixedPoint GetAverageMorale() const;
 
 protected:
     // The subunit of a saved block: regiments for armies, ships for navies.
@@ -109,6 +115,7 @@ private:
     CSiegeCombat* m_siege = nullptr;
     bool m_moving = false;
     bool m_retreating = false;
+    CCountryTag m_sponsor;
 };
 
 class CArmy : public CUnit {

@@ -7,8 +7,6 @@
 #include "game/GameState.h"
 #include "map/CenterOfTrade.h"
 #include "map/Map.h"
-#include "map/NativeUprising.h"
-#include "map/Pirates.h"
 #include "map/Province.h"
 #include "map/RebelManager.h"
 #include "map/TradeManagement.h"
@@ -56,10 +54,6 @@ void AppendScriptProvinceStateLines(std::vector<std::string>& lines) {
     for (const SRebelRising& rising : GetRebelManager().GetRecordedRisings())
         risings << " [rebels " << rising.province << " " << (rising.type.empty() ? "-" : rising.type) << " "
                 << rising.regiments << " " << rising.friendTag.GetText() << "]";
-    for (const SPirateRising& rising : GetRecordedPirateRisings())
-        risings << " [pirates " << rising.province << " " << rising.friendTag.GetText() << "]";
-    for (const SNativeUprising& rising : GetRecordedNativeUprisings())
-        risings << " [natives " << rising.province << " " << rising.multiplier << "]";
     lines.push_back(risings.str());
     if (const CGameState* game = GetGameState())
         lines.push_back("game revolution_target " + game->GetRevolutionTarget().GetText());

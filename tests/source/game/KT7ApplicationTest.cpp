@@ -14,8 +14,6 @@
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "map/MapScreen.h"
-#include "map/NativeUprising.h"
-#include "map/Pirates.h"
 #include "map/RebelFaction.h"
 #include "map/RebelManager.h"
 #include "military/Leader.h"
@@ -55,14 +53,9 @@ protected:
 // The risings the scripts recorded belong to the game before: a new game
 // starts without any, whether or not it keeps the players.
 TEST_F(KT7ApplicationTest, ANewGameForgetsTheRecordedRisingsAndGrants) {
-    SpawnPirates(P(2), Tag("VEL"));
-    RaiseNativeUprising(P(3), true, 2);
     GetRebelManager().SpawnRevolt(P(4), 3, Tag("TAM"));
     CRebelFaction().BecomeIndependent(Tag("VEL"));
-    ASSERT_EQ(GetRecordedPirateRisings().size(), 1u);
     m_app->NewGame(false);
-    EXPECT_TRUE(GetRecordedPirateRisings().empty());
-    EXPECT_TRUE(GetRecordedNativeUprisings().empty());
     EXPECT_TRUE(GetRebelManager().GetRecordedRisings().empty());
     EXPECT_TRUE(GetRecordedFactionIndependence().empty());
 }

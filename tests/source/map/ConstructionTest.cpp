@@ -13,11 +13,11 @@
 #include "data/Random.h"
 #include "gui/TooltipData.h"
 #include "map/ConstructionKinds.h"
-#include "map/NativeUprising.h"
 #include "map/Port.h"
 #include "military/PathFind.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
+#include "source/map/NativeTypeStamp.h"
 #include "source/map/ProvinceWorld.h"
 #include "support/BlobString.h"
 
@@ -48,7 +48,6 @@ protected:
         m_ship = AddUnitType("carrack", 2, "type = big_ship\r\n");
         SetConstructionMapHook(&m_hook);
         ResetConstructionQueries();
-        ClearRecordedNativeUprisings();
         GameRandomSeed = 77;
         GameRandomDrawCount = 0;
         ResetGameRandom();
@@ -470,25 +469,28 @@ TEST_F(ConstructionTest, AFailedColonyRaisesNativesOnlyWhereSomeoneStands) {
     // A human player's colonists meet natives drawn by 20: hostileness 20
     // always rises where it may.
     m_view.playerCountry = Tag("VEL").GetIndex();
+    CNativeTypeStamp natives("pikemen", {4});
     P(4).SetNativeSize(CFixedPoint(2000), false);
     P(4).SetNativeHostileness(20, false);
     AddColony(4, "VEL", 2, 1);
     RunDays(4, 1);
     // Nobody stands there and nobody owns it: one draw, no natives.
     EXPECT_EQ(GameRandomDrawCount, 1);
-    EXPECT_TRUE(GetRecordedNativeUprisings().empty());
+    EXPECT_TRUE(Country("NAT").GetUnits().empty());
     CArmy guest;
     guest.SetOwner(Tag("VEL"));
     guest.SetLocation(&P(4));
     AddColony(4, "VEL", 2, 1);
     RunDays(4, 1);
     EXPECT_EQ(GameRandomDrawCount, 3);
-    EXPECT_EQ(GetRecordedNativeUprisings().size(), 1u);
+    ASSERT_EQ(Country("NAT").GetUnits().size(), 1u);
+    EXPECT_EQ(Country("NAT").GetUnits()[0]->GetLocation(), &P(4));
     guest.SetLocation(nullptr);
 }
 
 TEST_F(ConstructionTest, NativesOfHostilenessZeroNeverRise) {
     Own("VEL", {2, 4});
+    CNativeTypeStamp natives("pikemen", {4});
     P(4).SetNativeSize(CFixedPoint(2000), false);
     P(4).SetNativeHostileness(0, false);
     // Every colony fails, so each one draws its chance and the natives' roll.
@@ -498,7 +500,7 @@ TEST_F(ConstructionTest, NativesOfHostilenessZeroNeverRise) {
         RunDays(4, 1);
     }
     EXPECT_EQ(GameRandomDrawCount, 100);
-    EXPECT_TRUE(GetRecordedNativeUprisings().empty());
+    EXPECT_TRUE(Country("NAT").GetUnits().empty());
 }
 
 TEST_F(ConstructionTest, ASettledCityAbsorbsItsNatives) {

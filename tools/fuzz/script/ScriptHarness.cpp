@@ -18,8 +18,6 @@
 #include "kt7sim/ScriptEffectCases.h"
 #include "kt7sim/Simulation.h"
 #include "map/Map.h"
-#include "map/NativeUprising.h"
-#include "map/Pirates.h"
 #include "map/RebelFaction.h"
 #include "map/RebelManager.h"
 #include "rules/Flags.h"
@@ -150,8 +148,6 @@ std::string WriteScriptFuzzGame(const CGameState& game) {
 
 void ClearScriptFuzzRecords() {
     GetRebelManager().ClearRecordedRisings();
-    ClearRecordedPirateRisings();
-    ClearRecordedNativeUprisings();
     ClearRecordedFactionIndependence();
     GetEventManager().SetFireObserver(nullptr);
 }

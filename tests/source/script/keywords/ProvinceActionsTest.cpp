@@ -10,8 +10,6 @@
 #include "country/EmpireMembers.h"
 #include "country/MessageHandler.h"
 #include "map/CenterOfTrade.h"
-#include "map/NativeUprising.h"
-#include "map/Pirates.h"
 #include "map/Province.h"
 #include "map/ProvinceHistory.h"
 #include "map/RebelFaction.h"
@@ -19,12 +17,14 @@
 #include "map/RebelType.h"
 #include "map/TradeManagement.h"
 #include "military/Combat.h"
+#include "military/Unit.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "script/Effect.h"
 #include "script/EventScope.h"
 #include "script/keywords/ProvinceEffects.h"
 #include "script/keywords/ScriptKeywords.h"
 #include "source/commands/CommandWorld.h"
+#include "source/map/NativeTypeStamp.h"
 #include "support/LogCapture.h"
 #include "text/Localisation.h"
 
@@ -61,14 +61,10 @@ protected:
         Own("ORM", {4, 5});
         m_game.SetCountryController(Tag("VEL"), CONTROLLER_LOCAL_HUMAN);
         GetRebelManager().ClearRecordedRisings();
-        ClearRecordedPirateRisings();
-        ClearRecordedNativeUprisings();
         m_messages.Clear();
     }
     void TearDown() override {
         GetRebelManager().ClearRecordedRisings();
-        ClearRecordedPirateRisings();
-        ClearRecordedNativeUprisings();
         ClearScriptKeywords();
         ClearEffectRegistry();
         CCommandWorld::TearDown();
@@ -243,19 +239,44 @@ TEST_F(ProvinceActions, AnEmptyProvinceStillRaisesOneRegiment) {
 }
 
 TEST_F(ProvinceActions, PiratesTakeOnlyTheSignAndNativesTheFactor) {
+    // The pirates sail a light ship of their own.
+    CSubUnitDefinition* sloop = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>("sloop", 60));
+    Read("type = light_ship\r\n", [sloop](CReader& r) { sloop->Read(r); });
+    Country("PIR").SetPreferredUnitType(4, sloop);
     EXPECT_EQ(Run("create_pirate = -1", Scope("VEL", 4)), "pirates \xA7YPROV4\xA7W \xA7R" "1\xA7W");
     EXPECT_EQ(Run("create_pirate = 4", Scope("VEL", 4)), "pirates \xA7YPROV4\xA7W \xA7R" "4\xA7W");
     // Without a country at the root, the owner of the root's province.
     EXPECT_EQ(Run("create_pirate = -3", Scope(nullptr, 4)), "pirates \xA7YPROV4\xA7W \xA7R" "3\xA7W");
-    const auto& pirates = GetRecordedPirateRisings();
+    const auto& pirates = Country("PIR").GetUnits();
     ASSERT_EQ(pirates.size(), 3u);
-    EXPECT_EQ(pirates[0].friendTag.GetText(), "VEL");
-    EXPECT_EQ(pirates[1].friendTag.GetText(), "---");
-    EXPECT_EQ(pirates[2].friendTag.GetText(), "ORM");
+    EXPECT_EQ(pirates[0]->GetSponsor().GetText(), "VEL");
+    EXPECT_EQ(pirates[1]->GetSponsor().GetText(), "---");
+    EXPECT_EQ(pirates[2]->GetSponsor().GetText(), "ORM");
+    for (const auto& fleet : pirates) {
+        EXPECT_EQ(fleet->GetLocation(), &P(4));
+        EXPECT_EQ(fleet->GetShipCount(), 1);
+    }
+    // The player's Velmar borders the province: told of each fleet.
+    EXPECT_EQ(m_messages.GetMessages().size(), 3u);
+    m_messages.Clear();
+    // A factor of 0 still raises the least army, one regiment of 0.100;
+    // the player controlling the province is told.
+    CNativeTypeStamp natives("pikemen", {3, 4});
+    Read("NATIVERISING = { log = yes }\r\n", [](CReader& r) { GetMessageHandler()->ReadMessageTypes(r); });
+    P(4).SetNativeSize(CFixedPoint(5000), false);
     EXPECT_EQ(Run("create_native = 0", Scope("VEL", 4)), "natives rise \xA7YPROV4\xA7W \xA7R" "0\xA7W");
-    ASSERT_EQ(GetRecordedNativeUprisings().size(), 1u);
-    EXPECT_EQ(GetRecordedNativeUprisings()[0].multiplier, 0);
-    EXPECT_TRUE(GetRecordedNativeUprisings()[0].notify);
+    ASSERT_EQ(Country("NAT").GetUnits().size(), 1u);
+    const CUnit& least = *Country("NAT").GetUnits()[0];
+    EXPECT_EQ(least.GetLocation(), &P(4));
+    ASSERT_EQ(least.GetSubUnitCount(), 1);
+    EXPECT_EQ(least.GetTotalStrength(), CFixedPoint(100));
+    EXPECT_TRUE(m_messages.GetMessages().empty());
+    P(3).SetNativeSize(CFixedPoint(5000), false);
+    EXPECT_EQ(Run("create_native = 3", Scope("VEL", 3)), "natives rise \xA7YPROV3\xA7W \xA7R" "3\xA7W");
+    ASSERT_EQ(Country("NAT").GetUnits().size(), 2u);
+    EXPECT_EQ(Country("NAT").GetUnits()[1]->GetTotalStrength(), CFixedPoint(1500));
+    ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+    EXPECT_EQ(m_messages.GetMessages()[0].GetProvince(), &P(3));
 }
 
 // --- cores, control, merchants -------------------------------------------------------------------
