@@ -2,10 +2,14 @@
 // The computer opponent of one country. It exists on the session's
 // authority only, for each country no human plays; shared game logic asks
 // the controller entry (IsAIControlled), never whether an opponent exists.
-// So far it only takes its turns: they decide and post nothing yet.
+// So far its daily turn only gives up a mission pursued too long, on the
+// country's own day of the month.
 #include <cstdint>
 
 #include "rules/CountryTag.h"
+
+class CActiveMission;
+class CKT7Date;
 
 class CCountryAI {
 public:
@@ -16,13 +20,24 @@ public:
 
     const CCountryTag& GetTag() const { return m_tag; }
 
+    // A mission older than this many days is cancelled.
+    static constexpr int32_t kMissionDays = 9125;
+
     // The day's turn, run from the opponents' queue in the frames after a
-    // daily tick.
+    // daily tick: nothing for a country without land or for rebels, natives
+    // and pirates; on the country's monthly day a mission held longer than
+    // kMissionDays posts a cancel-mission command through the outbox.
     virtual void DailyTurn();
     // The month's turn, run inside the monthly work.
     virtual void MonthlyTurn();
     // Lets go of what the opponent holds before it is deleted.
     virtual void Shutdown();
+
+    // The country's day of each month: the one whose day (from 0) equals the
+    // country index modulo the month's length.
+    static bool IsMonthlyDay(int32_t countryIndex, const CKT7Date& date);
+    // Today lies after the mission's start date plus kMissionDays.
+    static bool IsMissionOverdue(const CActiveMission& mission, const CKT7Date& today);
 
     int32_t GetDailyTurns() const { return m_dailyTurns; }
     int32_t GetMonthlyTurns() const { return m_monthlyTurns; }
