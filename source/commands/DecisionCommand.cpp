@@ -8,7 +8,9 @@
 #include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "game/GameState.h"
 #include "game/ScopeText.h"
+#include "ingame/KT7Idler.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceHistory.h"
@@ -141,6 +143,10 @@ void CExecuteDecisionCommand::Execute() {
 
     m_scope.Reseed();
     decision->Execute(m_scope);
+    // A human's open ledger shows what the decision changed.
+    if (m_scope.GetCountry().IsValid() && !IsComputerControlled(m_scope.GetCountry().GetIndex()))
+        if (const CGameState* game = GetGameState())
+            if (CKT7Idler* screen = game->GetCurrentScreen()) screen->RefreshLedger();
 
     CCountry* country = GetCountry(m_scope.GetCountry());
     if (country) country->UpdateProvinceTotals();

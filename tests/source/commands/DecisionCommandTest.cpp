@@ -206,3 +206,43 @@ TEST_F(DecisionCommandWorld, WrittenAndReadBackItDrawsAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen that counts the refreshes of its open ledger.
+class CLedgerCountingScreen : public CKT7Idler {
+public:
+    CLedgerCountingScreen() : CKT7Idler(nullptr, [] { return 0.0; }) {}
+    void RefreshLedger() override { ++refreshes; }
+    int32_t refreshes = 0;
+};
+
+}  // namespace
+
+// The current screen refreshes its ledger after a decision of a country a
+// human plays (on this machine or another), never after the computer's or
+// a province decision without a country.
+TEST_F(DecisionCommandWorld, AHumansDecisionRefreshesTheLedger) {
+    const struct {
+        const char* name;
+        const char* decision;
+        CEventScope scope;
+        ECountryController orm;
+        int32_t refreshes;
+    } cases[] = {
+        {"local human", "charter", Scope("VEL", 0, 1), CONTROLLER_COMPUTER, 1},
+        {"local human's province", "roads", Scope("VEL", 2, 1), CONTROLLER_COMPUTER, 1},
+        {"remote human", "charter", Scope("ORM", 0, 1), CONTROLLER_REMOTE_HUMAN, 1},
+        {"computer", "charter", Scope("ORM", 0, 1), CONTROLLER_COMPUTER, 0},
+        {"no country", "roads", Scope(nullptr, 2, 1), CONTROLLER_COMPUTER, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLedgerCountingScreen screen;
+        m_game.SetCurrentScreen(&screen);
+        m_game.SetCountryController(Tag("ORM"), c.orm);
+        CExecuteDecisionCommand(c.decision, c.scope).Execute();
+        EXPECT_EQ(screen.refreshes, c.refreshes);
+        m_game.SetCurrentScreen(&m_screen);
+    }
+}
