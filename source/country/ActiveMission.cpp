@@ -9,6 +9,7 @@
 #include "data/Keywords.h"
 #include "data/Random.h"
 #include "data/Reader.h"
+#include "data/Token.h"
 #include "data/Writer.h"
 #include "game/ScopeText.h"
 #include "map/CenterOfTrade.h"
@@ -332,9 +333,13 @@ void CActiveMission::WriteMembers(CWriter& writer) const {
 void CActiveMission::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
         case KW_TYPE: {
-            // A name the missions do not know leaves no mission held.
+            // A name the missions do not know leaves no mission held: the
+            // null mission, so that every getter stays safe to ask.
             std::string name;
-            if (reader.ReadString(name)) m_mission = GetMissionDatabase().Find(name);
+            if (reader.ReadString(name)) {
+                const CMission* found = GetMissionDatabase().Find(name);
+                m_mission = found ? found : &GetNullMission();
+            }
             return;
         }
         case KW_OWNER: {
@@ -342,7 +347,16 @@ void CActiveMission::ReadToken(CReader& reader, int32_t keyId) {
             if (reader.ReadString(letters)) m_owner = GetCountryDatabase()->FindTag(letters);
             return;
         }
-        case KW_START_DATE: reader.ReadDate(m_startDate); return;
+        case KW_START_DATE:
+            // The date's own block as written; the dotted text other save
+            // records use ("1460.3.1") is taken too rather than lost.
+            if (reader.GetValueToken().GetType() == TOKEN_OPEN_BRACE) {
+                reader.ReadDate(m_startDate);
+            } else {
+                std::string text;
+                if (reader.ReadString(text)) m_startDate.FromText(text);
+            }
+            return;
         case KW_SCOPE:
             reader.ReadObject(m_scope);
             m_scope.SetThisScope(&m_parentScope);

@@ -12,6 +12,7 @@
 // Save block (only while a mission is held):
 //   type = "<mission>"  scope = { ... }  parent_scope = { ... }
 //   start_date = <date>  owner = "<tag>" (a valid one only)
+// The start date is read from its block or from the dotted text.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,8 +46,8 @@ public:
 
     // A real mission is held.
     bool HasMission() const;
-    // The mission held (the null mission, or null after reading an unknown
-    // name).
+    // The mission held (the null mission when none is, also after reading a
+    // name the missions do not know); never null.
     const CMission* GetMission() const { return m_mission; }
     // The mission's name; empty without one.
     const std::string& GetName() const;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "ai/AIStrategy.h"
 #include "country/ActiveMission.h"
 #include "country/Country.h"
 #include "country/CountryDayLog.h"
@@ -51,21 +52,24 @@ void CCountry::UpdateMission() {
             ShowMessage(CMessage(FindMessageType("MISSIONFAILEDUS"), parameters, m_tag, nullptr, CCountryTag()));
         }
         GetCountryDayLog().MissionChanged(*this, success ? "done" : "aborted", mission);
-        // The computer strategy's refresh after a mission ends comes with the
-        // strategy's periodic update.
         m_activeMission = std::make_unique<CActiveMission>();
+        // The computed strategy weighs the mission's goal: it is made anew.
+        m_aiStrategy->Refresh();
         return;
     }
     const std::string excluded = GetCurrentGameDate() < GetMissionCancelLockEnd() ? m_cancelledMission : std::string();
     mission.Choose(m_tag, excluded);
     LogMissionStep(m_tag.GetText() + " picked the new mission - " + mission.GetName() + " with " +
                    mission.GetTargetCountry().GetText());
-    if (mission.HasMission()) GetCountryDayLog().MissionChanged(*this, "chosen", mission);
-    if (!mission.HasMission() || !own) return;
-    MessageParameterList parameters = UpdateTextParameters();
-    parameters.Append({"COUNTRY", GetName()});
-    parameters.Append({"HEADER", mission.GetHeader()});
-    parameters.Append({"MISSION", mission.GetTitle()});
-    parameters.Append({"DESC", mission.GetDescription()});
-    ShowMessage(CMessage(FindMessageType("NEWMISSIONUS"), parameters, m_tag, nullptr, CCountryTag()));
+    if (!mission.HasMission()) return;
+    GetCountryDayLog().MissionChanged(*this, "chosen", mission);
+    if (own) {
+        MessageParameterList parameters = UpdateTextParameters();
+        parameters.Append({"COUNTRY", GetName()});
+        parameters.Append({"HEADER", mission.GetHeader()});
+        parameters.Append({"MISSION", mission.GetTitle()});
+        parameters.Append({"DESC", mission.GetDescription()});
+        ShowMessage(CMessage(FindMessageType("NEWMISSIONUS"), parameters, m_tag, nullptr, CCountryTag()));
+    }
+    m_aiStrategy->Refresh();
 }

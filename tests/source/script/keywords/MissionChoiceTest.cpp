@@ -231,6 +231,66 @@ TEST_F(MissionWorld, AMissionWritesAndReadsBack) {
     EXPECT_FALSE(unknown.HasMission());
 }
 
+// A block naming a mission the missions no longer know holds the null
+// mission: every getter answers (no null is reached) and the block writes and
+// reads back the same.
+TEST_F(MissionWorld, AMissionNoLongerKnownIsSafeToAsk) {
+    LoadMissions("raid = { type = our_provinces }\r\n");
+    CActiveMission mission;
+    mission.Choose(Tag("VEL"), "");
+    ASSERT_TRUE(mission.HasMission());
+    const std::string written = WriteText(mission);
+
+    LoadMissions("other = { }\r\n");
+    CActiveMission unknown;
+    ReadFromText(unknown, written);
+    ASSERT_FALSE(unknown.HasMission());
+    EXPECT_EQ(unknown.GetMission(), &GetNullMission());
+    EXPECT_EQ(unknown.GetName(), GetNullMission().GetName());
+    (void)unknown.GetTitle();
+    (void)unknown.GetDescription();
+    (void)unknown.GetHeader();
+    (void)unknown.GetTargetText();
+    (void)unknown.GetEffectText();
+    (void)unknown.IsSuccessful();
+    (void)unknown.ShouldAbort();
+    const CActiveMission copy(unknown);
+    EXPECT_FALSE(copy.HasMission());
+    CActiveMission again;
+    ReadFromText(again, WriteText(unknown));
+    EXPECT_EQ(WriteText(again), WriteText(unknown));
+}
+
+// The start date is kept whether it comes as the date's block or as the
+// dotted text other save records write; a text that is no date leaves the
+// default date and does not stop the rest of the block.
+TEST_F(MissionWorld, TheStartDateReadsFromItsBlockOrItsDottedText) {
+    struct SCase {
+        const char* name;
+        const char* value;
+        int32_t year, month, day;  // month and day from 0
+    };
+    const SCase cases[] = {
+        {"dotted text", "\"1460.3.1\"", 1460, 2, 0},
+        {"bare dotted", "1461.12.31", 1461, 11, 30},
+        {"block", "{ year = 1460 month = 2 day = 0 }", 1460, 2, 0},
+        {"no date", "\"soon\"", 1, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CActiveMission mission;
+        ReadFromText(mission, std::string("start_date = ") + c.value + " owner = \"ORM\"\n");
+        EXPECT_EQ(mission.GetStartDate().GetYear(), c.year);
+        EXPECT_EQ(mission.GetStartDate().GetMonth(), c.month);
+        EXPECT_EQ(mission.GetStartDate().GetDayOfMonth(), c.day);
+        EXPECT_EQ(mission.GetOwner().GetText(), "ORM");
+        // Written back in the block form, it reads the same.
+        CActiveMission again;
+        EXPECT_TRUE(ReadFromText(again, WriteText(mission)).empty());
+        EXPECT_EQ(again.GetStartDate(), mission.GetStartDate());
+    }
+}
+
 // The daily step: success wins over abort, the effect runs only on success,
 // the player hears of its own missions only; a target country without land
 // aborts the mission.
@@ -285,6 +345,51 @@ TEST_F(MissionWorld, TheDailyStepEndsMissionsAndChoosesTheNext) {
         EXPECT_EQ(Country("ORM").GetFlags().HasFlag("rewarded"), c.effect);
         // Ending takes no draw; the choice comes the next day.
         EXPECT_EQ(GameRandomDrawCount, 0);
+    }
+}
+
+// The computed strategy is made anew (the hard one's goals merged afresh)
+// when a mission is chosen, done or given up; not while one runs, not when
+// none could be chosen, not on a cancel (the next day's choice does it).
+TEST_F(MissionWorld, TheStrategyIsMadeAnewWhenAMissionIsChosenOrEnds) {
+    const struct {
+        const char* name;
+        const char* missions;
+        const char* flag;  // set on VEL before the step; "cancel" cancels instead
+        bool chooseFirst;
+        bool refreshed;
+    } cases[] = {
+        {"chosen", "raid = { success = { has_country_flag = win } }", "", false, true},
+        {"none to choose", "raid = { allow = { OR = { } } }", "", false, false},
+        {"still running", "raid = { success = { has_country_flag = win } }", "", true, false},
+        {"done", "raid = { success = { has_country_flag = win } }", "win", true, true},
+        {"given up", "raid = { success = { has_country_flag = win } abort = { has_country_flag = lose } }", "lose",
+         true, true},
+        {"cancelled", "raid = { success = { has_country_flag = win } }", "cancel", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCountry& vel = Country("VEL");
+        vel.Reset();
+        LoadMissions(std::string(c.missions) + "\r\n");
+        if (c.chooseFirst) {
+            vel.UpdateMission();
+            ASSERT_TRUE(vel.GetActiveMission().HasMission());
+        }
+        vel.GetHardAIStrategy().AddRival(Tag("ORM"), 10);
+        CAIStrategy& computed = vel.GetAIStrategy();
+        computed.Clear();
+        computed.SetInitialized(false);
+        if (std::string(c.flag) == "cancel") {
+            CCancelMissionCommand cancel(Tag("VEL"));
+            ASSERT_TRUE(Run(cancel, 1));
+        } else {
+            if (*c.flag) vel.GetFlags().SetFlag(c.flag);
+            vel.UpdateMission();
+        }
+        EXPECT_EQ(computed.IsInitialized(), c.refreshed);
+        EXPECT_EQ(computed.GetRivalList().size(), c.refreshed ? 1u : 0u);
+        vel.GetHardAIStrategy().Clear();
     }
 }
 
