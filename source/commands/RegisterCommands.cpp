@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "commands/ConstructionCommands.h"
 #include "commands/ControlCommands.h"
 #include "commands/DecisionCommand.h"
+#include "commands/EconomyCommands.h"
 #include "commands/FileTransferCommands.h"
 #include "commands/GameCommand.h"
 #include "commands/MoveOrder.h"
@@ -19,6 +21,13 @@
 
 void RegisterCommands() {
     // In the order of the command table; the later issues add theirs.
+    RegisterCommand(std::make_unique<CChangeAdvisorCommand>());
+    RegisterCommand(std::make_unique<CSendColonistCommand>());
+    RegisterCommand(std::make_unique<CChangePreferedUnit>());
+    RegisterCommand(std::make_unique<CConstructBuildingCommand>());
+    RegisterCommand(std::make_unique<CConstructUnitCommand>());
+    RegisterCommand(std::make_unique<CCreateUnitCommand>());
+    RegisterCommand(std::make_unique<CCancelUnitConstructionCommand>());
     RegisterCommand(std::make_unique<CSetCountryControllerCommand>());
     RegisterCommand(std::make_unique<CClearAllControllersCommand>());
     RegisterCommand(std::make_unique<CCreateVassalCommand>());
@@ -32,9 +41,18 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CTakeBankLoanCommand>());
     RegisterCommand(std::make_unique<CGoBankruptCommand>());
     RegisterCommand(std::make_unique<CTakeWartaxesCommand>());
+    RegisterCommand(std::make_unique<CBoostCommand>());
+    RegisterCommand(std::make_unique<CCancelLoanCommand>());
     RegisterCommand(std::make_unique<CExtendLoanCommand>());
+    RegisterCommand(std::make_unique<CPayLoanCommand>());
     RegisterCommand(std::make_unique<CChangeMaintenanceCommand>());
+    RegisterCommand(std::make_unique<CChangeColonialMaintenanceCommand>());
+    RegisterCommand(std::make_unique<CChangeMissionaryMaintenanceCommand>());
+    RegisterCommand(std::make_unique<CChangeInvestmentCommand>());
+    RegisterCommand(std::make_unique<CSendMerchantCommand>());
+    RegisterCommand(std::make_unique<CChangePriorityInCotCommand>());
     RegisterCommand(std::make_unique<CCreateCoTCommand>());
+    RegisterCommand(std::make_unique<CDestroyCoTCommand>());
     RegisterCommand(std::make_unique<CSelectEventOptionCommand>());
     RegisterCommand(std::make_unique<CStartGame>());
     RegisterCommand(std::make_unique<CQuit>());

@@ -210,6 +210,14 @@ void CCountry::AddLoan(std::unique_ptr<CLoan> loan) {
     if (loan) m_loans.push_back(std::move(loan));
 }
 
+std::unique_ptr<CLoan> CCountry::TakeLoan(const CLoan* loan) {
+    const auto it = std::find_if(m_loans.begin(), m_loans.end(), [loan](const auto& held) { return held.get() == loan; });
+    if (it == m_loans.end()) return nullptr;
+    std::unique_ptr<CLoan> taken = std::move(*it);
+    m_loans.erase(it);
+    return taken;
+}
+
 int32_t CCountry::GetLoanAmount() const {
     CFixedPoint amount = FixedMultiply(FixedFromInt(m_loanSize), m_estimatedMonthlyIncome);
     if (amount < CFixedPoint(1000)) amount = CFixedPoint(1000);

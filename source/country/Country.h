@@ -160,6 +160,9 @@ public:
     const std::vector<std::unique_ptr<CLoan>>& GetLoans() const { return m_loans; }
     // Appends a loan the country now owes.
     void AddLoan(std::unique_ptr<CLoan> loan);
+    // Takes the loan out of the list and hands it over (null when the
+    // country does not list it).
+    std::unique_ptr<CLoan> TakeLoan(const CLoan* loan);
     int32_t GetCancelledLoans() const { return m_cancelledLoans; }
     // Loan size times the estimated monthly income, at least 1.000, in whole
     // units.
@@ -265,6 +268,9 @@ public:
     const std::vector<int32_t>& GetCoreProvinces() const;
     const std::vector<std::unique_ptr<CTimedModifier>>& GetTimedModifiers() const { return m_timedModifiers; }
     const std::vector<std::unique_ptr<CPossibleMercenary>>& GetMercenaryOffers() const { return m_mercenaries; }
+    // Removes and deletes the first offer of the type from the province;
+    // false when none matches.
+    bool TakeMercenaryOffer(const CSubUnitDefinition* type, int32_t province);
     CFlags& GetFlags() { return *m_flags; }
     CVariables& GetVariables() { return *m_variables; }
     CAIStrategy& GetAIStrategy() { return *m_aiStrategy; }

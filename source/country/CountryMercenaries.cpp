@@ -79,3 +79,13 @@ void CCountry::UpdateMercenaryPool() {
     m_mercenaries.push_back(std::move(offer));
     GetCountryDayLog().MercenaryOffered(*this, definition->GetName(), chosen->GetId());
 }
+
+bool CCountry::TakeMercenaryOffer(const CSubUnitDefinition* type, int32_t province) {
+    for (auto it = m_mercenaries.begin(); it != m_mercenaries.end(); ++it) {
+        const CPossibleMercenary& offer = **it;
+        if (offer.GetUnitType() != type || !offer.GetHome() || offer.GetHome()->GetId() != province) continue;
+        m_mercenaries.erase(it);
+        return true;
+    }
+    return false;
+}

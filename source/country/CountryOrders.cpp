@@ -23,10 +23,8 @@ CTakeWartaxesCommand::CTakeWartaxesCommand(const CCountryTag& tag, bool raise)
     : CCountryCommand(KW_TAKE_WARTAXES, tag), m_raise(raise) {}
 
 void CTakeWartaxesCommand::ReadToken(CReader& reader, int32_t keyId) {
-    if (keyId == KW_WARTAX) {
-        int32_t raise = 0;
-        reader.ReadInt(raise);
-        m_raise = raise != 0;
+    if (keyId == KW_TOGGLE) {
+        reader.ReadBool(m_raise);
         return;
     }
     CCountryCommand::ReadToken(reader, keyId);
@@ -38,7 +36,7 @@ std::unique_ptr<CCommand> CTakeWartaxesCommand::CloneCommand(const std::string&)
 
 void CTakeWartaxesCommand::WriteMembers(CWriter& writer) const {
     CCountryCommand::WriteMembers(writer);
-    writer.WriteInt(KW_WARTAX, m_raise ? 1 : 0);
+    writer.WriteBool(KW_TOGGLE, m_raise);
 }
 
 CExtendLoanCommand::CExtendLoanCommand(const CCountryTag& tag, const CId& loan)
@@ -86,7 +84,7 @@ CCreateCoTCommand::CCreateCoTCommand(const CCountryTag& tag, int32_t province)
     : CCountryCommand(KW_CREATE_COT, tag), m_province(province) {}
 
 void CCreateCoTCommand::ReadToken(CReader& reader, int32_t keyId) {
-    if (keyId == KW_PROVINCE) {
+    if (keyId == KW_LOCATION) {
         reader.ReadInt(m_province);
         return;
     }
@@ -99,7 +97,7 @@ std::unique_ptr<CCommand> CCreateCoTCommand::CloneCommand(const std::string&) co
 
 void CCreateCoTCommand::WriteMembers(CWriter& writer) const {
     CCountryCommand::WriteMembers(writer);
-    writer.WriteInt(KW_PROVINCE, m_province);
+    writer.WriteInt(KW_LOCATION, m_province);
 }
 
 void CCountry::PostCreateLeaderCommand(int32_t kind) const {

@@ -65,14 +65,20 @@ private:
     std::unique_ptr<CCommandLeader> m_template;
 };
 
+// Raises war taxes (raise = yes) or lifts them (no).
 class CTakeWartaxesCommand : public CCountryCommand {
 public:
-    explicit CTakeWartaxesCommand(const CCountryTag& tag = CCountryTag(), bool raise = false);
+    explicit CTakeWartaxesCommand(const CCountryTag& tag = CCountryTag(), bool raise = true);
     bool IsRaise() const { return m_raise; }
-    // country, wartax = 1 or 0.
+    // country, toggle = yes or no.
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
+    void Execute() override;
+
+protected:
+    // Raising: at war and not raised yet; lifting: raised.
+    bool IsValidInGame() const override;
 
 private:
     bool m_raise;
@@ -86,6 +92,12 @@ public:
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
+    // Due 1825 days later, its interest 3 higher.
+    void Execute() override;
+
+protected:
+    // A loan the acting country lists.
+    bool IsValidInGame() const override;
 
 private:
     CId m_loan;
@@ -93,14 +105,20 @@ private:
 
 class CChangeMaintenanceCommand : public CCountryCommand {
 public:
-    explicit CChangeMaintenanceCommand(const CCountryTag& tag = CCountryTag(), CFixedPoint land = CFixedPoint(),
-                                       CFixedPoint naval = CFixedPoint());
+    explicit CChangeMaintenanceCommand(const CCountryTag& tag = CCountryTag(), CFixedPoint land = CFixedPoint(1000),
+                                       CFixedPoint naval = CFixedPoint(1000));
     CFixedPoint GetLand() const { return m_land; }
     CFixedPoint GetNaval() const { return m_naval; }
     // country, land_maintenance, naval_maintenance.
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
+    // The shares set, the modifiers and maximum manpower rebuilt.
+    void Execute() override;
+
+protected:
+    // Both shares 0 .. 1.000.
+    bool IsValidInGame() const override;
 
 private:
     CFixedPoint m_land;
@@ -111,10 +129,16 @@ class CCreateCoTCommand : public CCountryCommand {
 public:
     explicit CCreateCoTCommand(const CCountryTag& tag = CCountryTag(), int32_t province = 0);
     int32_t GetProvince() const { return m_province; }
-    // country, province.
+    // country, location = the province.
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
+    // Paid (economy value 32, category 8), the centre made with history and
+    // every province assigned afresh.
+    void Execute() override;
+
+protected:
+    bool IsValidInGame() const override;
 
 private:
     int32_t m_province;

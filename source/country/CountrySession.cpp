@@ -23,9 +23,7 @@ void CCountryCommand::ReadToken(CReader& reader, int32_t keyId) {
     CCommand::ReadToken(reader, keyId);
 }
 
-// Executing the economy orders comes with the economy commands.
-CTakeBankLoanCommand::CTakeBankLoanCommand(const CCountryTag& tag) : CCountryCommand(KW_TAKE_BANK_LOAN, tag) {}
-
+// Executing the economy orders: commands/EconomyCommands.cpp.
 std::unique_ptr<CCommand> CTakeBankLoanCommand::CloneCommand(const std::string&) const {
     return std::make_unique<CTakeBankLoanCommand>(*this);
 }

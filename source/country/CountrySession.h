@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands/GameCommand.h"
+#include "data/ObjectId.h"
 #include "rules/CountryTag.h"
 
 class CReader;
@@ -34,12 +35,30 @@ private:
 };
 
 // The country takes a loan from the bank. The authority posts it for any
-// country (the monthly pass posts it for human countries too).
+// country (the monthly pass posts it for human countries too). The poster
+// draws the loan's id, so every machine creates the loan under it.
 class CTakeBankLoanCommand : public CCountryCommand {
 public:
-    explicit CTakeBankLoanCommand(const CCountryTag& tag = CCountryTag());
+    CTakeBankLoanCommand();
+    // Draws the loan's id (CreateNewId).
+    explicit CTakeBankLoanCommand(const CCountryTag& tag);
+    CTakeBankLoanCommand(const CCountryTag& tag, const CId& loan);
+    const CId& GetLoan() const { return m_loan; }
     ESenderRule GetSenderRule() const override { return SENDER_COUNTRY_HOLDER_OR_AUTHORITY; }
+    // country, id = the loan's id block.
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
+    // A loan of the country's interest and size, due in 60 months, its amount
+    // booked as income (category 7); "BANKLOAN" to the country's player.
+    void Execute() override;
+
+protected:
+    // Fewer than five bank loans, and the carried id is the sender's and free.
+    bool IsValidInGame() const override;
+
+private:
+    CId m_loan;
 };
 
 // The country declares bankruptcy; the authority may post it for any
@@ -49,6 +68,10 @@ public:
     explicit CGoBankruptCommand(const CCountryTag& tag = CCountryTag());
     ESenderRule GetSenderRule() const override { return SENDER_COUNTRY_HOLDER_OR_AUTHORITY; }
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
+    void Execute() override;
+
+protected:
+    bool IsValidInGame() const override;
 };
 
 // The running game's session (null: none, and no machine is the authority);

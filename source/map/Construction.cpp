@@ -259,6 +259,18 @@ void CProvince::UpdateConstructions(const CKT7Date& today) {
     for (CConstruction* construction : retired) delete construction;
 }
 
+void CProvince::DestroyConstruction(CConstruction* construction) {
+    for (auto* node = m_constructions.GetFirst(); node; node = node->GetNext()) {
+        if (node->GetValue() != construction) continue;
+        m_constructions.Remove(node);
+        if (m_constructions.IsLocked())
+            m_retiredConstructions.push_back(construction);
+        else
+            delete construction;
+        return;
+    }
+}
+
 void CProvince::DestroyConstructions() {
     if (m_constructions.IsLocked()) {
         for (auto* node = m_constructions.GetFirst(); node; node = node->GetNext()) {

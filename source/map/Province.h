@@ -244,6 +244,9 @@ public:
     void UpdateConstructions(const CKT7Date& today);
     // Deletes every construction (marked only while a walk is under way).
     void DestroyConstructions();
+    // Unlinks and deletes one construction of this province (marked only
+    // while a walk is under way); nothing for one that is not here.
+    void DestroyConstruction(CConstruction* construction);
     // Reads one saved construction of the kind (its keyword) and adds it; a
     // block with a load fault is refused with a log line.
     void ReadConstruction(CReader& reader, int32_t kindKeyId);
