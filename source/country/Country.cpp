@@ -19,6 +19,7 @@
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
+#include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "military/Leader.h"
@@ -388,4 +389,9 @@ const CCultureGroup* CCountry::GetPrimaryCultureGroup() const { return m_primary
 int32_t CCountry::GetPolicyPosition(int32_t policyIndex) const {
     const CPolicy* policy = GetPolicy(policyIndex);
     return policy ? policy->GetPosition() : 0;
+}
+
+CKT7Idler* CCountry::GetIdler() const {
+    const CGameState* game = GetGameState();
+    return game ? game->GetCurrentScreen() : nullptr;
 }

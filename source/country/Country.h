@@ -48,6 +48,7 @@ class CEnvoyPool;
 class CFlags;
 class CGraphicalCultureType;
 class CIdea;
+class CKT7Idler;
 class CLeader;
 class CLedger;
 class CLoan;
@@ -278,6 +279,10 @@ public:
     CActiveMission& GetActiveMission() { return *m_activeMission; }
     const std::string& GetLastMission() const { return m_lastMission; }
     const CKT7Date& GetLastMissionCancelDate() const { return m_lastMissionCancel; }
+    // The screen that shows the country's popups and whose session carries
+    // its commands: this machine's one screen, the game state's current one
+    // (null without a game or a screen).
+    CKT7Idler* GetIdler() const;
 
     // --- military -----------------------------------------------------------
     const std::vector<std::unique_ptr<CUnit>>& GetUnits() const { return m_units; }

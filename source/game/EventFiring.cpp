@@ -86,7 +86,8 @@ void CGameEventWorld::PresentEvent(CEvent& event, const CEventScope& scope, cons
         state->PostAuthorityCommand(std::make_unique<CSelectEventOptionCommand>(event, scope, choice));
         return;
     }
-    CKT7Idler* screen = state->GetCurrentScreen();
+    const CCountry* country = HasCountryDatabase() ? GetCountryDatabase()->GetCountryByIndex(acting.GetIndex()) : nullptr;
+    CKT7Idler* screen = country ? country->GetIdler() : nullptr;
     if (!screen || screen->GetPlayerTag().GetIndex() != acting.GetIndex()) return;
     const SPlayerInfo* player = state->GetLocalPlayer();
     if (!player || !player->primaryLocal || screen->IsEventShown(&event)) return;

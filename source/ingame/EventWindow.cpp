@@ -8,6 +8,7 @@
 #include "ingame/KT7Idler.h"
 #include "script/Event.h"
 #include "session/Session.h"
+#include "system/Sound.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ CEventWindow::CEventWindow(const CEvent& event, const CEventScope& scope, CKT7Id
     m_deadline = EventWindowToday();
     m_deadline.AddMonths(kDeadlineMonths);
     m_window->Show();
+    // The sound player is the one the system installed (silent without
+    // audio); a sound list without the entry is logged.
+    GetSound()->PlaySound(FindSound(kOpenSound, true));
     screen.AddShownEvent(&m_event);
 }
 

@@ -13,7 +13,7 @@
 // "event_option_start" plus i times "event_option_offset"; each button's own
 // name is "<event id>_<i>_<seed>_<province>", from which a tooltip builds the
 // option's scope again. With more than two options the background grows by
-// the offset's height per further option.
+// the offset's height per further option. Opening plays "events_general".
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,6 +31,8 @@ public:
     static constexpr const char* kMissingLocalisation = "Missing Localisation!";
     static constexpr double kButtonDelaySeconds = 1.0;
     static constexpr int32_t kDeadlineMonths = 4;
+    // The sound played when the window opens.
+    static constexpr const char* kOpenSound = "events_general";
 
     // Builds and shows the window on the screen and tells the screen the
     // event's window is open.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/SelectEventOptionCommand.h"
 #include "game/GameState.h"
@@ -10,7 +11,9 @@
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "script/Event.h"
 #include "source/commands/CommandWorld.h"
+#include "support/LogCapture.h"
 #include "support/RecordingSession.h"
+#include "system/Sound.h"
 
 namespace {
 
@@ -127,4 +130,55 @@ TEST_F(EventWindowWorld, TheScreenKnowsTheWindowWhileItIsOpen) {
     EXPECT_TRUE(m_screen.IsEventShown(m_event.get()));
     window.reset();
     EXPECT_FALSE(m_screen.IsEventShown(m_event.get()));
+}
+
+namespace {
+
+// A player that notes the ids it was asked to play.
+class CEventWindowSoundRecorder : public CSound {
+public:
+    explicit CEventWindowSoundRecorder(std::vector<int32_t>& played) : m_played(played) {}
+    void PlaySound(int32_t id) override { m_played.push_back(id); }
+
+private:
+    std::vector<int32_t>& m_played;
+};
+
+}  // namespace
+
+// Opening plays "events_general" through the installed player (names in any
+// letter case); a sound list without it logs the missing name once and the
+// window opens all the same.
+TEST_F(EventWindowWorld, OpeningPlaysTheEventSound) {
+    const struct {
+        const char* name;
+        const char* registered;
+        int32_t played;
+        bool logged;
+    } cases[] = {
+        {"registered", "events_general", 7, false},
+        {"other case", "Events_General", 7, false},
+        {"missing", "battle_start", -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> played;
+        SetSound(std::make_unique<CEventWindowSoundRecorder>(played));
+        ClearSoundNames();
+        RegisterSound(c.registered, 7);
+        std::unique_ptr<CEventWindow> window;
+        {
+            CLogCapture log;
+            window = Open(2);
+            bool missing = false;
+            for (const SCapturedLogLine& line : log.Lines())
+                missing = missing || line.text.find("Sound events_general not found.") != std::string::npos;
+            EXPECT_EQ(missing, c.logged);
+        }
+        EXPECT_EQ(played, std::vector<int32_t>{c.played});
+        EXPECT_TRUE(m_screen.IsEventShown(m_event.get()));
+        window.reset();
+        SetSound(nullptr);
+        ClearSoundNames();
+    }
 }
