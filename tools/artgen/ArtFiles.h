@@ -1,0 +1,51 @@
+#pragma once
+// The pictures artgen writes, made in memory from arithmetic alone, so that
+// every byte is ours and two runs on any machine give the same files.
+//
+// Besides the expansion's cancel button and the plain white texture, the
+// sample pictures cover every kind of file the texture reader takes: Targa of
+// 24 and 32 bits with the rows from the bottom up and from the top down, DDS
+// of packed A8R8G8B8 pixels, DXT1/3/5 blocks (our own encoder), a volume, and
+// a Windows bitmap; sides that are powers of two and sides that are not. Each
+// is a checker of two colours 5-6-5 blocks keep exactly, so a reader's result
+// can be told pixel by pixel.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Colour of the pixel at (x, y) as A8R8G8B8; a volume's slice z is asked at
+// (x, y + z x height).
+using FArtPixel = std::function<uint32_t(int32_t x, int32_t y)>;
+
+// Squares of `cell` pixels alternating between two colours, `first` at (0, 0).
+FArtPixel ArtChecker(uint32_t first, uint32_t second, int32_t cell);
+
+// Uncompressed Targa; topOrigin: rows from the top down, else from the bottom up.
+std::string MakeArtTga(int32_t width, int32_t height, int32_t bits, bool topOrigin, const FArtPixel& pixel);
+
+// DDS of packed A8R8G8B8 pixels; depth above 1 makes a volume. Each level is
+// made from the pixel function at its own size.
+std::string MakeArtDdsArgb(int32_t width, int32_t height, int32_t depth, int32_t levels, const FArtPixel& pixel);
+
+// DDS of DXT blocks: dxt is 1, 3 or 5. Sides need not be multiples of 4 (the
+// blocks repeat the edge pixels past them).
+std::string MakeArtDdsDxt(int32_t dxt, int32_t width, int32_t height, int32_t levels, const FArtPixel& pixel);
+
+// Encodes one 4 x 4 block of pixels (row by row) as DXT1, DXT3 or DXT5,
+// appending its 8 or 16 bytes. The colour end points are the two pixels
+// farthest apart, every pixel takes the nearest of the block's palette: exact
+// for blocks of two colours 5-6-5 holds. DXT1 makes pixels of alpha below 128
+// transparent; DXT5's alpha end points are the block's highest and lowest.
+void EncodeArtDxtBlock(int32_t dxt, const uint32_t pixels[16], std::string& out);
+
+// Windows bitmap of 24 bits, rows from the bottom up, each padded to 4 bytes.
+std::string MakeArtBmp(int32_t width, int32_t height, const FArtPixel& pixel);
+
+struct SArtFile {
+    std::string path;  // below the data folder, with '/'
+    std::string bytes;
+};
+
+// Every file artgen writes, in a fixed order.
+std::vector<SArtFile> MakeArtFiles();
