@@ -42,7 +42,10 @@ void CLocalEndpoint::PostCommand(std::unique_ptr<CCommand> command) {
     // The sender first: commands whose validity depends on who sent them are
     // checked against this machine.
     command->SetMachineId(GetSession() ? GetSession()->GetMachineId() : 1);
-    if (!command->IsValid()) return;
+    if (!command->IsValid()) {
+        CSession::LogRefusedCommand(*command);
+        return;
+    }
     StampTick(*command);
     if (!command->IsTargetAsynchronous()) command->SetIdentity(m_nextIdentity++);
     const CBlob frame = EncodeCommandFrame(*command);

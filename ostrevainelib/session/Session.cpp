@@ -4,6 +4,7 @@
 
 #include "data/ObjectId.h"
 #include "data/Random.h"
+#include "data/Token.h"
 #include "session/Command.h"
 #include "session/CommandFrame.h"
 #include "session/LocalEndpoint.h"
@@ -73,6 +74,10 @@ void CSession::PostCommand(std::unique_ptr<CCommand> command) {
     if (command) m_endpoint->PostCommand(std::move(command));
 }
 
+void CSession::LogRefusedCommand(const CCommand& command) {
+    KT7_LOG(LOG_ERROR) << "Refused order " << GetTokenText(command.GetCommandType());
+}
+
 void CSession::ReportServerLost() {
     if (!m_serverLost) return;
     m_serverLost = false;
@@ -110,6 +115,7 @@ void CSession::ExecuteOrdered(CCommand& command) {
     if (!asynchronous && identity != 0) m_lastIdentity = identity;
     if (!command.IsValid()) {
         KT7_LOG(LOG_RANDOM) << "Atempted to execute invalid order with token " << command.GetCommandType();
+        LogRefusedCommand(command);
         return;
     }
     if (IsRandomLogEnabled()) KT7_LOG(LOG_RANDOM) << "Executing command " << command.GetCommandType();
@@ -134,6 +140,7 @@ void CSession::ExecuteEarlyAsyncCommands() {
             RememberExecuted(identity);
         } else {
             KT7_LOG(LOG_MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp " << command->GetTickStamp();
+            LogRefusedCommand(*command);
         }
     }
 }
@@ -193,8 +200,10 @@ void CSession::Synchronise() {
     early.clear();
     for (size_t i = firstEarly; i < m_commandList.size(); ++i) {
         CCommand& command = *m_commandList[i];
-        if (!ExecuteChecked(command))
+        if (!ExecuteChecked(command)) {
             KT7_LOG(LOG_MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp " << command.GetTickStamp();
+            LogRefusedCommand(command);
+        }
     }
     if (m_state != SESSION_RUNNING) SetState(SESSION_RUNNING);
     Update();

@@ -84,6 +84,10 @@ public:
 
     // Hands the command to the endpoint; it executes when it comes back.
     void PostCommand(std::unique_ptr<CCommand> command);
+    // One Error line naming the keyword of a command refused by its validity
+    // check, wherever it is refused (posting or execution), so that the log
+    // lists every order the game turned down exactly once.
+    static void LogRefusedCommand(const CCommand& command);
     // Once per frame: the endpoint's update, then the received commands in
     // identity order. False only for a refused session.
     bool Update();

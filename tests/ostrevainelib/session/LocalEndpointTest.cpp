@@ -90,10 +90,16 @@ TEST(LocalEndpoint, InvalidCommandReachesNobody) {
     auto session = LocalSession("game");
     auto refused = Named("refused");
     refused->m_valid = false;
+    CLogCapture log;
     session->PostCommand(std::move(refused));
     session->PostCommand(Named("next"));
     session->Update();
     EXPECT_EQ(ProbeJournal(), std::vector<std::string>({"next:1"}));
+    // Refused at posting, it still leaves its one Error line.
+    std::vector<std::string> errors;
+    for (const SCapturedLogLine& line : log.Lines())
+        if (line.channel == LOG_ERROR) errors.push_back(line.text);
+    EXPECT_EQ(errors, std::vector<std::string>({"Refused order name"}));
 }
 
 TEST(LocalEndpoint, UnregisteredTypeIsDroppedWithALogLine) {

@@ -96,6 +96,8 @@ TEST_P(OrderedStream, ExecutesInIdentityOrder) {
 
 const std::string kInvalidProbe = "Atempted to execute invalid order with token " + std::to_string(KW_NAME);
 const std::string kProbeToken = "Order token was " + std::to_string(KW_NAME);
+// The Error line every refused order leaves, naming its keyword.
+const std::string kRefusedProbe = "Refused order name";
 
 INSTANTIATE_TEST_SUITE_P(
     Session, OrderedStream,
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Out of order message with id 7 Last id processed was 5", kProbeToken}},
         // An invalid command still moves the last identity.
         SStreamCase{"InvalidSixThenSeven", {{5, true, false}, {6, false, false}, {7, true, false}}, {"p:5", "p:7"}, 7,
-                    {kInvalidProbe}},
+                    {kInvalidProbe, kRefusedProbe}},
         // Asynchronous commands pass the check and never move it.
         SStreamCase{"AsynchronousBetween", {{5, true, false}, {40, true, true}, {6, true, false}},
                     {"p:5", "p:40", "p:6"}, 6, {}},
@@ -133,7 +135,8 @@ TEST(Session, EarlyAsynchronousDoublesAmongTheLastHundred) {
     std::vector<std::string> logged;
     for (const SCapturedLogLine& line : log.Lines()) logged.push_back(line.text);
     EXPECT_EQ(logged, std::vector<std::string>({"Command double! Skipping.", "Command double! Skipping.",
-                                                "Atempted to execute invalid order with stamp 65535"}));
+                                                "Atempted to execute invalid order with stamp 65535",
+                                                kRefusedProbe}));
     EXPECT_EQ(fixture.session->GetLastIdentity(), 101u);
 }
 
@@ -257,7 +260,7 @@ TEST(Session, SynchroniseReplaysTheGameState) {
     for (const SCapturedLogLine& line : log.Lines()) logged.push_back(line.text);
     EXPECT_EQ(logged, std::vector<std::string>({"REQUESTING SYNCH", "Executing 12 commands.",
                                                 "Atempted to execute invalid order with stamp 65535",
-                                                "REQUESTING SYNCHED"}));
+                                                kRefusedProbe, "REQUESTING SYNCHED"}));
 }
 
 TEST(Session, SynchroniseWithoutGameState) {
