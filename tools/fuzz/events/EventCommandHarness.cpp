@@ -1,5 +1,6 @@
 #include "fuzz/events/EventCommandHarness.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <typeinfo>
@@ -163,9 +164,14 @@ bool StartEventFuzzWorld(const std::string& dataFolder, const std::string& workF
         return false;
     }
     // The simulation's start-up reads no events: the sample ones are read
-    // here, so that commands name real events with options.
-    if (GetEventManager().GetCountryEvents().empty() && GetEventManager().GetProvinceEvents().empty())
+    // here, so that commands name real events with options. The folder's
+    // names are relative to the world folder, which the start has left.
+    if (GetEventManager().GetCountryEvents().empty() && GetEventManager().GetProvinceEvents().empty()) {
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(workFolder);
         LoadEventFolder();
+        std::filesystem::current_path(before);
+    }
     EventFuzzWorld() = std::move(world);
     return true;
 }
