@@ -23,6 +23,7 @@
 #include "game/KT7Application.h"
 #include "gui/Application.h"
 #include "graphics/Graphics.h"
+#include "graphics/MathTables.h"
 #include "ingame/HeadlessGame.h"
 #include "history/HistoryDatabase.h"
 #include "main/ApplicationInit.h"
@@ -574,6 +575,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     }
     double programStart = 0.0;
     try {
+        BuildMathTables();
         startUp.StartSystem();
         programStart = GetSystem()->GetTime();
         progress << "kt7game: system object and clock started\n";

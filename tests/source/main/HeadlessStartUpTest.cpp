@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/MathTables.h"
 #include "main/StartUp.h"
 #include "source/main/GameDataCopy.h"
 #include "source/main/ProgramFixture.h"
@@ -46,6 +47,8 @@ TEST_F(HeadlessStartUpTest, RunsTheMainLoopWithoutWindowOrSoundDevice) {
     EXPECT_EQ(dir.ReadFile("logs/setup.log").find("Sound card not installed"), std::string::npos);
     // No window is expected, so its absence is no error.
     EXPECT_EQ(dir.ReadFile("logs/system_error.log").find("main window"), std::string::npos);
+    // Start-up fills the sine table before anything draws.
+    EXPECT_EQ(GetSine(90), 1.0f);
 }
 
 TEST_F(HeadlessStartUpTest, AWindowedRunWithTheSameDevicesStops) {
