@@ -214,6 +214,10 @@ void CTcpLargeFile::Update() {
     const bool complete = m_receivedBuffer && m_received == m_total;
     const bool step = m_total > 0 && static_cast<double>(m_received - m_lastAnnounced) / static_cast<double>(m_total) > 0.01;
     if (!complete && !step) return;
+    if (complete && m_doneLeftToOwner) {
+        m_doneAnnounced = true;
+        return;
+    }
     PostProgress(GetProgress(), complete);
     m_lastAnnounced = m_received;
     m_doneAnnounced = complete;

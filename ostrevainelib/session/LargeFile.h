@@ -129,6 +129,10 @@ public:
     // Pumps the connection; the receiving side reports progress in steps of
     // more than 1 % and once done.
     void Update() override;
+    // The receiver's owner announces done itself (AnnounceDone) once it has
+    // used the bytes, so no machine counts it done before it holds them; the
+    // pumping then reports only the steps.
+    void LeaveDoneToOwner() { m_doneLeftToOwner = true; }
 
 private:
     // Records the error on the transfer with its log lines.
@@ -138,6 +142,7 @@ private:
     std::vector<std::unique_ptr<CBlob>> m_pendingSends;
     int64_t m_lastAnnounced = 0;
     bool m_doneAnnounced = false;
+    bool m_doneLeftToOwner = false;
     bool m_counted = false;
     std::unique_ptr<CBlob> m_receivedBuffer;
 };

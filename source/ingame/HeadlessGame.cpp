@@ -616,7 +616,16 @@ void CHeadlessFrontEnd::Update() {
             return;
         }
     }
-    if (m_awaitingPlayers && !m_launched && CountSeatedPlayers() >= m_options.players) {
+    const bool seated = m_awaitingPlayers && !m_launched && CountSeatedPlayers() >= m_options.players;
+    bool hold = false;
+    if (m_options.watcher && !m_launched) {
+        const std::string why = m_options.watcher->FrontEndFrame(*m_application.GetSession(), seated, hold);
+        if (!why.empty()) {
+            Fail(why);
+            return;
+        }
+    }
+    if (seated && !hold) {
         m_awaitingPlayers = false;
         PostStart();
     }

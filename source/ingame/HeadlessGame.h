@@ -35,6 +35,14 @@ public:
     // On the front end, after the seed and before startgame (a client of a
     // networked game: once it joined; the host posts the start).
     virtual void PostSetUp(CSession& session) { (void)session; }
+    // Each frame of the front end before the start, once the sessions are
+    // updated (outside command execution). seated: a host's players all hold
+    // countries. Setting hold keeps a host from posting the start yet; a text
+    // ends the run with it.
+    virtual std::string FrontEndFrame(CSession& session, bool seated, bool& hold) {
+        (void)session, (void)seated, (void)hold;
+        return {};
+    }
     // Inside the start, right before the game is entered (a new game's
     // history has been handed over, the opponents exist).
     virtual void BeforeEntering(CGameState& state, bool newGame) { (void)state, (void)newGame; }

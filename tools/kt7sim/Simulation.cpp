@@ -342,6 +342,7 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         else if (key == "--host") { if (!count(value, options.hostPort)) return false; }
         else if (key == "--join") options.join = value;
         else if (key == "--players") { if (!count(value, options.players)) return false; }
+        else if (key == "--transfer-port") { if (!count(value, options.transferPort)) return false; if (options.transferPort > 65535) { error = "not a port: " + std::string(value); return false; } }
         else if (key == "--start" || key == "--via") { if (!ReadSimulationHistoryDate(value, key == "--start" ? options.start : options.via, error)) return false; }
         else if (ReadSimulationScriptArgument(std::string(key), value, options.script)) continue;
         else {

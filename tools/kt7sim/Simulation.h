@@ -72,6 +72,9 @@ struct SSimulationOptions {
     int32_t hostPort = -1;
     int32_t players = 1;
     std::string join;
+    // The TCP port a host sends the save of --load on and a joiner takes it
+    // from (0 on a host: a free one, printed); -1: the game's setting.
+    int32_t transferPort = -1;
     // The machine report's processor speed measure; empty: the program's
     // (a second of busy waiting).
     std::function<int32_t()> measureCpuSpeed;

@@ -8,6 +8,7 @@
 #include "kt7sim/ScriptEffectCases.h"
 #include "kt7sim/SimulationHistory.h"
 #include "kt7sim/SimulationOrders.h"
+#include "kt7sim/SaveTransfer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,8 @@ namespace {
 
 class CSimulationWatcher : public CHeadlessGameWatcher {
 public:
-    CSimulationWatcher(const SSimulationOptions& options, std::ostream& out) : m_options(options), m_out(out) {}
+    CSimulationWatcher(const SSimulationOptions& options, std::ostream& out, CSimSaveTransfer* saveTransfer)
+        : m_options(options), m_out(out), m_saveTransfer(saveTransfer) {}
     ~CSimulationWatcher() override {
         CloseEvents();
         CloseHashLog();
@@ -40,6 +42,7 @@ public:
 
     void PostSetUp(CSession& session) override {
         m_session = &session;
+        if (m_saveTransfer) m_saveTransfer->Attach(session);
         // The orders are read once the registry knows the game's commands.
         if (!m_options.orders.empty()) {
             std::vector<SSimulationOrder> orders;
@@ -69,6 +72,10 @@ public:
                 m_options.start.empty() ? GetDefines()->GetStartDate() : CKT7Date(m_options.start)));
     }
 
+    std::string FrontEndFrame(CSession& session, bool seated, bool& hold) override {
+        return m_saveTransfer ? m_saveTransfer->FrontEndFrame(session, seated, hold) : std::string();
+    }
+
     void BeforeEntering(CGameState& state, bool newGame) override {
         if (!newGame) {
             std::string error;
@@ -88,6 +95,7 @@ public:
 
     std::string Started(CGameState& state, CKT7Date& endDate) override {
         if (!m_failure.empty()) return m_failure;
+        if (m_saveTransfer) m_saveTransfer->End();
         if (m_newGame) SendSimulationMerchants(state.GetTrade(), m_options.merchantMonths);
         m_firstIdentity = NextIdentity();
         std::string error;
@@ -190,6 +198,7 @@ private:
     std::ofstream m_hashFile;
     CGameState* m_hashState = nullptr;
     int64_t m_ordersPosted = 0;
+    CSimSaveTransfer* m_saveTransfer = nullptr;
 };
 
 }  // namespace
@@ -203,9 +212,17 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
                               &options.hashLog})
         if (!file->empty()) *file = std::filesystem::absolute(*file, code).string();
 
+    // A host hands its save to the joiners, which load the same bytes; the
+    // host then loads them too instead of the file at its start.
+    std::unique_ptr<CSimSaveTransfer> saveTransfer;
+    const bool hosting = options.hostPort >= 0;
+    if (hosting && !options.load.empty()) options.load = std::filesystem::absolute(options.load, code).string();
+    if (hosting || !options.join.empty())
+        saveTransfer = std::make_unique<CSimSaveTransfer>(hosting ? options.load : std::string(), options.transferPort, progress);
+
     // The history's loads, as the program's entry installs them.
     InstallHistoryLoads();
-    CSimulationWatcher watcher(options, out);
+    CSimulationWatcher watcher(options, out, saveTransfer.get());
     SProgramOptions program;
     program.commandLine = "kt7sim";
     program.headless = true;
@@ -214,7 +231,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     program.hasSeed = true;
     program.seed = static_cast<int32_t>(options.seed);
     program.play = options.play;
-    program.load = options.load;
+    program.load = hosting ? std::string() : options.load;
     program.save = options.save;
     program.debugLog = options.debugLog;
     if (options.measureCpuSpeed) program.measureCpuSpeed = options.measureCpuSpeed;

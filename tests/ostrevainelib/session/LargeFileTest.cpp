@@ -116,6 +116,34 @@ TEST_F(LargeFileTest, BufferSentBeforeTheIntroductionArrivesWithStepsAboveOnePer
     EXPECT_EQ(m_clientPosted.size(), m_reports.size());
 }
 
+// A receiver that must use the bytes before it may count as done (a save
+// loaded before the host starts) leaves the done to its owner.
+TEST_F(LargeFileTest, ReceiverLeavingDoneToItsOwnerReportsOnlyStepsUntilTheOwnerAnnouncesIt) {
+    CBlob sent;
+    sent.Resize(1000000);
+    for (size_t i = 0; i < sent.GetSize(); ++i) sent.GetData()[i] = static_cast<uint8_t>(i % 241);
+    CTcpLargeFile sender(CId(), 3);
+    sender.SetSession(m_host.get());
+    ASSERT_TRUE(sender.IsOk()) << sender.GetErrorText();
+    sender.Send(sent);
+    CTcpLargeFile receiver(CId(), -1);
+    receiver.LeaveDoneToOwner();
+    receiver.SetSession(m_client.get());
+    receiver.SetTotal(1000000);
+    ASSERT_TRUE(receiver.IsOk()) << receiver.GetErrorText();
+    ASSERT_TRUE(PumpUntil([&] { sender.Update(); receiver.Update(); },
+                          [&] { return receiver.IsComplete() && receiver.GetData() != nullptr; }));
+    for (int i = 0; i < 20; ++i) receiver.Update();
+    for (const SProgressReport& report : m_reports) EXPECT_FALSE(report.done);
+    EXPECT_EQ(*receiver.GetData(), sent);
+
+    receiver.AnnounceDone();
+    ASSERT_FALSE(m_reports.empty());
+    EXPECT_TRUE(m_reports.back().done);
+    EXPECT_EQ(m_reports.back().machine, 3);
+    EXPECT_FLOAT_EQ(m_reports.back().progress, 1.0f);
+}
+
 TEST_F(LargeFileTest, FailingSetUpRecordsTheErrorAndShowsItOnce) {
     CTcpServer taken(0, nullptr, LoopbackAddress());
     taken.Open();

@@ -430,7 +430,10 @@ INSTANTIATE_TEST_SUITE_P(
         SKt7simArgumentsCase{"Join", {"--world", "w", "--join", "127.0.0.1:7", "--play", "B", "--dump", "d"}, true},
         SKt7simArgumentsCase{"HostAndJoin", {"--world", "w", "--host", "0", "--join", "127.0.0.1:7", "--play", "A", "--dump", "d"}, false},
         SKt7simArgumentsCase{"HostWithoutPlay", {"--world", "w", "--host", "0", "--dump", "d"}, false},
-        SKt7simArgumentsCase{"NegativePlayers", {"--world", "w", "--host", "0", "--players", "-2", "--play", "A", "--dump", "d"}, false}),
+        SKt7simArgumentsCase{"NegativePlayers", {"--world", "w", "--host", "0", "--players", "-2", "--play", "A", "--dump", "d"}, false},
+        SKt7simArgumentsCase{"TransferPort", {"--world", "w", "--join", "127.0.0.1:7", "--transfer-port", "65535", "--play", "B", "--dump", "d"}, true},
+        SKt7simArgumentsCase{"TransferPortAbove65535", {"--world", "w", "--join", "127.0.0.1:7", "--transfer-port", "65536", "--play", "B", "--dump", "d"}, false},
+        SKt7simArgumentsCase{"NegativeTransferPort", {"--world", "w", "--host", "0", "--transfer-port", "-1", "--play", "A", "--dump", "d"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
