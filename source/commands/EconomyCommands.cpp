@@ -1,6 +1,7 @@
 #include "commands/EconomyCommands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -383,8 +384,14 @@ void CChangeInvestmentCommand::WriteMembers(CWriter& writer) const {
 
 void CChangeInvestmentCommand::ReadToken(CReader& reader, int32_t keyId) {
     if (keyId == KW_DATA) {
-        m_shares.clear();
+        // The list reader fills places that exist: offer more than any
+        // country has sliders, marked unread, and keep what was read. A list
+        // longer than the places still comes out longer than the sliders.
+        constexpr size_t kInvestmentSharePlaces = 64;
+        const CFixedPoint unread = CFixedPoint::FromRaw(INT32_MIN);
+        m_shares.assign(kInvestmentSharePlaces, unread);
         reader.ReadFixedPointList(m_shares);
+        while (!m_shares.empty() && m_shares.back() == unread) m_shares.pop_back();
         return;
     }
     CCountryCommand::ReadToken(reader, keyId);

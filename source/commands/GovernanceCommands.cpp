@@ -3,26 +3,44 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "commands/OrderProvince.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/EnvoyPool.h"
 #include "country/GameRelations.h"
 #include "country/MessageHandler.h"
 #include "country/Monarch.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
+#include "data/ObjectId.h"
+#include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "game/GameState.h"
+#include "map/ConstructionKinds.h"
 #include "map/Province.h"
+#include "map/RebelFaction.h"
+#include "map/RebelType.h"
 #include "rules/GameView.h"
 #include "rules/Government.h"
 #include "rules/Idea.h"
+#include "rules/Policy.h"
 #include "rules/Religion.h"
 #include "rules/Technology.h"
+#include "script/EventScope.h"
+#include "script/OnAction.h"
 
 namespace {
 
 constexpr int32_t kMissionaryExpenseCategory = 7;
+// The draw seeding a moved policy slider's on-action scope.
+constexpr int32_t kPolicyScopeCaller = 27;
+// A missionary's end lies a thousand years of 365 days away: the province's
+// own daily work decides when it succeeds.
+constexpr int64_t kMissionaryDays = 365000;
 
 CCountry* FindGovernanceCountry(const CCountryTag& tag) {
     if (!tag.IsValid() || tag.GetText() == "XXX") return nullptr;
@@ -119,6 +137,61 @@ void CChangeIdea::Execute() {
     ShowGovernanceMessage(type, parameters, GetTag());
 }
 
+// --- changepolicies --------------------------------------------------------------------------------
+
+CChangePolicies::CChangePolicies(const CCountryTag& tag, std::vector<int32_t> positions)
+    : CCountryCommand(KW_CHANGEPOLICIES, tag), m_positions(std::move(positions)) {}
+
+void CChangePolicies::WriteMembers(CWriter& writer) const {
+    CCountryCommand::WriteMembers(writer);
+    if (!m_positions.empty()) writer.WriteIntList(KW_DATA, m_positions);
+}
+
+void CChangePolicies::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_DATA) {
+        m_positions.clear();
+        reader.ReadIntList(m_positions);
+        return;
+    }
+    CCountryCommand::ReadToken(reader, keyId);
+}
+
+std::unique_ptr<CCommand> CChangePolicies::CloneCommand(const std::string&) const {
+    return std::make_unique<CChangePolicies>(*this);
+}
+
+bool CChangePolicies::IsValidInGame() const {
+    const CCountry* country = FindGovernanceCountry(GetTag());
+    if (!country || !country->CanChangePolicy()) return false;
+    // A peer's list shorter or longer than the sliders would be read past
+    // its end or leave sliders unset.
+    return m_positions.size() == country->GetPolicies().size();
+}
+
+void CChangePolicies::Execute() {
+    CCountry* country = FindGovernanceCountry(GetTag());
+    if (!country || m_positions.size() != country->GetPolicies().size()) return;
+    // The last slider that moves decides, even when its side has no actions.
+    const COnActionList* actions = nullptr;
+    for (size_t i = 0; i < m_positions.size(); ++i) {
+        CPolicy& policy = *country->GetPolicies()[i];
+        const CPolicyDefinition* definition = policy.GetDefinition();
+        if (m_positions[i] < policy.GetPosition()) actions = definition ? definition->GetLeftActions() : nullptr;
+        else if (m_positions[i] > policy.GetPosition()) actions = definition ? definition->GetRightActions() : nullptr;
+        policy.SetPosition(m_positions[i]);
+    }
+    if (const CGovernment* government = country->GetGovernment())
+        country->SetNextPolicyChangeDate(NextPolicyDate(*government, *country));
+    // A side with nothing to fire draws nothing, not even the scope's seed.
+    if (actions && actions->GetTotalWeight() > 0) {
+        CEventScope scope(GetRandom(kPolicyScopeCaller));
+        scope.SetCountry(GetTag());
+        GetOnActionDatabase().Fire(actions->GetName(), scope);
+    }
+    country->RebuildModifiers();
+    country->UpdateMaxManpower();
+}
+
 // --- changefog -------------------------------------------------------------------------------------
 
 CChangeFoG::CChangeFoG(const CCountryTag& tag, const CGovernment* government)
@@ -188,6 +261,140 @@ void CChangeFoG::Execute() {
     parameters.Append({"FOG", m_government->GetDisplayName()});
     parameters.Append({"COUNTRY", country->GetName()});
     ShowGovernanceMessage(type, parameters, GetTag());
+}
+
+// --- execute_rebel_acceptance_command --------------------------------------------------------------
+
+// The scope's this-scope is itself, never the scope it was copied from.
+CExecuteRebelAcceptanceCommand::CExecuteRebelAcceptanceCommand(const CEventScope& scope)
+    : CGameCommand(KW_EXECUTE_REBEL_ACCEPTANCE_COMMAND), m_scope(scope) {
+    m_scope.SetThisScope(nullptr);
+}
+
+CExecuteRebelAcceptanceCommand::CExecuteRebelAcceptanceCommand(const CExecuteRebelAcceptanceCommand& other)
+    : CGameCommand(other), m_scope(other.m_scope) {
+    m_scope.SetThisScope(nullptr);
+}
+
+void CExecuteRebelAcceptanceCommand::WriteMembers(CWriter& writer) const {
+    CGameCommand::WriteMembers(writer);
+    writer.WriteObject(KW_SCOPE, m_scope);
+}
+
+void CExecuteRebelAcceptanceCommand::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_SCOPE) {
+        reader.ReadObject(m_scope);
+        return;
+    }
+    CGameCommand::ReadToken(reader, keyId);
+}
+
+std::unique_ptr<CCommand> CExecuteRebelAcceptanceCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CExecuteRebelAcceptanceCommand>(*this);
+}
+
+namespace {
+
+// The faction of the game's list holding the id; null for any other id.
+CRebelFaction* FindAcceptedRebelFaction(const CId& id) {
+    const CGameState* game = GetGameState();
+    if (!game || id.IsNull() || id.GetType() != CRebelFaction::kIdType) return nullptr;
+    for (const auto& faction : game->GetRebelFactions())
+        if (faction && faction->GetId() == id) return faction.get();
+    return nullptr;
+}
+
+}  // namespace
+
+bool CExecuteRebelAcceptanceCommand::IsValidInGame() const {
+    return FindGovernanceCountry(m_scope.GetCountry()) && FindAcceptedRebelFaction(m_scope.GetRebelFactionId());
+}
+
+void CExecuteRebelAcceptanceCommand::Execute() {
+    CRebelFaction* faction = FindAcceptedRebelFaction(m_scope.GetRebelFactionId());
+    CCountry* country = FindGovernanceCountry(m_scope.GetCountry());
+    if (!faction || !country) return;
+    if (const char* type = GovernanceMessageType(*country, "REBELACCEPTANCEUS", "REBELACCEPTANCEOTHER")) {
+        MessageParameterList parameters;
+        parameters.Append({"COUNTRY", country->GetName()});
+        // The rebels go by their type's localised name until factions carry
+        // names and their demands a text of their own.
+        parameters.Append({"REBELS", faction->GetType() ? LocaliseMessageKey(faction->GetType()->GetName()) : ""});
+        parameters.Append({"DESC", std::string()});
+        ShowGovernanceMessage(type, parameters, country->GetTag());
+    }
+    // Every machine evaluates the demands with the same numbers.
+    m_scope.Reseed();
+    country->SetLastRebelAcceptance();
+    faction->OnDemandsAccepted(m_scope);
+}
+
+// --- send_missionary -------------------------------------------------------------------------------
+
+CSendMissionaryCommand::CSendMissionaryCommand(const CCountryTag& tag, int32_t location, bool cancel)
+    : CCountryCommand(KW_SEND_MISSIONARY, tag), m_location(location), m_cancel(cancel) {}
+
+void CSendMissionaryCommand::WriteMembers(CWriter& writer) const {
+    CCountryCommand::WriteMembers(writer);
+    writer.WriteInt(KW_LOCATION, m_location);
+    writer.WriteBool(KW_CANCEL, m_cancel);
+}
+
+void CSendMissionaryCommand::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_LOCATION: reader.ReadInt(m_location); return;
+        case KW_CANCEL: reader.ReadBool(m_cancel); return;
+        default: CCountryCommand::ReadToken(reader, keyId); return;
+    }
+}
+
+std::unique_ptr<CCommand> CSendMissionaryCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CSendMissionaryCommand>(*this);
+}
+
+namespace {
+
+// The first missionary at work in the province (of the country, when given).
+CConstruction* FindMissionaryAtWork(const CProvince& province, const CCountryTag* country) {
+    for (CConstruction* construction : province.GetConstructions())
+        if (construction->GetType() == KW_MISSIONARY_CONSTRUCTION &&
+            (!country || construction->GetCountry() == *country))
+            return construction;
+    return nullptr;
+}
+
+}  // namespace
+
+bool CSendMissionaryCommand::IsValidInGame() const {
+    const CCountry* country = FindGovernanceCountry(GetTag());
+    const CProvince* province = FindOrderProvince(m_location);
+    if (!country || !province) return false;
+    // Only the country's own missionary may be called back.
+    if (m_cancel) return FindMissionaryAtWork(*province, &GetTag()) != nullptr;
+    if (province->HasCivilConstruction()) return false;
+    if (country->GetEnvoys(ENVOY_MISSIONARIES).GetRaw() / 1000 <= 0) return false;
+    return country->GetTreasury() >= country->GetMissionaryCost(m_location);
+}
+
+void CSendMissionaryCommand::Execute() {
+    CCountry* country = FindGovernanceCountry(GetTag());
+    CProvince* province = FindOrderProvince(m_location);
+    if (!country || !province) return;
+    if (m_cancel) {
+        if (CConstruction* missionary = FindMissionaryAtWork(*province, &GetTag()))
+            province->DestroyConstruction(missionary);
+        province->UpdateModifiers();
+        return;
+    }
+    auto missionary = std::make_unique<CMissionaryConstruction>();
+    missionary->SetCountry(GetTag());
+    CKT7Date end = GetCurrentGameDate();
+    end.AddDays(kMissionaryDays);
+    missionary->SetDates(GetCurrentGameDate(), end);
+    province->AddConstruction(std::move(missionary));
+    province->UpdateModifiers();
+    country->UseEnvoy(ENVOY_MISSIONARIES);
+    country->AddExpense(kMissionaryExpenseCategory, country->GetMissionaryCost(m_location));
 }
 
 // --- claimdefender ---------------------------------------------------------------------------------

@@ -73,7 +73,10 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CConquerProvinceCommand>());
     RegisterCommand(std::make_unique<CCancelMissionCommand>());
     RegisterCommand(std::make_unique<CChangeIdea>());
+    RegisterCommand(std::make_unique<CChangePolicies>());
     RegisterCommand(std::make_unique<CChangeFoG>());
+    RegisterCommand(std::make_unique<CExecuteRebelAcceptanceCommand>());
+    RegisterCommand(std::make_unique<CSendMissionaryCommand>());
     RegisterCommand(std::make_unique<CClaimDefender>());
     RegisterCommand(std::make_unique<CDailyTickCommand>());
     RegisterCommand(std::make_unique<CIncreaseGameSpeedCommand>());

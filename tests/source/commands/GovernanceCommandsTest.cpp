@@ -1,17 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "commands/GovernanceCommands.h"
 #include "country/Country.h"
+#include "country/EnvoyPool.h"
 #include "country/MessageHandler.h"
 #include "country/Monarch.h"
+#include "data/ObjectId.h"
+#include "data/Random.h"
+#include "map/ConstructionKinds.h"
+#include "map/Province.h"
+#include "map/RebelFaction.h"
 #include "rules/Defines.h"
 #include "rules/Government.h"
 #include "rules/Idea.h"
+#include "rules/Policy.h"
 #include "rules/Religion.h"
+#include "rules/Technology.h"
+#include "script/OnAction.h"
 #include "source/commands/CommandWorld.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -22,7 +33,7 @@ protected:
     void SetUp() override {
         CCommandWorld::SetUp();
         Read("NEWIDEAWE = { }\r\nNEWIDEAOTHER = { }\r\nCLAIM_DEFENDER = { }\r\nCLAIM_DEFENDER_OTHER = { }\r\n"
-             "NEWFOGWE = { }\r\nNEWFOGOTHER = { }\r\n",
+             "NEWFOGWE = { }\r\nNEWFOGOTHER = { }\r\nREBELACCEPTANCEUS = { }\r\nREBELACCEPTANCEOTHER = { }\r\n",
              [](CReader& r) { GetMessageHandler()->ReadMessageTypes(r); });
         std::string diplomacy = "diplomacy = { 20.0";
         for (int32_t i = 1; i < 15; ++i) diplomacy += " 0";
@@ -126,5 +137,216 @@ TEST_F(GovernanceCommandsTest, GovernmentChangeRefusals) {
     CChangeFoG nobody(CCountryTag(), nullptr);
     EXPECT_FALSE(Run(nobody, 1));
 }
+
+struct SMissionaryCase {
+    const char* name;
+    int32_t location;
+    bool cancel;
+    const char* missionaryThere;  // whose missionary works in province 2 before, or null
+    int32_t missionaries;         // VEL's pool, thousandths
+    int32_t treasuryOverCost;     // VEL's treasury minus the missionary cost, thousandths
+    bool valid;
+};
+
+class SendMissionaryWorld : public GovernanceCommandsTest, public ::testing::WithParamInterface<SMissionaryCase> {
+protected:
+    static int32_t MissionariesIn(int32_t province) {
+        int32_t count = 0;
+        for (const CConstruction* construction : P(province).GetConstructions())
+            if (dynamic_cast<const CMissionaryConstruction*>(construction)) ++count;
+        return count;
+    }
+};
+
+// A sending takes one missionary and the cost and starts a missionary whose
+// end lies 365,000 days away; a recall removes only the country's own
+// missionary and gives nothing back.
+TEST_P(SendMissionaryWorld, Cases) {
+    const SMissionaryCase& c = GetParam();
+    CCountry& vel = Country("VEL");
+    const CFixedPoint cost = vel.GetMissionaryCost(2);
+    ASSERT_GT(cost.GetRaw(), 0);
+    vel.SetTreasury(cost + CFixedPoint::FromRaw(c.treasuryOverCost));
+    vel.AddEnvoys(ENVOY_MISSIONARIES, CFixedPoint::FromRaw(c.missionaries) - vel.GetEnvoys(ENVOY_MISSIONARIES));
+    if (c.missionaryThere) {
+        auto missionary = std::make_unique<CMissionaryConstruction>();
+        missionary->SetCountry(Tag(c.missionaryThere));
+        missionary->SetDates(CKT7Date("1450.1.1"), CKT7Date("2450.1.1"));
+        P(2).AddConstruction(std::move(missionary));
+    }
+    const int32_t before = MissionariesIn(2);
+    const CFixedPoint treasury = vel.GetTreasury();
+    CSendMissionaryCommand command(Tag("VEL"), c.location, c.cancel);
+    ASSERT_EQ(Run(command, 1), c.valid);
+    if (!c.valid) {
+        EXPECT_EQ(MissionariesIn(2), before);
+        EXPECT_EQ(vel.GetTreasury(), treasury);
+        EXPECT_EQ(vel.GetEnvoys(ENVOY_MISSIONARIES).GetRaw(), c.missionaries);
+        return;
+    }
+    if (c.cancel) {
+        EXPECT_EQ(MissionariesIn(2), before - 1);
+        EXPECT_EQ(vel.GetTreasury(), treasury);
+        EXPECT_EQ(vel.GetEnvoys(ENVOY_MISSIONARIES).GetRaw(), c.missionaries);
+        return;
+    }
+    ASSERT_EQ(MissionariesIn(2), before + 1);
+    const CConstruction* sent = nullptr;
+    for (const CConstruction* construction : P(2).GetConstructions())
+        if (dynamic_cast<const CMissionaryConstruction*>(construction)) sent = construction;
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->GetCountry(), Tag("VEL"));
+    EXPECT_EQ(sent->GetStartDate().ToString(), CKT7Date("1450.6.1").ToString());
+    EXPECT_EQ(sent->GetCompletionDate().ToString(), CKT7Date("2450.6.1").ToString());
+    EXPECT_EQ(vel.GetTreasury().GetRaw(), c.treasuryOverCost);
+    EXPECT_EQ(vel.GetEnvoys(ENVOY_MISSIONARIES).GetRaw(), c.missionaries - 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendMissionaryWorld,
+    ::testing::Values(SMissionaryCase{"send", 2, false, nullptr, 1500, 0, true},
+                      SMissionaryCase{"send_below_one_missionary", 2, false, nullptr, 999, 5000, false},
+                      SMissionaryCase{"send_short_of_money", 2, false, nullptr, 2000, -1, false},
+                      SMissionaryCase{"send_where_one_works", 2, false, "ORM", 2000, 5000, false},
+                      SMissionaryCase{"send_to_province_zero", 0, false, nullptr, 2000, 5000, false},
+                      SMissionaryCase{"send_beyond_the_map", 100000, false, nullptr, 2000, 5000, false},
+                      SMissionaryCase{"recall_own", 2, true, "VEL", 0, 0, true},
+                      SMissionaryCase{"recall_none", 2, true, nullptr, 2000, 5000, false},
+                      SMissionaryCase{"recall_another_countrys", 2, true, "ORM", 2000, 5000, false}),
+    [](const ::testing::TestParamInfo<SMissionaryCase>& info) { return std::string(info.param.name); });
+
+// Three sliders made before the countries: court fires on either side,
+// harbour on neither (its lists are empty), guild only on the right. VEL
+// governs as a crown of 1.5 administrative efficiency over two provinces.
+class ChangePoliciesTest : public GovernanceCommandsTest {
+protected:
+    // The world asks for its technology once the modifiers are known and
+    // before the countries are made. The technology (which adds modifiers of
+    // its own) is read here, then the sliders, so that every country gets
+    // them with modifiers of the full length; the world reads nothing more.
+    std::string TechnologyText() const override {
+        const std::string technology = GovernanceCommandsTest::TechnologyText();
+        Read(technology, [](CReader& r) { GetTechnologyDatabase().Read(r); });
+        Read("court = { on_left = { 100 = 7101 } on_right = { 100 = 7103 } }\r\nharbour = { }\r\n"
+             "guild = { on_right = { 100 = 7105 } }\r\n",
+             [](CReader& r) { LoadPolicyDatabase(r); });
+        return std::string();
+    }
+    void SetUp() override {
+        GovernanceCommandsTest::SetUp();
+        Read("crown = { adm_efficiency = 1.5 }\r\n", [](CReader& r) { LoadGovernmentDatabase(GetGovernmentDatabase(), r); });
+        Country("VEL").SetGovernment(GetGovernmentDatabase().Find("crown"), false);
+    }
+    void TearDown() override {
+        SetRandomLogEnabled(false);
+        GovernanceCommandsTest::TearDown();
+        DestroyGovernmentDatabase();
+        DestroyPolicyDatabase();
+        DestroyOnActionDatabase();
+    }
+};
+
+struct SPoliciesCase {
+    const char* name;
+    std::vector<int32_t> positions;
+    bool valid;
+    std::vector<int32_t> after;        // the sliders' positions afterwards
+    std::vector<std::string> callers;  // the draws' callers, in order
+};
+
+class ChangePoliciesWorld : public ChangePoliciesTest, public ::testing::WithParamInterface<SPoliciesCase> {};
+
+// Only the last slider that moves counts; its scope's seed (27) and the
+// list's pick (32) are drawn only when its side has something to fire.
+TEST_P(ChangePoliciesWorld, Cases) {
+    const SPoliciesCase& c = GetParam();
+    CCountry& vel = Country("VEL");
+    ASSERT_EQ(vel.GetPolicies().size(), 3u);
+    CLogCapture log;
+    SetRandomLogEnabled(true);
+    CChangePolicies command(Tag("VEL"), c.positions);
+    ASSERT_EQ(Run(command, 1), c.valid);
+    SetRandomLogEnabled(false);
+    std::vector<int32_t> positions;
+    for (const auto& policy : vel.GetPolicies()) positions.push_back(policy->GetPosition());
+    EXPECT_EQ(positions, c.valid ? c.after : std::vector<int32_t>({0, 0, 0}));
+    std::vector<std::string> callers;
+    for (const SCapturedLogLine& line : log.Lines())
+        if (line.text.rfind("Random called from ", 0) == 0) callers.push_back(line.text.substr(19, 2));
+    EXPECT_EQ(callers, c.callers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangePoliciesWorld,
+    ::testing::Values(SPoliciesCase{"guild_right_last", {-1, 0, 2}, true, {-1, 0, 2}, {"27", "32"}},
+                      SPoliciesCase{"court_left_alone", {-2, 0, 0}, true, {-2, 0, 0}, {"27", "32"}},
+                      SPoliciesCase{"empty_harbour_replaces_court", {1, 2, 0}, true, {1, 2, 0}, {}},
+                      SPoliciesCase{"nothing_moves", {0, 0, 0}, true, {0, 0, 0}, {}},
+                      SPoliciesCase{"clamped_to_five", {0, 0, 9}, true, {0, 0, 5}, {"27", "32"}},
+                      SPoliciesCase{"list_too_short", {1, 1}, false, {}, {}},
+                      SPoliciesCase{"list_too_long", {1, 1, 1, 1}, false, {}, {}},
+                      SPoliciesCase{"no_list", {}, false, {}, {}}),
+    [](const ::testing::TestParamInfo<SPoliciesCase>& info) { return std::string(info.param.name); });
+
+// The term: (96 + 2 provinces) x 1.5 / 12 = 12.25 years, 4471 days of
+// 365-day years; a second change before then is refused.
+TEST_F(ChangePoliciesTest, NextChangeWaitsTheTerm) {
+    CCountry& vel = Country("VEL");
+    CChangePolicies first(Tag("VEL"), {1, 0, 0});
+    ASSERT_TRUE(Run(first, 1));
+    EXPECT_EQ(vel.GetNextPolicyChangeDate().ToString(), CKT7Date("1462.8.31").ToString());
+    CChangePolicies second(Tag("VEL"), {2, 0, 0});
+    EXPECT_FALSE(Run(second, 1));
+    m_game.SetCurrentDate(CKT7Date("1462.8.31"));
+    EXPECT_TRUE(Run(second, 1));
+}
+
+struct SAcceptanceCase {
+    const char* name;
+    const char* country;  // the scope's
+    int32_t machine;      // the sender
+    int32_t faction;      // 0: the faction made, 1: an id no faction holds, 2: none, 3: an id of another type
+    bool valid;
+    const char* message;  // the local player's (VEL's), or null
+};
+
+class RebelAcceptanceWorld : public GovernanceCommandsTest, public ::testing::WithParamInterface<SAcceptanceCase> {};
+
+// The scope's country gives in: its acceptance date moves to today and the
+// local player hears of it; a faction the game lacks, a country of nobody
+// or a sender who does not hold the country is refused.
+TEST_P(RebelAcceptanceWorld, Cases) {
+    const SAcceptanceCase& c = GetParam();
+    auto made = std::make_unique<CRebelFaction>();
+    made->SetCountry(Tag(c.country));
+    const CId id = m_game.AddRebelFaction(std::move(made)).GetId();
+    const CId ids[] = {id, CId(id.GetType(), id.GetNumber() + 1), CId(), CId(id.GetType() + 1, id.GetNumber())};
+    CEventScope scope(12345);
+    scope.SetCountry(Tag(c.country));
+    scope.SetRebelFactionId(ids[c.faction]);
+    CExecuteRebelAcceptanceCommand command(scope);
+    const CKT7Date before = Country("VEL").GetNextRebelAcceptanceDate();
+    ASSERT_EQ(Run(command, c.machine), c.valid);
+    EXPECT_EQ(MessageTypes(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    if (c.valid && std::string(c.country) == "VEL") {
+        EXPECT_NE(Country("VEL").GetNextRebelAcceptanceDate().ToString(), before.ToString());
+    }
+    // The command's copies keep the scope whole, its seed included.
+    std::unique_ptr<CCommand> clone = command.CloneCommand("");
+    const auto& copied = static_cast<const CExecuteRebelAcceptanceCommand&>(*clone).GetScope();
+    EXPECT_EQ(copied.GetSeed(), 12345);
+    EXPECT_EQ(&copied.GetThisScope(), &copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RebelAcceptanceWorld,
+    ::testing::Values(SAcceptanceCase{"own_country", "VEL", 1, 0, true, "REBELACCEPTANCEUS"},
+                      SAcceptanceCase{"another_country", "ORM", 2, 0, true, "REBELACCEPTANCEOTHER"},
+                      SAcceptanceCase{"faction_gone", "VEL", 1, 1, false, nullptr},
+                      SAcceptanceCase{"no_faction", "VEL", 1, 2, false, nullptr},
+                      SAcceptanceCase{"id_of_another_type", "VEL", 1, 3, false, nullptr},
+                      SAcceptanceCase{"sender_not_holding", "VEL", 2, 0, false, nullptr},
+                      SAcceptanceCase{"country_of_nobody", "---", 1, 0, false, nullptr}),
+    [](const ::testing::TestParamInfo<SAcceptanceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

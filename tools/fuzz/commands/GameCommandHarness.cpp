@@ -2,11 +2,16 @@
 
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
+#include "commands/ConstructionCommands.h"
 #include "commands/ControlCommands.h"
+#include "commands/EconomyCommands.h"
 #include "commands/GameCommand.h"
+#include "commands/GovernanceCommands.h"
 #include "commands/RegisterCommands.h"
 #include "commands/SetupCommands.h"
+#include "commands/StandingCommands.h"
 #include "core/Blob.h"
 #include "core/FixedPoint.h"
 #include "country/CountryDatabase.h"
@@ -17,6 +22,7 @@
 #include "map/ConquerProvinceCommand.h"
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
+#include "script/EventScope.h"
 #include "session/Command.h"
 #include "session/CommandFrame.h"
 #include "session/CommandRegistry.h"
@@ -118,6 +124,33 @@ std::vector<std::unique_ptr<CCommand>> MakeFilledGameCommands() {
     filled.push_back(std::make_unique<CChangeMaintenanceCommand>(vel, CFixedPoint::FromRaw(512), CFixedPoint::FromRaw(768)));
     filled.push_back(std::make_unique<CCreateCoTCommand>(swe, 12));
     filled.push_back(std::make_unique<CConquerProvinceCommand>(12, vel));
+    filled.push_back(std::make_unique<CBoostCommand>(swe, "stability"));
+    filled.push_back(std::make_unique<CPayLoanCommand>(vel, CId(4713, 21)));
+    filled.push_back(std::make_unique<CCancelLoanCommand>(swe, CId(4714, 5)));
+    filled.push_back(std::make_unique<CChangeColonialMaintenanceCommand>(swe, CFixedPoint::FromRaw(300)));
+    filled.push_back(std::make_unique<CChangeMissionaryMaintenanceCommand>(vel, CFixedPoint::FromRaw(700)));
+    filled.push_back(std::make_unique<CChangeInvestmentCommand>(
+        swe, std::vector<CFixedPoint>{CFixedPoint::FromRaw(200), CFixedPoint::FromRaw(300), CFixedPoint::FromRaw(100)}));
+    filled.push_back(std::make_unique<CSendMerchantCommand>(vel, 12));
+    filled.push_back(std::make_unique<CChangePriorityInCotCommand>(swe, 12, 2));
+    filled.push_back(std::make_unique<CDestroyCoTCommand>(vel, 12));
+    filled.push_back(std::make_unique<CChangeAdvisorCommand>(swe, CId(4713, 30), 2));
+    filled.push_back(std::make_unique<CSendColonistCommand>(vel, 14));
+    filled.push_back(std::make_unique<CConstructUnitCommand>(swe, nullptr, 12, CId(4713, 40), CId(4713, 41), 15));
+    filled.push_back(std::make_unique<CCreateUnitCommand>(vel, CId(4714, 42), 12, true, true));
+    filled.push_back(std::make_unique<CCancelUnitConstructionCommand>(swe, nullptr, 12, 1));
+    filled.push_back(std::make_unique<CChangePolicies>(swe, std::vector<int32_t>{-2, 0, 5}));
+    filled.push_back(std::make_unique<CSendMissionaryCommand>(vel, 12, true));
+    CEventScope scope(99);
+    scope.SetCountry(swe);
+    scope.SetRebelFactionId(CId(40, 3));
+    filled.push_back(std::make_unique<CExecuteRebelAcceptanceCommand>(scope));
+    filled.push_back(std::make_unique<CClaimDefender>(vel));
+    filled.push_back(std::make_unique<CCreateVassalCommand>(swe, vel));
+    filled.push_back(std::make_unique<CDiscoverCommand>(vel, 12));
+    filled.push_back(std::make_unique<CMoveCapitalCommand>(swe, 12));
+    filled.push_back(std::make_unique<CChangeProvinceNameCommand>("Aurora", 12));
+    filled.push_back(std::make_unique<CCastElectoralVoteCommand>(swe, vel));
     return filled;
 }
 
