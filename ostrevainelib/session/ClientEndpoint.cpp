@@ -15,10 +15,11 @@
 
 namespace {
 
-// The states in which a joining machine's host has decided.
+// The states in which a joining machine's host has decided. Being dropped
+// is an answer too: the host will not take the machine, however long it waits.
 bool IsJoiningDecided(int32_t state) {
     return state == SESSION_RUNNING || state == SESSION_AWAITING_SYNCHRONISATION || state == SESSION_BANNED ||
-           state == SESSION_BAD_VERSION;
+           state == SESSION_BAD_VERSION || state == SESSION_DROPPED;
 }
 
 // An update longer than this is worth a log line (seconds).
@@ -87,6 +88,11 @@ bool CClientEndpoint::Connect(bool, int32_t) {
                 }
             }
             SleepFor(settings.connectSleepMilliseconds);
+            // The request goes out once the host is found: a host whose game
+            // runs streams it to every peer, faster than one event per sleep,
+            // so waiting for a quiet moment could last the whole game. What
+            // else arrived stays queued for the updates that follow.
+            if (found) break;
         }
         m_transportHost->Flush();
         SleepFor(settings.connectSleepMilliseconds);
@@ -187,6 +193,9 @@ void CClientEndpoint::Update(bool) {
             }
             if (event.type == NET_EVENT_DISCONNECT) {
                 SetPeerMachineId(event.peer, 0);
+                // The host's goodbye may follow its MachineDropped within one
+                // update: the machine was told to leave, it did not lose it.
+                if (m_dropRequested && session) session->SetState(SESSION_DROPPED);
                 if (session && session->GetState() == SESSION_DROPPED) {
                     // The goodbye of a machine told to leave.
                     KT7_SERVER_LOG() << "Left the game";

@@ -205,7 +205,9 @@ void CSession::Synchronise() {
             LogRefusedCommand(command);
         }
     }
-    if (m_state != SESSION_RUNNING) SetState(SESSION_RUNNING);
+    // A machine dropped while it caught up stays dropped: running on, it
+    // would wait alone for a host that no longer serves it.
+    if (m_state != SESSION_RUNNING && m_state != SESSION_DROPPED) SetState(SESSION_RUNNING);
     Update();
     KT7_LOG(LOG_MESSAGING_DEBUG) << "REQUESTING SYNCHED";
 }

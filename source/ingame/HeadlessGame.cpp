@@ -562,7 +562,13 @@ bool CHeadlessFrontEnd::OpenNetworkSession() {
         // The commands the joining replays reach this screen.
         SetSession(&joined);
         ::SetSession(&joined);
-        if (!joined.Connect(0) || joined.GetState() != SESSION_AWAITING_SYNCHRONISATION) {
+        const bool answered = joined.Connect(0);
+        if (answered && joined.GetState() == SESSION_DROPPED) {
+            // A game that runs already takes no newcomer.
+            Fail("the host dropped this machine");
+            return false;
+        }
+        if (!answered || joined.GetState() != SESSION_AWAITING_SYNCHRONISATION) {
             Fail("cannot join " + m_options.join + " (session state " + std::to_string(joined.GetState()) + ")");
             return false;
         }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetworkTestSupport.h"
@@ -162,6 +164,83 @@ TEST_F(ClientEndpointTest, ConnectGivesUpWhenNoHostAnswersWithinThreeSeconds) {
     EXPECT_EQ(client.GetState(), SESSION_IDLE);
 }
 
+TEST_F(ClientEndpointTest, ConnectTakesBeingDroppedAsTheHostsAnswer) {
+    StartHost();
+    double now = 0.0;
+    GetNetworkSettings().clock = [&] { return now += 0.05; };
+    // A host whose game runs already drops every machine it has just
+    // welcomed, in the same frame.
+    PumpWhileWaiting([&] {
+        m_host->Update();
+        for (const int32_t machine : std::vector<int32_t>(m_host->GetMachines()))
+            if (machine != m_host->GetMachineId()) m_host->DropMachine(machine);
+    });
+    CSession& late = NewClient(m_hostEndpoint->GetPort());
+    EXPECT_TRUE(late.Connect(0));
+    EXPECT_EQ(late.GetState(), SESSION_DROPPED);
+    // Decided at once, not after the 30 seconds' wait for an answer.
+    EXPECT_LT(now, 5.0);
+    EXPECT_EQ(m_host->GetMachines(), std::vector<int32_t>({1}));
+}
+
+TEST_F(ClientEndpointTest, MachineDroppedWhileCatchingUpStaysDropped) {
+    StartHost();
+    m_host->PostCommand(std::make_unique<CSetupProbeCommand>("setup"));
+    m_host->Update();
+    m_host->Update();
+    ASSERT_EQ(m_host->GetCommandList().size(), 1u);
+    PumpWhileWaiting([&] { m_host->Update(); });
+    CSession& late = NewClient(m_hostEndpoint->GetPort());
+    ASSERT_TRUE(late.Connect(0));
+    ASSERT_EQ(late.GetState(), SESSION_AWAITING_SYNCHRONISATION);
+    // The host's game drops the machine; the message meets it in its replay.
+    m_host->DropMachine(late.GetMachineId());
+    late.Synchronise();
+    EXPECT_EQ(late.GetState(), SESSION_DROPPED);
+}
+
+TEST_F(ClientEndpointTest, ConnectAsksForItsMachineIdWhileABusyHostStreamsItsGame) {
+    // Real waits: the host's stream must reach the joiner while it waits in
+    // its own service call, which only a host running beside it can do.
+    GetNetworkSettings().clientServiceMilliseconds = 5;
+    GetNetworkSettings().connectSleepMilliseconds = 5;
+    CRawPeer busy(true);
+    constexpr uint32_t kStreamLength = 2000;
+    std::atomic<uint32_t> streamedAtRequest{kStreamLength};
+    std::thread host([&] {
+        int32_t joiner = -1;
+        uint32_t streamed = 0;
+        bool welcomed = false;
+        busy.m_onConnect = [&](int32_t peer) { joiner = peer; };
+        busy.m_onMessage = [&](int32_t peer, const SControlMessage& message) {
+            if (message.type != CONTROL_CONNECT_REQUEST || welcomed) return;
+            welcomed = true;
+            streamedAtRequest = streamed;
+            busy.SendControl(peer, CONTROL_MACHINE_ID, 2);
+            busy.SendControl(peer, CONTROL_MACHINE_CONNECTED, 1);
+            busy.SendControl(peer, CONTROL_MACHINE_CONNECTED, 2);
+            busy.SendControl(peer, CONTROL_TICK_RESET, streamed);
+            busy.SendControl(peer, CONTROL_GAME_STATE, 0);
+        };
+        // A running game reaches every connected peer, welcomed or not: a
+        // message a millisecond, more than the joiner takes between sleeps.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!welcomed && std::chrono::steady_clock::now() < end) {
+            busy.Pump();
+            if (joiner >= 0 && streamed < kStreamLength) busy.SendControl(joiner, CONTROL_TICK, streamed++);
+        }
+        for (int i = 0; i < 50; ++i) busy.Pump();
+    });
+    CSession& client = NewClient(busy.Port());
+    const bool connected = client.Connect(0);
+    host.join();
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(client.GetState(), SESSION_AWAITING_SYNCHRONISATION);
+    EXPECT_EQ(client.GetMachineId(), 2);
+    // Asked while the stream flowed, not once it ran dry.
+    EXPECT_LT(streamedAtRequest.load(), kStreamLength / 2);
+}
+
 // A host played by the test: it welcomes a connection request with machine
 // id 2 and an empty game state.
 class ScriptedHostTest : public ClientEndpointTest {
@@ -267,6 +346,27 @@ TEST_F(ScriptedHostTest, DroppedMachineLeavesAfterItsOwnOrdersWentOut) {
         DecodeCommandFrame(m_script->m_frames[0].data(), m_script->m_frames[0].size(), "script");
     ASSERT_TRUE(sent);
     EXPECT_EQ(static_cast<CClientSenderProbe&>(*sent).m_name, "last");
+}
+
+TEST_F(ScriptedHostTest, HostsGoodbyeRightAfterTheDropIsNoServerLost) {
+    m_client->Synchronise();
+    // The client waits long enough in its service for the host's goodbye,
+    // sent once the drop is acknowledged, to arrive in the same update.
+    GetNetworkSettings().clientServiceMilliseconds = 50;
+    CLogCapture log;
+    std::atomic<bool> gone{false};
+    std::thread host([&] {
+        m_script->SendControl(m_peer, CONTROL_MACHINE_DROPPED, 2);
+        m_script->Host().DisconnectPeerLater(m_peer, 0);
+        m_script->Host().Flush();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (m_script->m_disconnects == 0 && std::chrono::steady_clock::now() < end) m_script->Pump();
+        gone = true;
+    });
+    for (int i = 0; i < 200 && !gone; ++i) m_client->Update();
+    host.join();
+    EXPECT_EQ(m_client->GetState(), SESSION_DROPPED);
+    EXPECT_FALSE(ClientLogged(log, "Server lost!"));
 }
 
 TEST_F(ScriptedHostTest, HostsDisconnectIsServerLost) {

@@ -5,8 +5,9 @@
 # for DAYS days. They must write the same hash log, neither may find the
 # games out of step, the joiner's rename must hold on both machines, each of
 # the joiner's forged orders must be refused once by the host, and KEL must
-# stay the host's human country. Every process ends by itself (its day
-# count, the timeout).
+# stay the host's human country. A third process joining once the game runs
+# must be dropped by the host and end by itself, failing, while the two go
+# on in step. Every process ends by itself (its day count, the timeout).
 # usage: TwoProcesses.sh KT7SIM DATA WORK ORDERS DAYS
 set -u
 kt7sim=$1 data=$2 work=$3 orders=$4 days=$5
@@ -14,12 +15,12 @@ forged=7
 
 fail() {
     echo "two processes: $*" >&2
-    for pid in ${host_pid:-} ${client_pid:-}; do kill "$pid" 2>/dev/null; done
+    for pid in ${host_pid:-} ${client_pid:-} ${late_pid:-}; do kill "$pid" 2>/dev/null; done
     exit 1
 }
 
 rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
-for machine in host client; do
+for machine in host client late; do
     cp -r "$data" "$work/$machine" || fail "cannot copy $data"
     rm -rf "$work/$machine/logs" "$work/$machine/map/cache" "$work/$machine/save games" \
         "$work/$machine/kt7game.lock" "$work/$machine"/settings.txt*
@@ -50,15 +51,28 @@ port=$(sed -n 's/^Hosting on 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.out | head -n 
     --hash-log client.hash --save client.kt7 --debug-log client-debug.log >client.out 2>&1 &
 client_pid=$!
 
+# The third machine comes once the game has run its first day.
+wait_for host.hash 40 "crc" || fail "the game never started: $(cat host.out)"
+"$kt7sim" --world late --join "127.0.0.1:$port" --play BRA --days "$days" --hash-log late.hash \
+    --debug-log late-debug.log >late.out 2>&1 &
+late_pid=$!
+
+wait "$late_pid"
+late_code=$?
+late_ended=$(($(date +%s) - started))
 wait "$client_pid"
 client_code=$?
 wait "$host_pid"
 host_code=$?
-echo "two processes: all ended after $(($(date +%s) - started)) s"
-client_pid= host_pid=
+echo "two processes: the third was dropped after $late_ended s, all ended after $(($(date +%s) - started)) s"
+client_pid= host_pid= late_pid=
 
 [ "$host_code" -eq 0 ] || fail "the host exited with $host_code: $(cat host.out)"
 [ "$client_code" -eq 0 ] || fail "the joiner exited with $client_code: $(cat client.out)"
+[ "$late_code" -ne 0 ] || fail "the late joiner went on: $(cat late.out)"
+grep -q "dropped this machine" late.out || fail "the late joiner was not told it was dropped: $(cat late.out)"
+grep -q "machine 3 connected after the game started: dropped" host.out ||
+    fail "the host did not drop the late machine: $(cat host.out)"
 
 lines=$(wc -l <host.hash)
 [ "$lines" -eq "$days" ] || fail "the host's hash log holds $lines lines, not $days"
