@@ -181,6 +181,7 @@ void CCreateSuccessionWarCommand::Execute() {
     if (!target || !first) return;
     // Until diplomatic actions resolve declarations, the war starts at once.
     CWar* war = AddGameWar(std::make_unique<CWar>());
+    war->SetActionDate(GetCurrentGameDate());
     war->AddAttacker(m_second, true, true);
     war->AddDefender(m_first, true, true);
     war->SetSuccessionTag(m_target);

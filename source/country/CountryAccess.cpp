@@ -44,6 +44,7 @@ void SetAtWar(const CCountryTag& a, const CCountryTag& b, bool atWar) {
         if (IsAtWarWith(a, b) && !a.IsSpecial() && !b.IsSpecial()) return;
         // The joins enter the war's history today: its start date.
         CWar* added = AddGameWar(std::make_unique<CWar>());
+        added->SetActionDate(GetCurrentGameDate());
         added->AddAttacker(a, true);
         added->AddDefender(b, true);
         return;

@@ -18,6 +18,7 @@
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
+#include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "military/War.h"
@@ -416,4 +417,6 @@ void CCountry::Annex(const CCountryTag& annexedTag) {
             RemoveGameRelation(relation);
         status->Reset();
     });
+    // A lucky nation lost is replaced.
+    if (CGameState* game = GetGameState()) game->ChooseLuckyNations();
 }

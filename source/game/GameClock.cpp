@@ -18,6 +18,7 @@
 #include "game/WorldWalk.h"
 #include "ingame/KT7Idler.h"
 #include "map/Map.h"
+#include "map/NativeUprising.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
 #include "map/TradeManagement.h"
@@ -154,7 +155,8 @@ void CGameState::DailyTick(int32_t seed, int32_t count) {
 }
 
 void CGameState::DailyUpdate() {
-    // Succession wars and pirates come with war and the pirates' seas.
+    UpdateSuccessionWars();
+    UpdatePirates();
     if (GetGameplayOption(GAMEPLAY_ADVISOR) == 1) GetAdvisors().DailyUpdate();
     GetTrade().DailyUpdate();
     // The papacy's day comes with the papacy.
@@ -177,8 +179,7 @@ void CGameState::MonthlyUpdate() {
     UpdateTradeGoods();
     GetTrade().MonthlyUpdate();
     ForEachWorldProvince(1, [](CProvince& province) { province.MonthlyUpdate(); });
-    // Native uprisings are raised by the provinces' own month until the
-    // natives' armies exist.
+    CheckNativeUprisings();
     ForEachWorldCountry(1, [](CCountry& country) { country.UpdateMonthly(); });
     GetAdvisors().MonthlyUpdate();
     SetInSimulation(true);

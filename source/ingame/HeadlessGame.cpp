@@ -271,8 +271,10 @@ void CHeadlessInGame::StartGameSteps() {
         // today; a loaded game's came with its save.
         if (const auto& transfer = m_application.GetHistoryHooks().transfer) transfer();
         RebuildOwnerAreas();
-        ChooseLuckyNations();
+        state.ChooseLuckyNations();
         GetReligionDatabase().EnableReligionsStartedBy(state.GetCurrentDate());
+        // The history's running wars count their quiet days from the start.
+        for (const auto& war : GetGameWars()) war->SetActionDate(state.GetCurrentDate());
     }
     state.StartAI();
     if (m_options.watcher) m_options.watcher->BeforeEntering(state, !loaded);

@@ -152,9 +152,8 @@ public:
     void OnNewMonth() override;
     void OnNewYear() override;
 
-    // Lucky nations and the consistency check of the game's start: hooks
-    // until their subsystems exist.
-    static void ChooseLuckyNations() {}
+    // The consistency check of the game's start: a hook until the sample
+    // history's unions come with their alliances.
     static void CheckConsistency() {}
 
 private:

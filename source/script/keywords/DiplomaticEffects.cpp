@@ -267,6 +267,7 @@ void CWarEffect::ExecuteEffect(CEventScope& scope, int32_t) {
     if (!ArePairedCountries(scope.GetCountry(), target) || actor->IsAtWarWith(target)) return;
     // Until diplomacy resolves declarations, the war starts at once.
     CWar* war = AddGameWar(std::make_unique<CWar>());
+    war->SetActionDate(GetCurrentGameDate());
     war->AddAttacker(scope.GetCountry(), true, true);
     war->AddDefender(target, true, true);
 }

@@ -1,7 +1,7 @@
 # Runs kt7sim's leaf condition cases on a copy of the default world DATA in
 # WORK right after the set-up of seed 1 and compares the results and
 # condition trees with the golden GOLDEN (KT7SIM_WRITE_GOLDEN set: writes it
-# instead). Then ten years from seed 1 in two processes must dump alike, and a
+# instead). Then twenty years from seed 1 in two processes must dump alike, and a
 # country must both hold and lose one of the triggered modifiers whose
 # conditions are the economy, force and relation leaves.
 cmake_policy(SET CMP0057 NEW)
@@ -23,7 +23,7 @@ if(NOT written STREQUAL golden)
   message(FATAL_ERROR "kt7sim --script wrote other results than ${GOLDEN}")
 endif()
 foreach(run first second)
-  execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --months 120 --seed 1 --dump ${WORK}/${run}.dump
+  execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --months 240 --seed 1 --dump ${WORK}/${run}.dump
                   RESULT_VARIABLE code ERROR_VARIABLE errors)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "kt7sim (${run} run) exited with ${code}\n${errors}")
@@ -54,6 +54,6 @@ foreach(modifier merchant_houses trade_dependence standing_levies friends_abroad
   endif()
 endforeach()
 if(found STREQUAL "")
-  message(FATAL_ERROR "no country both held and lost a triggered modifier of the leaves in ten years")
+  message(FATAL_ERROR "no country both held and lost a triggered modifier of the leaves in twenty years")
 endif()
 message(STATUS "held and lost: ${found}")
