@@ -20,6 +20,7 @@
 #include "data/ObjectId.h"
 #include "data/Random.h"
 #include "data/Token.h"
+#include "game/GameGraphicsFactory.h"
 #include "game/KT7Application.h"
 #include "gui/Application.h"
 #include "graphics/Graphics.h"
@@ -31,6 +32,7 @@
 #include "main/HistoryWiring.h"
 #include "main/LoadDatabases.h"
 #include "main/StartSound.h"
+#include "mapview/KT7Graphics.h"
 #include "rules/GraphicalCultureType.h"
 #include "script/keywords/ScriptKeywords.h"
 #include "settings/Version.h"
@@ -215,7 +217,10 @@ void CStartUp::StartSoundAndMusic(bool silent) {
 
 void CStartUp::InitGraphics() {
     LogLine(LOG_KERNEL_RELEASE, "kt7application", 6) << "Initialise Graphics...\n";
-    SetGraphics(std::make_unique<CGraphics>());
+    // The program's graphics come through the game's factory; a test may
+    // have installed its own.
+    if (!GetGameGraphicsFactory()) InstallGameGraphicsFactory(MakeKT7GraphicsFactory());
+    SetGraphics(GetGameGraphicsFactory()->CreateGraphics());
     m_graphicsUp = true;
     LogLine(LOG_KERNEL_RELEASE, "kt7application", 6) << "Graphics Done\n";
     // Countries and native types name these types.
@@ -224,8 +229,7 @@ void CStartUp::InitGraphics() {
 
 void CStartUp::LoadInterfaceFiles() {
     const CDirectorySettings& folders = *GetDirectorySettings();
-    m_typeDefinitions.Clear();
-    for (const std::string& path : GatherInterfaceFiles(folders, ".gfx")) m_typeDefinitions.ReadFile(path);
+    for (const std::string& path : GatherInterfaceFiles(folders, ".gfx")) GetGameGraphicsFactory()->ReadTypeFile(path);
     Stages().Stage("Loading .gfx files <");
     LoadMapSprites();
     Stages().Stage("Loading Animanted Map-Sprites<");

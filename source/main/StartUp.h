@@ -131,11 +131,12 @@ public:
     // The music and sound players (by the master volume; the silent ones
     // when silent), then the stage line.
     void StartSoundAndMusic(bool silent = false);
-    // Kernel Release "Initialise Graphics..."; a graphics object on the null
-    // device becomes the program's; "Graphics Done". Then the graphical
-    // culture types.
+    // Kernel Release "Initialise Graphics..."; the game's graphics object
+    // (made by the installed graphics factory, the game's own when none is
+    // installed; on the null device) becomes the program's; "Graphics Done".
+    // Then the graphical culture types.
     void InitGraphics();
-    // The ".gfx" files into the type definitions and the ".gui" files into
+    // The ".gfx" files into the graphics' type registries and the ".gui" files into
     // the window definitions (each logged on Setup), with their stage lines.
     void LoadInterfaceFiles();
     // LoadDatabases with the stage timer, which is marked afterwards so the
@@ -159,7 +160,6 @@ public:
     // the data-folder settings and the id registry.
     void TearDown();
 
-    const CDefinitionFileContainer& GetTypeDefinitions() const { return m_typeDefinitions; }
     const CDefinitionFileContainer& GetWindowDefinitions() const { return m_windowDefinitions; }
     // The application's release record: "Kt7 1.1" with data 667 and
     // executable 668 once the initialisation has ended (the data checksum is
@@ -186,7 +186,6 @@ private:
     CMemoryProbe m_textProbe;
     double m_textStart = 0.0;
     std::unique_ptr<CStageTimer> m_stages;
-    CDefinitionFileContainer m_typeDefinitions;
     CDefinitionFileContainer m_windowDefinitions;
     std::array<std::unique_ptr<CLogFileSink>, LOG_FILE_COUNT> m_sinks;
 };

@@ -1,0 +1,25 @@
+#pragma once
+// How the game's code reaches the game's graphics without including the map
+// view: the program installs a factory, start-up asks it for the graphics
+// object and has it read the interface's type files. Screens add their
+// calls here as they arrive.
+#include <memory>
+#include <string>
+
+class CGraphics;
+
+class CGameGraphicsFactory {
+public:
+    virtual ~CGameGraphicsFactory() = default;
+    // A new graphics object (it becomes the current one).
+    virtual std::unique_ptr<CGraphics> CreateGraphics() = 0;
+    // Reads the registry blocks of a .gfx file into the current graphics;
+    // false (and an Error line) when there is no graphics or the file cannot
+    // be opened.
+    virtual bool ReadTypeFile(const std::string& path) = 0;
+};
+
+// The installed factory, or null.
+CGameGraphicsFactory* GetGameGraphicsFactory();
+// Replaces the installed factory (null uninstalls it).
+void InstallGameGraphicsFactory(std::unique_ptr<CGameGraphicsFactory> factory);

@@ -1,0 +1,20 @@
+#pragma once
+// The game's graphics object: the engine's graphics with the game's own
+// types and calls, which later screens add. Made through the factory that
+// the program installs (game/GameGraphicsFactory.h), so that the game's code
+// never includes this folder.
+#include <memory>
+
+#include "graphics/Graphics.h"
+
+class CGameGraphicsFactory;
+
+class CKT7Graphics : public CGraphics {
+public:
+    // On the null device until a drawing device arrives.
+    CKT7Graphics() = default;
+};
+
+// The factory the program installs: it makes CKT7Graphics and reads the
+// interface's .gfx files into its registries.
+std::unique_ptr<CGameGraphicsFactory> MakeKT7GraphicsFactory();
