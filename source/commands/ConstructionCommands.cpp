@@ -90,6 +90,11 @@ CProvince* FindOrderProvince(int32_t id) {
     return GetProvince(id);
 }
 
+CCountry* FindOrderCountry(const CCountryTag& tag) {
+    if (!tag.IsValid() || tag.GetText() == "XXX") return nullptr;
+    return GetCountry(tag);
+}
+
 bool IsIdFreeOfConstructions(const CId& id) {
     const CMap* map = GetMap();
     if (!map) return true;

@@ -42,10 +42,6 @@ constexpr int32_t kPolicyScopeCaller = 27;
 // own daily work decides when it succeeds.
 constexpr int64_t kMissionaryDays = 365000;
 
-CCountry* FindGovernanceCountry(const CCountryTag& tag) {
-    if (!tag.IsValid() || tag.GetText() == "XXX") return nullptr;
-    return GetCountry(tag);
-}
 
 // The immediate revolt roll of a replaced idea, every province's risk
 // raised by the extra points. Waits for the rebels' revolt roll; until then
@@ -107,7 +103,7 @@ std::unique_ptr<CCommand> CChangeIdea::CloneCommand(const std::string&) const {
 }
 
 bool CChangeIdea::IsValidInGame() const {
-    const CCountry* country = FindGovernanceCountry(GetTag());
+    const CCountry* country = FindOrderCountry(GetTag());
     if (!country || !IsRealIdea(m_idea)) return false;
     const auto& slots = country->GetIdeas();
     if (m_slot < 0 || static_cast<size_t>(m_slot) >= slots.size()) return false;
@@ -118,7 +114,7 @@ bool CChangeIdea::IsValidInGame() const {
 }
 
 void CChangeIdea::Execute() {
-    CCountry* country = FindGovernanceCountry(GetTag());
+    CCountry* country = FindOrderCountry(GetTag());
     if (!country) return;
     if (IsRealIdea(country->GetIdeas()[static_cast<size_t>(m_slot)])) {
         const int32_t before = country->GetStability().GetRaw();
@@ -161,7 +157,7 @@ std::unique_ptr<CCommand> CChangePolicies::CloneCommand(const std::string&) cons
 }
 
 bool CChangePolicies::IsValidInGame() const {
-    const CCountry* country = FindGovernanceCountry(GetTag());
+    const CCountry* country = FindOrderCountry(GetTag());
     if (!country || !country->CanChangePolicy()) return false;
     // A peer's list shorter or longer than the sliders would be read past
     // its end or leave sliders unset.
@@ -169,7 +165,7 @@ bool CChangePolicies::IsValidInGame() const {
 }
 
 void CChangePolicies::Execute() {
-    CCountry* country = FindGovernanceCountry(GetTag());
+    CCountry* country = FindOrderCountry(GetTag());
     if (!country || m_positions.size() != country->GetPolicies().size()) return;
     // The last slider that moves decides, even when its side has no actions.
     const COnActionList* actions = nullptr;
@@ -217,7 +213,7 @@ std::unique_ptr<CCommand> CChangeFoG::CloneCommand(const std::string&) const {
 }
 
 bool CChangeFoG::IsValidInGame() const {
-    const CCountry* country = FindGovernanceCountry(GetTag());
+    const CCountry* country = FindOrderCountry(GetTag());
     if (!country || !m_government || m_government == GetNullGovernment()) return false;
     const CGovernment* present = country->GetGovernment();
     if (!present || present == m_government) return false;
@@ -226,7 +222,7 @@ bool CChangeFoG::IsValidInGame() const {
 }
 
 void CChangeFoG::Execute() {
-    CCountry* country = FindGovernanceCountry(GetTag());
+    CCountry* country = FindOrderCountry(GetTag());
     if (!country || !m_government) return;
     const CGovernment& present = *country->GetGovernment();
     if (!present.IsRepublic() && m_government->IsRepublic()) {
@@ -307,12 +303,12 @@ CRebelFaction* FindAcceptedRebelFaction(const CId& id) {
 }  // namespace
 
 bool CExecuteRebelAcceptanceCommand::IsValidInGame() const {
-    return FindGovernanceCountry(m_scope.GetCountry()) && FindAcceptedRebelFaction(m_scope.GetRebelFactionId());
+    return FindOrderCountry(m_scope.GetCountry()) && FindAcceptedRebelFaction(m_scope.GetRebelFactionId());
 }
 
 void CExecuteRebelAcceptanceCommand::Execute() {
     CRebelFaction* faction = FindAcceptedRebelFaction(m_scope.GetRebelFactionId());
-    CCountry* country = FindGovernanceCountry(m_scope.GetCountry());
+    CCountry* country = FindOrderCountry(m_scope.GetCountry());
     if (!faction || !country) return;
     if (const char* type = GovernanceMessageType(*country, "REBELACCEPTANCEUS", "REBELACCEPTANCEOTHER")) {
         MessageParameterList parameters;
@@ -366,7 +362,7 @@ CConstruction* FindMissionaryAtWork(const CProvince& province, const CCountryTag
 }  // namespace
 
 bool CSendMissionaryCommand::IsValidInGame() const {
-    const CCountry* country = FindGovernanceCountry(GetTag());
+    const CCountry* country = FindOrderCountry(GetTag());
     const CProvince* province = FindOrderProvince(m_location);
     if (!country || !province) return false;
     // Only the country's own missionary may be called back.
@@ -377,7 +373,7 @@ bool CSendMissionaryCommand::IsValidInGame() const {
 }
 
 void CSendMissionaryCommand::Execute() {
-    CCountry* country = FindGovernanceCountry(GetTag());
+    CCountry* country = FindOrderCountry(GetTag());
     CProvince* province = FindOrderProvince(m_location);
     if (!country || !province) return;
     if (m_cancel) {
@@ -406,12 +402,12 @@ std::unique_ptr<CCommand> CClaimDefender::CloneCommand(const std::string&) const
 }
 
 bool CClaimDefender::IsValidInGame() const {
-    const CCountry* country = FindGovernanceCountry(GetTag());
+    const CCountry* country = FindOrderCountry(GetTag());
     return country && country->CanClaimDefender();
 }
 
 void CClaimDefender::Execute() {
-    CCountry* country = FindGovernanceCountry(GetTag());
+    CCountry* country = FindOrderCountry(GetTag());
     if (!country || !country->GetReligion()) return;
     // The religion records are shared rules objects; the title is game state.
     const_cast<CReligion*>(country->GetReligion())->SetDefender(GetTag());

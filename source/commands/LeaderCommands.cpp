@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "commands/OrderProvince.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryHistory.h"
@@ -46,10 +47,6 @@ namespace {
 constexpr int32_t kLeaderExpenseCategory = 19;
 constexpr int32_t kLeaderTraditionDefine = 31;
 
-CCountry* FindLeaderCommandCountry(const CCountryTag& tag) {
-    if (!tag.IsValid() || tag.GetText() == "XXX") return nullptr;
-    return GetCountry(tag);
-}
 
 bool IsColonialLeaderType(int32_t type) { return type == CLeader::CONQUISTADOR || type == CLeader::EXPLORER; }
 
@@ -105,12 +102,12 @@ std::unique_ptr<CCommand> CCreateLeaderCommand::CloneCommand(const std::string&)
 }
 
 bool CCreateLeaderCommand::IsValidInGame() const {
-    const CCountry* country = FindLeaderCommandCountry(GetTag());
+    const CCountry* country = FindOrderCountry(GetTag());
     return country && country->CanRecruitLeader(m_template->GetType());
 }
 
 void CCreateLeaderCommand::Execute() {
-    CCountry* country = FindLeaderCommandCountry(GetTag());
+    CCountry* country = FindOrderCountry(GetTag());
     if (!country) return;
     const int32_t type = m_template->GetType();
     const bool land = m_template->IsLandLeader();
@@ -145,7 +142,7 @@ void CCreateLeaderCommand::Execute() {
 
 CConvertKingCommand::CConvertKingCommand(const CCountryTag& tag)
     : CCountryCommand(KW_CONVERT_KING, tag), m_template(std::make_unique<CCommandLeader>()) {
-    if (const CCountry* country = FindLeaderCommandCountry(tag))
+    if (const CCountry* country = FindOrderCountry(tag))
         if (const CMonarch* monarch = country->GetMonarch()) m_template->SetName(monarch->GetName());
 }
 
@@ -174,13 +171,13 @@ std::unique_ptr<CCommand> CConvertKingCommand::CloneCommand(const std::string&) 
 }
 
 bool CConvertKingCommand::IsValidInGame() const {
-    const CCountry* country = FindLeaderCommandCountry(GetTag());
+    const CCountry* country = FindOrderCountry(GetTag());
     if (!country || GetGameplayOption(GAMEPLAY_RULER) > 0 || !country->CanConvertKing()) return false;
     return !country->GetMonarch()->IsFemale();
 }
 
 void CConvertKingCommand::Execute() {
-    CCountry* country = FindLeaderCommandCountry(GetTag());
+    CCountry* country = FindOrderCountry(GetTag());
     if (!country || !country->GetMonarch()) return;
     CMonarch* monarch = country->GetMonarch();
     // 0.5 plus half the army tradition, over 9.0, times the ruler's MIL.

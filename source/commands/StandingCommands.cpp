@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/OrderProvince.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/Empire.h"
@@ -25,29 +26,11 @@
 
 namespace {
 
-// A province id from outside: 1 <= id < the map's count.
-CProvince* FindStandingProvince(int32_t id) {
-    const CMap* map = GetMap();
-    if (id <= 0 || !map || id >= map->GetProvinceCount()) return nullptr;
-    return GetProvince(id);
-}
-
-// A tag that names a country of the table (not "---", not "XXX").
-CCountry* FindStandingCountry(const CCountryTag& tag) {
-    if (!tag.IsValid() || tag.GetText() == "XXX") return nullptr;
-    return GetCountry(tag);
-}
-
 // The local player's country, when it has discovered the province (or the
 // province is known to all while discovery is off, as the caller wants).
 bool StandingPlayerKnows(const CProvince* province) {
     const int32_t player = GetPlayerCountryIndex();
     return player >= 0 && province && province->IsDiscoveredBy(player);
-}
-
-const CProvince* StandingCapitalOf(const CCountryTag& tag) {
-    const CCountry* country = FindStandingCountry(tag);
-    return country ? country->GetCapitalProvince() : nullptr;
 }
 
 MessageParameterList StandingPlayerParameters() {
@@ -91,8 +74,8 @@ std::unique_ptr<CCommand> CCreateVassalCommand::CloneCommand(const std::string&)
 }
 
 bool CCreateVassalCommand::IsValidInGame() const {
-    const CCountry* vassal = FindStandingCountry(m_vassal);
-    const CCountry* overlord = FindStandingCountry(m_overlord);
+    const CCountry* vassal = FindOrderCountry(m_vassal);
+    const CCountry* overlord = FindOrderCountry(m_overlord);
     if (!vassal || !overlord || m_vassal == m_overlord || !vassal->GetProvinces().empty()) return false;
     // The dialog may have been opened long before: O must still be at peace
     // and V among the countries it may release.
@@ -103,8 +86,8 @@ bool CCreateVassalCommand::IsValidInGame() const {
 }
 
 void CCreateVassalCommand::Execute() {
-    CCountry* vassal = FindStandingCountry(m_vassal);
-    CCountry* overlord = FindStandingCountry(m_overlord);
+    CCountry* vassal = FindOrderCountry(m_vassal);
+    CCountry* overlord = FindOrderCountry(m_overlord);
     if (!vassal || !overlord) return;
     const CReligion* faith = vassal->GetReligion();
     if (!SameReligionGroup(vassal->GetReligion(), overlord->GetReligion())) faith = overlord->GetReligion();
@@ -113,7 +96,7 @@ void CCreateVassalCommand::Execute() {
     const int32_t capital = vassal->GetCapital();
     const int32_t historicalCapital = vassal->GetHistoricalCapital();
     for (const int32_t id : vassal->GetCoreProvinces()) {
-        const CProvince* province = FindStandingProvince(id);
+        const CProvince* province = FindOrderProvince(id);
         if (!province || id == overlord->GetCapital()) continue;
         if (province->GetOwnerTag() != m_overlord || province->GetControllerTag() != m_overlord) continue;
         released.push_back(id);
@@ -168,16 +151,16 @@ std::unique_ptr<CCommand> CCreateSuccessionWarCommand::CloneCommand(const std::s
 }
 
 bool CCreateSuccessionWarCommand::IsValidInGame() const {
-    const CCountry* first = FindStandingCountry(m_first);
-    const CCountry* second = FindStandingCountry(m_second);
-    if (!FindStandingCountry(m_target) || !first || !second || m_first == m_second) return false;
+    const CCountry* first = FindOrderCountry(m_first);
+    const CCountry* second = FindOrderCountry(m_second);
+    if (!FindOrderCountry(m_target) || !first || !second || m_first == m_second) return false;
     if (m_target == m_first || m_target == m_second) return false;
     return !first->GetProvinces().empty() && !second->GetProvinces().empty() && !first->IsAtWarWith(m_second);
 }
 
 void CCreateSuccessionWarCommand::Execute() {
-    CCountry* target = FindStandingCountry(m_target);
-    CCountry* first = FindStandingCountry(m_first);
+    CCountry* target = FindOrderCountry(m_target);
+    CCountry* first = FindOrderCountry(m_first);
     if (!target || !first) return;
     // Until diplomatic actions resolve declarations, the war starts at once.
     CWar* war = AddGameWar(std::make_unique<CWar>());
@@ -230,12 +213,12 @@ std::unique_ptr<CCommand> CDiscoverCommand::CloneCommand(const std::string&) con
 }
 
 bool CDiscoverCommand::IsValidInGame() const {
-    const CProvince* province = FindStandingProvince(m_province);
-    return province && FindStandingCountry(m_country) && !province->IsDiscoveredBy(m_country);
+    const CProvince* province = FindOrderProvince(m_province);
+    return province && FindOrderCountry(m_country) && !province->IsDiscoveredBy(m_country);
 }
 
 void CDiscoverCommand::Execute() {
-    if (CProvince* province = FindStandingProvince(m_province))
+    if (CProvince* province = FindOrderProvince(m_province))
         province->Discover(m_country, GetCurrentGameDate(), true, false);
 }
 
@@ -263,8 +246,8 @@ std::unique_ptr<CCommand> CMoveCapitalCommand::CloneCommand(const std::string&) 
 }
 
 bool CMoveCapitalCommand::IsValidInGame() const {
-    const CCountry* country = FindStandingCountry(m_country);
-    const CProvince* province = FindStandingProvince(m_location);
+    const CCountry* country = FindOrderCountry(m_country);
+    const CProvince* province = FindOrderProvince(m_location);
     if (!country || !province || m_location == country->GetCapital()) return false;
     // Only to a province the country owns (a core alone could lie abroad).
     if (!province->HasCore(m_country) || province->GetOwnerTag() != m_country || country->IsAtWar()) return false;
@@ -273,8 +256,8 @@ bool CMoveCapitalCommand::IsValidInGame() const {
 }
 
 void CMoveCapitalCommand::Execute() {
-    CCountry* country = FindStandingCountry(m_country);
-    CProvince* province = FindStandingProvince(m_location);
+    CCountry* country = FindOrderCountry(m_country);
+    CProvince* province = FindOrderProvince(m_location);
     if (!country || !province) return;
     country->SetCapitalId(m_location);
     if (!IsComputerControlled(m_country.GetIndex())) country->AddExpense(13, GetDefines()->GetEconomyValue(29));
@@ -309,7 +292,7 @@ CProvinceRenameCommand::CProvinceRenameCommand(int32_t type, std::string name, i
     : CGameCommand(type), m_name(std::move(name)), m_location(location) {}
 
 CCountryTag CProvinceRenameCommand::GetActingCountry() const {
-    const CProvince* province = FindStandingProvince(m_location);
+    const CProvince* province = FindOrderProvince(m_location);
     return province ? province->GetOwnerTag() : CCountryTag();
 }
 
@@ -328,7 +311,7 @@ void CProvinceRenameCommand::ReadToken(CReader& reader, int32_t keyId) {
 }
 
 bool CProvinceRenameCommand::IsValidInGame() const {
-    return FindStandingProvince(m_location) && GetActingCountry().IsValid() && IsTypableProvinceName(m_name);
+    return FindOrderProvince(m_location) && GetActingCountry().IsValid() && IsTypableProvinceName(m_name);
 }
 
 CChangeProvinceNameCommand::CChangeProvinceNameCommand(std::string name, int32_t location)
@@ -354,7 +337,7 @@ bool CChangeProvinceNameCommand::IsValidInGame() const {
 
 void CChangeProvinceNameCommand::Execute() {
     // The map label follows the template's name when the map is drawn.
-    if (CProvince* province = FindStandingProvince(GetLocation())) province->SetName(GetName());
+    if (CProvince* province = FindOrderProvince(GetLocation())) province->SetName(GetName());
 }
 
 CChangeProvinceCapitalNameCommand::CChangeProvinceCapitalNameCommand(std::string name, int32_t location)
@@ -365,7 +348,7 @@ std::unique_ptr<CCommand> CChangeProvinceCapitalNameCommand::CloneCommand(const 
 }
 
 void CChangeProvinceCapitalNameCommand::Execute() {
-    if (CProvince* province = FindStandingProvince(GetLocation())) province->SetCapitalName(GetName(), true);
+    if (CProvince* province = FindOrderProvince(GetLocation())) province->SetCapitalName(GetName(), true);
 }
 
 // --- cast_electoral_vote_command ------------------------------------------------------------------
@@ -392,13 +375,13 @@ std::unique_ptr<CCommand> CCastElectoralVoteCommand::CloneCommand(const std::str
 }
 
 bool CCastElectoralVoteCommand::IsValidInGame() const {
-    const CCountry* elector = FindStandingCountry(m_elector);
-    if (!elector || !FindStandingCountry(m_candidate) || !GetEmpire().IsElector(m_elector)) return false;
+    const CCountry* elector = FindOrderCountry(m_elector);
+    if (!elector || !FindOrderCountry(m_candidate) || !GetEmpire().IsElector(m_elector)) return false;
     return GetEmpire().CanBeEmperor(m_candidate) && elector->CanVoteAgain();
 }
 
 void CCastElectoralVoteCommand::Execute() {
-    CCountry* elector = FindStandingCountry(m_elector);
+    CCountry* elector = FindOrderCountry(m_elector);
     if (!elector) return;
     if (m_candidate != m_elector) elector->ChangeRelation(m_candidate, CFixedPoint::FromRaw(25000));
     // Voting again for the same candidate still costs the old preference.
