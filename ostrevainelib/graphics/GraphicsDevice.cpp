@@ -297,9 +297,94 @@ void CGraphicsDevice::DrawPrimitiveUP(EPrimitive primitive, int32_t primitiveCou
     SubmitDraw(call, m_state);
 }
 
+// ---------------------------------------------------------------------------
+// Programs
+
+CDeviceProgram::CDeviceProgram(CGraphicsDevice* device) : CDeviceResource(device) {
+    if (device) device->TrackProgram(this, true);
+}
+
+CDeviceProgram::~CDeviceProgram() {
+    if (GetDevice()) GetDevice()->TrackProgram(this, false);
+}
+
+const SProgramParameter* CDeviceProgram::FindParameter(const std::string& name) const {
+    for (const SProgramParameter& parameter : m_parameters)
+        if (parameter.name == name) return &parameter;
+    return nullptr;
+}
+
+void CDeviceProgram::SetParameter(const SProgramParameter& parameter) {
+    ++m_changes;
+    for (SProgramParameter& kept : m_parameters)
+        if (kept.name == parameter.name) {
+            kept = parameter;
+            return;
+        }
+    m_parameters.push_back(parameter);
+}
+
+void CDeviceProgram::ForgetTexture(const CDeviceResource* texture) {
+    for (SProgramParameter& parameter : m_parameters)
+        if (parameter.texture != nullptr && parameter.texture == texture) {
+            parameter.texture = nullptr;
+            ++m_changes;
+        }
+}
+
+std::unique_ptr<CDeviceProgram> CGraphicsDevice::CreateProgram(const std::string&, const std::string&,
+                                                               std::string& error) {
+    error = "this device runs no programs";
+    return nullptr;
+}
+
+void CGraphicsDevice::SetProgram(CDeviceProgram* program) { m_state.program = program; }
+
+void CGraphicsDevice::SetProgramFloats(const std::string& name, const float* values, int32_t count) {
+    if (!m_state.program || !values || count < 1 || count > 4) return;
+    SProgramParameter parameter;
+    parameter.name = name;
+    parameter.type = count == 1 ? PARAM_FLOAT : PARAM_VECTOR;
+    parameter.count = count;
+    std::copy(values, values + count, parameter.values.begin());
+    m_state.program->SetParameter(parameter);
+}
+
+void CGraphicsDevice::SetProgramMatrix(const std::string& name, const SMatrix& matrix) {
+    if (!m_state.program) return;
+    SProgramParameter parameter;
+    parameter.name = name;
+    parameter.type = PARAM_MATRIX;
+    parameter.count = 16;
+    for (int32_t row = 0; row < 4; ++row)
+        for (int32_t column = 0; column < 4; ++column)
+            parameter.values[size_t(row * 4 + column)] = matrix.m[row][column];
+    m_state.program->SetParameter(parameter);
+}
+
+void CGraphicsDevice::SetProgramTexture(const std::string& name, const CDeviceTexture* texture) {
+    if (!m_state.program) return;
+    SProgramParameter parameter;
+    parameter.name = name;
+    parameter.type = PARAM_TEXTURE;
+    parameter.texture = texture;
+    m_state.program->SetParameter(parameter);
+}
+
+void CGraphicsDevice::TrackProgram(CDeviceProgram* program, bool live) {
+    if (live) {
+        m_programs.push_back(program);
+        return;
+    }
+    m_programs.erase(std::remove(m_programs.begin(), m_programs.end(), program), m_programs.end());
+}
+
 void CGraphicsDevice::Unbind(const CDeviceResource* resource) {
     for (const CDeviceTexture*& texture : m_state.textures)
         if (texture == resource) texture = nullptr;
+    if (m_state.program == resource) m_state.program = nullptr;
+    for (CDeviceProgram* program : m_programs)
+        if (program != resource) program->ForgetTexture(resource);
     if (m_state.renderTarget == resource) m_state.renderTarget = nullptr;
     if (m_state.stream == resource) {
         m_state.stream = nullptr;
@@ -351,3 +436,19 @@ bool CNullGraphicsDevice::Reset(const SPresentParameters& parameters) {
     }
     return true;
 }
+
+std::unique_ptr<CDeviceProgram> CNullGraphicsDevice::CreateProgram(const std::string&, const std::string&,
+                                                                   std::string& error) {
+    error.clear();
+    return std::make_unique<CDeviceProgram>(this);
+}
+
+// ---------------------------------------------------------------------------
+// Device maker
+
+namespace {
+FGraphicsDeviceMaker g_graphicsDeviceMaker = nullptr;
+}  // namespace
+
+void SetGraphicsDeviceMaker(FGraphicsDeviceMaker maker) { g_graphicsDeviceMaker = maker; }
+FGraphicsDeviceMaker GetGraphicsDeviceMaker() { return g_graphicsDeviceMaker; }

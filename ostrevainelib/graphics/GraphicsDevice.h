@@ -312,6 +312,48 @@ private:
     EPool m_pool;
 };
 
+// A pass's program: vertex and fragment stages linked from GLSL 330 sources.
+// Its parameters are values kept under the names the sources declare them
+// with (uniforms); a draw made while the program is set uses the values as
+// they stand then, in place of the fixed-function states' own shading (the
+// render states, blending, depth and the viewport still apply).
+//
+// Matrices are kept as the engine makes them (row vectors, the translation
+// in the fourth row); the device hands them to GLSL so that the sources
+// write `Matrix * vec4(position, 1.0)`. A texture parameter names a sampler
+// of the sources; the device chooses its texture unit.
+enum EProgramParameter : int32_t { PARAM_FLOAT, PARAM_VECTOR, PARAM_MATRIX, PARAM_TEXTURE };
+
+struct SProgramParameter {
+    std::string name;
+    EProgramParameter type = PARAM_FLOAT;
+    int32_t count = 0;  // floats in use: 1 for a float, 2 to 4 for a vector, 16 for a matrix
+    std::array<float, 16> values{};
+    const CDeviceTexture* texture = nullptr;
+
+    bool operator==(const SProgramParameter&) const = default;
+};
+
+class CDeviceProgram : public CDeviceResource {
+public:
+    explicit CDeviceProgram(CGraphicsDevice* device);
+    ~CDeviceProgram() override;
+
+    // In the order first set.
+    const std::vector<SProgramParameter>& GetParameters() const { return m_parameters; }
+    const SProgramParameter* FindParameter(const std::string& name) const;
+    // Replaces the value of that name, or appends it.
+    void SetParameter(const SProgramParameter& parameter);
+    // Counts every change, so a device uploads the values only after one.
+    uint32_t GetChangeCount() const { return m_changes; }
+    // A texture going away: every parameter naming it is emptied.
+    void ForgetTexture(const CDeviceResource* texture);
+
+private:
+    std::vector<SProgramParameter> m_parameters;
+    uint32_t m_changes = 0;
+};
+
 // Every state a draw depends on.
 struct SStateBlock {
     SStateBlock();
@@ -333,6 +375,8 @@ struct SStateBlock {
     const CDeviceTexture* renderTarget = nullptr;
     // Whether the device's own depth-stencil buffer is in use.
     bool depthStencil = true;
+    // The program of the effect pass being drawn; null: the fixed-function states.
+    CDeviceProgram* program = nullptr;
 };
 
 // One draw as the caller asked for it.
@@ -413,16 +457,53 @@ public:
     virtual EDeviceResult TestCooperativeLevel() = 0;
     virtual bool Reset(const SPresentParameters& parameters) = 0;
     virtual void SetGammaRamp(const SGammaRamp& ramp) = 0;
+    // Plays a loss through, as when the user switches away from full screen:
+    // the next cooperative-level test answers DEVICE_LOST, the ones after it
+    // DEVICE_NOT_RESET until a Reset succeeds.
+    virtual void SimulateDeviceLoss() {}
+
+    // Effects. A program linked from a pass's sources; null, with the
+    // compiler's or linker's log in error, when they do not build (this base
+    // makes none).
+    virtual std::unique_ptr<CDeviceProgram> CreateProgram(const std::string& vertexSource,
+                                                          const std::string& fragmentSource, std::string& error);
+    // The program the following draws use (a pass begins); null ends the pass.
+    virtual void SetProgram(CDeviceProgram* program);
+    CDeviceProgram* GetProgram() const { return m_state.program; }
+    // Parameters of the current program (nothing without one): 1 to 4
+    // floats (a float or a vector), a matrix, a texture.
+    virtual void SetProgramFloats(const std::string& name, const float* values, int32_t count);
+    virtual void SetProgramMatrix(const std::string& name, const SMatrix& matrix);
+    virtual void SetProgramTexture(const std::string& name, const CDeviceTexture* texture);
 
     // A resource going away: unbound wherever the state names it.
     void Unbind(const CDeviceResource* resource);
+    // Programs tell the device they exist, so a texture going away leaves none of their parameters.
+    void TrackProgram(CDeviceProgram* program, bool live);
 
 protected:
     // One draw with the state block as it stands.
     virtual void SubmitDraw(const SDrawCall& call, const SStateBlock& state) = 0;
 
     SStateBlock m_state;
+    std::vector<CDeviceProgram*> m_programs;
 };
+
+// What a device is made with: the window system's main window, the adapter,
+// the vertex processing the probe chose and the present parameters.
+struct SDeviceCreation {
+    void* window = nullptr;
+    int32_t adapter = 0;
+    bool hardwareVertexProcessing = true;
+    SPresentParameters present;
+};
+
+// Makes a device; null, with the reason in error, when it cannot. The
+// platform installs the maker of its devices; without one the graphics is
+// made on the null device.
+using FGraphicsDeviceMaker = std::unique_ptr<CGraphicsDevice> (*)(const SDeviceCreation& creation, std::string& error);
+void SetGraphicsDeviceMaker(FGraphicsDeviceMaker maker);
+FGraphicsDeviceMaker GetGraphicsDeviceMaker();
 
 // Makes resources that keep no pixels and draws nothing; presents always
 // succeed.
@@ -448,6 +529,9 @@ public:
     EDeviceResult TestCooperativeLevel() override { return DEVICE_OK; }
     bool Reset(const SPresentParameters& parameters) override;
     void SetGammaRamp(const SGammaRamp&) override {}
+    // Programs that keep their parameters and check nothing.
+    std::unique_ptr<CDeviceProgram> CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                                  std::string& error) override;
 
 protected:
     void SubmitDraw(const SDrawCall&, const SStateBlock&) override {}

@@ -248,7 +248,74 @@ void CRecordingGraphicsDevice::GetBackBufferSize(int32_t& width, int32_t& height
 
 EDeviceResult CRecordingGraphicsDevice::TestCooperativeLevel() {
     Record("TestCooperativeLevel");
+    if (m_lossPending) {
+        m_lossPending = false;
+        m_cooperativeLevel = DEVICE_NOT_RESET;
+        return DEVICE_LOST;
+    }
     return m_cooperativeLevel;
+}
+
+void CRecordingGraphicsDevice::SimulateDeviceLoss() {
+    Record("SimulateDeviceLoss");
+    m_lossPending = true;
+}
+
+CRecordedProgram::CRecordedProgram(CRecordingGraphicsDevice* device, int32_t number, std::string vertexSource,
+                                   std::string fragmentSource)
+    : CDeviceProgram(device),
+      m_number(number),
+      m_vertexSource(std::move(vertexSource)),
+      m_fragmentSource(std::move(fragmentSource)) {}
+
+namespace {
+
+// The first "#error" line of a source, or empty.
+std::string RecordedProgramErrorLine(const std::string& source) {
+    size_t at = source.find("#error");
+    if (at == std::string::npos) return {};
+    size_t end = source.find_first_of("\r\n", at);
+    return source.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+}  // namespace
+
+std::unique_ptr<CDeviceProgram> CRecordingGraphicsDevice::CreateProgram(const std::string& vertexSource,
+                                                                        const std::string& fragmentSource,
+                                                                        std::string& error) {
+    error = RecordedProgramErrorLine(vertexSource);
+    if (error.empty()) error = RecordedProgramErrorLine(fragmentSource);
+    if (!error.empty() || m_createFails) {
+        if (error.empty()) error = "refused";
+        Record("CreateProgram failed");
+        return nullptr;
+    }
+    ++m_programsMade;
+    Record("CreateProgram " + std::to_string(m_programsMade));
+    return std::make_unique<CRecordedProgram>(this, m_programsMade, vertexSource, fragmentSource);
+}
+
+void CRecordingGraphicsDevice::SetProgram(CDeviceProgram* program) {
+    auto* recorded = dynamic_cast<CRecordedProgram*>(program);
+    Record("SetProgram " + (recorded ? std::to_string(recorded->GetNumber()) : std::string("null")));
+    CGraphicsDevice::SetProgram(program);
+}
+
+void CRecordingGraphicsDevice::SetProgramFloats(const std::string& name, const float* values, int32_t count) {
+    std::string line = "SetProgramFloats " + name;
+    for (int32_t i = 0; values && i < count; ++i) line += " " + Float(values[i]);
+    Record(line);
+    CGraphicsDevice::SetProgramFloats(name, values, count);
+}
+
+void CRecordingGraphicsDevice::SetProgramMatrix(const std::string& name, const SMatrix& matrix) {
+    Record("SetProgramMatrix " + name + MatrixText(matrix));
+    CGraphicsDevice::SetProgramMatrix(name, matrix);
+}
+
+void CRecordingGraphicsDevice::SetProgramTexture(const std::string& name, const CDeviceTexture* texture) {
+    Record("SetProgramTexture " + name + (texture ? "" : " null"));
+    CGraphicsDevice::SetProgramTexture(name, texture);
 }
 
 bool CRecordingGraphicsDevice::Reset(const SPresentParameters& parameters) {
@@ -279,7 +346,11 @@ void CRecordingGraphicsDevice::Forget(const CRecordedIndexBuffer* buffer) { Eras
 void CRecordingGraphicsDevice::SubmitDraw(const SDrawCall& call, const SStateBlock& state) {
     Record("Draw " + std::to_string(call.kind) + " primitive " + std::to_string(call.primitive) + " count " +
            std::to_string(call.primitiveCount));
-    SRecordedDraw draw{call, state, {}};
+    SRecordedDraw draw{call, state, {}, 0, {}};
+    if (auto* program = dynamic_cast<const CRecordedProgram*>(state.program)) {
+        draw.program = program->GetNumber();
+        draw.programParameters = program->GetParameters();
+    }
     if (call.kind == SDrawCall::DRAW_USER_VERTICES) {
         // Enough vertices for the primitives asked for.
         int64_t vertices = 0;

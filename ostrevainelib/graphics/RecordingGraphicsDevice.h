@@ -58,6 +58,22 @@ private:
     std::vector<uint16_t> m_indices;
 };
 
+// A program keeps its sources and its number (1, 2, ... in creation order).
+class CRecordedProgram : public CDeviceProgram {
+public:
+    CRecordedProgram(CRecordingGraphicsDevice* device, int32_t number, std::string vertexSource,
+                     std::string fragmentSource);
+
+    int32_t GetNumber() const { return m_number; }
+    const std::string& GetVertexSource() const { return m_vertexSource; }
+    const std::string& GetFragmentSource() const { return m_fragmentSource; }
+
+private:
+    int32_t m_number;
+    std::string m_vertexSource;
+    std::string m_fragmentSource;
+};
+
 class CRecordingGraphicsDevice : public CGraphicsDevice {
 public:
     struct SRecordedDraw {
@@ -65,6 +81,9 @@ public:
         SStateBlock state;
         // The vertices handed with a DRAW_USER_VERTICES call.
         std::vector<uint8_t> userVertices;
+        // The program's number (0 for none) and its parameters at the draw.
+        int32_t program = 0;
+        std::vector<SProgramParameter> programParameters;
     };
 
     CRecordingGraphicsDevice(int32_t width = 1024, int32_t height = 768);
@@ -101,6 +120,16 @@ public:
     EDeviceResult TestCooperativeLevel() override;
     bool Reset(const SPresentParameters& parameters) override;
     void SetGammaRamp(const SGammaRamp& ramp) override;
+    void SimulateDeviceLoss() override;
+
+    // Programs build unless a source holds an "#error" line (as a GLSL
+    // compiler refuses one); the error text is then that line.
+    std::unique_ptr<CDeviceProgram> CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                                  std::string& error) override;
+    void SetProgram(CDeviceProgram* program) override;
+    void SetProgramFloats(const std::string& name, const float* values, int32_t count) override;
+    void SetProgramMatrix(const std::string& name, const SMatrix& matrix) override;
+    void SetProgramTexture(const std::string& name, const CDeviceTexture* texture) override;
 
     // What was asked, one line a call ("SetRenderState ALPHABLENDENABLE 1").
     const std::vector<std::string>& GetCalls() const { return m_calls; }
@@ -145,4 +174,6 @@ private:
     EDeviceResult m_presentResult = DEVICE_OK;
     bool m_resetSucceeds = true;
     bool m_createFails = false;
+    bool m_lossPending = false;
+    int32_t m_programsMade = 0;
 };
