@@ -49,6 +49,16 @@ const CProvince* FindMissionProvince(int32_t id) {
     return GetProvince(id);
 }
 
+// True when the date's year, month and day, as the block form writes them,
+// give the date back: not for a time of day, nor for a day past January 1st
+// of a year before 0 (its day numbers run backwards from the year's start and
+// would read back as another day).
+bool IsActiveMissionDateKept(const CKT7Date& date) {
+    CKT7Date again;
+    again.FromText(date.ToString());
+    return again == date;
+}
+
 // A weight printed in tenths with three decimals (a weight of 1.0 as 10.000).
 std::string MissionWeightText(CFixedPoint weight) {
     const int64_t thousandths = static_cast<int64_t>(weight.GetRaw()) * 10;
@@ -347,16 +357,27 @@ void CActiveMission::ReadToken(CReader& reader, int32_t keyId) {
             if (reader.ReadString(letters)) m_owner = GetCountryDatabase()->FindTag(letters);
             return;
         }
-        case KW_START_DATE:
+        case KW_START_DATE: {
             // The date's own block as written; the dotted text other save
-            // records use ("1460.3.1") is taken too rather than lost.
+            // records use ("1460.3.1") is taken too rather than lost. Either
+            // is read onto a fresh date, and kept only when the block form
+            // the mission writes holds it whole.
+            CKT7Date read;
+            std::string text;
             if (reader.GetValueToken().GetType() == TOKEN_OPEN_BRACE) {
-                reader.ReadDate(m_startDate);
+                reader.ReadDate(read);
+                text = read.ToString();
+            } else if (reader.ReadString(text)) {
+                read.FromText(text);
             } else {
-                std::string text;
-                if (reader.ReadString(text)) m_startDate.FromText(text);
+                return;
             }
+            if (IsActiveMissionDateKept(read))
+                m_startDate = read;
+            else
+                reader.RecordError(CReader::kMalformed, reader.GetLine(), text);
             return;
+        }
         case KW_SCOPE:
             reader.ReadObject(m_scope);
             m_scope.SetThisScope(&m_parentScope);

@@ -263,31 +263,43 @@ TEST_F(MissionWorld, AMissionNoLongerKnownIsSafeToAsk) {
 
 // The start date is kept whether it comes as the date's block or as the
 // dotted text other save records write; a text that is no date leaves the
-// default date and does not stop the rest of the block.
+// default date and does not stop the rest of the block. A date the block form
+// cannot hold (a day past January 1st before year 0, whose day numbers run
+// backwards) is logged and leaves the default date, so that what is read
+// writes and reads back the same.
 TEST_F(MissionWorld, TheStartDateReadsFromItsBlockOrItsDottedText) {
     struct SCase {
         const char* name;
         const char* value;
         int32_t year, month, day;  // month and day from 0
+        size_t errors;
     };
     const SCase cases[] = {
-        {"dotted text", "\"1460.3.1\"", 1460, 2, 0},
-        {"bare dotted", "1461.12.31", 1461, 11, 30},
-        {"block", "{ year = 1460 month = 2 day = 0 }", 1460, 2, 0},
-        {"no date", "\"soon\"", 1, 0, 0},
+        {"dotted text", "\"1460.3.1\"", 1460, 2, 0, 0},
+        {"bare dotted", "1461.12.31", 1461, 11, 30, 0},
+        {"day running on", "\"1460.2.30\"", 1460, 2, 1, 0},
+        {"block", "{ year = 1460 month = 2 day = 0 }", 1460, 2, 0, 0},
+        {"first day before year 0", "\"-1.1.1\"", -1, 0, 0, 0},
+        {"no date", "\"soon\"", 1, 0, 0, 0},
+        {"text past the first day before year 0", "-64.03.9", 1, 0, 0, 1},
+        {"quoted text past it", "\"-1450.1.2\"", 1, 0, 0, 1},
+        {"block past it", "{ year = -64 month = 2 day = 8 }", 1, 0, 0, 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CActiveMission mission;
-        ReadFromText(mission, std::string("start_date = ") + c.value + " owner = \"ORM\"\n");
+        const auto errors = ReadFromText(mission, std::string("start_date = ") + c.value + " owner = \"ORM\"\n");
+        EXPECT_EQ(errors.size(), c.errors);
         EXPECT_EQ(mission.GetStartDate().GetYear(), c.year);
         EXPECT_EQ(mission.GetStartDate().GetMonth(), c.month);
         EXPECT_EQ(mission.GetStartDate().GetDayOfMonth(), c.day);
         EXPECT_EQ(mission.GetOwner().GetText(), "ORM");
-        // Written back in the block form, it reads the same.
-        CActiveMission again;
-        EXPECT_TRUE(ReadFromText(again, WriteText(mission)).empty());
-        EXPECT_EQ(again.GetStartDate(), mission.GetStartDate());
+        // Written back in the block form, it reads the same, in both forms.
+        for (bool binary : {false, true}) {
+            CActiveMission again;
+            EXPECT_TRUE(ReadFromBlob(again, WriteToBlob(mission, binary), binary).empty());
+            EXPECT_EQ(again.GetStartDate(), mission.GetStartDate());
+        }
     }
 }
 
