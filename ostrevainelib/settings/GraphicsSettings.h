@@ -4,8 +4,41 @@
 // settings own one, read it with the rest of settings.txt and probe right
 // after reading.
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "core/Exception.h"
 #include "data/Persistent.h"
+
+class CGraphicsProbe;
+struct SProbeDeviceCaps;
+
+// No graphics device can be made: the text is the message for the person
+// running the program, who ends it.
+class CGraphicsDeviceFailure : public CException {
+public:
+    CGraphicsDeviceFailure(int line, std::string file, std::string message)
+        : CException(line, std::move(file), std::move(message)) {}
+};
+
+// A usable display size with the refresh rates offered for it, in the
+// adapter's order.
+struct SDisplayModeEntry {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<int32_t> refreshRates;
+
+    bool operator==(const SDisplayModeEntry&) const = default;
+};
+
+// A row of the multisample table: whether the adapter renders with that many
+// samples, and its highest quality level.
+struct SMultisampleInfo {
+    int32_t samples = 0;
+    bool supported = false;
+    int32_t highestQuality = 0;
+};
 
 class CGraphicsSettings : public CPersistent {
 public:
@@ -21,9 +54,30 @@ public:
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
 
-    // Checks the display hardware against the values read. Until the graphics
-    // device exists this only notes in the log that no probe took place.
+    // Checks the display hardware through the installed probe against the
+    // values read, logging what it finds, and corrects the values. Without a
+    // probe (no display) nothing is asked and nothing changes. Throws
+    // CGraphicsDeviceFailure when no test device can be made.
     virtual void ProbeHardware();
+
+    // The usable display modes of adapter 0 from the probe (none without one),
+    // each logged.
+    void EnumerateModes(CGraphicsProbe* probe);
+    const std::vector<SDisplayModeEntry>& GetModes() const { return m_modes; }
+    void SetModes(std::vector<SDisplayModeEntry> modes) { m_modes = std::move(modes); }
+    // A usable size near the one asked for, with the refresh rate chosen for
+    // it (the closest to the setting, or the lowest offered); the size asked
+    // for, and an error line, when no mode has its width or height.
+    void SelectResolution(int32_t& width, int32_t& height, bool lowestRefresh);
+    // Only when the refresh rate is 0: the lowest rate of the first mode of
+    // the configured height (60 when it offers none); 0 stays without one.
+    void ChooseDefaultRefreshRate();
+    // The sample count when at least 2 and supported, else 0.
+    int32_t GetMultisampling() const;
+    // The row of a sample count (2 to 16; others clamp to the nearest row).
+    static const SMultisampleInfo& GetMultisampleInfo(int32_t samples);
+    // Every row unsupported, quality 0 (as before any probe).
+    static void ClearMultisampleTable();
 
     void GetSize(int32_t& width, int32_t& height) const {
         width = m_width;
@@ -47,6 +101,7 @@ public:
     bool GetVsync() const { return m_vsync; }
     bool GetDebugMonitor() const { return m_debugMonitor; }
     int32_t GetAdapter() const { return m_adapter; }
+    void SetVsync(bool vsync) { m_vsync = vsync; }
     // The configured sample count as read (the probe corrects it).
     int32_t GetMultisamplingSetting() const { return m_multisampling; }
     int32_t GetAnisotropicFiltering() const { return m_anisotropicFiltering; }
@@ -64,6 +119,12 @@ public:
     static int32_t NormaliseShadowSize(int32_t size);
 
 private:
+    void ChooseClosestRefreshRate(const SDisplayModeEntry& entry);
+    void ChooseLowestRefreshRate(const SDisplayModeEntry& entry);
+    void ProbeMultisampling(CGraphicsProbe& probe, int32_t adapter);
+    void LogProbeResults(const SProbeDeviceCaps& caps);
+
+    std::vector<SDisplayModeEntry> m_modes;
     // Probe results: nothing known until a probe has run.
     int32_t m_videoMemory = 0;
     int32_t m_behaviorFlags = 0;

@@ -9,6 +9,7 @@
 #include "data/Keywords.h"
 #include "data/Token.h"
 #include "ostrevainelib/settings/SettingsTestSupport.h"
+#include "settings/GraphicsProbe.h"
 #include "settings/SystemSettings.h"
 #include "support/LogCapture.h"
 #include "system/MachineInfo.h"
@@ -56,6 +57,7 @@ size_t CountLinesContaining(const CLogCapture& log, const std::string& text) {
 
 TEST_F(SystemSettingsTest, WithoutFileDefaultsStayAndReportAndProbeStillRun) {
     CLogCapture log;
+    SetGraphicsProbe(std::make_unique<CFixedGraphicsProbe>());
     CSystemSettings settings;
     CNullMachineInfo info;
     settings.Load("settings.txt", info, FixedCpuSpeed);
@@ -72,7 +74,8 @@ TEST_F(SystemSettingsTest, WithoutFileDefaultsStayAndReportAndProbeStillRun) {
     EXPECT_TRUE(settings.GetModName().empty());
 
     EXPECT_EQ(CountLinesContaining(log, "CPU speed:       1234MHz\n"), 1u);
-    EXPECT_EQ(CountLinesContaining(log, "Graphics hardware probe"), 1u);
+    EXPECT_EQ(CountLinesContaining(log, "Using Adapter [0]:"), 1u);
+    SetGraphicsProbe(nullptr);
 }
 
 TEST_F(SystemSettingsTest, OnlyMasterVolumeChangesOnlyIt) {
