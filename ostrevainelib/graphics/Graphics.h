@@ -17,6 +17,7 @@
 // unexpected.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,14 +32,21 @@ class C3dObject;
 class C3dObjectType;
 class CCamera;
 class CClock;
+class CDeviceTexture;
+class CEffect;
+class CEffectHandler;
 class CGraphicalObject;
 class CGraphicsDevice;
+class CGraphicsSettings;
+class CLight;
 class CMeshPart;
 class CObjectType;
 class CRenderView;
 class CScene;
 class CTextureHandler;
 class CVertexBuffer;
+struct SPresentParameters;
+enum ETextureFormat : int32_t;
 
 // Objects that own device resources outside the graphics' own managers:
 // told to release them when the device is lost and to make them again after
@@ -119,6 +127,45 @@ public:
     ~CGraphics() override;
     CGraphics(const CGraphics&) = delete;
     CGraphics& operator=(const CGraphics&) = delete;
+
+    // --- Construction, device states and lost device (GraphicsCreate.cpp,
+    // GraphicsLostDevice.cpp) ------------------------------------------------
+    // Makes the device for the window with the maker the platform installed,
+    // from the settings (read and probed before), and everything on it,
+    // ending in one black frame. Throws CGraphicsDeviceFailure when no device
+    // can be made. The settings are kept by reference.
+    CGraphics(void* window, CGraphicsSettings& settings, std::unique_ptr<CClock> clock = nullptr);
+    // Always valid: the graphics made without settings own default ones.
+    CGraphicsSettings& GetSettings() { return *m_settings; }
+    const CGraphicsSettings& GetSettings() const { return *m_settings; }
+    CEffectHandler& GetEffectHandler() { return *m_effectHandler; }
+    // What the device was made (and is reset) with.
+    const SPresentParameters& GetPresentParameters() const { return *m_presentParameters; }
+    void GetDesktopSize(int32_t& width, int32_t& height) const {
+        width = m_desktopWidth;
+        height = m_desktopHeight;
+    }
+    bool IsFullScreen() const { return m_fullScreen; }
+    // The states every pass starts from.
+    void SetDefaultRenderStates();
+    void SetWireframe(bool wireframe) { m_wireframe = wireframe; }
+    // The gamma ramp of a factor (1 is the identity), clamped to 0.1 .. 1.9.
+    void SetGamma(float factor);
+    bool IsTextureFormatSupported(ETextureFormat format) const;
+    // Texture-stage presets of mesh, material and water drawing: the factor
+    // colour added to or modulating the texture, in one or two stages, or
+    // the texture's colour with its alpha modulated.
+    void SetTintStages(uint32_t colour, bool modulate, bool secondStage, bool replace);
+    void ResetTintStages();
+    // Once a frame before drawing: true when the frame may be drawn; a lost
+    // device is released, reset and restored here.
+    bool CheckLostDevice();
+    // Resets the device to a window mode on request; false when the reset failed.
+    bool Reset(int32_t width, int32_t height, int32_t refreshRate, bool fullScreen);
+    bool WasReset() const { return m_wasReset; }
+    void SetWasReset(bool wasReset) { m_wasReset = wasReset; }
+    // How the first lost frame sleeps (milliseconds); tests count instead.
+    void SetSleepFunction(std::function<void(int32_t)> sleep) { m_sleep = std::move(sleep); }
 
     // False from a lost device until it has been reset.
     virtual bool IsDeviceReady() const { return m_deviceReady; }
@@ -242,6 +289,63 @@ public:
     // An object going away: out of every list, without touching it.
     void ForgetObject(CGraphicalObject* object);
 
+    // --- Frame (GraphicsFrame.cpp) -----------------------------------------
+    // Resets the frame's statistics and begins the device scene; with
+    // `clear`, clears as Clear does.
+    void BeginScene(bool clear);
+    // Target and depth to opaque black, depth 1, stencil 0.
+    void Clear();
+    void ClearDepth();
+    void EndScene();
+    // Counts the frame; presents when the device is usable, and a lost
+    // device makes it unusable.
+    void Present();
+    // The 3D pass of the view over the scene's queue, then the frame rate.
+    void RenderScene(CRenderView& view, CScene& scene, bool ownScene);
+    // The screen layer (2D objects under the screen root, then the strips)
+    // and the top layer above it.
+    void RenderScreen(bool ownScene);
+    void RenderTopLayer(bool ownScene);
+    // The scene's queue with given matrices and effect (the shadow map).
+    void RenderSceneWithMatrices(CScene& scene, const SMatrix& view, const SMatrix& projection, CEffect* effect,
+                                 int32_t drawFlag);
+    // The device state for 2D drawing over the whole screen.
+    void Begin2d();
+    // Strips drawn after the screen layer, in the order added; not owned.
+    void AddStrip(CStripRecord* strip);
+    bool RemoveStrip(CStripRecord* strip);
+    uint32_t GetFrameCount() const { return m_frameCount; }
+    float GetFramesPerSecond() const { return m_framesPerSecond; }
+    // Objects drawn since the frame (or an own-scene pass) began.
+    int32_t Get3dObjectsDrawn() const { return m_3dDrawn; }
+    int32_t Get2dObjectsDrawn() const { return m_2dDrawn; }
+    void SetMeshLightFactors(float first, float second);
+
+    // --- Shadows and lights (Shadows.cpp) ----------------------------------
+    // True when shadows are supported afterwards.
+    bool CreateShadowResources();
+    void ReleaseShadowResources();
+    bool AreShadowsSupported() const { return m_shadowsSupported; }
+    // Supported and switched on in the settings.
+    bool AreShadowsEnabled() const;
+    CEffect* GetShadowEffect() const { return m_shadowEffect; }
+    const CDeviceTexture* GetShadowTexture() const { return m_shadowTexture.get(); }
+    // The shadow casters of the scene's queue, seen from its first light.
+    void RenderShadowMap(CRenderView& view, CScene& scene, float zoom);
+    // True when the receivers are to be drawn now, between this and EndShadowReceivers.
+    bool BeginShadowReceivers(CCamera& camera, CLight& light);
+    void EndShadowReceivers();
+    // The fixed-function receivers' clip-to-texture matrix: halves, y
+    // downwards, half a texel in (h = 0.5 + 0.5 / size).
+    static SMatrix GetShadowTextureBias(int32_t shadowSize);
+    // A light of the named light type, kept until teardown; null and an
+    // error line when no light type has the name.
+    CLight* CreateLight(const std::string& typeName);
+    // The same, also added to the scene.
+    CLight* CreateLightInScene(const std::string& typeName, CScene& scene);
+    const std::vector<CLight*>& GetLights() const { return m_lights; }
+    void DeleteLights();
+
 protected:
     bool m_deviceReady = true;
 
@@ -301,6 +405,42 @@ private:
     int32_t m_pickX = 0;
     int32_t m_pickY = 0;
     std::vector<CLostDeviceInterface*> m_listeners;
+
+    // Construction and lost device.
+    void MakeDefaultView(int32_t width, int32_t height);
+    void ReleaseDeviceResources();
+    void RestoreDeviceResources(bool statesBeforeShadows);
+    std::unique_ptr<CGraphicsSettings> m_ownSettings;
+    CGraphicsSettings* m_settings = nullptr;
+    std::unique_ptr<CEffectHandler> m_effectHandler;
+    std::unique_ptr<SPresentParameters> m_presentParameters;
+    void* m_window = nullptr;
+    bool m_fullScreen = false;
+    int32_t m_desktopWidth = 0;
+    int32_t m_desktopHeight = 0;
+    bool m_wireframe = false;
+    bool m_wasReset = false;
+    std::function<void(int32_t)> m_sleep;
+
+    // Frame and shadows.
+    void RenderScene3d(CRenderView& view, CScene& scene);
+    void Set2dStates(bool depthWritesOff);
+    void Collect2dObjects(const SMatrix& matrix, CGraphicalObject* first);
+    void DrawRenderList();
+    void UpdateFramesPerSecond();
+    std::vector<CGraphicalObject*> m_renderList;
+    std::vector<CStripRecord*> m_strips;
+    uint32_t m_frameCount = 0;
+    float m_framesPerSecond = 0.0f;
+    int32_t m_framesCounted = 0;
+    double m_framesSinceMs = 0.0;
+    int32_t m_3dDrawn = 0;
+    int32_t m_2dDrawn = 0;
+    float m_meshLightFactors[2] = {0.0f, 0.0f};
+    bool m_shadowsSupported = false;
+    std::unique_ptr<CDeviceTexture> m_shadowTexture;
+    CEffect* m_shadowEffect = nullptr;
+    std::vector<CLight*> m_lights;
 };
 
 // The current graphics object, or null when none exists.
