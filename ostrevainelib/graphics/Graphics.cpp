@@ -7,12 +7,14 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "graphics/Camera.h"
+#include "graphics/Effect.h"
 #include "graphics/GraphicalObject.h"
 #include "graphics/GraphicsDevice.h"
 #include "graphics/ObjectType.h"
 #include "graphics/RenderView.h"
 #include "graphics/Scene.h"
 #include "graphics/TextureHandler.h"
+#include "settings/GraphicsSettings.h"
 #include "system/Clock.h"
 #include "system/Log.h"
 #include "system/System.h"
@@ -56,6 +58,8 @@ void PutColour(uint8_t*& at, uint32_t colour) {
 }  // namespace
 
 CGraphics* GetGraphics() { return g_current; }
+
+void CGraphics::MakeCurrent(CGraphics* graphics) { g_current = graphics; }
 
 void SetGraphics(std::unique_ptr<CGraphics> graphics) {
     InstalledGraphics().reset();
@@ -127,6 +131,10 @@ CGraphics::CGraphics(std::unique_ptr<CGraphicsDevice> device, int32_t width, int
       m_height(height),
       m_clock(std::move(clock)) {
     g_current = this;
+    m_ownSettings = std::make_unique<CGraphicsSettings>();
+    m_settings = m_ownSettings.get();
+    m_effectHandler = std::make_unique<CEffectHandler>();
+    m_presentParameters = std::make_unique<SPresentParameters>();
     m_textureHandler = std::make_unique<CTextureHandler>();
     m_textureHandler->SetDevice(m_device.get());
     m_screenRoot = std::make_unique<C2dObject>(GetPackedScreenSize());
@@ -134,12 +142,7 @@ CGraphics::CGraphics(std::unique_ptr<CGraphicsDevice> device, int32_t width, int
     if (!m_clock) m_clock = GetSystem()->CreateClock();
     if (!m_clock) m_clock = std::make_unique<CNullClock>();
     m_clock->Start();
-    // The default view: the whole screen through a quarter-turn perspective
-    // of aspect 1, until a screen makes its own.
-    auto camera = std::make_unique<CCamera>(false, 0.7853982f, 1.0f, 0.1f, 1000.0f);
-    camera->Show();
-    m_defaultView = std::make_unique<CRenderView>(SViewport{0, 0, width, height, 0.0f, 1.0f}, std::move(camera),
-                                                  false, true);
+    MakeDefaultView(width, height);
 }
 
 CGraphics::~CGraphics() {
@@ -171,6 +174,8 @@ CGraphics::~CGraphics() {
     m_screenRoot.reset();
     m_topRoot.reset();
     m_textureHandler.reset();
+    // Effects own programs on the device: they go first.
+    m_effectHandler.reset();
     m_device.reset();
 }
 

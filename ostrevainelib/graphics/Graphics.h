@@ -408,6 +408,10 @@ private:
 
     // Construction and lost device.
     void MakeDefaultView(int32_t width, int32_t height);
+    void CreateDevice();
+    int32_t ChooseMultisampling();
+    // Makes the graphics the current one, or none.
+    static void MakeCurrent(CGraphics* graphics);
     void ReleaseDeviceResources();
     void RestoreDeviceResources(bool statesBeforeShadows);
     std::unique_ptr<CGraphicsSettings> m_ownSettings;
