@@ -269,7 +269,7 @@ void C3dVisibleObject::Render(CGraphics& graphics, CGraphicsDevice& device, cons
 }
 
 void C3dVisibleObject::RenderWithMatrices(CGraphics& graphics, int32_t drawFlag) {
-    if (m_type) m_type->RenderWithMatrices(graphics, drawFlag);
+    if (m_type) m_type->RenderGeometry(graphics, drawFlag);
 }
 
 const std::vector<CMeshPart*>* C3dVisibleObject::GetMeshParts() const {

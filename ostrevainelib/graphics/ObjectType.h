@@ -16,11 +16,24 @@
 
 class C2dObject;
 class C3dObject;
+class CColor;
 class CEffect;
 class CGraphics;
 class CGraphicsDevice;
 class CRenderView;
 class CTextureHandler;
+
+// What the 3D pass hands to every mesh it draws: the matrices, the scene's
+// first light (direction normalised) and the two mesh lighting factors.
+struct SMeshRenderContext {
+    SMatrix world;
+    SMatrix view;
+    SMatrix projection;
+    SVector3 lightDirection;
+    SVector3 lightDiffuse;
+    SVector3 lightAmbient;
+    float lightFactors[2] = {0.0f, 0.0f};
+};
 
 // An entry of a type's mesh-part list: drawn by the 3D pass in batches keyed
 // by its texture handle, from the graphics' mesh vector by its mesh id.
@@ -31,6 +44,16 @@ public:
     virtual int32_t GetMeshId() const = 0;
     // The effect technique the part is drawn with.
     virtual void SetTechniqueIndex(int32_t index) = 0;
+    // Not negative: the 3D pass copies the object's world matrix into the
+    // context and calls the object's BeforeDraw before the part draws.
+    virtual int32_t GetPreparation() const { return -1; }
+    // Begins drawing, with the technique of that name when one is given.
+    virtual void BeginDraw(CGraphicsDevice& /*device*/, CTextureHandler& /*textures*/,
+                           const SMeshRenderContext& /*context*/, const std::string* /*technique*/) {}
+    virtual void Draw(CGraphics& /*graphics*/, CGraphicsDevice& /*device*/, CTextureHandler& /*textures*/,
+                      const SMeshRenderContext& /*context*/, const CColor& /*colour*/, bool /*colourSet*/) {}
+    // Draws with the matrices the caller set (the shadow map).
+    virtual void DrawWithMatrices(CGraphics& /*graphics*/, int32_t /*drawFlag*/) {}
 };
 
 class CObjectType : public CPersistent {
@@ -50,7 +73,9 @@ public:
     // Draws an object of the type (3D types); the device is the second argument.
     virtual void Render(CGraphics& /*graphics*/, CGraphicsDevice& /*device*/, const SMatrix& /*world*/,
                         float /*time*/, int32_t /*value*/, int32_t /*extra*/) {}
-    virtual void RenderWithMatrices(CGraphics& /*graphics*/, int32_t /*drawFlag*/) {}
+    // Draws the type's current geometry under the matrices already set (the
+    // unit models' frames).
+    virtual void RenderGeometry(CGraphics& /*graphics*/, int32_t /*drawFlag*/) {}
     virtual void AddRef() { ++m_references; }
     // Never below 0.
     virtual void Release() {
@@ -82,6 +107,9 @@ protected:
     std::string m_name;
     CEffect* m_effect = nullptr;
     std::string m_technique;
+    // Names and plain values the subclasses keep for themselves.
+    std::vector<std::string> m_names;
+    std::vector<int32_t> m_values;
     CTextureHandler* m_textureHandler = nullptr;
     int32_t m_references = 0;
     bool m_noRefCount = false;

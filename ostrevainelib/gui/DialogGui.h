@@ -1,17 +1,16 @@
 #pragma once
 // The least of the window framework the game's popups build on: windows made
 // from a type name with named children, text labels, buttons (text,
-// position, name, enabled, pressed, observers), the positions of named
-// element templates and a window's background size. This is the headless
-// recording form: nothing is drawn, a window type's size and children and
-// the templates' positions are whatever was defined (tests set them); the
-// drawn form reads them from the interface files.
+// position, name, enabled, pressed, observers) and a window's background
+// size. This is the headless recording form: nothing is drawn; the GUI
+// manager (gui/Gui.h) gives a window its type's size and text boxes.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/Gui.h"
 #include "gui/Observable.h"
 
 // An object a screen updates every frame; Update answers whether it stays
@@ -120,25 +119,4 @@ private:
     SGuiPoint m_background;
     std::vector<std::pair<std::string, std::unique_ptr<CGuiObject>>> m_children;
     bool m_shown = false;
-};
-
-class CGui {
-public:
-    // A window type: its size and the names of its text labels.
-    void DefineWindow(const std::string& type, SGuiPoint size, const std::vector<std::string>& labels);
-    void SetTemplatePosition(const std::string& name, SGuiPoint position) { m_templates[name] = position; }
-    // A window of the type (an undefined type: an empty window of size 0);
-    // its background starts at its size.
-    std::unique_ptr<CKT7DialogGui> CreateDialog(const std::string& type) const;
-    std::unique_ptr<CButton> CreateButton(const std::string& type) const { return std::make_unique<CButton>(type); }
-    // The template's position; 0, 0 for an unknown name.
-    SGuiPoint GetTemplatePosition(const std::string& name) const;
-
-private:
-    struct SWindowType {
-        SGuiPoint size;
-        std::vector<std::string> labels;
-    };
-    std::map<std::string, SWindowType> m_windows;
-    std::map<std::string, SGuiPoint> m_templates;
 };
