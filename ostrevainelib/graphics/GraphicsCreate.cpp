@@ -124,7 +124,11 @@ void CGraphics::CreateDevice() {
     m_clock->Start();
     // 5. The screen size: the usable mode nearest the setting.
     settings.EnumerateModes(probe);
+    // The choice also picks a mode's refresh rate; a window uses none, and
+    // the setting stays as the user made it.
+    const int32_t refreshSetting = settings.GetRefreshRate();
     settings.SelectResolution(m_width, m_height, false);
+    if (!m_fullScreen) settings.SetRefreshRate(refreshSetting);
 
     // 6. The present parameters; a window keeps its client size and the
     // setting's refresh rate.
