@@ -151,12 +151,17 @@ void CGraphicsSettings::ProbeMultisampling(CGraphicsProbe& probe, int32_t adapte
 }
 
 void CGraphicsSettings::ProbeHardware() {
+    m_probed = false;
     CGraphicsProbe* probe = GetGraphicsProbe();
     if (!probe) return;
-    const bool opened = probe->Open();
-    // Without a graphics system there is no device either.
-    const int32_t adapters = opened ? probe->GetAdapterCount() : 0;
-    int64_t memoryBytes = opened ? probe->GetVideoMemoryBytes() : -1;
+    if (!probe->Open()) {
+        // No graphics system at all: nothing is known, and the window that
+        // follows cannot be made either; that step says so.
+        ProbeLog() << "Graphics hardware probe: the graphics system could not be opened.\n";
+        return;
+    }
+    const int32_t adapters = probe->GetAdapterCount();
+    int64_t memoryBytes = probe->GetVideoMemoryBytes();
     if (memoryBytes < 0) memoryBytes = kUnknownVideoMemoryBytes;
     m_videoMemory = int32_t(memoryBytes / 1000000);
 
@@ -172,17 +177,17 @@ void CGraphicsSettings::ProbeHardware() {
     }
     if (m_debugMonitor) probed = 1;
 
-    if (opened) ProbeMultisampling(*probe, probed);
+    ProbeMultisampling(*probe, probed);
 
     ProbeLog() << "Using Adapter [" << probed << "]:\n";
     SProbeDeviceCaps caps;
-    bool made = opened && probe->CreateTestDevice(probed, true, caps);
+    bool made = probe->CreateTestDevice(probed, true, caps);
     if (made) {
         ProbeLog() << "Succeeded to create a device [D3DCREATE_HARDWARE_VERTEXPROCESSING].\n";
         m_behaviorFlags = kHardwareVertexProcessing;
     } else {
         ProbeLog() << "Failed to create a device [D3DCREATE_HARDWARE_VERTEXPROCESSING]... trying software.\n";
-        made = opened && probe->CreateTestDevice(probed, false, caps);
+        made = probe->CreateTestDevice(probed, false, caps);
         if (made) {
             ProbeLog() << "Succeeded to create a device [D3DCREATE_SOFTWARE_VERTEXPROCESSING].\n";
             m_behaviorFlags = kSoftwareVertexProcessing;
@@ -197,7 +202,7 @@ void CGraphicsSettings::ProbeHardware() {
             message = "Failed to create a graphics device.\nThis might be because you have more than one "
                       "screen/graphics card.\nYou could try to write adapter=1 in the settings.txt file.";
         }
-        if (opened) probe->Close();
+        probe->Close();
         // The other system ended the process here with exit code 0, as if
         // all were well; the program entry reports it and ends with 1.
         throw CGraphicsDeviceFailure(__LINE__, __FILE__, message);
@@ -229,6 +234,7 @@ void CGraphicsSettings::ProbeHardware() {
     m_pixelShaderVersion = caps.pixelShaderVersion & 0xFFFF;
     LogProbeResults(caps);
     probe->Close();
+    m_probed = true;
 }
 
 void CGraphicsSettings::LogProbeResults(const SProbeDeviceCaps& caps) {

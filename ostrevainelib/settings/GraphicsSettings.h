@@ -59,6 +59,9 @@ public:
     // probe (no display) nothing is asked and nothing changes. Throws
     // CGraphicsDeviceFailure when no test device can be made.
     virtual void ProbeHardware();
+    // Whether the last probe found the graphics system and a test device
+    // (the probe results are then the machine's).
+    bool HasProbed() const { return m_probed; }
 
     // The usable display modes of adapter 0 from the probe (none without one),
     // each logged.
@@ -125,6 +128,7 @@ private:
     void LogProbeResults(const SProbeDeviceCaps& caps);
 
     std::vector<SDisplayModeEntry> m_modes;
+    bool m_probed = false;
     // Probe results: nothing known until a probe has run.
     int32_t m_videoMemory = 0;
     int32_t m_behaviorFlags = 0;

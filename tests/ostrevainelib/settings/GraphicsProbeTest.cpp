@@ -104,6 +104,7 @@ TEST_F(GraphicsProbeTest, TheProbeLogsAndKeepsWhatTheTestDeviceOffers) {
     probe->caps.maxAnisotropy = 4;
     CGraphicsSettings settings = ProbeTestSettings("anisotropicFiltering = 9\r\n");
     settings.ProbeHardware();
+    EXPECT_TRUE(settings.HasProbed());
     EXPECT_EQ(settings.GetVideoMemory(), 134);
     EXPECT_EQ(settings.GetPixelShaderVersion(), 0x300);
     EXPECT_EQ(settings.GetVertexShaderVersion(), 0x300);
@@ -121,7 +122,6 @@ TEST_F(GraphicsProbeTest, TheProbeLogsAndKeepsWhatTheTestDeviceOffers) {
     EXPECT_TRUE(LoggedStart("\n\n\nDumping all gfx info:\nDeviceIdentifier:\t\nVendorId:\t0\n"));
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Open", "CreateTestDevice 0 hardware", "ReleaseTestDevice",
                                                       "Close"}));
-    EXPECT_FALSE(LoggedStart("Graphics hardware probe"));
 }
 
 TEST_F(GraphicsProbeTest, SoftwareVertexProcessingIsTriedWhenHardwareFails) {
@@ -146,7 +146,6 @@ TEST_F(GraphicsProbeTest, NoDeviceAtTheProbeIsAFailureWithTheMessageForThePerson
         const char* message;
     } cases[] = {
         {"one adapter", true, 1, "Failed to create a graphics device.\nExiting."},
-        {"no graphics system", false, 1, "Failed to create a graphics device.\nExiting."},
         {"two adapters", true, 2,
          "Failed to create a graphics device.\nThis might be because you have more than one screen/graphics "
          "card.\nYou could try to write adapter=1 in the settings.txt file."},
@@ -165,7 +164,19 @@ TEST_F(GraphicsProbeTest, NoDeviceAtTheProbeIsAFailureWithTheMessageForThePerson
             EXPECT_EQ(failure.GetDescription(), c.message);
         }
         EXPECT_TRUE(Logged("Failed to create a device.\n"));
+        EXPECT_FALSE(settings.HasProbed());
     }
+}
+
+TEST_F(GraphicsProbeTest, WithoutAGraphicsSystemNothingIsKnown) {
+    probe->opens = false;
+    CGraphicsSettings settings = ProbeTestSettings("multisampling = 6\r\n");
+    settings.ProbeHardware();
+    EXPECT_FALSE(settings.HasProbed());
+    EXPECT_EQ(settings.GetMultisamplingSetting(), 6);
+    EXPECT_EQ(settings.GetPixelShaderVersion(), 0);
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"Open"});
+    EXPECT_TRUE(Logged("Graphics hardware probe: the graphics system could not be opened.\n"));
 }
 
 TEST_F(GraphicsProbeTest, WithoutAProbeNothingIsAskedOrChanged) {
