@@ -10,6 +10,7 @@
 #include "graphics/Effect.h"
 #include "graphics/GraphicalObject.h"
 #include "graphics/GraphicsDevice.h"
+#include "graphics/LightType.h"
 #include "graphics/ObjectType.h"
 #include "graphics/RenderView.h"
 #include "graphics/Scene.h"
@@ -147,6 +148,7 @@ CGraphics::CGraphics(std::unique_ptr<CGraphicsDevice> device, int32_t width, int
 
 CGraphics::~CGraphics() {
     m_clock.reset();
+    DeleteLights();
     // Objects taken out of the lists first: their destructors report back.
     std::vector<C2dObject*> objects;
     objects.swap(m_2dObjects);
@@ -156,6 +158,7 @@ CGraphics::~CGraphics() {
     for (C2dObject* object : deferred) delete object;
     for (CRegistry* registry : {&m_fonts, &m_bitmapFonts, &m_spriteTypes, &m_objectTypes, &m_lightTypes})
         registry->clear();
+    ReleaseShadowResources();
     m_views.clear();
     m_viewPointers.clear();
     m_currentView = nullptr;
@@ -253,7 +256,6 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         case KW_GUNSMOKE:
         case KW_RESIZEABLESPRITETYPE:
         case KW_TEXTSPRITETYPE:
-        case KW_LIGHTTYPE:
         case KW_CORNEREDTILESPRITETYPE:
         case KW_TILESPRITETYPE:
         case KW_ARROWTYPE:
@@ -265,6 +267,7 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         case KW_PROGRESSBARTYPE:
         case KW_PROGRESSBAR3DTYPE:
         case KW_BITMAPFONT: return nullptr;
+        case KW_LIGHTTYPE: return std::make_unique<CLightType>();
         default: CKeyHandler::CreateForKey(reader, keyId); return nullptr;
     }
 }

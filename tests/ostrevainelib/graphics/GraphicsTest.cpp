@@ -97,7 +97,9 @@ TEST_F(GraphicsTest, ReadsTheRegistryBlocksInOrder) {
     ASSERT_NE(graphics.Find3dObjectType("ball"), nullptr);
     EXPECT_EQ(graphics.Find3dObjectType("ball")->GetLoadGroup(), CObjectType::LOAD_INGAME);
     EXPECT_EQ(graphics.Find3dObjectType("button"), nullptr);
-    EXPECT_EQ(graphics.FindLightType("sun"), nullptr);
+    // Light types are made now: found by name, letter case aside.
+    ASSERT_NE(graphics.FindLightType("SUN"), nullptr);
+    EXPECT_EQ(graphics.FindLightType("SUN")->GetName(), "sun");
     EXPECT_EQ(graphics.GetFont("any"), nullptr);
 }
 
