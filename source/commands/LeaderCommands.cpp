@@ -1,9 +1,12 @@
 // The leader commands: recruiting a leader and making the ruler a general
-// (declared with the country's orders, which post them).
+// (declared with the country's orders, which post them), and putting a
+// leader at the head of a unit.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
+#include "commands/LeaderCommands.h"
 #include "commands/OrderProvince.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -14,8 +17,12 @@
 #include "core/FixedPoint.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
+#include "data/ReferenceObject.h"
 #include "data/Writer.h"
+#include "map/Map.h"
+#include "map/Province.h"
 #include "military/Leader.h"
+#include "military/Unit.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
 
@@ -193,4 +200,79 @@ void CConvertKingCommand::Execute() {
     leader->CopyFrom(*m_template);
     country->AddLeader(leader.get(), GetCurrentGameDate(), false);
     monarch->SetLeader(std::move(leader));
+}
+
+// --- assign_leader -------------------------------------------------------------------------------
+
+namespace {
+
+// The leader an id names while it lives; null when the id names none (or
+// another kind of object).
+CLeader* FindAssignedLeader(const CId& id) {
+    if (id.IsNull()) return nullptr;
+    return dynamic_cast<CLeader*>(FindObjectById(id));
+}
+
+}  // namespace
+
+CAssignLeaderCommand::CAssignLeaderCommand() : CGameCommand(KW_ASSIGN_LEADER) {}
+
+CAssignLeaderCommand::CAssignLeaderCommand(const CUnit& unit, const CLeader* leader)
+    : CGameCommand(KW_ASSIGN_LEADER), m_unit(unit) {
+    if (leader && leader->IsRealLeader()) m_leader = leader->GetId();
+}
+
+CCountryTag CAssignLeaderCommand::GetActingCountry() const {
+    const CUnit* unit = m_unit.Resolve();
+    return unit ? unit->GetOwner() : CCountryTag();
+}
+
+void CAssignLeaderCommand::WriteMembers(CWriter& writer) const {
+    CCommand::WriteMembers(writer);
+    if (const CLeader* leader = FindAssignedLeader(m_leader))
+        if (leader->IsRealLeader()) writer.WriteId(KW_LEADER, m_leader);
+    m_unit.Write(writer, KW_UNIT);
+}
+
+void CAssignLeaderCommand::ReadToken(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_LEADER: {
+            CId id;
+            if (reader.ReadId(id)) m_leader = id;
+            return;
+        }
+        case KW_UNIT: m_unit.Read(reader); return;
+        default: CCommand::ReadToken(reader, keyId); return;
+    }
+}
+
+std::unique_ptr<CCommand> CAssignLeaderCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CAssignLeaderCommand>(*this);
+}
+
+bool CAssignLeaderCommand::IsValidInGame() const {
+    const CUnit* unit = m_unit.Resolve();
+    if (!unit || unit->IsRetreating() || unit->IsInBattle() || unit->IsEmbarked()) return false;
+    const CCountry* owner = FindOrderCountry(unit->GetOwner());
+    const CProvince* location = unit->GetLocation();
+    const CMap* map = GetMap();
+    if (!owner || !location || !map) return false;
+    if (unit->IsNavy() && map->IsSeaProvince(location->GetId())) return false;
+    if (const CCountry* controller = FindOrderCountry(location->GetControllerTag()))
+        if (controller->IsAtWarWith(owner->GetTag())) return false;
+    // An id no object holds any more (the leader died) takes the leader away;
+    // anything still found must be a leader the owner has, of the unit's kind.
+    if (m_leader.IsNull() || !FindObjectById(m_leader)) return true;
+    const CLeader* leader = FindAssignedLeader(m_leader);
+    if (!leader || !leader->IsRealLeader()) return false;
+    const auto& leaders = owner->GetLeaders();
+    if (std::find(leaders.begin(), leaders.end(), leader) == leaders.end()) return false;
+    return unit->IsArmy() ? leader->IsLandLeader() : leader->IsNavalLeader();
+}
+
+void CAssignLeaderCommand::Execute() {
+    CUnit* unit = m_unit.Resolve();
+    if (!unit) return;
+    // A leader commanding another unit leaves it, which keeps the null leader.
+    unit->SetLeader(FindAssignedLeader(m_leader));
 }

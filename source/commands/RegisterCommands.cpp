@@ -10,6 +10,7 @@
 #include "commands/GameCommand.h"
 #include "commands/MoveOrder.h"
 #include "commands/GovernanceCommands.h"
+#include "commands/LeaderCommands.h"
 #include "commands/SelectEventOptionCommand.h"
 #include "commands/SetupCommands.h"
 #include "commands/StandingCommands.h"
@@ -70,6 +71,7 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CAutosave>());
     RegisterCommand(std::make_unique<CCreateLeaderCommand>());
     RegisterCommand(std::make_unique<CConvertKingCommand>());
+    RegisterCommand(std::make_unique<CAssignLeaderCommand>());
     RegisterCommand(std::make_unique<CConquerProvinceCommand>());
     RegisterCommand(std::make_unique<CCancelMissionCommand>());
     RegisterCommand(std::make_unique<CChangeIdea>());

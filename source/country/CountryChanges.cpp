@@ -14,6 +14,7 @@
 #include "country/Monarch.h"
 #include "country/Relation.h"
 #include "military/Leader.h"
+#include "military/Unit.h"
 #include "rules/Culture.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
@@ -85,7 +86,12 @@ void CCountry::RemoveControlledProvince(int32_t id) { RemoveFirst(m_controlledPr
 
 void CCountry::RemoveCoreProvince(int32_t id) { RemoveFirst(m_coreProvinces, id); }
 
-void CCountry::RemoveLeader(const CLeader* leader) { RemoveFirst(m_leaders, leader); }
+void CCountry::RemoveLeader(const CLeader* leader) {
+    // A leader gone from the country (dead, or a history step undone) leaves
+    // the unit it commands.
+    if (leader && leader->GetUnit()) leader->GetUnit()->SetLeader(nullptr);
+    RemoveFirst(m_leaders, leader);
+}
 
 void CCountry::RemoveTimedModifier(const CStaticModifier* modifier) {
     std::erase_if(m_timedModifiers, [modifier](const auto& timed) { return timed->GetModifier() == modifier; });

@@ -9,6 +9,7 @@
 #include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "military/Unit.h"
 #include "rules/Modifier.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/Settings.h"
@@ -31,7 +32,17 @@ void ReadDateText(CReader& reader, CKT7Date& date) {
 
 CLeader::CLeader() { m_deathDate.SetYear(9999); }
 
-CLeader::~CLeader() = default;
+CLeader::~CLeader() { SetUnit(nullptr); }
+
+void CLeader::SetUnit(CUnit* unit) {
+    if (m_unit == unit) return;
+    // The link goes first: the old unit's SetLeader calls back here and must
+    // find nothing left to undo.
+    CUnit* old = m_unit;
+    m_unit = nullptr;
+    if (old) old->SetLeader(nullptr);
+    m_unit = unit;
+}
 
 void CLeader::CopyFrom(const CLeader& other) {
     m_name = other.m_name;

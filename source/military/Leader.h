@@ -2,8 +2,9 @@
 // A leader: a named general, admiral, conquistador or explorer with four
 // skills: what a save holds of it (name, type, skills, activation and death
 // dates) and its id, read and written back. Leader ids have the type 38 and
-// their numbers come from one game-wide counter. A unit without a leader of
-// its own holds the shared null leader.
+// their numbers come from one game-wide counter. A leader commands at most
+// one unit and the unit points back to it; a unit without a leader of its own
+// holds the shared null leader.
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,7 @@
 
 class CCountryTag;
 class CReader;
+class CUnit;
 class CWriter;
 
 class CLeader : public CReferenceObject {
@@ -23,6 +25,7 @@ public:
 
     // No name, a general with no skill, never activated, never dying (year 9999).
     CLeader();
+    // The unit it commands is left with the null leader.
     ~CLeader() override;
 
     // False only for the null leader.
@@ -54,6 +57,12 @@ public:
         m_siege = siege;
     }
     const CKT7Date& GetDeathDate() const { return m_deathDate; }
+    // The unit the leader commands; null when none.
+    CUnit* GetUnit() const { return m_unit; }
+    // Leaves the unit it commands, which is given the null leader, then
+    // stores the new one (null: none). Only CUnit::SetLeader calls it with a
+    // unit, so that both sides stay in step.
+    void SetUnit(CUnit* unit);
     // Rolls the four skills from a tradition on a 0..100 scale in thousandths
     // (the game's stream, caller 21): one pip per ten points plus one, a
     // chance of one more for each ten points above one, one more on an even
@@ -85,6 +94,7 @@ private:
     int32_t m_fire = 0;
     int32_t m_manuever = 0;
     CKT7Date m_deathDate;
+    CUnit* m_unit = nullptr;
 };
 
 // "NO_LEADER": the leader of every unit without a real one.

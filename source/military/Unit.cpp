@@ -10,12 +10,14 @@
 #include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "military/Leader.h"
 #include "military/Regiment.h"
 #include "rules/RulesObjects.h"
 
 CUnit::CUnit() = default;
 
 CUnit::~CUnit() {
+    SetLeader(nullptr);
     SetLocation(nullptr);
     m_subUnits.DeleteAll();
 }
@@ -30,6 +32,25 @@ void CUnit::SetLocation(CProvince* province) {
     if (m_location) m_location->RemoveUnit(this);
     m_location = province;
     if (m_location) m_location->AddUnit(this);
+}
+
+CLeader* CUnit::GetLeader() const { return m_leader ? m_leader : GetNullLeader(); }
+
+bool CUnit::CanTakeLeader(const CLeader& leader) const {
+    if (IsArmy() ? !leader.IsLandLeader() : !leader.IsNavalLeader()) return false;
+    return leader.GetUnit() == nullptr || leader.GetUnit() == this;
+}
+
+void CUnit::SetLeader(CLeader* leader) {
+    if (leader && !leader->IsRealLeader()) leader = nullptr;
+    if (m_leader == leader) return;
+    // Each side drops its link before calling the other, so the calls back
+    // find nothing left to undo.
+    CLeader* old = m_leader;
+    m_leader = nullptr;
+    if (old) old->SetUnit(nullptr);
+    if (leader) leader->SetUnit(this);
+    m_leader = leader;
 }
 
 void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit) {
@@ -68,6 +89,7 @@ CFixedPoint CUnit::GetMercenaryShare() const {
 void CUnit::WriteMembers(CWriter& writer) const {
     CReferenceObject::WriteMembers(writer);
     writer.WriteString(KW_NAME, m_name);
+    if (m_leader) writer.WriteId(KW_LEADER, m_leader->GetId());
     if (m_location) writer.WriteInt(KW_LOCATION, m_location->GetId());
     for (const CSubUnit* subUnit : m_subUnits) writer.WriteObject(GetSubUnitKey(), *subUnit);
 }
@@ -76,6 +98,13 @@ void CUnit::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
         case KW_NAME: reader.ReadString(m_name); return;
         case KW_LOCATION: reader.ReadInt(m_readLocation); return;
+        case KW_LEADER: {
+            // Leaders are read before the units naming them; an id no leader
+            // holds leaves the unit without one.
+            CId id;
+            if (reader.ReadId(id)) SetLeader(dynamic_cast<CLeader*>(FindObjectById(id)));
+            return;
+        }
         case KW_ID: CReferenceObject::ReadToken(reader, keyId); return;
         default:
             if (keyId == GetSubUnitKey()) {
@@ -84,7 +113,7 @@ void CUnit::ReadToken(CReader& reader, int32_t keyId) {
                 AddSubUnit(std::move(subUnit));
                 return;
             }
-            // Keys of the units to come (leader, path, ...) are passed over.
+            // Keys of the units to come (path, ...) are passed over.
             reader.SkipBlock();
             return;
     }

@@ -1,14 +1,16 @@
 #pragma once
 // Armies and navies: a list of subunits (regiments or ships) with an owner,
-// a name and the province it stands in. Countries own their units;
+// a name, a leader and the province it stands in. Countries own their units;
 // provinces list the units standing in them (SetLocation keeps both sides
-// in step). So far a unit holds what a save holds of it and what provinces
-// ask; leaders, paths, movement and combat come with the military issue,
+// in step); a unit and its leader point at each other (SetLeader keeps both
+// sides in step). So far a unit holds what a save holds of it and what
+// provinces ask; paths, movement and combat come with the military issue,
 // whose keys a save may already carry: they are passed over.
 //
-// Saved under the country's army / navy keys: the id block, name, location,
-// one regiment / ship block per subunit; an army adds invasion, target and
-// staging_province, a navy at_sea.
+// Saved under the country's army / navy keys: the id block, name, leader
+// (its id block, only for a real one), location, one regiment / ship block
+// per subunit; an army adds invasion, target and staging_province, a navy
+// at_sea.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "rules/CountryTag.h"
 
 class CCombat;
+class CLeader;
 class CNavy;
 class CProvince;
 class CSiegeCombat;
@@ -30,7 +33,7 @@ class CWriter;
 class CUnit : public CReferenceObject {
 public:
     CUnit();
-    // Leaves its province; deletes its subunits.
+    // Leaves its province and its leader; deletes its subunits.
     ~CUnit() override;
     CUnit(const CUnit&) = delete;
     CUnit& operator=(const CUnit&) = delete;
@@ -53,6 +56,18 @@ public:
     void ForgetLocation(const CProvince* province) {
         if (m_location == province) m_location = nullptr;
     }
+
+    // The leader in command: the null leader when none (never null).
+    CLeader* GetLeader() const;
+    // A real leader commands the unit.
+    bool HasLeader() const { return m_leader != nullptr; }
+    // The leader's kind fits (land leaders for armies, naval leaders for
+    // fleets) and it commands no other unit.
+    bool CanTakeLeader(const CLeader& leader) const;
+    // The present leader is released (it commands no unit any more); a real
+    // new one leaves the unit it commanded, which keeps the null leader, and
+    // is bound to this one. Null or the null leader takes the leader away.
+    void SetLeader(CLeader* leader);
 
     // Takes the subunit: it gets the unit's owner and a link to the unit.
     void AddSubUnit(std::unique_ptr<CSubUnit> subUnit);
@@ -108,6 +123,8 @@ private:
     CList<CSubUnit*> m_subUnits;
     CCountryTag m_owner;
     std::string m_name;
+    // Null for the null leader.
+    CLeader* m_leader = nullptr;
     CProvince* m_location = nullptr;
     int32_t m_readLocation = 0;
     bool m_stranded = false;
