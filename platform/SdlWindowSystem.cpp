@@ -169,7 +169,8 @@ void* CSdlWindowSystem::CreateMainWindow(const SWindowDescription& description, 
         m_lastError = "the main window exists already";
         return nullptr;
     }
-    uint32_t flags = SDL_WINDOW_HIDDEN;
+    // The GL back end draws into the window.
+    uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
     int x = description.x;
     int y = description.y;
     if (description.fullScreen) {

@@ -9,6 +9,10 @@ packages=(
   libbz2-dev libdw-dev libenet-dev
   libsdl2-dev libsdl2-mixer-dev libglm-dev vorbis-tools
   libstb-dev
+  libepoxy-dev
+  libegl1
+  libegl-mesa0
+  libgl1-mesa-dri
   locales
 )
 
