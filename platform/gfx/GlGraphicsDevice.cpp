@@ -95,7 +95,7 @@ bool GlFormatRenderable(ETextureFormat format, bool compressedOffered) {
 }  // namespace
 
 std::unique_ptr<CGlGraphicsDevice> CGlGraphicsDevice::Create(SDL_Window* window, const SPresentParameters& parameters,
-                                                             std::string& error) {
+                                                             std::string& error, bool useClipControl) {
     if (!window) {
         error = "there is no window";
         return nullptr;
@@ -119,7 +119,7 @@ std::unique_ptr<CGlGraphicsDevice> CGlGraphicsDevice::Create(SDL_Window* window,
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
-    std::unique_ptr<CGlGraphicsDevice> device(new CGlGraphicsDevice(window, context));
+    std::unique_ptr<CGlGraphicsDevice> device(new CGlGraphicsDevice(window, context, useClipControl));
     if (!device->MakeBackBuffer(parameters)) {
         error = "the back buffer cannot be made";
         return nullptr;
@@ -127,11 +127,13 @@ std::unique_ptr<CGlGraphicsDevice> CGlGraphicsDevice::Create(SDL_Window* window,
     return device;
 }
 
-CGlGraphicsDevice::CGlGraphicsDevice(SDL_Window* window, void* context) : m_gl(std::make_unique<SGlDeviceState>()) {
+CGlGraphicsDevice::CGlGraphicsDevice(SDL_Window* window, void* context, bool useClipControl)
+    : m_gl(std::make_unique<SGlDeviceState>()) {
     SGlDeviceState& gl = *m_gl;
     gl.window = window;
     gl.context = context;
-    gl.clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    gl.clipControl =
+        useClipControl && (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"));
     if (gl.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     gl.compressedTextures = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     if (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||

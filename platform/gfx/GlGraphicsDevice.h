@@ -33,9 +33,11 @@ struct SGlDeviceState;
 class CGlGraphicsDevice : public CGraphicsDevice {
 public:
     // A 3.3 core context on the window and the back buffer of the
-    // parameters; null and why when the context cannot be made.
+    // parameters; null and why when the context cannot be made. Tests turn
+    // the driver's clip control down to try the depth remap of drivers
+    // without it.
     static std::unique_ptr<CGlGraphicsDevice> Create(SDL_Window* window, const SPresentParameters& parameters,
-                                                     std::string& error);
+                                                     std::string& error, bool useClipControl = true);
     ~CGlGraphicsDevice() override;
 
     std::unique_ptr<CDeviceTexture> CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_t usage,
@@ -78,7 +80,7 @@ protected:
     void SubmitDraw(const SDrawCall& call, const SStateBlock& state) override;
 
 private:
-    CGlGraphicsDevice(SDL_Window* window, void* context);
+    CGlGraphicsDevice(SDL_Window* window, void* context, bool useClipControl);
     bool MakeBackBuffer(const SPresentParameters& parameters);
     // Binds the framebuffer the state names (the back buffer or a texture)
     // and its viewport; false when nothing can be drawn into it.

@@ -117,6 +117,31 @@ TEST_F(GlEffectProgramTest, AlphaTestAndBlendingApplyToPasses) {
     EXPECT_TRUE(RgbNear(Pixel(pixels, 48, 32), 0xFF808080u, 1));
 }
 
+class GlEffectDepthTest : public GlEffectProgramTest, public ::testing::WithParamInterface<bool> {};
+
+// A pass's depth runs 0 to 1 as the fixed function's does, with the driver's
+// clip control or with the device's remap: below 0 is clipped.
+TEST_P(GlEffectDepthTest, DepthBelowZeroIsClipped) {
+    MakeDevice(0, kSide, GetParam());
+    auto program = Make(kColourFragment);
+    ASSERT_NE(program, nullptr);
+    device->Clear(CLEAR_TARGET, kBlack, 1.0f, 0);
+    device->SetProgram(program.get());
+    SetColour(1.0f, 0.0f, 0.0f, 1.0f);
+    device->SetProgramMatrix("ViewMatrix", SMatrix::Identity());
+    device->SetProgramMatrix("ProjectionMatrix", SMatrix::Identity());
+    device->SetRenderState(RS_ZENABLE, 0);
+    DrawQuad(-1, 1, 0, -1, kRed, -0.25f);
+    DrawQuad(0, 1, 1, -1, kRed, 0.25f);
+    const auto pixels = ReadPixels();
+    EXPECT_EQ(Pixel(pixels, 16, 32), kBlack);
+    EXPECT_EQ(Pixel(pixels, 48, 32), kRed);
+}
+INSTANTIATE_TEST_SUITE_P(ClipControl, GlEffectDepthTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "clip_control" : "remapped");
+                         });
+
 // Sources that do not build give no program and the compiler's log.
 TEST_F(GlEffectProgramTest, BrokenSourcesGiveTheGlslLog) {
     std::string error;

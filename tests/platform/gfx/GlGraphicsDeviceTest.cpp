@@ -277,7 +277,14 @@ TEST_F(GlDeviceTest, AlphaBlendingMixesWithTheTarget) {
     EXPECT_TRUE(RgbNear(Pixel(pixels, 48, 32), 0xFFFF00FFu, 0));
 }
 
-TEST_F(GlDeviceTest, DepthKeepsTheNearerQuadWhenEnabled) {
+class GlDepthTest : public GlDeviceTest, public ::testing::WithParamInterface<bool> {};
+
+// With the driver's clip control, and with the generated programs' remap of
+// drivers without it: depth 0 is near, 1 far, below 0 clipped, and the
+// viewport's depth range scales it.
+TEST_P(GlDepthTest, DepthKeepsTheNearerQuadWhenEnabled) {
+    MakeDevice(0, kSide, GetParam());
+    EXPECT_EQ(device->HasClipControl(), GetParam());
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
     device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f, 0);
     DrawQuad(-1, 1, 0, -1, kRed, 0.2f);
@@ -292,7 +299,28 @@ TEST_F(GlDeviceTest, DepthKeepsTheNearerQuadWhenEnabled) {
     EXPECT_EQ(Pixel(pixels, 16, 16), kRed);
     EXPECT_EQ(Pixel(pixels, 48, 16), kGreen);
     EXPECT_EQ(Pixel(pixels, 16, 60), kBlue);
+
+    // Depth 0.9 squeezed into 0..0.5 lies before 0.6; 0.5 moved into 0.5..1 behind it.
+    device->SetRenderState(RS_ZENABLE, 1);
+    device->Clear(CLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    DrawQuad(-1, -0.5f, 1, -1, kGreen, 0.6f);
+    device->SetViewport(SViewport{0, 0, kSide, kSide, 0.0f, 0.5f});
+    DrawQuad(-1, -0.5f, 0, -1, kRed, 0.9f);
+    device->SetViewport(SViewport{0, 0, kSide, kSide, 0.5f, 1.0f});
+    DrawQuad(0, -0.5f, 1, -1, kRed, 0.5f);
+    // Depth below 0 lies before the near plane: clipped, depth test or not.
+    device->SetViewport(SViewport{0, 0, kSide, kSide, 0.0f, 1.0f});
+    device->SetRenderState(RS_ZENABLE, 0);
+    DrawQuad(-1, 1, 1, 0.5f, kBlue, -0.25f);
+    const auto ranged = ReadPixels();
+    EXPECT_EQ(Pixel(ranged, 16, 60), kRed);
+    EXPECT_EQ(Pixel(ranged, 48, 60), kGreen);
+    EXPECT_EQ(Pixel(ranged, 16, 4), kRed);
 }
+INSTANTIATE_TEST_SUITE_P(ClipControl, GlDepthTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "clip_control" : "remapped");
+                         });
 
 // A triangle clockwise on the screen is a front face: culled by CULL_CW only.
 TEST_F(GlDeviceTest, CullModesCountWindingOnTheScreen) {

@@ -37,7 +37,7 @@ protected:
         videoUp = false;
     }
 
-    void MakeDevice(int32_t samples, int32_t side = kSide) {
+    void MakeDevice(int32_t samples, int32_t side = kSide, bool useClipControl = true) {
         TearDown();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -48,7 +48,7 @@ protected:
         parameters.multiSamples = samples;
         parameters.vsync = false;
         std::string error;
-        device = CGlGraphicsDevice::Create(window, parameters, error);
+        device = CGlGraphicsDevice::Create(window, parameters, error, useClipControl);
         ASSERT_NE(device, nullptr) << error;
         device->SetRenderState(RS_LIGHTING, 0);
         device->SetRenderState(RS_CULLMODE, CULL_NONE);
