@@ -6,6 +6,7 @@
 
 #include "data/Keywords.h"
 #include "data/Reader.h"
+#include "graphics/BitmapFont.h"
 #include "graphics/Camera.h"
 #include "graphics/Effect.h"
 #include "graphics/GraphicalObject.h"
@@ -14,6 +15,7 @@
 #include "graphics/ObjectType.h"
 #include "graphics/RenderView.h"
 #include "graphics/Scene.h"
+#include "graphics/TextSprite.h"
 #include "graphics/TextureHandler.h"
 #include "settings/GraphicsSettings.h"
 #include "system/Clock.h"
@@ -255,7 +257,6 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         case KW_FLARETYPE:
         case KW_GUNSMOKE:
         case KW_RESIZEABLESPRITETYPE:
-        case KW_TEXTSPRITETYPE:
         case KW_CORNEREDTILESPRITETYPE:
         case KW_TILESPRITETYPE:
         case KW_ARROWTYPE:
@@ -265,8 +266,9 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         case KW_PANELTYPE:
         case KW_ANIMATEDTYPE:
         case KW_PROGRESSBARTYPE:
-        case KW_PROGRESSBAR3DTYPE:
-        case KW_BITMAPFONT: return nullptr;
+        case KW_PROGRESSBAR3DTYPE: return nullptr;
+        case KW_BITMAPFONT: return std::make_unique<CBitmapFont>(*this);
+        case KW_TEXTSPRITETYPE: return std::make_unique<CTextSpriteType>();
         case KW_LIGHTTYPE: return std::make_unique<CLightType>();
         default: CKeyHandler::CreateForKey(reader, keyId); return nullptr;
     }

@@ -44,6 +44,7 @@ class CObjectType;
 class CRenderView;
 class CScene;
 class CTextureHandler;
+struct STextObjectSetUp;
 class CVertexBuffer;
 struct SPresentParameters;
 enum ETextureFormat : int32_t;
@@ -220,6 +221,12 @@ public:
     // attached to the top root, the parent or the screen root; null (and an
     // error line) when no sprite type has the name.
     C2dObject* Create2dObject(const std::string& typeName, C2dObject* parent, bool topLayer, const std::string& text);
+    // Text objects (TextSprite.cpp): a text sprite of the named type, set up
+    // and attached under the parent or the screen root; a name no sprite type
+    // has first gets a text sprite type of 1 frame, 120 x 200.
+    C2dObject* CreateTextObject(const std::string& typeName, const STextObjectSetUp& setUp, C2dObject* parent);
+    // A sprite type made at run time, filed under the name.
+    void RegisterSpriteType(const std::string& name, std::unique_ptr<C2dObjectType> type);
     // Hides the object and takes it out of the graphics' lists; deletes it
     // now, or at the next pick when deferred.
     void Delete2dObject(C2dObject* object, bool deferred);

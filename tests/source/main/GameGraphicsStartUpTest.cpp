@@ -37,7 +37,6 @@ private:
 
 // Every registry block with entries of types that have no drawing code yet.
 constexpr const char* kLaterTypesGfx =
-    "bitmapfonts = {\r\n    bitmapfont = { name = \"vic_18\" fontname = \"gfx\\fonts\\vic_18\" }\r\n}\r\n"
     "objectTypes = {\r\n    meshType = { name = \"ship\" xfile = \"gfx\\models\\ship.x\" scale = 1.5 }\r\n"
     "    particleType = { name = \"smoke\" }\r\n}\r\n"
     "lightTypes = {\r\n    lightType = { name = \"sun\" ambient = { 0.1 0.1 0.1 } }\r\n}\r\n"
