@@ -283,7 +283,7 @@ void CHeadlessInGame::StartGameSteps() {
     parts.monthlyUpdate = [&state] { state.MonthlyUpdate(); };
     StartLoadedOrNewGame(!loaded, parts);
     if (loaded) state.UpdateTradeGoods();
-    CheckConsistency();
+    state.CheckConsistency();
     // The fastest speed: a day as soon as the opponents are done.
     state.SetGameSpeed(CGameState::kFastestSpeed);
     m_result.launched = true;

@@ -152,10 +152,6 @@ public:
     void OnNewMonth() override;
     void OnNewYear() override;
 
-    // The consistency check of the game's start: a hook until the sample
-    // history's unions come with their alliances.
-    static void CheckConsistency() {}
-
 private:
     // No opponent waits for its turn and what they posted has been
     // executed: the game's state no longer depends on how frames fell.

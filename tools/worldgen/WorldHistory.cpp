@@ -492,7 +492,16 @@ void CHistoryGenerator::DescribeProvinces() {
         if (!goods.empty()) base.Value("trade_goods", pick(goods)->GetName());
         base.Whole("base_tax", m_random.Between(owner ? 2 : 1, owner ? 9 : 3));
         base.Whole("manpower", m_random.Between(1, owner ? 4 : 1));
-        if (!owner) continue;
+        if (!owner) {
+            // The free land's natives, of every temper: their numbers,
+            // ferocity and hostility follow the province's id, so the draws
+            // of the rest of the history stay as they were.
+            const int32_t id = province->GetId();
+            base.Whole("native_size", 5 + id % 26);
+            base.Value("native_ferocity", id % 10);
+            base.Value("native_hostileness", id * 7 % 10);
+            continue;
+        }
         // 2,000 to 40,000 people; a capital three times that.
         int32_t people = m_random.Between(2, 40) * 1000;
         const bool capital = owner->capital == province->GetId();
@@ -626,9 +635,9 @@ void CHistoryGenerator::MakeCourts() {
 // The relations of the start: royal marriages without an end between pairs
 // of crowns, a personal union of the last two crowns, an alliance that ends
 // a year after the start. Then relations that come and go over the period:
-// alliances, marriages, unions between crowns and vassals, each pair and
-// kind once, lasting five to forty years (those that outlast the end date
-// have no end).
+// alliances, marriages, unions between crowns (each with its alliance) and
+// vassals, each pair and kind once, lasting five to forty years (those that
+// outlast the end date have no end).
 void CHistoryGenerator::MakeDiplomacy() {
     CHistoryText text;
     auto relation = [&text](const char* key, const SHistoryCountry& first, const SHistoryCountry& second,
@@ -681,10 +690,20 @@ void CHistoryGenerator::MakeDiplomacy() {
         const SHistoryCountry* first = (*pool)[a];
         const SHistoryCountry* second = (*pool)[b];
         if (!used.insert({kind, {first, second}}).second || used.count({kind, {second, first}})) continue;
+        // A union always comes with its alliance over the same years, so a
+        // pair that is or was allied on its own takes no union.
+        const bool isUnion = std::string(kind) == "union";
+        if (isUnion && (used.count({"alliance", {first, second}}) || used.count({"alliance", {second, first}})))
+            continue;
         const int32_t year = m_random.Between(firstYear, lastYear);
         const CKT7Date begun = HistoryDateOf(year, m_random.Between(1, 12), 1);
         const CKT7Date ended = YearsFrom(begun, m_random.Between(5, 40));
-        relation(kind, *first, *second, begun, ended.GetTimeCount() < m_end.GetTimeCount() ? &ended : nullptr);
+        const CKT7Date* end = ended.GetTimeCount() < m_end.GetTimeCount() ? &ended : nullptr;
+        relation(kind, *first, *second, begun, end);
+        if (isUnion) {
+            relation("alliance", *first, *second, begun, end);
+            used.insert({"alliance", {first, second}});
+        }
     }
     m_files.files["history/diplomacy/relations.txt"] = text.Text();
 }
@@ -1051,6 +1070,15 @@ void CHistoryGenerator::WriteCountries() {
         } else {
             CHistoryText plain;
             if (!religions.empty()) plain.Value("religion", religions.front()->GetName());
+            // The pirates put to sea from the start: each table at its first
+            // level that allows a blockade.
+            if (country->GetTag().IsPirates())
+                for (const CTechnologyTable* tech : GetTechnologyDatabase().GetTables())
+                    for (int32_t level = 0; tech && level < tech->GetLevelCount(); ++level)
+                        if (const CTechnology* step = tech->GetTechnology(level); step && step->MayBlockade()) {
+                            plain.Value(tech->GetName(), level);
+                            break;
+                        }
             text = plain.Text();
         }
         m_files.files["history/countries/" + country->GetTag().GetText() + " - " + HistoryFileName(country->GetName()) +

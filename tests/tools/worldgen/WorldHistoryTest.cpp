@@ -148,6 +148,25 @@ TEST(WorldHistoryTest, TheDefaultWorldHoldsTheSampleRelationsAndWars) {
     EXPECT_GT(run.summary.advisors, run.summary.landedCountries);
 }
 
+// A personal union never stands without a military alliance of the same two
+// countries over the same years (the game's start check reports one that
+// does), whatever the seed.
+TEST(WorldHistoryTest, EveryUnionComesWithItsAlliance) {
+    for (const uint64_t seed : {1u, 2u, 7u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TempDir dir;
+        const SHistoryRun run = GenerateHistoryFor("default", seed, dir);
+        const std::string& diplomacy = run.files.files.at("history/diplomacy/relations.txt");
+        int32_t unions = 0;
+        for (size_t at = 0; (at = diplomacy.find("union = {", at)) != std::string::npos; ++at) {
+            const std::string block = BlockAfter(diplomacy, "union", at);
+            ++unions;
+            EXPECT_NE(diplomacy.find("alliance" + block.substr(5)), std::string::npos) << block;
+        }
+        EXPECT_GT(unions, 1);
+    }
+}
+
 // Over the period: wars with battles and conquests, settled land, more than
 // one emperor, rulers following one another up to the end date; every war
 // ends with all its sides leaving on one day, and a conquered province
