@@ -831,6 +831,12 @@ public:
     void ReturnControlTo(const CCountryTag& tag);
     // Units, discoveries, owned, controlled and core provinces, then the tag.
     void SwitchToTag(const CCountryTag& tag);
+    // A tag change (CountryTagChange.cpp): this country, left under the old
+    // tag, takes the moved country's primary culture, religion, government,
+    // technology group, capital and policy positions, all without history;
+    // and the two exchange their leader and ruler names and their colours.
+    void TakeIdentityOf(const CCountry& moved);
+    void ExchangeNamesAndColours(CCountry& other);
     void ApplyNewTag(const CCountryTag& tag) { SwitchToTag(tag); }
     // A battle begins in the province: the first of the country's units
     // standing there is shown on the screen when it is the local player's

@@ -123,6 +123,13 @@ public:
 
     // Every link and value back to its default.
     void Reset();
+    // Every link and value of the status (a tag change hands a country's
+    // record towards the old tag to the new one); the other country stays.
+    void TakeValuesOf(const CDiplomacyStatus& status) {
+        const CCountryTag other = m_other;
+        *this = status;
+        m_other = other;
+    }
 
     // value, last_send_diplomat.
     void WriteMembers(CWriter& writer) const override;

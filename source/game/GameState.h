@@ -277,16 +277,12 @@ public:
     const std::vector<int32_t>& GetRecentPirateZones() const { return m_recentPirateZones; }
     void NotePirateZone(int32_t seaZone);
 
-    // The country of the first tag becomes the second's. Until the tag
-    // switch comes with the game's country handling, the switch is only
-    // recorded, in order, and a reset forgets it (GameStateTagChange.cpp).
-    // The caller has checked that both tags name different real nations.
-    struct STagChange {
-        CCountryTag from;
-        CCountryTag to;
-    };
+    // The country of the first tag takes the second (GameStateTagChange.cpp):
+    // the two countries change places and every record of the first tag
+    // names the second; the country left under the first takes its
+    // identity. Two equal tags, a tag of no country, the placeholder, the
+    // rebels, natives or pirates on either side: nothing but an Error line.
     void ChangeTag(const CCountryTag& from, const CCountryTag& to);
-    const std::vector<STagChange>& GetRecordedTagChanges() const { return m_tagChanges; }
 
     // The next numbers of the saved counters (cardinals and rebel factions;
     // monarchs, leaders, advisors and units keep theirs with their classes).
@@ -393,7 +389,6 @@ private:
     // Made on first use, also by a save (hence mutable).
     mutable std::unique_ptr<CAdvisorManagement> m_advisors;
     std::vector<std::unique_ptr<CRebelFaction>> m_rebelFactions;
-    std::vector<STagChange> m_tagChanges;
     std::vector<int32_t> m_recentPirateZones;
     int32_t m_nextCardinal = 1;
     bool m_loadedFromSave = false;

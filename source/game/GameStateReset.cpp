@@ -44,7 +44,6 @@ void CGameState::Reset() {
     m_outOfSyncShown = false;
     m_speed = 0;
     m_rebelFactions.clear();
-    m_tagChanges.clear();
     // The recorded risings and grants stand for what the game raised: a new
     // game (or a program started again in the same process) has none.
     GetRebelManager().ClearRecordedRisings();

@@ -72,6 +72,10 @@ public:
     void RemoveDefender(const CCountryTag& tag, bool record = false);
     // Leaves whichever side the country is on, without history.
     void RemoveMember(const CCountryTag& tag);
+    // A country taking another tag: the sides (and so their leaders) name
+    // the new tag, the succession too; the statuses' links are the tag
+    // change's to move (WarTagChange.cpp).
+    void ReplaceCountry(const CCountryTag& from, const CCountryTag& to);
     // A leave the history applies: the statuses keep the leave's own date
     // as the last war's, not the day the history happens to be run on, so a
     // start reached by any path holds the same dates.

@@ -123,11 +123,4 @@ void AppendScriptCountryStateLines(std::vector<std::string>& lines) {
     for (const CReligion* religion : GetReligionDatabase().GetReligions())
         if (religion && religion->IsEnabled()) enabled << " " << religion->GetName();
     lines.push_back(enabled.str());
-    if (const CGameState* game = GetGameState()) {
-        std::ostringstream changes;
-        changes << "tag_changes";
-        for (const CGameState::STagChange& change : game->GetRecordedTagChanges())
-            changes << " [" << change.from.GetText() << " " << change.to.GetText() << "]";
-        lines.push_back(changes.str());
-    }
 }

@@ -33,11 +33,6 @@ CCountryTag FindDiplomaticTag(const CToken& token) { return GetCountryDatabase()
 
 bool IsDiplomaticTagText(const CCountryTag& tag, const char* text) { return tag.GetIndex() != 0 && tag.GetText() == text; }
 
-// The rebels, natives and pirates stand for no nation.
-bool IsDiplomaticPlaceholder(const CCountryTag& tag) {
-    return IsDiplomaticTagText(tag, "REB") || IsDiplomaticTagText(tag, "NAT") || IsDiplomaticTagText(tag, "PIR");
-}
-
 std::string DiplomaticColoured(const CCountryTag& tag) { return "\xA7Y" + tag.GetName() + "\xA7W"; }
 
 std::string DiplomaticLine(const char* key, const char* field, const std::string& value) {
@@ -73,17 +68,9 @@ CRebelFaction* FindDiplomaticFaction(const CEventScope& scope) {
 
 void CChangeTagEffect::ReadValue(const CToken& token) { m_tag = FindDiplomaticTag(token); }
 
+// The game state's tag change refuses what is no change (logged).
 void CChangeTagEffect::ExecuteEffect(CEventScope& scope, int32_t) {
-    const CCountryTag& from = scope.GetCountry();
-    // The switch would otherwise trade a country for the placeholder at
-    // index 0 or make a nation of the rebels, natives or pirates.
-    if (!FindValidEffectCountry(from) || !FindValidEffectCountry(m_tag) || from == m_tag ||
-        IsDiplomaticPlaceholder(from) || IsDiplomaticPlaceholder(m_tag)) {
-        LogLine(LOG_ERROR, "effect", 41) << "change_tag from '" << from.GetText() << "' to '" << m_tag.GetText()
-                                         << "' is no tag change; nothing done.\n";
-        return;
-    }
-    if (CGameState* game = GetGameState()) game->ChangeTag(from, m_tag);
+    if (CGameState* game = GetGameState()) game->ChangeTag(scope.GetCountry(), m_tag);
 }
 
 std::string CChangeTagEffect::EffectText(CEventScope&, const std::string&, int32_t) {

@@ -551,8 +551,9 @@ TEST_F(CountryActions, KillRulerThisActsOnTheRoot) {
 // --- diplomacy ------------------------------------------------------------------------------------
 
 // change_tag with a tag that is no nation, the own tag, the rebels on either
-// side or from the placeholder does nothing; a real change is recorded.
+// side or from the placeholder does nothing; a real change moves the country.
 TEST_F(CountryActions, ChangeTagGuards) {
+    const CCountry* velmar = &Country("VEL");
     struct SCase {
         const char* from;
         const char* snippet;
@@ -563,12 +564,12 @@ TEST_F(CountryActions, ChangeTagGuards) {
         SCOPED_TRACE(std::string(c.from) + " " + c.snippet);
         CLogCapture capture;
         TextThenRun(c.snippet, *c.from ? CountryScope(c.from) : CEventScope(1));
-        EXPECT_TRUE(m_game.GetRecordedTagChanges().empty());
+        EXPECT_EQ(&Country("VEL"), velmar);
         EXPECT_EQ(capture.Lines().size(), 1u);
     }
     EXPECT_EQ(TextThenRun("change_tag = ORM", CountryScope("VEL")), "become \xA7YOrmand\xA7W\n");
-    ASSERT_EQ(m_game.GetRecordedTagChanges().size(), 1u);
-    EXPECT_EQ(m_game.GetRecordedTagChanges()[0].to.GetIndex(), Tag("ORM").GetIndex());
+    EXPECT_EQ(&Country("ORM"), velmar);
+    EXPECT_EQ(velmar->GetTag().GetIndex(), Tag("ORM").GetIndex());
 }
 
 // A casus belli on oneself is none; on another it links both statuses.

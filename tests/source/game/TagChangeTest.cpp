@@ -1,0 +1,145 @@
+// A country taking another tag: what is no change is refused with one line;
+// a change moves the country and every record of its old tag to the new one,
+// leaves a landless copy under the old tag, and takes the player along.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ai/CountryAI.h"
+#include "country/ActiveMission.h"
+#include "country/CountryHistory.h"
+#include "country/Empire.h"
+#include "country/GameRelations.h"
+#include "country/Relation.h"
+#include "military/War.h"
+#include "rules/Culture.h"
+#include "source/commands/CommandWorld.h"
+
+namespace {
+
+class TagChangeTest : public CCommandWorld {
+protected:
+    void SetUp() override {
+        CCommandWorld::SetUp();
+        const CCulture* ostran = GetCultureDatabase().Find("ostran");
+        Country("VEL").SetPrimaryCulture(ostran);
+        Own("VEL", {1, 2});
+        Own("ORM", {3});
+        for (int32_t id : {1, 2, 3}) P(id).SetCulture(ostran, false);
+        P(1).AddCore(Tag("VEL"), false);
+        P(2).AddCore(Tag("VEL"), false);
+        // A core on a province of another people.
+        P(2).SetCulture(GetCultureDatabase().Find("kelt"), false);
+    }
+
+    // Error lines of the change.
+    size_t ChangeLogged(const CCountryTag& from, const CCountryTag& to) {
+        CLogCapture capture;
+        m_game.ChangeTag(from, to);
+        size_t errors = 0;
+        for (const SCapturedLogLine& line : capture.Lines()) errors += line.channel == LOG_ERROR;
+        return errors;
+    }
+};
+
+struct SRefusedTagChange {
+    const char* name;
+    const char* from;
+    const char* to;
+};
+
+class TagChangeRefused : public TagChangeTest, public ::testing::WithParamInterface<SRefusedTagChange> {};
+
+// Each would have cleared the statuses towards a country, moved the
+// placeholder or made a nation of the rebels, natives or pirates.
+TEST_P(TagChangeRefused, ChangesNothingAndLogsOnce) {
+    const SRefusedTagChange& c = GetParam();
+    auto tagOf = [](const char* text) {
+        if (std::string(text) == "XXX") return CCountryTag("XXX", 0);
+        return std::string(text) == "---" ? CCountryTag() : Tag(text);
+    };
+    const CCountry* velmar = &Country("VEL");
+    Country("ORM").GetDiplomacyStatus(Tag("VEL").GetIndex())->SetValue(CFixedPoint(50000));
+    EXPECT_EQ(ChangeLogged(tagOf(c.from), tagOf(c.to)), 1u);
+    EXPECT_EQ(&Country("VEL"), velmar);
+    EXPECT_EQ(velmar->GetTag().GetText(), "VEL");
+    EXPECT_EQ(P(1).GetOwnerTag().GetText(), "VEL");
+    EXPECT_EQ(Country("ORM").GetDiplomacyStatus(Tag("VEL").GetIndex())->GetValue().GetRaw(), 50000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TagChangeRefused,
+                         ::testing::Values(SRefusedTagChange{"Itself", "VEL", "VEL"},
+                                           SRefusedTagChange{"ToNoCountry", "VEL", "---"},
+                                           SRefusedTagChange{"ToNone", "VEL", "XXX"},
+                                           SRefusedTagChange{"FromNone", "XXX", "VEL"},
+                                           SRefusedTagChange{"ToRebels", "VEL", "REB"},
+                                           SRefusedTagChange{"FromNatives", "NAT", "VEL"},
+                                           SRefusedTagChange{"ToPirates", "VEL", "PIR"}),
+                         [](const ::testing::TestParamInfo<SRefusedTagChange>& info) { return info.param.name; });
+
+// After VEL becomes KAL no record but the country left under VEL names VEL.
+TEST_F(TagChangeTest, EveryRecordFollowsTheCountry) {
+    const CCountryTag vel = Tag("VEL");
+    const CCountryTag kal = Tag("KAL");
+    CCountry* moved = &Country("VEL");
+    CCountry* left = &Country("KAL");
+    Country("ORM").GetDiplomacyStatus(vel.GetIndex())->SetValue(CFixedPoint(80000));
+    auto alliance = std::make_unique<CAlliance>();
+    alliance->Init(Tag("ORM"), vel, m_game.GetCurrentDate());
+    CRelation* allied = AddGameRelation(std::move(alliance));
+    auto war = std::make_unique<CWar>();
+    war->AddAttacker(vel);
+    war->AddDefender(Tag("TAM"));
+    CWar* running = AddGameWar(std::move(war));
+    GetEmpire().AddElector(vel);
+    GetEmpire().SetEmperor(vel, false);
+    const std::vector<std::string> leaders = moved->GetLeaderNames();
+
+    EXPECT_EQ(ChangeLogged(vel, kal), 0u);
+
+    EXPECT_EQ(&Country("KAL"), moved);
+    EXPECT_EQ(&Country("VEL"), left);
+    EXPECT_EQ(moved->GetTag().GetText(), "KAL");
+    EXPECT_EQ(left->GetTag().GetText(), "VEL");
+    for (int32_t id : {1, 2}) {
+        EXPECT_EQ(P(id).GetOwnerTag().GetText(), "KAL") << id;
+        EXPECT_EQ(P(id).GetControllerTag().GetText(), "KAL") << id;
+        EXPECT_TRUE(P(id).HasCore(kal)) << id;
+    }
+    // The old core stays where the people are of the old tag's culture.
+    EXPECT_TRUE(P(1).HasCore(vel));
+    EXPECT_FALSE(P(2).HasCore(vel));
+    EXPECT_EQ(Country("ORM").GetDiplomacyStatus(kal.GetIndex())->GetValue().GetRaw(), 80000);
+    EXPECT_EQ(Country("ORM").GetDiplomacyStatus(vel.GetIndex())->GetValue().GetRaw(), 0);
+    EXPECT_EQ(allied->GetSecond().GetText(), "KAL");
+    EXPECT_TRUE(Country("ORM").GetDiplomacyStatus(kal.GetIndex())->HasAlliance());
+    EXPECT_FALSE(Country("ORM").GetDiplomacyStatus(vel.GetIndex())->HasAlliance());
+    EXPECT_EQ(running->GetAttackerLeader().GetText(), "KAL");
+    EXPECT_TRUE(Country("TAM").IsAtWarWith(kal));
+    EXPECT_FALSE(Country("TAM").IsAtWarWith(vel));
+    EXPECT_TRUE(GetEmpire().IsElector(kal));
+    EXPECT_FALSE(GetEmpire().IsElector(vel));
+    EXPECT_EQ(GetEmpire().GetEmperor().GetText(), "KAL");
+    // The old tag keeps its identity and its names.
+    EXPECT_EQ(left->GetPrimaryCulture(), moved->GetPrimaryCulture());
+    EXPECT_EQ(left->GetLeaderNames(), leaders);
+    EXPECT_TRUE(left->GetProvinces().empty());
+    EXPECT_EQ(moved->GetProvinces().size(), 2u);
+}
+
+// The player's country takes the player along; the opponent of the new tag
+// goes and the old tag gets one.
+TEST_F(TagChangeTest, ThePlayerFollows) {
+    m_game.SetCountryController(Tag("KAL"), CONTROLLER_COMPUTER);
+    m_game.SetCountryController(Tag("VEL"), CONTROLLER_LOCAL_HUMAN);
+    m_game.StartAI();
+    ASSERT_TRUE(m_game.HasAI(Tag("KAL")));
+    ASSERT_FALSE(m_game.HasAI(Tag("VEL")));
+    m_game.ChangeTag(Tag("VEL"), Tag("KAL"));
+    EXPECT_EQ(m_game.GetPlayerTag().GetText(), "KAL");
+    EXPECT_FALSE(m_game.HasAI(Tag("KAL")));
+    EXPECT_TRUE(m_game.HasAI(Tag("VEL")));
+}
+
+}  // namespace
