@@ -126,13 +126,7 @@ void CGameState::UpdatePirates() {
     }
     if (!pirates->HasTechnologyBlockadeFlag()) return;
     if (GetRandom(kPirateSpawnCaller) % 100 > 20) return;
-    int64_t ports = 0;
-    for (int32_t index = 0; HasCountryDatabase() && index < GetCountryDatabase()->GetCount(); ++index) {
-        const CCountry* country = GetCountryDatabase()->GetCountryByIndex(index);
-        if (country && country->GetNumOfProvinces() > 0) ports += static_cast<int64_t>(country->GetNumOfPorts()) * 1000;
-    }
-    const int64_t limit = std::max<int64_t>(ports * 1000 / 10000, 1000);
-    if (GetNavySizeOf(*pirates) >= limit) return;
+    if (GetNavySizeOf(*pirates) >= GetPirateNavyLimit()) return;
     CProvince* zone = ChoosePirateSeaZone();
     if (!zone) return;
     SpawnPirates(*zone, CCountryTag());

@@ -57,6 +57,15 @@ int32_t GetNavySizeOf(const CCountry& country) {
     return static_cast<int32_t>(std::min<int64_t>(ships * 1000, INT32_MAX));
 }
 
+int64_t GetPirateNavyLimit() {
+    int64_t ports = 0;
+    for (int32_t index = 0; HasCountryDatabase() && index < GetCountryDatabase()->GetCount(); ++index) {
+        const CCountry* country = GetCountryDatabase()->GetCountryByIndex(index);
+        if (country && country->GetNumOfProvinces() > 0) ports += static_cast<int64_t>(country->GetNumOfPorts()) * 1000;
+    }
+    return std::max<int64_t>(ports * 1000 / 10000, 1000);
+}
+
 CNavy* SpawnPirates(CProvince& seaZone, const CCountryTag& sponsor) {
     CCountry* pirates = FindPiratesCountry();
     if (!pirates) return nullptr;

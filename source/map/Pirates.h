@@ -22,3 +22,6 @@ CNavy* SpawnPirates(CProvince& seaZone, const CCountryTag& sponsor);
 CCountry* FindPiratesCountry();
 // Ships of the country's navies in thousandths.
 int32_t GetNavySizeOf(const CCountry& country);
+// The pirates' navy size (thousandths) from which no new fleet puts to sea:
+// a ship per ten ports of the countries with land, at least one.
+int64_t GetPirateNavyLimit();

@@ -9,6 +9,7 @@
 #include "kt7sim/SimulationHistory.h"
 #include "kt7sim/SimulationOrders.h"
 #include "kt7sim/SaveTransfer.h"
+#include "kt7sim/WorldInvariants.h"
 
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,7 @@ public:
         if (!IsNetworked()) {
             fault = CheckSimulationTrade(false);
             if (fault.empty()) fault = CheckSimulationProvinces();
+            if (fault.empty()) fault = CheckSimulationWorld();
             RunSimulationConstructions();
         }
         DumpSimulationMonth(m_out, NextIdentity() - m_firstIdentity - m_days - m_ordersPosted);
