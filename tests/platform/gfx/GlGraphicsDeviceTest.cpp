@@ -1,6 +1,7 @@
 // The GL device on SDL's offscreen driver: what it draws, read back.
 #include "tests/platform/gfx/GlTestWindow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -441,6 +442,20 @@ TEST_F(GlDeviceTest, MultisamplingDrawsWithTheCountAskedFor) {
 
     MakeDevice(0);
     EXPECT_EQ(device->GetMultiSamples(), 0);
+}
+
+// The driver rounds a count it does not list up to one it does: llvmpipe
+// lists only 4, so a back buffer asked for 2 gets 4.
+TEST_F(GlDeviceTest, UnlistedSampleCountGetsTheDriversNextOne) {
+    CGlGraphicsProbe probe;
+    ASSERT_TRUE(probe.Open());
+    const std::vector<int32_t> listed = probe.GetDriverSampleCounts();
+    probe.Close();
+    ASSERT_FALSE(listed.empty());
+    MakeDevice(2);
+    const auto next = std::find_if(listed.begin(), listed.end(), [](int32_t count) { return count >= 2; });
+    ASSERT_NE(next, listed.end());
+    EXPECT_EQ(device->GetMultiSamples(), *next);
 }
 
 // The PNG's top-left pixel is the window's.
