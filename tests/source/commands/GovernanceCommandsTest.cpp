@@ -20,6 +20,7 @@
 #include "rules/Policy.h"
 #include "rules/Religion.h"
 #include "rules/Technology.h"
+#include "rules/TechnologyStatus.h"
 #include "script/OnAction.h"
 #include "source/commands/CommandWorld.h"
 #include "support/LogCapture.h"
@@ -137,6 +138,90 @@ TEST_F(GovernanceCommandsTest, GovernmentChangeRefusals) {
     CChangeFoG nobody(CCountryTag(), nullptr);
     EXPECT_FALSE(Run(nobody, 1));
 }
+
+// Governments the technology level allows (all but locked_rule) and the
+// conversions from crown_rule: to the league at 1.0, the temple at 0.7, the
+// council at 0.3, barred_rule at 0.
+class ChangeFoGWorld : public GovernanceCommandsTest {
+protected:
+    void SetUp() override {
+        DestroyGovernmentDatabase();
+        CInput governments = CInput::Text(
+            "crown_rule = { monarchy = yes allowed_conversion = { league = 1.0 temple = 0.7 council = 0.3 "
+            "barred_rule = 0.0 locked_rule = 1.0 } }\r\n"
+            "league = { republic = yes allowed_conversion = { crown_rule = 1.0 } }\r\n"
+            "temple = { monarchy = yes }\r\ncouncil = { monarchy = yes }\r\nbarred_rule = { monarchy = yes }\r\n"
+            "locked_rule = { monarchy = yes }\r\n",
+            "governments.txt");
+        LoadGovernmentDatabase(GetGovernmentDatabase(), *governments);
+        GovernanceCommandsTest::SetUp();
+        for (const char* tag : {"VEL", "ORM"}) {
+            Country(tag).SetGovernment(Government("crown_rule"), false);
+            // The level's allowances, as a start of game or a load takes them.
+            const_cast<CTechnologyStatus&>(Country(tag).GetTechnology()).RebuildBonuses();
+        }
+    }
+    void TearDown() override {
+        GovernanceCommandsTest::TearDown();
+        DestroyGovernmentDatabase();
+    }
+    std::string TechnologyText() const override {
+        return "tables = { land_tech = { technology = { id = 0 average_year = 1400 crown_rule = yes league = yes "
+               "temple = yes council = yes barred_rule = yes } } }\r\n";
+    }
+    static const CGovernment* Government(const char* name) { return GetGovernmentDatabase().Find(name); }
+};
+
+struct SFoGCase {
+    const char* name;
+    const char* country;
+    const char* government;
+    bool regent;
+    bool valid;
+    int32_t stabilityAfter;  // from +3, thousandths
+};
+
+class ChangeFoGCases : public ChangeFoGWorld, public ::testing::WithParamInterface<SFoGCase> {};
+
+// The human loses twice the conversion in whole points, at least 1.0 (2.0
+// for 1.0, 1.0 for 0.7 and for 0.3); the computer 1.0 always. The next policy
+// change waits the new government's term; the player hears of its own.
+TEST_P(ChangeFoGCases, ChangesTheGovernment) {
+    const SFoGCase& c = GetParam();
+    CCountry& country = Country(c.country);
+    country.ChangeStability(CFixedPoint(3000) - country.GetStability());
+    if (c.regent) {
+        CMonarch* regent = CreateMonarch();
+        regent->AssignNewMonarchId();
+        regent->SetRegent(true);
+        country.InstallRuler(regent, false, true);
+    }
+    CChangeFoG command(Tag(c.country), Government(c.government));
+    ASSERT_EQ(Run(command, std::string(c.country) == "VEL" ? 1 : 2), c.valid);
+    if (!c.valid) {
+        EXPECT_EQ(country.GetGovernment(), Government("crown_rule"));
+        EXPECT_EQ(country.GetStability().GetRaw(), 3000);
+        return;
+    }
+    EXPECT_EQ(country.GetGovernment(), Government(c.government));
+    EXPECT_EQ(country.GetStability().GetRaw(), c.stabilityAfter);
+    const int64_t term = Government(c.government)->GetPolicyChangeInterval(country).GetRaw();
+    CKT7Date next("1450.6.1");
+    next.AddDays(term * 365000 / 1000 / 1000);
+    EXPECT_EQ(country.GetNextPolicyChangeDate(), next);
+    if (std::string(c.country) == "VEL") EXPECT_EQ(MessageTypes(), std::vector<std::string>{"NEWFOGWE"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeFoGCases,
+    ::testing::Values(SFoGCase{"HumanAtOnePointZero", "VEL", "league", false, true, 1000},
+                      SFoGCase{"HumanAtZeroPointSeven", "VEL", "temple", false, true, 2000},
+                      SFoGCase{"HumanAtZeroPointThree", "VEL", "council", false, true, 2000},
+                      SFoGCase{"ComputerAtOnePointZero", "ORM", "league", false, true, 2000},
+                      SFoGCase{"NoConversion", "VEL", "barred_rule", false, false, 0},
+                      SFoGCase{"TechnologyForbids", "VEL", "locked_rule", false, false, 0},
+                      SFoGCase{"UnderARegency", "VEL", "league", true, false, 0}),
+    [](const ::testing::TestParamInfo<SFoGCase>& info) { return std::string(info.param.name); });
 
 struct SMissionaryCase {
     const char* name;
