@@ -126,9 +126,9 @@ void ReadEffectBlock(CReader& reader, FEntry entry) {
 // ---------------------------------------------------------------------------
 // Reading an effect file
 
-class CEffect::CEffectFileReader {
+class CShaderEffect::CEffectFileReader {
 public:
-    CEffectFileReader(CEffect& effect, std::string folder) : m_effect(effect), m_folder(std::move(folder)) {}
+    CEffectFileReader(CShaderEffect& effect, std::string folder) : m_effect(effect), m_folder(std::move(folder)) {}
 
     void ReadTop(CReader& reader) {
         while (!reader.AtEndOfFile()) {
@@ -218,17 +218,17 @@ private:
         reader.ReportUnexpected();
     }
 
-    CEffect& m_effect;
+    CShaderEffect& m_effect;
     std::string m_folder;
 };
 
 // ---------------------------------------------------------------------------
 // Effect
 
-CEffect::CEffect() = default;
-CEffect::~CEffect() = default;
+CShaderEffect::CShaderEffect() = default;
+CShaderEffect::~CShaderEffect() = default;
 
-std::unique_ptr<CEffect> CEffect::Load(const std::string& path, CGraphicsDevice& device, std::string& error,
+std::unique_ptr<CShaderEffect> CShaderEffect::Load(const std::string& path, CGraphicsDevice& device, std::string& error,
                                        bool& opened) {
     std::string text;
     opened = ReadEffectFileText(path, text);
@@ -239,10 +239,10 @@ std::unique_ptr<CEffect> CEffect::Load(const std::string& path, CGraphicsDevice&
     return LoadText(text, GetFolder(path), device, error);
 }
 
-std::unique_ptr<CEffect> CEffect::LoadText(const std::string& text, const std::string& folder,
+std::unique_ptr<CShaderEffect> CShaderEffect::LoadText(const std::string& text, const std::string& folder,
                                            CGraphicsDevice& device, std::string& error) {
     error.clear();
-    std::unique_ptr<CEffect> effect(new CEffect());
+    std::unique_ptr<CShaderEffect> effect(new CShaderEffect());
     CBlob bytes;
     bytes.Append(text.data(), text.size());
     CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(bytes, false)), "effect");
@@ -285,23 +285,23 @@ std::unique_ptr<CEffect> CEffect::LoadText(const std::string& text, const std::s
     return effect;
 }
 
-int32_t CEffect::FindParameter(const std::string& name) const {
+int32_t CShaderEffect::FindParameter(const std::string& name) const {
     for (size_t i = 0; i < m_parameters.size(); ++i)
         if (m_parameters[i].name == name) return int32_t(i);
     return -1;
 }
 
-EEffectParameterType CEffect::GetParameterType(const std::string& name) const {
+EEffectParameterType CShaderEffect::GetParameterType(const std::string& name) const {
     const int32_t index = FindParameter(name);
     return index >= 0 ? m_parameters[size_t(index)].type : EFFECT_FLOAT;
 }
 
-bool CEffect::HasTechnique(const std::string& name) const {
+bool CShaderEffect::HasTechnique(const std::string& name) const {
     return std::any_of(m_techniques.begin(), m_techniques.end(),
                        [&](const STechnique& technique) { return technique.valid && technique.name == name; });
 }
 
-bool CEffect::SetTechnique(const std::string& name) {
+bool CShaderEffect::SetTechnique(const std::string& name) {
     for (size_t i = 0; i < m_techniques.size(); ++i)
         if (m_techniques[i].valid && m_techniques[i].name == name) {
             m_technique = int32_t(i);
@@ -310,19 +310,19 @@ bool CEffect::SetTechnique(const std::string& name) {
     return false;
 }
 
-const std::string& CEffect::GetTechnique() const {
+const std::string& CShaderEffect::GetTechnique() const {
     static const std::string none;
     return m_technique >= 0 ? m_techniques[size_t(m_technique)].name : none;
 }
 
-std::vector<std::string> CEffect::GetTechniqueNames() const {
+std::vector<std::string> CShaderEffect::GetTechniqueNames() const {
     std::vector<std::string> names;
     for (const STechnique& technique : m_techniques)
         if (technique.valid) names.push_back(technique.name);
     return names;
 }
 
-void CEffect::SetMatrix(CGraphicsDevice&, const std::string& name, const SMatrix& matrix) {
+void CShaderEffect::SetMatrix(CGraphicsDevice&, const std::string& name, const SMatrix& matrix) {
     const int32_t index = FindParameter(name);
     if (index < 0 || m_parameters[size_t(index)].type != EFFECT_FLOAT4X4) return;
     SParameter& parameter = m_parameters[size_t(index)];
@@ -332,7 +332,7 @@ void CEffect::SetMatrix(CGraphicsDevice&, const std::string& name, const SMatrix
     ++parameter.generation;
 }
 
-void CEffect::SetFloat(CGraphicsDevice&, const std::string& name, float value) {
+void CShaderEffect::SetFloat(CGraphicsDevice&, const std::string& name, float value) {
     const int32_t index = FindParameter(name);
     if (index < 0 || m_parameters[size_t(index)].type != EFFECT_FLOAT) return;
     SParameter& parameter = m_parameters[size_t(index)];
@@ -341,7 +341,7 @@ void CEffect::SetFloat(CGraphicsDevice&, const std::string& name, float value) {
     ++parameter.generation;
 }
 
-void CEffect::SetVector(CGraphicsDevice&, const std::string& name, const SVector4& value) {
+void CShaderEffect::SetVector(CGraphicsDevice&, const std::string& name, const SVector4& value) {
     const int32_t index = FindParameter(name);
     if (index < 0) return;
     SParameter& parameter = m_parameters[size_t(index)];
@@ -354,7 +354,7 @@ void CEffect::SetVector(CGraphicsDevice&, const std::string& name, const SVector
     ++parameter.generation;
 }
 
-void CEffect::SetTexture(CGraphicsDevice&, const std::string& name, const CDeviceTexture* texture) {
+void CShaderEffect::SetTexture(CGraphicsDevice&, const std::string& name, const CDeviceTexture* texture) {
     const int32_t index = FindParameter(name);
     if (index < 0 || m_parameters[size_t(index)].type != EFFECT_TEXTURE) return;
     SParameter& parameter = m_parameters[size_t(index)];
@@ -363,11 +363,11 @@ void CEffect::SetTexture(CGraphicsDevice&, const std::string& name, const CDevic
     ++parameter.generation;
 }
 
-int32_t CEffect::Begin(CGraphicsDevice&) {
+int32_t CShaderEffect::Begin(CGraphicsDevice&) {
     return m_technique >= 0 ? int32_t(m_techniques[size_t(m_technique)].passes.size()) : 0;
 }
 
-void CEffect::PushParameters(CGraphicsDevice& device, SPass& pass) {
+void CShaderEffect::PushParameters(CGraphicsDevice& device, SPass& pass) {
     for (size_t i = 0; i < m_parameters.size(); ++i) {
         const SParameter& parameter = m_parameters[i];
         if (!parameter.set || pass.pushed[i] == parameter.generation) continue;
@@ -386,7 +386,7 @@ void CEffect::PushParameters(CGraphicsDevice& device, SPass& pass) {
     }
 }
 
-void CEffect::BeginPass(CGraphicsDevice& device, int32_t pass) {
+void CShaderEffect::BeginPass(CGraphicsDevice& device, int32_t pass) {
     if (m_technique < 0) return;
     STechnique& technique = m_techniques[size_t(m_technique)];
     if (pass < 0 || pass >= int32_t(technique.passes.size())) return;
@@ -402,12 +402,12 @@ void CEffect::BeginPass(CGraphicsDevice& device, int32_t pass) {
     m_activePass = pass;
 }
 
-void CEffect::CommitChanges(CGraphicsDevice& device) {
+void CShaderEffect::CommitChanges(CGraphicsDevice& device) {
     if (m_activePass < 0 || m_technique < 0) return;
     PushParameters(device, m_techniques[size_t(m_technique)].passes[size_t(m_activePass)]);
 }
 
-void CEffect::EndPass(CGraphicsDevice& device) {
+void CShaderEffect::EndPass(CGraphicsDevice& device) {
     if (m_activePass < 0) return;
     // Put back in reverse, so a state set twice ends as it was before the pass.
     for (auto it = m_savedStates.rbegin(); it != m_savedStates.rend(); ++it)
@@ -417,7 +417,7 @@ void CEffect::EndPass(CGraphicsDevice& device) {
     m_activePass = -1;
 }
 
-void CEffect::End(CGraphicsDevice& device) { EndPass(device); }
+void CShaderEffect::End(CGraphicsDevice& device) { EndPass(device); }
 
 // ---------------------------------------------------------------------------
 // Effect handler
@@ -425,10 +425,10 @@ void CEffect::End(CGraphicsDevice& device) { EndPass(device); }
 CEffectHandler::CEffectHandler() = default;
 CEffectHandler::~CEffectHandler() = default;
 
-std::unique_ptr<CEffect> CEffectHandler::LoadEffect(const std::string& path, CGraphicsDevice& device) {
+std::unique_ptr<CShaderEffect> CEffectHandler::LoadEffect(const std::string& path, CGraphicsDevice& device) {
     std::string error;
     bool opened = false;
-    std::unique_ptr<CEffect> effect = CEffect::Load(path, device, error, opened);
+    std::unique_ptr<CShaderEffect> effect = CShaderEffect::Load(path, device, error, opened);
     if (effect) return effect;
     if (opened)
         LogLine(LOG_OSTREVAINE_ERROR, kEffectSource, 40)
@@ -450,12 +450,12 @@ int32_t CEffectHandler::FindEffect(const std::string& path, const std::string& n
     return handle;
 }
 
-CEffect* CEffectHandler::GetEffect(int32_t handle) const {
+CShaderEffect* CEffectHandler::GetEffect(int32_t handle) const {
     if (handle < 1 || handle > int32_t(m_effects.size())) return nullptr;
     return m_effects[size_t(handle - 1)].get();
 }
 
-CEffect* CEffectHandler::GetEffectByName(const std::string& name) const {
+CShaderEffect* CEffectHandler::GetEffectByName(const std::string& name) const {
     auto found = m_handles.find(name);
     return found == m_handles.end() ? nullptr : GetEffect(found->second);
 }
@@ -470,7 +470,7 @@ bool CEffectHandler::ReloadEffect(const std::string& name, CGraphicsDevice& devi
     auto found = m_handles.find(name);
     if (found == m_handles.end() || found->second == 0) return false;
     const size_t index = size_t(found->second - 1);
-    std::unique_ptr<CEffect> effect = LoadEffect(m_paths[index], device);
+    std::unique_ptr<CShaderEffect> effect = LoadEffect(m_paths[index], device);
     if (!effect) return false;
     m_effects[index] = std::move(effect);
     return true;

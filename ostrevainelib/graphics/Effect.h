@@ -39,19 +39,19 @@ enum EEffectParameterType : int32_t {
     EFFECT_TEXTURE,
 };
 
-class CEffect {
+class CShaderEffect {
 public:
-    ~CEffect();
-    CEffect(const CEffect&) = delete;
-    CEffect& operator=(const CEffect&) = delete;
+    ~CShaderEffect();
+    CShaderEffect(const CShaderEffect&) = delete;
+    CShaderEffect& operator=(const CShaderEffect&) = delete;
 
     // Reads and builds an effect file. Null when it cannot: opened tells
     // whether the file could be read at all, error what went wrong (the
     // reader's errors or the first GLSL log).
-    static std::unique_ptr<CEffect> Load(const std::string& path, CGraphicsDevice& device, std::string& error,
+    static std::unique_ptr<CShaderEffect> Load(const std::string& path, CGraphicsDevice& device, std::string& error,
                                          bool& opened);
     // The same from a text; beside-files are looked for in the folder.
-    static std::unique_ptr<CEffect> LoadText(const std::string& text, const std::string& folder,
+    static std::unique_ptr<CShaderEffect> LoadText(const std::string& text, const std::string& folder,
                                              CGraphicsDevice& device, std::string& error);
 
     bool HasParameter(const std::string& name) const { return FindParameter(name) >= 0; }
@@ -106,7 +106,7 @@ private:
     };
     class CEffectFileReader;
 
-    CEffect();
+    CShaderEffect();
     int32_t FindParameter(const std::string& name) const;
     void PushParameters(CGraphicsDevice& device, SPass& pass);
 
@@ -125,13 +125,13 @@ public:
     CEffectHandler& operator=(const CEffectHandler&) = delete;
 
     // An effect from a file, or null with an error line.
-    std::unique_ptr<CEffect> LoadEffect(const std::string& path, CGraphicsDevice& device);
+    std::unique_ptr<CShaderEffect> LoadEffect(const std::string& path, CGraphicsDevice& device);
     // The handle of the name; the first use loads the path and registers it
     // (a failed load too).
     int32_t FindEffect(const std::string& path, const std::string& name, CGraphicsDevice& device);
     // Null for 0, unknown handles and failed loads.
-    CEffect* GetEffect(int32_t handle) const;
-    CEffect* GetEffectByName(const std::string& name) const;
+    CShaderEffect* GetEffect(int32_t handle) const;
+    CShaderEffect* GetEffectByName(const std::string& name) const;
     // Loads the named effect again from its path; true when it was replaced
     // (a failure keeps the old one).
     bool ReloadEffect(const std::string& name, CGraphicsDevice& device);
@@ -144,7 +144,7 @@ public:
     void SetViewAndProjection(CGraphicsDevice& device, const SMatrix& view, const SMatrix& projection);
 
 private:
-    std::vector<std::unique_ptr<CEffect>> m_effects;
+    std::vector<std::unique_ptr<CShaderEffect>> m_effects;
     std::vector<std::string> m_names;
     std::vector<std::string> m_paths;
     std::map<std::string, int32_t> m_handles;

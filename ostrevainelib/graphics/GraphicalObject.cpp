@@ -79,7 +79,7 @@ void CGraphicalObject::SetColor(const CColor& color, bool set) {
 
 bool CGraphicalObject::IsEnabled(const CRenderView*) const { return m_enabled; }
 
-CEffect* CGraphicalObject::GetEffect() const {
+CShaderEffect* CGraphicalObject::GetEffect() const {
     if (m_effect) return m_effect;
     return m_objectType ? m_objectType->GetEffect() : nullptr;
 }

@@ -23,7 +23,7 @@
 #include "graphics/Matrix.h"
 
 class C3dObjectType;
-class CEffect;
+class CShaderEffect;
 class CGraphics;
 class CGraphicsDevice;
 class CMeshPart;
@@ -138,10 +138,10 @@ public:
     virtual int32_t GetIndex() const { return -1; }
 
     // The object's own effect, else its type's, else null.
-    CEffect* GetEffect() const;
+    CShaderEffect* GetEffect() const;
     // The object's own technique name, else its type's, else empty.
     std::string GetTechniqueName() const;
-    void SetEffect(CEffect* effect) { m_effect = effect; }
+    void SetEffect(CShaderEffect* effect) { m_effect = effect; }
     void SetTechniqueName(std::string name) { m_techniqueName = std::move(name); }
     CObjectType* GetObjectType() const { return m_objectType; }
     void SetObjectType(CObjectType* type) { m_objectType = type; }
@@ -167,7 +167,7 @@ public:
     void SetScene(CScene* scene) { m_scene = scene; }
 
 protected:
-    CEffect* m_effect = nullptr;
+    CShaderEffect* m_effect = nullptr;
     std::string m_techniqueName;
     CObjectType* m_objectType = nullptr;
     bool m_pickAll = false;

@@ -33,7 +33,7 @@ class C3dObjectType;
 class CCamera;
 class CClock;
 class CDeviceTexture;
-class CEffect;
+class CShaderEffect;
 class CEffectHandler;
 class CGraphicalObject;
 class CGraphicsDevice;
@@ -314,7 +314,7 @@ public:
     void RenderScreen(bool ownScene);
     void RenderTopLayer(bool ownScene);
     // The scene's queue with given matrices and effect (the shadow map).
-    void RenderSceneWithMatrices(CScene& scene, const SMatrix& view, const SMatrix& projection, CEffect* effect,
+    void RenderSceneWithMatrices(CScene& scene, const SMatrix& view, const SMatrix& projection, CShaderEffect* effect,
                                  int32_t drawFlag);
     // The device state for 2D drawing over the whole screen.
     void Begin2d();
@@ -335,7 +335,7 @@ public:
     bool AreShadowsSupported() const { return m_shadowsSupported; }
     // Supported and switched on in the settings.
     bool AreShadowsEnabled() const;
-    CEffect* GetShadowEffect() const { return m_shadowEffect; }
+    CShaderEffect* GetShadowEffect() const { return m_shadowEffect; }
     const CDeviceTexture* GetShadowTexture() const { return m_shadowTexture.get(); }
     // The shadow casters of the scene's queue, seen from its first light.
     void RenderShadowMap(CRenderView& view, CScene& scene, float zoom);
@@ -450,7 +450,7 @@ private:
     float m_meshLightFactors[2] = {0.0f, 0.0f};
     bool m_shadowsSupported = false;
     std::unique_ptr<CDeviceTexture> m_shadowTexture;
-    CEffect* m_shadowEffect = nullptr;
+    CShaderEffect* m_shadowEffect = nullptr;
     std::vector<CLight*> m_lights;
 };
 

@@ -227,7 +227,7 @@ void CGraphics::RenderScene3d(CRenderView& view, CScene& scene) {
     m_currentView = nullptr;
 }
 
-void CGraphics::RenderSceneWithMatrices(CScene& scene, const SMatrix& view, const SMatrix& projection, CEffect* effect,
+void CGraphics::RenderSceneWithMatrices(CScene& scene, const SMatrix& view, const SMatrix& projection, CShaderEffect* effect,
                                         int32_t drawFlag) {
     const std::deque<CGraphicalObject*>& queue = scene.GetQueue();
     if (queue.empty()) return;
@@ -358,10 +358,10 @@ void CGraphics::Collect2dObjects(const SMatrix& matrix, CGraphicalObject* first)
 
 void CGraphics::DrawRenderList() {
     CGraphicsDevice& device = *m_device;
-    CEffect* current = nullptr;
+    CShaderEffect* current = nullptr;
     std::string currentTechnique;
     for (CGraphicalObject* object : m_renderList) {
-        CEffect* effect = object->GetEffect();
+        CShaderEffect* effect = object->GetEffect();
         if (effect) {
             std::string technique = object->GetTechniqueName();
             if (effect != current || technique != currentTechnique) {

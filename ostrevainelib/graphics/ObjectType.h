@@ -17,7 +17,7 @@
 class C2dObject;
 class C3dObject;
 class CColor;
-class CEffect;
+class CShaderEffect;
 class CGraphics;
 class CGraphicsDevice;
 class CRenderView;
@@ -100,12 +100,12 @@ public:
     bool IsLoaded() const { return m_loaded; }
     bool IsNoRefCount() const { return m_noRefCount; }
     int32_t GetReferences() const { return m_references; }
-    CEffect* GetEffect() const { return m_effect; }
+    CShaderEffect* GetEffect() const { return m_effect; }
     const std::string& GetTechniqueName() const { return m_technique; }
 
 protected:
     std::string m_name;
-    CEffect* m_effect = nullptr;
+    CShaderEffect* m_effect = nullptr;
     std::string m_technique;
     // Names and plain values the subclasses keep for themselves.
     std::vector<std::string> m_names;

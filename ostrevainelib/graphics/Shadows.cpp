@@ -100,7 +100,7 @@ void CGraphics::RenderShadowMap(CRenderView& /*view*/, CScene& scene, float zoom
         device.SetRenderState(RS_ALPHABLENDENABLE, 0);
         device.SetRenderState(RS_LIGHTING, 0);
         device.Clear(CLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
-        if (CEffect* effect = m_shadowEffect) {
+        if (CShaderEffect* effect = m_shadowEffect) {
             effect->SetTechnique("RenderShadow");
             effect->Begin(device);
             effect->BeginPass(device, 0);
@@ -129,7 +129,7 @@ bool CGraphics::BeginShadowReceivers(CCamera& camera, CLight& light) {
     // The frame times the inverse of the map's colour: white leaves it be.
     device.SetRenderState(RS_SRCBLEND, BLEND_ZERO);
     device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCCOLOR);
-    CEffect* effect = m_shadowEffect;
+    CShaderEffect* effect = m_shadowEffect;
     if (effect) {
         effect->SetTechnique("RenderShadowToScene");
         effect->Begin(device);
@@ -164,7 +164,7 @@ bool CGraphics::BeginShadowReceivers(CCamera& camera, CLight& light) {
 void CGraphics::EndShadowReceivers() {
     if (!AreShadowsEnabled()) return;
     CGraphicsDevice& device = *m_device;
-    if (CEffect* effect = m_shadowEffect) {
+    if (CShaderEffect* effect = m_shadowEffect) {
         effect->EndPass(device);
         effect->End(device);
     } else {

@@ -75,7 +75,7 @@ CTextSprite::CTextSprite(uint32_t packedSize, CTextSpriteType* type) : C2dVisibl
     if (m_graphics) {
         m_graphics->AddLostDeviceListener(this);
         CEffectHandler& effects = m_graphics->GetEffectHandler();
-        CEffect* effect = type ? effects.GetEffect(type->GetEffectHandle()) : nullptr;
+        CShaderEffect* effect = type ? effects.GetEffect(type->GetEffectHandle()) : nullptr;
         if (!effect) effect = effects.GetEffect(effects.FindEffect(kButtonEffectFile, kButtonEffectName, m_graphics->GetDevice()));
         SetEffect(effect);
     }
@@ -285,7 +285,7 @@ void CTextSprite::DrawQuad(CGraphicsDevice& device, const SMatrix& world) {
         UpdateQuad();
         return;
     }
-    if (CEffect* effect = GetEffect()) {
+    if (CShaderEffect* effect = GetEffect()) {
         effect->SetMatrix(device, "WorldViewProjectionMatrix", world * m_projection);
         effect->SetTexture(device, "tex0", m_textTexture.get());
         effect->SetFloat(device, "vXOffset", static_cast<float>(m_frameColumn) * m_frameWidth);

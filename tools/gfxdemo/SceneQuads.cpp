@@ -20,7 +20,7 @@ public:
         CGraphics& graphics = world.GetGraphics();
         CGraphicsDevice& device = graphics.GetDevice();
         CEffectHandler& handler = graphics.GetEffectHandler();
-        CEffect* effect = handler.GetEffect(handler.FindEffect("gfx/FX/test.fx", "test", device));
+        CShaderEffect* effect = handler.GetEffect(handler.FindEffect("gfx/FX/test.fx", "test", device));
         if (!effect) return false;
         const SDemoOptions& options = world.GetOptions();
         // The effect sees the quads in the 2D layers' own box.

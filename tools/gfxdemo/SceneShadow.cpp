@@ -53,7 +53,7 @@ public:
         device.SetRenderState(RS_ALPHABLENDENABLE, 0);
         m_plane->Render(graphics, device, m_plane->GetWorldMatrix(), 0.0f, 0, 0);
         if (graphics.BeginShadowReceivers(camera, *m_light)) {
-            if (CEffect* effect = graphics.GetShadowEffect()) {
+            if (CShaderEffect* effect = graphics.GetShadowEffect()) {
                 effect->SetMatrix(device, "WorldViewMatrix", m_plane->GetWorldMatrix() * camera.GetViewMatrix());
                 effect->CommitChanges(device);
             }

@@ -75,7 +75,7 @@ TEST_F(EffectTest, AFailedReloadKeepsTheOldEffect) {
     dir.WriteFile("gfx/FX/a.fx", EffectWithTechniques({{"Red", "red"}}));
     CEffectHandler handler;
     const int32_t handle = handler.FindEffect("gfx/FX/a.fx", "a", device);
-    CEffect* old = handler.GetEffect(handle);
+    CShaderEffect* old = handler.GetEffect(handle);
     ASSERT_NE(old, nullptr);
     dir.WriteFile("gfx/FX/a.fx", EffectWithTechniques({{"Red", "#error no red here"}}));
     EXPECT_FALSE(handler.ReloadEffect("a", device));
@@ -89,7 +89,7 @@ TEST_F(EffectTest, AFailedReloadKeepsTheOldEffect) {
 
 TEST_F(EffectTest, TheFirstTechniqueThatLinksIsCurrentAndInvalidOnesCannotBeChosen) {
     std::string error;
-    auto effect = CEffect::LoadText(EffectWithTechniques({{"Broken", "#error nothing"}, {"Red", "red"}, {"Blue", "blue"}}),
+    auto effect = CShaderEffect::LoadText(EffectWithTechniques({{"Broken", "#error nothing"}, {"Red", "red"}, {"Blue", "blue"}}),
                                     "", device, error);
     ASSERT_NE(effect, nullptr) << error;
     EXPECT_EQ(effect->GetTechnique(), "Red");
@@ -103,7 +103,7 @@ TEST_F(EffectTest, TheFirstTechniqueThatLinksIsCurrentAndInvalidOnesCannotBeChos
 
 TEST_F(EffectTest, APassSetsItsStatesAndProgramAndHandsOverOnlyChangedValues) {
     std::string error;
-    auto effect = CEffect::LoadText(EffectWithTechniques({{"Red", "red"}}), "", device, error);
+    auto effect = CShaderEffect::LoadText(EffectWithTechniques({{"Red", "red"}}), "", device, error);
     ASSERT_NE(effect, nullptr) << error;
     device.SetRenderState(RS_ZENABLE, 1);
     device.SetRenderState(RS_SRCBLEND, BLEND_ONE);
@@ -167,7 +167,7 @@ TEST_F(EffectTest, FilesThatCannotBuildGiveTheirErrorText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        EXPECT_EQ(CEffect::LoadText(c.text, "", device, error), nullptr);
+        EXPECT_EQ(CShaderEffect::LoadText(c.text, "", device, error), nullptr);
         EXPECT_EQ(error, c.error);
     }
 }
@@ -185,7 +185,7 @@ TEST_F(EffectTest, TheViewAndProjectionReachEveryEffectDeclaringThem) {
     projection.m[1][1] = 5.0f;
     handler.SetViewAndProjection(device, view, projection);
     for (int32_t handle : {1, 2}) {
-        CEffect& effect = *handler.GetEffect(handle);
+        CShaderEffect& effect = *handler.GetEffect(handle);
         effect.Begin(device);
         device.ClearCalls();
         effect.BeginPass(device, 0);
@@ -202,7 +202,7 @@ TEST_F(EffectTest, TheSampleEffectReadsItsSourceBesideItAndHasTwoColours) {
     CEffectHandler handler;
     const std::string path = std::string(KT7_SOURCE_DIR) + "/data/gfx/FX/test.fx";
     const int32_t handle = handler.FindEffect(path, "test", device);
-    CEffect* effect = handler.GetEffect(handle);
+    CShaderEffect* effect = handler.GetEffect(handle);
     ASSERT_NE(effect, nullptr) << (log.Lines().empty() ? "" : log.Lines().back().text);
     EXPECT_EQ(effect->GetTechniqueNames(), (std::vector<std::string>{"Red", "Blue"}));
     EXPECT_TRUE(effect->HasParameter("ViewMatrix"));

@@ -386,7 +386,7 @@ technique = { name = "Blue" pass = { vertex = "blue vertex" fragment = "blue fra
 
 TEST_F(GraphicsFrameTest, AnEffectPassRestartsOnlyWhenTheEffectOrTechniqueChanges) {
     std::string error;
-    std::unique_ptr<CEffect> effect = CEffect::LoadText(kFrameTestEffect, ".", Recorder(), error);
+    std::unique_ptr<CShaderEffect> effect = CShaderEffect::LoadText(kFrameTestEffect, ".", Recorder(), error);
     ASSERT_NE(effect, nullptr) << error;
     struct SEntry {
         const char* name;

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(TextSpriteTest, TheButtonEffectIsLoadedWithItsFourLooks) {
     CTextSprite* sprite = MakeLabel("AB", true);
-    CEffect* effect = sprite->GetEffect();
+    CShaderEffect* effect = sprite->GetEffect();
     ASSERT_NE(effect, nullptr);
     for (const char* technique : {"up", "over", "down", "disable"}) EXPECT_TRUE(effect->HasTechnique(technique));
     for (const char* parameter : {"tex0", "WorldViewProjectionMatrix", "vXOffset", "Color"})
@@ -143,7 +143,7 @@ TEST_F(TextSpriteTest, TheQuadIsAStripInTheOrderFirstSecondFourthThird) {
 
 TEST_F(TextSpriteTest, RenderDrawsTheQuadThroughTheEffect) {
     CTextSprite* sprite = MakeLabel("AB", true);
-    CEffect* effect = sprite->GetEffect();
+    CShaderEffect* effect = sprite->GetEffect();
     ASSERT_NE(effect, nullptr);
     CRecordingGraphicsDevice& device = fixture.Device();
     const size_t before = device.GetDraws().size();
