@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "graphics/Graphics.h"
+
 namespace {
 std::unique_ptr<CGameGraphicsFactory>& InstalledGameGraphicsFactory() {
     static std::unique_ptr<CGameGraphicsFactory> factory;
@@ -14,3 +16,5 @@ CGameGraphicsFactory* GetGameGraphicsFactory() { return InstalledGameGraphicsFac
 void InstallGameGraphicsFactory(std::unique_ptr<CGameGraphicsFactory> factory) {
     InstalledGameGraphicsFactory() = std::move(factory);
 }
+
+std::unique_ptr<CGraphics> CGameGraphicsFactory::CreateGraphics(void*, CGraphicsSettings&) { return CreateGraphics(); }

@@ -7,12 +7,17 @@
 #include <string>
 
 class CGraphics;
+class CGraphicsSettings;
 
 class CGameGraphicsFactory {
 public:
     virtual ~CGameGraphicsFactory() = default;
     // A new graphics object (it becomes the current one).
     virtual std::unique_ptr<CGraphics> CreateGraphics() = 0;
+    // The same on the device the platform makes for the window, from the
+    // graphics settings (read and probed); a factory that draws nowhere makes
+    // its usual one. Throws CGraphicsDeviceFailure when no device can be made.
+    virtual std::unique_ptr<CGraphics> CreateGraphics(void* window, CGraphicsSettings& settings);
     // Reads the registry blocks of a .gfx file into the current graphics;
     // false (and an Error line) when there is no graphics or the file cannot
     // be opened.

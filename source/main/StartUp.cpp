@@ -24,6 +24,7 @@
 #include "game/KT7Application.h"
 #include "gui/Application.h"
 #include "graphics/Graphics.h"
+#include "graphics/GraphicsDevice.h"
 #include "graphics/MathTables.h"
 #include "ingame/HeadlessGame.h"
 #include "history/HistoryDatabase.h"
@@ -35,11 +36,14 @@
 #include "mapview/KT7Graphics.h"
 #include "rules/GraphicalCultureType.h"
 #include "script/keywords/ScriptKeywords.h"
+#include "settings/GraphicsProbe.h"
+#include "settings/GraphicsSettings.h"
 #include "settings/Version.h"
 #include "platform/InstanceLock.h"
 #include "platform/LinuxCallStack.h"
 #include "platform/LinuxSystem.h"
 #include "platform/SdlWindowSystem.h"
+#include "platform/gfx/GlGraphics.h"
 #include "rules/DataFolders.h"
 #include "rules/Defines.h"
 #include "rules/Settings.h"
@@ -215,12 +219,16 @@ void CStartUp::StartSoundAndMusic(bool silent) {
     Stages().Stage("Initiliasing Music & Sound<");
 }
 
-void CStartUp::InitGraphics() {
+void CStartUp::InitGraphics(bool onDevice) {
     LogLine(LOG_KERNEL_RELEASE, "kt7application", 6) << "Initialise Graphics...\n";
     // The program's graphics come through the game's factory; a test may
     // have installed its own.
     if (!GetGameGraphicsFactory()) InstallGameGraphicsFactory(MakeKT7GraphicsFactory());
-    SetGraphics(GetGameGraphicsFactory()->CreateGraphics());
+    void* window = m_application ? m_application->GetWindow() : nullptr;
+    if (onDevice && window)
+        SetGraphics(GetGameGraphicsFactory()->CreateGraphics(window, GetSettings().GetGraphicsSettings()));
+    else
+        SetGraphics(GetGameGraphicsFactory()->CreateGraphics());
     m_graphicsUp = true;
     LogLine(LOG_KERNEL_RELEASE, "kt7application", 6) << "Graphics Done\n";
     // Countries and native types name these types.
@@ -497,6 +505,37 @@ CBlob GatherLocalisationTables(const CDirectorySettings& folders) {
 
 namespace {
 
+// A windowed run probes the graphics hardware while it reads the settings and
+// draws on the platform's device; a headless one has neither. Whatever was
+// installed goes with the run.
+class CStartUpGraphicsBackEnd {
+public:
+    explicit CStartUpGraphicsBackEnd(const SProgramOptions& options) {
+        Uninstall();
+        if (options.headless) return;
+        if (options.installGraphics)
+            options.installGraphics();
+        else
+            InstallGlGraphics();
+    }
+    ~CStartUpGraphicsBackEnd() { Uninstall(); }
+    CStartUpGraphicsBackEnd(const CStartUpGraphicsBackEnd&) = delete;
+    CStartUpGraphicsBackEnd& operator=(const CStartUpGraphicsBackEnd&) = delete;
+
+private:
+    static void Uninstall() {
+        SetGraphicsProbe(nullptr);
+        SetGraphicsDeviceMaker(nullptr);
+    }
+};
+
+// No graphics device: the message for the person running the program.
+void ReportGraphicsDeviceFailure(const CGraphicsDeviceFailure& failure, const SProgramOptions& options,
+                                 std::ostream& debugOutput) {
+    debugOutput << failure.GetDescription() << "\n";
+    if (options.showMessageBoxes) ShowPlatformMessageBox("Error", failure.GetDescription());
+}
+
 // The files the options name are taken from where the program started; then
 // the world folder becomes the working folder. False, with the reason, when
 // it cannot be entered.
@@ -577,6 +616,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         }
         debugLog = &debugFile;
     }
+    CStartUpGraphicsBackEnd graphicsBackEnd(options);
     double programStart = 0.0;
     try {
         BuildMathTables();
@@ -592,6 +632,11 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         progress << "kt7game: keyword table filled, id registry started\n";
         startUp.LoadSettings(options.measureCpuSpeed);
         progress << "kt7game: settings read\n";
+    } catch (const CGraphicsDeviceFailure& failure) {
+        // The probe made no test device: the program cannot draw. (The other
+        // system ended here with exit code 0, as if all were well.)
+        ReportGraphicsDeviceFailure(failure, options, debugOutput);
+        return 1;
     } catch (const CException& e) {
         // Logging may not be up yet: the person running the program sees it.
         debugOutput << "kt7game: start-up stopped: " << e.Describe() << "\n";
@@ -643,14 +688,20 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     }
     progress << (options.headless ? "kt7game: headless, no window\n" : "kt7game: main window created\n");
 
-    if (!startUp.CheckVideoMemory(options.videoMemory)) {
+    // What the probe found, where it found a device; the null graphics'
+    // fixed answers otherwise.
+    const CGraphicsSettings& graphicsSettings = GetSettings().GetGraphicsSettings();
+    const bool probed = !options.headless && graphicsSettings.HasProbed();
+    const int32_t videoMemory = probed ? graphicsSettings.GetVideoMemory() : options.videoMemory;
+    const int32_t pixelShaderVersion = probed ? graphicsSettings.GetPixelShaderVersion() : options.pixelShaderVersion;
+    if (!startUp.CheckVideoMemory(videoMemory)) {
         const std::string message =
             "128MB of video memory is required to run this game!\n However the game will start but this may cause "
             "instability and reduced graphics preformance.";
         debugOutput << message << "\n";
         if (options.showMessageBoxes) ShowPlatformMessageBox("Warning", message);
     }
-    if (!startUp.CheckPixelShader(options.pixelShaderVersion)) {
+    if (!startUp.CheckPixelShader(pixelShaderVersion)) {
         const std::string message = "This game require PixelShader 2.0 or higher to run.";
         debugOutput << message << "\n";
         if (options.showMessageBoxes) ShowPlatformMessageBox("Error", message);
@@ -663,7 +714,14 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     progress << "kt7game: defines read\n";
     startUp.InitApplication();
     startUp.StartSoundAndMusic(options.headless);
-    startUp.InitGraphics();
+    try {
+        startUp.InitGraphics(!options.headless);
+    } catch (const CGraphicsDeviceFailure& failure) {
+        // Every creation failed: the program cannot draw.
+        ReportGraphicsDeviceFailure(failure, options, debugOutput);
+        startUp.TearDown();
+        return 1;
+    }
     startUp.LoadInterfaceFiles();
     try {
         startUp.LoadGameDatabases();

@@ -134,8 +134,10 @@ public:
     // Kernel Release "Initialise Graphics..."; the game's graphics object
     // (made by the installed graphics factory, the game's own when none is
     // installed; on the null device) becomes the program's; "Graphics Done".
-    // Then the graphical culture types.
-    void InitGraphics();
+    // Then the graphical culture types. On the device: the graphics are made
+    // on the device the installed maker makes for the main window, from the
+    // graphics settings (throws CGraphicsDeviceFailure when there is none).
+    void InitGraphics(bool onDevice = false);
     // The ".gfx" files into the graphics' type registries and the ".gui" files into
     // the window definitions (each logged on Setup), with their stage lines.
     void LoadInterfaceFiles();
@@ -270,6 +272,9 @@ struct SProgramOptions {
     std::string programFile = kChecksumProgramFile;
     // The machine report's processor speed measure (one second of busy waiting).
     std::function<int32_t()> measureCpuSpeed = MeasureCpuSpeed;
+    // Installs the graphics probe and device maker of a windowed run; the GL
+    // ones without it (tests install their own).
+    std::function<void()> installGraphics;
 };
 
 // The whole program: start-up, teardown. Progress lines go to progress; the

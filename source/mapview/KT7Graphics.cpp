@@ -6,6 +6,7 @@
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "game/GameGraphicsFactory.h"
+#include "system/Clock.h"
 #include "system/Log.h"
 
 namespace {
@@ -13,6 +14,9 @@ namespace {
 class CKT7GraphicsFactory : public CGameGraphicsFactory {
 public:
     std::unique_ptr<CGraphics> CreateGraphics() override { return std::make_unique<CKT7Graphics>(); }
+    std::unique_ptr<CGraphics> CreateGraphics(void* window, CGraphicsSettings& settings) override {
+        return std::make_unique<CKT7Graphics>(window, settings);
+    }
 
     bool ReadTypeFile(const std::string& path) override {
         CGraphics* graphics = GetGraphics();
@@ -39,5 +43,7 @@ public:
 };
 
 }  // namespace
+
+CKT7Graphics::CKT7Graphics(void* window, CGraphicsSettings& settings) : CGraphics(window, settings) {}
 
 std::unique_ptr<CGameGraphicsFactory> MakeKT7GraphicsFactory() { return std::make_unique<CKT7GraphicsFactory>(); }

@@ -11,8 +11,10 @@ class CGameGraphicsFactory;
 
 class CKT7Graphics : public CGraphics {
 public:
-    // On the null device until a drawing device arrives.
+    // On the null device (headless runs and tools).
     CKT7Graphics() = default;
+    // On the device the platform makes for the window.
+    CKT7Graphics(void* window, CGraphicsSettings& settings);
 };
 
 // The factory the program installs: it makes CKT7Graphics and reads the

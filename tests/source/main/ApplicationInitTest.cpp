@@ -176,6 +176,8 @@ TEST_F(InitProgramTest, VideoMemoryBelowFiftyOnlyWarnsAndShadersBelowTwoStop) {
     };
     for (const auto& c : cases) {
         SProgramOptions options = QuickOptions("");
+        // No probe: the checks take the answers given here.
+        options.installGraphics = [] {};
         options.videoMemory = c.videoMemory;
         options.pixelShaderVersion = c.pixelShader;
         EXPECT_EQ(RunWith(options), c.exitCode) << c.videoMemory << " " << c.pixelShader << debug.str();
