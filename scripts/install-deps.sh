@@ -9,6 +9,8 @@ packages=(
   libbz2-dev libdw-dev libenet-dev
   libsdl2-dev libsdl2-mixer-dev libglm-dev vorbis-tools
   libstb-dev
+  libfreetype-dev
+  fonts-dejavu-core
   libepoxy-dev
   libegl1
   libegl-mesa0

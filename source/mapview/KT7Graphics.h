@@ -15,6 +15,8 @@ public:
     CKT7Graphics() = default;
     // On the device the platform makes for the window.
     CKT7Graphics(void* window, CGraphicsSettings& settings);
+    // The game's own types first: "bitmapfont" is the game's font (KT7BitmapFont.cpp).
+    std::unique_ptr<CObjectType> CreateType(CReader& reader, int32_t keyId) override;
 };
 
 // The factory the program installs: it makes CKT7Graphics and reads the

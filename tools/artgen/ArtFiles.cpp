@@ -303,5 +303,14 @@ std::vector<SArtFile> MakeArtFiles() {
         {samples + "checker_dxt1_100x52.dds", MakeArtDdsDxt(1, 100, 52, 1, redBlue25)},
         {samples + "checker-VOLUME_16x16x4.dds", MakeArtDdsArgb(16, 16, 4, 1, slices)},
         {samples + "checker_bmp24_50x20.bmp", MakeArtBmp(50, 20, ArtChecker(kArtGreen, kArtYellow, 5))},
+        // The gold coin texts show inline: a disc 15 pixels across.
+        {"gfx/interface/icon_gold.tga", MakeArtTga(15, 15, 32, true, [](int32_t x, int32_t y) {
+             const int32_t dx = x - 7, dy = y - 7;
+             return dx * dx + dy * dy <= 56 ? 0xFFFFC800u : 0u;
+         })},
+        // The text sprites' background: dark blue in a lighter frame two pixels wide.
+        {"gfx/interface/text_back.tga", MakeArtTga(64, 32, 32, true, [](int32_t x, int32_t y) {
+             return (x < 2 || y < 2 || x >= 62 || y >= 30) ? 0xFF6080C0u : 0xFF102040u;
+         })},
     };
 }

@@ -67,7 +67,8 @@ class GameGraphicsRunTest : public GameGraphicsStartUpTest, public ::testing::Wi
 TEST_P(GameGraphicsRunTest, ReadsEveryGfxFileThroughTheGameGraphicsWithoutErrors) {
     dir.WriteFile("interface/later.gfx", kLaterTypesGfx);
     ASSERT_EQ(RunFor3Frames(GetParam()), 0) << debug.str();
-    EXPECT_EQ(reads, (std::vector<std::string>{"interface\\core.gfx", "interface\\later.gfx", "interface\\ledger.gfx"}));
+    EXPECT_EQ(reads, (std::vector<std::string>{"interface\\core.gfx", "interface\\fonts.gfx", "interface\\later.gfx",
+                                               "interface\\ledger.gfx"}));
     EXPECT_EQ(dir.ReadFile("logs/system_error.log"), "");
     // Graphics go at teardown.
     EXPECT_EQ(GetGraphics(), nullptr);
@@ -83,7 +84,7 @@ TEST_F(GameGraphicsStartUpTest, AnEntryNoRegistryTakesIsReportedAgainstItsFileAn
                   "spriteTypes = {\r\n    notAType = { name = \"x\" }\r\n}\r\n"
                   "spriteTypes = {\r\n    spriteType = { name = \"after\" }\r\n}\r\n");
     ASSERT_EQ(RunFor3Frames(true), 0) << debug.str();
-    EXPECT_EQ(reads.size(), 3u);
+    EXPECT_EQ(reads.size(), 4u);
     const std::string errors = dir.ReadFile("logs/system_error.log");
     EXPECT_NE(errors.find("notAType"), std::string::npos) << errors;
     EXPECT_NE(errors.find("in file: \"interface\\broken.gfx\""), std::string::npos) << errors;
