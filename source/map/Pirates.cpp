@@ -7,12 +7,15 @@
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryHistory.h"
 #include "country/MessageHandler.h"
+#include "data/Random.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "map/RebelManager.h"
 #include "map/Terrain.h"
+#include "military/Leader.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
 #include "rules/GameView.h"
@@ -26,6 +29,10 @@ namespace {
 constexpr int32_t kPirateBigShip = 3;
 constexpr int32_t kPirateLightShip = 4;
 constexpr int32_t kPirateGalley = 5;
+// A quarter of the fleets put to sea under an admiral, most of them (four in
+// five) of small tradition, the rest of a great one.
+constexpr int32_t kPirateLeaderCaller = 20;
+constexpr int32_t kPirateTraditionCaller = 21;
 
 bool PirateTypeValid(const CSubUnitDefinition* type) { return type && type->IsValid(); }
 
@@ -114,6 +121,22 @@ CNavy* SpawnPirates(CProvince& seaZone, const CCountryTag& sponsor) {
         ship->SetHome(&seaZone);
         ship->SetMorale(morale);
         navy->AddSubUnit(std::move(ship));
+    }
+    if (GetRandom(kPirateLeaderCaller) % 100 < 25) {
+        auto leader = std::make_shared<CLeader>();
+        AssignLeaderId(*leader);
+        leader->SetName(pirates->GenerateLeaderName(false));
+        leader->SetType(CLeader::ADMIRAL);
+        const int32_t tradition = GetRandom(kPirateLeaderCaller) % 100 > 19
+                                      ? GetRandom(kPirateTraditionCaller) % 30
+                                      : GetRandom(kPirateTraditionCaller) % 40 + 60;
+        leader->GenerateSkills(pirates->GetTag(), CFixedPoint(tradition * 1000));
+        // The pirates' history keeps the leader; the fleet is its command.
+        const CKT7Date today = GetCurrentGameDate();
+        leader->SetActivationDate(today);
+        pirates->AddLeader(static_cast<const CLeader*>(leader.get()));
+        navy->SetLeader(leader.get());
+        pirates->AddHistoryEntry(std::make_unique<CLeaderChange>(pirates, std::move(leader)), today);
     }
     if (playerNeighbour) {
         MessageParameterList parameters = playerNeighbour->UpdateTextParameters();

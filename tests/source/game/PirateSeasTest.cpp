@@ -11,6 +11,7 @@
 #include "data/Random.h"
 #include "map/Pirates.h"
 #include "map/RebelManager.h"
+#include "military/Leader.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
 #include "rules/UnitType.h"
@@ -77,6 +78,27 @@ TEST_F(PirateSeasTest, NobodysCoastRaisesNothing) {
     EXPECT_EQ(SpawnPirates(P(9), CCountryTag()), nullptr);
     EXPECT_TRUE(Country("PIR").GetUnits().empty());
     EXPECT_EQ(GetRebelManager().GetRebelIdCounter(), 20);
+}
+
+// About a quarter of the fleets sail under a leader: an admiral of the
+// pirates, listed by them, commanding that fleet, active from today.
+TEST_F(PirateSeasTest, SomeFleetsSailUnderAnAdmiral) {
+    Own("VEL", {4});
+    int32_t led = 0;
+    for (int32_t n = 0; n < 80; ++n) {
+        CNavy* fleet = SpawnPirates(P(9), CCountryTag());
+        ASSERT_NE(fleet, nullptr);
+        const CLeader* leader = fleet->GetLeader();
+        if (!leader || !leader->IsRealLeader()) continue;
+        ++led;
+        EXPECT_EQ(leader->GetType(), CLeader::ADMIRAL);
+        EXPECT_EQ(leader->GetUnit(), fleet);
+        EXPECT_EQ(leader->GetSiege(), 0);
+        EXPECT_EQ(leader->GetActivationDate(), m_game.GetCurrentDate());
+    }
+    EXPECT_EQ(Country("PIR").GetLeaders().size(), static_cast<size_t>(led));
+    EXPECT_GT(led, 8);
+    EXPECT_LT(led, 32);
 }
 
 TEST_F(PirateSeasTest, APrivateerBearsItsSponsor) {
