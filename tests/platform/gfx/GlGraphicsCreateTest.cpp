@@ -12,12 +12,15 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/Effect.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDevice.h"
 #include "platform/gfx/GlGraphics.h"
 #include "settings/GraphicsProbe.h"
 #include "settings/GraphicsSettings.h"
+#include "support/SourceDir.h"
 #include "system/Clock.h"
+#include "tests/platform/gfx/GlTestWindow.h"
 
 TEST(GlGraphicsCreateTest, ConstructionEndsInABlackFrameOnTheGlDevice) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -73,4 +76,37 @@ TEST(GlGraphicsCreateTest, ConstructionEndsInABlackFrameOnTheGlDevice) {
     SetGraphicsProbe(nullptr);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+using GlSampleEffectTest = GlDeviceTest;
+
+TEST_F(GlSampleEffectTest, TheSampleEffectsTwoTechniquesGiveTheirColours) {
+    CEffectHandler handler;
+    const int32_t handle =
+        handler.FindEffect(std::string(KT7_SOURCE_DIR) + "/data/gfx/FX/test.fx", "test", *device);
+    CShaderEffect* effect = handler.GetEffect(handle);
+    ASSERT_NE(effect, nullptr);
+    // The camera's matrices through the handler, the world's halving the quad.
+    handler.SetViewAndProjection(*device, SMatrix::Identity(), SMatrix::Identity());
+    SMatrix world;
+    world.m[0][0] = 0.5f;
+    world.m[1][1] = 0.5f;
+    effect->SetMatrix(*device, "WorldMatrix", world);
+    device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    const struct {
+        const char* technique;
+        float left;
+        uint32_t colour;
+    } cases[] = {{"Red", -1.0f, 0xFFFF0000u}, {"Blue", 0.0f, 0xFF0000FFu}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(effect->SetTechnique(c.technique));
+        ASSERT_EQ(effect->Begin(*device), 1);
+        effect->BeginPass(*device, 0);
+        DrawQuad(2.0f * c.left, 2.0f, 2.0f * c.left + 2.0f, -2.0f, 0xFFFFFFFFu);  // halved: one side of the screen
+        effect->EndPass(*device);
+        effect->End(*device);
+    }
+    const std::vector<uint32_t> pixels = ReadPixels();
+    EXPECT_TRUE(ArgbNear(Pixel(pixels, 16, 32), 0xFFFF0000u, 8));
+    EXPECT_TRUE(ArgbNear(Pixel(pixels, 48, 32), 0xFF0000FFu, 8));
 }
