@@ -23,7 +23,8 @@ std::string SampleFolder() { return std::string(KT7_SOURCE_DIR) + "/data/gfx/sam
 
 std::vector<std::string> SampleNames() {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(SampleFolder())) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(SampleFolder(), error)) {
         const std::string name = entry.path().filename().string();
         if (name.find("-VOLUME") == std::string::npos) names.push_back(name);
     }
