@@ -58,6 +58,24 @@ void TakeFollowingBytes(std::string_view text, size_t& i, size_t count, std::str
     i = end - 1;
 }
 
+// A glyph's two triangles wind opposite ways (left bottom, right bottom,
+// left top; right top, right bottom, left top), so culling would drop half
+// of every glyph: texts draw with culling off, and the mode is put back.
+class CTextDrawingCullGuard {
+public:
+    explicit CTextDrawingCullGuard(CGraphicsDevice& device)
+        : m_device(device), m_cull(device.GetRenderState(RS_CULLMODE)) {
+        device.SetRenderState(RS_CULLMODE, CULL_NONE);
+    }
+    ~CTextDrawingCullGuard() { m_device.SetRenderState(RS_CULLMODE, m_cull); }
+    CTextDrawingCullGuard(const CTextDrawingCullGuard&) = delete;
+    CTextDrawingCullGuard& operator=(const CTextDrawingCullGuard&) = delete;
+
+private:
+    CGraphicsDevice& m_device;
+    uint32_t m_cull;
+};
+
 SVector3 PlaceText3d(const SVector3& origin, const SVector3& up, const SVector3& right, float px, float py,
                      float factor) {
     return origin + right * (px * factor) + up * (py * factor);
@@ -116,6 +134,7 @@ void CBitmapFont::DrawText(std::string_view text, int32_t alignment, int32_t pla
     if (IsShortBlankText(t)) return;
 
     CGraphicsDevice& device = m_graphics.GetDevice();
+    const CTextDrawingCullGuard cullOff(device);
     const CDeviceTexture* fontTexture = m_graphics.GetTextureHandler().GetTexture(m_texture);
     const int32_t key = ComputeTextKey(t, alignment, placement, x, y, width, height, borderX, borderY);
     int32_t freeEntry = -1;
@@ -436,6 +455,7 @@ std::unique_ptr<CDeviceTexture> CBitmapFont::RenderTextToTexture(std::unique_ptr
     if (!texture) return nullptr;
 
     // Render.
+    const CTextDrawingCullGuard cullOff(device);
     device.SetSamplerState(0, SAMP_MINFILTER, FILTER_POINT);
     device.SetSamplerState(0, SAMP_MAGFILTER, FILTER_POINT);
     const CDeviceTexture* previousTarget = device.GetState().renderTarget;
@@ -633,6 +653,7 @@ void CBitmapFont::DrawText3d(std::string_view text, int32_t alignment, int32_t m
     const int32_t widest = *std::max_element(s.widths.begin(), s.widths.end());
 
     CGraphicsDevice& device = m_graphics.GetDevice();
+    const CTextDrawingCullGuard cullOff(device);
     const uint32_t lighting = device.GetRenderState(RS_LIGHTING);
     device.SetRenderState(RS_LIGHTING, 0);
     device.SetRenderState(RS_ALPHABLENDENABLE, 1);

@@ -38,7 +38,11 @@ protected:
 
 TEST_F(TextDrawingTest, ATextIsBuiltOnceThenDrawnFromTheCacheInItsFirstColours) {
     CBitmapFont& font = fixture.Font();
+    fixture.Device().SetRenderState(RS_CULLMODE, CULL_CCW);
     Draw(font, "AB");
+    // A glyph's two triangles wind opposite ways: drawn without culling, the mode put back.
+    EXPECT_EQ(Draws()[0].state.renderStates[RS_CULLMODE], uint32_t(CULL_NONE));
+    EXPECT_EQ(fixture.Device().GetRenderState(RS_CULLMODE), uint32_t(CULL_CCW));
     ASSERT_EQ(Draws().size(), 1u);
     EXPECT_EQ(Draws()[0].call.kind, SDrawCall::DRAW_USER_VERTICES);
     EXPECT_EQ(Draws()[0].call.primitiveCount, 4);

@@ -1,0 +1,64 @@
+// --scene text: the bitmap fonts on the device. One line of the font
+// normal_12 in three boxes of 256 x 64 stacked from the top, left-aligned,
+// centred and right-aligned, then a line in the colour code R; black
+// elsewhere.
+#include <memory>
+#include <string>
+
+#include "DemoScene.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/Graphics.h"
+#include "graphics/GraphicsDevice.h"
+
+namespace {
+
+constexpr const char* kTextSceneLine = "Fonts on the map";
+constexpr const char* kTextSceneFont = "normal_12";
+constexpr int32_t kTextSceneBoxWidth = 256;
+constexpr int32_t kTextSceneBoxHeight = 64;
+
+class CTextDemoScene : public CDemoScene {
+public:
+    bool Build(CDemoWorld& world) override {
+        CGraphics& graphics = world.GetGraphics();
+        std::unique_ptr<CReader> reader;
+        try {
+            reader = std::make_unique<CReader>(std::make_unique<CTextLexer>("interface/fonts.gfx"), "interface/fonts.gfx");
+        } catch (...) {
+            return false;
+        }
+        graphics.Read(*reader);
+        m_font = dynamic_cast<CBitmapFont*>(graphics.GetFont(kTextSceneFont));
+        return m_font && m_font->GetGlyphCount() > 0;
+    }
+
+    void DrawUnderLayers(CDemoWorld& world) override {
+        CGraphics& graphics = world.GetGraphics();
+        CGraphicsDevice& device = graphics.GetDevice();
+        graphics.Begin2d();
+        // As the screen layer places its objects: one unit into the screen,
+        // which brings the texts' depth of 1 to the box's front.
+        SMatrix layer;
+        layer.SetTranslation({0.0f, 0.0f, -1.0f});
+        device.SetTransform(TRANSFORM_WORLD, layer);
+        const uint32_t depth = device.GetRenderState(RS_ZENABLE);
+        device.SetRenderState(RS_ZENABLE, 0);
+        STextExtent screen;
+        const int32_t alignments[3] = {CFont::ALIGN_LEFT, CFont::ALIGN_CENTRE, CFont::ALIGN_RIGHT};
+        for (int32_t band = 0; band < 3; ++band)
+            m_font->DrawText(kTextSceneLine, alignments[band], 0, 0, band * kTextSceneBoxHeight, kTextSceneBoxWidth,
+                             kTextSceneBoxHeight, 0, 0, screen);
+        m_font->DrawText("\xA7RRed", CFont::ALIGN_LEFT, 0, 0, 3 * kTextSceneBoxHeight, kTextSceneBoxWidth,
+                         kTextSceneBoxHeight, 0, 0, screen);
+        device.SetRenderState(RS_ZENABLE, depth);
+    }
+
+private:
+    CBitmapFont* m_font = nullptr;
+};
+
+const CDemoSceneRegistration kTextDemoScene("text", [] { return std::unique_ptr<CDemoScene>(new CTextDemoScene); });
+
+}  // namespace
