@@ -16,6 +16,7 @@
 #include "fuzz/lib/CommandFrameHarness.h"
 #include "fuzz/lib/Harness.h"
 #include "fuzz/lib/NetworkHarness.h"
+#include "fuzz/playercommands/PlayerCommandHarness.h"
 #include "fuzz/script/ScriptHarness.h"
 #include "fuzz/trade/TradeHarness.h"
 #include "fuzz/wars/WarsHarness.h"
@@ -85,6 +86,14 @@ int main(int argc, char** argv) {
     corpora.emplace_back("ActiveMission", MakeActiveMissionSeeds());
     StopEventFuzzWorld();
     std::filesystem::remove_all(eventsWorld);
+    const std::filesystem::path playerCommandWorld = root / "playercommands-world";
+    if (!StartPlayerCommandFuzzWorld(KT7_FUZZ_PLAYER_COMMAND_DATA, playerCommandWorld.string(), error)) {
+        std::fprintf(stderr, "the player-command seeds' world does not start: %s\n", error.c_str());
+        return 1;
+    }
+    corpora.emplace_back("PlayerCommands", MakePlayerCommandSeeds());
+    StopPlayerCommandFuzzWorld();
+    std::filesystem::remove_all(playerCommandWorld);
     for (const auto& [target, seeds] : corpora) {
         const std::filesystem::path folder = root / target;
         std::filesystem::create_directories(folder);
