@@ -36,6 +36,7 @@ public:
         made.release();
         std::unique_ptr<CGuiType> owned(type);
         owned->SetFileName(reader.GetName());
+        owned->SetLine(reader.GetLine());
         reader.ReadObject(*owned);
         m_gui.m_types->Add(std::move(owned));
     }

@@ -28,6 +28,7 @@ void CGuiLayoutType::ReadToken(CReader& reader, int32_t keyId) {
     }
     auto position = std::make_unique<CGuiPositionType>();
     position->SetFileName(GetFileName());
+    position->SetLine(reader.GetLine());
     reader.ReadObject(*position);
     m_positions.Add(std::move(position));
 }

@@ -12,6 +12,7 @@ namespace {
 void ReadNestedGuiType(CReader& reader, std::unique_ptr<CGuiType> type, const std::string& fileName,
                        CGuiTypeRegistry& nested) {
     type->SetFileName(fileName);
+    type->SetLine(reader.GetLine());
     reader.ReadObject(*type);
     nested.Add(std::move(type));
 }

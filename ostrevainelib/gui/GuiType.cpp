@@ -6,6 +6,7 @@
 #include "gui/Gui.h"
 #include "gui/GuiTypeRegistry.h"
 #include "settings/SystemSettings.h"
+#include "text/Localisation.h"
 #include "text/TextFormat.h"
 
 namespace {
@@ -62,6 +63,8 @@ const std::string& CGuiType::GetClickScript() const { return GetEmptyString(); }
 
 std::string CGuiType::LocaliseText(const CGui* gui, const std::string& key) const {
     if (key.empty()) return std::string();
+    // Without a text database (tools) the key shows itself.
+    if (!GetTextDatabase()) return key;
     const TextSubstitutionList text = GetText(MakeSourceLocation(m_fileName, kGuiTypeTextLine), key);
     const CGuiSettings* settings = gui ? gui->GetGuiSettings() : nullptr;
     return FormatText(text, settings ? settings->GetTextVariantKey() : STextVariantKey());

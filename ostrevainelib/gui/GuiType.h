@@ -82,6 +82,9 @@ public:
     void SetName(std::string name) { m_name = std::move(name); }
     const std::string& GetFileName() const { return m_fileName; }
     void SetFileName(std::string fileName) { m_fileName = std::move(fileName); }
+    // The line of the file where the type's block starts (for reports).
+    int32_t GetLine() const { return m_line; }
+    void SetLine(int32_t line) { m_line = line; }
 
     // Runs once after every interface file is read, with the registry the
     // type was entered into: the type finds the types it names.
@@ -112,6 +115,7 @@ private:
 
     std::string m_name;
     std::string m_fileName;
+    int32_t m_line = 0;
 };
 
 template <class T, class Inherit, class AllSet>

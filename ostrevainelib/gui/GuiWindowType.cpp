@@ -14,6 +14,7 @@
 
 void CWindowType::ReadChild(CReader& reader, std::unique_ptr<CGuiType> child, EChildKind kind, bool listAll) {
     child->SetFileName(GetFileName());
+    child->SetLine(reader.GetLine());
     reader.ReadObject(*child);
     const std::string name = child->GetName();
     m_children.Add(std::move(child));

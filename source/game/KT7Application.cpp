@@ -12,6 +12,7 @@
 #include "data/Random.h"
 #include "data/ReferenceObject.h"
 #include "game/GameState.h"
+#include "game/KT7Gui.h"
 #include "graphics/Graphics.h"
 #include "map/CenterOfTrade.h"
 #include "map/Map.h"
@@ -120,7 +121,15 @@ CKT7Application::~CKT7Application() {
     m_metaServerUserName.clear();
     m_metaServerUserText.clear();
     m_graphicalMapCreated = false;
+    // The GUI's types point at the graphics.
+    m_gui.reset();
     SetGraphics(nullptr);
+}
+
+CKT7Gui& CKT7Application::CreateGui(CGraphics* graphics, const CGuiSettings* settings) {
+    m_gui.reset();
+    m_gui = std::make_unique<CKT7Gui>(graphics, settings);
+    return *m_gui;
 }
 
 void CKT7Application::BumpChecksumRecord() {

@@ -15,6 +15,9 @@
 
 class CClock;
 class CGameState;
+class CGraphics;
+class CGuiSettings;
+class CKT7Gui;
 class CKT7Date;
 class CSession;
 class CSystem;
@@ -34,7 +37,8 @@ public:
     // In this order: the clock, the game session (never the meta-server
     // session), the owner areas, the sound and music players, the history
     // (its hook), the databases and the map (the installed teardown), the
-    // game state, the login texts, the graphics; the engine application last.
+    // game state, the login texts, the GUI, the graphics; the engine
+    // application last.
     ~CKT7Application() override;
 
     const CVersion& GetVersion() const override { return m_ownVersion; }
@@ -58,6 +62,12 @@ public:
     void SetMetaServerUserText(const std::string& text) { m_metaServerUserText = text; }
     const std::string& GetMetaServerUserName() const { return m_metaServerUserName; }
     const std::string& GetMetaServerUserText() const { return m_metaServerUserText; }
+
+    // --- the interface -----------------------------------------------------
+    // The GUI manager for the graphics and the GUI settings, replacing (and
+    // deleting) any earlier one; it goes before the graphics at teardown.
+    CKT7Gui& CreateGui(CGraphics* graphics, const CGuiSettings* settings);
+    CKT7Gui* GetGui() const { return m_gui.get(); }
 
     // --- the game ----------------------------------------------------------
     CGameState* GetGameState() const { return m_gameState.get(); }
@@ -107,6 +117,7 @@ private:
     std::unique_ptr<CGameState> m_gameState;
     SHistoryHooks m_historyHooks;
     std::function<void()> m_databaseTeardown;
+    std::unique_ptr<CKT7Gui> m_gui;
 };
 
 // The six counters a save stores back to 1 (monarchs, cardinals, leaders,

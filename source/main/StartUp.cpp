@@ -22,6 +22,7 @@
 #include "data/Token.h"
 #include "game/GameGraphicsFactory.h"
 #include "game/KT7Application.h"
+#include "game/KT7Gui.h"
 #include "gui/Application.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDevice.h"
@@ -241,11 +242,13 @@ void CStartUp::LoadInterfaceFiles() {
     Stages().Stage("Loading .gfx files <");
     LoadMapSprites();
     Stages().Stage("Loading Animanted Map-Sprites<");
-    m_windowDefinitions.Clear();
+    // The GUI manager comes after the graphics, in every mode.
+    CKT7Gui& gui = m_application->CreateGui(GetGraphics(), &GetSettings().GetGuiSettings());
     for (const std::string& path : GatherInterfaceFiles(folders, ".gui")) {
-        m_windowDefinitions.ReadFile(path);
+        gui.ReadFile(path);
         LogLine(LOG_SETUP, "kt7application", 10) << "Loaded GUI Definition File: " << path << "\n";
     }
+    gui.ResolveTypes();
     Stages().Stage("Loading GUI <");
 }
 

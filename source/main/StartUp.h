@@ -138,8 +138,10 @@ public:
     // on the device the installed maker makes for the main window, from the
     // graphics settings (throws CGraphicsDeviceFailure when there is none).
     void InitGraphics(bool onDevice = false);
-    // The ".gfx" files into the graphics' type registries and the ".gui" files into
-    // the window definitions (each logged on Setup), with their stage lines.
+    // The ".gfx" files into the graphics' type registries; then the
+    // application's GUI manager (a new one) reads the ".gui" files (each
+    // logged on Setup) and resolves their types once; each with its stage
+    // line. Needs the application.
     void LoadInterfaceFiles();
     // LoadDatabases with the stage timer, which is marked afterwards so the
     // next stage line leaves its time out. Failures are passed on.
@@ -162,7 +164,6 @@ public:
     // the data-folder settings and the id registry.
     void TearDown();
 
-    const CDefinitionFileContainer& GetWindowDefinitions() const { return m_windowDefinitions; }
     // The application's release record: "Kt7 1.1" with data 667 and
     // executable 668 once the initialisation has ended (the data checksum is
     // the application's checksum record). Needs the application.
@@ -188,7 +189,6 @@ private:
     CMemoryProbe m_textProbe;
     double m_textStart = 0.0;
     std::unique_ptr<CStageTimer> m_stages;
-    CDefinitionFileContainer m_windowDefinitions;
     std::array<std::unique_ptr<CLogFileSink>, LOG_FILE_COUNT> m_sinks;
 };
 

@@ -1,0 +1,34 @@
+#include "game/KT7Gui.h"
+
+#include "data/Keywords.h"
+#include "gui/DialogGui.h"
+#include "gui/GuiType.h"
+#include "ingame/KT7DialogGuiType.h"
+#include "system/Log.h"
+
+CKT7Gui::CKT7Gui(CGraphics* graphics, const CGuiSettings* settings) : CGui(graphics, settings) {}
+CKT7Gui::~CKT7Gui() = default;
+
+void CKT7Gui::RegisterCreator(const std::string& kind, CWidgetCreator creator) {
+    m_creators[kind] = std::move(creator);
+}
+
+std::unique_ptr<CGuiObject> CKT7Gui::CreateRegistered(const std::string& kind, const std::string& typeName,
+                                                      CScene* scene) {
+    const auto creator = m_creators.find(kind);
+    if (creator == m_creators.end()) {
+        LogLine(LOG_ERROR, "kt7gui", 1) << "No creator for " << kind << " widgets\n";
+        return nullptr;
+    }
+    const CGuiType* type = GetType(typeName);
+    if (!type) {
+        LogLine(LOG_ERROR, "kt7gui", 2) << "No GUI type " << typeName << " for a " << kind << " widget\n";
+        return nullptr;
+    }
+    return creator->second(*this, *type, scene);
+}
+
+std::unique_ptr<CGuiType> CKT7Gui::CreateType(int32_t keyId) {
+    if (keyId == KW_KT7DIALOGTYPE) return std::make_unique<CKT7DialogGuiType>(GetGraphics(), this);
+    return CGui::CreateType(keyId);
+}

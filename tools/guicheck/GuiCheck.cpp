@@ -1,0 +1,254 @@
+#include "guicheck/GuiCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <unordered_set>
+
+#include "core/Conversions.h"
+#include "core/Exception.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "data/Token.h"
+#include "game/GameGraphicsFactory.h"
+#include "game/KT7Gui.h"
+#include "graphics/Graphics.h"
+#include "gui/GuiButtonType.h"
+#include "gui/GuiElementTypes.h"
+#include "gui/GuiScrollbarTypes.h"
+#include "gui/GuiTextBoxTypes.h"
+#include "gui/GuiTypeRegistry.h"
+#include "gui/GuiWindowType.h"
+#include "ingame/KT7DialogGuiType.h"
+#include "mapview/KT7Graphics.h"
+
+namespace {
+
+struct SGuiCheckFinding {
+    std::string file;
+    int32_t line = 0;
+    bool error = true;
+    std::string text;
+};
+
+// The types the game asks for by name, whatever the screens' files hold.
+struct SHardWiredGuiType {
+    const char* name;
+    const char* keyword;
+    bool (*isKind)(const CGuiType*);
+};
+const SHardWiredGuiType kHardWiredGuiTypes[] = {
+    {"defaultTextBox", "textBoxType",
+     [](const CGuiType* type) { return dynamic_cast<const CTextBoxType*>(type) != nullptr; }},
+    {"console_list", "listBoxType",
+     [](const CGuiType* type) { return dynamic_cast<const CListBoxType*>(type) != nullptr; }},
+};
+
+const char* GuiCheckKeyword(const CGuiType& type) {
+    if (dynamic_cast<const CKT7DialogGuiType*>(&type)) return "kt7dialogtype";
+    if (dynamic_cast<const CWindowType*>(&type)) return "windowType";
+    if (dynamic_cast<const CGuiButtonType*>(&type)) return "guiButtonType";
+    if (dynamic_cast<const C3dButtonType*>(&type)) return "3dButtonType";
+    if (dynamic_cast<const CTextBoxType*>(&type)) return "textBoxType";
+    if (dynamic_cast<const CInstantTextBoxType*>(&type)) return "instantTextBoxType";
+    if (dynamic_cast<const CEditBoxType*>(&type)) return "editBoxType";
+    if (dynamic_cast<const CScrollbarType*>(&type)) return "scrollbarType";
+    if (const auto* group = dynamic_cast<const CGuiGroupType*>(&type))
+        return group->GetKind() == CGuiGroupType::RADIO_BUTTONS ? "radioButtonGroupType" : "scrollbargroupType";
+    if (dynamic_cast<const CListBoxType*>(&type)) return "listBoxType";
+    if (dynamic_cast<const CIconType*>(&type)) return "iconType";
+    if (dynamic_cast<const CGuiPositionType*>(&type)) return "positionType";
+    if (dynamic_cast<const CGuiLayoutType*>(&type)) return "layout";
+    if (dynamic_cast<const CDropDownMenuType*>(&type)) return "dropDownMenuType";
+    if (dynamic_cast<const COverlappingElementsBoxType*>(&type)) return "OverlappingElementsBoxType";
+    if (dynamic_cast<const C3dGuiElementType*>(&type)) return "threeDguiType";
+    return "type";
+}
+
+// Hears the keys the element types pass over.
+class CGuiCheckListener : public CGuiTypeListener {
+public:
+    explicit CGuiCheckListener(std::vector<SGuiCheckFinding>& findings) : m_findings(findings) {}
+    void OnIgnoredKey(const std::string& file, int32_t line, const std::string& key) override {
+        m_findings.push_back({file, line, false, "key \"" + key + "\" is not read by its type and is ignored"});
+    }
+
+private:
+    std::vector<SGuiCheckFinding>& m_findings;
+};
+
+class CGuiChecker {
+public:
+    CGuiChecker(const CKT7Gui& gui, std::vector<SGuiCheckFinding>& findings) : m_gui(gui), m_findings(findings) {}
+
+    // Every type the registry made, nested ones too, in reading order.
+    void CheckRegistry(const CGuiTypeRegistry& registry) {
+        for (const auto& owned : registry.GetOwned()) CheckType(*owned, registry);
+    }
+
+private:
+    void Report(const CGuiType& type, std::string text) {
+        m_findings.push_back({type.GetFileName(), type.GetLine(), true, std::move(text)});
+    }
+
+    void CheckType(const CGuiType& type, const CGuiTypeRegistry& registry) {
+        const std::string kind = GuiCheckKeyword(type);
+        if (type.GetName().empty()) Report(type, "a " + kind + " without a name is never found");
+        // The 3D element names a parent no type carries, on purpose.
+        if (!dynamic_cast<const C3dGuiElementType*>(&type)) CheckParent(type, registry, kind);
+        if (const auto* window = dynamic_cast<const CWindowType*>(&type)) {
+            if (!window->GetBackground().empty() && !FindWindowChild(*window, window->GetBackground()))
+                Report(type, "background \"" + window->GetBackground() + "\" of " + kind + " \"" + type.GetName() +
+                                 "\" is no child type");
+            CheckRegistry(window->GetChildTypes());
+        } else if (const auto* scrollbar = dynamic_cast<const CScrollbarType*>(&type)) {
+            for (const std::string* part : {&scrollbar->GetSliderName(), &scrollbar->GetTrackName(),
+                                            &scrollbar->GetLeftButtonName(), &scrollbar->GetRightButtonName()})
+                if (!part->empty() && !FindScrollbarPart(*scrollbar, *part))
+                    Report(type, "part \"" + *part + "\" of scrollbarType \"" + type.GetName() + "\" is no nested type");
+            CheckRegistry(scrollbar->GetNestedTypes());
+        } else if (const auto* group = dynamic_cast<const CGuiGroupType*>(&type)) {
+            for (const std::string& member : group->GetMemberNames())
+                if (!FindGroupMember(*group, member))
+                    Report(type, "member \"" + member + "\" of " + kind + " \"" + type.GetName() + "\" is no nested type");
+            CheckRegistry(group->GetNestedTypes());
+        } else if (const auto* layout = dynamic_cast<const CGuiLayoutType*>(&type)) {
+            CheckRegistry(layout->GetPositions());
+        }
+    }
+
+    void CheckParent(const CGuiType& type, const CGuiTypeRegistry& registry, const std::string& kind) {
+        const std::string& parentName = type.GetParentName();
+        if (parentName.empty()) return;
+        const CGuiType* parent = registry.Find(parentName);
+        if (!parent) {
+            Report(type, "parent \"" + parentName + "\" of " + kind + " \"" + type.GetName() + "\" is not registered");
+            return;
+        }
+        if (GuiCheckKeyword(*parent) != kind && !(dynamic_cast<const CWindowType*>(parent) &&
+                                                  dynamic_cast<const CWindowType*>(&type))) {
+            Report(type, "parent \"" + parentName + "\" of " + kind + " \"" + type.GetName() + "\" is a " +
+                             GuiCheckKeyword(*parent));
+            return;
+        }
+        // On a cycle when the walk comes back to the type itself.
+        std::unordered_set<const CGuiType*> seen{&type};
+        for (const CGuiType* at = parent; at; at = registry.Find(at->GetParentName())) {
+            if (at == &type) {
+                Report(type, "parent chain of " + kind + " \"" + type.GetName() + "\" comes back to it");
+                return;
+            }
+            if (!seen.insert(at).second || at->GetParentName().empty()) return;
+        }
+    }
+
+    const CGuiType* FindWindowChild(const CWindowType& window, const std::string& name) const {
+        if (const CGuiType* child = window.GetChildTypes().Find(name)) return child;
+        if (const auto* parent = dynamic_cast<const CWindowType*>(m_gui.GetType(window.GetParentName())))
+            return parent->GetChildTypes().Find(name);
+        return nullptr;
+    }
+    const CGuiType* FindScrollbarPart(const CScrollbarType& scrollbar, const std::string& name) const {
+        if (const CGuiType* part = scrollbar.GetNestedTypes().FindAs<CGuiButtonType>(name)) return part;
+        if (const auto* parent = dynamic_cast<const CScrollbarType*>(m_gui.GetType(scrollbar.GetParentName())))
+            return parent->GetNestedTypes().FindAs<CGuiButtonType>(name);
+        return nullptr;
+    }
+    const CGuiType* FindGroupMember(const CGuiGroupType& group, const std::string& name) const {
+        if (const CGuiType* member = group.GetNestedTypes().Find(name)) return member;
+        if (const auto* parent = dynamic_cast<const CGuiGroupType*>(m_gui.GetType(group.GetParentName())))
+            if (parent->GetKind() == group.GetKind()) return parent->GetNestedTypes().Find(name);
+        return nullptr;
+    }
+
+    const CKT7Gui& m_gui;
+    std::vector<SGuiCheckFinding>& m_findings;
+};
+
+// The files of the paths with the extension: a file as given, a folder's
+// files by lower-cased name.
+std::vector<std::string> GatherGuiCheckFiles(const std::vector<std::string>& paths, const std::string& extension,
+                                             std::ostream& err, bool& ok) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (fs::is_directory(path, error)) {
+            std::vector<std::pair<std::string, std::string>> named;
+            for (const auto& entry : fs::directory_iterator(path, error)) {
+                if (!entry.is_regular_file(error)) continue;
+                const std::string name = entry.path().filename().string();
+                std::string lower = name;
+                ToLower(lower);
+                if (lower.size() > extension.size() && lower.ends_with(extension)) named.emplace_back(lower, name);
+            }
+            std::sort(named.begin(), named.end());
+            for (const auto& [lower, name] : named) files.push_back((fs::path(path) / name).generic_string());
+        } else if (fs::is_regular_file(path, error)) {
+            std::string lower = path;
+            ToLower(lower);
+            if (lower.ends_with(extension)) files.push_back(path);
+        } else if (extension == ".gui") {  // said once
+            err << "guicheck: no such file or folder: " << path << "\n";
+            ok = false;
+        }
+    }
+    return files;
+}
+
+// Reads a file into the object; what the reader could not place are errors.
+void ReadGuiCheckFile(CPersistent& object, const std::string& file, std::vector<SGuiCheckFinding>& findings) {
+    std::unique_ptr<CReader> reader;
+    try {
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(file), file);
+    } catch (const CException& e) {
+        findings.push_back({file, 0, true, "cannot be read: " + e.GetDescription()});
+        return;
+    }
+    object.Read(*reader);
+    for (const SReaderError& error : reader->GetErrors())
+        findings.push_back({file, error.line, true, error.message + " \"" + error.token + "\""});
+}
+
+}  // namespace
+
+int RunGuiCheck(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
+    if (paths.empty()) {
+        err << "usage: kt7data guicheck PATH...\n";
+        return 2;
+    }
+    InitKeywordTable();
+    bool ok = true;
+    const std::vector<std::string> gfxFiles = GatherGuiCheckFiles(paths, ".gfx", err, ok);
+    const std::vector<std::string> guiFiles = GatherGuiCheckFiles(paths, ".gui", err, ok);
+    if (!ok) return 2;
+
+    std::vector<SGuiCheckFinding> findings;
+    SetGraphics(MakeKT7GraphicsFactory()->CreateGraphics());
+    for (const std::string& file : gfxFiles) ReadGuiCheckFile(*GetGraphics(), file, findings);
+    {
+        CKT7Gui gui(GetGraphics(), nullptr);
+        CGuiCheckListener listener(findings);
+        SetGuiTypeListener(&listener);
+        for (const std::string& file : guiFiles) ReadGuiCheckFile(gui, file, findings);
+        SetGuiTypeListener(nullptr);
+        gui.ResolveTypes();
+        CGuiChecker(gui, findings).CheckRegistry(gui.GetTypes());
+        for (const SHardWiredGuiType& wired : kHardWiredGuiTypes)
+            if (!wired.isKind(gui.GetType(wired.name)))
+                findings.push_back({paths.front(), 0, true,
+                                    std::string("no ") + wired.keyword + " \"" + wired.name +
+                                        "\", which the game asks for by name"});
+    }
+    SetGraphics(nullptr);
+
+    int32_t errors = 0, warnings = 0;
+    for (const SGuiCheckFinding& finding : findings) {
+        out << finding.file << ":" << finding.line << ": " << (finding.error ? "error: " : "warning: ") << finding.text
+            << "\n";
+        ++(finding.error ? errors : warnings);
+    }
+    out << errors << " errors, " << warnings << " warnings\n";
+    return errors ? 1 : 0;
+}
