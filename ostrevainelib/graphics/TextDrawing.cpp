@@ -456,6 +456,11 @@ std::unique_ptr<CDeviceTexture> CBitmapFont::RenderTextToTexture(std::unique_ptr
 
     // Render.
     const CTextDrawingCullGuard cullOff(device);
+    // Unlit: the background's vertices carry no colour, and with lighting on
+    // (the device's default, as when a sprite is built outside the 2D pass)
+    // an unlit scene turns the picture black.
+    const uint32_t lighting = device.GetRenderState(RS_LIGHTING);
+    device.SetRenderState(RS_LIGHTING, 0);
     device.SetSamplerState(0, SAMP_MINFILTER, FILTER_POINT);
     device.SetSamplerState(0, SAMP_MAGFILTER, FILTER_POINT);
     const CDeviceTexture* previousTarget = device.GetState().renderTarget;
@@ -543,6 +548,7 @@ std::unique_ptr<CDeviceTexture> CBitmapFont::RenderTextToTexture(std::unique_ptr
     device.SetTextureStageState(0, TSS_COLORARG2, TA_CURRENT);
     device.SetTextureStageState(0, TSS_ALPHAOP, TOP_MODULATE);
     device.SetRenderState(RS_TEXTUREFACTOR, 0xFFFFFFFF);
+    device.SetRenderState(RS_LIGHTING, lighting);
     return texture;
 }
 

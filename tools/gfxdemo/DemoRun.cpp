@@ -13,6 +13,7 @@
 
 #include "data/Reader.h"
 #include "data/TextLexer.h"
+#include "platform/LinuxSystem.h"
 #include "platform/gfx/GlGraphicsDevice.h"
 #include "graphics/GraphicalObject.h"
 #include "graphics/Graphics.h"
@@ -22,6 +23,7 @@
 #include "graphics/Scene.h"
 #include "settings/GraphicsSettings.h"
 #include "system/Clock.h"
+#include "system/System.h"
 
 namespace {
 
@@ -225,6 +227,9 @@ struct CDemoSession::SState {
     SDemoOptions options;
     // The working folder before the run entered the data folder.
     std::filesystem::path previousFolder;
+    // The platform's system the run installed for the texture handler's file
+    // checks; shut down with the session.
+    bool systemInstalled = false;
     double now = 0.0;
     int32_t frame = 0;
     int32_t lossFrame = -1;
@@ -250,6 +255,7 @@ CDemoSession::~CDemoSession() {
         std::error_code ignored;
         std::filesystem::current_path(m_state->previousFolder, ignored);
     }
+    if (m_state->systemInstalled) ShutdownSystem();
 }
 
 bool CDemoSession::Start(std::ostream& out) {
@@ -268,6 +274,10 @@ bool CDemoSession::Start(std::ostream& out) {
         out << "gfxdemo: no data folder " << s.options.data << "\n";
         return false;
     }
+    // Textures are looked for through the system's file services: without the
+    // platform's system every picture (a font's glyphs too) reads as missing.
+    InstallLinuxSystem();
+    s.systemInstalled = true;
     if (!MakeDemoDevice(s.options, s.device, out)) return false;
     s.graphics = std::make_unique<CGraphics>(std::move(s.device.device), s.options.width, s.options.height,
                                              std::make_unique<CDemoClock>(&s.now));

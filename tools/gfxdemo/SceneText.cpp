@@ -1,7 +1,9 @@
 // --scene text: the bitmap fonts on the device. One line of the font
 // normal_12 in three boxes of 256 x 64 stacked from the top, left-aligned,
-// centred and right-aligned, then a line in the colour code R; black
-// elsewhere.
+// centred and right-aligned, then a line in the colour code R; below them,
+// when the window is tall enough, a row of four text sprites over the
+// text-sprite background in the button effect's four looks (up, over, down,
+// disable from the left); black elsewhere.
 #include <memory>
 #include <string>
 
@@ -11,27 +13,55 @@
 #include "graphics/BitmapFont.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDevice.h"
+#include "graphics/TextSprite.h"
+#include "graphics/TextureHandler.h"
 
 namespace {
 
 constexpr const char* kTextSceneLine = "Fonts on the map";
 constexpr const char* kTextSceneFont = "normal_12";
+constexpr const char* kTextSceneLabelType = "GfxDemoTextLabel";
+constexpr const char* kTextSceneLabel = "T";
 constexpr int32_t kTextSceneBoxWidth = 256;
 constexpr int32_t kTextSceneBoxHeight = 64;
+// The sprites' frames in the order drawn: up, over, down, disable.
+constexpr int16_t kTextSceneLooks[4] = {1, 3, 2, 4};
+
+bool ReadTextSceneTypes(CGraphics& graphics, const char* path) {
+    std::unique_ptr<CReader> reader;
+    try {
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
+    } catch (...) {
+        return false;
+    }
+    graphics.Read(*reader);
+    return reader->GetErrors().empty();
+}
 
 class CTextDemoScene : public CDemoScene {
 public:
     bool Build(CDemoWorld& world) override {
         CGraphics& graphics = world.GetGraphics();
-        std::unique_ptr<CReader> reader;
-        try {
-            reader = std::make_unique<CReader>(std::make_unique<CTextLexer>("interface/fonts.gfx"), "interface/fonts.gfx");
-        } catch (...) {
+        if (!ReadTextSceneTypes(graphics, "interface/fonts.gfx") || !ReadTextSceneTypes(graphics, "gfx/gfxdemo_text.gfx"))
             return false;
-        }
-        graphics.Read(*reader);
         m_font = dynamic_cast<CBitmapFont*>(graphics.GetFont(kTextSceneFont));
-        return m_font && m_font->GetGlyphCount() > 0;
+        // Without its picture every glyph would draw as a white box.
+        if (!m_font || m_font->GetGlyphCount() == 0 ||
+            !graphics.GetTextureHandler().GetTexture(m_font->GetTextureHandle()))
+            return false;
+        const int32_t top = TextSceneSpriteTop();
+        if (world.GetOptions().height < top + kTextSceneBoxHeight / 2) return true;
+        for (int32_t look = 0; look < 4; ++look) {
+            auto* sprite = dynamic_cast<CTextSprite*>(graphics.Create2dObject(kTextSceneLabelType, nullptr, false, ""));
+            if (!sprite) return false;
+            sprite->Show();
+            sprite->SetUp(kTextSceneLabel, kTextSceneFont, "", 0, 0, 4, 4, CFont::ALIGN_LEFT, true);
+            sprite->SetFrame(kTextSceneLooks[look]);
+            sprite->UpdateTechnique();
+            sprite->SetPosition(look * kTextSceneBoxWidth / 4, top);
+            if (!sprite->GetTextTexture()) return false;
+        }
+        return true;
     }
 
     void DrawUnderLayers(CDemoWorld& world) override {
@@ -56,6 +86,8 @@ public:
     }
 
 private:
+    static int32_t TextSceneSpriteTop() { return 4 * kTextSceneBoxHeight; }
+
     CBitmapFont* m_font = nullptr;
 };
 

@@ -1,6 +1,7 @@
 # The button states: a sprite's picture drawn up, under the pointer, pressed or
 # disabled, each look its own (plain, lighter, darker, grey). The frame of a
 # picture of several frames side by side is chosen by vXOffset.
+# A quoted text keeps at most 255 characters: each fragment stays shorter.
 parameters = {
 	WorldViewProjectionMatrix = float4x4
 	tex0 = texture
@@ -84,8 +85,8 @@ uniform sampler2D tex0;
 uniform vec4 Color;
 out vec4 Colour;
 void main() {
-    vec4 texel = texture(tex0, Coord);
-    float grey = dot(texel.rgb, vec3(0.299, 0.587, 0.114)) * 0.5; Colour = vec4(grey, grey, grey, texel.a) * Color;
+    vec4 t = texture(tex0, Coord);
+    Colour = vec4(vec3(dot(t.rgb, vec3(0.3, 0.59, 0.11)) * 0.5), t.a) * Color;
 }
 "
 		ALPHABLENDENABLE = yes

@@ -241,6 +241,9 @@ TEST_F(TextDrawingTest, RenderTextToTextureWithABackgroundOnlyOrNeither) {
     fixture.dir.WriteFile("gfx/box.tga", MakeTga(32, 16, 32, true, [](int32_t, int32_t) { return 0xFF0000FFu; }));
     const int32_t background = fixture.graphics.GetTextureHandler().LoadTexture("gfx/box.tga", true);
     STextExtent textureSize{64, 64}, boxSize{32, 16};
+    // Lit, as the device starts: the box is drawn unlit all the same (lit
+    // without lights its colourless vertices would come out black).
+    fixture.Device().SetRenderState(RS_LIGHTING, 1);
     auto texture = font.RenderTextToTexture(nullptr, textureSize, boxSize, "", background, 0, 0, {4, 3}, 0, false, 1, false);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(boxSize.x, 8);
@@ -253,6 +256,8 @@ TEST_F(TextDrawingTest, RenderTextToTextureWithABackgroundOnlyOrNeither) {
     EXPECT_EQ(Draws()[0].state.renderTarget, texture.get());
     EXPECT_FALSE(Draws()[0].state.depthStencil);
     EXPECT_EQ(Draws()[0].state.renderStates[RS_ALPHABLENDENABLE], 0u);
+    EXPECT_EQ(Draws()[0].state.renderStates[RS_LIGHTING], 0u);
+    EXPECT_EQ(fixture.Device().GetRenderState(RS_LIGHTING), 1u);
     EXPECT_EQ(fixture.Device().GetState().renderTarget, nullptr);
     EXPECT_TRUE(fixture.Device().GetState().depthStencil);
     EXPECT_EQ(fixture.Device().GetCalls("Clear").size(), 1u);
