@@ -94,7 +94,12 @@ int32_t CBitmapFont::ComputeTextKey(std::string_view text, int32_t alignment, in
 }
 
 void CBitmapFont::SetTextStage(CGraphicsDevice& device) const {
+    // The coverage blends over what is there: the factors are set here too,
+    // since a device reset puts them back to ONE / ZERO (a glyph would then
+    // paint its whole rectangle's colour).
     device.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    device.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
     device.SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
     device.SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
     device.SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);

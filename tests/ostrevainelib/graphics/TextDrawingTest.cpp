@@ -39,6 +39,9 @@ protected:
 TEST_F(TextDrawingTest, ATextIsBuiltOnceThenDrawnFromTheCacheInItsFirstColours) {
     CBitmapFont& font = fixture.Font();
     fixture.Device().SetRenderState(RS_CULLMODE, CULL_CCW);
+    // The factors a device reset leaves.
+    fixture.Device().SetRenderState(RS_SRCBLEND, BLEND_ONE);
+    fixture.Device().SetRenderState(RS_DESTBLEND, BLEND_ZERO);
     Draw(font, "AB");
     // A glyph's two triangles wind opposite ways: drawn without culling, the mode put back.
     EXPECT_EQ(Draws()[0].state.renderStates[RS_CULLMODE], uint32_t(CULL_NONE));
@@ -49,6 +52,8 @@ TEST_F(TextDrawingTest, ATextIsBuiltOnceThenDrawnFromTheCacheInItsFirstColours) 
     EXPECT_EQ(Draws()[0].call.userStride, 24);
     EXPECT_EQ(Draws()[0].state.vertexFormat, uint32_t(FVF_XYZ | FVF_DIFFUSE | FVF_TEX1));
     EXPECT_EQ(Draws()[0].state.renderStates[RS_ALPHABLENDENABLE], 1u);
+    EXPECT_EQ(Draws()[0].state.renderStates[RS_SRCBLEND], uint32_t(BLEND_SRCALPHA));
+    EXPECT_EQ(Draws()[0].state.renderStates[RS_DESTBLEND], uint32_t(BLEND_INVSRCALPHA));
     EXPECT_EQ(Draws()[0].state.stageStates[0][TSS_COLORARG2], uint32_t(TA_DIFFUSE));
     EXPECT_EQ(Draws()[0].state.stageStates[0][TSS_ALPHAOP], uint32_t(TOP_SELECTARG1));
     EXPECT_NE(Draws()[0].state.textures[0], nullptr);

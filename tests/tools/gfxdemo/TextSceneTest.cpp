@@ -196,3 +196,41 @@ TEST_F(GfxDemoTextTest, ATextSpriteShowsItsTextUpright) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reset puts the device's blend factors back to ONE / ZERO: the texts set
+// their own, so the lines come out as before the loss (unblended, every
+// glyph's inked pixels came out full white).
+TEST(GfxDemoTextResetTest, TheLinesAfterALostDeviceEqualTheFirstFrames) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDemoOptions options;
+    options.scene = "text";
+    options.width = kTextSceneWidth;
+    options.height = kTextSceneHeight;
+    options.shadows = false;
+    options.data = std::string(KT7_SOURCE_DIR) + "/data";
+    CDemoSession session(options);
+    std::ostringstream out;
+    ASSERT_TRUE(session.Start(out)) << out.str();
+    std::vector<uint32_t> first, after;
+    ASSERT_TRUE(session.DrawFrame(&first));
+    session.LoseDevice();
+    bool drawn = false;
+    for (int32_t frame = 0; frame < 4 && !drawn; ++frame) drawn = session.DrawFrame(&after);
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(session.GetResetCount(), 1);
+    ASSERT_EQ(after.size(), first.size());
+    // The four bands of lines, above the sprites. The reset's default states
+    // test alpha against 8, so the faintest edge pixels (below 8) may go.
+    int32_t differing = 0;
+    for (size_t i = 0; i < size_t(4 * 64 * kTextSceneWidth); ++i)
+        for (int channel = 0; channel < 3; ++channel)
+            if (std::abs(int32_t(TextSceneChannel(first[i], channel)) - int32_t(TextSceneChannel(after[i], channel))) > 7) {
+                ++differing;
+                break;
+            }
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
