@@ -471,6 +471,10 @@ std::unique_ptr<CDeviceTexture> CBitmapFont::RenderTextToTexture(std::unique_ptr
     const CDeviceTexture* previousTarget = device.GetState().renderTarget;
     device.SetDepthStencil(false);
     device.SetRenderTarget(texture.get());
+    // The whole texture: a viewport the screen left would take the target's
+    // corner only and stretch it over the texture.
+    const SViewport previousViewport = device.GetState().viewport;
+    device.SetViewport(SViewport{0, 0, tw, th, 0.0f, 1.0f});
     device.BeginScene();
     device.Clear(CLEAR_TARGET, kRenderedTextClear, 1.0f, 0);
     device.SetTransform(TRANSFORM_WORLD, SMatrix::Identity());
@@ -488,7 +492,10 @@ std::unique_ptr<CDeviceTexture> CBitmapFont::RenderTextToTexture(std::unique_ptr
     device.SetTextureStageState(0, TSS_COLORARG2, TA_TFACTOR);
     device.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
     device.SetTextureStageState(0, TSS_ALPHAARG1, TA_TEXTURE);
+    // The glyphs blend over the background (the device may hold ONE / ZERO).
     device.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    device.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
     device.SetRenderState(RS_TEXTUREFACTOR, m_color);
     const CDeviceTexture* fontTexture = textures.GetTexture(m_texture);
     device.SetTexture(0, fontTexture);
@@ -545,6 +552,7 @@ std::unique_ptr<CDeviceTexture> CBitmapFont::RenderTextToTexture(std::unique_ptr
     device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
     device.EndScene();
     device.SetRenderTarget(previousTarget);
+    device.SetViewport(previousViewport);
     device.SetDepthStencil(true);
     device.SetSamplerState(0, SAMP_MINFILTER, FILTER_LINEAR);
     device.SetSamplerState(0, SAMP_MAGFILTER, FILTER_LINEAR);

@@ -249,6 +249,9 @@ TEST_F(TextDrawingTest, RenderTextToTextureWithABackgroundOnlyOrNeither) {
     // Lit, as the device starts: the box is drawn unlit all the same (lit
     // without lights its colourless vertices would come out black).
     fixture.Device().SetRenderState(RS_LIGHTING, 1);
+    // A viewport the screen left: the texture is drawn whole all the same.
+    const SViewport screen{0, 0, 640, 480, 0.0f, 1.0f};
+    fixture.Device().SetViewport(screen);
     auto texture = font.RenderTextToTexture(nullptr, textureSize, boxSize, "", background, 0, 0, {4, 3}, 0, false, 1, false);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(boxSize.x, 8);
@@ -263,6 +266,8 @@ TEST_F(TextDrawingTest, RenderTextToTextureWithABackgroundOnlyOrNeither) {
     EXPECT_EQ(Draws()[0].state.renderStates[RS_ALPHABLENDENABLE], 0u);
     EXPECT_EQ(Draws()[0].state.renderStates[RS_LIGHTING], 0u);
     EXPECT_EQ(fixture.Device().GetRenderState(RS_LIGHTING), 1u);
+    EXPECT_EQ(Draws()[0].state.viewport, (SViewport{0, 0, 8, 32, 0.0f, 1.0f}));
+    EXPECT_EQ(fixture.Device().GetState().viewport, screen);
     EXPECT_EQ(fixture.Device().GetState().renderTarget, nullptr);
     EXPECT_TRUE(fixture.Device().GetState().depthStencil);
     EXPECT_EQ(fixture.Device().GetCalls("Clear").size(), 1u);

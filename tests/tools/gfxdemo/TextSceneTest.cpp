@@ -201,8 +201,9 @@ namespace {
 
 // A reset puts the device's blend factors back to ONE / ZERO: the texts set
 // their own, so the lines come out as before the loss (unblended, every
-// glyph's inked pixels came out full white).
-TEST(GfxDemoTextResetTest, TheLinesAfterALostDeviceEqualTheFirstFrames) {
+// glyph's inked pixels came out full white); the text sprites, drawn again
+// at the reset, come out as before too.
+TEST(GfxDemoTextResetTest, TheTextsAfterALostDeviceEqualTheFirstFrames) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDemoOptions options;
     options.scene = "text";
@@ -221,10 +222,12 @@ TEST(GfxDemoTextResetTest, TheLinesAfterALostDeviceEqualTheFirstFrames) {
     ASSERT_TRUE(drawn);
     ASSERT_EQ(session.GetResetCount(), 1);
     ASSERT_EQ(after.size(), first.size());
-    // The four bands of lines, above the sprites. The reset's default states
-    // test alpha against 8, so the faintest edge pixels (below 8) may go.
+    // The four bands of lines and the sprites, their texts drawn again at the
+    // reset into the whole of their textures whatever viewport the screen
+    // left. The reset's default states test alpha against 8, so the faintest
+    // edge pixels (below 8) may go.
     int32_t differing = 0;
-    for (size_t i = 0; i < size_t(4 * 64 * kTextSceneWidth); ++i)
+    for (size_t i = 0; i < first.size(); ++i)
         for (int channel = 0; channel < 3; ++channel)
             if (std::abs(int32_t(TextSceneChannel(first[i], channel)) - int32_t(TextSceneChannel(after[i], channel))) > 7) {
                 ++differing;
