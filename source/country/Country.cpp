@@ -154,6 +154,7 @@ void CCountry::Reset() {
     m_controlledProvinces.clear();
     m_coreProvinces.clear();
     m_previousMonarchs.clear();
+    m_unresolvedRulers.clear();
     std::fill(m_ideas.begin(), m_ideas.end(), GetNullIdea());
 
     m_preferredEmperor = CCountryTag();

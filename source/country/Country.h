@@ -241,6 +241,11 @@ public:
     CMonarch* GetMonarch() { return m_monarch; }
     const std::vector<CMonarch*>& GetPreviousMonarchs() const { return m_previousMonarchs; }
     const CKT7Date& GetMonarchStartDate() const { return m_monarchStart; }
+    // Links the rulers a save named before their definitions were read (a
+    // union's junior shares the ruler its senior's history defines, and the
+    // senior may come later in the save); a ruler id still unknown is
+    // dropped with a line. Called once the whole save has been read.
+    void ResolveSavedRulers();
     const std::vector<const CLeader*>& GetLeaders() const { return m_leaders; }
     // An advisor may be hired while fewer than three are.
     bool CanHireAdvisor() const { return m_advisors.size() < static_cast<size_t>(kMaxAdvisors); }
@@ -949,6 +954,10 @@ private:
     // The id of an object of the given type, or null with a log line.
     template <class T>
     T* ReadSavedObject(CReader& reader, int32_t idType, const char* what);
+    // A ruler id of the save: the ruler when known, else kept for
+    // ResolveSavedRulers (slot -1: the ruler; else the place among the
+    // former rulers, held meanwhile by the null monarch).
+    void ReadSavedRuler(CReader& reader, bool current);
     // A key that is no fixed keyword: a policy, an idea or another country.
     void ReadOtherKey(CReader& reader, int32_t keyId);
 
@@ -1018,6 +1027,8 @@ private:
     CKT7Date m_monarchStart;
     CMonarch* m_monarch;
     std::vector<CMonarch*> m_previousMonarchs;
+    // Ruler ids read before their rulers: (monarch number, slot).
+    std::vector<std::pair<int32_t, int32_t>> m_unresolvedRulers;
     std::vector<int32_t> m_provinces;
     std::vector<int32_t> m_controlledProvinces;
     std::vector<int32_t> m_coreProvinces;

@@ -197,6 +197,53 @@ T* CCountry::ReadSavedObject(CReader& reader, int32_t idType, const char* what) 
     return object;
 }
 
+void CCountry::ReadSavedRuler(CReader& reader, bool current) {
+    CId id;
+    if (!reader.ReadId(id)) return;
+    if (id.GetType() != CMonarch::kIdType) {
+        LogLine(LOG_ERROR, "country", 180) << m_tag.GetText() << ": monarch id (" << id.GetType() << ", "
+                                           << id.GetNumber() << ") names no monarch; dropped.\n";
+        return;
+    }
+    CMonarch* monarch = dynamic_cast<CMonarch*>(FindObjectById(id));
+    if (!monarch) {
+        const int32_t slot = current ? -1 : static_cast<int32_t>(m_previousMonarchs.size());
+        m_unresolvedRulers.emplace_back(id.GetNumber(), slot);
+        if (!current) m_previousMonarchs.push_back(GetNullMonarch());
+        return;
+    }
+    if (current) {
+        m_monarch = monarch;
+        m_monarchStart = CKT7Date();
+    } else {
+        m_previousMonarchs.push_back(monarch);
+    }
+}
+
+void CCountry::ResolveSavedRulers() {
+    std::vector<int32_t> unknownSlots;
+    for (const auto& [number, slot] : m_unresolvedRulers) {
+        CMonarch* monarch = dynamic_cast<CMonarch*>(FindObjectById(CMonarch::kIdType, number));
+        const bool placed = slot < 0 || static_cast<size_t>(slot) < m_previousMonarchs.size();
+        if (!monarch || !placed) {
+            LogLine(LOG_ERROR, "country", 180) << m_tag.GetText() << ": monarch id (" << CMonarch::kIdType << ", "
+                                               << number << ") names no monarch; dropped.\n";
+            if (placed && slot >= 0) unknownSlots.push_back(slot);
+            continue;
+        }
+        if (slot < 0) {
+            m_monarch = monarch;
+            m_monarchStart = CKT7Date();
+        } else {
+            m_previousMonarchs[static_cast<size_t>(slot)] = monarch;
+        }
+    }
+    m_unresolvedRulers.clear();
+    // From the last place back, so that the earlier places stay where they are.
+    for (auto slot = unknownSlots.rbegin(); slot != unknownSlots.rend(); ++slot)
+        m_previousMonarchs.erase(m_previousMonarchs.begin() + *slot);
+}
+
 void CCountry::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
         case KW_COLOR:
@@ -359,16 +406,8 @@ void CCountry::ReadToken(CReader& reader, int32_t keyId) {
             if (CAdvisor* advisor = ReadSavedObject<CAdvisor>(reader, CAdvisor::kIdType, "advisor"))
                 m_advisors.push_back(advisor);
             return;
-        case KW_MONARCH:
-            if (CMonarch* monarch = ReadSavedObject<CMonarch>(reader, CMonarch::kIdType, "monarch")) {
-                m_monarch = monarch;
-                m_monarchStart = CKT7Date();
-            }
-            return;
-        case KW_PREVIOUS_MONARCH:
-            if (CMonarch* monarch = ReadSavedObject<CMonarch>(reader, CMonarch::kIdType, "monarch"))
-                m_previousMonarchs.push_back(monarch);
-            return;
+        case KW_MONARCH: ReadSavedRuler(reader, true); return;
+        case KW_PREVIOUS_MONARCH: ReadSavedRuler(reader, false); return;
         case KW_SLIDER_LOCKS:
             m_sliderLocks.clear();
             reader.ReadIntList(m_sliderLocks);

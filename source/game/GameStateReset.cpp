@@ -115,6 +115,10 @@ bool CGameState::Load(CReader& reader) {
         ResetObjectCounters();
         return false;
     }
+    // A ruler may be named before the history that defines it is read.
+    if (HasCountryDatabase())
+        for (int32_t index = 0; index < GetCountryDatabase()->GetCount(); ++index)
+            if (CCountry* country = GetCountryDatabase()->GetCountryByIndex(index)) country->ResolveSavedRulers();
     // Every province from id 1 in its centre of trade. The constructions'
     // map markers were made as each was read into its province.
     m_trade->AssignAllProvinces();

@@ -35,6 +35,13 @@ protected:
         log.Take(capture);
         return input->GetErrorText();
     }
+
+    // What a load does once the whole save is read.
+    void ResolveRulers(CCountry& country) {
+        CLogCapture capture;
+        country.ResolveSavedRulers();
+        log.Take(capture);
+    }
 };
 
 TEST_F(CountryTest, ANewCountryStartsAtTheDefaults) {
@@ -155,6 +162,8 @@ TEST_F(CountryTest, IdsFromSavesMustNameAnObjectOfTheirKind) {
     ReadBlock(velmar, "monarch = { id = 3 type = 38 }\nmonarch = { id = 5 type = 37 }\n"
                       "previous_monarch = { id = 99 type = 37 }\nleader = { id = 5 type = 37 }\n"
                       "leader = { id = 3 type = 38 }\nadvisor = { id = 1 type = 39 }\n");
+    // A ruler id still unknown is dropped once the whole save is read.
+    ResolveRulers(velmar);
     EXPECT_EQ(velmar.GetMonarch(), &monarch);
     EXPECT_TRUE(velmar.GetPreviousMonarchs().empty());
     ASSERT_EQ(velmar.GetLeaders().size(), 1u);
@@ -166,6 +175,32 @@ TEST_F(CountryTest, IdsFromSavesMustNameAnObjectOfTheirKind) {
     int dropped = 0;
     for (const std::string& line : log.error) dropped += line.find("dropped") != std::string::npos;
     EXPECT_EQ(dropped, 4);
+}
+
+// A union's junior names the ruler its senior's history defines, and the
+// senior may come later in the save: the ids wait until the whole save is
+// read, and the former rulers keep their order.
+TEST_F(CountryTest, RulersNamedBeforeTheirDefinitionLinkOnceTheSaveIsRead) {
+    LoadTwoCountries();
+    CMonarch known;
+    ReadFromText(known, "name = \"Aldric\" id = { id = 5 type = 37 }");
+    CCountry& velmar = Country("VEL");
+    ReadBlock(velmar, "monarch = { id = 7 type = 37 }\nprevious_monarch = { id = 8 type = 37 }\n"
+                      "previous_monarch = { id = 5 type = 37 }\nprevious_monarch = { id = 9 type = 37 }\n"
+                      "previous_monarch = { id = 8 type = 37 }\n");
+    EXPECT_TRUE(log.error.empty()) << ::testing::PrintToString(log.error);
+    CMonarch senior;
+    ReadFromText(senior, "name = \"Berin\" id = { id = 7 type = 37 }");
+    CMonarch former;
+    ReadFromText(former, "name = \"Cato\" id = { id = 8 type = 37 }");
+    ResolveRulers(velmar);
+    EXPECT_EQ(velmar.GetMonarch(), &senior);
+    EXPECT_EQ(velmar.GetPreviousMonarchs(), (std::vector<CMonarch*>{&former, &known, &former}));
+    // Id 9 never came: one line, and a second pass has nothing left to do.
+    ASSERT_EQ(log.error.size(), 1u);
+    EXPECT_NE(log.error[0].find("VEL: monarch id (37, 9) names no monarch; dropped."), std::string::npos);
+    ResolveRulers(velmar);
+    EXPECT_EQ(log.error.size(), 1u);
 }
 
 TEST_F(CountryTest, CountryFileKeysOutsideTheCountryAreSkippedWhole) {

@@ -11,6 +11,7 @@
 #include "country/CountryHistory.h"
 #include "country/Empire.h"
 #include "country/GameRelations.h"
+#include "country/Monarch.h"
 #include "country/Relation.h"
 #include "military/War.h"
 #include "rules/Culture.h"
@@ -140,6 +141,38 @@ TEST_F(TagChangeTest, ThePlayerFollows) {
     EXPECT_EQ(m_game.GetPlayerTag().GetText(), "KAL");
     EXPECT_FALSE(m_game.HasAI(Tag("KAL")));
     EXPECT_TRUE(m_game.HasAI(Tag("VEL")));
+}
+
+// A union's junior shares the ruler its senior's history defines. Left
+// under an old tag that comes before the senior in the table, it names that
+// ruler in the save before the senior's history defines it: the save loaded
+// and written again keeps the link, byte for byte.
+TEST_F(TagChangeTest, TheSaveKeepsTheSharedRulerOfTheCountryLeftBehind) {
+    CCountry& tamsel = Country("TAM");
+    // The ruler as a history read from a save defines it: the history owns it.
+    auto read = std::make_shared<CMonarch>();
+    ASSERT_TRUE(ReadFromText(*read, "name = \"Tamas IV\" id = { id = 7 type = 37 }").empty());
+    CMonarch* ruler = read.get();
+    tamsel.AddHistoryEntry(std::make_unique<CMonarchChange>(&tamsel, std::move(read)), m_game.GetCurrentDate());
+    tamsel.InstallRuler(ruler, false, true);
+    auto personal = std::make_unique<CUnion>();
+    personal->Init(Tag("TAM"), Tag("KAL"), m_game.GetCurrentDate());
+    AddGameRelation(std::move(personal));
+    Country("KAL").TakeMonarch(tamsel);
+    m_game.ChangeTag(Tag("VEL"), Tag("KAL"));
+    ASSERT_EQ(Country("VEL").GetMonarch(), ruler);
+
+    const auto save = [this] { return WriteText([this](CWriter& writer) { writer.WriteTopLevel(m_game); }); };
+    const std::string first = save();
+    CLogCapture capture;
+    CInput input = CInput::Text(first, "save.txt");
+    ASSERT_TRUE(m_game.Load(*input));
+    for (const SCapturedLogLine& line : capture.Lines()) EXPECT_NE(line.channel, LOG_ERROR) << line.text;
+    EXPECT_EQ(Country("VEL").GetMonarch()->GetName(), "Tamas IV");
+    EXPECT_EQ(Country("VEL").GetMonarch(), Country("TAM").GetMonarch());
+    EXPECT_EQ(save(), first);
+    m_game.Reset();
+    m_game.ResetObjectCounters();
 }
 
 }  // namespace
