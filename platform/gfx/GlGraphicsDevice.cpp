@@ -22,6 +22,22 @@ constexpr GLuint kGlNormalLocation = 1;
 constexpr GLuint kGlDiffuseLocation = 2;
 constexpr GLuint kGlCoordLocation = 3;
 
+// The stream buffer's first size; a draw handing more makes it larger.
+constexpr int64_t kGlStreamBytes = int64_t(1) << 20;
+
+// Offsets of the fixed-function uniforms in a program's record of what it
+// was last sent (SGlProgram::uploaded).
+constexpr int32_t kGlUploadedWorld = 0;
+constexpr int32_t kGlUploadedView = 16;
+constexpr int32_t kGlUploadedProjection = 32;
+constexpr int32_t kGlUploadedTexture = 48;  // 16 per stage
+constexpr int32_t kGlUploadedFactor = kGlUploadedTexture + 16 * SGlProgramSetting::kStages;
+constexpr int32_t kGlUploadedAlphaRef = kGlUploadedFactor + 4;
+constexpr int32_t kGlUploadedMaterial = kGlUploadedAlphaRef + 1;  // 4 colours, then the power
+constexpr int32_t kGlUploadedLights = kGlUploadedMaterial + 17;   // the light arrays one after another
+constexpr int32_t kGlUploadedLightFloats = kDeviceLights * (4 * 3 + 3 * 4 + 1);
+static_assert(kGlUploadedLights + kGlUploadedLightFloats <= SGlProgram::kUploadedFloats);
+
 GLenum GlBlendFactor(uint32_t blend) {
     switch (blend) {
         case BLEND_ZERO: return GL_ZERO;
@@ -51,14 +67,25 @@ bool GlPrimitive(EPrimitive primitive, int32_t count, GLenum& mode, int64_t& ver
     }
 }
 
-void GlColorUniform(GLint location, const SColorValue& colour) {
-    if (location >= 0) glUniform4f(location, colour.red, colour.green, colour.blue, colour.alpha);
+// Whether numbers differ from the program's record of them (or nothing is
+// recorded yet); records them.
+bool GlUniformChanged(SGlProgram& program, int32_t offset, const float* values, int32_t count) {
+    float* recorded = program.uploaded + offset;
+    if (program.uploadedKnown && std::memcmp(recorded, values, sizeof(float) * size_t(count)) == 0) return false;
+    std::memcpy(recorded, values, sizeof(float) * size_t(count));
+    return true;
 }
 
-void GlMatrixUniform(GLint location, const SMatrix& matrix) {
+void GlColorUniform(SGlProgram& program, GLint location, int32_t offset, const SColorValue& colour) {
+    const float values[4] = {colour.red, colour.green, colour.blue, colour.alpha};
+    if (location >= 0 && GlUniformChanged(program, offset, values, 4)) glUniform4fv(location, 1, values);
+}
+
+void GlMatrixUniform(SGlProgram& program, GLint location, int32_t offset, const SMatrix& matrix) {
     // Row-vector numbers read column by column: GLSL sees the transpose,
     // which multiplies column vectors as the engine's matrix does rows.
-    if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, &matrix.m[0][0]);
+    if (location >= 0 && GlUniformChanged(program, offset, &matrix.m[0][0], 16))
+        glUniformMatrix4fv(location, 1, GL_FALSE, &matrix.m[0][0]);
 }
 
 float GlFloatFromBits(uint32_t bits) {
@@ -146,6 +173,7 @@ CGlGraphicsDevice::CGlGraphicsDevice(SDL_Window* window, void* context, bool use
         gl.renderableFormats[size_t(format)] = GlFormatRenderable(ETextureFormat(format), gl.compressedTextures);
     glGenBuffers(1, &gl.streamBuffer);
     glGenBuffers(1, &gl.streamIndexBuffer);
+    gl.ForgetState();
     glGenSamplers(GLsizei(gl.samplers.size()), gl.samplers.data());
     for (GLuint sampler : gl.samplers) {
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -161,7 +189,7 @@ CGlGraphicsDevice::~CGlGraphicsDevice() {
     SGlDeviceState& gl = *m_gl;
     SDL_GL_MakeCurrent(gl.window, gl.context);
     gl.programs.Clear();
-    for (auto& [format, array] : gl.vertexArrays) glDeleteVertexArrays(1, &array);
+    for (auto& [format, array] : gl.vertexArrays) glDeleteVertexArrays(1, &array.name);
     glDeleteBuffers(1, &gl.streamBuffer);
     glDeleteBuffers(1, &gl.streamIndexBuffer);
     glDeleteSamplers(GLsizei(gl.samplers.size()), gl.samplers.data());
@@ -186,6 +214,7 @@ bool CGlGraphicsDevice::MakeBackBuffer(const SPresentParameters& parameters) {
         *buffer = 0;
     }
     gl.drawFramebuffer = gl.resolveFramebuffer = 0;
+    gl.ForgetState();
 
     if (parameters.windowed == gl.fullScreen) {
         SDL_SetWindowFullscreen(gl.window, parameters.windowed ? 0 : SDL_WINDOW_FULLSCREEN);
@@ -284,7 +313,7 @@ std::unique_ptr<CVertexBuffer> CGlGraphicsDevice::CreateVertexBuffer(int64_t byt
                                                                       EPool pool) {
     if (bytes <= 0 || bytes > (int64_t(1) << 30)) return nullptr;
     SDL_GL_MakeCurrent(m_gl->window, m_gl->context);
-    return std::make_unique<CGlVertexBuffer>(this, bytes, usage, fvf, pool);
+    return std::make_unique<CGlVertexBuffer>(this, m_gl.get(), bytes, usage, fvf, pool);
 }
 
 std::unique_ptr<CIndexBuffer> CGlGraphicsDevice::CreateIndexBuffer(int32_t count, uint32_t usage, EPool pool) {
@@ -337,19 +366,34 @@ bool CGlGraphicsDevice::BindTarget(const SStateBlock& state) {
         height = texture->GetHeight();
     }
     if (!framebuffer) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    SGlStateCache& cache = gl.cache;
+    if (cache.framebuffer != framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        cache.framebuffer = framebuffer;
+    }
     SViewport viewport = state.viewport;
     if (viewport.width <= 0 || viewport.height <= 0) viewport = SViewport{0, 0, width, height, 0.0f, 1.0f};
     // Rows count from the top in every target, as the engine counts them.
-    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-    glDepthRange(viewport.minZ, viewport.maxZ);
+    const int32_t box[4] = {viewport.x, viewport.y, viewport.width, viewport.height};
+    if (!cache.viewportKnown || std::memcmp(cache.viewport, box, sizeof(box)) != 0) {
+        glViewport(box[0], box[1], box[2], box[3]);
+        std::memcpy(cache.viewport, box, sizeof(box));
+    }
+    if (!cache.viewportKnown || cache.depthRange[0] != viewport.minZ || cache.depthRange[1] != viewport.maxZ) {
+        glDepthRange(viewport.minZ, viewport.maxZ);
+        cache.depthRange[0] = viewport.minZ;
+        cache.depthRange[1] = viewport.maxZ;
+    }
+    cache.viewportKnown = true;
     return true;
 }
 
 void CGlGraphicsDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
     if (m_gl->lossState || !BindTarget(m_state)) return;
     GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::memcpy(viewport, m_gl->cache.viewport, sizeof(viewport));
+    // The masks set here are the draws' render states: the next draw sets them again.
+    m_gl->cache.renderStatesKnown = false;
     // A clear reaches the viewport only.
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -377,6 +421,7 @@ void CGlGraphicsDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t s
 void CGlGraphicsDevice::Resolve() {
     SGlDeviceState& gl = *m_gl;
     if (gl.resolveFramebuffer == gl.drawFramebuffer) return;
+    gl.cache.framebuffer = kGlUnknown;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.drawFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.resolveFramebuffer);
     glBlitFramebuffer(0, 0, gl.width, gl.height, 0, 0, gl.width, gl.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -387,6 +432,7 @@ EDeviceResult CGlGraphicsDevice::Present() {
     SGlDeviceState& gl = *m_gl;
     if (gl.lossState) return DEVICE_LOST;
     Resolve();
+    gl.cache.framebuffer = kGlUnknown;
     int32_t windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(gl.window, &windowWidth, &windowHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.resolveFramebuffer);
@@ -403,6 +449,7 @@ EDeviceResult CGlGraphicsDevice::Present() {
 bool CGlGraphicsDevice::ReadBackBuffer(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
     SGlDeviceState& gl = *m_gl;
     Resolve();
+    gl.cache.framebuffer = kGlUnknown;
     width = gl.width;
     height = gl.height;
     pixels.assign(size_t(width) * size_t(height), 0);
@@ -479,10 +526,7 @@ void CGlGraphicsDevice::SubmitDraw(const SDrawCall& call, const SStateBlock& sta
     // What the draw reads, checked against the buffers before GL sees it.
     GLuint vertexBuffer = gl.streamBuffer;
     const CGlIndexBuffer* indices = nullptr;
-    if (user) {
-        glBindBuffer(GL_ARRAY_BUFFER, gl.streamBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices * stride), call.userVertices, GL_STREAM_DRAW);
-    } else {
+    if (!user) {
         if (!state.stream || state.stream->GetDevice() != this) return;
         const auto* buffer = static_cast<const CGlVertexBuffer*>(state.stream);
         vertexBuffer = buffer->GetName();
@@ -502,77 +546,159 @@ void CGlGraphicsDevice::SubmitDraw(const SDrawCall& call, const SStateBlock& sta
     }
     if (!BindTarget(state)) return;
 
+    SGlStateCache& cache = gl.cache;
     if (state.program && state.program->GetDevice() == this) {
         // An effect pass: its own program and parameters.
         auto* program = static_cast<CGlEffectProgram*>(state.program);
-        glUseProgram(program->GetName());
-        program->Apply(state, gl.samplers, gl.maxAnisotropy);
+        if (cache.program != program->GetName()) {
+            glUseProgram(program->GetName());
+            cache.program = program->GetName();
+        }
+        program->Apply(state);
     } else if (!UseFixedFunctionProgram(state, fvf)) {
         return;
     }
 
-    // Render states.
-    const auto& rs = state.renderStates;
-    if (rs[RS_ALPHABLENDENABLE]) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GlBlendFactor(rs[RS_SRCBLEND]), GlBlendFactor(rs[RS_DESTBLEND]));
-    } else {
-        glDisable(GL_BLEND);
-    }
-    // Rows run downwards in every target, so a face clockwise on the screen
-    // is counter-clockwise to GL.
-    glFrontFace(GL_CCW);
-    if (rs[RS_CULLMODE] == CULL_CW || rs[RS_CULLMODE] == CULL_CCW) {
-        glEnable(GL_CULL_FACE);
-        glCullFace(rs[RS_CULLMODE] == CULL_CW ? GL_FRONT : GL_BACK);
-    } else {
-        glDisable(GL_CULL_FACE);
-    }
-    glPolygonMode(GL_FRONT_AND_BACK, rs[RS_FILLMODE] == FILL_POINT       ? GL_POINT
-                                     : rs[RS_FILLMODE] == FILL_WIREFRAME ? GL_LINE
-                                                                         : GL_FILL);
-    if (rs[RS_ZENABLE] && state.depthStencil) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(rs[RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-    glPointSize(std::clamp(GlFloatFromBits(rs[RS_POINTSIZE]), 1.0f, 64.0f));
+    ApplyRenderStates(state);
 
-    // The vertex array of the format, pointed at this draw's buffer.
-    GLuint& array = gl.vertexArrays[fvf];
-    if (!array) {
-        glGenVertexArrays(1, &array);
-        glBindVertexArray(array);
+    // The hand-passed vertices go after the last ones in the stream buffer,
+    // at a multiple of their stride so the draw starts at a whole vertex and
+    // the vertex array's fields keep pointing at the buffer's start.
+    int64_t firstVertex = user ? 0 : call.startVertex;
+    if (user) {
+        const int64_t bytes = vertices * stride;
+        glBindBuffer(GL_ARRAY_BUFFER, gl.streamBuffer);
+        int64_t first = (gl.streamOffset + stride - 1) / stride;
+        if (gl.streamCapacity < bytes || first * stride + bytes > gl.streamCapacity) {
+            // Full: fresh storage, while queued draws keep reading the old.
+            gl.streamCapacity = std::max(gl.streamCapacity, std::max(kGlStreamBytes, bytes));
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gl.streamCapacity), nullptr, GL_STREAM_DRAW);
+            first = 0;
+        }
+        const int64_t start = first * stride;
+        // Nothing queued reads this range, so the driver need not wait.
+        void* target = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(start), GLsizeiptr(bytes),
+                                        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        if (target) {
+            std::memcpy(target, call.userVertices, size_t(bytes));
+            glUnmapBuffer(GL_ARRAY_BUFFER);
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(start), GLsizeiptr(bytes), call.userVertices);
+        }
+        gl.streamOffset = start + bytes;
+        firstVertex = first;
+    }
+
+    // The vertex array of the format, pointed at this draw's buffer. It
+    // stays bound after the draw: unbinding and binding it again would have
+    // the driver take up every field anew at each draw.
+    SGlVertexArray& array = gl.vertexArrays[fvf];
+    if (!array.name) {
+        glGenVertexArrays(1, &array.name);
+        glBindVertexArray(array.name);
+        cache.vertexArray = array.name;
         glEnableVertexAttribArray(kGlPositionLocation);
         if (fvf & FVF_NORMAL) glEnableVertexAttribArray(kGlNormalLocation);
         if (fvf & FVF_DIFFUSE) glEnableVertexAttribArray(kGlDiffuseLocation);
         const int32_t sets = (fvf & FVF_TEX2) ? 2 : (fvf & FVF_TEX1) ? 1 : 0;
         for (int32_t set = 0; set < sets; ++set) glEnableVertexAttribArray(kGlCoordLocation + GLuint(set));
     }
-    glBindVertexArray(array);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    size_t offset = 0;
-    auto pointer = [stride, &offset](GLuint location, GLint size, GLenum type, GLboolean normalised, size_t bytes) {
-        glVertexAttribPointer(location, size, type, normalised, stride, reinterpret_cast<const void*>(offset));
-        offset += bytes;
-    };
-    pointer(kGlPositionLocation, 3, GL_FLOAT, GL_FALSE, 12);
-    if (fvf & FVF_NORMAL) pointer(kGlNormalLocation, 3, GL_FLOAT, GL_FALSE, 12);
-    // ARGB words: blue, green, red, alpha in memory.
-    if (fvf & FVF_DIFFUSE) pointer(kGlDiffuseLocation, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
-    const int32_t sets = (fvf & FVF_TEX2) ? 2 : (fvf & FVF_TEX1) ? 1 : 0;
-    for (int32_t set = 0; set < sets; ++set) pointer(kGlCoordLocation + GLuint(set), 2, GL_FLOAT, GL_FALSE, 8);
+    if (cache.vertexArray != array.name) {
+        glBindVertexArray(array.name);
+        cache.vertexArray = array.name;
+    }
+    if (array.buffer != vertexBuffer || array.stride != stride) {
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        size_t offset = 0;
+        auto pointer = [stride, &offset](GLuint location, GLint size, GLenum type, GLboolean normalised,
+                                         size_t bytes) {
+            glVertexAttribPointer(location, size, type, normalised, stride, reinterpret_cast<const void*>(offset));
+            offset += bytes;
+        };
+        pointer(kGlPositionLocation, 3, GL_FLOAT, GL_FALSE, 12);
+        if (fvf & FVF_NORMAL) pointer(kGlNormalLocation, 3, GL_FLOAT, GL_FALSE, 12);
+        // ARGB words: blue, green, red, alpha in memory.
+        if (fvf & FVF_DIFFUSE) pointer(kGlDiffuseLocation, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
+        const int32_t sets = (fvf & FVF_TEX2) ? 2 : (fvf & FVF_TEX1) ? 1 : 0;
+        for (int32_t set = 0; set < sets; ++set) pointer(kGlCoordLocation + GLuint(set), 2, GL_FLOAT, GL_FALSE, 8);
+        array.buffer = vertexBuffer;
+        array.stride = stride;
+    }
 
     if (indices) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->GetName());
         glDrawElementsBaseVertex(mode, GLsizei(vertices), GL_UNSIGNED_SHORT,
                                  reinterpret_cast<const void*>(size_t(call.startIndex) * 2), call.startVertex);
     } else {
-        glDrawArrays(mode, user ? 0 : call.startVertex, GLsizei(vertices));
+        glDrawArrays(mode, GLint(firstVertex), GLsizei(vertices));
     }
-    glBindVertexArray(0);
+}
+
+// The render states as GL states, each set only when it differs from what
+// the last draw left.
+void CGlGraphicsDevice::ApplyRenderStates(const SStateBlock& state) {
+    SGlStateCache& cache = m_gl->cache;
+    const auto& rs = state.renderStates;
+    const bool known = cache.renderStatesKnown;
+    if (!known) {
+        // Rows run downwards in every target, so a face clockwise on the
+        // screen is counter-clockwise to GL.
+        glFrontFace(GL_CCW);
+    }
+    const bool blend = rs[RS_ALPHABLENDENABLE] != 0;
+    if (!known || cache.blend != blend) {
+        if (blend) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        cache.blend = blend;
+    }
+    if (blend) {
+        const uint32_t source = GlBlendFactor(rs[RS_SRCBLEND]), destination = GlBlendFactor(rs[RS_DESTBLEND]);
+        if (!known || cache.sourceBlend != source || cache.destinationBlend != destination) {
+            glBlendFunc(source, destination);
+            cache.sourceBlend = source;
+            cache.destinationBlend = destination;
+        }
+    }
+    const uint32_t cull = rs[RS_CULLMODE] == CULL_CW ? GL_FRONT : rs[RS_CULLMODE] == CULL_CCW ? GL_BACK : 0;
+    if (!known || cache.cullFace != cull) {
+        if (cull) {
+            if (!known || !cache.cullFace) glEnable(GL_CULL_FACE);
+            glCullFace(cull);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        cache.cullFace = cull;
+    }
+    const uint32_t polygonMode = rs[RS_FILLMODE] == FILL_POINT       ? GL_POINT
+                                 : rs[RS_FILLMODE] == FILL_WIREFRAME ? GL_LINE
+                                                                     : GL_FILL;
+    if (!known || cache.polygonMode != polygonMode) {
+        glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
+        cache.polygonMode = polygonMode;
+    }
+    const bool depthTest = rs[RS_ZENABLE] && state.depthStencil;
+    if (!known || cache.depthTest != depthTest) {
+        if (depthTest) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        cache.depthTest = depthTest;
+    }
+    if (depthTest) {
+        const bool depthWrite = rs[RS_ZWRITEENABLE] != 0;
+        if (!known || cache.depthWrite != depthWrite) {
+            glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+            cache.depthWrite = depthWrite;
+        }
+    }
+    const float pointSize = std::clamp(GlFloatFromBits(rs[RS_POINTSIZE]), 1.0f, 64.0f);
+    if (!known || cache.pointSize != pointSize) {
+        glPointSize(pointSize);
+        cache.pointSize = pointSize;
+    }
+    cache.renderStatesKnown = true;
 }
 
 // The generated program of the draw's setting, in use with its textures,
@@ -588,39 +714,60 @@ bool CGlGraphicsDevice::UseFixedFunctionProgram(const SStateBlock& state, uint32
         kinds[size_t(stage)] = glTexture->IsVolume() ? 2 : 1;
     }
     const SGlProgramSetting setting = MakeGlProgramSetting(state, fvf, kinds, !gl.clipControl);
-    const SGlProgram* program = gl.programs.Get(setting);
-    if (!program) return false;
-    glUseProgram(program->name);
+    const size_t programsBefore = gl.programs.GetCount();
+    SGlProgram* found = gl.programs.Get(setting);
+    // A program made just now was put in use to set its samplers.
+    if (gl.programs.GetCount() != programsBefore) gl.cache.program = kGlUnknown;
+    if (!found) return false;
+    SGlProgram& program = *found;
+    if (gl.cache.program != program.name) {
+        glUseProgram(program.name);
+        gl.cache.program = program.name;
+    }
     for (int32_t stage = 0; stage < setting.stageCount; ++stage) {
         if (!setting.stages[size_t(stage)].textureKind) continue;
         const auto* texture = static_cast<const CGlTexture*>(state.textures[size_t(stage)]);
-        glActiveTexture(GL_TEXTURE0 + GLenum(stage));
-        glBindTexture(texture->GetTarget(), texture->GetName());
-        ApplyGlSamplerStates(gl.samplers[size_t(stage)], state.samplerStates[size_t(stage)], gl.maxAnisotropy);
-        glBindSampler(GLuint(stage), gl.samplers[size_t(stage)]);
+        BindGlTextureUnit(gl, stage, texture->GetTarget(), texture->GetName(), state.samplerStates[size_t(stage)]);
     }
 
-    GlMatrixUniform(program->world, state.transforms[TRANSFORM_WORLD]);
-    GlMatrixUniform(program->view, state.transforms[TRANSFORM_VIEW]);
-    GlMatrixUniform(program->projection, state.transforms[TRANSFORM_PROJECTION]);
+    GlMatrixUniform(program, program.world, kGlUploadedWorld, state.transforms[TRANSFORM_WORLD]);
+    GlMatrixUniform(program, program.view, kGlUploadedView, state.transforms[TRANSFORM_VIEW]);
+    GlMatrixUniform(program, program.projection, kGlUploadedProjection, state.transforms[TRANSFORM_PROJECTION]);
     for (int32_t stage = 0; stage < setting.stageCount; ++stage)
-        GlMatrixUniform(program->textureMatrix[stage], state.transforms[size_t(TRANSFORM_TEXTURE0 + stage)]);
-    if (program->factor >= 0) {
+        GlMatrixUniform(program, program.textureMatrix[stage], kGlUploadedTexture + 16 * stage,
+                        state.transforms[size_t(TRANSFORM_TEXTURE0 + stage)]);
+    if (program.factor >= 0) {
         const uint32_t factor = state.renderStates[RS_TEXTUREFACTOR];
-        glUniform4f(program->factor, float((factor >> 16) & 0xFF) / 255.0f, float((factor >> 8) & 0xFF) / 255.0f,
-                    float(factor & 0xFF) / 255.0f, float(factor >> 24) / 255.0f);
+        const float values[4] = {float((factor >> 16) & 0xFF) / 255.0f, float((factor >> 8) & 0xFF) / 255.0f,
+                                 float(factor & 0xFF) / 255.0f, float(factor >> 24) / 255.0f};
+        if (GlUniformChanged(program, kGlUploadedFactor, values, 4)) glUniform4fv(program.factor, 1, values);
     }
-    if (program->alphaRef >= 0) glUniform1f(program->alphaRef, float(state.renderStates[RS_ALPHAREF] & 0xFF));
-    if (!setting.lighting) return true;
-    GlColorUniform(program->materialDiffuse, state.material.diffuse);
-    GlColorUniform(program->materialAmbient, state.material.ambient);
-    GlColorUniform(program->materialSpecular, state.material.specular);
-    GlColorUniform(program->materialEmissive, state.material.emissive);
-    if (program->materialPower >= 0) glUniform1f(program->materialPower, state.material.power);
-    // Lights go in camera space, where the program lights.
-    float diffuse[kDeviceLights * 4], specular[kDeviceLights * 4], ambient[kDeviceLights * 4];
-    float position[kDeviceLights * 3], direction[kDeviceLights * 3], attenuation[kDeviceLights * 3];
-    float spot[kDeviceLights * 3], range[kDeviceLights];
+    if (program.alphaRef >= 0) {
+        const float alphaRef = float(state.renderStates[RS_ALPHAREF] & 0xFF);
+        if (GlUniformChanged(program, kGlUploadedAlphaRef, &alphaRef, 1)) glUniform1f(program.alphaRef, alphaRef);
+    }
+    if (!setting.lighting) {
+        program.uploadedKnown = true;
+        return true;
+    }
+    GlColorUniform(program, program.materialDiffuse, kGlUploadedMaterial, state.material.diffuse);
+    GlColorUniform(program, program.materialAmbient, kGlUploadedMaterial + 4, state.material.ambient);
+    GlColorUniform(program, program.materialSpecular, kGlUploadedMaterial + 8, state.material.specular);
+    GlColorUniform(program, program.materialEmissive, kGlUploadedMaterial + 12, state.material.emissive);
+    if (program.materialPower >= 0 &&
+        GlUniformChanged(program, kGlUploadedMaterial + 16, &state.material.power, 1))
+        glUniform1f(program.materialPower, state.material.power);
+    // Lights go in camera space, where the program lights. The arrays lie
+    // one after another as they are recorded.
+    float lights[kGlUploadedLightFloats];
+    float* diffuse = lights;
+    float* specular = diffuse + kDeviceLights * 4;
+    float* ambient = specular + kDeviceLights * 4;
+    float* position = ambient + kDeviceLights * 4;
+    float* direction = position + kDeviceLights * 3;
+    float* attenuation = direction + kDeviceLights * 3;
+    float* spot = attenuation + kDeviceLights * 3;
+    float* range = spot + kDeviceLights * 3;
     const SMatrix& view = state.transforms[TRANSFORM_VIEW];
     for (int32_t i = 0; i < kDeviceLights; ++i) {
         const SLight& light = state.lights[size_t(i)];
@@ -646,14 +793,20 @@ bool CGlGraphicsDevice::UseFixedFunctionProgram(const SStateBlock& state, uint32
         vector(spot, std::cos(light.theta * 0.5f), std::cos(light.phi * 0.5f), light.falloff);
         range[i] = light.range;
     }
-    if (program->lightDiffuse >= 0) glUniform4fv(program->lightDiffuse, kDeviceLights, diffuse);
-    if (program->lightSpecular >= 0) glUniform4fv(program->lightSpecular, kDeviceLights, specular);
-    if (program->lightAmbient >= 0) glUniform4fv(program->lightAmbient, kDeviceLights, ambient);
-    if (program->lightPosition >= 0) glUniform3fv(program->lightPosition, kDeviceLights, position);
-    if (program->lightDirection >= 0) glUniform3fv(program->lightDirection, kDeviceLights, direction);
-    if (program->lightAttenuation >= 0) glUniform3fv(program->lightAttenuation, kDeviceLights, attenuation);
-    if (program->lightSpot >= 0) glUniform3fv(program->lightSpot, kDeviceLights, spot);
-    if (program->lightRange >= 0) glUniform1fv(program->lightRange, kDeviceLights, range);
+    auto upload = [&program, &lights](GLint location, const float* values, int32_t size, auto send) {
+        const int32_t offset = int32_t(values - lights);
+        if (location >= 0 && GlUniformChanged(program, kGlUploadedLights + offset, values, kDeviceLights * size))
+            send(location, kDeviceLights, values);
+    };
+    upload(program.lightDiffuse, diffuse, 4, glUniform4fv);
+    upload(program.lightSpecular, specular, 4, glUniform4fv);
+    upload(program.lightAmbient, ambient, 4, glUniform4fv);
+    upload(program.lightPosition, position, 3, glUniform3fv);
+    upload(program.lightDirection, direction, 3, glUniform3fv);
+    upload(program.lightAttenuation, attenuation, 3, glUniform3fv);
+    upload(program.lightSpot, spot, 3, glUniform3fv);
+    upload(program.lightRange, range, 1, glUniform1fv);
+    program.uploadedKnown = true;
     return true;
 }
 
@@ -665,5 +818,5 @@ std::unique_ptr<CDeviceProgram> CGlGraphicsDevice::CreateProgram(const std::stri
         CompileGlProgram(WrapGlEffectVertexSource(vertexSource, !m_gl->clipControl),
                          WrapGlEffectFragmentSource(fragmentSource), error);
     if (!name) return nullptr;
-    return std::make_unique<CGlEffectProgram>(this, name);
+    return std::make_unique<CGlEffectProgram>(this, m_gl.get(), name);
 }

@@ -16,7 +16,10 @@
 //
 // Each draw applies the state block: render states become GL states, and the
 // texture stages, lights, material, texture factor and alpha test become a
-// generated GLSL program, one per distinct setting, cached. Multisampling
+// generated GLSL program, one per distinct setting, cached. A draw calls GL
+// only for the states, bindings and uniforms that differ from what the last
+// draw left, and hand-passed vertices stream one after another through one
+// buffer (fresh storage only when it is full). Multisampling
 // draws into a multisampled framebuffer resolved at Present. The device is
 // never really lost; SimulateDeviceLoss plays a loss through the
 // cooperative-level test (lost, then resettable until Reset).
@@ -88,6 +91,7 @@ private:
     // Copies the multisampled back buffer into the resolved one.
     void Resolve();
     bool UseFixedFunctionProgram(const SStateBlock& state, uint32_t fvf);
+    void ApplyRenderStates(const SStateBlock& state);
 
     std::unique_ptr<SGlDeviceState> m_gl;
 };

@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
+#include <type_traits>
 
 #include "graphics/GraphicsDevice.h"
 #include "system/Log.h"
@@ -345,12 +347,22 @@ void CGlProgramCache::Clear() {
     for (auto& [key, program] : m_programs)
         if (program && program->name) glDeleteProgram(program->name);
     m_programs.clear();
+    m_lastKnown = false;
+    m_lastProgram = nullptr;
 }
 
-const SGlProgram* CGlProgramCache::Get(const SGlProgramSetting& setting) {
+SGlProgram* CGlProgramCache::Get(const SGlProgramSetting& setting) {
+    // Every field is a byte, so equal bytes are equal settings.
+    static_assert(std::is_trivially_copyable_v<SGlProgramSetting> &&
+                  alignof(SGlProgramSetting) == 1);
+    if (m_lastKnown && std::memcmp(&m_lastSetting, &setting, sizeof(setting)) == 0) return m_lastProgram;
     const std::string key = setting.GetKey();
-    if (auto found = m_programs.find(key); found != m_programs.end())
-        return found->second && found->second->name ? found->second.get() : nullptr;
+    if (auto found = m_programs.find(key); found != m_programs.end()) {
+        m_lastSetting = setting;
+        m_lastProgram = found->second && found->second->name ? found->second.get() : nullptr;
+        m_lastKnown = true;
+        return m_lastProgram;
+    }
     std::string error;
     const GLuint name = CompileGlProgram(MakeGlVertexShaderSource(setting), MakeGlFragmentShaderSource(setting), error);
     auto program = std::make_unique<SGlProgram>();
@@ -387,7 +399,7 @@ const SGlProgram* CGlProgramCache::Get(const SGlProgramSetting& setting) {
     glUseProgram(name);
     for (int32_t i = 0; i < SGlProgramSetting::kStages; ++i)
         if (program->sampler[i] >= 0) glUniform1i(program->sampler[i], i);
-    const SGlProgram* result = program.get();
+    SGlProgram* result = program.get();
     m_programs[key] = std::move(program);
     return result;
 }

@@ -6,7 +6,7 @@
 // transform, the kind of texture bound, the alpha comparison); one program is
 // generated and linked per distinct setting and kept for the device's life.
 // Everything else (matrices, colours, light numbers, the alpha reference)
-// goes in as uniforms at each draw.
+// goes in as uniforms, sent when they differ from what the program has.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -82,6 +82,13 @@ struct SGlProgram {
     int32_t lightRange = -1;
     int32_t lightAttenuation = -1;
     int32_t lightSpot = -1;
+
+    // The uniform numbers as last uploaded to this program (GL keeps them
+    // with the program), so a draw sends only those that changed; nothing is
+    // known before the first upload.
+    static constexpr int32_t kUploadedFloats = 512;
+    float uploaded[kUploadedFloats]{};
+    bool uploadedKnown = false;
 };
 
 // Compiles and links a vertex and a fragment source; 0 and the GLSL log as
@@ -97,7 +104,7 @@ public:
 
     // The program of a setting, generated on first use; null when it does
     // not link (the log line names the setting once).
-    const SGlProgram* Get(const SGlProgramSetting& setting);
+    SGlProgram* Get(const SGlProgramSetting& setting);
     // Programs generated so far (failed ones included: they are not tried again).
     size_t GetCount() const { return m_programs.size(); }
     // Deletes every program (the context is still current).
@@ -105,4 +112,9 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<SGlProgram>> m_programs;
+    // The last setting asked for and its program: consecutive draws mostly
+    // share one, and this spares building the key.
+    SGlProgramSetting m_lastSetting;
+    SGlProgram* m_lastProgram = nullptr;
+    bool m_lastKnown = false;
 };

@@ -123,6 +123,7 @@ CGlTexture::CGlTexture(CGraphicsDevice* device, SGlDeviceState* gl, const SDescr
     GLuint name = 0;
     glGenTextures(1, &name);
     m_name = name;
+    m_gl->ForgetState();
     const GLenum target = GetTarget();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(target, name);
@@ -143,6 +144,7 @@ CGlTexture::CGlTexture(CGraphicsDevice* device, SGlDeviceState* gl, const SDescr
 }
 
 CGlTexture::~CGlTexture() {
+    m_gl->ForgetState();
     if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
     if (m_depthBuffer) glDeleteRenderbuffers(1, &m_depthBuffer);
     if (m_name) glDeleteTextures(1, &m_name);
@@ -158,6 +160,7 @@ uint8_t* CGlTexture::Lock(int32_t level, int64_t& rowPitch, int64_t& slicePitch)
     slicePitch = GetFormatLevelBytes(GetFormat(), w, h);
     if (IsRenderTarget() && !m_format.compressed) {
         // What was drawn into it, top row first as drawn.
+        m_gl->ForgetState();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GetTarget(), m_name);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -168,6 +171,7 @@ uint8_t* CGlTexture::Lock(int32_t level, int64_t& rowPitch, int64_t& slicePitch)
 
 void CGlTexture::Unlock(int32_t level) {
     if (level < 0 || level >= GetLevelCount() || !m_name) return;
+    m_gl->ForgetState();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GetTarget(), m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -200,6 +204,7 @@ void CGlTexture::Upload(int32_t level) {
 uint32_t CGlTexture::GetFramebuffer(bool withDepth) {
     if (!m_name || IsVolume() || m_format.compressed) return 0;
     if (m_framebuffer && m_framebufferHasDepth == withDepth) return m_framebuffer;
+    m_gl->ForgetState();
     if (!m_framebuffer) glGenFramebuffers(1, &m_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_name, 0);
@@ -231,8 +236,9 @@ uint32_t CGlTexture::GetFramebuffer(bool withDepth) {
 // ---------------------------------------------------------------------------
 // Buffers
 
-CGlVertexBuffer::CGlVertexBuffer(CGraphicsDevice* device, int64_t bytes, uint32_t usage, uint32_t fvf, EPool pool)
-    : CVertexBuffer(device, bytes, usage, fvf, pool), m_bytes(size_t(bytes), 0) {
+CGlVertexBuffer::CGlVertexBuffer(CGraphicsDevice* device, SGlDeviceState* gl, int64_t bytes, uint32_t usage,
+                                 uint32_t fvf, EPool pool)
+    : CVertexBuffer(device, bytes, usage, fvf, pool), m_gl(gl), m_bytes(size_t(bytes), 0) {
     glGenBuffers(1, &m_name);
     glBindBuffer(GL_ARRAY_BUFFER, m_name);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), m_bytes.data(),
@@ -240,6 +246,8 @@ CGlVertexBuffer::CGlVertexBuffer(CGraphicsDevice* device, int64_t bytes, uint32_
 }
 
 CGlVertexBuffer::~CGlVertexBuffer() {
+    // The vertex arrays may point into it; a new buffer may take its name.
+    m_gl->ForgetState();
     if (m_name) glDeleteBuffers(1, &m_name);
 }
 
@@ -329,9 +337,11 @@ std::string WrapGlEffectFragmentSource(const std::string& source) {
     return wrapped;
 }
 
-CGlEffectProgram::CGlEffectProgram(CGraphicsDevice* device, uint32_t name) : CDeviceProgram(device), m_name(name) {}
+CGlEffectProgram::CGlEffectProgram(CGraphicsDevice* device, SGlDeviceState* gl, uint32_t name)
+    : CDeviceProgram(device), m_gl(gl), m_name(name) {}
 
 CGlEffectProgram::~CGlEffectProgram() {
+    m_gl->ForgetState();
     if (m_name) glDeleteProgram(m_name);
 }
 
@@ -343,38 +353,38 @@ int32_t CGlEffectProgram::Location(const std::string& name) {
     return location;
 }
 
-void CGlEffectProgram::Apply(const SStateBlock& state, const std::array<uint32_t, kTextureStages>& samplers,
-                             float maxAnisotropy) {
+void CGlEffectProgram::Apply(const SStateBlock& state) {
     const bool changed = m_appliedChanges != GetChangeCount();
     const uint32_t func = state.renderStates[RS_ALPHAFUNC];
     const bool alphaTest = state.renderStates[RS_ALPHATESTENABLE] && func >= CMP_NEVER && func < CMP_ALWAYS;
-    if (const int32_t location = Location("kt7AlphaFunc"); location >= 0)
-        glUniform1i(location, alphaTest ? GLint(func) : GLint(CMP_ALWAYS));
-    if (const int32_t location = Location("kt7AlphaRef"); location >= 0)
-        glUniform1f(location, float(state.renderStates[RS_ALPHAREF] & 0xFF));
+    if (m_alphaFuncLocation == -2) m_alphaFuncLocation = Location("kt7AlphaFunc");
+    if (m_alphaRefLocation == -2) m_alphaRefLocation = Location("kt7AlphaRef");
+    const int32_t alphaFunc = alphaTest ? int32_t(func) : int32_t(CMP_ALWAYS);
+    if (m_alphaFuncLocation >= 0 && alphaFunc != m_appliedAlphaFunc) glUniform1i(m_alphaFuncLocation, alphaFunc);
+    m_appliedAlphaFunc = alphaFunc;
+    const float alphaRef = float(state.renderStates[RS_ALPHAREF] & 0xFF);
+    if (m_alphaRefLocation >= 0 && alphaRef != m_appliedAlphaRef) glUniform1f(m_alphaRefLocation, alphaRef);
+    m_appliedAlphaRef = alphaRef;
+    const std::vector<SProgramParameter>& parameters = GetParameters();
+    if (m_parameterLocations.size() < parameters.size()) m_parameterLocations.resize(parameters.size(), -2);
     int32_t unit = 0;
-    for (const SProgramParameter& parameter : GetParameters()) {
-        const int32_t location = Location(parameter.name);
+    for (size_t index = 0; index < parameters.size(); ++index) {
+        const SProgramParameter& parameter = parameters[index];
+        if (!changed && parameter.type != PARAM_TEXTURE) continue;
+        int32_t& location = m_parameterLocations[index];
+        if (location == -2) location = Location(parameter.name);
         if (location < 0) continue;
         if (parameter.type == PARAM_TEXTURE) {
             if (unit >= kTextureStages) continue;
             const auto* texture = static_cast<const CGlTexture*>(parameter.texture);
             const bool usable = texture && texture->GetDevice() == GetDevice() && texture->IsValid() &&
                                 texture != state.renderTarget;
-            glActiveTexture(GL_TEXTURE0 + GLenum(unit));
-            if (usable) {
-                glBindTexture(texture->GetTarget(), texture->GetName());
-            } else {
-                glBindTexture(GL_TEXTURE_2D, 0);
-                glBindTexture(GL_TEXTURE_3D, 0);
-            }
-            ApplyGlSamplerStates(samplers[size_t(unit)], state.samplerStates[size_t(unit)], maxAnisotropy);
-            glBindSampler(GLuint(unit), samplers[size_t(unit)]);
+            BindGlTextureUnit(*m_gl, unit, usable ? texture->GetTarget() : 0, usable ? texture->GetName() : 0,
+                              state.samplerStates[size_t(unit)]);
             if (changed) glUniform1i(location, unit);
             ++unit;
             continue;
         }
-        if (!changed) continue;
         switch (parameter.type) {
             case PARAM_MATRIX:
                 // Row by row as the engine keeps it: GLSL reads the transpose,
@@ -393,4 +403,52 @@ void CGlEffectProgram::Apply(const SStateBlock& state, const std::array<uint32_t
         }
     }
     m_appliedChanges = GetChangeCount();
+}
+
+void BindGlTextureUnit(SGlDeviceState& gl, int32_t unit, uint32_t target, uint32_t name,
+                       const std::array<uint32_t, SAMP_COUNT>& states) {
+    SGlStateCache& cache = gl.cache;
+    const size_t u = size_t(unit);
+    auto activate = [&cache, unit] {
+        if (cache.activeUnit == uint32_t(unit)) return;
+        glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+        cache.activeUnit = uint32_t(unit);
+    };
+    const uint32_t flat = target == GL_TEXTURE_2D ? name : 0;
+    const uint32_t volume = target == GL_TEXTURE_3D ? name : 0;
+    // A texture of one kind leaves the other kind's binding as it was.
+    if ((target != GL_TEXTURE_3D) && cache.texture2d[u] != flat) {
+        activate();
+        glBindTexture(GL_TEXTURE_2D, flat);
+        cache.texture2d[u] = flat;
+    }
+    if ((target != GL_TEXTURE_2D) && cache.texture3d[u] != volume) {
+        activate();
+        glBindTexture(GL_TEXTURE_3D, volume);
+        cache.texture3d[u] = volume;
+    }
+    if (!cache.samplerStatesKnown[u] || cache.samplerStates[u] != states) {
+        ApplyGlSamplerStates(gl.samplers[u], states, gl.maxAnisotropy);
+        cache.samplerStates[u] = states;
+        cache.samplerStatesKnown[u] = true;
+    }
+    if (!cache.samplerBound[u]) {
+        glBindSampler(GLuint(unit), gl.samplers[u]);
+        cache.samplerBound[u] = true;
+    }
+}
+
+void SGlDeviceState::ForgetState() {
+    // Sampler objects keep their states: only the device sets them.
+    const auto samplerStates = cache.samplerStates;
+    const auto samplerStatesKnown = cache.samplerStatesKnown;
+    cache = SGlStateCache{};
+    cache.texture2d.fill(kGlUnknown);
+    cache.texture3d.fill(kGlUnknown);
+    cache.samplerStates = samplerStates;
+    cache.samplerStatesKnown = samplerStatesKnown;
+    for (auto& [format, array] : vertexArrays) {
+        array.buffer = 0;
+        array.stride = 0;
+    }
 }

@@ -62,20 +62,28 @@ private:
 // the alpha test.
 class CGlEffectProgram : public CDeviceProgram {
 public:
-    CGlEffectProgram(CGraphicsDevice* device, uint32_t name);
+    CGlEffectProgram(CGraphicsDevice* device, SGlDeviceState* gl, uint32_t name);
     ~CGlEffectProgram() override;
     uint32_t GetName() const { return m_name; }
     // Hands the parameters changed since the last call to GL (the program is
     // in use); texture parameters are bound each time, the k-th on unit k
-    // with stage k's sampler states.
-    void Apply(const SStateBlock& state, const std::array<uint32_t, kTextureStages>& samplers, float maxAnisotropy);
+    // with stage k's sampler states (GL is called only where they differ).
+    void Apply(const SStateBlock& state);
 
 private:
     int32_t Location(const std::string& name);
 
+    SGlDeviceState* m_gl;
     uint32_t m_name;
     uint32_t m_appliedChanges = ~0u;
     std::vector<std::pair<std::string, int32_t>> m_locations;
+    // The parameters' locations by their place in the list, -2 not looked up.
+    std::vector<int32_t> m_parameterLocations;
+    int32_t m_alphaFuncLocation = -2;
+    int32_t m_alphaRefLocation = -2;
+    // The alpha test's uniforms as last uploaded (-1: not yet).
+    int32_t m_appliedAlphaFunc = -1;
+    float m_appliedAlphaRef = -1.0f;
 };
 
 // The sources of an effect pass as the device compiles them: the vertex
@@ -87,15 +95,23 @@ std::string WrapGlEffectFragmentSource(const std::string& source);
 // Sets a sampler object from a stage's sampler states.
 void ApplyGlSamplerStates(uint32_t sampler, const std::array<uint32_t, SAMP_COUNT>& states, float maxAnisotropy);
 
+// Binds a texture on a unit (target 0: none, neither flat nor volume) and
+// gives the unit its sampler set from a stage's sampler states; GL is called
+// only for what differs from what the unit has.
+void BindGlTextureUnit(SGlDeviceState& gl, int32_t unit, uint32_t target, uint32_t name,
+                       const std::array<uint32_t, SAMP_COUNT>& states);
+
 class CGlVertexBuffer : public CVertexBuffer {
 public:
-    CGlVertexBuffer(CGraphicsDevice* device, int64_t bytes, uint32_t usage, uint32_t fvf, EPool pool);
+    CGlVertexBuffer(CGraphicsDevice* device, SGlDeviceState* gl, int64_t bytes, uint32_t usage, uint32_t fvf,
+                    EPool pool);
     ~CGlVertexBuffer() override;
     uint8_t* Lock() override;
     void Unlock() override;
     uint32_t GetName() const { return m_name; }
 
 private:
+    SGlDeviceState* m_gl;
     uint32_t m_name = 0;
     std::vector<uint8_t> m_bytes;
 };
