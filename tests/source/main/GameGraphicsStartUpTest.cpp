@@ -35,11 +35,12 @@ private:
     std::vector<std::string>& m_reads;
 };
 
-// Every registry block with entries of types that have no drawing code yet.
+// Every registry block with entries of types that have no drawing code yet,
+// and a light type written as the data writes one (colours of four numbers).
 constexpr const char* kLaterTypesGfx =
     "objectTypes = {\r\n    meshType = { name = \"ship\" xfile = \"gfx\\models\\ship.x\" scale = 1.5 }\r\n"
     "    particleType = { name = \"smoke\" }\r\n}\r\n"
-    "lightTypes = {\r\n    lightType = { name = \"sun\" ambient = { 0.1 0.1 0.1 } }\r\n}\r\n"
+    "lightTypes = {\r\n    lightType = { name = \"sun\" ambient = { 0.1 0.1 0.1 1.0 } }\r\n}\r\n"
     "spriteTypes = {\r\n    progressbartype = { name = \"bar\" size = { x = 10 y = 2 } }\r\n"
     "    corneredTileSpriteType = { name = \"frame\" borderSize = { x = 4 y = 4 } }\r\n}\r\n";
 
@@ -68,7 +69,7 @@ TEST_P(GameGraphicsRunTest, ReadsEveryGfxFileThroughTheGameGraphicsWithoutErrors
     dir.WriteFile("interface/later.gfx", kLaterTypesGfx);
     ASSERT_EQ(RunFor3Frames(GetParam()), 0) << debug.str();
     EXPECT_EQ(reads, (std::vector<std::string>{"interface\\core.gfx", "interface\\fonts.gfx", "interface\\later.gfx",
-                                               "interface\\ledger.gfx"}));
+                                               "interface\\ledger.gfx", "interface\\lights.gfx"}));
     EXPECT_EQ(dir.ReadFile("logs/system_error.log"), "");
     // Graphics go at teardown.
     EXPECT_EQ(GetGraphics(), nullptr);
@@ -84,7 +85,7 @@ TEST_F(GameGraphicsStartUpTest, AnEntryNoRegistryTakesIsReportedAgainstItsFileAn
                   "spriteTypes = {\r\n    notAType = { name = \"x\" }\r\n}\r\n"
                   "spriteTypes = {\r\n    spriteType = { name = \"after\" }\r\n}\r\n");
     ASSERT_EQ(RunFor3Frames(true), 0) << debug.str();
-    EXPECT_EQ(reads.size(), 4u);
+    EXPECT_EQ(reads.size(), 5u);
     const std::string errors = dir.ReadFile("logs/system_error.log");
     EXPECT_NE(errors.find("notAType"), std::string::npos) << errors;
     EXPECT_NE(errors.find("in file: \"interface\\broken.gfx\""), std::string::npos) << errors;
