@@ -440,8 +440,8 @@ TEST_F(BuildingTest, TheSampleWorldLoadsCleanly) {
     const std::vector<std::string> golden = {
         "Building #0 tag = nobuilding name = No building\n",
         "Building #1 tag = granary_hall name = Granary Hall\n",
-        "Building #2 tag = earth_rampart name = Earth Rampart\n",
-        "Building #3 tag = stone_bastion name = Stone Bastion\n",
+        "Building #2 tag = fort1 name = Earth Rampart\n",
+        "Building #3 tag = fort2 name = Stone Bastion\n",
         "Building #4 tag = harbour_quay name = Harbour Quay\n",
         "Building #5 tag = grand_chancery name = Grand Chancery\n",
         "Building #6 tag = toll_house name = Toll House\n",
@@ -451,9 +451,9 @@ TEST_F(BuildingTest, TheSampleWorldLoadsCleanly) {
     EXPECT_EQ(Texts(log, LOG_SETUP), golden);
 
     EXPECT_TRUE(db.Find("granary_hall")->IsEconomicBuilding());
-    EXPECT_TRUE(db.Find("earth_rampart")->IsFort());
-    EXPECT_EQ(db.Find("stone_bastion")->GetPrerequisites(),
-              (std::vector<const CBuilding*>{db.Find("earth_rampart")}));
+    EXPECT_TRUE(db.Find("fort1")->IsFort());
+    EXPECT_EQ(db.Find("fort2")->GetPrerequisites(),
+              (std::vector<const CBuilding*>{db.Find("fort1")}));
     EXPECT_TRUE(db.Find("harbour_quay")->IsPortOnly());
     EXPECT_TRUE(db.Find("grand_chancery")->IsCapitalOnly());
     EXPECT_EQ(db.Find("toll_house")->GetExcludingBuildings(), (std::vector<const CBuilding*>{db.Find("harbour_quay")}));

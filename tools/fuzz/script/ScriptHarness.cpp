@@ -382,7 +382,7 @@ std::vector<std::pair<std::string, std::string>> MakeScriptSeeds() {
                        "base_tax = 2 base_tax = -2147483.647 citysize = 500 citysize = -999999999 multiply_citysize = 0.5\n"
                        "multiply_citysize = 2147483.647 change_manpower = 1.5 revolt_risk = -1 nationalism = 30 nationalism = -5\n"
                        "hre = yes hre = no discover = yes trade_goods = river_salt trade_goods = no_such culture = this culture = from\n"
-                       "add_building = granary_hall remove_building = earth_rampart change_province_name = \"Ford\" change_siege = 20\n"
+                       "add_building = granary_hall remove_building = fort1 change_province_name = \"Ford\" change_siege = 20\n"
                        "cot = yes send_merchant = this send_merchant = from remove_merchant = this remove_merchant = random\n"
                        "native_ferocity = -10 native_hostileness = 2 native_size = 2 create_colony = 0 create_colony = 2 create_native = 0\n"
                        "create_revolt = 1 create_revolt = 2 peasant_rebels = 1 spawn_rebels = { type = religious_rebels size = 2 }\n"
