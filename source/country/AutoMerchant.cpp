@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "commands/EconomyCommands.h"
 #include "country/Country.h"
+#include "country/CountrySession.h"
 #include "country/DistributionSetting.h"
 #include "country/EnvoyPool.h"
 #include "country/Ledger.h"
@@ -101,7 +103,9 @@ void CCountry::AutoSendMerchant() {
 }
 
 void CCountry::PostSendMerchant(const CCenterOfTrade& center) {
-    // The send order comes with the merchant commands; until then the
-    // chosen centres are kept in the order chosen.
+    // The chosen centres are kept in the order chosen too, for the tools'
+    // event log; the order names the centre by its province.
     m_autoMerchantTargets.push_back(&center);
+    const CProvince* location = center.GetLocation();
+    if (location) PostCountryWorkCommand(std::make_unique<CSendMerchantCommand>(m_tag, location->GetId()));
 }

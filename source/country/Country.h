@@ -656,9 +656,9 @@ public:
     const CKT7Date& GetLastElection() const { return m_lastElection; }
     void SetLastElection(const CKT7Date& date) { m_lastElection = date; }
     void SetMonarchStartDate(const CKT7Date& date) { m_monarchStart = date; }
-    // The computer's answer to a loan from a country that falls due: posted
-    // by the authority only. Until the loan orders exist the answers are
-    // kept here, in the order taken (lender, repay).
+    // The computer's answer to a loan from a country that falls due: the
+    // pay_loan or cancel_loan order, posted by the authority only. The
+    // answers are also kept here, in the order taken (lender, repay).
     void RequestPayLoan(const CLoan& loan);
     void RequestCancelLoan(const CLoan& loan);
     const std::vector<std::pair<CCountryTag, bool>>& GetLoanDecisions() const { return m_loanDecisions; }
@@ -677,7 +677,7 @@ public:
     // runs out within this calendar year.
     bool IsShortOfMoneyThisYear(CFixedPoint amount) const;
     // Posts the send order for the automatic merchant; the centres chosen so
-    // far until the merchant order exists.
+    // far are kept too.
     void PostSendMerchant(const CCenterOfTrade& center);
     const std::vector<const CCenterOfTrade*>& GetAutoMerchantTargets() const { return m_autoMerchantTargets; }
     void UpdateMission();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/EconomyCommands.h"
 #include "country/Advisor.h"
 #include "country/Country.h"
 #include "country/CountryDayLog.h"
@@ -297,11 +298,15 @@ bool DailyIsAuthority() {
 }  // namespace
 
 void CCountry::RequestPayLoan(const CLoan& loan) {
-    if (DailyIsAuthority()) m_loanDecisions.push_back({loan.GetLender(), true});
+    if (!DailyIsAuthority()) return;
+    m_loanDecisions.push_back({loan.GetLender(), true});
+    PostCountryWorkCommand(std::make_unique<CPayLoanCommand>(m_tag, loan.GetId()));
 }
 
 void CCountry::RequestCancelLoan(const CLoan& loan) {
-    if (DailyIsAuthority()) m_loanDecisions.push_back({loan.GetLender(), false});
+    if (!DailyIsAuthority()) return;
+    m_loanDecisions.push_back({loan.GetLender(), false});
+    PostCountryWorkCommand(std::make_unique<CCancelLoanCommand>(m_tag, loan.GetId()));
 }
 
 void CCountry::AddLeader(const CLeader* leader) {

@@ -1,6 +1,8 @@
 #include "country/CountrySession.h"
 
 #include "data/Keywords.h"
+#include "game/GameState.h"
+#include "session/Session.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
 
@@ -37,3 +39,11 @@ std::unique_ptr<CCommand> CGoBankruptCommand::CloneCommand(const std::string&) c
 void SetSession(CSession* session) { g_countrySession = session; }
 
 CSession* GetSession() { return g_countrySession; }
+
+void PostCountryWorkCommand(std::unique_ptr<CCommand> command) {
+    CGameState* game = GetGameState();
+    if (game && game->IsOutboxHeld())
+        game->PostAuthorityCommand(std::move(command));
+    else if (g_countrySession)
+        g_countrySession->PostCommand(std::move(command));
+}

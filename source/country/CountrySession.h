@@ -78,3 +78,8 @@ protected:
 // the caller keeps it alive while it is installed.
 void SetSession(CSession* session);
 CSession* GetSession();
+// Posts an order of a country's own daily work to the running game's
+// session: while the authority holds its posts of a tick, it waits in the
+// game's outbox with them, so the order of commands never depends on how
+// turns fell into frames. Nothing without a session.
+void PostCountryWorkCommand(std::unique_ptr<CCommand> command);

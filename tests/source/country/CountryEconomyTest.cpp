@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/EconomyCommands.h"
 #include "country/CountryEconomy.h"
 #include "country/CountrySession.h"
 #include "country/DistributionSetting.h"
@@ -18,6 +19,7 @@
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
+#include "map/CenterOfTrade.h"
 #include "map/ProvinceHistory.h"
 #include "map/WorldMarket.h"
 #include "rules/Defines.h"
@@ -653,6 +655,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, CountryDebtTest,
                                            SDebtCase{"Bankrupt", true, "1450.6.1", 5, KW_GO_BANKRUPT},
                                            SDebtCase{"NotTheAuthority", false, "1450.6.1", 0, 0},
                                            SDebtCase{"January", true, "1451.1.1", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the daily answers posted as orders ------------------------------------------------------
+
+struct SDailyOrderCase {
+    const char* name;
+    bool authority;
+    int32_t answer;        // 0: repay the loan, 1: default on it, 2: send the automatic merchant
+    int32_t expectedType;  // 0: nothing posted
+};
+
+class CountryDailyOrderTest : public CountryEconomyTest, public ::testing::WithParamInterface<SDailyOrderCase> {};
+
+// A loan's answer goes out as the pay_loan or cancel_loan order naming the
+// loan, from the authority only; the automatic merchant's choice as the
+// send_merchant order naming the centre's province. Both are also kept for
+// the tools' event log, the loan answer only where it is posted.
+TEST_P(CountryDailyOrderTest, PostsTheOrderItRecords) {
+    m_session.SetAuthority(GetParam().authority);
+    SetSession(m_session.Get());
+    Own("VEL", {2});
+    CCountry& c = Country("VEL");
+    const CId loanId(4712 + 1, 77);
+    const CLoan loan(Tag("ORM"), loanId, 5, 100, 12, true);
+    CCenterOfTrade center(&P(2));
+    if (GetParam().answer == 0) c.RequestPayLoan(loan);
+    if (GetParam().answer == 1) c.RequestCancelLoan(loan);
+    if (GetParam().answer == 2) c.PostSendMerchant(center);
+    const size_t recorded = GetParam().answer == 2 ? c.GetAutoMerchantTargets().size() : c.GetLoanDecisions().size();
+    if (GetParam().expectedType == 0) {
+        EXPECT_TRUE(m_session.GetPostedCommands().empty());
+        EXPECT_EQ(recorded, 0u);
+        return;
+    }
+    EXPECT_EQ(recorded, 1u);
+    ASSERT_EQ(m_session.GetPostedCommands().size(), 1u);
+    const CCommand& posted = *m_session.GetPostedCommands()[0];
+    EXPECT_EQ(posted.GetCommandType(), GetParam().expectedType);
+    EXPECT_EQ(static_cast<const CCountryCommand&>(posted).GetTag(), Tag("VEL"));
+    if (const auto* order = dynamic_cast<const CLoanCommand*>(&posted)) {
+        EXPECT_EQ(order->GetLoan(), loanId);
+    }
+    if (const auto* order = dynamic_cast<const CSendMerchantCommand*>(&posted)) {
+        EXPECT_EQ(order->GetProvince(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CountryDailyOrderTest,
+                         ::testing::Values(SDailyOrderCase{"Repay", true, 0, KW_PAY_LOAN},
+                                           SDailyOrderCase{"Default", true, 1, KW_CANCEL_LOAN},
+                                           SDailyOrderCase{"RepayNotTheAuthority", false, 0, 0},
+                                           SDailyOrderCase{"DefaultNotTheAuthority", false, 1, 0},
+                                           SDailyOrderCase{"Merchant", true, 2, KW_SEND_MERCHANT},
+                                           SDailyOrderCase{"MerchantFromAClient", false, 2, KW_SEND_MERCHANT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- quotients that must not go astray ---------------------------------------------------
