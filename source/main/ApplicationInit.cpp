@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/Conversions.h"
-#include "core/DiscFile.h"
 #include "core/Exception.h"
 #include "game/GameState.h"
 #include "gui/Application.h"
@@ -93,19 +92,6 @@ std::vector<std::string> GatherInterfaceFiles(const CDirectorySettings& folders,
     for (const std::string& name : gameNames) paths.push_back(folders.GetFolderName(folder) + "\\" + name);
     for (const std::string& name : modNames) paths.push_back(folders.GetModFolderPath(folder) + "\\" + name);
     return paths;
-}
-
-bool CDefinitionFileContainer::ReadFile(const std::string& path) {
-    // The path holds the lower-cased name; the file layer finds the file
-    // whatever its letter case on disc.
-    try {
-        CDiscFile file(path, CFile::KIND_TEXT, false);
-    } catch (const CFileException& e) {
-        LogLine(LOG_ERROR, "kt7application", 10) << "Could not read " << path << ": " << e.GetDescription() << "\n";
-        return false;
-    }
-    m_files.push_back(path);
-    return true;
 }
 
 void LoadEventFiles() { LoadEventFolder(); }

@@ -43,19 +43,6 @@ void LoadCursorFiles(CMouse& mouse, const CDirectorySettings& folders);
 // to letter case.
 std::vector<std::string> GatherInterfaceFiles(const CDirectorySettings& folders, const std::string& extension);
 
-// Where the interface definitions go until the graphics and GUI read them:
-// it keeps the path of every file it was given, in order. A file that cannot
-// be opened is logged on the Error channel and not kept.
-class CDefinitionFileContainer {
-public:
-    bool ReadFile(const std::string& path);
-    const std::vector<std::string>& GetFiles() const { return m_files; }
-    void Clear() { m_files.clear(); }
-
-private:
-    std::vector<std::string> m_files;
-};
-
 // The steps of later subsystems in their places of the initialisation; each
 // does nothing until its subsystem arrives.
 void LoadEventFiles();

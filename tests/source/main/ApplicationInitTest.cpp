@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/DiscFile.h"
 #include "core/Exception.h"
 #include "graphics/TextureImage.h"
+#include "gui/Gui.h"
 #include "main/ApplicationInit.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
@@ -64,19 +66,16 @@ TEST_F(InterfaceFilesTest, GathersByLowerCasedNameWithTheModsReplacingTheGamesOf
         const std::vector<std::string> paths = GatherInterfaceFiles(*GetDirectorySettings(), c.extension);
         EXPECT_EQ(paths, c.paths) << c.mod << c.extension;
         // The lowered paths still reach the files as written.
-        CDefinitionFileContainer container;
-        for (const std::string& path : paths) EXPECT_TRUE(container.ReadFile(path)) << path;
-        EXPECT_EQ(container.GetFiles(), c.paths);
+        for (const std::string& path : paths) EXPECT_NO_THROW(CDiscFile{path, CFile::KIND_TEXT, false}) << path;
     }
 }
 
 TEST_F(InterfaceFilesTest, AFileThatCannotBeReadIsLoggedAndNotKept) {
     dir.WriteFile("interface/good.gui", "guiTypes = {\r\n}\r\n");
-    CDefinitionFileContainer container;
+    CGui gui;
     CLogCapture log;
-    EXPECT_FALSE(container.ReadFile("interface\\gone.gui"));
-    EXPECT_TRUE(container.ReadFile("interface\\good.gui"));
-    EXPECT_EQ(container.GetFiles(), (std::vector<std::string>{"interface\\good.gui"}));
+    EXPECT_FALSE(gui.ReadFile("interface\\gone.gui"));
+    EXPECT_TRUE(gui.ReadFile("interface\\good.gui"));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].channel, uint32_t(LOG_ERROR));
     EXPECT_EQ(log.Lines()[0].text.rfind("Could not read interface\\gone.gui: ", 0), 0u) << log.Lines()[0].text;
