@@ -7,6 +7,7 @@
 // the 2D pass's own half-pixel shift every glyph texel lands on one pixel.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "graphics/BitmapFont.h"
 #include "graphics/GraphicsDevice.h"
@@ -79,6 +80,33 @@ private:
 SVector3 PlaceText3d(const SVector3& origin, const SVector3& up, const SVector3& right, float px, float py,
                      float factor) {
     return origin + right * (px * factor) + up * (py * factor);
+}
+
+// The plane a flat 3D text is laid in: its origin, axes and the size of one text pixel.
+struct SText3dPlane {
+    const SVector3& origin;
+    const SVector3& up;
+    const SVector3& right;
+    float factor;
+};
+
+// Appends the two triangles of one glyph with its pen at (penX, lineTop); makeVertex turns a placed corner and its
+// texture coordinates into the vertex kind the caller draws.
+template <class TVertex, class TMakeVertex>
+void AppendText3dGlyph(std::vector<TVertex>& out, const SBitmapGlyph& glyph, float penX, float lineTop, float tw,
+                       float th, const SText3dPlane& plane, TMakeVertex makeVertex) {
+    const float left = penX + static_cast<float>(glyph.xOffset);
+    const float rightX = left + static_cast<float>(glyph.width);
+    const float top = lineTop - static_cast<float>(glyph.yOffset);
+    const float bottom = top - static_cast<float>(glyph.height);
+    const float u0 = static_cast<float>(glyph.x) / tw, u1 = static_cast<float>(glyph.x + glyph.width) / tw;
+    const float v0 = static_cast<float>(glyph.y) / th, v1 = static_cast<float>(glyph.y + glyph.height) / th;
+    auto corner = [&](float px, float py, float u, float v) {
+        return makeVertex(PlaceText3d(plane.origin, plane.up, plane.right, px, py, plane.factor), u, v);
+    };
+    const TVertex lb = corner(left, bottom, u0, v1), rb = corner(rightX, bottom, u1, v1);
+    const TVertex lt = corner(left, top, u0, v0), rt = corner(rightX, top, u1, v0);
+    out.insert(out.end(), {lb, rb, lt, rt, rb, lt});
 }
 
 }  // namespace
@@ -705,21 +733,11 @@ void CBitmapFont::DrawText3d(std::string_view text, int32_t alignment, int32_t m
             continue;
         }
         if (const SBitmapGlyph* glyph = m_glyphs[byte].get()) {
-            if (!glyph->IsBlank()) {
-                const float left = penX + static_cast<float>(glyph->xOffset);
-                const float rightX = left + static_cast<float>(glyph->width);
-                const float top = lineTop - static_cast<float>(glyph->yOffset);
-                const float bottom = top - static_cast<float>(glyph->height);
-                const float u0 = static_cast<float>(glyph->x) / tw, u1 = static_cast<float>(glyph->x + glyph->width) / tw;
-                const float v0 = static_cast<float>(glyph->y) / th, v1 = static_cast<float>(glyph->y + glyph->height) / th;
-                auto corner = [&](float px, float py, float u, float v) {
-                    const SVector3 p = PlaceText3d(origin, up, right, px, py, factor);
-                    return SColoredTextVertex{p.x, p.y, p.z, color, u, v};
-                };
-                const SColoredTextVertex lb = corner(left, bottom, u0, v1), rb = corner(rightX, bottom, u1, v1);
-                const SColoredTextVertex lt = corner(left, top, u0, v0), rt = corner(rightX, top, u1, v0);
-                s.vertices.insert(s.vertices.end(), {lb, rb, lt, rt, rb, lt});
-            }
+            if (!glyph->IsBlank())
+                AppendText3dGlyph(s.vertices, *glyph, penX, lineTop, tw, th, SText3dPlane{origin, up, right, factor},
+                                  [color](const SVector3& p, float u, float v) {
+                                      return SColoredTextVertex{p.x, p.y, p.z, color, u, v};
+                                  });
             penX += static_cast<float>(glyph->IsBlank() ? glyph->xAdvance : AdvanceAt(*glyph, laid, i));
         } else if (byte == 10 || byte == 13) {
             // The lines the layout made stand under one another.
@@ -754,21 +772,11 @@ int32_t CBitmapFont::BuildTextMesh(std::vector<SPlainTextVertex>& out, std::stri
             continue;
         }
         if (const SBitmapGlyph* glyph = m_glyphs[byte].get()) {
-            if (!glyph->IsBlank()) {
-                const float left = penX + static_cast<float>(glyph->xOffset);
-                const float rightX = left + static_cast<float>(glyph->width);
-                const float top = lineTop - static_cast<float>(glyph->yOffset);
-                const float bottom = top - static_cast<float>(glyph->height);
-                const float u0 = static_cast<float>(glyph->x) / tw, u1 = static_cast<float>(glyph->x + glyph->width) / tw;
-                const float v0 = static_cast<float>(glyph->y) / th, v1 = static_cast<float>(glyph->y + glyph->height) / th;
-                auto corner = [&](float px, float py, float u, float v) {
-                    const SVector3 p = PlaceText3d(origin, up, right, px, py, factor);
-                    return SPlainTextVertex{p.x, p.y, p.z, u, v};
-                };
-                const SPlainTextVertex lb = corner(left, bottom, u0, v1), rb = corner(rightX, bottom, u1, v1);
-                const SPlainTextVertex lt = corner(left, top, u0, v0), rt = corner(rightX, top, u1, v0);
-                out.insert(out.end(), {lb, rb, lt, rt, rb, lt});
-            }
+            if (!glyph->IsBlank())
+                AppendText3dGlyph(out, *glyph, penX, lineTop, tw, th, SText3dPlane{origin, up, right, factor},
+                                  [](const SVector3& p, float u, float v) {
+                                      return SPlainTextVertex{p.x, p.y, p.z, u, v};
+                                  });
             penX += static_cast<float>(glyph->IsBlank() ? glyph->xAdvance : AdvanceAt(*glyph, laid, i));
         } else if (byte == 10 || byte == 13) {
             lineTop -= static_cast<float>(m_lineHeight);
