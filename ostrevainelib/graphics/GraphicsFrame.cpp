@@ -41,6 +41,21 @@ void SetFrameStageStates(CGraphicsDevice& device) {
     device.SetTextureStageState(1, TSS_ALPHAARG1, TA_TEXTURE);
 }
 
+// A mesh object waits for the opaque ones when it is transparent or drawn
+// over; otherwise its parts join the batch of their texture handle.
+void QueueFrameMeshObject(CGraphicalObject* object, const std::vector<CMeshPart*>& parts,
+                          std::map<int32_t, FrameQueuedParts>& batches, std::vector<CGraphicalObject*>& transparent,
+                          std::vector<CGraphicalObject*>& drawOver) {
+    if (object->IsTransparent()) {
+        transparent.push_back(object);
+    } else if (object->GetDrawOnTop()) {
+        drawOver.push_back(object);
+    } else {
+        for (CMeshPart* part : parts)
+            if (part) batches[part->GetTextureHandle()].emplace_back(object, part);
+    }
+}
+
 SVector3 FrameColourOf(const SColorValue& colour) { return {colour.red, colour.green, colour.blue}; }
 
 // The 2D world matrix: the parent's, its position row carried through the
@@ -155,13 +170,8 @@ void CGraphics::RenderScene3d(CRenderView& view, CScene& scene) {
             object->Render(*this, device, object->GetWorldMatrix(), object->GetTime(), 0, 0);
             if (onTop) device.SetRenderState(RS_ZENABLE, depth);
             device.SetRenderState(RS_ALPHABLENDENABLE, blending);
-        } else if (object->IsTransparent()) {
-            transparent.push_back(object);
-        } else if (object->GetDrawOnTop()) {
-            drawOver.push_back(object);
         } else {
-            for (CMeshPart* part : *parts)
-                if (part) batches[part->GetTextureHandle()].emplace_back(object, part);
+            QueueFrameMeshObject(object, *parts, batches, transparent, drawOver);
         }
     }
 
@@ -251,13 +261,8 @@ void CGraphics::RenderSceneWithMatrices(CScene& scene, const SMatrix& view, cons
         if (!parts || parts->empty()) {
             prepare(object->GetWorldMatrix());
             object->RenderWithMatrices(*this, drawFlag);
-        } else if (object->IsTransparent()) {
-            transparent.push_back(object);
-        } else if (object->GetDrawOnTop()) {
-            drawOver.push_back(object);
         } else {
-            for (CMeshPart* part : *parts)
-                if (part) batches[part->GetTextureHandle()].emplace_back(object, part);
+            QueueFrameMeshObject(object, *parts, batches, transparent, drawOver);
         }
     }
     for (const auto& [handle, parts] : batches) {
