@@ -5,19 +5,34 @@
 #include "graphics/TextBlock.h"
 #include "system/Log.h"
 
+namespace {
+
+// The keys the text box and the edit box share: border, texture, font and the
+// text, which localise renders in the GUI's language. False when keyId is
+// none of them.
+template <class TLocalise>
+bool ReadTextBoxFrameToken(CReader& reader, int32_t keyId, const TLocalise& localise, SGuiIntPoint& borderSize,
+                           std::string& textureFile, std::string& fontName, std::string& text) {
+    switch (keyId) {
+        case KW_BORDERSIZE: reader.ReadIntPoint(borderSize.x, borderSize.y); return true;
+        case KW_TEXTUREFILE: reader.ReadString(textureFile); return true;
+        case KW_FONT: reader.ReadString(fontName); return true;
+        case KW_TEXT: {
+            std::string key;
+            if (reader.ReadString(key)) text = localise(key);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+}  // namespace
+
 CTextBoxType::CTextBoxType(CGraphics* graphics, CGui* gui) : m_graphics(graphics), m_gui(gui) {}
 CTextBoxType::~CTextBoxType() = default;
 
 void CTextBoxType::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
-        case KW_BORDERSIZE: reader.ReadIntPoint(m_borderSize.x, m_borderSize.y); break;
-        case KW_TEXTUREFILE: reader.ReadString(m_textureFile); break;
-        case KW_FONT: reader.ReadString(m_fontName); break;
-        case KW_TEXT: {
-            std::string key;
-            if (reader.ReadString(key)) m_text = LocaliseText(m_gui, key);
-            break;
-        }
         case KW_MAXWIDTH: reader.ReadInt(m_maxWidth); break;
         case KW_MAXHEIGHT: reader.ReadInt(m_maxHeight); break;
         case KW_POSITION: reader.ReadIntPoint(m_position.x, m_position.y); break;
@@ -37,7 +52,12 @@ void CTextBoxType::ReadToken(CReader& reader, int32_t keyId) {
             }
             break;
         }
-        default: CGuiType::ReadToken(reader, keyId); break;
+        default:
+            if (!ReadTextBoxFrameToken(
+                    reader, keyId, [this](const std::string& key) { return LocaliseText(m_gui, key); }, m_borderSize,
+                    m_textureFile, m_fontName, m_text))
+                CGuiType::ReadToken(reader, keyId);
+            break;
     }
 }
 
@@ -76,18 +96,15 @@ const std::string& CInstantTextBoxType::GetParentName() const { return GetEmptyS
 
 void CEditBoxType::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
-        case KW_BORDERSIZE: reader.ReadIntPoint(m_borderSize.x, m_borderSize.y); break;
-        case KW_TEXTUREFILE: reader.ReadString(m_textureFile); break;
-        case KW_FONT: reader.ReadString(m_fontName); break;
-        case KW_TEXT: {
-            std::string key;
-            if (reader.ReadString(key)) m_text = LocaliseText(m_gui, key);
-            break;
-        }
         case KW_POSITION: reader.ReadIntPoint(m_position.x, m_position.y); break;
         case KW_SIZE: reader.ReadIntPoint(m_size.x, m_size.y); break;
         case KW_ORIENTATION: reader.ReadString(m_orientationText); break;
-        default: CGuiType::ReadToken(reader, keyId); break;
+        default:
+            if (!ReadTextBoxFrameToken(
+                    reader, keyId, [this](const std::string& key) { return LocaliseText(m_gui, key); }, m_borderSize,
+                    m_textureFile, m_fontName, m_text))
+                CGuiType::ReadToken(reader, keyId);
+            break;
     }
 }
 
