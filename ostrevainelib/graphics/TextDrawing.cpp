@@ -59,6 +59,29 @@ void TakeFollowingBytes(std::string_view text, size_t& i, size_t count, std::str
     i = end - 1;
 }
 
+// A colour code, a flag (@ and three letters) or the gold icon at text[i]:
+// its following bytes join the word, the width it takes joins the line's w
+// and the word's run. False for any other byte.
+bool TakeTextMarkup(std::string_view text, size_t& i, std::string& word, int32_t& w, int32_t& run) {
+    const uint8_t byte = static_cast<uint8_t>(text[i]);
+    if (byte == kDrawColourCode) {
+        TakeFollowingBytes(text, i, 1, word);
+        return true;
+    }
+    if (byte == '@') {
+        TakeFollowingBytes(text, i, 3, word);
+        w += kDrawFlagWidth;
+        run += kDrawFlagWidth;
+        return true;
+    }
+    if (byte == kDrawGoldIcon) {
+        w += kDrawGoldWidth;
+        run += kDrawGoldWidth;
+        return true;
+    }
+    return false;
+}
+
 // A glyph's two triangles wind opposite ways (left bottom, right bottom,
 // left top; right top, right bottom, left top), so culling would drop half
 // of every glyph: texts draw with culling off, and the mode is put back.
@@ -429,21 +452,7 @@ std::unique_ptr<CDeviceTexture> CBitmapFont::RenderTextToTexture(std::unique_ptr
     for (size_t i = 0; i < text.size() && lines < kDrawMaxLines; ++i) {
         const uint8_t byte = static_cast<uint8_t>(text[i]);
         s.word += text[i];
-        if (byte == kDrawColourCode) {
-            TakeFollowingBytes(text, i, 1, s.word);
-            continue;
-        }
-        if (byte == '@') {
-            TakeFollowingBytes(text, i, 3, s.word);
-            w += kDrawFlagWidth;
-            run += kDrawFlagWidth;
-            continue;
-        }
-        if (byte == kDrawGoldIcon) {
-            w += kDrawGoldWidth;
-            run += kDrawGoldWidth;
-            continue;
-        }
+        if (TakeTextMarkup(text, i, s.word, w, run)) continue;
         if (const SBitmapGlyph* glyph = m_glyphs[byte].get()) {
             const int32_t advance = AdvanceAt(*glyph, text, i);
             w += advance;
@@ -646,21 +655,7 @@ void WrapTextAtBlanks(const CBitmapFont& font, std::string_view text, int32_t ma
     for (size_t i = 0; i < text.size() && lines < kDrawMaxLines; ++i) {
         const uint8_t byte = static_cast<uint8_t>(text[i]);
         word += text[i];
-        if (byte == kDrawColourCode) {
-            TakeFollowingBytes(text, i, 1, word);
-            continue;
-        }
-        if (byte == '@') {
-            TakeFollowingBytes(text, i, 3, word);
-            w += kDrawFlagWidth;
-            run += kDrawFlagWidth;
-            continue;
-        }
-        if (byte == kDrawGoldIcon) {
-            w += kDrawGoldWidth;
-            run += kDrawGoldWidth;
-            continue;
-        }
+        if (TakeTextMarkup(text, i, word, w, run)) continue;
         if (const SBitmapGlyph* glyph = font.GetGlyph(byte)) {
             int32_t advance = glyph->xAdvance;
             if (i + 1 < text.size()) advance += glyph->KerningWith(static_cast<uint8_t>(text[i + 1]));
