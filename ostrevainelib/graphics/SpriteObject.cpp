@@ -138,10 +138,15 @@ void SpriteTypeSize(const CSpriteType* type, uint16_t& width, uint16_t& height) 
 
 }  // namespace
 
-CCorneredTileSpriteObject::CCorneredTileSpriteObject(uint32_t packedSize, CSpriteType* type)
+CSizedSpriteObject::CSizedSpriteObject(uint32_t packedSize, CSpriteType* type)
     : C2dVisibleObject(packedSize), m_type(type) {
     SetObjectType(type);
     SpriteTypeSize(type, m_sizeWidth, m_sizeHeight);
+}
+
+void CSizedSpriteObject::GetSize(uint16_t& width, uint16_t& height) const {
+    width = m_sizeWidth;
+    height = m_sizeHeight;
 }
 
 void CCorneredTileSpriteObject::Update() {
@@ -172,17 +177,6 @@ void CCorneredTileSpriteObject::GetCentre(float& x, float& y) const {
     y = -(m_world.m[3][1] - static_cast<float>(m_height) / 2.0f);
 }
 
-void CCorneredTileSpriteObject::GetSize(uint16_t& width, uint16_t& height) const {
-    width = m_sizeWidth;
-    height = m_sizeHeight;
-}
-
-CResizeableSpriteObject::CResizeableSpriteObject(uint32_t packedSize, CSpriteType* type)
-    : C2dVisibleObject(packedSize), m_type(type) {
-    SetObjectType(type);
-    SpriteTypeSize(type, m_sizeWidth, m_sizeHeight);
-}
-
 void CResizeableSpriteObject::Update() {
     if (m_type) m_type->SetSize(m_sizeWidth, m_sizeHeight);
 }
@@ -191,9 +185,4 @@ void CResizeableSpriteObject::Render(CGraphics& graphics, CGraphicsDevice& devic
                                      int32_t value, int32_t extra) {
     Update();
     if (m_type) m_type->Render(graphics, device, world, time, value, extra);
-}
-
-void CResizeableSpriteObject::GetSize(uint16_t& width, uint16_t& height) const {
-    width = m_sizeWidth;
-    height = m_sizeHeight;
 }

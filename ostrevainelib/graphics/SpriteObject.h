@@ -80,57 +80,53 @@ private:
     float m_alpha = 1.0f;
 };
 
-// The instance of a nine-patch type: drawn at its own size, placed by its centre.
-class CCorneredTileSpriteObject : public C2dVisibleObject {
+// What the nine-patch and resizeable instances share: their type, their
+// state and their own size, which starts as the type's.
+class CSizedSpriteObject : public C2dVisibleObject {
 public:
-    CCorneredTileSpriteObject(uint32_t packedSize, CSpriteType* type);
-
     CSpriteType* GetSpriteType() const override { return m_type; }
-    void Render(CGraphics& graphics, CGraphicsDevice& device, const SMatrix& world, float time, int32_t value,
-                int32_t extra) override;
     void SetValue(int16_t value) override { m_state = static_cast<uint16_t>(value); }
     int16_t GetValue() const override { return static_cast<int16_t>(m_state); }
-    // Gives the type the object's size and colour.
-    void Update();
-    // (x, y) becomes the centre, y counting down from the screen's top.
-    void SetPosition(int32_t x, int32_t y) override;
-    void GetCentre(float& x, float& y) const override;
     void GetSize(uint16_t& width, uint16_t& height) const override;
     void SetSize(uint16_t width, uint16_t height) {
         m_sizeWidth = width;
         m_sizeHeight = height;
     }
 
-private:
+protected:
+    CSizedSpriteObject(uint32_t packedSize, CSpriteType* type);
+
     CSpriteType* m_type;
     uint16_t m_state = 0;
     uint16_t m_sizeWidth = 0;
     uint16_t m_sizeHeight = 0;
 };
 
-// The instance of a resizeable type: drawn at its own size.
-class CResizeableSpriteObject : public C2dVisibleObject {
+// The instance of a nine-patch type: drawn at its own size, placed by its centre.
+class CCorneredTileSpriteObject : public CSizedSpriteObject {
 public:
-    CResizeableSpriteObject(uint32_t packedSize, CSpriteType* type);
+    CCorneredTileSpriteObject(uint32_t packedSize, CSpriteType* type) : CSizedSpriteObject(packedSize, type) {}
 
-    CSpriteType* GetSpriteType() const override { return m_type; }
+    void Render(CGraphics& graphics, CGraphicsDevice& device, const SMatrix& world, float time, int32_t value,
+                int32_t extra) override;
+    // Gives the type the object's size and colour.
+    void Update();
+    // (x, y) becomes the centre, y counting down from the screen's top.
+    void SetPosition(int32_t x, int32_t y) override;
+    void GetCentre(float& x, float& y) const override;
+};
+
+// The instance of a resizeable type: drawn at its own size.
+class CResizeableSpriteObject : public CSizedSpriteObject {
+public:
+    CResizeableSpriteObject(uint32_t packedSize, CSpriteType* type) : CSizedSpriteObject(packedSize, type) {}
+
     void Render(CGraphics& graphics, CGraphicsDevice& device, const SMatrix& world, float time, int32_t value,
                 int32_t extra) override;
     void SetTime(float time) override { m_time = time; }
     float GetTime() const override { return m_time; }
-    void SetValue(int16_t value) override { m_state = static_cast<uint16_t>(value); }
-    int16_t GetValue() const override { return static_cast<int16_t>(m_state); }
     void Update();
-    void GetSize(uint16_t& width, uint16_t& height) const override;
-    void SetSize(uint16_t width, uint16_t height) {
-        m_sizeWidth = width;
-        m_sizeHeight = height;
-    }
 
 private:
-    CSpriteType* m_type;
     float m_time = 0.0f;
-    uint16_t m_state = 0;
-    uint16_t m_sizeWidth = 0;
-    uint16_t m_sizeHeight = 0;
 };
