@@ -173,7 +173,9 @@ TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
                                                                                                   : line.find("(")));
     }
     EXPECT_EQ(setupLines, (std::vector<std::string>{
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface\\core.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface\\frontend.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface\\guidemo.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface\\ingame.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: mod\\demo\\interface\\topbar.gui\r",
                               "Setup[kt7application:330]: TradeGoods Prices Initialized\r",
