@@ -66,7 +66,7 @@ TEST_F(InterfaceFilesTest, GathersByLowerCasedNameWithTheModsReplacingTheGamesOf
         const std::vector<std::string> paths = GatherInterfaceFiles(*GetDirectorySettings(), c.extension);
         EXPECT_EQ(paths, c.paths) << c.mod << c.extension;
         // The lowered paths still reach the files as written.
-        for (const std::string& path : paths) EXPECT_NO_THROW(CDiscFile{path, CFile::KIND_TEXT, false}) << path;
+        for (const std::string& path : paths) EXPECT_NO_THROW((CDiscFile{path, CFile::KIND_TEXT, false})) << path;
     }
 }
 
