@@ -20,6 +20,7 @@
 #include "map/Province.h"
 #include "map/ProvinceHistory.h"
 #include "map/RebelFaction.h"
+#include "script/EventScope.h"
 #include "military/Unit.h"
 #include "military/War.h"
 #include "rules/Defines.h"
@@ -84,11 +85,18 @@ void RefreshAfterBreak(CCountry& country) {
 
 }  // namespace
 
-// --- the rebels' side, until the factions carry their causes ------------------------
+// --- the rebels' side ------------------------------------------------------------------
 
-bool RebelFactionAppliesTo(const CRebelFaction*, const CCountryTag&) { return false; }
+bool RebelFactionAppliesTo(const CRebelFaction* faction, const CCountryTag& tag) {
+    return faction && faction->IsRebellingAgainst(tag);
+}
 
-void EnforceRebelDemands(CRebelFaction&, const CCountryTag&, int32_t) {}
+void EnforceRebelDemands(CRebelFaction& faction, const CCountryTag& tag, int32_t scopeSeed) {
+    CEventScope scope(scopeSeed);
+    scope.SetCountry(tag);
+    scope.SetRebelFactionId(faction.GetId());
+    faction.OnDemandsEnforced(scope);
+}
 
 // --- the break -------------------------------------------------------------------------
 

@@ -32,6 +32,7 @@
 #include "rules/TradeGoods.h"
 #include "session/Session.h"
 #include "system/Sound.h"
+#include "map/RebelManager.h"
 
 namespace {
 
@@ -425,11 +426,7 @@ void CCountry::UpdateMonthly() {
         }
     }
 
-    // The rebels' monthly test, made here until the rebel manager makes it.
-    if (IsOverrunByRebels()) {
-        BreakCountry();
-        UpdateProvinceTotals();
-    }
+    GetRebelManager().CheckBreakCountry(*this);
     UpdateCores(false);
 
     MoveFullSliderShares(m_distribution);

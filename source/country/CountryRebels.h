@@ -1,8 +1,7 @@
 #pragma once
-// What the country rules ask of the rebel factions before the rebels
-// themselves come: whether a faction's cause suits a country, and the
-// faction's demands on a country that breaks. Until the factions carry their
-// rebel types no cause suits anyone and no demand is made.
+// What the country rules ask of the rebel factions: whether a faction
+// rebels against a country, and the faction's demands on a country that
+// breaks.
 #include <cstdint>
 
 class CCountryTag;

@@ -37,6 +37,7 @@
 #include "session/Session.h"
 #include "system/Log.h"
 #include "text/TextFormat.h"
+#include "map/RebelManager.h"
 
 namespace {
 
@@ -129,8 +130,8 @@ void CCountry::UpdateDaily() {
     }
     if (m_tag.GetIndex() == GetPlayerCountryIndex() && m_autoSendMerchants) AutoSendMerchant();
     if (GetNumOfProvinces() > 0 && !m_tag.IsSpecial()) UpdateMission();
-    // The rebels' monthly roll and the deletion queue for a country without
-    // land come with the rebels and the game state's unit queue.
+    // The rebels' monthly roll, on the country's own day of the month.
+    GetRebelManager().DailyRevoltCheck(*this);
 }
 
 void CCountry::CheckCapital() {

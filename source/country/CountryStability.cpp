@@ -23,6 +23,7 @@
 #include "rules/GameView.h"
 #include "rules/TechnologyStatus.h"
 #include "system/Sound.h"
+#include "map/RebelManager.h"
 
 namespace {
 
@@ -64,9 +65,8 @@ void ReturnBankruptAdvisor(CAdvisor* advisor) {
     if (CGameState* state = GetGameState()) state->GetAdvisors().AddToPool(advisor);
 }
 
-// The rebels' roll over the country's provinces with no extra risk; the
-// provinces raise no revolts until the rebel manager rolls them.
-void RollBankruptcyRevolts(const CCountry&) {}
+// The rebels' roll over the country's provinces with no extra risk.
+void RollBankruptcyRevolts(CCountry& country) { GetRebelManager().RollRevolts(country, 0); }
 
 }  // namespace
 

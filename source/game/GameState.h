@@ -34,7 +34,9 @@ class CFlags;
 class CKT7Idler;
 class CProvince;
 class CRandomGenerator;
+class CProvince;
 class CRebelFaction;
+class CRebelType;
 class CReader;
 class CReligion;
 class CTradeManagement;
@@ -249,6 +251,18 @@ public:
     // gets the next number of the rebel counter (type 40).
     CRebelFaction& AddRebelFaction(std::unique_ptr<CRebelFaction> faction);
     const std::vector<std::unique_ptr<CRebelFaction>>& GetRebelFactions() const { return m_rebelFactions; }
+    // The faction services (GameStateRebels.cpp). A new faction of the type
+    // (or, when the type frees no nation there, of the type the province
+    // would raise) rises in the province and raises its first army.
+    CRebelFaction* CreateRebelFaction(CProvince& province, const CRebelType& type, int32_t size,
+                                      const std::string& leader, const CCountryTag& friendTag);
+    // The faction of the type freeing the nation the type would free there;
+    // otherwise the last of the type at home in the province by its area.
+    CRebelFaction* FindRebelFaction(const CProvince& province, const CRebelType& type) const;
+    CRebelFaction* FindRebelFactionOfUnit(const CUnit& unit) const;
+    CRebelFaction* FindRebelFactionInProvince(const CProvince& province) const;
+    // Appends the factions rebelling against the country, in list order.
+    void CollectRebelFactions(const CCountryTag& tag, std::vector<CRebelFaction*>& list) const;
 
     // --- the world's own processes ------------------------------------------
     // Up to eight computer countries get the lucky mark, by the gameplay

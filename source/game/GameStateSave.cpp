@@ -226,6 +226,14 @@ void CGameState::ReadToken(CReader& reader, int32_t keyId) {
             }
             auto faction = std::make_unique<CRebelFaction>();
             reader.ReadObject(*faction);
+            // A faction whose type, culture, religion, government or home
+            // the game lacks could only fail later: it is left out.
+            if (const char* fault = faction->GetLoadFault()) {
+                LogLine(LOG_ERROR, "gamestate", 332) << "Rebel faction " << faction->GetId().GetNumber()
+                                                     << " dropped from savegame: " << fault;
+                faction->ForgetHoldings();
+                return;
+            }
             m_rebelFactions.push_back(std::move(faction));
             return;
         }

@@ -17,6 +17,8 @@
 #include "rules/ModifierDefinitions.h"
 #include "rules/ProvinceModifier.h"
 #include "system/Log.h"
+#include "game/GameState.h"
+#include "map/RebelFaction.h"
 
 void CProvince::SetRevolt(const CRebelType* type, int32_t size, const std::string& name, const std::string& leader) {
     m_revoltType = type;
@@ -31,9 +33,21 @@ int32_t CProvince::GetHistoryRevoltStrength() const {
     return static_cast<int32_t>(std::clamp<int64_t>(strength, INT32_MIN, INT32_MAX));
 }
 
-// Rebel factions come with the rebels; until then a recorded revolt stays a
-// record and raises nobody.
-void CProvince::StartHistoryRevolt() {}
+// The recorded revolt rises when the game starts: the faction of its cause
+// there raises an army, or a new faction rises.
+void CProvince::StartHistoryRevolt() {
+    CGameState* state = GetGameState();
+    if (!m_revoltType || !state) return;
+    const int32_t strength = GetHistoryRevoltStrength();
+    CRebelFaction* faction = state->FindRebelFaction(*this, *m_revoltType);
+    if (faction)
+        faction->Revolt(*this, strength, m_revoltLeader, CCountryTag());
+    else
+        faction = state->CreateRebelFaction(*this, *m_revoltType, strength, m_revoltLeader, CCountryTag());
+    if (!faction) return;
+    if (!m_revoltName.empty()) faction->SetName(m_revoltName);
+    if (GetControllerTag().IsRebels()) faction->OnSiegeWon(*this);
+}
 
 void CProvince::AddDecision(const std::string& name) { m_decisions.PushBack(name); }
 

@@ -14,10 +14,25 @@
 #include "map/RebelType.h"
 #include "rules/Culture.h"
 #include "rules/Government.h"
+#include "data/ObjectId.h"
+#include "data/Random.h"
+#include "military/Unit.h"
 #include "rules/Religion.h"
+#include "rules/Settings.h"
 #include "system/Log.h"
+#include "text/TextFormat.h"
+#include "game/GameState.h"
 
 namespace {
+
+// The draw that picks a faction's heretic name.
+constexpr int32_t kRebelFactionHereticCaller = 1921;
+
+// The live province of an id on the map; null for 0 or an id outside it.
+const CProvince* RebelFactionProvinceAt(int32_t id) {
+    const CMap* map = GetMap();
+    return map && id > 0 ? map->GetMapProvince(id) : nullptr;
+}
 
 bool IsRebelFactionNumberValid(int32_t number) { return number >= 1 && number <= 0x7FFFFFFE; }
 
@@ -56,7 +71,246 @@ CRebelFaction::CRebelFaction(CProvince& province, const CRebelType& type)
       m_country(province.GetOwnerTag()),
       m_independence(type.ChooseIndependenceTag(&province)),
       m_culture(province.GetCulture()),
-      m_religion(province.GetReligion()) {}
+      m_religion(province.GetReligion()) {
+    if (const CCountry* owner = GetCountryDatabase()->GetCountry(m_country)) m_government = owner->GetGovernment();
+}
+
+std::vector<CArmy*> CRebelFaction::GetUnits() const {
+    std::vector<CArmy*> units;
+    for (const CId& id : m_armies) {
+        CUnit* unit = dynamic_cast<CUnit*>(FindObjectById(id));
+        if (unit && unit->IsArmy()) units.push_back(static_cast<CArmy*>(unit));
+    }
+    return units;
+}
+
+bool CRebelFaction::HasUnit(const CId& id) const {
+    return std::find(m_armies.begin(), m_armies.end(), id) != m_armies.end();
+}
+
+void CRebelFaction::RemoveUnit(const CId& id) {
+    const auto it = std::find(m_armies.begin(), m_armies.end(), id);
+    if (it == m_armies.end()) return;
+    const auto index = it - m_armies.begin();
+    m_armies.erase(it);
+    if (index < static_cast<std::ptrdiff_t>(m_armyFriends.size())) m_armyFriends.erase(m_armyFriends.begin() + index);
+}
+
+bool CRebelFaction::IsPresentIn(int32_t province) const {
+    if (std::find(m_provinces.begin(), m_provinces.end(), province) != m_provinces.end()) return true;
+    for (const CArmy* army : GetUnits())
+        if (army->GetLocation() && army->GetLocation()->GetId() == province) return true;
+    return false;
+}
+
+CCountryTag CRebelFaction::GetFriendTag() const {
+    for (size_t i = 0; i < m_armies.size() && i < m_armyFriends.size(); ++i)
+        if (m_armyFriends[i].IsValid() && FindObjectById(m_armies[i])) return m_armyFriends[i];
+    return CCountryTag();
+}
+
+bool CRebelFaction::HasUnitWithFriend(const CCountryTag& tag) const {
+    if (!tag.IsValid()) return false;
+    for (size_t i = 0; i < m_armies.size() && i < m_armyFriends.size(); ++i)
+        if (m_armyFriends[i] == tag && FindObjectById(m_armies[i])) return true;
+    return false;
+}
+
+bool CRebelFaction::HasUnitNamed(const std::string& name) const {
+    for (const CArmy* army : GetUnits())
+        if (army->GetName() == name) return true;
+    return false;
+}
+
+bool CRebelFaction::IsFriendlyTag(const CCountryTag& tag) const {
+    if (HasUnitWithFriend(tag)) return true;
+    if (m_independence.IsValid() || !m_type || !tag.IsValid()) return false;
+    const CCountry* country = GetCountryDatabase()->GetCountry(tag);
+    if (!country) return false;
+    switch (m_type->GetDefection()) {
+        case ERebelRule::Culture: return m_culture && country->GetPrimaryCulture() == m_culture;
+        case ERebelRule::Colonial: return country->IsColonial();
+        case ERebelRule::Religion: return m_religion && country->GetReligion() == m_religion;
+        default: return false;
+    }
+}
+
+bool CRebelFaction::CanTarget(const CProvince& province) const {
+    if (!m_type) return false;
+    const bool owned = province.GetOwnerTag() == m_country;
+    bool fits = true;
+    switch (m_type->GetArea()) {
+        case ERebelArea::Nation: fits = owned; break;
+        case ERebelArea::NationCulture: fits = owned && m_culture && province.GetCulture() == m_culture; break;
+        case ERebelArea::Culture: fits = m_culture && province.GetCulture() == m_culture; break;
+        case ERebelArea::NationReligion: fits = owned && m_religion && province.GetReligion() == m_religion; break;
+        case ERebelArea::Religion: fits = m_religion && province.GetReligion() == m_religion; break;
+        default: break;
+    }
+    if (!fits) return false;
+    return !(IsFriendlyTag(province.GetOwnerTag()) && IsFriendlyTag(province.GetControllerTag()));
+}
+
+bool CRebelFaction::IsRebellingAgainst(const CCountryTag& tag) const {
+    if (m_finished || !m_type || !tag.IsValid()) return false;
+    const ERebelArea area = m_type->GetArea();
+    if ((area == ERebelArea::Nation || area == ERebelArea::NationCulture) && m_country == tag) return true;
+    const CCountry* country = GetCountryDatabase()->GetCountry(tag);
+    // Some province of the country has the culture (or religion) asked.
+    auto countryHas = [country](auto matches) {
+        if (!country) return false;
+        for (int32_t id : country->GetProvinces()) {
+            const CProvince* province = RebelFactionProvinceAt(id);
+            if (province && matches(*province)) return true;
+        }
+        return false;
+    };
+    for (const CArmy* army : GetUnits()) {
+        const CProvince* at = army->GetLocation();
+        if (!at || at->GetOwnerTag() != tag) continue;
+        if (at->GetControllerTag() != tag && !at->GetControllerTag().IsRebels()) continue;
+        if (area == ERebelArea::Other) return true;
+        if (area == ERebelArea::Culture &&
+            countryHas([this](const CProvince& p) { return m_culture && p.GetCulture() == m_culture; }))
+            return true;
+        if (area == ERebelArea::Religion &&
+            countryHas([this](const CProvince& p) { return m_religion && p.GetReligion() == m_religion; }))
+            return true;
+    }
+    for (int32_t id : m_provinces) {
+        const CProvince* province = RebelFactionProvinceAt(id);
+        if (province && province->GetOwnerTag() == tag) return true;
+    }
+    return false;
+}
+
+void CRebelFaction::DailyUpdate() {
+    // Armies that no longer exist or left the rebels are dropped.
+    for (size_t i = m_armies.size(); i-- > 0;) {
+        const CUnit* unit = dynamic_cast<const CUnit*>(FindObjectById(m_armies[i]));
+        if (!unit || !unit->GetOwner().IsRebels()) RemoveUnit(m_armies[i]);
+    }
+    if (m_armies.empty() && m_provinces.empty()) m_finished = true;
+}
+
+std::string CRebelFaction::FormatText(const std::string& key) const {
+    TextSubstitutionList text = GetText(MakeSourceLocation("rebelfaction", 1), key);
+    text.AddString("COUNTRY", m_country.IsValid() ? m_country.GetAdjective() : std::string());
+    // A faction left without a government speaks of theocrats, as the null
+    // government would.
+    const char* government = "THEOCRATS";
+    if (m_government && m_government->IsRepublic())
+        government = "REPUBLICANS";
+    else if (m_government && m_government->IsMonarchy())
+        government = "MONARCHISTS";
+    const STextVariantKey variant = GetSettings().GetTextVariantKey();
+    text.AddString("GOVERNMENT", ::FormatText(GetText(MakeSourceLocation("rebelfaction", 2), government), variant));
+    if (m_independence.IsValid()) text.AddString("INDEP", m_independence.GetAdjective());
+    text.AddString("HERETIC", m_heretic);
+    text.AddString("RELIGION", m_religion ? m_religion->GetDisplayName() : std::string());
+    text.AddString("CULTURE", m_culture ? m_culture->GetDisplayName() : std::string());
+    // The faction's leader comes with the rebels' leaders.
+    text.AddString("PRETENDER_GENERAL", std::string());
+    text.AddString("PRETENDER_MONARCH", std::string());
+    return ::FormatText(text, variant);
+}
+
+std::string CRebelFaction::GetArmyText() const { return m_type ? FormatText(m_type->GetArmyKey()) : std::string(); }
+
+std::string CRebelFaction::GetDescription() const { return m_type ? FormatText(m_type->GetDescKey()) : std::string(); }
+
+std::string CRebelFaction::GetArmyOrdinal(int32_t number) {
+    const STextVariantKey variant = GetSettings().GetTextVariantKey();
+    return std::to_string(number) +
+           ::FormatText(GetText(MakeSourceLocation("rebelfaction", 3), CCountry::GetOrdinalSuffixKey(number)), variant);
+}
+
+std::string CRebelFaction::GenerateArmyName() const {
+    const std::string army = GetArmyText();
+    for (int32_t number = 1;; ++number) {
+        const std::string name = GetArmyOrdinal(number) + " " + army;
+        if (!HasUnitNamed(name)) return name;
+    }
+}
+
+void CRebelFaction::ChooseGovernment() {
+    const CCountryDatabase& countries = *GetCountryDatabase();
+    const CCountry* country = countries.GetCountry(m_country);
+    const CCountry* nation = m_independence.IsValid() ? countries.GetCountry(m_independence) : nullptr;
+    const CGovernment* current = country ? country->GetGovernment() : nullptr;
+    const CGovernment* held = nullptr;
+    if (current && current->IsValidForNewCountry()) held = current;
+    if (nation && nation->GetGovernment() && nation->GetGovernment()->IsValidForNewCountry())
+        held = nation->GetGovernment();
+    const ERebelGovernment rule = m_type ? m_type->GetGovernment() : ERebelGovernment::Other;
+    CFixedPoint bestScore(0);
+    const CGovernment* fallback = nullptr;
+    bool chosen = false;
+    for (const CGovernment* candidate : GetGovernmentDatabase().GetEntries()) {
+        if (!candidate->IsValid()) continue;
+        if (candidate->IsPapal()) {
+            // The papal state's rebels take the first papal government unscored.
+            if (m_independence.IsValid() && m_independence.GetText() == "PAP") {
+                held = candidate;
+                chosen = true;
+                break;
+            }
+            continue;
+        }
+        const bool allowed = (country && country->GetTechnology().AllowsGovernment(*candidate)) ||
+                             (nation && nation->GetTechnology().AllowsGovernment(*candidate));
+        if (!allowed) continue;
+        if (held && (held->GetConversionValue(*candidate) == CFixedPoint(0) ||
+                     held->IsTribal() != candidate->IsTribal()))
+            continue;
+        if (!candidate->IsValidForNewCountry()) continue;
+        if (candidate != current) fallback = candidate;
+        bool fits = true;
+        const bool currentMonarchy = current && current->IsMonarchy();
+        switch (rule) {
+            case ERebelGovernment::Republic: fits = candidate->IsRepublic(); break;
+            case ERebelGovernment::Monarchy: fits = candidate->IsMonarchy(); break;
+            case ERebelGovernment::Theocracy: fits = candidate->IsReligious(); break;
+            case ERebelGovernment::Anti:
+                fits = currentMonarchy ? candidate->IsRepublic() : candidate->IsMonarchy();
+                break;
+            default: break;
+        }
+        CFixedPoint score(-1000);
+        if (fits) {
+            score = CFixedPoint(std::max(100000 - candidate->GetDuration() * 1000, 1000));
+            if (candidate == current) score += CFixedPoint(50000);
+        }
+        if (score > bestScore) {
+            held = candidate;
+            chosen = true;
+            bestScore = score;
+        }
+    }
+    if (!chosen && fallback) held = fallback;
+    if (!held || !held->IsValid()) {
+        const CProvince* home = m_homeProvince;
+        const CCountry* owner = home ? countries.GetCountry(home->GetOwnerTag()) : nullptr;
+        held = owner ? owner->GetGovernment() : nullptr;
+    }
+    if (!held || !held->IsValid()) {
+        LogLine(LOG_ERROR, "rebelfaction", 3)
+            << "Rebel Faction type '" << (m_type ? m_type->GetTitle() : std::string()) << "' in "
+            << (country ? country->GetName() : std::string()) << " could not find a valid Government type.";
+        held = nullptr;
+    }
+    m_government = held;
+}
+
+void CRebelFaction::ChooseNames() {
+    if (m_religion && !m_religion->GetHereticNames().empty()) {
+        const auto& names = m_religion->GetHereticNames();
+        const int32_t draw = GetRandom(kRebelFactionHereticCaller);
+        const std::string& name = names[static_cast<size_t>(draw % static_cast<int32_t>(names.size()))];
+        m_heretic = ::FormatText(GetText(MakeSourceLocation("rebelfaction", 4), name), GetSettings().GetTextVariantKey());
+    }
+    if (m_type) m_name = FormatText(m_type->GetNameKey());
+}
 
 CCountryTag CRebelFaction::ChooseIndependenceTag(const CProvince* province) const {
     if (!province || !m_type) return CCountryTag();
@@ -154,11 +408,16 @@ void CRebelFaction::OnSiegeWon(CProvince& province) {
 void CRebelFaction::WriteMembers(CWriter& writer) const {
     writer.WriteId(KW_ID, m_id);
     if (m_type) writer.WriteString(KW_TYPE, m_type->GetName());
+    if (!m_name.empty()) writer.WriteString(KW_NAME, m_name);
+    if (!m_heretic.empty()) writer.WriteString(KW_HERETIC, m_heretic);
     if (m_country.IsValid()) writer.WriteString(KW_COUNTRY, m_country.GetText());
     if (m_independence.IsValid()) writer.WriteString(KW_INDEPENDENCE, m_independence.GetText());
     if (m_culture && m_culture->IsValid()) writer.WriteKeyword(KW_CULTURE, m_culture->GetTokenId());
     if (m_religion && m_religion->IsValid()) writer.WriteKeyword(KW_RELIGION, m_religion->GetTokenId());
+    if (m_government) writer.WriteString(KW_GOVERNMENT, m_government->GetName());
     if (m_homeProvince) writer.WriteInt(KW_PROVINCE, m_homeProvince->GetId());
+    for (const CId& army : m_armies) writer.WriteId(KW_ARMY, army);
+    if (!m_provinces.empty()) writer.WriteIntList(KW_PROVINCES, m_provinces);
     // The kept entries token by token: each key on a line of its own, a
     // block's entries indented below it, a string that is no plain word
     // quoted (ending its line).
@@ -214,6 +473,15 @@ void CRebelFaction::WriteMembers(CWriter& writer) const {
     if (!lineStart) writer.WriteToken(TOKEN_LINE_BREAK);
 }
 
+const char* CRebelFaction::GetLoadFault() const {
+    if (!m_type) return "no known rebel type";
+    if (!m_culture) return "no known culture";
+    if (!m_religion) return "no known religion";
+    if (m_unknownGovernment) return "no known government";
+    if (!m_homeProvince || m_homeProvince->GetId() <= 0) return "no home province";
+    return nullptr;
+}
+
 void CRebelFaction::ReadToken(CReader& reader, int32_t keyId) {
     if (keyId == KW_ID) {
         CId id;
@@ -243,6 +511,29 @@ void CRebelFaction::ReadToken(CReader& reader, int32_t keyId) {
         case KW_RELIGION:
             if (reader.ReadString(text)) m_religion = GetReligionDatabase().Find(text);
             return;
+        case KW_NAME: reader.ReadString(m_name); return;
+        case KW_HERETIC: reader.ReadString(m_heretic); return;
+        case KW_GOVERNMENT:
+            if (reader.ReadString(text)) {
+                m_government = GetGovernmentDatabase().Find(text);
+                m_unknownGovernment = m_government == nullptr;
+            }
+            return;
+        case KW_ARMY: {
+            CId army;
+            if (!reader.ReadId(army)) return;
+            m_armies.push_back(army);
+            m_armyFriends.emplace_back();
+            return;
+        }
+        case KW_PROVINCES: {
+            std::vector<int32_t> provinces;
+            if (!reader.ReadIntList(provinces)) return;
+            const CMap* map = GetMap();
+            for (int32_t id : provinces)
+                if (map && id > 0 && map->GetMapProvince(id)) m_provinces.push_back(id);
+            return;
+        }
         case KW_PROVINCE: {
             int32_t id = 0;
             if (!reader.ReadInt(id)) return;
@@ -275,6 +566,12 @@ void CRebelFaction::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-CRebelFaction* FindRebelFactionInProvince(const CProvince&) { return nullptr; }
+CRebelFaction* FindRebelFactionInProvince(const CProvince& province) {
+    const CGameState* state = GetGameState();
+    return state ? state->FindRebelFactionInProvince(province) : nullptr;
+}
 
-CRebelFaction* FindRebelFactionOfUnit(const CUnit&) { return nullptr; }
+CRebelFaction* FindRebelFactionOfUnit(const CUnit& unit) {
+    const CGameState* state = GetGameState();
+    return state ? state->FindRebelFactionOfUnit(unit) : nullptr;
+}

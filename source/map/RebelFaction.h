@@ -1,19 +1,19 @@
 #pragma once
 // A rebel faction: rebels of one cause that hold provinces and field armies.
-// So far the least the game state and the scripts need: the faction's id
-// (type 40, from the game's rebel counter), its type, the province it rose
-// in with that province's owner, culture and religion, and the nation it
-// fights for. Its saved block reads and writes these; every other entry is
-// kept as read and written back whole, so a save passes the rest on until
-// the rebels themselves come:
+// The faction has an id (type 40, from the rebel manager's counter), its
+// type, the province it rose in with that province's owner, culture and
+// religion, the government it would install, the nation it fights for, its
+// localised name, the ids of its armies in the order raised and the
+// provinces it took in the order taken. Its saved block:
 //
 //   rebel_faction={ id={ id=3 type=40 } type="nationalist_rebels"
-//       country="VEL" independence="KAL" culture=dravesh religion=umbral
-//       province=12 ... }
+//       name="Dravesh Nationalists" country="VEL" independence="KAL"
+//       culture=dravesh religion=umbral government=monarchy province=12
+//       army={ id=4 type=40 } provinces={ 12 13 } }
 //
-// The look-ups the provinces make find no faction until then; a province
-// therefore changes no faction.
+// An entry it does not know is kept as read and written back whole.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data/ObjectId.h"
@@ -21,7 +21,10 @@
 #include "data/Token.h"
 #include "script/CountryTag.h"
 
+class CArmy;
 class CCulture;
+class CGovernment;
+class CKT7Date;
 class CEventScope;
 class CProvince;
 class CRebelType;
@@ -37,11 +40,20 @@ public:
     // An empty faction, as a save is read into: no type, province, culture
     // or religion; country and independence "---".
     CRebelFaction() = default;
+    // Deletes the faction's armies and gives its provinces back to their
+    // owners (so it goes while the map and the units exist).
+    ~CRebelFaction() override;
     // A faction of the type rising in the province: the province's owner,
     // culture and religion, and the nation the type would free there.
     CRebelFaction(CProvince& province, const CRebelType& type);
 
     const CRebelType* GetType() const { return m_type; }
+    const std::string& GetName() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
+    const std::string& GetHeretic() const { return m_heretic; }
+    // The government the faction would install (may be null).
+    const CGovernment* GetGovernment() const { return m_government; }
+    void SetGovernment(const CGovernment* government) { m_government = government; }
     CProvince* GetHomeProvince() const { return m_homeProvince; }
     // The country the faction rebels against.
     const CCountryTag& GetCountry() const { return m_country; }
@@ -77,21 +89,91 @@ public:
     // Nothing unless the faction rebels against that country.
     void OnDemandsAccepted(CEventScope& scope);
     void OnDemandsEnforced(CEventScope& scope);
+    // The faction's armies in the country's lands go over to it (a type with
+    // unit transfer) or disband; its provinces there return to the
+    // country's control. A faction left with nothing is finished.
+    void HandOverUnits(const CCountryTag& tag);
 
     const std::vector<int32_t>& GetProvinces() const { return m_provinces; }
     void RemoveProvince(int32_t id);
     // The faction takes the province its army has won.
     void OnSiegeWon(CProvince& province);
 
-    // The faction's day and month (the rebels' own work comes with the
-    // rebels); the game state deletes a faction that reports itself finished
-    // after its day.
-    virtual void DailyUpdate() {}
-    virtual void MonthlyUpdate() {}
-    virtual bool IsFinished() const { return false; }
+    // The faction's day and month; the game state deletes a faction that
+    // reports itself finished after its day. The day drops armies that no
+    // longer exist or left the rebels, and finishes a faction left with no
+    // army and no province.
+    virtual void DailyUpdate();
+    // Without a nation to free, the provinces held long enough defect (or
+    // their single-city owner is annexed); with one, the nation breaks free
+    // by a monthly roll once the faction holds its provinces long enough.
+    virtual void MonthlyUpdate();
+    virtual bool IsFinished() const { return m_finished; }
+    void SetFinished() { m_finished = true; }
 
-    // The id, type, country, independence, culture, religion and province,
-    // then the kept entries as read.
+    // --- armies ---
+    const std::vector<CId>& GetArmyIds() const { return m_armies; }
+    // The faction's armies that exist, in the order raised.
+    std::vector<CArmy*> GetUnits() const;
+    bool HasUnit(const CId& id) const;
+    void RemoveUnit(const CId& id);
+    // The faction's provinces list holds the province, or one of its armies
+    // stands there.
+    bool IsPresentIn(int32_t province) const;
+    // The country the first army serving one serves ("---" when none).
+    CCountryTag GetFriendTag() const;
+    bool HasUnitWithFriend(const CCountryTag& tag) const;
+    bool HasUnitNamed(const std::string& name) const;
+
+    // The province lies in the faction's cause by the type's area, unless
+    // both its owner and controller are countries the rebels would join.
+    bool CanTarget(const CProvince& province) const;
+    // A country the rebels would join: an army serves it, or (with no nation
+    // to free) it fits the type's defection rule.
+    bool IsFriendlyTag(const CCountryTag& tag) const;
+    // The faction fights the country (not when finished).
+    bool IsRebellingAgainst(const CCountryTag& tag) const;
+
+    // --- defection and independence (RebelIndependence.cpp) ---
+    bool IsIndependenceProvince(const CProvince& province) const;
+    void GetIndependenceProvinces(std::vector<int32_t>& list) const;
+    // The provinces the freed nation receives: with a tag (a scripted
+    // release) that country's fitting provinces in or beside the home's
+    // owner area; otherwise the faction's own, a colonial nation grown by
+    // their non-colonial neighbours to about ten.
+    void GatherIndependenceProvinces(std::vector<int32_t>& list, const CCountryTag& tag) const;
+    // The nation is freed with the provinces; true when it was. Only the
+    // monthly roll ("---") starts the revolutionary wars.
+    bool GainIndependence(const CCountryTag& tag);
+    // The monthly percentage: held × 100 / all × 0.15, ties to even (half
+    // held gives 8).
+    static int32_t GetIndependenceChance(size_t held, size_t all);
+
+    // --- texts ---
+    // The localised text of the key with the faction's fields (COUNTRY,
+    // GOVERNMENT, INDEP, HERETIC, RELIGION, CULTURE, PRETENDER_*).
+    std::string FormatText(const std::string& key) const;
+    std::string GetArmyText() const;
+    std::string GetDescription() const;
+    // The first of "1ST <army text>", "2ND ...", ... that no army bears.
+    std::string GenerateArmyName() const;
+    // "1ST", "2ND", "3RD", "4TH", "11TH", "21ST", "111ST": the number and
+    // its localised ordinal suffix.
+    static std::string GetArmyOrdinal(int32_t number);
+
+    // --- revolts (Revolt.cpp) ---
+    // One army of the faction rises in the province with `size` regiments
+    // (below 1: one; 0: none) and serves the friend when one is given; the
+    // army's id, or the null id when none rose (no unit types to be found).
+    CId Revolt(CProvince& province, int32_t size, const std::string& leader, const CCountryTag& friendTag);
+    // The government the faction stands for and its names; done once when
+    // the faction rises.
+    void ChooseGovernment();
+    void ChooseNames();
+
+    // The id, type, name, heretic, country, independence, culture, religion,
+    // government, province, one "army" per army, the provinces, then the
+    // kept entries as read.
     void WriteMembers(CWriter& writer) const override;
     // "id" (an id of type 40 numbered 1 .. 2^31 - 2; another is refused
     // with a log line and the faction keeps the null id); "type", "culture"
@@ -101,12 +183,37 @@ public:
     // is passed over whole and logged; every other entry is kept token by
     // token.
     void ReadToken(CReader& reader, int32_t keyId) override;
+    // What a faction read from a save lacks to be of use (null: nothing):
+    // a type, culture, religion or government the databases do not hold, or
+    // no home province on the map.
+    const char* GetLoadFault() const;
+    // Lets go of its armies and provinces without touching them (a faction
+    // left out of a load).
+    void ForgetHoldings() {
+        m_armies.clear();
+        m_armyFriends.clear();
+        m_provinces.clear();
+    }
     // The kept entries' tokens in order (keys, "=", values, braces).
     const std::vector<CToken>& GetKeptTokens() const { return m_kept; }
 
 private:
+    void SettleDemands(CEventScope& scope, bool enforced);
+    void MakeProvincesDefect(const CKT7Date& today);
+    void HandOverArmy(CArmy& army, const CCountryTag& tag);
+
     CId m_id;
     const CRebelType* m_type = nullptr;
+    const CGovernment* m_government = nullptr;
+    std::string m_name;
+    std::string m_heretic;
+    // The armies' ids in the order raised, and the country each serves
+    // (the empty tag: none), run-time only.
+    std::vector<CId> m_armies;
+    std::vector<CCountryTag> m_armyFriends;
+    bool m_finished = false;
+    // A government named in the save that the database lacks.
+    bool m_unknownGovernment = false;
     CProvince* m_homeProvince = nullptr;
     CCountryTag m_country;
     CCountryTag m_independence;
@@ -116,9 +223,9 @@ private:
     std::vector<CToken> m_kept;
 };
 
-// The faction present in the province (none yet).
+// The running game's faction present in the province (null: none).
 CRebelFaction* FindRebelFactionInProvince(const CProvince& province);
-// The faction a rebel unit belongs to (none yet).
+// The running game's faction a rebel unit belongs to (null: none).
 CRebelFaction* FindRebelFactionOfUnit(const CUnit& unit);
 
 // The independence the factions were granted, in order (faction number, the

@@ -1,16 +1,19 @@
 #pragma once
-// The rebel manager raises rebel armies in a province. Until the world's own
-// processes raise them (units, leaders, the rebels' faction), a rising is
-// only recorded, in the order asked, for whoever looks (tests, tools).
-// Scripts hand it the province, the rebel type (or let it
-// choose the type that fits the province), the number of regiments wanted
-// and the country the rebels befriend; a number below 1 raises 1.
+// The rebel manager rolls the countries' revolts and raises rebels in a
+// province (Revolt.cpp): scripts and the roll hand it the province, the
+// rebel type (or let it choose the type that fits the province), the number
+// of regiments wanted and the country the rebels befriend; a number below 1
+// raises 1. The rebels join the faction of their cause there or rise as a
+// new one. Each rising asked is also noted, in order, for whoever looks
+// (tests, tools).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/FixedPoint.h"
 #include "rules/CountryTag.h"
 
+class CCountry;
 class CId;
 class CProvince;
 class CRebelType;
@@ -42,19 +45,57 @@ public:
 
     // Rebels of the type.
     void SpawnRebels(CProvince& province, const CRebelType& type, int32_t regiments, const CCountryTag& friendTag);
-    // Rebels of the type that fits the province.
-    void SpawnRevolt(CProvince& province, int32_t regiments, const CCountryTag& friendTag);
+    // Rebels of the type that fits the province (none when no type fits).
+    void SpawnRebelsOfFittingType(CProvince& province, int32_t regiments, const CCountryTag& friendTag);
+
+    // Every day for every country: the country rolls its revolts once a
+    // month, on the 0-based day of the month equal to its index modulo the
+    // month's length (not the rebels, natives or pirates, nor a country
+    // without provinces).
+    void DailyRevoltCheck(CCountry& country);
+    // Each province the country controls (colonies aside), with `extra`
+    // whole points of revolt risk added, revolts with chance / divisor and
+    // then one in twelve, raising rebels of the fitting type.
+    void RollRevolts(CCountry& country, int32_t extra);
+    static bool IsRevoltRollDay(int32_t countryIndex, int32_t dayOfMonth, int32_t month);
+    // 1000 for a human's province; for the computer 1500 in the capital's
+    // owner area, 2000 on its continent, 4000 elsewhere, 1000 more when the
+    // country is lucky.
+    static int32_t GetRevoltDivisor(const CCountry& country, const CProvince& province);
+    // The risk in whole units times ten, ties to even (5.000 gives 50).
+    static int32_t GetRevoltChance(CFixedPoint risk);
+    // Regiments of a revolt: base tax / 2 + manpower, halved on an island,
+    // whole units, at least one.
+    static int32_t GetRevoltSize(const CProvince& province);
+    // A country overrun by rebels (never one at war, the rebels, natives or
+    // pirates) breaks; true when it broke.
+    bool CheckBreakCountry(CCountry& country);
+    // The regiments of each kind for a rising of `size` by the type's
+    // shares (truncated); the rest are infantry.
+    static void SplitRegiments(const CRebelType& type, int32_t size, int32_t& infantry, int32_t& cavalry,
+                               int32_t& artillery);
 
     // The country becomes independent with the provinces (RebelIndependence.cpp):
     // each passes to it as owner and controller, dated today in the
-    // province's history, and it gains a core there. An id outside the map
-    // is passed over; an empty tag does nothing.
-    void GrantIndependence(const CCountryTag& tag, const std::vector<int32_t>& provinces);
+    // province's history, and it gains a core there; it and each former
+    // owner may not declare war on each other today; a parentless colonial
+    // nation takes the freed culture and its country as parent; its capital
+    // is made valid and the world is told. An id outside the map is passed
+    // over; an empty tag does nothing.
+    void MakeIndependent(const CCountryTag& tag, const std::vector<int32_t>& provinces);
+    void GrantIndependence(const CCountryTag& tag, const std::vector<int32_t>& provinces) {
+        MakeIndependent(tag, provinces);
+    }
+    // The province defects to the country, owner and controller, with the
+    // defection messages (nothing for a country without land).
+    void DefectProvince(CCountry& country, CProvince& province);
 
     const std::vector<SRebelRising>& GetRecordedRisings() const { return m_risings; }
     void ClearRecordedRisings() { m_risings.clear(); }
 
 private:
+    void RaiseRebels(CProvince& province, const CRebelType& type, int32_t regiments, const CCountryTag& friendTag);
+
     int32_t m_nextRebelId = 1;
     std::vector<SRebelRising> m_risings;
 };

@@ -16,9 +16,16 @@
 #include "map/ProvinceTemplate.h"
 #include "rules/Culture.h"
 #include "rules/Religion.h"
+#include "game/GameState.h"
+#include "map/RebelFaction.h"
+#include "rules/Defines.h"
+#include "rules/Settings.h"
+#include "script/Condition.h"
+#include "script/Effect.h"
 #include "script/EventScope.h"
 #include "script/MeanTimeToHappen.h"
 #include "system/Log.h"
+#include "text/TextFormat.h"
 
 namespace {
 
@@ -51,6 +58,35 @@ ERebelRule ParseRebelTypeRule(const std::string& text) {
     if (text == "colonial") return ERebelRule::Colonial;
     if (text == "none") return ERebelRule::None;
     return ERebelRule::Other;
+}
+
+ERebelArea ParseRebelTypeArea(const std::string& text) {
+    if (text == "nation") return ERebelArea::Nation;
+    if (text == "culture") return ERebelArea::Culture;
+    if (text == "nation_culture") return ERebelArea::NationCulture;
+    if (text == "nation_religion") return ERebelArea::NationReligion;
+    if (text == "religion") return ERebelArea::Religion;
+    return ERebelArea::Other;
+}
+
+// The define whose whole years, times twelve, are the default defect delay.
+constexpr size_t kRebelTypeDefectDefine = 14;
+
+int32_t RebelTypeDefaultDefectDelay() {
+    const CDefines* defines = GetDefines();
+    if (!defines) return 0;
+    return 12 * (defines->GetCountryValue(kRebelTypeDefectDefine).GetRaw() / 1000);
+}
+
+// A share read as a decimal number.
+void ReadRebelTypeShare(CReader& reader, CFixedPoint& share) {
+    float value = 0.0f;
+    if (reader.ReadFloat(value)) share = FixedFromFloat(value);
+}
+
+void ReadRebelTypeFlag(CReader& reader, bool& flag) {
+    std::string text;
+    if (reader.ReadString(text)) flag = text == "yes";
 }
 
 ERebelGovernment ParseRebelTypeGovernment(const std::string& text) {
@@ -88,11 +124,47 @@ const CCountry* RebelTypeLandlessCountry(const CCountryTag& tag) {
 }  // namespace
 
 CRebelType::CRebelType(std::string name)
-    : m_name(std::move(name)), m_tokenId(::GetTokenId(m_name)), m_spawnChance(std::make_unique<CMeanTimeToHappen>()) {}
+    : m_name(std::move(name)),
+      m_tokenId(::GetTokenId(m_name)),
+      m_spawnChance(std::make_unique<CMeanTimeToHappen>()),
+      m_movement(std::make_unique<CMeanTimeToHappen>()),
+      m_siegeWonTrigger(std::make_unique<CAndTrigger>()),
+      m_canNegotiate(std::make_unique<CAndTrigger>()),
+      m_canEnforce(std::make_unique<CAndTrigger>()),
+      m_siegeWonEffect(std::make_unique<CEffect>()),
+      m_demandsAccepted(std::make_unique<CEffect>()),
+      m_demandsEnforced(std::make_unique<CEffect>()),
+      m_defectDelay(RebelTypeDefaultDefectDelay()) {}
 
 CRebelType::~CRebelType() = default;
 
 int32_t CRebelType::GetSpawnWeight(CEventScope& scope) const { return m_spawnChance->WeightedDays(scope); }
+
+int32_t CRebelType::GetMovementWeight(CEventScope& scope) const { return m_movement->WeightedDays(scope); }
+
+bool CRebelType::CanNegotiate(CEventScope& scope) const { return m_canNegotiate->Evaluate(scope); }
+
+bool CRebelType::CanEnforce(CEventScope& scope) const { return m_canEnforce->Evaluate(scope); }
+
+bool CRebelType::IsSiegeWonTriggered(CEventScope& scope) const { return m_siegeWonTrigger->Evaluate(scope); }
+
+void CRebelType::ExecuteSiegeWonEffect(CEventScope& scope) const { m_siegeWonEffect->ExecuteEffect(scope, 0); }
+
+void CRebelType::ExecuteDemandsAccepted(CEventScope& scope) const { m_demandsAccepted->ExecuteEffect(scope, 0); }
+
+void CRebelType::ExecuteDemandsEnforced(CEventScope& scope) const { m_demandsEnforced->ExecuteEffect(scope, 0); }
+
+std::string CRebelType::GetSiegeWonText(CEventScope& scope) const {
+    return m_siegeWonEffect->EffectBlockText(scope, 0, "", 0);
+}
+
+std::string CRebelType::GetDemandsAcceptedText(CEventScope& scope) const {
+    return m_demandsAccepted->EffectBlockText(scope, 0, "", 0);
+}
+
+std::string CRebelType::GetTitle() const {
+    return FormatText(GetText(MakeSourceLocation("rebeltype", 1), m_name + "_title"), GetSettings().GetTextVariantKey());
+}
 
 void CRebelType::ReadToken(CReader& reader, int32_t keyId) {
     std::string text;
@@ -106,11 +178,53 @@ void CRebelType::ReadToken(CReader& reader, int32_t keyId) {
         case KW_GOVERNMENT:
             if (reader.ReadString(text)) m_government = ParseRebelTypeGovernment(text);
             return;
-        case KW_SPAWN_CHANCE: m_spawnChance->Read(reader); return;
-        // The rest of a type is not used yet; a key no type knows is dropped
-        // the same way. A block is skipped whole, so its keys are never taken
-        // for the type's own.
-        default: reader.SkipBlock(); return;
+        case KW_AREA:
+            if (reader.ReadString(text)) m_area = ParseRebelTypeArea(text);
+            return;
+        case KW_DEFECT_DELAY: reader.ReadInt(m_defectDelay); return;
+        case KW_CAVALRY: ReadRebelTypeShare(reader, m_cavalry); return;
+        case KW_INFANTRY: ReadRebelTypeShare(reader, m_infantry); return;
+        case KW_ARTILLERY: ReadRebelTypeShare(reader, m_artillery); return;
+        case KW_GENERAL: ReadRebelTypeFlag(reader, m_general); return;
+        case KW_DISBAND_ON_LEADER_DEATH: ReadRebelTypeFlag(reader, m_disbandOnLeaderDeath); return;
+        case KW_RESILIENT: ReadRebelTypeFlag(reader, m_resilient); return;
+        case KW_REINFORCING: ReadRebelTypeFlag(reader, m_reinforcing); return;
+        case KW_SMART: ReadRebelTypeFlag(reader, m_smart); return;
+        case KW_UNIT_TRANSFER: ReadRebelTypeFlag(reader, m_unitTransfer); return;
+        case KW_SPAWN_CHANCE:
+            m_spawnChance->Read(reader);
+            return;
+        case KW_MOVEMENT_EVALUATION:
+            m_movement->Read(reader);
+            return;
+        case KW_SIEGE_WON_TRIGGER:
+            m_siegeWonTrigger->Read(reader);
+            return;
+        case KW_CAN_NEGOTIATE_TRIGGER:
+            m_canNegotiate->Read(reader);
+            return;
+        case KW_CAN_ENFORCE_TRIGGER:
+            m_canEnforce->Read(reader);
+            return;
+        case KW_SIEGE_WON_EFFECT:
+            m_siegeWonEffect->Read(reader);
+            return;
+        case KW_DEMANDS_ACCEPTED_EFFECT:
+            m_demandsAccepted->Read(reader);
+            return;
+        case KW_DEMANDS_ENFORCED_EFFECT:
+            m_demandsEnforced->Read(reader);
+            return;
+        default: break;
+    }
+    // A key no type knows: its plain value is dropped without a word; its
+    // block is passed over whole (read into, its keys would be taken for the
+    // type's own and its closing brace would end the type) and logged.
+    if (reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
+        LogLine(LOG_ERROR, "rebeltypes", 24) << "Unknown block " << reader.GetKeyToken().GetView() << " of rebel type "
+                                              << m_name << " in " << reader.GetFileName() << " line "
+                                              << reader.GetLine() << " passed over\n";
+        reader.SkipBlock();
     }
 }
 
@@ -206,6 +320,29 @@ void CRebelTypeDatabase::Load(CReader& reader) {
     int32_t number = 0;
     for (const CRebelType* type : GetEntries())
         LogLine(LOG_SETUP, "rebeltype", 1) << "Rebel Type #" << number++ << " tag = " << type->GetName() << "\n";
+}
+
+const CRebelType* CRebelTypeDatabase::ChooseTypeFor(const CProvince& province) const {
+    if (province.GetControllerTag().IsRebels()) {
+        const CGameState* state = GetGameState();
+        if (const CRebelFaction* faction = state ? state->FindRebelFactionInProvince(province) : nullptr)
+            if (faction->GetType()) return faction->GetType();
+    }
+    CEventScope scope(0);
+    scope.SetCountry(province.GetOwnerTag());
+    scope.SetProvince(province.GetId());
+    const CRebelType* best = nullptr;
+    int32_t bestWeight = 0;
+    for (const CRebelType* type : GetEntries()) {
+        if (type->HasIndependenceRule() && !type->ChooseIndependenceTag(&province).IsValid()) continue;
+        const int32_t weight = type->GetSpawnWeight(scope);
+        // Equal weights keep the type loaded first.
+        if (weight > bestWeight) {
+            best = type;
+            bestWeight = weight;
+        }
+    }
+    return best;
 }
 
 CRebelTypeDatabase& GetRebelTypeDatabase() { return CSingletonOwner<CRebelTypeDatabase>::Get(); }

@@ -49,7 +49,7 @@ int32_t GetProvinceRebelStrength(const CProvince& province) {
 
 void CProvinceIntEffect::ExecuteTroubleEffect(const CEventScope& scope, CMapProvince& province) const {
     switch (GetType()) {
-        case KW_CREATE_REVOLT: GetRebelManager().SpawnRevolt(province, TroubleRegiments(province, m_value), CCountryTag()); return;
+        case KW_CREATE_REVOLT: GetRebelManager().SpawnRebelsOfFittingType(province, TroubleRegiments(province, m_value), CCountryTag()); return;
         case KW_CREATE_PIRATE:
             SpawnPirates(province, m_value < 0 ? scope.GetThisCountry() : CCountryTag());
             return;
@@ -130,7 +130,7 @@ void CSpawnRebelsEffect::ExecuteEffect(CEventScope& scope, int32_t) {
     if (const CRebelType* type = GetRebelTypeDatabase().Find(m_typeName))
         GetRebelManager().SpawnRebels(*province, *type, regiments, friendTag);
     else
-        GetRebelManager().SpawnRevolt(*province, regiments, friendTag);
+        GetRebelManager().SpawnRebelsOfFittingType(*province, regiments, friendTag);
 }
 
 std::string CSpawnRebelsEffect::EffectText(CEventScope& scope, const std::string&, int32_t) {

@@ -23,6 +23,7 @@
 #include "data/Keywords.h"
 #include "data/Random.h"
 #include "map/RebelFaction.h"
+#include "map/RebelType.h"
 #include "military/Leader.h"
 #include "military/UnitIds.h"
 #include "rules/Flags.h"
@@ -60,6 +61,7 @@ protected:
     void TearDown() override {
         m_game.Reset();
         m_game.ResetObjectCounters();
+        DestroyRebelTypeDatabase();
         CCommandWorld::TearDown();
     }
 
@@ -91,8 +93,12 @@ protected:
         m_game.GetFlags().SetFlag("plague_year");
         m_game.SetRevolutionTarget(Tag("ORM"));
         for (int i = 0; i < 3; ++i) m_game.CreateSynchronisedId();
+        // A faction the game can use: its type, culture, religion and home
+        // are known (one naming what the game lacks is left out of a load).
+        GetRebelTypeDatabase().Add(std::make_unique<CRebelType>("heretics"));
         auto faction = std::make_unique<CRebelFaction>();
-        EXPECT_TRUE(ReadFromText(*faction, "kind = heretic name = \"Free Men of Kallor\" provinces = { 3 4 } "
+        EXPECT_TRUE(ReadFromText(*faction, "type = \"heretics\" culture = ostran religion = aurelic province = 3 "
+                                           "kind = heretic name = \"Free Men of Kallor\" provinces = { 3 4 } "
                                            "leader = { name = Jan skill = 2 }\r\n")
                         .empty());
         m_game.AddRebelFaction(std::move(faction));

@@ -53,7 +53,7 @@ protected:
 // The risings the scripts recorded belong to the game before: a new game
 // starts without any, whether or not it keeps the players.
 TEST_F(KT7ApplicationTest, ANewGameForgetsTheRecordedRisingsAndGrants) {
-    GetRebelManager().SpawnRevolt(P(4), 3, Tag("TAM"));
+    GetRebelManager().SpawnRebelsOfFittingType(P(4), 3, Tag("TAM"));
     CRebelFaction().BecomeIndependent(Tag("VEL"));
     m_app->NewGame(false);
     EXPECT_TRUE(GetRebelManager().GetRecordedRisings().empty());

@@ -1,0 +1,492 @@
+// Revolts on the province strip: the day each country rolls, the odds of a
+// province, the size of a rising and its regiments, the faction a rising
+// joins or starts, and the names of the faction's armies.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Random.h"
+#include "game/GameState.h"
+#include "map/Continent.h"
+#include "map/RebelFaction.h"
+#include "map/RebelManager.h"
+#include "map/RebelType.h"
+#include "military/Regiment.h"
+#include "military/Unit.h"
+#include "rules/UnitType.h"
+#include "source/map/ProvinceWorld.h"
+
+namespace {
+
+// --- the day of the roll ----------------------------------------------------------
+
+struct SRollDayCase {
+    const char* name;
+    int32_t index;
+    int32_t month;  // 0 January
+    int32_t day;    // 0-based
+    bool rolls;
+};
+
+class RevoltRollDay : public ::testing::TestWithParam<SRollDayCase> {};
+
+TEST_P(RevoltRollDay, EachCountryRollsOnceAMonthOnTheDayOfItsIndex) {
+    const SRollDayCase& c = GetParam();
+    EXPECT_EQ(CRebelManager::IsRevoltRollDay(c.index, c.day, c.month), c.rolls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, RevoltRollDay,
+                         ::testing::Values(SRollDayCase{"Index40January9", 40, 0, 9, true},
+                                           SRollDayCase{"Index40January10", 40, 0, 10, false},
+                                           SRollDayCase{"Index40February12", 40, 1, 12, true},
+                                           SRollDayCase{"Index40April10", 40, 3, 10, true},
+                                           SRollDayCase{"Index40April9", 40, 3, 9, false},
+                                           SRollDayCase{"Index3March3", 3, 2, 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the chance -------------------------------------------------------------------
+
+struct SChanceCase {
+    const char* name;
+    int32_t risk;  // thousandths
+    int32_t chance;
+};
+
+class RevoltChance : public ::testing::TestWithParam<SChanceCase> {};
+
+TEST_P(RevoltChance, IsTheRiskTimesTenTakenToTheEvenInteger) {
+    EXPECT_EQ(CRebelManager::GetRevoltChance(CFixedPoint(GetParam().risk)), GetParam().chance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Risks, RevoltChance,
+                         ::testing::Values(SChanceCase{"Zero", 0, 0}, SChanceCase{"Five", 5000, 50},
+                                           SChanceCase{"HalfDown", 250, 2}, SChanceCase{"HalfUp", 350, 4},
+                                           SChanceCase{"Negative", -2000, -20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the world --------------------------------------------------------------------
+
+class RevoltWorld : public CProvinceWorld {
+protected:
+    void SetUp() override {
+        CProvinceWorld::SetUp();
+        m_infantry = AddUnitType("pikemen", 1, "type = infantry\r\n");
+        m_cavalry = AddUnitType("lancers", 2, "type = cavalry\r\n");
+        m_artillery = AddUnitType("bombards", 3, "type = artillery\r\n");
+        Own("VEL", {1, 2, 3});
+        Own("ORM", {4, 5});
+        Own("TAM", {6});
+        for (const char* tag : {"VEL", "ORM", "TAM"}) {
+            Country(tag).SetPreferredUnitType(UNIT_INFANTRY, m_infantry);
+            Country(tag).SetPreferredUnitType(UNIT_CAVALRY, m_cavalry);
+            Country(tag).SetPreferredUnitType(UNIT_ARTILLERY, m_artillery);
+        }
+        Country("VEL").SetCapitalId(2);
+        for (int32_t id = 1; id <= 8; ++id) {
+            P(id).SetCulture(Culture("ostran"), false);
+            P(id).SetReligion(Religion("aurelic"), false);
+        }
+        GetRebelManager().SetRebelIdCounter(1);
+    }
+    void TearDown() override {
+        if (m_game) {
+            m_game->Reset();
+            SetGameState(nullptr);
+            m_game.reset();
+        }
+        DestroyRebelTypeDatabase();
+        GetRebelManager().ClearRecordedRisings();
+        GetRebelManager().SetRebelIdCounter(1);
+        CProvinceWorld::TearDown();
+    }
+    static const CSubUnitDefinition* AddUnitType(const char* name, int32_t index, const char* body) {
+        CSubUnitDefinition* type =
+            GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>(name, index));
+        Read(body, [type](CReader& r) { type->Read(r); });
+        return type;
+    }
+    static CRebelType& AddType(const char* name, const char* body) {
+        CRebelType& type = *GetRebelTypeDatabase().Add(std::make_unique<CRebelType>(name));
+        Read(body, [&type](CReader& r) { type.Read(r); });
+        return type;
+    }
+    CGameState& Game() {
+        if (!m_game) {
+            m_game = std::make_unique<CGameState>();
+            SetGameState(m_game.get());
+        }
+        return *m_game;
+    }
+    static std::vector<const CSubUnitDefinition*> RegimentTypes(const CUnit& unit) {
+        std::vector<const CSubUnitDefinition*> types;
+        for (const CSubUnit* regiment : unit.GetSubUnits()) types.push_back(regiment->GetType());
+        return types;
+    }
+
+    const CSubUnitDefinition* m_infantry = nullptr;
+    const CSubUnitDefinition* m_cavalry = nullptr;
+    const CSubUnitDefinition* m_artillery = nullptr;
+    std::unique_ptr<CGameState> m_game;
+};
+
+// --- the divisor ------------------------------------------------------------------
+
+TEST_F(RevoltWorld, TheDivisorIsAThousandForAHumanAndGrowsWithDistanceForTheComputer) {
+    CContinent faraway("faraway");
+    // Computer-run: the capital's area, then its continent, then elsewhere.
+    m_view.playerCountry = -1;
+    const int32_t home = CRebelManager::GetRevoltDivisor(Country("VEL"), P(1));
+    EXPECT_TRUE(home == 1500 || home == 2000) << home;
+    P(3).SetOwnerArea(nullptr);
+    EXPECT_EQ(CRebelManager::GetRevoltDivisor(Country("VEL"), P(3)), 2000);
+    P(3).SetContinent(&faraway);
+    EXPECT_EQ(CRebelManager::GetRevoltDivisor(Country("VEL"), P(3)), 4000);
+    Country("VEL").SetLucky(true);
+    EXPECT_EQ(CRebelManager::GetRevoltDivisor(Country("VEL"), P(3)), 5000);
+    // A human's province: 1000 wherever it lies, lucky or not.
+    m_view.playerCountry = Tag("VEL").GetIndex();
+    EXPECT_EQ(CRebelManager::GetRevoltDivisor(Country("VEL"), P(3)), 1000);
+    P(3).SetContinent(P(2).GetContinent());
+}
+
+TEST_F(RevoltWorld, TheSizeIsHalfTheBaseTaxAndTheManpowerInWholeRegiments) {
+    P(2).SetBaseTax(CFixedPoint(10000), false);
+    P(2).SetManpower(CFixedPoint(5000), false);
+    EXPECT_EQ(CRebelManager::GetRevoltSize(P(2)), 10);
+    P(2).SetBaseTax(CFixedPoint(1000), false);
+    P(2).SetManpower(CFixedPoint(0), false);
+    EXPECT_EQ(CRebelManager::GetRevoltSize(P(2)), 1);
+    P(2).SetBaseTax(CFixedPoint(4000), false);
+    P(2).SetManpower(CFixedPoint(1000), false);
+    EXPECT_EQ(CRebelManager::GetRevoltSize(P(2)), 3);
+}
+
+// --- regiments --------------------------------------------------------------------
+
+struct SSplitCase {
+    const char* name;
+    const char* body;
+    int32_t size;
+    int32_t infantry;
+    int32_t cavalry;
+    int32_t artillery;
+};
+
+class RevoltSplit : public RevoltWorld, public ::testing::WithParamInterface<SSplitCase> {};
+
+TEST_P(RevoltSplit, SharesAreTruncatedAndInfantryFillsTheRest) {
+    const SSplitCase& c = GetParam();
+    const CRebelType& type = AddType("split", c.body);
+    int32_t infantry = -1;
+    int32_t cavalry = -1;
+    int32_t artillery = -1;
+    CRebelManager::SplitRegiments(type, c.size, infantry, cavalry, artillery);
+    EXPECT_EQ(infantry, c.infantry);
+    EXPECT_EQ(cavalry, c.cavalry);
+    EXPECT_EQ(artillery, c.artillery);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, RevoltSplit,
+    ::testing::Values(SSplitCase{"SixTwoTwo", "infantry = 0.6 cavalry = 0.2 artillery = 0.2\r\n", 10, 6, 2, 2},
+                      SSplitCase{"ShortSharesFillWithInfantry", "infantry = 0.3 cavalry = 0.25\r\n", 10, 8, 2, 0},
+                      SSplitCase{"NoSharesOnlyInfantry", "\r\n", 4, 4, 0, 0},
+                      SSplitCase{"TruncatedNotRounded", "infantry = 0.5 cavalry = 0.49\r\n", 3, 2, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RevoltWorld, ARisingRaisesOneRebelArmyArtilleryFirstWithRebelIds) {
+    Game();
+    const CRebelType& type = AddType("peasants", "infantry = 0.6 cavalry = 0.2 artillery = 0.2 area = nation\r\n");
+    GetRebelManager().SpawnRebels(P(2), type, 10, CCountryTag());
+    ASSERT_EQ(Game().GetRebelFactions().size(), 1u);
+    const CRebelFaction& faction = *Game().GetRebelFactions()[0];
+    EXPECT_EQ(faction.GetId(), CId(40, 1));
+    EXPECT_EQ(faction.GetCountry(), Tag("VEL"));
+    const std::vector<CArmy*> armies = faction.GetUnits();
+    ASSERT_EQ(armies.size(), 1u);
+    const CArmy& army = *armies[0];
+    EXPECT_EQ(army.GetId(), CId(40, 2));
+    EXPECT_EQ(army.GetOwner(), Tag("REB"));
+    EXPECT_EQ(army.GetLocation(), &P(2));
+    const auto* a = m_artillery;
+    const auto* c = m_cavalry;
+    const auto* i = m_infantry;
+    EXPECT_EQ(RegimentTypes(army), (std::vector<const CSubUnitDefinition*>{a, a, c, c, i, i, i, i, i, i}));
+    std::vector<CId> ids;
+    for (const CSubUnit* regiment : army.GetSubUnits()) ids.push_back(regiment->GetId());
+    ASSERT_EQ(ids.size(), 10u);
+    EXPECT_EQ(ids.front(), CId(40, 3));
+    EXPECT_EQ(ids.back(), CId(40, 12));
+    EXPECT_EQ(GetRebelManager().GetRebelIdCounter(), 13);
+    EXPECT_EQ(Game().FindRebelFactionOfUnit(army), &faction);
+    EXPECT_EQ(Game().FindRebelFactionInProvince(P(2)), &faction);
+    EXPECT_EQ(Game().FindRebelFactionInProvince(P(3)), nullptr);
+}
+
+TEST_F(RevoltWorld, WithoutUnitTypesTheFactionRisesWithNoArmy) {
+    Game();
+    // KAL, with no unit types of its own, holds G and H; H's land neighbour
+    // is G and KAL has no capital.
+    Own("KAL", {7, 8});
+    const CRebelType& type = AddType("peasants", "area = nation\r\n");
+    GetRebelManager().SpawnRebels(P(8), type, 3, CCountryTag());
+    ASSERT_EQ(Game().GetRebelFactions().size(), 1u);
+    EXPECT_TRUE(Game().GetRebelFactions()[0]->GetArmyIds().empty());
+    // Its next day ends it: nothing to hold, no army.
+    Game().GetRebelFactions()[0]->DailyUpdate();
+    EXPECT_TRUE(Game().GetRebelFactions()[0]->IsFinished());
+}
+
+TEST_F(RevoltWorld, ARisingJoinsTheFactionOfItsCauseUnlessItServesAnotherFriend) {
+    Game();
+    const CRebelType& type = AddType("peasants", "area = nation\r\n");
+    GetRebelManager().SpawnRebels(P(1), type, 1, CCountryTag());
+    GetRebelManager().SpawnRebels(P(3), type, 1, CCountryTag());
+    ASSERT_EQ(Game().GetRebelFactions().size(), 1u);
+    EXPECT_EQ(Game().GetRebelFactions()[0]->GetArmyIds().size(), 2u);
+    // Another owner: another faction of the nation area.
+    GetRebelManager().SpawnRebels(P(4), type, 1, CCountryTag());
+    EXPECT_EQ(Game().GetRebelFactions().size(), 2u);
+    // A friend no army of VEL's faction serves starts a faction of its own.
+    GetRebelManager().SpawnRebels(P(2), type, 1, Tag("TAM"));
+    ASSERT_EQ(Game().GetRebelFactions().size(), 3u);
+    EXPECT_EQ(Game().GetRebelFactions()[2]->GetFriendTag(), Tag("TAM"));
+    // The same friend again joins that one, the last of the cause.
+    GetRebelManager().SpawnRebels(P(1), type, 1, Tag("TAM"));
+    EXPECT_EQ(Game().GetRebelFactions().size(), 3u);
+    EXPECT_EQ(Game().GetRebelFactions()[2]->GetArmyIds().size(), 2u);
+}
+
+struct SAreaCase {
+    const char* name;
+    const char* area;
+    int32_t second;  // the province of the second rising
+    bool joins;
+};
+
+class RevoltArea : public RevoltWorld, public ::testing::WithParamInterface<SAreaCase> {};
+
+TEST_P(RevoltArea, ARisingJoinsAFactionAtHomeByTheTypesArea) {
+    const SAreaCase& c = GetParam();
+    Game();
+    P(4).SetCulture(Culture("kelt"), false);
+    P(5).SetReligion(Religion("umbral"), false);
+    P(3).SetCulture(Culture("dravesh"), false);
+    const CRebelType& type = AddType("cause", (std::string("area = ") + c.area + "\r\n").c_str());
+    GetRebelManager().SpawnRebels(P(1), type, 1, CCountryTag());
+    GetRebelManager().SpawnRebels(P(c.second), type, 1, CCountryTag());
+    EXPECT_EQ(Game().GetRebelFactions().size(), c.joins ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, RevoltArea,
+                         ::testing::Values(SAreaCase{"NationSameOwner", "nation", 2, true},
+                                           SAreaCase{"NationOtherOwner", "nation", 6, false},
+                                           SAreaCase{"CultureAcrossOwners", "culture", 6, true},
+                                           SAreaCase{"CultureOther", "culture", 4, false},
+                                           SAreaCase{"NationCultureOtherCulture", "nation_culture", 3, false},
+                                           SAreaCase{"NationCultureSame", "nation_culture", 2, true},
+                                           SAreaCase{"ReligionAcrossOwners", "religion", 4, true},
+                                           SAreaCase{"ReligionOther", "religion", 5, false},
+                                           SAreaCase{"NationReligionOtherOwner", "nation_religion", 4, false},
+                                           SAreaCase{"OtherNeverJoins", "anywhere", 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- army names -------------------------------------------------------------------
+
+struct SOrdinalCase {
+    int32_t number;
+    const char* text;
+};
+
+class RevoltOrdinal : public ::testing::TestWithParam<SOrdinalCase> {};
+
+TEST_P(RevoltOrdinal, OnlyElevenToThirteenTakeThOutOfTurn) {
+    EXPECT_EQ(CRebelFaction::GetArmyOrdinal(GetParam().number), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, RevoltOrdinal,
+                         ::testing::Values(SOrdinalCase{1, "1ST"}, SOrdinalCase{2, "2ND"}, SOrdinalCase{3, "3RD"},
+                                           SOrdinalCase{4, "4TH"}, SOrdinalCase{11, "11TH"},
+                                           SOrdinalCase{12, "12TH"}, SOrdinalCase{13, "13TH"},
+                                           SOrdinalCase{21, "21ST"}, SOrdinalCase{22, "22ND"},
+                                           SOrdinalCase{111, "111ST"}, SOrdinalCase{112, "112ND"}),
+                         [](const auto& info) { return "N" + std::to_string(info.param.number); });
+
+TEST_F(RevoltWorld, ANewArmyTakesTheFirstFreeNumber) {
+    Game();
+    const CRebelType& type = AddType("peasants", "area = nation\r\n");
+    for (int i = 0; i < 3; ++i) GetRebelManager().SpawnRebels(P(1), type, 1, CCountryTag());
+    CRebelFaction& faction = *Game().GetRebelFactions()[0];
+    std::vector<CArmy*> armies = faction.GetUnits();
+    ASSERT_EQ(armies.size(), 3u);
+    const std::string text = faction.GetArmyText();
+    EXPECT_EQ(armies[0]->GetName(), "1ST " + text);
+    EXPECT_EQ(armies[2]->GetName(), "3RD " + text);
+    DeleteUnit(*armies[1]);
+    EXPECT_EQ(faction.GenerateArmyName(), "2ND " + text);
+}
+
+// --- the roll ---------------------------------------------------------------------
+
+TEST_F(RevoltWorld, WithoutRiskNoProvinceEverRevolts) {
+    Game();
+    AddType("peasants", "area = nation spawn_chance = { factor = 1 }\r\n");
+    for (int32_t id = 1; id <= 3; ++id) P(id).SetRevoltRisk(CFixedPoint(0), false);
+    ASSERT_EQ(P(1).GetRevoltRisk(), CFixedPoint(0));
+    for (int month = 0; month < 500; ++month) GetRebelManager().RollRevolts(Country("VEL"), 0);
+    EXPECT_TRUE(Game().GetRebelFactions().empty());
+    // An extra whole point of risk every roll raises some.
+    for (int month = 0; month < 500; ++month) GetRebelManager().RollRevolts(Country("VEL"), 10);
+    EXPECT_FALSE(Game().GetRebelFactions().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// --- independence and defection ---------------------------------------------------
+
+struct SIndependenceChanceCase {
+    const char* name;
+    size_t held;
+    size_t all;
+    int32_t chance;
+};
+
+class IndependenceChance : public ::testing::TestWithParam<SIndependenceChanceCase> {};
+
+TEST_P(IndependenceChance, IsFifteenPercentOfTheShareHeldTakenToTheEvenInteger) {
+    const SIndependenceChanceCase& c = GetParam();
+    EXPECT_EQ(CRebelFaction::GetIndependenceChance(c.held, c.all), c.chance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, IndependenceChance,
+                         ::testing::Values(SIndependenceChanceCase{"HalfHeldIsEight", 1, 2, 8},
+                                           SIndependenceChanceCase{"AllHeld", 3, 3, 15},
+                                           SIndependenceChanceCase{"NoneToReceive", 0, 0, 0},
+                                           SIndependenceChanceCase{"OneOfTen", 1, 10, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// --- the saved block --------------------------------------------------------------
+
+TEST_F(RevoltWorld, TheFactionBlockIsWrittenInKeyOrderAndReadsBackTheSame) {
+    Game();
+    const CRebelType& type = AddType("peasants", "area = nation\r\n");
+    GetRebelManager().SpawnRebels(P(2), type, 2, CCountryTag());
+    CRebelFaction& faction = *Game().GetRebelFactions()[0];
+    faction.SetName("Velmar Peasants");
+    faction.OnSiegeWon(P(2));
+    const std::string written = WriteText(faction);
+    EXPECT_EQ(written, "id={\n    id=1\n    type=40\n}\ntype=\"peasants\"\nname=\"Velmar Peasants\"\n"
+                       "country=\"VEL\"\nculture=ostran\nreligion=aurelic\nprovince=2\n"
+                       "army={\n    id=2\n    type=40\n}\nprovinces={\n    2 }\n}\n");
+    // Read into a faction of no armies of its own (a faction deletes its
+    // armies when it goes): the same bytes again.
+    CRebelFaction copy;
+    EXPECT_TRUE(ReadFromText(copy, written).empty());
+    EXPECT_EQ(WriteText(copy), written);
+    EXPECT_EQ(copy.GetLoadFault(), nullptr);
+    copy.ForgetHoldings();
+}
+
+struct SDroppedFactionCase {
+    const char* name;
+    const char* block;
+};
+
+class DroppedFaction : public RevoltWorld, public ::testing::WithParamInterface<SDroppedFactionCase> {};
+
+TEST_P(DroppedFaction, AFactionNamingWhatTheGameLacksIsLeftOutOfTheLoad) {
+    AddType("peasants", "area = nation\r\n");
+    Game();
+    const std::string whole = "rebel_faction={ id={ id=1 type=40 } type=\"peasants\" country=\"VEL\" "
+                              "culture=ostran religion=aurelic province=2 }\r\n";
+    CInput good = CInput::Text(whole, "save.txt");
+    ASSERT_TRUE(Game().Load(*good));
+    EXPECT_EQ(Game().GetRebelFactions().size(), 1u);
+    CLogCapture capture;
+    CInput input = CInput::Text(std::string("rebel_faction={ id={ id=1 type=40 } ") + GetParam().block + " }\r\n",
+                                "save.txt");
+    ASSERT_TRUE(Game().Load(*input));
+    EXPECT_TRUE(Game().GetRebelFactions().empty());
+    bool logged = false;
+    for (const SCapturedLogLine& line : capture.Lines())
+        logged = logged || line.text.find("dropped from savegame") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DroppedFaction,
+    ::testing::Values(
+        SDroppedFactionCase{"UnknownType", "type=\"bandits\" culture=ostran religion=aurelic province=2"},
+        SDroppedFactionCase{"NoType", "culture=ostran religion=aurelic province=2"},
+        SDroppedFactionCase{"UnknownCulture", "type=\"peasants\" culture=elvish religion=aurelic province=2"},
+        SDroppedFactionCase{"UnknownReligion", "type=\"peasants\" culture=ostran religion=sunfire province=2"},
+        SDroppedFactionCase{"UnknownGovernment",
+                            "type=\"peasants\" culture=ostran religion=aurelic government=junta province=2"},
+        SDroppedFactionCase{"HomeOutsideTheMap", "type=\"peasants\" culture=ostran religion=aurelic province=99"},
+        SDroppedFactionCase{"HomeZero", "type=\"peasants\" culture=ostran religion=aurelic province=0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// VEL holds A to C, ORM D and E, TAM F; all of one culture, which TAM's
+// people share. Separatists of VEL join a country of their culture.
+class DefectionWorld : public RevoltWorld {
+protected:
+    void SetUp() override {
+        RevoltWorld::SetUp();
+        Country("TAM").SetPrimaryCulture(Culture("ostran"));
+        Country("ORM").SetPrimaryCulture(Culture("kelt"));
+        Country("VEL").SetPrimaryCulture(Culture("kelt"));
+        Game().SetCurrentDate(CKT7Date("1450.6.1"));
+        m_type = &AddType("separatists", "area = nation defection = culture defect_delay = 12\r\n");
+        m_faction = Game().CreateRebelFaction(P(1), *m_type, 1, std::string(), CCountryTag());
+    }
+    // The rebels took the province on the date (recorded in its history).
+    void Take(int32_t id, const char* date) {
+        P(id).SetController(Tag("REB"), CKT7Date(date), true);
+        m_faction->OnSiegeWon(P(id));
+    }
+    const CRebelType* m_type = nullptr;
+    CRebelFaction* m_faction = nullptr;
+};
+
+TEST_F(DefectionWorld, AProvinceHeldShorterThanTheDelayStopsTheWholeMonth) {
+    ASSERT_NE(m_faction, nullptr);
+    Take(1, "1450.1.1");
+    Take(3, "1440.1.1");
+    m_faction->MonthlyUpdate();
+    EXPECT_EQ(P(3).GetOwnerTag(), Tag("VEL"));
+    EXPECT_EQ(P(1).GetOwnerTag(), Tag("VEL"));
+}
+
+TEST_F(DefectionWorld, AProvinceHeldLongEnoughDefectsToTheCountryOfItsCulture) {
+    ASSERT_NE(m_faction, nullptr);
+    Take(3, "1440.1.1");
+    Take(1, "1450.1.1");
+    m_faction->MonthlyUpdate();
+    EXPECT_EQ(P(3).GetOwnerTag(), Tag("TAM"));
+    EXPECT_EQ(P(3).GetControllerTag(), Tag("TAM"));
+    EXPECT_EQ(P(1).GetOwnerTag(), Tag("VEL"));
+}
+
+TEST_F(DefectionWorld, AnOwnerOfOneCityIsAnnexedInstead) {
+    ASSERT_NE(m_faction, nullptr);
+    Own("KAL", {3});
+    Country("KAL").SetPrimaryCulture(Culture("kelt"));
+    Take(3, "1440.1.1");
+    m_faction->MonthlyUpdate();
+    EXPECT_EQ(P(3).GetOwnerTag(), Tag("TAM"));
+    EXPECT_EQ(Country("KAL").GetNumOfProvinces(), 0);
+}
+
+}  // namespace
