@@ -304,13 +304,15 @@ TEST_F(RebelLeafConditions, TheSampleRebelTypesReadCleanly) {
     EXPECT_TRUE(reader.HasNoErrors()) << reader.GetErrorText();
     for (const SCapturedLogLine& line : capture.Lines()) EXPECT_NE(line.channel, LOG_ERROR) << line.text;
     const CRebelTypeDatabase& types = GetRebelTypeDatabase();
-    ASSERT_EQ(types.GetCount(), 3u);
+    ASSERT_EQ(types.GetCount(), 7u);
     EXPECT_EQ(types.GetEntries()[0]->GetIndependence(), ERebelRule::Culture);
     EXPECT_EQ(types.GetEntries()[0]->GetDefection(), ERebelRule::None);
     EXPECT_EQ(types.GetEntries()[1]->GetIndependence(), ERebelRule::None);
     EXPECT_EQ(types.GetEntries()[1]->GetDefection(), ERebelRule::Religion);
     EXPECT_EQ(types.GetEntries()[2]->GetIndependence(), ERebelRule::None);
     EXPECT_EQ(types.GetEntries()[2]->GetDefection(), ERebelRule::None);
+    EXPECT_EQ(types.GetEntries()[4]->GetDefection(), ERebelRule::Culture);
+    EXPECT_EQ(types.GetEntries()[5]->GetIndependence(), ERebelRule::Colonial);
     // Heretics in a province of another faith than its owner's: three times
     // as likely; the owner's own faith cuts them to nothing.
     CEventScope heretic = At("VEL", 1);
