@@ -3,8 +3,9 @@
 # - the event log shows every kind of sample event: one option (9101), two
 #   options told as major news (9102), three weighed options (9103), a
 #   province event (9104), the triggered-only one fired the same day by
-#   9102's second option (9105), and each hook's event (9111-9114) after its
-#   on_action line; the played country answers events of its own;
+#   9102's second option (9105), a new ruler's and an election's hook, each
+#   drawn event firing after its on_action line; the played country answers
+#   events of its own;
 # - missions of at least three kinds are done;
 # - no Error line in the debug log but the placeholder country's fallback
 #   infantry and the first autosave's missing predecessor;
@@ -82,9 +83,33 @@ if(fired STREQUAL "")
   message(FATAL_ERROR "9102's second option did not fire 9105 the same day:${second_option}")
 endif()
 
-foreach(id 9111 9112 9113 9114)
-  played_expect("${log}" "\n[0-9.]+ on_action [A-Z]+ on_[a-z_]+ ${id}\n" "hook drawing ${id}")
-  played_expect("${log}" "\n[0-9.]+ event ${id} [A-Z]+ 0 option [01]\n" "event ${id} fired by its hook")
+# The hooks: a new ruler's and an election's each draw at least once, every
+# draw names an event of its hook's list with a weight above 0, and the
+# drawn event fires the same day in the same country. Which of a hook's
+# events is drawn is left to the stream (the weighted pick has unit tests):
+# in twenty years only a few rulers are crowned, too few to expect every
+# branch of a 25 % weight.
+file(READ ${DATA}/common/on_actions.txt hook_file)
+played_expect("${log}" "\n[0-9.]+ on_action [A-Z]+ on_new_monarch [0-9]+\n" "new ruler's hook")
+played_expect("${log}" "\n[0-9.]+ on_action [A-Z]+ on_[a-z_]*election [0-9]+\n" "election's hook")
+string(REGEX MATCHALL "\n[0-9.]+ on_action [A-Z]+ on_[a-z_]+ [0-9]+" drawn_lines "${log}")
+foreach(line IN LISTS drawn_lines)
+  string(REGEX MATCH "^\n([0-9.]+) on_action ([A-Z]+) (on_[a-z_]+) ([0-9]+)$" parts "${line}")
+  set(day ${CMAKE_MATCH_1})
+  set(tag ${CMAKE_MATCH_2})
+  set(hook ${CMAKE_MATCH_3})
+  set(id ${CMAKE_MATCH_4})
+  string(REGEX MATCH "\n${hook} = {[^}]*}" hook_block "\n${hook_file}")
+  string(REGEX MATCH "[ \t\r\n]0*[1-9][0-9]* = ${id}[ \t\r\n]" listed "${hook_block}")
+  if(listed STREQUAL "")
+    message(FATAL_ERROR "${hook} drew ${id}, which its list does not name with a weight above 0:${line}")
+  endif()
+  string(REPLACE "." "\\." day "${day}")
+  string(REGEX MATCH "\n${day} on_action ${tag} ${hook} ${id}\n(${day} [^\n]*\n)*${day} event ${id} ${tag} 0 option [0-9]+\n"
+         fired "${log}")
+  if(fired STREQUAL "")
+    message(FATAL_ERROR "the event drawn by ${hook} did not fire the same day:${line}")
+  endif()
 endforeach()
 
 string(REGEX MATCHALL "mission [A-Z]+ done [a-z_]+" done_lines "${log}")
