@@ -158,23 +158,12 @@ CFixedPoint CCountry::GetMonthlyManpowerGrowth() const {
 
 bool CCountry::CanTakeBankLoan() const { return GetNumOfBankLoans() <= kMonthlyMaxBankLoans; }
 
-namespace {
-
-// The authority's own posts of the month (a loan, a bankruptcy): during a
-// tick they wait in the game's outbox until the tick's opponents are done,
-// so that the order of commands never depends on how turns fell into frames.
-void PostCountryMonthCommand(CSession& session, std::unique_ptr<CCommand> command) {
-    CGameState* game = GetGameState();
-    if (game && game->IsOutboxHeld())
-        game->PostAuthorityCommand(std::move(command));
-    else
-        session.PostCommand(std::move(command));
-}
-
-}  // namespace
-
+// The authority's own posts of the month (a loan, a bankruptcy) go through
+// PostCountryWorkCommand: during a tick they wait in the game's outbox until
+// the tick's opponents are done, so that the order of commands never depends
+// on how turns fell into frames.
 void CCountry::RequestBankLoan() {
-    if (CSession* session = GetSession()) PostCountryMonthCommand(*session, std::make_unique<CTakeBankLoanCommand>(m_tag));
+    if (GetSession()) PostCountryWorkCommand(std::make_unique<CTakeBankLoanCommand>(m_tag));
 }
 
 void CCountry::ChangeRelation(const CCountryTag& tag, CFixedPoint amount) {
@@ -404,7 +393,7 @@ void CCountry::UpdateMonthly() {
             if (CanTakeBankLoan())
                 RequestBankLoan();
             else
-                PostCountryMonthCommand(*session, std::make_unique<CGoBankruptCommand>(m_tag));
+                PostCountryWorkCommand(std::make_unique<CGoBankruptCommand>(m_tag));
         }
         SetInSimulation(former);
     }
