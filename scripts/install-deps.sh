@@ -12,6 +12,7 @@ packages=(
   libfreetype-dev
   fonts-dejavu-core
   libepoxy-dev
+  libassimp-dev
   libegl1
   libegl-mesa0
   libgl1-mesa-dri
