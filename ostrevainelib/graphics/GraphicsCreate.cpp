@@ -10,6 +10,7 @@
 #include "graphics/GraphicalObject.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDevice.h"
+#include "graphics/ObjectType.h"
 #include "graphics/RenderView.h"
 #include "graphics/TextureHandler.h"
 #include "settings/GraphicsProbe.h"
