@@ -31,16 +31,23 @@ const char* TextSpriteTechnique(int32_t frame) {
 // The type
 
 CTextSpriteType::CTextSpriteType(int32_t effectHandle, int32_t frames, int32_t width, int32_t height)
-    : m_frames(frames), m_width(width), m_height(height), m_effectHandle(effectHandle > 0 ? effectHandle : -1) {
+    : m_frames(static_cast<uint32_t>(std::max(frames, 0))), m_width(width), m_height(height),
+      m_effectHandle(effectHandle > 0 ? effectHandle : -1) {
     m_graphics = ::GetGraphics();
+}
+
+CTextSpriteType::~CTextSpriteType() {
+    if (m_backgroundHandle >= 0 && m_graphics) m_graphics->GetTextureHandler().ReleaseTexture(m_backgroundHandle);
 }
 
 void CTextSpriteType::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
+        case KW_NOOFFRAMES: reader.ReadUInt(m_frames); break;
         case KW_TEXTUREFILE: reader.ReadString(m_textureFile); break;
-        case KW_NOOFFRAMES: reader.ReadInt(m_frames); break;
+        case KW_DEFAULTANIMATIONTIME: reader.ReadFloat(m_animationTime); break;
         case KW_EFFECTFILE: reader.ReadString(m_effectFile); break;
-        default: CSpriteType::ReadToken(reader, keyId); break;
+        case KW_CLICKSOUND: reader.ReadString(m_clickSound); break;
+        default: CObjectType::ReadToken(reader, keyId); break;
     }
 }
 
@@ -49,9 +56,16 @@ void CTextSpriteType::LoadResources(CGraphics& graphics) {
     if (!m_effectFile.empty() && m_effectHandle < 0) {
         std::string path = m_effectFile;
         std::replace(path.begin(), path.end(), '\\', '/');
-        const int32_t handle = graphics.GetEffectHandler().FindEffect(path, path, graphics.GetDevice());
+        const int32_t handle = graphics.GetEffectHandler().FindEffect(path, kButtonEffectName, graphics.GetDevice());
         if (graphics.GetEffectHandler().GetEffect(handle)) m_effectHandle = handle;
     }
+    if (IsNoRefCount() && !m_textureFile.empty() && m_backgroundHandle < 0)
+        m_backgroundHandle = graphics.GetTextureHandler().LoadTexture(m_textureFile, true);
+}
+
+void CTextSpriteType::ReleaseResources(CGraphics& graphics) {
+    if (IsNoRefCount() && m_backgroundHandle >= 0) graphics.GetTextureHandler().ReleaseTexture(m_backgroundHandle);
+    m_backgroundHandle = -1;
 }
 
 std::unique_ptr<C2dObject> CTextSpriteType::CreateObject(uint32_t packedScreenSize) {
@@ -60,8 +74,7 @@ std::unique_ptr<C2dObject> CTextSpriteType::CreateObject(uint32_t packedScreenSi
 }
 
 void CTextSpriteType::GetFrameSize(uint16_t& width, uint16_t& height) const {
-    const int32_t frames = m_frames > 0 ? m_frames : 1;
-    width = static_cast<uint16_t>(m_width / frames);
+    width = static_cast<uint16_t>(m_width / GetFrameCount());
     height = static_cast<uint16_t>(m_height);
 }
 

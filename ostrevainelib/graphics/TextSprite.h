@@ -23,33 +23,50 @@
 
 class CDeviceTexture;
 
-// The text sprite's type: the background picture, the frame count and an
-// effect of its own.
+// The text sprite's type: the background picture, the frame count and
+// animation time, an effect of its own (the "ButtonEffect" of "effectFile")
+// and the click sound. With "norefcount" the type holds the background
+// picture from its load to its release; otherwise each sprite loads and lets
+// go of it itself.
 class CTextSpriteType : public CSpriteType {
 public:
     CTextSpriteType() = default;
     // A type made where none is named: no effect, frames, width and height.
     CTextSpriteType(int32_t effectHandle, int32_t frames, int32_t width, int32_t height);
+    ~CTextSpriteType() override;
 
-    // "textureFile", "noOfFrames", "effectFile"; the rest as every type.
+    // "noOfFrames", "textureFile", "defaultAnimationTime", "effectFile",
+    // "clicksound"; the rest as every type.
     void ReadToken(CReader& reader, int32_t keyId) override;
+    // The effect (backslashes in its path taken as slashes) and, with
+    // "norefcount", the background picture.
     void LoadResources(CGraphics& graphics) override;
-    void ReleaseResources(CGraphics&) override {}
+    // Lets go of a background picture held for "norefcount".
+    void ReleaseResources(CGraphics& graphics) override;
     std::unique_ptr<C2dObject> CreateObject(uint32_t packedScreenSize) override;
 
     CGraphics* GetGraphics() const override { return m_graphics; }
-    int32_t GetFrameCount() const override { return m_frames; }
+    // No frames counts as one.
+    int32_t GetFrameCount() const override { return m_frames > 0 ? static_cast<int32_t>(m_frames) : 1; }
     void GetFrameSize(uint16_t& width, uint16_t& height) const override;
     const std::string& GetTextureFileName() const override { return m_textureFile; }
     int32_t GetEffectHandle() const override { return m_effectHandle; }
+    const std::string& GetClickSound() const { return m_clickSound; }
+    float GetAnimationTime() const { return m_animationTime; }
+    const std::string& GetEffectFile() const { return m_effectFile; }
+    // The background picture's handle while the type holds it; -1 otherwise.
+    int32_t GetBackgroundHandle() const { return m_backgroundHandle; }
 
 private:
     std::string m_textureFile;
     std::string m_effectFile;
-    int32_t m_frames = 1;
+    std::string m_clickSound;
+    uint32_t m_frames = 1;
+    float m_animationTime = 1.0f;
     int32_t m_width = 0;
     int32_t m_height = 0;
     int32_t m_effectHandle = -1;
+    int32_t m_backgroundHandle = -1;
     CGraphics* m_graphics = nullptr;
 };
 
