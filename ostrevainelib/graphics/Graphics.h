@@ -26,6 +26,7 @@
 #include "data/Persistent.h"
 #include "graphics/Matrix.h"
 
+class C2dLine;
 class C2dObject;
 class C2dObjectType;
 class C3dObject;
@@ -41,6 +42,7 @@ class CGraphicsSettings;
 class CLight;
 class CMeshPart;
 class CObjectType;
+class CPieChartObject;
 class CRenderView;
 class CScene;
 class CTextureHandler;
@@ -225,6 +227,11 @@ public:
     // and attached under the parent or the screen root; a name no sprite type
     // has first gets a text sprite type of 1 frame, 120 x 200.
     C2dObject* CreateTextObject(const std::string& typeName, const STextObjectSetUp& setUp, C2dObject* parent);
+    // A polyline (Line2d.cpp) and a pie chart (PieChart.cpp), owned by the
+    // graphics and attached under the parent or the screen root; hidden
+    // until shown.
+    C2dLine* CreateLineObject(C2dObject* parent);
+    CPieChartObject* CreatePieObject(C2dObject* parent);
     // A sprite type made at run time, filed under the name.
     void RegisterSpriteType(const std::string& name, std::unique_ptr<C2dObjectType> type);
     // Hides the object and takes it out of the graphics' lists; deletes it
