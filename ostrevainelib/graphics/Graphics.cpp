@@ -15,6 +15,7 @@
 #include "graphics/ObjectType.h"
 #include "graphics/RenderView.h"
 #include "graphics/Scene.h"
+#include "graphics/SpriteType.h"
 #include "graphics/TextSprite.h"
 #include "graphics/TextureHandler.h"
 #include "settings/GraphicsSettings.h"
@@ -250,7 +251,6 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         // The engine's type keywords. Their types come with the parts of the
         // engine that draw them; until then their blocks are passed over.
         case KW_FONT:
-        case KW_SPRITETYPE:
         case KW_MESHTYPE:
         case KW_ANIMATEDMESHTYPE:
         case KW_PARTICLETYPE:
@@ -258,7 +258,6 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         case KW_GUNSMOKE:
         case KW_RESIZEABLESPRITETYPE:
         case KW_CORNEREDTILESPRITETYPE:
-        case KW_TILESPRITETYPE:
         case KW_ARROWTYPE:
         case KW_PRIMITIVETYPE:
         case KW_MAPTEXTTYPE:
@@ -269,6 +268,8 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         case KW_PROGRESSBAR3DTYPE: return nullptr;
         case KW_BITMAPFONT: return std::make_unique<CBitmapFont>(*this);
         case KW_TEXTSPRITETYPE: return std::make_unique<CTextSpriteType>();
+        case KW_SPRITETYPE: return std::make_unique<CSpriteType>(*this);
+        case KW_TILESPRITETYPE: return std::make_unique<CTileSpriteType>(*this);
         case KW_LIGHTTYPE: return std::make_unique<CLightType>();
         default: CKeyHandler::CreateForKey(reader, keyId); return nullptr;
     }

@@ -105,6 +105,12 @@ void CSprite::GetSize(uint16_t& width, uint16_t& height) const {
     height = static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>(textureHeight) * GetScale()));
 }
 
+int32_t CSprite::GetFrame() const {
+    const int32_t layer = GetLayer();
+    if (layer >= 0) return layer == 0 ? 1 : layer;
+    return m_type ? m_type->GetFrameOfCounter(m_state) : 1;
+}
+
 void CSprite::SetCropRightBottom(uint16_t right, uint16_t bottom) {
     m_cropRight = right;
     m_cropBottom = bottom;

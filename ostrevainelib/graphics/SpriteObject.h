@@ -67,6 +67,9 @@ public:
     void SetCropLeftTop(uint16_t left, uint16_t top);
     // Hands the stored rotation and crops to the type.
     void ApplyToType();
+    // The 1-based frame the type draws: the layer (0 the first frame), or
+    // with no layer the frame the button state picks.
+    int32_t GetFrame() const override;
 
 private:
     CSpriteType* m_type;
