@@ -13,6 +13,7 @@
 #include "graphics/GraphicsDevice.h"
 #include "graphics/LightType.h"
 #include "graphics/ObjectType.h"
+#include "graphics/ProgressBar.h"
 #include "graphics/RenderView.h"
 #include "graphics/Scene.h"
 #include "graphics/SpriteType.h"
@@ -263,9 +264,9 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         case KW_MAPTEXTTYPE:
         case KW_ANIMATEDMAPTEXT:
         case KW_PANELTYPE:
-        case KW_ANIMATEDTYPE:
-        case KW_PROGRESSBARTYPE:
-        case KW_PROGRESSBAR3DTYPE: return nullptr;
+        case KW_ANIMATEDTYPE: return nullptr;
+        case KW_PROGRESSBARTYPE: return std::make_unique<CProgressBarType>();
+        case KW_PROGRESSBAR3DTYPE: return std::make_unique<CProgressBar3dType>();
         case KW_BITMAPFONT: return std::make_unique<CBitmapFont>(*this);
         case KW_TEXTSPRITETYPE: return std::make_unique<CTextSpriteType>();
         case KW_SPRITETYPE: return std::make_unique<CSpriteType>(*this);
