@@ -11,7 +11,7 @@
 #include "platform/TcpSocketsLinux.h"
 #include "platform/LinuxThread.h"
 
-CLinuxSystem::CLinuxSystem() {
+CLinuxSystem::CLinuxSystem(std::shared_ptr<CCounterSource> counter) : m_counter(std::move(counter)) {
     AddNamedLockTablesUser();
     m_systemLock = CreateCriticalSection(kSystemLockName);
 }
@@ -22,7 +22,12 @@ CLinuxSystem::~CLinuxSystem() {
     m_threadValues.clear();
 }
 
-std::unique_ptr<CClock> CLinuxSystem::CreateClock() { return std::make_unique<CLinuxClock>(); }
+void CLinuxSystem::SetCounterSource(std::shared_ptr<CCounterSource> counter) { m_counter = std::move(counter); }
+
+std::unique_ptr<CClock> CLinuxSystem::CreateClock() {
+    if (m_counter) return std::make_unique<CLinuxClock>(m_counter);
+    return std::make_unique<CLinuxClock>();
+}
 
 // The keyboard and mouse read what the SDL window reports.
 std::unique_ptr<CKeyboard> CLinuxSystem::CreateKeyboard() { return std::make_unique<CSdlKeyboard>(); }
@@ -84,4 +89,6 @@ void CLinuxSystem::SetThreadValue(const std::string& key, const std::string& val
     ThreadValue(key) = value;
 }
 
-void InstallLinuxSystem() { SetSystem(std::make_unique<CLinuxSystem>()); }
+void InstallLinuxSystem(std::shared_ptr<CCounterSource> counter) {
+    SetSystem(std::make_unique<CLinuxSystem>(std::move(counter)));
+}

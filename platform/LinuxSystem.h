@@ -9,15 +9,20 @@
 
 #include "system/System.h"
 
+class CCounterSource;
 class CEnetTransport;
 
 class CLinuxSystem : public CSystem {
 public:
     static constexpr const char* kSystemLockName = "OSTREVAINE_SYSTEM_MUTEX";
 
-    CLinuxSystem();
+    // Clocks read the counter given (the monotonic one when null); tests
+    // step a counter of their own and keep the clock's real rules.
+    explicit CLinuxSystem(std::shared_ptr<CCounterSource> counter = nullptr);
     ~CLinuxSystem() override;
 
+    // The counter of the clocks made from now on (null: the monotonic one).
+    void SetCounterSource(std::shared_ptr<CCounterSource> counter);
     std::unique_ptr<CClock> CreateClock() override;
     std::unique_ptr<CKeyboard> CreateKeyboard() override;
     std::unique_ptr<CMouse> CreateMouse(void* window, bool fullscreen) override;
@@ -53,7 +58,9 @@ private:
     std::map<std::thread::id, std::map<std::string, std::string>> m_threadValues;
     std::unique_ptr<CCriticalSection> m_systemLock;
     std::unique_ptr<CEnetTransport> m_netTransport;
+    std::shared_ptr<CCounterSource> m_counter;
 };
 
-// Makes a CLinuxSystem and installs it with SetSystem, which starts the system clock.
-void InstallLinuxSystem();
+// Makes a CLinuxSystem and installs it with SetSystem, which starts the
+// system clock (on the counter given, the monotonic one when null).
+void InstallLinuxSystem(std::shared_ptr<CCounterSource> counter = nullptr);

@@ -1,12 +1,5 @@
 #include "gui/DialogGui.h"
 
-void CButton::Click() {
-    if (!m_enabled) return;
-    m_pressed = true;
-    NotifyObservers([this](CButtonObserver* observer) { observer->OnButtonClicked(*this); });
-    m_pressed = false;
-}
-
 CGuiObject* CKT7DialogGui::FindChild(const std::string& name) const {
     for (const auto& [childName, child] : m_children)
         if (childName == name) return child.get();

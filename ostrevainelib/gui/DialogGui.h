@@ -1,8 +1,8 @@
 #pragma once
 // The least of the window framework the game's popups build on: windows made
-// from a type name with named children, text labels, buttons (text,
-// position, name, enabled, pressed, observers) and a window's background
-// size. This is the headless recording form: nothing is drawn; the GUI
+// from a type name with named children, text labels, buttons (gui/Button.h,
+// used headless: text, position, name, enabled, pressed, observers) and a
+// window's background size. This is the headless recording form: nothing is drawn; the GUI
 // manager (gui/Gui.h) gives a window its type's size and text boxes.
 #include <cstdint>
 #include <map>
@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/Button.h"
 #include "gui/Gui.h"
-#include "gui/Observable.h"
+#include "gui/GuiObject.h"
 
 // An object a screen updates every frame; Update answers whether it stays
 // (false: the screen removes and deletes it).
@@ -21,74 +22,18 @@ public:
     virtual bool Update() = 0;
 };
 
-struct SGuiPoint {
-    int16_t x = 0;
-    int16_t y = 0;
-};
-
-class CGuiObject {
-public:
-    virtual ~CGuiObject() = default;
-    const std::string& GetName() const { return m_name; }
-    // Keeps a copy of the whole text.
-    void SetName(const std::string& name) { m_name = name; }
-    const SGuiPoint& GetPosition() const { return m_position; }
-    void SetPosition(int16_t x, int16_t y) { m_position = {x, y}; }
-
-private:
-    std::string m_name;
-    SGuiPoint m_position;
-};
-
+// The recording text label: its text, nothing drawn.
 class CTextLabel : public CGuiObject {
 public:
     const std::string& GetText() const { return m_text; }
     void SetText(const std::string& text) { m_text = text; }
+    void HandleInput(CInputEvent&, CMouse&) override {}
+    void Update(CMouse&) override {}
+    void Show() override { SetVisibleFlag(true); }
+    void Hide() override { SetVisibleFlag(false); }
 
 private:
     std::string m_text;
-};
-
-class CButton;
-
-class CButtonObserver {
-public:
-    virtual ~CButtonObserver() = default;
-    virtual void OnButtonClicked(CButton& button) = 0;
-};
-
-// Forwards a click to a member function of the owner.
-template <class T>
-class CButtonObserverGlue : public CButtonObserver {
-public:
-    CButtonObserverGlue(T* owner, void (T::*handler)()) : m_owner(owner), m_handler(handler) {}
-    void OnButtonClicked(CButton&) override { (m_owner->*m_handler)(); }
-
-private:
-    T* m_owner;
-    void (T::*m_handler)();
-};
-
-class CButton : public CGuiObject, public CObservable<CButtonObserver> {
-public:
-    explicit CButton(std::string type = std::string()) : m_type(std::move(type)) {}
-    const std::string& GetType() const { return m_type; }
-    const std::string& GetText() const { return m_text; }
-    void SetText(const std::string& text) { m_text = text; }
-    bool IsEnabled() const { return m_enabled; }
-    // A disabled button becomes normal again.
-    void Enable() { m_enabled = true; }
-    void Disable() { m_enabled = false; }
-    bool IsPressed() const { return m_pressed; }
-    // A click: a disabled button ignores it; an enabled one is pressed while
-    // its observers are told, then released.
-    void Click();
-
-private:
-    std::string m_type;
-    std::string m_text;
-    bool m_enabled = true;
-    bool m_pressed = false;
 };
 
 // A window: named children in the order added, a background size, shown or

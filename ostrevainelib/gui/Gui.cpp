@@ -7,6 +7,10 @@
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "gui/DialogGui.h"
+#include "graphics/Graphics.h"
+#include "graphics/Scene.h"
+#include "gui/GuiObject.h"
+#include "gui/PictureButton.h"
 #include "gui/GuiButtonType.h"
 #include "gui/GuiElementTypes.h"
 #include "gui/GuiScrollbarTypes.h"
@@ -46,9 +50,23 @@ private:
 };
 
 CGui::CGui(CGraphics* graphics, const CGuiSettings* settings)
-    : m_graphics(graphics), m_settings(settings), m_types(std::make_unique<CGuiTypeRegistry>()) {}
+    : m_graphics(graphics),
+      m_settings(settings),
+      m_types(std::make_unique<CGuiTypeRegistry>()),
+      m_scene(std::make_unique<CScene>()) {}
 
-CGui::~CGui() = default;
+CGui::~CGui() {
+    for (CGuiObject* object : m_objects) object->Destroy();
+    FreePending();
+    // The objects go before the types they were made from.
+    while (CList<CGuiObject*>::SNode* node = m_objects.GetFirst()) {
+        CGuiObject* object = node->GetValue();
+        m_objects.Remove(node);
+        delete object;
+    }
+    m_focus = nullptr;
+    m_hovered = nullptr;
+}
 
 void CGui::ReadToken(CReader& reader, int32_t keyId) {
     if (keyId != KW_GUITYPES) {
@@ -141,4 +159,224 @@ SGuiPoint CGui::GetTemplatePosition(const std::string& name) const {
     const auto found = m_templates.find(name);
     if (found == m_templates.end()) return {};
     return {found->second.first, found->second.second};
+}
+
+// ---------------------------------------------------------------------------
+// Widgets at run time
+
+void CGui::ForgetObject(const CGuiObject* object) {
+    if (m_hovered == object) m_hovered = nullptr;
+    if (m_focus == object) m_focus = nullptr;
+}
+
+void CGui::AddObject(CGuiObject* object) {
+    if (object) m_objects.AddHead(object);
+}
+
+bool CGui::Contains(const CGuiObject* object) const {
+    return m_objects.Contains(const_cast<CGuiObject*>(object));
+}
+
+float CGui::GetTopDepth() const {
+    float top = -1.0f;
+    bool any = false;
+    for (const CGuiObject* object : m_objects) {
+        if (!any || object->GetDepth() > top) top = object->GetDepth();
+        any = true;
+    }
+    return top;
+}
+
+void CGui::SetFocus(CGuiObject* object) {
+    if (m_focus) m_focus->OnFocusLost();
+    m_focus = object;
+    if (m_focus) m_focus->OnFocus();
+}
+
+bool CGui::FocusNext() {
+    if (m_cancel) return false;
+    auto takes = [this](CGuiObject* object) {
+        return object != m_focus && object->IsVisible() && object->CanTakeFocus();
+    };
+    CGuiObject* found = nullptr;
+    if (m_focus) {
+        for (auto* node = m_objects.Find(m_focus); node && !found; node = node->GetPrevious())
+            if (takes(node->GetValue())) found = node->GetValue();
+    }
+    for (auto* node = m_objects.GetLast(); node && !found; node = node->GetPrevious())
+        if (takes(node->GetValue())) found = node->GetValue();
+    if (!found) return false;
+    SetFocus(found);
+    return true;
+}
+
+void CGui::BringToFront(CGuiObject* object) {
+    auto* node = m_objects.Find(object);
+    if (!node) return;
+    m_objects.Remove(node);
+    m_objects.AddHead(object);
+}
+
+void CGui::SendToBack(CGuiObject* object) {
+    auto* node = m_objects.Find(object);
+    if (!node) return;
+    m_objects.Remove(node);
+    m_objects.PushBack(object);
+}
+
+void CGui::DestroyAll() {
+    CListWalk<CGuiObject*> walk(m_objects);
+    for (CGuiObject* object : m_objects) object->Destroy();
+}
+
+void CGui::DeleteAll() {
+    if (m_graphics) m_graphics->GetHitList().clear();
+    m_cancel = true;
+    if (m_focus) m_focus = nullptr;
+    std::vector<CGuiObject*> objects;
+    for (CGuiObject* object : m_objects) objects.push_back(object);
+    m_objects.Clear();
+    m_hovered = nullptr;
+    if (m_updating > 0) {
+        // A handler of one of them may still be running: they are only
+        // hidden now and freed when the update ends.
+        for (CGuiObject* object : objects) {
+            object->Hide();
+            m_pending.push_back(object);
+        }
+        return;
+    }
+    for (CGuiObject* object : objects) delete object;
+}
+
+void CGui::FreePending() {
+    std::vector<CGuiObject*> pending;
+    pending.swap(m_pending);
+    for (CGuiObject* object : pending) delete object;
+}
+
+void CGui::HandleUnconsumedEvent(CInputEvent& event) {
+    if (event.IsHandled()) return;
+    if (event.GetClass() == CInputEvent::CLASS_MOUSE) {
+        CMouse* mouse = event.GetMouse();
+        if (m_focus && mouse && (mouse->IsLeftDown() || mouse->IsRightDown() || mouse->IsMiddleDown())) {
+            CGuiObject* lost = m_focus;
+            m_focus = nullptr;
+            lost->OnFocusLost();
+        }
+        return;
+    }
+    if (event.GetKeyEvent().IsTab() && !event.GetKeyEvent().IsCharacter() && FocusNext()) event.SetHandled();
+}
+
+void CGui::HandleKey(CMouse& mouse, CKeyboard& keyboard, const CKeyEvent& key) {
+    m_ownEvents.Clear();
+    CInputEvent event;
+    event.InitKey(key);
+    m_ownEvents.PushBack(event);
+    Update(mouse, keyboard, m_ownEvents);
+}
+
+void CGui::Update(CMouse& mouse, CKeyboard& keyboard, CInputEventList& events) {
+    ++m_updating;
+    m_keyboard = &keyboard;
+
+    // Removed widgets go first.
+    {
+        CListWalk<CGuiObject*> walk(m_objects);
+        for (auto* node = m_objects.GetFirst(); node; node = node->GetNext()) {
+            CGuiObject* object = node->GetValue();
+            if (!object->IsRemoved()) continue;
+            if (m_focus == object) m_focus = nullptr;
+            m_objects.Remove(node);
+            delete object;
+        }
+    }
+
+    const SPoint at = mouse.GetPosition();
+    m_hovered = nullptr;
+    auto pick = [&]() {
+        std::vector<CGuiObject*> hits;
+        if (!m_graphics) return hits;
+        for (const SPickTarget& target : m_graphics->GetObjectsAt(at.x, at.y))
+            if (auto* object = dynamic_cast<CGuiObject*>(target.observer)) hits.push_back(object);
+        return hits;
+    };
+    pick();
+
+    {
+        CListWalk<CInputEvent> eventWalk(events);
+        for (auto* node = events.GetFirst(); node; node = node->GetNext()) {
+            CInputEvent& event = node->GetValue();
+            if (!event.IsHandled()) {
+                if (event.GetClass() == CInputEvent::CLASS_KEY) {
+                    CListWalk<CGuiObject*> walk(m_objects);
+                    for (CGuiObject* object : m_objects) {
+                        if (m_cancel || event.IsHandled()) break;
+                        if (!object->IsVisible()) continue;
+                        object->HandleInput(event, mouse);
+                    }
+                } else {
+                    for (CGuiObject* object : pick()) {
+                        if (m_cancel) break;
+                        if (!object->IsVisible()) continue;
+                        object->HandleInput(event, mouse);
+                        if (event.IsHandled()) break;
+                    }
+                }
+            }
+            if (event.IsHandled()) events.Remove(node);
+        }
+        for (auto* node = events.GetFirst(); node; node = node->GetNext()) {
+            HandleUnconsumedEvent(node->GetValue());
+            if (node->GetValue().IsHandled()) events.Remove(node);
+        }
+    }
+
+    {
+        CListWalk<CGuiObject*> walk(m_objects);
+        for (CGuiObject* object : m_objects) {
+            if (m_cancel) break;
+            if (object->IsVisible()) object->FrameUpdate(mouse);
+        }
+    }
+
+    {
+        CGuiObject* candidate = nullptr;
+        CListWalk<CGuiObject*> walk(m_objects);
+        for (CGuiObject* object : m_objects) {
+            if (m_cancel) break;
+            if (object->IsVisible() && object->TakeFocusRequest()) candidate = object;
+        }
+        if (candidate && !candidate->IsRemoved() && !(m_focus && m_focus->IsFocusLocked())) SetFocus(candidate);
+    }
+
+    m_cancel = false;
+    if (--m_updating == 0) FreePending();
+}
+
+CPictureButton* CGui::CreateSimpleButton(const std::string& name) {
+    auto* type = dynamic_cast<CGuiButtonType*>(GetType(name));
+    if (!type) {
+        LogLine(LOG_ERROR, "gui", 3) << "No button type is named \"" << name << "\"\n";
+        return nullptr;
+    }
+    std::unique_ptr<CPictureButton> button = type->CreatePictureButton(m_graphics, this, nullptr);
+    CPictureButton* made = button.release();
+    AddObject(made);
+    return made;
+}
+
+CIcon* CGui::CreateIcon(const std::string& name, CScene* scene) {
+    auto* type = dynamic_cast<CIconType*>(GetType(name));
+    if (!type) {
+        LogLine(LOG_ERROR, "gui", 4) << "No icon type is named \"" << name << "\"\n";
+        return nullptr;
+    }
+    int32_t width = 0, height = 0;
+    if (m_graphics) m_graphics->GetScreenSize(width, height);
+    std::unique_ptr<CIcon> icon = type->CreateIcon(m_graphics, this, scene, nullptr, width, height);
+    CIcon* made = icon.release();
+    AddObject(made);
+    return made;
 }

@@ -6,6 +6,12 @@
 // block's type replaces an earlier block's. The manager owns every type it
 // made, replaced and nameless ones too.
 //
+// At run time it keeps every widget it made in one list, front (most recently
+// made or raised) first, and owns them; routes each frame's mouse and key
+// events to them (Update); keeps the keyboard focus; and owns the clipboard
+// text the text boxes share. Widgets are released by their Destroy, which
+// only marks them: the manager deletes them at the start of its next Update.
+//
 // Until the drawn windows come, it also keeps the least recording form the
 // game's popups use: window types defined by hand (tests) beside those read,
 // and the positions of named element templates.
@@ -16,15 +22,24 @@
 #include <string_view>
 #include <vector>
 
+#include "core/List.h"
 #include "data/Persistent.h"
+#include "gui/InputEvent.h"
 
 class CButton;
+class CGuiObject;
+class CIcon;
+class CPictureButton;
+class CScene;
 class CGraphics;
 class CGuiSettings;
 class CGuiType;
 class CGuiTypeRegistry;
 class CKT7DialogGui;
 struct SGuiPoint;
+
+// The frame's pending input events.
+using CInputEventList = CList<CInputEvent>;
 
 class CGui : public CPersistent, public CKeyHandler {
 public:
@@ -54,6 +69,58 @@ public:
     CGraphics* GetGraphics() const { return m_graphics; }
     const CGuiSettings* GetGuiSettings() const { return m_settings; }
 
+    // --- Widgets at run time -------------------------------------------------
+    // The frame's input pass: removed widgets deleted; each key event offered
+    // to the visible widgets front first, each mouse event to the widgets the
+    // pick lists under the pointer, until one takes it; what none took goes
+    // to HandleUnconsumedEvent; the taken events leave the list (the caller
+    // passes the rest on); then every visible widget's FrameUpdate, and the
+    // focus requests (the one nearest the back of the list wins, unless the
+    // holder's focus is locked).
+    virtual void Update(CMouse& mouse, CKeyboard& keyboard, CInputEventList& events);
+    // One key through Update on the manager's own list.
+    virtual void HandleKey(CMouse& mouse, CKeyboard& keyboard, const CKeyEvent& key);
+    // The last handler of an event no widget took: a mouse press drops the
+    // focus (the event stays unhandled), Tab moves it (handled when it moved).
+    virtual void HandleUnconsumedEvent(CInputEvent& event);
+    // Picture button of a button type ("quadTextureSprite"), not shown; none,
+    // with one Error line naming it, for a name no button type has.
+    CPictureButton* CreateSimpleButton(const std::string& name);
+    // Icon of an icon type, its 3D object in the scene (the manager's own
+    // when null), not shown; none, with one Error line, for an unknown name.
+    CIcon* CreateIcon(const std::string& name, CScene* scene);
+    // Puts an object made elsewhere at the front of the list; the manager owns it.
+    void AddObject(CGuiObject* object);
+    bool Contains(const CGuiObject* object) const;
+    // Deletes every object. Called from a widget's handler inside Update the
+    // objects are unlisted, hidden and the update's walks cancelled at once,
+    // and they are freed at the end of that Update.
+    void DeleteAll();
+    // Destroy on every listed object.
+    void DestroyAll();
+    // The greatest depth of the listed objects; -1 without any.
+    float GetTopDepth() const;
+    // The old holder loses the focus, the object (not null) takes it.
+    void SetFocus(CGuiObject* object);
+    CGuiObject* GetFocus() const { return m_focus; }
+    // Moves the focus as Tab does; whether it moved.
+    bool FocusNext();
+    // To the front (back) of the list when listed; otherwise nothing.
+    void BringToFront(CGuiObject* object);
+    void SendToBack(CGuiObject* object);
+    // The listed objects, front first.
+    const CList<CGuiObject*>& GetObjects() const { return m_objects; }
+    std::string GetClipboardText() const { return m_clipboard; }
+    // What every text box copies to and pastes from.
+    std::string& GetClipboard() { return m_clipboard; }
+    CGuiObject* GetHoveredObject() const { return m_hovered; }
+    void SetHoveredObject(CGuiObject* object) { m_hovered = object; }
+    // An object going away: no longer under the pointer nor focused.
+    void ForgetObject(const CGuiObject* object);
+    CKeyboard* GetKeyboard() const { return m_keyboard; }
+    // The 3D container for widgets made without a scene of the caller's.
+    CScene& GetScene() { return *m_scene; }
+
     // --- the least recording form ----------------------------------------
     // A window type by hand: its size and the names of its text labels.
     void DefineWindow(const std::string& type, SGuiPoint size, const std::vector<std::string>& labels);
@@ -80,4 +147,18 @@ private:
     std::unique_ptr<CGuiTypeRegistry> m_types;
     std::map<std::string, std::unique_ptr<SDefinedWindow>> m_windows;
     std::map<std::string, std::pair<int16_t, int16_t>> m_templates;
+
+    void FreePending();
+
+    CList<CGuiObject*> m_objects;
+    std::string m_clipboard;
+    CGuiObject* m_hovered = nullptr;
+    bool m_cancel = false;
+    CGuiObject* m_focus = nullptr;
+    CKeyboard* m_keyboard = nullptr;
+    CInputEventList m_ownEvents;
+    std::unique_ptr<CScene> m_scene;
+    // Inside Update: objects DeleteAll took off the list, freed at its end.
+    int32_t m_updating = 0;
+    std::vector<CGuiObject*> m_pending;
 };

@@ -3,6 +3,7 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "gui/GuiTypeRegistry.h"
+#include "gui/PictureButton.h"
 
 void CGuiButtonType::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
@@ -90,4 +91,10 @@ void C3dButtonType::Resolve(const CGuiTypeRegistry& registry) {
         if (m_tooltipText.empty()) m_tooltipText = kGuiMissingTooltipText;
         if (m_delayedTooltipText.empty()) m_delayedTooltipText = kGuiMissingDelayedTooltipText;
     }
+}
+
+std::unique_ptr<CPictureButton> CGuiButtonType::CreatePictureButton(CGraphics* graphics, CGui* gui,
+                                                                    C2dObject* parent) const {
+    return std::make_unique<CPictureButton>(this, graphics, gui, m_quadTextureSprite, m_tooltip,
+                                            UnpackGuiPosition(GetPackedPosition()), parent);
 }

@@ -5,9 +5,13 @@
 // inherit from their "parent" chain once every file is read.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "gui/GuiType.h"
+
+class C2dObject;
+class CPictureButton;
 
 class CGuiButtonType : public CGuiType {
 public:
@@ -20,6 +24,10 @@ public:
     void Resolve(const CGuiTypeRegistry& registry) override;
     const std::string& GetParentName() const override { return m_parentName; }
     const std::string& GetClickScript() const override { return m_clickScript; }
+
+    // A picture button of the quad texture sprite at the position, under the
+    // parent (the screen when null).
+    std::unique_ptr<CPictureButton> CreatePictureButton(CGraphics* graphics, CGui* gui, C2dObject* parent) const;
 
     // The tooltip texts in the GUI's language now; empty for an empty key.
     std::string GetTooltipText() const { return LocaliseText(m_gui, m_tooltipText); }

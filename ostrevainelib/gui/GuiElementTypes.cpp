@@ -5,6 +5,7 @@
 
 #include "data/Keywords.h"
 #include "data/Reader.h"
+#include "gui/PictureButton.h"
 
 namespace {
 
@@ -159,3 +160,16 @@ void CIconType::ReadToken(CReader& reader, int32_t key) {
 }
 
 const std::string& CIconType::GetParentName() const { return GetEmptyString(); }
+
+std::unique_ptr<CIcon> CIconType::CreateIcon(CGraphics* graphics, CGui* gui, CScene* scene, CGraphicalObject* parent,
+                                             int32_t screenWidth, int32_t screenHeight) const {
+    if (m_is2d) {
+        auto icon = std::make_unique<CIcon>(this, graphics, gui, m_spriteName, scene, float(m_position.x),
+                                            float(m_position.y), 0.0f, true, parent, m_scale, m_orientation,
+                                            screenWidth, screenHeight);
+        icon->SetLayer(m_frame);
+        return icon;
+    }
+    return std::make_unique<CIcon>(this, graphics, gui, m_spriteName, scene, m_position3d[0], m_position3d[1],
+                                   m_position3d[2], false, parent, m_scale, GUI_UPPER_LEFT, 0, 0);
+}

@@ -169,6 +169,10 @@ private:
     bool m_alwaysTransparent = false;
 };
 
+class CGraphicalObject;
+class CIcon;
+class CScene;
+
 class CIconType : public CGuiType {
 public:
     CIconType(CGraphics* graphics, CGui* gui) : m_graphics(graphics), m_gui(gui) {}
@@ -187,6 +191,12 @@ public:
     int32_t GetFrame() const { return m_frame; }
     CGraphics* GetGraphics() const { return m_graphics; }
     CGui* GetGui() const { return m_gui; }
+
+    // The icon of the type: 2D at the position by the orientation inside
+    // the screen (or parent) size, showing the type's frame; or 3D at the
+    // 3D position in the scene.
+    std::unique_ptr<CIcon> CreateIcon(CGraphics* graphics, CGui* gui, CScene* scene, CGraphicalObject* parent,
+                                      int32_t screenWidth, int32_t screenHeight) const;
 
 private:
     CGraphics* m_graphics;

@@ -38,6 +38,47 @@ TEST_F(LinuxSystemTest, InstallationReplacesTheNullSystemAndStartsTheClockNearZe
     EXPECT_GT(previous, 0.0);
 }
 
+// A counter stepped by hand: 1000 counts a second.
+class CSteppedCounter : public CCounterSource {
+public:
+    bool GetFrequency(int64_t& countsPerSecond) override {
+        countsPerSecond = 1000;
+        return true;
+    }
+    bool GetCounter(int64_t& count) override {
+        count = now;
+        return true;
+    }
+    int64_t now = 5000;
+};
+
+TEST_F(LinuxSystemTest, ClocksReadTheCounterGivenWithTheRealRules) {
+    auto counter = std::make_shared<CSteppedCounter>();
+    InstallLinuxSystem(counter);
+    CSystem* system = GetSystem();
+    EXPECT_EQ(system->GetTime(), 0.0);
+    counter->now += 1500;
+    EXPECT_DOUBLE_EQ(system->GetTime(), 1.5);
+    // Stop keeps the whole seconds only, as on the monotonic counter.
+    std::unique_ptr<CClock> clock = system->CreateClock();
+    clock->Start();
+    counter->now += 2750;
+    EXPECT_DOUBLE_EQ(clock->GetTime(), 2.75);
+    clock->Stop();
+    EXPECT_DOUBLE_EQ(clock->GetTime(), 2.0);
+    clock->Start();
+    counter->now += 250;
+    EXPECT_DOUBLE_EQ(clock->GetTime(), 2.25);
+    // Given back, new clocks run on the monotonic counter again.
+    auto* linuxSystem = dynamic_cast<CLinuxSystem*>(system);
+    ASSERT_NE(linuxSystem, nullptr);
+    linuxSystem->SetCounterSource(nullptr);
+    std::unique_ptr<CClock> real = system->CreateClock();
+    real->Start();
+    counter->now += 100000;
+    EXPECT_LT(real->GetTime(), 50.0);
+}
+
 TEST_F(LinuxSystemTest, SystemLockAndTablesLiveExactlyAsLongAsTheSystem) {
     AddNamedLockTablesUser();  // start from no tables at all
     RemoveNamedLockTablesUser();

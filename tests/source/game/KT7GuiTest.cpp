@@ -15,6 +15,15 @@
 
 namespace {
 
+// A widget that does nothing.
+class CQuietWidget : public CGuiObject {
+public:
+    void HandleInput(CInputEvent&, CMouse&) override {}
+    void Update(CMouse&) override {}
+    void Show() override {}
+    void Hide() override {}
+};
+
 void ReadKT7Gui(CGui& gui, std::string_view text) {
     CInput reader = CInput::Text(text, "game.gui");
     gui.Read(*reader);
@@ -50,7 +59,7 @@ TEST(KT7GuiTest, RegisteredCreatorsMakeTheWidgetsAndAnswerNoneForWhatIsMissing) 
     std::vector<std::string> made;
     gui.RegisterCreator("minimap", [&made](CKT7Gui&, const CGuiType& type, CScene*) {
         made.push_back(type.GetName());
-        return std::make_unique<CGuiObject>();
+        return std::unique_ptr<CGuiObject>(std::make_unique<CQuietWidget>());
     });
     EXPECT_TRUE(gui.HasCreator("minimap"));
     EXPECT_NE(gui.CreateRegistered("minimap", "MINIMAP", nullptr), nullptr);
