@@ -21,6 +21,7 @@
 #include "data/Writer.h"
 #include "game/GameState.h"
 #include "map/ConstructionKinds.h"
+#include "map/RebelManager.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
 #include "map/RebelType.h"
@@ -42,11 +43,6 @@ constexpr int32_t kPolicyScopeCaller = 27;
 // own daily work decides when it succeeds.
 constexpr int64_t kMissionaryDays = 365000;
 
-
-// The immediate revolt roll of a replaced idea, every province's risk
-// raised by the extra points. Waits for the rebels' revolt roll; until then
-// the stability loss alone stands.
-void RollIdeaChangeRevolts(CCountry&, int32_t) {}
 
 bool IsRealIdea(const CIdea* idea) { return idea && idea != GetNullIdea(); }
 
@@ -119,7 +115,9 @@ void CChangeIdea::Execute() {
     if (IsRealIdea(country->GetIdeas()[static_cast<size_t>(m_slot)])) {
         const int32_t before = country->GetStability().GetRaw();
         country->LoseStability(CFixedPoint::FromRaw(3000));
-        RollIdeaChangeRevolts(*country, (3000 - before) / 1000);
+        // The lower the stability was, the likelier the provinces rise:
+        // every province's risk is raised by the whole points below +3.
+        GetRebelManager().RollRevolts(*country, (3000 - before) / 1000);
     }
     country->SetIdeaSlot(m_idea, m_slot, true);
     country->RebuildModifiers();

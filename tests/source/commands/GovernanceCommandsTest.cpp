@@ -84,8 +84,17 @@ TEST_P(ChangeIdeaWorld, Cases) {
     CCountry& vel = Country("VEL");
     vel.ChangeStability(CFixedPoint::FromRaw(c.stability) - vel.GetStability());
     CChangeIdea command(Tag("VEL"), c.idea ? Idea(c.idea) : nullptr, c.slot);
+    ASSERT_FALSE(vel.GetControlledProvinces().empty());
+    const int32_t drawsBefore = GameRandomDrawCount;
     ASSERT_EQ(Run(command, 1), c.valid);
     EXPECT_EQ(vel.GetStability().GetRaw(), c.valid ? c.stabilityAfter : c.stability);
+    // Only a replaced idea rolls the revolts: at least one draw for each
+    // province VEL holds; a filled slot draws nothing.
+    const bool replaced = c.valid && c.stabilityAfter != c.stability;
+    if (replaced)
+        EXPECT_GE(GameRandomDrawCount - drawsBefore, static_cast<int32_t>(vel.GetControlledProvinces().size()));
+    else
+        EXPECT_EQ(GameRandomDrawCount, drawsBefore);
     if (!c.valid) return;
     EXPECT_EQ(vel.GetIdeas()[static_cast<size_t>(c.slot)], Idea(c.idea));
     EXPECT_EQ(MessageTypes(), std::vector<std::string>{"NEWIDEAWE"});
