@@ -169,6 +169,10 @@ bool ParseDemoOptions(const std::vector<std::string>& arguments, SDemoOptions& o
             if (!value(options.record)) return false;
         } else if (option == "--data") {
             if (!value(options.data)) return false;
+        } else if (option == "--gui") {
+            if (!value(options.gui)) return false;
+        } else if (option == "--script") {
+            if (!value(options.script)) return false;
         } else if (option == "--shadows") {
             if (!value(text)) return false;
             if (text != "on" && text != "off") {
@@ -190,6 +194,10 @@ bool ParseDemoOptions(const std::vector<std::string>& arguments, SDemoOptions& o
             error = "unknown option " + option;
             return false;
         }
+    }
+    if (options.gui.empty() != options.script.empty()) {
+        error = "--gui and --script go together";
+        return false;
     }
     return true;
 }

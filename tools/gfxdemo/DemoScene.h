@@ -26,6 +26,9 @@ struct SDemoOptions {
     std::string bench;
     std::string record;
     std::string data = ".";
+    // The GUI mode: a button or icon type shown alone, and the script played.
+    std::string gui;
+    std::string script;
 };
 
 class CDemoWorld {

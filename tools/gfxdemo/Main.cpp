@@ -1,11 +1,13 @@
 // gfxdemo --scene NAME --size WxH --frames N --shot FILE [--simulate-lost]
 //         [--shadows on|off] [--frame-time S] [--bench SCENE] [--record FILE]
 //         [--data DIR]
+// gfxdemo --gui TYPE --script FILE [--size WxH] [--frame-time S] [--data DIR]
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "DemoRun.h"
+#include "GuiDemo.h"
 #include "system/Log.h"
 
 namespace {
@@ -28,13 +30,14 @@ int main(int argc, char** argv) {
         std::cerr << "gfxdemo: " << error << "\n"
                   << "usage: gfxdemo --scene NAME --size WxH --frames N --shot FILE [--simulate-lost]\n"
                      "               [--shadows on|off] [--frame-time S] [--bench SCENE] [--record FILE] [--data DIR]\n"
+                     "       gfxdemo --gui TYPE --script FILE [--size WxH] [--frame-time S] [--data DIR]\n"
                      "scenes:";
         for (const std::string& name : GetDemoSceneNames()) std::cerr << " " << name;
         std::cerr << "\n";
         return 2;
     }
     SetLogManager(new CDemoErrorLog);
-    const int exitCode = RunDemo(options, std::cout);
+    const int exitCode = options.gui.empty() ? RunDemo(options, std::cout) : RunGuiDemo(options, std::cout);
     SetLogManager(nullptr);
     return exitCode;
 }

@@ -1,0 +1,413 @@
+#include "GuiDemo.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <locale>
+#include <ostream>
+#include <sstream>
+
+#include "DemoRun.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "graphics/Graphics.h"
+#include "gui/Application.h"
+#include "gui/GuiButtonType.h"
+#include "gui/GuiElementTypes.h"
+#include "gui/GuiIdler.h"
+#include "gui/PictureButton.h"
+#include "platform/LinuxClock.h"
+#include "platform/LinuxSystem.h"
+#include "platform/SdlWindowSystem.h"
+#include "platform/gfx/GlGraphicsDevice.h"
+#include "settings/GraphicsSettings.h"
+#include "settings/SystemSettings.h"
+#include "support/UiDriver.h"
+#include "system/Clock.h"
+#include "system/System.h"
+#include "system/WindowSystem.h"
+
+namespace {
+
+// The clocks' counter: a microsecond count that moves only when a frame ends.
+class CFrameCounter : public CCounterSource {
+public:
+    bool GetFrequency(int64_t& countsPerSecond) override {
+        countsPerSecond = 1000000;
+        return true;
+    }
+    bool GetCounter(int64_t& count) override {
+        count = now;
+        return true;
+    }
+    int64_t now = 0;
+};
+
+// Writes down what the widget tells its observers, one line an event.
+class CDemoObserver : public CButtonObserver {
+public:
+    void OnClick() override { Note("OnClick"); }
+    void OnDrag() override { Note("OnDrag"); }
+    void OnPress() override { Note("OnPress"); }
+    void OnRelease() override { Note("OnRelease"); }
+    void OnMouseOver() override { Note("OnMouseOver"); }
+    void OnDoubleClick() override { Note("OnDoubleClick"); }
+    void OnRightClick(CButton&) override { Note("OnRightClick"); }
+
+    std::string name;
+    std::vector<std::string> events;
+
+private:
+    void Note(const char* event) { events.push_back(std::string(event) + " " + name); }
+};
+
+// The screen: its input frame, the key events left over written down.
+class CDemoIdler : public CGuiIdler {
+public:
+    using CGuiIdler::CGuiIdler;
+    std::vector<std::string> leftoverKeys;
+
+protected:
+    void PassOn(CInputEventList& leftovers) override {
+        for (const CInputEvent& event : leftovers)
+            if (event.GetClass() == CInputEvent::CLASS_KEY)
+                leftoverKeys.push_back(std::to_string(event.GetKeyEvent().GetKey()) + " " +
+                                       std::to_string(event.GetKeyEvent().GetMessage()));
+    }
+};
+
+bool ReadGfxFile(CGraphics& graphics, const std::string& path, std::ostream& out) {
+    std::unique_ptr<CReader> reader;
+    try {
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
+    } catch (const std::exception&) {
+        out << "gfxdemo: cannot open " << path << "\n";
+        return false;
+    }
+    graphics.Read(*reader);
+    for (const SReaderError& error : reader->GetErrors()) out << "gfxdemo: " << path << ": " << error.GetText() << "\n";
+    return true;
+}
+
+// The words of a script line; a quoted word keeps its blanks.
+std::vector<std::string> SplitScriptLine(const std::string& line, bool& badQuote) {
+    std::vector<std::string> words;
+    badQuote = false;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '"') {
+            const size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) {
+                badQuote = true;
+                return words;
+            }
+            words.push_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
+        words.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
+bool ParseInt(const std::string& text, int32_t& value) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < -100000 || v > 100000) return false;
+    value = int32_t(v);
+    return true;
+}
+
+}  // namespace
+
+struct CGuiDemo::SState {
+    SDemoOptions options;
+    std::filesystem::path previousFolder;
+    std::filesystem::path startFolder;
+    bool systemInstalled = false;
+    bool windowSystemInstalled = false;
+    std::shared_ptr<CFrameCounter> counter = std::make_shared<CFrameCounter>();
+    std::unique_ptr<CSystemSettings> settings;
+    std::unique_ptr<CApplication> application;
+    std::unique_ptr<CGraphics> graphics;
+    std::unique_ptr<CDemoWorld> world;
+    std::unique_ptr<CDemoScene> scene;
+    std::unique_ptr<CGui> gui;
+    CDemoIdler* idler = nullptr;
+    CButton* widget = nullptr;
+    CDemoObserver observer;
+    std::unique_ptr<CUiDriver> driver;
+};
+
+CGuiDemo::CGuiDemo(const SDemoOptions& options) : m_state(std::make_unique<SState>()) {
+    m_state->options = options;
+}
+
+CGuiDemo::~CGuiDemo() {
+    SState& s = *m_state;
+    // Widgets before the manager, the manager before the graphics, the
+    // graphics before the window, the window before its system.
+    if (s.widget) s.widget->RemoveObserver(&s.observer);
+    if (s.idler) s.idler->SetGui(nullptr);
+    s.gui.reset();
+    s.scene.reset();
+    s.world.reset();
+    s.graphics.reset();
+    s.application.reset();
+    if (s.windowSystemInstalled) SetWindowSystem(nullptr);
+    if (!s.previousFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::current_path(s.previousFolder, ignored);
+    }
+    if (s.systemInstalled) ShutdownSystem();
+}
+
+bool CGuiDemo::Start(std::ostream& out) {
+    SState& s = *m_state;
+    std::error_code failed;
+    s.previousFolder = std::filesystem::current_path(failed);
+    s.startFolder = s.previousFolder;
+    std::filesystem::current_path(s.options.data.empty() ? std::string(".") : s.options.data, failed);
+    if (failed) {
+        out << "gfxdemo: no data folder " << s.options.data << "\n";
+        return false;
+    }
+    // Every clock of the run counts frames.
+    InstallLinuxSystem(s.counter);
+    s.systemInstalled = true;
+    InstallSdlWindowSystem();
+    s.windowSystemInstalled = true;
+
+    s.settings = std::make_unique<CSystemSettings>();
+    s.settings->GetGraphicsSettings().SetSize(s.options.width, s.options.height);
+    s.settings->GetGraphicsSettings().SetFullScreen(false);
+    s.application = std::make_unique<CApplication>(GetSystem(), s.settings.get(), "gfxdemo", "1.0");
+    if (!s.application->GetWindow() || !s.application->Init()) {
+        out << "gfxdemo: no window: " << GetWindowSystem()->GetLastError() << "\n";
+        return false;
+    }
+    auto* window = static_cast<SDL_Window*>(s.application->GetWindow());
+    SPresentParameters parameters;
+    parameters.backBufferWidth = s.options.width;
+    parameters.backBufferHeight = s.options.height;
+    parameters.vsync = false;
+    std::string error;
+    std::unique_ptr<CGlGraphicsDevice> device = CGlGraphicsDevice::Create(window, parameters, error);
+    if (!device) {
+        out << "gfxdemo: no GL device: " << error << "\n";
+        return false;
+    }
+    s.graphics = std::make_unique<CGraphics>(std::move(device), s.options.width, s.options.height,
+                                             GetSystem()->CreateClock());
+    if (!ReadGfxFile(*s.graphics, "interface/core.gfx", out)) return false;
+    // The types' effects, as the program's start-up loads them.
+    s.graphics->LoadAllTypes();
+    s.world = std::make_unique<CDemoWorld>(*s.graphics, s.options);
+    s.scene = MakeDemoScene("empty");
+    if (!s.scene || !s.scene->Build(*s.world)) return false;
+    // The pick answers only through a view.
+    s.world->MakeView(0.0f, 0.0f, -10.0f, 0.0f, 0.0f, 0.0f);
+
+    s.gui = std::make_unique<CGui>(s.graphics.get(), &s.settings->GetGuiSettings());
+    if (!s.gui->ReadFile("interface/guidemo.gui")) return false;
+    s.gui->ResolveTypes();
+    const CGuiType* type = s.gui->GetType(s.options.gui);
+    if (dynamic_cast<const CGuiButtonType*>(type))
+        s.widget = s.gui->CreateSimpleButton(s.options.gui);
+    else if (dynamic_cast<const CIconType*>(type))
+        s.widget = s.gui->CreateIcon(s.options.gui, &s.world->GetScene());
+    if (!s.widget) {
+        out << "gfxdemo: no button or icon type is named \"" << s.options.gui << "\"\n";
+        return false;
+    }
+    s.widget->Show();
+    s.observer.name = s.widget->GetName();
+    s.widget->AddObserver(&s.observer);
+
+    // The screen becomes current through the application's own switch: one
+    // pass of its loop, which then ends.
+    s.idler = new CDemoIdler(s.gui.get());
+    s.application->SetIdler(s.idler);
+    s.application->SetSleepFunction([](int32_t) {});
+    s.application->SetFrameLimit(1);
+    s.application->Run();
+    if (s.application->GetIdler() != s.idler) {
+        out << "gfxdemo: the screen did not become current\n";
+        return false;
+    }
+    s.driver = std::make_unique<CUiDriver>(window, s.options.width, s.options.height, s.options.frameTime,
+                                           [this](std::vector<uint32_t>* shot) { StepFrame(shot); });
+    return true;
+}
+
+void CGuiDemo::StepFrame(std::vector<uint32_t>* shot) {
+    SState& s = *m_state;
+    CWindowSystem* windows = GetWindowSystem();
+    SWindowMessage message;
+    while (windows->PeekMessage(message))
+        if (message.message != WM_MSG_QUIT) windows->DispatchMessage(message);
+    s.application->GetIdler()->Update();
+    DrawDemoFrame(*s.world, *s.scene, shot);
+    s.counter->now += int64_t(std::llround(s.options.frameTime * 1000000.0));
+}
+
+void CGuiDemo::DrawFrame(std::vector<uint32_t>* shot) { DrawDemoFrame(*m_state->world, *m_state->scene, shot); }
+
+CUiDriver& CGuiDemo::GetDriver() { return *m_state->driver; }
+CButton* CGuiDemo::GetWidget() const { return m_state->widget; }
+
+std::vector<std::string> CGuiDemo::TakeEvents() {
+    std::vector<std::string> events;
+    events.swap(m_state->observer.events);
+    return events;
+}
+
+const std::vector<std::string>& CGuiDemo::GetLeftoverKeys() const { return m_state->idler->leftoverKeys; }
+
+bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& error) {
+    SState& s = *m_state;
+    bool badQuote = false;
+    const std::vector<std::string> words = SplitScriptLine(line, badQuote);
+    if (badQuote) {
+        error = "a quote is not closed";
+        return false;
+    }
+    if (words.empty() || words[0][0] == '#') return true;
+    const std::string& command = words[0];
+    auto count = [&](size_t least, size_t most) {
+        if (words.size() >= least + 1 && words.size() <= most + 1) return true;
+        error = command + " takes " + (least == most ? std::to_string(least) : std::to_string(least) + " to " +
+                                                                                 std::to_string(most)) +
+                " values";
+        return false;
+    };
+    CUiDriver& driver = *s.driver;
+    if (command == "move") {
+        int32_t x = 0, y = 0;
+        if (!count(2, 2)) return false;
+        if (!ParseInt(words[1], x) || !ParseInt(words[2], y)) {
+            error = "move takes two whole numbers";
+            return false;
+        }
+        driver.Move(x, y);
+    } else if (command == "down" || command == "up" || command == "dblclick") {
+        if (!count(1, 1)) return false;
+        const int32_t button = CUiDriver::ButtonFromName(words[1]);
+        if (button == 0) {
+            error = "no mouse button is named \"" + words[1] + "\"";
+            return false;
+        }
+        if (command == "down") driver.Down(button);
+        else if (command == "up") driver.Up(button);
+        else driver.DoubleClick(button);
+    } else if (command == "wheel") {
+        int32_t notches = 0;
+        if (!count(1, 1)) return false;
+        if (!ParseInt(words[1], notches)) {
+            error = "wheel takes a whole number";
+            return false;
+        }
+        driver.Wheel(notches);
+    } else if (command == "key") {
+        if (!count(1, 3)) return false;
+        bool shift = false, control = false;
+        for (size_t i = 2; i < words.size(); ++i) {
+            if (words[i] == "shift") shift = true;
+            else if (words[i] == "ctrl") control = true;
+            else {
+                error = "key takes shift or ctrl after the name, not \"" + words[i] + "\"";
+                return false;
+            }
+        }
+        if (!driver.Key(words[1], shift, control)) {
+            error = "no key is named \"" + words[1] + "\"";
+            return false;
+        }
+    } else if (command == "text") {
+        if (!count(1, 1)) return false;
+        driver.Text(words[1]);
+    } else if (command == "frames") {
+        int32_t frames = 0;
+        if (!count(1, 1)) return false;
+        if (!ParseInt(words[1], frames) || frames < 0) {
+            error = "frames takes a count";
+            return false;
+        }
+        driver.Frames(frames);
+    } else if (command == "wait") {
+        if (!count(1, 1)) return false;
+        std::istringstream in(words[1]);
+        in.imbue(std::locale::classic());
+        double seconds = 0.0;
+        if (!(in >> seconds) || !in.eof() || !(seconds >= 0.0 && seconds <= 3600.0)) {
+            error = "wait takes seconds, 0 to 3600";
+            return false;
+        }
+        driver.Wait(seconds);
+    } else if (command == "shot") {
+        if (!count(1, 1)) return false;
+        const std::filesystem::path path = std::filesystem::path(words[1]).is_absolute()
+                                               ? std::filesystem::path(words[1])
+                                               : s.startFolder / words[1];
+        const std::vector<uint32_t>& pixels = driver.Shoot();
+        if (pixels.size() != size_t(s.options.width) * size_t(s.options.height) ||
+            !WriteArgbPng(path.string(), pixels, s.options.width, s.options.height)) {
+            error = "the shot " + path.string() + " cannot be written";
+            return false;
+        }
+    } else if (command == "dump") {
+        if (!count(0, 0)) return false;
+        for (const std::string& event : TakeEvents()) out << event << "\n";
+    } else if (command == "state") {
+        if (!count(1, 1)) return false;
+        if (words[1] != s.widget->GetName()) {
+            error = "no widget is named \"" + words[1] + "\"";
+            return false;
+        }
+        const SGuiPoint at = s.widget->GetPosition();
+        out << "state " << words[1] << " position " << at.x << " " << at.y << " state " << s.widget->GetState()
+            << " value " << s.widget->GetValue() << "\n";
+    } else {
+        error = "unknown command \"" + command + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool CGuiDemo::RunScript(std::istream& script, std::ostream& out) {
+    std::string line;
+    int32_t number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        std::string error;
+        if (!RunLine(line, out, error)) {
+            out << "gfxdemo: line " << number << ": " << error << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+int RunGuiDemo(const SDemoOptions& given, std::ostream& out) {
+    SDemoOptions options = given;
+    std::error_code failed;
+    const std::string scriptPath = std::filesystem::absolute(options.script, failed).string();
+    std::ifstream script(scriptPath, std::ios::binary);
+    if (!script) {
+        out << "gfxdemo: cannot read the script " << scriptPath << "\n";
+        return 2;
+    }
+    CGuiDemo demo(options);
+    if (!demo.Start(out)) return 1;
+    return demo.RunScript(script, out) ? 0 : 1;
+}

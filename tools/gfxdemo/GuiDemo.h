@@ -1,0 +1,55 @@
+#pragma once
+// gfxdemo's GUI mode: one button or icon type of the interface files shown
+// alone on the GL device, driven through the program's real input path (SDL
+// events, the window procedure, the screen's input frame, the GUI manager)
+// by a script of player actions:
+//   move X Y | down B | up B | dblclick B (B: left, right, middle) | wheel N
+//   key NAME [shift] [ctrl] | text "..." | frames N | wait S | shot FILE
+//   dump (the observer events since the last dump, "OnClick <widget>" a line)
+//   state NAME (the widget's position, state and value)
+// Blank lines and lines starting with # are passed over. Time moves by the
+// frame time each frame, on the clock's counter, never by the wall clock.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoScene.h"
+
+class CButton;
+class CUiDriver;
+
+class CGuiDemo {
+public:
+    explicit CGuiDemo(const SDemoOptions& options);
+    ~CGuiDemo();
+    CGuiDemo(const CGuiDemo&) = delete;
+    CGuiDemo& operator=(const CGuiDemo&) = delete;
+
+    // False, with the reason on out, when the window, the device, the data
+    // or the widget cannot be made.
+    bool Start(std::ostream& out);
+    // One frame: the window's messages, the screen's input frame, the drawing.
+    void StepFrame(std::vector<uint32_t>* shot);
+    // The drawing alone, no input taken (tests set a look by hand).
+    void DrawFrame(std::vector<uint32_t>* shot);
+    // The script's lines in order; false at the first line that fails.
+    bool RunScript(std::istream& script, std::ostream& out);
+    bool RunLine(const std::string& line, std::ostream& out, std::string& error);
+
+    CUiDriver& GetDriver();
+    CButton* GetWidget() const;
+    // The observer events not dumped yet.
+    std::vector<std::string> TakeEvents();
+    // The key events no widget took, as "key message", since the start.
+    const std::vector<std::string>& GetLeftoverKeys() const;
+
+private:
+    struct SState;
+    std::unique_ptr<SState> m_state;
+};
+
+// The exit code: 0 when the script ran through, 1 when something could not
+// be made or a line failed, 2 when the script cannot be read.
+int RunGuiDemo(const SDemoOptions& options, std::ostream& out);
