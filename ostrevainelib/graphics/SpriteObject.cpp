@@ -96,13 +96,7 @@ void CSprite::Hide() {
 
 void CSprite::GetSize(uint16_t& width, uint16_t& height) const {
     width = height = 0;
-    if (!m_type) return;
-    uint32_t textureWidth = 0, textureHeight = 0;
-    m_type->GetTextureSize(textureWidth, textureHeight);
-    // A type of no frames shows its picture whole, as one frame.
-    const int32_t frames = m_type->GetFrameCount() > 0 ? m_type->GetFrameCount() : 1;
-    width = static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>(textureWidth) * GetScale() / frames));
-    height = static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>(textureHeight) * GetScale()));
+    if (m_type) m_type->GetDrawnSize(GetScale(), width, height);
 }
 
 int32_t CSprite::GetFrame() const {

@@ -61,7 +61,7 @@ public:
     void SetValue(int16_t value) override { m_state = static_cast<uint16_t>(value); }
     int16_t GetValue() const override { return static_cast<int16_t>(m_state); }
     void SetAngle(float angle) override { m_rotation = angle; }
-    // The picture's size x scale, one frame wide, in 16 bits.
+    // The type's drawn size at the scale (one frame of the picture).
     void GetSize(uint16_t& width, uint16_t& height) const override;
     void SetCropRightBottom(uint16_t right, uint16_t bottom);
     void SetCropLeftTop(uint16_t left, uint16_t top);

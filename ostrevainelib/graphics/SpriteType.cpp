@@ -157,6 +157,15 @@ void CSpriteType::GetFrameSize(uint16_t& width, uint16_t& height) const {
     height = static_cast<uint16_t>(m_textureHeight);
 }
 
+void CSpriteType::GetDrawnSize(float scale, uint16_t& width, uint16_t& height) const {
+    uint32_t textureWidth = 0, textureHeight = 0;
+    GetTextureSize(textureWidth, textureHeight);
+    // A type of no frames shows its picture whole, as one frame.
+    const int32_t frames = GetFrameCount() > 0 ? GetFrameCount() : 1;
+    width = static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>(textureWidth) * scale / frames));
+    height = static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>(textureHeight) * scale));
+}
+
 void CSpriteType::SetTransparencyCheck(bool check) {
     // What the file says stays in force.
     if (!m_transparencyCheckGiven) m_transparencyCheck = check;
@@ -260,14 +269,14 @@ bool CSpriteType::ContainsPoint(int16_t x, int16_t y, int16_t originX, int16_t o
 bool CSpriteType::IsTransparentAt(int16_t dx, int16_t dy, int32_t frame) const {
     if (m_alwaysTransparent) return true;
     if (!m_transparencyCheck) return false;
-    const int32_t frames = static_cast<int32_t>(GetFrameDivisor());
-    frame = std::clamp(frame, 1, frames);
-    const int32_t frameWidth = static_cast<int32_t>(m_textureWidth) / frames;
+    const int64_t frames = GetFrameDivisor();
+    const int64_t shown = std::clamp<int64_t>(frame, 1, frames);
+    const int64_t frameWidth = static_cast<int64_t>(m_textureWidth) / frames;
     // The box's far edges, a scaled box and a point left of or above it reach
     // past the frame: such a point is solid, and the picture is not read.
-    if (dx < 0 || dy < 0 || dx >= frameWidth || dy >= static_cast<int32_t>(m_textureHeight)) return false;
+    if (dx < 0 || dy < 0 || dx >= frameWidth || dy >= static_cast<int64_t>(m_textureHeight)) return false;
     if (!m_texture || m_texture->GetLevelCount() < 1) return false;
-    const int64_t column = dx + static_cast<int64_t>(frame - 1) * frameWidth;
+    const int64_t column = dx + (shown - 1) * frameWidth;
     const int64_t row = dy;
     if (column >= m_texture->GetWidth() || row >= m_texture->GetHeight()) return false;
 
@@ -313,4 +322,15 @@ void CTileSpriteType::BuildQuad() {
     const float r = static_cast<float>(across), q = static_cast<float>(down);
     WriteQuad({{left, top, 1.0f, 0.0f, q}, {left, bottom, 1.0f, 0.0f, 0.0f}, {right, top, 1.0f, r, q},
                {right, bottom, 1.0f, r, 0.0f}});
+}
+
+void CTileSpriteType::GetDrawnSize(float scale, uint16_t& width, uint16_t& height) const {
+    width = static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>(std::max(m_width, 0)) * scale));
+    height = static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>(std::max(m_height, 0)) * scale));
+}
+
+bool CTileSpriteType::ContainsPoint(int16_t x, int16_t y, int16_t originX, int16_t originY, float scale) const {
+    const float right = static_cast<float>(originX) + static_cast<float>(m_width) * scale;
+    const float bottom = static_cast<float>(originY) + static_cast<float>(m_height) * scale;
+    return originX <= x && static_cast<float>(x) <= right && originY <= y && static_cast<float>(y) <= bottom;
 }

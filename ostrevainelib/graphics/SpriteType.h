@@ -78,6 +78,9 @@ public:
     virtual int32_t GetFrameCount() const { return static_cast<int32_t>(m_frameCount); }
     // The size of one frame.
     virtual void GetFrameSize(uint16_t& width, uint16_t& height) const;
+    // The size a sprite of the type covers at the scale: one frame of the
+    // picture, in 16 bits.
+    virtual void GetDrawnSize(float scale, uint16_t& width, uint16_t& height) const;
     virtual const std::string& GetTextureFileName() const { return m_textureFile; }
     // The handle of an effect of the type's own; -1 for none.
     virtual int32_t GetEffectHandle() const { return -1; }
@@ -190,6 +193,10 @@ public:
     // The box with u from 0 to the whole repeats across, v from the whole
     // repeats down to 0.
     void BuildQuad() override;
+    // A tile sprite covers its box: its objects are placed and picked by it
+    // (the picture's size would place the box by the picture's height).
+    void GetDrawnSize(float scale, uint16_t& width, uint16_t& height) const override;
+    bool ContainsPoint(int16_t x, int16_t y, int16_t originX, int16_t originY, float scale) const override;
 
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }

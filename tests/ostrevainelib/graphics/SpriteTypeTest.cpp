@@ -645,6 +645,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, TileSpriteTest,
                                            STileCase{"BottomCrop", 64, 48, 6, 2.0f, 3.0f}),
                          [](const ::testing::TestParamInfo<STileCase>& info) { return std::string(info.param.name); });
 
+// Its objects are placed and picked by the box, not by the picture.
+TEST_F(SpriteTypeTest, ATileSpriteIsPlacedAndPickedByItsBox) {
+    CSpriteType& type =
+        Read("textureFile = \"" + Picture(32, 16) + "\" size = { x = 80 y = 40 }", "tileSpriteType");
+    auto* sprite = static_cast<CSprite*>(graphics.Create2dObject("T0", nullptr, false, ""));
+    ASSERT_NE(sprite, nullptr);
+    sprite->SetPosition(100, 50);
+    sprite->Show();
+    uint16_t width = 0, height = 0;
+    sprite->GetSize(width, height);
+    EXPECT_EQ(width, 80);
+    EXPECT_EQ(height, 40);
+    graphics.RenderScreen(true);
+    float x = 0.0f, y = 0.0f;
+    sprite->GetCentre(x, y);
+    EXPECT_FLOAT_EQ(x, 100.0f);
+    EXPECT_FLOAT_EQ(y, 50.0f);
+    EXPECT_TRUE(type.ContainsPoint(180, 90, 100, 50, 1.0f));
+    EXPECT_FALSE(type.ContainsPoint(181, 90, 100, 50, 1.0f));
+    EXPECT_FALSE(type.ContainsPoint(150, 91, 100, 50, 1.0f));
+    EXPECT_TRUE(type.ContainsPoint(260, 130, 100, 50, 2.0f));
+}
+
 TEST_F(SpriteTypeTest, ATileSpriteWithoutAPictureHasNoRepeats) {
     CSpriteType& type = Read("textureFile = \"gfx/missing.tga\" size = { x = 80 y = 40 }", "tileSpriteType");
     type.AddRef();
