@@ -68,6 +68,8 @@ void C2dLine::Render(CGraphics&, CGraphicsDevice& device, const SMatrix&, float,
     for (size_t i = 0; i < std::size(kLineStageStates); ++i) saved[i] = device.GetTextureStageState(0, kLineStageStates[i]);
     const SMatrix world = device.GetTransform(TRANSFORM_WORLD);
     const uint32_t format = device.GetState().vertexFormat;
+    const uint32_t cull = device.GetRenderState(RS_CULLMODE);
+    device.SetRenderState(RS_CULLMODE, CULL_NONE);
     device.SetTransform(TRANSFORM_WORLD, SMatrix::Identity());
     device.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
     device.SetTextureStageState(0, TSS_COLORARG1, TA_DIFFUSE);
@@ -78,6 +80,7 @@ void C2dLine::Render(CGraphics&, CGraphicsDevice& device, const SMatrix&, float,
     for (size_t i = 0; i < std::size(kLineStageStates); ++i) device.SetTextureStageState(0, kLineStageStates[i], saved[i]);
     device.SetTransform(TRANSFORM_WORLD, world);
     device.SetVertexFormat(format);
+    device.SetRenderState(RS_CULLMODE, cull);
 }
 
 C2dLine* CGraphics::CreateLineObject(C2dObject* parent) {

@@ -70,6 +70,10 @@ void CPieChartObject::Render(CGraphics&, CGraphicsDevice& device, const SMatrix&
     // The world origin is the bottom-left corner of a box of the radii below
     // the position; the centre lies one radius right of it.
     device.SetTransform(TRANSFORM_WORLD, MatrixTranslation(float(m_radiusX), 0.0f, 0.0f) * world);
+    // The fans turn counter-clockwise on the screen: whatever the pass culls,
+    // the pie shows, and the cull mode is put back after.
+    const uint32_t cull = device.GetRenderState(RS_CULLMODE);
+    device.SetRenderState(RS_CULLMODE, CULL_NONE);
     device.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
     device.SetTextureStageState(0, TSS_COLORARG2, TA_CURRENT);
     device.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
@@ -105,6 +109,7 @@ void CPieChartObject::Render(CGraphics&, CGraphicsDevice& device, const SMatrix&
     device.SetTextureStageState(0, TSS_ALPHAARG1, TA_TEXTURE);
     device.SetTextureStageState(0, TSS_ALPHAARG2, TA_CURRENT);
     device.SetTextureStageState(0, TSS_ALPHAOP, TOP_MODULATE);
+    device.SetRenderState(RS_CULLMODE, cull);
 }
 
 CPieChartObject* CGraphics::CreatePieObject(C2dObject* parent) {

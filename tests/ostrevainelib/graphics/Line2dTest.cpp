@@ -34,6 +34,7 @@ protected:
         EXPECT_EQ(draw.state.stageStates[0][TSS_COLOROP], uint32_t(TOP_SELECTARG1));
         EXPECT_EQ(draw.state.stageStates[0][TSS_COLORARG1], uint32_t(TA_DIFFUSE));
         EXPECT_EQ(draw.state.transforms[TRANSFORM_WORLD], SMatrix::Identity());
+        EXPECT_EQ(draw.state.renderStates[RS_CULLMODE], uint32_t(CULL_NONE));
         std::vector<SLineVertexRead> vertices(size_t(draw.call.primitiveCount) * 3);
         EXPECT_EQ(draw.userVertices.size(), vertices.size() * 16);
         std::memcpy(vertices.data(), draw.userVertices.data(), std::min(draw.userVertices.size(), vertices.size() * 16));
@@ -116,13 +117,14 @@ TEST_F(Line2dTest, TheWidthSetsTheQuadsAcross) {
     }
 }
 
-TEST_F(Line2dTest, TheStagesWorldAndFormatArePutBack) {
+TEST_F(Line2dTest, TheStagesWorldFormatAndCullModeArePutBack) {
     CGraphicsDevice& device = graphics.GetDevice();
     const SMatrix world = MatrixTranslation(3.0f, 4.0f, 5.0f);
     device.SetTransform(TRANSFORM_WORLD, world);
     device.SetVertexFormat(FVF_XYZ | FVF_TEX1);
     device.SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
     device.SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+    device.SetRenderState(RS_CULLMODE, CULL_CW);
     line->AddPoint(0, 0);
     line->AddPoint(10, 0);
     ASSERT_FALSE(Draw().empty());
@@ -130,6 +132,7 @@ TEST_F(Line2dTest, TheStagesWorldAndFormatArePutBack) {
     EXPECT_EQ(device.GetState().vertexFormat, uint32_t(FVF_XYZ | FVF_TEX1));
     EXPECT_EQ(device.GetTextureStageState(0, TSS_COLOROP), uint32_t(TOP_MODULATE));
     EXPECT_EQ(device.GetTextureStageState(0, TSS_COLORARG1), uint32_t(TA_TEXTURE));
+    EXPECT_EQ(device.GetRenderState(RS_CULLMODE), uint32_t(CULL_CW));
 }
 
 TEST_F(Line2dTest, ItListensForTheLostDeviceWhileItLives) {

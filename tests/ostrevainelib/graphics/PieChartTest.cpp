@@ -46,6 +46,7 @@ protected:
             EXPECT_EQ(draws[i].state.stageStates[0][TSS_COLORARG2], uint32_t(TA_CURRENT));
             EXPECT_EQ(draws[i].state.stageStates[0][TSS_ALPHAOP], uint32_t(TOP_SELECTARG2));
             EXPECT_EQ(draws[i].state.stageStates[0][TSS_ALPHAARG2], uint32_t(TA_CURRENT));
+            EXPECT_EQ(draws[i].state.renderStates[RS_CULLMODE], uint32_t(CULL_NONE));
             SFan fan;
             fan.triangles = draws[i].call.primitiveCount;
             fan.vertices.resize(size_t(fan.triangles + 2));
@@ -148,6 +149,7 @@ TEST_F(PieChartTest, APieWithoutSlicesDrawsNothing) {
 }
 
 TEST_F(PieChartTest, TheTextureStageIsPutBackAndThePieCentredInItsBox) {
+    graphics.GetDevice().SetRenderState(RS_CULLMODE, CULL_CCW);
     pie->SetScreenPosition(100, 50);
     Draw({{100, Colour(kRed)}});
     const CGraphicsDevice& device = graphics.GetDevice();
@@ -157,6 +159,7 @@ TEST_F(PieChartTest, TheTextureStageIsPutBackAndThePieCentredInItsBox) {
     EXPECT_EQ(device.GetTextureStageState(0, TSS_ALPHAARG1), uint32_t(TA_TEXTURE));
     EXPECT_EQ(device.GetTextureStageState(0, TSS_ALPHAARG2), uint32_t(TA_CURRENT));
     EXPECT_EQ(device.GetTextureStageState(0, TSS_ALPHAOP), uint32_t(TOP_MODULATE));
+    EXPECT_EQ(device.GetRenderState(RS_CULLMODE), uint32_t(CULL_CCW));
     // The centre lands one radius right of and below the position: (140, 70)
     // on the 800 x 600 screen, in the 2D pass's space around its centre.
     const SMatrix& world = graphics.Recorder().GetDraws().back().state.transforms[TRANSFORM_WORLD];
