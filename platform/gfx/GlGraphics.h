@@ -62,5 +62,5 @@ private:
 // (1024 x 768 at 60 when that is not usable either). Refresh 0 reads as 60.
 std::vector<SDisplayMode> ChooseGlDisplayModes(const std::vector<SDisplayMode>& modes, const SDisplayMode& desktop);
 
-// Installs the GL device maker and the GL probe.
+// Installs the GL device maker, the GL probe and the model reader.
 void InstallGlGraphics();

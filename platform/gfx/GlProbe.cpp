@@ -6,6 +6,7 @@
 #include "graphics/GraphicsDevice.h"
 #include "platform/gfx/GlGraphics.h"
 #include "platform/gfx/GlGraphicsDevice.h"
+#include "platform/gfx/MeshReader.h"
 
 namespace {
 
@@ -174,4 +175,5 @@ void CGlGraphicsProbe::GetDesktopSize(int32_t& width, int32_t& height) {
 void InstallGlGraphics() {
     SetGraphicsDeviceMaker(&CreateGlGraphicsDevice);
     SetGraphicsProbe(std::make_unique<CGlGraphicsProbe>());
+    InstallMeshReader();
 }

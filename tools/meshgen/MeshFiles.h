@@ -1,0 +1,25 @@
+#pragma once
+// The model files meshgen writes, as text in the .x format, made from
+// arithmetic alone so that two runs on any machine give the same bytes
+// (numbers in fixed notation, lines ending in CR LF):
+//
+// - gfx/models/crate.x: a unit cube about the origin, its top and bottom one
+//   material and its four sides another, both naming crate_color.tga;
+// - gfx/models/banner.x: a 2 x 1 quad in the xy plane facing -z, one
+//   material naming text.tga;
+// - gfx/models/swing.x: a strip 2 high standing on the origin, skinned to two
+//   bones (the lower half to Bone0, the upper to Bone1, the middle row
+//   shared), with the sets "idle" (still) and "swing" (Bone0 leans 60 degrees
+//   about z at the half of its one second and comes back);
+// - gfx/models/swing_extra.x: the same frames and one more set, "nod" (Bone1
+//   leans 45 degrees about x at the half of its second).
+#include <string>
+#include <vector>
+
+struct SMeshGenFile {
+    std::string path;  // below the data folder, with '/'
+    std::string bytes;
+};
+
+// Every file meshgen writes, in a fixed order.
+std::vector<SMeshGenFile> MakeMeshFiles();
