@@ -28,6 +28,7 @@
 
 class C2dLine;
 class C2dObject;
+class CAnimationLibrary;
 class C2dObjectType;
 class C3dObject;
 class C3dObjectType;
@@ -142,6 +143,8 @@ public:
     CGraphicsSettings& GetSettings() { return *m_settings; }
     const CGraphicsSettings& GetSettings() const { return *m_settings; }
     CEffectHandler& GetEffectHandler() { return *m_effectHandler; }
+    // The animations read from model files (AnimationLibrary.cpp; made on first use).
+    CAnimationLibrary& GetAnimationLibrary();
     // What the device was made (and is reset) with.
     const SPresentParameters& GetPresentParameters() const { return *m_presentParameters; }
     void GetDesktopSize(int32_t& width, int32_t& height) const {
@@ -431,6 +434,7 @@ private:
     std::unique_ptr<CGraphicsSettings> m_ownSettings;
     CGraphicsSettings* m_settings = nullptr;
     std::unique_ptr<CEffectHandler> m_effectHandler;
+    std::shared_ptr<CAnimationLibrary> m_animationLibrary;
     std::unique_ptr<SPresentParameters> m_presentParameters;
     void* m_window = nullptr;
     bool m_fullScreen = false;
