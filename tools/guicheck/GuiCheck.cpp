@@ -80,7 +80,8 @@ private:
 
 class CGuiChecker {
 public:
-    CGuiChecker(const CKT7Gui& gui, std::vector<SGuiCheckFinding>& findings) : m_gui(gui), m_findings(findings) {}
+    CGuiChecker(const CKT7Gui& gui, const CGraphics& graphics, std::vector<SGuiCheckFinding>& findings)
+        : m_gui(gui), m_graphics(graphics), m_findings(findings) {}
 
     // Every type the registry made, nested ones too, in reading order.
     void CheckRegistry(const CGuiTypeRegistry& registry) {
@@ -95,6 +96,7 @@ private:
     void CheckType(const CGuiType& type, const CGuiTypeRegistry& registry) {
         const std::string kind = GuiCheckKeyword(type);
         if (type.GetName().empty()) Report(type, "a " + kind + " without a name is never found");
+        CheckSprites(type, kind);
         // The 3D element names a parent no type carries, on purpose.
         if (!dynamic_cast<const C3dGuiElementType*>(&type)) CheckParent(type, registry, kind);
         if (const auto* window = dynamic_cast<const CWindowType*>(&type)) {
@@ -116,6 +118,29 @@ private:
         } else if (const auto* layout = dynamic_cast<const CGuiLayoutType*>(&type)) {
             CheckRegistry(layout->GetPositions());
         }
+    }
+
+    // The sprite types the element shows must be in the graphics' registry:
+    // a widget of a name no .gfx file gives is made without its picture.
+    void CheckSprites(const CGuiType& type, const std::string& kind) {
+        std::vector<std::pair<const char*, const std::string*>> sprites;
+        if (const auto* button = dynamic_cast<const CGuiButtonType*>(&type)) {
+            sprites = {{"quadTextureSprite", &button->GetQuadTextureSprite()},
+                       {"upSprite", &button->GetUpSprite()},
+                       {"downSprite", &button->GetDownSprite()},
+                       {"overSprite", &button->GetOverSprite()},
+                       {"dissableSprite", &button->GetDisableSprite()}};
+        } else if (const auto* icon = dynamic_cast<const CIconType*>(&type)) {
+            // A 3D icon names a 3D object type.
+            if (icon->Is2d()) sprites = {{"spriteType", &icon->GetSpriteName()}};
+        } else if (const auto* window = dynamic_cast<const CWindowType*>(&type)) {
+            sprites = {{"horizontalBorder", &window->GetHorizontalBorder()},
+                       {"verticalBorder", &window->GetVerticalBorder()}};
+        }
+        for (const auto& [key, name] : sprites)
+            if (!name->empty() && !m_graphics.Find2dObjectType(*name))
+                Report(type, std::string(key) + " \"" + *name + "\" of " + kind + " \"" + type.GetName() +
+                                 "\" is no sprite type");
     }
 
     void CheckParent(const CGuiType& type, const CGuiTypeRegistry& registry, const std::string& kind) {
@@ -163,6 +188,7 @@ private:
     }
 
     const CKT7Gui& m_gui;
+    const CGraphics& m_graphics;
     std::vector<SGuiCheckFinding>& m_findings;
 };
 
@@ -234,7 +260,7 @@ int RunGuiCheck(const std::vector<std::string>& paths, std::ostream& out, std::o
         for (const std::string& file : guiFiles) ReadGuiCheckFile(gui, file, findings);
         SetGuiTypeListener(nullptr);
         gui.ResolveTypes();
-        CGuiChecker(gui, findings).CheckRegistry(gui.GetTypes());
+        CGuiChecker(gui, *GetGraphics(), findings).CheckRegistry(gui.GetTypes());
         for (const SHardWiredGuiType& wired : kHardWiredGuiTypes)
             if (!wired.isKind(gui.GetType(wired.name)))
                 findings.push_back({paths.front(), 0, true,
