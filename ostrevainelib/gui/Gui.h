@@ -80,6 +80,7 @@ public:
     virtual void Update(CMouse& mouse, CKeyboard& keyboard, CInputEventList& events);
     // One key through Update on the manager's own list.
     virtual void HandleKey(CMouse& mouse, CKeyboard& keyboard, const CKeyEvent& key);
+    using CKeyHandler::HandleKey;
     // The last handler of an event no widget took: a mouse press drops the
     // focus (the event stays unhandled), Tab moves it (handled when it moved).
     virtual void HandleUnconsumedEvent(CInputEvent& event);

@@ -2,6 +2,7 @@
 
 #include "data/Keywords.h"
 #include "gui/DialogGui.h"
+#include "gui/GuiObject.h"
 #include "gui/GuiType.h"
 #include "ingame/KT7DialogGuiType.h"
 #include "system/Log.h"
@@ -13,8 +14,7 @@ void CKT7Gui::RegisterCreator(const std::string& kind, CWidgetCreator creator) {
     m_creators[kind] = std::move(creator);
 }
 
-std::unique_ptr<CGuiObject> CKT7Gui::CreateRegistered(const std::string& kind, const std::string& typeName,
-                                                      CScene* scene) {
+CGuiObject* CKT7Gui::CreateRegistered(const std::string& kind, const std::string& typeName, CScene* scene) {
     const auto creator = m_creators.find(kind);
     if (creator == m_creators.end()) {
         LogLine(LOG_ERROR, "kt7gui", 1) << "No creator for " << kind << " widgets\n";
@@ -25,7 +25,10 @@ std::unique_ptr<CGuiObject> CKT7Gui::CreateRegistered(const std::string& kind, c
         LogLine(LOG_ERROR, "kt7gui", 2) << "No GUI type " << typeName << " for a " << kind << " widget\n";
         return nullptr;
     }
-    return creator->second(*this, *type, scene);
+    std::unique_ptr<CGuiObject> made = creator->second(*this, *type, scene);
+    CGuiObject* listed = made.release();
+    AddObject(listed);
+    return listed;
 }
 
 std::unique_ptr<CGuiType> CKT7Gui::CreateType(int32_t keyId) {

@@ -24,10 +24,11 @@ public:
     // The creator of a kind of widget (a later one replaces an earlier one).
     void RegisterCreator(const std::string& kind, CWidgetCreator creator);
     bool HasCreator(const std::string& kind) const { return m_creators.count(kind) != 0; }
-    // The widget the kind's creator makes from the type of the name. None,
-    // with one Error line naming what is missing, when the kind has no
-    // creator or the name no type.
-    std::unique_ptr<CGuiObject> CreateRegistered(const std::string& kind, const std::string& typeName, CScene* scene);
+    // The widget the kind's creator makes from the type of the name, put at
+    // the front of the manager's list (which owns it). None, with one Error
+    // line naming what is missing, when the kind has no creator or the name
+    // no type.
+    CGuiObject* CreateRegistered(const std::string& kind, const std::string& typeName, CScene* scene);
 
 protected:
     std::unique_ptr<CGuiType> CreateType(int32_t keyId) override;

@@ -62,7 +62,9 @@ TEST(KT7GuiTest, RegisteredCreatorsMakeTheWidgetsAndAnswerNoneForWhatIsMissing) 
         return std::unique_ptr<CGuiObject>(std::make_unique<CQuietWidget>());
     });
     EXPECT_TRUE(gui.HasCreator("minimap"));
-    EXPECT_NE(gui.CreateRegistered("minimap", "MINIMAP", nullptr), nullptr);
+    CGuiObject* minimap = gui.CreateRegistered("minimap", "MINIMAP", nullptr);
+    ASSERT_NE(minimap, nullptr);
+    EXPECT_TRUE(gui.Contains(minimap));
     EXPECT_EQ(made, (std::vector<std::string>{"minimap"}));
     EXPECT_EQ(gui.CreateRegistered("minimap", "nothing", nullptr), nullptr);
     EXPECT_EQ(gui.CreateRegistered("ledger", "minimap", nullptr), nullptr);
