@@ -1,12 +1,12 @@
 #include "graphics/DeviceFont.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/Exception.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
+#include "graphics/DeviceFontAtlas.h"
 #include "graphics/GraphicsDevice.h"
 #include "graphics/MathTables.h"
 #include "graphics/TextWrap.h"
@@ -66,12 +66,7 @@ CDeviceFont::~CDeviceFont() {
 }
 
 std::string CDeviceFont::GetAtlasName(const std::string& fontName, uint32_t height) {
-    std::string name = "gfx/fonts/device/";
-    for (char c : fontName) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        name += std::isalnum(byte) && byte < 0x80 ? static_cast<char>(std::tolower(byte)) : '_';
-    }
-    return name + "_" + std::to_string(height);
+    return GetDeviceFontAtlasName(fontName, height);
 }
 
 void CDeviceFont::ReadToken(CReader& reader, int32_t keyId) {
@@ -383,11 +378,13 @@ std::unique_ptr<CDeviceTexture> CDeviceFont::RenderTextToTexture(std::unique_ptr
                                                                  STextExtent border, int32_t alignment, bool fixedSize,
                                                                  int32_t frames, bool ninePatch) {
     // The box: a width of 0 takes the text unwrapped, a height of 0 the text's.
+    // Without a width the text is not wrapped at all, not even at the
+    // layout's word breaks (the box would put each word on a line of its own).
     const bool wrap = maxWidth != 0;
     int32_t boxWidth = maxWidth != 0 ? maxWidth : border.x + 1;
     int32_t boxHeight = fixedHeight != 0 ? fixedHeight : border.y + 1;
     const bool fixed = fixedSize || (maxWidth != 0 && fixedHeight != 0);
-    uint32_t flags = DTF_WORDBREAK | DTF_NOCLIP;
+    uint32_t flags = wrap ? (DTF_WORDBREAK | DTF_NOCLIP) : DTF_NOCLIP;
     if (!ninePatch) flags |= DTF_CENTER | DTF_VCENTER;
     flags = (flags & ~kHorizontalBits) |
             (alignment == ALIGN_RIGHT ? DTF_RIGHT : alignment == ALIGN_CENTRE ? DTF_CENTER : DTF_LEFT);
@@ -498,18 +495,9 @@ std::unique_ptr<CDeviceTexture> CDeviceFont::RenderTextToTexture(std::unique_ptr
         } else {
             quad(-halfW, halfW, halfH, -halfH, 0.0f, 1.0f, 0.0f, 1.0f);
         }
-        std::unique_ptr<CVertexBuffer> buffer = device.CreateVertexBuffer(
-            static_cast<int64_t>(box.size() * sizeof(SPlainTextVertex)), USAGE_WRITEONLY, kDeviceBoxFormat, POOL_DEFAULT);
-        if (buffer) {
-            if (uint8_t* bytes = buffer->Lock()) {
-                std::copy_n(reinterpret_cast<const uint8_t*>(box.data()), box.size() * sizeof(SPlainTextVertex), bytes);
-                buffer->Unlock();
-                device.SetVertexFormat(kDeviceBoxFormat);
-                device.SetStreamSource(buffer.get(), sizeof(SPlainTextVertex));
-                device.DrawPrimitive(PRIM_TRIANGLELIST, 0, static_cast<int32_t>(box.size() / 3));
-                device.SetStreamSource(nullptr, 0);
-            }
-        }
+        device.SetVertexFormat(kDeviceBoxFormat);
+        device.DrawPrimitiveUP(PRIM_TRIANGLELIST, static_cast<int32_t>(box.size() / 3), box.data(),
+                               sizeof(SPlainTextVertex));
         device.SetTexture(0, nullptr);
         for (int32_t frame = 0; frame < frameCount; ++frame)
             DrawLines(device, lines, textRect, flags, tw, th, frame * boxWidth);

@@ -6,9 +6,10 @@
 
 #include "data/Keywords.h"
 #include "data/Reader.h"
-#include "graphics/AnimatedMeshType.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Camera.h"
+#include "graphics/CorneredTileSpriteType.h"
+#include "graphics/DeviceFont.h"
 #include "graphics/Effect.h"
 #include "graphics/GraphicalObject.h"
 #include "graphics/GraphicsDevice.h"
@@ -16,6 +17,7 @@
 #include "graphics/ObjectType.h"
 #include "graphics/ProgressBar.h"
 #include "graphics/RenderView.h"
+#include "graphics/ResizeableSpriteType.h"
 #include "graphics/Scene.h"
 #include "graphics/SpriteType.h"
 #include "graphics/TextSprite.h"
@@ -252,13 +254,11 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
     switch (keyId) {
         // The engine's type keywords. Their types come with the parts of the
         // engine that draw them; until then their blocks are passed over.
-        case KW_FONT:
         case KW_MESHTYPE:
+        case KW_ANIMATEDMESHTYPE:
         case KW_PARTICLETYPE:
         case KW_FLARETYPE:
         case KW_GUNSMOKE:
-        case KW_RESIZEABLESPRITETYPE:
-        case KW_CORNEREDTILESPRITETYPE:
         case KW_ARROWTYPE:
         case KW_PRIMITIVETYPE:
         case KW_MAPTEXTTYPE:
@@ -268,11 +268,13 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         case KW_PROGRESSBARTYPE: return std::make_unique<CProgressBarType>();
         case KW_PROGRESSBAR3DTYPE: return std::make_unique<CProgressBar3dType>();
         case KW_BITMAPFONT: return std::make_unique<CBitmapFont>(*this);
-        case KW_ANIMATEDMESHTYPE: return std::make_unique<CAnimatedMeshType>(*this);
         case KW_TEXTSPRITETYPE: return std::make_unique<CTextSpriteType>();
         case KW_SPRITETYPE: return std::make_unique<CSpriteType>(*this);
         case KW_TILESPRITETYPE: return std::make_unique<CTileSpriteType>(*this);
         case KW_LIGHTTYPE: return std::make_unique<CLightType>();
+        case KW_FONT: return std::make_unique<CDeviceFont>(*this);
+        case KW_CORNEREDTILESPRITETYPE: return std::make_unique<CCorneredTileSpriteType>(*this);
+        case KW_RESIZEABLESPRITETYPE: return std::make_unique<CResizeableSpriteType>(*this);
         default: CKeyHandler::CreateForKey(reader, keyId); return nullptr;
     }
 }

@@ -5,7 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+
+#include "graphics/DeviceFontAtlas.h"
 
 const char* const kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
 
@@ -247,5 +253,113 @@ bool MakeGameFontFiles(std::vector<SFontFile>& out, std::string& error) {
     }
     gfx += FontGenLine("}");
     out.push_back({"interface/fonts.gfx", std::move(gfx)});
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The device fonts' atlases
+
+namespace {
+
+// The tokens of a .gfx text: "=", "{" and "}" alone, quoted strings without
+// their quotes, comments ("#" to the line's end) left out.
+std::vector<std::string> GfxTokens(const std::string& text) {
+    std::vector<std::string> tokens;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '#') {
+            while (i < text.size() && text[i] != '\n') ++i;
+        } else if (c == '=' || c == '{' || c == '}') {
+            tokens.emplace_back(1, c);
+            ++i;
+        } else if (c == '"') {
+            const size_t end = text.find('"', i + 1);
+            tokens.push_back(text.substr(i + 1, (end == std::string::npos ? text.size() : end) - i - 1));
+            i = end == std::string::npos ? text.size() : end + 1;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+        } else {
+            const size_t start = i;
+            while (i < text.size() && std::string(" \t\r\n={}\"#").find(text[i]) == std::string::npos) ++i;
+            tokens.push_back(text.substr(start, i - start));
+        }
+    }
+    return tokens;
+}
+
+}  // namespace
+
+std::string GetDeviceFaceFile(const std::string& fontName) {
+    std::string joined;
+    for (char c : fontName)
+        if (c != ' ') joined += c;
+    for (const char* style : {"BoldOblique", "Bold", "Oblique"}) {
+        const std::string suffix = style;
+        if (joined.size() > suffix.size() && joined.compare(joined.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            joined[joined.size() - suffix.size() - 1] != '-')
+            return joined.substr(0, joined.size() - suffix.size()) + "-" + suffix + ".ttf";
+    }
+    return joined + ".ttf";
+}
+
+std::vector<SFontSpec> FindDeviceFontSpecs(const std::vector<std::string>& gfxTexts) {
+    std::vector<SFontSpec> specs;
+    for (const std::string& text : gfxTexts) {
+        const std::vector<std::string> tokens = GfxTokens(text);
+        // Depth of braces, and the depth at which a "fonts" block's entries stand.
+        int32_t depth = 0, fontsDepth = -1;
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            const std::string& token = tokens[i];
+            if (token == "{") {
+                ++depth;
+                continue;
+            }
+            if (token == "}") {
+                if (--depth < fontsDepth) fontsDepth = -1;
+                continue;
+            }
+            const bool opensBlock = i + 2 < tokens.size() && tokens[i + 1] == "=" && tokens[i + 2] == "{";
+            if (token == "fonts" && opensBlock && fontsDepth < 0) {
+                fontsDepth = depth + 1;
+            } else if (token == "font" && opensBlock && depth == fontsDepth) {
+                std::string face;
+                int32_t height = 0;
+                size_t j = i + 3;
+                for (int32_t inner = 1; j < tokens.size() && inner > 0; ++j) {
+                    if (tokens[j] == "{") ++inner;
+                    else if (tokens[j] == "}") --inner;
+                    else if (inner == 1 && j + 2 < tokens.size() && tokens[j + 1] == "=") {
+                        if (tokens[j] == "fontName") face = tokens[j + 2];
+                        if (tokens[j] == "height") height = std::atoi(tokens[j + 2].c_str());
+                    }
+                }
+                i = j - 1;
+                if (face.empty() || height <= 0) continue;
+                const std::string atlas = GetDeviceFontAtlasName(face, static_cast<uint32_t>(height));
+                const std::string fileName = atlas.substr(std::string("gfx/fonts/").size());
+                const bool known = std::any_of(specs.begin(), specs.end(),
+                                               [&](const SFontSpec& spec) { return spec.fileName == fileName; });
+                if (!known) specs.push_back({face, fileName, GetDeviceFaceFile(face), height});
+            }
+        }
+    }
+    return specs;
+}
+
+bool MakeDeviceFontFiles(const std::string& dataFolder, std::vector<SFontFile>& out, std::string& error) {
+    std::vector<std::filesystem::path> paths;
+    const std::filesystem::path folder = std::filesystem::path(dataFolder) / "interface";
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        if (entry.path().extension() == ".gfx") paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> texts;
+    for (const std::filesystem::path& path : paths) {
+        std::ifstream file(path, std::ios::binary);
+        texts.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    for (const SFontSpec& spec : FindDeviceFontSpecs(texts))
+        if (!MakeFontFiles(spec, out, error)) return false;
     return true;
 }

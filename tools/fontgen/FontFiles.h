@@ -35,3 +35,16 @@ const std::vector<SFontSpec>& GetGameFontSpecs();
 bool MakeFontFiles(const SFontSpec& spec, std::vector<SFontFile>& out, std::string& error);
 // Every font's files and interface/fonts.gfx.
 bool MakeGameFontFiles(std::vector<SFontFile>& out, std::string& error);
+
+// The device fonts' atlases: every distinct face and height that a "font"
+// block of a "fonts" block asks for ("fontName", "height") in the .gfx texts
+// given, in the order first asked for. Each atlas is a font of the bitmap
+// fonts' layout at the device font's atlas name (gfx/fonts/device/...).
+std::vector<SFontSpec> FindDeviceFontSpecs(const std::vector<std::string>& gfxTexts);
+// The face file of a face name: its words joined, a last word "Bold",
+// "Oblique" or "BoldOblique" after a hyphen ("DejaVu Sans Bold" is
+// "DejaVuSans-Bold.ttf").
+std::string GetDeviceFaceFile(const std::string& fontName);
+// The atlases of the .gfx files of a data folder's interface folder (read in
+// the order of their names); a face that cannot be read stops with an error.
+bool MakeDeviceFontFiles(const std::string& dataFolder, std::vector<SFontFile>& out, std::string& error);

@@ -4,7 +4,8 @@
 //   fontgen <data folder>
 //
 // gfx/fonts/<name>.fnt and .tga for every font, and interface/fonts.gfx that
-// registers them. The output is committed; the tests check that it is what
+// registers them; then the device fonts' atlases for every face and height
+// the folder's interface/*.gfx files ask for (gfx/fonts/device/). The output is committed; the tests check that it is what
 // this program makes.
 #include <cstdio>
 #include <string>
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     }
     std::vector<SFontFile> files;
     std::string error;
-    if (!MakeGameFontFiles(files, error)) {
+    if (!MakeGameFontFiles(files, error) || !MakeDeviceFontFiles(argv[1], files, error)) {
         std::fprintf(stderr, "fontgen: %s\n", error.c_str());
         return 1;
     }

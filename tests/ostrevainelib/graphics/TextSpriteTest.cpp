@@ -211,6 +211,43 @@ TEST_F(TextSpriteTest, CreateTextObjectMakesAMissingTypeOfOneFrame) {
     EXPECT_NE(sprite->GetTextTexture(), nullptr);
 }
 
+TEST_F(TextSpriteTest, TheTypeReadsItsKeysAndTakesTheButtonEffectFromABackslashedPath) {
+    const auto errors = fixture.ReadGfx(
+        "spriteTypes = { textSpriteType = { name = \"caption\" textureFile = \"gfx/back.tga\" noOfFrames = 0 "
+        "defaultAnimationTime = 0.5 effectFile = \"gfx\\FX\\buttonstate.fx\" clicksound = \"ui_click\" "
+        "transparencecheck = yes } }");
+    ASSERT_EQ(errors.size(), 1u);  // no pick mask for text sprites
+    EXPECT_NE(errors[0].message.find("Unexpected"), std::string::npos);
+    auto* type = dynamic_cast<CTextSpriteType*>(fixture.graphics.Find2dObjectType("caption"));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetFrameCount(), 1);  // no frames counts as one
+    EXPECT_FLOAT_EQ(type->GetAnimationTime(), 0.5f);
+    EXPECT_EQ(type->GetClickSound(), "ui_click");
+    type->LoadForMode(fixture.graphics, 0);
+    CEffectHandler& effects = fixture.graphics.GetEffectHandler();
+    ASSERT_GE(type->GetEffectHandle(), 0);
+    EXPECT_EQ(effects.GetEffect(type->GetEffectHandle()), effects.GetEffectByName("ButtonEffect"));
+}
+
+TEST_F(TextSpriteTest, OnlyANoRefCountTypeHoldsItsBackground) {
+    fixture.ReadGfx("spriteTypes = { textSpriteType = { name = \"held\" textureFile = \"gfx/back.tga\" "
+                    "norefcount = yes } }");
+    auto* held = dynamic_cast<CTextSpriteType*>(fixture.graphics.Find2dObjectType("held"));
+    auto* plain = dynamic_cast<CTextSpriteType*>(fixture.graphics.Find2dObjectType("label"));
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(plain, nullptr);
+    const int32_t before = LoadedTextures();
+    plain->LoadForMode(fixture.graphics, 0);
+    EXPECT_EQ(plain->GetBackgroundHandle(), -1);
+    EXPECT_EQ(LoadedTextures(), before);
+    held->LoadForMode(fixture.graphics, 0);
+    EXPECT_GE(held->GetBackgroundHandle(), 0);
+    EXPECT_EQ(LoadedTextures(), before + 1);
+    held->ReleaseForMode(fixture.graphics, 0);
+    EXPECT_EQ(held->GetBackgroundHandle(), -1);
+    EXPECT_EQ(LoadedTextures(), before);
+}
+
 // ---------------------------------------------------------------------------
 // The rising map text
 

@@ -122,3 +122,62 @@ TEST(FontFilesTest, TheInterfaceFileRegistersEveryFontWithTheColourCodes) {
     for (const char* code : {"R = {", "G = {", "Y = {", "W = {", "B = {"}) EXPECT_NE(gfx.find(code), std::string::npos);
     EXPECT_EQ(gfx.find('\n'), gfx.find("\r\n") + 1);
 }
+
+// ---------------------------------------------------------------------------
+// The device fonts' atlases
+
+TEST(DeviceFontFilesTest, FindsEveryFaceAndHeightOfTheFontsBlocksOnce) {
+    const std::vector<std::string> texts = {
+        "# font = { fontName = \"Commented\" height = 9 }\r\n"
+        "spriteTypes = { spriteType = { name = \"font\" } }\r\n"
+        "fonts = {\r\n"
+        "    font = { name = \"a\" fontName = \"DejaVu Sans\" height = 14 charSet = \"ANSI\" color = 0xFFFFFFFF }\r\n"
+        "    font = { name = \"b\" fontName = \"DejaVu Sans\" height = 14 }\r\n"
+        "    font = { name = \"c\" fontName = \"DejaVu Sans Bold\" height = 20 }\r\n"
+        "    font = { name = \"no height\" fontName = \"DejaVu Sans\" }\r\n"
+        "}\r\n",
+        "fonts = { font = { fontName = \"DejaVu Sans\" height = 20 } }\r\n"};
+    const std::vector<SFontSpec> specs = FindDeviceFontSpecs(texts);
+    ASSERT_EQ(specs.size(), 3u);
+    EXPECT_EQ(specs[0].fileName, "device/dejavu_sans_14");
+    EXPECT_EQ(specs[0].face, "DejaVuSans.ttf");
+    EXPECT_EQ(specs[0].pixelSize, 14);
+    EXPECT_EQ(specs[1].fileName, "device/dejavu_sans_bold_20");
+    EXPECT_EQ(specs[1].face, "DejaVuSans-Bold.ttf");
+    EXPECT_EQ(specs[2].fileName, "device/dejavu_sans_20");
+}
+
+TEST(DeviceFontFilesTest, FaceNamesGiveTheirFaceFiles) {
+    EXPECT_EQ(GetDeviceFaceFile("DejaVu Sans"), "DejaVuSans.ttf");
+    EXPECT_EQ(GetDeviceFaceFile("DejaVu Sans Mono"), "DejaVuSansMono.ttf");
+    EXPECT_EQ(GetDeviceFaceFile("DejaVu Sans Bold Oblique"), "DejaVuSans-BoldOblique.ttf");
+    EXPECT_EQ(GetDeviceFaceFile("DejaVu Serif Bold"), "DejaVuSerif-Bold.ttf");
+}
+
+TEST(DeviceFontFilesTest, TheCommittedAtlasesAreFontgensOutput) {
+    std::vector<SFontFile> first, second;
+    std::string error;
+    ASSERT_TRUE(MakeDeviceFontFiles(std::string(KT7_SOURCE_DIR) + "/data", first, error)) << error;
+    ASSERT_TRUE(MakeDeviceFontFiles(std::string(KT7_SOURCE_DIR) + "/data", second, error)) << error;
+    // The sample world's "DejaVu Sans" at 14 and 20.
+    std::vector<std::string> paths;
+    for (const SFontFile& file : first) paths.push_back(file.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"gfx/fonts/device/dejavu_sans_14.fnt", "gfx/fonts/device/dejavu_sans_14.tga",
+                                               "gfx/fonts/device/dejavu_sans_20.fnt",
+                                               "gfx/fonts/device/dejavu_sans_20.tga"}));
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(first[i].path);
+        EXPECT_TRUE(first[i].bytes == second[i].bytes);
+        EXPECT_TRUE(ReadCommittedFont(first[i].path) == first[i].bytes) << "run fontgen data and commit its output";
+    }
+    // Western accented letters of code page 1252 and the width marker are in the atlas.
+    CGraphics graphics;
+    CBitmapFont font{graphics};
+    CInput input = CInput::Text(first[0].bytes);
+    font.ReadDescriptor(*input);
+    for (uint8_t byte : {0xC4, 0xF6, 0xE9, 0xE4, 0x80}) {
+        ASSERT_NE(font.GetGlyph(byte), nullptr) << int(byte);
+        EXPECT_FALSE(font.GetGlyph(byte)->IsBlank()) << int(byte);
+    }
+}
