@@ -54,11 +54,13 @@ CSpriteType::~CSpriteType() {
 void CSpriteType::MakeDeviceParts(CGraphics& graphics) {
     int32_t width = 0, height = 0;
     graphics.GetScreenSize(width, height);
-    // The 2D pass's projection with its half-pixel shift: the quad's corners,
-    // half a pixel below whole pixels, meet the pixel edges.
+    // The screen's projection, moved half a pixel right and up: the quad's
+    // corners lie half a pixel left of and below whole pixels (where the
+    // pixel centres were for the device the layout was made for); moved
+    // back, they meet the pixel edges and the picture lands texel for pixel.
     m_projection = MatrixOrthoRH(static_cast<float>(width), static_cast<float>(height), 0.0f, 1.0f);
     if (width > 0) m_projection.m[3][0] += 1.0f / static_cast<float>(width);
-    if (height > 0) m_projection.m[3][1] -= 1.0f / static_cast<float>(height);
+    if (height > 0) m_projection.m[3][1] += 1.0f / static_cast<float>(height);
     m_scale = -1.0f;
     // A buffer the device will not make leaves the quad empty: nothing is drawn.
     m_quad.CreateVertices(graphics.GetDevice(), 4, sizeof(SSpriteVertex), kSpriteVertexFormat, true, false);
