@@ -18,6 +18,7 @@
 #include "fuzz/lib/NetworkHarness.h"
 #include "fuzz/playercommands/PlayerCommandHarness.h"
 #include "fuzz/script/ScriptHarness.h"
+#include "fuzz/sprites/SpriteTypesHarness.h"
 #include "fuzz/trade/TradeHarness.h"
 #include "fuzz/wars/WarsHarness.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     corpora.emplace_back("Trade", MakeTradeSeeds());
+    corpora.emplace_back("SpriteTypes", MakeSpriteTypesSeeds());
     StopTradeFuzzWorld();
     std::filesystem::remove_all(world);
     const std::filesystem::path constructionWorld = root / "construction-world";
