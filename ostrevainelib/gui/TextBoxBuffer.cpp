@@ -384,7 +384,13 @@ int32_t CTextBox::RemoveRange(int32_t a, int32_t b) {
 }
 
 void CTextBox::DeleteSelection() {
-    if (m_selecting) RemoveRange(ClampedRawIndex(m_anchor), ClampedRawIndex(m_cursor));
+    if (m_selecting) {
+        const int32_t first = RemoveRange(ClampedRawIndex(m_anchor), ClampedRawIndex(m_cursor));
+        // The cursor stays, unless the removal took its place away: it then
+        // stands where the bytes were (typing would otherwise go to the front).
+        if (m_cursor.line > GetLastLineIndex() || ToRawIndex(m_cursor.line, m_cursor.column) > Size(m_text))
+            SetCursorToRawIndex(first);
+    }
     m_selection.clear();
     m_selecting = false;
 }

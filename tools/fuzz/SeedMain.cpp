@@ -19,6 +19,7 @@
 #include "fuzz/playercommands/PlayerCommandHarness.h"
 #include "fuzz/script/ScriptHarness.h"
 #include "fuzz/sprites/SpriteTypesHarness.h"
+#include "fuzz/textbox/TextBoxHarness.h"
 #include "fuzz/trade/TradeHarness.h"
 #include "fuzz/wars/WarsHarness.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     }
     corpora.emplace_back("Trade", MakeTradeSeeds());
     corpora.emplace_back("SpriteTypes", MakeSpriteTypesSeeds());
+    corpora.emplace_back("TextBox", MakeTextBoxSeeds());
     StopTradeFuzzWorld();
     std::filesystem::remove_all(world);
     const std::filesystem::path constructionWorld = root / "construction-world";

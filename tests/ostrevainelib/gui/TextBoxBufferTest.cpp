@@ -543,6 +543,31 @@ TEST_F(TextBoxTest, DeleteThatUndoesAWrapKeepsTheCursorInTheLines) {
     EXPECT_EQ(box.GetRawText(), std::string(24, 'a') + "b");
 }
 
+// Removing a selection leaves the cursor where it was, unless its place is
+// gone with the bytes: then it stands where they were.
+TEST_F(TextBoxTest, DeleteSelectionKeepsTheCursorWithinTheText) {
+    box.SetText("abcde");
+    box.SetCursor(1, 0);
+    box.SelectRight();
+    box.SelectRight();
+    box.DeleteSelection();
+    EXPECT_EQ(box.GetRawText(), "ade");
+    EXPECT_EQ(box.GetCursor(), At(3, 0));
+    box.SetText("abc\ndef");
+    box.SetCursor(1, 0);
+    box.SelectRight();
+    box.SelectRight();
+    box.SelectRight();
+    box.SelectRight();
+    box.SelectRight();
+    ASSERT_EQ(box.GetCursor(), At(2, 1));
+    box.DeleteSelection();
+    EXPECT_EQ(box.GetRawText(), "af");
+    EXPECT_EQ(box.GetCursor(), At(1, 0));
+    Type("x");
+    EXPECT_EQ(box.GetRawText(), "axf");
+}
+
 TEST_F(TextBoxTest, WithoutClipboardOrFontNothingBreaks) {
     CTextBox bare(nullptr, nullptr);
     bare.SetMaxSize(10, 64);
