@@ -40,9 +40,13 @@ struct SPanelRange {
 // Appends one quad as two triangles: (xa, yb), (xa, ya), (xb, ya), (xb, ya),
 // (xb, yb), (xa, yb), each with the u of its x end and the v of its y end;
 // x moves half a pixel left, y is turned upwards and moved half a pixel down.
+bool IsPanelListFull(const std::vector<SPlainTextVertex>& out) {
+    return static_cast<int32_t>(out.size()) + 6 >= CCorneredTileSpriteType::kMaxVertices;
+}
+
 void AppendPanelQuad(std::vector<SPlainTextVertex>& out, SPanelRange x, SPanelRange y, SPanelRange u,
                      SPanelRange v) {
-    if (static_cast<int32_t>(out.size()) + 6 >= CCorneredTileSpriteType::kMaxVertices) return;
+    if (IsPanelListFull(out)) return;
     auto vertex = [](float px, float py, float pu, float pv) { return SPlainTextVertex{px - 0.5f, -py - 0.5f, 1.0f, pu, pv}; };
     const SPlainTextVertex leftBottom = vertex(x.a, y.b, u.a, v.b), leftTop = vertex(x.a, y.a, u.a, v.a);
     const SPlainTextVertex rightTop = vertex(x.b, y.a, u.b, v.a), rightBottom = vertex(x.b, y.b, u.b, v.b);
@@ -91,6 +95,13 @@ void CCorneredTileSpriteType::ReleaseResources(CGraphics& graphics) {
     m_textureHandle = -1;
     m_deviceTexture = nullptr;
     m_vertices.clear();
+}
+
+void CCorneredTileSpriteType::UseTexture(const CDeviceTexture* texture, int32_t width, int32_t height) {
+    m_deviceTexture = texture;
+    m_textureWidth = std::max(width, 0);
+    m_textureHeight = std::max(height, 0);
+    m_cachedState = -1;
 }
 
 std::unique_ptr<C2dObject> CCorneredTileSpriteType::CreateObject(uint32_t packedScreenSize) {
@@ -183,7 +194,8 @@ void CCorneredTileSpriteType::BuildGeometry(uint16_t state) {
     if (w >= tw && tileW > 0) {
         for (const auto& [y, v] : {std::pair{SPanelRange{-1, f(by)}, SPanelRange{0, bv1}},
                                    std::pair{SPanelRange{f(h - by), f(h)}, SPanelRange{vs - bv, vs}}}) {
-            for (int32_t i = 0; i < columns; ++i) AppendPanelQuad(out, column(i), y, wholeU, v);
+            // Once the list is full every later quad would be left out too.
+            for (int32_t i = 0; i < columns && !IsPanelListFull(out); ++i) AppendPanelQuad(out, column(i), y, wholeU, v);
             if (restW != 0) AppendPanelQuad(out, partialColumn, y, cutU, v);
         }
     }
@@ -191,17 +203,17 @@ void CCorneredTileSpriteType::BuildGeometry(uint16_t state) {
     if (tileH > 0) {
         for (const auto& [x, u] : {std::pair{SPanelRange{0, f(bx)}, SPanelRange{u0, u0 + bu}},
                                    std::pair{SPanelRange{f(w - bx), f(w)}, SPanelRange{u1 - bu, u1}}}) {
-            for (int32_t j = 0; j < rows; ++j) AppendPanelQuad(out, x, row(j), u, wholeV);
+            for (int32_t j = 0; j < rows && !IsPanelListFull(out); ++j) AppendPanelQuad(out, x, row(j), u, wholeV);
             if (restH != 0) AppendPanelQuad(out, x, partialRow, u, cutV);
         }
     }
     // The middle: the rows of whole tiles, each with its cut column, then the cut row.
     if (tileW > 0 && tileH > 0) {
         auto middleRow = [&](SPanelRange y, SPanelRange v) {
-            for (int32_t i = 0; i < columns; ++i) AppendPanelQuad(out, column(i), y, wholeU, v);
+            for (int32_t i = 0; i < columns && !IsPanelListFull(out); ++i) AppendPanelQuad(out, column(i), y, wholeU, v);
             if (restW != 0) AppendPanelQuad(out, partialColumn, y, cutU, v);
         };
-        for (int32_t j = 0; j < rows; ++j) middleRow(row(j), wholeV);
+        for (int32_t j = 0; j < rows && !IsPanelListFull(out); ++j) middleRow(row(j), wholeV);
         if (restH != 0) middleRow(partialRow, cutV);
     }
     m_vertices.assign(out.begin(), out.end());

@@ -75,6 +75,9 @@ public:
     int32_t GetTextureHandle() const { return m_textureHandle; }
     // Builds the geometry of the current size for a state.
     void BuildGeometry(uint16_t state);
+    // Draws a texture held elsewhere, of that size, in place of the file's
+    // (tools and tests that keep names away from the disc); null: none.
+    void UseTexture(const CDeviceTexture* texture, int32_t width, int32_t height);
 
 private:
     CGraphics& m_graphics;

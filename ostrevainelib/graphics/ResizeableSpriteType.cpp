@@ -50,6 +50,12 @@ void CResizeableSpriteType::ReleaseResources(CGraphics& graphics) {
     m_deviceTexture = nullptr;
 }
 
+void CResizeableSpriteType::UseTexture(const CDeviceTexture* texture, int32_t width, int32_t height) {
+    m_deviceTexture = texture;
+    m_textureWidth = std::max(width, 0);
+    m_textureHeight = std::max(height, 0);
+}
+
 std::unique_ptr<C2dObject> CResizeableSpriteType::CreateObject(uint32_t packedScreenSize) {
     auto object = std::make_unique<CResizeableSpriteObject>(packedScreenSize, this);
     object->SetSize(static_cast<uint16_t>(m_width), static_cast<uint16_t>(m_height));

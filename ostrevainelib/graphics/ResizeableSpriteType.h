@@ -57,6 +57,9 @@ public:
     int32_t GetFrameAt(float time, int32_t value) const;
     // The vertices of a draw of the current size in a frame.
     void BuildTiles(int32_t frame, std::vector<SPlainTextVertex>& out) const;
+    // Draws a texture held elsewhere, of that size, in place of the file's
+    // (tools and tests that keep names away from the disc); null: none.
+    void UseTexture(const CDeviceTexture* texture, int32_t width, int32_t height);
 
 private:
     CGraphics& m_graphics;

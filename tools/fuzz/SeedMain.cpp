@@ -16,6 +16,7 @@
 #include "fuzz/lib/CommandFrameHarness.h"
 #include "fuzz/lib/Harness.h"
 #include "fuzz/lib/NetworkHarness.h"
+#include "fuzz/panels/PanelTypesHarness.h"
 #include "fuzz/playercommands/PlayerCommandHarness.h"
 #include "fuzz/script/ScriptHarness.h"
 #include "fuzz/sprites/SpriteTypesHarness.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     }
     corpora.emplace_back("Trade", MakeTradeSeeds());
     corpora.emplace_back("SpriteTypes", MakeSpriteTypesSeeds());
+    corpora.emplace_back("PanelTypes", MakePanelTypesSeeds());
     corpora.emplace_back("TextBox", MakeTextBoxSeeds());
     StopTradeFuzzWorld();
     std::filesystem::remove_all(world);
