@@ -291,6 +291,31 @@ std::vector<SArtFile> MakeArtFiles() {
     return {
         {"gfx/interface/tesseran_interface/cancel_cot.dds", MakeArtDdsDxt(1, 16, 16, 1, ArtCancelCross)},
         {"gfx/white.tga", MakeArtTga(8, 8, 32, false, [](int32_t, int32_t) { return kArtWhite; })},
+        // The sample button: four 64 x 32 frames side by side, one a look (up
+        // green, down red, over yellow, disabled grey) in a dark frame of 2 pixels.
+        {"gfx/interface/sample_button.tga", MakeArtTga(256, 32, 32, true, [](int32_t x, int32_t y) {
+             static constexpr uint32_t kLooks[4] = {0xFF3C9C48u, 0xFFA83030u, 0xFFE0C030u, 0xFF707070u};
+             const int32_t local = x % 64;
+             return (local < 2 || local >= 62 || y < 2 || y >= 30) ? 0xFF202020u : kLooks[x / 64];
+         })},
+        // The round button: four 48 x 48 frames of the same looks, each a disc
+        // of radius 22 whose corners are clear (the pick passes through them).
+        {"gfx/interface/sample_round_button.tga", MakeArtTga(192, 48, 32, true, [](int32_t x, int32_t y) {
+             static constexpr uint32_t kLooks[4] = {0xFF3C9C48u, 0xFFA83030u, 0xFFE0C030u, 0xFF707070u};
+             const int32_t dx = x % 48 - 24, dy = y - 24;
+             return dx * dx + dy * dy <= 22 * 22 ? kLooks[x / 48] : 0u;
+         })},
+        // The icon strip: four 32 x 32 frames, blue, orange, magenta and cyan,
+        // in a black frame of 2 pixels.
+        {"gfx/interface/sample_icons.tga", MakeArtTga(128, 32, 32, true, [](int32_t x, int32_t y) {
+             static constexpr uint32_t kIcons[4] = {0xFF3050E0u, 0xFFF08020u, 0xFFD030C0u, 0xFF30D0D0u};
+             const int32_t local = x % 32;
+             return (local < 2 || local >= 30 || y < 2 || y >= 30) ? 0xFF000000u : kIcons[x / 32];
+         })},
+        // The edit box's text cursor: a white bar 2 pixels wide.
+        {"gfx/interface/cursor.tga", MakeArtTga(2, 16, 32, true, [](int32_t, int32_t) { return kArtWhite; })},
+        // The tiled background: a checker of two browns in cells of 8 pixels.
+        {"gfx/interface/sample_tile.tga", MakeArtTga(32, 32, 32, true, ArtChecker(0xFF806040u, 0xFF604830u, 8))},
         {samples + "checker_tga24_bottom_100x50.tga", MakeArtTga(100, 50, 24, false, redBlue25)},
         {samples + "checker_tga24_top_100x50.tga", MakeArtTga(100, 50, 24, true, redBlue25)},
         {samples + "checker_tga32_bottom_64x32.tga", MakeArtTga(64, 32, 32, false, redHalfBlue8)},
