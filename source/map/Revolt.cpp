@@ -186,14 +186,17 @@ void CRebelManager::SpawnRebelsOfFittingType(CProvince& province, int32_t regime
 
 void CRebelManager::SplitRegiments(const CRebelType& type, int32_t size, int32_t& infantry, int32_t& cavalry,
                                    int32_t& artillery) {
+    // A file's share below nothing raises none of its kind, and one above
+    // the whole no more than the whole rising (read as they stand, a
+    // negative share had the fill below count up for billions of rounds).
     auto share = [size](CFixedPoint part) {
-        return static_cast<int32_t>(static_cast<int64_t>(part.GetRaw()) * size / 1000);
+        return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(part.GetRaw()) * size / 1000, 0, size));
     };
     infantry = share(type.GetInfantryShare());
     cavalry = share(type.GetCavalryShare());
     artillery = share(type.GetArtilleryShare());
     // Shares short of the whole fill up with infantry.
-    while (infantry + cavalry + artillery < size) ++infantry;
+    infantry += std::max(0, size - (infantry + cavalry + artillery));
 }
 
 CId CRebelFaction::Revolt(CProvince& province, int32_t size, const std::string&, const CCountryTag& friendTag) {

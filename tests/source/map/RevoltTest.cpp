@@ -193,7 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SSplitCase{"SixTwoTwo", "infantry = 0.6 cavalry = 0.2 artillery = 0.2\r\n", 10, 6, 2, 2},
                       SSplitCase{"ShortSharesFillWithInfantry", "infantry = 0.3 cavalry = 0.25\r\n", 10, 8, 2, 0},
                       SSplitCase{"NoSharesOnlyInfantry", "\r\n", 4, 4, 0, 0},
-                      SSplitCase{"TruncatedNotRounded", "infantry = 0.5 cavalry = 0.49\r\n", 3, 2, 1, 0}),
+                      SSplitCase{"TruncatedNotRounded", "infantry = 0.5 cavalry = 0.49\r\n", 3, 2, 1, 0},
+                      // A modder's negative share raises none of its kind (it
+                      // used to leave the fill counting for billions of rounds),
+                      // and one above the whole at most the whole rising.
+                      SSplitCase{"NegativeShareRaisesNone", "infantry = 0.5 cavalry = -2000000.0\r\n", 6, 6, 0, 0},
+                      SSplitCase{"ShareAboveTheWholeAtMostTheRising", "infantry = 0 artillery = 3.5\r\n", 4, 0, 0, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RevoltWorld, ARisingRaisesOneRebelArmyArtilleryFirstWithRebelIds) {
