@@ -18,6 +18,7 @@
 #include "fuzz/lib/NetworkHarness.h"
 #include "fuzz/panels/PanelTypesHarness.h"
 #include "fuzz/playercommands/PlayerCommandHarness.h"
+#include "fuzz/progressbars/ProgressBarTypesHarness.h"
 #include "fuzz/script/ScriptHarness.h"
 #include "fuzz/sprites/SpriteTypesHarness.h"
 #include "fuzz/textbox/TextBoxHarness.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     }
     corpora.emplace_back("Trade", MakeTradeSeeds());
     corpora.emplace_back("SpriteTypes", MakeSpriteTypesSeeds());
+    corpora.emplace_back("ProgressBarTypes", MakeProgressBarTypesSeeds());
     corpora.emplace_back("PanelTypes", MakePanelTypesSeeds());
     corpora.emplace_back("TextBox", MakeTextBoxSeeds());
     StopTradeFuzzWorld();
