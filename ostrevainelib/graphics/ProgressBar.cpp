@@ -81,6 +81,10 @@ void CProgressBarType::ReadToken(CReader& reader, int32_t keyId) {
 void CProgressBarType::LoadResources(CGraphics& graphics) {
     m_graphics = &graphics;
     m_barEffect = FindBarEffect(graphics, m_effectFile);
+    BuildQuad();
+}
+
+void CProgressBarType::BuildQuad() {
     // A strip: the corner at the origin, up, right, up-right. u runs along
     // the bar: across for a horizontal one, upwards for a vertical one.
     const float w = float(m_width), h = float(m_height);
@@ -95,7 +99,9 @@ std::unique_ptr<C2dObject> CProgressBarType::CreateObject(uint32_t packedScreenS
 }
 
 bool CProgressBarType::ContainsPoint(int32_t x, int32_t y, int32_t positionX, int32_t positionY) const {
-    return positionX < x && x < positionX + m_width && positionY < y && y < positionY + m_height;
+    // Sizes come from the data: the far edges are summed without overflow.
+    return positionX < x && int64_t(x) < int64_t(positionX) + m_width && positionY < y &&
+           int64_t(y) < int64_t(positionY) + m_height;
 }
 
 void CProgressBarType::Draw(CGraphics& graphics, const SMatrix& world, uint16_t value) const {
@@ -126,6 +132,10 @@ void CProgressBar3dType::ReadToken(CReader& reader, int32_t keyId) {
 void CProgressBar3dType::LoadResources(CGraphics& graphics) {
     m_graphics = &graphics;
     m_barEffect = FindBarEffect(graphics, m_effectFile);
+    BuildQuads();
+}
+
+void CProgressBar3dType::BuildQuads() {
     const float x = m_width / 2.0f, y = m_height / 2.0f;
     const float bx = x / kBarUnit, by = y / kBarUnit;
     m_barQuad[0] = {-bx, -by, 0.0f, 0.0f, 0.0f};

@@ -50,6 +50,8 @@ public:
     void ReadToken(CReader& reader, int32_t keyId) override;
     // The effect of the file (named by the file), its parameters, and the quad.
     void LoadResources(CGraphics& graphics) override;
+    // The quad of the size and direction read.
+    void BuildQuad();
     void ReleaseResources(CGraphics&) override {}
     // A bar of value 0, sized against the screen.
     std::unique_ptr<C2dObject> CreateObject(uint32_t packedScreenSize) override;
@@ -92,6 +94,8 @@ public:
     // "size" (fiftieths of a unit), "color", "colortwo", "effectFile".
     void ReadToken(CReader& reader, int32_t keyId) override;
     void LoadResources(CGraphics& graphics) override;
+    // The bar and frame quads of the size read.
+    void BuildQuads();
     void ReleaseResources(CGraphics&) override {}
     std::unique_ptr<C3dObject> CreateObject() override;
     // The bar, then its frame in black, through the device's view and
