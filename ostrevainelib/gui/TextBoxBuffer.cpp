@@ -388,8 +388,7 @@ void CTextBox::DeleteSelection() {
         const int32_t first = RemoveRange(ClampedRawIndex(m_anchor), ClampedRawIndex(m_cursor));
         // The cursor stays, unless the removal took its place away: it then
         // stands where the bytes were (typing would otherwise go to the front).
-        if (m_cursor.line > GetLastLineIndex() || ToRawIndex(m_cursor.line, m_cursor.column) > Size(m_text))
-            SetCursorToRawIndex(first);
+        KeepCursorInText(first);
     }
     m_selection.clear();
     m_selecting = false;
@@ -425,24 +424,28 @@ void CTextBox::Paste() {
 
 bool CTextBox::RemoveBackward() {
     bool removed = false;
+    int32_t removedAt = 0;
     if (m_selecting) {
         const int32_t a = ClampedRawIndex(m_anchor);
         const int32_t b = ClampedRawIndex(m_cursor);
         removed = a != b;
-        const int32_t first = RemoveRange(a, b);
+        removedAt = RemoveRange(a, b);
         m_selection.clear();
         m_selecting = false;
-        SetCursorToRawIndex(first);
+        SetCursorToRawIndex(removedAt);
     } else if (m_cursor != STextCursor{0, 0}) {
         const int32_t index = ClampedRawIndex(m_cursor);
         if (index > 0) {
-            m_text.erase(static_cast<size_t>(index - 1), 1);
+            removedAt = index - 1;
+            m_text.erase(static_cast<size_t>(removedAt), 1);
             removed = true;
         }
         MoveLeft();
     }
     m_lineCount = GetLastLineIndex() + 1;
     if (m_cursor.line >= m_lineCount) MoveToEnd();
+    // A step left on a line the removal wrapped anew can stand past the text.
+    if (removed) KeepCursorInText(removedAt);
     m_selection.clear();
     NotifyTextChanged();
     return removed;
@@ -465,7 +468,12 @@ void CTextBox::DeleteForward() {
     // A removal can undo a wrap before the cursor and take its line away:
     // the cursor then stands where the bytes were.
     m_lineCount = GetLastLineIndex() + 1;
-    if (m_cursor.line >= m_lineCount) SetCursorToRawIndex(removedAt);
+    KeepCursorInText(removedAt);
+}
+
+void CTextBox::KeepCursorInText(int32_t index) {
+    if (m_cursor.line > GetLastLineIndex() || ToRawIndex(m_cursor.line, m_cursor.column) > Size(m_text))
+        SetCursorToRawIndex(index);
 }
 
 // ---------------------------------------------------------------------------

@@ -179,6 +179,8 @@ private:
     // Removes the bytes between two raw indexes (either order); the first.
     int32_t RemoveRange(int32_t a, int32_t b);
     void UpdateSelection();
+    // A cursor whose line or place a removal took away goes to the raw index.
+    void KeepCursorInText(int32_t index);
     // The backspace; true when a byte or a selection was removed.
     bool RemoveBackward();
     void NotifyTextChanged();

@@ -112,7 +112,9 @@ std::string FuzzTextBox(const uint8_t* data, size_t size) {
     CTextBox box(&clipboard, &font);
     const int32_t maxLength = in.Byte();
     const int32_t maxLines = static_cast<int32_t>(in.Byte() % 6) - 1;
-    box.SetMaxSize(in.Byte() * 2, in.Byte());
+    const int32_t maxWidth = in.Byte() * 2;
+    const int32_t maxHeight = in.Byte();
+    box.SetMaxSize(maxWidth, maxHeight);
     box.SetMaxLength(maxLength);
     box.SetMaxLines(maxLines);
     box.SetSingleLine((flags & 4) != 0);
