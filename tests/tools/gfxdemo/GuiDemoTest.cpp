@@ -51,9 +51,24 @@ bool Near(uint32_t a, uint32_t b, uint32_t tolerance) {
     return true;
 }
 
+// Whether this machine makes a window with a GL context (asked once).
+bool HasGl() {
+    static const bool has = [] {
+        CGuiDemo demo(GuiOptions("guidemo_picture"));
+        std::ostringstream out;
+        demo.Start(out);
+        const std::string text = out.str();
+        return text.find("no window") == std::string::npos && text.find("no GL device") == std::string::npos;
+    }();
+    return has;
+}
+
 class GuiDemoGlTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!HasGl()) GTEST_SKIP() << "no GL context on this machine";
+    }
     std::unique_ptr<CGuiDemo> Start(const std::string& type) {
         auto demo = std::make_unique<CGuiDemo>(GuiOptions(type));
         std::ostringstream out;
