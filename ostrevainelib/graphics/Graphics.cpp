@@ -14,7 +14,9 @@
 #include "graphics/GraphicalObject.h"
 #include "graphics/GraphicsDevice.h"
 #include "graphics/LightType.h"
+#include "graphics/MeshType.h"
 #include "graphics/ObjectType.h"
+#include "graphics/PrimitiveObjects.h"
 #include "graphics/ProgressBar.h"
 #include "graphics/RenderView.h"
 #include "graphics/ResizeableSpriteType.h"
@@ -254,16 +256,13 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
     switch (keyId) {
         // The engine's type keywords. Their types come with the parts of the
         // engine that draw them; until then their blocks are passed over.
-        case KW_MESHTYPE:
         case KW_ANIMATEDMESHTYPE:
         case KW_PARTICLETYPE:
         case KW_FLARETYPE:
         case KW_GUNSMOKE:
         case KW_ARROWTYPE:
-        case KW_PRIMITIVETYPE:
         case KW_MAPTEXTTYPE:
         case KW_ANIMATEDMAPTEXT:
-        case KW_PANELTYPE:
         case KW_ANIMATEDTYPE: return nullptr;
         case KW_PROGRESSBARTYPE: return std::make_unique<CProgressBarType>();
         case KW_PROGRESSBAR3DTYPE: return std::make_unique<CProgressBar3dType>();
@@ -272,6 +271,9 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         case KW_SPRITETYPE: return std::make_unique<CSpriteType>(*this);
         case KW_TILESPRITETYPE: return std::make_unique<CTileSpriteType>(*this);
         case KW_LIGHTTYPE: return std::make_unique<CLightType>();
+        case KW_MESHTYPE: return std::make_unique<CMeshType>();
+        case KW_PRIMITIVETYPE: return std::make_unique<CPrimitiveType>(*this);
+        case KW_PANELTYPE: return std::make_unique<CPanelType>(*this);
         case KW_FONT: return std::make_unique<CDeviceFont>(*this);
         case KW_CORNEREDTILESPRITETYPE: return std::make_unique<CCorneredTileSpriteType>(*this);
         case KW_RESIZEABLESPRITETYPE: return std::make_unique<CResizeableSpriteType>(*this);

@@ -41,6 +41,7 @@ class CGraphicalObject;
 class CGraphicsDevice;
 class CGraphicsSettings;
 class CLight;
+class CDeviceMesh;
 class CMeshPart;
 class CObjectType;
 class CPieChartObject;
@@ -49,6 +50,7 @@ class CScene;
 class CTextureHandler;
 struct STextObjectSetUp;
 class CVertexBuffer;
+struct SMeshSubsetGeometry;
 struct SPresentParameters;
 enum ETextureFormat : int32_t;
 
@@ -214,6 +216,9 @@ public:
     // The mesh vector that loaded object types fill; the id is the index.
     int32_t AddMesh(CMeshPart* mesh);
     CMeshPart* GetMesh(int32_t id) const;
+    // Takes a mesh out of the vector (its entry becomes null), so a type that
+    // releases its parts leaves nothing behind to draw (GraphicsMeshes.cpp).
+    void RemoveMesh(const CMeshPart* mesh);
 
     // --- Objects -----------------------------------------------------------
     // A new object of the named object type, added to the scene; null (and
@@ -263,6 +268,14 @@ public:
     // cannot make the buffer.
     std::unique_ptr<CStripRecord> CreateStrip(const SStripGeometry& geometry);
     std::unique_ptr<CTexturedStrip> CreateTexturedStrip(const STexturedStripGeometry& geometry);
+
+    // Meshes of generated geometry (GraphicsMeshes.cpp): a drawable mesh of
+    // subsets, and a vertex buffer of positions, normals and one pair of
+    // texture coordinates each (FVF_XYZ | FVF_NORMAL | FVF_TEX1) drawn as a
+    // strip. Null, and an error line, when the lists cannot make one.
+    std::unique_ptr<CDeviceMesh> BuildMesh(std::vector<SMeshSubsetGeometry> subsets);
+    std::unique_ptr<CStripRecord> BuildQuad(const std::vector<SVector3>& positions, const std::vector<SVector3>& normals,
+                                            const std::vector<SVector2>& coordinates);
 
     // --- Views and picking -------------------------------------------------
     CRenderView& GetDefaultView() { return *m_defaultView; }

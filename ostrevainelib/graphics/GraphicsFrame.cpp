@@ -197,10 +197,9 @@ void CGraphics::RenderScene3d(CRenderView& view, CScene& scene) {
             device.SetTransform(TRANSFORM_WORLD, object->GetWorldMatrix());
             CMeshPart* mesh = GetMesh(part->GetMeshId());
             if (!mesh) continue;
-            if (mesh->GetPreparation() >= 0) {
-                context.world = object->GetWorldMatrix();
-                object->BeforeDraw();
-            }
+            // Every part draws with its own object's world matrix.
+            context.world = object->GetWorldMatrix();
+            if (mesh->GetPreparation() >= 0) object->BeforeDraw();
             if (object->HasMeshTechniqueName()) {
                 const std::string technique = object->GetMeshTechniqueName();
                 mesh->BeginDraw(device, *m_textureHandler, context, &technique);

@@ -142,8 +142,10 @@ bool ConvertScene(const aiScene& scene, SMeshFile& file, std::string& error) {
             auto vector = [](const aiVector3D& v) { return SVector3{v.x, v.y, v.z}; };
             ConvertKeys(channel.mPositionKeys, channel.mNumPositionKeys, converted.positions, vector);
             ConvertKeys(channel.mScalingKeys, channel.mNumScalingKeys, converted.scales, vector);
+            // The library hands rotation keys back with w negated (the
+            // inverse turn for the file's row vectors): given back as written.
             ConvertKeys(channel.mRotationKeys, channel.mNumRotationKeys, converted.rotations,
-                        [](const aiQuaternion& q) { return SQuaternion{q.x, q.y, q.z, q.w}; });
+                        [](const aiQuaternion& q) { return SQuaternion{q.x, q.y, q.z, -q.w}; });
             set.channels.push_back(std::move(converted));
         }
         file.animationSets.push_back(std::move(set));

@@ -49,3 +49,6 @@ struct SArtFile {
 
 // Every file artgen writes, in a fixed order.
 std::vector<SArtFile> MakeArtFiles();
+// The sample models' pictures (below gfx/models/, and gfx/oceanBump.tga, the
+// water's bump texture), also written by artgen after those.
+std::vector<SArtFile> MakeMeshArtFiles();

@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: artgen <data folder>\n");
         return 2;
     }
-    return WriteToolFiles("artgen", argv[1], MakeArtFiles());
+    if (const int result = WriteToolFiles("artgen", argv[1], MakeArtFiles())) return result;
+    return WriteToolFiles("artgen", argv[1], MakeMeshArtFiles());
 }

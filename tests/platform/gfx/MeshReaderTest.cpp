@@ -114,8 +114,9 @@ TEST(MeshReaderTest, SwingHasItsBonesFramesAndSets) {
     ASSERT_EQ(set.channels[0].rotations.size(), 3u);
     const SQuaternion& half = set.channels[0].rotations[1].value;
     EXPECT_DOUBLE_EQ(set.channels[0].rotations[1].time, 2400.0);
-    EXPECT_NEAR(std::fabs(half.z), 0.5f, 1e-5f);
-    EXPECT_NEAR(std::fabs(half.w), 0.8660254f, 1e-5f);
+    // As the file writes it: w, x, y, z = cos 30, 0, 0, sin 30.
+    EXPECT_NEAR(half.z, 0.5f, 1e-5f);
+    EXPECT_NEAR(half.w, 0.8660254f, 1e-5f);
 }
 
 TEST(MeshReaderTest, AnimationFileWithoutMeshGivesItsSet) {

@@ -35,10 +35,11 @@ private:
     std::vector<std::string>& m_reads;
 };
 
-// Every registry block with entries of types that have no drawing code yet,
-// and a light type written as the data writes one (colours of four numbers).
+// Every registry block with entries of several kinds (a mesh type of the
+// sample crate, types that have no drawing code yet), and a light type
+// written as the data writes one (colours of four numbers).
 constexpr const char* kLaterTypesGfx =
-    "objectTypes = {\r\n    meshType = { name = \"ship\" xfile = \"gfx\\models\\ship.x\" scale = 1.5 }\r\n"
+    "objectTypes = {\r\n    meshType = { name = \"ship\" xfile = \"gfx\\models\\crate.x\" }\r\n"
     "    particleType = { name = \"smoke\" }\r\n}\r\n"
     "lightTypes = {\r\n    lightType = { name = \"sun\" ambient = { 0.1 0.1 0.1 1.0 } }\r\n}\r\n"
     "spriteTypes = {\r\n    progressbartype = { name = \"bar\" size = { x = 10 y = 2 } }\r\n"
