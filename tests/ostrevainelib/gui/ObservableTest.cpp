@@ -99,4 +99,19 @@ TEST(ObserverGlueTest, EachHandlerHearsItsEventAndEmptyOnesAreSkipped) {
     EXPECT_EQ(screen.heard, (std::vector<std::string>{"clicked", "button ok", "right ok"}));
 }
 
+class CPanel {
+public:
+    void Changed() { ++changes; }
+    int32_t changes = 0;
+};
+
+TEST(ObserverGlueTest, AScrollBarGlueWithoutAChangeHandlerSkipsTheChange) {
+    CPanel panel;
+    CScrollbarObserverGlue<CPanel> given(&panel, &CPanel::Changed);
+    CScrollbarObserverGlue<CPanel> empty(&panel, nullptr);
+    given.OnChanged();
+    empty.OnChanged();
+    EXPECT_EQ(panel.changes, 1);
+}
+
 }  // namespace
