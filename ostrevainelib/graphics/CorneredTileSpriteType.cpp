@@ -65,9 +65,18 @@ void CCorneredTileSpriteType::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
         case KW_NOOFFRAMES: reader.ReadUInt(m_frameCount); break;
         case KW_TEXTUREFILE: reader.ReadString(m_textureFile); break;
-        case KW_SIZE: reader.ReadIntPoint(m_width, m_height); break;
+        case KW_SIZE:
+            reader.ReadIntPoint(m_width, m_height);
+            SetSize(m_width, m_height);
+            break;
         case KW_EFFECTFILE: reader.ReadString(m_effectFile); break;
-        case KW_BORDERSIZE: reader.ReadIntPoint(m_borderX, m_borderY); break;
+        case KW_BORDERSIZE:
+            // A border is a width: negative ones (which would put the corners
+            // outside the box) count as none.
+            reader.ReadIntPoint(m_borderX, m_borderY);
+            m_borderX = std::max(m_borderX, 0);
+            m_borderY = std::max(m_borderY, 0);
+            break;
         default: CObjectType::ReadToken(reader, keyId); break;
     }
 }

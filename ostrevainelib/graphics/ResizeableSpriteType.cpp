@@ -27,7 +27,10 @@ void CResizeableSpriteType::ReadToken(CReader& reader, int32_t keyId) {
         case KW_NOOFFRAMES: reader.ReadUInt(m_frameCount); break;
         case KW_DEFAULTANIMATIONTIME: reader.ReadFloat(m_animationTime); break;
         case KW_TEXTUREFILE: reader.ReadString(m_textureFile); break;
-        case KW_SIZE: reader.ReadIntPoint(m_width, m_height); break;
+        case KW_SIZE:
+            reader.ReadIntPoint(m_width, m_height);
+            SetSize(m_width, m_height);
+            break;
         default: CObjectType::ReadToken(reader, keyId); break;
     }
 }

@@ -201,6 +201,15 @@ TEST_F(CorneredTileTest, TexturesNoLargerThanTheirBordersAndNoFramesDivideByNoth
     EXPECT_FLOAT_EQ(QuadAt(type.GetVertices(), 1).ub, 0.75f);
 }
 
+TEST_F(CorneredTileTest, NegativeBordersAndSizesReadAsNone) {
+    CCorneredTileSpriteType& type = Panel("noOfFrames = 3 borderSize = { x = -1 y = -7 } size = { x = -20 y = 10 }");
+    EXPECT_EQ(type.GetBorderSize().x, 0);
+    EXPECT_EQ(type.GetBorderSize().y, 0);
+    EXPECT_EQ(type.GetSize().x, 0);
+    EXPECT_EQ(type.GetSize().y, 10);
+    for (const SPlainTextVertex& vertex : type.GetVertices()) EXPECT_GE(vertex.x, -0.5f);
+}
+
 TEST_F(CorneredTileTest, AMissingTextureStillBuildsFromTheSize) {
     fixture.ReadGfx("spriteTypes = { corneredTileSpriteType = { name = \"bare\" textureFile = \"gfx/none.tga\" "
                     "size = { x = 50 y = 40 } borderSize = { x = 4 y = 4 } } }");
