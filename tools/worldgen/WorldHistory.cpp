@@ -28,6 +28,7 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
+#include "map/RebelType.h"
 #include "military/Leader.h"
 #include "military/War.h"
 #include "rules/AdvisorType.h"
@@ -62,6 +63,17 @@ constexpr const char* kHistoryProvinceDecision = "raise_market_roads";
 // The advisor who waited too long: ten years past an unhired advisor's stay.
 constexpr int32_t kHistoryStaleAdvisorSkill = 6;
 constexpr int32_t kHistoryStaleAdvisorExtraYears = 10;
+// The least ferocity and hostileness of the natives next to a country's
+// land: 6 to 9 and 7 to 9 make a monthly rising in a colony 49 to 121 in
+// 10,000 under the computer, five times that under a human.
+constexpr int32_t kHistoryFierceNatives = 6;
+// The revolt going on over the start: its rebel type, name and leader, and
+// the days before the start on which it broke out.
+constexpr const char* kHistoryRevoltType = "peasant_rebels";
+constexpr const char* kHistoryRevoltName = "The Salt Tax Rising";
+constexpr const char* kHistoryRevoltLeader = "Edric Tallow";
+constexpr int32_t kHistoryRevoltDaysBeforeStart = 75;
+constexpr int32_t kHistoryHostileNatives = 7;
 constexpr const char* kHistoryAdvisorGivenNames[] = {"Aldric", "Bera", "Casimir", "Dagny", "Edric", "Fenna", "Gerolt"};
 constexpr const char* kHistoryAdvisorFamilyNames[] = {"Vask", "Orlen", "Mirek", "Tallow", "Brenn"};
 
@@ -253,9 +265,15 @@ private:
     void MakeDiplomacy();
     void MakeWars();
     void MakePeriod();
+    // The revolt going on over the start, on the date given: in the first
+    // province (by id) that a country holds and that is not its capital.
+    void MakeStartRevolt(const CKT7Date& date);
     void AddWarFile(const std::string& name, const CDatedHistory& history);
     void WriteBattle(CHistoryText& block, int32_t location);
     bool IsFree(size_t k, int32_t from, int32_t to) const;
+    // True when the province has a land border with a province a country
+    // holds.
+    bool BordersOwnedLand(const CProvince& province) const;
     // The province, if any, of country `defender` on its border with country
     // `attacker` (its capital left out), drawn.
     int32_t FrontProvince(size_t attacker, size_t defender);
@@ -493,13 +511,21 @@ void CHistoryGenerator::DescribeProvinces() {
         base.Whole("base_tax", m_random.Between(owner ? 2 : 1, owner ? 9 : 3));
         base.Whole("manpower", m_random.Between(1, owner ? 4 : 1));
         if (!owner) {
-            // The free land's natives, of every temper: their numbers,
-            // ferocity and hostility follow the province's id, so the draws
-            // of the rest of the history stay as they were.
+            // The free land's natives: their numbers, ferocity and hostility
+            // follow the province's id, so the draws of the rest of the
+            // history stay as they were. Next to a country's land, where the
+            // colonists go first, they are fierce and hostile enough to rise
+            // against the settlers now and then; further out they are of
+            // every temper.
             const int32_t id = province->GetId();
             base.Whole("native_size", 5 + id % 26);
-            base.Value("native_ferocity", id % 10);
-            base.Value("native_hostileness", id * 7 % 10);
+            if (BordersOwnedLand(*province)) {
+                base.Value("native_ferocity", kHistoryFierceNatives + id % 4);
+                base.Value("native_hostileness", kHistoryHostileNatives + id % 3);
+            } else {
+                base.Value("native_ferocity", id % 10);
+                base.Value("native_hostileness", id * 7 % 10);
+            }
             continue;
         }
         // 2,000 to 40,000 people; a capital three times that.
@@ -739,6 +765,32 @@ bool CHistoryGenerator::IsFree(size_t k, int32_t from, int32_t to) const {
     return true;
 }
 
+void CHistoryGenerator::MakeStartRevolt(const CKT7Date& date) {
+    const CRebelType* type = GetRebelTypeDatabase().Find(kHistoryRevoltType);
+    if (!type || m_countries.empty()) return;
+    for (int32_t id = 1; id < static_cast<int32_t>(m_owner.size()); ++id) {
+        const int32_t owner = m_owner[static_cast<size_t>(id)];
+        if (owner < 0 || id == m_countries[static_cast<size_t>(owner)].capital) continue;
+        CHistoryText& block = m_provinces[id].At(date);
+        block.Open("revolt");
+        block.Value("type", type->GetName());
+        block.Quoted("name", kHistoryRevoltName);
+        block.Quoted("leader", kHistoryRevoltLeader);
+        block.Value("size", 1);
+        block.Close();
+        m_summary.revolt = id;
+        return;
+    }
+}
+
+bool CHistoryGenerator::BordersOwnedLand(const CProvince& province) const {
+    for (const SNeighbor& n : province.GetTemplate()->GetNeighbors())
+        if (IsHistoryLandBorder(n) && n.id > 0 && n.id < static_cast<int32_t>(m_owner.size()) &&
+            m_owner[static_cast<size_t>(n.id)] >= 0)
+            return true;
+    return false;
+}
+
 int32_t CHistoryGenerator::FrontProvince(size_t attacker, size_t defender) {
     std::vector<int32_t> front;
     for (int32_t id = 1; id < static_cast<int32_t>(m_owner.size()); ++id) {
@@ -852,7 +904,11 @@ void CHistoryGenerator::MakePeriod() {
     auto drawn = [this](const std::vector<int32_t>& ids) {
         return ids[static_cast<size_t>(m_random.Below(static_cast<int32_t>(ids.size())))];
     };
+    const CKT7Date revoltDate = DaysFrom(m_start, -kHistoryRevoltDaysBeforeStart);
     for (int32_t year = m_landDate.GetYear() + 1; year < m_end.GetYear() && count >= 2; ++year) {
+        // A new game begins with rebels in the field: they rose in the
+        // winter before the start (on the land held at the year's turn).
+        if (year == revoltDate.GetYear()) MakeStartRevolt(revoltDate);
         // Wars begin: a try a year for every dozen countries.
         for (int32_t attempt = 0; attempt <= count / 12; ++attempt) {
             if (static_cast<int32_t>(open.size()) >= mostWars || m_random.Below(3) != 0) continue;
@@ -1051,9 +1107,23 @@ void CHistoryGenerator::MakeAdvisors() {
     }
 }
 
+// The first technology group whose start level allows blockades in some
+// table (levels up to the start level count); none when no group does.
+const CTechnologyGroup* BlockadingTechnologyGroup() {
+    const CTechnologyDatabase& technology = GetTechnologyDatabase();
+    for (int32_t index = 1; index < technology.GetGroupCount(); ++index) {
+        const CTechnologyGroup* group = technology.GetGroup(index);
+        if (!group) continue;
+        for (const CTechnologyTable* table : technology.GetTables())
+            for (int32_t level = 0; table && level < table->GetLevelCount() && level <= group->GetStartLevel(); ++level)
+                if (const CTechnology* step = table->GetTechnology(level); step && step->MayBlockade()) return group;
+    }
+    return nullptr;
+}
+
 // A file for every country of the table from index 1: the countries
 // without land (the rebels, natives, pirates and any left over) name their
-// religion only.
+// religion only, the pirates also their technology group.
 void CHistoryGenerator::WriteCountries() {
     const CCountryDatabase& table = *GetCountryDatabase();
     std::vector<const CReligion*> religions;
@@ -1070,15 +1140,13 @@ void CHistoryGenerator::WriteCountries() {
         } else {
             CHistoryText plain;
             if (!religions.empty()) plain.Value("religion", religions.front()->GetName());
-            // The pirates put to sea from the start: each table at its first
-            // level that allows a blockade.
+            // The pirates put to sea from the start. A new game sets every
+            // table to the country's technology group's start level, whatever
+            // levels the history names, so they take a group that starts
+            // them with blockades.
             if (country->GetTag().IsPirates())
-                for (const CTechnologyTable* tech : GetTechnologyDatabase().GetTables())
-                    for (int32_t level = 0; tech && level < tech->GetLevelCount(); ++level)
-                        if (const CTechnology* step = tech->GetTechnology(level); step && step->MayBlockade()) {
-                            plain.Value(tech->GetName(), level);
-                            break;
-                        }
+                if (const CTechnologyGroup* group = BlockadingTechnologyGroup())
+                    plain.Value("technology_group", group->GetName());
             text = plain.Text();
         }
         m_files.files["history/countries/" + country->GetTag().GetText() + " - " + HistoryFileName(country->GetName()) +

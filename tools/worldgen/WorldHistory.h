@@ -17,7 +17,8 @@
 // alliances, royal marriages, unions and vassals come and go. The sample
 // cases of the start stay: an alliance that ends, royal marriages without
 // an end, a personal union, a war ended before the start and one going on
-// over it with a battle and a defender who leaves on a date of its own.
+// over it with a battle and a defender who leaves on a date of its own, and
+// a revolt that broke out shortly before the start.
 // Everything drawn comes from the generator's own stream seeded with the
 // seed, so one seed gives the same bytes on every machine.
 #include <cstdint>
@@ -44,6 +45,7 @@ struct SWorldHistorySummary {
     int32_t centresEnded = 0;      // centres of trade ended again
     int32_t emperors = 0;           // emperors crowned after the first
     int32_t colony = 0;            // the overseas colony's province (0: none)
+    int32_t revolt = 0;            // the province of the revolt going on over the start (0: none)
     std::string landlocked;        // the landlocked country's tag ("": none)
 };
 

@@ -3,8 +3,8 @@
 # month (no war past ten years, the pirates' navy at most one fleet past its
 # limit, at most eight lucky countries with land under random luck) and ends
 # with an error on a fault; both runs must write the same save byte for byte,
-# and the sample event that renames the played country must have taken the
-# player along to ZAN.
+# the sample event that renames the played country must have taken the
+# player along to ZAN, and the pirates and the natives must hold units.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DATA}/ DESTINATION ${WORK}/world
@@ -29,4 +29,30 @@ if(NOT one STREQUAL two)
 endif()
 if(NOT one MATCHES "\nplayer=\"ZAN\"")
   message(FATAL_ERROR "the player did not follow the played country to ZAN")
+endif()
+
+# The world's own processes ran: the pirates put to sea (their technology
+# group starts them with blockades) and the natives rose against settlers;
+# both keep their units to the end, for nothing fights them yet.
+function(country_block tag out)
+  string(FIND "${one}" "\n${tag}={" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the save has no ${tag} block")
+  endif()
+  string(SUBSTRING "${one}" ${at} -1 rest)
+  string(SUBSTRING "${rest}" 1 -1 after)
+  string(REGEX MATCH "\n[A-Z][A-Z][A-Z]={" next "${after}")
+  if(next)
+    string(FIND "${after}" "${next}" end)
+    string(SUBSTRING "${rest}" 0 ${end} rest)
+  endif()
+  set(${out} "${rest}" PARENT_SCOPE)
+endfunction()
+country_block(PIR pirates)
+if(NOT pirates MATCHES "\n[ \t]*navy={")
+  message(FATAL_ERROR "no pirate fleet put to sea in fifty years")
+endif()
+country_block(NAT natives)
+if(NOT natives MATCHES "\n[ \t]*army={")
+  message(FATAL_ERROR "the natives never rose in fifty years")
 endif()

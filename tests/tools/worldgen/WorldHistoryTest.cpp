@@ -225,6 +225,63 @@ TEST(WorldHistoryTest, TheDefaultWorldsHistorySpansThePeriod) {
     }
 }
 
+// The natives of the free land: fierce and hostile next to the countries'
+// land, where colonists settle first, so that they rise now and then (a
+// monthly chance of (hostileness above 4, halved, plus ferocity) squared in
+// 10,000 under the computer); of every temper further out.
+TEST(WorldHistoryTest, TheFreeLandsNativesNextToTheCountriesAreFierce) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("default", 1, dir);
+    int32_t fierce = 0, mild = 0;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/provinces")) {
+        const std::string& text = run.files.files.at("history/provinces/" + name);
+        const size_t ferocity = text.find("native_ferocity = ");
+        const size_t hostileness = text.find("native_hostileness = ");
+        if (ferocity == std::string::npos || hostileness == std::string::npos) continue;
+        int32_t h = std::atoi(text.c_str() + hostileness + 21) - 4;
+        if (h > 0) h /= 2;
+        const int32_t t = h + std::atoi(text.c_str() + ferocity + 18);
+        if (t >= 7) ++fierce;
+        if (t < 7) ++mild;
+    }
+    EXPECT_GT(fierce, 10);
+    EXPECT_GT(mild, 0);
+}
+
+// A new game begins with rebels in the field: a revolt of the sample world's
+// peasants, dated before the start, in a province that is not a capital.
+TEST(WorldHistoryTest, ARevoltBrokeOutBeforeTheStart) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("tiny", 1, dir);
+    ASSERT_NE(run.summary.revolt, 0);
+    std::string text;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/provinces"))
+        if (std::atoi(name.c_str()) == run.summary.revolt) text = run.files.files.at("history/provinces/" + name);
+    const std::string revolt = BlockAfter(text, "revolt");
+    EXPECT_NE(revolt.find("type = peasant_rebels\r\n"), std::string::npos) << text;
+    EXPECT_NE(revolt.find("size = 1\r\n"), std::string::npos) << text;
+    // Dated 75 days before the start (1411.4.1).
+    EXPECT_NE(text.find("1411.1.16 = {\r\n\trevolt = {"), std::string::npos) << text;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/countries"))
+        EXPECT_EQ(run.files.files.at("history/countries/" + name).find("capital = " + std::to_string(run.summary.revolt) + "\r"),
+                  std::string::npos)
+            << name;
+}
+
+// A new game sets every technology table to the group's start level: the
+// pirates' history names the sample world's group whose start level already
+// allows blockades (riverland, level 2), so that they put to sea.
+TEST(WorldHistoryTest, ThePiratesStartInAGroupThatBlockades) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("tiny", 1, dir);
+    const std::vector<std::string> files = HistoryFilesIn(run.files, "history/countries");
+    const auto pirates = std::find_if(files.begin(), files.end(),
+                                      [](const std::string& name) { return name.rfind("PIR - ", 0) == 0; });
+    ASSERT_NE(pirates, files.end());
+    EXPECT_NE(run.files.files.at("history/countries/" + *pirates).find("technology_group = riverland\r\n"),
+              std::string::npos);
+}
+
 // The check's walk over the tiny world passes; a capital that falls, a
 // province handed over without a controller and a ruler's block left out
 // are each named with their date and object.
