@@ -125,6 +125,11 @@ void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
         }
     });
 
+    // The revolts the history records rise before the first day, once the
+    // countries have the unit types of their starting armies: before those,
+    // a rising found no unit type for its army and its faction died at once.
+    if (newGame) ForEachWorldProvince(0, [](CProvince& province) { province.StartHistoryRevolt(); });
+
     // 8. Every province.
     const CTradeGoods* unknown = GetTradeGoodsDatabase().Find("unknown");
     ForEachWorldProvince(0, [&](CProvince& province) {

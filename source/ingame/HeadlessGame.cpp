@@ -27,8 +27,6 @@
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "map/OwnerArea.h"
-#include "map/Map.h"
-#include "map/Province.h"
 #include "map/TradeManagement.h"
 #include "military/War.h"
 #include "rules/Defines.h"
@@ -273,10 +271,6 @@ void CHeadlessInGame::StartGameSteps() {
         // today; a loaded game's came with its save.
         if (const auto& transfer = m_application.GetHistoryHooks().transfer) transfer();
         RebuildOwnerAreas();
-        // The revolts the history records rise before the first day.
-        if (const CMap* map = GetMap())
-            for (int32_t id = 1; id < map->GetProvinceCount(); ++id)
-                if (CProvince* province = map->GetMapProvince(id)) province->StartHistoryRevolt();
         state.ChooseLuckyNations();
         GetReligionDatabase().EnableReligionsStartedBy(state.GetCurrentDate());
         // The history's running wars count their quiet days from the start.

@@ -431,6 +431,10 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
             options.debugLog = argv[++i];
             continue;
         }
+        if (i > 0 && std::string_view(argv[i]) == "--random-log") {
+            options.randomLog = true;
+            continue;
+        }
         if (i > 0 && std::string_view(argv[i]) == "--headless") {
             options.headless = true;
             continue;
@@ -601,6 +605,13 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     }
     // Declared first so it outlives the logging that writes to it.
     std::ofstream debugFile;
+    // Random logging stays a run's own: whoever called (a test) gets the
+    // switch back as it was.
+    struct SRandomLogSwitch {
+        bool before = IsRandomLogEnabled();
+        void Enable() { SetRandomLogEnabled(true); }
+        ~SRandomLogSwitch() { SetRandomLogEnabled(before); }
+    } randomLog;
     CStartUp startUp;
     if (!startUp.AcquireInstanceLock()) {
         // The first copy's logs stay as they are: nothing has been opened yet.
@@ -627,6 +638,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         programStart = GetSystem()->GetTime();
         progress << "kt7game: system object and clock started\n";
         startUp.StartLogging(debugLog);
+        if (options.randomLog) randomLog.Enable();
         progress << "kt7game: " << CStartUp::LOG_FILE_COUNT << " log files opened in logs/\n";
         startUp.ReportMemoryInfo();
         startUp.StartDataLanguage();

@@ -244,6 +244,10 @@ struct SProgramOptions {
     // "--realtime": the clock gets the frame's real seconds, not a day's
     // length per frame.
     bool realtime = false;
+    // "--random-log": random logging on: every draw of the game's stream,
+    // and what the draws decided (revolts, lucky nations...), is written on
+    // the Random channel, whose lines go where --debug-log sends them.
+    bool randomLog = false;
     // "--debug-log FILE": the lines of the channels without a log file go to
     // FILE (emptied first), or to the debug output stream for "-". Without
     // it they are dropped, so the console shows only the program's own lines.

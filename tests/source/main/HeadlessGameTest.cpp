@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "data/Random.h"
 #include "game/GameState.h"
 #include "ingame/HeadlessGame.h"
+#include "main/HistoryWiring.h"
+#include "main/LoadDatabases.h"
 #include "main/StartUp.h"
 #include "source/main/GameDataCopy.h"
 #include "source/main/ProgramFixture.h"
@@ -275,6 +280,38 @@ TEST_F(HeadlessGameTest, AWatcherSeesEverySettledDayOnceAndMayMoveTheEnd) {
     EXPECT_NE(progress.str().find("end 1411.5.11 days 40 draws "), std::string::npos) << progress.str();
 }
 
+// What the game holds once started: the rebel factions and the rebels' armies.
+class CStartedRebelsWatcher : public CHeadlessGameWatcher {
+public:
+    std::string Started(CGameState& state, CKT7Date&) override {
+        factions = state.GetRebelFactions().size();
+        if (const CCountry* rebels = GetCountry(GetCountryDatabase()->FindTag("REB"))) armies = rebels->GetUnits().size();
+        return {};
+    }
+    size_t factions = 0;
+    size_t armies = 0;
+};
+
+// The tiny world's history has a revolt going on over the start: a new game
+// begins with its faction in the field, its army raised (the countries have
+// their unit types by then), and with random logging on the rising is logged
+// with its size.
+TEST_F(HeadlessGameTest, TheHistorysRevoltRisesWithAnArmyAtTheStart) {
+    CStartedRebelsWatcher watcher;
+    debugLog = "-";
+    // The program's history steps, as its entry installs them; taken out
+    // again so that the other tests play without history.
+    InstallHistoryLoads();
+    const int code = Play({"--seed", "1", "--until", "1411.4.2", "--random-log"}, &watcher);
+    SetLateDatabaseLoad(LATE_LOAD_HISTORY, {});
+    SetLateDatabaseLoad(LATE_LOAD_TRANSFER_TO_GAME, {});
+    ASSERT_EQ(code, 0) << progress.str();
+    EXPECT_EQ(watcher.factions, 1u);
+    EXPECT_EQ(watcher.armies, 1u);
+    EXPECT_TRUE(std::regex_search(debug.str(), std::regex(" revolt in [^\n]* size: [1-9][0-9]*"))) << progress.str();
+    EXPECT_FALSE(IsRandomLogEnabled());
+}
+
 // A fault the watcher finds ends the run with exit 1 and its message, after
 // telling it the end; a loaded game is entered as loaded.
 TEST_F(HeadlessGameTest, AWatcherFaultEndsTheRunWithOne) {
@@ -318,7 +355,7 @@ TEST(HeadlessGameArgumentTest, TheGameOptionsAreReadAndChecked) {
     SProgramOptions options;
     std::string error;
     const char* argv[] = {"kt7game", "-mod", "demo", "--headless", "--seed", "-5", "--play", "ABC", "--until",
-                          "1500.2.3", "--load", "a", "--save", "b", "--realtime", "--world", "w"};
+                          "1500.2.3", "--load", "a", "--save", "b", "--realtime", "--world", "w", "--random-log"};
     ASSERT_TRUE(ParseProgramArguments(static_cast<int>(std::size(argv)), argv, options, error)) << error;
     EXPECT_EQ(options.commandLine, "kt7game -mod demo");
     EXPECT_TRUE(options.hasSeed);
@@ -329,6 +366,7 @@ TEST(HeadlessGameArgumentTest, TheGameOptionsAreReadAndChecked) {
     EXPECT_EQ(options.save, "b");
     EXPECT_TRUE(options.realtime);
     EXPECT_EQ(options.world, "w");
+    EXPECT_TRUE(options.randomLog);
 }
 
 }  // namespace
