@@ -286,11 +286,21 @@ TEST_F(CorneredTileTest, StateZeroDrawsPlainAndTintedEvenWithAnEffect) {
     EXPECT_EQ(device.GetRenderState(RS_TEXTUREFACTOR), 0xFFFFFFFFu);
     EXPECT_EQ(device.GetRenderState(RS_ALPHABLENDENABLE), 0u);
 
+    // A sprite drawn before left its frame shift in the shared effect: the
+    // panel's frames are in its geometry, so the shift is put back to 0.
+    effect->SetFloat(device, "vXOffset", 0.5f);
     type.Render(fixture.graphics, device, SMatrix{}, 0.0f, 3, 0);
     const auto& looked = device.GetDraws().back();
     EXPECT_NE(looked.state.program, nullptr);
     EXPECT_EQ(effect->GetTechnique(), "over");
     EXPECT_FALSE(effect->IsInPass());
+    bool shiftSeen = false;
+    for (const SProgramParameter& parameter : looked.programParameters)
+        if (parameter.name == "vXOffset") {
+            shiftSeen = true;
+            EXPECT_FLOAT_EQ(parameter.values[0], 0.0f);
+        }
+    EXPECT_TRUE(shiftSeen);
 }
 
 }  // namespace
