@@ -371,6 +371,12 @@ bool CAllocateHierarchy::LoadHierarchy(const std::string& path, SFrameHierarchy&
                                        std::vector<SAnimationSetData>& animationSets, std::string& error) {
     SMeshFile file;
     if (!LoadMeshFile(path, file, error)) return false;
+    BuildHierarchy(std::move(file), hierarchy, animationSets);
+    return true;
+}
+
+void CAllocateHierarchy::BuildHierarchy(SMeshFile file, SFrameHierarchy& hierarchy,
+                                        std::vector<SAnimationSetData>& animationSets) {
     hierarchy = SFrameHierarchy{};
     // Frames as the file lists them; a parent index that does not come
     // before its child makes the frame another root.
@@ -410,7 +416,6 @@ bool CAllocateHierarchy::LoadHierarchy(const std::string& path, SFrameHierarchy&
         hierarchy.frames[frame]->containers.push_back(CreateMeshContainer(part.meshName, part, materials));
     }
     animationSets = std::move(file.animationSets);
-    return true;
 }
 
 // ---------------------------------------------------------------------------

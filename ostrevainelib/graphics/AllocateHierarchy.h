@@ -176,6 +176,11 @@ public:
     // file cannot be read. The animation sets are handed back.
     bool LoadHierarchy(const std::string& path, SFrameHierarchy& hierarchy,
                        std::vector<SAnimationSetData>& animationSets, std::string& error);
+    // The same from a model already read. Whatever its indexes say, every
+    // frame and container is placed: a parent that does not come before its
+    // child makes the frame another root, a part naming no frame goes to the
+    // root, a material index outside the list gives the all-zero material.
+    void BuildHierarchy(SMeshFile file, SFrameHierarchy& hierarchy, std::vector<SAnimationSetData>& animationSets);
 
     // The part after the last "\", else after the last "/", else the whole.
     static std::string FileNamePart(const std::string& path);

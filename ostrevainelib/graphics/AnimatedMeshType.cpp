@@ -86,6 +86,9 @@ void CAnimatedMeshType::ReadToken(CReader& reader, int32_t keyId) {
 }
 
 void CAnimatedMeshType::LoadResources(CGraphics& graphics) {
+    // The hierarchy lives until the type goes: a load after a release keeps
+    // it, so objects still moving its frames never lose them.
+    if (HasGeometry()) return;
     m_textTexture = nullptr;
     m_textureHandler = &graphics.GetTextureHandler();
     CGraphicsDevice& device = graphics.GetDevice();

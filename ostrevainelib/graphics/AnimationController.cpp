@@ -136,9 +136,14 @@ SMatrix ComposeMatrix(const SVector3& scale, const SQuaternion& rotation, const 
 // CAnimationSet
 
 CAnimationSet::CAnimationSet(std::string name, std::vector<SAnimationChannel> channels, double period)
-    : m_name(std::move(name)), m_channels(std::move(channels)), m_period(period > 0.0 ? period : 0.0) {
+    : m_name(std::move(name)), m_channels(std::move(channels)), m_period(period > 0.0 && std::isfinite(period) ? period : 0.0) {
     auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
+    // Keys at times that are no number (or endless) are left out.
+    auto finite = [](const auto& key) { return !std::isfinite(key.time); };
     for (SAnimationChannel& channel : m_channels) {
+        std::erase_if(channel.scales, finite);
+        std::erase_if(channel.rotations, finite);
+        std::erase_if(channel.positions, finite);
         std::stable_sort(channel.scales.begin(), channel.scales.end(), byTime);
         std::stable_sort(channel.rotations.begin(), channel.rotations.end(), byTime);
         std::stable_sort(channel.positions.begin(), channel.positions.end(), byTime);
@@ -150,14 +155,19 @@ CAnimationSet::CAnimationSet(std::string name, std::vector<SAnimationChannel> ch
 
 std::shared_ptr<const CAnimationSet> CAnimationSet::FromFile(const SAnimationSetData& data) {
     constexpr double kDefaultTicksPerSecond = 4800.0;
-    const double rate = data.ticksPerSecond > 0.0 ? data.ticksPerSecond : kDefaultTicksPerSecond;
+    const double rate =
+        data.ticksPerSecond > 0.0 && std::isfinite(data.ticksPerSecond) ? data.ticksPerSecond : kDefaultTicksPerSecond;
     std::vector<SAnimationChannel> channels = data.channels;
+    auto seconds = [rate](auto& keys) {
+        for (auto& key : keys) key.time /= rate;
+    };
     for (SAnimationChannel& channel : channels) {
-        for (auto& key : channel.positions) key.time /= rate;
-        for (auto& key : channel.rotations) key.time /= rate;
-        for (auto& key : channel.scales) key.time /= rate;
+        seconds(channel.positions);
+        seconds(channel.rotations);
+        seconds(channel.scales);
     }
-    return std::make_shared<CAnimationSet>(data.name, std::move(channels), data.ticks > 0.0 ? data.ticks / rate : 0.0);
+    const double period = data.ticks > 0.0 && std::isfinite(data.ticks / rate) ? data.ticks / rate : 0.0;
+    return std::make_shared<CAnimationSet>(data.name, std::move(channels), period);
 }
 
 int32_t CAnimationSet::FindChannel(const std::string& output) const {

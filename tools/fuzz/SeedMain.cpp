@@ -20,6 +20,7 @@
 #include "fuzz/playercommands/PlayerCommandHarness.h"
 #include "fuzz/progressbars/ProgressBarTypesHarness.h"
 #include "fuzz/script/ScriptHarness.h"
+#include "fuzz/skinned/SkinnedModelsHarness.h"
 #include "fuzz/sprites/SpriteTypesHarness.h"
 #include "fuzz/textbox/TextBoxHarness.h"
 #include "fuzz/trade/TradeHarness.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     corpora.emplace_back("ProgressBarTypes", MakeProgressBarTypesSeeds());
     corpora.emplace_back("PanelTypes", MakePanelTypesSeeds());
     corpora.emplace_back("TextBox", MakeTextBoxSeeds());
+    corpora.emplace_back("SkinnedModels", MakeSkinnedModelsSeeds());
     StopTradeFuzzWorld();
     std::filesystem::remove_all(world);
     const std::filesystem::path constructionWorld = root / "construction-world";

@@ -78,6 +78,13 @@ TEST(AnimationSetTest, PeriodIsTheLastKeyUnlessLonger) {
     EXPECT_DOUBLE_EQ(fromFile->GetChannels()[0].positions[0].time, 0.0);
     EXPECT_DOUBLE_EQ(fromFile->GetChannels()[0].positions[1].time, 1.0);
     EXPECT_DOUBLE_EQ(fromFile->LocalTime(-0.5), 1.5);
+    // Keys at no number of ticks, and a rate of none, are left out.
+    data.ticksPerSecond = std::nan("");
+    data.channels[0].positions.push_back({std::nan(""), {5, 5, 5}});
+    data.channels[0].positions.push_back({1e308 * 10, {5, 5, 5}});
+    const auto odd = CAnimationSet::FromFile(data);
+    EXPECT_EQ(odd->GetChannels()[0].positions.size(), 2u);
+    EXPECT_DOUBLE_EQ(odd->GetPeriod(), 2.0);
 }
 
 TEST(AnimationControllerTest, ComponentsWithoutKeysKeepTheRestPose) {

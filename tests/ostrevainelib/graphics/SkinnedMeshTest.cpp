@@ -507,6 +507,20 @@ TEST_F(SkinnedMeshTest, ThePickHitsTheModelInItsOwnSpace) {
     EXPECT_EQ(type.GetBoundingBoxMax(), (SVector4{0.1f, 2, 0, 1}));
 }
 
+TEST_F(SkinnedMeshTest, ALoadAfterAReleaseKeepsTheHierarchyItsObjectsMove) {
+    CAnimatedMeshType& type = Read(kStripType);
+    CSkinnedMeshObject& object = Make(type);
+    const SFrame* root = type.GetHierarchy().GetRoot();
+    EXPECT_TRUE(type.ReleaseForMode(graphics, 0));
+    EXPECT_TRUE(type.LoadForMode(graphics, 0));
+    EXPECT_EQ(type.GetHierarchy().GetRoot(), root);
+    object.Advance(0.25f);
+    object.Update();
+    graphics.Recorder().ClearCalls();
+    object.Render(graphics, graphics.GetDevice(), object.GetWorldMatrix(), 0.0f, 0, 0);
+    EXPECT_FALSE(graphics.Recorder().GetDraws().empty());
+}
+
 TEST_F(SkinnedMeshTest, InstancesCountInAndOutNeverBelowZero) {
     CAnimatedMeshType& type = Read(kStripType);
     for (int i = 0; i < 3; ++i) Make(type);
