@@ -8,16 +8,16 @@
 
 namespace {
 
-bool AnyMouseButtonDown(CMouse& mouse) { return mouse.IsLeftDown() || mouse.IsRightDown() || mouse.IsMiddleDown(); }
+bool AnyPointerButtonDown(CMouse& mouse) { return mouse.IsLeftDown() || mouse.IsRightDown() || mouse.IsMiddleDown(); }
 
-SGuiPoint CentreOf(const CGraphicalObject* object) {
+SGuiPoint WidgetSpriteCentre(const CGraphicalObject* object) {
     if (!object) return {};
     float x = 0.0f, y = 0.0f;
     object->GetCentre(x, y);
     return {static_cast<int16_t>(static_cast<int32_t>(x)), static_cast<int16_t>(static_cast<int32_t>(y))};
 }
 
-SGuiPoint SizeOf(const CGraphicalObject* object) {
+SGuiPoint WidgetSpriteSize(const CGraphicalObject* object) {
     if (!object) return {};
     uint16_t width = 0, height = 0;
     object->GetSize(width, height);
@@ -25,7 +25,7 @@ SGuiPoint SizeOf(const CGraphicalObject* object) {
 }
 
 // Moves the object to the top (last child) or the bottom (first child) of its parent.
-void Restack(CGraphics* graphics, C2dObject* object, bool top) {
+void RestackWidgetSprite(CGraphics* graphics, C2dObject* object, bool top) {
     if (!graphics || !object) return;
     auto* parent = dynamic_cast<C2dObject*>(object->GetParent());
     if (!parent) return;
@@ -101,7 +101,7 @@ void CPictureButton::HandleInput(CInputEvent& event, CMouse& mouse) {
             m_state = STATE_HOVER;
             SendClick();
         }
-        if (m_state != STATE_DISABLED && !AnyMouseButtonDown(mouse)) m_state = STATE_HOVER;
+        if (m_state != STATE_DISABLED && !AnyPointerButtonDown(mouse)) m_state = STATE_HOVER;
         event.SetHandled();
     }
     if (IsVisible() && IsInputBlocking()) event.SetHandled();
@@ -153,8 +153,8 @@ void CPictureButton::Hide() {
     if (m_sprite) m_sprite->Hide();
 }
 
-SGuiPoint CPictureButton::GetCentre() const { return CentreOf(m_sprite); }
-SGuiPoint CPictureButton::GetSpriteSize() const { return SizeOf(m_sprite); }
+SGuiPoint CPictureButton::GetCentre() const { return WidgetSpriteCentre(m_sprite); }
+SGuiPoint CPictureButton::GetSpriteSize() const { return WidgetSpriteSize(m_sprite); }
 
 void CPictureButton::AttachTo(C2dObject* parent) {
     m_parent = parent;
@@ -167,12 +167,12 @@ void CPictureButton::AttachTo(C2dObject* parent) {
 }
 
 void CPictureButton::BringToFront() {
-    Restack(m_graphics, m_sprite, true);
+    RestackWidgetSprite(m_graphics, m_sprite, true);
     if (CGui* gui = GetGui()) gui->BringToFront(this);
 }
 
 void CPictureButton::SendToBack() {
-    Restack(m_graphics, m_sprite, false);
+    RestackWidgetSprite(m_graphics, m_sprite, false);
     if (CGui* gui = GetGui()) gui->SendToBack(this);
 }
 
@@ -300,8 +300,8 @@ void CIcon::SetLayer(int32_t layer) {
 
 int32_t CIcon::GetLayer() const { return m_sprite ? m_sprite->GetLayer() : -1; }
 
-SGuiPoint CIcon::GetCentre() const { return CentreOf(m_sprite); }
-SGuiPoint CIcon::GetSpriteSize() const { return SizeOf(m_sprite); }
+SGuiPoint CIcon::GetCentre() const { return WidgetSpriteCentre(m_sprite); }
+SGuiPoint CIcon::GetSpriteSize() const { return WidgetSpriteSize(m_sprite); }
 
 C2dObject* CIcon::GetSprite() const { return m_is2d ? static_cast<C2dObject*>(m_sprite) : nullptr; }
 
@@ -369,12 +369,12 @@ void CIcon::SetSpriteType(const std::string& name) {
 }
 
 void CIcon::BringIconToFront() {
-    if (m_is2d) Restack(m_graphics, static_cast<C2dObject*>(m_sprite), true);
+    if (m_is2d) RestackWidgetSprite(m_graphics, static_cast<C2dObject*>(m_sprite), true);
     if (CGui* gui = GetGui()) gui->BringToFront(this);
 }
 
 void CIcon::SendIconToBack() {
-    if (m_is2d) Restack(m_graphics, static_cast<C2dObject*>(m_sprite), false);
+    if (m_is2d) RestackWidgetSprite(m_graphics, static_cast<C2dObject*>(m_sprite), false);
     if (CGui* gui = GetGui()) gui->SendToBack(this);
 }
 

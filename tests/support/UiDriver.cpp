@@ -123,8 +123,8 @@ void CUiDriver::Text(const std::string& utf8) {
     size_t at = 0;
     while (at < utf8.size()) {
         size_t length = std::min<size_t>(31, utf8.size() - at);
-        while (length > 0 && at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80)
-            --length;
+        auto continues = [&](size_t i) { return (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80; };
+        while (length > 0 && at + length < utf8.size() && continues(at + length)) --length;
         if (length == 0) length = std::min<size_t>(31, utf8.size() - at);
         SDL_Event event{};
         event.text.type = SDL_TEXTINPUT;

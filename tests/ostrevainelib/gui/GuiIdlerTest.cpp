@@ -57,7 +57,8 @@ public:
 
 protected:
     void PassOn(CInputEventList& leftovers) override {
-        for (const CInputEvent& event : leftovers) m_log.push_back("left " + std::to_string(event.GetKeyEvent().GetKey()));
+        for (const CInputEvent& event : leftovers)
+            m_log.push_back("left " + std::to_string(event.GetKeyEvent().GetKey()));
     }
     void UpdateScreen() override { m_log.push_back("screen"); }
 

@@ -21,7 +21,9 @@
 
 namespace {
 
-std::string GuiFile(const std::string& name) { return std::string(KT7_SOURCE_DIR) + "/tests/tools/gfxdemo/gui/" + name; }
+std::string GuiFile(const std::string& name) {
+    return std::string(KT7_SOURCE_DIR) + "/tests/tools/gfxdemo/gui/" + name;
+}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
