@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GuiTestWorld.h"
+#include "graphics/Scene.h"
 #include "gui/PictureButton.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "support/LogCapture.h"
@@ -218,6 +219,36 @@ TEST_F(PictureButtonTest, TheIconIsPlainWhiteUnderThePointerAndItsColourElsewher
     world.Frame();
     world.Frame();
     EXPECT_EQ(icon->GetSprite()->GetColor().GetArgb(), 0xFFFFFFFFu);
+}
+
+// A 3D type whose objects are plain visible 3D objects.
+class CTestObjectType : public C3dObjectType {
+public:
+    void LoadResources(CGraphics&) override {}
+    void ReleaseResources(CGraphics&) override {}
+    std::unique_ptr<C3dObject> CreateObject() override { return std::make_unique<C3dVisibleObject>(this); }
+};
+
+TEST_F(PictureButtonTest, AThreeDimensionalIconLivesInItsSceneUntilItIsDeleted) {
+    world.graphics.RegisterObjectType("OBJ_test", std::make_unique<CTestObjectType>());
+    const size_t before = world.gui.GetScene().GetObjectCount();
+    {
+        // Without a scene of the caller's, the manager's own.
+        CIcon icon(nullptr, &world.graphics, &world.gui, "OBJ_test", nullptr, 1.0f, 2.0f, 3.0f, false, nullptr, 2.0f,
+                   0, 0, 0);
+        ASSERT_NE(icon.GetObject(), nullptr);
+        EXPECT_EQ(icon.GetSprite(), nullptr);
+        EXPECT_EQ(icon.GetObject()->GetScene(), &world.gui.GetScene());
+        EXPECT_EQ(world.gui.GetScene().GetObjectCount(), before + 1);
+        const SMatrix& local = icon.GetObject()->GetLocalMatrix();
+        EXPECT_EQ(local.m[3][0], 1.0f);
+        EXPECT_EQ(local.m[3][1], 2.0f);
+        EXPECT_EQ(local.m[3][2], 3.0f);
+        EXPECT_EQ(local.m[0][0], 2.0f);
+        icon.SetPosition3d(4.0f, 5.0f, 6.0f);
+        EXPECT_EQ(icon.GetObject()->GetLocalMatrix().m[3][2], 6.0f);
+    }
+    EXPECT_EQ(world.gui.GetScene().GetObjectCount(), before);
 }
 
 }  // namespace
