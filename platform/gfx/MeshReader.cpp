@@ -7,10 +7,13 @@
 #include <assimp/scene.h>
 
 #include <assimp/Importer.hpp>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 #include "graphics/MeshLoader.h"
+#include "platform/gfx/XFileCheck.h"
 
 namespace {
 
@@ -170,11 +173,20 @@ bool Finish(const aiScene* scene, Assimp::Importer& importer, SMeshFile& file, s
 }  // namespace
 
 bool ReadMeshFile(const std::string& path, SMeshFile& file, std::string& error) {
-    Assimp::Importer importer;
-    return Finish(importer.ReadFile(path, kMeshReadFlags), importer, file, error);
+    file = SMeshFile{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "the file cannot be opened";
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadMeshMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "x", file, error);
 }
 
 bool ReadMeshMemory(const uint8_t* bytes, size_t size, const char* hint, SMeshFile& file, std::string& error) {
+    file = SMeshFile{};
+    // The library trusts the file's indices: they are checked first.
+    if (!CheckXFileText(bytes, size, error)) return false;
     Assimp::Importer importer;
     return Finish(importer.ReadFileFromMemory(bytes, size, kMeshReadFlags, hint), importer, file, error);
 }

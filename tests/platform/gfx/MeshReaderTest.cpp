@@ -175,3 +175,38 @@ TEST(MeshReaderTest, InstalledReaderServesTheEngine) {
     EXPECT_EQ(file.parts.size(), 2u);
     SetMeshLoader(nullptr);
 }
+
+// The library reads indices unchecked: such files are refused before it sees
+// them, with the reason.
+TEST(MeshReaderTest, FilesWhoseIndicesDoNotFitAreRefused) {
+    const std::string head = "xof 0303txt 0032\r\nMesh Tri {\r\n3;\r\n0.0;0.0;0.0;,\r\n0.0;1.0;0.0;,\r\n1.0;0.0;0.0;;\r\n1;\r\n";
+    struct SCase {
+        const char* label;
+        std::string text;
+        bool read;
+    };
+    const SCase cases[] = {
+        {"fits", head + "3;0,1,2;;\r\n}\r\n", true},
+        {"face past the vertices", head + "3;0,265535,2;;\r\n}\r\n", false},
+        {"normal face of another size",
+         head + "3;0,1,2;;\r\nMeshNormals {\r\n1;\r\n0.0;0.0;1.0;;\r\n1;\r\n4;0,0,0,0;;\r\n}\r\n}\r\n", false},
+        {"normal past the normals", head + "3;0,1,2;;\r\nMeshNormals {\r\n1;\r\n0.0;0.0;1.0;;\r\n1;\r\n3;0,0,1;;\r\n}\r\n}\r\n",
+         false},
+        {"fewer texture coordinates", head + "3;0,1,2;;\r\nMeshTextureCoords {\r\n2;\r\n0.0;0.0;,\r\n1.0;1.0;;\r\n}\r\n}\r\n",
+         false},
+        {"skin weight past the vertices",
+         head + "3;0,1,2;;\r\nSkinWeights {\r\n\"B\";\r\n1;\r\n3;\r\n1.0;\r\n1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;;\r\n}\r\n}\r\n", false},
+        {"unclosed", head + "3;0,1,2;;\r\n", false},
+        {"binary", "xof 0303bin 0032" + std::string(40, '\0'), false},
+    };
+    for (const SCase& c : cases) {
+        SMeshFile file;
+        std::string error;
+        const bool read = ReadMeshMemory(reinterpret_cast<const uint8_t*>(c.text.data()), c.text.size(), "x", file, error);
+        EXPECT_EQ(read, c.read) << c.label << ": " << error;
+        if (!c.read) {
+            EXPECT_FALSE(error.empty()) << c.label;
+            EXPECT_TRUE(file.parts.empty()) << c.label;
+        }
+    }
+}
