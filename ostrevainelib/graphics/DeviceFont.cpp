@@ -421,7 +421,10 @@ std::unique_ptr<CDeviceTexture> CDeviceFont::RenderTextToTexture(std::unique_ptr
     boxWidth = std::max(boxWidth, 1);
     boxHeight = std::max(boxHeight, 1);
     const int32_t frameCount = std::max(frames, 1);
-    const int32_t tw = NextPowerOfTwo(ninePatch ? boxWidth * frameCount : boxWidth);
+    // The frames stand side by side: the texture holds them all, with the
+    // nine-patch flag and also without it, where the text is drawn once a
+    // frame as well (one frame wide, the copies would fall off the texture).
+    const int32_t tw = NextPowerOfTwo(boxWidth * frameCount);
     const int32_t th = NextPowerOfTwo(boxHeight);
     textureSize = {tw, th};
     const STextExtent backgroundSize = boxSize;

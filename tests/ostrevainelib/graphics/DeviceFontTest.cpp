@@ -273,6 +273,24 @@ TEST_F(DeviceFontTest, ANinePatchBackgroundIsFiftyFourVerticesTopRowFirstAndTheT
     EXPECT_FLOAT_EQ(second[0].x - first[0].x, 50.0f);
 }
 
+TEST_F(DeviceFontTest, FramesWithoutTheNinePatchFlagAllFitOnTheTexture) {
+    CDeviceFont& font = Font();
+    fixture.dir.WriteFile("gfx/strip.tga", MakeTga(80, 20, 32, true, [](int32_t, int32_t) { return 0xFF102040u; }));
+    const int32_t background = fixture.graphics.GetTextureHandler().LoadTexture("gfx/strip.tga", true);
+    CRecordingGraphicsDevice& device = fixture.Device();
+    STextExtent textureSize, boxSize{80, 20};
+    const size_t before = device.GetDraws().size();
+    auto texture =
+        font.RenderTextToTexture(nullptr, textureSize, boxSize, "AB", background, 20, 20, {2, 2}, 0, true, 4, false);
+    ASSERT_NE(texture, nullptr);
+    // Four frames of 20: 128 wide; the whole background once, then the text four times.
+    EXPECT_EQ(textureSize.x, 128);
+    ASSERT_EQ(device.GetDraws().size(), before + 5);
+    EXPECT_EQ(device.GetDraws()[before].call.primitiveCount, 2);
+    const auto* last = reinterpret_cast<const SColoredTextVertex*>(device.GetDraws()[before + 4].userVertices.data());
+    EXPECT_LT(last[2].x, 128.0f);
+}
+
 TEST_F(DeviceFontTest, ATextSpriteDrawsItsCaptionWithTheDeviceFontOverItsBackground) {
     Font();
     fixture.dir.WriteFile("gfx/back.tga", MakeTga(40, 20, 32, true, [](int32_t, int32_t) { return 0xFF102040u; }));
