@@ -18,6 +18,7 @@
 #include "fuzz/lib/NetworkHarness.h"
 #include "fuzz/panels/PanelTypesHarness.h"
 #include "fuzz/playercommands/PlayerCommandHarness.h"
+#include "fuzz/rebels/RebelTypesHarness.h"
 #include "fuzz/progressbars/ProgressBarTypesHarness.h"
 #include "fuzz/script/ScriptHarness.h"
 #include "fuzz/skinned/SkinnedModelsHarness.h"
@@ -104,6 +105,14 @@ int main(int argc, char** argv) {
     corpora.emplace_back("PlayerCommands", MakePlayerCommandSeeds());
     StopPlayerCommandFuzzWorld();
     std::filesystem::remove_all(playerCommandWorld);
+    const std::filesystem::path rebelsWorld = root / "rebels-world";
+    if (!StartRebelTypesFuzzWorld(KT7_FUZZ_REBELTYPES_DATA, rebelsWorld.string(), error)) {
+        std::fprintf(stderr, "the rebel types' seeds' world does not start: %s\n", error.c_str());
+        return 1;
+    }
+    corpora.emplace_back("RebelTypesRead", MakeRebelTypesSeeds());
+    StopRebelTypesFuzzWorld();
+    std::filesystem::remove_all(rebelsWorld);
     for (const auto& [target, seeds] : corpora) {
         const std::filesystem::path folder = root / target;
         std::filesystem::create_directories(folder);

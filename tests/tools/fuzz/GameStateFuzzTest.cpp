@@ -42,12 +42,24 @@ std::string GameStateFuzzTest::s_error;
 
 TEST_F(GameStateFuzzTest, SeedsKeepThePromises) {
     const auto seeds = MakeGameStateSeeds();
-    ASSERT_EQ(seeds.size(), 4u);
+    ASSERT_EQ(seeds.size(), 5u);
     for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunGameStateTarget(bytes), "") << name;
     // The running world's save holds provinces, countries, trade and pools.
     EXPECT_EQ(seeds[1].first, "writer-two-months.txt");
     for (const char* part : {"\n1={", "\ntrade={", "\nactive_advisors={", "\ndiplomacy={", "\nincome_statistics={"})
         EXPECT_NE(seeds[1].second.find(part), std::string::npos) << part;
+    // Then rebels rise: the writer's faction rows (the history's revolt may
+    // have one already), with their armies' rebel ids.
+    EXPECT_EQ(seeds[2].first, "writer-factions.txt");
+    const auto rows = [](const std::string& save) {
+        size_t count = 0;
+        for (size_t at = save.find("\nrebel_faction={"); at != std::string::npos; at = save.find("\nrebel_faction={", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_GT(rows(seeds[2].second), 0u);
+    EXPECT_GE(rows(seeds[2].second), rows(seeds[1].second));
+    EXPECT_NE(seeds[2].second.find("type=40"), std::string::npos);
 }
 
 TEST_F(GameStateFuzzTest, CorpusAndRegressionsKeepThePromises) {

@@ -14,7 +14,11 @@
 #include "fuzz/world/TinyWorld.h"
 #include "game/GameState.h"
 #include "kt7sim/Simulation.h"
+#include "map/Map.h"
+#include "map/Province.h"
 #include "map/RebelFaction.h"
+#include "map/RebelManager.h"
+#include "map/RebelType.h"
 #include "military/UnitIds.h"
 #include "rules/KT7Date.h"
 
@@ -158,6 +162,17 @@ std::vector<std::pair<std::string, std::string>> MakeGameStateSeeds() {
     // Two months of the running world: trade, provinces, constructions.
     for (int32_t month = 0; month < 2; ++month) fuzz.world->RunMonth();
     seeds.emplace_back("writer-two-months.txt", WriteGameStateBytes(*game));
+    // Rebels risen in the first owned province: the faction rows with their
+    // armies, ids and the rebel counter, as the writer puts them.
+    if (const CMap* map = GetMap())
+        for (int32_t id = 1; id < map->GetProvinceCount(); ++id) {
+            CProvince* province = map->GetMapProvince(id);
+            if (!province || !province->HasOwner()) continue;
+            if (GetRebelTypeDatabase().GetCount() > 0)
+                GetRebelManager().SpawnRebels(*province, *GetRebelTypeDatabase().GetByIndex(0), 3, CCountryTag());
+            break;
+        }
+    seeds.emplace_back("writer-factions.txt", WriteGameStateBytes(*game));
     StartGameStateFuzzInput(*game);
     seeds.emplace_back("hand-rows.txt",
                        "date=\"1451.2.3\"\r\nplayer=\"---\"\r\nseed=4711\r\nai_seed=99\r\nmonarch=0\r\nunit=2147483647\r\n"
