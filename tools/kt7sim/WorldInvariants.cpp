@@ -17,6 +17,19 @@ constexpr int32_t kInvariantLongestWarDays = 3650;
 constexpr int32_t kInvariantLuckyPlaces = 8;
 constexpr int32_t kInvariantLuckOption = 13;
 
+// The pirates as the last month's check found them.
+struct SPirateWatch {
+    const CCountry* pirates = nullptr;
+    CKT7Date date;
+    int64_t navy = 0;
+    size_t fleets = 0;
+};
+
+SPirateWatch& LastPirateWatch() {
+    static SPirateWatch watch;
+    return watch;
+}
+
 }  // namespace
 
 std::string CheckSimulationWorld() {
@@ -29,12 +42,20 @@ std::string CheckSimulationWorld() {
             return "the war " + war->GetName() + " runs on since " + war->GetActionDate().ToString() + when;
     }
     if (const CCountry* pirates = FindPiratesCountry()) {
-        int64_t largest = 0;
-        for (const auto& unit : pirates->GetUnits()) largest = std::max<int64_t>(largest, unit->GetShipCount() * 1000LL);
+        // Scripts raise pirates whatever the limit: only a fleet that came
+        // in a month that began with the navy at its limit or beyond breaks
+        // the pirates' own rule (the date going back starts a new game).
+        SPirateWatch& last = LastPirateWatch();
         const int64_t limit = GetPirateNavyLimit();
-        if (GetNavySizeOf(*pirates) - largest >= limit)
-            return "the pirates sail " + std::to_string(GetNavySizeOf(*pirates) / 1000) + " ships against a limit of " +
-                   std::to_string(limit / 1000) + when;
+        const int64_t navy = GetNavySizeOf(*pirates);
+        const size_t fleets = pirates->GetUnits().size();
+        const bool sameGame = last.pirates == pirates && last.date < today;
+        const bool broken = sameGame && last.navy >= limit && fleets > last.fleets;
+        const int64_t before = last.navy;
+        last = {pirates, today, navy, fleets};
+        if (broken)
+            return "a pirate fleet put to sea while the pirates sailed " + std::to_string(before / 1000) +
+                   " ships against a limit of " + std::to_string(limit / 1000) + when;
     }
     const CGameState* game = GetGameState();
     const CCountryDatabase* table = GetCountryDatabase();

@@ -1,9 +1,11 @@
 #pragma once
 // The world's own processes, checked on a month's first day: no war runs on
-// past ten years from its last action (the white peace ends it at once), the
-// pirates' navy exceeds its spawning limit by at most the one fleet that put
-// to sea last, and under random luck at most eight countries with land are
-// lucky. "" when all hold, else what failed.
+// past ten years from its last action (the white peace ends it at once), no
+// pirate fleet puts to sea in a month that began with the pirates' navy at
+// its spawning limit (so the navy exceeds it by at most the one fleet that
+// put to sea last, beside what scripts raised), and under random luck at
+// most eight countries with land are lucky. "" when all hold, else what
+// failed.
 #include <string>
 
 std::string CheckSimulationWorld();
