@@ -13,6 +13,7 @@
 #include "gui/Button.h"
 #include "gui/Gui.h"
 #include "gui/GuiObject.h"
+#include "gui/TextLabel.h"
 
 // An object a screen updates every frame; Update answers whether it stays
 // (false: the screen removes and deletes it).
@@ -20,20 +21,6 @@ class CUpdateable {
 public:
     virtual ~CUpdateable() = default;
     virtual bool Update() = 0;
-};
-
-// The recording text label: its text, nothing drawn.
-class CTextLabel : public CGuiObject {
-public:
-    const std::string& GetText() const { return m_text; }
-    void SetText(const std::string& text) { m_text = text; }
-    void HandleInput(CInputEvent&, CMouse&) override {}
-    void Update(CMouse&) override {}
-    void Show() override { SetVisibleFlag(true); }
-    void Hide() override { SetVisibleFlag(false); }
-
-private:
-    std::string m_text;
 };
 
 // A window: named children in the order added, a background size, shown or

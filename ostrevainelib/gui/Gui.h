@@ -27,6 +27,9 @@
 #include "gui/InputEvent.h"
 
 class CButton;
+class CCheckBox;
+class CGuiButton;
+class CTextLabel;
 class CGuiObject;
 class CIcon;
 class CPictureButton;
@@ -90,6 +93,13 @@ public:
     // Icon of an icon type, its 3D object in the scene (the manager's own
     // when null), not shown; none, with one Error line, for an unknown name.
     CIcon* CreateIcon(const std::string& name, CScene* scene);
+    // The widgets of the button and text box types, listed at the front,
+    // with the screen size as their parent's area; not shown. An unknown
+    // name gives none and one Error line, except for a text label, which is
+    // made from "defaultTextBox" showing the name it lacked.
+    CGuiButton* CreateGuiButton(const std::string& name);
+    CCheckBox* CreateCheckBox(const std::string& name);
+    CTextLabel* CreateTextLabel(const std::string& name);
     // Puts an object made elsewhere at the front of the list; the manager owns it.
     void AddObject(CGuiObject* object);
     bool Contains(const CGuiObject* object) const;

@@ -11,6 +11,8 @@
 #include "gui/GuiType.h"
 
 class C2dObject;
+class CCheckBox;
+class CGuiButton;
 class CPictureButton;
 
 class CGuiButtonType : public CGuiType {
@@ -28,6 +30,12 @@ public:
     // A picture button of the quad texture sprite at the position, under the
     // parent (the screen when null).
     std::unique_ptr<CPictureButton> CreatePictureButton(CGraphics* graphics, CGui* gui, C2dObject* parent) const;
+    // The full button and the check box of the type under the parent, the
+    // orientation placing them in the parent's area.
+    std::unique_ptr<CGuiButton> CreateButton(CGraphics* graphics, CGui* gui, C2dObject* parent, int32_t parentWidth,
+                                             int32_t parentHeight) const;
+    std::unique_ptr<CCheckBox> CreateCheckBox(CGraphics* graphics, CGui* gui, C2dObject* parent, int32_t parentWidth,
+                                              int32_t parentHeight) const;
 
     // The tooltip texts in the GUI's language now; empty for an empty key.
     std::string GetTooltipText() const { return LocaliseText(m_gui, m_tooltipText); }

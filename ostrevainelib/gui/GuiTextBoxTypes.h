@@ -10,7 +10,9 @@
 
 #include "gui/GuiType.h"
 
+class C2dObject;
 class CTextBlock;
+class CTextLabel;
 
 class CTextBoxType : public CGuiType {
 public:
@@ -39,6 +41,9 @@ public:
     int32_t GetOrientation() const { return m_orientation; }
     int32_t GetFormat() const { return m_format; }
     const std::vector<std::unique_ptr<CTextBlock>>& GetTextBlocks() const { return m_textBlocks; }
+    // The label of the type under the parent window (the screen when null).
+    std::unique_ptr<CTextLabel> CreateTextLabel(CGraphics* graphics, CGui* gui, C2dObject* parent, int32_t parentWidth,
+                                                int32_t parentHeight) const;
 
 private:
     SGuiIntPoint m_borderSize;
