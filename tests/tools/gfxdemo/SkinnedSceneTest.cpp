@@ -1,7 +1,8 @@
-// gfxdemo's skinned scene on the offscreen GL device: the strip in pose 2
+// gfxdemo's skinned scenes on the offscreen GL device: the strip in pose 2
 // leans away from the upright strip in pose 0, its tip more than 10 pixels
-// from where the upright tip stands against its base; the picture matches
-// its golden.
+// from where the upright tip stands against its base, and the picture
+// matches its golden; a hundred moving strips look the same blended on the
+// device and skinned in software.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,6 +79,40 @@ TEST(GfxDemoSkinnedTest, TheStripsTipMovesBetweenPosesZeroAndTwo) {
     EXPECT_GT(moved, 10.0) << "pose 0 tip " << tip0X << "," << tip0Y << " pose 2 tip " << tip2X << "," << tip2Y;
     ExpectMatchesGolden(pixels, kSkinnedSize, kSkinnedSize, "skinned.png");
     SetSkinningLimits({});
+}
+
+// The hundred animated strips drawn blended on the device and skinned in
+// software: the same picture.
+TEST(GfxDemoSkinnedTest, DeviceBlendingAndSoftwareSkinningDrawTheSamePicture) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::vector<uint32_t> shots[2];
+    const char* const scenes[2] = {"skinned100", "skinned100sw"};
+    for (int which = 0; which < 2; ++which) {
+        SDemoOptions options;
+        options.scene = scenes[which];
+        options.width = kSkinnedSize;
+        options.height = kSkinnedSize;
+        options.shadows = false;
+        options.data = std::string(KT7_SOURCE_DIR) + "/data";
+        CDemoSession session(options);
+        std::ostringstream out;
+        if (!session.Start(out)) {
+            if (out.str().find("no GL device") != std::string::npos || out.str().find("no video") != std::string::npos)
+                GTEST_SKIP() << out.str();
+            FAIL() << out.str();
+        }
+        for (int frame = 0; frame < 20; ++frame) ASSERT_TRUE(session.DrawFrame(frame == 19 ? &shots[which] : nullptr));
+    }
+    SetSkinningLimits({});
+    ASSERT_EQ(shots[0].size(), shots[1].size());
+    const std::vector<double> device = BlockMeans(shots[0], kSkinnedSize, kSkinnedSize);
+    const std::vector<double> software = BlockMeans(shots[1], kSkinnedSize, kSkinnedSize);
+    double lit = 0.0;
+    for (size_t i = 0; i < device.size(); ++i) {
+        EXPECT_NEAR(device[i], software[i], 6.0) << "block " << i / 3;
+        lit += device[i];
+    }
+    EXPECT_GT(lit, 1000.0);  // the strips are there at all
 }
 
 }  // namespace
