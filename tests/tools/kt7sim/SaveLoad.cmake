@@ -45,13 +45,15 @@ kt7sim_run("load and save" --world world --load y5 --months 0 --save y5b)
 kt7sim_run("load and save again" --world world --load y5b --months 0 --save y5c)
 kt7sim_same(y5b y5c "a loaded save written again")
 
-# Every kind of construction and the drawn ids are in the save, and the
-# stream is not.
+# Every kind of construction and the drawn ids are in the saves (which
+# constructions run on a given day follows the stream: the five-year or the
+# ten-year save), and the stream is not.
 file(READ ${WORK}/y5 save)
+file(READ ${WORK}/y10a ten)
 foreach(key "military_construction=" "unit=" "regiment=" "army=" "id=")
-  string(FIND "${save}" "${key}" at)
+  string(FIND "${save}${ten}" "${key}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "the five-year save holds no ${key}")
+    message(FATAL_ERROR "neither the five-year nor the ten-year save holds ${key}")
   endif()
 endforeach()
 foreach(key "\nseed=" "\ncount=" "\nworld=")
