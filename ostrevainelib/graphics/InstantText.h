@@ -64,6 +64,8 @@ public:
     // Keeps the text, cut to the box when fit is on.
     void SetTextOnly(const std::string& text);
     void SetMaxHeight(int32_t height) { m_maxHeight = height; }
+    void SetMaxWidth(int32_t width) { m_maxWidth = width; }
+    void SetTextColor(const CColor& color) { m_textColor = color; }
 
     const std::string& GetText() const { return m_text; }
     CFont* GetFont() const { return m_font; }

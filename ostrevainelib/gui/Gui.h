@@ -29,6 +29,7 @@
 class CButton;
 class CCheckBox;
 class CGuiButton;
+class CInstantTextBox;
 class CTextLabel;
 class CGuiObject;
 class CIcon;
@@ -100,6 +101,8 @@ public:
     CGuiButton* CreateGuiButton(const std::string& name);
     CCheckBox* CreateCheckBox(const std::string& name);
     CTextLabel* CreateTextLabel(const std::string& name);
+    // An instant text box, with a parent area of 0 by 0.
+    CInstantTextBox* CreateInstantTextBox(const std::string& name);
     // Puts an object made elsewhere at the front of the list; the manager owns it.
     void AddObject(CGuiObject* object);
     bool Contains(const CGuiObject* object) const;

@@ -9,6 +9,7 @@
 #include "gui/GuiButton.h"
 #include "gui/GuiButtonType.h"
 #include "gui/GuiTextBoxTypes.h"
+#include "gui/InstantTextBox.h"
 #include "gui/TextLabel.h"
 #include "system/Log.h"
 
@@ -127,4 +128,32 @@ CTextLabel* CGui::CreateTextLabel(const std::string& name) {
     CTextLabel* label = ListWidget(*this, type->CreateTextLabel(m_graphics, this, nullptr, width, height));
     if (label && missing) label->SetText(kMissingTextBox + name);
     return label;
+}
+
+std::unique_ptr<CInstantTextBox> CInstantTextBoxType::CreateInstantTextBox(CGui* gui, C2dObject* parent,
+                                                                           int32_t parentWidth,
+                                                                           int32_t parentHeight) const {
+    SInstantTextBoxSetUp setUp;
+    setUp.parent = parent;
+    setUp.text = m_text;
+    setUp.fontName = m_fontName;
+    setUp.position = UnpackGuiPosition(PackGuiPoint(m_position));
+    setUp.maxWidth = m_maxWidth;
+    setUp.maxHeight = m_maxHeight;
+    setUp.border = UnpackGuiPosition(PackGuiPoint(m_borderSize));
+    setUp.format = m_format;
+    setUp.orientation = m_orientation;
+    setUp.parentSize = {static_cast<int16_t>(parentWidth), static_cast<int16_t>(parentHeight)};
+    setUp.fixedSize = m_fixedSize;
+    setUp.alwaysTransparent = m_alwaysTransparent;
+    return std::make_unique<CInstantTextBox>(this, m_graphics, gui, setUp);
+}
+
+CInstantTextBox* CGui::CreateInstantTextBox(const std::string& name) {
+    auto* type = dynamic_cast<CInstantTextBoxType*>(GetType(name));
+    if (!type) {
+        LogLine(LOG_ERROR, "gui", 3) << "No instant text box type is named \"" << name << "\"\n";
+        return nullptr;
+    }
+    return ListWidget(*this, type->CreateInstantTextBox(this, nullptr, 0, 0));
 }

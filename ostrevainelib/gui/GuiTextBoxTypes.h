@@ -12,6 +12,7 @@
 
 class C2dObject;
 class CTextBlock;
+class CInstantTextBox;
 class CTextLabel;
 
 class CTextBoxType : public CGuiType {
@@ -81,6 +82,9 @@ public:
     int32_t GetOrientation() const { return m_orientation; }
     int32_t GetFormat() const { return m_format; }
     bool IsAlwaysTransparent() const { return m_alwaysTransparent; }
+    // The box of the type under the parent window (the screen when null).
+    std::unique_ptr<CInstantTextBox> CreateInstantTextBox(CGui* gui, C2dObject* parent, int32_t parentWidth,
+                                                          int32_t parentHeight) const;
     CGraphics* GetGraphics() const { return m_graphics; }
 
 private:
