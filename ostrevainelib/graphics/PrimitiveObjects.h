@@ -80,6 +80,11 @@ public:
                 int32_t extra) override;
     const std::string& GetName() const override { return m_textureName; }
 
+    CGraphics& GetOwnGraphics() const { return m_graphics; }
+    // The type's "size" (width, height) and "position" (x, y, z).
+    float GetWidth() const { return m_width; }
+    float GetHeight() const { return m_height; }
+    SVector3 GetPlace() const { return {m_x, m_y, m_z}; }
     CShaderEffect* GetWaterEffect() const { return m_effect.get(); }
     int32_t GetBumpHandle() const { return m_bumpHandle; }
     const CDeviceMesh* GetMesh() const { return m_mesh.get(); }
@@ -113,6 +118,7 @@ public:
     // World matrix = the facing with each of its rows carried by the matrix.
     virtual void Orient(const SMatrix& matrix);
 
+    CGraphics& GetOwnGraphics() const { return m_graphics; }
     const SMatrix& GetFacing() const { return m_facing; }
     const std::array<SVector3, 6>& GetCorners() const { return m_corners; }
 

@@ -69,6 +69,10 @@ TEST_F(PrimitiveObjectsTest, WaterTakesItsEffectAndTheBumpTextureAndGivesThemBac
     auto* water = dynamic_cast<CWaterEffectObject*>(made.get());
     ASSERT_TRUE(water);
     EXPECT_EQ(water->GetName(), "gfx/models/water.tga");
+    EXPECT_EQ(water->GetWidth(), 4.0f);
+    EXPECT_EQ(water->GetHeight(), 3.0f);
+    EXPECT_EQ(water->GetPlace(), (SVector3{1.0f, 2.0f, 0.5f}));
+    EXPECT_EQ(&water->GetOwnGraphics(), graphics.get());
     CTextureHandler& textures = graphics->GetTextureHandler();
     ASSERT_NE(water->GetWaterEffect(), nullptr);
     EXPECT_EQ(water->GetBumpHandle(), textures.GetTextureHandle("gfx/oceanBump.tga"));
