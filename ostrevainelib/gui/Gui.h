@@ -30,6 +30,7 @@ class CButton;
 class CCheckBox;
 class CGuiButton;
 class CInstantTextBox;
+class CSpriteButton;
 class CTextLabel;
 class CGuiObject;
 class CIcon;
@@ -100,6 +101,7 @@ public:
     // made from "defaultTextBox" showing the name it lacked.
     CGuiButton* CreateGuiButton(const std::string& name);
     CCheckBox* CreateCheckBox(const std::string& name);
+    CSpriteButton* CreateSpriteButton(const std::string& name);
     CTextLabel* CreateTextLabel(const std::string& name);
     // An instant text box, with a parent area of 0 by 0.
     CInstantTextBox* CreateInstantTextBox(const std::string& name);

@@ -14,6 +14,7 @@ class C2dObject;
 class CCheckBox;
 class CGuiButton;
 class CPictureButton;
+class CSpriteButton;
 
 class CGuiButtonType : public CGuiType {
 public:
@@ -36,6 +37,7 @@ public:
                                              int32_t parentHeight) const;
     std::unique_ptr<CCheckBox> CreateCheckBox(CGraphics* graphics, CGui* gui, C2dObject* parent, int32_t parentWidth,
                                               int32_t parentHeight) const;
+    std::unique_ptr<CSpriteButton> CreateSpriteButton(CGraphics* graphics, CGui* gui, C2dObject* parent) const;
 
     // The tooltip texts in the GUI's language now; empty for an empty key.
     std::string GetTooltipText() const { return LocaliseText(m_gui, m_tooltipText); }

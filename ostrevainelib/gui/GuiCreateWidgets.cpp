@@ -10,6 +10,7 @@
 #include "gui/GuiButtonType.h"
 #include "gui/GuiTextBoxTypes.h"
 #include "gui/InstantTextBox.h"
+#include "gui/SpriteButton.h"
 #include "gui/TextLabel.h"
 #include "system/Log.h"
 
@@ -156,4 +157,26 @@ CInstantTextBox* CGui::CreateInstantTextBox(const std::string& name) {
         return nullptr;
     }
     return ListWidget(*this, type->CreateInstantTextBox(this, nullptr, 0, 0));
+}
+
+std::unique_ptr<CSpriteButton> CGuiButtonType::CreateSpriteButton(CGraphics* graphics, CGui* gui,
+                                                                  C2dObject* parent) const {
+    SSpriteButtonSetUp setUp;
+    setUp.spriteType = m_quadTextureSprite;
+    setUp.position = UnpackGuiPosition(GetPackedPosition());
+    setUp.parentName = m_parentName;
+    setUp.tooltipType = m_tooltip;
+    setUp.tooltipText = GetTooltipText();
+    setUp.delayedTooltipText = GetDelayedTooltipText();
+    setUp.parent = parent;
+    return std::make_unique<CSpriteButton>(this, graphics, gui, setUp);
+}
+
+CSpriteButton* CGui::CreateSpriteButton(const std::string& name) {
+    auto* type = dynamic_cast<CGuiButtonType*>(GetType(name));
+    if (!type) {
+        LogLine(LOG_ERROR, "gui", 3) << "No button type is named \"" << name << "\"\n";
+        return nullptr;
+    }
+    return ListWidget(*this, type->CreateSpriteButton(m_graphics, this, nullptr));
 }
