@@ -96,6 +96,11 @@ protected:
         session = nullptr;
     }
     void SetUp() override {
+        // A machine that makes no GL context has nothing to draw with.
+        if (!started && (startLog.find("no video") != std::string::npos ||
+                         startLog.find("no window") != std::string::npos ||
+                         startLog.find("no GL device") != std::string::npos))
+            GTEST_SKIP() << "no GL context on this machine: " << startLog;
         ASSERT_TRUE(started) << startLog;
         ASSERT_TRUE(drawn);
         ASSERT_EQ(pixels.size(), size_t(kWidth * kHeight));
