@@ -8,6 +8,7 @@
 
 #include "GuiTestWorld.h"
 #include "WidgetTestSupport.h"
+#include "graphics/InstantText.h"
 #include "gui/GuiButton.h"
 #include "gui/TextLabel.h"
 #include "ostrevainelib/data/DataTestSupport.h"
@@ -26,6 +27,8 @@ protected:
             "  guiButtonType = { name = \"plain\" quadTextureSprite = \"GFX_test\" position = { x = 10 y = 10 }\n"
             "    tooltip = \"NOTOOLTIP\" }\n"
             "  guiButtonType = { name = \"nothing\" position = { x = 10 y = 10 } tooltip = \"NOTOOLTIP\" }\n"
+            "  guiButtonType = { name = \"caption\" position = { x = 10 y = 10 } size = { x = 120 y = 20 }\n"
+            "    buttonFont = \"nowhere_font\" buttonText = \"Go\" tooltip = \"NOTOOLTIP\" }\n"
             "}\n",
             "test.gui");
         world.gui.Read(*reader);
@@ -169,6 +172,17 @@ TEST_F(GuiButtonTest, AButtonWithNeitherSpriteNorCaptionChangesOnlyItsLook) {
     button->Enable();
     world.Frame();
     EXPECT_EQ(button->GetLookState(), 1);
+}
+
+TEST_F(GuiButtonTest, ACaptionWithoutSpriteTypeIsAnInstantTextOverTheCaptionArea) {
+    CGuiButton* button = Make("caption");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->GetCaptionText(), nullptr);
+    EXPECT_EQ(button->GetSprite(), button->GetCaptionText());
+    EXPECT_EQ(button->GetCaptionText()->GetText(), "Go");
+    EXPECT_EQ(button->GetCaptionText()->GetMaxWidth(), 120);
+    EXPECT_EQ(button->GetCaptionText()->GetMaxHeight(), 20);
+    EXPECT_EQ(button->GetCaption(), "Go");
 }
 
 TEST_F(GuiButtonTest, AnUnknownSpriteTypeKeepsTheOldSprite) {
