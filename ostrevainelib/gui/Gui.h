@@ -31,6 +31,7 @@ class CCheckBox;
 class CGuiButton;
 class CInstantTextBox;
 class CSpriteButton;
+class CTextBox;
 class CTextLabel;
 class CGuiObject;
 class CIcon;
@@ -105,6 +106,9 @@ public:
     CTextLabel* CreateTextLabel(const std::string& name);
     // An instant text box, with a parent area of 0 by 0.
     CInstantTextBox* CreateInstantTextBox(const std::string& name);
+    // A text buffer sharing the manager's clipboard, measuring with the
+    // graphics' font "fps" (none there: every text measures 0).
+    std::unique_ptr<CTextBox> CreateTextBuffer();
     // Puts an object made elsewhere at the front of the list; the manager owns it.
     void AddObject(CGuiObject* object);
     bool Contains(const CGuiObject* object) const;

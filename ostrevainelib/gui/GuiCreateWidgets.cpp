@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "graphics/BitmapFont.h"
 #include "graphics/Graphics.h"
 #include "gui/CheckBox.h"
 #include "gui/Gui.h"
@@ -11,6 +12,7 @@
 #include "gui/GuiTextBoxTypes.h"
 #include "gui/InstantTextBox.h"
 #include "gui/SpriteButton.h"
+#include "gui/TextBoxBuffer.h"
 #include "gui/TextLabel.h"
 #include "system/Log.h"
 
@@ -179,4 +181,9 @@ CSpriteButton* CGui::CreateSpriteButton(const std::string& name) {
         return nullptr;
     }
     return ListWidget(*this, type->CreateSpriteButton(m_graphics, this, nullptr));
+}
+
+std::unique_ptr<CTextBox> CGui::CreateTextBuffer() {
+    const CFont* font = m_graphics ? dynamic_cast<const CFont*>(m_graphics->GetFont("fps")) : nullptr;
+    return std::make_unique<CTextBox>(&m_clipboard, font);
 }

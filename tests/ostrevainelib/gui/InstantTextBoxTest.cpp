@@ -7,6 +7,7 @@
 #include "gui/Gui.h"
 #include "gui/InputEvent.h"
 #include "gui/InstantTextBox.h"
+#include "gui/TextBoxBuffer.h"
 #include "graphics/InstantText.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "ostrevainelib/graphics/FixedWidthFont.h"
@@ -86,6 +87,25 @@ TEST_F(InstantTextBoxTest, ARightAlignedCentreAddsTheWidthAndClicksPassThrough) 
 
 TEST_F(InstantTextBoxTest, AnUnknownTypeGivesNone) {
     EXPECT_EQ(gui.CreateInstantTextBox("nowhere"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextBufferCreatorTest, TheBufferSharesTheClipboardAndMeasuresWithTheFpsFont) {
+    double now = 0.0;
+    CEightPixelGraphics graphics{&now};
+    ReadFromText(graphics, "bitmapfonts = { bitmapfont = { name = \"fps\" } }");
+    CGui gui{&graphics, nullptr};
+    std::unique_ptr<CTextBox> buffer = gui.CreateTextBuffer();
+    ASSERT_NE(buffer, nullptr);
+    buffer->SetText("abc");
+    buffer->MoveToEnd();
+    EXPECT_EQ(buffer->GetCursorPosition().x, 8 * 3 + 3);
+    gui.GetClipboard() = "xy";
+    buffer->Paste();
+    EXPECT_EQ(buffer->GetRawText(), "abcxy");
 }
 
 }  // namespace
