@@ -97,6 +97,7 @@ private:
         const std::string kind = GuiCheckKeyword(type);
         if (type.GetName().empty()) Report(type, "a " + kind + " without a name is never found");
         CheckSprites(type, kind);
+        CheckFont(type, kind);
         // The 3D element names a parent no type carries, on purpose.
         if (!dynamic_cast<const C3dGuiElementType*>(&type)) CheckParent(type, registry, kind);
         if (const auto* window = dynamic_cast<const CWindowType*>(&type)) {
@@ -141,6 +142,29 @@ private:
             if (!name->empty() && !m_graphics.Find2dObjectType(*name))
                 Report(type, std::string(key) + " \"" + *name + "\" of " + kind + " \"" + type.GetName() +
                                  "\" is no sprite type");
+    }
+
+    // The font a button's caption or a text box is written in must be a font
+    // of the .gfx files: a widget naming another draws no text.
+    void CheckFont(const CGuiType& type, const std::string& kind) {
+        const char* key = nullptr;
+        const std::string* name = nullptr;
+        if (const auto* button = dynamic_cast<const CGuiButtonType*>(&type)) {
+            key = "buttonFont";
+            name = &button->GetFontName();
+        } else if (const auto* text = dynamic_cast<const CTextBoxType*>(&type)) {
+            key = "font";
+            name = &text->GetFontName();
+        } else if (const auto* instant = dynamic_cast<const CInstantTextBoxType*>(&type)) {
+            key = "font";
+            name = &instant->GetFontName();
+        } else if (const auto* edit = dynamic_cast<const CEditBoxType*>(&type)) {
+            key = "font";
+            name = &edit->GetFontName();
+        }
+        if (name && !name->empty() && !m_graphics.GetFont(*name))
+            Report(type, std::string(key) + " \"" + *name + "\" of " + kind + " \"" + type.GetName() +
+                             "\" is no font");
     }
 
     void CheckParent(const CGuiType& type, const CGuiTypeRegistry& registry, const std::string& kind) {
