@@ -6,6 +6,7 @@
 
 #include "data/Keywords.h"
 #include "data/Reader.h"
+#include "graphics/AnimatedMeshType.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Camera.h"
 #include "graphics/CorneredTileSpriteType.h"
@@ -256,7 +257,6 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
     switch (keyId) {
         // The engine's type keywords. Their types come with the parts of the
         // engine that draw them; until then their blocks are passed over.
-        case KW_ANIMATEDMESHTYPE:
         case KW_PARTICLETYPE:
         case KW_FLARETYPE:
         case KW_GUNSMOKE:
@@ -267,6 +267,7 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         case KW_PROGRESSBARTYPE: return std::make_unique<CProgressBarType>();
         case KW_PROGRESSBAR3DTYPE: return std::make_unique<CProgressBar3dType>();
         case KW_BITMAPFONT: return std::make_unique<CBitmapFont>(*this);
+        case KW_ANIMATEDMESHTYPE: return std::make_unique<CAnimatedMeshType>(*this);
         case KW_TEXTSPRITETYPE: return std::make_unique<CTextSpriteType>();
         case KW_SPRITETYPE: return std::make_unique<CSpriteType>(*this);
         case KW_TILESPRITETYPE: return std::make_unique<CTileSpriteType>(*this);
