@@ -8,6 +8,7 @@
 #include "graphics/TextSprite.h"
 #include "gui/Gui.h"
 #include "gui/GuiButtonType.h"
+#include "gui/GuiWidgetDrawing.h"
 #include "gui/TextLabel.h"
 #include "system/Clock.h"
 #include "system/Sound.h"
@@ -17,20 +18,6 @@ namespace {
 
 constexpr double kButtonTooltipDelay = 0.5;
 constexpr double kButtonDelayedTooltipDelay = 2.0;
-
-void RestackButton(CGraphics* graphics, C2dObject* object, bool top) {
-    if (!graphics || !object) return;
-    auto* parent = dynamic_cast<C2dObject*>(object->GetParent());
-    if (!parent) return;
-    object->Detach();
-    if (top) {
-        graphics->AttachTo2dParent(object, parent);
-    } else if (auto* first = dynamic_cast<C2dObject*>(parent->GetFirstChild())) {
-        graphics->InsertBefore(object, first);
-    } else {
-        graphics->AttachTo2dParent(object, parent);
-    }
-}
 
 int32_t SoundOf(const std::string& name) { return name.empty() ? -1 : FindSound(name); }
 
@@ -336,11 +323,11 @@ void CGuiButton::SetInputBlocking(bool blocking) {
 }
 
 void CGuiButton::BringToFront() {
-    RestackButton(m_graphics, m_sprite, true);
+    RestackWidgetSprite(m_graphics, m_sprite, true);
     if (CGui* gui = GetGui()) gui->BringToFront(this);
 }
 
 void CGuiButton::SendToBack() {
-    RestackButton(m_graphics, m_sprite, false);
+    RestackWidgetSprite(m_graphics, m_sprite, false);
     if (CGui* gui = GetGui()) gui->SendToBack(this);
 }

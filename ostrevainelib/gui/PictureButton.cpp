@@ -4,6 +4,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/SpriteObject.h"
 #include "gui/Gui.h"
+#include "gui/GuiWidgetDrawing.h"
 #include "gui/InputEvent.h"
 
 namespace {
@@ -22,21 +23,6 @@ SGuiPoint WidgetSpriteSize(const CGraphicalObject* object) {
     uint16_t width = 0, height = 0;
     object->GetSize(width, height);
     return {static_cast<int16_t>(width), static_cast<int16_t>(height)};
-}
-
-// Moves the object to the top (last child) or the bottom (first child) of its parent.
-void RestackWidgetSprite(CGraphics* graphics, C2dObject* object, bool top) {
-    if (!graphics || !object) return;
-    auto* parent = dynamic_cast<C2dObject*>(object->GetParent());
-    if (!parent) return;
-    object->Detach();
-    if (top) {
-        graphics->AttachTo2dParent(object, parent);
-    } else if (auto* first = dynamic_cast<C2dObject*>(parent->GetFirstChild())) {
-        graphics->InsertBefore(object, first);
-    } else {
-        graphics->AttachTo2dParent(object, parent);
-    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "graphics/SpriteObject.h"
 #include "gui/Gui.h"
 #include "gui/GuiButtonType.h"
+#include "gui/GuiWidgetDrawing.h"
 #include "gui/TextLabel.h"
 #include "system/Clock.h"
 #include "system/System.h"
@@ -16,20 +17,6 @@ constexpr float kSpriteButtonTooltipDepth = 10.0f;
 
 uint32_t TooltipPlace(SGuiPoint position) {
     return PackGuiPosition({static_cast<int16_t>(position.x + 30), static_cast<int16_t>(position.y + 10)});
-}
-
-void RestackSpriteButton(CGraphics* graphics, C2dObject* object, bool top) {
-    if (!graphics || !object) return;
-    auto* parent = dynamic_cast<C2dObject*>(object->GetParent());
-    if (!parent) return;
-    object->Detach();
-    if (top) {
-        graphics->AttachTo2dParent(object, parent);
-    } else if (auto* first = dynamic_cast<C2dObject*>(parent->GetFirstChild())) {
-        graphics->InsertBefore(object, first);
-    } else {
-        graphics->AttachTo2dParent(object, parent);
-    }
 }
 
 }  // namespace
@@ -164,11 +151,11 @@ void CSpriteButton::AttachTo(C2dObject* parent) {
 }
 
 void CSpriteButton::BringToFront() {
-    RestackSpriteButton(m_graphics, m_sprite, true);
+    RestackWidgetSprite(m_graphics, m_sprite, true);
     if (CGui* gui = GetGui()) gui->BringToFront(this);
 }
 
 void CSpriteButton::SendToBack() {
-    RestackSpriteButton(m_graphics, m_sprite, false);
+    RestackWidgetSprite(m_graphics, m_sprite, false);
     if (CGui* gui = GetGui()) gui->SendToBack(this);
 }

@@ -5,24 +5,7 @@
 #include "graphics/TextSprite.h"
 #include "gui/Gui.h"
 #include "gui/GuiType.h"
-
-namespace {
-
-void RestackLabel(CGraphics* graphics, C2dObject* object, bool top) {
-    if (!graphics || !object) return;
-    auto* parent = dynamic_cast<C2dObject*>(object->GetParent());
-    if (!parent) return;
-    object->Detach();
-    if (top) {
-        graphics->AttachTo2dParent(object, parent);
-    } else if (auto* first = dynamic_cast<C2dObject*>(parent->GetFirstChild())) {
-        graphics->InsertBefore(object, first);
-    } else {
-        graphics->AttachTo2dParent(object, parent);
-    }
-}
-
-}  // namespace
+#include "gui/GuiWidgetDrawing.h"
 
 CTextLabel::CTextLabel(const CGuiType* type, CGraphics* graphics, CGui* gui, const STextLabelSetUp& setUp)
     : TTextLabel(type, gui),
@@ -115,12 +98,12 @@ void CTextLabel::AttachTo(C2dObject* parent) {
 }
 
 void CTextLabel::BringToFront() {
-    RestackLabel(m_graphics, m_textSprite, true);
+    RestackWidgetSprite(m_graphics, m_textSprite, true);
     if (CGui* gui = GetGui()) gui->BringToFront(this);
 }
 
 void CTextLabel::SendToBack() {
-    RestackLabel(m_graphics, m_textSprite, false);
+    RestackWidgetSprite(m_graphics, m_textSprite, false);
     if (CGui* gui = GetGui()) gui->SendToBack(this);
 }
 
