@@ -7,32 +7,21 @@
 #include <chrono>
 #include <string>
 
-#include "CorpusFiles.h"
+#include "SeedChecks.h"
 #include "fuzz/panels/PanelTypesHarness.h"
 
 namespace {
 
-std::string RunPanelTypesTarget(const std::string& bytes) {
-    return FuzzPanelTypes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
+std::string RunPanelTypesTarget(const std::string& bytes) { return RunFuzzTarget(FuzzPanelTypes, bytes); }
 
 TEST(PanelTypesFuzzTest, SeedsKeepThePromises) {
     const auto seeds = MakePanelTypesSeeds();
     ASSERT_EQ(seeds.size(), 3u);
-    for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunPanelTypesTarget(bytes), "") << name;
+    ExpectSeedsKeepThePromises(FuzzPanelTypes, seeds);
 }
 
 TEST(PanelTypesFuzzTest, TheCommittedCorpusHoldsTheSeeds) {
-    const auto files = ReadCorpusFiles("PanelTypes");
-    for (const auto& [name, bytes] : MakePanelTypesSeeds()) {
-        bool found = false;
-        for (const auto& [path, committed] : files)
-            if (path.filename() == name) {
-                found = true;
-                EXPECT_EQ(committed, bytes) << name;
-            }
-        EXPECT_TRUE(found) << name;
-    }
+    ExpectCorpusHoldsSeeds("PanelTypes", MakePanelTypesSeeds());
 }
 
 TEST(PanelTypesFuzzTest, BoxesOfEveryShapeKeepThePromisesQuickly) {

@@ -5,32 +5,21 @@
 
 #include <string>
 
-#include "CorpusFiles.h"
+#include "SeedChecks.h"
 #include "fuzz/progressbars/ProgressBarTypesHarness.h"
 
 namespace {
 
-std::string RunProgressBarTypesTarget(const std::string& bytes) {
-    return FuzzProgressBarTypes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
+std::string RunProgressBarTypesTarget(const std::string& bytes) { return RunFuzzTarget(FuzzProgressBarTypes, bytes); }
 
 TEST(ProgressBarTypesFuzzTest, SeedsKeepThePromises) {
     const auto seeds = MakeProgressBarTypesSeeds();
     ASSERT_EQ(seeds.size(), 2u);
-    for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunProgressBarTypesTarget(bytes), "") << name;
+    ExpectSeedsKeepThePromises(FuzzProgressBarTypes, seeds);
 }
 
 TEST(ProgressBarTypesFuzzTest, TheCommittedCorpusHoldsTheSeeds) {
-    const auto files = ReadCorpusFiles("ProgressBarTypes");
-    for (const auto& [name, bytes] : MakeProgressBarTypesSeeds()) {
-        bool found = false;
-        for (const auto& [path, committed] : files)
-            if (path.filename() == name) {
-                found = true;
-                EXPECT_EQ(committed, bytes) << name;
-            }
-        EXPECT_TRUE(found) << name;
-    }
+    ExpectCorpusHoldsSeeds("ProgressBarTypes", MakeProgressBarTypesSeeds());
 }
 
 TEST(ProgressBarTypesFuzzTest, ValuesAndSizesAtTheEdgesKeepThePromises) {

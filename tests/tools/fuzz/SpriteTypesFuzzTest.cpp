@@ -5,32 +5,21 @@
 
 #include <string>
 
-#include "CorpusFiles.h"
+#include "SeedChecks.h"
 #include "fuzz/sprites/SpriteTypesHarness.h"
 
 namespace {
 
-std::string RunSpriteTypesTarget(const std::string& bytes) {
-    return FuzzSpriteTypes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
+std::string RunSpriteTypesTarget(const std::string& bytes) { return RunFuzzTarget(FuzzSpriteTypes, bytes); }
 
 TEST(SpriteTypesFuzzTest, SeedsKeepThePromises) {
     const auto seeds = MakeSpriteTypesSeeds();
     ASSERT_EQ(seeds.size(), 3u);
-    for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunSpriteTypesTarget(bytes), "") << name;
+    ExpectSeedsKeepThePromises(FuzzSpriteTypes, seeds);
 }
 
 TEST(SpriteTypesFuzzTest, TheCommittedCorpusHoldsTheSeeds) {
-    const auto files = ReadCorpusFiles("SpriteTypes");
-    for (const auto& [name, bytes] : MakeSpriteTypesSeeds()) {
-        bool found = false;
-        for (const auto& [path, committed] : files)
-            if (path.filename() == name) {
-                found = true;
-                EXPECT_EQ(committed, bytes) << name;
-            }
-        EXPECT_TRUE(found) << name;
-    }
+    ExpectCorpusHoldsSeeds("SpriteTypes", MakeSpriteTypesSeeds());
 }
 
 TEST(SpriteTypesFuzzTest, PicturesOfEveryFormatAndSideKeepThePromises) {
