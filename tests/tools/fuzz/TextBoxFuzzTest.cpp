@@ -5,32 +5,21 @@
 
 #include <string>
 
-#include "CorpusFiles.h"
+#include "SeedChecks.h"
 #include "fuzz/textbox/TextBoxHarness.h"
 
 namespace {
 
-std::string RunTextBoxTarget(const std::string& bytes) {
-    return FuzzTextBox(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
+std::string RunTextBoxTarget(const std::string& bytes) { return RunFuzzTarget(FuzzTextBox, bytes); }
 
 TEST(TextBoxFuzzTest, SeedsKeepThePromises) {
     const auto seeds = MakeTextBoxSeeds();
     ASSERT_EQ(seeds.size(), 3u);
-    for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunTextBoxTarget(bytes), "") << name;
+    ExpectSeedsKeepThePromises(FuzzTextBox, seeds);
 }
 
 TEST(TextBoxFuzzTest, TheCommittedCorpusHoldsTheSeeds) {
-    const auto files = ReadCorpusFiles("TextBox");
-    for (const auto& [name, bytes] : MakeTextBoxSeeds()) {
-        bool found = false;
-        for (const auto& [path, committed] : files)
-            if (path.filename() == name) {
-                found = true;
-                EXPECT_EQ(committed, bytes) << name;
-            }
-        EXPECT_TRUE(found) << name;
-    }
+    ExpectCorpusHoldsSeeds("TextBox", MakeTextBoxSeeds());
 }
 
 TEST(TextBoxFuzzTest, EveryWidthLimitAndFlagKeepsThePromises) {
