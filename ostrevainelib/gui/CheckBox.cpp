@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kCheckBoxTooltipDelay = 0.5;
-constexpr double kCheckBoxDelayedTooltipDelay = 2.0;
 constexpr float kCheckBoxTooltipDepth = 10.0f;
 // The format the caption is laid out in: centred.
 constexpr int32_t kCheckBoxCaptionFormat = 2;
@@ -25,9 +23,7 @@ CCheckBox::CCheckBox(const CGuiType* type, CGraphics* graphics, CGui* gui, const
       m_graphics(graphics),
       m_position(setUp.position),
       m_initialPosition(setUp.position),
-      m_tooltipType(setUp.tooltipType),
-      m_tooltipText(setUp.tooltipText),
-      m_delayedTooltipText(setUp.delayedTooltipText),
+      m_tooltip(setUp.tooltipType, setUp.tooltipText, setUp.delayedTooltipText),
       m_caption(setUp.caption),
       m_orientation(setUp.orientation),
       m_areaWidth(setUp.parentWidth),
@@ -53,17 +49,9 @@ CCheckBox::CCheckBox(const CGuiType* type, CGraphics* graphics, CGui* gui, const
         m_graphics->Add2dPickTarget(this, m_sprite);
     }
     SetLook(1);
-    if (!m_tooltipType.empty() && m_tooltipType != kGuiNoTooltip && gui) {
-        m_tooltipLabel = gui->CreateTextLabel(m_tooltipType);
-        if (m_tooltipLabel) {
-            m_tooltipLabel->HideText();
-            m_tooltipLabel->SetPosition(PackGuiPosition(
-                {static_cast<int16_t>(m_position.x + 30), static_cast<int16_t>(m_position.y + 10)}));
-            m_tooltipLabel->SetDepth(kCheckBoxTooltipDepth);
-            m_tooltipLabel->SetText(m_tooltipText);
-        }
-    }
-    m_tooltipClock = GetSystem()->CreateClock();
+    m_tooltip.Create(
+        gui, PackGuiPosition({static_cast<int16_t>(m_position.x + 30), static_cast<int16_t>(m_position.y + 10)}),
+        kCheckBoxTooltipDepth);
 }
 
 CCheckBox::~CCheckBox() {
@@ -73,9 +61,7 @@ CCheckBox::~CCheckBox() {
     }
 }
 
-void CCheckBox::SetTooltipClock(std::unique_ptr<CClock> clock) {
-    if (clock) m_tooltipClock = std::move(clock);
-}
+void CCheckBox::SetTooltipClock(std::unique_ptr<CClock> clock) { m_tooltip.SetClock(std::move(clock)); }
 
 void CCheckBox::HandleInput(CInputEvent& event, CMouse&) {
     if (m_state == STATE_DISABLED) return;
@@ -112,29 +98,29 @@ void CCheckBox::UpdateLook() {
         case STATE_CHECKED:
             SetLook(m_state == STATE_CHECKED ? 2 : 1);
             HideTooltip();
-            m_tooltipClock->Reset();
+            m_tooltip.ResetWait();
             break;
         case STATE_HOVERED: {
             SetLook(1);
-            if (m_tooltipClock->GetTime() == 0.0) m_tooltipClock->Start();
-            if (!m_tooltipLabel) break;
-            const double waited = m_tooltipClock->GetTime();
+            const double waited = m_tooltip.Wait();
+            CTextLabel* label = m_tooltip.GetLabel();
+            if (!label) break;
             const uint32_t at = PackGuiPosition(
                 {static_cast<int16_t>(m_position.x + 30), static_cast<int16_t>(m_position.y + 10)});
-            if (waited > kCheckBoxTooltipDelay && waited < kCheckBoxDelayedTooltipDelay) {
-                m_tooltipLabel->SetText(m_tooltipText);
-                m_tooltipLabel->SetPosition(at);
-                m_tooltipLabel->ShowText();
-                m_tooltipLabel->BringToFront();
-            } else if (waited > kCheckBoxDelayedTooltipDelay) {
-                m_tooltipLabel->SetText(m_delayedTooltipText);
-                m_tooltipLabel->SetPosition(at);
+            if (waited > CWidgetTooltip::kDelay && waited < CWidgetTooltip::kDelayedDelay) {
+                label->SetText(m_tooltip.GetText());
+                label->SetPosition(at);
+                label->ShowText();
+                label->BringToFront();
+            } else if (waited > CWidgetTooltip::kDelayedDelay) {
+                label->SetText(m_tooltip.GetDelayedText());
+                label->SetPosition(at);
             }
             break;
         }
         case STATE_DISABLED:
             SetLook(4);
-            m_tooltipClock->Reset();
+            m_tooltip.ResetWait();
             HideTooltip();
             break;
         default: break;
@@ -145,9 +131,7 @@ void CCheckBox::SetLook(int32_t look) {
     if (m_sprite) m_sprite->SetValue(static_cast<int16_t>(look));
 }
 
-void CCheckBox::HideTooltip() {
-    if (m_tooltipLabel) m_tooltipLabel->HideText();
-}
+void CCheckBox::HideTooltip() { m_tooltip.Hide(); }
 
 int32_t CCheckBox::Check() {
     m_state = m_reportedState = STATE_CHECKED;
@@ -226,11 +210,7 @@ SGuiPoint CCheckBox::GetCentre() const {
 }
 
 void CCheckBox::Destroy() {
-    if (m_tooltipLabel) {
-        m_tooltipLabel->HideText();
-        m_tooltipLabel->Destroy();
-        m_tooltipLabel = nullptr;
-    }
+    m_tooltip.Destroy();
     if (m_sprite) {
         m_sprite->Detach();
         m_sprite->Hide();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gui/GuiObject.h"
+#include "gui/GuiWidgetTooltip.h"
 #include "gui/Observable.h"
 #include "gui/Observers.h"
 
@@ -82,7 +83,7 @@ public:
     int32_t GetReportedState() const { return m_reportedState; }
     bool WasClickedThisFrame() const { return m_clickedThisFrame; }
     C2dObject* GetSprite() const { return m_sprite; }
-    CTextLabel* GetTooltipLabel() const { return m_tooltipLabel; }
+    CTextLabel* GetTooltipLabel() const { return m_tooltip.GetLabel(); }
     void SetTooltipClock(std::unique_ptr<CClock> clock);
 
 private:
@@ -93,11 +94,7 @@ private:
     CGraphics* m_graphics;
     SGuiPoint m_position;
     SGuiPoint m_initialPosition;
-    std::unique_ptr<CClock> m_tooltipClock;
-    CTextLabel* m_tooltipLabel = nullptr;
-    std::string m_tooltipType;
-    std::string m_tooltipText;
-    std::string m_delayedTooltipText;
+    CWidgetTooltip m_tooltip;
     bool m_locked = false;
     bool m_checkedWhileLocked = false;
     int32_t m_state = STATE_UNCHECKED;

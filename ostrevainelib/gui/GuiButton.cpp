@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kButtonTooltipDelay = 0.5;
-constexpr double kButtonDelayedTooltipDelay = 2.0;
 
 int32_t SoundOf(const std::string& name) { return name.empty() ? -1 : FindSound(name); }
 
@@ -36,9 +34,7 @@ CGuiButton::CGuiButton(const CGuiButtonType* type, CGraphics* graphics, CGui* gu
       m_graphics(graphics),
       m_buttonType(type),
       m_position(setUp.position),
-      m_tooltipType(setUp.tooltipType),
-      m_tooltipText(setUp.tooltipText),
-      m_delayedTooltipText(setUp.delayedTooltipText),
+      m_tooltip(setUp.tooltipType, setUp.tooltipText, setUp.delayedTooltipText),
       m_caption(setUp.caption),
       m_parent(setUp.parent),
       m_orientation(setUp.orientation),
@@ -83,17 +79,9 @@ CGuiButton::CGuiButton(const CGuiButtonType* type, CGraphics* graphics, CGui* gu
         m_clickSound = SoundOf(ClickSoundOfSprite(m_sprite));
     }
 
-    if (!m_tooltipType.empty() && m_tooltipType != kGuiNoTooltip && gui) {
-        m_tooltipLabel = gui->CreateTextLabel(m_tooltipType);
-        if (m_tooltipLabel) {
-            m_tooltipLabel->HideText();
-            m_tooltipLabel->SetPosition(PackGuiPosition(
-                {static_cast<int16_t>(m_position.x + 30), static_cast<int16_t>(m_position.y + 10)}));
-            m_tooltipLabel->SetText(m_tooltipText);
-        }
-    }
-
-    m_tooltipClock = GetSystem()->CreateClock();
+    m_tooltip.Create(
+        gui, PackGuiPosition({static_cast<int16_t>(m_position.x + 30), static_cast<int16_t>(m_position.y + 10)}),
+        std::nullopt);
     if (m_graphics && !setUp.fontName.empty())
         m_captionFont = dynamic_cast<CFont*>(m_graphics->GetFont(setUp.fontName));
 }
@@ -126,9 +114,7 @@ void CGuiButton::DropSprite() {
     m_sprite = nullptr;
 }
 
-void CGuiButton::SetTooltipClock(std::unique_ptr<CClock> clock) {
-    if (clock) m_tooltipClock = std::move(clock);
-}
+void CGuiButton::SetTooltipClock(std::unique_ptr<CClock> clock) { m_tooltip.SetClock(std::move(clock)); }
 
 int32_t CGuiButton::GetSpriteLook() const { return m_sprite ? m_sprite->GetValue() : m_spriteLook; }
 
@@ -163,9 +149,7 @@ void CGuiButton::UpdateLook(CMouse&) {
     }
 }
 
-void CGuiButton::HideTooltip() {
-    if (m_tooltipLabel) m_tooltipLabel->HideText();
-}
+void CGuiButton::HideTooltip() { m_tooltip.Hide(); }
 
 // The looks other than over set the tooltip clock back to 0: a stop would
 // keep the whole seconds already waited, and the next hover would find the
@@ -175,7 +159,7 @@ void CGuiButton::ShowUpLook() {
     m_lookState = 1;
     SetSpriteLook(1);
     HideTooltip();
-    m_tooltipClock->Reset();
+    m_tooltip.ResetWait();
     if (entering && m_upSound >= 0 && IsSoundEnabled()) GetSound()->PlaySound(m_upSound);
 }
 
@@ -184,14 +168,14 @@ void CGuiButton::ShowDownLook() {
     m_lookState = 2;
     SetSpriteLook(2);
     HideTooltip();
-    m_tooltipClock->Reset();
+    m_tooltip.ResetWait();
     if (entering && m_downSound >= 0 && IsSoundEnabled()) GetSound()->PlaySound(m_downSound);
 }
 
 void CGuiButton::ShowDisabledLook() {
     m_lookState = 4;
     SetSpriteLook(4);
-    m_tooltipClock->Reset();
+    m_tooltip.ResetWait();
     HideTooltip();
 }
 
@@ -202,24 +186,24 @@ void CGuiButton::ShowOverLook() {
         NotifyObservers([](CButtonObserver* observer) { observer->OnMouseOver(); });
     }
     SetSpriteLook(3);
-    if (m_tooltipClock->GetTime() == 0.0) m_tooltipClock->Start();
     RunTooltipClock();
 }
 
 void CGuiButton::RunTooltipClock() {
-    if (!m_tooltipLabel) return;
-    const double waited = m_tooltipClock->GetTime();
+    const double waited = m_tooltip.Wait();
+    CTextLabel* label = m_tooltip.GetLabel();
+    if (!label) return;
     const uint32_t at =
         PackGuiPosition({static_cast<int16_t>(m_position.x + 30), static_cast<int16_t>(m_position.y + 10)});
-    if (waited > kButtonTooltipDelay && waited < kButtonDelayedTooltipDelay) {
-        m_tooltipLabel->SetText(m_tooltipText);
-        m_tooltipLabel->RefreshText();
-        m_tooltipLabel->SetPosition(at);
-        m_tooltipLabel->ShowText();
-    } else if (waited > kButtonDelayedTooltipDelay) {
-        m_tooltipLabel->SetText(m_delayedTooltipText);
-        m_tooltipLabel->RefreshText();
-        m_tooltipLabel->SetPosition(at);
+    if (waited > CWidgetTooltip::kDelay && waited < CWidgetTooltip::kDelayedDelay) {
+        label->SetText(m_tooltip.GetText());
+        label->RefreshText();
+        label->SetPosition(at);
+        label->ShowText();
+    } else if (waited > CWidgetTooltip::kDelayedDelay) {
+        label->SetText(m_tooltip.GetDelayedText());
+        label->RefreshText();
+        label->SetPosition(at);
     }
 }
 
@@ -286,7 +270,7 @@ void CGuiButton::SetLayer(int32_t layer) {
 void CGuiButton::Show() {
     SetVisibleFlag(true);
     if (m_sprite) m_sprite->Show();
-    if (m_tooltipLabel) m_tooltipLabel->ShowText();
+    if (m_tooltip.GetLabel()) m_tooltip.GetLabel()->ShowText();
 }
 
 void CGuiButton::Hide() {
@@ -296,11 +280,7 @@ void CGuiButton::Hide() {
 }
 
 void CGuiButton::Destroy() {
-    if (m_tooltipLabel) {
-        m_tooltipLabel->HideText();
-        m_tooltipLabel->Destroy();
-        m_tooltipLabel = nullptr;
-    }
+    m_tooltip.Destroy();
     if (m_sprite) {
         m_sprite->Detach();
         m_sprite->Hide();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "gui/Button.h"
+#include "gui/GuiWidgetTooltip.h"
 
 class CClock;
 class CGuiButtonType;
@@ -79,14 +80,15 @@ public:
     void SendToBack() override;
 
     int32_t GetLookState() const { return m_lookState; }
-    CTextLabel* GetTooltipLabel() const { return m_tooltipLabel; }
+    CTextLabel* GetTooltipLabel() const { return m_tooltip.GetLabel(); }
     CInstantTextObject* GetCaptionText() const { return m_captionText.get(); }
     // Tests and tools turn the tooltip wait by hand.
     void SetTooltipClock(std::unique_ptr<CClock> clock);
 
 protected:
     void HideTooltip();
-    // The tooltip texts once the clock passed 0.5 s and 2 s.
+    // Starts the tooltip wait when it stands at 0; the tooltip texts once it
+    // passed 0.5 s and 2 s.
     void RunTooltipClock();
 
     CGraphics* m_graphics;
@@ -94,11 +96,7 @@ protected:
     SGuiPoint m_position;
     C2dObject* m_sprite = nullptr;
     std::unique_ptr<CInstantTextObject> m_captionText;
-    std::unique_ptr<CClock> m_tooltipClock;
-    CTextLabel* m_tooltipLabel = nullptr;
-    std::string m_tooltipType;
-    std::string m_tooltipText;
-    std::string m_delayedTooltipText;
+    CWidgetTooltip m_tooltip;
     std::string m_caption;
     CFont* m_captionFont = nullptr;
     C2dObject* m_parent;

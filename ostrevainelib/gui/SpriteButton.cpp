@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kSpriteButtonTooltipDelay = 0.5;
-constexpr double kSpriteButtonDelayedTooltipDelay = 2.0;
 constexpr float kSpriteButtonTooltipDepth = 10.0f;
 
 uint32_t TooltipPlace(SGuiPoint position) {
@@ -25,9 +23,7 @@ CSpriteButton::CSpriteButton(const CGuiType* type, CGraphics* graphics, CGui* gu
     : CButton(type, gui),
       m_graphics(graphics),
       m_position(setUp.position),
-      m_tooltipType(setUp.tooltipType),
-      m_tooltipText(setUp.tooltipText),
-      m_delayedTooltipText(setUp.delayedTooltipText),
+      m_tooltip(setUp.tooltipType, setUp.tooltipText, setUp.delayedTooltipText),
       m_parent(setUp.parent) {
     if (m_graphics) m_sprite = m_graphics->Create2dObject(setUp.spriteType, m_parent, false, std::string());
     if (m_sprite) {
@@ -36,16 +32,7 @@ CSpriteButton::CSpriteButton(const CGuiType* type, CGraphics* graphics, CGui* gu
         m_graphics->Add2dPickTarget(this, m_sprite);
         m_sprite->SetValue(1);
     }
-    if (!m_tooltipType.empty() && m_tooltipType != kGuiNoTooltip && gui) {
-        m_tooltipLabel = gui->CreateTextLabel(m_tooltipType);
-        if (m_tooltipLabel) {
-            m_tooltipLabel->HideText();
-            m_tooltipLabel->SetPosition(TooltipPlace(m_position));
-            m_tooltipLabel->SetDepth(kSpriteButtonTooltipDepth);
-            m_tooltipLabel->SetText(m_tooltipText);
-        }
-    }
-    m_tooltipClock = GetSystem()->CreateClock();
+    m_tooltip.Create(gui, TooltipPlace(m_position), kSpriteButtonTooltipDepth);
 }
 
 CSpriteButton::~CSpriteButton() {
@@ -55,13 +42,9 @@ CSpriteButton::~CSpriteButton() {
     }
 }
 
-void CSpriteButton::SetTooltipClock(std::unique_ptr<CClock> clock) {
-    if (clock) m_tooltipClock = std::move(clock);
-}
+void CSpriteButton::SetTooltipClock(std::unique_ptr<CClock> clock) { m_tooltip.SetClock(std::move(clock)); }
 
-void CSpriteButton::HideTooltip() {
-    if (m_tooltipLabel) m_tooltipLabel->HideText();
-}
+void CSpriteButton::HideTooltip() { m_tooltip.Hide(); }
 
 void CSpriteButton::UpdateLook(CMouse&) {
     auto look = [this](int16_t value) {
@@ -72,28 +55,28 @@ void CSpriteButton::UpdateLook(CMouse&) {
         case STATE_PRESSED:
             look(m_state == STATE_NORMAL ? 1 : 2);
             HideTooltip();
-            m_tooltipClock->Reset();
+            m_tooltip.ResetWait();
             break;
         case STATE_HOVER: {
             look(3);
-            if (!m_tooltipLabel) break;
-            if (m_tooltipClock->GetTime() == 0.0) m_tooltipClock->Start();
-            const double waited = m_tooltipClock->GetTime();
-            if (waited > kSpriteButtonTooltipDelay && waited < kSpriteButtonDelayedTooltipDelay) {
-                m_tooltipLabel->SetText(m_tooltipText);
-                m_tooltipLabel->ShowText();
-                m_tooltipLabel->SetPosition(TooltipPlace(m_position));
-                m_tooltipLabel->BringToFront();
-            } else if (waited > kSpriteButtonDelayedTooltipDelay) {
-                m_tooltipLabel->SetText(m_delayedTooltipText);
-                m_tooltipLabel->ShowText();
-                m_tooltipLabel->SetPosition(TooltipPlace(m_position));
+            CTextLabel* label = m_tooltip.GetLabel();
+            if (!label) break;
+            const double waited = m_tooltip.Wait();
+            if (waited > CWidgetTooltip::kDelay && waited < CWidgetTooltip::kDelayedDelay) {
+                label->SetText(m_tooltip.GetText());
+                label->ShowText();
+                label->SetPosition(TooltipPlace(m_position));
+                label->BringToFront();
+            } else if (waited > CWidgetTooltip::kDelayedDelay) {
+                label->SetText(m_tooltip.GetDelayedText());
+                label->ShowText();
+                label->SetPosition(TooltipPlace(m_position));
             }
             break;
         }
         case STATE_DISABLED:
             look(4);
-            m_tooltipClock->Reset();
+            m_tooltip.ResetWait();
             HideTooltip();
             break;
         default: break;
@@ -103,7 +86,7 @@ void CSpriteButton::UpdateLook(CMouse&) {
 void CSpriteButton::SetPosition(uint32_t packed) {
     m_position = UnpackGuiPosition(packed);
     if (m_sprite) m_sprite->SetPosition(m_position.x, m_position.y);
-    if (m_tooltipLabel) m_tooltipLabel->SetPosition(TooltipPlace(m_position));
+    if (m_tooltip.GetLabel()) m_tooltip.GetLabel()->SetPosition(TooltipPlace(m_position));
 }
 
 void CSpriteButton::SetSize(uint16_t width, uint16_t height) {
@@ -122,11 +105,7 @@ void CSpriteButton::Destroy() {
         m_sprite->Hide();
         m_sprite->Detach();
     }
-    if (m_tooltipLabel) {
-        m_tooltipLabel->HideText();
-        m_tooltipLabel->Destroy();
-        m_tooltipLabel = nullptr;
-    }
+    m_tooltip.Destroy();
     CButton::Destroy();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/Button.h"
+#include "gui/GuiWidgetTooltip.h"
 
 class CClock;
 class CTextLabel;
@@ -45,7 +46,7 @@ public:
     void SetSize(uint16_t width, uint16_t height);
     void SetHomePosition(SGuiPoint position) { m_homePosition = position; }
     SGuiPoint GetHomePosition() const { return m_homePosition; }
-    CTextLabel* GetTooltipLabel() const { return m_tooltipLabel; }
+    CTextLabel* GetTooltipLabel() const { return m_tooltip.GetLabel(); }
     void SetTooltipClock(std::unique_ptr<CClock> clock);
 
 private:
@@ -54,11 +55,7 @@ private:
     CGraphics* m_graphics;
     SGuiPoint m_position;
     C2dObject* m_sprite = nullptr;
-    std::unique_ptr<CClock> m_tooltipClock;
-    CTextLabel* m_tooltipLabel = nullptr;
-    std::string m_tooltipType;
-    std::string m_tooltipText;
-    std::string m_delayedTooltipText;
+    CWidgetTooltip m_tooltip;
     SGuiPoint m_homePosition;
     C2dObject* m_parent;
 };
