@@ -339,7 +339,7 @@ TEST_F(GraphicsFrameTest, FramesPerSecondCountOverMoreThanASecondFromTimeZero) {
     for (int i = 1; i <= 26; ++i) {
         now = 0.04 * i;
         graphics.RenderScene(View(), scene, false);
-        if (i == 25) EXPECT_EQ(graphics.GetFramesPerSecond(), 0.0f);
+        if (i == 25) { EXPECT_EQ(graphics.GetFramesPerSecond(), 0.0f); }
     }
     EXPECT_FLOAT_EQ(graphics.GetFramesPerSecond(), 25.0f);
     // Exactly 1000 ms is not more than a second: no update yet.

@@ -80,7 +80,9 @@ TEST_F(PlayerCommandFuzzWorldTest, MalformedFramesKeepThePromises) {
     for (const std::string& bytes : seeds) EXPECT_EQ(RunPlayerCommandFuzz(bytes), "");
     for (const auto& [name, bytes] : MakePlayerCommandSeeds()) {
         for (size_t cut : {size_t{1}, bytes.size() / 2, bytes.size() - 1})
-            if (cut < bytes.size()) EXPECT_EQ(RunPlayerCommandFuzz(bytes.substr(0, cut)), "") << name << " cut " << cut;
+            if (cut < bytes.size()) {
+                EXPECT_EQ(RunPlayerCommandFuzz(bytes.substr(0, cut)), "") << name << " cut " << cut;
+            }
     }
 }
 

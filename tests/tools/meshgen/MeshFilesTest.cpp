@@ -32,7 +32,7 @@ TEST(MeshFilesTest, RunsAgreeAndMatchTheCommittedFiles) {
         EXPECT_EQ(first[i].bytes.rfind("xof 0303txt 0032\r\n", 0), 0u);
         for (size_t at = 0; at < first[i].bytes.size(); ++at) {
             const char c = first[i].bytes[at];
-            if (c == '\n') ASSERT_TRUE(at > 0 && first[i].bytes[at - 1] == '\r') << "bare LF at " << at;
+            if (c == '\n') { ASSERT_TRUE(at > 0 && first[i].bytes[at - 1] == '\r') << "bare LF at " << at; }
             ASSERT_TRUE(c == '\r' || c == '\n' || (c >= ' ' && c <= '~')) << "byte " << int(c) << " at " << at;
         }
     }

@@ -72,7 +72,7 @@ TEST(WorldHistoryTest, OneSeedGivesTheSameBytesAndAnotherSeedOthers) {
     for (const auto& [path, bytes] : a.files.files)
         for (size_t i = 0; i < bytes.size(); ++i) {
             ASSERT_LT(static_cast<unsigned char>(bytes[i]), 0x80u) << path;
-            if (bytes[i] == '\n') ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << path;
+            if (bytes[i] == '\n') { ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << path; }
         }
 }
 
@@ -214,7 +214,7 @@ TEST(WorldHistoryTest, TheDefaultWorldsHistorySpansThePeriod) {
             const size_t dated = text.rfind("\r\n", text.rfind(" = {", at));
             EXPECT_GT(std::atoi(text.c_str() + dated + 2), 1411) << name;
         }
-        if (owners > 1) EXPECT_EQ(capitals.count(std::to_string(std::atoi(name.c_str()))), 0u) << name;
+        if (owners > 1) { EXPECT_EQ(capitals.count(std::to_string(std::atoi(name.c_str()))), 0u) << name; }
     }
     for (const std::string& name : HistoryFilesIn(run.files, "history/wars")) {
         const std::string& war = run.files.files.at("history/wars/" + name);
@@ -347,7 +347,7 @@ TEST(WorldHistoryTest, TheCheckWalksTheHistoryBothWaysAndNamesWhatBreaks) {
             return problem.find(broken.named) != std::string::npos;
         });
         EXPECT_NE(named, problems.end()) << broken.what << " " << problems.size() << " " << (problems.empty() ? "" : problems.front());
-        if (named != problems.end()) EXPECT_EQ(named->rfind(broken.when, 0), 0u) << *named;
+        if (named != problems.end()) { EXPECT_EQ(named->rfind(broken.when, 0), 0u) << *named; }
     }
 }
 
