@@ -34,30 +34,23 @@ T* ListWidget(CGui& gui, std::unique_ptr<T> widget) {
     return made;
 }
 
-// The set-up a full button and a check box of one button type share.
-template <class SetUp, class Orientation>
-void FillButtonSetUp(SetUp& setUp, const CGuiButtonType& type, Orientation orientation, C2dObject* parent,
-                     int32_t parentWidth, int32_t parentHeight) {
-    setUp.spriteType = type.GetQuadTextureSprite();
-    setUp.position = UnpackGuiPosition(type.GetPackedPosition());
-    setUp.parentName = type.GetParentName();
-    setUp.tooltipType = type.GetTooltip();
-    setUp.tooltipText = type.GetTooltipText();
-    setUp.delayedTooltipText = type.GetDelayedTooltipText();
-    setUp.parent = parent;
-    setUp.caption = type.GetButtonText();
-    setUp.fontName = type.GetFontName();
-    setUp.orientation = orientation;
-    setUp.parentWidth = parentWidth;
-    setUp.parentHeight = parentHeight;
-}
-
 }  // namespace
 
 std::unique_ptr<CGuiButton> CGuiButtonType::CreateButton(CGraphics* graphics, CGui* gui, C2dObject* parent,
                                                          int32_t parentWidth, int32_t parentHeight) const {
     SGuiButtonSetUp setUp;
-    FillButtonSetUp(setUp, *this, m_orientation, parent, parentWidth, parentHeight);
+    setUp.spriteType = m_quadTextureSprite;
+    setUp.position = UnpackGuiPosition(GetPackedPosition());
+    setUp.parentName = m_parentName;
+    setUp.tooltipType = m_tooltip;
+    setUp.tooltipText = GetTooltipText();
+    setUp.delayedTooltipText = GetDelayedTooltipText();
+    setUp.parent = parent;
+    setUp.caption = m_buttonText;
+    setUp.fontName = m_fontName;
+    setUp.orientation = m_orientation;
+    setUp.parentWidth = parentWidth;
+    setUp.parentHeight = parentHeight;
     setUp.captionArea = {static_cast<int16_t>(m_size.x), static_cast<int16_t>(m_size.y)};
     return std::make_unique<CGuiButton>(this, graphics, gui, setUp);
 }
@@ -65,7 +58,18 @@ std::unique_ptr<CGuiButton> CGuiButtonType::CreateButton(CGraphics* graphics, CG
 std::unique_ptr<CCheckBox> CGuiButtonType::CreateCheckBox(CGraphics* graphics, CGui* gui, C2dObject* parent,
                                                           int32_t parentWidth, int32_t parentHeight) const {
     SCheckBoxSetUp setUp;
-    FillButtonSetUp(setUp, *this, m_orientation, parent, parentWidth, parentHeight);
+    setUp.spriteType = m_quadTextureSprite;
+    setUp.position = UnpackGuiPosition(GetPackedPosition());
+    setUp.parentName = m_parentName;
+    setUp.tooltipType = m_tooltip;
+    setUp.tooltipText = GetTooltipText();
+    setUp.delayedTooltipText = GetDelayedTooltipText();
+    setUp.parent = parent;
+    setUp.caption = m_buttonText;
+    setUp.fontName = m_fontName;
+    setUp.orientation = m_orientation;
+    setUp.parentWidth = parentWidth;
+    setUp.parentHeight = parentHeight;
     return std::make_unique<CCheckBox>(this, graphics, gui, setUp);
 }
 
