@@ -1,6 +1,7 @@
 #include "session/ClientEndpoint.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "session/Command.h"
 #include "session/CommandFrame.h"
@@ -184,8 +185,12 @@ void CClientEndpoint::Update(bool) {
     if (m_transportHost) {
         SNetEvent event;
         int32_t result = 0;
+        // Only the first call waits: a host whose ticks come closer together
+        // than the wait would otherwise keep this update going for as long as
+        // its game runs, and nothing the client executes would happen.
+        uint32_t wait = m_serviceTimeout;
         while ((!session || session->GetState() != SESSION_BANNED) &&
-               (result = m_transportHost->Service(event, m_serviceTimeout)) > 0) {
+               (result = m_transportHost->Service(event, std::exchange(wait, 0u))) > 0) {
             if (event.peer != m_serverPeer) {
                 // Nobody but the host has business with a client.
                 if (event.type == NET_EVENT_CONNECT) m_transportHost->ResetPeer(event.peer);

@@ -1,5 +1,7 @@
 #include "session/HostEndpoint.h"
 
+#include <utility>
+
 #include "session/Command.h"
 #include "session/CommandFrame.h"
 #include "session/ControlMessage.h"
@@ -96,7 +98,10 @@ void CHostEndpoint::Update(bool) {
     if (m_transportHost) {
         SNetEvent event;
         int32_t result = 0;
-        while ((result = m_transportHost->Service(event, m_serviceTimeout)) > 0) {
+        // Only the first call waits, so machines that keep sending cannot
+        // hold the update past what has arrived.
+        uint32_t wait = m_serviceTimeout;
+        while ((result = m_transportHost->Service(event, std::exchange(wait, 0u))) > 0) {
             switch (event.type) {
             case NET_EVENT_CONNECT:
                 OnConnectionDetected(event);

@@ -1,6 +1,7 @@
 #include "session/MetaServerEndpoint.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "session/Command.h"
 #include "session/CommandFrame.h"
@@ -90,7 +91,10 @@ void CMetaServerEndpoint::Update(bool) {
     if (m_transportHost) {
         SNetEvent event;
         int32_t result = 0;
-        while ((result = m_transportHost->Service(event, m_serviceTimeout)) > 0) {
+        // Only the first call waits, so machines that keep sending cannot
+        // hold the update past what has arrived.
+        uint32_t wait = m_serviceTimeout;
+        while ((result = m_transportHost->Service(event, std::exchange(wait, 0u))) > 0) {
             if (event.type == NET_EVENT_CONNECT) {
                 OnConnectionDetected(event);
             } else if (event.type == NET_EVENT_DISCONNECT) {

@@ -106,7 +106,9 @@ TEST_F(LargeFileTest, BufferSentBeforeTheIntroductionArrivesWithStepsAboveOnePer
     for (size_t i = 0; i < m_reports.size(); ++i) {
         EXPECT_EQ(m_reports[i].machine, 3);
         EXPECT_EQ(m_reports[i].done, i + 1 == m_reports.size()) << i;
-        if (i + 1 < m_reports.size()) EXPECT_GT(m_reports[i].progress - previous, 0.01f) << i;
+        if (i + 1 < m_reports.size()) {
+            EXPECT_GT(m_reports[i].progress - previous, 0.01f) << i;
+        }
         previous = m_reports[i].progress;
     }
     EXPECT_FLOAT_EQ(m_reports.back().progress, 1.0f);
