@@ -2,7 +2,9 @@
 
 #include "data/Keywords.h"
 #include "data/Reader.h"
+#include "gui/DragButton.h"
 #include "gui/GuiTypeRegistry.h"
+#include "gui/MultiSpriteButton.h"
 #include "gui/PictureButton.h"
 
 void CGuiButtonType::ReadToken(CReader& reader, int32_t keyId) {
@@ -33,6 +35,7 @@ void CGuiButtonType::ReadToken(CReader& reader, int32_t keyId) {
         case KW_ORIENTATION: reader.ReadString(m_orientationText); break;
         case KW_SIZE: reader.ReadIntPoint(m_size.x, m_size.y); break;
         case KW_FORMAT: ReadGuiFormat(reader, m_format, GUI_FORMAT_CENTRE, GUI_FORMAT_RIGHT, GUI_FORMAT_LEFT); break;
+        case KW_SPRITES: reader.ReadString(m_properties.FindOrAdd("sprites").text); break;
         default: CGuiType::ReadToken(reader, keyId); break;
     }
 }
@@ -97,4 +100,32 @@ std::unique_ptr<CPictureButton> CGuiButtonType::CreatePictureButton(CGraphics* g
                                                                     C2dObject* parent) const {
     return std::make_unique<CPictureButton>(this, graphics, gui, m_quadTextureSprite, m_tooltip,
                                             UnpackGuiPosition(GetPackedPosition()), parent);
+}
+
+std::unique_ptr<CMultiSpriteButton> CGuiButtonType::CreateMultiSpriteButton(CGraphics* graphics, CGui* gui,
+                                                                            C2dObject* parent) const {
+    SGuiButtonSetUp setUp;
+    setUp.spriteType = m_quadTextureSprite;
+    setUp.position = UnpackGuiPosition(GetPackedPosition());
+    setUp.parentName = m_parentName;
+    setUp.tooltipType = m_tooltip;
+    setUp.tooltipText = GetTooltipText();
+    setUp.delayedTooltipText = GetDelayedTooltipText();
+    setUp.parent = parent;
+    setUp.caption = m_buttonText;
+    setUp.fontName = m_fontName;
+    return std::make_unique<CMultiSpriteButton>(this, graphics, gui, setUp);
+}
+
+std::unique_ptr<CDragButton> CGuiButtonType::CreateLabelButton(CGraphics* graphics, CGui* gui,
+                                                               C2dObject* parent) const {
+    SDragButtonSetUp setUp;
+    setUp.spriteType = m_quadTextureSprite;
+    setUp.position = UnpackGuiPosition(GetPackedPosition());
+    setUp.parentName = m_parentName;
+    setUp.tooltipType = m_tooltip;
+    setUp.tooltipText = GetTooltipText();
+    setUp.delayedTooltipText = GetDelayedTooltipText();
+    setUp.parent = parent;
+    return std::make_unique<CDragButton>(this, graphics, gui, setUp);
 }

@@ -8,11 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "gui/GuiProperty.h"
 #include "gui/GuiType.h"
 
 class C2dObject;
 class CCheckBox;
+class CDragButton;
 class CGuiButton;
+class CMultiSpriteButton;
 class CPictureButton;
 class CSpriteButton;
 
@@ -38,6 +41,16 @@ public:
     std::unique_ptr<CCheckBox> CreateCheckBox(CGraphics* graphics, CGui* gui, C2dObject* parent, int32_t parentWidth,
                                               int32_t parentHeight) const;
     std::unique_ptr<CSpriteButton> CreateSpriteButton(CGraphics* graphics, CGui* gui, C2dObject* parent) const;
+    // A full button without orientation or caption area (its window lays
+    // its sprites out afterwards with LoadSprites and the type's properties).
+    std::unique_ptr<CMultiSpriteButton> CreateMultiSpriteButton(CGraphics* graphics, CGui* gui,
+                                                                C2dObject* parent) const;
+    // The drag button a scroll window takes as its background and borders.
+    std::unique_ptr<CDragButton> CreateLabelButton(CGraphics* graphics, CGui* gui, C2dObject* parent) const;
+
+    // The entry's named properties ("sprites": the multi-sprite button's
+    // sprite types, separated by ';').
+    const CGuiPropertyTable& GetProperties() const { return m_properties; }
 
     // The tooltip texts in the GUI's language now; empty for an empty key.
     std::string GetTooltipText() const { return LocaliseText(m_gui, m_tooltipText); }
@@ -94,6 +107,7 @@ private:
     int32_t m_orientation = GUI_UPPER_LEFT;
     SGuiIntPoint m_size;
     int32_t m_format = GUI_FORMAT_CENTRE;
+    CGuiPropertyTable m_properties;
 };
 
 class C3dButtonType : public CGuiType {

@@ -1,0 +1,94 @@
+#include "gui/MultiSpriteButton.h"
+
+#include <algorithm>
+
+#include "graphics/GraphicalObject.h"
+#include "graphics/Graphics.h"
+#include "gui/GuiProperty.h"
+
+CMultiSpriteButton::CMultiSpriteButton(const CGuiButtonType* type, CGraphics* graphics, CGui* gui,
+                                       const SGuiButtonSetUp& setUp)
+    : CGuiButton(type, graphics, gui, setUp) {}
+
+CMultiSpriteButton::~CMultiSpriteButton() {
+    // Before the button's own sprite, under which they hang.
+    if (m_graphics)
+        for (C2dObject* sprite : m_sprites) m_graphics->Delete2dObject(sprite, false);
+}
+
+void CMultiSpriteButton::LoadSprites(CGuiPropertyTable& properties) {
+    const std::string text = properties.FindOrAdd("sprites").text;
+    std::vector<std::string> names;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(';', start);
+        names.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (text.empty()) names.clear();
+    if (!m_graphics || !m_sprite) return;
+
+    uint16_t buttonWidth = 0, buttonHeight = 0;
+    m_sprite->GetSize(buttonWidth, buttonHeight);
+    const int32_t count = static_cast<int32_t>(names.size());
+    for (int32_t i = 0; i < count; ++i) {
+        C2dObject* sprite = m_graphics->Create2dObject(names[static_cast<size_t>(i)], m_sprite, false, std::string());
+        if (!sprite) continue;
+        uint16_t width = 0, height = 0;
+        sprite->GetSize(width, height);
+        if (width < 1 || height < 1) {
+            m_graphics->Delete2dObject(sprite, false);
+            continue;
+        }
+        // A sprite taller than the button still gets one row.
+        const int32_t rows = std::max(1, static_cast<int32_t>(buttonHeight) / height);
+        const int32_t column = i / rows;
+        const int32_t row = rows - 1 - i % rows;
+        const int32_t columns = count / rows;
+        const int32_t step = columns >= 1 ? (static_cast<int32_t>(buttonWidth) - width) / columns : 0;
+        // The offset from the button's top-left corner, y down. A 2D object
+        // is placed in screen terms (its type's placement), so under the
+        // button's sprite the placement is taken back by the half screen
+        // and the button's height; showing it places it there again.
+        const int32_t dx = step * column, dy = static_cast<int32_t>(height) * row;
+        sprite->SetPosition(dx + sprite->GetWidth() / 2, dy + sprite->GetHeight() / 2 - buttonHeight);
+        if (IsVisible()) sprite->Show(); else sprite->Hide();
+        sprite->SetValue(1);
+        m_sprites.push_back(sprite);
+    }
+}
+
+void CMultiSpriteButton::SetSpritesLook(int16_t look) {
+    for (C2dObject* sprite : m_sprites) sprite->SetValue(look);
+}
+
+void CMultiSpriteButton::ShowUpLook() {
+    CGuiButton::ShowUpLook();
+    SetSpritesLook(1);
+}
+
+void CMultiSpriteButton::ShowDownLook() {
+    CGuiButton::ShowDownLook();
+    SetSpritesLook(2);
+}
+
+void CMultiSpriteButton::ShowOverLook() {
+    CGuiButton::ShowOverLook();
+    SetSpritesLook(3);
+}
+
+void CMultiSpriteButton::ShowDisabledLook() {
+    CGuiButton::ShowDisabledLook();
+    SetSpritesLook(4);
+}
+
+void CMultiSpriteButton::Show() {
+    CGuiButton::Show();
+    for (C2dObject* sprite : m_sprites) sprite->Show();
+}
+
+void CMultiSpriteButton::Hide() {
+    CGuiButton::Hide();
+    for (C2dObject* sprite : m_sprites) sprite->Hide();
+}
