@@ -28,6 +28,7 @@
 
 class CButton;
 class CCheckBox;
+class CEditBox;
 class CGuiButton;
 class CInstantTextBox;
 class CSpriteButton;
@@ -106,6 +107,8 @@ public:
     CTextLabel* CreateTextLabel(const std::string& name);
     // An instant text box, with a parent area of 0 by 0.
     CInstantTextBox* CreateInstantTextBox(const std::string& name);
+    // An edit box, with the screen size as its parent's area.
+    CEditBox* CreateEditBox(const std::string& name);
     // A text buffer sharing the manager's clipboard, measuring with the
     // graphics' font "fps" (none there: every text measures 0).
     std::unique_ptr<CTextBox> CreateTextBuffer();

@@ -1,11 +1,12 @@
-// The manager's creators of the full buttons, check boxes and text labels,
-// and the create operations of the button and text box types behind them.
+// The manager's creators of the full buttons, check boxes, text labels and
+// edit boxes, and the create operations of the button and text box types behind them.
 #include <memory>
 #include <string>
 
 #include "graphics/BitmapFont.h"
 #include "graphics/Graphics.h"
 #include "gui/CheckBox.h"
+#include "gui/EditBox.h"
 #include "gui/Gui.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiButtonType.h"
@@ -186,4 +187,33 @@ CSpriteButton* CGui::CreateSpriteButton(const std::string& name) {
 std::unique_ptr<CTextBox> CGui::CreateTextBuffer() {
     const CFont* font = m_graphics ? dynamic_cast<const CFont*>(m_graphics->GetFont("fps")) : nullptr;
     return std::make_unique<CTextBox>(&m_clipboard, font);
+}
+
+std::unique_ptr<CEditBox> CEditBoxType::CreateEditBox(CGraphics* graphics, CGui* gui, C2dObject* parent,
+                                                      int32_t parentWidth, int32_t parentHeight) const {
+    SEditBoxSetUp setUp;
+    setUp.textureName = m_textureFile;
+    setUp.fontName = m_fontName;
+    setUp.borderX = m_borderSize.x;
+    setUp.borderY = m_borderSize.y;
+    setUp.position = UnpackGuiPosition(PackGuiPoint(m_position));
+    setUp.text = m_text;
+    setUp.name = GetName();
+    setUp.size = UnpackGuiPosition(PackGuiPoint(m_size));
+    setUp.parent = parent;
+    setUp.orientation = m_orientation;
+    setUp.parentWidth = parentWidth;
+    setUp.parentHeight = parentHeight;
+    return std::make_unique<CEditBox>(this, graphics, gui, setUp);
+}
+
+CEditBox* CGui::CreateEditBox(const std::string& name) {
+    auto* type = dynamic_cast<CEditBoxType*>(GetType(name));
+    if (!type) {
+        LogLine(LOG_ERROR, "gui", 3) << "No edit box type is named \"" << name << "\"\n";
+        return nullptr;
+    }
+    int32_t width = 0, height = 0;
+    WidgetScreenSize(m_graphics, width, height);
+    return ListWidget(*this, type->CreateEditBox(m_graphics, this, nullptr, width, height));
 }

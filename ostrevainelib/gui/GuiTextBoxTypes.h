@@ -12,6 +12,7 @@
 
 class C2dObject;
 class CTextBlock;
+class CEditBox;
 class CInstantTextBox;
 class CTextLabel;
 
@@ -119,6 +120,9 @@ public:
     const SGuiIntPoint& GetSize() const { return m_size; }
     int32_t GetOrientation() const { return m_orientation; }
     CGraphics* GetGraphics() const { return m_graphics; }
+    // The edit box of the type under the parent window (the screen when null).
+    std::unique_ptr<CEditBox> CreateEditBox(CGraphics* graphics, CGui* gui, C2dObject* parent, int32_t parentWidth,
+                                            int32_t parentHeight) const;
 
 private:
     CGui* m_gui;
