@@ -4,8 +4,11 @@
 #include "graphics/Graphics.h"
 #include "graphics/SpriteObject.h"
 #include "gui/Gui.h"
+#include "gui/GuiButtonType.h"
 #include "gui/GuiWidgetDrawing.h"
 #include "gui/InputEvent.h"
+#include "gui/TextLabel.h"
+#include "system/Clock.h"
 
 namespace {
 
@@ -16,6 +19,17 @@ SGuiPoint WidgetSpriteCentre(const CGraphicalObject* object) {
     float x = 0.0f, y = 0.0f;
     object->GetCentre(x, y);
     return {static_cast<int16_t>(static_cast<int32_t>(x)), static_cast<int16_t>(static_cast<int32_t>(y))};
+}
+
+// The tooltip's texts are the button type's (none for a button of no type).
+std::string PictureTooltipText(const CGuiType* type, bool delayed) {
+    const auto* buttonType = dynamic_cast<const CGuiButtonType*>(type);
+    if (!buttonType) return {};
+    return delayed ? buttonType->GetDelayedTooltipText() : buttonType->GetTooltipText();
+}
+
+uint32_t PictureTooltipPlace(SGuiPoint position) {
+    return PackGuiPosition({static_cast<int16_t>(position.x + 30), static_cast<int16_t>(position.y + 10)});
 }
 
 SGuiPoint WidgetSpriteSize(const CGraphicalObject* object) {
@@ -32,12 +46,39 @@ SGuiPoint WidgetSpriteSize(const CGraphicalObject* object) {
 
 CPictureButton::CPictureButton(const CGuiType* type, CGraphics* graphics, CGui* gui, const std::string& spriteType,
                                const std::string& tooltip, SGuiPoint position, C2dObject* parent)
-    : CButton(type, gui), m_graphics(graphics), m_position(position), m_tooltip(tooltip), m_parent(parent) {
+    : CButton(type, gui),
+      m_graphics(graphics),
+      m_position(position),
+      m_tooltipType(tooltip),
+      m_tooltipLabel(tooltip, PictureTooltipText(type, false), PictureTooltipText(type, true)),
+      m_parent(parent) {
     if (m_graphics) m_sprite = m_graphics->Create2dObject(spriteType, parent, false, std::string());
     if (m_sprite) {
         m_sprite->SetPosition(position.x, position.y);
         m_graphics->Add2dPickTarget(this, m_sprite);
         m_sprite->SetValue(1);
+    }
+    m_tooltipLabel.Create(gui, PictureTooltipPlace(m_position), std::nullopt);
+}
+
+void CPictureButton::SetTooltipClock(std::unique_ptr<CClock> clock) { m_tooltipLabel.SetClock(std::move(clock)); }
+
+// The looks other than over hide the label and set the wait back to 0 (a
+// stop would keep the whole seconds waited, and the next rest would find the
+// wait over at once).
+void CPictureButton::RunTooltipClock() {
+    const double waited = m_tooltipLabel.Wait();
+    CTextLabel* label = m_tooltipLabel.GetLabel();
+    if (!label) return;
+    if (waited > CWidgetTooltip::kDelay && waited < CWidgetTooltip::kDelayedDelay) {
+        label->SetText(m_tooltipLabel.GetText());
+        label->RefreshText();
+        label->SetPosition(PictureTooltipPlace(m_position));
+        label->ShowText();
+    } else if (waited > CWidgetTooltip::kDelayedDelay) {
+        label->SetText(m_tooltipLabel.GetDelayedText());
+        label->RefreshText();
+        label->SetPosition(PictureTooltipPlace(m_position));
     }
 }
 
@@ -110,14 +151,25 @@ void CPictureButton::Update(CMouse& mouse) {
 }
 
 void CPictureButton::UpdateLook(CMouse&) {
-    if (!m_sprite) return;
-    switch (m_state) {
-        case STATE_NORMAL: m_sprite->SetValue(1); break;
-        case STATE_PRESSED:
-        case STATE_HELD: m_sprite->SetValue(2); break;
-        case STATE_HOVER: m_sprite->SetValue(3); break;
-        case STATE_DISABLED: m_sprite->SetValue(4); break;
-        default: break;
+    if (m_sprite) {
+        switch (m_state) {
+            case STATE_NORMAL: m_sprite->SetValue(1); break;
+            case STATE_PRESSED:
+            case STATE_HELD: m_sprite->SetValue(2); break;
+            case STATE_HOVER: m_sprite->SetValue(3); break;
+            case STATE_DISABLED: m_sprite->SetValue(4); break;
+            default: break;
+        }
+    }
+    // The update puts a button whose left button is up back to its normal
+    // state at once, so the rest is the pointer's: over it, neither pressed,
+    // held nor disabled.
+    const bool resting = IsHovered() && (m_state == STATE_NORMAL || m_state == STATE_HOVER);
+    if (resting) {
+        RunTooltipClock();
+    } else {
+        m_tooltipLabel.Hide();
+        m_tooltipLabel.ResetWait();
     }
 }
 
@@ -126,6 +178,7 @@ void CPictureButton::Destroy() {
         m_sprite->Detach();
         m_sprite->Hide();
     }
+    m_tooltipLabel.Destroy();
     CButton::Destroy();
 }
 
@@ -137,6 +190,7 @@ void CPictureButton::Show() {
 void CPictureButton::Hide() {
     SetVisibleFlag(false);
     if (m_sprite) m_sprite->Hide();
+    m_tooltipLabel.Hide();
 }
 
 SGuiPoint CPictureButton::GetCentre() const { return WidgetSpriteCentre(m_sprite); }
@@ -167,6 +221,7 @@ void CPictureButton::SetInputBlocking(bool blocking) { CButton::SetInputBlocking
 void CPictureButton::PlaceAt(SGuiPoint position) {
     m_position = position;
     if (m_sprite) m_sprite->SetPosition(position.x, position.y);
+    if (CTextLabel* label = m_tooltipLabel.GetLabel()) label->SetPosition(PictureTooltipPlace(m_position));
 }
 
 void CPictureButton::SetSize(uint16_t width, uint16_t height) {

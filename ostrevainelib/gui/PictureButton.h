@@ -5,7 +5,10 @@
 // look per state and doubles as a drag handle: while it is held (state 4)
 // every update in which 5 y + 3 x of the pointer changed sends OnClick, the
 // drag signal; a press and release in place sends OnPress and OnRelease only.
-// Windows take one as their move handle and as their background.
+// Windows take one as their move handle and as their background. Its tooltip
+// (none for an empty type or "NOTOOLTIP") shows the button type's tooltip
+// text once the pointer has rested on it for half a second and the delayed
+// text after two, at (x + 30, y + 10).
 //
 // CIcon (made from an icon type) is a 2D sprite placed by orientation inside
 // its parent's area, or a 3D object in a scene. It keeps the button state
@@ -14,10 +17,14 @@
 #include <cstdint>
 #include <string>
 
+#include <memory>
+
 #include "graphics/Color.h"
 #include "gui/Button.h"
+#include "gui/GuiWidgetTooltip.h"
 
 class C3dObject;
+class CClock;
 class CGraphics;
 class CGraphicalObject;
 class CScene;
@@ -58,13 +65,19 @@ public:
         m_ownerWindow = window;
     }
     CGuiObject* GetOwnerWindow() const { return m_ownerWindow; }
-    const std::string& GetTooltip() const { return m_tooltip; }
+    const std::string& GetTooltip() const { return m_tooltipType; }
+    CTextLabel* GetTooltipLabel() const { return m_tooltipLabel.GetLabel(); }
+    // Tests and tools turn the tooltip's wait by hand.
+    void SetTooltipClock(std::unique_ptr<CClock> clock);
 
 private:
+    void RunTooltipClock();
+
     C2dObject* m_sprite = nullptr;
     CGraphics* m_graphics;
     SGuiPoint m_position;
-    std::string m_tooltip;
+    std::string m_tooltipType;
+    CWidgetTooltip m_tooltipLabel;
     bool m_isMoveHandle = false;
     CGuiObject* m_ownerWindow = nullptr;
     C2dObject* m_parent;

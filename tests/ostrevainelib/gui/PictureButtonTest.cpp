@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "GuiTestWorld.h"
+#include "WidgetTestSupport.h"
 #include "graphics/Scene.h"
 #include "gui/PictureButton.h"
+#include "gui/TextLabel.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "support/LogCapture.h"
 
@@ -249,6 +251,75 @@ TEST_F(PictureButtonTest, AThreeDimensionalIconLivesInItsSceneUntilItIsDeleted) 
         EXPECT_EQ(icon.GetObject()->GetLocalMatrix().m[3][2], 6.0f);
     }
     EXPECT_EQ(world.gui.GetScene().GetObjectCount(), before);
+}
+
+// The tooltip rests on the pointer: the button falls back to its normal
+// state at every update while its left button is up, so only the pointer over
+// it runs the wait.
+TEST(PictureButtonTooltipTest, TheTooltipShowsAfterHalfASecondOfRestAndWaitsAnewAfterLeaving) {
+    CGuiTestWorld world;
+    CInput reader = CInput::Text(
+        "guitypes = {\n"
+        "  textBoxType = { name = \"tip\" maxWidth = 100 maxHeight = 20 }\n"
+        "  guiButtonType = { name = \"tipped\" quadTextureSprite = \"GFX_test\" position = { x = 100 y = 50 }\n"
+        "    tooltip = \"tip\" tooltipText = \"Short\" delayedTooltipText = \"Long\" }\n"
+        "  guiButtonType = { name = \"plain\" quadTextureSprite = \"GFX_test\" position = { x = 10 y = 10 }\n"
+        "    tooltip = \"NOTOOLTIP\" tooltipText = \"Short\" }\n"
+        "}\n",
+        "test.gui");
+    world.gui.Read(*reader);
+    world.gui.ResolveTypes();
+    double now = 0.0;
+    CPictureButton* button = world.gui.CreateSimpleButton("tipped");
+    ASSERT_NE(button, nullptr);
+    button->SetTooltipClock(std::make_unique<CHandClock>(&now));
+    button->Show();
+    CTextLabel* label = button->GetTooltipLabel();
+    ASSERT_NE(label, nullptr);
+    world.Frame();
+    EXPECT_FALSE(label->IsTextShown());
+    auto at = [&](double time) {
+        now = time;
+        world.Frame();
+    };
+    world.MoveTo(120, 60);
+    struct SCase {
+        double time;
+        bool shown;
+        const char* text;
+    };
+    // Nothing new at 2.0 itself.
+    for (const SCase& c : {SCase{0.4, false, "Short"}, SCase{0.6, true, "Short"}, SCase{1.5, true, "Short"},
+                           SCase{2.0, true, "Short"}, SCase{2.1, true, "Long"}}) {
+        at(c.time);
+        SCOPED_TRACE(c.time);
+        EXPECT_EQ(label->IsTextShown(), c.shown);
+        EXPECT_EQ(label->GetText(), c.text);
+        EXPECT_EQ(label->GetPosition(), (SGuiPoint{130, 60}));
+    }
+    // Left after a rest of more than a second, the wait starts from 0 on return.
+    now = 10.0;
+    world.MoveTo(300, 200);
+    EXPECT_FALSE(label->IsTextShown());
+    world.MoveTo(120, 60);
+    at(10.4);
+    EXPECT_FALSE(label->IsTextShown());
+    at(10.6);
+    EXPECT_TRUE(label->IsTextShown());
+    // A press hides it; moved, the label goes along.
+    world.mouse.left = true;
+    world.Push(CInputEvent::KIND_PRESS, CInputEvent::BUTTON_LEFT);
+    world.Frame();
+    EXPECT_FALSE(label->IsTextShown());
+    world.mouse.left = false;
+    world.Push(CInputEvent::KIND_RELEASE, CInputEvent::BUTTON_LEFT);
+    world.Frame();
+    button->PlaceAt({0, 0});
+    EXPECT_EQ(label->GetPosition(), (SGuiPoint{30, 10}));
+    // No tooltip type: no label.
+    CPictureButton* plain = world.gui.CreateSimpleButton("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetTooltipLabel(), nullptr);
 }
 
 }  // namespace
