@@ -7,6 +7,7 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "graphics/AnimatedMeshType.h"
+#include "graphics/AnimatedType.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Camera.h"
 #include "graphics/CorneredTileSpriteType.h"
@@ -262,8 +263,8 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         case KW_GUNSMOKE:
         case KW_ARROWTYPE:
         case KW_MAPTEXTTYPE:
-        case KW_ANIMATEDMAPTEXT:
-        case KW_ANIMATEDTYPE: return nullptr;
+        case KW_ANIMATEDMAPTEXT: return nullptr;
+        case KW_ANIMATEDTYPE: return std::make_unique<CAnimatedType>(*this);
         case KW_PROGRESSBARTYPE: return std::make_unique<CProgressBarType>();
         case KW_PROGRESSBAR3DTYPE: return std::make_unique<CProgressBar3dType>();
         case KW_BITMAPFONT: return std::make_unique<CBitmapFont>(*this);

@@ -47,6 +47,7 @@ class CObjectType;
 class CPieChartObject;
 class CRenderView;
 class CScene;
+class CSmallAvatar;
 class CTextureHandler;
 struct STextObjectSetUp;
 class CVertexBuffer;
@@ -224,6 +225,10 @@ public:
     // A new object of the named object type, added to the scene; null (and
     // an error line) when no object type has the name.
     C3dObject* Create3dObject(const std::string& typeName, CScene& scene);
+    // A unit model (graphics/SmallAvatar.h) of the animation types named by
+    // the prefix, added to the scene; its animations are made in the scene
+    // too (SmallAvatar.cpp).
+    virtual CSmallAvatar* CreateSmallAvatar(const std::string& prefix, CScene& scene, CScene* overlayScene = nullptr);
     // Hides the object, takes it out of its scene (or the given one) and the
     // pick targets, and deletes it.
     void Delete3dObject(C3dObject* object, CScene* scene);
