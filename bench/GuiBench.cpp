@@ -1,17 +1,25 @@
 // kt7guibench: the GUI manager's frame on the CPU: CGui::Update over 1,000
 // picture buttons with 10 input events (five keys, five mouse button
 // events over one of the buttons), on the recording device. Build Release
-// to measure; the figure is the time of one update.
+// to measure; the figure is the time of one update. And a frame of 200
+// instant text boxes that are handed their unchanged texts and drawn with the
+// game's 12-pixel font on the null device: the figure is one frame.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "data/Reader.h"
+#include "data/TextLexer.h"
 #include "graphics/Graphics.h"
 #include "graphics/RecordingGraphicsDevice.h"
 #include "graphics/SpriteObject.h"
 #include "graphics/SpriteType.h"
 #include "gui/Gui.h"
 #include "gui/GuiButtonType.h"
+#include "gui/InstantTextBox.h"
 #include "gui/PictureButton.h"
 #include "system/Clock.h"
 #include "system/Input.h"
@@ -87,6 +95,57 @@ void GuiUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(GuiUpdate)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The boxes in ten columns of twenty rows, each with a text of its own that
+// stays the same from frame to frame, as a panel of figures does between
+// changes.
+void InstantTextFrame(benchmark::State& state) {
+    std::error_code failed;
+    const std::filesystem::path previous = std::filesystem::current_path(failed);
+    std::filesystem::current_path(KT7_GUIBENCH_DATA, failed);
+    if (failed) {
+        state.SkipWithError("no data folder");
+        return;
+    }
+    {
+        CGraphics graphics;
+        {
+            CReader reader(std::make_unique<CTextLexer>("interface/fonts.gfx"), "interface/fonts.gfx");
+            graphics.Read(reader);
+        }
+        if (!graphics.GetFont("normal_12")) {
+            state.SkipWithError("no font normal_12");
+            std::filesystem::current_path(previous, failed);
+            return;
+        }
+        CGui gui(&graphics);
+        const int32_t count = static_cast<int32_t>(state.range(0));
+        std::vector<CInstantTextBox*> boxes;
+        std::vector<std::string> texts;
+        for (int32_t i = 0; i < count; ++i) {
+            SInstantTextBoxSetUp setUp;
+            setUp.fontName = "normal_12";
+            setUp.position = {int16_t((i % 10) * 100), int16_t((i / 10) * 36)};
+            setUp.maxWidth = 96;
+            setUp.maxHeight = 16;
+            setUp.text = "Ducats: " + std::to_string(1000 + 7 * i);
+            texts.push_back(setUp.text);
+            auto* box = new CInstantTextBox(nullptr, &graphics, &gui, setUp);
+            gui.AddObject(box);
+            box->Show();
+            boxes.push_back(box);
+        }
+        // The first frame fills the font's cache.
+        graphics.RenderScreen(true);
+        for (auto _ : state) {
+            for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->SetText(texts[i]);
+            graphics.RenderScreen(true);
+        }
+        state.SetItemsProcessed(state.iterations() * count);
+    }
+    std::filesystem::current_path(previous, failed);
+}
+BENCHMARK(InstantTextFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
