@@ -38,6 +38,8 @@ class CGuiObject;
 class CIcon;
 class CPictureButton;
 class CScene;
+class CScrollbar;
+class CScrollbarGroup;
 class CGraphics;
 class CGuiSettings;
 class CGuiType;
@@ -94,6 +96,13 @@ public:
     // Picture button of a button type ("quadTextureSprite"), not shown; none,
     // with one Error line naming it, for a name no button type has.
     CPictureButton* CreateSimpleButton(const std::string& name);
+    // A scroll bar or slider of a "scrollbarType" at the type's position,
+    // listed with its parts, hidden; none, with one Error line, for a name
+    // no scroll bar type has.
+    CScrollbar* CreateScrollbar(const std::string& name);
+    // A group of linked sliders of a "scrollbargroupType", listed with its
+    // sliders; none, with one Error line, for an unknown name.
+    CScrollbarGroup* CreateScrollbarGroup(const std::string& name);
     // Icon of an icon type, its 3D object in the scene (the manager's own
     // when null), not shown; none, with one Error line, for an unknown name.
     CIcon* CreateIcon(const std::string& name, CScene* scene);

@@ -13,7 +13,13 @@
 #include "gui/GuiType.h"
 #include "gui/GuiTypeRegistry.h"
 
+class C2dObject;
+class CGuiButton;
 class CGuiButtonType;
+class CPictureButton;
+class CScrollbar;
+class CScrollbarGroup;
+class CSpriteButton;
 
 class CScrollbarType : public CGuiType, public CKeyHandler {
 public:
@@ -30,6 +36,14 @@ public:
     // type "parent" names in the GUI's registry; null (and one Error line
     // naming this type and the part) when neither has it.
     const CGuiButtonType* FindPartType(const std::string& partName) const;
+
+    // A bar of this type, not listed (the caller lists or keeps it).
+    std::unique_ptr<CScrollbar> CreateScrollbar(CGraphics* graphics, CGui* gui) const;
+    // The parts of a bar, each under the parent, listed with the manager; none
+    // for a part no type makes (an empty name asks for no part).
+    CPictureButton* CreateSliderPart(const std::string& partName, C2dObject* parent) const;
+    CGuiButton* CreateArrowPart(const std::string& partName, C2dObject* parent) const;
+    CSpriteButton* CreateTrackPart(const std::string& partName, C2dObject* parent) const;
 
     const std::string& GetSliderName() const { return m_sliderName; }
     const std::string& GetTrackName() const { return m_trackName; }
@@ -87,6 +101,12 @@ public:
     // The nested type of a member name, else the one of the group type of
     // the same kind "parent" names; null (and one Error line) for neither.
     const CGuiType* FindMemberType(const std::string& memberName) const;
+
+    // A group of linked sliders of this (scroll bar group) type, not listed.
+    std::unique_ptr<CScrollbarGroup> CreateScrollbarGroup(CGraphics* graphics, CGui* gui) const;
+    // The member's bar, listed with the manager; none when no scroll bar
+    // type of the name is found.
+    CScrollbar* CreateGroupScrollbar(const std::string& memberName) const;
 
     EKind GetKind() const { return m_kind; }
     const std::vector<std::string>& GetMemberNames() const { return m_memberNames; }
