@@ -49,6 +49,11 @@ void CSmallAvatar::DeleteAnimation(C3dObject*& animation) {
     C3dObject* object = animation;
     animation = nullptr;
     if (!object) return;
+    // Deleted already by other hands (its scene's): it left the children then.
+    bool child = false;
+    for (const CGraphicalObject* node = GetFirstChild(); node && !child; node = node->GetNextSibling())
+        child = node == object;
+    if (!child) return;
     // A scene that deletes all its members at once deletes the animations too.
     CScene* scene = object->GetScene();
     if (scene && !scene->HasObject(object)) {

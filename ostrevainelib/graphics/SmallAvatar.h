@@ -5,6 +5,10 @@
 // that missing too the animation stays empty (an Error line) and every
 // operation passes it over. The model is picked against its idle pose.
 //
+// The animations are members of the model's scene and children of the
+// model: the model deletes those still its children, so a scene deleting
+// all its members, in whatever order, deletes each once.
+//
 // CSmallAvatarBase is the interface the game's models (with a country
 // shield) share; CSmallAvatar the engine's model.
 #include <cstdint>
