@@ -38,6 +38,8 @@ bool CGameCommand::IsSenderAllowed() const {
             const CGameState* state = GetGameState();
             return sender != 0 && state && state->FindPlayerEntry(sender) != nullptr;
         }
+        case SENDER_ANY_MACHINE:
+            return sender != 0;
         case SENDER_RULE_NONE:
             break;
     }

@@ -32,6 +32,9 @@ enum ESenderRule : int32_t {
     SENDER_COUNTRY_HOLDER_OR_AUTHORITY = 4,
     // The authority, or any machine with a players entry.
     SENDER_AUTHORITY_OR_PLAYER = 5,
+    // Any machine an endpoint stamped; the command itself checks what the
+    // sender may say (chat lines show the stamped machine's player).
+    SENDER_ANY_MACHINE = 6,
 };
 
 // The machine id of the game's authority.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "commands/ChatCommands.h"
 #include "commands/ConstructionCommands.h"
 #include "commands/ControlCommands.h"
 #include "commands/DecisionCommand.h"
@@ -84,6 +85,7 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CIncreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CDecreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CMoveOrderCommand>());
+    RegisterCommand(std::make_unique<CChatMessageCommand>());
     RegisterCommand(std::make_unique<CWriteToChatBuffer>());
     // The large-file transfer's three come after the game's own.
     RegisterFileTransferCommands();

@@ -7,8 +7,8 @@
 #include "data/Reader.h"
 #include "data/Writer.h"
 #include "game/GameState.h"
+#include "gui/ChatBuffer.h"
 #include "history/HistoryDatabase.h"
-#include "ingame/ChatBuffer.h"
 #include "ingame/KT7Idler.h"
 #include "ingame/Lobby.h"
 #include "session/Session.h"
@@ -411,10 +411,10 @@ void CWriteToChatBuffer::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-bool CWriteToChatBuffer::IsValidInGame() const { return dynamic_cast<CChatBuffer*>(FindObjectById(m_buffer)) != nullptr; }
+bool CWriteToChatBuffer::IsValidInGame() const { return FindChatBuffer(m_buffer) != nullptr; }
 
 void CWriteToChatBuffer::Execute() {
-    if (CChatBuffer* buffer = dynamic_cast<CChatBuffer*>(FindObjectById(m_buffer))) buffer->AppendLine(m_user + "> " + m_text);
+    if (CChatBuffer* buffer = FindChatBuffer(m_buffer)) buffer->WriteLine(m_user + "> " + m_text);
 }
 
 std::unique_ptr<CCommand> CWriteToChatBuffer::CloneCommand(const std::string&) const {

@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "commands/ChatCommands.h"
 #include "commands/ConstructionCommands.h"
 #include "commands/ControlCommands.h"
 #include "commands/EconomyCommands.h"
@@ -14,6 +15,7 @@
 #include "commands/StandingCommands.h"
 #include "core/Blob.h"
 #include "core/FixedPoint.h"
+#include "data/ChatMessage.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryOrders.h"
 #include "country/CountrySession.h"
@@ -151,6 +153,8 @@ std::vector<std::unique_ptr<CCommand>> MakeFilledGameCommands() {
     filled.push_back(std::make_unique<CMoveCapitalCommand>(swe, 12));
     filled.push_back(std::make_unique<CChangeProvinceNameCommand>("Aurora", 12));
     filled.push_back(std::make_unique<CCastElectoralVoteCommand>(swe, vel));
+    filled.push_back(std::make_unique<CChatMessageCommand>(
+        CCountryChatMessage(3, "Velmark", "Ships at dawn", "Anna", {"Bertil"}, false), CId(4713, 500)));
     return filled;
 }
 
