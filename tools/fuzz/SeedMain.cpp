@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/chat/ChatCommandHarness.h"
 #include "fuzz/commands/GameCommandHarness.h"
 #include "fuzz/constructions/ConstructionHarness.h"
 #include "fuzz/events/EventCommandHarness.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     corpora.emplace_back("ControlMessages", MakeControlMessageSeeds());
     corpora.emplace_back("GameStateMessage", MakeGameStateMessageSeeds());
     corpora.emplace_back("GameCommands", MakeGameCommandSeeds());
+    corpora.emplace_back("ChatCommands", MakeChatCommandSeeds());
     corpora.emplace_back("Script", MakeScriptSeeds());
     const std::filesystem::path world = root / "trade-world";
     std::string error;
