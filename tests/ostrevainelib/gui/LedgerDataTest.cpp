@@ -91,6 +91,31 @@ TEST(TableLedgerDataTest, AskingForAnUnknownRowAddsNothing) {
     EXPECT_EQ(FirstCells(table), (std::vector<std::string>{"England", "Sweden", "France"}));
 }
 
+// Equal cells keep the rows' keys in byte order (digits, capitals, small
+// letters; the empty key first), in both directions: the pages rely on it.
+TEST(TableLedgerDataTest, EqualCellsStayInByteWiseKeyOrder) {
+    struct SKeyCase {
+        const char* name;
+        std::vector<std::string> added;
+        bool ascending;
+        std::vector<std::string> order;
+    };
+    const SKeyCase cases[] = {
+        {"Mixed", {"swe", "SWE", "10", "9", "", "_x"}, true, {"", "10", "9", "SWE", "_x", "swe"}},
+        {"MixedDescending", {"swe", "SWE", "10", "9", "", "_x"}, false, {"", "10", "9", "SWE", "_x", "swe"}},
+        {"Duplicates", {"b", "a", "b", "a"}, true, {"a", "b"}},
+        {"HighBytes", {"\xE4", "z", "\xC5"}, true, {"z", "\xC5", "\xE4"}},
+    };
+    for (const SKeyCase& c : cases) {
+        CTableLedgerData table(std::vector<std::string>{"Value", "Key"});
+        for (const std::string& key : c.added) table.AddRow(key, {Item::Integer(5), Item::Text(key)}, true);
+        table.Sort("Value", c.ascending);
+        std::vector<std::string> order;
+        for (const CTableLedgerRow& row : table.GetSortedRows()) order.push_back(row[1].GetRowKey());
+        EXPECT_EQ(order, c.order) << c.name;
+    }
+}
+
 TEST(TableLedgerDataTest, AShortRowIsNeverReadPast) {
     CTableLedgerData table(std::vector<std::string>{"Name", "Income"});
     table.AddRow("B", {Item::Text("b"), Item::Integer(2)}, false);
