@@ -15,10 +15,15 @@
 #include "data/TextLexer.h"
 #include "graphics/Graphics.h"
 #include "gui/Application.h"
+#include "gui/CheckBox.h"
+#include "gui/EditBox.h"
+#include "gui/GuiButton.h"
 #include "gui/GuiButtonType.h"
 #include "gui/GuiElementTypes.h"
 #include "gui/GuiIdler.h"
 #include "gui/PictureButton.h"
+#include "gui/SpriteButton.h"
+#include "gui/TextLabel.h"
 #include "platform/LinuxClock.h"
 #include "platform/LinuxSystem.h"
 #include "platform/SdlWindowSystem.h"
@@ -63,6 +68,27 @@ public:
 private:
     void Note(const char* event) { events.push_back(std::string(event) + " " + name); }
 };
+
+// Writes down what an added check box or edit box tells its observers.
+class CAddedObserver : public CCheckBoxObserver, public CTextBufferObserver {
+public:
+    CAddedObserver(std::string name, std::vector<std::string>& events) : m_name(std::move(name)), m_events(events) {}
+    void OnCheckChanged() override {}
+    void OnChecked() override { Note("OnChecked"); }
+    void OnUnchecked() override { Note("OnUnchecked"); }
+    void OnToggled(CCheckBoxObservable&) override { Note("OnToggled"); }
+    void OnTextEvent() override {}
+    void OnTextChanged() override {}
+    void OnEnter() override { Note("OnEnter"); }
+
+private:
+    void Note(const char* event) { m_events.push_back(std::string(event) + " " + m_name); }
+    std::string m_name;
+    std::vector<std::string>& m_events;
+};
+
+// A text between double quotes.
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The screen: its input frame, the key events left over written down.
 class CDemoIdler : public CGuiIdler {
@@ -146,6 +172,9 @@ struct CGuiDemo::SState {
     CDemoIdler* idler = nullptr;
     CButton* widget = nullptr;
     CDemoObserver observer;
+    // The widgets the script added, and what listens to them.
+    std::vector<CGuiObject*> added;
+    std::vector<std::unique_ptr<CAddedObserver>> addedObservers;
     std::unique_ptr<CUiDriver> driver;
 };
 
@@ -210,6 +239,8 @@ bool CGuiDemo::Start(std::ostream& out) {
     s.graphics = std::make_unique<CGraphics>(std::move(device), s.options.width, s.options.height,
                                              GetSystem()->CreateClock());
     if (!ReadGfxFile(*s.graphics, "interface/core.gfx", out)) return false;
+    // The fonts of captions, tooltips and edit boxes.
+    if (!ReadGfxFile(*s.graphics, "interface/fonts.gfx", out)) return false;
     // The types' effects, as the program's start-up loads them.
     s.graphics->LoadAllTypes();
     s.world = std::make_unique<CDemoWorld>(*s.graphics, s.options);
@@ -265,6 +296,13 @@ void CGuiDemo::DrawFrame(std::vector<uint32_t>* shot) { DrawDemoFrame(*m_state->
 
 CUiDriver& CGuiDemo::GetDriver() { return *m_state->driver; }
 CButton* CGuiDemo::GetWidget() const { return m_state->widget; }
+
+CGuiObject* CGuiDemo::FindWidget(const std::string& name) const {
+    if (m_state->widget && m_state->widget->GetName() == name) return m_state->widget;
+    for (CGuiObject* widget : m_state->added)
+        if (widget->GetName() == name) return widget;
+    return nullptr;
+}
 
 std::vector<std::string> CGuiDemo::TakeEvents() {
     std::vector<std::string> events;
@@ -329,9 +367,29 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
                 return false;
             }
         }
-        if (!driver.Key(words[1], shift, control)) {
-            error = "no key is named \"" + words[1] + "\"";
-            return false;
+        if (!shift && !control) {
+            if (!driver.Key(words[1], false, false)) {
+                error = "no key is named \"" + words[1] + "\"";
+                return false;
+            }
+        } else {
+            // The program reads Shift and Control as they are when it handles
+            // the key: they stay held through the key's frame and are let go
+            // after it.
+            uint16_t held = uint16_t((shift ? KMOD_LSHIFT : 0) | (control ? KMOD_LCTRL : 0));
+            if (control) driver.KeyDown("ctrl", KMOD_LCTRL);
+            if (shift) driver.KeyDown("shift", held);
+            const bool known = driver.KeyDown(words[1], held);
+            if (known) {
+                driver.KeyUp(words[1], held);
+                driver.Frames(1);
+            }
+            if (shift) driver.KeyUp("shift", held = uint16_t(held & ~KMOD_LSHIFT));
+            if (control) driver.KeyUp("ctrl", uint16_t(held & ~KMOD_LCTRL));
+            if (!known) {
+                error = "no key is named \"" + words[1] + "\"";
+                return false;
+            }
         }
     } else if (command == "text") {
         if (!count(1, 1)) return false;
@@ -370,13 +428,68 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
         for (const std::string& event : TakeEvents()) out << event << "\n";
     } else if (command == "state") {
         if (!count(1, 1)) return false;
-        if (words[1] != s.widget->GetName()) {
+        CGuiObject* widget = FindWidget(words[1]);
+        if (!widget) {
             error = "no widget is named \"" + words[1] + "\"";
             return false;
         }
-        const SGuiPoint at = s.widget->GetPosition();
-        out << "state " << words[1] << " position " << at.x << " " << at.y << " state " << s.widget->GetState()
-            << " value " << s.widget->GetValue() << "\n";
+        const SGuiPoint at = widget->GetPosition();
+        out << "state " << words[1] << " position " << at.x << " " << at.y;
+        if (auto* button = dynamic_cast<CButton*>(widget)) {
+            out << " state " << button->GetState() << " value " << button->GetValue();
+        } else if (auto* box = dynamic_cast<CEditBox*>(widget)) {
+            out << " text " << Quoted(box->GetRawText()) << " cursor " << box->GetCursor().column << " "
+                << box->GetCursor().line << " focus " << (s.gui->GetFocus() == box ? 1 : 0) << " clipboard "
+                << Quoted(s.gui->GetClipboardText());
+        } else if (auto* check = dynamic_cast<CCheckBox*>(widget)) {
+            out << " checked " << (check->IsChecked() ? 1 : 0);
+        }
+        out << "\n";
+    } else if (command == "add") {
+        if (!count(2, 2)) return false;
+        const std::string& kind = words[1];
+        CGuiObject* widget = nullptr;
+        auto observer = std::make_unique<CAddedObserver>(words[2], s.observer.events);
+        if (kind == "editbox") {
+            if (CEditBox* box = s.gui->CreateEditBox(words[2])) {
+                box->AddObserver(observer.get());
+                widget = box;
+            }
+        } else if (kind == "checkbox") {
+            if (CCheckBox* box = s.gui->CreateCheckBox(words[2])) {
+                box->AddObserver(observer.get());
+                widget = box;
+            }
+        } else if (kind == "button") {
+            widget = s.gui->CreateGuiButton(words[2]);
+        } else if (kind == "sprite") {
+            widget = s.gui->CreateSpriteButton(words[2]);
+        } else {
+            error = "add makes an editbox, checkbox, button or sprite, not \"" + kind + "\"";
+            return false;
+        }
+        if (!widget) {
+            error = "no " + kind + " can be made of \"" + words[2] + "\"";
+            return false;
+        }
+        widget->Show();
+        s.added.push_back(widget);
+        s.addedObservers.push_back(std::move(observer));
+    } else if (command == "tooltip") {
+        if (!count(1, 1)) return false;
+        CGuiObject* widget = FindWidget(words[1]);
+        CTextLabel* label = nullptr;
+        if (auto* picture = dynamic_cast<CPictureButton*>(widget)) label = picture->GetTooltipLabel();
+        else if (auto* full = dynamic_cast<CGuiButton*>(widget)) label = full->GetTooltipLabel();
+        else if (auto* check = dynamic_cast<CCheckBox*>(widget)) label = check->GetTooltipLabel();
+        else if (auto* sprite = dynamic_cast<CSpriteButton*>(widget)) label = sprite->GetTooltipLabel();
+        if (!label) {
+            error = "no widget with a tooltip is named \"" + words[1] + "\"";
+            return false;
+        }
+        const SGuiPoint at = label->GetPosition();
+        out << "tooltip " << words[1] << (label->IsTextShown() ? " shown " : " hidden ") << at.x << " " << at.y
+            << " " << Quoted(label->GetText()) << "\n";
     } else {
         error = "unknown command \"" + command + "\"";
         return false;

@@ -5,8 +5,14 @@
 // by a script of player actions:
 //   move X Y | down B | up B | dblclick B (B: left, right, middle) | wheel N
 //   key NAME [shift] [ctrl] | text "..." | frames N | wait S | shot FILE
+//     (a key with Shift or Control is handled in a frame of its own while
+//     they are held, as the program reads them live; they are let go after)
 //   dump (the observer events since the last dump, "OnClick <widget>" a line)
-//   state NAME (the widget's position, state and value)
+//   state NAME (the widget's position, state and value; an edit box's text,
+//     cursor, whether it has the focus and the clipboard; a check box's check)
+//   add KIND TYPE (one more widget of the type, shown: KIND editbox,
+//     checkbox, button for a full button, sprite for a sprite button)
+//   tooltip NAME (whether the widget's tooltip label shows, where, its text)
 // Blank lines and lines starting with # are passed over. Time moves by the
 // frame time each frame, on the clock's counter, never by the wall clock.
 #include <cstdint>
@@ -18,6 +24,7 @@
 #include "DemoScene.h"
 
 class CButton;
+class CGuiObject;
 class CUiDriver;
 
 class CGuiDemo {
@@ -40,6 +47,8 @@ public:
 
     CUiDriver& GetDriver();
     CButton* GetWidget() const;
+    // The widget of the name: the one of --gui or one the script added.
+    CGuiObject* FindWidget(const std::string& name) const;
     // The observer events not dumped yet.
     std::vector<std::string> TakeEvents();
     // The key events no widget took, as "key message", since the start.
