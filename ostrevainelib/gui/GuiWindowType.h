@@ -13,6 +13,12 @@
 #include "gui/GuiType.h"
 #include "gui/GuiTypeRegistry.h"
 
+class C2dObject;
+class CFixedWindow;
+class CGuiObject;
+class CPictureButton;
+class CScene;
+
 class CWindowType : public CGuiType, public CKeyHandler {
 public:
     // The kinds of child, each listed in file order.
@@ -51,6 +57,20 @@ public:
     // naming this window type and the name, when neither has one: the window
     // is then built without it.
     const CGuiType* FindChildType(EChildKind kind, const std::string& name) const;
+
+    // The window of this type, placed by its orientation in the screen size
+    // given (a sub-window: its enclosing type's size) and hung under the
+    // parent object (none: the screen).
+    virtual std::unique_ptr<CFixedWindow> CreateWindow(CGraphics* graphics, CGui* gui, CScene* scene,
+                                                       int32_t screenWidth, int32_t screenHeight,
+                                                       C2dObject* parent) const;
+    // The child creators the window builds with: the child of that kind and
+    // name made under the parent object, its orientation taken in this
+    // type's size, and given to the GUI manager. Null when no type of the
+    // kind has the name, and for kinds not made yet.
+    CGuiObject* CreateChild(EChildKind kind, const std::string& name, CScene* scene, C2dObject* parent) const;
+    // The background: a picture button of the button type of that name.
+    CPictureButton* CreateBackground(const std::string& name, C2dObject* parent) const;
 
     const std::vector<std::string>& GetChildNames(EChildKind kind) const { return m_childNames[kind]; }
     // Every child's name in file order, multi-sprite buttons and the
