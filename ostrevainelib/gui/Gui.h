@@ -38,6 +38,7 @@ class CGuiObject;
 class CIcon;
 class CPictureButton;
 class CScene;
+class CScrollWindow;
 class CScrollbar;
 class CScrollbarGroup;
 class CGraphics;
@@ -45,8 +46,6 @@ class CGuiSettings;
 class CGuiType;
 class CGuiTypeRegistry;
 class CKT7DialogGui;
-class CFixedWindow;
-class CRadioButtonGroup;
 struct SGuiPoint;
 
 // The frame's pending input events.
@@ -105,6 +104,9 @@ public:
     // A group of linked sliders of a "scrollbargroupType", listed with its
     // sliders; none, with one Error line, for an unknown name.
     CScrollbarGroup* CreateScrollbarGroup(const std::string& name);
+    // A scroll window of a window type, listed with its pieces and children,
+    // hidden; none, with one Error line, for a name no window type has.
+    CScrollWindow* CreateScrollWindow(const std::string& name);
     // Icon of an icon type, its 3D object in the scene (the manager's own
     // when null), not shown; none, with one Error line, for an unknown name.
     CIcon* CreateIcon(const std::string& name, CScene* scene);
@@ -120,14 +122,6 @@ public:
     CInstantTextBox* CreateInstantTextBox(const std::string& name);
     // An edit box, with the screen size as its parent's area.
     CEditBox* CreateEditBox(const std::string& name);
-    // A window of a window type, its 3D parts in the scene (the manager's
-    // own for the second), listed at the front with its children behind it;
-    // not shown. None, with one Error line, for a name no window type has.
-    CFixedWindow* CreateWindow(const std::string& name, CScene* scene);
-    CFixedWindow* CreateWindowInOwnScene(const std::string& name);
-    // A radio group of a "radioButtonGroupType" with its member boxes; none,
-    // with one Error line, for an unknown name.
-    CRadioButtonGroup* CreateRadioButtonGroup(const std::string& name);
     // A text buffer sharing the manager's clipboard, measuring with the
     // graphics' font "fps" (none there: every text measures 0).
     std::unique_ptr<CTextBox> CreateTextBuffer();
