@@ -46,6 +46,8 @@ class CGuiSettings;
 class CGuiType;
 class CGuiTypeRegistry;
 class CKT7DialogGui;
+class CFixedWindow;
+class CRadioButtonGroup;
 struct SGuiPoint;
 
 // The frame's pending input events.
@@ -122,6 +124,14 @@ public:
     CInstantTextBox* CreateInstantTextBox(const std::string& name);
     // An edit box, with the screen size as its parent's area.
     CEditBox* CreateEditBox(const std::string& name);
+    // A window of a window type, its 3D parts in the scene (the manager's
+    // own for the second), listed at the front with its children behind it;
+    // not shown. None, with one Error line, for a name no window type has.
+    CFixedWindow* CreateWindow(const std::string& name, CScene* scene);
+    CFixedWindow* CreateWindowInOwnScene(const std::string& name);
+    // A radio group of a "radioButtonGroupType" with its member boxes; none,
+    // with one Error line, for an unknown name.
+    CRadioButtonGroup* CreateRadioButtonGroup(const std::string& name);
     // A text buffer sharing the manager's clipboard, measuring with the
     // graphics' font "fps" (none there: every text measures 0).
     std::unique_ptr<CTextBox> CreateTextBuffer();
