@@ -8,11 +8,13 @@
 #include "data/Reader.h"
 #include "graphics/AnimatedMeshType.h"
 #include "graphics/AnimatedType.h"
+#include "graphics/ArrowType.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Camera.h"
 #include "graphics/CorneredTileSpriteType.h"
 #include "graphics/DeviceFont.h"
 #include "graphics/Effect.h"
+#include "graphics/FlareType.h"
 #include "graphics/GraphicalObject.h"
 #include "graphics/GraphicsDevice.h"
 #include "graphics/LightType.h"
@@ -259,12 +261,12 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
         // The engine's type keywords. Their types come with the parts of the
         // engine that draw them; until then their blocks are passed over.
         case KW_PARTICLETYPE:
-        case KW_FLARETYPE:
-        case KW_GUNSMOKE:
-        case KW_ARROWTYPE:
         case KW_MAPTEXTTYPE:
         case KW_ANIMATEDMAPTEXT: return nullptr;
         case KW_ANIMATEDTYPE: return std::make_unique<CAnimatedType>(*this);
+        case KW_FLARETYPE:
+        case KW_GUNSMOKE: return std::make_unique<CFlareType>(*this);
+        case KW_ARROWTYPE: return std::make_unique<CArrowType>();
         case KW_PROGRESSBARTYPE: return std::make_unique<CProgressBarType>();
         case KW_PROGRESSBAR3DTYPE: return std::make_unique<CProgressBar3dType>();
         case KW_BITMAPFONT: return std::make_unique<CBitmapFont>(*this);

@@ -52,3 +52,6 @@ std::vector<SArtFile> MakeArtFiles();
 // The sample models' pictures (below gfx/models/, and gfx/oceanBump.tga, the
 // water's bump texture), also written by artgen after those.
 std::vector<SArtFile> MakeMeshArtFiles();
+// The map effects' pictures (below gfx/mapeffects/: the movement arrow's
+// body and head, smoke puffs, a muzzle flare), written after the models'.
+std::vector<SArtFile> MakeEffectArtFiles();

@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (const int result = WriteToolFiles("artgen", argv[1], MakeArtFiles())) return result;
-    return WriteToolFiles("artgen", argv[1], MakeMeshArtFiles());
+    if (const int result = WriteToolFiles("artgen", argv[1], MakeMeshArtFiles())) return result;
+    return WriteToolFiles("artgen", argv[1], MakeEffectArtFiles());
 }

@@ -81,7 +81,7 @@ TEST_F(GraphicsTest, ReadsTheRegistryBlocksInOrder) {
         "spriteTypes = {\n"
         "  spriteType = { name = \"button\" }\n"
         "  spriteType = { name = \"Button\" loadType = \"FRONTEND\" }\n"
-        "  arrowType = { name = \"later\" size = { x = 4 y = 4 } }\n"
+        "  particleType = { name = \"later\" size = { x = 4 y = 4 } }\n"
         "  spriteType = { name = \"last\" norefcount = yes }\n"
         "}\n"
         "objectTypes = { meshType = { name = \"ball\" loadType = \"INGAME\" } }\n"
