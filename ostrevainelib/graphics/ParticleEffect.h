@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "data/Random.h"
+#include "graphics/AttachableEmitter.h"
 #include "graphics/GraphicalObject.h"
 
 class CDeviceTexture;
@@ -51,7 +52,7 @@ struct SParticle {
 };
 static_assert(sizeof(SParticle) == 52, "a particle is 13 floats");
 
-class CParticleEffect : public C3dVisibleObject {
+class CParticleEffect : public C3dVisibleObject, public CAttachableEmitter {
 public:
     using FClock = std::function<double()>;
 
@@ -65,6 +66,8 @@ public:
 
     // Fills the particles for a kind (1 to 6; any other makes none).
     void Init(int32_t kind, int32_t count, int32_t extra = 0);
+    // A unit model's animation starts the effect at a locator: Init.
+    void StartAtLocator(int32_t mode, int32_t count) override { Init(mode, count); }
     // Update, then the type fills its points and draws them (start = the frame).
     void Render(CGraphics& graphics, CGraphicsDevice& device, const SMatrix& world, float time, int32_t value,
                 int32_t extra) override;

@@ -143,6 +143,11 @@ TEST_F(ParticleEffectTest, KindsStartTheirParticles) {
             EXPECT_FLOAT_EQ(effect->GetParticles()[0].size, c.size);
         }
     }
+    // Started at a unit model's locator: the same as Init.
+    auto attached = Make(0, 0);
+    static_cast<CAttachableEmitter&>(*attached).StartAtLocator(6, 3);
+    EXPECT_EQ(attached->GetKind(), 6);
+    EXPECT_EQ(attached->GetParticles().size(), 3u);
     auto spray = Make(2, 4);
     EXPECT_FLOAT_EQ(spray->GetPeriod(), 1.6f);
     // The 15-bit draws are within range: every spread stays in its band.
