@@ -18,6 +18,7 @@
 #include "graphics/GraphicalObject.h"
 #include "graphics/GraphicsDevice.h"
 #include "graphics/LightType.h"
+#include "graphics/MapTextTypes.h"
 #include "graphics/MeshType.h"
 #include "graphics/ObjectType.h"
 #include "graphics/PrimitiveObjects.h"
@@ -260,9 +261,9 @@ std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyI
     switch (keyId) {
         // The engine's type keywords. Their types come with the parts of the
         // engine that draw them; until then their blocks are passed over.
-        case KW_PARTICLETYPE:
-        case KW_MAPTEXTTYPE:
-        case KW_ANIMATEDMAPTEXT: return nullptr;
+        case KW_PARTICLETYPE: return nullptr;
+        case KW_MAPTEXTTYPE: return std::make_unique<CMapTextType>();
+        case KW_ANIMATEDMAPTEXT: return std::make_unique<CAnimatedMapTextType>();
         case KW_ANIMATEDTYPE: return std::make_unique<CAnimatedType>(*this);
         case KW_FLARETYPE:
         case KW_GUNSMOKE: return std::make_unique<CFlareType>(*this);
