@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "DemoRun.h"
+#include "GuiDemoChat.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "graphics/Graphics.h"
@@ -176,6 +177,8 @@ struct CGuiDemo::SState {
     std::vector<CGuiObject*> added;
     std::vector<std::unique_ptr<CAddedObserver>> addedObservers;
     std::unique_ptr<CUiDriver> driver;
+    // The chat area, when the script made one.
+    std::unique_ptr<CDemoChatArea> chat;
 };
 
 CGuiDemo::CGuiDemo(const SDemoOptions& options) : m_state(std::make_unique<SState>()) {
@@ -187,6 +190,7 @@ CGuiDemo::~CGuiDemo() {
     // Widgets before the manager, the manager before the graphics, the
     // graphics before the window, the window before its system.
     if (s.widget) s.widget->RemoveObserver(&s.observer);
+    s.chat.reset();
     if (s.idler) s.idler->SetGui(nullptr);
     s.gui.reset();
     s.scene.reset();
@@ -490,6 +494,8 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
         const SGuiPoint at = label->GetPosition();
         out << "tooltip " << words[1] << (label->IsTextShown() ? " shown " : " hidden ") << at.x << " " << at.y
             << " " << Quoted(label->GetText()) << "\n";
+    } else if (command == "chat" || command == "chatlog") {
+        if (!RunChatLine(*s.gui, words, out, error, s.chat)) return false;
     } else {
         error = "unknown command \"" + command + "\"";
         return false;
