@@ -13,7 +13,9 @@
 #include "gui/GuiButton.h"
 #include "gui/ScrollWindow.h"
 #include "gui/Scrollbar.h"
+#include "gui/TextLabel.h"
 #include "ostrevainelib/data/DataTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -71,6 +73,7 @@ protected:
             "    guiButtonType = { name = \"first\" quadTextureSprite = \"GFX_test\" position = { x = 10 y = 20 } }\n"
             "    guiButtonType = { name = \"right\" quadTextureSprite = \"GFX_test\" position = { x = 130 y = 60 } }\n"
             "    guiButtonType = { name = \"low\" quadTextureSprite = \"GFX_test\" position = { x = 10 y = 200 } }\n"
+            "    textBoxType = { name = \"note\" position = { x = 60 y = 100 } maxWidth = 40 maxHeight = 10 }\n"
             "  }\n"
             "  windowType = { name = \"fitting\" position = { x = 20 y = 20 } size = { x = 150 y = 150 } moveable = 0\n" +
             kPieces + kScrollBars +
@@ -258,6 +261,50 @@ TEST_F(ScrollWindowTest, AResizeThatNarrowsARangeBringsTheViewBackWithTheBar) {
     EXPECT_EQ(window->GetVerticalScrollbar()->GetValue(), 10000);
     EXPECT_EQ(window->GetScroll(), (SGuiPoint{0, 10}));
     EXPECT_EQ(window->GetButton("first")->GetPosition(), (SGuiPoint{30, 30}));
+}
+
+TEST_F(ScrollWindowTest, ALabelScrollsWithTheButtons) {
+    CScrollWindow* window = Make("scroller");
+    ASSERT_NE(window, nullptr);
+    CTextLabel* note = window->GetTextLabel("Note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(window->GetChild("note"), note);
+    EXPECT_EQ(note->GetDepth(), 94.1f);
+    EXPECT_EQ(note->GetPosition(), (SGuiPoint{80, 120}));
+    window->GetVerticalScrollbar()->SetValue(40000, true);
+    window->GetHorizontalScrollbar()->SetValue(5000, true);
+    EXPECT_EQ(note->GetPosition(), (SGuiPoint{75, 80}));
+}
+
+TEST_F(ScrollWindowTest, AnUnknownTypeGivesNoneAndOneErrorLine) {
+    CLogCapture log;
+    EXPECT_EQ(world.gui.CreateScrollWindow("nowhere"), nullptr);
+    std::vector<std::string> errors;
+    for (const SCapturedLogLine& line : log.Lines())
+        if (line.channel == LOG_ERROR) errors.push_back(line.text);
+    EXPECT_EQ(errors, std::vector<std::string>{"No window type is named \"nowhere\"\n"});
+}
+
+TEST_F(ScrollWindowTest, AManagerWithoutGraphicsStillBuildsAndMovesTheWindow) {
+    CGui headless;
+    CInput reader = CInput::Text(std::string("guitypes = { windowType = { name = \"bare\" position = { x = 20 y = 20 }\n"
+                                             "  size = { x = 150 y = 150 }\n") +
+                                     kPieces + kScrollBars +
+                                     "  guiButtonType = { name = \"b\" quadTextureSprite = \"GFX_test\" } } }\n",
+                                 "bare.gui");
+    headless.Read(*reader);
+    headless.ResolveTypes();
+    CScrollWindow* window = headless.CreateScrollWindow("bare");
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    window->SetPosition(40, 30);
+    EXPECT_EQ(window->GetButton("b")->GetPosition(), (SGuiPoint{40, 30}));
+    CTestMouse mouse;
+    CNullKeyboard keyboard;
+    CInputEventList events;
+    headless.Update(mouse, keyboard, events);
+    window->Destroy();
+    headless.Update(mouse, keyboard, events);
 }
 
 }  // namespace
