@@ -23,6 +23,8 @@
 #include "gui/GuiElementTypes.h"
 #include "gui/GuiIdler.h"
 #include "gui/PictureButton.h"
+#include "gui/Scrollbar.h"
+#include "gui/ScrollbarGroup.h"
 #include "gui/SpriteButton.h"
 #include "gui/TextLabel.h"
 #include "platform/LinuxClock.h"
@@ -447,6 +449,8 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
                 << Quoted(s.gui->GetClipboardText());
         } else if (auto* check = dynamic_cast<CCheckBox*>(widget)) {
             out << " checked " << (check->IsChecked() ? 1 : 0);
+        } else if (auto* bar = dynamic_cast<CScrollbar*>(widget)) {
+            out << " value " << bar->GetValue() << " locked " << (bar->IsLocked() ? 1 : 0);
         }
         out << "\n";
     } else if (command == "add") {
@@ -468,8 +472,19 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
             widget = s.gui->CreateGuiButton(words[2]);
         } else if (kind == "sprite") {
             widget = s.gui->CreateSpriteButton(words[2]);
+        } else if (kind == "scrollbar") {
+            widget = s.gui->CreateScrollbar(words[2]);
+        } else if (kind == "slidergroup") {
+            // Its sliders are widgets of their own, found by their names.
+            if (CScrollbarGroup* group = s.gui->CreateScrollbarGroup(words[2])) {
+                for (CScrollbar* bar : group->GetScrollbars()) {
+                    bar->Show();
+                    s.added.push_back(bar);
+                }
+                widget = group;
+            }
         } else {
-            error = "add makes an editbox, checkbox, button or sprite, not \"" + kind + "\"";
+            error = "add makes an editbox, checkbox, button, sprite, scrollbar or slidergroup, not \"" + kind + "\"";
             return false;
         }
         if (!widget) {
