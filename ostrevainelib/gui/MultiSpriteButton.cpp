@@ -47,16 +47,22 @@ void CMultiSpriteButton::LoadSprites(CGuiPropertyTable& properties) {
         const int32_t row = rows - 1 - i % rows;
         const int32_t columns = count / rows;
         const int32_t step = columns >= 1 ? (static_cast<int32_t>(buttonWidth) - width) / columns : 0;
-        // The offset from the button's top-left corner, y down. A 2D object
-        // is placed in screen terms (its type's placement), so under the
-        // button's sprite the placement is taken back by the half screen
-        // and the button's height; showing it places it there again.
-        const int32_t dx = step * column, dy = static_cast<int32_t>(height) * row;
-        sprite->SetPosition(dx + sprite->GetWidth() / 2, dy + sprite->GetHeight() / 2 - buttonHeight);
+        const SGuiPoint offset = {static_cast<int16_t>(step * column), static_cast<int16_t>(height * row)};
+        PlaceSprite(sprite, offset);
         if (IsVisible()) sprite->Show(); else sprite->Hide();
         sprite->SetValue(1);
         m_sprites.push_back(sprite);
+        m_offsets.push_back(offset);
     }
+}
+
+void CMultiSpriteButton::PlaceSprite(C2dObject* sprite, SGuiPoint offset) const {
+    // A 2D object is placed in screen terms (its type's placement), so under
+    // the button's sprite the placement is taken back by the half screen and
+    // the button's height; showing it places it there again.
+    uint16_t buttonWidth = 0, buttonHeight = 0;
+    if (m_sprite) m_sprite->GetSize(buttonWidth, buttonHeight);
+    sprite->SetPosition(offset.x + sprite->GetWidth() / 2, offset.y + sprite->GetHeight() / 2 - buttonHeight);
 }
 
 void CMultiSpriteButton::SetSpritesLook(int16_t look) {
@@ -91,4 +97,17 @@ void CMultiSpriteButton::Show() {
 void CMultiSpriteButton::Hide() {
     CGuiButton::Hide();
     for (C2dObject* sprite : m_sprites) sprite->Hide();
+}
+
+void CMultiSpriteButton::SetSpriteType(const std::string& name) {
+    if (!m_graphics || !m_graphics->Find2dObjectType(name)) return;
+    for (C2dObject* sprite : m_sprites) sprite->Detach();
+    CGuiButton::SetSpriteType(name);
+    for (size_t i = 0; i < m_sprites.size(); ++i) {
+        if (m_sprite)
+            m_graphics->AttachTo2dParent(m_sprites[i], m_sprite);
+        else
+            m_graphics->AttachToScreen(m_sprites[i]);
+        PlaceSprite(m_sprites[i], m_offsets[i]);
+    }
 }

@@ -30,11 +30,17 @@ public:
     // The small sprites come and go with the button.
     void Show() override;
     void Hide() override;
+    // The small sprites move over to the new sprite (the old one is deleted
+    // with whatever still hangs under it).
+    void SetSpriteType(const std::string& name) override;
 
     const std::vector<C2dObject*>& GetSprites() const { return m_sprites; }
 
 private:
     void SetSpritesLook(int16_t look);
+    // Places a sprite at its offset from the button's top-left corner.
+    void PlaceSprite(C2dObject* sprite, SGuiPoint offset) const;
 
     std::vector<C2dObject*> m_sprites;
+    std::vector<SGuiPoint> m_offsets;
 };

@@ -136,4 +136,17 @@ TEST_F(MultiSpriteButtonTest, TheSpritesFollowTheButtonsLookAndVisibility) {
     for (const C2dObject* sprite : button->GetSprites()) EXPECT_TRUE(sprite->IsVisible());
 }
 
+TEST_F(MultiSpriteButtonTest, ANewSpriteTypeTakesTheSpritesAlong) {
+    CMultiSpriteButton* button = Make("flags");
+    ASSERT_NE(button, nullptr);
+    button->SetSpriteType("GFX_test");
+    ASSERT_NE(button->GetSprite(), nullptr);
+    for (const C2dObject* sprite : button->GetSprites()) EXPECT_EQ(sprite->GetParent(), button->GetSprite());
+    world.Frame();
+    EXPECT_EQ(Offsets(*button)[3], (SGuiPoint{25, 20}));
+    button->Destroy();
+    world.Frame();
+    world.Frame();
+}
+
 }  // namespace
