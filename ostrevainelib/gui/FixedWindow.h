@@ -28,6 +28,8 @@ class CCheckBox;
 class CFixedWindow;
 class CIcon;
 class CInstantTextBox;
+class CListboxWidget;
+class COverlappingElementsBox;
 class CPictureButton;
 class CScene;
 class CTextLabel;
@@ -103,6 +105,9 @@ public:
     CIcon* GetIcon(const std::string& name) const;
     CCheckBox* GetCheckBox(const std::string& name) const;
     CGuiObject* Get3dGuiElement(const std::string& name) const;
+    // (GuiCreateLists.cpp)
+    CListboxWidget* GetListbox(const std::string& name) const;
+    COverlappingElementsBox* GetOverlappingElementsBox(const std::string& name) const;
     // The sub-window of exactly that name; logs a warning when missing.
     CFixedWindow* GetSubWindow(const std::string& name) const;
     void HideSubWindows();

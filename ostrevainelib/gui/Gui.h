@@ -36,6 +36,8 @@ class CTextBox;
 class CTextLabel;
 class CGuiObject;
 class CIcon;
+class CListboxWidget;
+class COverlappingElementsBox;
 class CPictureButton;
 class CScene;
 class CScrollWindow;
@@ -132,6 +134,12 @@ public:
     // A radio group of a "radioButtonGroupType" with its member boxes; none,
     // with one Error line, for an unknown name.
     CRadioButtonGroup* CreateRadioButtonGroup(const std::string& name);
+    // A scrolling list box of a "listBoxType" (its scroll bar listed behind
+    // it) and an overlapping elements box of an "OverlappingElementsBoxType",
+    // listed at the front, hidden; none, with one Error line, for an unknown
+    // name (GuiCreateLists.cpp).
+    CListboxWidget* CreateListbox(const std::string& name);
+    COverlappingElementsBox* CreateOverlappingElementsBox(const std::string& name);
     // A text buffer sharing the manager's clipboard, measuring with the
     // graphics' font "fps" (none there: every text measures 0).
     std::unique_ptr<CTextBox> CreateTextBuffer();

@@ -15,8 +15,10 @@
 #include "gui/GuiTextBoxTypes.h"
 #include "gui/GuiWindowType.h"
 #include "gui/InstantTextBox.h"
+#include "gui/OverlappingElementsBox.h"
 #include "gui/PictureButton.h"
 #include "gui/RadioButtonGroup.h"
+#include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
 #include "system/Log.h"
 
@@ -68,6 +70,14 @@ CGuiObject* CWindowType::CreateChild(EChildKind kind, const std::string& name, C
         case CHILD_ICON:
             if (const auto* type = dynamic_cast<const CIconType*>(found))
                 return Listed(m_gui, type->CreateIcon(m_graphics, m_gui, scene, parent, width, height));
+            break;
+        case CHILD_LIST_BOX:
+            if (const auto* type = dynamic_cast<const CListBoxType*>(found))
+                return Listed(m_gui, type->CreateListbox(m_graphics, m_gui));
+            break;
+        case CHILD_OVERLAPPING_BOX:
+            if (const auto* type = dynamic_cast<const COverlappingElementsBoxType*>(found))
+                return Listed(m_gui, type->CreateOverlappingElementsBox(m_graphics, m_gui));
             break;
         case CHILD_WINDOW:
             if (const auto* type = dynamic_cast<const CWindowType*>(found))

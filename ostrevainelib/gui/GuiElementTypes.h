@@ -11,6 +11,9 @@
 #include "gui/GuiType.h"
 #include "gui/GuiTypeRegistry.h"
 
+class CListboxWidget;
+class COverlappingElementsBox;
+
 class CGuiPositionType : public CGuiType {
 public:
     void ReadToken(CReader& reader, int32_t keyId) override;
@@ -86,6 +89,9 @@ public:
     int32_t GetFormat() const { return m_format; }
     int32_t GetSpacing() const { return m_spacing; }
 
+    // The box of the type at its position, hidden (GuiCreateLists.cpp).
+    std::unique_ptr<COverlappingElementsBox> CreateOverlappingElementsBox(CGraphics* graphics, CGui* gui) const;
+
 private:
     std::string m_parentName;
     SGuiIntPoint m_position;
@@ -146,6 +152,10 @@ public:
     const std::string& GetScrollbarTypeName() const { return m_scrollbarType; }
     const std::string& GetMemberName() const { return m_memberName; }
     bool IsNotAlwaysTransparent() const { return !m_alwaysTransparent; }
+
+    // The scrolling list box of the type, hidden, with its scroll bar when
+    // the type names one (GuiCreateLists.cpp).
+    std::unique_ptr<CListboxWidget> CreateListbox(CGraphics* graphics, CGui* gui) const;
     CGraphics* GetGraphics() const { return m_graphics; }
     CGui* GetGui() const { return m_gui; }
 
