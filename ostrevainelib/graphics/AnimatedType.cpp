@@ -29,10 +29,10 @@ struct SAnimatedVertex {
 };
 static_assert(sizeof(SAnimatedVertex) == CAnimatedType::kVertexStride);
 
-SVector4 ColourVector(const SColorValue& colour) { return {colour.red, colour.green, colour.blue, colour.alpha}; }
+SVector4 AnimatedColourVector(const SColorValue& colour) { return {colour.red, colour.green, colour.blue, colour.alpha}; }
 
 // The slab test of a ray against a box: true when the ray meets it.
-bool RayMeetsBox(const SVector3& origin, const SVector3& direction, const SVector3& low, const SVector3& high) {
+bool AnimatedRayMeetsBox(const SVector3& origin, const SVector3& direction, const SVector3& low, const SVector3& high) {
     const float o[3] = {origin.x, origin.y, origin.z};
     const float d[3] = {direction.x, direction.y, direction.z};
     const float lo[3] = {low.x, low.y, low.z};
@@ -213,7 +213,7 @@ std::unique_ptr<C3dObject> CAnimatedType::CreateObject() {
 
 float CAnimatedType::IntersectRay(const SVector3& origin, const SVector3& direction, int32_t, bool) const {
     if (m_boundsMin.x > m_boundsMax.x) return -1.0f;
-    return RayMeetsBox(origin, direction, m_boundsMin, m_boundsMax) ? 1.0f : -1.0f;
+    return AnimatedRayMeetsBox(origin, direction, m_boundsMin, m_boundsMax) ? 1.0f : -1.0f;
 }
 
 void CAnimatedType::DrawCurrent(CGraphicsDevice& device) {
@@ -236,8 +236,8 @@ void CAnimatedType::DrawWithEffect(CGraphicsDevice& device, const std::string& t
     effect.SetMatrix(device, "WorldMatrix", m_world);
     const SVector3 direction = Normalize(m_light.direction);
     effect.SetVector(device, "LightDirection", {direction.x, direction.y, direction.z, 0.0f});
-    effect.SetVector(device, "LightColor", ColourVector(m_light.diffuse));
-    effect.SetVector(device, "LightAmbient", ColourVector(m_light.ambient));
+    effect.SetVector(device, "LightColor", AnimatedColourVector(m_light.diffuse));
+    effect.SetVector(device, "LightAmbient", AnimatedColourVector(m_light.ambient));
     SMatrix inverseView;
     SVector3 camera;
     if (Inverse(view, inverseView)) camera = inverseView.GetTranslation();

@@ -64,7 +64,9 @@ void CSmallAvatarRepository::BuildAnimationTypes(const std::string& folder, CPer
 void CSmallAvatarRepository::ReadAnimationTypes(const std::vector<std::pair<std::string, std::string>>& entries,
                                                 CPersistent& target) {
     std::string text = "\nobjectTypes = {\n";
+    m_typeNames.clear();
     for (const auto& [name, path] : entries) {
+        m_typeNames.push_back(name);
         text += "\nanimatedType ={ \n";
         text += "\nname = \"" + name + "\"";
         text += "\nxfile = \"" + path + "\"";

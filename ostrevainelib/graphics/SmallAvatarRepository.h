@@ -38,6 +38,8 @@ public:
     // for a name never stored.
     std::string GetTexturePath(const std::string& name) const;
     const CBlob* GetGeneratedText() const { return m_text.get(); }
+    // The type names of the last animation build, in its order.
+    const std::vector<std::string>& GetTypeNames() const { return m_typeNames; }
     int32_t GetTextureValue() const { return m_textureValue; }
     const std::map<std::string, std::string>& GetTexturePaths() const { return m_texturePaths; }
 
@@ -58,6 +60,7 @@ protected:
 
 private:
     std::unique_ptr<CBlob> m_text;
+    std::vector<std::string> m_typeNames;
     int32_t m_textureValue = 0;
     std::map<std::string, std::string> m_texturePaths;
 };

@@ -11,6 +11,11 @@ namespace {
 
 int64_t g_liveVertexAnimatedObjects = 0;
 
+std::function<double()>& AnimationClock() {
+    static std::function<double()> clock;
+    return clock;
+}
+
 struct SEmitterStart {
     int32_t kind;
     int32_t mode;
@@ -51,6 +56,8 @@ CVertexAnimatedObject::~CVertexAnimatedObject() {
 }
 
 int64_t CVertexAnimatedObject::GetLiveObjectCount() { return g_liveVertexAnimatedObjects; }
+
+void CVertexAnimatedObject::SetClock(std::function<double()> clock) { AnimationClock() = std::move(clock); }
 
 bool CVertexAnimatedObject::IsAttachedChild(const CGraphicalObject* object) const {
     for (const CGraphicalObject* child = GetFirstChild(); child; child = child->GetNextSibling())
@@ -168,7 +175,8 @@ void CVertexAnimatedObject::Update() {
     if (!m_updated || counter != m_lastFrame) {
         m_updated = true;
         m_lastFrame = counter;
-        m_time = float(GetSystem()->GetTime()) + m_phase;
+        const std::function<double()>& clock = AnimationClock();
+        m_time = float(clock ? clock() : GetSystem()->GetTime()) + m_phase;
     }
     m_animatedType.SetTime(m_time);
     m_animatedType.SetWorld(m_world);

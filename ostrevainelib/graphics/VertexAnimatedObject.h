@@ -7,7 +7,7 @@
 // animation's locators, moving them with the frame every update.
 //
 // The time moves once per graphics frame however often the object is
-// updated: the system clock plus the phase. A play-once object leaves its
+// updated: the clock (the system's unless one is set) plus the phase. A play-once object leaves its
 // scene when its last frame is reached and is marked finished, for the
 // graphics to delete.
 //
@@ -15,6 +15,7 @@
 // (an attached object deleted elsewhere has left the object's children by
 // then, and one its scene is deleting along with everything is left to it).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ public:
 
     // Live objects of the class in the process.
     static int64_t GetLiveObjectCount();
+    // The clock the objects take their time from, in seconds: the system's
+    // by default (an empty function puts it back); demos and tests turn
+    // their own.
+    static void SetClock(std::function<double()> clock);
 
     // Update, then the coloured draw in colour mode, else the plain one.
     void Render(CGraphics& graphics, CGraphicsDevice& device, const SMatrix& world, float time, int32_t value,

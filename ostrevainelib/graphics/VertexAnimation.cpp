@@ -26,7 +26,7 @@ constexpr size_t kMaxCacheCount = std::numeric_limits<uint16_t>::max();
 // Reads a block of numbers as floats, appending them; an item that is no
 // finite number is recorded and adds nothing, a nested block is recorded
 // and skipped whole. The value token must be the block's opening brace.
-void ReadFloatBlock(CReader& reader, std::vector<float>& out) {
+void QmraReadFloatBlock(CReader& reader, std::vector<float>& out) {
     if (!reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
         reader.RecordError(CReader::kMalformed, reader.GetLine(), reader.GetValueToken().GetString());
         return;
@@ -62,7 +62,7 @@ void ReadFloatBlock(CReader& reader, std::vector<float>& out) {
     }
 }
 
-void WriteFloatList(CWriter& writer, int32_t keyId, const std::vector<float>& values) {
+void QmraWriteFloatList(CWriter& writer, int32_t keyId, const std::vector<float>& values) {
     if (values.empty()) return;
     writer.WriteKey(keyId);
     writer.BeginBlock();
@@ -77,9 +77,9 @@ void WriteFloatList(CWriter& writer, int32_t keyId, const std::vector<float>& va
 }
 
 // Takes bytes off the front of the copy; every take is checked.
-class CCacheCursor {
+class CQmraCacheCursor {
 public:
-    CCacheCursor(const uint8_t* bytes, size_t size) : m_bytes(bytes), m_left(size) {}
+    CQmraCacheCursor(const uint8_t* bytes, size_t size) : m_bytes(bytes), m_left(size) {}
     bool U16(uint16_t& out) {
         if (m_left < 2) return false;
         out = ReadLittleU16(m_bytes);
@@ -111,13 +111,13 @@ private:
     size_t m_left;
 };
 
-void PutU16(std::vector<uint8_t>& out, size_t value) {
+void QmraPutU16(std::vector<uint8_t>& out, size_t value) {
     uint8_t bytes[2];
     WriteLittleU16(bytes, static_cast<uint16_t>(value));
     out.insert(out.end(), bytes, bytes + 2);
 }
 
-void PutF32(std::vector<uint8_t>& out, float value) {
+void QmraPutF32(std::vector<uint8_t>& out, float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof(bits));
     uint8_t bytes[4];
@@ -125,8 +125,8 @@ void PutF32(std::vector<uint8_t>& out, float value) {
     out.insert(out.end(), bytes, bytes + 4);
 }
 
-void PutText(std::vector<uint8_t>& out, const std::string& text) {
-    PutU16(out, text.size());
+void QmraPutText(std::vector<uint8_t>& out, const std::string& text) {
+    QmraPutU16(out, text.size());
     out.insert(out.end(), text.begin(), text.end());
     out.push_back(0);
 }
@@ -155,11 +155,11 @@ void CVertexAnimationFrame::ReadToken(CReader& reader, int32_t keyId) {
         }
         case KW_NOOFTRIANGLES: reader.ReadInt(triangleCount); break;
         case KW_NOOFVERTICES: reader.ReadInt(vertexCount); break;
-        case KW_VERTICES: ReadFloatBlock(reader, vertices); break;
+        case KW_VERTICES: QmraReadFloatBlock(reader, vertices); break;
         case KW_LOCATORNAME: reader.ReadString(locatorName); break;
         case KW_LOCATORMATRIX: {
             std::vector<float> values;
-            ReadFloatBlock(reader, values);
+            QmraReadFloatBlock(reader, values);
             SMatrix matrix;
             for (size_t i = 0; i < values.size() && i < 16; ++i) matrix.m[i / 4][i % 4] = values[i];
             if (values.size() < 16)
@@ -178,7 +178,7 @@ void CVertexAnimationFrame::WriteMembers(CWriter& writer) const {
     writer.WriteInt(KW_NOOFVERTICES, vertexCount);
     writer.WriteInt(KW_STANCE, stance);
     writer.WriteIntList(KW_INDICES, std::vector<int32_t>(indices.begin(), indices.end()));
-    WriteFloatList(writer, KW_VERTICES, vertices);
+    QmraWriteFloatList(writer, KW_VERTICES, vertices);
 }
 
 // ---------------------------------------------------------------------------
@@ -241,7 +241,7 @@ bool CVertexAnimation::ReadCache(const std::string& path) {
 bool CVertexAnimation::ReadCacheBytes(const uint8_t* bytes, size_t size) {
     Clear();
     if (size < kCacheHeaderSize || std::memcmp(bytes, kCacheHeader, kCacheHeaderSize) != 0) return false;
-    CCacheCursor cursor(bytes + kCacheHeaderSize, size - kCacheHeaderSize);
+    CQmraCacheCursor cursor(bytes + kCacheHeaderSize, size - kCacheHeaderSize);
     uint16_t frameTotal = 0, indexCount = 0, triangles = 0, startFrame = 0, textLength = 0, nameCount = 0;
     float readSpeed = 0.0f;
     std::string texture;
@@ -317,22 +317,22 @@ bool CVertexAnimation::MakeCacheBytes(std::vector<uint8_t>& out) const {
         return false;
     }
     out.assign(kCacheHeader, kCacheHeader + kCacheHeaderSize);
-    PutU16(out, frames.size());
-    PutU16(out, first.indices.size());
-    PutU16(out, size_t(first.triangleCount));
-    PutF32(out, speed);
-    PutU16(out, effectStartFrame);
-    PutText(out, textureFile);
-    for (const uint16_t index : first.indices) PutU16(out, index);
-    PutU16(out, first.locators.size());
-    for (const auto& [name, matrix] : first.locators) PutText(out, name);
+    QmraPutU16(out, frames.size());
+    QmraPutU16(out, first.indices.size());
+    QmraPutU16(out, size_t(first.triangleCount));
+    QmraPutF32(out, speed);
+    QmraPutU16(out, effectStartFrame);
+    QmraPutText(out, textureFile);
+    for (const uint16_t index : first.indices) QmraPutU16(out, index);
+    QmraPutU16(out, first.locators.size());
+    for (const auto& [name, matrix] : first.locators) QmraPutText(out, name);
     for (const auto& frame : frames) {
-        PutU16(out, frame->locators.size());
+        QmraPutU16(out, frame->locators.size());
         for (const auto& [name, matrix] : frame->locators)
             for (int column = 0; column < 4; ++column)
-                for (int row = 0; row < 4; ++row) PutF32(out, matrix.m[row][column]);
-        PutU16(out, frame->vertices.size());
-        for (const float value : frame->vertices) PutF32(out, value);
+                for (int row = 0; row < 4; ++row) QmraPutF32(out, matrix.m[row][column]);
+        QmraPutU16(out, frame->vertices.size());
+        for (const float value : frame->vertices) QmraPutF32(out, value);
     }
     // Frames that do not share frame 0's locators, vertex count or indices
     // would make a copy the reader refuses, rebuilt at every load.

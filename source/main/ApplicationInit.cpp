@@ -7,8 +7,11 @@
 #include "core/Conversions.h"
 #include "core/Exception.h"
 #include "game/GameState.h"
+#include "graphics/Graphics.h"
+#include "graphics/ObjectType.h"
 #include "gui/Application.h"
 #include "history/HistoryDatabase.h"
+#include "mapview/KT7SmallAvatarRepository.h"
 #include "rules/DataFolders.h"
 #include "rules/Defines.h"
 #include "script/keywords/EventFiles.h"
@@ -95,7 +98,18 @@ std::vector<std::string> GatherInterfaceFiles(const CDirectorySettings& folders,
 }
 
 void LoadEventFiles() { LoadEventFolder(); }
-void LoadMapSprites() {}
+void LoadMapSprites() {
+    CGraphics* graphics = GetGraphics();
+    if (!graphics) return;
+    SetSmallAvatarRepository(std::make_unique<CKT7SmallAvatarRepository>());
+    CSmallAvatarRepository& repository = GetSmallAvatarRepository();
+    repository.BuildAnimationTypes("gfx\\anims\\", *graphics);
+    repository.BuildTextureTypes("gfx\\anims\\", 0);
+    // The unit model types read their animations (or the copies) now, not at the first unit.
+    for (const std::string& name : repository.GetTypeNames())
+        if (C3dObjectType* type = graphics->Find3dObjectType(name))
+            if (type->LoadForMode(*graphics, CObjectType::LOAD_ALWAYS)) type->RegisterMeshes(*graphics);
+}
 void LoadFlagFiles() {}
 void MakeFrontEndCurrent(CApplication& application, CIdler* frontEnd) {
     if (frontEnd) application.SetIdler(frontEnd);

@@ -46,6 +46,9 @@ std::vector<std::string> GatherInterfaceFiles(const CDirectorySettings& folders,
 // The steps of later subsystems in their places of the initialisation; each
 // does nothing until its subsystem arrives.
 void LoadEventFiles();
+// The unit models' repository installed; it makes the animated types of the
+// anims folder and loads them (their copies written or read), then the
+// texture index. Only a program that draws calls it (not a headless one).
 void LoadMapSprites();
 void LoadFlagFiles();
 // The front end, when there is one, becomes the application's screen at the

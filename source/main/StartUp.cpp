@@ -27,6 +27,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDevice.h"
 #include "graphics/MathTables.h"
+#include "graphics/SmallAvatarRepository.h"
 #include "ingame/HeadlessGame.h"
 #include "history/HistoryDatabase.h"
 #include "main/ApplicationInit.h"
@@ -231,6 +232,7 @@ void CStartUp::InitGraphics(bool onDevice) {
     else
         SetGraphics(GetGameGraphicsFactory()->CreateGraphics());
     m_graphicsUp = true;
+    m_graphicsOnDevice = onDevice && window;
     LogLine(LOG_KERNEL_RELEASE, "kt7application", 6) << "Graphics Done\n";
     // Countries and native types name these types.
     LoadGraphicalCultureTypes();
@@ -240,7 +242,7 @@ void CStartUp::LoadInterfaceFiles() {
     const CDirectorySettings& folders = *GetDirectorySettings();
     for (const std::string& path : GatherInterfaceFiles(folders, ".gfx")) GetGameGraphicsFactory()->ReadTypeFile(path);
     Stages().Stage("Loading .gfx files <");
-    LoadMapSprites();
+    if (m_graphicsOnDevice) LoadMapSprites();
     Stages().Stage("Loading Animanted Map-Sprites<");
     // The GUI manager comes after the graphics, in every mode.
     CKT7Gui& gui = m_application->CreateGui(GetGraphics(), &GetSettings().GetGuiSettings());
@@ -310,6 +312,8 @@ void CStartUp::TearDown() {
     }
     StopSound();
     if (m_graphicsUp) {
+        // The unit models' repository goes with the graphics whose types it made.
+        DestroySmallAvatarRepository();
         SetGraphics(nullptr);
         m_graphicsUp = false;
     }

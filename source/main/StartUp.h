@@ -186,6 +186,8 @@ private:
     bool m_textDatabaseUp = false;
     bool m_definesUp = false;
     bool m_graphicsUp = false;
+    // The graphics draw on a device (a window, offscreen too), not the null one.
+    bool m_graphicsOnDevice = false;
     CMemoryProbe m_textProbe;
     double m_textStart = 0.0;
     std::unique_ptr<CStageTimer> m_stages;

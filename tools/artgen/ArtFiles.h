@@ -55,3 +55,6 @@ std::vector<SArtFile> MakeMeshArtFiles();
 // The map effects' pictures (below gfx/mapeffects/: the movement arrow's
 // body and head, smoke puffs, a muzzle flare), written after the models'.
 std::vector<SArtFile> MakeEffectArtFiles();
+// The unit models' pictures and colour masks (below gfx/anims/, UnitArt.cpp),
+// written after the effects'.
+std::vector<SArtFile> MakeUnitArtFiles();

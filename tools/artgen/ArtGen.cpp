@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
     }
     if (const int result = WriteToolFiles("artgen", argv[1], MakeArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeMeshArtFiles())) return result;
-    return WriteToolFiles("artgen", argv[1], MakeEffectArtFiles());
+    if (const int result = WriteToolFiles("artgen", argv[1], MakeEffectArtFiles())) return result;
+    return WriteToolFiles("artgen", argv[1], MakeUnitArtFiles());
 }

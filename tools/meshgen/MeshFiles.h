@@ -21,5 +21,14 @@ struct SMeshGenFile {
     std::string bytes;
 };
 
-// Every file meshgen writes, in a fixed order.
+// Every model file meshgen writes, in a fixed order.
 std::vector<SMeshGenFile> MakeMeshFiles();
+
+// The unit animations (".qmra" text, UnitAnimFiles.cpp), written after the
+// models below gfx/anims/: for each of the sets "latingfx_2" and
+// "northgfx_3" (a graphical culture and a sprite level) a soldier's
+// "_idle", "_walk" and "_fire" (8 frames each; the fire has the locators
+// "qmr_small_arms_fire_1" to "_6" at the muzzle and its effect start frame
+// 3; all have "flag"), the ship "caravel" with "_idle" and "_walk" only, and
+// the stand-in "dezoduvi_1_vuva" that any missing animation shows.
+std::vector<SMeshGenFile> MakeUnitAnimFiles();

@@ -14,5 +14,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: meshgen <data folder>\n");
         return 2;
     }
-    return WriteToolFiles("meshgen", argv[1], MakeMeshFiles());
+    if (const int result = WriteToolFiles("meshgen", argv[1], MakeMeshFiles())) return result;
+    return WriteToolFiles("meshgen", argv[1], MakeUnitAnimFiles());
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,11 @@
 #include "support/LogCapture.h"
 
 namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 std::unique_ptr<CVertexAnimation> ReadAnimation(const std::string& text) {
     auto animation = std::make_unique<CVertexAnimation>();
@@ -225,4 +232,35 @@ TEST(VertexAnimationTest, CountsACacheCannotHoldWriteNoCache) {
     CVertexAnimation empty;
     EXPECT_FALSE(empty.WriteCache(dir / "empty.qmrab"));
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.qmrab"));
+}
+
+TEST(VertexAnimationTest, TheSampleWorldsAnimationsReadCleanAndCacheWhole) {
+    struct SCase {
+        const char* file;
+        bool fire;
+    };
+    const SCase cases[] = {{"latingfx_2_idle", false}, {"latingfx_2_walk", false}, {"latingfx_2_fire", true},
+                           {"northgfx_3_fire", true},  {"caravel_walk", false},    {"dezoduvi_1_vuva", true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        CVertexAnimation animation;
+        CInput input = CInput::Text(ReadFile(std::string(KT7_SOURCE_DIR) + "/data/gfx/anims/" + c.file + ".qmra"));
+        animation.Read(*input);
+        EXPECT_TRUE(input.Errors().empty());
+        ASSERT_EQ(animation.frames.size(), 8u);
+        EXPECT_TRUE(animation.speed > 0.0f);
+        for (const auto& frame : animation.frames) {
+            EXPECT_EQ(frame->GetVertexCount(), animation.frames[0]->GetVertexCount());
+            EXPECT_EQ(frame->indices, animation.frames[0]->indices);
+            EXPECT_TRUE(frame->HasLocator("flag"));
+            for (int i = 1; i <= 6; ++i) EXPECT_EQ(frame->HasLocator("qmr_small_arms_fire_" + std::to_string(i)), c.fire);
+        }
+        if (c.fire) {
+            EXPECT_EQ(animation.effectStartFrame, 3);
+        }
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(animation.MakeCacheBytes(bytes));
+        CVertexAnimation cached;
+        EXPECT_TRUE(cached.ReadCacheBytes(bytes.data(), bytes.size()));
+    }
 }

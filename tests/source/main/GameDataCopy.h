@@ -18,6 +18,8 @@ inline void CopyGameData(const TempDir& dir) {
         const std::string top = relative.begin()->string();
         if (top == "logs" || top == "history" || top == "kt7game.lock" || top.rfind("settings.txt", 0) == 0) continue;
         if (relative.string().rfind("map/cache", 0) == 0) continue;
+        // The unit animations' binary copies: each run writes its own.
+        if (entry.path().extension() == ".qmrab") continue;
         if (entry.is_directory())
             fs::create_directories(dir.Path() / relative);
         else

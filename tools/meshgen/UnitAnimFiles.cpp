@@ -1,0 +1,254 @@
+// The sample world's unit animations (meshgen/MeshFiles.h, MakeUnitAnimFiles):
+// morph animations in the data-file language, every frame a whole mesh of
+// boxes. Only exactly rounded arithmetic (+, -, x, /, square roots) makes
+// the numbers, so every machine writes the same bytes.
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "meshgen/MeshFiles.h"
+
+namespace {
+
+using SVec = std::array<float, 3>;
+
+// Four decimals, whatever the locale; never "-0.0000".
+std::string Num(float value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+    std::string out(text, result.ptr);
+    if (out == "-0.0000") out = "0.0000";
+    return out;
+}
+
+// A part's placement in one frame: a turn about the x axis through a pivot
+// (given by its sine; the cosine follows), then a shift.
+struct SPlace {
+    float sine = 0.0f;
+    SVec pivot{0, 0, 0};
+    SVec shift{0, 0, 0};
+};
+
+SVec Place(const SVec& p, const SPlace& place) {
+    const float c = __builtin_sqrtf(1.0f - place.sine * place.sine);
+    const float y = p[1] - place.pivot[1], z = p[2] - place.pivot[2];
+    return {p[0] + place.shift[0], place.pivot[1] + c * y - place.sine * z + place.shift[1],
+            place.pivot[2] + place.sine * y + c * z + place.shift[2]};
+}
+
+SVec Turn(const SVec& n, float sine) {
+    const float c = __builtin_sqrtf(1.0f - sine * sine);
+    return {n[0], c * n[1] - sine * n[2], sine * n[1] + c * n[2]};
+}
+
+// A box between two corners, drawn with one rectangle of the texture (in
+// the picture's own coordinates, top left 0, 0).
+struct SBox {
+    SVec low;
+    SVec high;
+    std::array<float, 4> area;  // u0, v0, u1, v1
+};
+
+struct SMesh {
+    std::vector<float> vertices;  // nine values a vertex
+    std::vector<int> indices;
+};
+
+void AddBox(SMesh& mesh, const SBox& box, const SPlace& place) {
+    // Each face: its normal and its four corners, counter-clockwise seen from outside.
+    struct SFace {
+        SVec normal;
+        std::array<std::array<int, 3>, 4> corners;  // 0 low, 1 high per axis
+    };
+    static const SFace faces[6] = {
+        {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}},
+        {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}},
+        {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}},
+        {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}},
+        {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}},
+        {{0, -1, 0}, {{{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}}}},
+    };
+    const float us[4] = {box.area[0], box.area[0], box.area[2], box.area[2]};
+    const float vs[4] = {box.area[3], box.area[1], box.area[1], box.area[3]};
+    for (const SFace& face : faces) {
+        const int first = int(mesh.vertices.size() / 9);
+        const SVec normal = Turn(face.normal, place.sine);
+        for (int i = 0; i < 4; ++i) {
+            SVec corner;
+            for (int axis = 0; axis < 3; ++axis)
+                corner[size_t(axis)] = face.corners[size_t(i)][size_t(axis)] ? box.high[size_t(axis)] : box.low[size_t(axis)];
+            const SVec p = Place(corner, place);
+            // The file's v runs from the picture's bottom; drawing turns it round.
+            const float vertex[9] = {p[0], p[1], p[2], 1.0f, normal[0], normal[1], normal[2], us[i], 1.0f - vs[i]};
+            mesh.vertices.insert(mesh.vertices.end(), vertex, vertex + 9);
+        }
+        for (int index : {0, 1, 2, 0, 2, 3}) mesh.indices.push_back(first + index);
+    }
+}
+
+struct SLocator {
+    std::string name;
+    SVec at;
+};
+
+struct SFrame {
+    SMesh mesh;
+    std::vector<SLocator> locators;
+};
+
+// Lines ending in CR LF.
+void Line(std::string& out, const std::string& text) {
+    out += text;
+    out += "\r\n";
+}
+
+std::string AnimationText(const std::string& comment, float speed, int effectStart, const std::string& texture,
+                          const std::vector<SFrame>& frames) {
+    std::string out;
+    Line(out, "# " + comment);
+    Line(out, "version = 1.0000");
+    Line(out, "versionName = \"ostrevaine\"");
+    Line(out, "speed = " + Num(speed));
+    if (effectStart > 0) Line(out, "EffectStartFrame = " + std::to_string(effectStart));
+    Line(out, "textureFile = \"" + texture + "\"");
+    Line(out, "frames = " + std::to_string(frames.size()));
+    for (const SFrame& frame : frames) {
+        Line(out, "frame = {");
+        Line(out, "    noOfTriangles = " + std::to_string(frame.mesh.indices.size() / 3));
+        Line(out, "    noOfVertices = " + std::to_string(frame.mesh.vertices.size() / 9));
+        Line(out, "    stance = 0");
+        Line(out, "    indices = {");
+        for (size_t i = 0; i < frame.mesh.indices.size(); i += 6) {
+            std::string row = "       ";
+            for (size_t j = i; j < i + 6 && j < frame.mesh.indices.size(); ++j)
+                row += " " + std::to_string(frame.mesh.indices[j]);
+            Line(out, row);
+        }
+        Line(out, "    }");
+        Line(out, "    vertices = {");
+        for (size_t i = 0; i < frame.mesh.vertices.size(); i += 9) {
+            std::string row = "       ";
+            for (size_t j = i; j < i + 9; ++j) row += " " + Num(frame.mesh.vertices[j]);
+            Line(out, row);
+        }
+        Line(out, "    }");
+        for (const SLocator& locator : frame.locators) {
+            Line(out, "    locatorname = \"" + locator.name + "\"");
+            Line(out, "    locatormatrix = { 1.0000 0.0000 0.0000 0.0000 0.0000 1.0000 0.0000 0.0000 0.0000 0.0000 "
+                      "1.0000 0.0000 " +
+                          Num(locator.at[0]) + " " + Num(locator.at[1]) + " " + Num(locator.at[2]) + " 1.0000 }");
+        }
+        Line(out, "}");
+    }
+    return out;
+}
+
+constexpr int kFrames = 8;
+// One swing forwards and back over the eight frames (sines).
+constexpr float kSwing[kFrames] = {0.0f, 0.25f, 0.375f, 0.25f, 0.0f, -0.25f, -0.375f, -0.25f};
+// A rise and fall over the eight frames.
+constexpr float kBob[kFrames] = {0.0f, 0.03125f, 0.0625f, 0.03125f, 0.0f, 0.03125f, 0.0625f, 0.03125f};
+// The gun's kick on firing: back at frame 3, then easing forwards.
+constexpr float kKick[kFrames] = {0.0f, 0.0f, 0.0f, -0.25f, -0.1875f, -0.125f, -0.0625f, 0.0f};
+
+// The picture's four quarters: uniform (top left), trousers (top right),
+// face (bottom left), gun (bottom right).
+constexpr std::array<float, 4> kUniform{0.0f, 0.0f, 0.5f, 0.5f};
+constexpr std::array<float, 4> kTrousers{0.5f, 0.0f, 1.0f, 0.5f};
+constexpr std::array<float, 4> kFace{0.0f, 0.5f, 0.5f, 1.0f};
+constexpr std::array<float, 4> kGun{0.5f, 0.5f, 1.0f, 1.0f};
+
+enum class EMotion { Idle, Walk, Fire };
+
+// A soldier two units tall, facing +z, the gun held along the middle line
+// (x = 0) so that drawing's mirror leaves the muzzle where its locators are.
+// `tall` gives the northern set its high helmet.
+std::vector<SFrame> SoldierFrames(EMotion motion, bool tall) {
+    std::vector<SFrame> frames;
+    for (int f = 0; f < kFrames; ++f) {
+        SFrame frame;
+        const float bob = motion == EMotion::Idle ? kBob[f] * 0.5f : motion == EMotion::Walk ? kBob[f] : 0.0f;
+        const float swing = motion == EMotion::Walk ? kSwing[f] : 0.0f;
+        const float kick = motion == EMotion::Fire ? kKick[f] : 0.0f;
+        const SPlace body{0.0f, {0, 0, 0}, {0, bob, 0}};
+        AddBox(frame.mesh, {{-0.35f, 0.95f, -0.2f}, {0.35f, 1.75f, 0.2f}, kUniform}, body);
+        AddBox(frame.mesh, {{-0.2f, 1.75f, -0.2f}, {0.2f, tall ? 2.35f : 2.1f, 0.2f}, kFace}, body);
+        AddBox(frame.mesh, {{-0.3f, 0.0f, -0.12f}, {-0.05f, 0.95f, 0.12f}, kTrousers},
+               {swing, {0, 0.95f, 0}, {0, bob, 0}});
+        AddBox(frame.mesh, {{0.05f, 0.0f, -0.12f}, {0.3f, 0.95f, 0.12f}, kTrousers},
+               {-swing, {0, 0.95f, 0}, {0, bob, 0}});
+        AddBox(frame.mesh, {{-0.06f, 1.3f, 0.2f}, {0.06f, 1.42f, 1.3f}, kGun}, {0.0f, {0, 0, 0}, {0, bob, kick}});
+        if (motion == EMotion::Fire)
+            for (int i = 1; i <= 6; ++i)
+                frame.locators.push_back({"qmr_small_arms_fire_" + std::to_string(i),
+                                          {0.0f, 1.36f + bob, 1.3f + kick + 0.0625f * float(i - 1)}});
+        frame.locators.push_back({"flag", {0.0f, 2.6f + bob, 0.0f}});
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+// A ship four units long along z: hull, mast and sail, rising and falling
+// on the swell (faster under way).
+std::vector<SFrame> ShipFrames(bool underWay) {
+    std::vector<SFrame> frames;
+    for (int f = 0; f < kFrames; ++f) {
+        SFrame frame;
+        const float bob = kBob[f] * (underWay ? 2.0f : 1.0f);
+        const SPlace place{kSwing[f] * (underWay ? 0.125f : 0.0625f), {0, 0, 0}, {0, bob, 0}};
+        AddBox(frame.mesh, {{-0.6f, 0.0f, -2.0f}, {0.6f, 0.6f, 2.0f}, kGun}, place);
+        AddBox(frame.mesh, {{-0.08f, 0.6f, -0.08f}, {0.08f, 3.4f, 0.08f}, kTrousers}, place);
+        AddBox(frame.mesh, {{-1.0f, 1.4f, 0.1f}, {1.0f, 3.0f, 0.16f}, kUniform}, place);
+        frame.locators.push_back({"flag", {0.0f, 3.6f + bob, 0.0f}});
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+// The stand-in for any missing animation: a plain post with a cap, its
+// locators where a soldier's are.
+std::vector<SFrame> FallbackFrames() {
+    std::vector<SFrame> frames;
+    for (int f = 0; f < kFrames; ++f) {
+        SFrame frame;
+        const SPlace place{0.0f, {0, 0, 0}, {0, kBob[f] * 0.5f, 0}};
+        AddBox(frame.mesh, {{-0.3f, 0.0f, -0.3f}, {0.3f, 1.8f, 0.3f}, kUniform}, place);
+        AddBox(frame.mesh, {{-0.2f, 1.8f, -0.2f}, {0.2f, 2.2f, 0.2f}, kFace}, place);
+        for (int i = 1; i <= 6; ++i)
+            frame.locators.push_back(
+                {"qmr_small_arms_fire_" + std::to_string(i), {0.0f, 1.36f, 0.4f + 0.0625f * float(i - 1)}});
+        frame.locators.push_back({"flag", {0.0f, 2.6f, 0.0f}});
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+}  // namespace
+
+std::vector<SMeshGenFile> MakeUnitAnimFiles() {
+    std::vector<SMeshGenFile> files;
+    struct SSet {
+        const char* name;
+        bool tall;
+    };
+    for (const SSet& set : {SSet{"latingfx_2", false}, SSet{"northgfx_3", true}}) {
+        const std::string base = set.name;
+        const std::string texture = "gfx/anims/" + base + ".tga";
+        files.push_back({"gfx/anims/" + base + "_idle.qmra",
+                         AnimationText(base + " standing", 4.0f, 0, texture, SoldierFrames(EMotion::Idle, set.tall))});
+        files.push_back({"gfx/anims/" + base + "_walk.qmra",
+                         AnimationText(base + " marching", 8.0f, 0, texture, SoldierFrames(EMotion::Walk, set.tall))});
+        files.push_back({"gfx/anims/" + base + "_fire.qmra",
+                         AnimationText(base + " firing", 8.0f, 3, texture, SoldierFrames(EMotion::Fire, set.tall))});
+    }
+    // The ship has no firing animation of its own: the fallback stands in.
+    files.push_back({"gfx/anims/caravel_idle.qmra",
+                     AnimationText("caravel at anchor", 2.0f, 0, "gfx/anims/caravel.tga", ShipFrames(false))});
+    files.push_back({"gfx/anims/caravel_walk.qmra",
+                     AnimationText("caravel under way", 4.0f, 0, "gfx/anims/caravel.tga", ShipFrames(true))});
+    files.push_back({"gfx/anims/dezoduvi_1_vuva.qmra",
+                     AnimationText("the stand-in model", 4.0f, 3, "gfx/anims/dezoduvi_1_vuva.tga", FallbackFrames())});
+    return files;
+}
