@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "DemoRun.h"
+#include "GuiDemoLists.h"
 #include "GuiDemoChat.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
@@ -179,6 +180,8 @@ struct CGuiDemo::SState {
     std::vector<CGuiObject*> added;
     std::vector<std::unique_ptr<CAddedObserver>> addedObservers;
     std::unique_ptr<CUiDriver> driver;
+    // The lists, when the script made them.
+    CDemoListsPtr lists;
     // The chat area, when the script made one.
     std::unique_ptr<CDemoChatArea> chat;
 };
@@ -193,6 +196,7 @@ CGuiDemo::~CGuiDemo() {
     // graphics before the window, the window before its system.
     if (s.widget) s.widget->RemoveObserver(&s.observer);
     s.chat.reset();
+    ReleaseDemoLists(s.lists);
     if (s.idler) s.idler->SetGui(nullptr);
     s.gui.reset();
     s.scene.reset();
@@ -511,6 +515,8 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
             << " " << Quoted(label->GetText()) << "\n";
     } else if (command == "chat" || command == "chatlog") {
         if (!RunChatLine(*s.gui, words, out, error, s.chat)) return false;
+    } else if (IsListVerb(command)) {
+        if (!RunListLine(*s.gui, words, out, error, s.observer.events, s.lists)) return false;
     } else {
         error = "unknown command \"" + command + "\"";
         return false;
