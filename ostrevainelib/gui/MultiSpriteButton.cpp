@@ -29,12 +29,17 @@ void CMultiSpriteButton::LoadSprites(CGuiPropertyTable& properties) {
     if (text.empty()) names.clear();
     if (!m_graphics || !m_sprite) return;
 
+    // A sprite type knows its picture's size only while a sprite of it is
+    // shown: the button's sprite and each new one show while measured.
+    const bool buttonShown = m_sprite->IsVisible();
+    if (!buttonShown) m_sprite->Show();
     uint16_t buttonWidth = 0, buttonHeight = 0;
     m_sprite->GetSize(buttonWidth, buttonHeight);
     const int32_t count = static_cast<int32_t>(names.size());
     for (int32_t i = 0; i < count; ++i) {
         C2dObject* sprite = m_graphics->Create2dObject(names[static_cast<size_t>(i)], m_sprite, false, std::string());
         if (!sprite) continue;
+        sprite->Show();
         uint16_t width = 0, height = 0;
         sprite->GetSize(width, height);
         if (width < 1 || height < 1) {
@@ -49,11 +54,12 @@ void CMultiSpriteButton::LoadSprites(CGuiPropertyTable& properties) {
         const int32_t step = columns >= 1 ? (static_cast<int32_t>(buttonWidth) - width) / columns : 0;
         const SGuiPoint offset = {static_cast<int16_t>(step * column), static_cast<int16_t>(height * row)};
         PlaceSprite(sprite, offset);
-        if (IsVisible()) sprite->Show(); else sprite->Hide();
+        if (!IsVisible()) sprite->Hide();
         sprite->SetValue(1);
         m_sprites.push_back(sprite);
         m_offsets.push_back(offset);
     }
+    if (!buttonShown) m_sprite->Hide();
 }
 
 void CMultiSpriteButton::PlaceSprite(C2dObject* sprite, SGuiPoint offset) const {
@@ -91,7 +97,11 @@ void CMultiSpriteButton::ShowDisabledLook() {
 
 void CMultiSpriteButton::Show() {
     CGuiButton::Show();
-    for (C2dObject* sprite : m_sprites) sprite->Show();
+    // Placed again by the button's size now that its picture is surely known.
+    for (size_t i = 0; i < m_sprites.size(); ++i) {
+        PlaceSprite(m_sprites[i], m_offsets[i]);
+        m_sprites[i]->Show();
+    }
 }
 
 void CMultiSpriteButton::Hide() {

@@ -15,13 +15,15 @@
 
 namespace {
 
-// One frame of a given size.
+// One frame of a given size, known (as a texture's) only while a sprite of
+// the type is shown.
 class CSizedTestSpriteType : public CTestSpriteType {
 public:
     CSizedTestSpriteType(uint32_t width, uint32_t height) : m_width(width), m_height(height) {}
     void GetTextureSize(uint32_t& width, uint32_t& height) const override {
-        width = m_width;
-        height = m_height;
+        const bool loaded = GetReferences() > 0;
+        width = loaded ? m_width : 0;
+        height = loaded ? m_height : 0;
     }
     int32_t GetFrameCount() const override { return 1; }
 
