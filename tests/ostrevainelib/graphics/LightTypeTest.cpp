@@ -111,4 +111,16 @@ TEST(LightTypeTest, AValueWhereABlockBelongsIsPassedOverAndTheRestRead) {
     EXPECT_EQ(light->GetLight().diffuse, SColorValue{});
 }
 
+TEST(LightTypeTest, ANameAloneMakesASpotLightOfZeros) {
+    double now = 0.0;
+    CTestGraphics graphics(&now);
+    ASSERT_TRUE(ReadFromText(graphics, R"(lightTypes = { lightType = { name = "Bare" } })").empty());
+    CLight* light = graphics.CreateLight("Bare");
+    ASSERT_NE(light, nullptr);
+    SLight zeros;
+    zeros.type = LIGHT_SPOT;
+    EXPECT_EQ(light->GetLight(), zeros);
+    EXPECT_EQ(light->GetLight().diffuse.red + light->GetLight().specular.green + light->GetLight().ambient.alpha, 0.0f);
+}
+
 }  // namespace
