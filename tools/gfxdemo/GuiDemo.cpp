@@ -26,6 +26,7 @@
 #include "gui/PictureButton.h"
 #include "gui/Scrollbar.h"
 #include "gui/ScrollbarGroup.h"
+#include "gui/ScrollWindow.h"
 #include "gui/SpriteButton.h"
 #include "gui/TextLabel.h"
 #include "platform/LinuxClock.h"
@@ -455,6 +456,9 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
             out << " checked " << (check->IsChecked() ? 1 : 0);
         } else if (auto* bar = dynamic_cast<CScrollbar*>(widget)) {
             out << " value " << bar->GetValue() << " locked " << (bar->IsLocked() ? 1 : 0);
+        } else if (auto* scroller = dynamic_cast<CScrollWindow*>(widget)) {
+            const SGuiPoint size = scroller->GetSize(), scroll = scroller->GetScroll();
+            out << " size " << size.x << " " << size.y << " scroll " << scroll.x << " " << scroll.y;
         }
         out << "\n";
     } else if (command == "add") {
@@ -478,6 +482,8 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
             widget = s.gui->CreateSpriteButton(words[2]);
         } else if (kind == "scrollbar") {
             widget = s.gui->CreateScrollbar(words[2]);
+        } else if (kind == "scrollwindow") {
+            widget = s.gui->CreateScrollWindow(words[2]);
         } else if (kind == "slidergroup") {
             // Its sliders are widgets of their own, found by their names.
             if (CScrollbarGroup* group = s.gui->CreateScrollbarGroup(words[2])) {
@@ -488,7 +494,8 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
                 widget = group;
             }
         } else {
-            error = "add makes an editbox, checkbox, button, sprite, scrollbar or slidergroup, not \"" + kind + "\"";
+            error = "add makes an editbox, checkbox, button, sprite, scrollbar, scrollwindow or slidergroup, not \"" +
+                    kind + "\"";
             return false;
         }
         if (!widget) {

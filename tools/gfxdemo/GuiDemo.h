@@ -11,7 +11,9 @@
 //   state NAME (the widget's position, state and value; an edit box's text,
 //     cursor, whether it has the focus and the clipboard; a check box's check)
 //   add KIND TYPE (one more widget of the type, shown: KIND editbox,
-//     checkbox, button for a full button, sprite for a sprite button)
+//     checkbox, button for a full button, sprite for a sprite button,
+//     scrollwindow for a scroll window of a window type, whose state line
+//     gives its visible size and scroll)
 //   tooltip NAME (whether the widget's tooltip label shows, where, its text)
 // Blank lines and lines starting with # are passed over. Time moves by the
 // frame time each frame, on the clock's counter, never by the wall clock.
