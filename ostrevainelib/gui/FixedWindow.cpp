@@ -6,11 +6,13 @@
 #include "graphics/Graphics.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/EditBox.h"
 #include "gui/Gui.h"
 #include "gui/GuiWindowType.h"
 #include "gui/InputEvent.h"
 #include "gui/InstantTextBox.h"
 #include "gui/PictureButton.h"
+#include "gui/Scrollbar.h"
 #include "gui/TextLabel.h"
 #include "system/Input.h"
 #include "system/Log.h"
@@ -52,6 +54,7 @@ CFixedWindow::CFixedWindow(const CWindowType& type, CGraphics* graphics, CGui* g
 }
 
 CFixedWindow::~CFixedWindow() {
+    NotifyObservers([this](CWindowObserver* observer) { observer->OnWindowDeleted(*this); });
     // The root goes with the window; the children's sprites unlink
     // themselves when the manager deletes them.
     m_root.reset();
@@ -404,6 +407,14 @@ CIcon* CFixedWindow::GetIcon(const std::string& name) const {
 
 CCheckBox* CFixedWindow::GetCheckBox(const std::string& name) const {
     return dynamic_cast<CCheckBox*>(FindChild(KIND_CHECK_BOX, name));
+}
+
+CEditBox* CFixedWindow::GetEditBox(const std::string& name) const {
+    return dynamic_cast<CEditBox*>(FindChild(KIND_EDIT_BOX, name));
+}
+
+CScrollbar* CFixedWindow::GetScrollbar(const std::string& name) const {
+    return dynamic_cast<CScrollbar*>(FindChild(KIND_SCROLLBAR, name));
 }
 
 CGuiObject* CFixedWindow::Get3dGuiElement(const std::string& name) const { return FindChild(KIND_3D_GUI, name); }

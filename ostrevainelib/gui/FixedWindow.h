@@ -25,6 +25,7 @@
 
 class CButton;
 class CCheckBox;
+class CEditBox;
 class CFixedWindow;
 class CIcon;
 class CInstantTextBox;
@@ -32,14 +33,17 @@ class CListboxWidget;
 class COverlappingElementsBox;
 class CPictureButton;
 class CScene;
+class CScrollbar;
 class CTextLabel;
 class CWindowType;
 
-// Told when a window hides.
+// Told when a window hides, and when the manager deletes it (whoever keeps
+// its pointer lets go then).
 class CWindowObserver {
 public:
     virtual ~CWindowObserver() = default;
     virtual void OnWindowHidden(CFixedWindow& window) = 0;
+    virtual void OnWindowDeleted(CFixedWindow& /*window*/) {}
 };
 class CWindowClassObservable {};
 using CWindowObservable = CObservable<CWindowObserver, CWindowClassObservable>;
@@ -104,6 +108,8 @@ public:
     CInstantTextBox* GetInstantTextBox(const std::string& name) const;
     CIcon* GetIcon(const std::string& name) const;
     CCheckBox* GetCheckBox(const std::string& name) const;
+    CEditBox* GetEditBox(const std::string& name) const;
+    CScrollbar* GetScrollbar(const std::string& name) const;
     CGuiObject* Get3dGuiElement(const std::string& name) const;
     // (GuiCreateLists.cpp)
     CListboxWidget* GetListbox(const std::string& name) const;

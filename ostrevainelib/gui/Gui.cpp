@@ -6,7 +6,6 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
-#include "gui/DialogGui.h"
 #include "graphics/Graphics.h"
 #include "graphics/Scene.h"
 #include "gui/GuiObject.h"
@@ -18,11 +17,6 @@
 #include "gui/GuiTypeRegistry.h"
 #include "gui/GuiWindowType.h"
 #include "system/Log.h"
-
-struct CGui::SDefinedWindow {
-    SGuiPoint size;
-    std::vector<std::string> labels;
-};
 
 // The entries of one "guitypes" block, each made by the manager's factory.
 class CGui::CTypesBlock : public CPersistent {
@@ -127,31 +121,9 @@ CGuiType* CGui::GetType(std::string_view name) const { return m_types->Find(name
 
 void CGui::ResolveTypes() { m_types->ResolveAll(); }
 
-void CGui::DefineWindow(const std::string& type, SGuiPoint size, const std::vector<std::string>& labels) {
-    m_windows[type] = std::make_unique<SDefinedWindow>(SDefinedWindow{size, labels});
-}
-
 void CGui::SetTemplatePosition(const std::string& name, SGuiPoint position) {
     m_templates[name] = {position.x, position.y};
 }
-
-std::unique_ptr<CKT7DialogGui> CGui::CreateDialog(const std::string& type) const {
-    SGuiPoint size;
-    std::vector<std::string> labels;
-    if (const auto* windowType = dynamic_cast<const CWindowType*>(GetType(type))) {
-        size = {static_cast<int16_t>(windowType->GetSize().x), static_cast<int16_t>(windowType->GetSize().y)};
-        labels = windowType->GetChildNames(CWindowType::CHILD_TEXT_BOX);
-    } else if (const auto found = m_windows.find(type); found != m_windows.end()) {
-        size = found->second->size;
-        labels = found->second->labels;
-    }
-    auto window = std::make_unique<CKT7DialogGui>(type, size);
-    window->SetBackgroundSize(size.x, size.y);
-    for (const std::string& label : labels) window->AddChild(label, std::make_unique<CTextLabel>());
-    return window;
-}
-
-std::unique_ptr<CButton> CGui::CreateButton(const std::string& type) const { return std::make_unique<CButton>(type); }
 
 SGuiPoint CGui::GetTemplatePosition(const std::string& name) const {
     if (const auto* position = dynamic_cast<const CGuiPositionType*>(GetType(name)))

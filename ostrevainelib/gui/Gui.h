@@ -12,9 +12,7 @@
 // text the text boxes share. Widgets are released by their Destroy, which
 // only marks them: the manager deletes them at the start of its next Update.
 //
-// Until the drawn windows come, it also keeps the least recording form the
-// game's popups use: window types defined by hand (tests) beside those read,
-// and the positions of named element templates.
+// It also answers the positions of named element templates.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,7 +45,6 @@ class CGraphics;
 class CGuiSettings;
 class CGuiType;
 class CGuiTypeRegistry;
-class CKT7DialogGui;
 class CFixedWindow;
 class CRadioButtonGroup;
 struct SGuiPoint;
@@ -175,15 +172,8 @@ public:
     // The 3D container for widgets made without a scene of the caller's.
     CScene& GetScene() { return *m_scene; }
 
-    // --- the least recording form ----------------------------------------
-    // A window type by hand: its size and the names of its text labels.
-    void DefineWindow(const std::string& type, SGuiPoint size, const std::vector<std::string>& labels);
+    // --- element templates -------------------------------------------------
     void SetTemplatePosition(const std::string& name, SGuiPoint position);
-    // A window of the type: a window type read from the files gives its size
-    // and its text boxes as labels, else one defined by hand; an unknown
-    // type gives an empty window of size 0. Its background starts at its size.
-    std::unique_ptr<CKT7DialogGui> CreateDialog(const std::string& type) const;
-    std::unique_ptr<CButton> CreateButton(const std::string& type) const;
     // The position of the "positionType" of the name, else the one set by
     // hand; 0, 0 for an unknown name.
     SGuiPoint GetTemplatePosition(const std::string& name) const;
@@ -194,12 +184,10 @@ protected:
 
 private:
     class CTypesBlock;
-    struct SDefinedWindow;
 
     CGraphics* m_graphics;
     const CGuiSettings* m_settings;
     std::unique_ptr<CGuiTypeRegistry> m_types;
-    std::map<std::string, std::unique_ptr<SDefinedWindow>> m_windows;
     std::map<std::string, std::pair<int16_t, int16_t>> m_templates;
 
     void FreePending();

@@ -6,6 +6,7 @@
 #include "graphics/GraphicalObject.h"
 #include "graphics/Graphics.h"
 #include "gui/CheckBox.h"
+#include "gui/EditBox.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
 #include "gui/GuiButton.h"
@@ -15,9 +16,11 @@
 #include "gui/GuiTextBoxTypes.h"
 #include "gui/GuiWindowType.h"
 #include "gui/InstantTextBox.h"
+#include "gui/MultiSpriteButton.h"
 #include "gui/OverlappingElementsBox.h"
 #include "gui/PictureButton.h"
 #include "gui/RadioButtonGroup.h"
+#include "gui/Scrollbar.h"
 #include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
 #include "system/Log.h"
@@ -54,6 +57,27 @@ CGuiObject* CWindowType::CreateChild(EChildKind kind, const std::string& name, C
         case CHILD_BUTTON:
             if (const auto* type = dynamic_cast<const CGuiButtonType*>(found))
                 return Listed(m_gui, type->CreateButton(m_graphics, m_gui, parent, width, height));
+            break;
+        case CHILD_MULTI_SPRITE_BUTTON:
+            if (const auto* type = dynamic_cast<const CGuiButtonType*>(found)) {
+                CMultiSpriteButton* button = Listed(m_gui, type->CreateMultiSpriteButton(m_graphics, m_gui, parent));
+                // Its small sprites come from the type's "sprites" text (a
+                // copy: the lookup may add to the table).
+                CGuiPropertyTable properties = type->GetProperties();
+                if (button) button->LoadSprites(properties);
+                return button;
+            }
+            break;
+        case CHILD_SCROLLBAR:
+            if (const auto* type = dynamic_cast<const CScrollbarType*>(found)) {
+                CScrollbar* bar = Listed(m_gui, type->CreateScrollbar(m_graphics, m_gui));
+                if (bar && parent) bar->AttachTo(parent);
+                return bar;
+            }
+            break;
+        case CHILD_EDIT_BOX:
+            if (const auto* type = dynamic_cast<const CEditBoxType*>(found))
+                return Listed(m_gui, type->CreateEditBox(m_graphics, m_gui, parent, width, height));
             break;
         case CHILD_CHECK_BOX:
             if (const auto* type = dynamic_cast<const CGuiButtonType*>(found))

@@ -1,9 +1,9 @@
 #include "game/KT7Gui.h"
 
 #include "data/Keywords.h"
-#include "gui/DialogGui.h"
 #include "gui/GuiObject.h"
 #include "gui/GuiType.h"
+#include "ingame/KT7DialogGui.h"
 #include "ingame/KT7DialogGuiType.h"
 #include "system/Log.h"
 
@@ -29,6 +29,17 @@ CGuiObject* CKT7Gui::CreateRegistered(const std::string& kind, const std::string
     CGuiObject* listed = made.release();
     AddObject(listed);
     return listed;
+}
+
+CKT7DialogGui* CKT7Gui::CreateDialogWindow(const std::string& name, CScene* scene) {
+    const auto* type = dynamic_cast<const CKT7DialogGuiType*>(GetType(name));
+    if (!type) {
+        LogLine(LOG_ERROR, "kt7gui", 3) << "No dialog window type is named " << name << "\n";
+        return nullptr;
+    }
+    CKT7DialogGui* window = type->CreateDialog(GetGraphics(), this, scene).release();
+    AddObject(window);
+    return window;
 }
 
 std::unique_ptr<CGuiType> CKT7Gui::CreateType(int32_t keyId) {

@@ -11,6 +11,7 @@
 #include "gui/Gui.h"
 
 class CGuiObject;
+class CKT7DialogGui;
 class CScene;
 
 class CKT7Gui : public CGui {
@@ -29,6 +30,11 @@ public:
     // line naming what is missing, when the kind has no creator or the name
     // no type.
     CGuiObject* CreateRegistered(const std::string& kind, const std::string& typeName, CScene* scene);
+
+    // A dialog window of a "kt7dialogtype", its 3D parts in the scene,
+    // listed at the front; not shown. None, with one Error line, for a name
+    // that is no dialog window type.
+    CKT7DialogGui* CreateDialogWindow(const std::string& name, CScene* scene);
 
 protected:
     std::unique_ptr<CGuiType> CreateType(int32_t keyId) override;

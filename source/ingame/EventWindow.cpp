@@ -5,6 +5,8 @@
 #include "commands/SelectEventOptionCommand.h"
 #include "game/GameState.h"
 #include "game/ScopeText.h"
+#include "gui/GuiButton.h"
+#include "gui/TextLabel.h"
 #include "ingame/KT7Idler.h"
 #include "script/Event.h"
 #include "session/Session.h"
@@ -29,8 +31,10 @@ CEventWindow::CEventWindow(const CEvent& event, const CEventScope& scope, CKT7Id
     m_scope.SetThisScope(&m_scope);
     m_openedAt = screen.GetClock();
     CGui& gui = screen.GetGui();
-    m_window = gui.CreateDialog("EventWindow");
-    if (CTextLabel* title = m_window->FindChildAs<CTextLabel>("Title")) title->SetText(EventWindowText(m_scope, event.GetTitle()));
+    m_window = gui.CreateWindow("EventWindow", nullptr);
+    if (m_window) m_window->AddObserver(this);
+    if (CTextLabel* title = m_window ? m_window->GetTextLabel("Title") : nullptr)
+        title->SetText(EventWindowText(m_scope, event.GetTitle()));
     std::string description = EventWindowText(m_scope, event.GetDesc());
     // The immediate block's text follows when it has any (an empty block's
     // text is shorter than two characters).
@@ -41,28 +45,29 @@ CEventWindow::CEventWindow(const CEvent& event, const CEventScope& scope, CKT7Id
         immediateScope.SetThisScope(&immediateScope);
         description += "\n\n\xA7W" + event.GetOptionText(immediateScope, -1);
     }
-    if (CTextLabel* label = m_window->FindChildAs<CTextLabel>("Description")) label->SetText(description);
+    if (CTextLabel* label = m_window ? m_window->GetTextLabel("Description") : nullptr) label->SetText(description);
     const SGuiPoint start = gui.GetTemplatePosition("event_option_start");
     const SGuiPoint step = gui.GetTemplatePosition("event_option_offset");
-    const int32_t count = event.GetOptionCount();
+    const int32_t count = m_window ? event.GetOptionCount() : 0;
     for (int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<CButton> button = gui.CreateButton("EventOptionButton");
-        button->SetText(EventWindowText(m_scope, event.GetOptions()[static_cast<size_t>(i)]->GetName()));
-        button->SetPosition(static_cast<int16_t>(start.x + i * step.x), static_cast<int16_t>(start.y + i * step.y));
+        CGuiButton* button = gui.CreateGuiButton("EventOptionButton");
+        if (!button) break;
+        button->SetCaption(EventWindowText(m_scope, event.GetOptions()[static_cast<size_t>(i)]->GetName()), nullptr);
+        button->SetPosition(PackGuiPosition(
+            {static_cast<int16_t>(start.x + i * step.x), static_cast<int16_t>(start.y + i * step.y)}));
         button->SetName(std::to_string(event.GetId().GetNumber()) + "_" + std::to_string(i) + "_" +
                         std::to_string(m_scope.GetSeed()) + "_" + std::to_string(m_scope.GetProvince()));
         button->AddObserver(&m_observer);
-        CButton* held = button.get();
-        m_window->AddChild("event_option" + std::to_string(i), std::move(button));
-        m_buttons.push_back(held);
+        m_window->AddChild("event_option" + std::to_string(i), button);
+        m_buttons.push_back(button);
     }
-    if (count > 2) {
+    if (m_window && count > 2) {
         const SGuiPoint size = m_window->GetSize();
-        m_window->SetBackgroundSize(size.x, static_cast<int16_t>(size.y + step.y * (count - 2)));
+        m_window->SetSize({size.x, static_cast<int16_t>(size.y + step.y * (count - 2))});
     }
     m_deadline = EventWindowToday();
     m_deadline.AddMonths(kDeadlineMonths);
-    m_window->Show();
+    if (m_window) m_window->Show();
     // The sound player is the one the system installed (silent without
     // audio); a sound list without the entry is logged.
     GetSound()->PlaySound(FindSound(kOpenSound, true));
@@ -71,7 +76,19 @@ CEventWindow::CEventWindow(const CEvent& event, const CEventScope& scope, CKT7Id
 
 CEventWindow::~CEventWindow() {
     m_screen.RemoveShownEvent(&m_event);
-    m_window->Close();
+    if (m_window) {
+        m_window->RemoveObserver(this);
+        m_window->Hide();
+        // Its buttons go with it.
+        m_window->Destroy();
+    }
+}
+
+void CEventWindow::OnWindowDeleted(CFixedWindow&) {
+    // The buttons went with it (the manager deletes a window's children
+    // with it).
+    m_window = nullptr;
+    m_buttons.clear();
 }
 
 bool CEventWindow::Update() {

@@ -12,20 +12,23 @@
 // "EventOptionButton" added as "event_option<i>" at the template position
 // "event_option_start" plus i times "event_option_offset"; each button's own
 // name is "<event id>_<i>_<seed>_<province>", from which a tooltip builds the
-// option's scope again. With more than two options the background grows by
-// the offset's height per further option. Opening plays "events_general".
+// option's scope again. With more than two options the window grows by the
+// offset's height per further option. Opening plays "events_general". The
+// window and its buttons are the GUI manager's: the popup destroys them when
+// it goes, and lets go of them should the manager delete them first.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "gui/DialogGui.h"
+#include "gui/FixedWindow.h"
 #include "rules/KT7Date.h"
 #include "script/EventScope.h"
 
 class CEvent;
 class CKT7Idler;
 
-class CEventWindow : public CUpdateable {
+class CEventWindow : public CUpdateable, private CWindowObserver {
 public:
     // The text shown for a title, description or option name without text.
     static constexpr const char* kMissingLocalisation = "Missing Localisation!";
@@ -49,7 +52,9 @@ public:
     // pressed or an option was taken already.
     void OnOptionClicked();
 
-    const CKT7DialogGui& GetDialog() const { return *m_window; }
+    // The window; null once the manager deleted it (no window type of the
+    // name gives none either).
+    const CFixedWindow* GetDialog() const { return m_window; }
     const std::vector<CButton*>& GetButtons() const { return m_buttons; }
     const CKT7Date& GetDeadline() const { return m_deadline; }
     const CEventScope& GetScope() const { return m_scope; }
@@ -57,8 +62,10 @@ public:
 
 private:
     void PostOption(int32_t option);
+    void OnWindowHidden(CFixedWindow& /*window*/) override {}
+    void OnWindowDeleted(CFixedWindow& window) override;
 
-    std::unique_ptr<CKT7DialogGui> m_window;
+    CFixedWindow* m_window = nullptr;
     CKT7Idler& m_screen;
     const CEvent& m_event;
     CEventScope m_scope;

@@ -26,6 +26,7 @@
 #include "game/EventFiring.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
+#include "game/KT7Gui.h"
 #include "map/OwnerArea.h"
 #include "map/TradeManagement.h"
 #include "military/War.h"
@@ -226,6 +227,8 @@ CHeadlessInGame::CHeadlessInGame(CKT7Application& application, const SHeadlessGa
       m_result(result),
       m_progress(progress) {
     m_endDate = options.hasEndDate ? options.endDate : GetDefines()->GetEndDate();
+    // The popups' windows come from the program's interface types.
+    if (CKT7Gui* gui = application.GetGui()) SetGui(gui);
 }
 
 CHeadlessInGame::~CHeadlessInGame() = default;

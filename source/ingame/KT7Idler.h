@@ -68,8 +68,10 @@ public:
     // The open ledger's page is built again; no ledger here.
     virtual void RefreshLedger() {}
 
-    // The window framework the screen's popups are made with.
-    CGui& GetGui() { return m_gui; }
+    // The window framework the screen's popups are made with: the one set
+    // (the program's), else the screen's own, which knows no types.
+    CGui& GetGui() { return m_externalGui ? *m_externalGui : m_gui; }
+    void SetGui(CGui* gui) { m_externalGui = gui; }
     // Updated every frame (UpdateUpdateables) until its Update answers false,
     // then removed and deleted.
     void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
@@ -111,6 +113,7 @@ private:
     bool m_startRequested = false;
     MapRefresh m_mapRefresh;
     CGui m_gui;
+    CGui* m_externalGui = nullptr;
     std::vector<std::unique_ptr<CUpdateable>> m_updateables;
     std::vector<const CEvent*> m_shownEvents;
 };

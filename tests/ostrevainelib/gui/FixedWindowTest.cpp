@@ -230,6 +230,21 @@ TEST_F(FixedWindowTest, ShowAndHideReachEveryChildAndPlayTheSoundsWhenEnabled) {
     window->Hide();
     EXPECT_TRUE(sounds.log->Take().empty());
     EXPECT_FALSE(window->GetButton("ok")->IsSoundEnabled());
+    window->RemoveObserver(&hides);
+}
+
+// Whoever keeps a window hears when the manager deletes it.
+TEST_F(FixedWindowTest, ObserversHearTheWindowsDeletion) {
+    CFixedWindow* window = world.gui.CreateWindow("win", nullptr);
+    struct CDeletions : CWindowObserver {
+        void OnWindowHidden(CFixedWindow&) override {}
+        void OnWindowDeleted(CFixedWindow& deleted) override { names.push_back(deleted.GetName()); }
+        std::vector<std::string> names;
+    } deletions;
+    window->AddObserver(&deletions);
+    window->GetSubWindow("Sub")->AddObserver(&deletions);
+    world.gui.DeleteAll();
+    EXPECT_EQ(deletions.names.size(), 2u);
 }
 
 TEST_F(FixedWindowTest, DestroyMarksTheWindowAndAllItsChildren) {

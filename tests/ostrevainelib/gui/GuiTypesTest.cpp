@@ -8,7 +8,8 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/TextBlock.h"
-#include "gui/DialogGui.h"
+#include "gui/FixedWindow.h"
+#include "gui/TextLabel.h"
 #include "gui/Gui.h"
 #include "gui/GuiButtonType.h"
 #include "gui/GuiElementTypes.h"
@@ -469,18 +470,19 @@ TEST(GuiWindowTypeTest, InheritsUnsetValuesThroughSeveralParentsAndFullScreenTak
     EXPECT_EQ(static_cast<CWindowType*>(gui.GetType("screen"))->GetSize(), (SGuiIntPoint{1024, 768}));
 }
 
-TEST(GuiWindowTypeTest, TheLeastDialogFormTakesTheReadWindowsSizeAndTextBoxes) {
+TEST(GuiWindowTypeTest, AWindowTakesTheReadWindowsSizeAndTextBoxes) {
     CGui gui;
     ReadGui(gui,
             "guitypes = { windowType = { name = \"popup\" size = { x = 320 y = 240 }\n"
             "  textBoxType = { name = \"title\" } textBoxType = { name = \"body\" } }\n"
             "  positionType = { name = \"anchor\" position = { x = 12 y = -4 } } }\n");
     gui.ResolveTypes();
-    const auto window = gui.CreateDialog("popup");
+    const CFixedWindow* window = gui.CreateWindow("popup", nullptr);
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetSize().x, 320);
     EXPECT_EQ(window->GetSize().y, 240);
-    EXPECT_EQ(window->GetChildCount(), 2u);
-    EXPECT_NE(window->FindChildAs<CTextLabel>("body"), nullptr);
+    EXPECT_EQ(window->GetOrderedChildren().size(), 2u);
+    EXPECT_NE(window->GetTextLabel("body"), nullptr);
     EXPECT_EQ(gui.GetTemplatePosition("ANCHOR").x, 12);
     EXPECT_EQ(gui.GetTemplatePosition("anchor").y, -4);
 }

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "game/KT7Gui.h"
-#include "gui/DialogGui.h"
+#include "gui/Button.h"
+#include "gui/FixedWindow.h"
 #include "gui/GuiButtonType.h"
 #include "gui/GuiTypeRegistry.h"
+#include "ingame/KT7DialogGui.h"
 #include "ingame/KT7DialogGuiType.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "support/LogCapture.h"
@@ -73,4 +75,36 @@ TEST(KT7GuiTest, RegisteredCreatorsMakeTheWidgetsAndAnswerNoneForWhatIsMissing) 
         if (line.channel == LOG_ERROR) errors.push_back(line.text);
     EXPECT_EQ(errors, (std::vector<std::string>{"No GUI type nothing for a minimap widget\n",
                                                 "No creator for ledger widgets\n"}));
+}
+
+// Dialog windows come only from dialog types; a dialog type asked for as a
+// plain window still gives a dialog window.
+TEST(KT7GuiTest, DialogWindowsAreMadeFromDialogTypesOnly) {
+    CLogCapture log;
+    CKT7Gui gui(nullptr, nullptr);
+    ReadKT7Gui(gui,
+               "guitypes = {\n"
+               "  kt7dialogtype = { name = \"popup\" size = { x = 200 y = 100 }\n"
+               "    guiButtonType = { name = \"AgreeButton\" } textBoxType = { name = \"Title\" } }\n"
+               "  windowType = { name = \"frame\" }\n"
+               "}\n");
+    gui.ResolveTypes();
+    CKT7DialogGui* dialog = gui.CreateDialogWindow("POPUP", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(gui.GetObjects().GetFirst()->GetValue(), dialog);
+    EXPECT_NE(dialog->GetButton("agreebutton"), nullptr);
+    EXPECT_NE(dialog->GetTextLabel("Title"), nullptr);
+    dialog->Show();
+    EXPECT_TRUE(dialog->GetButton("AgreeButton")->IsVisible());
+    dialog->Destroy();
+    EXPECT_TRUE(dialog->GetButton("AgreeButton")->IsRemoved());
+    EXPECT_NE(dynamic_cast<CKT7DialogGui*>(gui.CreateWindow("popup", nullptr)), nullptr);
+    EXPECT_EQ(dynamic_cast<CKT7DialogGui*>(gui.CreateWindow("frame", nullptr)), nullptr);
+    EXPECT_EQ(gui.CreateDialogWindow("frame", nullptr), nullptr);
+    EXPECT_EQ(gui.CreateDialogWindow("nothing", nullptr), nullptr);
+    std::vector<std::string> errors;
+    for (const SCapturedLogLine& line : log.Lines())
+        if (line.channel == LOG_ERROR) errors.push_back(line.text);
+    EXPECT_EQ(errors, (std::vector<std::string>{"No dialog window type is named frame\n",
+                                                "No dialog window type is named nothing\n"}));
 }

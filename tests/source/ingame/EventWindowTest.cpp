@@ -6,6 +6,8 @@
 
 #include "commands/SelectEventOptionCommand.h"
 #include "game/GameState.h"
+#include "gui/Button.h"
+#include "gui/TextLabel.h"
 #include "ingame/EventWindow.h"
 #include "ingame/KT7Idler.h"
 #include "ostrevainelib/data/DataTestSupport.h"
@@ -25,9 +27,17 @@ protected:
         m_game.SetCurrentDate(CKT7Date("1450.3.1"));
         m_screen.SetSession(m_session.Get());
         CGui& gui = m_screen.GetGui();
-        gui.DefineWindow("EventWindow", {400, 300}, {"Title", "Description"});
-        gui.SetTemplatePosition("event_option_start", {20, 200});
-        gui.SetTemplatePosition("event_option_offset", {0, 30});
+        CInput reader = CInput::Text(
+            "guitypes = {\n"
+            "  windowType = { name = \"EventWindow\" size = { x = 400 y = 300 }\n"
+            "    textBoxType = { name = \"Title\" } textBoxType = { name = \"Description\" } }\n"
+            "  guiButtonType = { name = \"EventOptionButton\" }\n"
+            "  positionType = { name = \"event_option_start\" position = { x = 20 y = 200 } }\n"
+            "  positionType = { name = \"event_option_offset\" position = { x = 0 y = 30 } }\n"
+            "}\n",
+            "event.gui");
+        gui.Read(*reader);
+        gui.ResolveTypes();
     }
     void TearDown() override {
         m_screen.SetSession(nullptr);
@@ -110,16 +120,17 @@ TEST_F(EventWindowWorld, LayoutNamesAndTexts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
         auto window = Open(c.options, 2);
-        EXPECT_EQ(window->GetDialog().GetBackgroundSize().y, c.backgroundHeight);
+        ASSERT_NE(window->GetDialog(), nullptr);
+        EXPECT_EQ(window->GetDialog()->GetSize().y, c.backgroundHeight);
         ASSERT_EQ(window->GetButtons().size(), static_cast<size_t>(c.options));
         const CButton& last = *window->GetButtons().back();
         EXPECT_EQ(last.GetPosition().y, 200 + 30 * (c.options - 1));
         EXPECT_EQ(last.GetName(), "4711_" + std::to_string(c.options - 1) + "_20451_2");
-        EXPECT_EQ(window->GetDialog().FindChild("event_option" + std::to_string(c.options - 1)), &last);
-        EXPECT_EQ(last.GetText(), CEventWindow::kMissingLocalisation);
-        EXPECT_EQ(window->GetDialog().FindChildAs<CTextLabel>("Title")->GetText(), CEventWindow::kMissingLocalisation);
+        EXPECT_EQ(window->GetDialog()->GetChild("event_option" + std::to_string(c.options - 1)), &last);
+        EXPECT_EQ(last.GetCaption(), CEventWindow::kMissingLocalisation);
+        EXPECT_EQ(window->GetDialog()->GetTextLabel("Title")->GetText(), CEventWindow::kMissingLocalisation);
         // An empty immediate block adds nothing to the description.
-        EXPECT_EQ(window->GetDialog().FindChildAs<CTextLabel>("Description")->GetText(), CEventWindow::kMissingLocalisation);
+        EXPECT_EQ(window->GetDialog()->GetTextLabel("Description")->GetText(), CEventWindow::kMissingLocalisation);
     }
     auto window = Open(1);
     EXPECT_EQ(window->GetButtons()[0]->GetName(), "4711_0_20451_0");
@@ -128,6 +139,25 @@ TEST_F(EventWindowWorld, LayoutNamesAndTexts) {
 TEST_F(EventWindowWorld, TheScreenKnowsTheWindowWhileItIsOpen) {
     auto window = Open(2);
     EXPECT_TRUE(m_screen.IsEventShown(m_event.get()));
+    const CFixedWindow* shown = window->GetDialog();
+    EXPECT_TRUE(shown->IsVisible());
+    window.reset();
+    EXPECT_FALSE(m_screen.IsEventShown(m_event.get()));
+    // The window and its buttons are destroyed with the popup.
+    EXPECT_TRUE(shown->IsRemoved());
+    EXPECT_FALSE(shown->IsVisible());
+}
+
+// A screen that deletes every widget takes the popup's window too: the
+// popup lets go of it and still keeps its deadline.
+TEST_F(EventWindowWorld, APopupOutlivesItsWindow) {
+    auto window = Open(3);
+    m_screen.GetGui().DeleteAll();
+    EXPECT_EQ(window->GetDialog(), nullptr);
+    EXPECT_TRUE(window->GetButtons().empty());
+    m_game.SetCurrentDate(CKT7Date("1450.7.2"));
+    EXPECT_FALSE(window->Update());
+    EXPECT_EQ(PostedOptions(), std::vector<int32_t>{0});
     window.reset();
     EXPECT_FALSE(m_screen.IsEventShown(m_event.get()));
 }
