@@ -81,14 +81,14 @@ CScrollWindow::CScrollWindow(const CWindowType& type, CGraphics* graphics, CGui*
         if (!buttonType) continue;
         CGuiButton* button = buttonType->CreateButton(m_graphics, gui, m_root.get(), width, height).release();
         if (gui) gui->AddObject(button);
-        m_children.push_back({name, button, nullptr, button->GetPosition(), {}});
+        m_children.push_back({name, button, nullptr, button->GetPosition(), {}, {}});
     }
     for (const std::string& name : type.GetChildNames(CWindowType::CHILD_TEXT_BOX)) {
         const auto* labelType = dynamic_cast<const CTextBoxType*>(type.FindChildType(CWindowType::CHILD_TEXT_BOX, name));
         if (!labelType) continue;
         CTextLabel* label = labelType->CreateTextLabel(m_graphics, gui, m_root.get(), width, height).release();
         if (gui) gui->AddObject(label);
-        m_children.push_back({name, nullptr, label, label->GetPosition(), {}});
+        m_children.push_back({name, nullptr, label, label->GetPosition(), {}, {}});
     }
 
     if (m_background) {
@@ -227,18 +227,23 @@ void CScrollWindow::SetPosition(int16_t x, int16_t y) {
 
 SGuiPoint CScrollWindow::GetSize() const { return m_background ? m_background->GetSpriteSize() : m_size; }
 
-CScrollWindow::SBox CScrollWindow::BoxOf(const SChild& child) {
-    SBox box;
+void CScrollWindow::RefreshSize(SChild& child) {
+    SGuiPoint size;
     if (child.button) {
-        const SGuiPoint at = child.button->GetPosition(), size = child.button->GetSpriteSize();
-        box = {at.x, at.y, size.x, size.y};
+        size = child.button->GetSpriteSize();
     } else if (child.label) {
-        const SGuiPoint at = child.label->GetPosition();
         uint16_t width = 0, height = 0;
         if (const C2dObject* sprite = child.label->GetTextSprite()) sprite->GetSize(width, height);
-        box = {at.x, at.y, width, height};
+        size = {static_cast<int16_t>(width), static_cast<int16_t>(height)};
     }
-    return box;
+    if (size.x > 0 && size.y > 0) child.size = size;
+}
+
+CScrollWindow::SBox CScrollWindow::BoxOf(const SChild& child) {
+    SGuiPoint at;
+    if (child.button) at = child.button->GetPosition();
+    else if (child.label) at = child.label->GetPosition();
+    return {at.x, at.y, child.size.x, child.size.y};
 }
 
 bool CScrollWindow::OverflowsHorizontally() const {
@@ -306,15 +311,22 @@ void CScrollWindow::ClipChild(SChild& child) {
             sprite->SetCropRightBottom(crop.right, crop.bottom);
             sprite->SetCropLeftTop(crop.left, crop.top);
         }
-    } else if (child.label && IsVisible()) {
-        // A text sprite takes no crop: a label wholly outside is hidden.
-        const bool outside = box.x + box.width <= x || box.x >= x + size.x || box.y + box.height <= y ||
-                             box.y >= y + size.y;
-        if (outside) child.label->Hide(); else child.label->Show();
     }
+    if (!IsVisible()) return;
+    // A crop can only shorten a picture: a child wholly outside the area
+    // (and a label, whose text takes no crop) is hidden instead.
+    const bool outside =
+        box.x + box.width <= x || box.x >= x + size.x || box.y + box.height <= y || box.y >= y + size.y;
+    CGuiObject* object = child.button ? static_cast<CGuiObject*>(child.button) : child.label;
+    if (!object) return;
+    if (outside && object->IsVisible())
+        object->Hide();
+    else if (!outside && !object->IsVisible())
+        object->Show();
 }
 
 void CScrollWindow::Relayout() {
+    for (SChild& child : m_children) RefreshSize(child);
     ShowBars();
     for (SChild& child : m_children) ClipChild(child);
     const SGuiPoint size = GetSize();
@@ -356,6 +368,7 @@ void CScrollWindow::Resize() {
     if (fits && m_background) {
         m_background->SetSize(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
         m_size = {ScrollWindowClip16(width), ScrollWindowClip16(height)};
+        for (SChild& child : m_children) RefreshSize(child);
         const int32_t contentWidth = GetContentWidth(), contentHeight = GetContentHeight();
         if (m_vertical) {
             m_vertical->SetRange(ScrollbarRange(0, height * 1000, 1000));

@@ -111,6 +111,8 @@ private:
         CTextLabel* label = nullptr;
         SGuiPoint home;
         SCrop crop;
+        // The last size the child's picture had (a hidden picture may forget it).
+        SGuiPoint size;
     };
     struct SBox {
         int32_t x = 0, y = 0, width = 0, height = 0;
@@ -119,6 +121,7 @@ private:
     CDragButton* MakeDragButton(const std::string& name);
     CScrollbar* MakeScrollbar(const std::string& name, int32_t extent);
     static SBox BoxOf(const SChild& child);
+    static void RefreshSize(SChild& child);
     void ClipChild(SChild& child);
     void ShowBars();
     bool IsHandleDragged() const;

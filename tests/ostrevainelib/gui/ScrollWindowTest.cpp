@@ -156,6 +156,9 @@ TEST_F(ScrollWindowTest, PlacesAndLayersItsPiecesAroundTheVisibleArea) {
     EXPECT_EQ(window->GetCrop("right"), (CScrollWindow::SCrop{20, 0, 0, 0}));
     EXPECT_EQ(window->GetCrop("low"), (CScrollWindow::SCrop{0, 70, 0, 0}));
     EXPECT_EQ(window->GetCrop("first"), (CScrollWindow::SCrop{}));
+    // Wholly below the area: hidden (and so never picked); partly inside: shown.
+    EXPECT_FALSE(window->GetButton("low")->IsVisible());
+    EXPECT_TRUE(window->GetButton("right")->IsVisible());
 
     CScrollWindow* fitting = Make("fitting");
     ASSERT_NE(fitting, nullptr);
@@ -180,6 +183,17 @@ TEST_F(ScrollWindowTest, ScrollingMovesTheChildrenAndClipsWhatLeavesTheArea) {
         EXPECT_EQ(window->GetButton(c.name)->GetPosition(), c.position);
         EXPECT_EQ(window->GetCrop(c.name), c.crop);
     }
+    EXPECT_FALSE(window->GetButton("low")->IsVisible());
+    window->GetVerticalScrollbar()->SetValue(60000, true);
+    EXPECT_TRUE(window->GetButton("low")->IsVisible());
+    EXPECT_FALSE(window->GetButton("first")->IsVisible());
+    window->GetVerticalScrollbar()->SetValue(30000, true);
+    EXPECT_TRUE(window->GetButton("first")->IsVisible());
+    window->Hide();
+    EXPECT_FALSE(window->GetButton("right")->IsVisible());
+    window->Show();
+    EXPECT_TRUE(window->GetButton("right")->IsVisible());
+    EXPECT_FALSE(window->GetButton("low")->IsVisible());
     window->GetHorizontalScrollbar()->SetValue(25000, true);
     EXPECT_EQ(window->GetButton("right")->GetPosition(), (SGuiPoint{125, 50}));
     EXPECT_EQ(window->GetCrop("right"), (CScrollWindow::SCrop{}));
