@@ -44,6 +44,8 @@ TEST(ScrollbarGroupBalancerTest, SpreadsTheTotalInWholeSteps) {
              // 1,000 x 1/3 = 333 rounds down, the rest corrected from the front.
              {{100, 100, 100}, 1000, {400, 300, 300}},
              {{900, 900, 900}, 600, {200, 200, 200}},
+             // Half a share each, 150: a tie goes down to 100, the rest from the front.
+             {{100, 100}, 300, {200, 100}},
          }) {
         CScrollbarGroupBalancer balancer = Balancer(c.values, 0);
         balancer.SetTotal(c.total);
