@@ -13,6 +13,7 @@
 #include "gui/GuiWindowType.h"
 #include "gui/InstantTextBox.h"
 #include "gui/PictureButton.h"
+#include "gui/Scrollbar.h"
 #include "gui/TextLabel.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "ostrevainelib/gui/GuiTestWorld.h"
@@ -39,6 +40,17 @@ constexpr const char* kWindowTypes =
     "    windowType = { name = \"graph_entry\" size = { x = 50 y = 10 } }\n"
     "  }\n"
     "  windowType = { name = \"bare\" size = { x = 100 y = 100 } moveable = 0 }\n"
+    "  windowType = {\n"
+    "    name = \"bars\" size = { x = 200 y = 100 }\n"
+    "    scrollbarType = { name = \"bar\" position = { x = 10 y = 10 } size = { x = 100 y = 16 } maxValue = 10\n"
+    "      stepSize = 1 slider = \"k\" track = \"t\" leftButton = \"l\" rightButton = \"r\"\n"
+    "      guiButtonType = { name = \"k\" quadTextureSprite = \"GFX_test\" }\n"
+    "      guiButtonType = { name = \"t\" quadTextureSprite = \"GFX_test\" }\n"
+    "      guiButtonType = { name = \"l\" quadTextureSprite = \"GFX_test\" }\n"
+    "      guiButtonType = { name = \"r\" quadTextureSprite = \"GFX_test\" } }\n"
+    "    multiSpriteButtonType = { name = \"multi\" quadTextureSprite = \"GFX_test\" position = { x = 5 y = 50 } }\n"
+    "    guiButtonType = { name = \"after\" quadTextureSprite = \"GFX_test\" }\n"
+    "  }\n"
     "  windowType = {\n"
     "    name = \"fixed\" position = { x = 50 y = 40 } size = { x = 200 y = 100 } moveable = 0\n"
     "    background = \"bg\" guiButtonType = { name = \"bg\" quadTextureSprite = \"GFX_test\" }\n"
@@ -231,6 +243,23 @@ TEST_F(FixedWindowTest, ShowAndHideReachEveryChildAndPlayTheSoundsWhenEnabled) {
     EXPECT_TRUE(sounds.log->Take().empty());
     EXPECT_FALSE(window->GetButton("ok")->IsSoundEnabled());
     window->RemoveObserver(&hides);
+}
+
+// Scroll bars start hidden and show with their window; a multi-sprite
+// button is found as a button but stays out of the file-order children.
+TEST_F(FixedWindowTest, ScrollBarsShowWithTheWindowAndMultiSpriteButtonsStandApart) {
+    CFixedWindow* window = world.gui.CreateWindow("bars", nullptr);
+    CScrollbar* bar = window->GetScrollbar("BAR");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->IsVisible());
+    window->Show();
+    EXPECT_TRUE(bar->IsVisible());
+    CButton* multi = window->GetButton("Multi");
+    ASSERT_NE(multi, nullptr);
+    EXPECT_TRUE(multi->IsVisible());
+    const std::vector<CGuiObject*> expected = {bar, window->GetButton("after")};
+    EXPECT_EQ(window->GetOrderedChildren(), expected);
+    EXPECT_EQ(window->GetEditBox("bar"), nullptr);
 }
 
 // Whoever keeps a window hears when the manager deletes it.
