@@ -219,6 +219,20 @@ TEST_F(MultipartArrowTest, TheNewestSegmentCarriesTheHead) {
     EXPECT_FALSE(last.HasHead());
 }
 
+// A leg's points are absolute; the segment stands at the leg's origin and
+// builds its ribbon and its head around it, so both land on the route.
+TEST_F(MultipartArrowTest, ASegmentStandsAtItsLegsOrigin) {
+    CMultipartArrow arrow(Type("arrow"), fixture.graphics, scene, {Leg({{10, 0, 0}, {14, 0, 0}})}, {{10, 0, 0}}, 0,
+                          true);
+    arrow.Build();
+    const CArrowSegment& segment = *arrow.GetSegments().front();
+    EXPECT_EQ(segment.GetLocalMatrix().GetTranslation(), (SVector3{10, 0, 0}));
+    EXPECT_NEAR(segment.GetPositions().front().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(segment.GetPositions().back().x, 4.0f, 1e-4f);
+    ASSERT_TRUE(segment.HasHead());
+    EXPECT_EQ(segment.GetHeadPositions()[0], (SVector3{3.5f, 0, 0}));
+}
+
 TEST_F(MultipartArrowTest, ProgressFillsTheLegsInOrderAndRemovalStartsAgain) {
     auto arrow = Make({Leg({{0, 0, 0}, {4, 0, 0}}), Leg({{4, 0, 0}, {8, 0, 0}}), Leg({{8, 0, 0}, {12, 0, 0}})});
     EXPECT_EQ(scene.GetObjectCount(), 3u);
