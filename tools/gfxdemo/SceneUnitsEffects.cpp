@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kEffectsFile = "interface/mapeffects.gfx";
+constexpr const char* kEffectsFile = "interface/core.gfx";
 constexpr const char* kArrowTypeName = "movearrow";
 constexpr const char* kSmokeTypeName = "gunsmoke";
 constexpr int32_t kSmokeKind = 3;

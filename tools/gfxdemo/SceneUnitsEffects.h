@@ -2,7 +2,7 @@
 // The map effects a units scene shows beside its models: a movement arrow of
 // three legs at progress 150 (the first leg full in the arrow's first
 // colour, the second half filled, the third in the second colour, the head
-// at its end) and a column of rising smoke, from interface/mapeffects.gfx.
+// at its end) and a column of rising smoke, from the sample interface (interface/core.gfx).
 // The smoke runs on the demo's frames (a few seconds ahead, so that it has
 // risen by the first frame).
 #include <cstdint>

@@ -18,7 +18,7 @@
 namespace {
 
 std::string ReadEffectsGfx() {
-    std::ifstream file(std::string(KT7_SOURCE_DIR) + "/data/interface/mapeffects.gfx", std::ios::binary);
+    std::ifstream file(std::string(KT7_SOURCE_DIR) + "/data/interface/core.gfx", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
