@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DemoRun.h"
+#include "OffscreenScene.h"
 #include "DemoScene.h"
 #include "SceneUnitsEffects.h"
 #include "UnitsEffectsChecks.h"
@@ -24,25 +25,7 @@ class UnitsEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
-    // The empty scene's session, started; null (the test skipped) where no
-    // GL context can be made.
-    std::unique_ptr<CDemoSession> Start() {
-        SDemoOptions options;
-        options.scene = "empty";
-        options.width = kEffectsSize;
-        options.height = kEffectsSize;
-        options.shadows = false;
-        options.data = std::string(KT7_SOURCE_DIR) + "/data";
-        auto session = std::make_unique<CDemoSession>(options);
-        std::ostringstream out;
-        if (!session->Start(out)) {
-            if (out.str().find("no GL device") == std::string::npos && out.str().find("no window") == std::string::npos &&
-                out.str().find("no video") == std::string::npos)
-                ADD_FAILURE() << out.str();
-            return nullptr;
-        }
-        return session;
-    }
+    std::unique_ptr<CDemoSession> Start() { return StartOffscreenScene("empty", kEffectsSize); }
 };
 
 TEST_F(UnitsEffectsTest, TheArrowShowsItsFillAndTheSmokeRises) {

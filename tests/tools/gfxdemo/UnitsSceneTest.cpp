@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DemoRun.h"
+#include "OffscreenScene.h"
 #include "DemoScene.h"
 #include "GoldenImage.h"
 #include "SceneUnits.h"
@@ -26,23 +27,7 @@ class UnitsSceneTest : public ::testing::Test {
 protected:
     void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
-    std::unique_ptr<CDemoSession> Start() {
-        SDemoOptions options;
-        options.scene = "units";
-        options.width = kUnitsSize;
-        options.height = kUnitsSize;
-        options.shadows = false;
-        options.data = std::string(KT7_SOURCE_DIR) + "/data";
-        auto session = std::make_unique<CDemoSession>(options);
-        std::ostringstream out;
-        if (!session->Start(out)) {
-            if (out.str().find("no GL device") == std::string::npos && out.str().find("no window") == std::string::npos &&
-                out.str().find("no video") == std::string::npos)
-                ADD_FAILURE() << out.str();
-            return nullptr;
-        }
-        return session;
-    }
+    std::unique_ptr<CDemoSession> Start() { return StartOffscreenScene("units", kUnitsSize); }
     uint32_t At(CDemoWorld& world, const std::vector<uint32_t>& pixels, const SVector3& point) {
         int32_t x = 0, y = 0;
         EXPECT_TRUE(UnitsEffectsPixel(world, point, kUnitsSize, kUnitsSize, x, y));
