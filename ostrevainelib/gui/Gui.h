@@ -204,3 +204,12 @@ private:
     int32_t m_updating = 0;
     std::vector<CGuiObject*> m_pending;
 };
+
+// Lists a widget a type made with the manager, which owns it from then on
+// (without a manager it stays the caller's); answers the widget, null for none.
+template <class T>
+T* ListWidget(CGui* gui, std::unique_ptr<T> widget) {
+    T* made = widget.release();
+    if (made && gui) gui->AddObject(made);
+    return made;
+}

@@ -51,9 +51,7 @@ CListboxWidget* CGui::CreateListbox(const std::string& name) {
         LogLine(LOG_ERROR, "gui", 3) << "No list box type is named \"" << name << "\"\n";
         return nullptr;
     }
-    CListboxWidget* made = type->CreateListbox(m_graphics, this).release();
-    AddObject(made);
-    return made;
+    return ListWidget(this, type->CreateListbox(m_graphics, this));
 }
 
 COverlappingElementsBox* CGui::CreateOverlappingElementsBox(const std::string& name) {
@@ -62,9 +60,7 @@ COverlappingElementsBox* CGui::CreateOverlappingElementsBox(const std::string& n
         LogLine(LOG_ERROR, "gui", 3) << "No overlapping elements box type is named \"" << name << "\"\n";
         return nullptr;
     }
-    COverlappingElementsBox* made = type->CreateOverlappingElementsBox(m_graphics, this).release();
-    AddObject(made);
-    return made;
+    return ListWidget(this, type->CreateOverlappingElementsBox(m_graphics, this));
 }
 
 CListboxWidget* CFixedWindow::GetListbox(const std::string& name) const {

@@ -13,18 +13,6 @@
 #include "gui/SpriteButton.h"
 #include "system/Log.h"
 
-namespace {
-
-template <class T>
-T* ListWidget(CGui* gui, std::unique_ptr<T> widget) {
-    if (!gui || !widget) return nullptr;
-    T* made = widget.release();
-    gui->AddObject(made);
-    return made;
-}
-
-}  // namespace
-
 std::unique_ptr<CScrollbar> CScrollbarType::CreateScrollbar(CGraphics* graphics, CGui* gui) const {
     SScrollbarSetUp setUp;
     setUp.sliderName = m_sliderName;

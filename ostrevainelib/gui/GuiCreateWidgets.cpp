@@ -28,13 +28,6 @@ void WidgetScreenSize(CGraphics* graphics, int32_t& width, int32_t& height) {
     if (graphics) graphics->GetScreenSize(width, height);
 }
 
-template <class T>
-T* ListWidget(CGui& gui, std::unique_ptr<T> widget) {
-    T* made = widget.release();
-    if (made) gui.AddObject(made);
-    return made;
-}
-
 }  // namespace
 
 std::unique_ptr<CGuiButton> CGuiButtonType::CreateButton(CGraphics* graphics, CGui* gui, C2dObject* parent,
@@ -103,7 +96,7 @@ CGuiButton* CGui::CreateGuiButton(const std::string& name) {
     }
     int32_t width = 0, height = 0;
     WidgetScreenSize(m_graphics, width, height);
-    return ListWidget(*this, type->CreateButton(m_graphics, this, nullptr, width, height));
+    return ListWidget(this, type->CreateButton(m_graphics, this, nullptr, width, height));
 }
 
 CCheckBox* CGui::CreateCheckBox(const std::string& name) {
@@ -114,7 +107,7 @@ CCheckBox* CGui::CreateCheckBox(const std::string& name) {
     }
     int32_t width = 0, height = 0;
     WidgetScreenSize(m_graphics, width, height);
-    return ListWidget(*this, type->CreateCheckBox(m_graphics, this, nullptr, width, height));
+    return ListWidget(this, type->CreateCheckBox(m_graphics, this, nullptr, width, height));
 }
 
 CTextLabel* CGui::CreateTextLabel(const std::string& name) {
@@ -129,7 +122,7 @@ CTextLabel* CGui::CreateTextLabel(const std::string& name) {
     }
     int32_t width = 0, height = 0;
     WidgetScreenSize(m_graphics, width, height);
-    CTextLabel* label = ListWidget(*this, type->CreateTextLabel(m_graphics, this, nullptr, width, height));
+    CTextLabel* label = ListWidget(this, type->CreateTextLabel(m_graphics, this, nullptr, width, height));
     if (label && missing) label->SetText(kMissingTextBox + name);
     return label;
 }
@@ -159,7 +152,7 @@ CInstantTextBox* CGui::CreateInstantTextBox(const std::string& name) {
         LogLine(LOG_ERROR, "gui", 3) << "No instant text box type is named \"" << name << "\"\n";
         return nullptr;
     }
-    return ListWidget(*this, type->CreateInstantTextBox(this, nullptr, 0, 0));
+    return ListWidget(this, type->CreateInstantTextBox(this, nullptr, 0, 0));
 }
 
 std::unique_ptr<CSpriteButton> CGuiButtonType::CreateSpriteButton(CGraphics* graphics, CGui* gui,
@@ -181,7 +174,7 @@ CSpriteButton* CGui::CreateSpriteButton(const std::string& name) {
         LogLine(LOG_ERROR, "gui", 3) << "No button type is named \"" << name << "\"\n";
         return nullptr;
     }
-    return ListWidget(*this, type->CreateSpriteButton(m_graphics, this, nullptr));
+    return ListWidget(this, type->CreateSpriteButton(m_graphics, this, nullptr));
 }
 
 std::unique_ptr<CTextBox> CGui::CreateTextBuffer() {
@@ -215,5 +208,5 @@ CEditBox* CGui::CreateEditBox(const std::string& name) {
     }
     int32_t width = 0, height = 0;
     WidgetScreenSize(m_graphics, width, height);
-    return ListWidget(*this, type->CreateEditBox(m_graphics, this, nullptr, width, height));
+    return ListWidget(this, type->CreateEditBox(m_graphics, this, nullptr, width, height));
 }

@@ -25,17 +25,6 @@
 #include "gui/TextLabel.h"
 #include "system/Log.h"
 
-namespace {
-
-template <class T>
-T* Listed(CGui* gui, std::unique_ptr<T> widget) {
-    T* made = widget.release();
-    if (made && gui) gui->AddObject(made);
-    return made;
-}
-
-}  // namespace
-
 std::unique_ptr<CFixedWindow> CWindowType::CreateWindow(CGraphics* graphics, CGui* gui, CScene* scene,
                                                         int32_t screenWidth, int32_t screenHeight,
                                                         C2dObject* parent) const {
@@ -45,7 +34,7 @@ std::unique_ptr<CFixedWindow> CWindowType::CreateWindow(CGraphics* graphics, CGu
 CPictureButton* CWindowType::CreateBackground(const std::string& name, C2dObject* parent) const {
     const auto* type = dynamic_cast<const CGuiButtonType*>(FindChildType(CHILD_BACKGROUND, name));
     if (!type) return nullptr;
-    return Listed(m_gui, type->CreatePictureButton(m_graphics, m_gui, parent));
+    return ListWidget(m_gui, type->CreatePictureButton(m_graphics, m_gui, parent));
 }
 
 CGuiObject* CWindowType::CreateChild(EChildKind kind, const std::string& name, CScene* scene,
@@ -56,11 +45,11 @@ CGuiObject* CWindowType::CreateChild(EChildKind kind, const std::string& name, C
     switch (kind) {
         case CHILD_BUTTON:
             if (const auto* type = dynamic_cast<const CGuiButtonType*>(found))
-                return Listed(m_gui, type->CreateButton(m_graphics, m_gui, parent, width, height));
+                return ListWidget(m_gui, type->CreateButton(m_graphics, m_gui, parent, width, height));
             break;
         case CHILD_MULTI_SPRITE_BUTTON:
             if (const auto* type = dynamic_cast<const CGuiButtonType*>(found)) {
-                CMultiSpriteButton* button = Listed(m_gui, type->CreateMultiSpriteButton(m_graphics, m_gui, parent));
+                CMultiSpriteButton* button = ListWidget(m_gui, type->CreateMultiSpriteButton(m_graphics, m_gui, parent));
                 // Its small sprites come from the type's "sprites" text (a
                 // copy: the lookup may add to the table).
                 CGuiPropertyTable properties = type->GetProperties();
@@ -70,42 +59,42 @@ CGuiObject* CWindowType::CreateChild(EChildKind kind, const std::string& name, C
             break;
         case CHILD_SCROLLBAR:
             if (const auto* type = dynamic_cast<const CScrollbarType*>(found)) {
-                CScrollbar* bar = Listed(m_gui, type->CreateScrollbar(m_graphics, m_gui));
+                CScrollbar* bar = ListWidget(m_gui, type->CreateScrollbar(m_graphics, m_gui));
                 if (bar && parent) bar->AttachTo(parent);
                 return bar;
             }
             break;
         case CHILD_EDIT_BOX:
             if (const auto* type = dynamic_cast<const CEditBoxType*>(found))
-                return Listed(m_gui, type->CreateEditBox(m_graphics, m_gui, parent, width, height));
+                return ListWidget(m_gui, type->CreateEditBox(m_graphics, m_gui, parent, width, height));
             break;
         case CHILD_CHECK_BOX:
             if (const auto* type = dynamic_cast<const CGuiButtonType*>(found))
-                return Listed(m_gui, type->CreateCheckBox(m_graphics, m_gui, parent, width, height));
+                return ListWidget(m_gui, type->CreateCheckBox(m_graphics, m_gui, parent, width, height));
             break;
         case CHILD_TEXT_BOX:
             if (const auto* type = dynamic_cast<const CTextBoxType*>(found))
-                return Listed(m_gui, type->CreateTextLabel(m_graphics, m_gui, parent, width, height));
+                return ListWidget(m_gui, type->CreateTextLabel(m_graphics, m_gui, parent, width, height));
             break;
         case CHILD_INSTANT_TEXT_BOX:
             if (const auto* type = dynamic_cast<const CInstantTextBoxType*>(found))
-                return Listed(m_gui, type->CreateInstantTextBox(m_gui, parent, width, height));
+                return ListWidget(m_gui, type->CreateInstantTextBox(m_gui, parent, width, height));
             break;
         case CHILD_ICON:
             if (const auto* type = dynamic_cast<const CIconType*>(found))
-                return Listed(m_gui, type->CreateIcon(m_graphics, m_gui, scene, parent, width, height));
+                return ListWidget(m_gui, type->CreateIcon(m_graphics, m_gui, scene, parent, width, height));
             break;
         case CHILD_LIST_BOX:
             if (const auto* type = dynamic_cast<const CListBoxType*>(found))
-                return Listed(m_gui, type->CreateListbox(m_graphics, m_gui));
+                return ListWidget(m_gui, type->CreateListbox(m_graphics, m_gui));
             break;
         case CHILD_OVERLAPPING_BOX:
             if (const auto* type = dynamic_cast<const COverlappingElementsBoxType*>(found))
-                return Listed(m_gui, type->CreateOverlappingElementsBox(m_graphics, m_gui));
+                return ListWidget(m_gui, type->CreateOverlappingElementsBox(m_graphics, m_gui));
             break;
         case CHILD_WINDOW:
             if (const auto* type = dynamic_cast<const CWindowType*>(found))
-                return Listed(m_gui, type->CreateWindow(m_graphics, m_gui, scene, width, height, parent));
+                return ListWidget(m_gui, type->CreateWindow(m_graphics, m_gui, scene, width, height, parent));
             break;
         default:
             // Kinds whose widgets are made elsewhere or not yet.
@@ -122,7 +111,7 @@ CFixedWindow* CGui::CreateWindow(const std::string& name, CScene* scene) {
     }
     int32_t width = 0, height = 0;
     if (m_graphics) m_graphics->GetScreenSize(width, height);
-    return Listed(this, type->CreateWindow(m_graphics, this, scene, width, height, nullptr));
+    return ListWidget(this, type->CreateWindow(m_graphics, this, scene, width, height, nullptr));
 }
 
 CFixedWindow* CGui::CreateWindowInOwnScene(const std::string& name) { return CreateWindow(name, m_scene.get()); }
@@ -133,11 +122,11 @@ CRadioButtonGroup* CGui::CreateRadioButtonGroup(const std::string& name) {
         LogLine(LOG_ERROR, "gui", 6) << "No radio button group type is named \"" << name << "\"\n";
         return nullptr;
     }
-    return Listed(this, std::make_unique<CRadioButtonGroup>(*type, this));
+    return ListWidget(this, std::make_unique<CRadioButtonGroup>(*type, this));
 }
 
 CCheckBox* CreateRadioButton(const CGuiGroupType& type, CGui* gui, const std::string& name) {
     const auto* member = dynamic_cast<const CGuiButtonType*>(type.FindMemberType(name));
     if (!member) return nullptr;
-    return Listed(gui, member->CreateCheckBox(type.GetGraphics(), gui, nullptr, 0, 0));
+    return ListWidget(gui, member->CreateCheckBox(type.GetGraphics(), gui, nullptr, 0, 0));
 }
