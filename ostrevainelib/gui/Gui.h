@@ -24,6 +24,7 @@
 #include "data/Persistent.h"
 #include "gui/InputEvent.h"
 
+class C3dButton;
 class CButton;
 class CCheckBox;
 class CEditBox;
@@ -128,6 +129,10 @@ public:
     // not shown. None, with one Error line, for a name no window type has.
     CFixedWindow* CreateWindow(const std::string& name, CScene* scene);
     CFixedWindow* CreateWindowInOwnScene(const std::string& name);
+    // A 3D button of a "3dButtonType", its object in the scene (the
+    // manager's own when null), listed at the front, not shown; none, with
+    // one Error line, for a name no 3D button type has (GuiCreate3d.cpp).
+    C3dButton* Create3dButton(const std::string& name, CScene* scene);
     // A radio group of a "radioButtonGroupType" with its member boxes; none,
     // with one Error line, for an unknown name.
     CRadioButtonGroup* CreateRadioButtonGroup(const std::string& name);

@@ -1,6 +1,7 @@
 #include "gui/GuiButtonType.h"
 
 #include "data/Keywords.h"
+#include "gui/Button3d.h"
 #include "data/Reader.h"
 #include "gui/DragButton.h"
 #include "gui/GuiTypeRegistry.h"
@@ -94,6 +95,22 @@ void C3dButtonType::Resolve(const CGuiTypeRegistry& registry) {
         if (m_tooltipText.empty()) m_tooltipText = kGuiMissingTooltipText;
         if (m_delayedTooltipText.empty()) m_delayedTooltipText = kGuiMissingDelayedTooltipText;
     }
+}
+
+std::unique_ptr<C3dButton> C3dButtonType::Create3dButton(CGraphics*, CGui*, CScene* scene) const {
+    S3dButtonSetUp setUp;
+    setUp.meshName = m_meshName;
+    setUp.position = UnpackGuiPosition(GetPackedPosition());
+    setUp.parentName = m_parentName;
+    setUp.tooltipType = m_tooltip;
+    setUp.tooltipText = GetTooltipText();
+    setUp.delayedTooltipText = GetDelayedTooltipText();
+    setUp.caption = GetButtonText();
+    setUp.fontName = m_fontName;
+    setUp.scene = scene;
+    setUp.position3d = m_position3d;
+    setUp.textureFile = m_textureFile;
+    return std::make_unique<C3dButton>(this, m_graphics, m_gui, setUp);
 }
 
 std::unique_ptr<CPictureButton> CGuiButtonType::CreatePictureButton(CGraphics* graphics, CGui* gui,

@@ -12,11 +12,13 @@
 #include "gui/GuiType.h"
 
 class C2dObject;
+class C3dButton;
 class CCheckBox;
 class CDragButton;
 class CGuiButton;
 class CMultiSpriteButton;
 class CPictureButton;
+class CScene;
 class CSpriteButton;
 
 class CGuiButtonType : public CGuiType {
@@ -121,6 +123,11 @@ public:
     // get their placeholders.
     void Resolve(const CGuiTypeRegistry& registry) override;
     const std::string& GetParentName() const override { return m_parentName; }
+
+    // A 3D button of the type with its object in the scene (the manager's
+    // own when null). The graphics and manager the type was made with serve;
+    // the two given are not used.
+    std::unique_ptr<C3dButton> Create3dButton(CGraphics* graphics, CGui* gui, CScene* scene) const;
 
     // Localised at every call (a widget's caption follows the language).
     std::string GetButtonText() const { return LocaliseText(m_gui, m_buttonText); }

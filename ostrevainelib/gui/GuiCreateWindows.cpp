@@ -5,6 +5,7 @@
 
 #include "graphics/GraphicalObject.h"
 #include "graphics/Graphics.h"
+#include "gui/Button3d.h"
 #include "gui/CheckBox.h"
 #include "gui/EditBox.h"
 #include "gui/FixedWindow.h"
@@ -91,6 +92,12 @@ CGuiObject* CWindowType::CreateChild(EChildKind kind, const std::string& name, C
         case CHILD_OVERLAPPING_BOX:
             if (const auto* type = dynamic_cast<const COverlappingElementsBoxType*>(found))
                 return ListWidget(m_gui, type->CreateOverlappingElementsBox(m_graphics, m_gui));
+            break;
+        case CHILD_3D_BUTTON:
+            // Its object stands in the window's scene (the manager's own
+            // when the window has none).
+            if (const auto* type = dynamic_cast<const C3dButtonType*>(found))
+                return ListWidget(m_gui, type->Create3dButton(m_graphics, m_gui, scene));
             break;
         case CHILD_WINDOW:
             if (const auto* type = dynamic_cast<const CWindowType*>(found))
