@@ -53,6 +53,31 @@ bool AnimatedRayMeetsBox(const SVector3& origin, const SVector3& direction, cons
     return true;
 }
 
+// Why the animation cannot be drawn from one buffer of its frames and frame
+// 0's indices, or "" when it can: every frame must hold frame 0's vertices
+// (a shorter one would be read past its end, a longer one would not fit its
+// copy), and the triangles must stay within the indices and the indices
+// within the vertices.
+std::string FindAnimationFault(const CVertexAnimation& animation) {
+    if (animation.frames.empty()) return "";
+    const CVertexAnimationFrame& first = *animation.frames.front();
+    const int32_t vertexCount = first.GetVertexCount();
+    if (vertexCount <= 0 || first.indices.empty()) return "frame 0 holds no triangles";
+    if (first.triangleCount < 0 || size_t(first.triangleCount) * 3 > first.indices.size())
+        return std::to_string(first.triangleCount) + " triangles in " + std::to_string(first.indices.size()) +
+               " indices";
+    for (size_t f = 1; f < animation.frames.size(); ++f) {
+        const int32_t count = animation.frames[f]->GetVertexCount();
+        if (count != vertexCount)
+            return "frame " + std::to_string(f) + " holds " + std::to_string(count) + " vertices where frame 0 holds " +
+                   std::to_string(vertexCount);
+    }
+    for (const uint16_t index : first.indices)
+        if (index >= vertexCount)
+            return "index " + std::to_string(index) + " past frame 0's " + std::to_string(vertexCount) + " vertices";
+    return "";
+}
+
 }  // namespace
 
 CAnimatedType::CAnimatedType(CGraphics& graphics)
@@ -90,11 +115,23 @@ void CAnimatedType::LoadResources(CGraphics& graphics) {
     if (m_xFile.empty()) return;
     const std::string cache = m_xFile + "b";
     m_animation.Clear();
+    m_refused = false;
     if (GetSystem()->FileExists(ResolvePath(cache)) && m_animation.ReadCache(cache)) {
         m_readFromCache = true;
     } else {
         m_animation.Clear();
-        if (m_animation.ReadText(m_xFile)) m_animation.WriteCache(cache);
+        if (m_animation.ReadText(m_xFile)) {
+            // A copy takes only what can be drawn: a refused animation is
+            // told once, here, and read from its text again next time.
+            const std::string fault = FindAnimationFault(m_animation);
+            if (fault.empty()) {
+                m_animation.WriteCache(cache);
+            } else {
+                m_refused = true;
+                LogLine(LOG_ERROR, kAnimatedTypeSource, 1)
+                    << "Error: animation " << m_xFile << " refused: " << fault << "; the model is not drawn\n";
+            }
+        }
     }
     m_effect = m_effectHandler->GetEffect(
         m_effectHandler->FindEffect(ResolvePath(kSpecularEffectPath), kSpecularEffectName, *m_device));
@@ -136,22 +173,12 @@ void CAnimatedType::ReleaseBuffers() {
 
 void CAnimatedType::BuildBuffers() {
     ReleaseBuffers();
-    if (!m_device || m_animation.frames.empty()) return;
+    m_frameCount = 0;
+    // A copy is consistent when it is taken at all; the text's faults were
+    // told at the load.
+    if (!m_device || m_animation.frames.empty() || m_refused || !FindAnimationFault(m_animation).empty()) return;
     const CVertexAnimationFrame& first = *m_animation.frames.front();
     const int32_t vertexCount = first.GetVertexCount();
-    bool consistent = vertexCount > 0 && !first.indices.empty() && first.triangleCount >= 0 &&
-                      size_t(first.triangleCount) * 3 <= first.indices.size();
-    for (const auto& frame : m_animation.frames) consistent = consistent && frame->GetVertexCount() == vertexCount;
-    for (const uint16_t index : first.indices) consistent = consistent && index < vertexCount;
-    if (!consistent) {
-        if (!m_refusedReported)
-            LogLine(LOG_ERROR, kAnimatedTypeSource, 1)
-                << "Error: the frames of " << m_xFile
-                << " do not share one vertex count and index list; the model is not drawn\n";
-        m_refusedReported = true;
-        m_frameCount = 0;
-        return;
-    }
     m_frameCount = uint32_t(m_animation.frames.size());
     m_triangleCount = first.triangleCount;
     m_vertexCount = vertexCount;
@@ -163,6 +190,7 @@ void CAnimatedType::BuildBuffers() {
         m_device->CreateIndexBuffer(int32_t(first.indices.size()), USAGE_DYNAMIC | USAGE_WRITEONLY, POOL_DEFAULT);
     if (!m_vertexBuffer || !m_indexBuffer) {
         ReleaseBuffers();
+        m_frameCount = 0;
         return;
     }
     uint8_t* out = m_vertexBuffer->Lock();
@@ -192,7 +220,10 @@ void CAnimatedType::SetTime(float seconds) {
         m_frame = 0;
         return;
     }
-    m_frame = uint32_t(std::fmod(std::floor(double(m_time)), double(m_frameCount)));
+    // An endless time has no frame of its own: it shows the first rather
+    // than turning a non-number into an index.
+    const double whole = std::floor(double(m_time));
+    m_frame = std::isfinite(whole) ? uint32_t(std::fmod(whole, double(m_frameCount))) : 0;
 }
 
 bool CAnimatedType::HasLocator(const std::string& name) const {

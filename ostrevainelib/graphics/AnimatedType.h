@@ -13,7 +13,8 @@
 // whose random phases come from the type's generator, seeded with 42.
 //
 // Frames that do not share frame 0's vertex count, or indices past its
-// vertices, make no buffers (logged once): the type then draws nothing.
+// vertices, make no buffers and no copy (one Error line at the load): the
+// type then draws nothing and stays on frame 0.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -120,5 +121,6 @@ private:
     SLight m_light;
     CRandomGenerator m_random;
     bool m_readFromCache = false;
-    bool m_refusedReported = false;
+    // The text read at the last load cannot be drawn (told then).
+    bool m_refused = false;
 };

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "graphics/AnimatedType.h"
 #include "graphics/AttachableEmitter.h"
+#include "graphics/Light.h"
 #include "graphics/Scene.h"
 #include "graphics/TextureHandler.h"
 #include "graphics/VertexAnimatedObject.h"
@@ -103,12 +105,21 @@ TEST_F(AnimatedTypeTest, TimeChoosesTheFrame) {
         float seconds;
         uint32_t frame;
     };
-    const SCase cases[] = {{&type, 0.5f, 0}, {&type, 7.0f, 2}, {&type, 1.0f, 1},  {&type, 4.99f, 4},
-                           {&type, -3.0f, 0}, {&type, 5.0f, 0}, {&fast, 0.4f, 0}, {&fast, 1.2f, 2}};
+    // Frames are counted while buffers exist: a type no object shows, and
+    // one without a file, have none and stay on frame 0.
+    CAnimatedType& unshown = AddType("unshown", QuadFrames(5));
+    CAnimatedType& none = ReadType("none", "");
+    none.AddRef();
+    const float endless = std::numeric_limits<float>::infinity();
+    const SCase cases[] = {{&type, 0.5f, 0},     {&type, 7.0f, 2},     {&type, 1.0f, 1},   {&type, 4.99f, 4},
+                           {&type, -3.0f, 0},    {&type, 5.0f, 0},     {&fast, 0.4f, 0},   {&fast, 1.2f, 2},
+                           {&unshown, 7.0f, 0},  {&none, 7.0f, 0},     {&type, endless, 0}, {&type, -endless, 0},
+                           {&type, std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const SCase& c : cases) {
         c.type->SetTime(c.seconds);
-        EXPECT_EQ(c.type->GetFrame(), c.frame) << c.seconds;
+        EXPECT_EQ(c.type->GetFrame(), c.frame) << c.type->GetName() << " at " << c.seconds;
     }
+    EXPECT_FALSE(none.IsLastFrame());
     type.SetTime(4.5f);
     EXPECT_TRUE(type.IsLastFrame());
 }
@@ -194,21 +205,50 @@ TEST_F(AnimatedTypeTest, TheCacheIsWrittenThenReadAloneAndABrokenOneIsRebuilt) {
 }
 
 TEST_F(AnimatedTypeTest, FramesThatDoNotMatchMakeNoBuffersAndDrawNothing) {
-    CLogCapture log;
-    std::vector<SQmraFrame> frames = QuadFrames(2);
-    frames[1].vertices.resize(27);
-    CAnimatedType& uneven = AddType("uneven", frames);
-    uneven.AddRef();
-    EXPECT_FALSE(uneven.HasBuffers());
-    std::vector<SQmraFrame> past = QuadFrames(2);
-    for (SQmraFrame& frame : past) frame.indices[5] = 4;
-    CAnimatedType& pastEnd = AddType("past", past);
-    pastEnd.AddRef();
-    EXPECT_FALSE(pastEnd.HasBuffers());
-    graphics->Recorder().ClearCalls();
-    uneven.DrawFrame(graphics->GetDevice(), nullptr);
-    EXPECT_TRUE(graphics->Recorder().GetDraws().empty());
-    EXPECT_FALSE(log.Lines().empty());
+    // Each fault in an otherwise good two-frame quad.
+    struct SCase {
+        const char* name;
+        void (*spoil)(std::vector<SQmraFrame>&);
+        const char* told;
+    };
+    const SCase cases[] = {
+        {"short", [](std::vector<SQmraFrame>& f) { f[1].vertices.resize(27); },
+         "frame 1 holds 3 vertices where frame 0 holds 4"},
+        {"long", [](std::vector<SQmraFrame>& f) { f[1].vertices.resize(45, 0.5f); },
+         "frame 1 holds 5 vertices where frame 0 holds 4"},
+        {"past", [](std::vector<SQmraFrame>& f) { f[0].indices[5] = 4; }, "index 4 past frame 0's 4 vertices"},
+        {"overdrawn", [](std::vector<SQmraFrame>& f) { f[0].triangles = 3; }, "3 triangles in 6 indices"},
+    };
+    const SVector4 colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    for (const SCase& c : cases) {
+        CLogCapture log;
+        std::vector<SQmraFrame> frames = QuadFrames(2);
+        c.spoil(frames);
+        CAnimatedType& type = AddType(c.name, frames);
+        type.AddRef();
+        EXPECT_FALSE(type.HasBuffers()) << c.name;
+        type.SetTime(1.5f);
+        EXPECT_EQ(type.GetFrame(), 0u) << c.name;
+        const size_t draws = graphics->Recorder().GetDraws().size();
+        type.DrawFrame(graphics->GetDevice(), nullptr);
+        type.DrawColoured(graphics->GetDevice(), nullptr, nullptr, colours);
+        type.RenderGeometry(*graphics, 0);
+        EXPECT_EQ(graphics->Recorder().GetDraws().size(), draws) << c.name;
+        // Rebuilding on a new reference or after a lost device changes nothing.
+        type.Release();
+        type.AddRef();
+        type.OnLostDevice();
+        type.OnResetDevice();
+        EXPECT_FALSE(type.HasBuffers()) << c.name;
+        // One line, and no copy that would carry the fault on.
+        std::vector<SCapturedLogLine> told;
+        for (const SCapturedLogLine& line : log.Lines())
+            if (line.file == "animatedtype" || line.file == "vertexanimation") told.push_back(line);
+        ASSERT_EQ(told.size(), 1u) << c.name;
+        EXPECT_EQ(told[0].text, "Error: animation gfx/anims/" + std::string(c.name) + ".qmra refused: " +
+                                           c.told + "; the model is not drawn\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / ("gfx/anims/" + std::string(c.name) + ".qmrab"))) << c.name;
+    }
 }
 
 TEST_F(AnimatedTypeTest, ObjectsOfOneTypeDifferInPhaseAndStepOncePerGraphicsFrame) {
@@ -356,4 +396,106 @@ TEST_F(AnimatedTypeTest, AttachedObjectsGoWithTheirAnimationWhicheverIsDeletedFi
         scene->DeleteAll();
         EXPECT_EQ(CGraphicalObject::GetLiveCount(), before) << effectFirst;
     }
+}
+
+TEST_F(AnimatedTypeTest, TheBoundsStartInsideOutSoAModelWithoutBuffersIsNeverHit) {
+    CAnimatedType& type = AddType("quad", QuadFrames(2));
+    const SVector4 high = type.GetBoundingBoxMax(), low = type.GetBoundingBoxMin();
+    EXPECT_EQ((std::vector<float>{high.x, high.y, high.z}), (std::vector<float>{-10000, -10000, -1000}));
+    EXPECT_EQ((std::vector<float>{low.x, low.y, low.z}), (std::vector<float>{10000, 10000, 1000}));
+    const SVector3 down{0, 0, 1};
+    EXPECT_EQ(type.IntersectRay({-0.5f, 0.5f, -10}, down, 0, false), -1.0f);
+    // Built, the box is the mirrored quads': x -2 .. 0, y 0 .. 1, z 0.5.
+    type.AddRef();
+    struct SRay {
+        SVector3 origin;
+        float hit;
+    };
+    const SRay rays[] = {{{-0.5f, 0.5f, -10}, 1.0f}, {{-1.9f, 0.9f, -10}, 1.0f}, {{0.5f, 0.5f, -10}, -1.0f},
+                         {{-0.5f, 1.5f, -10}, -1.0f}, {{-0.5f, 0.5f, 10}, -1.0f}};
+    for (const SRay& ray : rays)
+        EXPECT_EQ(type.IntersectRay(ray.origin, down, 0, false), ray.hit) << ray.origin.x << ", " << ray.origin.y;
+}
+
+TEST_F(AnimatedTypeTest, TheMapLightIsMadeHiddenAndLightsTheSpecularDraw) {
+    // The sample world's specular effect, where the type looks for it.
+    for (const char* file : {"specular.fx", "specular.vert", "specular.frag", "specular_color.frag"})
+        dir.WriteFile(std::string("gfx/FX/") + file,
+                      FileBytes(std::string(KT7_SOURCE_DIR) + "/data/gfx/FX/" + file));
+    ASSERT_TRUE(ReadFromText(*graphics, "lightTypes = { lightType = { name = \"MapSetLight\" light = "
+                                        "\"DirectionalLight\" direction = { 0 -2 0 } diffuse = { 1 0.5 0.25 1 } "
+                                        "ambient = { 0.2 0.3 0.4 1 } } }")
+                    .empty());
+    CAnimatedType& type = AddType("lit", QuadFrames(3));
+    ASSERT_EQ(graphics->GetLights().size(), 1u);
+    EXPECT_FALSE(graphics->GetLights()[0]->IsVisible());
+
+    type.AddRef();
+    type.SetTime(2.5f);
+    const SMatrix world = MatrixTranslation(3, 0, 1), view = MatrixTranslation(0, 0, 5);
+    type.SetWorld(world);
+    CRecordingGraphicsDevice& device = graphics->Recorder();
+    device.SetTransform(TRANSFORM_VIEW, view);
+    device.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    const SVector4 colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    type.DrawFrame(device, nullptr);
+    type.DrawColoured(device, nullptr, nullptr, colours);
+    EXPECT_EQ(device.GetRenderState(RS_ALPHABLENDENABLE), 1u);
+    const auto& draws = device.GetDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    auto valueAt = [](const CRecordingGraphicsDevice::SRecordedDraw& draw, const std::string& name) {
+        for (const SProgramParameter& parameter : draw.programParameters)
+            if (parameter.name == name)
+                return std::vector<float>(parameter.values.begin(), parameter.values.begin() + parameter.count);
+        return std::vector<float>();
+    };
+    for (const auto& draw : draws) {
+        auto value = [&](const std::string& name) { return valueAt(draw, name); };
+        EXPECT_NE(draw.program, 0);
+        EXPECT_EQ(draw.state.renderStates[RS_ALPHABLENDENABLE], 0u);
+        EXPECT_EQ(draw.call.startVertex, 8);
+        EXPECT_EQ(value("LightDirection"), (std::vector<float>{0, -1, 0, 0}));
+        EXPECT_EQ(value("LightColor"), (std::vector<float>{1, 0.5f, 0.25f, 1}));
+        EXPECT_EQ(value("LightAmbient"), (std::vector<float>{0.2f, 0.3f, 0.4f, 1}));
+        EXPECT_EQ(value("WorldMatrix"), std::vector<float>(&world.m[0][0], &world.m[0][0] + 16));
+        // The camera stands where the view's inverse puts it.
+        EXPECT_EQ(value("CameraPosition"), (std::vector<float>{0, 0, -5, 1}));
+    }
+    // The coloured draw is another technique of the same effect, tinting by the colours.
+    EXPECT_NE(draws[0].program, draws[1].program);
+    EXPECT_EQ(valueAt(draws[1], "Color2"), (std::vector<float>{0, 1, 0, 1}));
+    EXPECT_TRUE(valueAt(draws[0], "Color2").empty());
+}
+
+TEST_F(AnimatedTypeTest, TextErrorsAreToldOnceAndTheCopyIsWrittenAnyway) {
+    CLogCapture log;
+    std::string text = QmraText(QuadFrames(2), 1.0f, 0, "unit.tga");
+    text.insert(0, "wobble = 3\r\n");
+    dir.WriteFile("gfx/anims/odd.qmra", text);
+    CAnimatedType& type = ReadType("odd", "gfx/anims/odd.qmra");
+    EXPECT_EQ(type.GetAnimation().frames.size(), 2u);
+    // The reader's line names the file it read.
+    std::vector<std::string> told;
+    for (const SCapturedLogLine& line : log.Lines())
+        if (line.file == "persistent") told.push_back(line.text);
+    EXPECT_EQ(told, (std::vector<std::string>{"Error: \"Unexpected token: wobble, near line: 1\n\" in file: "
+                                              "\"gfx/anims/odd.qmra\".\n"}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "gfx/anims/odd.qmrab"));
+    // A second load reads the copy and tells nothing.
+    CLogCapture again;
+    EXPECT_TRUE(ReadType("odd2", "gfx/anims/odd.qmra").WasReadFromCache());
+    for (const SCapturedLogLine& line : again.Lines()) EXPECT_NE(line.file, "persistent") << line.text;
+}
+
+TEST_F(AnimatedTypeTest, EveryTypesGeneratorStartsFromTheSameSeedSoPhasesRepeatAcrossRuns) {
+    // The stream a generator seeded with 42 gives.
+    CRandomGenerator expected;
+    expected.Seed(42);
+    AddType("walk", QuadFrames(8));
+    AddType("march", QuadFrames(8));
+    for (const char* name : {"walk", "walk", "walk"})
+        EXPECT_EQ(Make(name).GetPhase(), 5.0f * expected.NextFloat()) << name;
+    // Another type's stream is its own, from the start.
+    expected.Seed(42);
+    EXPECT_EQ(Make("march").GetPhase(), 5.0f * expected.NextFloat());
 }
