@@ -21,6 +21,7 @@
 #include "graphics/MapTextTypes.h"
 #include "graphics/MeshType.h"
 #include "graphics/ObjectType.h"
+#include "graphics/ParticleType.h"
 #include "graphics/PrimitiveObjects.h"
 #include "graphics/ProgressBar.h"
 #include "graphics/RenderView.h"
@@ -259,9 +260,7 @@ std::unique_ptr<CPersistent> CGraphics::CreateForKey(CReader& reader, int32_t ke
 
 std::unique_ptr<CObjectType> CGraphics::CreateType(CReader& reader, int32_t keyId) {
     switch (keyId) {
-        // The engine's type keywords. Their types come with the parts of the
-        // engine that draw them; until then their blocks are passed over.
-        case KW_PARTICLETYPE: return nullptr;
+        case KW_PARTICLETYPE: return std::make_unique<CParticleType>(*this);
         case KW_MAPTEXTTYPE: return std::make_unique<CMapTextType>();
         case KW_ANIMATEDMAPTEXT: return std::make_unique<CAnimatedMapTextType>();
         case KW_ANIMATEDTYPE: return std::make_unique<CAnimatedType>(*this);

@@ -81,13 +81,17 @@ TEST_F(GraphicsTest, ReadsTheRegistryBlocksInOrder) {
         "spriteTypes = {\n"
         "  spriteType = { name = \"button\" }\n"
         "  spriteType = { name = \"Button\" loadType = \"FRONTEND\" }\n"
-        "  particleType = { name = \"later\" size = { x = 4 y = 4 } }\n"
+        "  flagType = { name = \"game\" size = { x = 4 y = 4 } }\n"
         "  spriteType = { name = \"last\" norefcount = yes }\n"
         "}\n"
         "objectTypes = { meshType = { name = \"ball\" loadType = \"INGAME\" } }\n"
         "lightTypes = { lightType = { name = \"sun\" } }\n");
-    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].GetText());
-    ASSERT_EQ(graphics.GetSpriteTypeCount(), 3u);  // the later keyword passed over, silently
+    // A keyword only the game's graphics makes a type of: reported once, its
+    // block (a block inside it too) passed over whole.
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "Unexpected");
+    EXPECT_EQ(errors[0].token, "flagType");
+    ASSERT_EQ(graphics.GetSpriteTypeCount(), 3u);
     // Duplicate names stay; the first read is found (letter case aside).
     CObjectType* first = graphics.Find2dObjectType("BUTTON");
     ASSERT_NE(first, nullptr);
