@@ -694,7 +694,10 @@ const std::vector<SPickTarget>& CGraphics::GetObjectsAt(int32_t x, int32_t y) {
     --m_regions.walking;
     m_regions.Compact();
 
-    for (CGraphicalObject* hit : m_hitList) {
+    // The 2D pass draws without depth, so what it met last lies on top: offer
+    // the hits front to back, a child over its window before the window.
+    for (auto it = m_hitList.rbegin(); it != m_hitList.rend(); ++it) {
+        CGraphicalObject* hit = *it;
         for (const SPickTarget& target : m_2dTargets.entries) {
             if (target.object == hit && target.observer && target.observer->IsShown()) {
                 m_results.push_back(target);
@@ -708,8 +711,10 @@ const std::vector<SPickTarget>& CGraphics::GetObjectsAt(int32_t x, int32_t y) {
     ++m_3dTargets.walking;
     ++m_2dTargets.walking;
     ++m_regions.walking;
-    for (const SPickTarget& result : told)
-        if (result.observer) result.observer->OnUnderPointer();
+    // Told last to first: the last one told becomes the GUI's object under the
+    // pointer, and that must be the first result, the one input reaches first.
+    for (auto it = told.rbegin(); it != told.rend(); ++it)
+        if (it->observer) it->observer->OnUnderPointer();
     --m_3dTargets.walking;
     --m_2dTargets.walking;
     --m_regions.walking;

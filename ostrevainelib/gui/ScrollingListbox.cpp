@@ -43,12 +43,12 @@ CScrollingListbox::CScrollingListbox(const CGuiType* type, CGraphics* graphics, 
         m_scrollbar->SetValue(0, true);
         m_scrollbar->SetRange(ScrollbarRange(0, 0, kPageStep));
     }
-    if (!m_transparent && graphics && GetRoot()) graphics->Add2dPickTarget(this, GetRoot());
+    if (!m_transparent && graphics) graphics->AddPickRegion(this);
     SetPosition(setUp.position.x, setUp.position.y);
 }
 
 CScrollingListbox::~CScrollingListbox() {
-    if (!m_transparent && GetGraphics() && GetRoot()) GetGraphics()->Remove2dPickTarget(this, GetRoot());
+    if (!m_transparent && GetGraphics()) GetGraphics()->RemovePickRegion(this);
     if (CScrollbar* bar = LiveScrollbar()) bar->RemoveObserver(&m_scrollGlue);
 }
 
@@ -254,19 +254,19 @@ void CScrollingListbox::ReattachRowsAndBar() {
     if (m_scrollbar) m_scrollbar->AttachTo(GetRoot());
 }
 
-bool CScrollingListbox::IsPointerOver(CMouse& mouse) const {
+bool CScrollingListbox::ContainsPoint(int32_t x, int32_t y) const {
     C2dObject* root = GetRoot();
-    if (!root) return false;
-    const SPoint at = mouse.GetPosition();
+    if (!root || m_transparent) return false;
     // The root's world place is that of the last 2D pass, wherever the box hangs.
-    return root->HitTest(at.x, at.y, SMatrix::Identity(), {}, 0, false) != 0.0f;
+    return root->HitTest(x, y, SMatrix::Identity(), {}, 0, false) != 0.0f;
 }
 
 void CScrollingListbox::HandleInput(CInputEvent& event, CMouse& mouse) {
     if (event.GetClass() != CInputEvent::CLASS_MOUSE || event.GetButton() != CInputEvent::BUTTON_WHEEL) return;
     if (!m_scrollbar) return;
     event.SetHandled();
-    if (m_rows.empty() || !IsPointerOver(mouse)) return;
+    const SPoint at = mouse.GetPosition();
+    if (m_rows.empty() || !ContainsPoint(at.x, at.y)) return;
     const int32_t d = -mouse.GetWheel();
     const ScrollbarRange range = m_scrollbar->GetRange();
     int64_t value = m_scrollbar->GetValue();

@@ -80,6 +80,12 @@ public:
     // The wheel: handled whenever there is a bar; moves it only with rows
     // and the pointer over the box.
     void HandleInput(CInputEvent& event, CMouse& mouse) override;
+    // The box is a pick region, offered input before the rows drawn over it
+    // (their backgrounds would take the wheel): over its root, unless always
+    // transparent. Being under the pointer only marks it hovered, so the row
+    // under the pointer stays the GUI's object under it.
+    bool ContainsPoint(int32_t x, int32_t y) const override;
+    void OnCollision() override { SetHovered(true); }
     void Destroy() override;
     void BringToFront() override;
     void SendToBack() override;
@@ -94,7 +100,6 @@ private:
     void LayoutPage();
     void LayoutProportional();
     void ReattachRowsAndBar();
-    bool IsPointerOver(CMouse& mouse) const;
 
     CScrollbar* m_scrollbar = nullptr;
     CScrollbarObserverGlue<CScrollingListbox> m_scrollGlue;

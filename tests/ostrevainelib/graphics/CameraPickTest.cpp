@@ -240,10 +240,10 @@ TEST_F(PickTest, RegionsAndTwoDimensionalTargetsFollowThe3dResult) {
     graphics.Add2dPickTarget(&hiddenButton, &sprite);
     graphics.Add2dPickTarget(&button, &sprite);
     graphics.Add2dPickTarget(&button, &other);
-    graphics.GetHitList() = {&other, &sprite};  // as the last 2D pass found them
+    graphics.GetHitList() = {&other, &sprite};  // as the last 2D pass drew them: sprite on top
     const std::vector<SPickTarget> picked = graphics.GetObjectsAt(5, 5);
-    // The point (5, 5) lies off the ball: regions and 2D targets only.
-    EXPECT_EQ(picked, (std::vector<SPickTarget>{{&region, nullptr}, {&button, &other}, {&button, &sprite}}));
+    // The point (5, 5) lies off the ball: regions, then 2D targets front to back.
+    EXPECT_EQ(picked, (std::vector<SPickTarget>{{&region, nullptr}, {&button, &sprite}, {&button, &other}}));
     EXPECT_EQ(button.told, 2);
     EXPECT_EQ(hiddenButton.told, 0);
     const std::vector<SPickTarget> centre = graphics.GetObjectsAt(100, 50);

@@ -3,6 +3,7 @@
 // added later and the graph entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,16 +198,18 @@ TEST_F(FixedWindowTest, DraggingTheBackgroundMovesTheWindowAndStopsAtTheEdges) {
         CFixedWindow* window = world.gui.CreateWindow(c.type, nullptr);
         window->Show();
         const SGuiPoint start = window->GetPosition();
-        world.MoveTo(start.x + 10, start.y + 10);
+        // A point of the background no child covers (the children lie over it).
+        const int32_t px = start.x + 20, py = start.y + 1;
+        world.MoveTo(px, py);
         float x0 = 0, y0 = 0;
         window->GetBackground()->GetSprite()->GetCentre(x0, y0);
         world.Push(CInputEvent::KIND_PRESS, CInputEvent::BUTTON_LEFT);
         world.mouse.left = true;
         world.Frame();
         // In two steps, the pointer leaving the background on the way.
-        world.mouse.position = {start.x + 10 + c.dx / 2, start.y + 10 + c.dy / 2};
+        world.mouse.position = {px + c.dx / 2, py + c.dy / 2};
         world.Frame();
-        world.mouse.position = {start.x + 10 + c.dx, start.y + 10 + c.dy};
+        world.mouse.position = {px + c.dx, py + c.dy};
         world.Frame();
         EXPECT_EQ(window->GetPosition(), c.expected);
         EXPECT_EQ(window->GetScreenPosition(), c.expected);
@@ -219,6 +222,32 @@ TEST_F(FixedWindowTest, DraggingTheBackgroundMovesTheWindowAndStopsAtTheEdges) {
         world.Push(CInputEvent::KIND_RELEASE, CInputEvent::BUTTON_LEFT);
         world.Frame();
     }
+}
+
+// A child drawn over the background takes the press before the background
+// and is the object under the pointer; the window does not move.
+TEST_F(FixedWindowTest, APressOnAChildOverTheBackgroundGoesToTheChild) {
+    CFixedWindow* window = world.gui.CreateWindow("win", nullptr);
+    window->Show();
+    auto* ok = dynamic_cast<CGuiButton*>(window->GetButton("Ok"));
+    ASSERT_NE(ok, nullptr);
+    CButtonLog log;
+    ok->AddObserver(&log);
+    const SGuiPoint start = window->GetPosition();
+    // Inside "Ok" and off the other children that lie over the background.
+    world.MoveTo(start.x + 45, start.y + 25);
+    EXPECT_EQ(world.gui.GetHoveredObject(), ok);
+    world.Push(CInputEvent::KIND_PRESS, CInputEvent::BUTTON_LEFT);
+    world.mouse.left = true;
+    world.Frame();
+    world.mouse.position = {start.x + 46, start.y + 26};
+    world.Frame();
+    world.mouse.left = false;
+    world.Push(CInputEvent::KIND_RELEASE, CInputEvent::BUTTON_LEFT);
+    world.Frame();
+    EXPECT_EQ(window->GetPosition(), start);
+    EXPECT_NE(std::find(log.events.begin(), log.events.end(), "OnClick"), log.events.end());
+    ok->RemoveObserver(&log);
 }
 
 TEST_F(FixedWindowTest, ShowAndHideReachEveryChildAndPlayTheSoundsWhenEnabled) {

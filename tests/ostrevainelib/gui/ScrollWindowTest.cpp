@@ -246,8 +246,9 @@ TEST_F(ScrollWindowTest, TheRightAndBottomBordersResizeAbove140AndInsideTheScree
         SCOPED_TRACE(i);
         const SCase& c = cases[i];
         const SGuiPoint at = window->GetPosition(), size = window->GetSize();
+        // Above the button "right", which reaches past the right edge.
         if (c.right)
-            Drag(at.x + size.x + 2, at.y + 60, c.by, 0);
+            Drag(at.x + size.x + 2, at.y + 40, c.by, 0);
         else
             Drag(at.x + 60, at.y + size.y + 2, 0, c.by);
         EXPECT_EQ(window->GetSize(), c.size);

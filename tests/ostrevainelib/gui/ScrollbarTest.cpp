@@ -376,8 +376,12 @@ TEST_F(ScrollbarTest, AnEmptyRangeOrTravelPutsTheKnobAtTheStartAndTheValueAtTheM
     bar->SetSize(120, -1);  // arrows at 20 and 100, knob 40: no travel
     EXPECT_EQ(bar->GetTravel(), 0);
     EXPECT_EQ(bar->GetSliderOffset(), 0.0f);
-    // A click on the track (60..100) asks for a jump.
-    ClickAt(90, 110);
+    // The knob covers the whole track (60..100): a press on it and a drag
+    // place the value by the knob's offset over a travel of 0.
+    MoveTo(90, 110);
+    Press();
+    MoveTo(95, 110);
+    Release();
     EXPECT_EQ(bar->GetValue(), 0);
 }
 

@@ -257,7 +257,7 @@ TEST_F(ScrollingListboxTest, TheWheelMovesTheBarOnlyWithRowsAndThePointerOverThe
 }
 
 TEST_F(ScrollingListboxTest, TheManagerRoutesTheWheelToTheBoxUnlessItIsTransparent) {
-    // The box's root is picked before the rows drawn over it.
+    // The box is offered the wheel before the rows drawn over it.
     for (const char* type : {"page", "glass"}) {
         SCOPED_TRACE(type);
         CListboxWidget* box = Make(type);

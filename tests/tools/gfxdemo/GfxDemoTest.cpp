@@ -212,7 +212,8 @@ public:
     bool IsShown() const override { return true; }
 };
 
-TEST_F(GfxDemoGlTest, ThePickListsTheRedQuadThenTheBlueOne) {
+// The blue quad of the top layer lies over the red one: it is listed first.
+TEST_F(GfxDemoGlTest, ThePickListsTheBlueQuadOnTopThenTheRedOne) {
     auto session = Start(Options("layers", false));
     ASSERT_NE(session, nullptr);
     CGraphics& graphics = session->GetGraphics();
@@ -233,8 +234,8 @@ TEST_F(GfxDemoGlTest, ThePickListsTheRedQuadThenTheBlueOne) {
     session->DrawFrame(nullptr);
     const std::vector<SPickTarget>& found = graphics.GetObjectsAt(x, y);
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0].observer, &red);
-    EXPECT_EQ(found[1].observer, &blue);
+    EXPECT_EQ(found[0].observer, &blue);
+    EXPECT_EQ(found[1].observer, &red);
 }
 
 TEST_F(GfxDemoGlTest, TheShadowDarkensThePlaneUnderTheCubeOnlyWhenOn) {
