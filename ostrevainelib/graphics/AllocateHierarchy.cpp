@@ -125,8 +125,9 @@ CAllocateHierarchy::CAllocateHierarchy(CGraphicsDevice* device, CShaderEffect* e
       m_limits(limits) {}
 
 std::string CAllocateHierarchy::FileNamePart(const std::string& path) {
-    size_t cut = path.rfind('\\');
-    if (cut == std::string::npos) cut = path.rfind('/');
+    // Whichever separator comes last: a model in a folder written with "\"
+    // may name its caption in a sub-folder written with "/".
+    const size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 

@@ -182,7 +182,7 @@ public:
     // root, a material index outside the list gives the all-zero material.
     void BuildHierarchy(SMeshFile file, SFrameHierarchy& hierarchy, std::vector<SAnimationSetData>& animationSets);
 
-    // The part after the last "\", else after the last "/", else the whole.
+    // The part after the last separator ("\" or "/"), else the whole.
     static std::string FileNamePart(const std::string& path);
     // The software-skinning line is written once a process; tests start again.
     static void ResetInfluenceWarning();

@@ -379,7 +379,8 @@ void CAnimatedMeshType::DrawSoftware(CGraphicsDevice& device, CShaderEffect* eff
 // ---------------------------------------------------------------------------
 // Picking
 
-float CAnimatedMeshType::IntersectRay(const SVector3& origin, const SVector3& direction, int32_t, bool) const {
+float CAnimatedMeshType::IntersectRay(const SVector3& origin, const SVector3& direction, int32_t,
+                                      bool orthographic) const {
     if (!HasGeometry()) return -1.0f;
     // The frames' matrices below the object (its world left out): the ray
     // comes in the object's own space.
@@ -401,9 +402,15 @@ float CAnimatedMeshType::IntersectRay(const SVector3& origin, const SVector3& di
         if (!frame->containers.empty()) {
             SMatrix inverse;
             if (Inverse(local[indexOf(frame)], inverse)) {
-                // The ray's parameter is the same in the frame's space.
-                const SVector3 from = TransformCoord(origin, inverse);
-                const SVector3 along = TransformNormal(direction, inverse);
+                // The ray's parameter is the same in the frame's space. A
+                // pick on a flat view looks straight in from in front of
+                // the frame's meshes, whatever the view's direction.
+                SVector3 from = TransformCoord(origin, inverse);
+                SVector3 along = TransformNormal(direction, inverse);
+                if (orthographic) {
+                    from.z = -10.0f;
+                    along = {0.0f, 0.0f, 1.0f};
+                }
                 for (const auto& container : frame->containers) {
                     const float t = AnimatedRayTriangles(container->loadedMesh, from, along);
                     if (t >= 0.0f) return t;

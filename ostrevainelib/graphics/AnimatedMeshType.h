@@ -38,7 +38,8 @@ public:
     std::unique_ptr<C3dObject> CreateObject() override;
     // The pick: the distance to the first mesh the ray meets, frames tried
     // depth first (a frame's own meshes, then its siblings, then its
-    // children); -1 for none.
+    // children); -1 for none. An orthographic pick starts in each frame's
+    // space at z = -10 below the point and looks along +z.
     float IntersectRay(const SVector3& origin, const SVector3& direction, int32_t extra,
                        bool orthographic) const override;
     SVector4 GetBoundingBoxMax() const override { return m_boxMax; }

@@ -103,6 +103,35 @@ TEST_F(PrimitiveObjectsTest, WaterTakesItsEffectAndTheBumpTextureAndGivesThemBac
     EXPECT_EQ(textures.GetReferenceCount(bump), 0);
 }
 
+// Fewer than three numbers of position or two of size: no object, one error
+// line each time an object is asked for, and the type stays usable.
+TEST_F(PrimitiveObjectsTest, EachTooShortListMakesNoObjectAndOneErrorLine) {
+    const struct {
+        const char* name;
+        const char* lists;
+    } cases[] = {
+        {"twoPlaces", "size = { 4 3 } position = { 1 2 }"},
+        {"oneSize", "size = { 4 } position = { 1 2 3 }"},
+        {"emptyLists", "size = { } position = { }"},
+        {"noLists", ""},
+        {"bothShort", "size = { 4 } position = { 1 }"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        C3dObjectType* type = Read(std::string("primitiveType = { name = \"") + c.name +
+                                       "\" textureFile = \"gfx/models/water.tga\" " + c.lists + " }",
+                                   c.name);
+        ASSERT_TRUE(type);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            CLogCapture log;
+            EXPECT_EQ(type->CreateObject(), nullptr);
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].channel, uint32_t(LOG_OSTREVAINE_ERROR));
+            EXPECT_NE(log.Lines()[0].text.find(c.name), std::string::npos);
+        }
+    }
+}
+
 TEST_F(PrimitiveObjectsTest, PrimitiveWithTooShortListsMakesNoObject) {
     C3dObjectType* type =
         Read("primitiveType = { name = \"short\" textureFile = \"gfx/models/water.tga\" size = { 4 } position = { 1 2 3 } }",

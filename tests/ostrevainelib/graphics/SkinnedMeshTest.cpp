@@ -134,6 +134,31 @@ SMeshFile BannerFile() {
     return file;
 }
 
+// A static square two wide in the plane z = `depth` of its frame, centred
+// on x = `across`, y = 0.
+SMeshPartData SquarePart(const std::string& name, int32_t frame, float across, float depth) {
+    SMeshPartData part;
+    part.meshName = name;
+    part.frame = frame;
+    part.positions = {{across - 1, -1, depth}, {across + 1, -1, depth}, {across - 1, 1, depth}, {across + 1, 1, depth}};
+    part.indices = {0, 2, 3, 0, 3, 1};
+    return part;
+}
+
+// Root without a mesh; its children A (square at z 8) and B (at z 6), and
+// A's child C, one along z, its square at z 1 in its own space (2 in the
+// model's). A square whose `across` is set lies beside the ray along z.
+SMeshFile PickOrderFile(float acrossA, float acrossB, float acrossC) {
+    SMeshFile file;
+    file.materials.push_back(SMeshMaterial{});
+    file.frames = {{"Root", SMatrix::Identity(), -1, {}},
+                   {"A", SMatrix::Identity(), 0, {0}},
+                   {"B", SMatrix::Identity(), 0, {1}},
+                   {"C", MatrixTranslation(0, 0, 1), 1, {2}}};
+    file.parts = {SquarePart("A", 1, acrossA, 8), SquarePart("B", 2, acrossB, 6), SquarePart("C", 3, acrossC, 1)};
+    return file;
+}
+
 class CSkinnedGraphics : public CGraphics {
 public:
     explicit CSkinnedGraphics(double* now)
@@ -419,7 +444,7 @@ TEST_F(SkinnedMeshTest, TheCaptionTextureRecordsItsSizeAndIsReplacedByTheObjects
     EXPECT_EQ(type.GetTextHeight(), 32);
     // The last backslash first, else the last slash.
     EXPECT_EQ(CAllocateHierarchy::FileNamePart("a/b\\text.tga"), "text.tga");
-    EXPECT_EQ(CAllocateHierarchy::FileNamePart("a\\b/text.tga"), "b/text.tga");
+    EXPECT_EQ(CAllocateHierarchy::FileNamePart("a\\b/text.tga"), "text.tga");
     EXPECT_EQ(CAllocateHierarchy::FileNamePart("a/b/text.tga"), "text.tga");
     EXPECT_EQ(CAllocateHierarchy::FileNamePart("a\\text.tga"), "text.tga");
     EXPECT_EQ(CAllocateHierarchy::FileNamePart("text.tga"), "text.tga");
@@ -505,6 +530,119 @@ TEST_F(SkinnedMeshTest, ThePickHitsTheModelInItsOwnSpace) {
     EXPECT_FLOAT_EQ(type.IntersectRay({1, 1.5f, -5}, {0, 0, 1}, 0, false), -1.0f);
     EXPECT_NEAR(type.GetSphereRadius(), Length({0.1f, 1.0f, 0.0f}), 1e-5f);
     EXPECT_EQ(type.GetBoundingBoxMax(), (SVector4{0.1f, 2, 0, 1}));
+}
+
+// The first mesh met in the frames' order ends the search, even where a
+// later one lies nearer: a frame's own mesh, then its siblings, then its
+// children. The flat pick starts at z = -10 of each frame's space and looks
+// along +z whatever direction it is given.
+TEST_F(SkinnedMeshTest, PicksTryOwnMeshThenSiblingsThenChildrenAndTheFirstHitEnds) {
+    const struct {
+        const char* name;
+        float acrossA, acrossB, acrossC;
+        float distance;  // from (0, 0, -5) along +z
+        float flat;      // from z = -10 of the frame hit
+    } cases[] = {
+        {"own mesh before its nearer sibling and child", 0, 0, 0, 13, 18},
+        {"sibling before the nearer child", 5, 0, 0, 11, 16},
+        {"child last", 5, 5, 0, 7, 11},
+        {"nothing", 5, 5, 5, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestModels()["gfx/models/order.x"] = PickOrderFile(c.acrossA, c.acrossB, c.acrossC);
+        CAnimatedMeshType& type = Read("xFile = \"gfx/models/order.x\"");
+        EXPECT_FLOAT_EQ(type.IntersectRay({0, 0, -5}, {0, 0, 1}, 0, false), c.distance);
+        EXPECT_FLOAT_EQ(type.IntersectRay({0, 0, 40}, {0, -1, 0}, 0, true), c.flat);
+    }
+}
+
+// Materials' textures are looked for in the model's folder: the file's path
+// up to its last "\", or its last "/" when it has no "\".
+TEST_F(SkinnedMeshTest, TheModelsFolderEndsAtItsLastBackslashElseItsLastSlash) {
+    dir.WriteFile("gfx/strip_color.tga", MakeTga(4, 4, 32, true, Checker(0xFF0000FFu, 0xFF0000FFu, 1)));
+    dir.WriteFile("strip_color.tga", MakeTga(4, 4, 32, true, Checker(0xFF00FFFFu, 0xFF00FFFFu, 1)));
+    TestModels()["gfx/models/strip.x"] = StripFile("strip_color.tga");
+    TestModels()["strip.x"] = StripFile("strip_color.tga");
+    const struct {
+        const char* xFile;
+        const char* texture;
+    } cases[] = {
+        {"gfx/models/strip.x", "gfx/models/strip_color.tga"},
+        {"gfx\\models\\strip.x", "gfx\\models\\strip_color.tga"},
+        {"gfx\\models/strip.x", "gfx\\strip_color.tga"},
+        {"strip.x", "strip_color.tga"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xFile);
+        SMeshContainer& strip = StripContainer(Read(std::string("xFile = \"") + c.xFile + "\""));
+        EXPECT_EQ(strip.materials[0].textureFile, c.texture);
+        EXPECT_NE(strip.textures[0], nullptr);
+    }
+}
+
+// A caption named in a sub-folder written with "/" inside a model folder
+// written with "\" is still the caption: its size is kept and the object's
+// texture is drawn in its place.
+TEST_F(SkinnedMeshTest, ACaptionAfterMixedSeparatorsIsStillTheCaption) {
+    dir.WriteFile("gfx/models/labels/text.tga", MakeTga(32, 16, 32, true, Checker(0xFFFFFFFFu, 0xFF000000u, 4)));
+    SMeshFile file = BannerFile();
+    file.materials[0].textureFile = "labels/text.tga";
+    TestModels()["gfx/models/labelled.x"] = file;
+    CAnimatedMeshType& type = Read("xFile = \"gfx\\models\\labelled.x\"");
+    EXPECT_EQ(type.GetTextWidth(), 32);
+    EXPECT_EQ(type.GetTextHeight(), 16);
+    CSkinnedMeshObject& object = Make(type);
+    object.SetName("gfx/models/strip_color.tga");
+    graphics.Recorder().ClearCalls();
+    object.Render(graphics, graphics.GetDevice(), object.GetWorldMatrix(), 0.0f, 0, 0);
+    const auto& draws = graphics.Recorder().GetDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].state.textures[0], graphics.GetTextureHandler().FindTexture("gfx/models/strip_color.tga"));
+}
+
+// A skin of more bones than a fixed scratch of 256 would hold: every bone
+// has its matrix, the last one's included, on the device and in software.
+TEST_F(SkinnedMeshTest, ASkinOfThreeHundredBonesMovesByItsLastBone) {
+    constexpr int kBones = 300;
+    SMeshFile file = StripFile();
+    file.frames = {{"Root", SMatrix::Identity(), -1, {0}}};
+    SMeshPartData& part = file.parts[0];
+    part.bones.clear();
+    for (int b = 0; b < kBones; ++b) {
+        const std::string name = "B" + std::to_string(b);
+        file.frames.push_back({name, SMatrix::Identity(), 0, {}});
+        // Only the last bone moves the strip: seven along z.
+        if (b + 1 < kBones) part.bones.push_back({name, SMatrix::Identity(), {}, {}});
+        else part.bones.push_back({name, MatrixTranslation(0, 0, 7), {0, 1, 2, 3, 4, 5}, {1, 1, 1, 1, 1, 1}});
+    }
+    file.animationSets.clear();
+    TestModels()["gfx/models/many.x"] = file;
+    CAnimatedMeshType& type =
+        Read("xFile = \"gfx/models/many.x\" effectFile = \"gfx/FX/skinned.fx\" effect = \"Skinned\"");
+    SMeshContainer& skin = StripContainer(type);
+    ASSERT_EQ(skin.boneMatrices.size(), size_t(kBones));
+    SFrame* last = type.GetHierarchy().FindFrame("B299");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(skin.boneMatrices[kBones - 1], &last->combinedTransform);
+    EXPECT_FALSE(skin.missingBone);
+
+    CSkinnedMeshObject& object = Make(type);
+    graphics.Recorder().ClearCalls();
+    object.Render(graphics, graphics.GetDevice(), object.GetWorldMatrix(), 0.0f, 0, 0);
+    std::vector<SSkinnedVertex> moved;
+    SkinVertices(skin, moved);
+    ASSERT_EQ(moved.size(), 6u);
+    for (const SSkinnedVertex& vertex : moved) EXPECT_FLOAT_EQ(vertex.position.z, 7.0f);
+    // The device draws with the last bone's matrix.
+    const auto& draws = graphics.Recorder().GetDraws();
+    ASSERT_FALSE(draws.empty());
+    bool found = false;
+    for (const auto& draw : draws)
+        for (const SProgramParameter& p : draw.programParameters)
+            if (p.name.rfind("Bone", 0) == 0 && p.name != "BoneCount" && p.values.size() == 16 && p.values[14] == 7.0f)
+                found = true;
+    EXPECT_TRUE(found);
 }
 
 TEST_F(SkinnedMeshTest, ALoadAfterAReleaseKeepsTheHierarchyItsObjectsMove) {
