@@ -346,23 +346,30 @@ void CRecordingGraphicsDevice::Forget(const CRecordedIndexBuffer* buffer) { Eras
 void CRecordingGraphicsDevice::SubmitDraw(const SDrawCall& call, const SStateBlock& state) {
     Record("Draw " + std::to_string(call.kind) + " primitive " + std::to_string(call.primitive) + " count " +
            std::to_string(call.primitiveCount));
-    SRecordedDraw draw{call, state, {}, 0, {}};
+    SRecordedDraw draw{call, state, {}, {}, 0, {}};
     if (auto* program = dynamic_cast<const CRecordedProgram*>(state.program)) {
         draw.program = program->GetNumber();
         draw.programParameters = program->GetParameters();
     }
+    // Enough vertices for the primitives asked for.
+    int64_t vertices = 0;
+    switch (call.primitive) {
+        case PRIM_POINTLIST: vertices = call.primitiveCount; break;
+        case PRIM_LINELIST: vertices = int64_t(call.primitiveCount) * 2; break;
+        case PRIM_LINESTRIP: vertices = call.primitiveCount + 1; break;
+        case PRIM_TRIANGLELIST: vertices = int64_t(call.primitiveCount) * 3; break;
+        default: vertices = call.primitiveCount + 2; break;
+    }
     if (call.kind == SDrawCall::DRAW_USER_VERTICES) {
-        // Enough vertices for the primitives asked for.
-        int64_t vertices = 0;
-        switch (call.primitive) {
-            case PRIM_POINTLIST: vertices = call.primitiveCount; break;
-            case PRIM_LINELIST: vertices = int64_t(call.primitiveCount) * 2; break;
-            case PRIM_LINESTRIP: vertices = call.primitiveCount + 1; break;
-            case PRIM_TRIANGLELIST: vertices = int64_t(call.primitiveCount) * 3; break;
-            default: vertices = call.primitiveCount + 2; break;
-        }
         draw.userVertices.assign(call.userVertices, call.userVertices + vertices * call.userStride);
         draw.call.userVertices = nullptr;
+    } else if (call.kind == SDrawCall::DRAW_VERTICES && state.streamStride > 0) {
+        if (auto* buffer = dynamic_cast<const CRecordedVertexBuffer*>(state.stream)) {
+            const std::vector<uint8_t>& bytes = buffer->GetData();
+            const int64_t from = std::max<int64_t>(0, int64_t(call.startVertex) * state.streamStride);
+            const int64_t to = std::min<int64_t>(int64_t(bytes.size()), from + vertices * state.streamStride);
+            if (from < to) draw.streamVertices.assign(bytes.begin() + from, bytes.begin() + to);
+        }
     }
     m_draws.push_back(std::move(draw));
 }

@@ -81,6 +81,10 @@ public:
         SStateBlock state;
         // The vertices handed with a DRAW_USER_VERTICES call.
         std::vector<uint8_t> userVertices;
+        // For a DRAW_VERTICES call, the bytes of the vertices it reaches in
+        // the stream's buffer as they were at the draw (a buffer refilled
+        // between draws keeps only its last bytes).
+        std::vector<uint8_t> streamVertices;
         // The program's number (0 for none) and its parameters at the draw.
         int32_t program = 0;
         std::vector<SProgramParameter> programParameters;

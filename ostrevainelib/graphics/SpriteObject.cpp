@@ -70,7 +70,8 @@ void CSprite::Render(CGraphics& graphics, CGraphicsDevice& device, const SMatrix
                      int32_t extra) {
     PrepareRender();
     if (!m_type) return;
-    m_type->SetRotation(m_rotation);
+    // The type's quad is shared: this sprite's rotation and crops go with it.
+    ApplyToType();
     m_type->SetAlpha(m_alpha);
     m_type->SetColor(GetColor());
     // The type reads the object's scale from the matrix.
@@ -122,6 +123,24 @@ void CSprite::ApplyToType() {
     m_type->SetRotation(m_rotation);
     m_type->SetCropRightBottom(m_cropRight, m_cropBottom);
     m_type->SetCropLeftTop(m_cropLeft, m_cropTop);
+}
+
+float CSprite::HitTest(int32_t x, int32_t y, const SMatrix& view, const SVector3& direction, int32_t extra,
+                       bool orthographic) {
+    if (C2dVisibleObject::HitTest(x, y, view, direction, extra, orthographic) == 0.0f) return 0.0f;
+    if ((m_cropRight | m_cropBottom | m_cropLeft | m_cropTop) == 0 || !m_type) return 1.0f;
+    // What is cut away is not there to be clicked: the box shrinks to the
+    // part drawn, its edges still belonging to it.
+    uint16_t frameWidth = 0, frameHeight = 0;
+    m_type->GetFrameSize(frameWidth, frameHeight);
+    float cx = 0.0f, cy = 0.0f;
+    GetCentre(cx, cy);
+    const float dx = static_cast<float>(x - TruncateSpriteCoordinate(cx));
+    const float dy = static_cast<float>(y - TruncateSpriteCoordinate(cy));
+    const float scale = GetScale();
+    const bool inside = dx >= scale * m_cropLeft && dx <= scale * (static_cast<float>(frameWidth) - m_cropRight) &&
+                        dy >= scale * m_cropTop && dy <= scale * (static_cast<float>(frameHeight) - m_cropBottom);
+    return inside ? 1.0f : 0.0f;
 }
 
 // ---------------------------------------------------------------------------

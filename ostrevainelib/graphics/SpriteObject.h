@@ -63,10 +63,21 @@ public:
     void SetAngle(float angle) override { m_rotation = angle; }
     // The type's drawn size at the scale (one frame of the picture).
     void GetSize(uint16_t& width, uint16_t& height) const override;
+    // Margins of the picture's pixels cut from each side when drawn; a
+    // point in a cut margin misses the sprite.
     void SetCropRightBottom(uint16_t right, uint16_t bottom);
     void SetCropLeftTop(uint16_t left, uint16_t top);
-    // Hands the stored rotation and crops to the type.
+    void GetCrops(uint16_t& right, uint16_t& bottom, uint16_t& left, uint16_t& top) const {
+        right = m_cropRight;
+        bottom = m_cropBottom;
+        left = m_cropLeft;
+        top = m_cropTop;
+    }
+    // Hands the stored rotation and crops to the type; every draw does.
     void ApplyToType();
+    // The type's box and mask, less the cut margins.
+    float HitTest(int32_t x, int32_t y, const SMatrix& view, const SVector3& direction, int32_t extra,
+                  bool orthographic) override;
     // The 1-based frame the type draws: the layer (0 the first frame), or
     // with no layer the frame the button state picks.
     int32_t GetFrame() const override;

@@ -197,24 +197,47 @@ void CSpriteType::WriteQuad(const SSpriteVertex (&strip)[4]) {
     }
 }
 
+void CSpriteType::NoteBuiltCrops() {
+    m_builtCrops[0] = m_cropRight;
+    m_builtCrops[1] = m_cropBottom;
+    m_builtCrops[2] = m_cropLeft;
+    m_builtCrops[3] = m_cropTop;
+    m_cropsLeaveNothing = false;
+}
+
+bool CSpriteType::CropsChangedSinceBuild() const {
+    return m_builtCrops[0] != m_cropRight || m_builtCrops[1] != m_cropBottom || m_builtCrops[2] != m_cropLeft ||
+           m_builtCrops[3] != m_cropTop;
+}
+
 void CSpriteType::BuildQuad() {
+    NoteBuiltCrops();
     const uint32_t frames = GetFrameDivisor();
     const int64_t frameWidth = static_cast<int64_t>(m_textureWidth / frames);
     const int64_t textureHeight = static_cast<int64_t>(m_textureHeight);
-    const float width = m_scale * static_cast<float>(frameWidth - m_cropRight);
-    const float height = m_scale * static_cast<float>(textureHeight - m_cropTop);
+    // The step from one frame to the next in u; crops never change it, or a
+    // cut sprite would show a neighbour's frame.
+    m_frameWidthUv = SpritePaddedFraction(m_textureWidth, m_textureWidth) / static_cast<float>(frames);
+    // Each margin moves its side of the box and that side's coordinate
+    // alike: the pixels left show where they would without the crop.
     const float uLeft = SpritePaddedFraction(m_cropLeft, m_textureWidth);
+    const float uRight = m_frameWidthUv - SpritePaddedFraction(m_cropRight, m_textureWidth);
     const float vTop = SpritePaddedFraction(m_cropTop, m_textureHeight);
     const float vBottom = SpritePaddedFraction(textureHeight - m_cropBottom, m_textureHeight);
-    m_frameWidthUv = (SpritePaddedFraction(static_cast<int64_t>(m_textureWidth) - m_cropRight, m_textureWidth) - uLeft) /
-                     static_cast<float>(frames);
-    const float uRight = uLeft + m_frameWidthUv;
-    // Nothing to show (no picture, or crops that leave nothing): the quad
-    // keeps what it had.
-    if (!(height > 0.0f) || !(width > 0.0f) || frameWidth == m_cropLeft) return;
+    const float left = m_scale * static_cast<float>(m_cropLeft);
+    const float right = m_scale * static_cast<float>(frameWidth - m_cropRight);
+    const float bottom = m_scale * static_cast<float>(m_cropBottom);
+    const float top = m_scale * static_cast<float>(textureHeight - m_cropTop);
+    // Nothing to show: the quad keeps what it had. Without a picture it is
+    // drawn so (there is nothing in it); a picture cut away wholly is not
+    // drawn at all, or it would show the last sprite's quad.
+    if (!(right > left) || !(top > bottom)) {
+        m_cropsLeaveNothing = m_textureWidth > 0 && m_textureHeight > 0;
+        return;
+    }
 
-    const float bottom = static_cast<float>(m_cropBottom);
-    const float corners[4][2] = {{0.0f, bottom}, {0.0f, height}, {width, height}, {width, bottom}};
+    // With y growing upwards: A bottom left, B top left, C top right, D bottom right.
+    const float corners[4][2] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
     const float coordinates[4][2] = {{uLeft, vBottom}, {uLeft, vTop}, {uRight, vTop}, {uRight, vBottom}};
     const int32_t turns =
         (m_rotation == 1.0f || m_rotation == 2.0f || m_rotation == 3.0f) ? static_cast<int32_t>(m_rotation) : 0;
@@ -233,7 +256,9 @@ void CSpriteType::BuildQuad() {
 
 void CSpriteType::Draw(CGraphics&, CGraphicsDevice& device, const SMatrix& matrix, float, int32_t counter, int32_t,
                        int16_t frame) {
-    if (matrix.m[3][3] != m_scale) {
+    // The quad is shared: a sprite cut otherwise than the last one drawn
+    // has it built again for its own crops.
+    if (matrix.m[3][3] != m_scale || CropsChangedSinceBuild()) {
         m_scale = matrix.m[3][3];
         BuildQuad();
     }
@@ -255,7 +280,7 @@ void CSpriteType::Draw(CGraphics&, CGraphicsDevice& device, const SMatrix& matri
         effect->SetFloat(device, "vXOffset", m_frameWidthUv * static_cast<float>(m_currentFrame));
         effect->CommitChanges(device);
     }
-    m_quad.Draw(device);
+    if (!m_cropsLeaveNothing) m_quad.Draw(device);
 }
 
 // ---------------------------------------------------------------------------
@@ -316,6 +341,7 @@ void CTileSpriteType::ReadToken(CReader& reader, int32_t keyId) {
 }
 
 void CTileSpriteType::BuildQuad() {
+    NoteBuiltCrops();
     // Whole repeats of the picture; none across a box narrower than it.
     const int32_t across = m_textureWidth ? m_width / static_cast<int32_t>(m_textureWidth) : 0;
     const int32_t down = m_textureHeight ? m_height / static_cast<int32_t>(m_textureHeight) : 0;

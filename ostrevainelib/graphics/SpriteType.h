@@ -93,7 +93,10 @@ public:
     virtual void SetRotation(float quarterTurns);
     virtual void SetAlpha(float alpha) { m_alpha = alpha; }
     virtual void SetColor(const CColor& color) { m_colour = color; }
-    // Crops only store: the caller rebuilds (BuildQuad).
+    // Crops are margins of the picture's pixels (scaled with it) cut from
+    // each side of the frame. They only store; the next draw rebuilds the
+    // quad when they differ from the ones it was built with, so that each
+    // sprite of the type draws cut by its own crops.
     virtual void SetCropRightBottom(uint16_t right, uint16_t bottom) {
         m_cropRight = right;
         m_cropBottom = bottom;
@@ -107,9 +110,13 @@ public:
     // Draws one object: its matrix carries the object's scale in element
     // (4, 4); `counter` (the object's value, 1-based) picks the frame unless
     // `frame` overrides it: 0 the first frame, n the n-th, negative none.
+    // The quad is rebuilt first when the scale or the crops changed; crops
+    // that leave nothing of the frame draw nothing.
     virtual void Draw(CGraphics& graphics, CGraphicsDevice& device, const SMatrix& matrix, float time,
                       int32_t counter, int32_t extra, int16_t frame);
-    // Fills the quad for the stored scale, rotation and crops.
+    // Fills the quad for the stored scale, rotation and crops: the frame's
+    // box less its margins, each side's texture coordinate moved in by the
+    // same margin, so that a cut picture keeps its pixels where they were.
     virtual void BuildQuad();
 
     // Whether the point lies in the sprite's box, one frame wide and scaled,
@@ -130,6 +137,13 @@ public:
     float GetRotation() const { return m_rotation; }
     float GetAlpha() const { return m_alpha; }
     float GetScale() const { return m_scale; }
+    // The crops now stored (right, bottom, left, top).
+    void GetCrops(uint16_t& right, uint16_t& bottom, uint16_t& left, uint16_t& top) const {
+        right = m_cropRight;
+        bottom = m_cropBottom;
+        left = m_cropLeft;
+        top = m_cropTop;
+    }
     int32_t GetCurrentFrame() const { return m_currentFrame; }
     float GetFrameWidthUv() const { return m_frameWidthUv; }
     int32_t GetTextureHandle() const { return m_textureHandle; }
@@ -143,6 +157,9 @@ public:
 protected:
     // Writes the four vertices (in strip order) into the quad.
     void WriteQuad(const SSpriteVertex (&strip)[4]);
+    // Notes the stored crops as the ones the quad is built with.
+    void NoteBuiltCrops();
+    bool CropsChangedSinceBuild() const;
     // The frame count as a divisor: 0 counts as 1.
     uint32_t GetFrameDivisor() const { return m_frameCount ? m_frameCount : 1; }
 
@@ -158,6 +175,10 @@ protected:
     uint16_t m_cropBottom = 0;
     uint16_t m_cropTop = 0;
     uint16_t m_cropLeft = 0;
+    // The crops the quad was last built with, and whether they left nothing
+    // of the picture to show.
+    uint16_t m_builtCrops[4] = {0, 0, 0, 0};
+    bool m_cropsLeaveNothing = false;
     CColor m_colour;
     CGeometryBuffer m_quad;
     SSpriteVertex m_vertices[4];

@@ -245,6 +245,13 @@ SGuiPoint CGuiButton::GetSpriteSize() const {
     return {static_cast<int16_t>(width), static_cast<int16_t>(height)};
 }
 
+void CGuiButton::SetCropMargins(uint16_t right, uint16_t bottom, uint16_t left, uint16_t top) {
+    if (auto* sprite = dynamic_cast<CSprite*>(m_sprite)) {
+        sprite->SetCropRightBottom(right, bottom);
+        sprite->SetCropLeftTop(left, top);
+    }
+}
+
 SGuiPoint CGuiButton::GetCentre() const {
     if (!m_sprite) return {};
     float x = 0.0f, y = 0.0f;

@@ -78,6 +78,9 @@ public:
 
     void BringToFront() override;
     void SendToBack() override;
+    // Margins of the picture cut when it is drawn (and from its clickable
+    // box); a picture drawn at a size of its own takes none.
+    void SetCropMargins(uint16_t right, uint16_t bottom, uint16_t left, uint16_t top);
 
     int32_t GetLookState() const { return m_lookState; }
     CTextLabel* GetTooltipLabel() const { return m_tooltip.GetLabel(); }

@@ -306,15 +306,11 @@ void CScrollWindow::ClipChild(SChild& child) {
         crop.top = static_cast<uint16_t>(std::max(0, y - box.y));
     }
     child.crop = crop;
-    if (child.button) {
-        if (auto* sprite = dynamic_cast<CSprite*>(child.button->GetSprite())) {
-            sprite->SetCropRightBottom(crop.right, crop.bottom);
-            sprite->SetCropLeftTop(crop.left, crop.top);
-        }
-    }
+    if (child.button) child.button->SetCropMargins(crop.right, crop.bottom, crop.left, crop.top);
     if (!IsVisible()) return;
-    // A crop can only shorten a picture: a child wholly outside the area
-    // (and a label, whose text takes no crop) is hidden instead.
+    // A child wholly outside the area is hidden rather than cut to nothing,
+    // and so is a label (its text takes no crop) and a picture drawn at a
+    // size of its own.
     const bool outside =
         box.x + box.width <= x || box.x >= x + size.x || box.y + box.height <= y || box.y >= y + size.y;
     CGuiObject* object = child.button ? static_cast<CGuiObject*>(child.button) : child.label;

@@ -209,8 +209,17 @@ void CScrollbar::Layout() {
     if (m_track) {
         m_track->SetPosition(PackGuiPosition(m_trackPlace));
         m_track->SetHomePosition(m_trackPlace);
-        m_track->SetSize(static_cast<uint16_t>(std::max<int16_t>(trackSize.x, 0)),
-                         static_cast<uint16_t>(std::max<int16_t>(trackSize.y, 0)));
+        const uint16_t width = static_cast<uint16_t>(std::max<int16_t>(trackSize.x, 0));
+        const uint16_t height = static_cast<uint16_t>(std::max<int16_t>(trackSize.y, 0));
+        m_track->SetSize(width, height);
+        // A picture that cannot take the track's size is cut to it, so that
+        // it never reaches over the second arrow or past the bar's side.
+        uint16_t pictureWidth = 0, pictureHeight = 0;
+        if (const C2dObject* sprite = m_track->GetSprite()) sprite->GetSize(pictureWidth, pictureHeight);
+        if (pictureWidth > 0 && pictureHeight > 0)
+            m_trackPicture = {static_cast<int16_t>(pictureWidth), static_cast<int16_t>(pictureHeight)};
+        m_track->SetCropMargins(static_cast<uint16_t>(std::max(0, m_trackPicture.x - width)),
+                                static_cast<uint16_t>(std::max(0, m_trackPicture.y - height)), 0, 0);
     }
 }
 

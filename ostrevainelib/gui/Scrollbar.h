@@ -183,6 +183,9 @@ private:
     SGuiPoint m_firstArrowPlace;
     SGuiPoint m_secondArrowPlace;
     SGuiPoint m_trackPlace;
+    // The track picture's own size, kept from when it last showed (a hidden
+    // picture may not know it): what reaches past the track is cut.
+    SGuiPoint m_trackPicture;
     float m_sliderOffsetX = 0.0f;
     float m_sliderOffsetY = 0.0f;
     CPictureButton* m_slider = nullptr;

@@ -93,6 +93,13 @@ void CSpriteButton::SetSize(uint16_t width, uint16_t height) {
     if (auto* sized = dynamic_cast<CSizedSpriteObject*>(m_sprite)) sized->SetSize(width, height);
 }
 
+void CSpriteButton::SetCropMargins(uint16_t right, uint16_t bottom, uint16_t left, uint16_t top) {
+    if (auto* sprite = dynamic_cast<CSprite*>(m_sprite)) {
+        sprite->SetCropRightBottom(right, bottom);
+        sprite->SetCropLeftTop(left, top);
+    }
+}
+
 SGuiPoint CSpriteButton::GetCentre() const {
     if (!m_sprite) return {};
     float x = 0.0f, y = 0.0f;

@@ -44,6 +44,9 @@ public:
     C2dObject* GetSprite() const override { return m_sprite; }
 
     void SetSize(uint16_t width, uint16_t height);
+    // Margins of the picture cut when it is drawn (and from its clickable
+    // box); a picture drawn at a size of its own takes none.
+    void SetCropMargins(uint16_t right, uint16_t bottom, uint16_t left, uint16_t top);
     void SetHomePosition(SGuiPoint position) { m_homePosition = position; }
     SGuiPoint GetHomePosition() const { return m_homePosition; }
     CTextLabel* GetTooltipLabel() const { return m_tooltip.GetLabel(); }

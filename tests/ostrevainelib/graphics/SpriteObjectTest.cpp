@@ -67,8 +67,10 @@ TEST_F(SpriteObjectTest, TheFirstSpriteAtHalfAlphaLeavesTheSecondOpaque) {
     first.SetLayer(1);
     first.Render(graphics, device, SMatrix{}, 0.0f, 0, 0);
     second.Render(graphics, device, SMatrix{}, 0.0f, 0, 0);
-    EXPECT_EQ(type.calls, (std::vector<std::string>{"rotation 0", "alpha 0.5", "color", "draw 1 scale 2.0", "alpha 1.0",
-                                                    "rotation 0", "alpha 1.0", "color", "draw -1 scale 1.0",
+    // Each draw lends the sprite's rotation and crops too: the type's quad is shared.
+    EXPECT_EQ(type.calls, (std::vector<std::string>{"rotation 0", "cropRB 0 0", "cropLT 0 0", "alpha 0.5", "color",
+                                                    "draw 1 scale 2.0", "alpha 1.0", "rotation 0", "cropRB 0 0",
+                                                    "cropLT 0 0", "alpha 1.0", "color", "draw -1 scale 1.0",
                                                     "alpha 1.0"}));
 }
 

@@ -236,11 +236,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Any other rotation draws upright.
         SQuadCase{"RotationHalf", 64, 32, "", 1.0f, 1.5f, 0, 0, 0, 0, 1.0f,
                   {{-0.5f, -0.5f, 1, 0, 1}, {-0.5f, 31.5f, 1, 0, 0}, {63.5f, -0.5f, 1, 1, 1}, {63.5f, 31.5f, 1, 1, 0}}},
-        // Crops: right and top shrink the box, bottom raises its lower edge,
-        // left and the others move the coordinates.
-        SQuadCase{"Crops", 64, 32, "", 1.0f, 0.0f, 16, 4, 8, 8, (48.0f / 64 - 8.0f / 64),
-                  {{-0.5f, 3.5f, 1, 8.0f / 64, 28.0f / 32}, {-0.5f, 23.5f, 1, 8.0f / 64, 8.0f / 32},
-                   {47.5f, 3.5f, 1, 48.0f / 64, 28.0f / 32}, {47.5f, 23.5f, 1, 48.0f / 64, 8.0f / 32}}}),
+        // Crops: each margin moves its side of the box and that side's
+        // coordinate by the same pixels, so nothing is stretched (the left
+        // edge moves right rather than the picture squeezing into the box).
+        SQuadCase{"Crops", 64, 32, "", 1.0f, 0.0f, 16, 4, 8, 8, 1.0f,
+                  {{7.5f, 3.5f, 1, 8.0f / 64, 28.0f / 32}, {7.5f, 23.5f, 1, 8.0f / 64, 8.0f / 32},
+                   {47.5f, 3.5f, 1, 48.0f / 64, 28.0f / 32}, {47.5f, 23.5f, 1, 48.0f / 64, 8.0f / 32}}},
+        // Crops of a framed picture cut the frame, not the strip: the step to
+        // the next frame stays a quarter, the margins are the frame's.
+        SQuadCase{"CropsOfFourFrames", 256, 32, "noOfFrames = 4", 1.0f, 0.0f, 4, 0, 8, 0, 0.25f,
+                  {{7.5f, -0.5f, 1, 8.0f / 256, 1}, {7.5f, 31.5f, 1, 8.0f / 256, 0}, {59.5f, -0.5f, 1, 60.0f / 256, 1},
+                   {59.5f, 31.5f, 1, 60.0f / 256, 0}}},
+        // At scale 2 a margin of the picture's pixels cuts twice as many of the screen's.
+        SQuadCase{"CropsAtScaleTwo", 64, 32, "", 2.0f, 0.0f, 0, 4, 0, 8, 1.0f,
+                  {{-0.5f, 7.5f, 1, 0, 28.0f / 32}, {-0.5f, 47.5f, 1, 0, 8.0f / 32}, {127.5f, 7.5f, 1, 1, 28.0f / 32},
+                   {127.5f, 47.5f, 1, 1, 8.0f / 32}}}),
     [](const ::testing::TestParamInfo<SQuadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SpriteTypeTest, TheQuadIsRebuiltOnlyForANewScaleOrRotation) {
