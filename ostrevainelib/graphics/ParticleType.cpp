@@ -139,13 +139,16 @@ void CParticleType::Render(CGraphics& graphics, CGraphicsDevice& device, const S
     const uint32_t destBlend = device.GetRenderState(RS_DESTBLEND);
     const uint32_t pointSize = device.GetRenderState(RS_POINTSIZE);
     const uint32_t lighting = device.GetRenderState(RS_LIGHTING);
+    const uint32_t culling = device.GetRenderState(RS_CULLMODE);
     device.SetRenderState(RS_ZWRITEENABLE, 0);
     device.SetRenderState(RS_ALPHABLENDENABLE, 1);
     device.SetRenderState(RS_DESTBLEND, BLEND_ONE);
     m_lastPointSprites = kDrawPointSprites;
     device.SetRenderState(RS_POINTSIZE, std::bit_cast<uint32_t>(kDrawPointSprites.size));
-    // The corners carry their own colours and no normals.
+    // The corners carry their own colours and no normals; the sparks are
+    // flat and show from either side.
     device.SetRenderState(RS_LIGHTING, 0);
+    device.SetRenderState(RS_CULLMODE, CULL_NONE);
     device.SetVertexFormat(kSpinnerFormat);
     for (size_t i = 0; i < m_spinners.size(); ++i)
         DrawSpinner(device, m_spinners[i], i < m_particles.size() ? m_particles[i].colour : kStartColour);
@@ -154,6 +157,7 @@ void CParticleType::Render(CGraphics& graphics, CGraphicsDevice& device, const S
     device.SetRenderState(RS_ZWRITEENABLE, 1);
     // What the other objects of the pass draw with comes back as it was.
     device.SetRenderState(RS_LIGHTING, lighting);
+    device.SetRenderState(RS_CULLMODE, culling);
     device.SetRenderState(RS_POINTSIZE, pointSize);
     device.SetRenderState(RS_DESTBLEND, destBlend);
     device.SetRenderState(RS_ALPHABLENDENABLE, blending);

@@ -167,6 +167,7 @@ TEST_F(ParticleTypeTest, SpinnersTurnTheirPictureWhileTheTriangleStaysPut) {
     CRecordingGraphicsDevice& device = fixture.Device();
     device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
     device.SetRenderState(RS_LIGHTING, 1);
+    device.SetRenderState(RS_CULLMODE, CULL_CCW);
     const uint32_t pointSize = device.GetRenderState(RS_POINTSIZE);
     Render(fountain);
     Render(fountain);
@@ -184,6 +185,7 @@ TEST_F(ParticleTypeTest, SpinnersTurnTheirPictureWhileTheTriangleStaysPut) {
         EXPECT_EQ(draw.state.renderStates[RS_ALPHABLENDENABLE], 1u);
         EXPECT_EQ(draw.state.renderStates[RS_DESTBLEND], uint32_t(BLEND_ONE));
         EXPECT_EQ(draw.state.renderStates[RS_LIGHTING], 0u);
+        EXPECT_EQ(draw.state.renderStates[RS_CULLMODE], uint32_t(CULL_NONE));
         EXPECT_EQ(std::bit_cast<float>(draw.state.renderStates[RS_POINTSIZE]), 10.08f);
         const std::vector<SSpinnerVertex> v = Corners(draw);
         ASSERT_EQ(v.size(), 3u);
@@ -220,6 +222,7 @@ TEST_F(ParticleTypeTest, SpinnersTurnTheirPictureWhileTheTriangleStaysPut) {
     EXPECT_EQ(device.GetRenderState(RS_ZWRITEENABLE), 1u);
     EXPECT_EQ(device.GetRenderState(RS_DESTBLEND), uint32_t(BLEND_INVSRCALPHA));
     EXPECT_EQ(device.GetRenderState(RS_LIGHTING), 1u);
+    EXPECT_EQ(device.GetRenderState(RS_CULLMODE), uint32_t(CULL_CCW));
     EXPECT_EQ(device.GetRenderState(RS_POINTSIZE), pointSize);
 }
 
