@@ -13,6 +13,7 @@
 #include "DemoRun.h"
 #include "GuiDemoLists.h"
 #include "GuiDemoChat.h"
+#include "GuiDemo3d.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "graphics/Graphics.h"
@@ -33,6 +34,7 @@
 #include "platform/LinuxSystem.h"
 #include "platform/SdlWindowSystem.h"
 #include "platform/gfx/GlGraphicsDevice.h"
+#include "platform/gfx/MeshReader.h"
 #include "settings/GraphicsSettings.h"
 #include "settings/SystemSettings.h"
 #include "support/UiDriver.h"
@@ -185,6 +187,8 @@ struct CGuiDemo::SState {
     CDemoListsPtr lists;
     // The chat area, when the script made one.
     std::unique_ptr<CDemoChatArea> chat;
+    // The windows' 3D views, when the script made them.
+    CDemo3dViewsPtr views3d;
 };
 
 CGuiDemo::CGuiDemo(const SDemoOptions& options) : m_state(std::make_unique<SState>()) {
@@ -249,6 +253,8 @@ bool CGuiDemo::Start(std::ostream& out) {
     }
     s.graphics = std::make_unique<CGraphics>(std::move(device), s.options.width, s.options.height,
                                              GetSystem()->CreateClock());
+    // The mesh types' models, as the program's start-up reads them.
+    InstallMeshReader();
     if (!ReadGfxFile(*s.graphics, "interface/core.gfx", out)) return false;
     // The fonts of captions, tooltips and edit boxes.
     if (!ReadGfxFile(*s.graphics, "interface/fonts.gfx", out)) return false;
@@ -522,6 +528,10 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
             << " " << Quoted(label->GetText()) << "\n";
     } else if (command == "chat" || command == "chatlog") {
         if (!RunChatLine(*s.gui, words, out, error, s.chat)) return false;
+    } else if (IsView3dVerb(command)) {
+        if (!RunView3dLine(*s.world, s.scene, words, [this](const std::string& name) { return FindWidget(name); },
+                           s.observer.events, error, s.views3d))
+            return false;
     } else if (IsListVerb(command)) {
         if (!RunListLine(*s.gui, words, out, error, s.observer.events, s.lists)) return false;
     } else {

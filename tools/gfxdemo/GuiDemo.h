@@ -15,6 +15,7 @@
 //     scrollwindow for a scroll window of a window type, whose state line
 //     gives its visible size and scroll)
 //   tooltip NAME (whether the widget's tooltip label shows, where, its text)
+//   view3d WINDOW (the window's own 3D view, see GuiDemo3d.h)
 // Blank lines and lines starting with # are passed over. Time moves by the
 // frame time each frame, on the clock's counter, never by the wall clock.
 #include <cstdint>

@@ -1,0 +1,34 @@
+#pragma once
+// gfxdemo's GUI mode in 3D: a window's own 3D view, as a screen makes one
+// over its window for the models and 3D buttons it shows. The script line
+//   view3d WINDOW
+// makes a view with CGraphics::CreateView over the window's rectangle, its
+// camera at the demo's 3D place (eye (0, 1.5, -24.5) looking at (0, 0, -20),
+// behind the demo's full-screen camera, which so never sees nor picks what
+// stands there), lights the demo's scene with "MapSetLight" and from then on
+// draws that scene through the view in every frame, under the 2D layers. The
+// window's 3D buttons tell what they do as "OnClick NAME" ... lines of the
+// script's dump. The 3D objects of a window made in the demo's scene stand
+// there when their types place them near (0, 0, -20).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDemoScene;
+class CDemoWorld;
+class CGuiObject;
+
+// What the 3D lines made: the views and the observers of the 3D buttons.
+class CDemo3dViews;
+struct CDemo3dViewsDeleter {
+    void operator()(CDemo3dViews* views) const;
+};
+using CDemo3dViewsPtr = std::unique_ptr<CDemo3dViews, CDemo3dViewsDeleter>;
+
+bool IsView3dVerb(const std::string& command);
+// One view3d line. The demo's scene is wrapped once, so that the frame draws
+// the views; find gives the widget of a name; events receive the notes.
+bool RunView3dLine(CDemoWorld& world, std::unique_ptr<CDemoScene>& scene, const std::vector<std::string>& words,
+                   const std::function<CGuiObject*(const std::string&)>& find, std::vector<std::string>& events,
+                   std::string& error, CDemo3dViewsPtr& views);
