@@ -26,7 +26,9 @@ TEST(MapEffectsFuzzTest, NumbersAndSizesAtTheEdgesKeepThePromises) {
     const std::string types = "objectTypes = { arrowType = { name = \"a\" size = 1e39 } arrowType = { name = \"b\" size = -3 }"
                               " arrowType = { name = \"c\" size = { 1 2 } color = { 1 } }"
                               " gunSmoke = { name = \"d\" textureFile = {" + names + " } nr = x }"
-                              " flareType = { name = \"e\" textureFile = \"single\" } }";
+                              " flareType = { name = \"e\" textureFile = \"single\" }"
+                              " particleType = { name = \"f\" textureFile = { \"p\" \"q\" } loadType = 7 }"
+                              " particleType = { name = \"g\" textureFile = \"spark.tga\" spin = 3 } }";
     for (const std::string& numbers :
          {std::string("\x00\x00\x00\x00\x00\x00\x00\x00", 8), std::string("\x07\xFF\x01\xFF\x80\x7F\xFF\x04", 8),
           std::string("\x04\xFF\x01\x00\x7F\x80\x01\x02", 8), std::string("\x05\x30\x00\x40\x01\x81\x00\x01", 8)})

@@ -13,6 +13,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/MultipartArrow.h"
 #include "graphics/ParticleEffect.h"
+#include "graphics/ParticleType.h"
 #include "graphics/RecordingGraphicsDevice.h"
 #include "graphics/Scene.h"
 #include "system/Clock.h"
@@ -32,12 +33,14 @@ public:
             case KW_ARROWTYPE: return Keep(arrows, std::make_unique<CArrowType>());
             case KW_FLARETYPE:
             case KW_GUNSMOKE: return Keep(flares, std::make_unique<CFlareType>(*this));
+            case KW_PARTICLETYPE: return Keep(fountains, std::make_unique<CParticleType>(*this));
             default: return nullptr;
         }
     }
 
     std::vector<CArrowType*> arrows;
     std::vector<CFlareType*> flares;
+    std::vector<CParticleType*> fountains;
 
 private:
     template <class List, class Type>
@@ -145,6 +148,20 @@ std::string CheckFuzzedFlare(CFuzzEffectsGraphics& graphics, CFlareType& type, c
     return std::string();
 }
 
+// An unloaded fountain draws its 100 sparks and makes no buffer through a
+// lost device.
+std::string CheckFuzzedFountain(CFuzzEffectsGraphics& graphics, CParticleType& type) {
+    auto& device = static_cast<CRecordingGraphicsDevice&>(graphics.GetDevice());
+    const size_t before = device.GetDraws().size();
+    type.Render(graphics, device, SMatrix::Identity(), 0.0f, 0, 0);
+    if (device.GetDraws().size() - before != size_t(CParticleType::kSpinnerCount))
+        return "a fountain drew other than its sparks";
+    type.OnLostDevice();
+    type.OnResetDevice();
+    if (type.GetVertexBuffer()) return "an unloaded fountain made a vertex buffer";
+    return std::string();
+}
+
 }  // namespace
 
 std::string FuzzMapEffects(const uint8_t* data, size_t size) {
@@ -160,6 +177,8 @@ std::string FuzzMapEffects(const uint8_t* data, size_t size) {
         if (std::string failure = CheckFuzzedArrow(graphics, *arrow, numbers); !failure.empty()) return failure;
     for (CFlareType* flare : graphics.flares)
         if (std::string failure = CheckFuzzedFlare(graphics, *flare, numbers); !failure.empty()) return failure;
+    for (CParticleType* fountain : graphics.fountains)
+        if (std::string failure = CheckFuzzedFountain(graphics, *fountain); !failure.empty()) return failure;
     return std::string();
 }
 

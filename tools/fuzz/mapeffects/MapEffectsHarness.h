@@ -3,14 +3,17 @@
 // (a particle kind, a particle count, a fill fraction, a frame, a progress
 // step, a leg length and a start index), the rest the text of a .gfx file
 // read into a graphics object on the recording device, whose "arrowType",
-// "flareType" and "gunSmoke" blocks become the engine's types (never loaded:
-// no name of the input reaches the disc). Every arrow type builds an arrow
-// of three legs and takes the progress; every flare type makes a particle
-// effect of the kind, runs it for a second and fills and draws its points.
+// "flareType", "gunSmoke" and "particleType" blocks become the engine's types
+// (never loaded: no name of the input reaches the disc). Every arrow type
+// builds an arrow of three legs and takes the progress; every flare type
+// makes a particle effect of the kind, runs it for a second and fills and
+// draws its points; every fountain draws its sparks and goes through a lost
+// device.
 // Promises: no crash or hang; a ribbon has 10 vertices an interval drawn,
 // counters that climb by at most one a vertex and end at the stripe count;
 // fills stay within 0 to 100 and follow the progress; at most 25 pictures;
-// a fill fraction never above 1.
+// a fill fraction never above 1; a fountain draws its 100 sparks and no
+// unloaded fountain makes a vertex buffer.
 #include <cstddef>
 #include <cstdint>
 #include <string>
