@@ -14,6 +14,7 @@
 #include "GuiDemoLists.h"
 #include "GuiDemoChat.h"
 #include "GuiDemo3d.h"
+#include "GuiDemoWindow.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "graphics/Graphics.h"
@@ -24,7 +25,9 @@
 #include "gui/GuiButtonType.h"
 #include "gui/GuiElementTypes.h"
 #include "gui/GuiIdler.h"
+#include "gui/GuiWindowType.h"
 #include "gui/PictureButton.h"
+#include "gui/RadioButtonGroup.h"
 #include "gui/Scrollbar.h"
 #include "gui/ScrollbarGroup.h"
 #include "gui/ScrollWindow.h"
@@ -189,6 +192,8 @@ struct CGuiDemo::SState {
     std::unique_ptr<CDemoChatArea> chat;
     // The windows' 3D views, when the script made them.
     CDemo3dViewsPtr views3d;
+    // The window of --gui and the radio groups the script added.
+    std::unique_ptr<CDemoWindows> windows;
 };
 
 CGuiDemo::CGuiDemo(const SDemoOptions& options) : m_state(std::make_unique<SState>()) {
@@ -270,17 +275,25 @@ bool CGuiDemo::Start(std::ostream& out) {
     if (!s.gui->ReadFile("interface/guidemo.gui")) return false;
     s.gui->ResolveTypes();
     const CGuiType* type = s.gui->GetType(s.options.gui);
-    if (dynamic_cast<const CGuiButtonType*>(type))
+    s.windows = std::make_unique<CDemoWindows>(s.observer.events);
+    if (dynamic_cast<const CWindowType*>(type)) {
+        std::string error;
+        if (!s.windows->AddWindow(*s.gui, s.options.gui, &s.world->GetScene(), error)) {
+            out << "gfxdemo: " << error << "\n";
+            return false;
+        }
+    } else if (dynamic_cast<const CGuiButtonType*>(type))
         s.widget = s.gui->CreateSimpleButton(s.options.gui);
     else if (dynamic_cast<const CIconType*>(type))
         s.widget = s.gui->CreateIcon(s.options.gui, &s.world->GetScene());
-    if (!s.widget) {
-        out << "gfxdemo: no button or icon type is named \"" << s.options.gui << "\"\n";
+    if (s.widget) {
+        s.widget->Show();
+        s.observer.name = s.widget->GetName();
+        s.widget->AddObserver(&s.observer);
+    } else if (!dynamic_cast<const CWindowType*>(type)) {
+        out << "gfxdemo: no button, icon or window type is named \"" << s.options.gui << "\"\n";
         return false;
     }
-    s.widget->Show();
-    s.observer.name = s.widget->GetName();
-    s.widget->AddObserver(&s.observer);
 
     // The screen becomes current through the application's own switch: one
     // pass of its loop, which then ends.
@@ -318,7 +331,7 @@ CGuiObject* CGuiDemo::FindWidget(const std::string& name) const {
     if (m_state->widget && m_state->widget->GetName() == name) return m_state->widget;
     for (CGuiObject* widget : m_state->added)
         if (widget->GetName() == name) return widget;
-    return nullptr;
+    return m_state->windows ? m_state->windows->Find(name) : nullptr;
 }
 
 std::vector<std::string> CGuiDemo::TakeEvents() {
@@ -465,6 +478,8 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
         } else if (auto* scroller = dynamic_cast<CScrollWindow*>(widget)) {
             const SGuiPoint size = scroller->GetSize(), scroll = scroller->GetScroll();
             out << " size " << size.x << " " << size.y << " scroll " << scroll.x << " " << scroll.y;
+        } else {
+            CDemoWindows::WriteState(*widget, out);
         }
         out << "\n";
     } else if (command == "add") {
@@ -490,6 +505,9 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
             widget = s.gui->CreateScrollbar(words[2]);
         } else if (kind == "scrollwindow") {
             widget = s.gui->CreateScrollWindow(words[2]);
+        } else if (kind == "radiogroup") {
+            // Its boxes are found by their names through the group.
+            widget = s.windows->AddRadioGroup(*s.gui, words[2]);
         } else if (kind == "slidergroup") {
             // Its sliders are widgets of their own, found by their names.
             if (CScrollbarGroup* group = s.gui->CreateScrollbarGroup(words[2])) {
@@ -500,7 +518,8 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
                 widget = group;
             }
         } else {
-            error = "add makes an editbox, checkbox, button, sprite, scrollbar, scrollwindow or slidergroup, not \"" +
+            error = "add makes an editbox, checkbox, button, sprite, scrollbar, scrollwindow, slidergroup or radiogroup, "
+                    "not \"" +
                     kind + "\"";
             return false;
         }

@@ -1,8 +1,8 @@
 #pragma once
-// gfxdemo's GUI mode: one button or icon type of the interface files shown
-// alone on the GL device, driven through the program's real input path (SDL
-// events, the window procedure, the screen's input frame, the GUI manager)
-// by a script of player actions:
+// gfxdemo's GUI mode: one button, icon or window type of the interface files
+// shown alone on the GL device, driven through the program's real input
+// path (SDL events, the window procedure, the screen's input frame, the GUI
+// manager) by a script of player actions:
 //   move X Y | down B | up B | dblclick B (B: left, right, middle) | wheel N
 //   key NAME [shift] [ctrl] | text "..." | frames N | wait S | shot FILE
 //     (a key with Shift or Control is handled in a frame of its own while
@@ -13,9 +13,12 @@
 //   add KIND TYPE (one more widget of the type, shown: KIND editbox,
 //     checkbox, button for a full button, sprite for a sprite button,
 //     scrollwindow for a scroll window of a window type, whose state line
-//     gives its visible size and scroll)
+//     gives its visible size and scroll, radiogroup for a radio group's
+//     boxes, see GuiDemoWindow.h)
 //   tooltip NAME (whether the widget's tooltip label shows, where, its text)
 //   view3d WINDOW (the window's own 3D view, see GuiDemo3d.h)
+//   element3d WINDOW ELEMENT pattern|observe|rect (a window's 3D GUI element,
+//     see GuiDemoElement3d.h)
 // Blank lines and lines starting with # are passed over. Time moves by the
 // frame time each frame, on the clock's counter, never by the wall clock.
 #include <cstdint>
