@@ -8,6 +8,7 @@
 #include "gui/CheckBox.h"
 #include "gui/EditBox.h"
 #include "gui/Gui.h"
+#include "gui/GuiElement3d.h"
 #include "gui/GuiWindowType.h"
 #include "gui/InputEvent.h"
 #include "gui/InstantTextBox.h"
@@ -417,7 +418,9 @@ CScrollbar* CFixedWindow::GetScrollbar(const std::string& name) const {
     return dynamic_cast<CScrollbar*>(FindChild(KIND_SCROLLBAR, name));
 }
 
-CGuiObject* CFixedWindow::Get3dGuiElement(const std::string& name) const { return FindChild(KIND_3D_GUI, name); }
+C3dGuiElement* CFixedWindow::Get3dGuiElement(const std::string& name) const {
+    return dynamic_cast<C3dGuiElement*>(FindChild(KIND_3D_GUI, name));
+}
 
 CFixedWindow* CFixedWindow::GetSubWindow(const std::string& name) const {
     for (const auto& entry : m_subWindows)

@@ -23,6 +23,7 @@
 #include "gui/Observable.h"
 #include "gui/Observers.h"
 
+class C3dGuiElement;
 class CButton;
 class CCheckBox;
 class CEditBox;
@@ -110,7 +111,7 @@ public:
     CCheckBox* GetCheckBox(const std::string& name) const;
     CEditBox* GetEditBox(const std::string& name) const;
     CScrollbar* GetScrollbar(const std::string& name) const;
-    CGuiObject* Get3dGuiElement(const std::string& name) const;
+    C3dGuiElement* Get3dGuiElement(const std::string& name) const;
     // (GuiCreateLists.cpp)
     CListboxWidget* GetListbox(const std::string& name) const;
     COverlappingElementsBox* GetOverlappingElementsBox(const std::string& name) const;

@@ -12,6 +12,7 @@
 #include "gui/Gui.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiButtonType.h"
+#include "gui/GuiElement3d.h"
 #include "gui/GuiElementTypes.h"
 #include "gui/GuiScrollbarTypes.h"
 #include "gui/GuiTextBoxTypes.h"
@@ -98,6 +99,11 @@ CGuiObject* CWindowType::CreateChild(EChildKind kind, const std::string& name, C
             // when the window has none).
             if (const auto* type = dynamic_cast<const C3dButtonType*>(found))
                 return ListWidget(m_gui, type->Create3dButton(m_graphics, m_gui, scene));
+            break;
+        case CHILD_3D_GUI:
+            // Placed by the screen's size, not the window's.
+            if (const auto* type = dynamic_cast<const C3dGuiElementType*>(found))
+                return ListWidget(m_gui, type->Create(m_graphics, m_gui, parent));
             break;
         case CHILD_WINDOW:
             if (const auto* type = dynamic_cast<const CWindowType*>(found))

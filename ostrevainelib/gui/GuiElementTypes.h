@@ -11,6 +11,8 @@
 #include "gui/GuiType.h"
 #include "gui/GuiTypeRegistry.h"
 
+class C2dObject;
+class C3dGuiElement;
 class CListboxWidget;
 class COverlappingElementsBox;
 
@@ -114,6 +116,9 @@ public:
     // from the screen's middle, one screen height up; "CENTRE" (so spelt)
     // puts it at (x, 2H); any other orientation at (0, 0).
     SGuiIntPoint GetPlacement(int32_t screenWidth, int32_t screenHeight) const;
+    // The element of the type under the parent, placed by the graphics'
+    // screen size (GuiElement3d.cpp).
+    std::unique_ptr<C3dGuiElement> Create(CGraphics* graphics, CGui* gui, C2dObject* parent) const;
 
     const SGuiIntPoint& GetPosition() const { return m_position; }
     const SGuiIntPoint& GetSize() const { return m_size; }
