@@ -1,13 +1,17 @@
 #include "GuiDemo3d.h"
 
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
 #include "DemoScene.h"
+#include "core/ShortRandom.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "graphics/Graphics.h"
 #include "graphics/Light.h"
+#include "graphics/ObjectType.h"
+#include "graphics/ParticleEffect.h"
 #include "graphics/RenderView.h"
 #include "graphics/Scene.h"
 #include "gui/Button3d.h"
@@ -22,6 +26,9 @@ constexpr SVector3 kView3dEye{0.0f, 1.5f, -24.5f};
 constexpr SVector3 kView3dAt{0.0f, 0.0f, -20.0f};
 constexpr const char* kView3dLightFile = "interface/lights.gfx";
 constexpr const char* kView3dLight = "MapSetLight";
+// The sample effects of the interface's types.
+constexpr const char* kView3dFountain = "fountain";
+constexpr const char* kView3dFlare = "muzzleflare";
 
 uint32_t PackView3dPair(int32_t low, int32_t high) {
     return (uint32_t(high & 0xFFFF) << 16) | uint32_t(low & 0xFFFF);
@@ -98,13 +105,89 @@ bool LightDemoScene(CDemoWorld& world, std::string& error) {
     return true;
 }
 
+bool ParseView3dPlace(const std::vector<std::string>& words, SVector3& place, std::string& error) {
+    float values[3] = {};
+    if (words.size() != 4) {
+        error = words[0] + " takes 3 values";
+        return false;
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        char* end = nullptr;
+        const double value = std::strtod(words[i + 1].c_str(), &end);
+        if (words[i + 1].empty() || *end != '\0' || !(value >= -1000.0 && value <= 1000.0)) {
+            error = words[0] + " takes three numbers";
+            return false;
+        }
+        values[i] = float(value);
+    }
+    place = {values[0], values[1], values[2]};
+    return true;
+}
+
+// The fountain of the interface's particle type at the place, a tenth of
+// its size. Its sparks' speeds are drawn from the 15-bit generator when the
+// type loads: loaded again from seed 1, every run draws the same fountain,
+// and every frame moves it one step.
+bool AddFountain(CDemoWorld& world, const SVector3& place, std::string& error) {
+    CGraphics& graphics = world.GetGraphics();
+    C3dObjectType* type = graphics.Find3dObjectType(kView3dFountain);
+    if (!type) {
+        error = std::string("no object type is named \"") + kView3dFountain + "\"";
+        return false;
+    }
+    type->ReleaseForMode(graphics, CObjectType::LOAD_ALWAYS);
+    SeedShortRandom(1);
+    type->LoadForMode(graphics, CObjectType::LOAD_ALWAYS);
+    C3dObject* fountain = graphics.Create3dObject(kView3dFountain, world.GetScene());
+    if (!fountain) {
+        error = "no fountain can be made";
+        return false;
+    }
+    fountain->SetScale(0.1f);
+    fountain->SetPosition3d(place);
+    fountain->Show();
+    return true;
+}
+
+// A muzzle flare's six points laid out by hand on a rising line, its clock
+// standing still: the same points every frame.
+bool AddFlare(CDemoWorld& world, const SVector3& place, std::string& error) {
+    CGraphics& graphics = world.GetGraphics();
+    if (C3dObjectType* type = graphics.Find3dObjectType(kView3dFlare))
+        type->LoadForMode(graphics, CObjectType::LOAD_ALWAYS);
+    auto* flare = dynamic_cast<CParticleEffect*>(graphics.Create3dObject(kView3dFlare, world.GetScene()));
+    if (!flare) {
+        error = std::string("the type \"") + kView3dFlare + "\" makes no particle effect";
+        return false;
+    }
+    flare->SetClock([] { return 1.0; });
+    flare->Init(4, 6);
+    std::vector<SParticle>& points = flare->GetParticles();
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i] = SParticle{};
+        points[i].x = 0.15f * float(i) - 0.4f;
+        points[i].y = 0.1f * float(i);
+        points[i].size = 3.0f;
+    }
+    flare->SetPosition3d(place);
+    flare->Show();
+    return true;
+}
+
 }  // namespace
 
-bool IsView3dVerb(const std::string& command) { return command == "view3d"; }
+bool IsView3dVerb(const std::string& command) {
+    return command == "view3d" || command == "fountain" || command == "flare";
+}
 
 bool RunView3dLine(CDemoWorld& world, std::unique_ptr<CDemoScene>& scene, const std::vector<std::string>& words,
                    const std::function<CGuiObject*(const std::string&)>& find, std::vector<std::string>& events,
                    std::string& error, CDemo3dViewsPtr& views) {
+    if (words[0] == "fountain" || words[0] == "flare") {
+        SVector3 place;
+        if (!ParseView3dPlace(words, place, error)) return false;
+        return words[0] == "fountain" ? AddFountain(world, place, error) : AddFlare(world, place, error);
+    }
     if (words.size() != 2) {
         error = "view3d takes 1 value";
         return false;

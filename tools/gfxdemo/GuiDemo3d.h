@@ -9,7 +9,12 @@
 // draws that scene through the view in every frame, under the 2D layers. The
 // window's 3D buttons tell what they do as "OnClick NAME" ... lines of the
 // script's dump. The 3D objects of a window made in the demo's scene stand
-// there when their types place them near (0, 0, -20).
+// there when their types place them near (0, 0, -20). Two more lines put
+// the interface's sample effects into the demo's scene:
+//   fountain X Y Z (the particle type "fountain", a tenth of its size; its
+//     sparks drawn from the 15-bit generator seeded 1, one step a frame)
+//   flare X Y Z (the flare type "muzzleflare" with six points laid out by
+//     hand, its clock standing still)
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,0 +1,107 @@
+// A window's own 3D view in gfxdemo's GUI mode on the offscreen GL device,
+// driven through SDL's queue, the window procedure, the screen's input frame
+// and the GUI manager: the 3D button's cube drawn inside the view over the
+// window's rectangle with the sample fountain and flare, hovered through the
+// 3D pick a frame after the pointer reaches it and clicked; the script
+// prints its golden.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DemoRun.h"
+#include "GoldenImage.h"
+#include "GuiDemo.h"
+#include "support/UiDriver.h"
+
+namespace {
+
+constexpr int32_t kWidth = 160;
+constexpr int32_t kHeight = 120;
+
+std::string GuiFile(const std::string& name) {
+    return std::string(KT7_SOURCE_DIR) + "/tests/tools/gfxdemo/gui/" + name;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+SDemoOptions Window3dOptions(const std::string& script = std::string()) {
+    SDemoOptions options;
+    options.gui = "guidemo_3d";
+    options.script = script;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.data = std::string(KT7_SOURCE_DIR) + "/data";
+    return options;
+}
+
+bool NoGl(const std::string& out) {
+    return out.find("no window") != std::string::npos || out.find("no GL device") != std::string::npos;
+}
+
+uint32_t At(const std::vector<uint32_t>& shot, int32_t x, int32_t y) { return shot[size_t(y) * kWidth + size_t(x)]; }
+
+TEST(Gui3dDriverTest, TheCubeIsHoveredAFrameAfterThePointerAndClickedAndTheScriptPrintsItsGolden) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::ostringstream out;
+    const int exitCode = RunGuiDemo(Window3dOptions(GuiFile("button3d.script")), out);
+    if (exitCode == 1 && NoGl(out.str())) GTEST_SKIP() << "no GL context on this machine";
+    ASSERT_EQ(exitCode, 0) << out.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("state guidemo_3d_cube position 16 16 state 2 value 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("OnClick guidemo_3d_cube"), std::string::npos) << text;
+
+    const std::string golden = GuiFile("button3d.golden");
+    if (const char* bless = getenv("GFXDEMO_WRITE_GOLDEN"); bless && std::string(bless) == "1") {
+        std::ofstream(golden, std::ios::binary) << text;
+        return;
+    }
+    EXPECT_EQ(text, ReadText(golden));
+}
+
+// Lit pixels (brighter than black) of a rectangle of the shot.
+int32_t CountLit(const std::vector<uint32_t>& shot, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    int32_t lit = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
+            if ((At(shot, x, y) & 0xFFFFFFu) != 0) ++lit;
+    return lit;
+}
+
+// The view draws only inside the window's rectangle: the cube where its
+// place projects, the fountain rising at the top right and the flare's
+// points at the bottom left; nothing beyond the window.
+TEST(Gui3dDriverTest, TheViewDrawsTheCubeAndTheEffectsInsideTheWindowsRectangle) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    CGuiDemo demo{Window3dOptions()};
+    std::ostringstream out;
+    if (!demo.Start(out)) {
+        if (NoGl(out.str())) GTEST_SKIP() << "no GL context on this machine";
+        FAIL() << out.str();
+    }
+    for (const char* line : {"view3d guidemo_3d", "fountain 1.3 0.9 -20", "flare -2.0 -1.4 -20"}) {
+        std::string error;
+        ASSERT_TRUE(demo.RunLine(line, out, error)) << line << ": " << error;
+    }
+    demo.GetDriver().Frames(2);
+    const std::vector<uint32_t> shot = demo.GetDriver().Shoot();
+    ASSERT_EQ(shot.size(), size_t(kWidth) * kHeight);
+
+    EXPECT_NE(At(shot, 40, 48) & 0xFFFFFFu, 0u) << "the cube's face";
+    EXPECT_EQ(At(shot, 100, 70) & 0xFFFFFFu, 0u) << "the view away from the cube and the effects";
+    EXPECT_GT(CountLit(shot, 72, 0, 128, 36), 20) << "the fountain";
+    EXPECT_GT(CountLit(shot, 0, 66, 36, 96), 5) << "the flare's points";
+    EXPECT_EQ(CountLit(shot, 128, 0, kWidth, kHeight) + CountLit(shot, 0, 96, 128, kHeight), 0) << "beyond the window";
+    ExpectMatchesGolden(CropPixels(shot, kWidth, 0, 0, 128, 96), 128, 96, "button3d_view.png");
+}
+
+}  // namespace
