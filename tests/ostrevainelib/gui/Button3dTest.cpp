@@ -19,6 +19,7 @@
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "ostrevainelib/gui/GuiTestWorld.h"
 #include "ostrevainelib/gui/WidgetTestSupport.h"
+#include "ostrevainelib/text/TextTestSupport.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -346,4 +347,30 @@ TEST_F(Button3dTest, AWindowsThreeDButtonsStandInItsSceneAndAreFoundAsButtons) {
     EXPECT_TRUE(orb->IsRemoved());
     Frame();
     EXPECT_TRUE(scene.GetObjects().empty());
+}
+
+// The caption is localised each time a button is made: a language change
+// between two makings gives two captions.
+TEST(Button3dCaptionTest, EachButtonTakesTheCaptionInTheLanguageOfItsMaking) {
+    std::vector<std::string> journal;
+    CGraphics graphics(std::make_unique<CRecordingGraphicsDevice>(320, 240), 320, 240);
+    graphics.RegisterObjectType("journal_ball", std::make_unique<CJournalBallType>(journal));
+    CGui gui(&graphics, nullptr);
+    CInput reader = CInput::Text("guitypes = { 3dButtonType = { name = \"go\" buttonMesh = \"journal_ball\" "
+                                 "buttonText = \"GO\" } }\n",
+                                 "button3d.gui");
+    gui.Read(*reader);
+    gui.ResolveTypes();
+    C3dButton* first = nullptr;
+    {
+        CScopedTextDatabase texts("GO;Go;Los;\n", 1);
+        first = gui.Create3dButton("go", nullptr);
+    }
+    CScopedTextDatabase texts("GO;Go;Los;\n", 2);
+    C3dButton* second = gui.Create3dButton("go", nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetCaption(), "Go");
+    EXPECT_EQ(second->GetCaption(), "Los");
+    EXPECT_EQ(journal, (std::vector<std::string>{"text Go", "value 1", "text Los", "value 1"}));
 }
