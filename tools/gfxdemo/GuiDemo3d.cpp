@@ -9,6 +9,7 @@
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "graphics/Graphics.h"
+#include "graphics/GraphicsDevice.h"
 #include "graphics/Light.h"
 #include "graphics/ObjectType.h"
 #include "graphics/ParticleEffect.h"
@@ -177,12 +178,20 @@ bool AddFlare(CDemoWorld& world, const SVector3& place, std::string& error) {
 }  // namespace
 
 bool IsView3dVerb(const std::string& command) {
-    return command == "view3d" || command == "fountain" || command == "flare";
+    return command == "view3d" || command == "fountain" || command == "flare" || command == "lose";
 }
 
 bool RunView3dLine(CDemoWorld& world, std::unique_ptr<CDemoScene>& scene, const std::vector<std::string>& words,
                    const std::function<CGuiObject*(const std::string&)>& find, std::vector<std::string>& events,
                    std::string& error, CDemo3dViewsPtr& views) {
+    if (words[0] == "lose") {
+        if (words.size() != 1) {
+            error = "lose takes no values";
+            return false;
+        }
+        world.GetGraphics().GetDevice().SimulateDeviceLoss();
+        return true;
+    }
     if (words[0] == "fountain" || words[0] == "flare") {
         SVector3 place;
         if (!ParseView3dPlace(words, place, error)) return false;
@@ -198,6 +207,10 @@ bool RunView3dLine(CDemoWorld& world, std::unique_ptr<CDemoScene>& scene, const 
         return false;
     }
     if (!views) {
+        // The states a reset restores, from the first frame on (as the
+        // game's graphics take them), so that the frame after a lost device
+        // is the frame before it.
+        world.GetGraphics().SetDefaultRenderStates();
         views.reset(new CDemo3dViews);
         scene = std::make_unique<CView3dDemoScene>(std::move(scene), *views);
     }

@@ -15,6 +15,8 @@
 //     sparks drawn from the 15-bit generator seeded 1, one step a frame)
 //   flare X Y Z (the flare type "muzzleflare" with six points laid out by
 //     hand, its clock standing still)
+//   lose (the device is lost at once; the next frames draw nothing until
+//     the graphics have released and restored what they keep on it)
 #include <functional>
 #include <memory>
 #include <string>

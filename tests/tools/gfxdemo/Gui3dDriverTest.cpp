@@ -104,4 +104,40 @@ TEST(Gui3dDriverTest, TheViewDrawsTheCubeAndTheEffectsInsideTheWindowsRectangle)
     ExpectMatchesGolden(CropPixels(shot, kWidth, 0, 0, 128, 96), 128, 96, "button3d_view.png");
 }
 
+// After a lost device the frame is the unbroken run's: the view, the cube's
+// mesh and the effects' buffers are all made again. The fountain moves one
+// step a drawn frame, so both runs compare their second drawn frame.
+TEST(Gui3dDriverTest, AfterALostDeviceTheViewDrawsTheUnbrokenFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto run = [](bool lose, std::vector<uint32_t>& shot) {
+        CGuiDemo demo{Window3dOptions()};
+        std::ostringstream out;
+        if (!demo.Start(out)) return NoGl(out.str()) ? 0 : -1;
+        for (const char* line : {"view3d guidemo_3d", "fountain 1.3 0.9 -20", "flare -2.0 -1.4 -20"}) {
+            std::string error;
+            if (!demo.RunLine(line, out, error)) return -1;
+        }
+        demo.GetDriver().Frames(1);
+        if (lose) {
+            std::string error;
+            if (!demo.RunLine("lose", out, error)) return -1;
+            // Lost, then released, reset and restored: nothing drawn.
+            demo.GetDriver().Frames(2);
+        }
+        demo.GetDriver().Frames(1);
+        shot = demo.GetDriver().Shoot();
+        return 1;
+    };
+    std::vector<uint32_t> unbroken, recovered;
+    const int first = run(false, unbroken);
+    if (first == 0) GTEST_SKIP() << "no GL context on this machine";
+    ASSERT_EQ(first, 1);
+    ASSERT_EQ(run(true, recovered), 1);
+    ASSERT_EQ(recovered.size(), unbroken.size());
+    EXPECT_GT(CountLit(recovered, 72, 0, 128, 36), 20) << "the fountain";
+    size_t differing = 0;
+    for (size_t i = 0; i < recovered.size(); ++i) differing += (recovered[i] & 0xFFFFFFu) != (unbroken[i] & 0xFFFFFFu);
+    EXPECT_EQ(differing, 0u);
+}
+
 }  // namespace
