@@ -111,6 +111,34 @@ TEST_F(MultipartArrowTest, TheTypeReadsItsKeysAndLoadsItsResources) {
     EXPECT_EQ(textures.GetReferenceCount(head), headReferences - 1);
 }
 
+// An arrow type without an effect, loaded and released twice: each load
+// takes one reference on each picture and no effect, each release gives both
+// back, whatever another type holding the same pictures does.
+TEST_F(MultipartArrowTest, AnArrowWithoutEffectLoadedAndReleasedTwiceStaysBalanced) {
+    CArrowType* plain = Type("plain");
+    ASSERT_NE(plain, nullptr);
+    CTextureHandler& textures = fixture.graphics.GetTextureHandler();
+    plain->ReleaseResources(fixture.graphics);
+    const int32_t head = textures.GetTextureHandle("gfx/head.tga");
+    const int32_t body = textures.GetTextureHandle("gfx/body.tga");
+    const int32_t headHeld = textures.GetReferenceCount(head);
+    const int32_t bodyHeld = textures.GetReferenceCount(body);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        plain->LoadResources(fixture.graphics);
+        EXPECT_EQ(plain->GetTextureHandle(), head);
+        EXPECT_EQ(plain->GetBodyTextureHandle(), body);
+        EXPECT_EQ(plain->GetArrowEffect(), nullptr);
+        EXPECT_EQ(textures.GetReferenceCount(head), headHeld + 1);
+        EXPECT_EQ(textures.GetReferenceCount(body), bodyHeld + 1);
+        plain->ReleaseResources(fixture.graphics);
+        EXPECT_EQ(plain->GetTextureHandle(), -1);
+        EXPECT_EQ(plain->GetBodyTextureHandle(), -1);
+        EXPECT_EQ(textures.GetReferenceCount(head), headHeld);
+        EXPECT_EQ(textures.GetReferenceCount(body), bodyHeld);
+    }
+}
+
 // The ribbon's vertex counts, its transparent start and its stripe counter.
 TEST_F(MultipartArrowTest, RibbonVerticesAndStripes) {
     struct SCase {
