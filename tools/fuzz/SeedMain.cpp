@@ -19,6 +19,7 @@
 #include "fuzz/lib/NetworkHarness.h"
 #include "fuzz/mapeffects/MapEffectsHarness.h"
 #include "fuzz/unitanims/UnitAnimCacheHarness.h"
+#include "fuzz/unitanims/UnitAnimTextHarness.h"
 #include "fuzz/panels/PanelTypesHarness.h"
 #include "fuzz/playercommands/PlayerCommandHarness.h"
 #include "fuzz/rebels/RebelTypesHarness.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     corpora.emplace_back("ProgressBarTypes", MakeProgressBarTypesSeeds());
     corpora.emplace_back("MapEffects", MakeMapEffectsSeeds());
     corpora.emplace_back("UnitAnimCache", MakeUnitAnimCacheSeeds());
+    corpora.emplace_back("UnitAnimText", MakeUnitAnimTextSeeds());
     corpora.emplace_back("PanelTypes", MakePanelTypesSeeds());
     corpora.emplace_back("TextBox", MakeTextBoxSeeds());
     corpora.emplace_back("SkinnedModels", MakeSkinnedModelsSeeds());
