@@ -13,6 +13,7 @@
 #include "DemoRun.h"
 #include "GuiDemoLists.h"
 #include "GuiDemoChat.h"
+#include "GuiDemoElement3d.h"
 #include "GuiDemo3d.h"
 #include "GuiDemoWindow.h"
 #include "data/Reader.h"
@@ -190,6 +191,8 @@ struct CGuiDemo::SState {
     CDemoListsPtr lists;
     // The chat area, when the script made one.
     std::unique_ptr<CDemoChatArea> chat;
+    // The 3D GUI elements' drawers and observers (they outlive the manager).
+    std::unique_ptr<CDemoElements> elements;
     // The windows' 3D views, when the script made them.
     CDemo3dViewsPtr views3d;
     // The window of --gui and the radio groups the script added.
@@ -545,6 +548,9 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
         const SGuiPoint at = label->GetPosition();
         out << "tooltip " << words[1] << (label->IsTextShown() ? " shown " : " hidden ") << at.x << " " << at.y
             << " " << Quoted(label->GetText()) << "\n";
+    } else if (command == "element3d") {
+        if (!s.elements) s.elements = std::make_unique<CDemoElements>(s.observer.events);
+        if (!s.elements->RunLine(words, words.size() > 1 ? FindWidget(words[1]) : nullptr, out, error)) return false;
     } else if (command == "chat" || command == "chatlog") {
         if (!RunChatLine(*s.gui, words, out, error, s.chat)) return false;
     } else if (IsView3dVerb(command)) {

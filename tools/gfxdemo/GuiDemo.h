@@ -16,6 +16,8 @@
 //     gives its visible size and scroll, radiogroup for a radio group's
 //     boxes, see GuiDemoWindow.h)
 //   tooltip NAME (whether the widget's tooltip label shows, where, its text)
+//   element3d WINDOW ELEMENT pattern|observe|rect (a window's 3D GUI element,
+//     see GuiDemoElement3d.h)
 //   view3d WINDOW (the window's own 3D view, see GuiDemo3d.h)
 //   element3d WINDOW ELEMENT pattern|observe|rect (a window's 3D GUI element,
 //     see GuiDemoElement3d.h)
