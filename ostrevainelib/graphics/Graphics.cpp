@@ -648,8 +648,10 @@ float CGraphics::RayHitTest(CGraphicalObject& object, int32_t x, int32_t y, CRen
     const SMatrix& projection = view.GetCamera().GetProjectionMatrix();
     if (viewport.width <= 0 || viewport.height <= 0 || projection.m[0][0] == 0.0f || projection.m[1][1] == 0.0f)
         return -1.0f;
-    const float nx = (2.0f * float(x) / float(viewport.width) - 1.0f) / projection.m[0][0];
-    const float ny = -(2.0f * float(y) / float(viewport.height) - 1.0f) / projection.m[1][1];
+    // The point in the view's own pixels: a view need not start at the
+    // screen's corner (a window's view stands over the window).
+    const float nx = (2.0f * float(x - viewport.x) / float(viewport.width) - 1.0f) / projection.m[0][0];
+    const float ny = -(2.0f * float(y - viewport.y) / float(viewport.height) - 1.0f) / projection.m[1][1];
     return object.HitTest(x, y, view.GetCamera().GetViewMatrix(), {nx, ny, 1.0f}, 0, view.IsOrthographic());
 }
 

@@ -179,6 +179,27 @@ TEST_F(Button3dTest, OnlyAViewThatPicksHoversIt) {
     EXPECT_FALSE(button->IsHovered());
 }
 
+// A view over part of the screen (a window's) picks through its own
+// pixels: the ball at its centre is hovered there. The pick used to read
+// the pointer as if every view started at the screen's corner.
+TEST_F(Button3dTest, AViewAwayFromTheCornerPicksAtItsOwnCentre) {
+    C3dButton* button = Make("ball");
+    ASSERT_NE(button, nullptr);
+    world.graphics.DeleteView(world.graphics.GetViews().back());
+    world.graphics.CreateView(120u << 16 | 160u, 120u << 16 | 160u, {0, 0, -10}, {0, 0, 0}, {0, 1, 0}, false,
+                              0.7853982f, 160.0f / 120.0f, 1.0f, 100.0f, true);
+    struct SCase {
+        int32_t x, y;
+        int32_t look;
+    };
+    const std::vector<SCase> cases = {{240, 180, 2}, {80, 60, 0}, {165, 125, 0}, {236, 176, 2}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        MoveTo(c.x, c.y);
+        EXPECT_EQ(button->GetLookState(), c.look);
+    }
+}
+
 TEST_F(Button3dTest, TheTooltipWaitsHalfASecondThenTheDelayedTextAfterTwo) {
     C3dButton* button = Make("ball");
     ASSERT_NE(button, nullptr);
