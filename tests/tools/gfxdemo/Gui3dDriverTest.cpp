@@ -78,8 +78,9 @@ int32_t CountLit(const std::vector<uint32_t>& shot, int32_t left, int32_t top, i
 }
 
 // The view draws only inside the window's rectangle: the cube where its
-// place projects, the fountain rising at the top right and the flare's
-// points at the bottom left; nothing beyond the window.
+// place projects, the fountain rising at the top right, the flare's points
+// at the bottom left and the 3D GUI element's pattern; nothing beyond the
+// window.
 TEST(Gui3dDriverTest, TheViewDrawsTheCubeAndTheEffectsInsideTheWindowsRectangle) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     CGuiDemo demo{Window3dOptions()};
@@ -88,7 +89,8 @@ TEST(Gui3dDriverTest, TheViewDrawsTheCubeAndTheEffectsInsideTheWindowsRectangle)
         if (NoGl(out.str())) GTEST_SKIP() << "no GL context on this machine";
         FAIL() << out.str();
     }
-    for (const char* line : {"view3d guidemo_3d", "fountain 1.3 0.9 -20", "flare -2.0 -1.4 -20"}) {
+    for (const char* line : {"view3d guidemo_3d", "fountain 1.3 0.9 -20", "flare -2.0 -1.4 -20",
+                             "element3d guidemo_3d guidemo_3d_view pattern"}) {
         std::string error;
         ASSERT_TRUE(demo.RunLine(line, out, error)) << line << ": " << error;
     }
@@ -97,7 +99,18 @@ TEST(Gui3dDriverTest, TheViewDrawsTheCubeAndTheEffectsInsideTheWindowsRectangle)
     ASSERT_EQ(shot.size(), size_t(kWidth) * kHeight);
 
     EXPECT_NE(At(shot, 40, 48) & 0xFFFFFFu, 0u) << "the cube's face";
-    EXPECT_EQ(At(shot, 100, 70) & 0xFFFFFFu, 0u) << "the view away from the cube and the effects";
+    EXPECT_EQ(At(shot, 64, 80) & 0xFFFFFFu, 0u) << "the view away from the cube and the effects";
+    // The 3D GUI element's rectangle (72, 40) .. (120, 88) holds the
+    // screen's pattern: red, green, blue and yellow quarters.
+    const struct {
+        int32_t x, y;
+        uint32_t colour;
+    } quarters[] = {{84, 52, 0xFF0000u}, {108, 52, 0x00FF00u}, {84, 76, 0x0000FFu}, {108, 76, 0xFFFF00u}};
+    for (const auto& quarter : quarters)
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(double(Channel(At(shot, quarter.x, quarter.y), channel)), double(Channel(quarter.colour, channel)),
+                        8.0)
+                << quarter.x << ", " << quarter.y;
     EXPECT_GT(CountLit(shot, 72, 0, 128, 36), 20) << "the fountain";
     EXPECT_GT(CountLit(shot, 0, 66, 36, 96), 5) << "the flare's points";
     EXPECT_EQ(CountLit(shot, 128, 0, kWidth, kHeight) + CountLit(shot, 0, 96, 128, kHeight), 0) << "beyond the window";
