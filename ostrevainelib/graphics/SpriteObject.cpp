@@ -131,15 +131,15 @@ float CSprite::HitTest(int32_t x, int32_t y, const SMatrix& view, const SVector3
     if ((m_cropRight | m_cropBottom | m_cropLeft | m_cropTop) == 0 || !m_type) return 1.0f;
     // What is cut away is not there to be clicked: the box shrinks to the
     // part drawn, its edges still belonging to it.
-    uint16_t frameWidth = 0, frameHeight = 0;
-    m_type->GetFrameSize(frameWidth, frameHeight);
+    uint16_t width = 0, height = 0;
+    GetSize(width, height);
     float cx = 0.0f, cy = 0.0f;
     GetCentre(cx, cy);
     const float dx = static_cast<float>(x - TruncateSpriteCoordinate(cx));
     const float dy = static_cast<float>(y - TruncateSpriteCoordinate(cy));
     const float scale = GetScale();
-    const bool inside = dx >= scale * m_cropLeft && dx <= scale * (static_cast<float>(frameWidth) - m_cropRight) &&
-                        dy >= scale * m_cropTop && dy <= scale * (static_cast<float>(frameHeight) - m_cropBottom);
+    const bool inside = dx >= scale * m_cropLeft && dx <= static_cast<float>(width) - scale * m_cropRight &&
+                        dy >= scale * m_cropTop && dy <= static_cast<float>(height) - scale * m_cropBottom;
     return inside ? 1.0f : 0.0f;
 }
 

@@ -1,6 +1,7 @@
 // The sample sprite types drawn by the graphics' screen pass on the GL device
 // offscreen (llvmpipe): the button's four looks at its centre, the icon's
-// third frame, the round button's clear corner and the tile sprite's repeats.
+// third frame, two buttons of one type each cut by its own crops, the round
+// button's clear corner and the tile sprite's repeats.
 // Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 
@@ -149,6 +150,32 @@ TEST_F(GlSpriteTypeTest, TheIconShowsTheFrameOfItsLayer) {
         EXPECT_TRUE(RgbNear(At(pixels, 116, 116), frames[layer - 1], 8)) << "layer " << layer;
         EXPECT_TRUE(RgbNear(At(pixels, 131, 116), 0xFF000000u, 8)) << "layer " << layer;  // its right frame edge
     }
+}
+
+// Both buttons share their type's one quad: each is drawn cut by its own
+// crops in the same frame, the cut sides showing what lies beneath.
+TEST_F(GlSpriteTypeTest, TwoButtonsOfOneTypeAreEachDrawnCutByTheirOwnCrops) {
+    CSprite* cut = Show("GFX_sample_button", 20, 30);
+    CSprite* whole = Show("GFX_sample_button", 120, 30);
+    ASSERT_TRUE(cut && whole);
+    cut->SetValue(1);
+    whole->SetValue(1);
+    cut->SetCropLeftTop(16, 4);
+    cut->SetCropRightBottom(8, 6);
+    const std::vector<uint32_t> pixels = Frame();
+    const uint32_t green = 0xFF3C9C48u, black = 0xFF000000u, frame = 0xFF202020u;
+    const struct {
+        int32_t x, y;
+        uint32_t colour;
+    } probes[] = {
+        // Columns 16 to 55 and rows 4 to 25 of the picture, where they would be uncut.
+        {20 + 15, 46, black}, {20 + 16, 46, green}, {20 + 55, 46, green}, {20 + 56, 46, black},
+        {60, 30 + 3, black},  {60, 30 + 4, green},  {60, 30 + 25, green}, {60, 30 + 26, black},
+        // The uncut one keeps its frame at both corners.
+        {120, 30, frame},     {120 + 63, 30 + 31, frame},                 {120 + 32, 46, green},
+    };
+    for (const auto& probe : probes)
+        EXPECT_TRUE(RgbNear(At(pixels, probe.x, probe.y), probe.colour, 8)) << probe.x << ", " << probe.y;
 }
 
 TEST_F(GlSpriteTypeTest, TheRoundButtonsCornersLetTheBackgroundThrough) {
