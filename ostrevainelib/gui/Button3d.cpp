@@ -34,6 +34,8 @@ C3dButton::C3dButton(const C3dButtonType* type, CGraphics* graphics, CGui* gui, 
     // The tooltip's label, hidden, and its clock.
     m_tooltip.Create(gui, PackGuiPosition(Tooltip3dPoint(m_position)), std::nullopt);
     if (m_graphics && m_scene) m_object = m_graphics->Create3dObject(setUp.meshName, *m_scene);
+    // A caption is the object's text; without one, a texture file names the
+    // object (the picture a model shows on its caption area).
     if (!m_caption.empty()) {
         if (m_graphics) m_font = dynamic_cast<CFont*>(m_graphics->GetFont(m_fontName));
         if (m_object) m_object->SetText(m_caption);
@@ -47,7 +49,7 @@ C3dButton::C3dButton(const C3dButtonType* type, CGraphics* graphics, CGui* gui, 
 
 C3dButton::~C3dButton() {
     if (m_object && m_graphics) {
-        // Deleting takes it out of its scene and the pick.
+        // Its pick entry goes, then the object leaves its scene and is deleted.
         m_graphics->Remove3dPickTarget(this, m_object);
         m_graphics->Delete3dObject(m_object, m_scene);
     }
