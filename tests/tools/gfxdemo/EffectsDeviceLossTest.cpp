@@ -1,4 +1,4 @@
-// The sample fountain and a muzzle flare's points on the offscreen GL device
+// The sample fountain and points of the muzzle flare on the offscreen GL device
 // through a lost device: both types' vertex buffers are let go and made
 // again, and the first frame after the recovery is the frame an unbroken
 // run draws at that point.
@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DemoRun.h"
@@ -19,7 +20,9 @@
 #include "data/TextLexer.h"
 #include "graphics/FlareType.h"
 #include "graphics/Graphics.h"
+#include "graphics/GraphicalObject.h"
 #include "graphics/ParticleEffect.h"
+#include "graphics/Scene.h"
 #include "graphics/ParticleType.h"
 
 namespace {
@@ -27,8 +30,33 @@ namespace {
 constexpr int32_t kSize = 64;
 constexpr const char* kEffectsFile = "interface/core.gfx";
 
+// Points laid out by hand, filled and drawn through the flare type each frame
+// as a particle effect has them drawn (an effect's own generator is seeded
+// with the count of effects made in the process, which the tests after this
+// one must find as they expect it).
+class CStillPoints : public C3dVisibleObject {
+public:
+    CStillPoints(CFlareType* type, std::vector<SParticle> points)
+        : C3dVisibleObject(type), m_flare(type), m_points(std::move(points)) {}
+    void Render(CGraphics& graphics, CGraphicsDevice&, const SMatrix& world, float, int32_t, int32_t) override {
+        m_flare->FillVertexBuffer(m_points);
+        m_flare->DrawPoints(graphics, world, m_points, 0);
+    }
+
+private:
+    CFlareType* m_flare;
+    std::vector<SParticle> m_points;
+};
+
 class EffectsDeviceLossTest : public ::testing::Test {
 protected:
+    // The 15-bit generator is the process's: the tests after this one find it
+    // as the process starts it.
+    void TearDown() override {
+        session.reset();
+        SeedShortRandom(1);
+    }
+
     // The empty scene with the fountain on the left and the flare's points,
     // standing still, on the right; false where no GL context can be made.
     bool Start() {
@@ -68,22 +96,14 @@ protected:
         fountain->SetScale(0.2f);
         fountain->SetPosition3d({-1.5f, 0.0f, 0.0f});
         fountain->Show();
-        auto* flare = dynamic_cast<CParticleEffect*>(graphics.Create3dObject("muzzleflare", scene));
-        if (!flare) {
-            ADD_FAILURE() << "the flare type makes no particle effect";
-            return false;
-        }
-        // A clock that stands still and points laid out by hand: the effect
-        // draws the same points every frame.
-        flare->SetClock([] { return 1.0; });
-        flare->Init(4, 6);
-        std::vector<SParticle>& points = flare->GetParticles();
+        std::vector<SParticle> points(6);
         for (size_t i = 0; i < points.size(); ++i) {
-            points[i] = SParticle{};
             points[i].x = 0.15f * float(i) - 0.4f;
             points[i].y = 0.1f * float(i);
             points[i].size = 3.0f;
         }
+        auto* flare = new CStillPoints(flareType, std::move(points));
+        scene.AddObject(flare);
         flare->SetPosition3d({1.5f, 0.0f, 0.0f});
         flare->Show();
         return true;
