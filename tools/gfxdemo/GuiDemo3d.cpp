@@ -10,6 +10,8 @@
 #include "data/TextLexer.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDevice.h"
+#include "graphics/FlareType.h"
+#include "graphics/GraphicalObject.h"
 #include "graphics/Light.h"
 #include "graphics/ObjectType.h"
 #include "graphics/ParticleEffect.h"
@@ -139,6 +141,8 @@ bool AddFountain(CDemoWorld& world, const SVector3& place, std::string& error) {
     type->ReleaseForMode(graphics, CObjectType::LOAD_ALWAYS);
     SeedShortRandom(1);
     type->LoadForMode(graphics, CObjectType::LOAD_ALWAYS);
+    // The generator is the process's: left as the process starts it.
+    SeedShortRandom(1);
     C3dObject* fountain = graphics.Create3dObject(kView3dFountain, world.GetScene());
     if (!fountain) {
         error = "no fountain can be made";
@@ -150,26 +154,42 @@ bool AddFountain(CDemoWorld& world, const SVector3& place, std::string& error) {
     return true;
 }
 
-// A muzzle flare's six points laid out by hand on a rising line, its clock
-// standing still: the same points every frame.
+// Points laid out by hand, filled and drawn through the flare type every
+// frame as a particle effect has its points drawn. No particle effect is
+// made: each seeds its own generator with the count of effects made in the
+// process, which the demo's other pictures count on.
+class CView3dStillPoints : public C3dVisibleObject {
+public:
+    CView3dStillPoints(CFlareType* type, std::vector<SParticle> points)
+        : C3dVisibleObject(type), m_flare(type), m_points(std::move(points)) {}
+    void Render(CGraphics& graphics, CGraphicsDevice&, const SMatrix& world, float, int32_t, int32_t) override {
+        m_flare->FillVertexBuffer(m_points);
+        m_flare->DrawPoints(graphics, world, m_points, 0);
+    }
+
+private:
+    CFlareType* m_flare;
+    std::vector<SParticle> m_points;
+};
+
+// Six points of the muzzle flare's type on a rising line: the same points
+// every frame.
 bool AddFlare(CDemoWorld& world, const SVector3& place, std::string& error) {
     CGraphics& graphics = world.GetGraphics();
-    if (C3dObjectType* type = graphics.Find3dObjectType(kView3dFlare))
-        type->LoadForMode(graphics, CObjectType::LOAD_ALWAYS);
-    auto* flare = dynamic_cast<CParticleEffect*>(graphics.Create3dObject(kView3dFlare, world.GetScene()));
-    if (!flare) {
-        error = std::string("the type \"") + kView3dFlare + "\" makes no particle effect";
+    auto* type = dynamic_cast<CFlareType*>(graphics.Find3dObjectType(kView3dFlare));
+    if (!type) {
+        error = std::string("no flare type is named \"") + kView3dFlare + "\"";
         return false;
     }
-    flare->SetClock([] { return 1.0; });
-    flare->Init(4, 6);
-    std::vector<SParticle>& points = flare->GetParticles();
+    type->LoadForMode(graphics, CObjectType::LOAD_ALWAYS);
+    std::vector<SParticle> points(6);
     for (size_t i = 0; i < points.size(); ++i) {
-        points[i] = SParticle{};
         points[i].x = 0.15f * float(i) - 0.4f;
         points[i].y = 0.1f * float(i);
         points[i].size = 3.0f;
     }
+    auto* flare = new CView3dStillPoints(type, std::move(points));
+    world.GetScene().AddObject(flare);
     flare->SetPosition3d(place);
     flare->Show();
     return true;

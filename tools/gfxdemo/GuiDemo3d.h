@@ -12,9 +12,10 @@
 // there when their types place them near (0, 0, -20). Two more lines put
 // the interface's sample effects into the demo's scene:
 //   fountain X Y Z (the particle type "fountain", a tenth of its size; its
-//     sparks drawn from the 15-bit generator seeded 1, one step a frame)
-//   flare X Y Z (the flare type "muzzleflare" with six points laid out by
-//     hand, its clock standing still)
+//     sparks drawn from the 15-bit generator seeded 1, which is seeded 1
+//     again after, as the process starts it; one step a frame)
+//   flare X Y Z (six points laid out by hand, drawn through the flare type
+//     "muzzleflare" as its particle effects have theirs drawn)
 //   lose (the device is lost at once; the next frames draw nothing until
 //     the graphics have released and restored what they keep on it)
 #include <functional>

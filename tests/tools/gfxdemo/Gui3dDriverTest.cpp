@@ -16,6 +16,7 @@
 #include "DemoRun.h"
 #include "GoldenImage.h"
 #include "GuiDemo.h"
+#include "core/ShortRandom.h"
 #include "support/UiDriver.h"
 
 namespace {
@@ -48,9 +49,17 @@ bool NoGl(const std::string& out) {
     return out.find("no window") != std::string::npos || out.find("no GL device") != std::string::npos;
 }
 
+// The 15-bit generator and the count of particle effects are the
+// process's: the tests after these find the generator as the process starts
+// it (the fountain's load draws from it), and no particle effect is made.
+class Gui3dDriverTest : public ::testing::Test {
+protected:
+    void TearDown() override { SeedShortRandom(1); }
+};
+
 uint32_t At(const std::vector<uint32_t>& shot, int32_t x, int32_t y) { return shot[size_t(y) * kWidth + size_t(x)]; }
 
-TEST(Gui3dDriverTest, TheCubeIsHoveredAFrameAfterThePointerAndClickedAndTheScriptPrintsItsGolden) {
+TEST_F(Gui3dDriverTest, TheCubeIsHoveredAFrameAfterThePointerAndClickedAndTheScriptPrintsItsGolden) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::ostringstream out;
     const int exitCode = RunGuiDemo(Window3dOptions(GuiFile("button3d.script")), out);
@@ -81,7 +90,7 @@ int32_t CountLit(const std::vector<uint32_t>& shot, int32_t left, int32_t top, i
 // place projects, the fountain rising at the top right, the flare's points
 // at the bottom left and the 3D GUI element's pattern; nothing beyond the
 // window.
-TEST(Gui3dDriverTest, TheViewDrawsTheCubeAndTheEffectsInsideTheWindowsRectangle) {
+TEST_F(Gui3dDriverTest, TheViewDrawsTheCubeAndTheEffectsInsideTheWindowsRectangle) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     CGuiDemo demo{Window3dOptions()};
     std::ostringstream out;
@@ -120,7 +129,7 @@ TEST(Gui3dDriverTest, TheViewDrawsTheCubeAndTheEffectsInsideTheWindowsRectangle)
 // After a lost device the frame is the unbroken run's: the view, the cube's
 // mesh and the effects' buffers are all made again. The fountain moves one
 // step a drawn frame, so both runs compare their second drawn frame.
-TEST(Gui3dDriverTest, AfterALostDeviceTheViewDrawsTheUnbrokenFrame) {
+TEST_F(Gui3dDriverTest, AfterALostDeviceTheViewDrawsTheUnbrokenFrame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     auto run = [](bool lose, std::vector<uint32_t>& shot) {
         CGuiDemo demo{Window3dOptions()};
