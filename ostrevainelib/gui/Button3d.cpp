@@ -129,18 +129,5 @@ void C3dButton::UpdateLook(CMouse&) {
 }
 
 void C3dButton::RunTooltipClock() {
-    const double waited = m_tooltip.Wait();
-    CTextLabel* label = m_tooltip.GetLabel();
-    if (!label) return;
-    const uint32_t at = PackGuiPosition(Tooltip3dPoint(m_position));
-    if (waited > CWidgetTooltip::kDelay && waited < CWidgetTooltip::kDelayedDelay) {
-        label->SetText(m_tooltip.GetText());
-        label->RefreshText();
-        label->SetPosition(at);
-        label->ShowText();
-    } else if (waited > CWidgetTooltip::kDelayedDelay) {
-        label->SetText(m_tooltip.GetDelayedText());
-        label->RefreshText();
-        label->SetPosition(at);
-    }
+    m_tooltip.ShowAfterRest(PackGuiPosition(Tooltip3dPoint(m_position)));
 }

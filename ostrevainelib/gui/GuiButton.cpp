@@ -190,21 +190,8 @@ void CGuiButton::ShowOverLook() {
 }
 
 void CGuiButton::RunTooltipClock() {
-    const double waited = m_tooltip.Wait();
-    CTextLabel* label = m_tooltip.GetLabel();
-    if (!label) return;
-    const uint32_t at =
-        PackGuiPosition({static_cast<int16_t>(m_position.x + 30), static_cast<int16_t>(m_position.y + 10)});
-    if (waited > CWidgetTooltip::kDelay && waited < CWidgetTooltip::kDelayedDelay) {
-        label->SetText(m_tooltip.GetText());
-        label->RefreshText();
-        label->SetPosition(at);
-        label->ShowText();
-    } else if (waited > CWidgetTooltip::kDelayedDelay) {
-        label->SetText(m_tooltip.GetDelayedText());
-        label->RefreshText();
-        label->SetPosition(at);
-    }
+    m_tooltip.ShowAfterRest(
+        PackGuiPosition({static_cast<int16_t>(m_position.x + 30), static_cast<int16_t>(m_position.y + 10)}));
 }
 
 void CGuiButton::OnClicked() {

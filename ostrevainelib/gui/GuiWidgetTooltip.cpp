@@ -47,3 +47,18 @@ void CWidgetTooltip::Destroy() {
     m_label->Destroy();
     m_label = nullptr;
 }
+
+void CWidgetTooltip::ShowAfterRest(uint32_t place) {
+    const double waited = Wait();
+    if (!m_label) return;
+    if (waited > kDelay && waited < kDelayedDelay) {
+        m_label->SetText(m_text);
+        m_label->RefreshText();
+        m_label->SetPosition(place);
+        m_label->ShowText();
+    } else if (waited > kDelayedDelay) {
+        m_label->SetText(m_delayedText);
+        m_label->RefreshText();
+        m_label->SetPosition(place);
+    }
+}

@@ -37,6 +37,10 @@ public:
     double Wait();
     // Hides the label and gives it back to the manager.
     void Destroy();
+    // Runs the wait while the widget is hovered: past the delay the label
+    // shows the tooltip text at the packed place, past the longer delay the
+    // delayed text (exactly at a delay nothing changes).
+    void ShowAfterRest(uint32_t place);
 
     CTextLabel* GetLabel() const { return m_label; }
     const std::string& GetText() const { return m_text; }

@@ -67,19 +67,7 @@ void CPictureButton::SetTooltipClock(std::unique_ptr<CClock> clock) { m_tooltipL
 // stop would keep the whole seconds waited, and the next rest would find the
 // wait over at once).
 void CPictureButton::RunTooltipClock() {
-    const double waited = m_tooltipLabel.Wait();
-    CTextLabel* label = m_tooltipLabel.GetLabel();
-    if (!label) return;
-    if (waited > CWidgetTooltip::kDelay && waited < CWidgetTooltip::kDelayedDelay) {
-        label->SetText(m_tooltipLabel.GetText());
-        label->RefreshText();
-        label->SetPosition(PictureTooltipPlace(m_position));
-        label->ShowText();
-    } else if (waited > CWidgetTooltip::kDelayedDelay) {
-        label->SetText(m_tooltipLabel.GetDelayedText());
-        label->RefreshText();
-        label->SetPosition(PictureTooltipPlace(m_position));
-    }
+    m_tooltipLabel.ShowAfterRest(PictureTooltipPlace(m_position));
 }
 
 CPictureButton::~CPictureButton() {

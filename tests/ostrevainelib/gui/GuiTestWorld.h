@@ -86,6 +86,27 @@ inline CInputEvent KeyEvent(int32_t key, int32_t message = CKeyEvent::kKeyDown) 
     return event;
 }
 
+// A picture drawn at a size of its own (window backgrounds and borders),
+// picked over that whole size.
+class CAreaSpriteType : public CTestSpriteType {
+public:
+    std::unique_ptr<C2dObject> CreateObject(uint32_t packedScreenSize) override {
+        return std::make_unique<CResizeableSpriteObject>(packedScreenSize, this);
+    }
+    void SetSize(uint16_t width, uint16_t height) override {
+        m_width = width;
+        m_height = height;
+    }
+    bool ContainsPoint(int16_t x, int16_t y, int16_t left, int16_t top, float) const override {
+        return x >= left && x < left + m_width && y >= top && y < top + m_height;
+    }
+    bool IsTransparentAt(int16_t, int16_t, int32_t) const override { return false; }
+
+private:
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+};
+
 class CGuiTestWorld {
 public:
     CGuiTestWorld()

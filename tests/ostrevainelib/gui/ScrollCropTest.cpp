@@ -41,25 +41,6 @@ public:
     }
 };
 
-// A picture drawn at a size of its own (the window's background and borders).
-class CAreaSpriteType : public CTestSpriteType {
-public:
-    std::unique_ptr<C2dObject> CreateObject(uint32_t packedScreenSize) override {
-        return std::make_unique<CResizeableSpriteObject>(packedScreenSize, this);
-    }
-    void SetSize(uint16_t width, uint16_t height) override {
-        m_width = width;
-        m_height = height;
-    }
-    bool ContainsPoint(int16_t x, int16_t y, int16_t left, int16_t top, float) const override {
-        return x >= left && x < left + m_width && y >= top && y < top + m_height;
-    }
-    bool IsTransparentAt(int16_t, int16_t, int32_t) const override { return false; }
-
-private:
-    int32_t m_width = 0;
-    int32_t m_height = 0;
-};
 
 // The drawn quad: x from left to right, y from bottom to top (growing
 // upwards, relative to the sprite's lower left corner), with u and v.
