@@ -155,9 +155,7 @@ bool AddFountain(CDemoWorld& world, const SVector3& place, std::string& error) {
 }
 
 // Points laid out by hand, filled and drawn through the flare type every
-// frame as a particle effect has its points drawn. No particle effect is
-// made: each seeds its own generator with the count of effects made in the
-// process, which the demo's other pictures count on.
+// frame.
 class CView3dStillPoints : public C3dVisibleObject {
 public:
     CView3dStillPoints(CFlareType* type, std::vector<SParticle> points)
@@ -172,6 +170,24 @@ private:
     std::vector<SParticle> m_points;
 };
 
+}  // namespace
+
+C3dObject* AddStillFlarePoints(CScene& scene, CFlareType& type, const SVector3& place) {
+    std::vector<SParticle> points(6);
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i].x = 0.15f * float(i) - 0.4f;
+        points[i].y = 0.1f * float(i);
+        points[i].size = 3.0f;
+    }
+    auto* flare = new CView3dStillPoints(&type, std::move(points));
+    scene.AddObject(flare);
+    flare->SetPosition3d(place);
+    flare->Show();
+    return flare;
+}
+
+namespace {
+
 // Six points of the muzzle flare's type on a rising line: the same points
 // every frame.
 bool AddFlare(CDemoWorld& world, const SVector3& place, std::string& error) {
@@ -182,16 +198,7 @@ bool AddFlare(CDemoWorld& world, const SVector3& place, std::string& error) {
         return false;
     }
     type->LoadForMode(graphics, CObjectType::LOAD_ALWAYS);
-    std::vector<SParticle> points(6);
-    for (size_t i = 0; i < points.size(); ++i) {
-        points[i].x = 0.15f * float(i) - 0.4f;
-        points[i].y = 0.1f * float(i);
-        points[i].size = 3.0f;
-    }
-    auto* flare = new CView3dStillPoints(type, std::move(points));
-    world.GetScene().AddObject(flare);
-    flare->SetPosition3d(place);
-    flare->Show();
+    AddStillFlarePoints(world.GetScene(), *type, place);
     return true;
 }
 

@@ -25,7 +25,11 @@
 
 class CDemoScene;
 class CDemoWorld;
+class CFlareType;
 class CGuiObject;
+class CScene;
+class C3dObject;
+struct SVector3;
 
 // What the 3D lines made: the views and the observers of the 3D buttons.
 class CDemo3dViews;
@@ -40,3 +44,10 @@ bool IsView3dVerb(const std::string& command);
 bool RunView3dLine(CDemoWorld& world, std::unique_ptr<CDemoScene>& scene, const std::vector<std::string>& words,
                    const std::function<CGuiObject*(const std::string&)>& find, std::vector<std::string>& events,
                    std::string& error, CDemo3dViewsPtr& views);
+
+// The flare line's picture: six points of the flare type on a rising line,
+// filled and drawn every frame as a particle effect has its points drawn,
+// standing still. No particle effect is made: each seeds its own generator
+// with the count of effects made in the process, which later pictures count
+// on. Shown at the place in the scene, which owns it.
+C3dObject* AddStillFlarePoints(CScene& scene, CFlareType& type, const SVector3& place);

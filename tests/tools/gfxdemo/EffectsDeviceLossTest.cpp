@@ -14,6 +14,7 @@
 
 #include "DemoRun.h"
 #include "DemoScene.h"
+#include "GuiDemo3d.h"
 #include "OffscreenScene.h"
 #include "core/ShortRandom.h"
 #include "data/Reader.h"
@@ -29,24 +30,6 @@ namespace {
 
 constexpr int32_t kSize = 64;
 constexpr const char* kEffectsFile = "interface/core.gfx";
-
-// Points laid out by hand, filled and drawn through the flare type each frame
-// as a particle effect has them drawn (an effect's own generator is seeded
-// with the count of effects made in the process, which the tests after this
-// one must find as they expect it).
-class CStillPoints : public C3dVisibleObject {
-public:
-    CStillPoints(CFlareType* type, std::vector<SParticle> points)
-        : C3dVisibleObject(type), m_flare(type), m_points(std::move(points)) {}
-    void Render(CGraphics& graphics, CGraphicsDevice&, const SMatrix& world, float, int32_t, int32_t) override {
-        m_flare->FillVertexBuffer(m_points);
-        m_flare->DrawPoints(graphics, world, m_points, 0);
-    }
-
-private:
-    CFlareType* m_flare;
-    std::vector<SParticle> m_points;
-};
 
 class EffectsDeviceLossTest : public ::testing::Test {
 protected:
@@ -96,16 +79,10 @@ protected:
         fountain->SetScale(0.2f);
         fountain->SetPosition3d({-1.5f, 0.0f, 0.0f});
         fountain->Show();
-        std::vector<SParticle> points(6);
-        for (size_t i = 0; i < points.size(); ++i) {
-            points[i].x = 0.15f * float(i) - 0.4f;
-            points[i].y = 0.1f * float(i);
-            points[i].size = 3.0f;
-        }
-        auto* flare = new CStillPoints(flareType, std::move(points));
-        scene.AddObject(flare);
-        flare->SetPosition3d({1.5f, 0.0f, 0.0f});
-        flare->Show();
+        // Points standing still: the effect of a particle would seed its own
+        // generator with the count of effects made, which the tests after this
+        // one must find as they expect it.
+        AddStillFlarePoints(scene, *flareType, {1.5f, 0.0f, 0.0f});
         return true;
     }
 
