@@ -31,10 +31,12 @@
 #include "ingame/HeadlessGame.h"
 #include "history/HistoryDatabase.h"
 #include "main/ApplicationInit.h"
+#include "main/BuildMap.h"
 #include "main/Checksum.h"
 #include "main/HistoryWiring.h"
 #include "main/LoadDatabases.h"
 #include "main/StartSound.h"
+#include "map/Map.h"
 #include "mapview/KT7Graphics.h"
 #include "rules/GraphicalCultureType.h"
 #include "script/keywords/ScriptKeywords.h"
@@ -754,6 +756,15 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     } catch (...) {
         debugOutput << "Unknown error while loading files!\n";
         if (options.showMessageBoxes) ShowPlatformMessageBox("Unknown exception!", "Unknown error while loading files!");
+        startUp.TearDown();
+        return 1;
+    }
+    // A headless run starts a game at once, and a game without a map would
+    // run until the first step that walks the provinces: stop here instead.
+    if (options.headless && !GetMap()) {
+        const std::string message = "no map was built from " + GetDefaultMapFileName() + "; a game needs one";
+        LogLine(LOG_ERROR, "main", 14) << "Start-up stopped: " << message << "\n";
+        debugOutput << "kt7game: start-up stopped: " << message << "\n";
         startUp.TearDown();
         return 1;
     }

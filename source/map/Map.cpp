@@ -8,6 +8,7 @@
 #include "core/CsvReader.h"
 #include "core/DiscFile.h"
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
@@ -413,7 +414,7 @@ CMap* ReadNewMap(std::unique_ptr<CMap> map) {
     try {
         reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(g_map->GetDefaultMapPath()), "UNNAMED_SESSION");
     } catch (const CFileException&) {
-        LogLine(LOG_ERROR, "map", 620) << "Could not open the map file " << g_map->GetDefaultMapPath() << "\n";
+        LogLine(LOG_ERROR, "map", 620) << "Could not open the map file " << ResolvePath(g_map->GetDefaultMapPath()) << "\n";
         return g_map;
     }
     g_map->Read(*reader);

@@ -1,5 +1,5 @@
 // The load order's map step: the map from the map folder, then the native
-// types stamped into its provinces; without a map the game goes on.
+// types stamped into its provinces; without a map the step goes on.
 #include "main/BuildMap.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +41,15 @@ protected:
     TempDir m_dir;
 };
 
-TEST_F(BuildMapTest, WithoutAMapFolderStartUpGoesOn) {
+TEST_F(BuildMapTest, WithoutAMapFolderTheStepGoesOn) {
     CLogCapture capture;
     EXPECT_FALSE(BuildMap());
     EXPECT_EQ(GetMap(), nullptr);
     EXPECT_EQ(GetNativeTypeDatabase()->GetCount(), 3u);
-    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_MAP, "default.map");
-    const std::vector<std::string> expected = {"Could not open the map file " + path + "\n",
-                                               "No map was built from " + path + "; the game goes on without a map\n"};
+    // The path as the file system names it, not as the data folders build it.
+    EXPECT_EQ(GetDefaultMapFileName(), "map/default.map");
+    const std::vector<std::string> expected = {"Could not open the map file map/default.map\n",
+                                               "No map was built from map/default.map\n"};
     EXPECT_EQ(Errors(capture), expected);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,21 @@ TEST_F(HeadlessStartUpTest, AWindowedRunWithTheSameDevicesStops) {
     SProgramOptions options = QuickOptions("", 5);
     EXPECT_EQ(RunProgram(options, progress, debug), 1);
     EXPECT_NE(debug.str().find("kt7game: the main window could not be created: "), std::string::npos) << debug.str();
+}
+
+// A world without a map cannot be played: the headless run stops before its
+// main loop with one Error line and exit code 1 (it used to go on and fall
+// over in the first month's trade step).
+TEST_F(HeadlessStartUpTest, AWorldWithoutAMapStopsStartUp) {
+    std::filesystem::remove_all(dir.Path() / "map");
+    SProgramOptions options = QuickOptions("", 5);
+    options.headless = true;
+    options.debugLog = "-";
+    EXPECT_EQ(RunProgram(options, progress, debug), 1);
+    const std::string message = "no map was built from map/default.map; a game needs one";
+    EXPECT_NE(debug.str().find("Error[main:14]: Start-up stopped: " + message + "\n"), std::string::npos) << debug.str();
+    EXPECT_NE(debug.str().find("kt7game: start-up stopped: " + message + "\n"), std::string::npos) << debug.str();
+    EXPECT_EQ(progress.str().find("main loop"), std::string::npos) << progress.str();
 }
 
 TEST(HeadlessArgumentTest, TheOptionIsTakenOutOfTheCommandLine) {

@@ -383,6 +383,27 @@ TEST(Kt7simTest, ALoadedRunsStreamStartsFromItsSeed) {
     EXPECT_EQ(date, "1411.6.1");
 }
 
+// A world folder without a map is refused at start-up with the reason, where
+// the run used to go on and fall over in its first month.
+TEST(Kt7simTest, AWorldWithoutAMapIsRefused) {
+    TempDir dir;
+    CopyGameData(dir);
+    std::filesystem::remove_all(dir.Path() / "map");
+    const std::filesystem::path before = std::filesystem::current_path();
+    SSimulationOptions options;
+    options.world = dir.Path().string();
+    options.months = 2;
+    options.seed = 1;
+    options.measureCpuSpeed = [] { return 1000; };
+    std::ostringstream dump;
+    std::string error;
+    const bool ran = RunSimulation(options, dump, error);
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(error, "kt7game: start-up stopped: no map was built from map/default.map; a game needs one");
+    EXPECT_EQ(dump.str(), "");
+}
+
 struct SKt7simArgumentsCase {
     const char* name;
     std::vector<const char*> argv;
