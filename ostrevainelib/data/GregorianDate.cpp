@@ -41,15 +41,24 @@ int32_t CGregorianDate::GetDayOfYear() const {
     return static_cast<int32_t>(days - 365 * (days / 365));
 }
 
-int32_t CGregorianDate::GetMonth() const {
+int32_t CGregorianDate::GetCalendarDayOfYear() const {
+    // A negative year holds its days mirrored: its day of the year counts
+    // back from its first day, and the calendar reads it forwards again.
+    // Before the first day of year 0, within one year of it, the day stays
+    // negative: that day runs back from January 1st, year 0.
     const int32_t day = GetDayOfYear();
+    return GetYear() < 0 ? -day : day;
+}
+
+int32_t CGregorianDate::GetMonth() const {
+    const int32_t day = GetCalendarDayOfYear();
     if (day < 0) return 0;
     for (int32_t m = 0; m < 12; ++m)
         if (day < kMonthStart[m + 1]) return m;
     return 11;
 }
 
-int32_t CGregorianDate::GetDayOfMonth() const { return GetDayOfYear() - kMonthStart[GetMonth()]; }
+int32_t CGregorianDate::GetDayOfMonth() const { return GetCalendarDayOfYear() - kMonthStart[GetMonth()]; }
 
 namespace {
 int64_t TimeOfDay(int64_t t) { return Abs64(t % D); }
@@ -86,7 +95,7 @@ bool CGregorianDate::Compose(int64_t year, int64_t dayOfYear) {
     return true;
 }
 
-bool CGregorianDate::SetYear(int32_t year) { return Compose(year, GetDayOfYear()); }
+bool CGregorianDate::SetYear(int32_t year) { return Compose(year, GetCalendarDayOfYear()); }
 
 bool CGregorianDate::SetMonth(int32_t month) {
     // Months 0 to 12 have a start (12 runs into January of the next year);

@@ -2,7 +2,8 @@
 // The engine's calendar date: one 64-bit count of microseconds since year 0,
 // January 1st, 00:00, read through twelve months and 365-day years (no leap
 // days). Month and day indexes are zero-based here; the game's text forms add
-// one. Dates before year 0 mirror the same dates of the positive year.
+// one. Dates before year 0 mirror the same dates of the positive year: -1.3.1
+// lies 365 + 59 days before 0.1.1, and reads back as year -1, March 1st.
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -47,7 +48,13 @@ public:
     void AddDays(int64_t days) { m_timeCount += static_cast<uint64_t>(days) * static_cast<uint64_t>(kMicrosecondsPerDay); }
 
     int32_t GetYear() const;
+    // The days since the year's first day, signed as the time is: 0 to 364
+    // from year 0 on, 0 to -364 in a negative year (its days run back from
+    // its first), so GetYear() * 365 + GetDayOfYear() is always the day count.
     int32_t GetDayOfYear() const;
+    // The calendar's month and day within it, read forwards in every year:
+    // -1450.3.1 is month 2, day 0, as 1450.3.1 is. The days within a year
+    // before 0.1.1 read as January 0, -1, ... of year 0.
     int32_t GetMonth() const;
     int32_t GetDayOfMonth() const;
     int32_t GetHour() const;
@@ -87,6 +94,9 @@ public:
     std::strong_ordering operator<=>(const CGregorianDate& other) const { return m_timeCount <=> other.m_timeCount; }
 
 private:
+    // The day of the year read forwards: GetDayOfYear, its sign turned in a
+    // negative year.
+    int32_t GetCalendarDayOfYear() const;
     // Rebuilds the count from a year, a day within it and the kept time of day.
     bool Compose(int64_t year, int64_t dayOfYear);
 

@@ -30,7 +30,9 @@ public:
     // of day stays.
     void FromText(const std::string& text) override;
 
-    // year.month.day, no padding: "812.3.9", "-1.1.1".
+    // year.month.day, no padding: "812.3.9", "-1.1.1"; a year before 0 gives
+    // its month and day as the same date of the positive year ("-1450.3.1"),
+    // and FromText reads every such text back to the same date.
     std::string ToString() const;
     // year_MM_DD: "812_03_09".
     std::string ToFileNameString() const;

@@ -65,7 +65,7 @@ TEST(GregorianDateTest, Decomposition) {
         {364, 0, 364, 11, 30, 6},     // December 31st, year 0
         {365 * 9999, 9999, 0, 0, 0, (365 * 9999 - 1) % 7},
         {-365, -1, 0, 0, 0, -2},      // -1.1.1
-        {-424, -1, -59, 0, -59, -5},  // negative years read back their day negated
+        {-424, -1, -59, 2, 0, -5},    // -1.3.1: the day of the year runs back, the calendar forwards
         {-1, 0, -1, 0, -1, -2},
     };
     for (const SCase& c : cases) {
@@ -257,6 +257,49 @@ TEST(GregorianDateTest, YearBeyondTheRangeIsMalformedAndIgnored) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].message, "Malformed");
     EXPECT_EQ(Ymd(date), (SYmd{812, 2, 8}));
+}
+
+// Every date the calendar holds reads back as itself through the block form
+// of text files and the binary form; a negative year's month and day are
+// those of the same date in the positive year.
+TEST(GregorianDateTest, DatesOfEveryYearReadBackThroughBothForms) {
+    const struct {
+        SYmd date;  // one-based month and day, as the game writes them
+        int64_t days;
+        const char* block;
+    } cases[] = {
+        {{-1450, 3, 1}, -(1450 * 365 + 59), "year=-1450\nmonth=2\nday=0\n}\n"},
+        {{-6, 1, 1}, -6 * 365, "year=-6\nmonth=0\nday=0\n}\n"},
+        {{-6, 2, 8}, -(6 * 365 + 38), "year=-6\nmonth=1\nday=7\n}\n"},
+        {{-45964, 12, 31}, -(45964 * 365 + 364), "year=-45964\nmonth=11\nday=30\n}\n"},
+        {{0, 1, 1}, 0, "year=0\nmonth=0\nday=0\n}\n"},
+        {{1, 12, 31}, 365 + 364, "year=1\nmonth=11\nday=30\n}\n"},
+        {{9999, 1, 1}, 9999 * 365, "year=9999\nmonth=0\nday=0\n}\n"},
+    };
+    for (const auto& c : cases) {
+        const CGregorianDate date = MakeDate(c.date.year, c.date.month, c.date.day);
+        EXPECT_EQ(date.GetMicrosecondsSinceEpoch(), c.days * D) << c.date;
+        EXPECT_EQ(Ymd(date), (SYmd{c.date.year, c.date.month - 1, c.date.day - 1})) << c.date;
+        EXPECT_EQ(WriteText(date), c.block) << c.date;
+        for (bool binary : {false, true}) {
+            CGregorianDate read = MakeDate(5, 7, 20);
+            EXPECT_TRUE(ReadFromBlob(read, WriteToBlob(date, binary), binary).empty()) << c.date;
+            EXPECT_EQ(read.GetTimeCount(), date.GetTimeCount()) << c.date << (binary ? " binary" : " text");
+        }
+    }
+}
+
+// The setters work in a negative year as in a positive one.
+TEST(GregorianDateTest, SettersInANegativeYear) {
+    CGregorianDate date = MakeDate(-1450, 3, 1);
+    EXPECT_TRUE(date.SetDay(9));
+    EXPECT_EQ(Ymd(date), (SYmd{-1450, 2, 9}));
+    EXPECT_TRUE(date.SetMonth(6));
+    EXPECT_EQ(Ymd(date), (SYmd{-1450, 6, 9}));
+    EXPECT_TRUE(date.SetYear(-7));
+    EXPECT_EQ(Ymd(date), (SYmd{-7, 6, 9}));
+    EXPECT_TRUE(date.AddMonths(7));
+    EXPECT_EQ(Ymd(date), (SYmd{-6, 1, 9}));
 }
 
 TEST(GregorianDateTest, BinaryFormWritesLowerThenUpper) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Blob.h"
 #include "rules/Settings.h"
@@ -119,6 +120,45 @@ TEST(KT7DateTest, ToStringAndFromTextRoundTripEveryDayOfSomeYears) {
             date.AddDays(1);
         }
         EXPECT_EQ(date.ToString(), std::to_string(year + 1) + ".1.1");
+    }
+}
+
+// Dates before year 0 write their month and day as the same date of the
+// positive year does, and read back as themselves.
+TEST(KT7DateTest, DatesBeforeYearZeroReadBackAsThemselves) {
+    const struct {
+        const char* text;
+        int64_t days;
+    } cases[] = {
+        {"-1450.3.1", -(1450 * 365 + 59)},
+        {"-6.1.1", -6 * 365},
+        {"-6.2.8", -(6 * 365 + 38)},
+        {"-1.12.31", -(365 + 364)},
+        {"0.1.1", 0},
+        {"1.12.31", 365 + 364},
+        {"9999.1.1", 9999 * 365},
+    };
+    for (const auto& c : cases) {
+        const CKT7Date date(c.text);
+        EXPECT_EQ(date.GetMicrosecondsSinceEpoch(), c.days * kDay) << c.text;
+        EXPECT_EQ(date.ToString(), c.text);
+        EXPECT_EQ(CKT7Date(date.ToString()), date) << c.text;
+    }
+    EXPECT_EQ(CKT7Date("-1450.3.1").ToFileNameString(), "-1450_03_01");
+}
+
+TEST(KT7DateTest, ToStringAndFromTextRoundTripEveryDayBeforeYearZero) {
+    // Every day of some negative years, and the days of the year before
+    // 0.1.1 (which run back from it: 0.1.0, 0.1.-1, ...).
+    std::vector<int64_t> days;
+    for (int64_t year : {1, 6, 1450, 45964})
+        for (int64_t day = 0; day < 365; ++day) days.push_back(-(year * 365 + day));
+    for (int64_t day = 1; day < 365; ++day) days.push_back(-day);
+    for (int64_t count : days) {
+        CKT7Date date;
+        date.SetTimeCount(static_cast<uint64_t>(count * kDay) + CGregorianDate::kBias);
+        const std::string text = date.ToString();
+        ASSERT_EQ(CKT7Date(text), date) << text << " (day " << count << ")";
     }
 }
 

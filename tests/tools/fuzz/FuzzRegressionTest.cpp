@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "data/BinaryLexer.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
+#include "data/Writer.h"
 #include "fuzz/lib/FuzzObject.h"
 #include "fuzz/lib/Harness.h"
 
@@ -86,6 +88,44 @@ TEST(FuzzObject, ReadsTheWriterMadeObjectIntoEveryMember) {
         ASSERT_EQ(object.m_children.size(), 1u);
         EXPECT_EQ(object.m_children[0]->m_value.GetRaw(), -1499);
         EXPECT_EQ(object.m_children[0]->GetReadDoneCount(), 1);
+    }
+}
+
+// A date of the calendar's years, before year 0 too, is written in the text
+// form and reads back as itself; only a count beyond those years is left out.
+TEST(FuzzObject, WritesEveryDateOfTheCalendarInText) {
+    const struct {
+        const char* input;
+        bool kept;
+    } cases[] = {
+        {"date = { year = -1450 month = 2 day = 0 }", true},
+        {"date = { year = -6 month = 1 day = 7 }", true},
+        {"date = { year = 0 day = -40 }", true},
+        {"date = { year = 1821 month = 11 day = 30 }", true},
+        {"date = { lower = 1 upper = 2 }", false},
+    };
+    auto read = [](const std::string& text, CFuzzObject& object) {
+        CBlob buffer;
+        buffer.Append(text.data(), text.size());
+        CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(buffer, false)), "date");
+        object.Read(reader);
+        return reader.GetErrorText();
+    };
+    for (const auto& c : cases) {
+        CFuzzObject first;
+        ASSERT_EQ(read(c.input, first), "") << c.input;
+        ASSERT_TRUE(first.m_hasDate) << c.input;
+        CBlob output;
+        {
+            CWriter writer(std::make_unique<CMemoryFile>(output, true, CFile::KIND_TEXT));
+            writer.WriteTopLevel(first);
+        }
+        CFuzzObject second;
+        EXPECT_EQ(read(std::string(reinterpret_cast<const char*>(output.GetData()), output.GetSize()), second), "")
+            << c.input;
+        EXPECT_EQ(second.m_hasDate, c.kept) << c.input;
+        if (c.kept) EXPECT_EQ(second.m_date.GetTimeCount(), first.m_date.GetTimeCount()) << c.input;
+        EXPECT_EQ(FuzzTextRead(reinterpret_cast<const uint8_t*>(c.input), std::strlen(c.input)), "") << c.input;
     }
 }
 

@@ -117,9 +117,11 @@ void CFuzzObject::WriteMembers(CWriter& writer) const {
     writer.WriteIntPoint(KW_POSITION, m_pointX, m_pointY);
     writer.WriteFloatPoint(KW_OFFSET, m_offsetX, m_offsetY);
     if (!m_data.IsEmpty()) writer.WriteBlob(KW_DATA, m_data);
-    // The block form of a date before year 0 reads back as its mirror image
-    // only, so text keeps dates from year 0 on; the binary form is exact.
-    if (m_hasDate && (writer.IsBinary() || m_date.GetYear() >= 0)) writer.WriteDate(KW_DATE, m_date);
+    // The block form holds every date of the calendar's years; a count beyond
+    // them (only "lower" and "upper" make one) has no year the reader takes.
+    // The binary form is exact.
+    const bool inCalendar = m_date.GetYear() >= -CGregorianDate::kMaxYear && m_date.GetYear() <= CGregorianDate::kMaxYear;
+    if (m_hasDate && (writer.IsBinary() || inCalendar)) writer.WriteDate(KW_DATE, m_date);
     for (const auto& message : m_messages) writer.WriteObject(message->GetType(), *message);
     for (const auto& [name, value] : m_named) writer.WriteNamedFixedPoint(name, value);
     for (const auto& child : m_children) writer.WriteObject(KW_OBJECT, *child);

@@ -80,6 +80,7 @@ constexpr const char* kHandWritten[][2] = {
     {"hand-date.txt",
      "date = { year = 1821 month = 11 day = 30 }\n"
      "date = { lower = 1 upper = 2 }\n"
+     "date = { year = -1450 month = 2 day = 0 }\n"
      "chatbuffer = { systemmessage = { message = \"a\" } personalmessage = { alluserlist = yes userslist = \"u\" } }\n"
      "countrychat = { identity = 5 name = \"C\" message = \"m\" }\n"},
     {"hand-damaged.txt",
