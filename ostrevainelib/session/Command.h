@@ -43,6 +43,9 @@ public:
     // Whether the command may execute in the current game state (its sender
     // included).
     virtual bool IsValid() const { return true; }
+    // The rule a command that is not valid broke, in words for the log
+    // ("only the authority may send it"); asked only once IsValid said no.
+    virtual std::string GetRefusalReason() const { return "not valid now"; }
     // A copy made with the class's copy constructor; the name is not kept.
     virtual std::unique_ptr<CCommand> CloneCommand(const std::string& sourceName) const = 0;
 

@@ -273,11 +273,17 @@ void CHostEndpoint::HandleCommandFrame(const SNetEvent& event) {
         // alone; an asynchronous one posing as ordered would reach everyone.
         KT7_SERVER_LOG() << "COMMAND LOST! " << command->GetCommandType() << "; asynchronous flag "
                          << command->IsTargetAsynchronous() << " is not its kind's";
+        CSession::LogRefusedRelay(*command, command->IsTargetAsynchronous()
+                                                ? "an ordered command may not travel outside the ordered stream"
+                                                : "an asynchronous command may not travel in the ordered stream");
         return;
     }
     if (!command->IsValid()) {
         KT7_SERVER_LOG() << "COMMAND LOST! " << command->GetCommandType() << "; Sent: " << command->GetTickStamp()
                          << "; Received: " << (session ? session->GetNetworkTick() : 0);
+        // Dropped here, the order reaches no machine: this is the one line
+        // that says who sent it and which rule it broke.
+        CSession::LogRefusedRelay(*command);
         return;
     }
     const bool asynchronous = command->IsTargetAsynchronous();

@@ -78,6 +78,11 @@ void CSession::LogRefusedCommand(const CCommand& command) {
     KT7_LOG(LOG_ERROR) << "Refused order " << GetTokenText(command.GetCommandType());
 }
 
+void CSession::LogRefusedRelay(const CCommand& command, const std::string& rule) {
+    KT7_LOG(LOG_ERROR) << "Refused order " << GetTokenText(command.GetCommandType()) << " from machine "
+                       << command.GetMachineId() << ": " << (rule.empty() ? command.GetRefusalReason() : rule);
+}
+
 void CSession::ReportServerLost() {
     if (!m_serverLost) return;
     m_serverLost = false;

@@ -88,6 +88,11 @@ public:
     // check, wherever it is refused (posting or execution), so that the log
     // lists every order the game turned down exactly once.
     static void LogRefusedCommand(const CCommand& command);
+    // The Error line of an order the host turns down as it arrives, before
+    // it reaches any machine: "Refused order <keyword> from machine <id>:
+    // <rule>", once per order (the rule the command's GetRefusalReason, or
+    // the relay's own when given).
+    static void LogRefusedRelay(const CCommand& command, const std::string& rule = {});
     // Once per frame: the endpoint's update, then the received commands in
     // identity order. False only for a refused session.
     bool Update();

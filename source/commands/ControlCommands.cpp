@@ -49,6 +49,8 @@ void CPauseGame::ReadToken(CReader& reader, int32_t keyId) {
 
 bool CPauseGame::IsValidInGame() const { return !m_forced || IsAuthorityMachine(GetMachineId()); }
 
+std::string CPauseGame::GetInvalidReason() const { return "only the authority forces a pause"; }
+
 void CPauseGame::Execute() {
     CKT7Idler* screen = ControlCurrentScreen();
     if (!screen) return;
@@ -174,6 +176,10 @@ bool CDismantleHRECommand::IsValidInGame() const {
     return country && country->CanDismantleEmpire();
 }
 
+std::string CDismantleHRECommand::GetInvalidReason() const {
+    return GetCountryTag().GetText() + " may not dismantle the empire";
+}
+
 void CDismantleHRECommand::Execute() {
     // No emperor, no electors, no member provinces.
     SetEmperor(CCountryTag());
@@ -198,6 +204,10 @@ CCancelMissionCommand::CCancelMissionCommand(const CCountryTag& country)
 bool CCancelMissionCommand::IsValidInGame() const {
     CCountry* country = FindActingCountry();
     return country && IsMissionCancellationDue(*country, GetCurrentGameDate()) && country->GetActiveMission().HasMission();
+}
+
+std::string CCancelMissionCommand::GetInvalidReason() const {
+    return GetCountryTag().GetText() + " holds no mission or cancelled one less than five years ago";
 }
 
 void CCancelMissionCommand::Execute() {

@@ -33,6 +33,7 @@ public:
 
 protected:
     bool IsValidInGame() const override;
+    std::string GetInvalidReason() const override;
 
 private:
     std::string m_playerName;
@@ -129,6 +130,7 @@ public:
 
 protected:
     bool IsValidInGame() const override;
+    std::string GetInvalidReason() const override;
 };
 
 // cancel_mission_command = { country = TAG }: valid five years (1825 days)
@@ -144,6 +146,7 @@ public:
 
 protected:
     bool IsValidInGame() const override;
+    std::string GetInvalidReason() const override;
 };
 
 // Five years have passed since the country's last cancellation on the date.

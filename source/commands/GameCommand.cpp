@@ -48,6 +48,29 @@ bool CGameCommand::IsSenderAllowed() const {
 
 bool CGameCommand::IsValid() const { return IsSenderAllowed() && IsValidInGame(); }
 
+std::string CGameCommand::GetRefusalReason() const {
+    if (IsSenderAllowed()) return GetInvalidReason();
+    const std::string country = GetActingCountry().GetText();
+    switch (GetSenderRule()) {
+        case SENDER_AUTHORITY:
+            return "only the authority may send it";
+        case SENDER_AUTHORITY_OR_NAMED_MACHINE:
+            return "only the authority or the machine it names (" + std::to_string(GetNamedMachine()) +
+                   ") may send it";
+        case SENDER_COUNTRY_HOLDER:
+            return "only the machine whose player holds " + country + " may send it";
+        case SENDER_COUNTRY_HOLDER_OR_AUTHORITY:
+            return "only the authority or the machine whose player holds " + country + " may send it";
+        case SENDER_AUTHORITY_OR_PLAYER:
+            return "only the authority or a machine with a player may send it";
+        case SENDER_ANY_MACHINE:
+            return "it names no sending machine";
+        case SENDER_RULE_NONE:
+            break;
+    }
+    return "its kind names no sender rule";
+}
+
 bool CGameCommand::IsCarriedIdFree(const CId& id) const {
     const int32_t sender = GetMachineId();
     return sender > 0 && id.GetType() == kRunTimeIdBaseType + sender && id.GetNumber() > 0 &&

@@ -9,6 +9,7 @@
 // (CreateNewId: type 4712 + the machine's id); at execution such an id must
 // be of the sender's type and unused (IsCarriedIdFree).
 #include <cstdint>
+#include <string>
 
 #include "rules/CountryTag.h"
 #include "session/Command.h"
@@ -56,10 +57,15 @@ public:
     bool IsValid() const final;
     // Whether the stamped sender may send this command.
     bool IsSenderAllowed() const;
+    // The sender's rule in words when the sender may not send it, else the
+    // class's own reason.
+    std::string GetRefusalReason() const final;
 
 protected:
     // The class's own test against the game state; true in the base.
     virtual bool IsValidInGame() const { return true; }
+    // Why IsValidInGame said no, in words for the log.
+    virtual std::string GetInvalidReason() const { return "not valid in the game's present state"; }
     // The id is of the sender's run-time type and no object holds it.
     bool IsCarriedIdFree(const CId& id) const;
 };

@@ -24,6 +24,26 @@ CKT7Idler* SetupCurrentScreen() {
 // A tag that names a country: not the empty tag and not "XXX".
 bool NamesSetupCountry(const CCountryTag& tag) { return tag.IsValid(); }
 
+// Seating is the set-up's: once the game runs, only the authority seats or
+// unseats players. A machine that took another country after the start
+// would pass every check made for that country's holder (its loans, its
+// treasury, its armies).
+bool IsSeatingClosedTo(int32_t sender) {
+    const CGameState* state = GetGameState();
+    return !IsAuthorityMachine(sender) && state && state->IsInGame();
+}
+
+// Another machine's player holds the country.
+bool IsHeldByAnotherMachine(const CCountryTag& country, int32_t machineId) {
+    const CGameState* state = GetGameState();
+    if (!state) return false;
+    for (const SPlayerInfo& entry : state->GetPlayers())
+        if (entry.machineId != machineId && entry.tag == country) return true;
+    return false;
+}
+
+constexpr const char* kSeatingClosedReason = "after the start only the authority seats players";
+
 }  // namespace
 
 // --- set_controller ----------------------------------------------------------------------------------------
@@ -50,7 +70,19 @@ void CSetCountryControllerCommand::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-bool CSetCountryControllerCommand::IsValidInGame() const { return NamesSetupCountry(m_country); }
+// Before the start a machine may take only a country no other machine's
+// player holds; the authority may seat anyone anywhere.
+bool CSetCountryControllerCommand::IsValidInGame() const {
+    if (!NamesSetupCountry(m_country)) return false;
+    if (IsAuthorityMachine(GetMachineId())) return true;
+    return !IsSeatingClosedTo(GetMachineId()) && !IsHeldByAnotherMachine(m_country, m_machineId);
+}
+
+std::string CSetCountryControllerCommand::GetInvalidReason() const {
+    if (!NamesSetupCountry(m_country)) return "it names no country";
+    if (IsSeatingClosedTo(GetMachineId())) return kSeatingClosedReason;
+    return "another machine's player holds " + m_country.GetText();
+}
 
 void CSetCountryControllerCommand::Execute() {
     CGameState* state = GetGameState();
@@ -131,7 +163,15 @@ void CAddPlayer::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-bool CAddPlayer::IsValidInGame() const { return !m_name.empty() && !(m_add && m_machineId == -1); }
+bool CAddPlayer::IsValidInGame() const {
+    return !m_name.empty() && !(m_add && m_machineId == -1) && !IsSeatingClosedTo(GetMachineId());
+}
+
+std::string CAddPlayer::GetInvalidReason() const {
+    if (m_name.empty()) return "it names no player";
+    if (m_add && m_machineId == -1) return "it adds a player without a machine";
+    return kSeatingClosedReason;
+}
 
 void CAddPlayer::Execute() {
     CGameState* state = GetGameState();
@@ -176,6 +216,8 @@ void CPlayerConnected::ReadToken(CReader& reader, int32_t keyId) {
 }
 
 bool CPlayerConnected::IsValidInGame() const { return dynamic_cast<CIngameLobby*>(FindObjectById(m_lobby)) != nullptr; }
+
+std::string CPlayerConnected::GetInvalidReason() const { return "the lobby it names is gone"; }
 
 void CPlayerConnected::Execute() {
     CIngameLobby* lobby = dynamic_cast<CIngameLobby*>(FindObjectById(m_lobby));
@@ -302,6 +344,11 @@ bool CSetGamePlayOptions::IsValidInGame() const {
     return static_cast<int32_t>(m_options.size()) >= CGameState::kRequiredGameplayOptions;
 }
 
+std::string CSetGamePlayOptions::GetInvalidReason() const {
+    return "it holds " + std::to_string(m_options.size()) + " options, fewer than " +
+           std::to_string(CGameState::kRequiredGameplayOptions);
+}
+
 void CSetGamePlayOptions::Execute() {
     if (CGameState* state = GetGameState()) state->SetGameplayOptions(m_options);
 }
@@ -412,6 +459,8 @@ void CWriteToChatBuffer::ReadToken(CReader& reader, int32_t keyId) {
 }
 
 bool CWriteToChatBuffer::IsValidInGame() const { return FindChatBuffer(m_buffer) != nullptr; }
+
+std::string CWriteToChatBuffer::GetInvalidReason() const { return "the chat buffer it names is gone"; }
 
 void CWriteToChatBuffer::Execute() {
     if (CChatBuffer* buffer = FindChatBuffer(m_buffer)) buffer->WriteLine(m_user + "> " + m_text);

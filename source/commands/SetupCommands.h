@@ -24,7 +24,9 @@ public:
 
 // set_controller = { machineid = N country = TAG other = TAG }: the player
 // of the machine takes the country; `other`, the country the player held
-// before, goes back to the computer unless another machine holds it.
+// before, goes back to the computer unless another machine holds it. A
+// machine other than the authority may send it only for itself, only before
+// the start, and only for a country no other machine's player holds.
 class CSetCountryControllerCommand : public CSetupCommand {
 public:
     CSetCountryControllerCommand();
@@ -38,6 +40,7 @@ public:
 
 protected:
     bool IsValidInGame() const override;
+    std::string GetInvalidReason() const override;
 
 private:
     CCountryTag m_country;
@@ -52,7 +55,8 @@ public:
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
 };
 
-// addplayer = { name = "..." machineid = N value = add }.
+// addplayer = { name = "..." machineid = N value = add }. A machine other
+// than the authority may send it only for itself and only before the start.
 class CAddPlayer : public CSetupCommand {
 public:
     CAddPlayer();
@@ -66,6 +70,7 @@ public:
 
 protected:
     bool IsValidInGame() const override;
+    std::string GetInvalidReason() const override;
 
 private:
     std::string m_name;
@@ -88,6 +93,7 @@ public:
 
 protected:
     bool IsValidInGame() const override;
+    std::string GetInvalidReason() const override;
 
 private:
     std::string m_name;
@@ -157,6 +163,7 @@ public:
 
 protected:
     bool IsValidInGame() const override;
+    std::string GetInvalidReason() const override;
 
 private:
     std::vector<int32_t> m_options;
@@ -217,6 +224,7 @@ public:
 
 protected:
     bool IsValidInGame() const override;
+    std::string GetInvalidReason() const override;
 
 private:
     CId m_buffer;

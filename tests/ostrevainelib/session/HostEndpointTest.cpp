@@ -26,6 +26,7 @@ public:
     explicit CAuthorityProbe(std::string name = {}, bool asynchronous = false)
         : CProbeCommand(KW_OBJECTS, std::move(name), asynchronous) {}
     bool IsValid() const override { return GetMachineId() == 1; }
+    std::string GetRefusalReason() const override { return "only machine 1 may send it"; }
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override {
         return std::make_unique<CAuthorityProbe>(*this);
     }
@@ -272,11 +273,13 @@ TEST_F(HostEndpointTest, RelayStampsTheSenderFromItsRecordAndNumbersInTheGamesOr
 }
 
 // Orders the host refuses: each leaves one "COMMAND LOST!" or its log line,
-// executes nowhere and is relayed to nobody.
+// executes nowhere and is relayed to nobody. One that breaks a rule leaves
+// one Error line naming it, its sender and the rule; a stale one none.
 struct SRefusedOrderCase {
     const char* name;
     std::function<std::unique_ptr<CCommand>()> make;
     const char* logged;
+    std::vector<std::string> errors;
 };
 
 class RefusedOrderTest : public HostEndpointTest, public ::testing::WithParamInterface<SRefusedOrderCase> {};
@@ -290,6 +293,10 @@ TEST_P(RefusedOrderTest, ExecutesNowhere) {
     EXPECT_TRUE(ProbeJournal().empty());
     EXPECT_TRUE(raw->m_frames.empty());
     EXPECT_TRUE(Logged(log, GetParam().logged));
+    std::vector<std::string> errors;
+    for (const SCapturedLogLine& line : log.Lines())
+        if (line.channel == LOG_ERROR) errors.push_back(line.text);
+    EXPECT_EQ(errors, GetParam().errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -303,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
                               order->SetMachineId(1);
                               return std::unique_ptr<CCommand>(std::move(order));
                           },
-                          "COMMAND LOST! "},
+                          "COMMAND LOST! ",
+                          {"Refused order objects from machine 2: only machine 1 may send it"}},
         // An ordered kind posing as asynchronous would run on the host alone.
         SRefusedOrderCase{"OrderedPosingAsAsynchronous",
                           [] {
@@ -311,14 +319,17 @@ INSTANTIATE_TEST_SUITE_P(
                               order->SetIdentity(2);
                               return std::unique_ptr<CCommand>(std::move(order));
                           },
-                          "COMMAND LOST! "},
+                          "COMMAND LOST! ",
+                          {"Refused order range from machine 2: an ordered command may not travel outside the "
+                           "ordered stream"}},
         SRefusedOrderCase{"OutOfOrder",
                           [] {
                               auto order = std::make_unique<CSenderProbe>("stale");
                               order->SetIdentity(0);
                               return std::unique_ptr<CCommand>(std::move(order));
                           },
-                          "Out of order message with id 0"}),
+                          "Out of order message with id 0",
+                          {}}),
     [](const ::testing::TestParamInfo<SRefusedOrderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HostEndpointTest, AsynchronousOrderSkipsTheOrderCheckAndTakesNoPlaceInTheStream) {

@@ -91,6 +91,94 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Seating players is the set-up's: a machine other than the authority
+// seats only itself, in a country no other machine's player holds, and not
+// at all once the game runs (a player who took another country would pass
+// every check made for that country's holder). The authority seats anyone.
+struct SSeatingCase {
+    const char* name;
+    std::function<std::unique_ptr<CCommand>()> make;
+    int32_t sender;
+    bool started;
+    bool valid;
+};
+
+class SeatingRuleTest : public CCommandWorld, public ::testing::WithParamInterface<SSeatingCase> {};
+
+TEST_P(SeatingRuleTest, OnlyTheSetUpSeatsAMachineItself) {
+    AddThreePlayers();
+    m_game.SetInGame(GetParam().started);
+    std::unique_ptr<CCommand> command = GetParam().make();
+    command->SetMachineId(GetParam().sender);
+    EXPECT_EQ(command->IsValid(), GetParam().valid);
+}
+
+std::unique_ptr<CCommand> SeatTwoOn(const char* tag) {
+    return std::make_unique<CSetCountryControllerCommand>(T(tag), T("ORM"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeatingRuleTest,
+    ::testing::Values(
+        SSeatingCase{"SetUpNobodysCountry", [] { return SeatTwoOn("KAL"); }, 2, false, true},
+        SSeatingCase{"SetUpItsOwnCountry", [] { return SeatTwoOn("ORM"); }, 2, false, true},
+        SSeatingCase{"SetUpTheAuthoritysCountry", [] { return SeatTwoOn("VEL"); }, 2, false, false},
+        SSeatingCase{"SetUpAnotherJoinersCountry", [] { return SeatTwoOn("TAM"); }, 2, false, false},
+        SSeatingCase{"SetUpByTheAuthority", [] { return SeatTwoOn("VEL"); }, 1, false, true},
+        SSeatingCase{"StartedNobodysCountry", [] { return SeatTwoOn("KAL"); }, 2, true, false},
+        SSeatingCase{"StartedTheAuthoritysCountry", [] { return SeatTwoOn("VEL"); }, 2, true, false},
+        SSeatingCase{"StartedByTheAuthority", [] { return SeatTwoOn("VEL"); }, 1, true, true},
+        SSeatingCase{"SetUpPlayerAddingItself", [] { return std::make_unique<CAddPlayer>("B2", 2, true); }, 2, false,
+                     true},
+        SSeatingCase{"StartedPlayerAddingItself", [] { return std::make_unique<CAddPlayer>("B2", 2, true); }, 2, true,
+                     false},
+        SSeatingCase{"StartedPlayerLeaving", [] { return std::make_unique<CAddPlayer>("B", 2, false); }, 2, true,
+                     false},
+        SSeatingCase{"StartedPlayerAddedByTheAuthority", [] { return std::make_unique<CAddPlayer>("D", 4, true); },
+                     1, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The log names the rule a refused command broke: the sender's, else the
+// class's own.
+struct SRefusalReasonCase {
+    const char* name;
+    std::function<std::unique_ptr<CCommand>()> make;
+    int32_t sender;
+    bool started;
+    const char* reason;
+};
+
+class RefusalReasonTest : public CCommandWorld, public ::testing::WithParamInterface<SRefusalReasonCase> {};
+
+TEST_P(RefusalReasonTest, NamesTheBrokenRule) {
+    AddThreePlayers();
+    m_game.SetInGame(GetParam().started);
+    std::unique_ptr<CCommand> command = GetParam().make();
+    command->SetMachineId(GetParam().sender);
+    ASSERT_FALSE(command->IsValid());
+    EXPECT_EQ(command->GetRefusalReason(), GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusalReasonTest,
+    ::testing::Values(
+        SRefusalReasonCase{"TickFromTwo", [] { return std::make_unique<CDailyTickCommand>(1, 0); }, 2, true,
+                           "only the authority may send it"},
+        SRefusalReasonCase{"ControllerForAnotherMachine", [] { return SeatTwoOn("KAL"); }, 3, false,
+                           "only the authority or the machine it names (2) may send it"},
+        SRefusalReasonCase{"LoanForAnotherPlayersCountry",
+                           [] { return std::make_unique<CTakeBankLoanCommand>(T("VEL")); }, 2, true,
+                           "only the authority or the machine whose player holds VEL may send it"},
+        SRefusalReasonCase{"ControllerAfterTheStart", [] { return SeatTwoOn("VEL"); }, 2, true,
+                           "after the start only the authority seats players"},
+        SRefusalReasonCase{"ControllerForAHeldCountry", [] { return SeatTwoOn("TAM"); }, 2, false,
+                           "another machine's player holds TAM"},
+        SRefusalReasonCase{"PlayerAfterTheStart", [] { return std::make_unique<CAddPlayer>("B2", 2, true); }, 2,
+                           true, "after the start only the authority seats players"},
+        SRefusalReasonCase{"ForcedPauseFromTwo", [] { return std::make_unique<CPauseGame>("B", true, false); }, 2,
+                           true, "only the authority forces a pause"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 using EmpireSenderTest = CCommandWorld;
 
 // The emperor never dismantles its own empire, whoever sends it.
