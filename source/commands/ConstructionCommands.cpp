@@ -53,6 +53,30 @@ void WriteOrderUnitType(CWriter& writer, const CSubUnitDefinition* type) {
     writer.WriteString(KW_UNIT, type ? type->GetName() : std::string());
 }
 
+// A type the country can raise: its technology has enabled it, and it
+// belongs to no unit group or to the country's own.
+bool CanCountryBuildUnitType(const CCountry& country, const CSubUnitDefinition* type) {
+    if (!type || !type->IsValid()) return false;
+    if (type->GetUnitType() != KW_NONE && type->GetUnitType() != country.GetUnitType()) return false;
+    const auto& enabled = country.GetTechnology().GetEnabledUnits();
+    return std::find(enabled.begin(), enabled.end(), type) != enabled.end();
+}
+
+// The country's own military construction of the type at that position among
+// the province's military constructions; null when that one is another's or
+// of another type, or there is none.
+CMilitaryConstruction* FindCancelledConstruction(const CProvince& province, int32_t count,
+                                                 const CSubUnitDefinition* type, const CCountryTag& tag) {
+    int32_t position = 0;
+    for (CConstruction* construction : province.GetConstructions()) {
+        if (!construction->IsMilitary()) continue;
+        if (position++ != count) continue;
+        auto* military = static_cast<CMilitaryConstruction*>(construction);
+        return military->GetBuiltType() == type && military->GetCountry() == tag ? military : nullptr;
+    }
+    return nullptr;
+}
+
 CKT7Date ConstructionDueIn(int32_t days) {
     CKT7Date due = GetCurrentGameDate();
     due.AddDays(std::max(days, 1));
@@ -257,9 +281,7 @@ std::unique_ptr<CCommand> CChangePreferedUnit::CloneCommand(const std::string&) 
 
 bool CChangePreferedUnit::IsValidInGame() const {
     const CCountry* country = GetCountry(GetTag());
-    if (!GetTag().IsValid() || !country || !m_unit) return false;
-    const auto& enabled = country->GetTechnology().GetEnabledUnits();
-    return std::find(enabled.begin(), enabled.end(), m_unit) != enabled.end();
+    return GetTag().IsValid() && country && CanCountryBuildUnitType(*country, m_unit);
 }
 
 void CChangePreferedUnit::Execute() {
@@ -528,23 +550,22 @@ std::unique_ptr<CCommand> CCancelUnitConstructionCommand::CloneCommand(const std
 }
 
 bool CCancelUnitConstructionCommand::IsValidInGame() const {
-    return GetTag().IsValid() && GetCountry(GetTag()) && m_unit && FindOrderProvince(m_province);
+    const CCountry* country = GetCountry(GetTag());
+    const CProvince* province = FindOrderProvince(m_province);
+    if (!GetTag().IsValid() || !country || !m_unit || !province) return false;
+    // A type the country cannot raise is refused, unless the construction
+    // named is the country's own of that type (a mercenary company of a type
+    // beyond its technology, or of its unit group before that changed).
+    return CanCountryBuildUnitType(*country, m_unit) ||
+           FindCancelledConstruction(*province, m_count, m_unit, GetTag()) != nullptr;
 }
 
 void CCancelUnitConstructionCommand::Execute() {
     CCountry* country = GetCountry(GetTag());
     CProvince* province = FindOrderProvince(m_province);
     if (!country || !province || !m_unit) return;
-    int32_t position = 0;
-    CMilitaryConstruction* found = nullptr;
-    for (CConstruction* construction : province->GetConstructions()) {
-        if (!construction->IsMilitary()) continue;
-        if (position++ != m_count) continue;
-        auto* military = static_cast<CMilitaryConstruction*>(construction);
-        // Only the acting country's own construction of the type.
-        if (military->GetBuiltType() == m_unit && military->GetCountry() == GetTag()) found = military;
-        break;
-    }
+    // Only the acting country's own construction of the type.
+    CMilitaryConstruction* found = FindCancelledConstruction(*province, m_count, m_unit, GetTag());
     if (!found) return;
     const CFixedPoint refund = CFixedPoint(country->GetUnitCost(m_unit->GetCategory(), false).GetRaw() * 1000 / 2000);
     country->AddExpense(m_unit->IsNaval() ? EXPENSE_FLEET : EXPENSE_ARMY, -refund);

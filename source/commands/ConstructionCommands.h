@@ -76,7 +76,8 @@ public:
     void Execute() override;
 
 protected:
-    // A type the country's technology enables.
+    // A type the country can raise: its technology enables it, and it is of
+    // no unit group or of the country's.
     bool IsValidInGame() const override;
 
 private:
@@ -188,6 +189,8 @@ public:
     void Execute() override;
 
 protected:
+    // A real country and province; a type the country can raise, or the
+    // type of the country's own construction at that position.
     bool IsValidInGame() const override;
 
 private:

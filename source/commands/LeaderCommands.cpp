@@ -28,9 +28,14 @@
 
 // A leader that only carries traits: copies keep name, type, skills and
 // dates; an id a peer sends is passed over, so a template is never
-// registered and never moves the leader counter.
+// registered and never moves the leader counter. A type that names none of
+// the four kinds reads as kNoLeaderType and is written as its number, so the
+// template stays of no kind on every machine (a leader writes no type
+// outside the four, which would read back as a general).
 class CCommandLeader : public CLeader {
 public:
+    static constexpr int32_t kNoLeaderType = -1;
+
     CCommandLeader() = default;
     CCommandLeader(const CCommandLeader& other) : CLeader() {
         CopyFrom(other);
@@ -39,14 +44,28 @@ public:
     }
     CCommandLeader& operator=(const CCommandLeader&) = delete;
 
+    void WriteMembers(CWriter& writer) const override {
+        if (!IsKnownType()) writer.WriteInt(KW_TYPE, GetType());
+        CLeader::WriteMembers(writer);
+    }
+
     void ReadToken(CReader& reader, int32_t keyId) override {
         if (keyId == KW_ID) {
             CId ignored;
             reader.ReadId(ignored);
             return;
         }
+        if (keyId == KW_TYPE) {
+            // The base sets only the four kinds' keywords (and logs any other).
+            SetType(kNoLeaderType);
+            CLeader::ReadToken(reader, keyId);
+            return;
+        }
         CLeader::ReadToken(reader, keyId);
     }
+
+private:
+    bool IsKnownType() const { return GetType() >= CLeader::GENERAL && GetType() <= CLeader::EXPLORER; }
 };
 
 namespace {

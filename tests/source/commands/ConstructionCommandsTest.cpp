@@ -20,6 +20,9 @@
 #include "data/Writer.h"
 #include "map/ConstructionKinds.h"
 #include "military/Unit.h"
+#include "rules/Technology.h"
+#include "rules/TechnologyStatus.h"
+#include "rules/UnitType.h"
 #include "source/commands/CommandWorld.h"
 
 namespace {
@@ -57,6 +60,25 @@ protected:
         CSubUnitDefinition* type = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>(name, index));
         Read(body, [type](CReader& r) { type->Read(r); });
         return type;
+    }
+
+public:
+    // VEL's technology enables a new unit type of that category and group
+    // ("none" or a technology group); VEL's own group is western.
+    const CSubUnitDefinition* EnableForVel(const char* name, const char* category, const char* group) {
+        m_dir.WriteFile(std::string("common/units/") + name + ".txt",
+                        std::string("type = ") + category + "\r\nunit_type = " + group + "\r\n");
+        CTechnology level(0);
+        Read(std::string("enable = ") + name + "\r\n", [&level](CReader& r) { level.Read(r); });
+        Country("VEL").SetUnitType(GetTechnologyDatabase().FindGroup("western")->GetTokenId(), false);
+        Country("VEL").GetTechnologyStatus().Accumulate(level);
+        return GetSubUnitDefinitionDatabase().Find(name);
+    }
+    static std::unique_ptr<CCommand> Prefer(const CSubUnitDefinition* type) {
+        return std::make_unique<CChangePreferedUnit>(type, Tag("VEL"));
+    }
+    static std::unique_ptr<CCommand> Cancel(const CSubUnitDefinition* type, int32_t province) {
+        return std::make_unique<CCancelUnitConstructionCommand>(Tag("VEL"), type, province, 0);
     }
 
 public:
@@ -240,12 +262,41 @@ INSTANTIATE_TEST_SUITE_P(
                           false, nullptr},
         SConstructionCase{"PreferringATypeNotEnabledRefused",
                           [](W&) { return std::make_unique<CChangePreferedUnit>(W::s_ship, T("VEL")); }, false,
-                          nullptr}),
+                          nullptr},
+        SConstructionCase{"PreferringAnEnabledTypeOfTheCountrysGroup",
+                          [](W& w) { return W::Prefer(w.EnableForVel("halberdiers", "infantry", "western")); }, true,
+                          [](W&) {
+                              EXPECT_EQ(W::Country("VEL").GetPreferredUnitType(UNIT_INFANTRY)->GetName(),
+                                        "halberdiers");
+                          }},
+        SConstructionCase{"PreferringAnEnabledTypeOfNoGroup",
+                          [](W& w) { return W::Prefer(w.EnableForVel("lancers", "cavalry", "none")); }, true,
+                          [](W&) {
+                              EXPECT_EQ(W::Country("VEL").GetPreferredUnitType(UNIT_CAVALRY)->GetName(), "lancers");
+                          }},
+        SConstructionCase{"PreferringAnEnabledTypeOfAnotherGroupRefused",
+                          [](W& w) { return W::Prefer(w.EnableForVel("horse_archers", "cavalry", "eastern")); },
+                          false, nullptr},
+        SConstructionCase{"CancellingATypeNotEnabledRefused", [](W&) { return W::Cancel(W::s_ship, 1); }, false,
+                          nullptr},
+        SConstructionCase{"CancellingATypeOfAnotherGroupRefused",
+                          [](W& w) { return W::Cancel(w.EnableForVel("horse_archers", "cavalry", "eastern"), 1); },
+                          false, nullptr},
+        SConstructionCase{"CancellingABuildableTypeWithNothingToCancel",
+                          [](W& w) { return W::Cancel(w.EnableForVel("halberdiers", "infantry", "western"), 1); },
+                          true, [](W&) { EXPECT_TRUE(W::Constructions(1).empty()); }},
+        SConstructionCase{"CancellingAMercenaryOfATypeNotEnabled",
+                          [](W&) {
+                              EXPECT_TRUE(W::Run(*W::Unit("VEL", W::s_infantry, 1, 2), 1));
+                              return W::Cancel(W::s_infantry, 1);
+                          },
+                          true, [](W&) { EXPECT_TRUE(W::Constructions(1).empty()); }}),
     [](const ::testing::TestParamInfo<SConstructionCase>& info) { return std::string(info.param.name); });
 
 // Cancelling gives back half the regular cost, even for mercenaries, and
 // manpower only for a regular land unit; another country's construction at
-// that place is left alone.
+// that place is left alone. VEL cancels pikemen it never enabled: they are
+// its own constructions.
 TEST_F(ConstructionCommandsWorld, CancellingRefundsHalfTheRegularCost) {
     ASSERT_TRUE(Run(*Unit("VEL", s_infantry, 1, 2), 1));
     ASSERT_TRUE(Run(*Unit("VEL", s_infantry, 1, 0), 1));
@@ -262,8 +313,9 @@ TEST_F(ConstructionCommandsWorld, CancellingRefundsHalfTheRegularCost) {
     EXPECT_TRUE(Constructions(1).empty());
 
     ASSERT_TRUE(Run(*Unit("VEL", s_infantry, 2, 0), 1));
+    // ORM cannot raise pikemen itself, so its order is refused outright.
     CCancelUnitConstructionCommand notOrms(Tag("ORM"), s_infantry, 2, 0);
-    ASSERT_TRUE(Run(notOrms, 1));
+    EXPECT_FALSE(Run(notOrms, 1));
     EXPECT_EQ(Constructions(2).size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "country/EnvoyPool.h"
 #include "country/Monarch.h"
 #include "data/Random.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 #include "military/Leader.h"
 #include "rules/Defines.h"
 #include "rules/Idea.h"
+#include "session/CommandFrame.h"
 #include "source/commands/CommandWorld.h"
 #include "support/LogCapture.h"
 #include "system/Log.h"
@@ -123,6 +126,45 @@ INSTANTIATE_TEST_SUITE_P(
                       SRecruitCase{"computer_with_nothing", "ORM", 0, 0, 0, 0, true, 0, 0, 400, 500},
                       SRecruitCase{"unknown_type", "VEL", 4, 2000, 2000, 100000, false, 0, 0, 0, 0}),
     [](const ::testing::TestParamInfo<SRecruitCase>& info) { return std::string(info.param.name); });
+
+struct SLeaderTypeCase {
+    const char* name;
+    // The command as it comes: read from its text form, or made with a kind
+    // when the text is null.
+    const char* text;
+    int32_t kind;
+    bool valid;
+};
+
+class LeaderTypeWorld : public LeaderCommandsTest, public ::testing::WithParamInterface<SLeaderTypeCase> {};
+
+// A type no leader has is refused as read and in the copy its frame carries
+// to every machine; it never turns into a general on the way.
+TEST_P(LeaderTypeWorld, OnlyTheFourKindsAreRecruited) {
+    const SLeaderTypeCase& c = GetParam();
+    CCountry& country = Country("VEL");
+    country.AddEnvoys(ENVOY_DIPLOMATS, CFixedPoint::FromRaw(3000));
+    country.AddEnvoys(ENVOY_COLONISTS, CFixedPoint::FromRaw(3000));
+    country.SetTreasury(CFixedPoint::FromRaw(100000));
+    CCreateLeaderCommand command(Tag("VEL"), c.kind);
+    if (c.text) ReadFromText(command, c.text);
+    std::unique_ptr<CCommand> carried = DecodeCommandFrame(EncodeCommandFrame(command), "InitialSession");
+    ASSERT_TRUE(carried);
+    for (CCommand* copy : {static_cast<CCommand*>(&command), carried.get()}) {
+        copy->SetMachineId(1);
+        EXPECT_EQ(copy->IsValid(), c.valid) << (copy == carried.get() ? "carried" : "as made");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeaderTypeWorld,
+    ::testing::Values(SLeaderTypeCase{"admiral_read", "country = \"VEL\" leader = { type = admiral }", 0, true},
+                      SLeaderTypeCase{"no_type_is_a_general", "country = \"VEL\" leader = { fire = 2 }", 1, true},
+                      SLeaderTypeCase{"unknown_name_read", "country = \"VEL\" leader = { type = marshal }", 0, false},
+                      SLeaderTypeCase{"number_read", "country = \"VEL\" leader = { type = 7 }", 0, false},
+                      SLeaderTypeCase{"kind_4_made", nullptr, 4, false},
+                      SLeaderTypeCase{"kind_minus_1_made", nullptr, -1, false}),
+    [](const ::testing::TestParamInfo<SLeaderTypeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LeaderCommandsTest, LeaderOptionRefusesEveryType) {
     m_view.gameplayOptions[2] = 1;
