@@ -70,20 +70,9 @@ std::string CheckTradeReadPromises(const CTradeManagement& trade) {
     return {};
 }
 
-// A travelling merchant's date before year 0. The calendar mirrors those
-// dates, and their text (a negative day of the month) reads back as another
-// date, so such a block is read again but not compared.
-bool HasTradeDateBeforeYearZero(const CTradeManagement& trade) {
-    for (const auto& centre : trade.GetCentersOfTrade())
-        for (int32_t index = 0; index < centre->GetRecordCount(); ++index)
-            for (const CCoTEnroute& enroute : centre->GetMerchantRecord(index)->GetEnroute())
-                if (enroute.GetDate().GetMicrosecondsSinceEpoch() < 0) return true;
-    return false;
-}
-
 // Read in one form, each management gone before the next is read (a read
 // centre takes its location from whatever centre held it).
-std::string TradeRoundTrip(const std::string& written, bool binary, bool compare) {
+std::string TradeRoundTrip(const std::string& written, bool binary) {
     std::string errors;
     std::string again;
     {
@@ -93,7 +82,7 @@ std::string TradeRoundTrip(const std::string& written, bool binary, bool compare
         if (!broken.empty()) return "the writer's output read back: " + broken;
         again = WriteTradeBytes(*trade, binary);
     }
-    if (compare && again != written)
+    if (again != written)
         return std::string(binary ? "binary" : "text") + " write, read, write differs:\n--- first ---\n" + written +
                "--- second ---\n" + again;
     return {};
@@ -103,18 +92,16 @@ std::string FuzzTradeForm(const uint8_t* data, size_t size, bool binary) {
     std::string errors;
     std::string text;
     std::string bytes;
-    bool compare = true;
     {
         const std::unique_ptr<CTradeManagement> trade = ReadTradeBytes(data, size, binary, errors);
         std::string broken = CheckTradeReadPromises(*trade);
         if (!broken.empty()) return std::string(binary ? "binary" : "text") + " input: " + broken;
-        compare = !HasTradeDateBeforeYearZero(*trade);
         text = WriteTradeBytes(*trade, false);
         bytes = WriteTradeBytes(*trade, true);
     }
-    std::string failure = TradeRoundTrip(text, false, compare);
+    std::string failure = TradeRoundTrip(text, false);
     if (!failure.empty()) return failure;
-    return TradeRoundTrip(bytes, true, compare);
+    return TradeRoundTrip(bytes, true);
 }
 
 // The first owned provinces of the world, in id order, up to `count`.
