@@ -14,6 +14,7 @@
 #include "country/Empire.h"
 #include "country/Monarch.h"
 #include "map/ConquerProvinceCommand.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 #include "source/commands/CommandWorld.h"
 
 namespace {
@@ -42,6 +43,13 @@ TEST_P(SenderRuleTest, OnlyTheRightSenderIsValid) {
 }
 
 CCountryTag T(const char* text) { return CProvinceWorld::Tag(text); }
+
+// A create_leader as a peer's frame brings it, its type as written.
+std::unique_ptr<CCommand> LeaderAsRead(const char* tag, const char* type) {
+    auto command = std::make_unique<CCreateLeaderCommand>();
+    ReadFromText(*command, std::string("country = \"") + tag + "\" leader = { type = " + type + " }");
+    return command;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SenderRuleTest,
@@ -83,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                     1, true},
         SSenderCase{"OrderForNobodysCountryFromTwo", [] { return std::make_unique<CConvertKingCommand>(T("KAL")); },
                     2, false},
+        SSenderCase{"LeaderForNobodysCountryFromOne", [] { return LeaderAsRead("KAL", "general"); }, 1, true},
+        SSenderCase{"LeaderOfNoKindForNobodysCountryFromOne", [] { return LeaderAsRead("KAL", "marshal"); }, 1,
+                    false},
         SSenderCase{"ConquestFromTwo", [] { return std::make_unique<CConquerProvinceCommand>(3, T("ORM")); }, 2, false},
         SSenderCase{"SeedFromTwo", [] { return std::make_unique<CSetRandomSeed>(5, 0); }, 2, false},
         SSenderCase{"PlayerAddingItselfFromTwo", [] { return std::make_unique<CAddPlayer>("B2", 2, true); }, 2,
