@@ -292,10 +292,12 @@ public:
     void NotePirateZone(int32_t seaZone);
 
     // The country of the first tag takes the second (GameStateTagChange.cpp):
-    // the two countries change places and every record of the first tag
-    // names the second; the country left under the first takes its
-    // identity. Two equal tags, a tag of no country, the placeholder, the
-    // rebels, natives or pirates on either side: nothing but an Error line.
+    // the two countries change places and every record follows its country
+    // (what named the first tag names the second and the reverse; the
+    // players and controllers too, alike on every machine); the country left
+    // under the first takes its identity. Two equal tags, a tag of no
+    // country, the placeholder, the rebels, natives or pirates on either
+    // side: nothing but an Error line.
     void ChangeTag(const CCountryTag& from, const CCountryTag& to);
 
     // The next numbers of the saved counters (cardinals and rebel factions;

@@ -1,16 +1,17 @@
 // A country takes another tag. The whole game names countries by their
 // table index, so the change is a swap: the moving country and the one that
-// bore the new tag exchange places in the table, every record that named the
-// old tag is made to name the new one, and the country left under the old
-// tag takes the old identity, so that the old tag stays a well-formed
-// country without land.
+// bore the new tag exchange places in the table, and every record follows
+// its country: what named the old tag names the new one and, should the new
+// tag have been in play, what named it names the old one (its unions stay
+// with the ruler it shares, its players with the country they held). The
+// country left under the old tag takes the old identity, so that the old
+// tag stays a well-formed country.
 #include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "ai/CountryAI.h"
-#include "commands/SetupCommands.h"
 #include "country/ActiveMission.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -38,9 +39,17 @@ namespace {
 // relies on.
 bool IsTagChangeNation(const CCountryTag& tag) { return tag.IsValid() && !tag.IsSpecial() && GetCountry(tag); }
 
-// Every status of every country towards `from` is handed to `to`, and the
-// loans lent by `from` are owed to `to`.
-void MoveTagChangeStatuses(const CCountryTag& from, const CCountryTag& to) {
+// The tag a record names once the two countries have changed places.
+CCountryTag TagChangeFollower(const CCountryTag& tag, const CCountryTag& from, const CCountryTag& to) {
+    if (tag == from) return to;
+    if (tag == to) return from;
+    return tag;
+}
+
+// Every country's statuses towards the two tags change places, and the
+// loans lent by either are owed to the other: each record stays with the
+// country it was about.
+void SwapTagChangeStatuses(const CCountryTag& from, const CCountryTag& to) {
     const CCountryDatabase* table = GetCountryDatabase();
     for (int32_t index = 0; table && index < table->GetCount(); ++index) {
         CCountry* country = table->GetCountryByIndex(index);
@@ -48,34 +57,58 @@ void MoveTagChangeStatuses(const CCountryTag& from, const CCountryTag& to) {
         CDiplomacyStatus* towardsFrom = country->GetDiplomacyStatus(from.GetIndex());
         CDiplomacyStatus* towardsTo = country->GetDiplomacyStatus(to.GetIndex());
         if (towardsFrom && towardsTo) {
+            const CDiplomacyStatus held = *towardsTo;
             towardsTo->TakeValuesOf(*towardsFrom);
-            towardsFrom->Reset();
+            towardsFrom->TakeValuesOf(held);
         }
-        for (const auto& loan : country->GetLoans())
-            if (loan->GetLender() == from) loan->SetLender(to);
+        for (const auto& loan : country->GetLoans()) loan->SetLender(TagChangeFollower(loan->GetLender(), from, to));
     }
 }
 
-// The centres' merchant records: `to` gets what `from` held, `from` is
-// left empty.
-void MoveTagChangeMerchants(const CCountryTag& from, const CCountryTag& to) {
+// A war's sides and its succession follow both countries.
+void SwapTagChangeWarSides(CWar& war, const CCountryTag& from, const CCountryTag& to) {
+    // An index no country has holds the new tag's places while the old
+    // tag's move in.
+    const CCountryTag aside("", -1);
+    war.ReplaceCountry(to, aside);
+    war.ReplaceCountry(from, to);
+    war.ReplaceCountry(aside, from);
+}
+
+// The centres' merchant records of the two tags change places.
+void SwapTagChangeMerchants(const CCountryTag& from, const CCountryTag& to) {
     const CTradeManagement* trade = GetTradeManagement();
     if (!trade) return;
     for (const auto& centre : trade->GetCentersOfTrade()) {
         CCoTMerchant* moved = centre->GetMerchantRecord(from.GetIndex());
         CCoTMerchant* kept = centre->GetMerchantRecord(to.GetIndex());
         if (!moved || !kept) continue;
-        std::vector<CCoTEnroute> enroute = std::move(moved->GetEnroute());
-        enroute.insert(enroute.end(), kept->GetEnroute().begin(), kept->GetEnroute().end());
-        kept->GetEnroute() = std::move(enroute);
+        std::swap(moved->GetEnroute(), kept->GetEnroute());
+        const int32_t count = kept->GetMerchantCount();
+        const CFixedPoint value = kept->GetValue();
+        const int32_t priority = kept->GetPriority();
         kept->SetMerchantCount(moved->GetMerchantCount());
         kept->SetValue(moved->GetValue());
         kept->SetPriority(moved->GetPriority());
-        moved->GetEnroute().clear();
-        moved->SetMerchantCount(0);
-        moved->SetValue(CFixedPoint());
-        moved->SetPriority(0);
+        moved->SetMerchantCount(count);
+        moved->SetValue(value);
+        moved->SetPriority(priority);
     }
+}
+
+// The empire's seats and the defenders of the faith follow both countries.
+void SwapTagChangeSeats(CEmpire& empire, const CCountryTag& from, const CCountryTag& to) {
+    const bool fromElects = empire.IsElector(from);
+    const bool toElects = empire.IsElector(to);
+    if (fromElects != toElects) {
+        empire.RemoveElector(fromElects ? from : to, true);
+        empire.AddElector(fromElects ? to : from, true);
+    }
+    const CCountryTag emperor = empire.GetEmperor();
+    if (emperor == from || emperor == to) empire.SetEmperor(TagChangeFollower(emperor, from, to), true);
+    for (CReligion* religion : GetReligionDatabase().GetReligions())
+        if (religion && (religion->GetDefender() == from || religion->GetDefender() == to))
+            religion->SetDefender(TagChangeFollower(religion->GetDefender(), from, to));
 }
 
 // A core of the old tag stays only where the province's people are of the
@@ -124,40 +157,28 @@ void CGameState::ChangeTag(const CCountryTag& from, const CCountryTag& to) {
         return;
     }
     CCountryDatabase& table = *GetCountryDatabase();
-    CSession* session = m_screen ? m_screen->GetSession() : nullptr;
-    const bool playerMoves = m_playerTag.IsValid() && m_playerTag == from;
-    // The local player follows its country to the new tag on every machine.
-    if (playerMoves && session)
-        session->PostCommand(std::make_unique<CSetCountryControllerCommand>(to, from, GetLocalMachineId()));
+    // Whether a human played either side, before the controllers follow.
+    const bool humanInvolved =
+        GetCountryController(from) != CONTROLLER_COMPUTER || GetCountryController(to) != CONTROLLER_COMPUTER;
 
     table.SwapCountries(from, to);
     CCountry& moved = *table.GetCountry(to);
     CCountry& left = *table.GetCountry(from);
 
-    MoveTagChangeStatuses(from, to);
+    SwapTagChangeStatuses(from, to);
     for (const auto& relation : GetGameRelations()) {
-        const bool first = relation->GetFirst() == from;
-        const bool second = relation->GetSecond() == from;
-        if (first || second)
-            relation->Init(first ? to : relation->GetFirst(), second ? to : relation->GetSecond(),
-                           relation->GetStartDate());
+        const CCountryTag first = TagChangeFollower(relation->GetFirst(), from, to);
+        const CCountryTag second = TagChangeFollower(relation->GetSecond(), from, to);
+        if (!(first == relation->GetFirst()) || !(second == relation->GetSecond()))
+            relation->Init(first, second, relation->GetStartDate());
     }
     // The cardinals and the curia come with the papacy; nothing to move yet.
 
     left.TakeIdentityOf(moved);
     moved.ExchangeNamesAndColours(left);
-    for (const auto& war : GetGameWars()) war->ReplaceCountry(from, to);
-    MoveTagChangeMerchants(from, to);
-
-    CEmpire& empire = GetEmpire();
-    if (empire.IsElector(from)) {
-        empire.RemoveElector(from, true);
-        empire.AddElector(to, true);
-    }
-    if (empire.GetEmperor() == from) empire.SetEmperor(to, true);
-    if (const CReligion* faith = moved.GetReligion())
-        if (CReligion* religion = GetReligionDatabase().Find(faith->GetName()); religion && religion->GetDefender() == from)
-            religion->SetDefender(to);
+    for (const auto& war : GetGameWars()) SwapTagChangeWarSides(*war, from, to);
+    SwapTagChangeMerchants(from, to);
+    SwapTagChangeSeats(GetEmpire(), from, to);
 
     SwitchTagChangeLands(moved, left, from, to);
     DropForeignTagChangeCores(moved, from, left.GetPrimaryCulture());
@@ -165,13 +186,28 @@ void CGameState::ChangeTag(const CCountryTag& from, const CCountryTag& to) {
     moved.GetActiveMission().ReplaceTag(from, to);
     moved.AddHistoryEntry(std::make_unique<CCountryTagChange>(&moved, from), m_date);
 
-    // A human played the old tag: its opponents change places with it.
-    if (GetCountryController(from) == CONTROLLER_COMPUTER) return;
-    if (playerMoves) m_playerTag = to;
+    // The players follow their countries on every machine alike, at this
+    // point of the command stream: the old tag's player to the new tag and
+    // the new tag's player, should it have one, to the old. The controllers
+    // (each machine's own local or remote mark) and this machine's player
+    // tag change places with them.
+    if (!humanInvolved) return;
+    for (SPlayerInfo& player : m_players) player.tag = TagChangeFollower(player.tag, from, to);
+    m_playersChanged = true;
+    const size_t last = static_cast<size_t>(std::max(from.GetIndex(), to.GetIndex()));
+    if (m_controllers.size() <= last) m_controllers.resize(last + 1, CONTROLLER_COMPUTER);
+    std::swap(m_controllers[static_cast<size_t>(from.GetIndex())], m_controllers[static_cast<size_t>(to.GetIndex())]);
+    if (m_playerTag.IsValid()) m_playerTag = TagChangeFollower(m_playerTag, from, to);
+
+    // The authority's opponents: none for a side a human now holds, one for
+    // a side the computer now runs that has none (a fresh one for the
+    // country a human left).
+    CSession* session = m_screen ? m_screen->GetSession() : nullptr;
     if (session && !session->IsAuthority()) return;
     std::vector<std::unique_ptr<CCountryAI>> kept;
     for (std::unique_ptr<CCountryAI>& opponent : m_opponents) {
-        if (opponent->GetTag() == to) {
+        const CCountryTag& tag = opponent->GetTag();
+        if ((tag == from || tag == to) && GetCountryController(tag) != CONTROLLER_COMPUTER) {
             m_opponentQueue.erase(std::remove(m_opponentQueue.begin(), m_opponentQueue.end(), opponent.get()),
                                   m_opponentQueue.end());
             opponent->Shutdown();
@@ -180,5 +216,7 @@ void CGameState::ChangeTag(const CCountryTag& from, const CCountryTag& to) {
         kept.push_back(std::move(opponent));
     }
     m_opponents = std::move(kept);
-    m_opponents.push_back(std::make_unique<CCountryAI>(from));
+    for (const CCountryTag& tag : {from, to})
+        if (GetCountryController(tag) == CONTROLLER_COMPUTER && !HasAI(tag))
+            m_opponents.push_back(std::make_unique<CCountryAI>(tag));
 }

@@ -143,6 +143,84 @@ TEST_F(TagChangeTest, ThePlayerFollows) {
     EXPECT_TRUE(m_game.HasAI(Tag("VEL")));
 }
 
+// Two players whose countries change into one tag in turn (a sample event
+// fired for each): each player stays with the country it played. The second
+// change moves the player of the new tag to the old one; neither country
+// passes to the computer, and the old tag left behind does.
+TEST_F(TagChangeTest, PlayersOfBothTagsFollowTheirCountries) {
+    m_game.AddPlayer("A", 1);
+    m_game.AddPlayer("B", 2);
+    m_game.FindPlayer(1).tag = Tag("VEL");
+    m_game.FindPlayer(2).tag = Tag("ORM");
+    for (const char* tag : {"TAM", "KAL"}) m_game.SetCountryController(Tag(tag), CONTROLLER_COMPUTER);
+    m_game.SetCountryController(Tag("ORM"), CONTROLLER_REMOTE_HUMAN);
+    m_game.SetCountryController(Tag("VEL"), CONTROLLER_LOCAL_HUMAN);
+    m_game.StartAI();
+    CCountry* first = &Country("VEL");
+    CCountry* second = &Country("ORM");
+
+    m_game.ChangeTag(Tag("VEL"), Tag("KAL"));
+    m_game.ChangeTag(Tag("ORM"), Tag("KAL"));
+
+    EXPECT_EQ(&Country("ORM"), first);
+    EXPECT_EQ(&Country("KAL"), second);
+    EXPECT_EQ(m_game.FindPlayer(1).tag.GetText(), "ORM");
+    EXPECT_EQ(m_game.FindPlayer(2).tag.GetText(), "KAL");
+    EXPECT_EQ(m_game.GetPlayerTag().GetText(), "ORM");
+    EXPECT_EQ(m_game.GetCountryController(Tag("ORM")), CONTROLLER_LOCAL_HUMAN);
+    EXPECT_EQ(m_game.GetCountryController(Tag("KAL")), CONTROLLER_REMOTE_HUMAN);
+    EXPECT_EQ(m_game.GetCountryController(Tag("VEL")), CONTROLLER_COMPUTER);
+    EXPECT_FALSE(m_game.HasAI(Tag("ORM")));
+    EXPECT_FALSE(m_game.HasAI(Tag("KAL")));
+    EXPECT_TRUE(m_game.HasAI(Tag("VEL")));
+}
+
+// A change into a tag in play: the country that bore the new tag, left
+// under the old one, keeps its union with the ruler it shares, its ally,
+// its war, its place among the electors and what others think of it.
+TEST_F(TagChangeTest, TheCountryOfANewTagInPlayKeepsItsRecords) {
+    CCountry& tamsel = Country("TAM");
+    CMonarch* ruler = CreateMonarch();
+    ruler->AssignNewMonarchId();
+    tamsel.InstallRuler(ruler, false, true);
+    auto personal = std::make_unique<CUnion>();
+    personal->Init(Tag("TAM"), Tag("KAL"), m_game.GetCurrentDate());
+    CRelation* shared = AddGameRelation(std::move(personal));
+    Country("KAL").TakeMonarch(tamsel);
+    auto alliance = std::make_unique<CAlliance>();
+    alliance->Init(Tag("ORM"), Tag("KAL"), m_game.GetCurrentDate());
+    CRelation* allied = AddGameRelation(std::move(alliance));
+    auto war = std::make_unique<CWar>();
+    war->AddAttacker(Tag("VEL"));
+    war->AddDefender(Tag("KAL"));
+    CWar* fought = AddGameWar(std::move(war));
+    GetEmpire().AddElector(Tag("KAL"));
+    Country("ORM").GetDiplomacyStatus(Tag("KAL").GetIndex())->SetValue(CFixedPoint(60000));
+    Country("ORM").GetDiplomacyStatus(Tag("VEL").GetIndex())->SetValue(CFixedPoint(-30000));
+    CCountry* junior = &Country("KAL");
+
+    m_game.ChangeTag(Tag("VEL"), Tag("KAL"));
+
+    ASSERT_EQ(&Country("VEL"), junior);
+    // The union names the country that shares the senior's ruler.
+    EXPECT_EQ(junior->GetMonarch(), ruler);
+    EXPECT_EQ(shared->GetFirst().GetText(), "TAM");
+    EXPECT_EQ(shared->GetSecond().GetText(), "VEL");
+    EXPECT_TRUE(junior->IsJuniorInUnion());
+    EXPECT_FALSE(Country("KAL").IsJuniorInUnion());
+    EXPECT_TRUE(tamsel.LeadsUnionOver(*junior));
+    EXPECT_EQ(allied->GetSecond().GetText(), "VEL");
+    EXPECT_TRUE(Country("ORM").GetDiplomacyStatus(Tag("VEL").GetIndex())->HasAlliance());
+    EXPECT_FALSE(Country("ORM").GetDiplomacyStatus(Tag("KAL").GetIndex())->HasAlliance());
+    EXPECT_EQ(Country("ORM").GetDiplomacyStatus(Tag("VEL").GetIndex())->GetValue().GetRaw(), 60000);
+    EXPECT_EQ(Country("ORM").GetDiplomacyStatus(Tag("KAL").GetIndex())->GetValue().GetRaw(), -30000);
+    // The two fight on as they fought, each under its new tag.
+    EXPECT_EQ(fought->GetAttackers(), std::vector<CCountryTag>{Tag("KAL")});
+    EXPECT_EQ(fought->GetDefenders(), std::vector<CCountryTag>{Tag("VEL")});
+    EXPECT_TRUE(GetEmpire().IsElector(Tag("VEL")));
+    EXPECT_FALSE(GetEmpire().IsElector(Tag("KAL")));
+}
+
 // A union's junior shares the ruler its senior's history defines. Left
 // under an old tag that comes before the senior in the table, it names that
 // ruler in the save before the senior's history defines it: the save loaded
