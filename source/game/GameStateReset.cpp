@@ -12,6 +12,8 @@
 #include "country/EmpireMembers.h"
 #include "country/GameRelations.h"
 #include "country/Monarch.h"
+#include "country/Papacy.h"
+#include "commands/MoveOrder.h"
 #include "data/Reader.h"
 #include "history/HistoryDatabase.h"
 #include "map/Province.h"
@@ -21,7 +23,9 @@
 #include "military/Leader.h"
 #include "military/UnitIds.h"
 #include "military/War.h"
+#include "rules/Building.h"
 #include "rules/Flags.h"
+#include "rules/TradeGoods.h"
 #include "rules/Religion.h"
 #include "script/EventManager.h"
 #include "system/Log.h"
@@ -38,6 +42,9 @@ bool IsSaveCutOff(const CReader& reader) {
 }  // namespace
 
 void CGameState::Reset() {
+    // Until the next game is entered the world is set up, not played: what
+    // the set-up changes is no event of a game's history.
+    m_inGame = false;
     m_clockAccumulator = 0.0f;
     m_revolutionTarget = CCountryTag();
     m_loadedFromSave = false;
@@ -60,24 +67,39 @@ void CGameState::Reset() {
             if (CCountry* country = countries->GetCountryByIndex(index)) country->Reset();
     }
     ResetProvinces();
+    // No country or province names a ruler any longer: the rulers the last
+    // game made go with it.
+    DestroyCreatedMonarchs();
     m_trade->Clear();
     // Empty pools, one per technology group of the rules loaded now.
     m_advisors.reset();
     m_diplomacy->Clear();
-    // The combat manager and the papacy clear themselves here once they
-    // exist.
+    GetPapacy().Clear();
+    // The combat manager clears itself here once it exists.
     m_flags->Clear();
     // The statuses are cleared already: the wars go without links, logs or
     // events.
     ClearGameWars();
     m_deletingUnit = false;
+    m_deletionQueue.clear();
+    m_leaderConversionPending = false;
+    ClearRecordedMoves();
+    // The automatic merchants' own generator starts each game where a new
+    // process starts it.
+    SeedAutoMerchantGenerator(1);
     if (HasReligionDatabase()) GetReligionDatabase().ResetForNewGame();
+    // The month's market and building counts are the last game's figures
+    // until the next month: a new game starts without them.
+    for (CTradeGoods* good : GetTradeGoodsDatabase().GetEntries()) good->ResetMarket();
+    if (CBuildingDatabase* buildings = GetBuildingDatabase())
+        for (CBuilding* building : buildings->GetEntries()) building->ResetProvinceCount();
     m_empire->Clear();
     ::SetEmperor(CCountryTag());
     ClearOpponents();
     m_incomeStatistics.Clear();
     m_nationSizeStatistics.Clear();
     m_inflationStatistics.Clear();
+    m_statisticsYears = 0;
 }
 
 void CGameState::ResetObjectCounters() {

@@ -291,6 +291,10 @@ void CHeadlessInGame::StartGameSteps() {
     state.SetGameSpeed(CGameState::kFastestSpeed);
     m_result.launched = true;
     m_result.startDate = state.GetCurrentDate();
+    if (m_options.months >= 0) {
+        m_endDate = m_result.startDate;
+        m_endDate.AddMonths(m_options.months);
+    }
     m_startWall = m_yearWall = WallClock();
     m_watchedDate = state.GetCurrentDate();
     if (CSession* session = m_application.GetSession(); session && IsMultiplayer()) {
@@ -443,7 +447,7 @@ void CHeadlessInGame::Finish(const std::string& why) {
     if (CSession* session = m_application.GetSession(); session && IsMultiplayer() && !session->IsAuthority())
         session->Disconnect(kHeadlessLeaveMilliseconds);
     if (m_options.watcher && !m_options.watcher->WantsFinalSave()) {
-        if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+        EndOrPlayNext();
         return;
     }
     const std::string path = m_options.save.empty() ? GetSaveFolder() + kHeadlessFinalSaveName : m_options.save;
@@ -458,6 +462,11 @@ void CHeadlessInGame::Finish(const std::string& why) {
         m_result.exitCode = 1;
         m_result.message = "the final save could not be written: " + error;
     }
+    EndOrPlayNext();
+}
+
+void CHeadlessInGame::EndOrPlayNext() {
+    if (m_result.exitCode == 0 && m_options.next && m_options.next()) return;
     if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
 }
 
@@ -489,6 +498,9 @@ void CHeadlessFrontEnd::Fail(const std::string& message) {
 }
 
 void CHeadlessFrontEnd::Enter() {
+    // A game played before this one in the program leaves nothing behind:
+    // the front end starts from a new game, as start-up set one up.
+    if (m_options.followsAnotherGame) m_application.NewGame(true);
     CGameState& state = *m_application.GetGameState();
     state.SetCurrentScreen(this);
     SetTradeManagement(&state.GetTrade());

@@ -10,6 +10,7 @@
 // of a networked game starts at one point of the command stream, and only
 // the switch of screens waits for the frame's end.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -71,6 +72,14 @@ struct SHeadlessGameOptions {
     // The game ends on this date; the defines' end date when not set.
     bool hasEndDate = false;
     CKT7Date endDate;
+    // With 0 or more: the game ends that many months after its start instead.
+    int32_t months = -1;
+    // The game follows another in the same program run: its front end starts
+    // from a new game, as the front end does that a finished game returns to.
+    bool followsAnotherGame = false;
+    // At the end of a finished game: starts the program's next game (true),
+    // else the program ends. Empty: the program ends.
+    std::function<bool()> next;
     // The clock gets the frame's real seconds instead of a day's length per
     // frame.
     bool realtime = false;
@@ -163,6 +172,8 @@ private:
     void Fail(const std::string& message);
     void RunAutosaveStep();
     void Finish(const std::string& why);
+    // The program's next game if it has one, else the program's end.
+    void EndOrPlayNext();
     // A host's care of its machines: one that connected after the start is
     // dropped (it would replay the start at the wrong point); true while a
     // client is still there. A client's: the run fails once the host

@@ -174,6 +174,9 @@ void CStartUp::LoadDefines() {
 bool CStartUp::CreateApplication() {
     LogLine(LOG_KERNEL_RELEASE, "main", 16) << "Creating application...\n";
     m_application = std::make_unique<CKT7Application>(GetSystem(), &GetSettings());
+    // The persons and units the databases and the history make are numbered
+    // from 1, also in a program started again in the same process.
+    m_application->GetGameState()->ResetObjectCounters();
     InstallHistoryHooks(*m_application);
     // The databases, the map and the defines go in the application's
     // teardown, after the history and before the game state.
@@ -342,8 +345,10 @@ void CStartUp::TearDown() {
         SetTextDatabase(nullptr);
         m_textDatabaseUp = false;
     }
-    // The keyword dictionary, the data folders, then the id registry go last.
-    if (m_dataLanguageUp) ClearTokenDictionary();
+    // The data folders, then the id registry go last. The keyword dictionary
+    // stays: the names the data added keep their ids for the process, so a
+    // program started again in it finds them as it left them (objects made
+    // once per process, the rules' null entries, hold such ids).
     if (m_dataFoldersUp) {
         DestroyDirectorySettings();
         m_dataFoldersUp = false;
@@ -769,13 +774,32 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         return 1;
     }
     // A headless run plays: its front end is the first screen.
-    SHeadlessGameOptions game = MakeHeadlessGameOptions(options);
-    game.programStartTime = programStart;
-    SHeadlessGameResult result;
+    // The earlier games first, each handing over to the next at its end; the
+    // last is the program's own game.
     CKT7Application& application = *startUp.GetApplication();
+    std::vector<SHeadlessGameOptions> games;
+    for (const SProgramOptions::SEarlierGame& earlier : options.earlierGames) {
+        SHeadlessGameOptions played;
+        played.seed = earlier.seed;
+        played.months = earlier.months;
+        played.load = earlier.load;
+        games.push_back(std::move(played));
+    }
+    games.push_back(MakeHeadlessGameOptions(options));
+    games.front().programStartTime = programStart;
+    std::vector<SHeadlessGameResult> results(games.size());
+    for (size_t index = 1; index < games.size(); ++index) {
+        games[index].followsAnotherGame = true;
+        games[index - 1].next = [&application, &games, &results, &progress, index] {
+            application.SetIdler(new CHeadlessFrontEnd(application, games[index], results[index], progress));
+            return true;
+        };
+    }
+    const SHeadlessGameOptions& game = games.back();
+    SHeadlessGameResult& result = results.back();
     CIdler* frontEnd = nullptr;
     if (options.headless) {
-        frontEnd = new CHeadlessFrontEnd(application, game, result, progress);
+        frontEnd = new CHeadlessFrontEnd(application, games.front(), results.front(), progress);
         // Nothing to wait for without a window: the loop never sleeps.
         application.SetSleepFunction([](int32_t) { std::this_thread::yield(); });
     }
@@ -785,11 +809,14 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     progress << "kt7game: main loop ended\n";
     if (result.launched) WriteHeadlessSummary(game, result, progress);
     if (options.headlessResult) *options.headlessResult = result;
-    if (result.exitCode != 0) {
-        debugOutput << "kt7game: " << result.message << "\n";
+    // An earlier game that failed ended the program there.
+    const auto failed = std::find_if(results.begin(), results.end(),
+                                     [](const SHeadlessGameResult& played) { return played.exitCode != 0; });
+    if (failed != results.end()) {
+        debugOutput << "kt7game: " << failed->message << "\n";
         startUp.SaveSettings();
         startUp.TearDown();
-        return result.exitCode;
+        return failed->exitCode;
     }
 
     startUp.SaveSettings();

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Blob.h"
 #include "main/ApplicationInit.h"
@@ -268,6 +269,17 @@ struct SProgramOptions {
     // What a tool running the headless game adds to it (kept by the caller);
     // null: nothing.
     CHeadlessGameWatcher* headlessWatcher = nullptr;
+    // Headless games played before the game above in the same program run,
+    // in order, each from a front end that starts afresh when the one before
+    // has ended (as the front end does that a finished game returns to): a
+    // new game of the seed for the months, or the save continued for them.
+    // Their final saves go where the game's own does without --save.
+    struct SEarlierGame {
+        int32_t seed = 1;
+        int32_t months = 0;
+        std::string load;
+    };
+    std::vector<SEarlierGame> earlierGames;
     // A networked headless game (set by the tools that run one): hosted on
     // that loopback port (0: a free one) and started once that many players
     // hold countries, or joined at "ADDRESS:PORT". -1 and empty: a local game.

@@ -150,6 +150,9 @@ bool CTechnologyStatus::AddInvestment(int32_t table, CFixedPoint amount) {
 void CTechnologyStatus::ResetProgress() {
     std::fill(m_levels.begin(), m_levels.end(), 0);
     std::fill(m_investments.begin(), m_investments.end(), CFixedPoint(0));
+    // The bonuses only ever grow with the levels: those of the levels just
+    // dropped must go with them.
+    ClearBonuses();
 }
 
 void CTechnologyStatus::ScaleInvestments(CFixedPoint factor) {

@@ -59,7 +59,7 @@ public:
     // one level (never more per call). True when a level was gained. At the
     // last level the investment keeps growing.
     bool AddInvestment(int32_t table, CFixedPoint amount);
-    // Every level and investment back to 0.
+    // Every level and investment back to 0, with the bonuses they gave.
     void ResetProgress();
     // Every investment times the factor (truncated: 0.001 by 0.500 is 0).
     void ScaleInvestments(CFixedPoint factor);

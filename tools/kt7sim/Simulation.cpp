@@ -299,6 +299,23 @@ void SimStartMissionary(CCountry& country) {
     SimAddConstruction(std::make_unique<CMissionaryConstruction>(), country, *province, kSimMissionaryDays);
 }
 
+// "SEED:MONTHS": an earlier game of the run.
+bool ReadEarlierGame(std::string_view text, std::vector<SSimulationOptions::SEarlierGame>& games, std::string& error) {
+    const size_t colon = text.find(':');
+    SSimulationOptions::SEarlierGame game;
+    const std::string_view seed = text.substr(0, colon);
+    const std::string_view months = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+    const auto [seedEnd, seedCode] = std::from_chars(seed.data(), seed.data() + seed.size(), game.seed);
+    const auto [monthsEnd, monthsCode] = std::from_chars(months.data(), months.data() + months.size(), game.months);
+    if (months.empty() || seedCode != std::errc() || seedEnd != seed.data() + seed.size() || monthsCode != std::errc() ||
+        monthsEnd != months.data() + months.size() || game.months < 0) {
+        error = "not SEED:MONTHS: " + std::string(text);
+        return false;
+    }
+    games.push_back(game);
+    return true;
+}
+
 }  // namespace
 
 bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOptions& options, std::string& dump,
@@ -343,6 +360,7 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         else if (key == "--join") options.join = value;
         else if (key == "--players") { if (!count(value, options.players)) return false; }
         else if (key == "--transfer-port") { if (!count(value, options.transferPort)) return false; if (options.transferPort > 65535) { error = "not a port: " + std::string(value); return false; } }
+        else if (key == "--before") { if (!ReadEarlierGame(value, options.before, error)) return false; }
         else if (key == "--start" || key == "--via") { if (!ReadSimulationHistoryDate(value, key == "--start" ? options.start : options.via, error)) return false; }
         else if (ReadSimulationScriptArgument(std::string(key), value, options.script)) continue;
         else {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "kt7sim/ScriptCases.h"
 
@@ -78,6 +79,14 @@ struct SSimulationOptions {
     // The machine report's processor speed measure; empty: the program's
     // (a second of busy waiting).
     std::function<int32_t()> measureCpuSpeed;
+    // "--before SEED:MONTHS", repeatable: plain headless games played first in
+    // the same program run, one after the other, each a new game of the seed
+    // for the months; the run above follows the last one's end.
+    struct SEarlierGame {
+        int32_t seed = 1;
+        int32_t months = 0;
+    };
+    std::vector<SEarlierGame> before;
 };
 
 // One run, step by step: the benchmarks time the steps apart.

@@ -241,6 +241,8 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     program.hostPort = options.hostPort;
     program.players = options.players;
     program.join = options.join;
+    for (const SSimulationOptions::SEarlierGame& earlier : options.before)
+        program.earlierGames.push_back({earlier.seed, earlier.months, std::string()});
 
     std::ostringstream dropped;
     std::ostringstream said;

@@ -225,6 +225,7 @@ TEST_F(StartUpTest, TheProgramEndsWithOneWhenTheLogsCannotBeWritten) {
 #include "data/Token.h"
 
 TEST_F(StartUpTest, TheDataLanguageStartsWithPrefixOneAndEndsAfterTheLogs) {
+    int32_t addedBeforeTearDown = 0;
     {
         CStartUp startUp;
         startUp.StartSystem();
@@ -232,13 +233,16 @@ TEST_F(StartUpTest, TheDataLanguageStartsWithPrefixOneAndEndsAfterTheLogs) {
         startUp.StartDataLanguage();
         EXPECT_TRUE(IsIdsInitialised());
         EXPECT_EQ(GetIdPrefix(), 1);
-        EXPECT_EQ(GetKeywordCount(), 1292);
+        EXPECT_EQ(GetKeywordCount(), 1294);
         EXPECT_EQ(GetTokenId("yes"), 435);
-        int32_t added = GetTokenId("anamefirstmetindata");
-        EXPECT_GT(added, 1311);
+        addedBeforeTearDown = GetTokenId("anamefirstmetindata");
+        EXPECT_GT(addedBeforeTearDown, 1313);
         startUp.TearDown();
         EXPECT_FALSE(IsIdsInitialised());
     }
-    // The dictionary was cleared: a name met again starts from the first free id.
-    EXPECT_EQ(GetTokenId("anothername"), 1312);
+    // The dictionary stays: a name the data added keeps its id for a program
+    // started again in the process, and a new name takes the next free id.
+    const int32_t next = GetNextFreeTokenId();
+    EXPECT_EQ(FindTokenId("anamefirstmetindata"), addedBeforeTearDown);
+    EXPECT_EQ(GetTokenId("anothername"), next);
 }

@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
+#include "data/Token.h"
 #include "kt7sim/Simulation.h"
+#include "rules/Technology.h"
 #include "source/main/GameDataCopy.h"
 #include "source/map/TinyWorldMap.h"
 #include "support/TempDir.h"
@@ -84,6 +87,35 @@ TEST_P(Kt7simInProcessTest, ASecondRunInTheSameProcessWritesWhatTheFirstDid) {
     const std::string first = RunInProcess(GetParam());
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(RunInProcess(GetParam()), first);
+}
+
+// Names the data add to the keyword table keep their ids while the process
+// lives: what is made once per process (the rules' null entries) still names
+// itself after the program has run again, so a save written by the second
+// run names what the first run's did.
+TEST_F(Kt7simInProcessTest, ASecondRunKeepsTheKeywordIdsOfTheFirst) {
+    const auto saveOf = [](uint32_t seed, const std::string& name) {
+        std::filesystem::remove_all(s_dir->Path() / "save games");
+        const std::filesystem::path before = std::filesystem::current_path();
+        SSimulationOptions options;
+        options.world = s_dir->Path().string();
+        options.months = 2;
+        options.seed = seed;
+        options.save = (s_dir->Path() / name).string();
+        options.measureCpuSpeed = [] { return 1000; };
+        std::ostringstream dump;
+        std::string error;
+        EXPECT_TRUE(RunSimulation(options, dump, error)) << error;
+        std::filesystem::current_path(before);
+        std::ifstream file(options.save, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const std::string first = saveOf(1, "first.kt7");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(GetTokenText(GetNullTechnologyGroup()->GetTokenId()), "notechgroup");
+    saveOf(2, "other.kt7");
+    EXPECT_EQ(GetTokenText(GetNullTechnologyGroup()->GetTokenId()), "notechgroup");
+    EXPECT_EQ(saveOf(1, "again.kt7"), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Kt7simInProcessTest, ::testing::ValuesIn(kInProcessCases),
