@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "core/Conversions.h"
 #include "kt7data/DataIo.h"
+#include "kt7data/References.h"
 
 namespace fs = std::filesystem;
 
@@ -112,21 +114,30 @@ int RunCheck(const std::vector<std::string>& paths, std::ostream& out, std::ostr
     }
 
     size_t errorCount = 0;
-    size_t badFiles = 0;
+    std::set<std::string> badFiles;
+    CReferenceCheck references;
     for (const std::string& file : files) {
         const SDataRead read = IsNameListFileName(fs::path(file).filename().string()) ? ReadNameListFile(file)
                                                                                        : ReadTextFile(file);
         if (!read.opened) {
             out << file << ": " << read.failure << '\n';
             ++errorCount;
-            ++badFiles;
+            badFiles.insert(file);
             continue;
         }
         PrintErrors(file, read.errors, out);
         errorCount += read.errors.size();
-        if (!read.errors.empty()) ++badFiles;
+        if (!read.errors.empty()) badFiles.insert(file);
+        references.AddFile(file, read.tree);
     }
-    out << errorCount << ' ' << Plural(errorCount, "error", "errors") << " in " << badFiles << " of " << files.size()
+    // Names one file gives and another defines: known once every file is read.
+    for (const SDanglingReference& dangling : references.FindDangling()) {
+        out << dangling.file << ':' << dangling.line << ": " << dangling.message << " token: "
+            << Printable(dangling.token) << '\n';
+        ++errorCount;
+        badFiles.insert(dangling.file);
+    }
+    out << errorCount << ' ' << Plural(errorCount, "error", "errors") << " in " << badFiles.size() << " of " << files.size()
         << ' ' << Plural(files.size(), "file", "files") << '\n';
     return (failed || errorCount > 0) ? 1 : 0;
 }

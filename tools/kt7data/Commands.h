@@ -9,8 +9,10 @@
 // Reads every data file (.txt, .gui, .gfx, .sfx, .map, any case) found under
 // the paths (a file named directly is read whatever its extension) in sorted
 // order and prints each recorded error as "<file>:<line>: <message> token:
-// <token>", then a summary line. "graphicalculturetype.txt" is a list of
-// names and is checked as one.
+// <token>"; then, in the same form by file and line, each event, decision or
+// mission the files name that none of them defines (References.h); then a
+// summary line. "graphicalculturetype.txt" is a list of names and is checked
+// as one.
 int RunCheck(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err);
 // Prints the canonical text of a text data file.
 int RunFormat(const std::string& path, std::ostream& out, std::ostream& err);

@@ -86,6 +86,45 @@ TEST(Kt7DataCheck, ShowsControlCharactersOfATokenEscaped) {
     EXPECT_NE(run.out.find("missing \"=\" token: a\\nb\n"), std::string::npos) << run.out;
 }
 
+// A small world whose data names events, decisions and missions: each form of
+// reference once defined and once dangling; only the dangling ones are
+// reported, after the files' own errors, by file and line.
+TEST(Kt7DataCheck, ReportsReferencesDefinedNowhere) {
+    TempDir dir;
+    dir.WriteFile("w/events/a.txt",
+                  "country_event = { id = 7101 option = { country_event = 7102 } }\r\n"
+                  "province_event = { id = 007 option = { province_event = 7 } }\r\n");
+    dir.WriteFile("w/decisions/d.txt",
+                  "country_decisions = { raise_roads = { effect = { country_event = 7199 } } }\r\n");
+    dir.WriteFile("w/missions/m.txt", "hold_the_coast = { success = { always = yes } }\r\n");
+    dir.WriteFile("w/common/on_actions.txt", "on_new_monarch = { 50 = 7101 50 = 7198 }\r\n");
+    dir.WriteFile("w/common/policies.txt",
+                  "court_balance = {\r\n\ttax_income = 0.01\r\n\ton_left = { 60 = 7101 40 = 7197 }\r\n"
+                  "\ton_right = { 100 = 7 }\r\n}\r\n");
+    dir.WriteFile("w/history/countries/a.txt", "1400.1.1 = { decision = \"raise_roads\" }\r\n"
+                                               "1401.1.1 = { decision = \"pave_roads\" }\r\n");
+    dir.WriteFile("w/decisions/leaves.txt",
+                  "country_decisions = { look = { allow = { last_mission = hold_the_coast\r\n"
+                  "active_mission = take_the_coast } } }\r\n");
+    const std::string root = dir / "w";
+    const SRun run = RunTool({"check", root});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, root + "/common/on_actions.txt:1: event referenced but defined nowhere token: 7198\n" +
+                           root + "/common/policies.txt:3: event referenced but defined nowhere token: 7197\n" +
+                           root + "/decisions/d.txt:1: event referenced but defined nowhere token: 7199\n" +
+                           root + "/decisions/leaves.txt:2: mission referenced but defined nowhere token: "
+                                  "take_the_coast\n" +
+                           root + "/events/a.txt:1: event referenced but defined nowhere token: 7102\n" +
+                           root + "/history/countries/a.txt:2: decision referenced but defined nowhere token: "
+                                  "pave_roads\n"
+                                  "6 errors in 6 of 7 files\n");
+
+    // Without the folders that define them, no reference is judged.
+    const SRun common = RunTool({"check", dir / "w/common", dir / "w/history"});
+    EXPECT_EQ(common.code, 0);
+    EXPECT_EQ(common.out, "0 errors in 0 of 3 files\n");
+}
+
 TEST(Kt7DataCheck, KnowsTheDataFileNames) {
     for (const char* name : {"a.txt", "a.gui", "a.gfx", "a.sfx", "a.map", "A.TXT", "x.y.Gfx"})
         EXPECT_TRUE(IsDataFileName(name)) << name;
