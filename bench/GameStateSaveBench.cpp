@@ -2,7 +2,9 @@
 // written to memory and loaded back, on the default world (the sample
 // world's data with the default generated map) and on the full-size
 // generated world with 250 countries, each after one simulated month.
-// Reports milliseconds per save and per load and the save's size. Build
+// Reports milliseconds per save, per reset of the played game (what every new
+// game and every load goes through first) and per load into the emptied game,
+// and the save's size. Build
 // Release to measure:
 //   kt7savebench --benchmark_filter=GameState
 // Each world is made afresh in a folder below the system's temporary folder
@@ -52,22 +54,28 @@ void GameStateSaveAndLoad(benchmark::State& state, const std::string& preset) {
     CGameState& game = *GetGameState();
     CBlob save;
     double saveMs = 0;
+    double resetMs = 0;
     double loadMs = 0;
     bool loaded = true;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         SaveBenchWrite(game, save);
         const auto written = std::chrono::steady_clock::now();
+        game.Reset();
+        game.ResetObjectCounters();
+        const auto reset = std::chrono::steady_clock::now();
         CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(save, false, CFile::KIND_TEXT)),
                        "UNNAMED_SESSION");
         loaded = game.Load(reader) && loaded;
         const auto end = std::chrono::steady_clock::now();
         saveMs += std::chrono::duration<double, std::milli>(written - start).count();
-        loadMs += std::chrono::duration<double, std::milli>(end - written).count();
+        resetMs += std::chrono::duration<double, std::milli>(reset - written).count();
+        loadMs += std::chrono::duration<double, std::milli>(end - reset).count();
     }
     if (!loaded) state.SkipWithError("a save did not load");
     const double runs = static_cast<double>(state.iterations());
     state.counters["save_ms"] = saveMs / runs;
+    state.counters["reset_ms"] = resetMs / runs;
     state.counters["load_ms"] = loadMs / runs;
     state.counters["save_kB"] = static_cast<double>(save.GetSize()) / 1024.0;
     state.counters["provinces"] = simulation.GetProvinceCount();
