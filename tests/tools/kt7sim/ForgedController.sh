@@ -1,0 +1,87 @@
+#!/bin/sh
+# Two kt7sim processes hold one game in lockstep over loopback: a host
+# playing KEL that starts once two players hold countries, and a joiner
+# playing MIR whose orders (ORDERS) claim KEL for the joiner's player after
+# the start and take a bank loan in KEL's name. Each in its own copy of DATA,
+# both for DAYS days. The host must refuse each forged order once, with an
+# Error line naming it, the joiner's machine and the rule; both must write
+# the same hash log; KEL must stay the host's and hold no loan on either
+# machine.
+# usage: ForgedController.sh KT7SIM DATA WORK ORDERS DAYS
+set -u
+kt7sim=$1 data=$2 work=$3 orders=$4 days=$5
+
+fail() {
+    echo "forged controller: $*" >&2
+    for pid in ${host_pid:-} ${client_pid:-}; do kill "$pid" 2>/dev/null; done
+    exit 1
+}
+
+rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
+for machine in host client; do
+    cp -r "$data" "$work/$machine" || fail "cannot copy $data"
+    rm -rf "$work/$machine/logs" "$work/$machine/map/cache" "$work/$machine/save games" \
+        "$work/$machine/kt7game.lock" "$work/$machine"/settings.txt*
+done
+cd "$work" || fail "cannot enter $work"
+
+# Polls (every 0.1 s, at most the seconds given) until the file holds the
+# text; false when it never does.
+wait_for() {
+    tries=$(($2 * 10))
+    while [ "$tries" -gt 0 ]; do
+        grep -q "$3" "$1" 2>/dev/null && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+"$kt7sim" --world host --host 0 --play KEL --players 2 --days "$days" --hash-log host.hash \
+    --save host.kt7 --debug-log host-debug.log >host.out 2>&1 &
+host_pid=$!
+wait_for host.out 30 "Hosting on 127.0.0.1:" || fail "the host never said where it hosts: $(cat host.out)"
+port=$(sed -n 's/^Hosting on 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.out | head -n 1)
+[ -n "$port" ] || fail "no port in: $(cat host.out)"
+
+"$kt7sim" --world client --join "127.0.0.1:$port" --play MIR --days "$days" --orders "$orders" \
+    --hash-log client.hash --save client.kt7 --debug-log client-debug.log >client.out 2>&1 &
+client_pid=$!
+
+wait "$client_pid"
+client_code=$?
+wait "$host_pid"
+host_code=$?
+client_pid= host_pid=
+
+[ "$host_code" -eq 0 ] || fail "the host exited with $host_code: $(cat host.out)"
+[ "$client_code" -eq 0 ] || fail "the joiner exited with $client_code: $(cat client.out)"
+lines=$(wc -l <host.hash)
+[ "$lines" -eq "$days" ] || fail "the host's hash log holds $lines lines, not $days"
+cmp -s host.hash client.hash || fail "the hash logs differ: $(diff host.hash client.hash | head -n 4)"
+
+for order in set_controller take_bank_loan; do
+    refused=$(grep -c "Refused order $order from machine 2: " host-debug.log)
+    [ "$refused" -eq 1 ] ||
+        fail "the host refused $order $refused times, not once: $(grep "Refused order" host-debug.log)"
+done
+grep -q "Refused order set_controller from machine 2: after the start only the authority seats players" \
+    host-debug.log || fail "the host's refusal names no rule: $(grep "Refused order" host-debug.log)"
+
+# A country's block of a save (CRLF lines): from its opening line to the
+# next country's.
+country_block() {
+    awk -v tag="$2" '
+        { sub(/\r$/, "") }
+        $0 == tag "={" { inside = 1; print; next }
+        inside && /^[A-Z][A-Z][A-Z]={$/ { exit }
+        inside { print }' "$1"
+}
+grep -q 'player="KEL"' host.kt7 || fail "KEL is no longer the host's country"
+for side in host client; do
+    country_block "$side.kt7" KEL >"$side-KEL.txt"
+    [ -s "$side-KEL.txt" ] || fail "the $side's save has no KEL block"
+    if grep -q "^    loan={" "$side-KEL.txt"; then fail "KEL holds a loan in the $side's save"; fi
+done
+grep -q 'player="MIR"' client.kt7 || fail "MIR is no longer the joiner's country"
+echo "forged controller: $days days in step, the claim on KEL and its loan refused once each"
