@@ -318,8 +318,14 @@ public:
     // fails or the input ends inside a block: the game is then reset again
     // (a half-read game is never played on) and the failure logged.
     bool Load(CReader& reader);
-    // Load from a disc file read as text.
+    // Load from a disc file read as text. A file that does not open with a
+    // save's header is refused with an Error line and read no further.
     bool LoadSaveFile(const std::string& path);
+    // The file opens with a save's header: the date, then the player's
+    // country, as every save is written. An empty file (a full disc, a write
+    // cut off before its first line) or one with anything else first has
+    // none; a file that cannot be opened throws the program's exception.
+    static bool HasSaveHeader(const std::string& path);
     // Empties the game for a new one or a load: rebel factions, provinces,
     // countries, trade, advisors, relations, wars, the empire, the religions'
     // defenders and late dates. Players, controllers, date, deletion queue

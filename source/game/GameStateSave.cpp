@@ -381,8 +381,24 @@ void CGameState::ReadReligionRow(CReader& reader, CReligion& religion) {
     }
 }
 
+bool CGameState::HasSaveHeader(const std::string& path) {
+    CReader reader(std::make_unique<CTextLexer>(std::make_unique<CDiscFile>(path, CFile::KIND_TEXT, false)), path);
+    if (!reader.NextToken() || reader.GetKeyToken().GetType() != KW_DATE) return false;
+    return reader.NextToken() && reader.GetKeyToken().GetType() == KW_PLAYER;
+}
+
 bool CGameState::LoadSaveFile(const std::string& path) {
     try {
+        // Without its header the rest would read as an empty game played by
+        // nobody: a leftover of a failed write is never taken for a save.
+        if (!HasSaveHeader(path)) {
+            LogLine(LOG_ERROR, "gamestate", 329) << "Failed to load save file " << path
+                                                 << ": it does not open with a save's header (the date and the "
+                                                    "player); an empty or unfinished file is no save";
+            Reset();
+            ResetObjectCounters();
+            return false;
+        }
         CReader reader(std::make_unique<CTextLexer>(std::make_unique<CDiscFile>(path, CFile::KIND_TEXT, false)),
                        "UNNAMED_SESSION");
         return Load(reader);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -113,6 +114,31 @@ void WriteHeadlessBytesReplacing(const std::string& path, const CBlob& bytes) {
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         std::remove(temporary.c_str());
         throw CFileException(__LINE__, "kt7idler", "Could not replace file: " + path);
+    }
+}
+
+// A save written through a temporary file that never reached its rename (a
+// killed process, a full disc) leaves the temporary behind: the next start
+// removes each one in the save folder, in name order, with a line. The file
+// the run is to load is left alone.
+void RemoveLeftoverSaveTemporaries(const std::string& load) {
+    namespace fs = std::filesystem;
+    std::error_code code;
+    const fs::path folder(ResolvePath(GetSaveFolder()));
+    if (!fs::is_directory(folder, code)) return;
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code))
+        if (it->path().extension() == ".tmp" && it->is_regular_file(code)) leftovers.push_back(it->path());
+    std::sort(leftovers.begin(), leftovers.end());
+    for (const fs::path& leftover : leftovers) {
+        if (!load.empty() && fs::equivalent(leftover, fs::path(ResolvePath(load)), code)) continue;
+        if (fs::remove(leftover, code)) {
+            LogLine(LOG_GAME, "kt7idler", 6) << "Removed " << leftover.filename().string()
+                                             << " from the save folder: the leftover of a save never finished";
+        } else {
+            LogLine(LOG_ERROR, "kt7idler", 7) << "Could not remove " << leftover.string()
+                                              << ", the leftover of a save never finished: " << code.message();
+        }
     }
 }
 
@@ -510,6 +536,7 @@ void CHeadlessFrontEnd::Enter() {
     // The game's orders go to the game session; the trade is the game's.
     SetSession(&session);
     ::SetSession(&session);
+    RemoveLeftoverSaveTemporaries(m_options.load);
     if (!m_options.load.empty()) {
         bool loaded = false;
         std::string why = "the log says why";
@@ -524,6 +551,15 @@ void CHeadlessFrontEnd::Enter() {
             why = failure.GetDescription();
         }
         if (!loaded) {
+            // A file that cannot be opened has been named in the log.
+            bool headerless = false;
+            try {
+                headerless = !CGameState::HasSaveHeader(m_options.load);
+            } catch (const CException&) {
+            }
+            if (headerless)
+                why = "it does not open with a save's header (the date and the player): an empty or unfinished "
+                      "file is no save";
             Fail("the save " + m_options.load + " does not load: " + why);
             return;
         }

@@ -174,10 +174,16 @@ TEST_F(HeadlessGameTest, AFailedLoadOrFinalSaveExitsWithOne) {
     // A file where the final save's folder should be.
     std::ofstream(dir.Path() / "blocker") << "x";
     // A save whose input ends inside a block is never played on.
-    std::ofstream(dir.Path() / "cut.kt7") << "date=\"1411.4.1\"\r\nflags={\r\n";
+    std::ofstream(dir.Path() / "cut.kt7") << "date=\"1411.4.1\"\r\nplayer=\"---\"\r\nflags={\r\n";
+    // What a full disc or a killed write leaves: no save at all.
+    std::ofstream(dir.Path() / "empty.kt7", std::ios::binary).flush();
     const SCase cases[] = {
         {"missing save", {"--seed", "1", "--load", (dir.Path() / "none.kt7").string()}, "kt7game: the save "},
         {"save cut short", {"--seed", "1", "--load", (dir.Path() / "cut.kt7").string()}, "kt7game: the save "},
+        {"empty save",
+         {"--seed", "1", "--load", (dir.Path() / "empty.kt7").string()},
+         "does not load: it does not open with a save's header (the date and the player): an empty or unfinished "
+         "file is no save"},
         {"final save", {"--seed", "1", "--until", "1411.5.1", "--save", (dir.Path() / "blocker/final.kt7").string()},
          "kt7game: the final save could not be written: "},
         {"unknown country", {"--seed", "1", "--play", "QQQ"}, "kt7game: there is no country QQQ to play"},
@@ -186,6 +192,26 @@ TEST_F(HeadlessGameTest, AFailedLoadOrFinalSaveExitsWithOne) {
         EXPECT_EQ(Play(c.arguments), 1) << c.name;
         EXPECT_NE(debug.str().find(c.message), std::string::npos) << c.name << ": " << debug.str();
     }
+}
+
+// A save written through a temporary file that never reached its rename
+// leaves the temporary: the next start removes each one from the save
+// folder, with a line, and leaves the saves.
+TEST_F(HeadlessGameTest, LeftoverTemporariesInTheSaveFolderGoAtTheStart) {
+    fs::create_directories(World("save games"));
+    std::ofstream(World("save games/autosave.kt7.tmp"), std::ios::binary).flush();
+    std::ofstream(World("save games/oldautosave.kt7.tmp"), std::ios::binary) << "date=\"1411.4.1\"\r\n";
+    std::ofstream(World("save games/mine.kt7"), std::ios::binary) << "kept";
+    ASSERT_EQ(Play({"--seed", "1", "--until", "1411.4.3"}), 0) << debug.str();
+    EXPECT_FALSE(fs::exists(World("save games/autosave.kt7.tmp")));
+    EXPECT_FALSE(fs::exists(World("save games/oldautosave.kt7.tmp")));
+    EXPECT_EQ(ReadWholeFile(World("save games/mine.kt7")), "kept");
+    const std::string log = ReadWholeFile(World("logs/game.log"));
+    for (const char* name : {"autosave.kt7.tmp", "oldautosave.kt7.tmp"})
+        EXPECT_NE(log.find(std::string("Removed ") + name +
+                           " from the save folder: the leftover of a save never finished"),
+                  std::string::npos)
+            << name << ": " << log;
 }
 
 TEST_F(HeadlessGameTest, ALoadedSaveIsPlayedOnFromItsDate) {
