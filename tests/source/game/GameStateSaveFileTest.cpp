@@ -54,11 +54,10 @@ const SHeaderlessCase kHeaderlessSaves[] = {
     {"RowsWithoutHeader", "flags={ }\r\nVEL={ }\r\n}\r\n"},
 };
 
-TEST_F(GameStateSaveFileTest, AFileWithoutASaveHeaderIsRefusedWithOneErrorLine) {
+TEST_F(GameStateSaveFileTest, OnlyAFileWithASaveHeaderLoads) {
     for (const SHeaderlessCase& c : kHeaderlessSaves) {
         m_dir.WriteFile(std::string(c.name) + ".kt7", c.text);
         const std::string path = m_dir / (std::string(c.name) + ".kt7");
-        m_game.SetCurrentDate(CKT7Date("1450.6.1"));
         CLogCapture capture;
         bool loaded = true;
         EXPECT_NO_THROW(loaded = m_game.LoadSaveFile(path)) << c.name;
@@ -74,9 +73,7 @@ TEST_F(GameStateSaveFileTest, AFileWithoutASaveHeaderIsRefusedWithOneErrorLine) 
                                  "unfinished file is no save")
             << c.name;
     }
-}
-
-TEST_F(GameStateSaveFileTest, TheHeaderAloneIsASave) {
+    // The header alone is a save.
     m_dir.WriteFile("header.kt7", "date=\"1452.3.1\"\r\nplayer=\"VEL\"\r\n}\r\n");
     const std::string path = m_dir / "header.kt7";
     EXPECT_TRUE(CGameState::HasSaveHeader(path));
