@@ -1296,4 +1296,6 @@ const SKeywordEntry g_keywordEntries[KEYWORD_TABLE_SIZE] = {
     {1309, "save_game"},
     {1310, "interactive"},
     {1311, "args"},
+    {1312, "sponsor"},
+    {1313, "recent_pirate_zones"},
 };

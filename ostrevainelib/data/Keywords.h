@@ -8,7 +8,7 @@ struct SKeywordEntry {
     int32_t id;
     const char* name;
 };
-constexpr int32_t KEYWORD_TABLE_SIZE = 1292;
+constexpr int32_t KEYWORD_TABLE_SIZE = 1294;
 extern const SKeywordEntry g_keywordEntries[KEYWORD_TABLE_SIZE];
 
 constexpr int32_t KW_ID = 11;
@@ -1303,3 +1303,5 @@ constexpr int32_t KW_SELECT_UNITS = 1308;
 constexpr int32_t KW_SAVE_GAME = 1309;
 constexpr int32_t KW_INTERACTIVE = 1310;
 constexpr int32_t KW_ARGS = 1311;
+constexpr int32_t KW_SPONSOR = 1312;
+constexpr int32_t KW_RECENT_PIRATE_ZONES = 1313;

@@ -249,6 +249,10 @@ SRegistry& Registry() {
     return registry;
 }
 
+// The generated table and the ids the registry numbers from must agree.
+static_assert(KEYWORD_COUNT == KEYWORD_TABLE_SIZE && LAST_KEYWORD_ID == FIRST_KEYWORD_RUN_ID + KEYWORD_TABLE_SIZE - 2 &&
+              FIRST_ADDED_TOKEN_ID == LAST_KEYWORD_ID + 1);
+
 const std::vector<CToken>& KeywordTable() {
     static const std::vector<CToken> table = [] {
         std::vector<CToken> entries;

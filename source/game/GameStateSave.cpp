@@ -8,6 +8,7 @@
 //   revolution_target="ORM"
 //   id={ id=118 type=4712 }
 //   rebel_faction={ id={ id=1 type=40 } ... }
+//   recent_pirate_zones={ 171 188 }                 (oldest first; none: no row)
 //   emperor="TAM"
 //   old_emperor={ id=3 country="TAM" date={ ... } }
 //   catholic="VEL"                                  (the defender of the faith)
@@ -110,6 +111,7 @@ void CGameState::WriteMembers(CWriter& writer) const {
         writer.WriteString(KW_REVOLUTION_TARGET, std::string(m_revolutionTarget.GetText()));
     WriteIdRows(writer);
     for (const auto& faction : m_rebelFactions) writer.WriteObject(KW_REBEL_FACTION, *faction);
+    writer.WriteIntList(KW_RECENT_PIRATE_ZONES, m_recentPirateZones);
     const CCountryTag& emperor = m_empire->GetEmperor();
     if (IsGameStateTag(emperor)) writer.WriteString(KW_EMPEROR, std::string(emperor.GetText()));
     for (const CCountryIntDate& past : m_empire->GetPastEmperors()) writer.WriteObject(KW_OLD_EMPEROR, past);
@@ -235,6 +237,22 @@ void CGameState::ReadToken(CReader& reader, int32_t keyId) {
                 return;
             }
             m_rebelFactions.push_back(std::move(faction));
+            return;
+        }
+        case KW_RECENT_PIRATE_ZONES: {
+            std::vector<int32_t> zones;
+            reader.ReadIntList(zones);
+            // The row replaces the list; a province the map lacks is dropped,
+            // and of a longer list the newest ten stay, as noting them would.
+            m_recentPirateZones.clear();
+            const CMap* map = GetMap();
+            for (const int32_t zone : zones) {
+                if (map && zone > 0 && zone < map->GetProvinceCount()) {
+                    NotePirateZone(zone);
+                } else {
+                    LogLine(LOG_ERROR, "gamestate", 333) << "Recent pirate zone " << zone << " in savegame is no province";
+                }
+            }
             return;
         }
         case KW_EMPEROR: m_empire->SetEmperor(ReadGameStateTagValue(reader), false); return;

@@ -13,6 +13,21 @@
 #include "military/Leader.h"
 #include "military/Regiment.h"
 #include "rules/RulesObjects.h"
+#include "system/Log.h"
+
+namespace {
+
+// The sponsor row's tag: a word naming a country of the table. A block is
+// malformed (the reader skips it); an unknown tag is logged. Either names none.
+CCountryTag ReadUnitSponsor(CReader& reader) {
+    std::string text;
+    if (!reader.ReadString(text)) return CCountryTag();
+    const CCountryTag tag = HasCountryDatabase() ? GetCountryDatabase()->FindTag(text) : CCountryTag();
+    if (!tag.IsValid()) LogLine(LOG_ERROR, "unit", 1) << "Sponsor '" << text << "' of a unit in savegame names no country";
+    return tag;
+}
+
+}  // namespace
 
 CUnit::CUnit() = default;
 
@@ -89,6 +104,8 @@ CFixedPoint CUnit::GetMercenaryShare() const {
 void CUnit::WriteMembers(CWriter& writer) const {
     CReferenceObject::WriteMembers(writer);
     writer.WriteString(KW_NAME, m_name);
+    // Only a privateer has a sponsor; every other unit writes no row.
+    if (m_sponsor.IsValid()) writer.WriteString(KW_SPONSOR, m_sponsor.GetText());
     if (m_leader) writer.WriteId(KW_LEADER, m_leader->GetId());
     if (m_location) writer.WriteInt(KW_LOCATION, m_location->GetId());
     for (const CSubUnit* subUnit : m_subUnits) writer.WriteObject(GetSubUnitKey(), *subUnit);
@@ -106,6 +123,10 @@ void CUnit::ReadToken(CReader& reader, int32_t keyId) {
             return;
         }
         case KW_ID: CReferenceObject::ReadToken(reader, keyId); return;
+        case KW_SPONSOR: {
+            m_sponsor = ReadUnitSponsor(reader);
+            return;
+        }
         default:
             if (keyId == GetSubUnitKey()) {
                 std::unique_ptr<CSubUnit> subUnit = MakeSubUnit();

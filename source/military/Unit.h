@@ -7,10 +7,10 @@
 // provinces ask; paths, movement and combat come with the military issue,
 // whose keys a save may already carry: they are passed over.
 //
-// Saved under the country's army / navy keys: the id block, name, leader
-// (its id block, only for a real one), location, one regiment / ship block
-// per subunit; an army adds invasion, target and staging_province, a navy
-// at_sea.
+// Saved under the country's army / navy keys: the id block, name, sponsor
+// (only a privateer's), leader (its id block, only for a real one), location,
+// one regiment / ship block per subunit; an army adds invasion, target and
+// staging_province, a navy at_sea.
 #include <cstdint>
 #include <memory>
 #include <string>

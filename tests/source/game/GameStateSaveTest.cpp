@@ -23,8 +23,10 @@
 #include "data/Keywords.h"
 #include "data/Random.h"
 #include "map/RebelFaction.h"
+#include "map/RebelManager.h"
 #include "map/RebelType.h"
 #include "military/Leader.h"
+#include "military/Unit.h"
 #include "military/UnitIds.h"
 #include "rules/Flags.h"
 #include "source/commands/CommandWorld.h"
@@ -123,6 +125,16 @@ protected:
         subsidies.SetDuration(12);
         Relate<COpenMarket>("KAL", "TAM", "1449.1.1");
         Relate<CAlliance>("TAM", "KAL", "1449.6.1").SetCancelled(true);
+        // A privateer of VEL at sea and the zone the pirates last put to sea in.
+        auto privateer = std::make_unique<CNavy>();
+        CNavy& navy = *privateer;
+        navy.SetId(CId(CRebelManager::kRebelIdType, 20));
+        navy.SetName("Velmaric Privateers");
+        navy.SetSponsor(Tag("VEL"));
+        Country("PIR").AddUnit(std::move(privateer));
+        navy.SetOwner(Tag("PIR"));
+        navy.SetLocation(&P(9));
+        m_game.NotePirateZone(9);
     }
 };
 
@@ -134,7 +146,8 @@ TEST_F(GameStateSaveTest, GoldenSaveHoldsEveryRowKindInOrder) {
     // The rows in the block's order, each once where it is written once.
     const char* rows[] = {"\ndate=",    "\nplayer=\"VEL\"", "\nmonarch=12",  "\ncardinal=3",  "\nleader=5",
                           "\nadvisor=9", "\nrebel=2",        "\nunit=31",     "\nflags=",       "\ngameplaysettings=",
-                          "\nrevolution_target=\"ORM\"",     "\nid=",         "\nrebel_faction=", "\nemperor=\"TAM\"",
+                          "\nrevolution_target=\"ORM\"",     "\nid=",         "\nrebel_faction=",
+                          "\nrecent_pirate_zones={\n    9 }", "\nemperor=\"TAM\"",
                           "\nold_emperor=", "\naurelic=\"VEL\"", "\numbral=",  "\npapacy=",      "\ntrade=",
                           "\n1=",       "\n9=",             "\nVEL=",        "\nKAL=",         "\nactive_advisors=",
                           "\ndiplomacy=", "\ncombat=",      "\nincome_statistics=", "\nnation_size_statistics=",
@@ -174,6 +187,11 @@ TEST_F(GameStateSaveTest, SaveLoadSaveIsByteIdenticalAndRelinksTheRelations) {
     EXPECT_EQ(Country("ORM").GetDiplomacyStatus(Tag("VEL").GetIndex())->GetSubsidies(), relations[8].get());
     EXPECT_EQ(m_game.GetRebelFactions().size(), 1u);
     EXPECT_EQ(m_game.GetRebelFactions()[0]->GetId(), CId(CRebelFaction::kIdType, 1));
+    // The pirates' zones and the privateer's sponsor come back with the game.
+    EXPECT_EQ(m_game.GetRecentPirateZones(), std::vector<int32_t>{9});
+    ASSERT_EQ(Country("PIR").GetUnits().size(), 1u);
+    EXPECT_EQ(Country("PIR").GetUnits()[0]->GetSponsor(), Tag("VEL"));
+    EXPECT_EQ(Country("PIR").GetUnits()[0]->GetLocation(), &P(9));
 }
 
 TEST_F(GameStateSaveTest, TwoLoadsInARowLeaveNothingOfTheFirstGame) {
@@ -354,6 +372,22 @@ TEST_F(GameStateSaveTest, HandWrittenSaveWithSeedsReligionRowsAndACancelledRelat
     EXPECT_EQ(again.find("seed"), std::string::npos);
     EXPECT_NE(again.find("player=\"ORM\""), std::string::npos);
     EXPECT_NE(again.find("umbral=\"ORM\"\numbral={"), std::string::npos);
+}
+
+// The recent zones' row: oldest first, replacing the list; a province id the
+// map lacks is logged and dropped, and of more than ten the newest ten stay.
+// A save without the row leaves the list empty.
+TEST_F(GameStateSaveTest, RecentPirateZonesAreReadInRangeOnly) {
+    m_game.NotePirateZone(5);
+    CLogCapture capture;
+    ASSERT_TRUE(LoadText("date=\"1451.2.3\"\r\nrecent_pirate_zones={ 9 0 10 -3 4 }\r\n}\r\n"));
+    EXPECT_EQ(m_game.GetRecentPirateZones(), (std::vector<int32_t>{9, 4}));
+    EXPECT_EQ(CountLinesWith(capture, "in savegame is no province"), 3);
+    ASSERT_TRUE(LoadText("date=\"1451.2.3\"\r\nrecent_pirate_zones={ 1 2 3 4 5 6 7 8 9 8 7 6 }\r\n}\r\n"));
+    EXPECT_EQ(m_game.GetRecentPirateZones(), (std::vector<int32_t>{3, 4, 5, 6, 7, 8, 9, 8, 7, 6}));
+    ASSERT_TRUE(LoadText("date=\"1451.2.3\"\r\n}\r\n"));
+    EXPECT_TRUE(m_game.GetRecentPirateZones().empty());
+    EXPECT_EQ(SaveText().find("recent_pirate_zones"), std::string::npos);
 }
 
 // --- the relations list ---

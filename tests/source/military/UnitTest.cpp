@@ -11,6 +11,7 @@
 #include "military/Unit.h"
 #include "source/map/ProvinceWorld.h"
 #include "support/BlobString.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -66,6 +67,61 @@ TEST_F(UnitTest, UnitsWriteAndReadTheKeysTheyHold) {
     ASSERT_EQ(navy.GetShipCount(), 1);
     EXPECT_EQ(navy.GetSubUnits().GetFirst()->GetValue()->GetHome(), nullptr);
 }
+
+// A privateer's sponsor is a row of its own, read back in both forms; a
+// fleet without one writes no row, so its bytes are those of before.
+TEST_F(UnitTest, APrivateerKeepsItsSponsor) {
+    CNavy privateer;
+    privateer.SetOwner(Tag("PIR"));
+    privateer.SetName("Velmaric Privateers");
+    privateer.SetSponsor(Tag("VEL"));
+    for (const bool binary : {false, true}) {
+        const CBlob bytes = WriteToBlob(privateer, binary);
+        CNavy copy;
+        CInput input = CInput::Of(bytes, binary);
+        copy.Read(*input);
+        EXPECT_TRUE(input->HasNoErrors()) << input->GetErrorText();
+        EXPECT_EQ(copy.GetSponsor(), Tag("VEL")) << (binary ? "binary" : "text");
+        EXPECT_EQ(StringOf(WriteToBlob(copy, binary)), StringOf(bytes));
+    }
+    EXPECT_NE(StringOf(WriteToBlob(privateer, false)).find("\nsponsor=\"VEL\"\n"), std::string::npos)
+        << StringOf(WriteToBlob(privateer, false));
+    CNavy plain;
+    plain.SetName("Pirate Fleet");
+    EXPECT_EQ(StringOf(WriteToBlob(plain, false)).find("sponsor"), std::string::npos);
+}
+
+struct SSponsorRowCase {
+    const char* name;
+    const char* text;
+    const char* error;  // the Error line's text, empty for none
+};
+
+void PrintTo(const SSponsorRowCase& value, std::ostream* out) { *out << value.name; }
+
+class UnitSponsorRowTest : public UnitTest, public ::testing::WithParamInterface<SSponsorRowCase> {};
+
+// Only a tag of the country table is taken; the rest of the block still reads.
+TEST_P(UnitSponsorRowTest, NamesACountryOrNone) {
+    const SSponsorRowCase& c = GetParam();
+    CNavy navy;
+    CLogCapture capture;
+    Read(std::string("sponsor = ") + c.text + " name = \"After\"", [&navy](CReader& r) { navy.Read(r); });
+    EXPECT_EQ(navy.GetName(), "After");
+    std::string errors;
+    for (const SCapturedLogLine& line : capture.Lines())
+        if (line.channel == LOG_ERROR) errors += line.text;
+    EXPECT_EQ(errors, c.error);
+    EXPECT_EQ(navy.GetSponsor(), std::string(c.name) == "Known" ? Tag("ORM") : CCountryTag());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnitSponsorRowTest,
+    ::testing::Values(SSponsorRowCase{"Known", "\"ORM\"", ""},
+                      SSponsorRowCase{"Unknown", "\"XYZ\"", "Sponsor 'XYZ' of a unit in savegame names no country"},
+                      SSponsorRowCase{"NoCountry", "\"---\"", "Sponsor '---' of a unit in savegame names no country"},
+                      SSponsorRowCase{"Block", "{ \"ORM\" }", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnitTest, DeleteUnitTakesItOutOfItsProvinceAndCountry) {
     Own("VEL", {2});
