@@ -1,0 +1,77 @@
+# The pirates across saves on the default world (seed 7), each run a process
+# of its own on one copy of DATA in WORK. A privateer of VEL rises in VEL's
+# province 2 through the sample province action's create_pirate = -1
+# (PRIVATEER, run by kt7sim --script right after the set-up: the computer
+# opponents never take that action), and in five years the pirates put to
+# sea in zones of their own:
+# - the five-year save holds the privateer's sponsor and the recent zones;
+# - that save read and written again before the game is entered gives the
+#   same bytes, and so does a loaded and saved game loaded and saved again;
+# - two processes loading it and running 24 months more save alike, and the
+#   privateer and the recent zones are still there.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${DATA}/ DESTINATION ${WORK}/world
+     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
+     PATTERN "save games" EXCLUDE)
+
+function(pirates_run name)
+  execute_process(COMMAND ${KT7SIM} --world world ${ARGN} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code
+                  OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kt7sim (${name}) exited with ${code}\n${errors}")
+  endif()
+endfunction()
+
+function(pirates_same first second what)
+  file(READ ${WORK}/${first} one)
+  file(READ ${WORK}/${second} two)
+  if(one STREQUAL "")
+    message(FATAL_ERROR "kt7sim wrote an empty ${first}")
+  endif()
+  if(NOT one STREQUAL two)
+    message(FATAL_ERROR "${what}: ${first} and ${second} differ")
+  endif()
+endfunction()
+
+# The save's privateer (a navy of PIR with VEL as its sponsor) and its
+# recent zones (at least one).
+function(pirates_held save)
+  file(READ ${WORK}/${save} text)
+  if(NOT text MATCHES "\nrecent_pirate_zones={\n    [0-9]+ ")
+    message(FATAL_ERROR "${save} holds no recent pirate zones")
+  endif()
+  string(FIND "${text}" "\nPIR={" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${save} has no PIR block")
+  endif()
+  string(SUBSTRING "${text}" ${at} -1 rest)
+  string(SUBSTRING "${rest}" 1 -1 after)
+  string(REGEX MATCH "\n[A-Z][A-Z][A-Z]={" next "${after}")
+  if(next)
+    string(FIND "${after}" "${next}" end)
+    string(SUBSTRING "${rest}" 0 ${end} rest)
+  endif()
+  if(NOT rest MATCHES "\n    navy={\n[^}]*}\n        name=\"[^\"]*\"\n        sponsor=\"VEL\"\n")
+    message(FATAL_ERROR "${save} holds no privateer of VEL")
+  endif()
+endfunction()
+
+pirates_run("five years" --seed 7 --months 60 --script ${PRIVATEER} --out privateer.out --save y5)
+file(READ ${WORK}/privateer.out raised)
+if(NOT raised MATCHES "PRIVATEER_NAME at 2 ")
+  message(FATAL_ERROR "the privateer did not rise:\n${raised}")
+endif()
+pirates_held(y5)
+
+pirates_run("read and written again" --load y5 --months 0 --resave y5-read)
+pirates_same(y5 y5-read "the five-year save read and written again")
+pirates_run("load and save" --load y5 --months 0 --save y5-loaded)
+pirates_run("load and save again" --load y5-loaded --months 0 --save y5-again)
+pirates_same(y5-loaded y5-again "a loaded save written again")
+pirates_held(y5-again)
+
+pirates_run("24 months, first" --load y5 --seed 7 --months 24 --save y7a)
+pirates_run("24 months, second" --load y5 --seed 7 --months 24 --save y7b)
+pirates_same(y7a y7b "two processes running 24 months from the save")
+pirates_held(y7a)
