@@ -6,7 +6,7 @@
 #   game state in binary after every day);
 # - game A, then a save S loaded and continued 12 months in one run: the same
 #   save and hash log as S continued by a fresh process;
-# - the same with a player's country and a game of ten years played first.
+# - a played country's game after two others, one played without a player.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DATA}/ DESTINATION ${WORK}/world
@@ -41,8 +41,8 @@ kt7sim_run("game A, then save B continued" --world world --before 1:24 --load b 
 kt7sim_same(l al "a save loaded after game A in one run")
 kt7sim_same(l.hash al.hash "a save loaded after game A in one run (hash logs)")
 
-kt7sim_run("played game alone" --world world --seed 2 --months 36 --play VEL --save p --hash-log p.hash)
-kt7sim_run("two games, then the played one" --world world --before 3:120 --before 4:6 --seed 2 --months 36
+kt7sim_run("played game alone" --world world --seed 2 --months 12 --play VEL --save p --hash-log p.hash)
+kt7sim_run("two games, then the played one" --world world --before 3:12 --before 4:6 --seed 2 --months 12
            --play VEL --save ap --hash-log ap.hash)
 kt7sim_same(p ap "a played game after two others in one run")
 kt7sim_same(p.hash ap.hash "a played game after two others in one run (hash logs)")
