@@ -326,6 +326,8 @@ public:
     // cut off before its first line) or one with anything else first has
     // none; a file that cannot be opened throws the program's exception.
     static bool HasSaveHeader(const std::string& path);
+    // The same for the reader's first two keys (the reader is used up).
+    static bool HasSaveHeader(CReader& reader);
     // Empties the game for a new one or a load: rebel factions, provinces,
     // countries, trade, advisors, relations, wars, the empire, the religions'
     // defenders and late dates. Players, controllers, date, deletion queue

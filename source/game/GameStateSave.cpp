@@ -399,10 +399,14 @@ void CGameState::ReadReligionRow(CReader& reader, CReligion& religion) {
     }
 }
 
-bool CGameState::HasSaveHeader(const std::string& path) {
-    CReader reader(std::make_unique<CTextLexer>(std::make_unique<CDiscFile>(path, CFile::KIND_TEXT, false)), path);
+bool CGameState::HasSaveHeader(CReader& reader) {
     if (!reader.NextToken() || reader.GetKeyToken().GetType() != KW_DATE) return false;
     return reader.NextToken() && reader.GetKeyToken().GetType() == KW_PLAYER;
+}
+
+bool CGameState::HasSaveHeader(const std::string& path) {
+    CReader reader(std::make_unique<CTextLexer>(std::make_unique<CDiscFile>(path, CFile::KIND_TEXT, false)), path);
+    return HasSaveHeader(reader);
 }
 
 bool CGameState::LoadSaveFile(const std::string& path) {

@@ -43,6 +43,15 @@ bool LoadSimulationSaveBytes(const CBlob& bytes, bool compressed, std::string& e
     CBlob& source = compressed ? text : const_cast<CBlob&>(bytes);
     bool loaded = false;
     try {
+        // The bytes a host sent are a save only with its header: an empty
+        // file is no empty game to play.
+        CReader header(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(source, false, CFile::KIND_TEXT)),
+                       "UNNAMED_SESSION");
+        if (!CGameState::HasSaveHeader(header)) {
+            error = "the save's " + std::to_string(source.GetSize()) +
+                    " bytes do not open with a save's header (the date and the player)";
+            return false;
+        }
         CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(source, false, CFile::KIND_TEXT)),
                        "UNNAMED_SESSION");
         loaded = state->Load(reader);
