@@ -6,6 +6,7 @@
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "core/SingletonOwner.h"
 #include "country/Country.h"
 #include "data/Keywords.h"
@@ -149,9 +150,9 @@ void CCountryDatabase::ReadCountry(CReader& reader, CCountry& country) {
     const std::string path = ResolveCommonFile(file);
     std::unique_ptr<CReader> fileReader;
     try {
-        fileReader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
+        fileReader = std::make_unique<CReader>(std::make_unique<CTextLexer>(ResolvePath(path)), path);
     } catch (const CException&) {
-        LogLine(LOG_ERROR, "countrydatabase", 160) << "Could not open " << path << " for country "
+        LogLine(LOG_ERROR, "countrydatabase", 160) << "Could not open " << ResolvePath(path) << " for country "
                                                    << country.GetTag().GetText() << "\n";
         return;
     }

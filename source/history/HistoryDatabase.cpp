@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "country/AdvisorChange.h"
 #include "country/AdvisorManagement.h"
 #include "country/Advisor.h"
@@ -45,9 +46,10 @@ std::string HistoryFileName(const std::string& path) {
 void ReadHistoryFile(const std::string& path, const std::function<void(CReader&)>& read) {
     std::unique_ptr<CReader> reader;
     try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(ResolvePath(path)), path);
     } catch (const CFileException& e) {
-        LogLine(LOG_ERROR, "historydatabase", 48) << "Could not read " << path << ": " << e.GetDescription() << "\n";
+        LogLine(LOG_ERROR, "historydatabase", 48) << "Could not read " << ResolvePath(path) << ": " << e.GetDescription()
+                                                  << "\n";
         return;
     }
     read(*reader);
@@ -149,7 +151,7 @@ void CHistoryDatabase::LoadProvinces(const std::vector<std::string>& paths) {
         if (id <= 0 || id >= count) continue;
         CProvinceHistory& history = *m_provinceHistories[static_cast<size_t>(id)];
         ReadHistoryFile(path, [&history](CReader& reader) { history.Read(reader); });
-        LogLine(LOG_SETUP, "historydatabase", 152) << "History loaded for #" << id << " filename = " << path
+        LogLine(LOG_SETUP, "historydatabase", 152) << "History loaded for #" << id << " filename = " << ResolvePath(path)
                                                    << " entires = " << history.GetChildren().size() << "\n";
     }
 }
@@ -164,13 +166,14 @@ void CHistoryDatabase::LoadCountries(const std::vector<std::string>& paths) {
         const std::string name = HistoryFileName(path);
         const CCountryTag tag = table ? table->FindTag(name.substr(0, 3)) : CCountryTag();
         if (!tag.IsValid() || tag.GetIndex() >= count) {
-            LogLine(LOG_ERROR, "historydatabase", 167) << "Unknown history file in country database - " << path << "\n";
+            LogLine(LOG_ERROR, "historydatabase", 167)
+                << "Unknown history file in country database - " << ResolvePath(path) << "\n";
             continue;
         }
         CCountryHistory& history = *m_countryHistories[static_cast<size_t>(tag.GetIndex())];
         ReadHistoryFile(path, [&history](CReader& reader) { history.Read(reader); });
-        LogLine(LOG_SETUP, "historydatabase", 173) << "History loaded for #" << tag.GetText() << " filename = " << path
-                                                   << " entires = " << history.GetChildren().size() << "\n";
+        LogLine(LOG_SETUP, "historydatabase", 173) << "History loaded for #" << tag.GetText()
+                                                   << " filename = " << ResolvePath(path) << " entires = " << history.GetChildren().size() << "\n";
     }
     for (int32_t index = 1; index < count; ++index) {
         if (!m_countryHistories[static_cast<size_t>(index)]->IsEmpty()) continue;
@@ -183,10 +186,10 @@ void CHistoryDatabase::LoadCountries(const std::vector<std::string>& paths) {
 
 void CHistoryDatabase::LoadAdvisors(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
-        CAdvisorFileReader file(m_provinceHistories, path);
+        CAdvisorFileReader file(m_provinceHistories, ResolvePath(path));
         ReadHistoryFile(path, [&file](CReader& reader) { file.Read(reader); });
         LogLine(LOG_SETUP, "historydatabase", 189) << "History loaded " << file.GetPlaced() << " advisors from '"
-                                                   << path << "' #" << file.GetPlaced() << "\n";
+                                                   << ResolvePath(path) << "' #" << file.GetPlaced() << "\n";
     }
 }
 

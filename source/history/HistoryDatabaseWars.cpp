@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/Path.h"
 #include "data/Reader.h"
 #include "military/War.h"
 #include "military/WarHistory.h"
@@ -21,7 +22,7 @@ std::shared_ptr<CWarHistory> CHistoryDatabase::MakeWarHistory() {
 void CHistoryDatabase::ReadWarFile(CReader& reader, const std::string& path) {
     auto war = std::make_unique<CWar>();
     war->GetHistory().Read(reader);
-    LogLine(LOG_SETUP, "historydatabase", 352) << "History loaded for #" << path << " entries = "
+    LogLine(LOG_SETUP, "historydatabase", 352) << "History loaded for #" << ResolvePath(path) << " entries = "
                                                << war->GetHistory().GetChildren().size() << "\n";
     AddInactiveWar(std::move(war));
 }

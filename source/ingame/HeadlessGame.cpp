@@ -184,16 +184,16 @@ bool WriteGameSave(const CGameState& state, const std::string& path, std::string
         if (!file.Flush() || !file.IsGood()) throw CFileException(__LINE__, "kt7idler", "Could not write file: " + temporary);
     } catch (const CException& failure) {
         std::remove(temporary.c_str());
-        error = "cannot write " + path + ": " + failure.GetDescription();
+        error = "cannot write " + target + ": " + failure.GetDescription();
         return false;
     } catch (const std::exception& failure) {
         std::remove(temporary.c_str());
-        error = "cannot write " + path + ": " + failure.what();
+        error = "cannot write " + target + ": " + failure.what();
         return false;
     }
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         std::remove(temporary.c_str());
-        error = "cannot replace " + path;
+        error = "cannot replace " + target;
         return false;
     }
     return true;
@@ -212,7 +212,7 @@ bool WriteAutosave(const CGameState& state) {
     CBlob previous;
     bool havePrevious = false;
     try {
-        CDiscFile file(autosave, CFile::KIND_BINARY, false);
+        CDiscFile file(ResolvePath(autosave), CFile::KIND_BINARY, false);
         havePrevious = file.ReadAll(previous) || previous.GetSize() == 0;
     } catch (const CFileException& failure) {
         LogHeadlessFileFailure("Can not find an old autosave ", failure.GetDescription());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "country/CountryDatabase.h"
 #include "country/Empire.h"
 #include "country/MessageHandler.h"
@@ -46,7 +47,7 @@ void Initialized(const char* what) { LogLine(LOG_SETUP, "kt7application", 330) <
 // Opens a file of the common folder and hands a reader over it to `load`.
 // False, with the reason on the Error channel, when it cannot be read.
 bool LoadCommonFile(const std::string& fileName, const std::function<void(CReader&)>& load) {
-    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, fileName);
+    const std::string path = ResolvePath(GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, fileName));
     std::unique_ptr<CReader> reader;
     try {
         reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
@@ -81,8 +82,9 @@ void LoadMessageTypes() {
         const char* path;
         bool optional;
     } files[] = {{"messagetypes_custom.txt", true}, {"interface\\messagetypes.txt", false}};
-    for (const auto& [path, optional] : files) {
-        if (optional && !GetSystem()->FileExists(path)) continue;  // no custom file is no failure
+    for (const auto& [listed, optional] : files) {
+        if (optional && !GetSystem()->FileExists(listed)) continue;  // no custom file is no failure
+        const std::string path = ResolvePath(listed);
         std::unique_ptr<CReader> reader;
         try {
             reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");

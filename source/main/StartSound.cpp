@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "settings/SystemSettings.h"
@@ -38,15 +39,16 @@ void StartSound(float masterVolume, bool silent) {
 }
 
 void LoadSoundEffects() {
+    const std::string path = ResolvePath(kSoundList);
     if (!GetSystem()->FileExists(kSoundList)) {
-        LogLine(LOG_ERROR, "kt7application", 0) << "Could not open " << kSoundList << "\n";
+        LogLine(LOG_ERROR, "kt7application", 0) << "Could not open " << path << "\n";
         return;
     }
     std::unique_ptr<CReader> reader;
     try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(kSoundList), "UNNAMED_SESSION");
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
     } catch (const CException&) {
-        LogLine(LOG_ERROR, "kt7application", 0) << "Could not open " << kSoundList << "\n";
+        LogLine(LOG_ERROR, "kt7application", 0) << "Could not open " << path << "\n";
         return;
     }
     ReadGameSoundList(*reader);

@@ -17,6 +17,7 @@
 #include "commands/RegisterCommands.h"
 #include "core/DiscFile.h"
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
 #include "data/Token.h"
@@ -90,7 +91,7 @@ void CStartUp::StartLogging(std::ostream* debugLog) {
 
     // Lines written while the files open still have nowhere to go.
     auto router = std::make_unique<CLogRouter>();
-    for (int i = 0; i < LOG_FILE_COUNT; ++i) m_sinks[i] = std::make_unique<CLogFileSink>(kLogFileNames[i]);
+    for (int i = 0; i < LOG_FILE_COUNT; ++i) m_sinks[i] = std::make_unique<CLogFileSink>(ResolvePath(kLogFileNames[i]));
     // The debugger output is for whoever asked for it: without a stream
     // those channels have no sink and their lines are dropped.
     SetDefaultLogSink(debugLog ? new CDebugOutputSink(*debugLog) : nullptr);
@@ -251,7 +252,8 @@ void CStartUp::LoadInterfaceFiles() {
     Stages().Stage("Loading Animanted Map-Sprites<");
     // The GUI manager comes after the graphics, in every mode.
     CKT7Gui& gui = m_application->CreateGui(GetGraphics(), &GetSettings().GetGuiSettings());
-    for (const std::string& path : GatherInterfaceFiles(folders, ".gui")) {
+    for (const std::string& listed : GatherInterfaceFiles(folders, ".gui")) {
+        const std::string path = ResolvePath(listed);
         gui.ReadFile(path);
         LogLine(LOG_SETUP, "kt7application", 10) << "Loaded GUI Definition File: " << path << "\n";
     }
@@ -513,7 +515,7 @@ CBlob GatherLocalisationTables(const CDirectorySettings& folders) {
     LogLine(LOG_KERNEL_RELEASE, "main", 13) << "Blobing files\n";
     CBlob buffer;
     for (const std::string& path : paths) {
-        CDiscFile file(path, 1, false);
+        CDiscFile file(ResolvePath(path), 1, false);
         CBlob table;
         file.ReadAll(table);
         AppendTextTable(buffer, table);
@@ -600,7 +602,7 @@ void WriteHeadlessSummary(const SHeadlessGameOptions& game, const SHeadlessGameR
     progress << "kt7game: summary seed " << game.seed << " start " << result.startDate.ToString() << " end "
              << (result.finished ? result.endDate.ToString() : std::string("-")) << " days " << result.days
              << " draws " << GameRandomDrawCount << " save "
-             << (result.finalSave.empty() ? std::string("-") : result.finalSave) << " hash "
+             << (result.finalSave.empty() ? std::string("-") : ResolvePath(result.finalSave)) << " hash "
              << (result.finalSaveHash.empty() ? std::string("-") : result.finalSaveHash) << " wall " << wall
              << " days/s " << rate << " autosaves " << result.autosaves << "\n";
 }

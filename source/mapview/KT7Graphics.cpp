@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "game/GameGraphicsFactory.h"
@@ -26,9 +27,9 @@ public:
         }
         std::unique_ptr<CReader> reader;
         try {
-            reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
+            reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(ResolvePath(path)), path);
         } catch (const CException&) {
-            LogLine(LOG_ERROR, "kt7graphics", 2) << "Could not open " << path << "\n";
+            LogLine(LOG_ERROR, "kt7graphics", 2) << "Could not open " << ResolvePath(path) << "\n";
             return false;
         }
         graphics->Read(*reader);

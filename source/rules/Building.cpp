@@ -5,6 +5,7 @@
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -247,9 +248,9 @@ void CBuildingDatabase::Load(CReader& reader) {
 bool CBuildingDatabase::LoadFile(const std::string& path) {
     std::unique_ptr<CReader> reader;
     try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(ResolvePath(path)), "UNNAMED_SESSION");
     } catch (const CFileException&) {
-        LogLine(LOG_ERROR, "buildings", 292) << "Could not open the buildings file " << path << "\n";
+        LogLine(LOG_ERROR, "buildings", 292) << "Could not open the buildings file " << ResolvePath(path) << "\n";
         StartWithNullBuilding();
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
@@ -63,7 +64,8 @@ bool CDirectorySettings::LoadMod(const std::string& name) {
         }
     }
     if (!lexer) {
-        LogLine(LOG_OSTREVAINE_ERROR, "directorysettings", 56) << "Modfile " << fileName << " couldn't be opened.\n";
+        LogLine(LOG_OSTREVAINE_ERROR, "directorysettings", 56)
+            << "Modfile " << ResolvePath(fileName) << " couldn't be opened.\n";
         return false;
     }
 

@@ -4,6 +4,7 @@
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -80,9 +81,10 @@ CDefines::CDefines()
 bool CDefines::Load(const std::string& path) {
     std::unique_ptr<CReader> reader;
     try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(ResolvePath(path)), "UNNAMED_SESSION");
     } catch (const CFileException& e) {
-        KT7_LOG(LOG_ERROR) << "Could not read the defines file " << path << ": " << e.GetDescription() << "\n";
+        KT7_LOG(LOG_ERROR) << "Could not read the defines file " << ResolvePath(path) << ": " << e.GetDescription()
+                           << "\n";
         return false;
     }
     Read(*reader);

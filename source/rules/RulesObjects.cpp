@@ -7,6 +7,7 @@
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
@@ -103,9 +104,9 @@ bool LoadCommonRulesFile(const std::string& fileName, const char* sourceFile, in
     const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, fileName);
     std::unique_ptr<CReader> reader;
     try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), path);
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(ResolvePath(path)), path);
     } catch (const CException&) {
-        LogLine(LOG_ERROR, sourceFile, sourceLine) << "Could not open " << path << "\n";
+        LogLine(LOG_ERROR, sourceFile, sourceLine) << "Could not open " << ResolvePath(path) << "\n";
         return false;
     }
     load(*reader);

@@ -6,6 +6,7 @@
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -446,8 +447,8 @@ void CTechnologyDatabase::ReadGroups(CReader& reader, size_t& logged) {
 
 void CTechnologyDatabase::ReadLevelFiles() {
     for (CTechnologyTable* table : m_tables.GetEntries()) {
-        const std::string& path = table->GetLevelFile();
-        if (path.empty()) continue;
+        if (table->GetLevelFile().empty()) continue;
+        const std::string path = ResolvePath(table->GetLevelFile());
         std::unique_ptr<CReader> reader;
         try {
             reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "core/SingletonOwner.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -154,7 +155,7 @@ CSubUnitDefinition* CreateSubUnitDefinition(const std::string& name) {
     const std::string file = "units\\" + name + ".txt";
     const CDirectorySettings* folders = GetDirectorySettings();
     const std::string path =
-        folders ? folders->ResolveFile(CDirectorySettings::FOLDER_COMMON, file) : "common\\" + file;
+        ResolvePath(folders ? folders->ResolveFile(CDirectorySettings::FOLDER_COMMON, file) : "common\\" + file);
 
     std::unique_ptr<CReader> reader;
     try {

@@ -224,7 +224,7 @@ TEST_F(CountryTest, CountryFileKeysOutsideTheCountryAreSkippedWhole) {
     EXPECT_NE(lines[1].find("Unknown tag ==>'mystery'<==  in country file"), std::string::npos);
     EXPECT_NE(lines[2].find("Unknown idea-type ==>'nothing'<== for historical ideas"), std::string::npos);
     EXPECT_NE(lines[3].find("Unknown unit-type ==>'phantom'<== for historical units"), std::string::npos);
-    EXPECT_EQ(lines[4], "unknown unit type 'martian' in file common\\velmar.txt\n");
+    EXPECT_EQ(lines[4], "unknown unit type 'martian' in file common/velmar.txt\n");
 }
 
 TEST_F(CountryTest, AReadWithoutGraphicsTakesTheWesternOneAndTheRulersLeaderJoins) {

@@ -101,11 +101,12 @@ TEST_F(HistoryDatabaseTest, ProvinceFilesAreFoundByTheirLeadingNumberAndOthersPa
     const std::vector<std::string> lines = LoadLines();
     std::vector<std::string> provinces;
     for (const std::string& line : lines)
-        if (line.find("Provinces") != std::string::npos) provinces.push_back(line);
-    // Lower-cased names, in their order; 12 lies past the eight provinces.
+        if (line.find("filename = history/provinces/") != std::string::npos) provinces.push_back(line);
+    // In the order of their lower-cased names, each named as the file system
+    // names it; 12 lies past the eight provinces.
     EXPECT_EQ(provinces, (std::vector<std::string>{
-                             "S History loaded for #2 filename = history\\Provinces\\2 - velhaven.txt entires = 1\n",
-                             "S History loaded for #3 filename = history\\Provinces\\3 - coldmere.txt entires = 2\n"}));
+                             "S History loaded for #2 filename = history/provinces/2 - Velhaven.txt entires = 1\n",
+                             "S History loaded for #3 filename = history/provinces/3 - Coldmere.TXT entires = 2\n"}));
     EXPECT_EQ(GetHistoryDatabase().GetProvinceHistoryCount(), ProvinceCount());
     EXPECT_TRUE(GetHistoryDatabase().GetProvinceHistory(0)->IsEmpty());
     EXPECT_EQ(GetHistoryDatabase().GetProvinceHistory(ProvinceCount()), nullptr);
@@ -120,12 +121,12 @@ TEST_F(HistoryDatabaseTest, CountryFilesGoByTheirFirstThreeLettersInAnyCase) {
     Write("history/countries/kal - Kallor.txt", "capital = 6\r\n");
     const std::vector<std::string> lines = LoadLines();
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "S History loaded for #KAL filename = history\\Countries\\kal - kallor.txt entires = 1\n",
-                         "S History loaded for #ORM filename = history\\Countries\\orm - more.txt entires = 1\n",
-                         "S History loaded for #ORM filename = history\\Countries\\orm - ormand.txt entires = 2\n",
-                         "E Unknown history file in country database - history\\Countries\\qqq - unknown.txt\n",
-                         "S History loaded for #VEL filename = history\\Countries\\vel - velmar.txt entires = 1\n",
-                         "E Unknown history file in country database - history\\Countries\\xxx - nobody.txt\n",
+                         "S History loaded for #KAL filename = history/countries/kal - Kallor.txt entires = 1\n",
+                         "S History loaded for #ORM filename = history/countries/orm - more.txt entires = 1\n",
+                         "S History loaded for #ORM filename = history/countries/ORM - Ormand.txt entires = 2\n",
+                         "E Unknown history file in country database - history/countries/QQQ - Unknown.txt\n",
+                         "S History loaded for #VEL filename = history/countries/vel - Velmar.txt entires = 1\n",
+                         "E Unknown history file in country database - history/countries/xxx - Nobody.txt\n",
                          "E REB - Rebels is missing a history file.\n",
                          "E NAT - Natives is missing a history file.\n",
                          "E PIR - Pirates is missing a history file.\n",
@@ -154,9 +155,9 @@ TEST_F(HistoryDatabaseTest, AdvisorsArePlacedOnTheirDatesAndThoseOfNoProvinceAre
     ASSERT_EQ(advisors.size(), 5u);
     EXPECT_NE(advisors[0].find("Nowhere"), std::string::npos);
     EXPECT_NE(advisors[1].find("Beyond"), std::string::npos);
-    EXPECT_EQ(advisors[2], "E Corrupt Advisor Table Entry - monarch in history\\Advisors\\a.txt\n");
-    EXPECT_EQ(advisors[3], "S History loaded 1 advisors from 'history\\Advisors\\a.txt' #1\n");
-    EXPECT_EQ(advisors[4], "S History loaded 1 advisors from 'history\\Advisors\\b.txt' #1\n");
+    EXPECT_EQ(advisors[2], "E Corrupt Advisor Table Entry - monarch in history/advisors/a.txt\n");
+    EXPECT_EQ(advisors[3], "S History loaded 1 advisors from 'history/advisors/a.txt' #1\n");
+    EXPECT_EQ(advisors[4], "S History loaded 1 advisors from 'history/advisors/B.txt' #1\n");
     // Both in province 2, in date order, outside any block.
     std::vector<std::string> placed;
     for (const auto& entry : GetHistoryDatabase().GetProvinceHistory(2)->GetChildren()) {
@@ -185,13 +186,12 @@ TEST_F(HistoryDatabaseTest, ModFilesReplaceOrExtendTheGameFilesByLowerCasedName)
     };
     const SModCase cases[] = {
         {nullptr,
-         {"history\\Provinces\\2 - velhaven.txt entires = 1", "history\\Provinces\\3 - coldmere.txt entires = 1"}},
+         {"history/provinces/2 - Velhaven.txt entires = 1", "history/provinces/3 - Coldmere.txt entires = 1"}},
         {"extend",
-         {"history\\Provinces\\3 - coldmere.txt entires = 1", "mod\\m\\history\\Provinces\\2 - velhaven.txt entires = 2",
-          "mod\\m\\history\\Provinces\\4 - dunmark.txt entires = 1"}},
+         {"history/provinces/3 - Coldmere.txt entires = 1", "mod/m/history/Provinces/2 - VELHAVEN.txt entires = 2",
+          "mod/m/history/Provinces/4 - Dunmark.txt entires = 1"}},
         {"replace",
-         {"mod\\m\\history\\Provinces\\2 - velhaven.txt entires = 2",
-          "mod\\m\\history\\Provinces\\4 - dunmark.txt entires = 1"}},
+         {"mod/m/history/Provinces/2 - VELHAVEN.txt entires = 2", "mod/m/history/Provinces/4 - Dunmark.txt entires = 1"}},
     };
     for (const SModCase& c : cases) {
         SCOPED_TRACE(c.mode ? c.mode : "untouched");
@@ -204,7 +204,7 @@ TEST_F(HistoryDatabaseTest, ModFilesReplaceOrExtendTheGameFilesByLowerCasedName)
         std::vector<std::string> provinces;
         for (const std::string& line : LoadLines()) {
             const size_t at = line.find("filename = ");
-            if (at != std::string::npos && line.find("Provinces") != std::string::npos)
+            if (at != std::string::npos && line.find("rovinces/") != std::string::npos)
                 provinces.push_back(line.substr(at + 11, line.size() - at - 12));
         }
         EXPECT_EQ(provinces, c.lines);

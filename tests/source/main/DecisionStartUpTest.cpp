@@ -25,12 +25,12 @@ TEST_F(DecisionStartUpTest, DecisionFilesAreLoadedAfterTheTriggeredModifiers) {
             lines.push_back(line.substr(line.find("]: ") + 3));
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"Triggered Modifiers Initialized",
-                                               "Decisions loaded decisions\\country.txt' #3",
-                                               "Decisions loaded decisions\\countryactions.txt' #2",
-                                               "Decisions loaded decisions\\leaves.txt' #5",
-                                               "Decisions loaded decisions\\province.txt' #2",
-                                               "Decisions loaded decisions\\provinceactions.txt' #3",
-                                               "Decisions loaded decisions\\religion.txt' #1",
+                                               "Decisions loaded decisions/country.txt' #3",
+                                               "Decisions loaded decisions/countryactions.txt' #2",
+                                               "Decisions loaded decisions/leaves.txt' #5",
+                                               "Decisions loaded decisions/province.txt' #2",
+                                               "Decisions loaded decisions/provinceactions.txt' #3",
+                                               "Decisions loaded decisions/religion.txt' #1",
                                                "Rebel Types Initialized"}));
     EXPECT_EQ(dir.ReadFile("logs/error.log"), "");
 }

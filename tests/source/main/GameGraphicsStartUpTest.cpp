@@ -89,7 +89,7 @@ TEST_F(GameGraphicsStartUpTest, AnEntryNoRegistryTakesIsReportedAgainstItsFileAn
     EXPECT_EQ(reads.size(), 5u);
     const std::string errors = dir.ReadFile("logs/system_error.log");
     EXPECT_NE(errors.find("notAType"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("in file: \"interface\\broken.gfx\""), std::string::npos) << errors;
+    EXPECT_NE(errors.find("in file: \"interface/broken.gfx\""), std::string::npos) << errors;
     // The later block is read in step: only the one entry is reported.
     EXPECT_EQ(errors.find("after"), std::string::npos) << errors;
 }

@@ -110,7 +110,7 @@ TEST_F(HeadlessGameTest, PlaysAYearOfTheTinyWorldToTheFinalSave) {
                                                   "factions [0-9]+ draws [0-9]+ days/s [0-9.]+\n")))
         << out;
     EXPECT_TRUE(std::regex_search(out, std::regex("kt7game: main loop ended\nkt7game: summary seed 1 start 1411\\.4\\.1 "
-                                                  "end 1412\\.4\\.1 days 365 draws [0-9]+ save save games\\\\final\\.kt7 "
+                                                  "end 1412\\.4\\.1 days 365 draws [0-9]+ save save games/final\\.kt7 "
                                                   "hash [0-9a-f]{16} wall [0-9.]+ days/s [0-9.]+ autosaves 1\n")))
         << out;
     const std::string save = ReadWholeFile(World("save games/final.kt7"));

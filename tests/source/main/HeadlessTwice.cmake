@@ -66,7 +66,7 @@ endforeach()
 if(SIZE STREQUAL "default")
   file(STRINGS ${WORK}/first-debug.log error_lines REGEX "^Error\\[")
   set(allowed_errors
-      "Error[kt7idler:1]: Can not find an old autosave File exception: Could not open file: save games\\autosave.kt7"
+      "Error[kt7idler:1]: Can not find an old autosave File exception: Could not open file: save games/autosave.kt7"
       "Error[country:2471]: --- had no default sub-unit defined for 'Infantry' Assigning native_spearmen")
   list(REMOVE_ITEM error_lines ${allowed_errors})
   if(error_lines)

@@ -173,11 +173,11 @@ TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
                                                                                                   : line.find("(")));
     }
     EXPECT_EQ(setupLines, (std::vector<std::string>{
-                              "Setup[kt7application:10]: Loaded GUI Definition File: interface\\core.gui\r",
-                              "Setup[kt7application:10]: Loaded GUI Definition File: interface\\frontend.gui\r",
-                              "Setup[kt7application:10]: Loaded GUI Definition File: interface\\guidemo.gui\r",
-                              "Setup[kt7application:10]: Loaded GUI Definition File: interface\\ingame.gui\r",
-                              "Setup[kt7application:10]: Loaded GUI Definition File: mod\\demo\\interface\\topbar.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface/core.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface/frontend.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface/guidemo.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface/ingame.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: mod/demo/interface/TopBar.gui\r",
                               "Setup[kt7application:330]: TradeGoods Prices Initialized\r",
                               "Setup[kt7application:17]: Checksum is KT7 v3.1 ",
                           }));
@@ -297,9 +297,9 @@ TEST_F(ProgramTest, AnUnreadableTableStopsTheProgram) {
     std::filesystem::create_symlink(dir.Path() / "nowhere.csv", dir.Path() / "localisation" / "broken.csv");
     debugLog = "-";
     ASSERT_EQ(Run(""), 1);
-    EXPECT_NE(debug.str().find("File exception: Could not open file: localisation\\broken.csv\n"), std::string::npos)
+    EXPECT_NE(debug.str().find("File exception: Could not open file: localisation/broken.csv\n"), std::string::npos)
         << debug.str();
-    EXPECT_NE(debug.str().find("Error[main:13]: File exception: Could not open file: localisation\\broken.csv"),
+    EXPECT_NE(debug.str().find("Error[main:13]: File exception: Could not open file: localisation/broken.csv"),
               std::string::npos)
         << debug.str();
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "settings.txt"));

@@ -111,7 +111,7 @@ TEST_F(StartSoundTest, AMissingSoundListIsLoggedAndLoadsNothing) {
     StartSound(100.0f);
     CLogCapture log;
     LoadSoundEffects();
-    EXPECT_EQ(Channel(log, LOG_ERROR), (std::vector<std::string>{"kt7application|Could not open interface\\sound.sfx\n"}));
+    EXPECT_EQ(Channel(log, LOG_ERROR), (std::vector<std::string>{"kt7application|Could not open interface/sound.sfx\n"}));
     EXPECT_EQ(GetSoundCounter(), 0);
 }
 

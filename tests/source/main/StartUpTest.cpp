@@ -216,7 +216,7 @@ TEST_F(StartUpTest, TheProgramRunsAndEndsWithZero) {
 TEST_F(StartUpTest, TheProgramEndsWithOneWhenTheLogsCannotBeWritten) {
     dir.WriteFile("logs", "a file where the logs folder belongs");
     EXPECT_EQ(Run(""), 1);
-    EXPECT_NE(debug.str().find("Could not open file: logs\\game.log"), std::string::npos) << debug.str();
+    EXPECT_NE(debug.str().find("Could not open file: logs/game.log"), std::string::npos) << debug.str();
 }
 
 }  // namespace

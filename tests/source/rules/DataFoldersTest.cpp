@@ -66,7 +66,7 @@ TEST_F(DataFoldersTest, AMissingModFileChangesNothing) {
     CLogCapture log;
     EXPECT_FALSE(settings.LoadMod("nosuch"));
     EXPECT_EQ(Lines(log), (std::vector<std::string>{"3|Loading mod nosuch\n",
-                                                    "4096|Modfile mod\\nosuch.mod couldn't be opened.\n"}));
+                                                    "4096|Modfile mod/nosuch.mod couldn't be opened.\n"}));
     for (int32_t i = 0; i < CDirectorySettings::FOLDER_COUNT; ++i) {
         EXPECT_EQ(settings.GetFolderMode(i), 0);
         EXPECT_EQ(settings.GetModFolderPath(i), "") << i;

@@ -174,7 +174,7 @@ TEST_F(TechnologyTest, LevelsReadTheirValuesPermissionsAndAllowedBuildingsAndGov
     EXPECT_FALSE(level.AllowsBuilding(99));
 
     EXPECT_EQ(m_errors, (std::vector<std::string>{"Mismatch in technology id's \n",
-                                                   "unknown technology command 'dragons' in file common\\land.txt\n"}));
+                                                   "unknown technology command 'dragons' in file common/land.txt\n"}));
 }
 
 TEST_F(TechnologyTest, ABuildingKeepsTheYearOfTheLastLevelThatAllowsIt) {
@@ -243,7 +243,7 @@ TEST_F(TechnologyTest, ALevelFileThatCannotBeOpenedLeavesItsTableEmpty) {
     EXPECT_EQ(GetTechnologyDatabase().FindTable("a")->GetTechnology(0), nullptr);
     EXPECT_EQ(GetTechnologyDatabase().FindTable("b")->GetLevelCount(), 1);
     EXPECT_EQ(m_errors,
-              std::vector<std::string>{"Could not open the level file common\\missing.txt of technology table a\n"});
+              std::vector<std::string>{"Could not open the level file common/missing.txt of technology table a\n"});
 }
 
 TEST_F(TechnologyTest, EachEnableMakesANewUnitTypeAndBadOnesEnableNothing) {

@@ -74,7 +74,7 @@ TEST_F(UnitTypeTest, TheGroupIsAGroupOfTheTechnologyDatabaseOrNone) {
     EXPECT_EQ(Make("unit_type = none", "b")->GetUnitType(), KW_NONE);
     EXPECT_TRUE(m_errors.empty());
     EXPECT_EQ(Make("unit_type = eastern", "c")->GetUnitType(), KW_NONE);
-    EXPECT_EQ(m_errors, std::vector<std::string>{"unknown unit type 'eastern' in file common\\units\\c.txt\n"});
+    EXPECT_EQ(m_errors, std::vector<std::string>{"unknown unit type 'eastern' in file common/units/c.txt\n"});
 }
 
 TEST_F(UnitTypeTest, UnknownKeysArePassedOverWholeWithoutAnError) {
@@ -141,7 +141,7 @@ TEST_F(UnitTypeTest, NamesThatWouldLeaveTheUnitsFolderAndMissingFilesMakeNothing
         CLogCapture capture;
         EXPECT_EQ(CreateSubUnitDefinition("nosuchunit"), nullptr);
         EXPECT_EQ(ChannelTexts(capture, LOG_ERROR),
-                  std::vector<std::string>{"Could not open the unit type file common\\units\\nosuchunit.txt\n"});
+                  std::vector<std::string>{"Could not open the unit type file common/units/nosuchunit.txt\n"});
     }
     EXPECT_EQ(GetSubUnitDefinitionDatabase().GetCount(), 0u);
     EXPECT_EQ(GetNextSubUnitDefinitionIndex(), next);

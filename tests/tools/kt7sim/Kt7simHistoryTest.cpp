@@ -51,7 +51,7 @@ const char* const kKt7simPlaceholderFallback =
 
 // The game's first autosave finds no old one to keep, and says so.
 const char* const kKt7simFirstAutosave =
-    "Can not find an old autosave File exception: Could not open file: save games\\autosave.kt7";
+    "Can not find an old autosave File exception: Could not open file: save games/autosave.kt7";
 
 // Keeps the Error-channel lines of the whole run (the history's, the country
 // files' and the start's); the log system owns the manager, so the lines live

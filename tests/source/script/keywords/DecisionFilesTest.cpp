@@ -43,9 +43,10 @@ TEST_F(DecisionFilesTest, AnExtendingModHidesTheGameFileOfItsNameInAnyCase) {
     std::vector<std::string> lines;
     for (const auto& line : capture.Lines())
         if (line.channel == LOG_SETUP) lines.push_back(line.text);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Decisions loaded decisions\\beta.txt' #1\n",
-                                               "Decisions loaded mod\\m\\decisions\\alpha.txt' #2\n",
-                                               "Decisions loaded mod\\m\\decisions\\gamma.txt' #1\n"}));
+    // Each named as the file system names it.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Decisions loaded decisions/beta.TXT' #1\n",
+                                               "Decisions loaded mod/m/decisions/ALPHA.txt' #2\n",
+                                               "Decisions loaded mod/m/decisions/gamma.txt' #1\n"}));
     std::vector<std::string> names;
     for (const auto& decision : GetDecisionManager().GetDecisions(CDecisionManager::COUNTRY_DECISIONS))
         names.push_back(decision->GetName());
