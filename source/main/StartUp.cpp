@@ -150,7 +150,7 @@ bool CStartUp::BuildTextDatabase() {
 
 bool CStartUp::CheckExpansionData() {
     if (GetSystem()->FileExists(kExpansionFile)) return true;
-    LogLine(LOG_KERNEL_RELEASE, "main", 14) << "The expansion's data is missing: " << kExpansionFile << "\n";
+    LogLine(LOG_KERNEL_RELEASE, "main", 14) << "The expansion's data is missing: " << ResolvePath(kExpansionFile) << "\n";
     return false;
 }
 
@@ -694,7 +694,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     // less clear: say so now and stop.
     if (!startUp.CheckExpansionData()) {
         const std::string message =
-            std::string("The expansion's data is missing (") + CStartUp::kExpansionFile + "); the game cannot start.";
+            "The expansion's data is missing (" + ResolvePath(CStartUp::kExpansionFile) + "); the game cannot start.";
         debugOutput << "kt7game: " << message << "\n";
         if (options.showMessageBoxes) ShowPlatformMessageBox("Error", message);
         startUp.TearDown();

@@ -205,14 +205,14 @@ TEST_F(InitProgramTest, WithoutTheExpansionFileTheProgramSaysSoAndStops) {
     std::filesystem::remove(dir.Path() / "gfx/interface/tesseran_interface/cancel_cot.dds");
     EXPECT_EQ(RunWith(QuickOptions("")), 1);
     EXPECT_NE(debug.str().find("kt7game: The expansion's data is missing "
-                               "(gfx\\interface\\tesseran_interface\\cancel_cot.dds); the game cannot start.\n"),
+                               "(gfx/interface/tesseran_interface/cancel_cot.dds); the game cannot start.\n"),
               std::string::npos)
         << debug.str();
     // The check follows the text database; the logs hold it and nothing after.
     const std::string systemLog = dir.ReadFile("logs/system.log");
     const size_t done = systemLog.find("Kernel Release[main:13]: Text Database Done\r\n");
     const size_t missing = systemLog.find(
-        "Kernel Release[main:14]: The expansion's data is missing: gfx\\interface\\tesseran_interface\\cancel_cot.dds\r\n");
+        "Kernel Release[main:14]: The expansion's data is missing: gfx/interface/tesseran_interface/cancel_cot.dds\r\n");
     ASSERT_NE(done, std::string::npos) << systemLog;
     ASSERT_NE(missing, std::string::npos) << systemLog;
     EXPECT_LT(done, missing);
