@@ -85,11 +85,12 @@ void CSdlMouse::LoadCursors(const std::vector<std::string>& names) {
         const bool named = i < static_cast<int32_t>(names.size()) && !names[i].empty();
         SDL_Cursor* cursor = nullptr;
         if (named) {
-            if (SDL_Surface* image = SDL_LoadBMP(ResolvePath(names[i]).c_str())) {
+            const std::string path = ResolvePath(names[i]);
+            if (SDL_Surface* image = SDL_LoadBMP(path.c_str())) {
                 cursor = SDL_CreateColorCursor(image, 0, 0);
                 SDL_FreeSurface(image);
             }
-            if (!cursor) LogLine(LOG_KERNEL_RELEASE, "mouse", 1) << "Error loading cursor: " << names[i] << "\n";
+            if (!cursor) LogLine(LOG_KERNEL_RELEASE, "mouse", 1) << "Error loading cursor: " << path << "\n";
         }
         if (!cursor) cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         m_cursors[i] = cursor;

@@ -171,7 +171,8 @@ TEST(SdlMouseTest, CursorSelection) {
 TEST(SdlMouseTest, CursorsThatCannotBeLoadedAreLogged) {
     CSdlMouse mouse(nullptr, false);
     CLogCapture capture;
-    mouse.LoadCursors({"gfx/cursors/missing.cur", "", "gfx/cursors/gone.ani"});
+    // The game names its cursors with backslashes: the log names them as the file system does.
+    mouse.LoadCursors({"gfx/cursors/missing.cur", "", "gfx\\cursors\\gone.ani"});
     EXPECT_EQ(capture.Summaries(), (std::vector<std::string>{"3|mouse|Error loading cursor: gfx/cursors/missing.cur\n",
                                                              "3|mouse|Error loading cursor: gfx/cursors/gone.ani\n"}));
     mouse.SetCursor(1);
