@@ -50,9 +50,8 @@ const CProvince* FindMissionProvince(int32_t id) {
 }
 
 // True when the date's year, month and day, as the block form writes them,
-// give the date back: not for a time of day, nor for a day past January 1st
-// of a year before 0 (its day numbers run backwards from the year's start and
-// would read back as another day).
+// give the date back: not for a time of day, nor for a count beyond the
+// calendar's years.
 bool IsActiveMissionDateKept(const CKT7Date& date) {
     CKT7Date again;
     again.FromText(date.ToString());

@@ -263,10 +263,10 @@ TEST_F(MissionWorld, AMissionNoLongerKnownIsSafeToAsk) {
 
 // The start date is kept whether it comes as the date's block or as the
 // dotted text other save records write; a text that is no date leaves the
-// default date and does not stop the rest of the block. A date the block form
-// cannot hold (a day past January 1st before year 0, whose day numbers run
-// backwards) is logged and leaves the default date, so that what is read
-// writes and reads back the same.
+// default date and does not stop the rest of the block. Dates before year 0
+// are kept like any other; a date the block form cannot hold (a time of day,
+// which only a raw count gives) is logged and leaves the default date, so
+// that what is read writes and reads back the same.
 TEST_F(MissionWorld, TheStartDateReadsFromItsBlockOrItsDottedText) {
     struct SCase {
         const char* name;
@@ -281,9 +281,10 @@ TEST_F(MissionWorld, TheStartDateReadsFromItsBlockOrItsDottedText) {
         {"block", "{ year = 1460 month = 2 day = 0 }", 1460, 2, 0, 0},
         {"first day before year 0", "\"-1.1.1\"", -1, 0, 0, 0},
         {"no date", "\"soon\"", 1, 0, 0, 0},
-        {"text past the first day before year 0", "-64.03.9", 1, 0, 0, 1},
-        {"quoted text past it", "\"-1450.1.2\"", 1, 0, 0, 1},
-        {"block past it", "{ year = -64 month = 2 day = 8 }", 1, 0, 0, 1},
+        {"text past the first day before year 0", "-64.03.9", -64, 2, 8, 0},
+        {"quoted text past it", "\"-1450.1.2\"", -1450, 0, 1, 0},
+        {"block past it", "{ year = -64 month = 2 day = 8 }", -64, 2, 8, 0},
+        {"a time of day", "{ lower = 5 upper = 1073741824 }", 1, 0, 0, 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
