@@ -83,11 +83,14 @@ public:
             if (!m_options.resave.empty() && !state.Save(m_options.resave, error)) m_failure = error;
             return;
         }
-        // The centres are chosen from the countries' settled totals.
+        // The centres are chosen from the countries' settled totals: their
+        // trade efficiency counts the technology the history left them (the
+        // game's start builds the same bonuses again).
         const CCountryDatabase& table = *GetCountryDatabase();
         for (int32_t index = 1; index < table.GetCount(); ++index)
             if (CCountry* country = table.GetCountryByIndex(index)) {
                 country->UpdateProvinceTotals();
+                country->GetTechnologyStatus().RebuildBonuses();
                 country->RebuildModifiers();
             }
         MakeSimulationCentres(state.GetTrade());
