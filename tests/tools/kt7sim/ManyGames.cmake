@@ -7,28 +7,9 @@
 # - game A, then a save S loaded and continued 12 months in one run: the same
 #   save and hash log as S continued by a fresh process;
 # - a played country's game after two others, one played without a player.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(COPY ${DATA}/ DESTINATION ${WORK}/world
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE)
-
-function(kt7sim_run name)
-  execute_process(COMMAND ${KT7SIM} ${ARGN} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code ERROR_VARIABLE errors)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "kt7sim (${name}) exited with ${code}\n${errors}")
-  endif()
-endfunction()
-
-function(kt7sim_same first second what)
-  file(READ ${WORK}/${first} one)
-  file(READ ${WORK}/${second} two)
-  if(one STREQUAL "")
-    message(FATAL_ERROR "kt7sim wrote an empty ${first}")
-  endif()
-  if(NOT one STREQUAL two)
-    message(FATAL_ERROR "${what}: ${first} and ${second} differ")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+kt7sim_fresh_work()
+kt7sim_copy_world(world)
 
 kt7sim_run("game B alone" --world world --seed 2 --months 24 --save b --hash-log b.hash)
 kt7sim_run("game A, then B" --world world --before 1:24 --seed 2 --months 24 --save ab --hash-log ab.hash)

@@ -9,29 +9,12 @@
 #   same bytes, and so does a loaded and saved game loaded and saved again;
 # - two processes loading it and running 24 months more save alike, and the
 #   privateer and the recent zones are still there.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(COPY ${DATA}/ DESTINATION ${WORK}/world
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
-     PATTERN "save games" EXCLUDE)
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+kt7sim_fresh_work()
+kt7sim_copy_world(world)
 
 function(pirates_run name)
-  execute_process(COMMAND ${KT7SIM} --world world ${ARGN} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code
-                  OUTPUT_QUIET ERROR_VARIABLE errors)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "kt7sim (${name}) exited with ${code}\n${errors}")
-  endif()
-endfunction()
-
-function(pirates_same first second what)
-  file(READ ${WORK}/${first} one)
-  file(READ ${WORK}/${second} two)
-  if(one STREQUAL "")
-    message(FATAL_ERROR "kt7sim wrote an empty ${first}")
-  endif()
-  if(NOT one STREQUAL two)
-    message(FATAL_ERROR "${what}: ${first} and ${second} differ")
-  endif()
+  kt7sim_run("${name}" --world world ${ARGN})
 endfunction()
 
 # The save's privateer (a navy of PIR with VEL as its sponsor) and its
@@ -65,13 +48,13 @@ endif()
 pirates_held(y5)
 
 pirates_run("read and written again" --load y5 --months 0 --resave y5-read)
-pirates_same(y5 y5-read "the five-year save read and written again")
+kt7sim_same(y5 y5-read "the five-year save read and written again")
 pirates_run("load and save" --load y5 --months 0 --save y5-loaded)
 pirates_run("load and save again" --load y5-loaded --months 0 --save y5-again)
-pirates_same(y5-loaded y5-again "a loaded save written again")
+kt7sim_same(y5-loaded y5-again "a loaded save written again")
 pirates_held(y5-again)
 
 pirates_run("24 months, first" --load y5 --seed 7 --months 24 --save y7a)
 pirates_run("24 months, second" --load y5 --seed 7 --months 24 --save y7b)
-pirates_same(y7a y7b "two processes running 24 months from the save")
+kt7sim_same(y7a y7b "two processes running 24 months from the save")
 pirates_held(y7a)

@@ -11,31 +11,14 @@
 #   infantry and the first autosave's missing predecessor;
 # - two processes write the same log; two processes loading the ten-year
 #   save and playing ten more years write the same log.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(COPY ${DATA}/ DESTINATION ${WORK}/world
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
-     PATTERN "save games" EXCLUDE)
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+kt7sim_fresh_work()
+kt7sim_copy_world(world)
 
 set(played TAM)
 
 function(played_run name)
-  execute_process(COMMAND ${KT7SIM} --world world --play ${played} ${ARGN}
-                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "kt7sim (${name}) exited with ${code}\n${errors}")
-  endif()
-endfunction()
-
-function(played_same first second what)
-  file(READ ${WORK}/${first} one)
-  file(READ ${WORK}/${second} two)
-  if(one STREQUAL "")
-    message(FATAL_ERROR "kt7sim wrote an empty ${first}")
-  endif()
-  if(NOT one STREQUAL two)
-    message(FATAL_ERROR "${what}: ${first} and ${second} differ")
-  endif()
+  kt7sim_run("${name}" --world world --play ${played} ${ARGN})
 endfunction()
 
 function(played_expect log pattern what)
@@ -47,7 +30,7 @@ endfunction()
 
 played_run("twenty years" --seed 1 --months 240 --events ea --debug-log ea-debug.log)
 played_run("twenty years again" --seed 1 --months 240 --events eb)
-played_same(ea eb "two processes playing twenty years")
+kt7sim_same(ea eb "two processes playing twenty years")
 
 # A fresh world folder has no earlier autosave for the first autosave to
 # move aside.
@@ -127,6 +110,6 @@ endif()
 played_run("ten years" --seed 1 --months 120 --save y10)
 played_run("first load" --load y10 --seed 1 --months 120 --events la)
 played_run("second load" --load y10 --seed 1 --months 120 --events lb)
-played_same(la lb "two processes loading the ten-year save")
+kt7sim_same(la lb "two processes loading the ten-year save")
 file(READ ${WORK}/la loaded)
 played_expect("${loaded}" "\n[0-9.]+ event [0-9]+ [A-Z-]+ [0-9]+ option [0-9]+\n" "event after the load")

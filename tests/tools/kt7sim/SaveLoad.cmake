@@ -13,28 +13,9 @@
 #   seed 7 give identical dumps and saves; seed 8 gives another save;
 # - the event log of 25 years of seed 3 starts that of fifty years, and two
 #   processes loading the 25-year save write the same log.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(COPY ${DATA}/ DESTINATION ${WORK}/world
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE)
-
-function(kt7sim_run name)
-  execute_process(COMMAND ${KT7SIM} ${ARGN} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code ERROR_VARIABLE errors)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "kt7sim (${name}) exited with ${code}\n${errors}")
-  endif()
-endfunction()
-
-function(kt7sim_same first second what)
-  file(READ ${WORK}/${first} one)
-  file(READ ${WORK}/${second} two)
-  if(one STREQUAL "")
-    message(FATAL_ERROR "kt7sim wrote an empty ${first}")
-  endif()
-  if(NOT one STREQUAL two)
-    message(FATAL_ERROR "${what}: ${first} and ${second} differ")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+kt7sim_fresh_work()
+kt7sim_copy_world(world)
 
 kt7sim_run("ten years" --world world --seed 7 --months 120 --save y10a --dump d120)
 kt7sim_run("ten years again" --world world --seed 7 --months 120 --save y10b)

@@ -4,12 +4,10 @@
 # game settles a loaded game once as it enters it), then loaded and saved
 # again, gives the same bytes; and two processes setting up the default
 # world give the same set-up dump.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(COPY ${DATA}/ DESTINATION ${WORK}/tiny
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE)
-file(COPY ${DATA}/ DESTINATION ${WORK}/world
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE)
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+kt7sim_fresh_work()
+kt7sim_copy_world(tiny)
+kt7sim_copy_world(world)
 
 function(setup_run name)
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code ERROR_VARIABLE errors OUTPUT_QUIET)
@@ -18,23 +16,12 @@ function(setup_run name)
   endif()
 endfunction()
 
-function(setup_same first second what)
-  file(READ ${WORK}/${first} one)
-  file(READ ${WORK}/${second} two)
-  if(one STREQUAL "")
-    message(FATAL_ERROR "${first} is empty")
-  endif()
-  if(NOT one STREQUAL two)
-    message(FATAL_ERROR "${what}: ${first} and ${second} differ")
-  endif()
-endfunction()
-
 setup_run("worldgen" ${WORLDGEN} --size tiny --out ${WORK}/tiny)
 setup_run("tiny set-up" ${KT7SIM} --world tiny --seed 1 --months 0 --dump tiny.dump --save tiny.save)
 setup_run("tiny load and save" ${KT7SIM} --world tiny --load tiny.save --months 0 --save tiny.loaded)
 setup_run("tiny load and save again" ${KT7SIM} --world tiny --load tiny.loaded --months 0 --save tiny.again)
-setup_same(tiny.loaded tiny.again "the set-up's save read and written again")
+kt7sim_same(tiny.loaded tiny.again "the set-up's save read and written again")
 
 setup_run("first set-up" ${KT7SIM} --world world --seed 5 --months 0 --dump first.dump)
 setup_run("second set-up" ${KT7SIM} --world world --seed 5 --months 0 --dump second.dump)
-setup_same(first.dump second.dump "two processes setting up the default world")
+kt7sim_same(first.dump second.dump "two processes setting up the default world")

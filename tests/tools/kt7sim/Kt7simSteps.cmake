@@ -1,0 +1,37 @@
+# The steps the kt7sim scripts share: a fresh WORK, copies of the world DATA
+# in it (without what a run writes there), runs of KT7SIM in WORK and the
+# comparison of two files a run wrote.
+
+# WORK emptied and made again.
+function(kt7sim_fresh_work)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK})
+endfunction()
+
+# A copy of DATA in WORK/folder.
+function(kt7sim_copy_world folder)
+  file(COPY ${DATA}/ DESTINATION ${WORK}/${folder}
+       PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
+       PATTERN "save games" EXCLUDE)
+endfunction()
+
+# KT7SIM run in WORK with the arguments after the name; it must exit with 0.
+function(kt7sim_run name)
+  execute_process(COMMAND ${KT7SIM} ${ARGN} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_QUIET
+                  ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kt7sim (${name}) exited with ${code}\n${errors}")
+  endif()
+endfunction()
+
+# Two files of WORK hold the same bytes, and the first is not empty.
+function(kt7sim_same first second what)
+  file(READ ${WORK}/${first} one)
+  file(READ ${WORK}/${second} two)
+  if(one STREQUAL "")
+    message(FATAL_ERROR "${first} is empty")
+  endif()
+  if(NOT one STREQUAL two)
+    message(FATAL_ERROR "${what}: ${first} and ${second} differ")
+  endif()
+endfunction()
