@@ -18,25 +18,8 @@ fail() {
     exit 1
 }
 
-rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
-for machine in maker host client; do
-    cp -r "$data" "$work/$machine" || fail "cannot copy $data"
-    rm -rf "$work/$machine/logs" "$work/$machine/map/cache" "$work/$machine/save games" \
-        "$work/$machine/kt7game.lock" "$work/$machine"/settings.txt*
-done
-cd "$work" || fail "cannot enter $work"
-
-# Polls (every 0.1 s, at most the seconds given) until the file holds the
-# text; false when it never does.
-wait_for() {
-    tries=$(($2 * 10))
-    while [ "$tries" -gt 0 ]; do
-        grep -q "$3" "$1" 2>/dev/null && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
+. "$(dirname "$0")/NetworkSteps.sh"
+lay_out_machines maker host client
 
 "$kt7sim" --world maker --seed 5 --months 60 --save year5.kt7 >maker.out 2>&1 || fail "no year-5 save: $(cat maker.out)"
 save_date=$(sed -n 's/^[[:space:]]*date="\{0,1\}\([0-9.]*\)"\{0,1\}.*/\1/p' year5.kt7 | head -n 1)

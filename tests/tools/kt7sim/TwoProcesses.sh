@@ -19,33 +19,11 @@ fail() {
     exit 1
 }
 
-rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
-for machine in host client late; do
-    cp -r "$data" "$work/$machine" || fail "cannot copy $data"
-    rm -rf "$work/$machine/logs" "$work/$machine/map/cache" "$work/$machine/save games" \
-        "$work/$machine/kt7game.lock" "$work/$machine"/settings.txt*
-done
-cd "$work" || fail "cannot enter $work"
+. "$(dirname "$0")/NetworkSteps.sh"
+lay_out_machines host client late
 started=$(date +%s)
 
-# Polls (every 0.1 s, at most the seconds given) until the file holds the
-# text; false when it never does.
-wait_for() {
-    tries=$(($2 * 10))
-    while [ "$tries" -gt 0 ]; do
-        grep -q "$3" "$1" 2>/dev/null && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
-
-"$kt7sim" --world host --host 0 --play KEL --players 2 --days "$days" --hash-log host.hash \
-    --save host.kt7 --debug-log host-debug.log >host.out 2>&1 &
-host_pid=$!
-wait_for host.out 30 "Hosting on 127.0.0.1:" || fail "the host never said where it hosts: $(cat host.out)"
-port=$(sed -n 's/^Hosting on 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.out | head -n 1)
-[ -n "$port" ] || fail "no port in: $(cat host.out)"
+start_host --play KEL --players 2 --days "$days" --hash-log host.hash --save host.kt7 --debug-log host-debug.log
 
 "$kt7sim" --world client --join "127.0.0.1:$port" --play MIR --days "$days" --orders "$orders" \
     --hash-log client.hash --save client.kt7 --debug-log client-debug.log >client.out 2>&1 &

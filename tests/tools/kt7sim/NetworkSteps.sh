@@ -1,0 +1,36 @@
+# The steps the networked kt7sim scripts share (sourced; the script sets
+# kt7sim, data and work and defines fail).
+
+# A copy of the world for each machine named, in a fresh work folder, without
+# what a run writes there; the shell then works in that folder.
+lay_out_machines() {
+    rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
+    for machine in "$@"; do
+        cp -r "$data" "$work/$machine" || fail "cannot copy $data"
+        rm -rf "$work/$machine/logs" "$work/$machine/map/cache" "$work/$machine/save games" \
+            "$work/$machine/kt7game.lock" "$work/$machine"/settings.txt*
+    done
+    cd "$work" || fail "cannot enter $work"
+}
+
+# Polls (every 0.1 s, at most the seconds given) until the file holds the
+# text; false when it never does.
+wait_for() {
+    tries=$(($2 * 10))
+    while [ "$tries" -gt 0 ]; do
+        grep -q "$3" "$1" 2>/dev/null && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+# The host in the machine folder "host" on a free loopback port, with the
+# options given, its output in host.out; sets host_pid and port.
+start_host() {
+    "$kt7sim" --world host --host 0 "$@" >host.out 2>&1 &
+    host_pid=$!
+    wait_for host.out 30 "Hosting on 127.0.0.1:" || fail "the host never said where it hosts: $(cat host.out)"
+    port=$(sed -n 's/^Hosting on 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.out | head -n 1)
+    [ -n "$port" ] || fail "no port in: $(cat host.out)"
+}
