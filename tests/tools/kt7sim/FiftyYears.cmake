@@ -5,11 +5,9 @@
 # with an error on a fault; both runs must write the same save byte for byte,
 # the sample event that renames the played country must have taken the
 # player along to ZAN, and the pirates and the natives must hold units.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(COPY ${DATA}/ DESTINATION ${WORK}/world
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
-     PATTERN "save games" EXCLUDE)
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+kt7sim_fresh_work()
+kt7sim_copy_world(world)
 
 foreach(run first second)
   execute_process(COMMAND ${KT7SIM} --world world --play VEL --seed 9 --months 600 --save ${run}.kt7
@@ -35,18 +33,8 @@ endif()
 # group starts them with blockades) and the natives rose against settlers;
 # both keep their units to the end, for nothing fights them yet.
 function(country_block tag out)
-  string(FIND "${one}" "\n${tag}={" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the save has no ${tag} block")
-  endif()
-  string(SUBSTRING "${one}" ${at} -1 rest)
-  string(SUBSTRING "${rest}" 1 -1 after)
-  string(REGEX MATCH "\n[A-Z][A-Z][A-Z]={" next "${after}")
-  if(next)
-    string(FIND "${after}" "${next}" end)
-    string(SUBSTRING "${rest}" 0 ${end} rest)
-  endif()
-  set(${out} "${rest}" PARENT_SCOPE)
+  kt7sim_country_block("${one}" ${tag} block)
+  set(${out} "${block}" PARENT_SCOPE)
 endfunction()
 country_block(PIR pirates)
 if(NOT pirates MATCHES "\n[ \t]*navy={")

@@ -6,11 +6,9 @@
 # union stays with the ruler (HOL over VEL, where the old ZAN now stands)
 # and ZAN, the played country with a ruler of its own, is in none.
 cmake_policy(SET CMP0057 NEW)
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(COPY ${DATA}/ DESTINATION ${WORK}/world
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
-     PATTERN "save games" EXCLUDE)
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+kt7sim_fresh_work()
+kt7sim_copy_world(world)
 execute_process(COMMAND ${KT7SIM} --world world --start 1440.1.1 --play VEL --seed 2 --months 12 --save changed.kt7
                         --events events.txt
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
@@ -28,17 +26,7 @@ endif()
 
 # The ruler id a country's block names.
 function(ruler_of tag out)
-  string(FIND "${save}" "\n${tag}={" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the save has no ${tag} block")
-  endif()
-  string(SUBSTRING "${save}" ${at} -1 rest)
-  string(SUBSTRING "${rest}" 1 -1 after)
-  string(REGEX MATCH "\n[A-Z][A-Z][A-Z]={" next "${after}")
-  if(next)
-    string(FIND "${after}" "${next}" end)
-    string(SUBSTRING "${rest}" 0 ${end} rest)
-  endif()
+  kt7sim_country_block("${save}" ${tag} rest)
   if(NOT rest MATCHES "\n    monarch={\n        id=([0-9]+)\n")
     message(FATAL_ERROR "${tag} has no ruler in the save")
   endif()
