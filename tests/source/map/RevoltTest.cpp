@@ -342,8 +342,10 @@ TEST_F(RevoltWorld, WithoutRiskNoProvinceEverRevolts) {
     ASSERT_EQ(P(1).GetRevoltRisk(), CFixedPoint(0));
     for (int month = 0; month < 500; ++month) GetRebelManager().RollRevolts(Country("VEL"), 0);
     EXPECT_TRUE(Game().GetRebelFactions().empty());
-    // An extra whole point of risk every roll raises some.
-    for (int month = 0; month < 500; ++month) GetRebelManager().RollRevolts(Country("VEL"), 10);
+    // An extra whole point of risk every roll raises some (the rolls stop at
+    // the first: each rising after it only adds armies to walk).
+    for (int month = 0; month < 500 && Game().GetRebelFactions().empty(); ++month)
+        GetRebelManager().RollRevolts(Country("VEL"), 10);
     EXPECT_FALSE(Game().GetRebelFactions().empty());
 }
 
