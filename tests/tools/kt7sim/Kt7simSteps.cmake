@@ -24,10 +24,16 @@ function(kt7sim_run name)
   endif()
 endfunction()
 
-# Two files of WORK hold the same bytes, and the first is not empty.
+# Two files of WORK hold the same bytes, and the first is not empty. A
+# fourth argument: a regular expression of what both leave out of the
+# comparison.
 function(kt7sim_same first second what)
   file(READ ${WORK}/${first} one)
   file(READ ${WORK}/${second} two)
+  if(ARGC GREATER 3)
+    string(REGEX REPLACE "${ARGV3}" "" one "${one}")
+    string(REGEX REPLACE "${ARGV3}" "" two "${two}")
+  endif()
   if(one STREQUAL "")
     message(FATAL_ERROR "${first} is empty")
   endif()
