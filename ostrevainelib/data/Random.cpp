@@ -45,7 +45,8 @@ void CRandomGenerator::Twist() {
 }
 
 void CRandomGenerator::Seed(int32_t seed) {
-    InitState(seed);
+    m_pendingSeed = seed;
+    m_seedPending = true;
     m_index = 0;
 }
 
@@ -54,6 +55,7 @@ void CRandomGenerator::SeedFromTime() {
 }
 
 int32_t CRandomGenerator::Next() {
+    LayOutPendingSeed();
     if (m_index == 0) Twist();
     int32_t y = m_state[m_index];
     m_index = (m_index + 1) % kStateSize;
@@ -72,6 +74,7 @@ float CRandomGenerator::ToUnitFloat(int32_t value) {
 float CRandomGenerator::NextFloat() { return ToUnitFloat(Next()); }
 
 void CRandomGenerator::Skip(int32_t count) {
+    if (count > 0) LayOutPendingSeed();
     for (int32_t i = 0; i < count; ++i) {
         if (m_index == 0) Twist();
         m_index = (m_index + 1) % kStateSize;

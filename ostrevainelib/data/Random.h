@@ -35,10 +35,20 @@ public:
 private:
     void InitState(int32_t seed);
     void Twist();
+    // The state of a seed not yet laid out: many generators are seeded and
+    // never drawn from (a scope per province and block), so the 624 words are
+    // set up at the first draw, as Seed would have set them.
+    void LayOutPendingSeed() {
+        if (!m_seedPending) return;
+        m_seedPending = false;
+        InitState(m_pendingSeed);
+    }
 
     // Zero until seeded: twisting and tempering zeros gives zeros.
     std::array<int32_t, kStateSize> m_state{};
     int32_t m_index = 0;
+    int32_t m_pendingSeed = 0;
+    bool m_seedPending = false;
 };
 
 // The game's stream.

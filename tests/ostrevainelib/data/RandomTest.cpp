@@ -134,6 +134,26 @@ TEST(RandomGeneratorTest, DrawsAreNeverNegative) {
     }
 }
 
+// A seed takes effect whenever the first draw comes: a copy made before it,
+// a seed given twice, or a skip of nothing leave the sequence the seed's.
+TEST(RandomGeneratorTest, ASeedHoldsForCopiesAndLaterSeedsBeforeTheFirstDraw) {
+    CRandomGenerator reference;
+    reference.Seed(99);
+    std::vector<int32_t> expected;
+    for (int i = 0; i < 700; ++i) expected.push_back(reference.Next());
+
+    CRandomGenerator seeded;
+    seeded.Seed(5);
+    seeded.Seed(99);
+    seeded.Skip(0);
+    CRandomGenerator copy = seeded;
+    for (int i = 0; i < 700; ++i) ASSERT_EQ(seeded.Next(), expected[i]) << "draw " << i;
+    for (int i = 0; i < 700; ++i) ASSERT_EQ(copy.Next(), expected[i]) << "copy's draw " << i;
+    // Seeding again after draws starts over.
+    copy.Seed(99);
+    EXPECT_EQ(copy.Next(), expected[0]);
+}
+
 TEST(RandomGeneratorTest, SkipMovesLikeDrawing) {
     for (int32_t count : {0, 1, 623, 624, 625, 1300}) {
         CRandomGenerator drawn;
