@@ -76,8 +76,8 @@ struct SSimulationOptions {
     // The TCP port a host sends the save of --load on and a joiner takes it
     // from (0 on a host: a free one, printed); -1: the game's setting.
     int32_t transferPort = -1;
-    // The machine report's processor speed measure; empty: the program's
-    // (a second of busy waiting).
+    // The machine report's processor speed measure; empty: none (the report
+    // says 0 MHz; the game's own measure busy-waits a second).
     std::function<int32_t()> measureCpuSpeed;
     // "--before SEED:MONTHS", repeatable: plain headless games played first in
     // the same program run, one after the other, each a new game of the seed

@@ -239,7 +239,10 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     program.load = hosting ? std::string() : options.load;
     program.save = options.save;
     program.debugLog = options.debugLog;
-    if (options.measureCpuSpeed) program.measureCpuSpeed = options.measureCpuSpeed;
+    // The machine report's second of busy waiting is the game's; a
+    // simulation run reports the processor speed as not measured (0) unless
+    // its caller measures it.
+    program.measureCpuSpeed = options.measureCpuSpeed;
     program.headlessWatcher = &watcher;
     program.hostPort = options.hostPort;
     program.players = options.players;
