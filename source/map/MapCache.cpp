@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/DiscFile.h"
@@ -603,18 +605,37 @@ namespace {
 
 // Writes an existing file over in place and cuts it to the bytes written;
 // false when it cannot be opened for that or a write fails. map.bin is
-// rewritten at every start, mostly with the bytes it holds: truncated, its
-// pages in the system's file cache would be dropped and taken anew.
+// produced at every start, mostly with the bytes it holds: truncated, its
+// pages in the system's file cache would be dropped and taken anew, and each
+// part that already stands in the file is only read and compared, so a warm
+// start writes nothing.
 bool OverwriteInPlace(const std::string& path, const std::function<void(const SCacheSink&)>& produce) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(ResolvePath(path).c_str(), "r+b"), std::fclose);
     if (!file) return false;
     bool good = true;
+    // From the first difference on, the rest is written.
+    bool writing = false;
     off_t written = 0;
+    std::vector<uint8_t> held;
     produce([&](const void* data, size_t size) {
-        if (good && size) good = std::fwrite(data, 1, size, file.get()) == size;
+        if (!good || !size) return;
+        if (!writing) {
+            held.resize(size);
+            if (std::fread(held.data(), 1, size, file.get()) == size && std::memcmp(held.data(), data, size) == 0) {
+                written += static_cast<off_t>(size);
+                return;
+            }
+            writing = true;
+            good = std::fseek(file.get(), written, SEEK_SET) == 0;
+        }
+        if (good) good = std::fwrite(data, 1, size, file.get()) == size;
         written += static_cast<off_t>(size);
     });
-    return good && std::fflush(file.get()) == 0 && ::ftruncate(::fileno(file.get()), written) == 0;
+    if (!good || std::fflush(file.get()) != 0) return false;
+    // Cut only a file that holds more than was produced.
+    struct stat status {};
+    if (::fstat(::fileno(file.get()), &status) != 0) return false;
+    return status.st_size == written || ::ftruncate(::fileno(file.get()), written) == 0;
 }
 
 }  // namespace

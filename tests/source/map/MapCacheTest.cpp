@@ -243,11 +243,23 @@ TEST_F(MapCacheTest, MapBinIsRewrittenWholeOverALongerOrShorterFile) {
     Start();
     const std::string good = m_dir.ReadFile("map/cache/map.bin");
     ASSERT_GT(good.size(), 100u);
-    for (const std::string& old : {good + std::string(5000, 'x'), good.substr(0, 100), std::string()}) {
+    // Of the same size, stale from a byte in the middle or the last one on.
+    std::string middle = good;
+    middle[middle.size() / 2] ^= 0x5A;
+    std::string last = good;
+    last.back() ^= 0x01;
+    for (const std::string& old : {good + std::string(5000, 'x'), good.substr(0, 100), std::string(), middle, last}) {
         m_dir.WriteFile("map/cache/map.bin", old);
         Start();
         EXPECT_EQ(m_dir.ReadFile("map/cache/map.bin"), good) << old.size();
     }
+    // A file that holds what the start makes is read, not written again.
+    const std::filesystem::path bin = m_dir / "map/cache/map.bin";
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(bin, longAgo);
+    Start();
+    EXPECT_EQ(std::filesystem::last_write_time(bin), longAgo);
+    EXPECT_EQ(m_dir.ReadFile("map/cache/map.bin"), good);
 }
 
 TEST_F(MapCacheTest, DiagonalFlagsOfAnUpperLeftCorner) {
