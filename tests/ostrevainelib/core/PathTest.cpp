@@ -2,6 +2,7 @@
 // case-sensitive disc, the same one every time.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -73,4 +74,35 @@ TEST(PathTest, AbsolutePathsAndOnlyAToZFold) {
     const std::string base = tmp.Path().string();
     EXPECT_EQ(ResolvePath(base + "\\SUB\\\xC4.TXT"), base + "/Sub/\xC4.txt");
     EXPECT_EQ(ResolvePath(base + "/sub/\xE4.txt"), base + "/Sub/\xE4.txt");  // no folding beyond Z
+}
+
+// A folder searched once is not searched again while it stands unchanged,
+// but every entry added, removed or renamed there is seen at the next search,
+// also when the folder's last change was long ago.
+TEST(PathTest, ChangesToAFolderAreSeenAfterItWasSearched) {
+    TempDir tmp;
+    tmp.WriteFile("Wars/One.txt", "1");
+    tmp.WriteFile("Wars/Two.txt", "2");
+    tmp.Enter();
+    const auto age = [] {
+        // Old enough for its listing to be kept.
+        const fs::path folder = "Wars";
+        fs::last_write_time(folder, fs::last_write_time(folder) - std::chrono::hours(1));
+    };
+    age();
+    EXPECT_EQ(ResolvePath("wars/one.txt"), "Wars/One.txt");
+    EXPECT_EQ(ResolvePath("wars/three.txt"), "Wars/three.txt");
+
+    tmp.WriteFile("Wars/THREE.txt", "3");
+    EXPECT_EQ(ResolvePath("wars/three.txt"), "Wars/THREE.txt");
+    age();
+    EXPECT_EQ(ResolvePath("wars/three.txt"), "Wars/THREE.txt");
+
+    fs::rename("Wars/One.txt", "Wars/one.TXT");
+    EXPECT_EQ(ResolvePath("wars/ONE.txt"), "Wars/one.TXT");
+    age();
+    fs::remove("Wars/Two.txt");
+    EXPECT_EQ(ResolvePath("wars/two.txt"), "Wars/two.txt");
+    tmp.WriteFile("Wars/two.TXT", "2");
+    EXPECT_EQ(ResolvePath("WARS/Two.txt"), "Wars/two.TXT");
 }
