@@ -752,7 +752,6 @@ void CCountry::PlaceStartingMerchants() {
     const CCultureGroup* ownGroup = GetPrimaryCultureGroup();
     const int32_t monopoly = CCenterOfTrade::GetMonopolyCount();
     const int32_t cap = m_technology->MayMonopoly() ? monopoly : monopoly - 1;
-    const int32_t places = CCenterOfTrade::GetPlaceCount();
     for (const auto& centre : trade->GetCentersOfTrade()) {
         CProvince* location = centre ? centre->GetLocation() : nullptr;
         if (!location || (IsDiscoveryOn() && !location->IsDiscoveredBy(m_tag))) continue;
@@ -772,8 +771,11 @@ void CCountry::PlaceStartingMerchants() {
         }
         CCoTMerchant* record = centre->GetMerchantRecord(m_tag.GetIndex());
         if (!record) continue;
+        // The country's own cap, then the places the countries started
+        // before it left free (its own merchants hold some): a full centre
+        // takes none.
         wanted = std::min(wanted, cap);
-        wanted = std::min(wanted, places - record->GetMerchantCount());
+        wanted = std::min(wanted, centre->GetFreePlaceCount());
         if (wanted <= 0) continue;
         record->SetMerchantCount(record->GetMerchantCount() + wanted);
         centre->RecountMerchants();

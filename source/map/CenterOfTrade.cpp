@@ -128,6 +128,12 @@ void CCenterOfTrade::RecountMerchants() {
     for (const auto& record : m_records) m_totalMerchants += record->GetMerchantCount();
 }
 
+int32_t CCenterOfTrade::GetFreePlaceCount() const {
+    int32_t taken = 0;
+    for (const auto& record : m_records) taken += record->GetMerchantCount();
+    return std::max(GetPlaceCount() - taken, 0);
+}
+
 void CCenterOfTrade::ResetMerchantValues() {
     for (const auto& record : m_records) record->SetValue(CFixedPoint(0));
 }

@@ -120,6 +120,9 @@ public:
     bool IsMonopolyHolder(int32_t countryIndex) const;
     // The total becomes the sum of the records' merchants.
     void RecountMerchants();
+    // The places no record's merchants hold (never below 0), counted from
+    // the records: a total not yet recounted does not hide a taken place.
+    int32_t GetFreePlaceCount() const;
     void ResetMerchantValues();
     // Appends the province, or unlinks its first entry (nothing when absent).
     void AddProvince(CProvince* province);

@@ -15,9 +15,11 @@
 #include "military/UnitIds.h"
 #include "military/War.h"
 #include "military/WarHistory.h"
+#include "map/CenterOfTrade.h"
 #include "map/OwnerArea.h"
 #include "rules/Defines.h"
 #include "rules/Idea.h"
+#include "rules/StaticModifiers.h"
 #include "rules/TechnologyStatus.h"
 #include "rules/UnitType.h"
 #include "source/country/CountryQueryWorld.h"
@@ -349,4 +351,39 @@ INSTANTIATE_TEST_SUITE_P(StartOfGame, StartNavies,
                                            SNavyCase{"NoLightShipGivesBigShips", "VEL", false, "hhhhhcc"},
                                            SNavyCase{"NoPortNoShips", "TAM", true, nullptr}),
                          [](const ::testing::TestParamInfo<SNavyCase>& info) { return std::string(info.param.name); });
+// VEL's starting merchants in the centre at its capital B (3 wanted: the
+// owner's share, with three merchants of a modifier) of eight places take only the places the countries started
+// before it left free, whatever the centre's total said when the others'
+// were set.
+struct SStartMerchantCase {
+    const char* name;
+    int32_t others[3];  // ORM, TAM, KAL
+    bool recounted;
+    int32_t placed;
+};
+
+class StartMerchants : public StartOfGameWorld, public ::testing::WithParamInterface<SStartMerchantCase> {};
+
+TEST_P(StartMerchants, TakeOnlyFreePlaces) {
+    const SStartMerchantCase& c = GetParam();
+    SetEconomyValue(CCenterOfTrade::kPlacesValue, 8000);
+    Read("merchant_guild = { merchants = 3 }\r\n", LoadStaticModifiers);
+    Country("VEL").AddTimedModifier("merchant_guild", -1);
+    CCenterOfTrade* centre = m_trade->CreateCenterOfTrade(P(2), false);
+    const char* others[] = {"ORM", "TAM", "KAL"};
+    for (size_t i = 0; i < 3; ++i) centre->GetMerchantRecord(Tag(others[i]).GetIndex())->SetMerchantCount(c.others[i]);
+    if (c.recounted) centre->RecountMerchants();
+    Country("VEL").ApplyStartingHistory(nullptr);
+    EXPECT_EQ(centre->GetMerchantRecord(Tag("VEL").GetIndex())->GetMerchantCount(), c.placed);
+    centre->RecountMerchants();
+    EXPECT_LE(centre->GetTotalMerchants(), CCenterOfTrade::GetPlaceCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartOfGame, StartMerchants,
+    ::testing::Values(SStartMerchantCase{"AnEmptyCentre", {0, 0, 0}, true, 3},
+                      SStartMerchantCase{"TwoPlacesLeft", {3, 2, 1}, true, 2},
+                      SStartMerchantCase{"AFullCentreTakesNone", {3, 3, 2}, true, 0},
+                      SStartMerchantCase{"AFullCentreNotYetRecounted", {3, 3, 2}, false, 0}),
+    [](const ::testing::TestParamInfo<SStartMerchantCase>& info) { return std::string(info.param.name); });
 }  // namespace
