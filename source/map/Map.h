@@ -139,6 +139,10 @@ public:
     std::vector<std::string> GetCacheSourcePaths() const;
     // The staleness rule (the build keeps its answer in AreCachesStale).
     bool CheckCachesStale() const;
+    // True when map.bin may be read back: the caches are fresh and the river
+    // bitmap, which gives map.bin its river points but is no source of the
+    // rule, is no newer than "time" either.
+    bool IsTerrainCacheCurrent() const;
     // Writes "cache/time": the byte sums of the map files; when a cache write
     // of this build failed, removes it instead, so that the next start
     // rebuilds the caches.

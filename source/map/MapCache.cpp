@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <sys/stat.h>
@@ -103,6 +104,10 @@ std::vector<std::string> CMap::GetCacheSourcePaths() const {
 
 bool CMap::CheckCachesStale() const { return AreCacheFilesStale(GetCacheSourcePaths(), m_cacheTimePath); }
 
+bool CMap::IsTerrainCacheCurrent() const {
+    return !m_cachesStale && !AreCacheFilesStale({m_riversPath}, m_cacheTimePath);
+}
+
 void CMap::ReportCacheWriteFailure(const std::string& description) const {
     if (m_cacheWriteFailed) return;
     m_cacheWriteFailed = true;
@@ -136,6 +141,15 @@ CMapCache* GetMapCache() { return g_mapCache; }
 CMapCache::CMapCache(CMap& map) : m_width(map.GetWidth()), m_height(map.GetHeight()), m_map(&map) {
     m_path = map.GetCacheFolder() + "/map.bin";
     g_mapCache = this;
+    if (map.IsTerrainCacheCurrent()) {
+        std::string problem;
+        m_read = Read(problem);
+        if (!m_read && !problem.empty()) {
+            LogLine(LOG_ERROR, "map", 2120) << "The terrain cache " << m_path << " " << problem
+                                            << "; it is built again\n";
+        }
+    }
+    if (m_read) return;
     Build();
     Write();
 }
@@ -540,14 +554,92 @@ float CMapCache::GetHeight(float x, float y) const {
     return a + (b - a) * fx;
 }
 
+namespace {
+
+constexpr uint8_t kMapBinMagic[12] = {'M', 'A', 'P', '_', 'C', 'A', 'C', 'H', 'E', 0, 0, 0};
+constexpr uint32_t kMapBinFormat = 2;
+constexpr uint32_t kMapBinVersion = 4;
+
+// The hash of map.bin: four lanes take the 8-byte little-endian words in
+// turn, each word multiplied in and the lane turned and multiplied again;
+// the lanes, the length and the bytes past the last whole 32 are folded at
+// the end. Independent lanes keep the multiplier busy, so the hash costs
+// little next to reading the file.
+class CMapBinHash {
+public:
+    void Add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        m_length += size;
+        if (m_pendingSize) {
+            const size_t take = std::min(size, sizeof m_pending - m_pendingSize);
+            std::memcpy(m_pending + m_pendingSize, bytes, take);
+            m_pendingSize += take;
+            bytes += take;
+            size -= take;
+            if (m_pendingSize < sizeof m_pending) return;
+            Block(m_pending);
+            m_pendingSize = 0;
+        }
+        for (; size >= sizeof m_pending; bytes += sizeof m_pending, size -= sizeof m_pending) Block(bytes);
+        std::memcpy(m_pending, bytes, size);
+        m_pendingSize = size;
+    }
+
+    uint64_t Finish() const {
+        uint64_t h = std::rotl(m_lanes[0], 1) + std::rotl(m_lanes[1], 7) + std::rotl(m_lanes[2], 12) +
+                     std::rotl(m_lanes[3], 18);
+        h ^= m_length * kOdd[2];
+        for (size_t k = 0; k < m_pendingSize; ++k) h = std::rotl(h ^ (m_pending[k] * kOdd[3]), 11) * kOdd[0];
+        h ^= h >> 33;
+        h *= kOdd[1];
+        h ^= h >> 29;
+        h *= kOdd[2];
+        h ^= h >> 32;
+        return h;
+    }
+
+private:
+    static constexpr uint64_t kOdd[4] = {0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                         0x85EBCA77C2B2AE63ull};
+
+    void Block(const uint8_t* bytes) {
+        for (size_t k = 0; k < 4; ++k) {
+            uint64_t word;
+            std::memcpy(&word, bytes + 8 * k, 8);
+            m_lanes[k] = std::rotl(m_lanes[k] + word * kOdd[1], 31) * kOdd[0];
+        }
+    }
+
+    uint64_t m_lanes[4] = {kOdd[0] + kOdd[1], kOdd[1], 0, 0 - kOdd[0]};
+    uint8_t m_pending[32] = {};
+    size_t m_pendingSize = 0;
+    uint64_t m_length = 0;
+};
+
+}  // namespace
+
 void CMapCache::Produce(const SCacheSink& sink) const {
+    CMapBinHash hash;
+    ProduceTables([&](const void* data, size_t size) {
+        hash.Add(data, size);
+        sink(data, size);
+    });
+    uint8_t trailer[8];
+    const uint64_t value = hash.Finish();
+    WriteLittleU32(trailer, static_cast<uint32_t>(value));
+    WriteLittleU32(trailer + 4, static_cast<uint32_t>(value >> 32));
+    sink(trailer, sizeof trailer);
+}
+
+void CMapCache::ProduceTables(const SCacheSink& sink) const {
     static_assert(std::endian::native == std::endian::little, "map.bin is written straight from memory");
     static_assert(sizeof(glm::vec3) == 12);
     const size_t columns = static_cast<size_t>(m_width + 1);
     const size_t vertices = columns * static_cast<size_t>(m_height + 1);
-    uint8_t header[24] = {'M', 'A', 'P', '_', 'C', 'A', 'C', 'H', 'E', 0, 0, 0};
-    WriteLittleU32(header + 12, 2);
-    WriteLittleU32(header + 16, 3);
+    uint8_t header[24] = {};
+    std::memcpy(header, kMapBinMagic, sizeof kMapBinMagic);
+    WriteLittleU32(header + 12, kMapBinFormat);
+    WriteLittleU32(header + 16, kMapBinVersion);
     WriteLittleU32(header + 20, static_cast<uint32_t>(vertices * 4));
     sink(header, sizeof header);
     if (m_heights.size() == vertices) {
@@ -601,14 +693,142 @@ std::vector<uint8_t> CMapCache::Encode() const {
     return bytes;
 }
 
+bool CMapCache::Read(std::string& problem) {
+    problem.clear();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(ResolvePath(m_path).c_str(), "rb"), std::fclose);
+    if (!file) return false;  // no file: a cold start, nothing to report
+    struct stat status {};
+    if (::fstat(::fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
+        problem = "cannot be read";
+        return false;
+    }
+    const uint64_t fileSize = static_cast<uint64_t>(status.st_size);
+    if (m_width <= 0 || m_height <= 0) {
+        problem = "belongs to no map";
+        return false;
+    }
+    const uint64_t pixels = static_cast<uint64_t>(m_width) * static_cast<uint64_t>(m_height);
+    const uint64_t vertices = static_cast<uint64_t>(m_width + 1) * static_cast<uint64_t>(m_height + 1);
+    // Sizes the writer cannot state in its 32-bit fields are never read.
+    if (vertices * 12 > std::numeric_limits<uint32_t>::max()) {
+        problem = "cannot describe a map of this size";
+        return false;
+    }
+    // Everything but the river points: the least the file can hold.
+    const uint64_t fixedSize = 24 + vertices * 4 + 4 + vertices * 12 + 4 + vertices + 8;
+    if (fileSize < fixedSize) {
+        problem = "is " + std::to_string(fileSize) + " bytes long, too short for this map";
+        return false;
+    }
+
+    CMapBinHash hash;
+    const auto take = [&](void* out, size_t size) {
+        if (std::fread(out, 1, size, file.get()) != size) return false;
+        hash.Add(out, size);
+        return true;
+    };
+    uint8_t header[24];
+    if (!take(header, sizeof header)) {
+        problem = "cannot be read";
+        return false;
+    }
+    if (std::memcmp(header, kMapBinMagic, sizeof kMapBinMagic) != 0) {
+        problem = "is no terrain cache";
+        return false;
+    }
+    if (ReadLittleU32(header + 12) != kMapBinFormat || ReadLittleU32(header + 16) != kMapBinVersion) {
+        problem = "is of version " + std::to_string(ReadLittleU32(header + 12)) + "." +
+                  std::to_string(ReadLittleU32(header + 16)) + ", not " + std::to_string(kMapBinFormat) + "." +
+                  std::to_string(kMapBinVersion);
+        return false;
+    }
+    if (ReadLittleU32(header + 20) != vertices * 4) {
+        problem = "holds heights for another map size";
+        return false;
+    }
+    std::vector<float> heights(static_cast<size_t>(vertices));
+    uint8_t count[4];
+    if (!take(heights.data(), heights.size() * 4) || !take(count, sizeof count)) {
+        problem = "cannot be read";
+        return false;
+    }
+    if (ReadLittleU32(count) != vertices * 12) {
+        problem = "holds normals for another map size";
+        return false;
+    }
+    // The normals come from the heights whenever they are wanted: the
+    // stored ones are only checked against the hash.
+    {
+        std::vector<uint8_t> buffer(std::min<size_t>(static_cast<size_t>(vertices) * 12, size_t(8) << 20));
+        for (uint64_t left = vertices * 12; left > 0;) {
+            const size_t part = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
+            if (!take(buffer.data(), part)) {
+                problem = "cannot be read";
+                return false;
+            }
+            left -= part;
+        }
+    }
+    if (!take(count, sizeof count)) {
+        problem = "cannot be read";
+        return false;
+    }
+    const uint64_t riverCount = ReadLittleU32(count);
+    // Each pixel is a river point at most once.
+    if (riverCount > pixels || fileSize != fixedSize + riverCount * 8) {
+        problem = "holds " + std::to_string(riverCount) + " river points in " + std::to_string(fileSize) +
+                  " bytes, which do not fit this map";
+        return false;
+    }
+    std::vector<uint8_t> riverBytes(static_cast<size_t>(riverCount) * 8);
+    if (!take(riverBytes.data(), riverBytes.size())) {
+        problem = "cannot be read";
+        return false;
+    }
+    std::vector<SPixel> rivers(static_cast<size_t>(riverCount));
+    for (size_t k = 0; k < rivers.size(); ++k) {
+        SPixel& p = rivers[k];
+        p.x = ReadLittleI32(riverBytes.data() + 8 * k);
+        p.y = ReadLittleI32(riverBytes.data() + 8 * k + 4);
+        // On the map, and row by row as the build lists them.
+        const bool inOrder = k == 0 || p.y > rivers[k - 1].y || (p.y == rivers[k - 1].y && p.x > rivers[k - 1].x);
+        if (p.x < 0 || p.y < 0 || p.x >= m_width || p.y >= m_height || !inOrder) {
+            problem = "holds a river point that does not fit this map";
+            return false;
+        }
+    }
+    std::vector<uint8_t> flags(static_cast<size_t>(vertices));
+    uint8_t trailer[8];
+    if (!take(flags.data(), flags.size()) || std::fread(trailer, 1, sizeof trailer, file.get()) != sizeof trailer) {
+        problem = "cannot be read";
+        return false;
+    }
+    const uint64_t stored = static_cast<uint64_t>(ReadLittleU32(trailer)) |
+                            static_cast<uint64_t>(ReadLittleU32(trailer + 4)) << 32;
+    if (stored != hash.Finish()) {
+        problem = "does not match its hash";
+        return false;
+    }
+
+    m_vertexColumns = m_width + 1;
+    m_vertexRows = m_height + 1;
+    m_heights = std::move(heights);
+    m_riverPoints = std::move(rivers);
+    m_diagonalFlags = std::move(flags);
+    m_normals.clear();
+    m_normalsReleased = false;
+    BuildWaterBits();
+    return true;
+}
+
 namespace {
 
 // Writes an existing file over in place and cuts it to the bytes written;
 // false when it cannot be opened for that or a write fails. map.bin is
-// produced at every start, mostly with the bytes it holds: truncated, its
-// pages in the system's file cache would be dropped and taken anew, and each
-// part that already stands in the file is only read and compared, so a warm
-// start writes nothing.
+// built again mostly with the bytes it holds (a damaged file, a source
+// touched but not changed): truncated, its pages in the system's file cache
+// would be dropped and taken anew, and each part that already stands in the
+// file is only read and compared, so only what differs is written.
 bool OverwriteInPlace(const std::string& path, const std::function<void(const SCacheSink&)>& produce) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(ResolvePath(path).c_str(), "r+b"), std::fclose);
     if (!file) return false;

@@ -4,8 +4,8 @@
 // Every cache lies in the folder "cache" of one map folder: the game's map
 // folder, or the mod's when the mod replaces or extends the map folder (so a
 // mod never mixes its own caches with the game's): "time" (the time stamp),
-// "map.bin" (the terrain mesh cache, written at every world creation and
-// never read back), "navaldist.bin" and one "<id>-paths.bin" per province.
+// "map.bin" (the terrain mesh cache), "navaldist.bin" and one
+// "<id>-paths.bin" per province.
 //
 // The caches are stale when "time" or any of the eight source files
 // ("default.map" and the files of positions, terrain_definition, provinces,
@@ -15,10 +15,17 @@
 //
 // CMapCache holds the vertex heights and normals, the water bits, the river
 // points and the per-cell diagonal flags from which the terrain is built;
-// map.bin: "MAP_CACHE" + three zero bytes, int32 2, int32 3, int32 S1, S1
+// map.bin: "MAP_CACHE" + three zero bytes, int32 2, int32 4, int32 S1, S1
 // bytes of heights, int32 S2, S2 bytes of normals, int32 n, n river points,
-// (W + 1) x (H + 1) flag bytes; S1 = (W + 1)(H + 1) x 4, S2 = (W + 1)(H + 1)
-// x 12; all little-endian.
+// (W + 1) x (H + 1) flag bytes, uint64 hash of every byte before it; S1 =
+// (W + 1)(H + 1) x 4, S2 = (W + 1)(H + 1) x 12; all little-endian.
+//
+// A start whose caches are fresh and whose river bitmap is no newer than
+// "time" reads map.bin back instead of building it; a file of another
+// version or size, with a count or point that does not fit the map, or
+// whose hash differs from its bytes is never trusted: the tables are built
+// and the file written anew. The water bits are not in the file and are
+// always built; the normals are computed from the heights when asked for.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,13 +58,20 @@ bool WriteMapCacheFile(const CMap& map, const std::string& path, const std::func
 class CMapCache {
 public:
     // Sizes from the map's province bitmap, makes itself the program's map
-    // cache, builds every table and writes map.bin.
+    // cache, and reads map.bin back when it is current and sound; else builds
+    // every table and writes map.bin.
     explicit CMapCache(CMap& map);
     ~CMapCache();
     CMapCache(const CMapCache&) = delete;
     CMapCache& operator=(const CMapCache&) = delete;
 
     void Build();
+    // Reads the tables of map.bin (and builds the water bits); false, with
+    // the reason, when the file is missing or does not fit this map, which
+    // then leaves the tables to a build.
+    bool Read(std::string& problem);
+    // True when the constructor took the tables from map.bin.
+    bool WasRead() const { return m_read; }
     // False when map.bin could not be written (reported through the map).
     bool Write();
     // Frees the normals and the river points once the world exists.
@@ -94,8 +108,9 @@ private:
     // The vertex normals of the vertex rows begin .. end - 1, row by row.
     void ComputeNormalRows(int32_t begin, int32_t end, glm::vec3* out) const;
     void ComputeNormals() const;
-    // The bytes of map.bin, in order.
+    // The bytes of map.bin, in order, the hash last.
     void Produce(const SCacheSink& sink) const;
+    void ProduceTables(const SCacheSink& sink) const;
 
     int32_t m_width = 0;
     int32_t m_height = 0;
@@ -110,6 +125,7 @@ private:
     int32_t m_vertexColumns = 0;
     int32_t m_vertexRows = 0;
     std::string m_path;
+    bool m_read = false;
 };
 
 // The program's map cache: the last one constructed, null once it is gone.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,33 @@ protected:
 
     void Write() { m_folder = m_micro.Write(m_dir); }
     std::string Path(const std::string& name) const { return m_folder + "/" + name; }
+
+    // Writes one of the map's 8-bit pictures over the one Write made.
+    void WriteIndexBitmap(const std::string& name, const std::function<uint8_t(int32_t x, int32_t y)>& value) {
+        const int32_t height = static_cast<int32_t>(m_micro.rows.size());
+        const int32_t width = static_cast<int32_t>(m_micro.rows[0].size());
+        CBitmap bitmap(width, height, 8);
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) bitmap.SetIndex(x, y, value(x, y));
+        const std::vector<uint8_t> bytes = bitmap.SaveToBytes();
+        m_dir.WriteFile("map/" + name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    // A map whose terrain cache has something in every part: a coast in
+    // steps (diagonal flags), water, uneven heights and river points.
+    void WriteStairMap() {
+        SMicroMap m;
+        m.rows = {"AAAAAAAA", "AAABBBBB", "AABBBBBS", "ABBBBBSS", "BBBBBSSS", "CCCCSSSS", "CCCSSSSS"};
+        m.terrainRows = {"11111111", "11111111", "11111112", "11111122", "11111222", "11112222", "11122222"};
+        m.colours = {{'A', 0x0A0000}, {'B', 0x140000}, {'C', 0x1E0000}, {'S', 0x280000}};
+        m.maxProvinces = 5;
+        m.seaStarts = "4";
+        m.definitions = "province;red;green;blue;x;x\r\n1;10;0;0;x;x\r\n2;20;0;0;x;x\r\n3;30;0;0;x;x\r\n4;40;0;0;x;x\r\n";
+        m_micro = m;
+        Write();
+        WriteIndexBitmap("topology.bmp", [](int32_t x, int32_t y) { return static_cast<uint8_t>((x * 37 + y * 11) % 256); });
+        WriteIndexBitmap("rivers.bmp", [](int32_t x, int32_t y) { return static_cast<uint8_t>(x == 2 || y == 3 ? 0 : 255); });
+    }
 
     TempDir m_dir;
     SMicroMap m_micro = HarbourMap();
@@ -166,11 +194,12 @@ TEST_F(MapCacheTest, MapBinLayoutAndSize) {
     const int32_t W = 8, H = 7;
     const size_t vertices = (W + 1) * (H + 1);
     const size_t s1 = vertices * 4, s2 = vertices * 12;
-    ASSERT_EQ(file.size(), 32 + s1 + s2 + 8 * 3 + vertices);
+    // The tables, then the eight bytes of the hash.
+    ASSERT_EQ(file.size(), 32 + s1 + s2 + 8 * 3 + vertices + 8);
     const auto* b = reinterpret_cast<const uint8_t*>(file.data());
     EXPECT_EQ(std::memcmp(b, "MAP_CACHE\0\0\0", 12), 0);
     EXPECT_EQ(ReadLittleI32(b + 12), 2);
-    EXPECT_EQ(ReadLittleI32(b + 16), 3);
+    EXPECT_EQ(ReadLittleI32(b + 16), 4);
     EXPECT_EQ(ReadLittleI32(b + 20), static_cast<int32_t>(s1));
     EXPECT_EQ(ReadLittleI32(b + 24 + s1), static_cast<int32_t>(s2));
     EXPECT_EQ(ReadLittleI32(b + 28 + s1 + s2), 3);
@@ -276,7 +305,7 @@ TEST_F(MapCacheTest, DiagonalFlagsOfAnUpperLeftCorner) {
     EXPECT_EQ(cache.GetDiagonalFlags(1, 2) & 0x20, 0x20);
     const std::string file = m_dir.ReadFile("map/cache/map.bin");
     const size_t vertices = 6 * 6;
-    EXPECT_EQ(static_cast<uint8_t>(file[file.size() - vertices + 2 * 6 + 2]), cache.GetDiagonalFlags(2, 2));
+    EXPECT_EQ(static_cast<uint8_t>(file[file.size() - 8 - vertices + 2 * 6 + 2]), cache.GetDiagonalFlags(2, 2));
 }
 
 TEST_F(MapCacheTest, CoastalFlagsAndTheBuilderSteps) {
@@ -411,4 +440,149 @@ TEST_F(MapCacheTest, AProvinceOnTheTopRowIsJudgedByItsOwnPixels) {
     m_micro.terrainRows = {"111111", "111111", "211111"};
     Write();
     EXPECT_FALSE(Start()->GetProvinceTemplate(1)->IsCoastal());
+}
+
+TEST_F(MapCacheTest, AWarmStartReadsMapBinBackAsTheBuildMakesIt) {
+    WriteStairMap();
+    Start();
+    ASSERT_FALSE(GetMapCache()->WasRead());  // no map.bin yet
+    StopMapAndWorld();
+
+    CMap* map = CreateMapFromFolder(m_folder);
+    ASSERT_TRUE(map->IsTerrainCacheCurrent());
+    CMapCache read(*map);
+    ASSERT_TRUE(read.WasRead());
+    CMapCache built(*map);
+    built.Build();
+    // The fixture has something in every part.
+    ASSERT_FALSE(built.GetRiverPoints().empty());
+    int32_t flagged = 0, water = 0;
+    for (int32_t y = 0; y <= map->GetHeight(); ++y)
+        for (int32_t x = 0; x <= map->GetWidth(); ++x) flagged += built.GetDiagonalFlags(x, y) != 0;
+    for (int32_t y = 0; y < map->GetHeight(); ++y)
+        for (int32_t x = 0; x < map->GetWidth(); ++x) water += built.IsWaterPixel(x, y);
+    ASSERT_GT(flagged, 0);
+    ASSERT_GT(water, 0);
+
+    EXPECT_EQ(read.GetRiverPoints(), built.GetRiverPoints());
+    for (int32_t j = 0; j <= map->GetHeight(); ++j) {
+        for (int32_t i = 0; i <= map->GetWidth(); ++i) {
+            const float a = read.GetVertexHeight(i, j), b = built.GetVertexHeight(i, j);
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i << "," << j;
+            EXPECT_EQ(std::memcmp(&read.GetNormal(i, j), &built.GetNormal(i, j), 12), 0) << i << "," << j;
+            EXPECT_EQ(read.GetDiagonalFlags(i, j), built.GetDiagonalFlags(i, j)) << i << "," << j;
+        }
+    }
+    for (int32_t y = 0; y < map->GetHeight(); ++y)
+        for (int32_t x = 0; x < map->GetWidth(); ++x) EXPECT_EQ(read.IsWaterPixel(x, y), built.IsWaterPixel(x, y));
+    // Byte for byte what the build writes, hash included.
+    const std::vector<uint8_t> encoded = built.Encode();
+    EXPECT_EQ(read.Encode(), encoded);
+    EXPECT_EQ(m_dir.ReadFile("map/cache/map.bin"), std::string(encoded.begin(), encoded.end()));
+}
+
+TEST_F(MapCacheTest, AWarmStartTakesItsTablesFromMapBinNotFromTheMap) {
+    Write();
+    WriteIndexBitmap("topology.bmp", [](int32_t, int32_t) { return uint8_t{40}; });
+    Start();
+    const float before = GetMapCache()->GetVertexHeight(3, 3);
+    // Other heights in a topology file that the rule still finds older than
+    // the stamp: the caches count as fresh, and the heights come from map.bin.
+    WriteIndexBitmap("topology.bmp", [](int32_t, int32_t) { return uint8_t{90}; });
+    TouchAfter(Path("topology.bmp"), Path("cache/time"), -std::chrono::seconds(60));
+    CMap* map = Start();
+    ASSERT_FALSE(map->AreCachesStale());
+    EXPECT_TRUE(GetMapCache()->WasRead());
+    EXPECT_EQ(GetMapCache()->GetVertexHeight(3, 3), before);
+    EXPECT_NE(map->GetPixelHeight(3, 3), GetMapCache()->GetVertexHeight(3, 3));
+    // Once the file is newer than the stamp, the tables are built from it.
+    TouchAfter(Path("topology.bmp"), Path("cache/time"), std::chrono::seconds(5));
+    map = Start();
+    EXPECT_FALSE(GetMapCache()->WasRead());
+    EXPECT_EQ(GetMapCache()->GetVertexHeight(3, 3), map->GetPixelHeight(3, 3));
+}
+
+TEST_F(MapCacheTest, ARiverBitmapNewerThanTheStampBuildsMapBinAgain) {
+    Write();
+    Start();
+    const std::string before = m_dir.ReadFile("map/cache/map.bin");
+    // Rivers are no source of the rule, but map.bin holds their points.
+    WriteIndexBitmap("rivers.bmp", [](int32_t x, int32_t y) { return static_cast<uint8_t>(x == 5 && y == 2 ? 0 : 255); });
+    // All in the past, so that the stamp the next start writes is newer than
+    // the rivers: the sources, then the stamp, then the rivers.
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& entry : fs::directory_iterator(m_folder)) {
+        if (entry.is_regular_file()) fs::last_write_time(entry.path(), now - std::chrono::seconds(30));
+    }
+    fs::last_write_time(Path("cache/time"), now - std::chrono::seconds(20));
+    fs::last_write_time(Path("rivers.bmp"), now - std::chrono::seconds(10));
+    CMap* map = Start();
+    EXPECT_FALSE(map->AreCachesStale());
+    EXPECT_FALSE(GetMapCache()->WasRead());
+    const std::string after = m_dir.ReadFile("map/cache/map.bin");
+    EXPECT_EQ(after.size(), before.size() + 8);
+    const int32_t vertices = 9 * 8;
+    EXPECT_EQ(ReadLittleI32(reinterpret_cast<const uint8_t*>(after.data()) + 28 + 16 * vertices), 1);
+    // The new stamp is newer than the rivers: the next start reads it back.
+    Start();
+    EXPECT_TRUE(GetMapCache()->WasRead());
+    EXPECT_EQ(m_dir.ReadFile("map/cache/map.bin"), after);
+}
+
+TEST_F(MapCacheTest, ADamagedMapBinIsNeverTrustedButBuiltAgain) {
+    WriteStairMap();
+    Start();
+    const std::string good = m_dir.ReadFile("map/cache/map.bin");
+    const size_t vertices = 9 * 8;
+    const size_t normals = 28 + 4 * vertices;
+    const size_t count = normals + 12 * vertices;
+    const size_t rivers = ReadLittleU32(reinterpret_cast<const uint8_t*>(good.data()) + count);
+    ASSERT_GT(rivers, 0u);
+    const size_t flags = count + 4 + 8 * rivers;
+    ASSERT_EQ(good.size(), flags + vertices + 8);
+    auto put = [](std::string bytes, size_t at, uint32_t value) {
+        WriteLittleU32(reinterpret_cast<uint8_t*>(bytes.data()) + at, value);
+        return bytes;
+    };
+    auto flip = [](std::string bytes, size_t at) {
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+        return bytes;
+    };
+    struct SCase {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {"empty", std::string(), "too short"},
+        {"the header alone", good.substr(0, 24), "too short"},
+        {"the last byte cut", good.substr(0, good.size() - 1), "river points"},
+        {"a byte too many", good + "x", "river points"},
+        {"another kind of file", flip(good, 0), "no terrain cache"},
+        {"the version before", put(good, 16, 3), "version 2.3"},
+        {"heights of another map", put(good, 20, static_cast<uint32_t>(4 * (vertices + 9))), "another map size"},
+        {"normals of another map", put(good, normals - 4, static_cast<uint32_t>(12 * (vertices - 9))), "another map size"},
+        {"more river points than pixels", put(good, count, 57), "river points"},
+        {"a river point off the map", put(good, count + 4, 8), "river point"},
+        {"river points out of order", put(good, count + 16, 0), "river point"},
+        {"a height changed", flip(good, 24 + 4 * 20 + 1), "hash"},
+        {"a normal changed", flip(good, normals + 12 * 30 + 2), "hash"},
+        {"a flag changed", flip(good, flags + 30), "hash"},
+        {"the hash changed", flip(good, good.size() - 3), "hash"},
+    };
+    for (const SCase& c : cases) {
+        m_dir.WriteFile("map/cache/map.bin", c.bytes);
+        CLogCapture capture;
+        Start();
+        EXPECT_FALSE(GetMapCache()->WasRead()) << c.name;
+        const std::vector<std::string> lines = LinesStartingWith(capture, LOG_ERROR, "The terrain cache ");
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << c.name << ": " << lines[0];
+        EXPECT_EQ(m_dir.ReadFile("map/cache/map.bin"), good) << c.name;
+    }
+    // Built again, the file is read back at the next start without a word.
+    CLogCapture capture;
+    Start();
+    EXPECT_TRUE(GetMapCache()->WasRead());
+    EXPECT_TRUE(ChannelLines(capture, LOG_ERROR).empty());
 }
