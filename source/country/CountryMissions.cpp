@@ -38,19 +38,18 @@ void CCountry::UpdateMission() {
         LogMissionStep(m_tag.GetText() + (success ? " was successful with " : " aborts mission ") + mission.GetName() +
                        " with " + mission.GetTargetCountry().GetText());
         m_lastMission = mission.GetName();
-        MessageParameterList parameters = UpdateTextParameters();
-        parameters.Append({"COUNTRY", GetName()});
-        parameters.Append({"MISSION", mission.GetTitle()});
-        parameters.Append({"DESC", mission.GetEffectText()});
-        if (success) {
-            if (own)
-                ShowMessage(CMessage(FindMessageType("MISSIONDONEUS"), parameters, m_tag, nullptr, CCountryTag()));
-            else if (LocalPlayerKnowsCapitalOf(*this))
-                ShowMessage(CMessage(FindMessageType("MISSIONDONEOTHER"), parameters, m_tag, nullptr, CCountryTag()));
-            mission.ApplyEffect();
-        } else if (own) {
-            ShowMessage(CMessage(FindMessageType("MISSIONFAILEDUS"), parameters, m_tag, nullptr, CCountryTag()));
+        // The texts are made only for a message someone is shown: localising
+        // them for every country's every mission was most of the month's text work.
+        const char* shown = success ? (own ? "MISSIONDONEUS" : LocalPlayerKnowsCapitalOf(*this) ? "MISSIONDONEOTHER" : nullptr)
+                                    : (own ? "MISSIONFAILEDUS" : nullptr);
+        if (shown) {
+            MessageParameterList parameters = UpdateTextParameters();
+            parameters.Append({"COUNTRY", GetName()});
+            parameters.Append({"MISSION", mission.GetTitle()});
+            parameters.Append({"DESC", mission.GetEffectText()});
+            ShowMessage(CMessage(FindMessageType(shown), parameters, m_tag, nullptr, CCountryTag()));
         }
+        if (success) mission.ApplyEffect();
         GetCountryDayLog().MissionChanged(*this, success ? "done" : "aborted", mission);
         m_activeMission = std::make_unique<CActiveMission>();
         // The computed strategy weighs the mission's goal: it is made anew.

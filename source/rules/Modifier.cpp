@@ -77,7 +77,8 @@ void CModifier::CopyValues(const CModifier& other) {
 
 void CModifier::Add(const CModifier& other) {
     CheckLength(other);
-    for (size_t i = 0; i < m_values.size(); ++i) m_values[i].value += ValueOrZero(other, i);
+    const size_t shared = std::min(m_values.size(), other.m_values.size());
+    for (size_t i = 0; i < shared; ++i) m_values[i].value += other.m_values[i].value;
     m_sources.push_back(&other);
 }
 
@@ -95,7 +96,13 @@ void CModifier::Subtract(const CModifier& other) {
 }
 
 void CModifier::Scale(CFixedPoint factor) {
-    for (auto& v : m_values) FixedMultiplyAssign(v.value, factor);
+    // Most positions of a modifier hold 0, which stays 0: only the others
+    // are multiplied (as FixedMultiplyAssign does, without its call).
+    const int64_t by = factor.GetRaw();
+    for (auto& v : m_values) {
+        const int32_t raw = v.value.GetRaw();
+        if (raw != 0) v.value = CFixedPoint(static_cast<int32_t>(static_cast<uint32_t>(raw * by / 1000)));
+    }
 }
 
 void CModifier::AddValue(const SModifierValue& value) {

@@ -41,7 +41,11 @@ public:
     bool operator==(const CCountryTag& other) const { return m_index == other.m_index; }
 
 private:
-    bool Is(const char* text) const { return std::string_view(m_text.data()) == text; }
+    // The text is exactly the three letters named: their bytes and the end
+    // after them (the checks of every day's loops, so no length is counted).
+    bool Is(const char (&text)[4]) const {
+        return m_text[0] == text[0] && m_text[1] == text[1] && m_text[2] == text[2] && m_text[3] == '\0';
+    }
 
     std::array<char, 4> m_text{};
     int32_t m_index = 0;
