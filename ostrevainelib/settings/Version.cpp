@@ -1,11 +1,18 @@
 #include "settings/Version.h"
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Conversions.h"
 #include "core/Path.h"
@@ -42,6 +49,121 @@ bool MatchFrom(const std::string& pattern, size_t p, const std::string& name, si
     return p == pattern.size();
 }
 
+// The byte sum of a block: the fixed-length inner loop is one the compiler
+// turns into vector additions.
+uint32_t SumBytes(const uint8_t* data, size_t size) {
+    constexpr size_t kRun = 4096;
+    uint32_t sum = 0;
+    size_t i = 0;
+    for (; i + kRun <= size; i += kRun) {
+        uint32_t run = 0;
+        for (size_t k = 0; k < kRun; ++k) run += data[i + k];
+        sum += run;
+    }
+    for (; i < size; ++i) sum += data[i];
+    return sum;
+}
+
+// What tells one state of a file from another: a file written again has
+// another change time even when its size and modification time are put back.
+struct SFileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+    int64_t changedSeconds = 0;
+    int64_t changedNanoseconds = 0;
+
+    bool operator==(const SFileIdentity&) const = default;
+};
+
+SFileIdentity IdentityOf(const struct stat& status) {
+    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino), static_cast<int64_t>(status.st_size),
+            static_cast<int64_t>(status.st_mtim.tv_sec), static_cast<int64_t>(status.st_mtim.tv_nsec),
+            static_cast<int64_t>(status.st_ctim.tv_sec), static_cast<int64_t>(status.st_ctim.tv_nsec)};
+}
+
+// The sums this process has made, by the path asked for. Not game state: a
+// sum is a function of the file's bytes, and an entry is used only while
+// the file is in the state it was summed in.
+struct SKnownSum {
+    SFileIdentity identity;
+    uint32_t sum = 0;
+};
+std::mutex g_sumMutex;
+std::map<std::string, SKnownSum> g_sums;
+
+// Reads an open file to its end in large blocks; a file of many megabytes
+// is summed in parts on several threads. length gets the bytes read,
+// complete whether the end was reached without a read error.
+uint32_t SumOpenFile(int fd, uint64_t expected, uint64_t& length, bool& complete) {
+    constexpr uint64_t kPart = uint64_t(8) << 20;
+    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    if (expected >= 2 * kPart && threads > 1) {
+        // Parts of the size the file had when opened, each read where it lies.
+        const uint64_t parts = (expected + kPart - 1) / kPart;
+        std::atomic<uint64_t> next{0};
+        std::atomic<bool> failed{false};
+        std::vector<uint32_t> sums(threads, 0);
+        auto work = [&](unsigned worker) {
+            std::vector<uint8_t> buffer(static_cast<size_t>(kPart));
+            for (uint64_t part = next++; part < parts && !failed; part = next++) {
+                const uint64_t offset = part * kPart;
+                const size_t want = static_cast<size_t>(std::min(kPart, expected - offset));
+                size_t got = 0;
+                while (got < want) {
+                    const ssize_t n = ::pread(fd, buffer.data() + got, want - got, static_cast<off_t>(offset + got));
+                    if (n <= 0) break;
+                    got += static_cast<size_t>(n);
+                }
+                if (got != want) failed = true;
+                sums[worker] += SumBytes(buffer.data(), got);
+            }
+        };
+        std::vector<std::thread> pool;
+        for (unsigned worker = 1; worker < threads; ++worker) {
+            try {
+                pool.emplace_back(work, worker);
+            } catch (const std::system_error&) {
+                break;  // the parts left are taken by the threads that run
+            }
+        }
+        work(0);
+        for (std::thread& thread : pool) thread.join();
+        if (!failed) {
+            // Whatever lies past the size the file had when opened.
+            uint32_t sum = 0;
+            for (uint32_t part : sums) sum += part;
+            std::vector<uint8_t> tail(4096);
+            length = expected;
+            complete = true;
+            for (;;) {
+                const ssize_t n = ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(length));
+                if (n < 0) complete = false;
+                if (n <= 0) break;
+                sum += SumBytes(tail.data(), static_cast<size_t>(n));
+                length += static_cast<uint64_t>(n);
+            }
+            return sum;
+        }
+        // A read failed (the file shrank?): read it once more from the start.
+    }
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::clamp<uint64_t>(expected + 1, 4096, kPart)));
+    uint32_t sum = 0;
+    length = 0;
+    complete = false;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(length));
+        if (n < 0) return sum;  // as far as it could be read (a folder: 0)
+        if (n == 0) break;
+        sum += SumBytes(buffer.data(), static_cast<size_t>(n));
+        length += static_cast<uint64_t>(n);
+    }
+    complete = true;
+    return sum;
+}
+
 }  // namespace
 
 bool MatchWildcard(const std::string& pattern, const std::string& name) {
@@ -62,16 +184,30 @@ std::string GetVersionLetters(int32_t sum) {
 CVersion::CVersion(std::string name) : m_name(std::move(name)) {}
 
 int32_t CVersion::SumFileBytes(const std::string& path) {
-    std::FILE* file = std::fopen(ResolvePath(path).c_str(), "rb");
-    if (!file) return 0;
-    uint32_t sum = 0;
-    std::array<unsigned char, 1024> buffer{};
-    for (;;) {
-        const size_t count = std::fread(buffer.data(), 1, buffer.size(), file);
-        for (size_t i = 0; i < count; ++i) sum += buffer[i];
-        if (count < buffer.size()) break;
+    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat status {};
+    const bool known = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    const SFileIdentity identity = IdentityOf(status);
+    if (known) {
+        std::lock_guard<std::mutex> lock(g_sumMutex);
+        const auto found = g_sums.find(path);
+        if (found != g_sums.end() && found->second.identity == identity) {
+            ::close(fd);
+            return static_cast<int32_t>(found->second.sum);
+        }
     }
-    std::fclose(file);
+    uint64_t length = 0;
+    bool complete = false;
+    const uint32_t sum = SumOpenFile(fd, known ? static_cast<uint64_t>(status.st_size) : 0, length, complete);
+    ::close(fd);
+    // Only a file read whole at the size it had when opened is kept; a file
+    // that grew or shrank meanwhile, or one that tells no size (a device,
+    // a file of the system's process tables), is read again next time.
+    if (known && complete && length == static_cast<uint64_t>(status.st_size)) {
+        std::lock_guard<std::mutex> lock(g_sumMutex);
+        g_sums[path] = {identity, sum};
+    }
     return static_cast<int32_t>(sum);
 }
 

@@ -12,7 +12,10 @@ public:
     explicit CVersion(std::string name = {});
 
     // The sum of all bytes of one file, each as 0 to 255, wrapping at 32 bits;
-    // 0 when the file cannot be opened.
+    // 0 when the file cannot be opened. A file this process has summed is
+    // not read again while it is the same file with the same size,
+    // modification time and change time (writing it changes the latter).
+    // Safe to call from several threads.
     static int32_t SumFileBytes(const std::string& path);
 
     // Adds the file's byte sum to the data number (wrapping).

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -76,6 +79,56 @@ TEST(VersionTest, SumFileBytes) {
     EXPECT_EQ(CVersion::SumFileBytes(dir / "two.bin"), 256);
     EXPECT_EQ(CVersion::SumFileBytes(dir / "big.bin"), 3000 * 128);
     EXPECT_EQ(CVersion::SumFileBytes(dir.Path().string()), 0) << "a folder sums to 0";
+}
+
+TEST(VersionTest, SumFileBytesOfEveryLengthIsTheSumOfItsBytes) {
+    // Around the lengths where the summing changes its steps: the runs of
+    // the inner loop, the read blocks, and the parts summed on threads.
+    TempDir dir;
+    for (const size_t length : {size_t(1), size_t(4095), size_t(4096), size_t(4097), size_t(8 << 20) - 1,
+                                size_t(16 << 20), size_t(24 << 20) + 4099}) {
+        std::string bytes(length, '\0');
+        uint32_t expected = 0;
+        uint32_t state = static_cast<uint32_t>(length);
+        for (char& c : bytes) {
+            state = state * 1103515245u + 12345u;
+            c = static_cast<char>(state >> 24);
+            expected += static_cast<uint8_t>(c);
+        }
+        const std::string name = "f" + std::to_string(length) + ".bin";
+        dir.WriteFile(name, bytes);
+        EXPECT_EQ(static_cast<uint32_t>(CVersion::SumFileBytes(dir / name)), expected) << length;
+    }
+}
+
+TEST(VersionTest, AFileWrittenAgainIsSummedAgain) {
+    TempDir dir;
+    const std::string path = dir / "data.txt";
+    dir.WriteFile("data.txt", "aaaa");
+    ASSERT_EQ(CVersion::SumFileBytes(path), 4 * 'a');
+    ASSERT_EQ(CVersion::SumFileBytes(path), 4 * 'a');  // from what the first call kept
+    const auto time = std::filesystem::last_write_time(path);
+    // Each case against the one before it.
+    struct SCase {
+        const char* name;
+        std::string bytes;
+        int32_t shift;  // seconds after the first modification time
+    };
+    const SCase cases[] = {
+        {"same size, new time", "bbbb", 10},
+        {"same time, new size", "bbbbb", 10},
+        {"same size and time, other bytes", "ccccc", 10},
+        {"back as it was", "aaaa", 0},
+    };
+    for (const SCase& c : cases) {
+        dir.WriteFile("data.txt", c.bytes);
+        std::filesystem::last_write_time(path, time + std::chrono::seconds(c.shift));
+        int32_t expected = 0;
+        for (char b : c.bytes) expected += static_cast<uint8_t>(b);
+        EXPECT_EQ(CVersion::SumFileBytes(path), expected) << c.name;
+    }
+    std::filesystem::remove(path);
+    EXPECT_EQ(CVersion::SumFileBytes(path), 0) << "a removed file";
 }
 
 TEST(VersionTest, AddFileTwiceAddsTwiceAndWraps) {
