@@ -22,6 +22,7 @@
 #include "data/Random.h"
 #include "data/Token.h"
 #include "game/GameGraphicsFactory.h"
+#include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "game/KT7Gui.h"
 #include "gui/Application.h"
@@ -802,8 +803,20 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     CIdler* frontEnd = nullptr;
     if (options.headless) {
         frontEnd = new CHeadlessFrontEnd(application, games.front(), results.front(), progress);
-        // Nothing to wait for without a window: the loop never sleeps.
-        application.SetSleepFunction([](int32_t) { std::this_thread::yield(); });
+        // Nothing to wait for without a window: the loop never sleeps, and
+        // while the days go on (a day takes a frame or two: its tick, its
+        // opponents) it goes straight on. Only once the date has stood still
+        // for a few frames (the start, a peer's orders awaited) does it give
+        // the processor to whatever else is waiting.
+        application.SetSleepFunction([&application, last = CKT7Date(), still = 0](int32_t) mutable {
+            const CGameState* state = application.GetGameState();
+            if (state && !(state->GetCurrentDate() == last)) {
+                last = state->GetCurrentDate();
+                still = 0;
+                return;
+            }
+            if (++still > 3) std::this_thread::yield();
+        });
     }
     startUp.FinishInit(options.programFile, frontEnd);
 
