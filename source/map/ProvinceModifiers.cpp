@@ -69,8 +69,7 @@ void CProvince::AddScaled(int32_t slot, int32_t which, CFixedPoint factor) {
     CStaticModifier& copy = *m_scaled[static_cast<size_t>(slot)];
     copy = *modifier;
     copy.ClearSources();
-    copy.Scale(factor);
-    m_modifier->Add(copy);
+    m_modifier->ScaleAndAdd(copy, factor);
 }
 
 void CProvince::UpdateModifiers() {

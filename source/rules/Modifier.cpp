@@ -105,6 +105,19 @@ void CModifier::Scale(CFixedPoint factor) {
     }
 }
 
+void CModifier::ScaleAndAdd(CModifier& other, CFixedPoint factor) {
+    CheckLength(other);
+    const int64_t by = factor.GetRaw();
+    for (size_t i = 0; i < other.m_values.size(); ++i) {
+        const int32_t raw = other.m_values[i].value.GetRaw();
+        if (raw == 0) continue;
+        const CFixedPoint scaled(static_cast<int32_t>(static_cast<uint32_t>(raw * by / 1000)));
+        other.m_values[i].value = scaled;
+        if (i < m_values.size()) m_values[i].value += scaled;
+    }
+    m_sources.push_back(&other);
+}
+
 void CModifier::AddValue(const SModifierValue& value) {
     if (!value.definition) return;
     const int32_t index = value.definition->GetIndex();

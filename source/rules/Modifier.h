@@ -63,6 +63,8 @@ public:
     void Subtract(const CModifier& other);
     // v becomes v * factor / 1000 at every position.
     void Scale(CFixedPoint factor);
+    // other.Scale(factor), then Add(other), in one pass over the values.
+    void ScaleAndAdd(CModifier& other, CFixedPoint factor);
     // Adds one value at its definition's index.
     void AddValue(const SModifierValue& value);
 

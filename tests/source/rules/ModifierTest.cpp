@@ -94,12 +94,25 @@ TEST_F(ModifierTest, ProductsTruncateTowardZero) {
         int32_t factor;
         int32_t scaled;
     };
-    const SCase cases[] = {{1001, 500, 500}, {-1001, 500, -500}, {1500, 500, 750}, {-3, 500, -1}, {3, 500, 1}};
+    // The last keeps the low 32 bits of a product past the range.
+    const SCase cases[] = {{1001, 500, 500},  {-1001, 500, -500}, {1500, 500, 750}, {-3, 500, -1},
+                           {3, 500, 1},       {0, 500, 0},        {7, -2000, -14},  {2000000000, 3000, 1705032704}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.value);
         CModifier scaled = MakeModifier({{6, c.value}});
         scaled.Scale(Raw(c.factor));
         EXPECT_EQ(scaled.GetValue(6), Raw(c.scaled));
+
+        // Scaled in place and added to a sum that holds 10 already.
+        CModifier source = MakeModifier({{6, c.value}, {17, 4}});
+        CModifier sum = MakeModifier({{6, 10}});
+        sum.ScaleAndAdd(source, Raw(c.factor));
+        EXPECT_EQ(source.GetValue(6), Raw(c.scaled));
+        EXPECT_EQ(source.GetValue(17), FixedMultiply(Raw(4), Raw(c.factor)));
+        EXPECT_EQ(sum.GetValue(6), Raw(10) + Raw(c.scaled));
+        EXPECT_EQ(sum.GetValue(17), FixedMultiply(Raw(4), Raw(c.factor)));
+        ASSERT_EQ(sum.GetSources().size(), 1u);
+        EXPECT_EQ(sum.GetSources()[0], &source);
 
         CModifier multiplied = MakeModifier({{6, c.value}});
         const CModifier factor = MakeModifier({{6, c.factor}});
