@@ -1,5 +1,6 @@
 #include "map/Map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "map/Continent.h"
 #include "map/MapCache.h"
 #include "map/MapScreen.h"
+#include "map/MapWorkers.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
@@ -321,43 +323,86 @@ bool CMap::IsBorderColour(int32_t x, int32_t y) const {
 }
 
 void CMap::ScanProvinceBitmap() {
-    // First the grid, with one colour lookup per run of equal pixels, and the
-    // pixel count of every province; then the pixel lists, each made to its
-    // size at once (grown pixel by pixel they would copy themselves again and
-    // again), the terrain counters and the bounding boxes.
+    // First the grid, with one colour lookup per run of equal pixels, and
+    // each band's pixel count of every province; then the pixel lists, each
+    // made to its size at once and filled band by band at the band's place
+    // in it (so each list runs row by row, as one pass over the picture
+    // makes it); then per province its terrain counters and bounding box.
+    // Bands and provinces are independent jobs on the map's workers.
     const CBitmap& bitmap = *m_provinceBitmap;
-    std::vector<size_t> counts(m_templates.size(), 0);
-    uint32_t lastRgb = kBlack;
-    uint16_t last = 0;
-    for (int32_t y = 0; y < m_height; ++y) {
-        uint16_t* row = m_grid.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
-        for (int32_t x = 0; x < m_width; ++x) {
-            const uint32_t rgb = bitmap.GetRgb(x, y);
-            if (rgb == kBlack || rgb == kWhite) continue;
-            if (!last || rgb != lastRgb) {
-                const int32_t id = FindProvinceByColor(int32_t(rgb >> 16), int32_t((rgb >> 8) & 0xFF), int32_t(rgb & 0xFF));
-                last = static_cast<uint16_t>(id + 1);
-                lastRgb = rgb;
+    const size_t provinces = m_templates.size();
+    const int32_t workers = GetMapWorkerCount();
+    const int32_t rowsPerBand = std::max(16, m_height / std::max(1, workers * 4) + 1);
+    const int64_t bands = m_height > 0 ? (m_height + rowsPerBand - 1) / rowsPerBand : 0;
+    auto bandBegin = [&](int64_t band) { return static_cast<int32_t>(band) * rowsPerBand; };
+    auto bandEnd = [&](int64_t band) { return std::min(m_height, bandBegin(band) + rowsPerBand); };
+
+    std::vector<std::vector<size_t>> counts(static_cast<size_t>(bands));
+    RunMapJobs(GetMapWorkersFor(bands), bands, [&](int32_t, int64_t band) {
+        std::vector<size_t>& count = counts[static_cast<size_t>(band)];
+        count.assign(provinces, 0);
+        uint32_t lastRgb = kBlack;
+        uint16_t last = 0;
+        for (int32_t y = bandBegin(band); y < bandEnd(band); ++y) {
+            uint16_t* row = m_grid.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
+            for (int32_t x = 0; x < m_width; ++x) {
+                const uint32_t rgb = bitmap.GetRgb(x, y);
+                if (rgb == kBlack || rgb == kWhite) continue;
+                if (!last || rgb != lastRgb) {
+                    const int32_t id =
+                        FindProvinceByColor(int32_t(rgb >> 16), int32_t((rgb >> 8) & 0xFF), int32_t(rgb & 0xFF));
+                    last = static_cast<uint16_t>(id + 1);
+                    lastRgb = rgb;
+                }
+                row[x] = last;
+                ++count[static_cast<size_t>(last - 1)];
             }
-            row[x] = last;
-            ++counts[static_cast<size_t>(last - 1)];
+        }
+    });
+    // Each band's first place in every list, and the lists' sizes.
+    std::vector<size_t> sizes(provinces, 0);
+    for (std::vector<size_t>& count : counts) {
+        for (size_t id = 0; id < provinces; ++id) {
+            const size_t n = count[id];
+            count[id] = sizes[id];
+            sizes[id] += n;
         }
     }
-    for (size_t id = 0; id < m_templates.size(); ++id) m_templates[id]->ReservePixels(counts[id]);
-    for (int32_t y = 0; y < m_height; ++y) {
-        const uint16_t* row = m_grid.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
-        for (int32_t x = 0; x < m_width; ++x) {
-            if (!row[x]) continue;
-            CProvinceTemplate* t = m_templates[static_cast<size_t>(row[x] - 1)].get();
-            t->AddPixel({x, y});
-            if (m_terrainBitmap->Contains(x, y)) {
-                if (const CTerrain* terrain = m_terrainByColour[m_terrainBitmap->GetIndex(x, y)]) {
+    std::vector<std::vector<SPixel>> lists(provinces);
+    const int64_t jobs = static_cast<int64_t>(provinces);
+    RunMapJobs(GetMapWorkersFor(jobs), jobs, [&](int32_t, int64_t id) {
+        lists[static_cast<size_t>(id)].resize(sizes[static_cast<size_t>(id)]);
+    });
+    RunMapJobs(GetMapWorkersFor(bands), bands, [&](int32_t, int64_t band) {
+        std::vector<size_t>& place = counts[static_cast<size_t>(band)];
+        for (int32_t y = bandBegin(band); y < bandEnd(band); ++y) {
+            const uint16_t* row = m_grid.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
+            for (int32_t x = 0; x < m_width; ++x) {
+                if (!row[x]) continue;
+                const size_t id = row[x] - 1u;
+                lists[id][place[id]++] = {x, y};
+            }
+        }
+    });
+    RunMapJobs(GetMapWorkersFor(jobs), jobs, [&](int32_t, int64_t id) {
+        CProvinceTemplate* t = m_templates[static_cast<size_t>(id)].get();
+        std::vector<SPixel>& pixels = lists[static_cast<size_t>(id)];
+        if (pixels.empty()) return;
+        int32_t minX = pixels.front().x, maxX = minX;
+        for (const SPixel& p : pixels) {
+            if (m_terrainBitmap->Contains(p.x, p.y)) {
+                if (const CTerrain* terrain = m_terrainByColour[m_terrainBitmap->GetIndex(p.x, p.y)]) {
                     t->AddTerrainPixel(terrain->GetDefinitionIndex());
                 }
             }
-            t->ExtendBoundingBox(x, y);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
         }
-    }
+        // The same box as one grown pixel by pixel: the list runs row by row.
+        t->ExtendBoundingBox(minX, pixels.front().y);
+        t->ExtendBoundingBox(maxX, pixels.back().y);
+        t->SetPixels(std::move(pixels));
+    });
     for (int32_t id = 0; id < m_maxProvinces; ++id) {
         const SRect& box = m_templates[static_cast<size_t>(id)]->GetBoundingBox();
         LogLine(LOG_SETUP, "map", 560) << "Bounding Box of " << id << " => (" << box.x << "," << box.y << ") - ("

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -616,10 +617,100 @@ private:
     uint64_t m_length = 0;
 };
 
+// map.bin's hash covers its bytes in blocks: each block of kMapBinHashBlock
+// bytes (the last one shorter) is hashed alone, and the file's hash is the
+// hash of the blocks' hashes in order (eight little-endian bytes each). A
+// reader hashes the blocks on every worker.
+constexpr size_t kMapBinHashBlock = size_t(1) << 20;
+
+uint64_t HashBlock(const uint8_t* bytes, size_t size) {
+    CMapBinHash hash;
+    hash.Add(bytes, size);
+    return hash.Finish();
+}
+
+void AddBlockHash(CMapBinHash& outer, uint64_t block) {
+    uint8_t bytes[8];
+    WriteLittleU32(bytes, static_cast<uint32_t>(block));
+    WriteLittleU32(bytes + 4, static_cast<uint32_t>(block >> 32));
+    outer.Add(bytes, sizeof bytes);
+}
+
+// The hash of bytes that come in pieces of any size.
+class CMapBinBlockHash {
+public:
+    void Add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        while (size > 0) {
+            const size_t take = std::min(size, kMapBinHashBlock - m_blockSize);
+            m_block.Add(bytes, take);
+            m_blockSize += take;
+            bytes += take;
+            size -= take;
+            if (m_blockSize == kMapBinHashBlock) EndBlock();
+        }
+    }
+
+    uint64_t Finish() {
+        if (m_blockSize > 0) EndBlock();
+        return m_outer.Finish();
+    }
+
+private:
+    void EndBlock() {
+        AddBlockHash(m_outer, m_block.Finish());
+        m_block = CMapBinHash();
+        m_blockSize = 0;
+    }
+
+    CMapBinHash m_outer;
+    CMapBinHash m_block;
+    size_t m_blockSize = 0;
+};
+
+// The hash of bytes held whole, the blocks hashed on the map's workers.
+uint64_t HashMapBinBytes(const uint8_t* bytes, size_t size) {
+    const int64_t blocks = static_cast<int64_t>((size + kMapBinHashBlock - 1) / kMapBinHashBlock);
+    std::vector<uint64_t> hashes(static_cast<size_t>(blocks));
+    // Runs of blocks per job, so that a worker reads on where it left off.
+    constexpr int64_t kBlocksPerJob = 4;
+    const int64_t jobs = (blocks + kBlocksPerJob - 1) / kBlocksPerJob;
+    RunMapJobs(GetMapWorkersFor(jobs), jobs, [&](int32_t, int64_t job) {
+        for (int64_t b = job * kBlocksPerJob; b < std::min(blocks, (job + 1) * kBlocksPerJob); ++b) {
+            const size_t begin = static_cast<size_t>(b) * kMapBinHashBlock;
+            hashes[static_cast<size_t>(b)] = HashBlock(bytes + begin, std::min(kMapBinHashBlock, size - begin));
+        }
+    });
+    CMapBinHash outer;
+    for (uint64_t block : hashes) AddBlockHash(outer, block);
+    return outer.Finish();
+}
+
+// A file mapped into memory for reading; empty when it could not be.
+class CMappedFile {
+public:
+    CMappedFile(int fd, size_t size) : m_size(size) {
+        if (size == 0) return;
+        void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (data != MAP_FAILED) m_data = static_cast<const uint8_t*>(data);
+    }
+    ~CMappedFile() {
+        if (m_data) ::munmap(const_cast<uint8_t*>(m_data), m_size);
+    }
+    CMappedFile(const CMappedFile&) = delete;
+    CMappedFile& operator=(const CMappedFile&) = delete;
+
+    const uint8_t* GetData() const { return m_data; }
+
+private:
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+};
+
 }  // namespace
 
 void CMapCache::Produce(const SCacheSink& sink) const {
-    CMapBinHash hash;
+    CMapBinBlockHash hash;
     ProduceTables([&](const void* data, size_t size) {
         hash.Add(data, size);
         sink(data, size);
@@ -720,76 +811,51 @@ bool CMapCache::Read(std::string& problem) {
         problem = "is " + std::to_string(fileSize) + " bytes long, too short for this map";
         return false;
     }
-
-    CMapBinHash hash;
-    const auto take = [&](void* out, size_t size) {
-        if (std::fread(out, 1, size, file.get()) != size) return false;
-        hash.Add(out, size);
-        return true;
-    };
-    uint8_t header[24];
-    if (!take(header, sizeof header)) {
+    if (fileSize > std::numeric_limits<size_t>::max()) {
+        problem = "is too long to be read";
+        return false;
+    }
+    const CMappedFile mapped(::fileno(file.get()), static_cast<size_t>(fileSize));
+    const uint8_t* bytes = mapped.GetData();
+    if (!bytes) {
         problem = "cannot be read";
         return false;
     }
-    if (std::memcmp(header, kMapBinMagic, sizeof kMapBinMagic) != 0) {
+
+    // Every size and count is checked before it is used.
+    if (std::memcmp(bytes, kMapBinMagic, sizeof kMapBinMagic) != 0) {
         problem = "is no terrain cache";
         return false;
     }
-    if (ReadLittleU32(header + 12) != kMapBinFormat || ReadLittleU32(header + 16) != kMapBinVersion) {
-        problem = "is of version " + std::to_string(ReadLittleU32(header + 12)) + "." +
-                  std::to_string(ReadLittleU32(header + 16)) + ", not " + std::to_string(kMapBinFormat) + "." +
+    if (ReadLittleU32(bytes + 12) != kMapBinFormat || ReadLittleU32(bytes + 16) != kMapBinVersion) {
+        problem = "is of version " + std::to_string(ReadLittleU32(bytes + 12)) + "." +
+                  std::to_string(ReadLittleU32(bytes + 16)) + ", not " + std::to_string(kMapBinFormat) + "." +
                   std::to_string(kMapBinVersion);
         return false;
     }
-    if (ReadLittleU32(header + 20) != vertices * 4) {
+    const size_t heightsAt = 24;
+    const size_t normalsAt = heightsAt + static_cast<size_t>(vertices) * 4 + 4;
+    const size_t riversAt = normalsAt + static_cast<size_t>(vertices) * 12 + 4;
+    if (ReadLittleU32(bytes + 20) != vertices * 4) {
         problem = "holds heights for another map size";
         return false;
     }
-    std::vector<float> heights(static_cast<size_t>(vertices));
-    uint8_t count[4];
-    if (!take(heights.data(), heights.size() * 4) || !take(count, sizeof count)) {
-        problem = "cannot be read";
-        return false;
-    }
-    if (ReadLittleU32(count) != vertices * 12) {
+    if (ReadLittleU32(bytes + normalsAt - 4) != vertices * 12) {
         problem = "holds normals for another map size";
         return false;
     }
-    // The normals come from the heights whenever they are wanted: the
-    // stored ones are only checked against the hash.
-    {
-        std::vector<uint8_t> buffer(std::min<size_t>(static_cast<size_t>(vertices) * 12, size_t(8) << 20));
-        for (uint64_t left = vertices * 12; left > 0;) {
-            const size_t part = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
-            if (!take(buffer.data(), part)) {
-                problem = "cannot be read";
-                return false;
-            }
-            left -= part;
-        }
-    }
-    if (!take(count, sizeof count)) {
-        problem = "cannot be read";
-        return false;
-    }
-    const uint64_t riverCount = ReadLittleU32(count);
+    const uint64_t riverCount = ReadLittleU32(bytes + riversAt - 4);
     // Each pixel is a river point at most once.
     if (riverCount > pixels || fileSize != fixedSize + riverCount * 8) {
         problem = "holds " + std::to_string(riverCount) + " river points in " + std::to_string(fileSize) +
                   " bytes, which do not fit this map";
         return false;
     }
-    std::vector<uint8_t> riverBytes(static_cast<size_t>(riverCount) * 8);
-    if (!take(riverBytes.data(), riverBytes.size())) {
-        problem = "cannot be read";
-        return false;
-    }
     std::vector<SPixel> rivers(static_cast<size_t>(riverCount));
     for (size_t k = 0; k < rivers.size(); ++k) {
         SPixel& p = rivers[k];
-        p.x = ReadLittleI32(riverBytes.data() + 8 * k);
-        p.y = ReadLittleI32(riverBytes.data() + 8 * k + 4);
+        p.x = ReadLittleI32(bytes + riversAt + 8 * k);
+        p.y = ReadLittleI32(bytes + riversAt + 8 * k + 4);
         // On the map, and row by row as the build lists them.
         const bool inOrder = k == 0 || p.y > rivers[k - 1].y || (p.y == rivers[k - 1].y && p.x > rivers[k - 1].x);
         if (p.x < 0 || p.y < 0 || p.x >= m_width || p.y >= m_height || !inOrder) {
@@ -797,24 +863,23 @@ bool CMapCache::Read(std::string& problem) {
             return false;
         }
     }
-    std::vector<uint8_t> flags(static_cast<size_t>(vertices));
-    uint8_t trailer[8];
-    if (!take(flags.data(), flags.size()) || std::fread(trailer, 1, sizeof trailer, file.get()) != sizeof trailer) {
-        problem = "cannot be read";
-        return false;
-    }
-    const uint64_t stored = static_cast<uint64_t>(ReadLittleU32(trailer)) |
-                            static_cast<uint64_t>(ReadLittleU32(trailer + 4)) << 32;
-    if (stored != hash.Finish()) {
+    const size_t flagsAt = riversAt + rivers.size() * 8;
+    const size_t hashAt = flagsAt + static_cast<size_t>(vertices);
+    const uint64_t stored = static_cast<uint64_t>(ReadLittleU32(bytes + hashAt)) |
+                            static_cast<uint64_t>(ReadLittleU32(bytes + hashAt + 4)) << 32;
+    // The normals come from the heights whenever they are wanted: the
+    // stored ones are only checked against the hash.
+    if (stored != HashMapBinBytes(bytes, hashAt)) {
         problem = "does not match its hash";
         return false;
     }
 
     m_vertexColumns = m_width + 1;
     m_vertexRows = m_height + 1;
-    m_heights = std::move(heights);
+    m_heights.resize(static_cast<size_t>(vertices));
+    std::memcpy(m_heights.data(), bytes + heightsAt, m_heights.size() * 4);
     m_riverPoints = std::move(rivers);
-    m_diagonalFlags = std::move(flags);
+    m_diagonalFlags.assign(bytes + flagsAt, bytes + hashAt);
     m_normals.clear();
     m_normalsReleased = false;
     BuildWaterBits();

@@ -1,7 +1,9 @@
 // The map build's readers of the definition files (trees, terrain, continents,
 // regions) and its relation steps (adjacency, continent and region assignment,
 // positions with ports and naval indices, climate).
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/Conversions.h"
 #include "core/CsvReader.h"
@@ -12,6 +14,7 @@
 #include "map/Continent.h"
 #include "map/Map.h"
 #include "map/MapFiles.h"
+#include "map/MapWorkers.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
@@ -121,27 +124,63 @@ void CMap::AssignRegions() {
 // ------------------------------------------------------------------ adjacency
 
 void CMap::BuildAdjacencies() {
+    // The neighbour records are those of a walk over the provinces in id
+    // order, each over its pixels row by row, looking right, left, down and
+    // up: province p gets, first, every lower id that touches it, in id
+    // order (each added when that province found p), then the higher ids in
+    // the order its own walk first meets them. Touching goes both ways, so
+    // only the higher ids have to be found, and a walk over the whole grid
+    // row by row meets each province's pixels in its own walk's order: bands
+    // of rows list the (province, higher id) pairs they meet first on the
+    // map's workers, and the bands are joined in order. Province 0 (colours
+    // missing from the definitions) takes no part.
     static constexpr int32_t kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    // seenBy[n] == i: n has been met from province i already.
-    std::vector<int32_t> seenBy(static_cast<size_t>(m_maxProvinces), -1);
-    // Province 0 (colours missing from the definitions) takes no part: it
-    // neither gets nor gives neighbour records.
-    for (int32_t i = 1; i < m_maxProvinces; ++i) {
-        CProvinceTemplate* t = m_templates[static_cast<size_t>(i)].get();
-        for (const SPixel& pixel : t->GetPixels()) {
-            for (const auto& step : kSteps) {
-                const int32_t y = pixel.y + step[1];
-                if (y < 0 || y >= m_height) continue;
-                CProvinceTemplate* n = GridAt(pixel.x + step[0], y);
-                if (!n) continue;
-                const int32_t nid = n->GetId();
-                if (nid == 0 || nid == i || seenBy[static_cast<size_t>(nid)] == i) continue;
-                if (!n->IsNeighbor(i)) {
-                    n->AddNeighbor(NEIGHBOR_LAND, i, 0);
-                    t->AddNeighbor(NEIGHBOR_LAND, nid, 0);
+    const size_t provinces = static_cast<size_t>(m_maxProvinces);
+    const int32_t workers = GetMapWorkerCount();
+    const int32_t rowsPerBand = std::max(16, m_height / std::max(1, workers * 4) + 1);
+    const int64_t bands = m_height > 0 && m_width > 0 ? (m_height + rowsPerBand - 1) / rowsPerBand : 0;
+    // Per band, each province's higher neighbours in the order first met.
+    std::vector<std::vector<std::vector<int32_t>>> found(static_cast<size_t>(bands));
+    RunMapJobs(GetMapWorkersFor(bands), bands, [&](int32_t, int64_t band) {
+        std::vector<std::vector<int32_t>>& higher = found[static_cast<size_t>(band)];
+        higher.resize(provinces);
+        const int32_t begin = static_cast<int32_t>(band) * rowsPerBand;
+        const int32_t end = std::min(m_height, begin + rowsPerBand);
+        for (int32_t y = begin; y < end; ++y) {
+            const uint16_t* row = m_grid.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
+            for (int32_t x = 0; x < m_width; ++x) {
+                const int32_t cell = row[x];
+                if (cell <= 1) continue;  // no province, or province 0
+                const int32_t id = cell - 1;
+                for (const auto& step : kSteps) {
+                    const int32_t ny = y + step[1];
+                    if (ny < 0 || ny >= m_height) continue;
+                    int32_t nx = x + step[0];
+                    if (nx < 0) nx += m_width;
+                    else if (nx >= m_width) nx -= m_width;
+                    const int32_t other = m_grid[static_cast<size_t>(ny) * static_cast<size_t>(m_width) +
+                                                 static_cast<size_t>(nx)] - 1;
+                    if (other <= id) continue;  // none, province 0, itself, or found from the lower side
+                    std::vector<int32_t>& list = higher[static_cast<size_t>(id)];
+                    if (std::find(list.begin(), list.end(), other) == list.end()) list.push_back(other);
                 }
-                seenBy[static_cast<size_t>(nid)] = i;
             }
+        }
+    });
+    std::vector<std::vector<int32_t>> higher(provinces);
+    for (std::vector<std::vector<int32_t>>& band : found) {
+        for (size_t id = 0; id < band.size(); ++id) {
+            for (int32_t other : band[id]) {
+                std::vector<int32_t>& list = higher[id];
+                if (std::find(list.begin(), list.end(), other) == list.end()) list.push_back(other);
+            }
+        }
+    }
+    for (size_t id = 1; id < provinces; ++id) {
+        CProvinceTemplate* t = m_templates[id].get();
+        for (int32_t other : higher[id]) {
+            m_templates[static_cast<size_t>(other)]->AddNeighbor(NEIGHBOR_LAND, static_cast<int32_t>(id), 0);
+            t->AddNeighbor(NEIGHBOR_LAND, other, 0);
         }
     }
     for (int32_t i = 0; i < m_maxProvinces; ++i) {

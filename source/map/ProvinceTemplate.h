@@ -52,6 +52,7 @@ public:
     const std::vector<SPixel>& GetPixels() const { return m_pixels; }
     void AddPixel(const SPixel& pixel) { m_pixels.push_back(pixel); }
     void ReservePixels(size_t count) { m_pixels.reserve(count); }
+    void SetPixels(std::vector<SPixel> pixels) { m_pixels = std::move(pixels); }
     void ReleasePixels() { std::vector<SPixel>().swap(m_pixels); }
     int32_t GetTerrainPixelCount(int32_t definitionIndex) const;
     void AddTerrainPixel(int32_t definitionIndex);

@@ -586,3 +586,30 @@ TEST_F(MapCacheTest, ADamagedMapBinIsNeverTrustedButBuiltAgain) {
     EXPECT_TRUE(GetMapCache()->WasRead());
     EXPECT_TRUE(ChannelLines(capture, LOG_ERROR).empty());
 }
+
+TEST_F(MapCacheTest, AMapBinOfSeveralHashBlocksIsReadBackWhole) {
+    // Over a megabyte: the hash covers the file in blocks.
+    SMicroMap m;
+    m.rows.assign(220, std::string(320, 'A'));
+    m.colours = {{'A', 0x0A0000}};
+    m.maxProvinces = 2;
+    m.definitions = "province;red;green;blue;x;x\r\n1;10;0;0;x;x\r\n";
+    m.topology = 30;
+    m_micro = m;
+    Write();
+    Start();
+    const std::string good = m_dir.ReadFile("map/cache/map.bin");
+    ASSERT_GT(good.size(), size_t(1) << 20);
+    Start();
+    EXPECT_TRUE(GetMapCache()->WasRead());
+    // A byte changed in the second block is found as well as one in the first.
+    for (const size_t at : {size_t(100), (size_t(1) << 20) + 100}) {
+        std::string damaged = good;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x01);
+        m_dir.WriteFile("map/cache/map.bin", damaged);
+        CLogCapture capture;
+        Start();
+        EXPECT_FALSE(GetMapCache()->WasRead()) << at;
+        EXPECT_EQ(m_dir.ReadFile("map/cache/map.bin"), good) << at;
+    }
+}
