@@ -72,7 +72,37 @@ bool WriteMapCacheFile(const CMap& map, const std::string& path, const void* dat
     return WriteMapCacheFile(map, path, [data, size](const SCacheSink& sink) { sink(data, size); });
 }
 
+namespace {
+
+// Writes a cache file straight into its folder, as the folder's resolved
+// path and the file's own name: a cold start writes thousands of new files
+// into one folder, and resolving each new name on its own lists that folder
+// every time (and the folder has changed since the last listing). False,
+// with nothing left behind, when the folder is missing or a write fails:
+// the regular write then makes (or reports) the file.
+bool WriteStraightIntoFolder(const std::string& path, const std::function<void(const SCacheSink&)>& produce) {
+    const size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos || cut + 1 == path.size()) return false;
+    const std::string folder = ResolvePath(path.substr(0, cut));
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+    const std::string direct = folder + "/" + path.substr(cut + 1);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(direct.c_str(), "wb"), std::fclose);
+    if (!file) return false;
+    bool good = true;
+    produce([&](const void* data, size_t size) {
+        if (good && size) good = std::fwrite(data, 1, size, file.get()) == size;
+    });
+    good = std::fflush(file.get()) == 0 && good;
+    good = std::fclose(file.release()) == 0 && good;
+    if (!good) std::remove(direct.c_str());
+    return good;
+}
+
+}  // namespace
+
 bool WriteMapCacheFile(const CMap& map, const std::string& path, const std::function<void(const SCacheSink&)>& produce) {
+    if (WriteStraightIntoFolder(path, produce)) return true;
     bool opened = false;
     try {
         CDiscFile file(path, CFile::KIND_BINARY, true);
