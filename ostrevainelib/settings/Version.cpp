@@ -222,15 +222,39 @@ void CVersion::AddFileChecksum(const std::string& pattern) {
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
     if (error) return;
-    // The sum does not depend on the order in which the folder lists its entries.
-    int32_t total = 0;
+    // The sum does not depend on the order in which the folder lists its
+    // entries, so a folder of many files (a generated world's thousands of
+    // history files) is summed on several threads, each over its own share.
+    std::vector<std::string> names;
     for (const auto& entry : it) {
-        const std::string name = entry.path().filename().string();
+        std::string name = entry.path().filename().string();
         if (!MatchWildcard(mask, name)) continue;
         std::error_code kindError;
         if (entry.is_directory(kindError)) continue;  // a folder cannot be summed: it adds 0
-        total = WrappingAdd(total, SumFileBytes(prefix + name));
+        names.push_back(std::move(name));
     }
+    constexpr size_t kFilesPerThread = 256;
+    const size_t threads = std::clamp<size_t>(names.size() / kFilesPerThread, 1,
+                                              std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+    std::vector<int32_t> totals(threads, 0);
+    auto share = [&](size_t worker) {
+        for (size_t k = worker; k < names.size(); k += threads)
+            totals[worker] = WrappingAdd(totals[worker], SumFileBytes(prefix + names[k]));
+    };
+    std::vector<std::thread> pool;
+    size_t started = 1;
+    for (; started < threads; ++started) {
+        try {
+            pool.emplace_back(share, started);
+        } catch (const std::system_error&) {
+            break;  // the shares of the threads not started are summed here
+        }
+    }
+    share(0);
+    for (size_t worker = started; worker < threads; ++worker) share(worker);
+    for (std::thread& thread : pool) thread.join();
+    int32_t total = 0;
+    for (int32_t part : totals) total = WrappingAdd(total, part);
     m_data = WrappingAdd(m_data, total);
 }
 

@@ -169,6 +169,24 @@ TEST(VersionTest, WildcardChecksumSumsMatchingFilesOnly) {
     EXPECT_EQ(all.GetData(), 1 + 2 + 4 + 0x10);
 }
 
+TEST(VersionTest, AFolderOfManyFilesSumsAsTheirBytes) {
+    // Enough files to be shared out among threads, and folders among them.
+    TempDir dir;
+    int32_t expected = 0;
+    for (int32_t k = 0; k < 1500; ++k) {
+        const std::string bytes = {static_cast<char>(k % 256), '\xFF', static_cast<char>(k / 256 + 1)};
+        for (char b : bytes) expected += static_cast<uint8_t>(b);
+        dir.WriteFile("history/f" + std::to_string(k) + ".txt", bytes);
+        if (k % 500 == 0) dir.WriteFile("history/d" + std::to_string(k) + ".txt/inner.txt", "\x7F");
+    }
+    dir.WriteFile("history/other.csv", "\x55");
+    dir.Enter();
+    CVersion version("T");
+    version.SetData(1);
+    version.AddFileChecksum("history\\*.txt");
+    EXPECT_EQ(version.GetData(), expected + 1);
+}
+
 TEST(VersionTest, WildcardMatching) {
     const struct {
         const char* pattern;
