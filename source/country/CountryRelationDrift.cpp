@@ -27,24 +27,16 @@ constexpr int32_t kRelationDriftCap = 100000;
 // What a computer-run overlord and its subject gain at least each month.
 constexpr int32_t kOverlordDrift = 2000;
 
-struct SRelationReason {
-    const char* key;
-    CFixedPoint amount;
-    // The line is shown in the explanation.
-    bool shown;
-};
-
-// Every reason of A's drift towards B, in the order they are summed and
-// shown; the terms that are always added come with their own show rule.
-std::vector<SRelationReason> CollectRelationReasons(const CCountry& a, const CCountry& b) {
-    // Summed for every pair of countries each month: one allocation, room
-    // for every reason below.
-    constexpr size_t kRelationReasonCount = 16;
-    std::vector<SRelationReason> reasons;
-    reasons.reserve(kRelationReasonCount);
+// Hands every reason of A's drift towards B to the visitor, as (key, amount,
+// shown), in the order they are summed and shown; the terms that are always
+// added come with their own show rule. Summed for every pair of countries
+// each month, so nothing is gathered: the sum and the explanation each take
+// the reasons as they come.
+template <class Visit>
+void VisitRelationReasons(const CCountry& a, const CCountry& b, Visit&& visit) {
     const CDiplomacyStatus* status = a.GetDiplomacyStatus(b.GetTag().GetIndex());
-    auto add = [&reasons](const char* key, int32_t amount, bool holds) {
-        if (holds) reasons.push_back({key, CFixedPoint(amount), true});
+    auto add = [&visit](const char* key, int32_t amount, bool holds) {
+        if (holds) visit(key, CFixedPoint(amount), true);
     };
     add("DIPRELCH_ROYALMARRIAGE", 250, status && status->HasRoyalMarriage());
     add("DIPRELCH_DEPENDENCY", 250, status && status->HasDependency());
@@ -54,7 +46,7 @@ std::vector<SRelationReason> CollectRelationReasons(const CCountry& a, const CCo
     CFixedPoint ratio;
     FixedDivide(ratio, a.GetBadboy(), a.GetBadboyLimit());
     const CFixedPoint badboy = FixedMultiply(CFixedPoint(-500), ratio);
-    reasons.push_back({"DIPRELCH_BADBOY", badboy, badboy.GetRaw() != 0});
+    visit("DIPRELCH_BADBOY", badboy, badboy.GetRaw() != 0);
 
     add("DIPRELCH_SUBSIDIES", 50, status && status->GetSubsidies() != nullptr);
     add("DIPRELCH_NBOR_PEACE", 50, a.BordersCountry(b.GetTag().GetIndex()) && !a.IsAtWar() && !b.IsAtWar());
@@ -66,7 +58,7 @@ std::vector<SRelationReason> CollectRelationReasons(const CCountry& a, const CCo
 
     const CFixedPoint skill =
         a.GetTotalModifier().GetValue(MODIFIER_DIPLOMATIC_SKILL) + FixedFromInt(a.GetMonarch()->GetDIP());
-    reasons.push_back({"DIPRELCH_DIP_SKILL", FixedMultiply(skill, CFixedPoint(10)), true});
+    visit("DIPRELCH_DIP_SKILL", FixedMultiply(skill, CFixedPoint(10)), true);
 
     add("DIPRELCH_GUARANTEE", 80, status && status->GetGuarantee() != nullptr);
     const CCultureGroup* groupA = a.GetPrimaryCultureGroup();
@@ -75,10 +67,9 @@ std::vector<SRelationReason> CollectRelationReasons(const CCountry& a, const CCo
     add("DIPRELCH_HASACCESS", 25, status && status->GetMilitaryAccess());
 
     const CFixedPoint prestige = FixedMultiply(b.GetPrestige(), CFixedPoint(100));
-    reasons.push_back({"DIPRELCH_PRESTIGE", prestige, b.GetPrestige().GetRaw() != 0});
+    visit("DIPRELCH_PRESTIGE", prestige, b.GetPrestige().GetRaw() != 0);
 
     add("DIPRELCH_EXCOMMUNICATED", -50, a.IsExcommunicated() && faithB->HasPapacy());
-    return reasons;
 }
 
 CFixedPoint RelationValueTowards(const CCountry& a, const CCountry& b) {
@@ -92,7 +83,7 @@ CFixedPoint CCountry::GetMonthlyRelationChange(const CCountryTag& tag) const {
     const CCountry* other = ::GetCountry(tag);
     if (!other) return CFixedPoint(0);
     CFixedPoint sum;
-    for (const SRelationReason& reason : CollectRelationReasons(*this, *other)) sum += reason.amount;
+    VisitRelationReasons(*this, *other, [&sum](const char*, CFixedPoint amount, bool) { sum += amount; });
     if (RelationValueTowards(*this, *other).GetRaw() > kRelationDriftCap && sum.GetRaw() > 0) sum = CFixedPoint(0);
     // A computer-run overlord and its subject draw together whatever else
     // stands between them.
@@ -112,8 +103,9 @@ std::string CCountry::GetRelationChangeText(const CCountryTag& tag) const {
         return FormatText(GetText(MakeSourceLocation("countryrelationdrift", 1), "RELATION_CAPPED"),
                           GetSettings().GetTextVariantKey());
     std::string text;
-    for (const SRelationReason& reason : CollectRelationReasons(*this, *other))
-        if (reason.shown) AppendRelationChangeLine(text, reason.amount, reason.key);
+    VisitRelationReasons(*this, *other, [&text](const char* key, CFixedPoint amount, bool shown) {
+        if (shown) AppendRelationChangeLine(text, amount, key);
+    });
     return text;
 }
 

@@ -93,7 +93,11 @@ void CCountry::UpdateDaily() {
             if (CProvince* province = DailyProvince(id); province && !province->IsDiscoveredBy(m_tag))
                 province->Discover(m_tag, today, true, local);
     }
-    if (GetNumOfUnions() > 0) {
+    // Only a union's end date makes a dependency expire (a vassalage never
+    // does), and only while rulers do not follow history: without that
+    // option the walk over every status below could remove nothing, and is
+    // left out.
+    if (GetGameplayOption(GAMEPLAY_RULER) == 1 && GetNumOfUnions() > 0) {
         for (const auto& status : m_statuses) {
             CRelation* dependency = status ? status->GetDependency() : nullptr;
             if (dependency && dependency->IsExpired()) RemoveGameRelation(dependency);
