@@ -94,9 +94,9 @@ void CCountry::UpdateDaily() {
                 province->Discover(m_tag, today, true, local);
     }
     // Only a union's end date makes a dependency expire (a vassalage never
-    // does), and only while rulers do not follow history: without that
-    // option the walk over every status below could remove nothing, and is
-    // left out.
+    // does), and only while the ruler option stands at 1 (rulers from
+    // history, unions with end dates): under any other setting the walk over
+    // every status below could remove nothing, and is left out.
     if (GetGameplayOption(GAMEPLAY_RULER) == 1 && GetNumOfUnions() > 0) {
         for (const auto& status : m_statuses) {
             CRelation* dependency = status ? status->GetDependency() : nullptr;
