@@ -1,6 +1,7 @@
-// Start-up of the generated worlds with and without map caches, and the
-// naval distance computation alone, each with one worker thread and with one
-// per processor the process may use ("threads:0"). Build Release to measure:
+// Start-up of the generated worlds with and without map caches (a warm start
+// reads map.bin back), and the naval distance computation alone, each with
+// one worker thread and with one per processor the process may use
+// ("threads:0"). Build Release to measure:
 //   kt7mapbench --benchmark_filter=Default             (the game's default world)
 //   kt7mapbench --benchmark_filter=Full                (the full-size world)
 //   taskset -c 0 kt7mapbench --benchmark_filter=threads:1
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "map/Map.h"
+#include "map/MapCache.h"
 #include "map/MapWorkers.h"
 #include "map/WorldBuilder.h"
 #include "worldgen/WorldGen.h"
@@ -84,6 +86,8 @@ void WarmStart(benchmark::State& state, const std::string& preset) {
     for (auto _ : state) {
         if (!StartWorld(folder)) state.SkipWithError("map not built");
         if (GetMap()->AreCachesStale()) state.SkipWithError("caches stale on a warm start");
+        // A warm start takes the terrain tables from map.bin.
+        if (!GetMapCache() || !GetMapCache()->WasRead()) state.SkipWithError("map.bin built on a warm start");
     }
     DestroyHeadlessWorld();
     DestroyMap();
