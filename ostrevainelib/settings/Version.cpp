@@ -107,18 +107,22 @@ uint32_t SumOpenFile(int fd, uint64_t expected, uint64_t& length, bool& complete
         std::atomic<bool> failed{false};
         std::vector<uint32_t> sums(threads, 0);
         auto work = [&](unsigned worker) {
-            std::vector<uint8_t> buffer(static_cast<size_t>(kPart));
+            // A buffer that stays in the processor's cache: the copy out of
+            // the system's file cache costs less than fresh pages would.
+            std::vector<uint8_t> buffer(size_t(1) << 20);
             for (uint64_t part = next++; part < parts && !failed; part = next++) {
-                const uint64_t offset = part * kPart;
-                const size_t want = static_cast<size_t>(std::min(kPart, expected - offset));
-                size_t got = 0;
-                while (got < want) {
-                    const ssize_t n = ::pread(fd, buffer.data() + got, want - got, static_cast<off_t>(offset + got));
-                    if (n <= 0) break;
-                    got += static_cast<size_t>(n);
+                const uint64_t begin = part * kPart;
+                const uint64_t end = std::min(expected, begin + kPart);
+                for (uint64_t offset = begin; offset < end && !failed;) {
+                    const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), end - offset));
+                    const ssize_t n = ::pread(fd, buffer.data(), want, static_cast<off_t>(offset));
+                    if (n <= 0) {
+                        failed = true;
+                        break;
+                    }
+                    sums[worker] += SumBytes(buffer.data(), static_cast<size_t>(n));
+                    offset += static_cast<uint64_t>(n);
                 }
-                if (got != want) failed = true;
-                sums[worker] += SumBytes(buffer.data(), got);
             }
         };
         std::vector<std::thread> pool;
@@ -149,7 +153,7 @@ uint32_t SumOpenFile(int fd, uint64_t expected, uint64_t& length, bool& complete
         }
         // A read failed (the file shrank?): read it once more from the start.
     }
-    std::vector<uint8_t> buffer(static_cast<size_t>(std::clamp<uint64_t>(expected + 1, 4096, kPart)));
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::clamp<uint64_t>(expected + 1, 4096, uint64_t(1) << 20)));
     uint32_t sum = 0;
     length = 0;
     complete = false;
