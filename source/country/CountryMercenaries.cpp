@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "country/CountryDatabase.h"
 #include "country/CountryDayLog.h"
 #include "country/PossibleMercenary.h"
 #include "data/Random.h"
@@ -47,13 +48,20 @@ void CCountry::UpdateMercenaryPool() {
     const CProvince* capital = GetCapitalProvince();
     const CContinent* continent = capital ? capital->GetContinent() : nullptr;
     if (!map || !continent) return;
+    // Every country looks over its whole continent each day: the tests that
+    // draw nothing come cheapest first, the province's own tax before its
+    // owner is looked up, and the country table is found once.
+    const CCountryDatabase* countries = GetCountryDatabase();
+    const int32_t provinceCount = map->GetProvinceCount();
     CProvince* chosen = nullptr;
     int64_t best = 0;
     for (int32_t id : continent->GetProvinces()) {
-        if (id <= 0 || id >= map->GetProvinceCount()) continue;
+        if (id <= 0 || id >= provinceCount) continue;
         CProvince* province = GetProvince(id);
-        const CCountry* owner = province->GetOwnerCountry();
-        if (!owner || !owner->GetTag().IsValid() || province->GetBaseTax() <= CFixedPoint(1)) continue;
+        if (province->GetBaseTax() <= CFixedPoint(1)) continue;
+        const CCountryTag& ownerTag = province->GetOwnerTag();
+        const CCountry* owner = ownerTag.IsValid() ? countries->GetCountry(ownerTag) : nullptr;
+        if (!owner || !owner->GetTag().IsValid()) continue;
         if (owner->GetUnitType() != m_unitType) continue;
         const CSubUnitDefinition* infantry = owner->GetPreferredUnitType(UNIT_INFANTRY);
         if (!infantry || infantry->GetUnitType() != owner->GetUnitType()) continue;

@@ -175,37 +175,64 @@ void CTradeManagement::DestroyCenterOfTrade(CProvince& province, bool recordHist
     PostCenterMessage("COTREMOVE", province);
 }
 
-CFixedPoint CTradeManagement::ScoreCenterFor(const CCenterOfTrade& center, const CProvince& province) {
+namespace {
+
+// The terms of a centre's score for a province that may raise it; the rest
+// only lower it.
+constexpr int64_t kTradeSameOwner = 25000;
+constexpr int64_t kTradeAtPeace = 5000;
+constexpr int64_t kTradeNoCasusBelli = 2000;
+constexpr int64_t kTradeDependency = 5000;
+constexpr int64_t kTradeRoyalMarriage = 2000;
+constexpr int64_t kTradeAcceptedCulture = 10000;
+constexpr int64_t kTradeSameReligion = 5000;
+constexpr int64_t kTradeSameCoast = 5000;
+constexpr int64_t kTradeCoastalCenter = 10000;
+// All of them at once: no score exceeds the centre's priority and these,
+// scaled by the distance.
+constexpr int64_t kTradeMostBonus = kTradeSameOwner + kTradeAtPeace + kTradeNoCasusBelli + kTradeDependency +
+                                    kTradeRoyalMarriage + kTradeAcceptedCulture + kTradeSameReligion +
+                                    kTradeSameCoast + kTradeCoastalCenter;
+
+// A score divided by the distance (beyond one) and kept to 32 bits; it never
+// falls as the score grows.
+int32_t ScaleTradeScore(int64_t score, int64_t distance) {
+    if (distance > 1000) score = score * 1000 / distance;
+    return static_cast<int32_t>(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+CFixedPoint CTradeManagement::ScoreCenterFor(const CCenterOfTrade& center, const CProvince& province,
+                                             int64_t priority, int64_t distance) {
     const CProvince& location = *center.GetLocation();
     const CCountry* owner = province.GetOwnerCountry();
     const CCountry* holder = location.GetOwnerCountry();
-    int64_t score = location.GetTradeManagementPriority().GetRaw();
+    int64_t score = priority;
     const bool unknown = IsDiscoveryOn() && owner && !location.IsDiscoveredBy(owner->GetTag());
     if (unknown) {
         if (!(holder && province.IsDiscoveredBy(holder->GetTag())))
             score -= location.GetContinent() == province.GetContinent() ? 999900 : 9999901;
     } else {
         const CDiplomacyStatus* status = owner && holder ? owner->GetDiplomacyStatus(holder->GetTag().GetIndex()) : nullptr;
-        if (holder && holder == owner) score += 25000;
-        if (!(owner && holder && IsAtWarWith(owner->GetTag(), holder->GetTag()))) score += 5000;
-        if (!(status && status->HasImplicitCasusBelli())) score += 2000;
-        if (status && status->HasDependency()) score += 5000;
-        if (status && status->HasRoyalMarriage()) score += 2000;
+        if (holder && holder == owner) score += kTradeSameOwner;
+        if (!(owner && holder && IsAtWarWith(owner->GetTag(), holder->GetTag()))) score += kTradeAtPeace;
+        if (!(status && status->HasImplicitCasusBelli())) score += kTradeNoCasusBelli;
+        if (status && status->HasDependency()) score += kTradeDependency;
+        if (status && status->HasRoyalMarriage()) score += kTradeRoyalMarriage;
         if (status && status->GetTradeRefusal()) score -= 50000;
         if (holder) {
-            if (holder->HasAcceptedCulture(province.GetCulture())) score += 10000;
+            if (holder->HasAcceptedCulture(province.GetCulture())) score += kTradeAcceptedCulture;
             if (TradeReligionGroupOf(holder->GetReligion()) != TradeReligionGroupOf(province.GetReligion())) score -= 10000;
-            if (holder->GetReligion() && holder->GetReligion() == province.GetReligion()) score += 5000;
+            if (holder->GetReligion() && holder->GetReligion() == province.GetReligion()) score += kTradeSameReligion;
         }
         const CProvinceTemplate* at = location.GetTemplate();
         const CProvinceTemplate* from = province.GetTemplate();
         const bool atCoast = at && at->IsCoastal();
-        if (atCoast == (from && from->IsCoastal())) score += 5000;
-        if (atCoast) score += 10000;
+        if (atCoast == (from && from->IsCoastal())) score += kTradeSameCoast;
+        if (atCoast) score += kTradeCoastalCenter;
     }
-    const int64_t distance = TradeMapDistance(province, location).GetRaw();
-    if (distance > 1000) score = score * 1000 / distance;
-    return CFixedPoint(static_cast<int32_t>(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX)));
+    return CFixedPoint(ScaleTradeScore(score, distance));
 }
 
 void CTradeManagement::AssignProvinceToCenter(CProvince& province) {
@@ -221,7 +248,13 @@ void CTradeManagement::AssignProvinceToCenter(CProvince& province) {
     CCenterOfTrade* best = nullptr;
     CFixedPoint bestScore(kTradeLowestScore);
     for (const auto& center : m_centers) {
-        const CFixedPoint score = ScoreCenterFor(*center, province);
+        const CProvince& location = *center->GetLocation();
+        const int64_t priority = location.GetTradeManagementPriority().GetRaw();
+        const int64_t distance = TradeMapDistance(province, location).GetRaw();
+        // Only a higher score takes the place of the best so far: a centre
+        // that could not beat it with every bonus is not weighed further.
+        if (ScaleTradeScore(priority + kTradeMostBonus, distance) <= bestScore.GetRaw()) continue;
+        const CFixedPoint score = ScoreCenterFor(*center, province, priority, distance);
         if (score > bestScore) {
             bestScore = score;
             best = center.get();

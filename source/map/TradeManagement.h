@@ -94,8 +94,11 @@ public:
     void OnReadDone() override;
 
 private:
-    // The score of a centre for a province, as AssignProvinceToCenter weighs it.
-    static CFixedPoint ScoreCenterFor(const CCenterOfTrade& center, const CProvince& province);
+    // The score of a centre for a province, as AssignProvinceToCenter weighs
+    // it, from the centre location's priority and its distance to the
+    // province (both raw).
+    static CFixedPoint ScoreCenterFor(const CCenterOfTrade& center, const CProvince& province, int64_t priority,
+                                      int64_t distance);
     void ReadCenter(CReader& reader);
     void ReadStagnated(CReader& reader);
 
