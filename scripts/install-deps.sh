@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config mold
   libgtest-dev libgmock-dev libbenchmark-dev
   libbz2-dev libdw-dev libenet-dev
   libsdl2-dev libsdl2-mixer-dev libglm-dev vorbis-tools

@@ -7,16 +7,16 @@ namespace {
 // Counts its constructions and destructions; each test takes its own Tag so
 // that the owners (one per type) stay apart when the tests share a process.
 template <int Tag>
-struct SCounted {
+struct SCountedSingleton {
     static inline int made = 0;
     static inline int freed = 0;
-    SCounted() : serial(++made) {}
-    ~SCounted() { ++freed; }
+    SCountedSingleton() : serial(++made) {}
+    ~SCountedSingleton() { ++freed; }
     int serial;
 };
 
 TEST(SingletonOwnerTest, MakesOnFirstUseAndHandsOutTheSameObject) {
-    using Counted = SCounted<1>;
+    using Counted = SCountedSingleton<1>;
     using Owner = CSingletonOwner<Counted>;
     EXPECT_FALSE(Owner::Exists());
     EXPECT_EQ(Counted::made, 0);
@@ -30,7 +30,7 @@ TEST(SingletonOwnerTest, MakesOnFirstUseAndHandsOutTheSameObject) {
 }
 
 TEST(SingletonOwnerTest, DestroyFreesOnceAndTheNextGetMakesAFreshObject) {
-    using Counted = SCounted<2>;
+    using Counted = SCountedSingleton<2>;
     using Owner = CSingletonOwner<Counted>;
     Owner::Destroy();  // nothing made yet: harmless
     EXPECT_EQ(Counted::freed, 0);
@@ -48,14 +48,14 @@ TEST(SingletonOwnerTest, DestroyFreesOnceAndTheNextGetMakesAFreshObject) {
 }
 
 TEST(SingletonOwnerTest, EachTypeHasItsOwnObject) {
-    using Owner3 = CSingletonOwner<SCounted<3>>;
-    using Owner4 = CSingletonOwner<SCounted<4>>;
+    using Owner3 = CSingletonOwner<SCountedSingleton<3>>;
+    using Owner4 = CSingletonOwner<SCountedSingleton<4>>;
     Owner3::Get();
     EXPECT_FALSE(Owner4::Exists());
     Owner4::Get();
     Owner3::Destroy();
     EXPECT_TRUE(Owner4::Exists());
-    EXPECT_EQ(SCounted<4>::freed, 0);
+    EXPECT_EQ(SCountedSingleton<4>::freed, 0);
     Owner4::Destroy();
 }
 

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr int64_t D = CGregorianDate::kMicrosecondsPerDay;
-constexpr int64_t kHour = 3600000000LL;
+constexpr int64_t kDay = CGregorianDate::kMicrosecondsPerDay;
+constexpr int64_t kOneHour = 3600000000LL;
 
-CGregorianDate AtTime(int64_t t) {
+CGregorianDate DateAtTime(int64_t t) {
     CGregorianDate date;
     date.SetTimeCount(static_cast<uint64_t>(t) + CGregorianDate::kBias);
     return date;
@@ -69,7 +69,7 @@ TEST(GregorianDateTest, Decomposition) {
         {-1, 0, -1, 0, -1, -2},
     };
     for (const SCase& c : cases) {
-        const CGregorianDate date = AtTime(c.days * D);
+        const CGregorianDate date = DateAtTime(c.days * kDay);
         EXPECT_EQ(date.GetYear(), c.year) << "days " << c.days;
         EXPECT_EQ(date.GetDayOfYear(), c.dayOfYear) << "days " << c.days;
         EXPECT_EQ(date.GetMonth(), c.month) << "days " << c.days;
@@ -79,29 +79,29 @@ TEST(GregorianDateTest, Decomposition) {
 }
 
 TEST(GregorianDateTest, TimeOfDayIsTheMagnitudeOfTheRemainder) {
-    const int64_t r = 13 * kHour + 5 * 60000000LL + 7 * 1000000LL + 123456;
-    for (int64_t t : {296447 * D + r, -(365 * D + r)}) {
-        const CGregorianDate date = AtTime(t);
+    const int64_t r = 13 * kOneHour + 5 * 60000000LL + 7 * 1000000LL + 123456;
+    for (int64_t t : {296447 * kDay + r, -(365 * kDay + r)}) {
+        const CGregorianDate date = DateAtTime(t);
         EXPECT_EQ(date.GetHour(), 13);
         EXPECT_EQ(date.GetMinute(), 5);
         EXPECT_EQ(date.GetSecond(), 7);
         EXPECT_EQ(date.GetMillisecond(), 123);
         EXPECT_EQ(date.GetMicrosecond(), 456);
     }
-    EXPECT_EQ(AtTime(-(365 * D + r)).GetYear(), -1);
+    EXPECT_EQ(DateAtTime(-(365 * kDay + r)).GetYear(), -1);
 }
 
 TEST(GregorianDateTest, ComposesFromYearMonthAndDay) {
-    EXPECT_EQ(MakeDate(812, 3, 9).GetMicrosecondsSinceEpoch(), 296447 * D);
+    EXPECT_EQ(MakeDate(812, 3, 9).GetMicrosecondsSinceEpoch(), 296447 * kDay);
     // Negative years mirror the positive ones: -1.1.1 is minus one year.
     const CGregorianDate minusOne = MakeDate(-1, 1, 1);
-    EXPECT_EQ(minusOne.GetMicrosecondsSinceEpoch(), -365 * D);
+    EXPECT_EQ(minusOne.GetMicrosecondsSinceEpoch(), -365 * kDay);
     EXPECT_EQ(Ymd(minusOne), (SYmd{-1, 0, 0}));
-    EXPECT_EQ(MakeDate(9999, 1, 1).GetMicrosecondsSinceEpoch(), 9999 * 365 * D);
+    EXPECT_EQ(MakeDate(9999, 1, 1).GetMicrosecondsSinceEpoch(), 9999 * 365 * kDay);
 }
 
 TEST(GregorianDateTest, SettersKeepTheTimeOfDay) {
-    CGregorianDate date = AtTime(10 * D + 5 * kHour);
+    CGregorianDate date = DateAtTime(10 * kDay + 5 * kOneHour);
     date.SetYear(812);
     date.SetMonth(6);
     date.SetDay(3);
@@ -167,7 +167,7 @@ TEST(GregorianDateTest, AddMonths) {
 }
 
 TEST(GregorianDateTest, AddYearsAndDays) {
-    CGregorianDate date = AtTime(MakeDate(812, 3, 9).GetMicrosecondsSinceEpoch() + 7 * kHour);
+    CGregorianDate date = DateAtTime(MakeDate(812, 3, 9).GetMicrosecondsSinceEpoch() + 7 * kOneHour);
     EXPECT_TRUE(date.AddYears(188));
     EXPECT_EQ(Ymd(date), (SYmd{1000, 2, 8}));
     EXPECT_EQ(date.GetHour(), 7);
@@ -202,7 +202,7 @@ TEST(GregorianDateTest, YearsBeyondTheCalendarsRangeAreRefused) {
 TEST(GregorianDateTest, LaterDatesCompareGreater) {
     EXPECT_LT(MakeDate(-1, 1, 1), MakeDate(0, 1, 1));
     EXPECT_LT(MakeDate(812, 3, 9), MakeDate(812, 3, 10));
-    EXPECT_EQ(MakeDate(812, 3, 9), AtTime(296447 * D));
+    EXPECT_EQ(MakeDate(812, 3, 9), DateAtTime(296447 * kDay));
 }
 
 TEST(GregorianDateTest, TypeToken) {
@@ -278,7 +278,7 @@ TEST(GregorianDateTest, DatesOfEveryYearReadBackThroughBothForms) {
     };
     for (const auto& c : cases) {
         const CGregorianDate date = MakeDate(c.date.year, c.date.month, c.date.day);
-        EXPECT_EQ(date.GetMicrosecondsSinceEpoch(), c.days * D) << c.date;
+        EXPECT_EQ(date.GetMicrosecondsSinceEpoch(), c.days * kDay) << c.date;
         EXPECT_EQ(Ymd(date), (SYmd{c.date.year, c.date.month - 1, c.date.day - 1})) << c.date;
         EXPECT_EQ(WriteText(date), c.block) << c.date;
         for (bool binary : {false, true}) {
@@ -313,9 +313,9 @@ TEST(GregorianDateTest, BinaryFormWritesLowerThenUpper) {
 }
 
 TEST(GregorianDateTest, BinaryRoundTripRestoresTheCountExactly) {
-    const int64_t r = 3 * kHour + 17;
-    for (int64_t t : {296447 * D + r, -(424 * D + r), int64_t{0}, 45964 * 365 * D}) {
-        const CGregorianDate original = AtTime(t);
+    const int64_t r = 3 * kOneHour + 17;
+    for (int64_t t : {296447 * kDay + r, -(424 * kDay + r), int64_t{0}, 45964 * 365 * kDay}) {
+        const CGregorianDate original = DateAtTime(t);
         CGregorianDate read = MakeDate(5, 5, 5);
         EXPECT_TRUE(ReadFromBlob(read, WriteToBlob(original, true), true).empty());
         EXPECT_EQ(read.GetTimeCount(), original.GetTimeCount()) << t;

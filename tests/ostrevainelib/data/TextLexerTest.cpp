@@ -11,19 +11,19 @@
 
 namespace {
 
-struct SLexed {
+struct STextLexed {
     int32_t type;
     std::string text;
     int32_t line;
-    bool operator==(const SLexed&) const = default;
+    bool operator==(const STextLexed&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const SLexed& t) {
+std::ostream& operator<<(std::ostream& out, const STextLexed& t) {
     return out << "{" << t.type << ", \"" << t.text << "\", line " << t.line << "}";
 }
 
-std::vector<SLexed> LexAll(CLexer& lexer) {
-    std::vector<SLexed> tokens;
+std::vector<STextLexed> LexAllText(CLexer& lexer) {
+    std::vector<STextLexed> tokens;
     while (lexer.NextToken()) {
         const CToken& t = lexer.GetCurrentToken();
         tokens.push_back({t.GetType(), t.GetString(), lexer.GetLine()});
@@ -33,11 +33,11 @@ std::vector<SLexed> LexAll(CLexer& lexer) {
 }
 
 // Lexes text held in a memory file (the way settings and messages are read).
-std::vector<SLexed> Lex(const std::string& text) { return LexAll(*MemoryTextLexer(text)); }
+std::vector<STextLexed> LexText(const std::string& text) { return LexAllText(*MemoryTextLexer(text)); }
 
 std::vector<std::pair<int32_t, std::string>> Types(const std::string& text) {
     std::vector<std::pair<int32_t, std::string>> out;
-    for (const SLexed& t : Lex(text)) out.emplace_back(t.type, t.text);
+    for (const STextLexed& t : LexText(text)) out.emplace_back(t.type, t.text);
     return out;
 }
 
@@ -78,7 +78,7 @@ TEST(TextLexer, WordKinds) {
         {"x1", 15},       {".5a", 15},        {"a\xFF" "b", 15}, {"\xA0", 15},       {"yes\xA0", 15},
     };
     for (const auto& row : table) {
-        const std::vector<SLexed> tokens = Lex(std::string(row.word) + "\n");
+        const std::vector<STextLexed> tokens = LexText(std::string(row.word) + "\n");
         ASSERT_EQ(tokens.size(), 1u) << row.word;
         EXPECT_EQ(tokens[0].type, row.type) << row.word;
         EXPECT_EQ(tokens[0].text, row.word);  // the file's spelling is kept
@@ -112,7 +112,7 @@ TEST(TextLexer, EndOfDataKeepsReportingZero) {
 
 TEST(TextLexer, UnterminatedStringIsDeliveredAndReported) {
     auto lexer = MemoryTextLexer("a = \"abc\ndef");
-    EXPECT_EQ(LexAll(*lexer), (std::vector<SLexed>{{15, "a", 1}, {1, "=", 1}, {15, "abc\ndef", 2}}));
+    EXPECT_EQ(LexAllText(*lexer), (std::vector<STextLexed>{{15, "a", 1}, {1, "=", 1}, {15, "abc\ndef", 2}}));
     ASSERT_TRUE(lexer->HasFault());
     const SLexerFault fault = lexer->TakeFault();
     EXPECT_EQ(fault.kind, ELexerFault::UNTERMINATED_STRING);
@@ -130,13 +130,13 @@ TEST(TextLexer, LongWordsAndStringsKeep255Characters) {
 TEST(TextLexer, LineNumbersFollowTheLazyRule) {
     // A line feed counts once the byte after it is taken: a token ended by a
     // line feed still reports its own line.
-    EXPECT_EQ(Lex("a\nb\n\nc"), (std::vector<SLexed>{{15, "a", 1}, {15, "b", 2}, {15, "c", 4}}));
-    EXPECT_EQ(Lex("a = {\n  b = 1\n}\n"),
-              (std::vector<SLexed>{{15, "a", 1}, {1, "=", 1}, {3, "{", 1}, {15, "b", 2}, {1, "=", 2},
+    EXPECT_EQ(LexText("a\nb\n\nc"), (std::vector<STextLexed>{{15, "a", 1}, {15, "b", 2}, {15, "c", 4}}));
+    EXPECT_EQ(LexText("a = {\n  b = 1\n}\n"),
+              (std::vector<STextLexed>{{15, "a", 1}, {1, "=", 1}, {3, "{", 1}, {15, "b", 2}, {1, "=", 2},
                                    {12, "1", 2}, {4, "}", 3}}));
-    EXPECT_EQ(Lex("# c\n# d\nx"), (std::vector<SLexed>{{31, "x", 3}}));
-    EXPECT_EQ(Lex("\"a\nb\" c\r\nd"), (std::vector<SLexed>{{15, "a\nb", 2}, {15, "c", 2}, {15, "d", 3}}));
-    EXPECT_EQ(Lex("\n\n\"s\""), (std::vector<SLexed>{{15, "s", 3}}));
+    EXPECT_EQ(LexText("# c\n# d\nx"), (std::vector<STextLexed>{{31, "x", 3}}));
+    EXPECT_EQ(LexText("\"a\nb\" c\r\nd"), (std::vector<STextLexed>{{15, "a\nb", 2}, {15, "c", 2}, {15, "d", 3}}));
+    EXPECT_EQ(LexText("\n\n\"s\""), (std::vector<STextLexed>{{15, "s", 3}}));
 
     auto lexer = MemoryTextLexer("a\n");
     ASSERT_EQ(lexer->NextToken(), 1);
@@ -149,7 +149,7 @@ TEST(TextLexer, ManyCommentLinesNeedNoRecursion) {
     std::string text;
     for (int i = 0; i < 200000; ++i) text += "#\n";
     text += "x";
-    EXPECT_EQ(Lex(text), (std::vector<SLexed>{{31, "x", 200001}}));
+    EXPECT_EQ(LexText(text), (std::vector<STextLexed>{{31, "x", 200001}}));
 }
 
 TEST(TextLexer, PieceBoundariesChangeNothing) {
@@ -163,11 +163,11 @@ TEST(TextLexer, PieceBoundariesChangeNothing) {
     }
     text += "last";
     ASSERT_GT(text.size(), 100000u);
-    const std::vector<SLexed> whole = Lex(text);
-    ASSERT_EQ(whole.back(), (SLexed{15, "last", whole.back().line}));
+    const std::vector<STextLexed> whole = LexText(text);
+    ASSERT_EQ(whole.back(), (STextLexed{15, "last", whole.back().line}));
     for (int32_t piece : {1, 2, 3, 7, 4096}) {
         CTextLexer lexer(std::make_unique<CPieceFile>(BlobOf(text), piece, CFile::KIND_TEXT));
-        EXPECT_EQ(LexAll(lexer), whole) << "pieces of " << piece;
+        EXPECT_EQ(LexAllText(lexer), whole) << "pieces of " << piece;
     }
 }
 
@@ -209,7 +209,7 @@ TEST(TextLexer, ReadsDiscFilesWithCrLfAndWholeLastBlock) {
     dir.WriteFile("crlf.txt", "x = 1\r\ny = \"a b\"\r\n");
     CTextLexer crlf(dir / "crlf.txt");
     EXPECT_EQ(crlf.GetFileName(), dir / "crlf.txt");
-    EXPECT_EQ(LexAll(crlf), (std::vector<SLexed>{{31, "x", 1}, {1, "=", 1}, {12, "1", 1}, {32, "y", 2},
+    EXPECT_EQ(LexAllText(crlf), (std::vector<STextLexed>{{31, "x", 1}, {1, "=", 1}, {12, "1", 1}, {32, "y", 2},
                                                   {1, "=", 2}, {15, "a b", 2}}));
     EXPECT_EQ(crlf.GetLine(), 3);
 
@@ -218,11 +218,11 @@ TEST(TextLexer, ReadsDiscFilesWithCrLfAndWholeLastBlock) {
     dir.WriteFile("block.txt", block);
     CTextLexer exact(dir / "block.txt");
     EXPECT_EQ(Types(block), (TypeList{{15, "ab"}}));
-    EXPECT_EQ(LexAll(exact), (std::vector<SLexed>{{15, "ab", 1}}));
+    EXPECT_EQ(LexAllText(exact), (std::vector<STextLexed>{{15, "ab", 1}}));
 
     dir.WriteFile("short.txt", "a = b");
     CTextLexer shortFile(dir / "short.txt");
-    EXPECT_EQ(LexAll(shortFile), (std::vector<SLexed>{{15, "a", 1}, {1, "=", 1}, {15, "b", 1}}));
+    EXPECT_EQ(LexAllText(shortFile), (std::vector<STextLexed>{{15, "a", 1}, {1, "=", 1}, {15, "b", 1}}));
 }
 
 TEST(TextLexer, MissingFileRaisesAndMakesNoLexer) {

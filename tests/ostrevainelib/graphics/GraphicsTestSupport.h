@@ -36,9 +36,9 @@ struct SLoadJournal {
     std::vector<std::string> entries;
 };
 
-class CTestSpriteType : public C2dObjectType {
+class CJournalSpriteType : public C2dObjectType {
 public:
-    explicit CTestSpriteType(SLoadJournal* journal = nullptr) : m_journal(journal) {}
+    explicit CJournalSpriteType(SLoadJournal* journal = nullptr) : m_journal(journal) {}
     void LoadResources(CGraphics&) override {
         if (m_journal) m_journal->entries.push_back("load " + m_name);
     }
@@ -95,7 +95,7 @@ public:
           m_journal(journal) {}
 
     std::unique_ptr<CObjectType> CreateType(CReader& reader, int32_t keyId) override {
-        if (keyId == KW_SPRITETYPE) return std::make_unique<CTestSpriteType>(m_journal);
+        if (keyId == KW_SPRITETYPE) return std::make_unique<CJournalSpriteType>(m_journal);
         if (keyId == KW_MESHTYPE) return std::make_unique<CBallType>(1.0f, -1.0f, m_journal);
         return CGraphics::CreateType(reader, keyId);
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-void ExpectMatrixNear(const SMatrix& actual, const float (&expected)[4][4], const std::string& name) {
+void ExpectMatrixNearTable(const SMatrix& actual, const float (&expected)[4][4], const std::string& name) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_NEAR(actual.m[r][c], expected[r][c], 1e-5f) << name << " [" << r << "][" << c << "]";
@@ -19,9 +19,9 @@ void ExpectMatrixNear(const SMatrix& actual, const float (&expected)[4][4], cons
 
 TEST(MatrixTest, RotationsHaveTheRowsOfTheRowVectorConvention) {
     const float c = std::cos(0.3f), s = std::sin(0.3f);
-    ExpectMatrixNear(MatrixRotationX(0.3f), {{1, 0, 0, 0}, {0, c, s, 0}, {0, -s, c, 0}, {0, 0, 0, 1}}, "X");
-    ExpectMatrixNear(MatrixRotationY(0.3f), {{c, 0, -s, 0}, {0, 1, 0, 0}, {s, 0, c, 0}, {0, 0, 0, 1}}, "Y");
-    ExpectMatrixNear(MatrixRotationZ(0.3f), {{c, s, 0, 0}, {-s, c, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, "Z");
+    ExpectMatrixNearTable(MatrixRotationX(0.3f), {{1, 0, 0, 0}, {0, c, s, 0}, {0, -s, c, 0}, {0, 0, 0, 1}}, "X");
+    ExpectMatrixNearTable(MatrixRotationY(0.3f), {{c, 0, -s, 0}, {0, 1, 0, 0}, {s, 0, c, 0}, {0, 0, 0, 1}}, "Y");
+    ExpectMatrixNearTable(MatrixRotationZ(0.3f), {{c, s, 0, 0}, {-s, c, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, "Z");
     // A point is a row on the left: (1, 0, 0) turned a quarter about z is (0, 1, 0).
     const SVector3 turned = TransformCoord({1, 0, 0}, MatrixRotationZ(1.5707964f));
     EXPECT_NEAR(turned.x, 0.0f, 1e-6f);
@@ -39,7 +39,7 @@ TEST(MatrixTest, ProductsApplyTheLeftMatrixFirst) {
     SMatrix inverse;
     ASSERT_TRUE(Inverse(moveThenTurn, inverse));
     const SMatrix identity = moveThenTurn * inverse;
-    ExpectMatrixNear(identity, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, "inverse");
+    ExpectMatrixNearTable(identity, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, "inverse");
     const SMatrix before = inverse;
     EXPECT_FALSE(Inverse(MatrixScaling(0, 1, 1), inverse));
     EXPECT_EQ(inverse, before);
@@ -48,7 +48,7 @@ TEST(MatrixTest, ProductsApplyTheLeftMatrixFirst) {
 TEST(MatrixTest, CameraMatricesAreLeftHandedWithClipDepthZeroToOne) {
     // Looking from (0, 0, -10) at the origin: the origin lies 10 ahead.
     const SMatrix view = MatrixLookAtLH({0, 0, -10}, {0, 0, 0}, {0, 1, 0});
-    ExpectMatrixNear(view, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 10, 1}}, "look-at");
+    ExpectMatrixNearTable(view, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 10, 1}}, "look-at");
     const SMatrix side = MatrixLookAtLH({10, 0, 0}, {0, 0, 0}, {0, 1, 0});
     const SVector3 ahead = TransformCoord({0, 0, 0}, side);
     EXPECT_NEAR(ahead.z, 10.0f, 1e-5f);
@@ -56,15 +56,15 @@ TEST(MatrixTest, CameraMatricesAreLeftHandedWithClipDepthZeroToOne) {
     EXPECT_NEAR(right.x, 1.0f, 1e-5f);
 
     const float y = 1.0f / std::tan(0.5f);
-    ExpectMatrixNear(MatrixPerspectiveFovLH(1.0f, 2.0f, 1.0f, 11.0f),
+    ExpectMatrixNearTable(MatrixPerspectiveFovLH(1.0f, 2.0f, 1.0f, 11.0f),
                      {{y / 2, 0, 0, 0}, {0, y, 0, 0}, {0, 0, 1.1f, 1}, {0, 0, -1.1f, 0}}, "perspective");
     // The near plane maps to depth 0, the far one to 1.
     const SMatrix perspective = MatrixPerspectiveFovLH(1.0f, 2.0f, 1.0f, 11.0f);
     EXPECT_NEAR(TransformCoord({0, 0, 1}, perspective).z, 0.0f, 1e-6f);
     EXPECT_NEAR(TransformCoord({0, 0, 11}, perspective).z, 1.0f, 1e-6f);
-    ExpectMatrixNear(MatrixOrthoRH(200, 100, 0, 1), {{0.01f, 0, 0, 0}, {0, 0.02f, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}},
+    ExpectMatrixNearTable(MatrixOrthoRH(200, 100, 0, 1), {{0.01f, 0, 0, 0}, {0, 0.02f, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}},
                      "orthographic, right-handed");
-    ExpectMatrixNear(MatrixOrthoOffCenterLH(-10, 10, -10, 10, 1, 50),
+    ExpectMatrixNearTable(MatrixOrthoOffCenterLH(-10, 10, -10, 10, 1, 50),
                      {{0.1f, 0, 0, 0}, {0, 0.1f, 0, 0}, {0, 0, 1.0f / 49, 0}, {0, 0, -1.0f / 49, 1}},
                      "orthographic off centre, left-handed");
 }

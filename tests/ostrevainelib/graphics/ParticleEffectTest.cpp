@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string ReadSourceFile(const std::string& path) {
+std::string ReadParticleEffectSourceFile(const std::string& path) {
     std::ifstream file(std::string(KT7_SOURCE_DIR) + "/" + path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
@@ -316,7 +316,7 @@ TEST_F(FlareTypeTest, ATypeWithoutPicturesDrawsNothing) {
 
 TEST_F(FlareTypeTest, WithTheFlareEffectThePointsAreDrawnThroughIt) {
     for (const char* file : {"flare.fx", "flare.vert", "flare.frag"})
-        fixture.dir.WriteFile(std::string("gfx/FX/") + file, ReadSourceFile(std::string("data/gfx/FX/") + file));
+        fixture.dir.WriteFile(std::string("gfx/FX/") + file, ReadParticleEffectSourceFile(std::string("data/gfx/FX/") + file));
     CFlareType& smoke = Read("gunSmoke = { name = \"smoke\" textureFile = { \"gfx/p0.tga\" } }");
     const std::vector<SParticle> particles = Particles(4, 2.0f);
     smoke.FillVertexBuffer(particles);

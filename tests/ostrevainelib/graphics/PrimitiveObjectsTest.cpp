@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string ReadSourceFile(const std::string& path) {
+std::string ReadPrimitiveObjectsSourceFile(const std::string& path) {
     std::ifstream file(std::string(KT7_SOURCE_DIR) + "/" + path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
@@ -37,7 +37,7 @@ protected:
         CTextureHandler::SetSlotHint(0);
         for (const char* file : {"gfx/FX/water.fx", "gfx/FX/water.vert", "gfx/FX/water.frag", "gfx/oceanBump.tga",
                                  "gfx/white.tga"})
-            dir.WriteFile(file, ReadSourceFile(std::string("data/") + file));
+            dir.WriteFile(file, ReadPrimitiveObjectsSourceFile(std::string("data/") + file));
         dir.WriteFile("gfx/models/water.tga", MakeTga(4, 4, 32, true, Checker(0xFF2060C0u, 0xFF2060C0u, 2)));
         dir.Enter();
         graphics = std::make_unique<CGraphics>(std::make_unique<CRecordingGraphicsDevice>(800, 600), 800, 600,

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string ReadSourceFile(const std::string& path) {
+std::string ReadProgressBarSourceFile(const std::string& path) {
     std::ifstream file(std::string(KT7_SOURCE_DIR) + "/" + path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
@@ -39,7 +39,7 @@ class ProgressBarTest : public ::testing::Test {
 protected:
     ProgressBarTest() {
         for (const char* file : {"progressbar.fx", "progressbar.vert", "progressbar.frag"})
-            fixture.dir.WriteFile(std::string("gfx/FX/") + file, ReadSourceFile(std::string("data/gfx/FX/") + file));
+            fixture.dir.WriteFile(std::string("gfx/FX/") + file, ReadProgressBarSourceFile(std::string("data/gfx/FX/") + file));
         errors = fixture.ReadGfx(kBarTypes);
         fixture.graphics.LoadAllTypes();
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-void ExpectMatrixNear(const SMatrix& actual, const SMatrix& expected, const std::string& name) {
+void ExpectSceneMatrixNear(const SMatrix& actual, const SMatrix& expected, const std::string& name) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) EXPECT_NEAR(actual.m[r][c], expected.m[r][c], 1e-5f) << name << " [" << r << "][" << c << "]";
 }
@@ -69,7 +69,7 @@ TEST(SceneObjectTest, WorldMatricesComeFromTheTrueParent) {
     // Row vectors: the child's own transform comes first.
     p.SetLocalMatrix(MatrixRotationZ(1.5707964f) * MatrixTranslation(20, 0, 0));
     p.UpdateWorldMatrix();
-    ExpectMatrixNear(c.GetWorldMatrix(), MatrixTranslation(0, 0, 3) * p.GetWorldMatrix(), "rotated parent");
+    ExpectSceneMatrixNear(c.GetWorldMatrix(), MatrixTranslation(0, 0, 3) * p.GetWorldMatrix(), "rotated parent");
     EXPECT_NEAR(b.GetWorldMatrix().m[3][0], 15.0f, 1e-5f);  // (0, 5) turned a quarter about z is (-5, 0)
 }
 
@@ -130,15 +130,15 @@ TEST(SceneObjectTest, TransformsThreeDimensionalObjects) {
     EXPECT_EQ(object.GetLocalMatrix().m[0][0], 2.0f);
     EXPECT_EQ(object.GetLocalMatrix().GetTranslation(), (SVector3{1, 2, 3}));  // scaling on the left
     object.SetRotationX(0.5f);
-    ExpectMatrixNear(object.GetLocalMatrix(), MatrixRotationX(0.5f) * MatrixTranslation(1, 2, 3), "X drops the scale");
+    ExpectSceneMatrixNear(object.GetLocalMatrix(), MatrixRotationX(0.5f) * MatrixTranslation(1, 2, 3), "X drops the scale");
     object.SetRotationY(0.5f);
     SMatrix scaledY = MatrixRotationY(0.5f);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) scaledY.m[r][c] *= 2.0f;
     scaledY.SetTranslation({1, 2, 3});
-    ExpectMatrixNear(object.GetLocalMatrix(), scaledY, "Y keeps the scale");
+    ExpectSceneMatrixNear(object.GetLocalMatrix(), scaledY, "Y keeps the scale");
     object.SetRotationZ(0.5f);
-    ExpectMatrixNear(object.GetLocalMatrix(), MatrixRotationZ(0.5f) * MatrixTranslation(1, 2, 3), "Z drops the scale");
+    ExpectSceneMatrixNear(object.GetLocalMatrix(), MatrixRotationZ(0.5f) * MatrixTranslation(1, 2, 3), "Z drops the scale");
 
     // SetRotation turns rows 1 to 3 by X, then Y, then Z; the position row stays.
     C3dObject turned;
@@ -146,9 +146,9 @@ TEST(SceneObjectTest, TransformsThreeDimensionalObjects) {
     turned.SetRotation(0.1f, 0.2f, 0.3f);
     SMatrix expected = MatrixRotationX(0.1f) * MatrixRotationY(0.2f) * MatrixRotationZ(0.3f);
     expected.SetTranslation({4, 5, 6});
-    ExpectMatrixNear(turned.GetLocalMatrix(), expected, "SetRotation");
+    ExpectSceneMatrixNear(turned.GetLocalMatrix(), expected, "SetRotation");
     turned.SetTransform(0.0f, 0.0f, 1.5707964f, {1, 0, 0});
-    ExpectMatrixNear(turned.GetLocalMatrix(), MatrixRotationZ(1.5707964f) * MatrixTranslation(1, 0, 0), "SetTransform");
+    ExpectSceneMatrixNear(turned.GetLocalMatrix(), MatrixRotationZ(1.5707964f) * MatrixTranslation(1, 0, 0), "SetTransform");
 }
 
 TEST(SceneObjectTest, ColourAlphaBelowOneMakesVisibleObjectsTransparent) {
@@ -260,7 +260,7 @@ TEST(SceneTest, ProgramsEightVisibleLightsAtMost) {
 TEST(LightTest, FitsTheShadowProjectionToTheZoom) {
     CLight light;
     EXPECT_EQ(light.GetLight().type, LIGHT_SPOT);
-    ExpectMatrixNear(light.GetShadowProjectionMatrix(), MatrixOrthoOffCenterLH(-10, 10, -10, 10, 1, 50), "initial");
+    ExpectSceneMatrixNear(light.GetShadowProjectionMatrix(), MatrixOrthoOffCenterLH(-10, 10, -10, 10, 1, 50), "initial");
     light.SetDirection({0, -1, 0});
     light.UpdateShadowProjection({0, 0, 30}, 0.0f);
     // Straight down: cos 0 = 1, so the box is 42 x 50, depth 10 to 80.

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kSkinnedPi = 3.14159265f;
 // A folder of more than 255 characters, none of its names longer than 60.
 std::string LongFolder() {
     std::string folder = "gfx/names/";
@@ -108,14 +108,14 @@ SMeshFile StripFile(const std::string& texture = "") {
                    {"Bone0", SMatrix::Identity(), 0, {}},
                    {"Bone1", MatrixTranslation(0, 1, 0), 1, {}}};
     file.parts.push_back(StripPart(texture));
-    file.animationSets = {TurnSet("idle", "Bone0", 0.0f), TurnSet("swing", "Bone0", kPi / 2)};
+    file.animationSets = {TurnSet("idle", "Bone0", 0.0f), TurnSet("swing", "Bone0", kSkinnedPi / 2)};
     return file;
 }
 
 SMeshFile ExtraFile() {
     SMeshFile file;
     file.frames = {{"Root", SMatrix::Identity(), -1, {}}};
-    file.animationSets = {TurnSet("nod", "Bone1", kPi / 4)};
+    file.animationSets = {TurnSet("nod", "Bone1", kSkinnedPi / 4)};
     return file;
 }
 
@@ -357,7 +357,7 @@ TEST_F(SkinnedMeshTest, BothSoftwarePathsMoveTheVerticesAsTheBonesDo) {
     CAnimatedMeshType& type = Read(kStripType);
     SMeshContainer& strip = StripContainer(type);
     // Bone0 turned a quarter about z: the tip row goes to x -2.
-    type.GetHierarchy().FindFrame("Bone0")->transformation = MatrixRotationZ(kPi / 2);
+    type.GetHierarchy().FindFrame("Bone0")->transformation = MatrixRotationZ(kSkinnedPi / 2);
     type.UpdateFrameMatrices(SMatrix::Identity());
     std::vector<SSkinnedVertex> skinned, blended;
     SkinVertices(strip, skinned);
@@ -754,7 +754,7 @@ TEST_F(SkinnedMeshTest, APoseStandsJustBeforeItsQuarterOfTheCurrentTracksSet) {
     object.Advance(0.0f);
     object.Update();
     const SMatrix& bone = type.GetHierarchy().FindFrame("Bone0")->transformation;
-    EXPECT_NEAR(bone.m[0][0], std::cos(kPi / 2 * (1 - 0.002f)), 1e-3f);
+    EXPECT_NEAR(bone.m[0][0], std::cos(kSkinnedPi / 2 * (1 - 0.002f)), 1e-3f);
 }
 
 TEST_F(SkinnedMeshTest, PlayOnceUsesTrackZeroUnlessItPlaysSetZero) {

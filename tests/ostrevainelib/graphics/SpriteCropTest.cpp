@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string ReadCheckoutFile(const std::string& path) {
+std::string ReadCropCheckoutFile(const std::string& path) {
     std::ifstream file(std::string(KT7_SOURCE_DIR) + "/" + path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
@@ -58,8 +58,8 @@ protected:
     SpriteCropTest() {
         SetSystem(std::make_unique<CDiscOnlySystem>());
         dir.Enter();
-        dir.WriteFile("gfx/FX/buttonstate.fx", ReadCheckoutFile("data/gfx/FX/buttonstate.fx"));
-        dir.WriteFile("gfx/FX/buttonstate.vert", ReadCheckoutFile("data/gfx/FX/buttonstate.vert"));
+        dir.WriteFile("gfx/FX/buttonstate.fx", ReadCropCheckoutFile("data/gfx/FX/buttonstate.fx"));
+        dir.WriteFile("gfx/FX/buttonstate.vert", ReadCropCheckoutFile("data/gfx/FX/buttonstate.vert"));
         // 64 x 32 in two frames of 32, opaque.
         dir.WriteFile("gfx/pic.tga", MakeTga(64, 32, 32, true, [](int32_t, int32_t) { return 0xFFFFFFFFu; }));
         EXPECT_TRUE(ReadFromText(graphics, "spriteTypes = { spriteType = { name = \"GFX_crop\" "
@@ -183,7 +183,7 @@ TEST_F(SpriteCropTest, ASpriteCutAwayWhollyDrawsNothingAndItsNeighbourStillDraws
     }
 }
 
-struct SHitCase {
+struct SCropHitCase {
     int32_t x, y;
     bool hit;
 };
@@ -195,17 +195,17 @@ TEST_F(SpriteCropTest, APointInACutMarginMissesAndTheCutEdgesStillHit) {
     sprite->SetCropRightBottom(12, 2);
     sprite->SetCropLeftTop(4, 6);
     Frame();
-    for (const SHitCase& c : {SHitCase{104, 60, true}, SHitCase{103, 60, false}, SHitCase{120, 60, true},
-                              SHitCase{121, 60, false}, SHitCase{110, 56, true}, SHitCase{110, 55, false},
-                              SHitCase{110, 80, true}, SHitCase{110, 81, false}, SHitCase{100, 50, false},
-                              SHitCase{132, 82, false}}) {
+    for (const SCropHitCase& c : {SCropHitCase{104, 60, true}, SCropHitCase{103, 60, false}, SCropHitCase{120, 60, true},
+                              SCropHitCase{121, 60, false}, SCropHitCase{110, 56, true}, SCropHitCase{110, 55, false},
+                              SCropHitCase{110, 80, true}, SCropHitCase{110, 81, false}, SCropHitCase{100, 50, false},
+                              SCropHitCase{132, 82, false}}) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
         EXPECT_EQ(sprite->HitTest(c.x, c.y, SMatrix{}, {}, 0, false), c.hit ? 1.0f : 0.0f);
     }
     // Uncut, the whole box hits again, corners included.
     sprite->SetCropRightBottom(0, 0);
     sprite->SetCropLeftTop(0, 0);
-    for (const SHitCase& c : {SHitCase{100, 50, true}, SHitCase{132, 82, true}, SHitCase{133, 60, false}}) {
+    for (const SCropHitCase& c : {SCropHitCase{100, 50, true}, SCropHitCase{132, 82, true}, SCropHitCase{133, 60, false}}) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
         EXPECT_EQ(sprite->HitTest(c.x, c.y, SMatrix{}, {}, 0, false), c.hit ? 1.0f : 0.0f);
     }

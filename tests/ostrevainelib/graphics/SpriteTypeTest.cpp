@@ -24,7 +24,7 @@
 
 namespace {
 
-std::string ReadCheckoutFile(const std::string& path) {
+std::string ReadSpriteTypeCheckoutFile(const std::string& path) {
     std::ifstream file(std::string(KT7_SOURCE_DIR) + "/" + path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
@@ -49,8 +49,8 @@ protected:
     SpriteTypeTest() {
         SetSystem(std::make_unique<CDiscOnlySystem>());
         dir.Enter();
-        dir.WriteFile("gfx/FX/buttonstate.fx", ReadCheckoutFile("data/gfx/FX/buttonstate.fx"));
-        dir.WriteFile("gfx/FX/buttonstate.vert", ReadCheckoutFile("data/gfx/FX/buttonstate.vert"));
+        dir.WriteFile("gfx/FX/buttonstate.fx", ReadSpriteTypeCheckoutFile("data/gfx/FX/buttonstate.fx"));
+        dir.WriteFile("gfx/FX/buttonstate.vert", ReadSpriteTypeCheckoutFile("data/gfx/FX/buttonstate.vert"));
     }
     ~SpriteTypeTest() override {
         owned.reset();
@@ -165,8 +165,8 @@ TEST_F(SpriteTypeTest, LoadingTakesTheButtonEffectAndTheUpTechnique) {
 
 TEST_F(SpriteTypeTest, AnEffectFileOfItsOwnIsNotTakenForTheButtonEffect) {
     Read("");  // the button effect first
-    dir.WriteFile("gfx/FX/own.fx", ReadCheckoutFile("data/gfx/FX/buttonstate.fx"));
-    dir.WriteFile("gfx/FX/buttonstate.vert", ReadCheckoutFile("data/gfx/FX/buttonstate.vert"));
+    dir.WriteFile("gfx/FX/own.fx", ReadSpriteTypeCheckoutFile("data/gfx/FX/buttonstate.fx"));
+    dir.WriteFile("gfx/FX/buttonstate.vert", ReadSpriteTypeCheckoutFile("data/gfx/FX/buttonstate.vert"));
     CSpriteType& own = Read("effectFile = \"gfx\\FX\\own.fx\"");
     ASSERT_NE(own.GetEffect(), nullptr);
     EXPECT_NE(own.GetEffect(), graphics.GetEffectHandler().GetEffectByName("ButtonEffect"));
@@ -389,7 +389,7 @@ TEST_F(SpriteTypeTest, AColourOtherThanWhiteIsDrawnInsteadOfTheAlpha) {
 // ---------------------------------------------------------------------------
 // The box
 
-struct SBoxCase {
+struct SSpriteBoxCase {
     const char* name;
     int32_t width, height;
     const char* keys;
@@ -398,10 +398,10 @@ struct SBoxCase {
     bool inside;
 };
 
-class SpriteBoxTest : public SpriteTypeTest, public ::testing::WithParamInterface<SBoxCase> {};
+class SpriteBoxTest : public SpriteTypeTest, public ::testing::WithParamInterface<SSpriteBoxCase> {};
 
 TEST_P(SpriteBoxTest, BothEdgesBelongToTheBox) {
-    const SBoxCase& c = GetParam();
+    const SSpriteBoxCase& c = GetParam();
     CSpriteType& type = Read("textureFile = \"" + Picture(c.width, c.height) + "\" " + c.keys);
     type.AddRef();
     EXPECT_EQ(type.ContainsPoint(c.x, c.y, 10, 20, c.scale), c.inside);
@@ -409,17 +409,17 @@ TEST_P(SpriteBoxTest, BothEdgesBelongToTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpriteBoxTest,
-    ::testing::Values(SBoxCase{"UpperLeft", 256, 32, "noOfFrames = 4", 1.0f, 10, 20, true},
-                      SBoxCase{"OneFrameWide", 256, 32, "noOfFrames = 4", 1.0f, 74, 52, true},
-                      SBoxCase{"PastTheFrame", 256, 32, "noOfFrames = 4", 1.0f, 75, 30, false},
-                      SBoxCase{"BelowTheBox", 256, 32, "noOfFrames = 4", 1.0f, 30, 53, false},
-                      SBoxCase{"LeftOfTheBox", 256, 32, "noOfFrames = 4", 1.0f, 9, 30, false},
-                      SBoxCase{"AboveTheBox", 256, 32, "noOfFrames = 4", 1.0f, 30, 19, false},
-                      SBoxCase{"Scaled", 256, 32, "noOfFrames = 4", 2.0f, 138, 84, true},
-                      SBoxCase{"ScaledPast", 256, 32, "noOfFrames = 4", 2.0f, 139, 84, false},
-                      SBoxCase{"NoFramesIsOne", 64, 32, "noOfFrames = 0", 1.0f, 74, 52, true},
-                      SBoxCase{"NoFramesPast", 64, 32, "noOfFrames = 0", 1.0f, 75, 52, false}),
-    [](const ::testing::TestParamInfo<SBoxCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(SSpriteBoxCase{"UpperLeft", 256, 32, "noOfFrames = 4", 1.0f, 10, 20, true},
+                      SSpriteBoxCase{"OneFrameWide", 256, 32, "noOfFrames = 4", 1.0f, 74, 52, true},
+                      SSpriteBoxCase{"PastTheFrame", 256, 32, "noOfFrames = 4", 1.0f, 75, 30, false},
+                      SSpriteBoxCase{"BelowTheBox", 256, 32, "noOfFrames = 4", 1.0f, 30, 53, false},
+                      SSpriteBoxCase{"LeftOfTheBox", 256, 32, "noOfFrames = 4", 1.0f, 9, 30, false},
+                      SSpriteBoxCase{"AboveTheBox", 256, 32, "noOfFrames = 4", 1.0f, 30, 19, false},
+                      SSpriteBoxCase{"Scaled", 256, 32, "noOfFrames = 4", 2.0f, 138, 84, true},
+                      SSpriteBoxCase{"ScaledPast", 256, 32, "noOfFrames = 4", 2.0f, 139, 84, false},
+                      SSpriteBoxCase{"NoFramesIsOne", 64, 32, "noOfFrames = 0", 1.0f, 74, 52, true},
+                      SSpriteBoxCase{"NoFramesPast", 64, 32, "noOfFrames = 0", 1.0f, 75, 52, false}),
+    [](const ::testing::TestParamInfo<SSpriteBoxCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // The pixel pick

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string ReadSourceFile(const std::string& path) {
+std::string ReadTextSpriteSourceFile(const std::string& path) {
     std::ifstream file(std::string(KT7_SOURCE_DIR) + "/" + path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
@@ -28,8 +28,8 @@ class TextSpriteTest : public ::testing::Test {
 protected:
     TextSpriteTest() {
         // The button effect as the game has it, and a background of 40 x 20.
-        fixture.dir.WriteFile("gfx/FX/buttonstate.fx", ReadSourceFile("data/gfx/FX/buttonstate.fx"));
-        fixture.dir.WriteFile("gfx/FX/buttonstate.vert", ReadSourceFile("data/gfx/FX/buttonstate.vert"));
+        fixture.dir.WriteFile("gfx/FX/buttonstate.fx", ReadTextSpriteSourceFile("data/gfx/FX/buttonstate.fx"));
+        fixture.dir.WriteFile("gfx/FX/buttonstate.vert", ReadTextSpriteSourceFile("data/gfx/FX/buttonstate.vert"));
         fixture.dir.WriteFile("gfx/back.tga", MakeTga(40, 20, 32, true, [](int32_t, int32_t) { return 0xFF102040u; }));
         fixture.Font();
         fixture.ReadGfx("spriteTypes = { textSpriteType = { name = \"label\" textureFile = \"gfx/back.tga\" } }");

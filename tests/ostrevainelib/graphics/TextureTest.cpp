@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
+constexpr uint32_t kTextureRed = 0xFFFF0000u, kTextureBlue = 0xFF0000FFu, kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
 constexpr uint32_t kGreenHalf = 0x8000FF00u;
 
 std::string Decode(const std::string& file, STextureImage& image, bool volume = false) {
@@ -73,14 +73,14 @@ protected:
 // Decoder
 
 TEST(TextureImageTest, PadsTargaPicturesOfEitherOriginToPowersOfTwo) {
-    const FPixel checker = Checker(kRed, kGreenHalf, 10);
+    const FPixel checker = Checker(kTextureRed, kGreenHalf, 10);
     struct SCase {
         const char* name;
         int32_t bits;
         bool top;
         FPixel pixel;
     };
-    const FPixel opaque = Checker(kRed, kBlue, 10);
+    const FPixel opaque = Checker(kTextureRed, kTextureBlue, 10);
     const SCase cases[] = {
         {"24 bits bottom-up", 24, false, opaque},
         {"24 bits top-down", 24, true, opaque},
@@ -102,7 +102,7 @@ TEST(TextureImageTest, PadsTargaPicturesOfEitherOriginToPowersOfTwo) {
 }
 
 TEST(TextureImageTest, KeepsPowerOfTwoDxtCompressedAndDecodesOtherSizes) {
-    const FPixel checker = Checker(kWhite, kBlue, 4);
+    const FPixel checker = Checker(kWhite, kTextureBlue, 4);
     STextureImage square;
     const std::string file = MakeDdsDxt(FORMAT_DXT1, 64, 64, 7, checker);
     ASSERT_EQ(Decode(file, square), "");
@@ -115,7 +115,7 @@ TEST(TextureImageTest, KeepsPowerOfTwoDxtCompressedAndDecodesOtherSizes) {
 
     // 100 x 52 is no power of two: decoded, padded to 128 x 64.
     for (ETextureFormat format : {FORMAT_DXT1, FORMAT_DXT3, FORMAT_DXT5}) {
-        const FPixel pixel = format == FORMAT_DXT1 ? checker : Checker(kRed, 0x44FFFFFFu, 4);
+        const FPixel pixel = format == FORMAT_DXT1 ? checker : Checker(kTextureRed, 0x44FFFFFFu, 4);
         STextureImage image;
         ASSERT_EQ(Decode(MakeDdsDxt(format, 100, 52, 1, pixel), image), "") << GetTextureFormatName(format);
         EXPECT_EQ(image.format, FORMAT_A8R8G8B8);
@@ -180,7 +180,7 @@ TEST(TextureImageTest, ReadsPackedDdsBitmapsAndVolumes) {
 
 // Every size, level count and block is checked before anything is made.
 TEST(TextureImageTest, RefusesBrokenFiles) {
-    const FPixel pixel = Checker(kRed, kBlue, 1);
+    const FPixel pixel = Checker(kTextureRed, kTextureBlue, 1);
     std::string truncated = MakeDdsDxt(FORMAT_DXT1, 8, 8, 1, pixel);
     truncated.resize(truncated.size() - 1);
     std::string tooManyLevels = MakeDdsArgb(4, 4, 1, 1, pixel);
@@ -234,7 +234,7 @@ TEST(TextureImageTest, RefusesBrokenFiles) {
 // Handler
 
 TEST_F(TextureHandlerTest, CountsReferencesAndFreesTheEntryWithTheLast) {
-    const std::string a = Write("a.tga", MakeTga(4, 4, 24, false, Checker(kRed, kBlue, 2)));
+    const std::string a = Write("a.tga", MakeTga(4, 4, 24, false, Checker(kTextureRed, kTextureBlue, 2)));
     const int32_t handle = handler.LoadTexture(a, true);
     ASSERT_GE(handle, 0);
     EXPECT_EQ(handler.LoadTexture(a, true), handle);
@@ -259,32 +259,32 @@ TEST_F(TextureHandlerTest, CountsReferencesAndFreesTheEntryWithTheLast) {
 }
 
 TEST_F(TextureHandlerTest, ServesATargaNameFromItsDdsFile) {
-    const std::string tga = Write("x.tga", MakeTga(4, 4, 24, false, Checker(kRed, kRed, 1)));
-    Write("x.dds", MakeDdsArgb(8, 8, 1, 1, Checker(kBlue, kBlue, 1)));
+    const std::string tga = Write("x.tga", MakeTga(4, 4, 24, false, Checker(kTextureRed, kTextureRed, 1)));
+    Write("x.dds", MakeDdsArgb(8, 8, 1, 1, Checker(kTextureBlue, kTextureBlue, 1)));
     const int32_t handle = handler.LoadTexture(tga, true);
     uint32_t width = 0, height = 0;
     handler.GetTextureSize(handle, width, height);
     EXPECT_EQ(width, 8u);  // the DDS file's size
     EXPECT_EQ(handler.GetTextureHandle(tga), handle);  // under the requested name
     const auto* texture = static_cast<const CRecordedTexture*>(handler.GetTexture(handle));
-    EXPECT_EQ(texture->GetArgb(0, 1, 1), kBlue);
+    EXPECT_EQ(texture->GetArgb(0, 1, 1), kTextureBlue);
     // Only the first ".tga" becomes ".dds".
-    Write("y.tga.tga", MakeTga(2, 2, 24, false, Checker(kRed, kRed, 1)));
-    Write("y.dds.tga", MakeTga(4, 4, 24, false, Checker(kBlue, kBlue, 1)));
+    Write("y.tga.tga", MakeTga(2, 2, 24, false, Checker(kTextureRed, kTextureRed, 1)));
+    Write("y.dds.tga", MakeTga(4, 4, 24, false, Checker(kTextureBlue, kTextureBlue, 1)));
     const int32_t other = handler.LoadTexture(dir / "y.tga.tga", true);
     handler.GetTextureSize(other, width, height);
     EXPECT_EQ(width, 4u);
 }
 
 TEST_F(TextureHandlerTest, UploadsPaddedPicturesAndCompressedLevels) {
-    const FPixel checker = Checker(kRed, kGreenHalf, 10);
+    const FPixel checker = Checker(kTextureRed, kGreenHalf, 10);
     const int32_t handle = handler.LoadTexture(Write("wide.tga", MakeTga(100, 50, 32, true, checker)), true);
     const auto* texture = static_cast<const CRecordedTexture*>(handler.GetTexture(handle));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetWidth(), 128);
     EXPECT_EQ(texture->GetHeight(), 64);
     EXPECT_EQ(texture->GetDescription().usage, uint32_t(USAGE_AUTOGENMIPMAP));
-    EXPECT_EQ(texture->GetArgb(0, 0, 0), kRed);
+    EXPECT_EQ(texture->GetArgb(0, 0, 0), kTextureRed);
     EXPECT_EQ(texture->GetArgb(0, 15, 0), kGreenHalf);
     EXPECT_EQ(texture->GetArgb(0, 99, 49), checker(99, 49));
     EXPECT_EQ(texture->GetArgb(0, 100, 0), 0u);
@@ -304,7 +304,7 @@ TEST_F(TextureHandlerTest, UploadsPaddedPicturesAndCompressedLevels) {
     EXPECT_EQ(std::string(level1.begin(), level1.end()), dxt.substr(128 + 2048, 512));
 
     // "-VOLUME" anywhere in the name makes a volume texture.
-    const std::string volumeFile = Write("fog-VOLUME.dds", MakeDdsArgb(4, 4, 2, 1, Checker(kWhite, kBlue, 1)));
+    const std::string volumeFile = Write("fog-VOLUME.dds", MakeDdsArgb(4, 4, 2, 1, Checker(kWhite, kTextureBlue, 1)));
     const auto* volume = static_cast<const CRecordedTexture*>(handler.GetTexture(handler.LoadTexture(volumeFile, true)));
     ASSERT_NE(volume, nullptr);
     EXPECT_TRUE(volume->IsVolume());
@@ -342,7 +342,7 @@ TEST_F(TextureHandlerTest, MissingAndBrokenFilesTakeAnEntryWithoutTexture) {
 
 TEST_F(TextureHandlerTest, TheSummaryListsEntriesInHandleOrder) {
     CLogCapture log;
-    const std::string big = Write("big.dds", MakeDdsArgb(256, 128, 1, 1, Checker(kRed, kBlue, 16)));
+    const std::string big = Write("big.dds", MakeDdsArgb(256, 128, 1, 1, Checker(kTextureRed, kTextureBlue, 16)));
     handler.LoadTexture(big, true);
     handler.LoadTexture(big, true);
     const std::string missing = dir / "gone.tga";
@@ -388,7 +388,7 @@ TEST_F(TextureHandlerTest, TheThousandAndFirstNameGetsNoHandle) {
 // Names that are not loaded are refused with an error line, and a free
 // entry's count never goes below 0.
 TEST_F(TextureHandlerTest, NamesThatAreNotLoadedAreRefused) {
-    const std::string a = Write("a.tga", MakeTga(2, 2, 24, false, Checker(kRed, kBlue, 1)));
+    const std::string a = Write("a.tga", MakeTga(2, 2, 24, false, Checker(kTextureRed, kTextureBlue, 1)));
     const int32_t first = handler.LoadTexture(a, true);
     CLogCapture log;
     handler.ReleaseTextureByName(dir / "never.tga");

@@ -27,7 +27,7 @@ namespace {
 // under the window's root at (20, 10) its corner is (50, 30), its rectangle
 // (50, 30) to (100, 70). The button "ok" (40 x 20 at (30, 20)) lies behind
 // its left part; the background (40 x 20 at (20, 10)) is clear of it.
-constexpr const char* kTypes =
+constexpr const char* kElement3dTypes =
     "guitypes = {\n"
     "  windowType = {\n"
     "    name = \"view\" position = { x = 20 y = 10 } size = { x = 200 y = 150 } background = \"bg\"\n"
@@ -67,7 +67,7 @@ public:
 class GuiElement3dTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CInput reader = CInput::Text(kTypes, "element.gui");
+        CInput reader = CInput::Text(kElement3dTypes, "element.gui");
         world.gui.Read(*reader);
         ASSERT_TRUE(reader->GetErrors().empty());
         world.gui.ResolveTypes();

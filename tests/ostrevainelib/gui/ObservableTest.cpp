@@ -69,7 +69,7 @@ TEST(ObservableTest, AnUnknownRemovalIsFalseAndADoubleRegistrationIsToldTwice) {
     EXPECT_EQ(subject.GetClassObservable(), nullptr);
 }
 
-class CScreen {
+class CObservedScreen {
 public:
     void Clicked() { heard.push_back("clicked"); }
     void ButtonClicked(CButton& button) { heard.push_back("button " + button.GetName()); }
@@ -78,11 +78,11 @@ public:
 };
 
 TEST(ObserverGlueTest, EachHandlerHearsItsEventAndEmptyOnesAreSkipped) {
-    CScreen screen;
+    CObservedScreen screen;
     CButton button("ok");
-    CButtonObserverGlue<CScreen> plain(&screen, &CScreen::Clicked);
-    CButtonObserverGlue<CScreen> taking(&screen, &CScreen::ButtonClicked);
-    CButtonObserverGlue<CScreen> right(&screen, &CScreen::RightClicked, CButtonObserverGlue<CScreen>::RIGHT_CLICK);
+    CButtonObserverGlue<CObservedScreen> plain(&screen, &CObservedScreen::Clicked);
+    CButtonObserverGlue<CObservedScreen> taking(&screen, &CObservedScreen::ButtonClicked);
+    CButtonObserverGlue<CObservedScreen> right(&screen, &CObservedScreen::RightClicked, CButtonObserverGlue<CObservedScreen>::RIGHT_CLICK);
     for (CButtonObserver* glue : {static_cast<CButtonObserver*>(&plain), static_cast<CButtonObserver*>(&taking),
                                   static_cast<CButtonObserver*>(&right)}) {
         glue->OnClick();

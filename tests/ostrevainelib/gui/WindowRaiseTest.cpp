@@ -22,7 +22,7 @@ namespace {
 // "pane": "A" (10..50, 5..25) under "B" (20..60, 5..25) in file order.
 // "low" and "high": backgrounds overlapping on (20..40, 10..20); low's
 // children lie away from the overlap.
-constexpr const char* kTypes =
+constexpr const char* kRaiseTypes =
     "guitypes = {\n"
     "  windowType = {\n"
     "    name = \"pane\" size = { x = 100 y = 60 } background = \"bg\"\n"
@@ -46,7 +46,7 @@ constexpr const char* kTypes =
 class WindowRaiseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CInput reader = CInput::Text(kTypes, "raise.gui");
+        CInput reader = CInput::Text(kRaiseTypes, "raise.gui");
         world.gui.Read(*reader);
         ASSERT_TRUE(reader->GetErrors().empty());
         world.gui.ResolveTypes();

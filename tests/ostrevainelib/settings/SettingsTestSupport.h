@@ -14,7 +14,7 @@
 #include "system/System.h"
 #include "support/TempDir.h"
 
-class CDiscOnlySystem : public CNullSystem {
+class CSettingsDiscOnlySystem : public CNullSystem {
 public:
     bool FileExists(const std::string& path) override {
         std::error_code error;
@@ -43,7 +43,7 @@ class SettingsDiscTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir.Enter();
-        SetSystem(std::make_unique<CDiscOnlySystem>());
+        SetSystem(std::make_unique<CSettingsDiscOnlySystem>());
     }
     void TearDown() override { ShutdownSystem(); }
 

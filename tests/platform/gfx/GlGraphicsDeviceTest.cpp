@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kDeviceRed = 0xFFFF0000u;
 constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
-constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kDeviceBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // The centres of the four quarters of the 64 x 64 window.
@@ -34,10 +34,10 @@ constexpr int32_t kQuarterCentres[4][2] = {{16, 16}, {48, 16}, {16, 48}, {48, 48
 TEST_F(GlDeviceTest, ClearFillsTheViewportCountedFromTheTop) {
     device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF102030u, 1.0f, 0);
     device->SetViewport(SViewport{4, 2, 16, 8, 0.0f, 1.0f});
-    device->Clear(CLEAR_TARGET, kRed, 1.0f, 0);
+    device->Clear(CLEAR_TARGET, kDeviceRed, 1.0f, 0);
     const auto pixels = ReadPixels();
-    EXPECT_EQ(Pixel(pixels, 4, 2), kRed);
-    EXPECT_EQ(Pixel(pixels, 19, 9), kRed);
+    EXPECT_EQ(Pixel(pixels, 4, 2), kDeviceRed);
+    EXPECT_EQ(Pixel(pixels, 19, 9), kDeviceRed);
     EXPECT_EQ(Pixel(pixels, 3, 2), 0xFF102030u);
     EXPECT_EQ(Pixel(pixels, 4, 1), 0xFF102030u);
     EXPECT_EQ(Pixel(pixels, 4, 10), 0xFF102030u);
@@ -62,14 +62,14 @@ class GlStageTest : public GlDeviceTest, public ::testing::WithParamInterface<SS
 
 TEST_P(GlStageTest, QuadShowsTheStageResultPerTexel) {
     const SStageCase& c = GetParam();
-    auto texture = MakeTexture(2, 2, {kRed, kGreen, kBlue, kWhite});
+    auto texture = MakeTexture(2, 2, {kDeviceRed, kGreen, kBlue, kWhite});
     ASSERT_NE(texture, nullptr);
     device->SetTexture(0, texture.get());
     device->SetTextureStageState(0, TSS_COLOROP, c.colorOp);
     device->SetTextureStageState(0, TSS_COLORARG1, c.arg1);
     device->SetTextureStageState(0, TSS_COLORARG2, c.arg2);
     device->SetRenderState(RS_TEXTUREFACTOR, c.factor);
-    device->Clear(CLEAR_TARGET, kBlack, 1.0f, 0);
+    device->Clear(CLEAR_TARGET, kDeviceBlack, 1.0f, 0);
     DrawFullQuad(c.diffuse);
     const auto pixels = ReadPixels();
     for (int32_t i = 0; i < 4; ++i)
@@ -78,7 +78,7 @@ TEST_P(GlStageTest, QuadShowsTheStageResultPerTexel) {
 }
 
 const SStageCase kStageCases[] = {
-    {"texture", TOP_SELECTARG1, TA_TEXTURE, TA_DIFFUSE, 0xFF808080u, kWhite, {kRed, kGreen, kBlue, kWhite}},
+    {"texture", TOP_SELECTARG1, TA_TEXTURE, TA_DIFFUSE, 0xFF808080u, kWhite, {kDeviceRed, kGreen, kBlue, kWhite}},
     {"vertex_colour", TOP_SELECTARG2, TA_TEXTURE, TA_DIFFUSE, 0xFF204080u, kWhite,
      {0xFF204080u, 0xFF204080u, 0xFF204080u, 0xFF204080u}},
     {"modulate", TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, 0xFF808080u, kWhite,
@@ -87,7 +87,7 @@ const SStageCase kStageCases[] = {
      {0xFF800000u, 0xFF008000u, 0xFF000080u, 0xFF808080u}},
     {"add", TOP_ADD, TA_TEXTURE, TA_DIFFUSE, 0xFF404040u, kWhite,
      {0xFFFF4040u, 0xFF40FF40u, 0xFF4040FFu, kWhite}},
-    {"factor", TOP_MODULATE, TA_TEXTURE, TA_TFACTOR, kWhite, 0xFF00FFFFu, {kBlack, kGreen, kBlue, 0xFF00FFFFu}},
+    {"factor", TOP_MODULATE, TA_TEXTURE, TA_TFACTOR, kWhite, 0xFF00FFFFu, {kDeviceBlack, kGreen, kBlue, 0xFF00FFFFu}},
     {"factor_only", TOP_SELECTARG1, TA_TFACTOR, TA_TEXTURE, kWhite, 0xFFC08040u,
      {0xFFC08040u, 0xFFC08040u, 0xFFC08040u, 0xFFC08040u}},
 };
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, GlStageTest, ::testing::ValuesIn(kStageCases),
 
 // A second stage adds the factor to what the first made.
 TEST_F(GlDeviceTest, SecondStageWorksOnTheFirstStagesResult) {
-    auto texture = MakeTexture(2, 2, {kRed, kGreen, kBlue, kWhite});
+    auto texture = MakeTexture(2, 2, {kDeviceRed, kGreen, kBlue, kWhite});
     device->SetTexture(0, texture.get());
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
     device->SetTextureStageState(1, TSS_COLOROP, TOP_ADD);
@@ -202,7 +202,7 @@ TEST_F(GlDeviceTest, RenderTargetRowsRunFromTheTop) {
     device->SetRenderTarget(target.get());
     device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlue, 1.0f, 0);
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
-    DrawQuad(-1, 1, 1, 0, kRed);  // the upper half
+    DrawQuad(-1, 1, 1, 0, kDeviceRed);  // the upper half
     device->SetRenderTarget(nullptr);
 
     int64_t rowPitch = 0, slicePitch = 0;
@@ -213,8 +213,8 @@ TEST_F(GlDeviceTest, RenderTargetRowsRunFromTheTop) {
         std::memcpy(&argb, bytes + y * rowPitch + x * 4, 4);
         return argb;
     };
-    EXPECT_EQ(texel(0, 0), kRed);
-    EXPECT_EQ(texel(15, 7), kRed);
+    EXPECT_EQ(texel(0, 0), kDeviceRed);
+    EXPECT_EQ(texel(15, 7), kDeviceRed);
     EXPECT_EQ(texel(0, 8), kBlue);
     EXPECT_EQ(texel(15, 15), kBlue);
     target->Unlock(0);
@@ -223,7 +223,7 @@ TEST_F(GlDeviceTest, RenderTargetRowsRunFromTheTop) {
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
     DrawFullQuad(kWhite);
     const auto pixels = ReadPixels();
-    EXPECT_EQ(Pixel(pixels, 32, 8), kRed);
+    EXPECT_EQ(Pixel(pixels, 32, 8), kDeviceRed);
     EXPECT_EQ(Pixel(pixels, 32, 56), kBlue);
 }
 
@@ -247,9 +247,9 @@ TEST_P(GlAlphaTestTest, PixelKeptOrDropped) {
     device->SetRenderState(RS_ALPHAFUNC, c.func);
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
     device->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
-    device->Clear(CLEAR_TARGET, kBlack, 1.0f, 0);
+    device->Clear(CLEAR_TARGET, kDeviceBlack, 1.0f, 0);
     DrawFullQuad((c.alpha << 24) | 0x00FFFFFFu);
-    EXPECT_TRUE(RgbNear(Pixel(ReadPixels(), 32, 32), c.kept ? kWhite : kBlack, 0));
+    EXPECT_TRUE(RgbNear(Pixel(ReadPixels(), 32, 32), c.kept ? kWhite : kDeviceBlack, 0));
 }
 
 const SAlphaTestCase kAlphaTestCases[] = {
@@ -272,7 +272,7 @@ TEST_F(GlDeviceTest, AlphaBlendingMixesWithTheTarget) {
     DrawQuad(-1, 1, 0, -1, 0x80FF0000u);  // the left half
     device->SetRenderState(RS_SRCBLEND, BLEND_ONE);
     device->SetRenderState(RS_DESTBLEND, BLEND_ONE);
-    DrawQuad(0, 1, 1, -1, kRed);  // the right half
+    DrawQuad(0, 1, 1, -1, kDeviceRed);  // the right half
     const auto pixels = ReadPixels();
     EXPECT_TRUE(RgbNear(Pixel(pixels, 16, 32), 0xFF80007Fu, 1));
     EXPECT_TRUE(RgbNear(Pixel(pixels, 48, 32), 0xFFFF00FFu, 0));
@@ -287,36 +287,36 @@ TEST_P(GlDepthTest, DepthKeepsTheNearerQuadWhenEnabled) {
     MakeDevice(0, kSide, GetParam());
     EXPECT_EQ(device->HasClipControl(), GetParam());
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
-    device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kBlack, 1.0f, 0);
-    DrawQuad(-1, 1, 0, -1, kRed, 0.2f);
+    device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER, kDeviceBlack, 1.0f, 0);
+    DrawQuad(-1, 1, 0, -1, kDeviceRed, 0.2f);
     DrawQuad(-1, 1, 0, -1, kGreen, 0.8f);  // behind: hidden
     device->SetRenderState(RS_ZWRITEENABLE, 0);
-    DrawQuad(0, 1, 1, -1, kRed, 0.2f);  // not written
+    DrawQuad(0, 1, 1, -1, kDeviceRed, 0.2f);  // not written
     DrawQuad(0, 1, 1, -1, kGreen, 0.8f);
     device->SetRenderState(RS_ZWRITEENABLE, 1);
     device->SetRenderState(RS_ZENABLE, 0);
     DrawQuad(-1, -0.5f, 1, -1, kBlue, 0.9f);  // the bottom rows, over everything
     const auto pixels = ReadPixels();
-    EXPECT_EQ(Pixel(pixels, 16, 16), kRed);
+    EXPECT_EQ(Pixel(pixels, 16, 16), kDeviceRed);
     EXPECT_EQ(Pixel(pixels, 48, 16), kGreen);
     EXPECT_EQ(Pixel(pixels, 16, 60), kBlue);
 
     // Depth 0.9 squeezed into 0..0.5 lies before 0.6; 0.5 moved into 0.5..1 behind it.
     device->SetRenderState(RS_ZENABLE, 1);
-    device->Clear(CLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    device->Clear(CLEAR_ZBUFFER, kDeviceBlack, 1.0f, 0);
     DrawQuad(-1, -0.5f, 1, -1, kGreen, 0.6f);
     device->SetViewport(SViewport{0, 0, kSide, kSide, 0.0f, 0.5f});
-    DrawQuad(-1, -0.5f, 0, -1, kRed, 0.9f);
+    DrawQuad(-1, -0.5f, 0, -1, kDeviceRed, 0.9f);
     device->SetViewport(SViewport{0, 0, kSide, kSide, 0.5f, 1.0f});
-    DrawQuad(0, -0.5f, 1, -1, kRed, 0.5f);
+    DrawQuad(0, -0.5f, 1, -1, kDeviceRed, 0.5f);
     // Depth below 0 lies before the near plane: clipped, depth test or not.
     device->SetViewport(SViewport{0, 0, kSide, kSide, 0.0f, 1.0f});
     device->SetRenderState(RS_ZENABLE, 0);
     DrawQuad(-1, 1, 1, 0.5f, kBlue, -0.25f);
     const auto ranged = ReadPixels();
-    EXPECT_EQ(Pixel(ranged, 16, 60), kRed);
+    EXPECT_EQ(Pixel(ranged, 16, 60), kDeviceRed);
     EXPECT_EQ(Pixel(ranged, 48, 60), kGreen);
-    EXPECT_EQ(Pixel(ranged, 16, 4), kRed);
+    EXPECT_EQ(Pixel(ranged, 16, 4), kDeviceRed);
 }
 INSTANTIATE_TEST_SUITE_P(ClipControl, GlDepthTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
@@ -325,13 +325,13 @@ INSTANTIATE_TEST_SUITE_P(ClipControl, GlDepthTest, ::testing::Bool(),
 
 // A triangle clockwise on the screen is a front face: culled by CULL_CW only.
 TEST_F(GlDeviceTest, CullModesCountWindingOnTheScreen) {
-    const SGlTestVertex clockwise[3] = {{-1, 1, 0.5f, kRed, 0, 0}, {1, 1, 0.5f, kRed, 0, 0}, {-1, -1, 0.5f, kRed, 0, 0}};
+    const SGlTestVertex clockwise[3] = {{-1, 1, 0.5f, kDeviceRed, 0, 0}, {1, 1, 0.5f, kDeviceRed, 0, 0}, {-1, -1, 0.5f, kDeviceRed, 0, 0}};
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
     for (uint32_t cull : {CULL_NONE, CULL_CCW, CULL_CW}) {
-        device->Clear(CLEAR_TARGET, kBlack, 1.0f, 0);
+        device->Clear(CLEAR_TARGET, kDeviceBlack, 1.0f, 0);
         device->SetRenderState(RS_CULLMODE, cull);
         device->DrawPrimitiveUP(PRIM_TRIANGLELIST, 1, clockwise, sizeof(SGlTestVertex));
-        EXPECT_EQ(Pixel(ReadPixels(), 8, 8), cull == CULL_CW ? kBlack : kRed) << "cull mode " << cull;
+        EXPECT_EQ(Pixel(ReadPixels(), 8, 8), cull == CULL_CW ? kDeviceBlack : kDeviceRed) << "cull mode " << cull;
     }
 }
 
@@ -358,61 +358,61 @@ TEST_F(GlDeviceTest, DirectionalLightShadesByTheNormal) {
     device->DrawPrimitiveUP(PRIM_TRIANGLESTRIP, 2, away, sizeof(SLitVertex));
     const auto pixels = ReadPixels();
     EXPECT_TRUE(RgbNear(Pixel(pixels, 16, 32), 0xFFFF8000u, 1));
-    EXPECT_TRUE(RgbNear(Pixel(pixels, 48, 32), kBlack, 0));
+    EXPECT_TRUE(RgbNear(Pixel(pixels, 48, 32), kDeviceBlack, 0));
 }
 
 // One generated program per distinct setting: states that only change a
 // uniform reuse the program.
 TEST_F(GlDeviceTest, GeneratedProgramsAreCachedPerSetting) {
     EXPECT_EQ(device->GetProgramCount(), 0u);
-    DrawFullQuad(kRed);
+    DrawFullQuad(kDeviceRed);
     DrawFullQuad(kGreen);
     EXPECT_EQ(device->GetProgramCount(), 1u);
     device->SetRenderState(RS_TEXTUREFACTOR, 0xFF123456u);
     device->SetTransform(TRANSFORM_WORLD, MatrixTranslation(0.1f, 0, 0));
-    DrawFullQuad(kRed);
+    DrawFullQuad(kDeviceRed);
     EXPECT_EQ(device->GetProgramCount(), 1u);
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
-    DrawFullQuad(kRed);
+    DrawFullQuad(kDeviceRed);
     EXPECT_EQ(device->GetProgramCount(), 2u);
     device->SetRenderState(RS_ALPHATESTENABLE, 1);  // comparing with ALWAYS: no test to generate
-    DrawFullQuad(kRed);
+    DrawFullQuad(kDeviceRed);
     EXPECT_EQ(device->GetProgramCount(), 2u);
     device->SetRenderState(RS_ALPHAFUNC, CMP_GREATEREQUAL);
-    DrawFullQuad(kRed);
+    DrawFullQuad(kDeviceRed);
     EXPECT_EQ(device->GetProgramCount(), 3u);
     device->SetRenderState(RS_ALPHAREF, 100);
-    DrawFullQuad(kRed);
+    DrawFullQuad(kDeviceRed);
     EXPECT_EQ(device->GetProgramCount(), 3u);
     device->SetRenderState(RS_ALPHATESTENABLE, 0);
     device->SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
-    DrawFullQuad(kRed);
+    DrawFullQuad(kDeviceRed);
     EXPECT_EQ(device->GetProgramCount(), 3u);
 }
 
 // Engine matrices are row vectors with the translation in the fourth row.
 TEST_F(GlDeviceTest, WorldMatrixTranslatesAsARowVectorMatrix) {
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
-    device->Clear(CLEAR_TARGET, kBlack, 1.0f, 0);
+    device->Clear(CLEAR_TARGET, kDeviceBlack, 1.0f, 0);
     device->SetTransform(TRANSFORM_WORLD, MatrixTranslation(1.0f, 0.0f, 0.0f));
-    DrawQuad(-1, 1, 0, 0, kRed);  // the top-left quarter, moved right by half the window
+    DrawQuad(-1, 1, 0, 0, kDeviceRed);  // the top-left quarter, moved right by half the window
     const auto pixels = ReadPixels();
-    EXPECT_EQ(Pixel(pixels, 16, 16), kBlack);
-    EXPECT_EQ(Pixel(pixels, 48, 16), kRed);
-    EXPECT_EQ(Pixel(pixels, 48, 48), kBlack);
+    EXPECT_EQ(Pixel(pixels, 16, 16), kDeviceBlack);
+    EXPECT_EQ(Pixel(pixels, 48, 16), kDeviceRed);
+    EXPECT_EQ(Pixel(pixels, 48, 48), kDeviceBlack);
 }
 
 // Draws that would read past their buffers draw nothing.
 TEST_F(GlDeviceTest, DrawsPastTheirBuffersAreRefused) {
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
-    device->Clear(CLEAR_TARGET, kBlack, 1.0f, 0);
+    device->Clear(CLEAR_TARGET, kDeviceBlack, 1.0f, 0);
     auto vertices = device->CreateVertexBuffer(4 * sizeof(SGlTestVertex), USAGE_WRITEONLY, kGlTestVertexFormat,
                                                POOL_MANAGED);
     auto indices = device->CreateIndexBuffer(6, USAGE_WRITEONLY, POOL_MANAGED);
     ASSERT_NE(vertices, nullptr);
     ASSERT_NE(indices, nullptr);
     const SGlTestVertex quad[4] = {
-        {-1, 1, 0.5f, kRed, 0, 0}, {1, 1, 0.5f, kRed, 0, 0}, {-1, -1, 0.5f, kRed, 0, 0}, {1, -1, 0.5f, kRed, 0, 0}};
+        {-1, 1, 0.5f, kDeviceRed, 0, 0}, {1, 1, 0.5f, kDeviceRed, 0, 0}, {-1, -1, 0.5f, kDeviceRed, 0, 0}, {1, -1, 0.5f, kDeviceRed, 0, 0}};
     std::memcpy(vertices->Lock(), quad, sizeof(quad));
     vertices->Unlock();
     const uint16_t list[6] = {0, 1, 2, 1, 3, 40};
@@ -423,21 +423,21 @@ TEST_F(GlDeviceTest, DrawsPastTheirBuffersAreRefused) {
     device->DrawPrimitive(PRIM_TRIANGLESTRIP, 1, 2);          // vertices 1 to 4 of 4
     device->DrawIndexedPrimitive(PRIM_TRIANGLELIST, 0, 0, 4, 0, 2);  // index 40
     device->DrawIndexedPrimitive(PRIM_TRIANGLELIST, 0, 0, 4, 3, 2);  // indices 3 to 8 of 6
-    EXPECT_EQ(Pixel(ReadPixels(), 32, 32), kBlack);
+    EXPECT_EQ(Pixel(ReadPixels(), 32, 32), kDeviceBlack);
     device->DrawIndexedPrimitive(PRIM_TRIANGLELIST, 0, 0, 4, 0, 1);  // the good half
     device->DrawPrimitive(PRIM_TRIANGLESTRIP, 0, 2);
-    EXPECT_EQ(Pixel(ReadPixels(), 32, 32), kRed);
+    EXPECT_EQ(Pixel(ReadPixels(), 32, 32), kDeviceRed);
 }
 
 TEST_F(GlDeviceTest, MultisamplingDrawsWithTheCountAskedFor) {
     MakeDevice(4);
     EXPECT_EQ(device->GetMultiSamples(), 4);
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
-    device->Clear(CLEAR_TARGET, kBlack, 1.0f, 0);
-    DrawQuad(-1, 1, 0, -1, kRed);
+    device->Clear(CLEAR_TARGET, kDeviceBlack, 1.0f, 0);
+    DrawQuad(-1, 1, 0, -1, kDeviceRed);
     const auto pixels = ReadPixels();
-    EXPECT_EQ(Pixel(pixels, 16, 32), kRed);
-    EXPECT_EQ(Pixel(pixels, 48, 32), kBlack);
+    EXPECT_EQ(Pixel(pixels, 16, 32), kDeviceRed);
+    EXPECT_EQ(Pixel(pixels, 48, 32), kDeviceBlack);
     EXPECT_EQ(device->Present(), DEVICE_OK);
 
     MakeDevice(0);
@@ -464,7 +464,7 @@ TEST_F(GlDeviceTest, ShotIsThePngOfTheBackBuffer) {
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
     device->Clear(CLEAR_TARGET, kBlue, 1.0f, 0);
     device->SetViewport(SViewport{0, 0, 8, 4, 0.0f, 1.0f});
-    DrawFullQuad(kRed);
+    DrawFullQuad(kDeviceRed);
     const std::string path = dir / "shot.png";
     ASSERT_TRUE(device->SaveShot(path));
     int width = 0, height = 0, channels = 0;
@@ -476,8 +476,8 @@ TEST_F(GlDeviceTest, ShotIsThePngOfTheBackBuffer) {
         const uint8_t* p = rgba + (size_t(y) * size_t(width) + size_t(x)) * 4;
         return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     };
-    EXPECT_EQ(at(0, 0), kRed);
-    EXPECT_EQ(at(7, 3), kRed);
+    EXPECT_EQ(at(0, 0), kDeviceRed);
+    EXPECT_EQ(at(7, 3), kDeviceRed);
     EXPECT_EQ(at(0, 4), kBlue);
     EXPECT_EQ(at(63, 63), kBlue);
     stbi_image_free(rgba);
@@ -514,11 +514,11 @@ TEST_F(GlDeviceTest, ResetTakesTheNewBackBufferSize) {
     device->GetBackBufferSize(width, height);
     EXPECT_EQ(width, 32);
     EXPECT_EQ(height, 16);
-    device->Clear(CLEAR_TARGET, kRed, 1.0f, 0);
+    device->Clear(CLEAR_TARGET, kDeviceRed, 1.0f, 0);
     std::vector<uint32_t> pixels;
     ASSERT_TRUE(device->ReadBackBuffer(pixels, width, height));
     EXPECT_EQ(pixels.size(), 32u * 16u);
-    EXPECT_EQ(pixels.back(), kRed);
+    EXPECT_EQ(pixels.back(), kDeviceRed);
 }
 
 // The offscreen display takes no gamma ramp: one line says so, once.
@@ -547,14 +547,14 @@ TEST_F(GlDeviceTest, VolumeTextureSliceChosenByTheTransformedCoordinate) {
     ASSERT_EQ(slicePitch, 16);
     for (int32_t z = 0; z < 2; ++z)
         for (int32_t i = 0; i < 4; ++i) {
-            const uint32_t argb = z == 0 ? kRed : kBlue;
+            const uint32_t argb = z == 0 ? kDeviceRed : kBlue;
             std::memcpy(bytes + z * slicePitch + i * 4, &argb, 4);
         }
     volume->Unlock(0);
     device->SetTexture(0, volume.get());
     device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
     device->SetTextureStageState(0, TSS_TEXTURETRANSFORMFLAGS, 3);
-    for (const auto& [depth, expected] : {std::pair{0.25f, kRed}, std::pair{0.75f, kBlue}}) {
+    for (const auto& [depth, expected] : {std::pair{0.25f, kDeviceRed}, std::pair{0.75f, kBlue}}) {
         SMatrix matrix;
         matrix.m[2][2] = depth;
         device->SetTransform(ETransform(TRANSFORM_TEXTURE0), matrix);

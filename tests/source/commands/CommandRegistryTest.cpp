@@ -30,7 +30,7 @@ public:
     }
 };
 
-std::vector<uint8_t> FrameBytes(const CCommand& command) {
+std::vector<uint8_t> RegistryFrameBytes(const CCommand& command) {
     const CBlob frame = EncodeCommandFrame(command);
     const auto* data = static_cast<const uint8_t*>(frame.GetData());
     return std::vector<uint8_t>(data, data + frame.GetSize());
@@ -52,13 +52,13 @@ TEST_F(CommandRegistryTest, TheDailyTickFrameIsGolden) {
         0x01, 0x00, 0x0E, 0x00, 0x00, 0xF3, 0x00, 0x01, 0x00, 0x14, 0x00, 0x01, 0x00, 0x00, 0x00, 0x71, 0x02, 0x01,
         0x00, 0x0C, 0x00, 0x07, 0x00, 0x00, 0x00, 0x4D, 0x00, 0x01, 0x00, 0x0C, 0x00, 0x03, 0x00, 0x00, 0x00, 0x04,
         0x00};
-    EXPECT_EQ(FrameBytes(tick), unsent);
+    EXPECT_EQ(RegistryFrameBytes(tick), unsent);
     // The sender's key follows the identity.
     tick.SetMachineId(1);
     std::vector<uint8_t> sent = unsent;
     const std::vector<uint8_t> machine = {0x68, 0x03, 0x01, 0x00, 0x0C, 0x00, 0x01, 0x00, 0x00, 0x00};
     sent.insert(sent.begin() + 33, machine.begin(), machine.end());
-    EXPECT_EQ(FrameBytes(tick), sent);
+    EXPECT_EQ(RegistryFrameBytes(tick), sent);
 }
 
 TEST_F(CommandRegistryTest, EveryClassComesBackFromItsFrameUnchanged) {
@@ -70,13 +70,13 @@ TEST_F(CommandRegistryTest, EveryClassComesBackFromItsFrameUnchanged) {
         command->SetTickStamp(40);
         command->SetIdentity(12);
         command->SetMachineId(2);
-        const std::vector<uint8_t> first = FrameBytes(*command);
+        const std::vector<uint8_t> first = RegistryFrameBytes(*command);
         const CBlob frame = EncodeCommandFrame(*command);
         std::unique_ptr<CCommand> back = DecodeCommandFrame(frame, "InitialSession");
         ASSERT_TRUE(back) << GetTokenText(type);
         EXPECT_EQ(back->GetCommandType(), type);
         EXPECT_EQ(back->GetMachineId(), 2) << GetTokenText(type);
-        EXPECT_EQ(FrameBytes(*back), first) << GetTokenText(type);
+        EXPECT_EQ(RegistryFrameBytes(*back), first) << GetTokenText(type);
         ++checked;
     }
     EXPECT_EQ(checked, GetRegisteredCommandCount());

@@ -84,22 +84,22 @@ TEST_P(EconomyCommandsTest, RunsAsGiven) {
     if (GetParam().valid && GetParam().check) GetParam().check(*this);
 }
 
-CCountryTag T(const char* text) { return CProvinceWorld::Tag(text); }
-using W = EconomyCommandsWorld;
-CFixedPoint F(int32_t raw) { return CFixedPoint(raw); }
+CCountryTag EconomyTag(const char* text) { return CProvinceWorld::Tag(text); }
+using EconomyW = EconomyCommandsWorld;
+CFixedPoint EconomyFixed(int32_t raw) { return CFixedPoint(raw); }
 
 std::unique_ptr<CCommand> BankLoanAfter(int32_t bank, int32_t fromOrm) {
-    for (int32_t i = 0; i < bank; ++i) W::Owe("", 10);
-    for (int32_t i = 0; i < fromOrm; ++i) W::Owe("ORM", 10);
-    return std::make_unique<CTakeBankLoanCommand>(T("VEL"));
+    for (int32_t i = 0; i < bank; ++i) EconomyW::Owe("", 10);
+    for (int32_t i = 0; i < fromOrm; ++i) EconomyW::Owe("ORM", 10);
+    return std::make_unique<CTakeBankLoanCommand>(EconomyTag("VEL"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EconomyCommandsTest,
     ::testing::Values(
-        SEconomyCase{"FifthBankLoanBesideALoanFromOrm", [](W&) { return BankLoanAfter(4, 1); }, true,
-                     [](W& w) {
-                         const CLoan& loan = *W::Country("VEL").GetLoans().back();
+        SEconomyCase{"FifthBankLoanBesideALoanFromOrm", [](EconomyW&) { return BankLoanAfter(4, 1); }, true,
+                     [](EconomyW& w) {
+                         const CLoan& loan = *EconomyW::Country("VEL").GetLoans().back();
                          EXPECT_TRUE(loan.IsBankLoan());
                          // 10000 + 100 x 0, above economy value 10 (5.000): 10.
                          EXPECT_EQ(loan.GetInterest(), 10);
@@ -107,153 +107,153 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(w.MessageTypes(), std::vector<std::string>{"BANKLOAN"});
                          EXPECT_EQ(w.m_messages.GetMessages()[0].GetParameters().GetParameters()[0].value, "1");
                      }},
-        SEconomyCase{"SixthBankLoanRefused", [](W&) { return BankLoanAfter(5, 0); }, false, nullptr},
+        SEconomyCase{"SixthBankLoanRefused", [](EconomyW&) { return BankLoanAfter(5, 0); }, false, nullptr},
         SEconomyCase{"LoanOfSixMonthsIncome",
-                     [](W&) {
-                         W::Country("VEL").SetEstimatedMonthlyIncome(F(12345));
-                         return std::make_unique<CTakeBankLoanCommand>(T("VEL"));
+                     [](EconomyW&) {
+                         EconomyW::Country("VEL").SetEstimatedMonthlyIncome(EconomyFixed(12345));
+                         return std::make_unique<CTakeBankLoanCommand>(EconomyTag("VEL"));
                      },
                      true,
-                     [](W&) {
+                     [](EconomyW&) {
                          // 6 x 12.345 = 74.070, truncated.
-                         EXPECT_EQ(W::Country("VEL").GetLoans().back()->GetAmount(), 74);
-                         EXPECT_EQ(W::Country("VEL").GetTreasury(), F(574000));
-                         EXPECT_EQ(W::Income("VEL", INCOME_LOANS), F(74000));
+                         EXPECT_EQ(EconomyW::Country("VEL").GetLoans().back()->GetAmount(), 74);
+                         EXPECT_EQ(EconomyW::Country("VEL").GetTreasury(), EconomyFixed(574000));
+                         EXPECT_EQ(EconomyW::Income("VEL", INCOME_LOANS), EconomyFixed(74000));
                      }},
         SEconomyCase{"LoanBelowOneIsOne",
-                     [](W&) {
-                         W::Country("VEL").SetEstimatedMonthlyIncome(F(100));
-                         return std::make_unique<CTakeBankLoanCommand>(T("VEL"));
+                     [](EconomyW&) {
+                         EconomyW::Country("VEL").SetEstimatedMonthlyIncome(EconomyFixed(100));
+                         return std::make_unique<CTakeBankLoanCommand>(EconomyTag("VEL"));
                      },
-                     true, [](W&) { EXPECT_EQ(W::Country("VEL").GetLoans().back()->GetAmount(), 1); }},
+                     true, [](EconomyW&) { EXPECT_EQ(EconomyW::Country("VEL").GetLoans().back()->GetAmount(), 1); }},
         SEconomyCase{"LoanForNoCountryRefused",
-                     [](W&) { return std::make_unique<CTakeBankLoanCommand>(CCountryTag()); }, false, nullptr},
+                     [](EconomyW&) { return std::make_unique<CTakeBankLoanCommand>(CCountryTag()); }, false, nullptr},
         SEconomyCase{"ExtendedTwice",
-                     [](W&) {
-                         CLoan* loan = W::Owe("", 50);
-                         CExtendLoanCommand first(T("VEL"), loan->GetId());
-                         EXPECT_TRUE(W::Run(first, 1));
-                         return std::make_unique<CExtendLoanCommand>(T("VEL"), loan->GetId());
+                     [](EconomyW&) {
+                         CLoan* loan = EconomyW::Owe("", 50);
+                         CExtendLoanCommand first(EconomyTag("VEL"), loan->GetId());
+                         EXPECT_TRUE(EconomyW::Run(first, 1));
+                         return std::make_unique<CExtendLoanCommand>(EconomyTag("VEL"), loan->GetId());
                      },
                      true,
-                     [](W&) {
-                         const CLoan& loan = *W::Country("VEL").GetLoans().front();
+                     [](EconomyW&) {
+                         const CLoan& loan = *EconomyW::Country("VEL").GetLoans().front();
                          EXPECT_EQ(loan.GetInterest(), 16);
                          CKT7Date due("1455.6.1");
                          due.AddDays(3650);
                          EXPECT_EQ(loan.GetExpiryDate(), due);
                      }},
         SEconomyCase{"ExtendingAnotherCountrysLoanRefused",
-                     [](W&) { return std::make_unique<CExtendLoanCommand>(T("ORM"), W::Owe("", 50)->GetId()); },
+                     [](EconomyW&) { return std::make_unique<CExtendLoanCommand>(EconomyTag("ORM"), EconomyW::Owe("", 50)->GetId()); },
                      false, nullptr},
         SEconomyCase{"PayingABankLoan",
-                     [](W&) { return std::make_unique<CPayLoanCommand>(T("VEL"), W::Owe("", 50)->GetId()); }, true,
-                     [](W& w) {
-                         EXPECT_TRUE(W::Country("VEL").GetLoans().empty());
-                         EXPECT_EQ(W::Expense("VEL", EXPENSE_LOAN_PAID_BACK), F(50000));
-                         EXPECT_EQ(W::Country("VEL").GetTreasury(), F(450000));
-                         EXPECT_EQ(W::Income("ORM", INCOME_LOANS), F(0));
+                     [](EconomyW&) { return std::make_unique<CPayLoanCommand>(EconomyTag("VEL"), EconomyW::Owe("", 50)->GetId()); }, true,
+                     [](EconomyW& w) {
+                         EXPECT_TRUE(EconomyW::Country("VEL").GetLoans().empty());
+                         EXPECT_EQ(EconomyW::Expense("VEL", EXPENSE_LOAN_PAID_BACK), EconomyFixed(50000));
+                         EXPECT_EQ(EconomyW::Country("VEL").GetTreasury(), EconomyFixed(450000));
+                         EXPECT_EQ(EconomyW::Income("ORM", INCOME_LOANS), EconomyFixed(0));
                          EXPECT_EQ(w.MessageTypes(), std::vector<std::string>{"REPAIDLOAN"});
                      }},
         SEconomyCase{"PayingOrmsLoan",
-                     [](W&) { return std::make_unique<CPayLoanCommand>(T("VEL"), W::Owe("ORM", 50)->GetId()); },
+                     [](EconomyW&) { return std::make_unique<CPayLoanCommand>(EconomyTag("VEL"), EconomyW::Owe("ORM", 50)->GetId()); },
                      true,
-                     [](W&) {
-                         EXPECT_EQ(W::Expense("VEL", EXPENSE_LOAN_PAID_BACK), F(50000));
-                         EXPECT_EQ(W::Income("ORM", INCOME_LOANS), F(50000));
+                     [](EconomyW&) {
+                         EXPECT_EQ(EconomyW::Expense("VEL", EXPENSE_LOAN_PAID_BACK), EconomyFixed(50000));
+                         EXPECT_EQ(EconomyW::Income("ORM", INCOME_LOANS), EconomyFixed(50000));
                      }},
         SEconomyCase{"PayingAnotherCountrysLoanRefused",
-                     [](W&) { return std::make_unique<CPayLoanCommand>(T("ORM"), W::Owe("", 50)->GetId()); }, false,
+                     [](EconomyW&) { return std::make_unique<CPayLoanCommand>(EconomyTag("ORM"), EconomyW::Owe("", 50)->GetId()); }, false,
                      nullptr},
         SEconomyCase{"CancellingOrmsLoan",
-                     [](W&) { return std::make_unique<CCancelLoanCommand>(T("VEL"), W::Owe("ORM", 50)->GetId()); },
+                     [](EconomyW&) { return std::make_unique<CCancelLoanCommand>(EconomyTag("VEL"), EconomyW::Owe("ORM", 50)->GetId()); },
                      true,
-                     [](W& w) {
-                         EXPECT_TRUE(W::Country("VEL").GetLoans().empty());
-                         EXPECT_EQ(W::Country("VEL").GetCancelledLoans(), 1);
-                         EXPECT_EQ(W::Country("VEL").GetTreasury(), F(500000));
+                     [](EconomyW& w) {
+                         EXPECT_TRUE(EconomyW::Country("VEL").GetLoans().empty());
+                         EXPECT_EQ(EconomyW::Country("VEL").GetCancelledLoans(), 1);
+                         EXPECT_EQ(EconomyW::Country("VEL").GetTreasury(), EconomyFixed(500000));
                          ASSERT_EQ(GetGameRelations().size(), 1u);
-                         EXPECT_EQ(GetGameRelations()[0]->GetFirst(), T("ORM"));
-                         EXPECT_EQ(GetGameRelations()[0]->GetSecond(), T("VEL"));
+                         EXPECT_EQ(GetGameRelations()[0]->GetFirst(), EconomyTag("ORM"));
+                         EXPECT_EQ(GetGameRelations()[0]->GetSecond(), EconomyTag("VEL"));
                          EXPECT_EQ(w.MessageTypes(), std::vector<std::string>{"CANCELLOAN"});
                      }},
         SEconomyCase{"CancellingABankLoanGivesNoCasusBelli",
-                     [](W&) { return std::make_unique<CCancelLoanCommand>(T("VEL"), W::Owe("", 50)->GetId()); },
-                     true, [](W&) { EXPECT_TRUE(GetGameRelations().empty()); }},
+                     [](EconomyW&) { return std::make_unique<CCancelLoanCommand>(EconomyTag("VEL"), EconomyW::Owe("", 50)->GetId()); },
+                     true, [](EconomyW&) { EXPECT_TRUE(GetGameRelations().empty()); }},
         SEconomyCase{"CancellingAGoneLoanRefused",
-                     [](W&) { return std::make_unique<CCancelLoanCommand>(T("VEL"), CId(4713, 999)); }, false,
+                     [](EconomyW&) { return std::make_unique<CCancelLoanCommand>(EconomyTag("VEL"), CId(4713, 999)); }, false,
                      nullptr},
         SEconomyCase{"StabilityBoostAtExactly200",
-                     [](W&) {
-                         W::Country("VEL").SetTreasury(F(200000));
-                         return std::make_unique<CBoostCommand>(T("VEL"), "stability");
+                     [](EconomyW&) {
+                         EconomyW::Country("VEL").SetTreasury(EconomyFixed(200000));
+                         return std::make_unique<CBoostCommand>(EconomyTag("VEL"), "stability");
                      },
                      true,
-                     [](W&) {
-                         EXPECT_EQ(W::Expense("VEL", EXPENSE_STABILITY), F(200000));
-                         EXPECT_EQ(W::Country("VEL").GetTreasury(), F(0));
-                         EXPECT_GT(W::Country("VEL").GetStabilityInvestment(), F(0));
+                     [](EconomyW&) {
+                         EXPECT_EQ(EconomyW::Expense("VEL", EXPENSE_STABILITY), EconomyFixed(200000));
+                         EXPECT_EQ(EconomyW::Country("VEL").GetTreasury(), EconomyFixed(0));
+                         EXPECT_GT(EconomyW::Country("VEL").GetStabilityInvestment(), EconomyFixed(0));
                      }},
         SEconomyCase{"BoostBelow200Refused",
-                     [](W&) {
-                         W::Country("VEL").SetTreasury(F(199999));
-                         return std::make_unique<CBoostCommand>(T("VEL"), "stability");
+                     [](EconomyW&) {
+                         EconomyW::Country("VEL").SetTreasury(EconomyFixed(199999));
+                         return std::make_unique<CBoostCommand>(EconomyTag("VEL"), "stability");
                      },
                      false, nullptr},
-        SEconomyCase{"TechnologyBoost", [](W&) { return std::make_unique<CBoostCommand>(T("VEL"), "land_tech"); },
+        SEconomyCase{"TechnologyBoost", [](EconomyW&) { return std::make_unique<CBoostCommand>(EconomyTag("VEL"), "land_tech"); },
                      true,
-                     [](W&) {
-                         EXPECT_EQ(W::Expense("VEL", EXPENSE_RESEARCH), F(200000));
-                         EXPECT_EQ(W::Expense("VEL", EXPENSE_STABILITY), F(0));
+                     [](EconomyW&) {
+                         EXPECT_EQ(EconomyW::Expense("VEL", EXPENSE_RESEARCH), EconomyFixed(200000));
+                         EXPECT_EQ(EconomyW::Expense("VEL", EXPENSE_STABILITY), EconomyFixed(0));
                          // The slider's own share is back: as the untouched ORM's.
-                         EXPECT_EQ(W::Country("VEL").GetDistribution()[2]->GetShare(),
-                                   W::Country("ORM").GetDistribution()[2]->GetShare());
+                         EXPECT_EQ(EconomyW::Country("VEL").GetDistribution()[2]->GetShare(),
+                                   EconomyW::Country("ORM").GetDistribution()[2]->GetShare());
                      }},
         SEconomyCase{"BoostOfNoSliderRefused",
-                     [](W&) { return std::make_unique<CBoostCommand>(T("VEL"), "naval_tech"); }, false, nullptr},
+                     [](EconomyW&) { return std::make_unique<CBoostCommand>(EconomyTag("VEL"), "naval_tech"); }, false, nullptr},
         SEconomyCase{"LiftingUnraisedWarTaxesRefused",
-                     [](W&) { return std::make_unique<CTakeWartaxesCommand>(T("VEL"), false); }, false, nullptr},
+                     [](EconomyW&) { return std::make_unique<CTakeWartaxesCommand>(EconomyTag("VEL"), false); }, false, nullptr},
         SEconomyCase{"RaisingWarTaxesAtPeaceRefused",
-                     [](W&) { return std::make_unique<CTakeWartaxesCommand>(T("VEL"), true); }, false, nullptr},
+                     [](EconomyW&) { return std::make_unique<CTakeWartaxesCommand>(EconomyTag("VEL"), true); }, false, nullptr},
         SEconomyCase{"Maintenance",
-                     [](W&) { return std::make_unique<CChangeMaintenanceCommand>(T("VEL"), F(400), F(0)); }, true,
-                     [](W&) {
-                         EXPECT_EQ(W::Country("VEL").GetLandMaintenance(), F(400));
-                         EXPECT_EQ(W::Country("VEL").GetNavalMaintenance(), F(0));
+                     [](EconomyW&) { return std::make_unique<CChangeMaintenanceCommand>(EconomyTag("VEL"), EconomyFixed(400), EconomyFixed(0)); }, true,
+                     [](EconomyW&) {
+                         EXPECT_EQ(EconomyW::Country("VEL").GetLandMaintenance(), EconomyFixed(400));
+                         EXPECT_EQ(EconomyW::Country("VEL").GetNavalMaintenance(), EconomyFixed(0));
                      }},
         SEconomyCase{"MaintenanceAboveOneRefused",
-                     [](W&) { return std::make_unique<CChangeMaintenanceCommand>(T("VEL"), F(1001), F(0)); }, false,
+                     [](EconomyW&) { return std::make_unique<CChangeMaintenanceCommand>(EconomyTag("VEL"), EconomyFixed(1001), EconomyFixed(0)); }, false,
                      nullptr},
         SEconomyCase{"ColonialMaintenance",
-                     [](W&) { return std::make_unique<CChangeColonialMaintenanceCommand>(T("VEL"), F(250)); }, true,
-                     [](W&) { EXPECT_EQ(W::Country("VEL").GetColonialMaintenance(), F(250)); }},
+                     [](EconomyW&) { return std::make_unique<CChangeColonialMaintenanceCommand>(EconomyTag("VEL"), EconomyFixed(250)); }, true,
+                     [](EconomyW&) { EXPECT_EQ(EconomyW::Country("VEL").GetColonialMaintenance(), EconomyFixed(250)); }},
         SEconomyCase{"NegativeMissionaryMaintenanceRefused",
-                     [](W&) { return std::make_unique<CChangeMissionaryMaintenanceCommand>(T("VEL"), F(-1)); },
+                     [](EconomyW&) { return std::make_unique<CChangeMissionaryMaintenanceCommand>(EconomyTag("VEL"), EconomyFixed(-1)); },
                      false, nullptr},
         SEconomyCase{"InvestmentOfTwoSliders",
-                     [](W&) {
-                         return std::make_unique<CChangeInvestmentCommand>(T("VEL"), std::vector<CFixedPoint>{F(300),
-                                                                                                               F(700)});
+                     [](EconomyW&) {
+                         return std::make_unique<CChangeInvestmentCommand>(EconomyTag("VEL"), std::vector<CFixedPoint>{EconomyFixed(300),
+                                                                                                               EconomyFixed(700)});
                      },
                      true,
-                     [](W&) {
-                         const auto& sliders = W::Country("VEL").GetDistribution();
-                         EXPECT_EQ(sliders[0]->GetShare(), F(300));
-                         EXPECT_EQ(sliders[1]->GetShare(), F(700));
+                     [](EconomyW&) {
+                         const auto& sliders = EconomyW::Country("VEL").GetDistribution();
+                         EXPECT_EQ(sliders[0]->GetShare(), EconomyFixed(300));
+                         EXPECT_EQ(sliders[1]->GetShare(), EconomyFixed(700));
                      }},
         SEconomyCase{"MoreSharesThanSlidersRefused",
-                     [](W&) {
+                     [](EconomyW&) {
                          return std::make_unique<CChangeInvestmentCommand>(
-                             T("VEL"), std::vector<CFixedPoint>{F(100), F(100), F(100), F(100)});
+                             EconomyTag("VEL"), std::vector<CFixedPoint>{EconomyFixed(100), EconomyFixed(100), EconomyFixed(100), EconomyFixed(100)});
                      },
                      false, nullptr},
         SEconomyCase{"MerchantToAProvinceTradingNowhereRefused",
-                     [](W&) { return std::make_unique<CSendMerchantCommand>(T("VEL"), 2); }, false, nullptr},
+                     [](EconomyW&) { return std::make_unique<CSendMerchantCommand>(EconomyTag("VEL"), 2); }, false, nullptr},
         SEconomyCase{"PriorityOutsideTheMapRefused",
-                     [](W&) { return std::make_unique<CChangePriorityInCotCommand>(T("VEL"), 99, 1); }, false,
+                     [](EconomyW&) { return std::make_unique<CChangePriorityInCotCommand>(EconomyTag("VEL"), 99, 1); }, false,
                      nullptr},
         SEconomyCase{"DestroyingWithoutACentreRefused",
-                     [](W&) { return std::make_unique<CDestroyCoTCommand>(T("VEL"), 2); }, false, nullptr}),
+                     [](EconomyW&) { return std::make_unique<CDestroyCoTCommand>(EconomyTag("VEL"), 2); }, false, nullptr}),
     [](const ::testing::TestParamInfo<SEconomyCase>& info) { return std::string(info.param.name); });
 
 // The lender's player hears of a repayment in the other form; a third

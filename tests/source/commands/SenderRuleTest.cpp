@@ -42,7 +42,7 @@ TEST_P(SenderRuleTest, OnlyTheRightSenderIsValid) {
     EXPECT_EQ(command->IsValid(), GetParam().valid);
 }
 
-CCountryTag T(const char* text) { return CProvinceWorld::Tag(text); }
+CCountryTag SenderTag(const char* text) { return CProvinceWorld::Tag(text); }
 
 // A create_leader as a peer's frame brings it, its type as written.
 std::unique_ptr<CCommand> LeaderAsRead(const char* tag, const char* type) {
@@ -64,37 +64,37 @@ INSTANTIATE_TEST_SUITE_P(
         SSenderCase{"ForcedPauseFromOne", [] { return std::make_unique<CPauseGame>("A", true, false); }, 1, true},
         SSenderCase{"PauseWithoutEntry", [] { return std::make_unique<CPauseGame>("D", false, false); }, 4, false},
         SSenderCase{"ControllerNamingThreeFromTwo",
-                    [] { return std::make_unique<CSetCountryControllerCommand>(T("KAL"), CCountryTag(), 3); }, 2,
+                    [] { return std::make_unique<CSetCountryControllerCommand>(SenderTag("KAL"), CCountryTag(), 3); }, 2,
                     false},
         SSenderCase{"ControllerNamingThreeFromThree",
-                    [] { return std::make_unique<CSetCountryControllerCommand>(T("KAL"), CCountryTag(), 3); }, 3,
+                    [] { return std::make_unique<CSetCountryControllerCommand>(SenderTag("KAL"), CCountryTag(), 3); }, 3,
                     true},
         SSenderCase{"ControllerNamingThreeFromOne",
-                    [] { return std::make_unique<CSetCountryControllerCommand>(T("KAL"), CCountryTag(), 3); }, 1,
+                    [] { return std::make_unique<CSetCountryControllerCommand>(SenderTag("KAL"), CCountryTag(), 3); }, 1,
                     true},
-        SSenderCase{"ComputerForThreesCountryFromTwo", [] { return std::make_unique<CStartAICommand>(T("TAM")); }, 2,
+        SSenderCase{"ComputerForThreesCountryFromTwo", [] { return std::make_unique<CStartAICommand>(SenderTag("TAM")); }, 2,
                     false},
-        SSenderCase{"ComputerForThreesCountryFromThree", [] { return std::make_unique<CStartAICommand>(T("TAM")); },
+        SSenderCase{"ComputerForThreesCountryFromThree", [] { return std::make_unique<CStartAICommand>(SenderTag("TAM")); },
                     3, true},
-        SSenderCase{"ComputerForThreesCountryFromOne", [] { return std::make_unique<CStartAICommand>(T("TAM")); }, 1,
+        SSenderCase{"ComputerForThreesCountryFromOne", [] { return std::make_unique<CStartAICommand>(SenderTag("TAM")); }, 1,
                     true},
-        SSenderCase{"LoanForThreesCountryFromOne", [] { return std::make_unique<CTakeBankLoanCommand>(T("TAM")); }, 1,
+        SSenderCase{"LoanForThreesCountryFromOne", [] { return std::make_unique<CTakeBankLoanCommand>(SenderTag("TAM")); }, 1,
                     true},
-        SSenderCase{"LoanForThreesCountryFromTwo", [] { return std::make_unique<CTakeBankLoanCommand>(T("TAM")); }, 2,
+        SSenderCase{"LoanForThreesCountryFromTwo", [] { return std::make_unique<CTakeBankLoanCommand>(SenderTag("TAM")); }, 2,
                     false},
-        SSenderCase{"OrderForOwnCountry", [] { return std::make_unique<CConvertKingCommand>(T("ORM")); }, 2, true},
-        SSenderCase{"OrderForAnotherPlayersCountry", [] { return std::make_unique<CConvertKingCommand>(T("TAM")); },
+        SSenderCase{"OrderForOwnCountry", [] { return std::make_unique<CConvertKingCommand>(SenderTag("ORM")); }, 2, true},
+        SSenderCase{"OrderForAnotherPlayersCountry", [] { return std::make_unique<CConvertKingCommand>(SenderTag("TAM")); },
                     2, false},
         SSenderCase{"AuthorityOrderForAPlayersCountry",
-                    [] { return std::make_unique<CConvertKingCommand>(T("TAM")); }, 1, false},
-        SSenderCase{"AuthorityOrderForNobodysCountry", [] { return std::make_unique<CConvertKingCommand>(T("KAL")); },
+                    [] { return std::make_unique<CConvertKingCommand>(SenderTag("TAM")); }, 1, false},
+        SSenderCase{"AuthorityOrderForNobodysCountry", [] { return std::make_unique<CConvertKingCommand>(SenderTag("KAL")); },
                     1, true},
-        SSenderCase{"OrderForNobodysCountryFromTwo", [] { return std::make_unique<CConvertKingCommand>(T("KAL")); },
+        SSenderCase{"OrderForNobodysCountryFromTwo", [] { return std::make_unique<CConvertKingCommand>(SenderTag("KAL")); },
                     2, false},
         SSenderCase{"LeaderForNobodysCountryFromOne", [] { return LeaderAsRead("KAL", "general"); }, 1, true},
         SSenderCase{"LeaderOfNoKindForNobodysCountryFromOne", [] { return LeaderAsRead("KAL", "marshal"); }, 1,
                     false},
-        SSenderCase{"ConquestFromTwo", [] { return std::make_unique<CConquerProvinceCommand>(3, T("ORM")); }, 2, false},
+        SSenderCase{"ConquestFromTwo", [] { return std::make_unique<CConquerProvinceCommand>(3, SenderTag("ORM")); }, 2, false},
         SSenderCase{"SeedFromTwo", [] { return std::make_unique<CSetRandomSeed>(5, 0); }, 2, false},
         SSenderCase{"PlayerAddingItselfFromTwo", [] { return std::make_unique<CAddPlayer>("B2", 2, true); }, 2,
                     true},
@@ -125,7 +125,7 @@ TEST_P(SeatingRuleTest, OnlyTheSetUpSeatsAMachineItself) {
 }
 
 std::unique_ptr<CCommand> SeatTwoOn(const char* tag) {
-    return std::make_unique<CSetCountryControllerCommand>(T(tag), T("ORM"), 2);
+    return std::make_unique<CSetCountryControllerCommand>(SenderTag(tag), SenderTag("ORM"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         SRefusalReasonCase{"ControllerForAnotherMachine", [] { return SeatTwoOn("KAL"); }, 3, false,
                            "only the authority or the machine it names (2) may send it"},
         SRefusalReasonCase{"LoanForAnotherPlayersCountry",
-                           [] { return std::make_unique<CTakeBankLoanCommand>(T("VEL")); }, 2, true,
+                           [] { return std::make_unique<CTakeBankLoanCommand>(SenderTag("VEL")); }, 2, true,
                            "only the authority or the machine whose player holds VEL may send it"},
         SRefusalReasonCase{"ControllerAfterTheStart", [] { return SeatTwoOn("VEL"); }, 2, true,
                            "after the start only the authority seats players"},

@@ -102,7 +102,7 @@ protected:
     CFakeGameStateView m_view{RulerDate("1500.6.1")};
 };
 
-struct SDeathCase {
+struct SRulerDeathCase {
     const char* name;
     int32_t years;
     int32_t threshold;
@@ -113,8 +113,8 @@ struct SDeathCase {
 TEST_F(CountryRulersTest, DeathThresholdGrowsWithTheReign) {
     CCountry& vel = Country("VEL");
     vel.SetGovernment(Government("council_rule"), false);
-    for (const SDeathCase& c : {SDeathCase{"ten_years", 10, 1}, SDeathCase{"twenty_five", 25, 26},
-                                SDeathCase{"thirty_five", 35, 136}, SDeathCase{"fifty_five", 55, 1156}}) {
+    for (const SRulerDeathCase& c : {SRulerDeathCase{"ten_years", 10, 1}, SRulerDeathCase{"twenty_five", 25, 26},
+                                SRulerDeathCase{"thirty_five", 35, 136}, SRulerDeathCase{"fifty_five", 55, 1156}}) {
         for (const auto& [remainder, dies] : {std::pair{c.threshold - 1, true}, std::pair{c.threshold, false}}) {
             SCOPED_TRACE(std::string(c.name) + (dies ? " dies" : " lives"));
             Crown(vel, "Hugo III", 0);

@@ -96,7 +96,7 @@ protected:
     }
     void SetUp() override {
         CCommandWorld::SetUp();
-        SetSystem(std::make_unique<CDiscOnlySystem>());
+        SetSystem(std::make_unique<CSettingsDiscOnlySystem>());
         CreateDirectorySettings();
     }
     void TearDown() override {

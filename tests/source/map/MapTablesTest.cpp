@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string Definitions(int32_t count) {
+std::string TableDefinitions(int32_t count) {
     std::string text = "province;red;green;blue;x;x\r\n";
     for (int32_t id = 1; id <= count; ++id) text += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
     return text;
@@ -38,7 +38,7 @@ SMicroMap TwoLand() {
     m.rows = {"AAAABBBB", "AAAABBBB", "AAAABBBB"};
     m.colours = {{'A', Red(1)}, {'B', Red(2)}};
     m.maxProvinces = 3;
-    m.definitions = Definitions(2);
+    m.definitions = TableDefinitions(2);
     return m;
 }
 
@@ -232,7 +232,7 @@ SMicroMap Harbours() {
     m.rows = {"AAAABBBBBB", "AAAABBBBBB", "CCCCDDDEEE", "CFCCDDDEEE"};
     m.colours = {{'A', Red(1)}, {'B', Red(2)}, {'C', Red(3)}, {'D', Red(4)}, {'E', Red(6)}, {'F', Red(5)}};
     m.maxProvinces = 7;
-    m.definitions = Definitions(6);
+    m.definitions = TableDefinitions(6);
     m.seaStarts = "2 4 5";
     m.continents = "lake = { 4 }\r\nwest = { 1 3 4 }\r\nnowhere = { }\r\n";
     m.regions = "west = { 1 1 9 }\r\nnorth = { 1 2 }\r\n";
@@ -315,7 +315,7 @@ TEST_F(MapTablesTest, PortProbesAreCumulative) {
     m.rows = {"AAAA", "AAAB", "AAAB"};
     m.colours = {{'A', Red(1)}, {'B', Red(2)}};
     m.maxProvinces = 3;
-    m.definitions = Definitions(2);
+    m.definitions = TableDefinitions(2);
     m.seaStarts = "2";
     m.positions = "1 = { port = { x = 2 y = 0 } }\r\n";
     CMap* map = Build(m);

@@ -34,7 +34,7 @@ public:
     }
 };
 
-struct SIncomeCase {
+struct STradeIncomeCase {
     const char* name;
     int32_t merchants;  // VEL's
     int32_t others;     // ORM's
@@ -43,7 +43,7 @@ struct SIncomeCase {
     int32_t estimate;   // with one merchant more, raw
 };
 
-class MerchantIncomeTest : public TradeIncomeTest, public ::testing::WithParamInterface<SIncomeCase> {};
+class MerchantIncomeTest : public TradeIncomeTest, public ::testing::WithParamInterface<STradeIncomeCase> {};
 
 TEST_P(MerchantIncomeTest, ShareOfThePlacesTimesEfficiency) {
     ASSERT_EQ(Country("VEL").GetTradeEfficiency().GetRaw(), 1000);
@@ -58,14 +58,14 @@ TEST_P(MerchantIncomeTest, ShareOfThePlacesTimesEfficiency) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, MerchantIncomeTest,
-    ::testing::Values(SIncomeCase{"ThreeOfTwenty", 3, 0, 10000, 1500, 500},
+    ::testing::Values(STradeIncomeCase{"ThreeOfTwenty", 3, 0, 10000, 1500, 500},
                       // 6 + 20 - 14 = 12 places.
-                      SIncomeCase{"MonopolyTakesTheFreePlaces", 6, 8, 10000, 6000, 6000},
+                      STradeIncomeCase{"MonopolyTakesTheFreePlaces", 6, 8, 10000, 6000, 6000},
                       // 5 + 1 reaches the limit: 5 + 20 - 15 = 10 places.
-                      SIncomeCase{"EstimateReachingTheLimit", 5, 10, 10000, 2500, 5000},
-                      SIncomeCase{"NegativeValuePaysNothing", 3, 0, -4000, 0, 0},
-                      SIncomeCase{"NoMerchant", 0, 2, 10000, 0, 500}),
-    [](const ::testing::TestParamInfo<SIncomeCase>& info) { return std::string(info.param.name); });
+                      STradeIncomeCase{"EstimateReachingTheLimit", 5, 10, 10000, 2500, 5000},
+                      STradeIncomeCase{"NegativeValuePaysNothing", 3, 0, -4000, 0, 0},
+                      STradeIncomeCase{"NoMerchant", 0, 2, 10000, 0, 500}),
+    [](const ::testing::TestParamInfo<STradeIncomeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TradeIncomeTest, HalfTheEfficiencyHalvesTheIncome) {
     Country("VEL").GetTotalModifier().SetValue(MODIFIER_TRADE_EFFICIENCY, CFixedPoint(500));

@@ -45,7 +45,7 @@ protected:
     }
 };
 
-std::vector<std::string> Texts(const CLogCapture& log, uint32_t channel) {
+std::vector<std::string> StaticTexts(const CLogCapture& log, uint32_t channel) {
     std::vector<std::string> out;
     for (const SCapturedLogLine& line : log.Lines())
         if (line.channel == channel) out.push_back(line.text);
@@ -64,7 +64,7 @@ TEST_F(StaticModifiersTest, MalformedEntriesBetweenModifiersAreLogged) {
             LoadTriggered(text);
         else
             LoadStatic(text, "memory");
-        const std::vector<std::string> errors = Texts(log, LOG_ERROR);
+        const std::vector<std::string> errors = StaticTexts(log, LOG_ERROR);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].rfind("Error: \"Malformed token: luck, near line: 1", 0), 0u) << errors[0];
         EXPECT_NE(errors[0].find("\" in file: \"memory\".\n"), std::string::npos) << errors[0];
@@ -81,14 +81,14 @@ TEST_F(StaticModifiersTest, EventFileAddsToTheDatabaseAndReplacesFixedMembers) {
 
     CStaticModifierDatabase& db = *GetStaticModifierDatabase();
     ASSERT_EQ(db.GetCount(), 3u);
-    EXPECT_EQ(Texts(log, LOG_SETUP), (std::vector<std::string>{
+    EXPECT_EQ(StaticTexts(log, LOG_SETUP), (std::vector<std::string>{
                                          "StaticModifier #0 tag = luck name = luck\n",
                                          "StaticModifier #1 tag = war name = war\n",
                                          "StaticModifier #0 tag = luck name = luck\n",
                                          "StaticModifier #1 tag = war name = war\n",
                                          "StaticModifier #2 tag = war name = war\n",
                                      }));
-    EXPECT_TRUE(Texts(log, LOG_ERROR).empty());
+    EXPECT_TRUE(StaticTexts(log, LOG_ERROR).empty());
     EXPECT_EQ(db.GetFixed(STATIC_WAR), db.GetByIndex(2));
     EXPECT_EQ(db.GetFixed(STATIC_WAR)->GetValue(MODIFIER_SPIES), Raw(2000));
     EXPECT_EQ(db.GetFixed(STATIC_LUCK), db.GetByIndex(0));
@@ -138,14 +138,14 @@ TEST_F(StaticModifiersTest, MissingBaseValuesAfterLoadingIsLogged) {
     {
         CLogCapture log;
         EXPECT_FALSE(CheckBaseValues());
-        EXPECT_EQ(Texts(log, LOG_ERROR),
+        EXPECT_EQ(StaticTexts(log, LOG_ERROR),
                   (std::vector<std::string>{"no static modifier 'base_values' defined: countries start from zero "
                                             "values\n"}));
     }
     LoadStatic("base_values = { merchants = 1 }\n", "static");
     CLogCapture log;
     EXPECT_TRUE(CheckBaseValues());
-    EXPECT_TRUE(Texts(log, LOG_ERROR).empty());
+    EXPECT_TRUE(StaticTexts(log, LOG_ERROR).empty());
 }
 
 TEST_F(StaticModifiersTest, DisplayNameAndDescriptionComeFromLocalisation) {
@@ -172,12 +172,12 @@ TEST_F(StaticModifiersTest, TriggeredFileReadTwiceHoldsOnlyTheSecondReading) {
     EXPECT_EQ(gamma->GetCondition().GetChild(0).GetKey(), "war");
     EXPECT_EQ(gamma->GetCondition().GetChild(1).GetKey(), "stability");
     EXPECT_FALSE(gamma->IsProvinceModifier());
-    EXPECT_EQ(Texts(log, LOG_SETUP), (std::vector<std::string>{
+    EXPECT_EQ(StaticTexts(log, LOG_SETUP), (std::vector<std::string>{
                                          "TriggeredModifier #0 tag = alpha_rule name = alpha_rule\n",
                                          "TriggeredModifier #1 tag = beta_rule name = beta_rule\n",
                                          "TriggeredModifier #0 tag = gamma_rule name = gamma_rule\n",
                                      }));
-    EXPECT_TRUE(Texts(log, LOG_ERROR).empty());
+    EXPECT_TRUE(StaticTexts(log, LOG_ERROR).empty());
 }
 
 TEST_F(StaticModifiersTest, TimedModifierWritesAndReadsItsName) {
@@ -199,7 +199,7 @@ TEST_F(StaticModifiersTest, TimedModifierWritesAndReadsItsName) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetModifier(), warTaxes);
     EXPECT_EQ(back->GetDate().ToString(), "1453.5.29");
-    EXPECT_TRUE(Texts(log, LOG_ERROR).empty());
+    EXPECT_TRUE(StaticTexts(log, LOG_ERROR).empty());
 }
 
 TEST_F(StaticModifiersTest, TimedModifierWithAnUnknownNameIsDroppedWithALogLine) {
@@ -208,7 +208,7 @@ TEST_F(StaticModifiersTest, TimedModifierWithAnUnknownNameIsDroppedWithALogLine)
     ASSERT_TRUE(input->NextToken());
     EXPECT_EQ(ReadTimedModifier(*input), nullptr);
     EXPECT_EQ(CreateTimedModifier("no_such_thing", CKT7Date("1500.1.1"), "a script"), nullptr);
-    EXPECT_EQ(Texts(log, LOG_ERROR), (std::vector<std::string>{
+    EXPECT_EQ(StaticTexts(log, LOG_ERROR), (std::vector<std::string>{
                                          "unknown timed modifier 'no_such_thing' in file save: dropped\n",
                                          "unknown timed modifier 'no_such_thing' in a script: dropped\n",
                                      }));

@@ -31,7 +31,7 @@ protected:
     }
 };
 
-std::vector<std::string> Texts(const std::vector<SCapturedLogLine>& lines, uint32_t channel) {
+std::vector<std::string> GoodsTexts(const std::vector<SCapturedLogLine>& lines, uint32_t channel) {
     std::vector<std::string> out;
     for (const auto& l : lines)
         if (l.channel == channel) out.push_back(l.text);
@@ -47,8 +47,8 @@ TEST_F(TradeGoodsTest, ThreeGoodsMakeFourEntriesWithTheNullGoodsFirst) {
     const std::vector<std::string> expected = {
         "TradeGoods #0 tag = nogoods name = nogoods\n", "TradeGoods #1 tag = grain name = grain\n",
         "TradeGoods #2 tag = salt name = salt\n", "TradeGoods #3 tag = gold name = gold\n"};
-    EXPECT_EQ(Texts(lines, LOG_SETUP), expected);
-    EXPECT_TRUE(Texts(lines, LOG_ERROR).empty());
+    EXPECT_EQ(GoodsTexts(lines, LOG_SETUP), expected);
+    EXPECT_TRUE(GoodsTexts(lines, LOG_ERROR).empty());
 
     CTradeGoodsDatabase& db = GetTradeGoodsDatabase();
     ASSERT_EQ(db.GetCount(), 4u);
@@ -106,7 +106,7 @@ TEST_F(TradeGoodsTest, UnknownKeyIsLoggedAndItsBlockSkipped) {
     const auto lines = Load("a = { weight = { base_price = 9 } base_price = 3 odd = 4 }\nb = { }\n");
     const std::vector<std::string> expected = {"unknown trade-goods command 'weight' in file memory\n",
                                                "unknown trade-goods command 'odd' in file memory\n"};
-    EXPECT_EQ(Texts(lines, LOG_ERROR), expected);
+    EXPECT_EQ(GoodsTexts(lines, LOG_ERROR), expected);
     EXPECT_EQ(GetTradeGoodsDatabase().Find("a")->GetBasePrice().GetRaw(), 3000);
     EXPECT_NE(GetTradeGoodsDatabase().Find("b"), nullptr);
 }
@@ -158,9 +158,9 @@ TEST_F(TradeGoodsTest, PricesUpdateKnownGoodsAndSkipUnknownNames) {
         "TradeGoods price definition #0 tag = nogoods base_price = 1\n",
         "TradeGoods price definition #1 tag = grain base_price = 2.1\n",
         "TradeGoods price definition #2 tag = salt base_price = 3.25\n"};
-    EXPECT_EQ(Texts(lines, LOG_SETUP), setup);
-    ASSERT_EQ(Texts(lines, LOG_ERROR).size(), 1u);
-    EXPECT_EQ(Texts(lines, LOG_ERROR)[0], "unknown trade goods 'nosuch' in file memory\n");
+    EXPECT_EQ(GoodsTexts(lines, LOG_SETUP), setup);
+    ASSERT_EQ(GoodsTexts(lines, LOG_ERROR).size(), 1u);
+    EXPECT_EQ(GoodsTexts(lines, LOG_ERROR)[0], "unknown trade goods 'nosuch' in file memory\n");
     EXPECT_EQ(GetTradeGoodsDatabase().Find("grain")->GetBasePrice().GetRaw(), 2100);
     EXPECT_EQ(GetTradeGoodsDatabase().Find("nosuch"), nullptr);
 }

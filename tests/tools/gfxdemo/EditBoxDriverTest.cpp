@@ -49,11 +49,11 @@ SDemoOptions EditBoxOptions(const std::string& script = "unused") {
     return options;
 }
 
-uint32_t Channel(uint32_t argb, int channel) { return (argb >> (16 - 8 * channel)) & 0xFF; }
+uint32_t EditBoxChannel(uint32_t argb, int channel) { return (argb >> (16 - 8 * channel)) & 0xFF; }
 
 bool Near(uint32_t a, uint32_t b, uint32_t tolerance) {
     for (int c = 0; c < 3; ++c) {
-        const uint32_t x = Channel(a, c), y = Channel(b, c);
+        const uint32_t x = EditBoxChannel(a, c), y = EditBoxChannel(b, c);
         if ((x > y ? x - y : y - x) > tolerance) return false;
     }
     return true;

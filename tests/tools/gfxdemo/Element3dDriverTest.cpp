@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string GuiFile(const std::string& name) { return std::string(KT7_SOURCE_DIR) + "/tests/tools/gfxdemo/gui/" + name; }
+std::string Element3dGuiFile(const std::string& name) { return std::string(KT7_SOURCE_DIR) + "/tests/tools/gfxdemo/gui/" + name; }
 
 SDemoOptions ElementOptions() {
     SDemoOptions options;
@@ -32,7 +32,7 @@ SDemoOptions ElementOptions() {
     return options;
 }
 
-bool Near(uint32_t argb, uint32_t expected) {
+bool Element3dNear(uint32_t argb, uint32_t expected) {
     for (int shift : {16, 8, 0})
         if (std::abs(int((argb >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 8) return false;
     return true;
@@ -40,7 +40,7 @@ bool Near(uint32_t argb, uint32_t expected) {
 
 bool NearAnyPatternColour(uint32_t argb) {
     for (uint32_t colour : kElementPatternColours)
-        if (Near(argb, colour)) return true;
+        if (Element3dNear(argb, colour)) return true;
     return false;
 }
 
@@ -65,10 +65,10 @@ TEST(Element3dDriverTest, TheScreensDrawingShowsInTheRectangleAndAClickOnItIsHea
     driver.Shoot();
     for (const auto& q : quarters) EXPECT_FALSE(NearAnyPatternColour(driver.Probe(q.x, q.y))) << q.x << "," << q.y;
 
-    std::ifstream script(GuiFile("element3d.script"), std::ios::binary);
+    std::ifstream script(Element3dGuiFile("element3d.script"), std::ios::binary);
     std::ostringstream out;
     ASSERT_TRUE(demo.RunScript(script, out)) << out.str();
-    const std::string golden = GuiFile("element3d.golden");
+    const std::string golden = Element3dGuiFile("element3d.golden");
     if (const char* bless = getenv("GFXDEMO_WRITE_GOLDEN"); bless && std::string(bless) == "1") {
         std::ofstream(golden, std::ios::binary) << out.str();
     } else {
@@ -80,7 +80,7 @@ TEST(Element3dDriverTest, TheScreensDrawingShowsInTheRectangleAndAClickOnItIsHea
 
     driver.Shoot();
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_TRUE(Near(driver.Probe(quarters[i].x, quarters[i].y), kElementPatternColours[i]))
+        EXPECT_TRUE(Element3dNear(driver.Probe(quarters[i].x, quarters[i].y), kElementPatternColours[i]))
             << "quarter " << i << ": " << std::hex << driver.Probe(quarters[i].x, quarters[i].y);
     // Two pixels beside each edge, the pattern is not drawn.
     for (const auto& [x, y] : {std::pair{69, 60}, {123, 60}, {96, 37}, {96, 91}})

@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr int32_t kWidth = 160;
-constexpr int32_t kHeight = 120;
+constexpr int32_t kGui3dWidth = 160;
+constexpr int32_t kGui3dHeight = 120;
 
-std::string GuiFile(const std::string& name) {
+std::string Gui3dGuiFile(const std::string& name) {
     return std::string(KT7_SOURCE_DIR) + "/tests/tools/gfxdemo/gui/" + name;
 }
 
-std::string ReadText(const std::string& path) {
+std::string Gui3dReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -39,8 +39,8 @@ SDemoOptions Window3dOptions(const std::string& script = std::string()) {
     SDemoOptions options;
     options.gui = "guidemo_3d";
     options.script = script;
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = kGui3dWidth;
+    options.height = kGui3dHeight;
     options.data = std::string(KT7_SOURCE_DIR) + "/data";
     return options;
 }
@@ -57,24 +57,24 @@ protected:
     void TearDown() override { SeedShortRandom(1); }
 };
 
-uint32_t At(const std::vector<uint32_t>& shot, int32_t x, int32_t y) { return shot[size_t(y) * kWidth + size_t(x)]; }
+uint32_t At(const std::vector<uint32_t>& shot, int32_t x, int32_t y) { return shot[size_t(y) * kGui3dWidth + size_t(x)]; }
 
 TEST_F(Gui3dDriverTest, TheCubeIsHoveredAFrameAfterThePointerAndClickedAndTheScriptPrintsItsGolden) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::ostringstream out;
-    const int exitCode = RunGuiDemo(Window3dOptions(GuiFile("button3d.script")), out);
+    const int exitCode = RunGuiDemo(Window3dOptions(Gui3dGuiFile("button3d.script")), out);
     if (exitCode == 1 && NoGl(out.str())) GTEST_SKIP() << "no GL context on this machine";
     ASSERT_EQ(exitCode, 0) << out.str();
     const std::string text = out.str();
     EXPECT_NE(text.find("state guidemo_3d_cube position 16 16 state 2 value 3"), std::string::npos) << text;
     EXPECT_NE(text.find("OnClick guidemo_3d_cube"), std::string::npos) << text;
 
-    const std::string golden = GuiFile("button3d.golden");
+    const std::string golden = Gui3dGuiFile("button3d.golden");
     if (const char* bless = getenv("GFXDEMO_WRITE_GOLDEN"); bless && std::string(bless) == "1") {
         std::ofstream(golden, std::ios::binary) << text;
         return;
     }
-    EXPECT_EQ(text, ReadText(golden));
+    EXPECT_EQ(text, Gui3dReadText(golden));
 }
 
 // Lit pixels (brighter than black) of a rectangle of the shot.
@@ -105,7 +105,7 @@ TEST_F(Gui3dDriverTest, TheViewDrawsTheCubeAndTheEffectsInsideTheWindowsRectangl
     }
     demo.GetDriver().Frames(2);
     const std::vector<uint32_t> shot = demo.GetDriver().Shoot();
-    ASSERT_EQ(shot.size(), size_t(kWidth) * kHeight);
+    ASSERT_EQ(shot.size(), size_t(kGui3dWidth) * kGui3dHeight);
 
     EXPECT_NE(At(shot, 40, 48) & 0xFFFFFFu, 0u) << "the cube's face";
     EXPECT_EQ(At(shot, 64, 80) & 0xFFFFFFu, 0u) << "the view away from the cube and the effects";
@@ -122,8 +122,8 @@ TEST_F(Gui3dDriverTest, TheViewDrawsTheCubeAndTheEffectsInsideTheWindowsRectangl
                 << quarter.x << ", " << quarter.y;
     EXPECT_GT(CountLit(shot, 72, 0, 128, 36), 20) << "the fountain";
     EXPECT_GT(CountLit(shot, 0, 66, 36, 96), 5) << "the flare's points";
-    EXPECT_EQ(CountLit(shot, 128, 0, kWidth, kHeight) + CountLit(shot, 0, 96, 128, kHeight), 0) << "beyond the window";
-    ExpectMatchesGolden(CropPixels(shot, kWidth, 0, 0, 128, 96), 128, 96, "button3d_view.png");
+    EXPECT_EQ(CountLit(shot, 128, 0, kGui3dWidth, kGui3dHeight) + CountLit(shot, 0, 96, 128, kGui3dHeight), 0) << "beyond the window";
+    ExpectMatchesGolden(CropPixels(shot, kGui3dWidth, 0, 0, 128, 96), 128, 96, "button3d_view.png");
 }
 
 // After a lost device the frame is the unbroken run's: the view, the cube's

@@ -21,11 +21,11 @@
 
 namespace {
 
-std::string GuiFile(const std::string& name) {
+std::string GuiDemoGuiFile(const std::string& name) {
     return std::string(KT7_SOURCE_DIR) + "/tests/tools/gfxdemo/gui/" + name;
 }
 
-std::string ReadText(const std::string& path) {
+std::string GuiDemoReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -42,12 +42,12 @@ SDemoOptions GuiOptions(const std::string& type, const std::string& script = "un
     return options;
 }
 
-uint32_t Channel(uint32_t argb, int channel) { return (argb >> (16 - 8 * channel)) & 0xFF; }
+uint32_t GuiDemoChannel(uint32_t argb, int channel) { return (argb >> (16 - 8 * channel)) & 0xFF; }
 
 // Every channel within the tolerance.
-bool Near(uint32_t a, uint32_t b, uint32_t tolerance) {
+bool GuiDemoNear(uint32_t a, uint32_t b, uint32_t tolerance) {
     for (int c = 0; c < 3; ++c) {
-        const uint32_t x = Channel(a, c), y = Channel(b, c);
+        const uint32_t x = GuiDemoChannel(a, c), y = GuiDemoChannel(b, c);
         if ((x > y ? x - y : y - x) > tolerance) return false;
     }
     return true;
@@ -91,14 +91,14 @@ TEST_F(GuiDemoGlTest, TheScriptsPrintTheirGoldens) {
                            SCase{"guidemo_picture", "right_click"}, SCase{"guidemo_clear_corners", "corner"},
                            SCase{"guidemo_strip_icon", "icon"}}) {
         std::ostringstream out;
-        const int exitCode = RunGuiDemo(GuiOptions(c.type, GuiFile(std::string(c.script) + ".script")), out);
+        const int exitCode = RunGuiDemo(GuiOptions(c.type, GuiDemoGuiFile(std::string(c.script) + ".script")), out);
         ASSERT_EQ(exitCode, 0) << c.script << "\n" << out.str();
-        const std::string golden = GuiFile(std::string(c.script) + ".golden");
+        const std::string golden = GuiDemoGuiFile(std::string(c.script) + ".golden");
         if (const char* bless = getenv("GFXDEMO_WRITE_GOLDEN"); bless && std::string(bless) == "1") {
             std::ofstream(golden, std::ios::binary) << out.str();
             continue;
         }
-        EXPECT_EQ(out.str(), ReadText(golden)) << c.script;
+        EXPECT_EQ(out.str(), GuiDemoReadText(golden)) << c.script;
     }
 }
 
@@ -137,9 +137,9 @@ TEST_F(GuiDemoGlTest, TheFourLooksShowInFourColoursAtTheButtonsCentre) {
     // lighter, disabled grey).
     const uint32_t expected[4] = {0xFF3C9C48u, 0xFF651D1Du, 0xFFFFFF62u, 0xFF383838u};
     for (size_t i = 0; i < looks.size(); ++i) {
-        EXPECT_TRUE(Near(looks[i], expected[i], 8)) << "look " << i + 1 << std::hex << " " << looks[i];
+        EXPECT_TRUE(GuiDemoNear(looks[i], expected[i], 8)) << "look " << i + 1 << std::hex << " " << looks[i];
         for (size_t j = i + 1; j < looks.size(); ++j)
-            EXPECT_FALSE(Near(looks[i], looks[j], 8)) << "looks " << i + 1 << " and " << j + 1;
+            EXPECT_FALSE(GuiDemoNear(looks[i], looks[j], 8)) << "looks " << i + 1 << " and " << j + 1;
     }
 }
 
@@ -150,9 +150,9 @@ TEST_F(GuiDemoGlTest, TheIconShowsTheThirdFrameOfItsStrip) {
     EXPECT_EQ(demo->GetWidget()->GetLayer(), 3);
     const std::vector<uint32_t>& shot = demo->GetDriver().Shoot();
     // The strip's third frame, magenta, inside its dark frame.
-    EXPECT_TRUE(Near(shot[size_t((at.y + 16) * 128 + at.x + 16)], 0xFFD030C0u, 8))
+    EXPECT_TRUE(GuiDemoNear(shot[size_t((at.y + 16) * 128 + at.x + 16)], 0xFFD030C0u, 8))
         << std::hex << shot[size_t((at.y + 16) * 128 + at.x + 16)];
-    EXPECT_TRUE(Near(shot[size_t(2 * 128 + 2)], 0xFF000000u, 8));
+    EXPECT_TRUE(GuiDemoNear(shot[size_t(2 * 128 + 2)], 0xFF000000u, 8));
 }
 
 TEST_F(GuiDemoGlTest, OnceControlIsLetGoTypedLettersArrive) {

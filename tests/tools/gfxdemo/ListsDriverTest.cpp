@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int32_t kWidth = 320;
-constexpr int32_t kHeight = 240;
+constexpr int32_t kListsWidth = 320;
+constexpr int32_t kListsHeight = 240;
 
 std::string ListsFile(const std::string& name) {
     return std::string(KT7_SOURCE_DIR) + "/tests/tools/gfxdemo/gui/" + name;
@@ -29,15 +29,15 @@ SDemoOptions ListsOptions() {
     SDemoOptions options;
     options.gui = "guidemo_picture";
     options.script = "unused";
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = kListsWidth;
+    options.height = kListsHeight;
     options.data = std::string(KT7_SOURCE_DIR) + "/data";
     return options;
 }
 
-uint32_t Pixel(const std::vector<uint32_t>& shot, int32_t x, int32_t y) { return shot[size_t(y * kWidth + x)]; }
+uint32_t Pixel(const std::vector<uint32_t>& shot, int32_t x, int32_t y) { return shot[size_t(y * kListsWidth + x)]; }
 
-bool Near(uint32_t a, uint32_t b, uint32_t tolerance) {
+bool ListsNear(uint32_t a, uint32_t b, uint32_t tolerance) {
     for (int c = 0; c < 3; ++c) {
         const uint32_t x = Channel(a, c), y = Channel(b, c);
         if ((x > y ? x - y : y - x) > tolerance) return false;
@@ -79,18 +79,18 @@ TEST_F(ListsDriverTest, TheScriptPrintsItsGoldenAndTheHoveredElementIsDrawnOnTop
     // over the fourth and its dark left edge shows at x 67; with the fourth
     // hovered and drawn last, its inside shows there instead.
     const std::vector<uint32_t> shot = demo.GetDriver().Shoot();
-    ASSERT_EQ(shot.size(), size_t(kWidth * kHeight));
+    ASSERT_EQ(shot.size(), size_t(kListsWidth * kListsHeight));
     const uint32_t inside = Pixel(shot, 60, 208);
-    EXPECT_FALSE(Near(inside, 0xFF000000u, 8)) << std::hex << inside;
-    EXPECT_TRUE(Near(Pixel(shot, 67, 208), inside, 8)) << std::hex << Pixel(shot, 67, 208);
+    EXPECT_FALSE(ListsNear(inside, 0xFF000000u, 8)) << std::hex << inside;
+    EXPECT_TRUE(ListsNear(Pixel(shot, 67, 208), inside, 8)) << std::hex << Pixel(shot, 67, 208);
     // With the pointer away the fifth element covers the place again.
     demo.GetDriver().Move(300, 230);
     demo.GetDriver().Frames(2);
     const std::vector<uint32_t> away = demo.GetDriver().Shoot();
-    EXPECT_TRUE(Near(Pixel(away, 67, 208), 0xFF000000u, 8)) << std::hex << Pixel(away, 67, 208);
+    EXPECT_TRUE(ListsNear(Pixel(away, 67, 208), 0xFF000000u, 8)) << std::hex << Pixel(away, 67, 208);
 
     // The page list scrolled to rows 3 on, beside its bar.
-    ExpectMatchesGolden(CropPixels(shot, kWidth, 112, 0, 128, 128), 128, 128, "lists_pages.png");
+    ExpectMatchesGolden(CropPixels(shot, kListsWidth, 112, 0, 128, 128), 128, 128, "lists_pages.png");
 }
 
 }  // namespace

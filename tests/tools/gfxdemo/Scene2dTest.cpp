@@ -26,16 +26,16 @@
 
 namespace {
 
-constexpr int32_t kWidth = 512;
-constexpr int32_t kHeight = 384;
+constexpr int32_t kScene2dWidth = 512;
+constexpr int32_t kScene2dHeight = 384;
 
 std::string DataFile(const std::string& path) { return std::string(KT7_SOURCE_DIR) + "/data/" + path; }
 
 SDemoOptions Options2d(bool record) {
     SDemoOptions options;
     options.scene = "2d";
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = kScene2dWidth;
+    options.height = kScene2dHeight;
     options.shadows = false;
     options.data = std::string(KT7_SOURCE_DIR) + "/data";
     if (record) options.record = "unused";
@@ -103,9 +103,9 @@ protected:
             GTEST_SKIP() << "no GL context on this machine: " << startLog;
         ASSERT_TRUE(started) << startLog;
         ASSERT_TRUE(drawn);
-        ASSERT_EQ(pixels.size(), size_t(kWidth * kHeight));
+        ASSERT_EQ(pixels.size(), size_t(kScene2dWidth * kScene2dHeight));
     }
-    static uint32_t Pixel(int32_t x, int32_t y) { return pixels[size_t(y * kWidth + x)]; }
+    static uint32_t Pixel(int32_t x, int32_t y) { return pixels[size_t(y * kScene2dWidth + x)]; }
     // Each channel of the pixel within 8 of the colour's.
     static void ExpectProbe(int32_t x, int32_t y, uint32_t rgb, const char* what) {
         const uint32_t p = Pixel(x, y);
@@ -114,7 +114,7 @@ protected:
                 << what << " at (" << x << ", " << y << "): 0x" << std::hex << p << " against 0x" << rgb;
     }
     static void ExpectCrop(int32_t x, int32_t y, int32_t w, int32_t h, const char* golden) {
-        ExpectMatchesGolden(CropPixels(pixels, kWidth, x, y, w, h), w, h, golden);
+        ExpectMatchesGolden(CropPixels(pixels, kScene2dWidth, x, y, w, h), w, h, golden);
     }
 
     static CDemoSession* session;
@@ -169,7 +169,7 @@ TEST_F(Scene2dTest, TheStripShowsFrameTwoOnItsFixedClock) {
     const STexels texture = ReadTexels(DataFile("gfx/interface/strip_frames.tga"));
     ASSERT_GT(texture.width, 0);
     const int32_t frameWidth = texture.width / 4;
-    const std::vector<double> shown = MeanColour(pixels, kWidth, 340, 16, 120, 24);
+    const std::vector<double> shown = MeanColour(pixels, kScene2dWidth, 340, 16, 120, 24);
     std::vector<double> distances;
     for (int32_t frame = 0; frame < 4; ++frame)
         distances.push_back(Distance(shown, MeanColour(texture.argb, texture.width, frame * frameWidth, 0, frameWidth,
@@ -332,7 +332,7 @@ TEST_F(Scene2dTest, AfterALostDeviceTheNextFrameIsTheSame) {
     size_t differing = 0;
     for (size_t i = 0; i < after.size(); ++i)
         if (after[i] != pixels[i] && ++differing <= 5)
-            ADD_FAILURE() << "pixel (" << i % kWidth << ", " << i / kWidth << ") 0x" << std::hex << pixels[i] << " then 0x"
+            ADD_FAILURE() << "pixel (" << i % kScene2dWidth << ", " << i / kScene2dWidth << ") 0x" << std::hex << pixels[i] << " then 0x"
                           << after[i];
     EXPECT_EQ(differing, 0u);
 }

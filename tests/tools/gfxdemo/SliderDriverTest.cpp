@@ -16,11 +16,11 @@
 
 namespace {
 
-std::string GuiFile(const std::string& name) {
+std::string SliderGuiFile(const std::string& name) {
     return std::string(KT7_SOURCE_DIR) + "/tests/tools/gfxdemo/gui/" + name;
 }
 
-std::string ReadText(const std::string& path) {
+std::string SliderReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -40,7 +40,7 @@ SDemoOptions SliderOptions(const std::string& script) {
 TEST(SliderDriverTest, TheScriptKeepsTheGroupsSumAndPrintsItsGolden) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::ostringstream out;
-    const int exitCode = RunGuiDemo(SliderOptions(GuiFile("sliders.script")), out);
+    const int exitCode = RunGuiDemo(SliderOptions(SliderGuiFile("sliders.script")), out);
     if (exitCode == 1 && (out.str().find("no window") != std::string::npos ||
                           out.str().find("no GL device") != std::string::npos))
         GTEST_SKIP() << "no GL context on this machine";
@@ -59,12 +59,12 @@ TEST(SliderDriverTest, TheScriptKeepsTheGroupsSumAndPrintsItsGolden) {
         EXPECT_EQ(values[step] + values[step + 1] + values[step + 2], 1500) << "after step " << step / 3;
     EXPECT_EQ(values[9 + 2], 900);
 
-    const std::string golden = GuiFile("sliders.golden");
+    const std::string golden = SliderGuiFile("sliders.golden");
     if (const char* bless = getenv("GFXDEMO_WRITE_GOLDEN"); bless && std::string(bless) == "1") {
         std::ofstream(golden, std::ios::binary) << out.str();
         return;
     }
-    EXPECT_EQ(out.str(), ReadText(golden));
+    EXPECT_EQ(out.str(), SliderReadText(golden));
 }
 
 }  // namespace

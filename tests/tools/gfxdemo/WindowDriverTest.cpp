@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 768;
+constexpr int32_t kWindowWidth = 1024;
+constexpr int32_t kWindowHeight = 768;
 
 std::string WindowGuiFile(const std::string& name) {
     return std::string(KT7_SOURCE_DIR) + "/tests/tools/gfxdemo/gui/" + name;
@@ -51,7 +51,7 @@ int32_t NumberAfter(const std::string& line, const std::string& word) {
     return at == std::string::npos ? -1 : std::stoi(line.substr(at + word.size() + 2));
 }
 
-bool Near(uint32_t a, uint32_t b, uint32_t tolerance) {
+bool WindowNear(uint32_t a, uint32_t b, uint32_t tolerance) {
     for (int c = 0; c < 3; ++c) {
         const uint32_t x = Channel(a, c), y = Channel(b, c);
         if ((x > y ? x - y : y - x) > tolerance) return false;
@@ -69,8 +69,8 @@ protected:
     std::vector<uint32_t> Shot(const std::string& name) {
         int32_t width = 0, height = 0;
         std::vector<uint32_t> pixels = ReadPng(shots / name, width, height);
-        EXPECT_EQ(width, kWidth) << name;
-        EXPECT_EQ(height, kHeight) << name;
+        EXPECT_EQ(width, kWindowWidth) << name;
+        EXPECT_EQ(height, kWindowHeight) << name;
         return pixels;
     }
     TempDir shots;
@@ -80,8 +80,8 @@ TEST_F(WindowDriverTest, TheScriptDrivesTheWindowAndItsPiecesAndPrintsItsGolden)
     SDemoOptions options;
     options.gui = "guidemo_window";
     options.script = WindowGuiFile("window.script");
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = kWindowWidth;
+    options.height = kWindowHeight;
     options.frameTime = 1.0 / 60.0;
     options.data = std::string(KT7_SOURCE_DIR) + "/data";
     std::ostringstream out;
@@ -139,21 +139,21 @@ TEST_F(WindowDriverTest, TheScriptDrivesTheWindowAndItsPiecesAndPrintsItsGolden)
     // down, outside where the window was.
     const std::vector<uint32_t> start = Shot("window_start.png");
     const std::vector<uint32_t> moved = Shot("window_moved.png");
-    ASSERT_EQ(start.size(), size_t(kWidth * kHeight));
-    ASSERT_EQ(moved.size(), size_t(kWidth * kHeight));
-    auto at = [](const std::vector<uint32_t>& shot, int32_t x, int32_t y) { return shot[size_t(y * kWidth + x)]; };
+    ASSERT_EQ(start.size(), size_t(kWindowWidth * kWindowHeight));
+    ASSERT_EQ(moved.size(), size_t(kWindowWidth * kWindowHeight));
+    auto at = [](const std::vector<uint32_t>& shot, int32_t x, int32_t y) { return shot[size_t(y * kWindowWidth + x)]; };
     const uint32_t corner = at(start, 828, 620), inside = at(start, 400, 400);
-    EXPECT_FALSE(Near(corner, inside, 8)) << std::hex << corner;
-    EXPECT_TRUE(Near(at(moved, 928, 660), corner, 8)) << std::hex << at(moved, 928, 660);
-    EXPECT_TRUE(Near(at(moved, 828, 620), inside, 8)) << std::hex << at(moved, 828, 620);
-    EXPECT_TRUE(Near(at(start, 928, 660), 0xFF000000u, 8)) << std::hex << at(start, 928, 660);
-    ExpectMatchesGolden(CropPixels(moved, kWidth, 868, 600, 128, 128), 128, 128, "window_corner.png");
+    EXPECT_FALSE(WindowNear(corner, inside, 8)) << std::hex << corner;
+    EXPECT_TRUE(WindowNear(at(moved, 928, 660), corner, 8)) << std::hex << at(moved, 928, 660);
+    EXPECT_TRUE(WindowNear(at(moved, 828, 620), inside, 8)) << std::hex << at(moved, 828, 620);
+    EXPECT_TRUE(WindowNear(at(start, 928, 660), 0xFF000000u, 8)) << std::hex << at(start, 928, 660);
+    ExpectMatchesGolden(CropPixels(moved, kWindowWidth, 868, 600, 128, 128), 128, 128, "window_corner.png");
 
     // The horizontal bar: the knob has left its place at 2.0 (647 to 658)
     // for the middle of the track.
     const std::vector<uint32_t> knob = Shot("window_knob.png");
-    ASSERT_EQ(knob.size(), size_t(kWidth * kHeight));
-    ExpectMatchesGolden(CropPixels(knob, kWidth, 600, 280, 128, 64), 128, 64, "window_knob.png");
+    ASSERT_EQ(knob.size(), size_t(kWindowWidth * kWindowHeight));
+    ExpectMatchesGolden(CropPixels(knob, kWindowWidth, 600, 280, 128, 64), 128, 64, "window_knob.png");
 }
 
 }  // namespace
