@@ -1,6 +1,7 @@
 // The country's mercenary companies on offer: at most one more a day, raised
 // in a province of its capital's continent whose owner fields units like its
 // own.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,30 +42,48 @@ int32_t CountMercenaryRegiments(const CCountry& country) {
 void CCountry::UpdateMercenaryPool() {
     if (static_cast<int64_t>(m_mercenaries.size()) >= GetDefines()->GetMilitaryValue(32).GetRaw() / 1000) return;
     const int32_t refill = MercenaryDraw(kMercenaryRefillCaller) % 100;
-    if (FixedMultiply(m_prestige, CFixedPoint(50000)).GetRaw() / 1000 + 30 - 2 * CountMercenaryRegiments(*this) <
-        refill)
-        return;
+    // The mercenary regiments only lower the chance: the units are counted
+    // only when the prestige alone would let a company come.
+    const int32_t chance = FixedMultiply(m_prestige, CFixedPoint(50000)).GetRaw() / 1000 + 30;
+    if (chance < refill || chance - 2 * CountMercenaryRegiments(*this) < refill) return;
     const CMap* map = GetMap();
     const CProvince* capital = GetCapitalProvince();
     const CContinent* continent = capital ? capital->GetContinent() : nullptr;
     if (!map || !continent) return;
     // Every country looks over its whole continent each day: the tests that
     // draw nothing come cheapest first, the province's own tax before its
-    // owner is looked up, and the country table is found once.
+    // owner is looked up, and whether an owner fields units like this
+    // country's is settled once per owner (nothing the scan does changes a
+    // country).
+    const auto fieldsOurUnits = [this](const CCountry* owner) {
+        if (!owner || !owner->GetTag().IsValid()) return false;
+        if (owner->GetUnitType() != m_unitType) return false;
+        const CSubUnitDefinition* infantry = owner->GetPreferredUnitType(UNIT_INFANTRY);
+        return infantry && infantry->GetUnitType() == owner->GetUnitType();
+    };
+    // Per owner's index in the country table: 0 not yet asked, 1 fields
+    // them, 2 does not.
     const CCountryDatabase* countries = GetCountryDatabase();
+    std::vector<uint8_t> ownerFields(countries ? static_cast<size_t>(std::max(countries->GetCount(), 0)) : 0, 0);
     const int32_t provinceCount = map->GetProvinceCount();
     CProvince* chosen = nullptr;
     int64_t best = 0;
     for (int32_t id : continent->GetProvinces()) {
         if (id <= 0 || id >= provinceCount) continue;
         CProvince* province = GetProvince(id);
-        if (province->GetBaseTax() <= CFixedPoint(1)) continue;
+        // Read without the virtual call: only CProvince defines the tax.
+        if (province->CProvince::GetBaseTax() <= CFixedPoint(1)) continue;
         const CCountryTag& ownerTag = province->GetOwnerTag();
-        const CCountry* owner = ownerTag.IsValid() ? countries->GetCountry(ownerTag) : nullptr;
-        if (!owner || !owner->GetTag().IsValid()) continue;
-        if (owner->GetUnitType() != m_unitType) continue;
-        const CSubUnitDefinition* infantry = owner->GetPreferredUnitType(UNIT_INFANTRY);
-        if (!infantry || infantry->GetUnitType() != owner->GetUnitType()) continue;
+        if (!ownerTag.IsValid()) continue;
+        // The table finds a country by its tag's index alone.
+        const int32_t index = ownerTag.GetIndex();
+        if (index >= 0 && static_cast<size_t>(index) < ownerFields.size()) {
+            uint8_t& known = ownerFields[static_cast<size_t>(index)];
+            if (known == 0) known = fieldsOurUnits(countries->GetCountryByIndex(index)) ? 1 : 2;
+            if (known != 1) continue;
+        } else if (!fieldsOurUnits(::GetCountry(ownerTag))) {
+            continue;
+        }
         const CFixedPoint a =
             FixedMultiply(CFixedPoint(100000), FixedDividedBy(province->GetManpower(), province->GetBaseTax())) +
             CFixedPoint(1000);
