@@ -3,7 +3,7 @@
 # tests) and runs it: scripts/bench.sh NAME [args], where NAME is the
 # program (kt7econbench) or its short name (econ); the arguments go to the
 # benchmark (--benchmark_filter=...). The default world the benchmarks read
-# from data/ is generated first, as the game's build does.
+# from data/ is generated first where no build has made it yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,7 +34,7 @@ if ! cmake --build "$builddir" --target help | grep -q "^$name:"; then
   exit 2
 fi
 targets=("$name")
-if cmake --build "$builddir" --target help | grep -q "^worldgen_default_data:"; then
+if [ ! -f data/map/default.map ] && cmake --build "$builddir" --target help | grep -q "^worldgen_default_data:"; then
   targets+=(worldgen_default_data)
 fi
 cmake --build "$builddir" -j "$(nproc)" --target "${targets[@]}"
