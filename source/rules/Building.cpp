@@ -45,8 +45,10 @@ bool Above(const CModifier& modifier, int32_t index, int32_t raw) { return modif
 
 CBuilding::CBuilding(std::string name, int32_t index)
     : m_tokenId(::GetTokenId(name)), m_name(std::move(name)), m_index(index) {
-    m_displayName = LocaliseKeyAt("buildings", 40, m_name);
+    LocaliseDisplayName();
 }
+
+void CBuilding::LocaliseDisplayName() { m_displayName = LocaliseKeyAt("buildings", 40, m_name); }
 
 CBuilding::~CBuilding() = default;
 
@@ -207,7 +209,10 @@ CBuilding* GetNullBuilding() { return NullBuildingSingleton().get(); }
 void CBuildingDatabase::StartWithNullBuilding() {
     Clear();
     auto& null = NullBuildingSingleton();
-    if (!null) null = std::make_unique<CNullBuilding>();
+    if (!null)
+        null = std::make_unique<CNullBuilding>();
+    else
+        null->LocaliseDisplayName();
     AddUnowned(null.get());
     SetNullEntry(null.get());
 }

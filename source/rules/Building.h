@@ -44,6 +44,9 @@ public:
     int32_t GetIndex() const { return m_index; }
     // The localised name, as taken when the building was made.
     std::string GetDisplayName() const override { return m_displayName; }
+    // Takes the display name from the texts now in force (the null building
+    // outlives the texts it was first named from).
+    void LocaliseDisplayName();
     // The localised text of the name followed by "_short".
     std::string GetShortName() const;
     // False only for the null building.

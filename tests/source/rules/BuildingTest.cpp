@@ -392,8 +392,15 @@ TEST_F(BuildingTest, TheNullBuildingOutlivesTheDatabase) {
     EXPECT_FALSE(null->IsValid());
     EXPECT_EQ(null->GetName(), "nobuilding");
     EXPECT_EQ(GetNullBuilding(), null);
+    // Named again from the texts of the next load: a null building first
+    // named without texts (or in another language) keeps no stale name.
+    SetTextDatabase(nullptr);
+    Load("c = { }\n");
+    EXPECT_EQ(null->GetDisplayName(), "nobuilding");
+    InstallTexts("CODE;ENGLISH;\r\nnobuilding;No building;\r\n");
     CBuildingDatabase& again = Load("b = { }\n");
     EXPECT_EQ(again.GetByIndex(0), null);
+    EXPECT_EQ(null->GetDisplayName(), "No building");
     again.Clear();
     EXPECT_EQ(GetNullBuilding()->GetIndex(), 0);
 }
