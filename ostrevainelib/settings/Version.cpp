@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -16,6 +14,7 @@
 
 #include "core/Conversions.h"
 #include "core/Path.h"
+#include "system/Jobs.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
@@ -99,42 +98,31 @@ std::map<std::string, SKnownSum> g_sums;
 // complete whether the end was reached without a read error.
 uint32_t SumOpenFile(int fd, uint64_t expected, uint64_t& length, bool& complete) {
     constexpr uint64_t kPart = uint64_t(8) << 20;
-    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    if (expected >= 2 * kPart && threads > 1) {
+    const int32_t workers = std::min(GetHardwareWorkers(), 8);
+    if (expected >= 2 * kPart && workers > 1) {
         // Parts of the size the file had when opened, each read where it lies.
         const uint64_t parts = (expected + kPart - 1) / kPart;
-        std::atomic<uint64_t> next{0};
         std::atomic<bool> failed{false};
-        std::vector<uint32_t> sums(threads, 0);
-        auto work = [&](unsigned worker) {
-            // A buffer that stays in the processor's cache: the copy out of
-            // the system's file cache costs less than fresh pages would.
-            std::vector<uint8_t> buffer(size_t(1) << 20);
-            for (uint64_t part = next++; part < parts && !failed; part = next++) {
-                const uint64_t begin = part * kPart;
-                const uint64_t end = std::min(expected, begin + kPart);
-                for (uint64_t offset = begin; offset < end && !failed;) {
-                    const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), end - offset));
-                    const ssize_t n = ::pread(fd, buffer.data(), want, static_cast<off_t>(offset));
-                    if (n <= 0) {
-                        failed = true;
-                        break;
-                    }
-                    sums[worker] += SumBytes(buffer.data(), static_cast<size_t>(n));
-                    offset += static_cast<uint64_t>(n);
+        std::vector<uint32_t> sums(static_cast<size_t>(workers), 0);
+        // A buffer per worker that stays in the processor's cache: the copy
+        // out of the system's file cache costs less than fresh pages would.
+        std::vector<std::vector<uint8_t>> buffers(static_cast<size_t>(workers));
+        RunJobs(workers, static_cast<int64_t>(parts), [&](int32_t worker, int64_t part) {
+            std::vector<uint8_t>& buffer = buffers[static_cast<size_t>(worker)];
+            if (buffer.empty()) buffer.resize(size_t(1) << 20);
+            const uint64_t begin = static_cast<uint64_t>(part) * kPart;
+            const uint64_t end = std::min(expected, begin + kPart);
+            for (uint64_t offset = begin; offset < end && !failed;) {
+                const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), end - offset));
+                const ssize_t n = ::pread(fd, buffer.data(), want, static_cast<off_t>(offset));
+                if (n <= 0) {
+                    failed = true;
+                    break;
                 }
+                sums[static_cast<size_t>(worker)] += SumBytes(buffer.data(), static_cast<size_t>(n));
+                offset += static_cast<uint64_t>(n);
             }
-        };
-        std::vector<std::thread> pool;
-        for (unsigned worker = 1; worker < threads; ++worker) {
-            try {
-                pool.emplace_back(work, worker);
-            } catch (const std::system_error&) {
-                break;  // the parts left are taken by the threads that run
-            }
-        }
-        work(0);
-        for (std::thread& thread : pool) thread.join();
+        });
         if (!failed) {
             // Whatever lies past the size the file had when opened.
             uint32_t sum = 0;
@@ -238,25 +226,13 @@ void CVersion::AddFileChecksum(const std::string& pattern) {
         names.push_back(std::move(name));
     }
     constexpr size_t kFilesPerThread = 256;
-    const size_t threads = std::clamp<size_t>(names.size() / kFilesPerThread, 1,
-                                              std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
-    std::vector<int32_t> totals(threads, 0);
-    auto share = [&](size_t worker) {
-        for (size_t k = worker; k < names.size(); k += threads)
-            totals[worker] = WrappingAdd(totals[worker], SumFileBytes(prefix + names[k]));
-    };
-    std::vector<std::thread> pool;
-    size_t started = 1;
-    for (; started < threads; ++started) {
-        try {
-            pool.emplace_back(share, started);
-        } catch (const std::system_error&) {
-            break;  // the shares of the threads not started are summed here
-        }
-    }
-    share(0);
-    for (size_t worker = started; worker < threads; ++worker) share(worker);
-    for (std::thread& thread : pool) thread.join();
+    const int32_t workers = static_cast<int32_t>(
+        std::clamp<size_t>(names.size() / kFilesPerThread, 1, static_cast<size_t>(std::min(GetHardwareWorkers(), 8))));
+    std::vector<int32_t> totals(static_cast<size_t>(workers), 0);
+    RunJobs(workers, static_cast<int64_t>(names.size()), [&](int32_t worker, int64_t k) {
+        int32_t& total = totals[static_cast<size_t>(worker)];
+        total = WrappingAdd(total, SumFileBytes(prefix + names[static_cast<size_t>(k)]));
+    });
     int32_t total = 0;
     for (int32_t part : totals) total = WrappingAdd(total, part);
     m_data = WrappingAdd(m_data, total);

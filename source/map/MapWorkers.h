@@ -21,10 +21,6 @@ void SetMapWorkerCount(int32_t count);
 // one per job, at least 1.
 int32_t GetMapWorkersFor(int64_t jobs);
 
-// Runs run(worker, job) for every job 0 .. jobs - 1 and returns when all have
-// ended. Worker w takes the jobs w, w + workers, w + 2 * workers, ... in that
-// order (worker 0 on the calling thread), so a worker's own scratch needs no
-// lock. With one worker, or when no thread can be started, the jobs run on
-// the calling thread. An exception of a job ends its worker's share and is
-// thrown again here (the first worker's first) once every worker has ended.
+// RunJobs (system/Jobs.h) with the map's workers: worker w takes the jobs
+// w, w + workers, ... (worker 0 on the calling thread).
 void RunMapJobs(int32_t workers, int64_t jobs, const std::function<void(int32_t worker, int64_t job)>& run);

@@ -8,6 +8,16 @@
 #include "rules/ModifierDefinitions.h"
 #include "system/Log.h"
 
+namespace {
+
+// raw * by / 1000 as FixedMultiply takes it (truncated toward zero, the low
+// 32 bits kept), inline for the loops over every position of a modifier.
+CFixedPoint ModifierScaledValue(int32_t raw, int64_t by) {
+    return CFixedPoint(static_cast<int32_t>(static_cast<uint32_t>(raw * by / 1000)));
+}
+
+}  // namespace
+
 SModifierValue::SModifierValue() : value(0), definition(GetNullModifierDefinition()) {}
 
 CModifier::CModifier() {
@@ -97,11 +107,11 @@ void CModifier::Subtract(const CModifier& other) {
 
 void CModifier::Scale(CFixedPoint factor) {
     // Most positions of a modifier hold 0, which stays 0: only the others
-    // are multiplied (as FixedMultiplyAssign does, without its call).
+    // are multiplied.
     const int64_t by = factor.GetRaw();
     for (auto& v : m_values) {
         const int32_t raw = v.value.GetRaw();
-        if (raw != 0) v.value = CFixedPoint(static_cast<int32_t>(static_cast<uint32_t>(raw * by / 1000)));
+        if (raw != 0) v.value = ModifierScaledValue(raw, by);
     }
 }
 
@@ -111,7 +121,7 @@ void CModifier::ScaleAndAdd(CModifier& other, CFixedPoint factor) {
     for (size_t i = 0; i < other.m_values.size(); ++i) {
         const int32_t raw = other.m_values[i].value.GetRaw();
         if (raw == 0) continue;
-        const CFixedPoint scaled(static_cast<int32_t>(static_cast<uint32_t>(raw * by / 1000)));
+        const CFixedPoint scaled = ModifierScaledValue(raw, by);
         other.m_values[i].value = scaled;
         if (i < m_values.size()) m_values[i].value += scaled;
     }
