@@ -165,8 +165,17 @@ void CStaticMeshPart::CacheParameterHandles() {
     for (size_t i = 0; i < kMeshParameterNames.size(); ++i) m_parameters[i] = m_effect->HasParameter(kMeshParameterNames[i]);
 }
 
-void CStaticMeshPart::SetTextureSlot(int32_t index, int32_t handle) {
-    if (index >= 0 && index < 4) m_textures[size_t(index)] = handle;
+void CStaticMeshPart::ReplaceTexture(int32_t index, const std::string& name) {
+    if (index < 0 || index >= 4) return;
+    int32_t& slot = m_textures[size_t(index)];
+    // The new reference is taken before the old one goes, so a slot given the
+    // name it already holds keeps its texture rather than reading it again.
+    const int32_t handle = m_textureHandler->LoadTexture(name, true);
+    if (slot != -1) m_textureHandler->ReleaseTexture(slot);
+    slot = handle;
+    // The shared effect may still point at the texture just given back.
+    if (m_effect && index < 2 && m_parameters[MP_TEX0 + size_t(index)])
+        m_effect->SetTexture(*m_device, index == 0 ? "tex0" : "tex1", m_textureHandler->GetTexture(handle));
 }
 
 void CStaticMeshPart::ReleaseTextures() {
@@ -279,6 +288,7 @@ CMeshType::~CMeshType() {
         part->ReleaseTextures();
         if (graphics) graphics->RemoveMesh(part.get());
     }
+    ReleaseTextureFiles();
 }
 
 void CMeshType::ReadToken(CReader& reader, int32_t keyId) {
@@ -296,18 +306,25 @@ void CMeshType::ReadToken(CReader& reader, int32_t keyId) {
 }
 
 void CMeshType::LoadResources(CGraphics& graphics) {
+    ReleaseTextureFiles();
     m_device = &graphics.GetDevice();
     m_textureHandler = &graphics.GetTextureHandler();
     m_effectHandler = &graphics.GetEffectHandler();
     LoadMesh(*m_device, m_xFile);
     m_values.assign(m_names.size(), -1);
     for (size_t i = 0; i < m_names.size(); ++i) {
-        const int32_t handle = m_textureHandler->LoadTexture(m_names[i], true);
-        m_values[i] = handle;
+        // The type's own reference comes first, so a missing file is reported once.
+        m_values[i] = m_textureHandler->LoadTexture(m_names[i], true);
         // A part has four slots: a fifth name is loaded and given to no part.
         if (i < kMaxTextureFiles)
-            for (const auto& part : m_parts) part->SetTextureSlot(int32_t(i), handle);
+            for (const auto& part : m_parts) part->ReplaceTexture(int32_t(i), m_names[i]);
     }
+}
+
+void CMeshType::ReleaseTextureFiles() {
+    for (const int32_t handle : m_values)
+        if (handle != -1 && m_textureHandler) m_textureHandler->ReleaseTexture(handle);
+    m_values.clear();
 }
 
 void CMeshType::LoadMesh(CGraphicsDevice& device, const std::string& xFile) {
@@ -379,6 +396,7 @@ void CMeshType::DeleteParts() {
 
 void CMeshType::ReleaseResources(CGraphics&) {
     DeleteParts();
+    ReleaseTextureFiles();
     m_mesh.reset();
 }
 

@@ -7,8 +7,11 @@
 // material i (the file's meshes carried into its root's space), and one part
 // per material: a part drawn through the type's effect with the engine's 22
 // shader parameters, or, without an effect file, a fixed-function part. The
-// "textureFile" textures replace every part's slots 0 to 3 in order. Bounds,
-// heights and picking read the mesh's CPU-side lists.
+// "textureFile" textures replace every part's slots 0 to 3 in order, each
+// part taking a reference of its own and giving back the material's texture
+// it replaces; the type holds one more to every name (a fifth too), given
+// back with its resources or when it goes. Bounds, heights and picking read
+// the mesh's CPU-side lists.
 //
 // CStaticMeshPart is such a part: a subset with its material's colours, four
 // texture slots (0 the diffuse texture, 1 its normal map, 2 and 3 only from
@@ -63,8 +66,10 @@ public:
     // The program-wide number of the part, from 1, never reused.
     uint32_t GetId() const { return m_id; }
     int32_t GetSubset() const { return m_subset; }
-    // Stores a handle (0 .. 3); the old one is not released.
-    void SetTextureSlot(int32_t index, int32_t handle);
+    // Loads the named texture into a slot (0 .. 3) under a reference of the
+    // part's own, then releases the slot's old texture; the effect's "tex0"
+    // or "tex1" follows the slot.
+    void ReplaceTexture(int32_t index, const std::string& name);
     int32_t GetTextureSlot(int32_t index) const { return index >= 0 && index < 4 ? m_textures[size_t(index)] : -1; }
     // Releases every slot's handle that is not -1, through the texture handler.
     void ReleaseTextures();
@@ -114,7 +119,7 @@ public:
     void ReadToken(CReader& reader, int32_t keyId) override;
     void LoadResources(CGraphics& graphics) override;
     // Releases the parts (their textures first, and their places in the
-    // graphics' mesh vector) and the mesh.
+    // graphics' mesh vector), the type's "textureFile" textures and the mesh.
     void ReleaseResources(CGraphics& graphics) override;
     // Hands the parts to the graphics' mesh vector (once per load).
     void RegisterMeshes(CGraphics& graphics) override;
@@ -159,6 +164,8 @@ public:
 
 private:
     void DeleteParts();
+    // Gives back the type's own reference to every "textureFile" texture.
+    void ReleaseTextureFiles();
 
     std::string m_xFile;
     std::string m_effectFile;

@@ -189,6 +189,93 @@ TEST_F(MeshTypeTest, TextureFilesReplaceEveryPartsSlotsInOrder) {
     EXPECT_EQ(height, 32u);
 }
 
+// The references behind the "textureFile" slots: every part holds its own to
+// each name it draws, the material texture a name takes the place of is given
+// back, and the type's own to every name (a fifth too) go with its resources
+// or with the type. Afterwards the handler counts what it counted before, and
+// nothing was released twice.
+struct SMeshTextureFileCase {
+    const char* label;
+    int32_t materials;  // each with "crate_color.tga", found beside the model with its normal map
+    int32_t names;      // "textureFile" keys, each a texture of its own
+    bool typeEnds;      // the type is destroyed instead of releasing its resources
+};
+
+class MeshTextureFileTest : public MeshTypeTest, public ::testing::WithParamInterface<SMeshTextureFileCase> {};
+
+TEST_P(MeshTextureFileTest, EveryReferenceIsGivenBackOnce) {
+    const SMeshTextureFileCase& c = GetParam();
+    std::string keys;
+    for (int32_t i = 0; i < c.names; ++i) {
+        const std::string name = "models/skin" + std::to_string(i) + ".tga";
+        dir.WriteFile(name, MakeTga(4, 4, 32, true, Checker(0xFF000000u + uint32_t(i), 0xFFFFFFFFu, 2)));
+        keys += " textureFile = \"" + (dir / name) + "\"";
+    }
+    const std::string crate = Model("crate.x", Cube(std::vector<std::string>(size_t(c.materials), "crate_color.tga")));
+    CTextureHandler& textures = graphics->GetTextureHandler();
+    auto counts = [&textures] {
+        std::vector<int32_t> all;
+        for (int32_t handle = 0; handle < CTextureHandler::kMaxTextures; ++handle)
+            all.push_back(textures.GetReferenceCount(handle));
+        return all;
+    };
+    const std::vector<int32_t> before = counts();
+    CLogCapture log;
+    auto type = std::make_unique<CMeshType>();
+    ASSERT_TRUE(
+        ReadFromText(*type, "xFile = \"" + crate + "\" effectFile = \"" + MeshEffectPath() + "\"" + keys).empty());
+    type->LoadResources(*graphics);
+    ASSERT_EQ(type->GetParts().size(), size_t(c.materials));
+    for (const auto& part : type->GetParts())
+        for (int32_t slot = 0; slot < std::min(c.names, 4); ++slot)
+            EXPECT_EQ(textures.GetTexture(part->GetTextureSlot(slot)),
+                      textures.FindTexture(dir / ("models/skin" + std::to_string(slot) + ".tga")));
+    if (c.typeEnds) type.reset();
+    else type->ReleaseResources(*graphics);
+    EXPECT_EQ(counts(), before);
+    for (const SCapturedLogLine& line : log.Lines())
+        EXPECT_NE(line.channel, uint32_t(LOG_OSTREVAINE_ERROR)) << line.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeshTextureFileTest,
+                         ::testing::Values(SMeshTextureFileCase{"OneNameOverTwoParts", 2, 1, false},
+                                           SMeshTextureFileCase{"OneNameOverTwoPartsTypeEnds", 2, 1, true},
+                                           SMeshTextureFileCase{"FiveNames", 1, 5, false},
+                                           SMeshTextureFileCase{"FiveNamesTypeEnds", 1, 5, true}),
+                         [](const ::testing::TestParamInfo<SMeshTextureFileCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+// Two types naming one texture each hold it: the first one's release leaves
+// the second drawing it.
+TEST_F(MeshTypeTest, ATextureFileOfTwoTypesOutlivesTheFirstRelease) {
+    const std::string text = dir / "models/text.tga";
+    CMeshType* first = Read("name = \"first\" xFile = \"" + Model("crate.x", Cube({"", ""})) + "\" textureFile = \"" +
+                            text + "\"");
+    CMeshType* second = Read("name = \"second\" xFile = \"" + Model("box.x", Cube({""})) + "\" textureFile = \"" +
+                             text + "\"");
+    ASSERT_TRUE(first && second);
+    graphics->LoadAllTypes();
+    CTextureHandler& textures = graphics->GetTextureHandler();
+    const int32_t handle = Handle(text);
+    const CDeviceTexture* texture = textures.GetTexture(handle);
+    ASSERT_NE(texture, nullptr);
+    CLogCapture log;
+    first->ReleaseForMode(*graphics, CObjectType::LOAD_ALWAYS);
+    EXPECT_EQ(textures.GetTexture(handle), texture);
+    EXPECT_GT(textures.GetReferenceCount(handle), 0);
+    Recorder().SetTransform(TRANSFORM_VIEW, SMatrix::Identity());
+    Recorder().SetTransform(TRANSFORM_PROJECTION, MatrixOrthoLH(10.0f, 10.0f, 0.1f, 100.0f));
+    const size_t drawn = Recorder().GetDraws().size();
+    second->Render(*graphics, Recorder(), MatrixTranslation(0, 0, 10), 0, 0, 0);
+    ASSERT_EQ(Recorder().GetDraws().size(), drawn + 1);
+    EXPECT_EQ(Recorder().GetDraws().back().state.textures[0], texture);
+    second->ReleaseForMode(*graphics, CObjectType::LOAD_ALWAYS);
+    EXPECT_EQ(textures.GetReferenceCount(handle), 0);
+    for (const SCapturedLogLine& line : log.Lines())
+        EXPECT_NE(line.channel, uint32_t(LOG_OSTREVAINE_ERROR)) << line.text;
+}
+
 // Which textures a part loads from its material: a name that exists as
 // written loads it and its normal map always; any other is taken relative to
 // the model, each only for the effect's own parameter; under 9 characters no
