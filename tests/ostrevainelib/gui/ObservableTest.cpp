@@ -3,6 +3,7 @@
 // per-event handlers with the empty ones skipped.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -69,34 +70,65 @@ TEST(ObservableTest, AnUnknownRemovalIsFalseAndADoubleRegistrationIsToldTwice) {
     EXPECT_EQ(subject.GetClassObservable(), nullptr);
 }
 
+// Each handler writes the event being delivered beside its own name, so a
+// handler heard from another event's slot shows.
 class CObservedScreen {
 public:
-    void Clicked() { heard.push_back("clicked"); }
-    void ButtonClicked(CButton& button) { heard.push_back("button " + button.GetName()); }
-    void RightClicked(CButton& button) { heard.push_back("right " + button.GetName()); }
+    void Clicked() { Heard("clicked"); }
+    void Pressed() { Heard("pressed"); }
+    void Released() { Heard("released"); }
+    void Dragged() { Heard("dragged"); }
+    void MousedOver() { Heard("moused over"); }
+    void DoubleClicked() { Heard("double clicked"); }
+    void ButtonClicked(CButton& button) { Heard("button " + button.GetName()); }
+    void RightClicked(CButton& button) { Heard("right " + button.GetName()); }
+    void ButtonDoubleClicked(CButton& button) { Heard("double " + button.GetName()); }
+    void Heard(const std::string& handler) { heard.push_back(event + ": " + handler); }
+    std::string event;
     std::vector<std::string> heard;
 };
 
 TEST(ObserverGlueTest, EachHandlerHearsItsEventAndEmptyOnesAreSkipped) {
+    using FGlue = CButtonObserverGlue<CObservedScreen>;
     CObservedScreen screen;
     CButton button("ok");
-    CButtonObserverGlue<CObservedScreen> plain(&screen, &CObservedScreen::Clicked);
-    CButtonObserverGlue<CObservedScreen> taking(&screen, &CObservedScreen::ButtonClicked);
-    CButtonObserverGlue<CObservedScreen> right(&screen, &CObservedScreen::RightClicked, CButtonObserverGlue<CObservedScreen>::RIGHT_CLICK);
-    for (CButtonObserver* glue : {static_cast<CButtonObserver*>(&plain), static_cast<CButtonObserver*>(&taking),
-                                  static_cast<CButtonObserver*>(&right)}) {
-        glue->OnClick();
-        glue->OnButtonClick(button);
-        glue->OnRightClick(button);
-        // Nobody asked for these.
-        glue->OnDoubleClick();
-        glue->OnButtonDoubleClick(button);
-        glue->OnPress();
-        glue->OnRelease();
-        glue->OnDrag();
-        glue->OnMouseOver();
+    // One glue per handler, through each way of giving it one.
+    FGlue plain(&screen, &CObservedScreen::Clicked);
+    FGlue taking(&screen, &CObservedScreen::ButtonClicked);
+    FGlue right(&screen, &CObservedScreen::RightClicked, FGlue::RIGHT_CLICK);
+    FGlue doubled(&screen, &CObservedScreen::ButtonDoubleClicked, FGlue::BUTTON_DOUBLE_CLICK);
+    FGlue set(&screen);
+    set.SetOnPress(&CObservedScreen::Pressed);
+    set.SetOnRelease(&CObservedScreen::Released);
+    set.SetOnDrag(&CObservedScreen::Dragged);
+    set.SetOnMouseOver(&CObservedScreen::MousedOver);
+    set.SetOnDoubleClick(&CObservedScreen::DoubleClicked);
+    FGlue empty(&screen);
+    const struct {
+        const char* event;
+        void (*send)(CButtonObserver&, CButton&);
+    } events[] = {
+        {"click", [](CButtonObserver& glue, CButton&) { glue.OnClick(); }},
+        {"button click", [](CButtonObserver& glue, CButton& b) { glue.OnButtonClick(b); }},
+        {"right click", [](CButtonObserver& glue, CButton& b) { glue.OnRightClick(b); }},
+        {"double click", [](CButtonObserver& glue, CButton&) { glue.OnDoubleClick(); }},
+        {"button double click", [](CButtonObserver& glue, CButton& b) { glue.OnButtonDoubleClick(b); }},
+        {"press", [](CButtonObserver& glue, CButton&) { glue.OnPress(); }},
+        {"release", [](CButtonObserver& glue, CButton&) { glue.OnRelease(); }},
+        {"drag", [](CButtonObserver& glue, CButton&) { glue.OnDrag(); }},
+        {"mouse over", [](CButtonObserver& glue, CButton&) { glue.OnMouseOver(); }},
+    };
+    for (const auto& e : events) {
+        screen.event = e.event;
+        for (CButtonObserver* glue :
+             std::initializer_list<CButtonObserver*>{&plain, &taking, &right, &doubled, &set, &empty})
+            e.send(*glue, button);
     }
-    EXPECT_EQ(screen.heard, (std::vector<std::string>{"clicked", "button ok", "right ok"}));
+    EXPECT_EQ(screen.heard,
+              (std::vector<std::string>{"click: clicked", "button click: button ok", "right click: right ok",
+                                        "double click: double clicked", "button double click: double ok",
+                                        "press: pressed", "release: released", "drag: dragged",
+                                        "mouse over: moused over"}));
 }
 
 class CPanel {
