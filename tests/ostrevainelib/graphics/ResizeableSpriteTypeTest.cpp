@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         SStripFrameCase{"ByTime", "noOfFrames = 4", 1.5f, 0, 2},
         SStripFrameCase{"ByTimeSlow", "noOfFrames = 4 defaultAnimationTime = 4.0", 1.5f, 0, 1},
         SStripFrameCase{"ByState", "noOfFrames = 4", 1.5f, 3, 2},
+        SStripFrameCase{"StateOfTheLastFrame", "noOfFrames = 4", 0.0f, 4, 3},
+        SStripFrameCase{"StateOneBeyondTheLastFrame", "noOfFrames = 4", 0.0f, 5, 0},
         SStripFrameCase{"StateBeyondTheFrames", "noOfFrames = 4", 0.0f, 9, 0},
         SStripFrameCase{"OnlyTheLowSixteenBits", "noOfFrames = 4", 1.5f, 0x10002, 1},
         SStripFrameCase{"NoFrames", "noOfFrames = 0", 1.5f, 0, 0},
