@@ -4,6 +4,7 @@
 // draw and pick, the skinned object's clock, poses, cross-fades and texture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Path.h"
 #include "graphics/AllocateHierarchy.h"
 #include "graphics/AnimatedMeshType.h"
 #include "graphics/AnimationController.h"
@@ -580,6 +582,65 @@ TEST_F(SkinnedMeshTest, TheModelsFolderEndsAtItsLastBackslashElseItsLastSlash) {
         EXPECT_NE(strip.textures[0], nullptr);
     }
 }
+
+// A caption material records its size and leaves the effect's tex0 and tex1
+// as they were (the other materials' textures, or what a screen set), for a
+// model in a folder, in one written with "\" with the caption in a
+// sub-folder, and for a model named without any folder.
+struct SSkinnedCaptionCase {
+    const char* label;
+    const char* xFile;
+    const char* caption;
+    int32_t width;
+    int32_t height;
+};
+
+class SkinnedCaptionTest : public SkinnedMeshTest, public ::testing::WithParamInterface<SSkinnedCaptionCase> {};
+
+TEST_P(SkinnedCaptionTest, RecordsItsSizeAndLeavesTheEffectsTexturesAlone) {
+    const SSkinnedCaptionCase& c = GetParam();
+    dir.WriteFile("gfx/models/labels/text.tga", MakeTga(32, 16, 32, true, Checker(0xFFFFFFFFu, 0xFF000000u, 4)));
+    dir.WriteFile("text.tga", MakeTga(16, 8, 32, true, Checker(0xFFFFFFFFu, 0xFF000000u, 4)));
+    SMeshFile file = BannerFile();
+    file.materials[0].textureFile = c.caption;
+    std::string model = c.xFile;
+    std::replace(model.begin(), model.end(), '\\', '/');
+    TestModels()[model] = file;
+    // The effect the type will share, its textures set beforehand.
+    CGraphicsDevice& device = graphics.GetDevice();
+    CEffectHandler& effects = graphics.GetEffectHandler();
+    CShaderEffect* effect =
+        effects.GetEffect(effects.FindEffect(ResolvePath("gfx/FX/normals.fx"), "gfx/FX/normals.fx", device));
+    ASSERT_NE(effect, nullptr);
+    CTextureHandler& textures = graphics.GetTextureHandler();
+    const CDeviceTexture* diffuse = textures.GetTexture(textures.LoadTexture("gfx/models/strip_color.tga", true));
+    const CDeviceTexture* normal = textures.GetTexture(textures.LoadTexture("gfx/models/strip_normal.tga", true));
+    ASSERT_TRUE(diffuse && normal);
+    effect->SetTexture(device, "tex0", diffuse);
+    effect->SetTexture(device, "tex1", normal);
+
+    CAnimatedMeshType& type = Read(std::string("xFile = \"") + c.xFile + "\" effectFile = \"gfx/FX/normals.fx\"");
+    EXPECT_EQ(type.GetTextWidth(), c.width);
+    EXPECT_EQ(type.GetTextHeight(), c.height);
+    ASSERT_GT(effect->Begin(device), 0);
+    effect->BeginPass(device, 0);
+    effect->CommitChanges(device);
+    ASSERT_NE(device.GetProgram(), nullptr);
+    const SProgramParameter* tex0 = device.GetProgram()->FindParameter("tex0");
+    const SProgramParameter* tex1 = device.GetProgram()->FindParameter("tex1");
+    ASSERT_TRUE(tex0 && tex1);
+    EXPECT_EQ(tex0->texture, diffuse);
+    EXPECT_EQ(tex1->texture, normal);
+    effect->EndPass(device);
+    effect->End(device);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkinnedCaptionTest,
+    ::testing::Values(SSkinnedCaptionCase{"InTheModelsFolder", "gfx/models/banner.x", "text.tga", 64, 32},
+                      SSkinnedCaptionCase{"InASubFolder", "gfx\\models\\labelled.x", "labels/text.tga", 32, 16},
+                      SSkinnedCaptionCase{"ModelWithoutAFolder", "banner.x", "text.tga", 16, 8}),
+    [](const ::testing::TestParamInfo<SSkinnedCaptionCase>& info) { return std::string(info.param.label); });
 
 // A caption named in a sub-folder written with "/" inside a model folder
 // written with "\" is still the caption: its size is kept and the object's
