@@ -43,8 +43,8 @@ void CResizeableSpriteType::LoadResources(CGraphics& graphics) {
     m_deviceTexture = textures.GetTexture(m_textureHandle);
     uint32_t width = 0, height = 0;
     textures.GetTextureSize(m_textureHandle, width, height);
-    m_textureWidth = static_cast<int32_t>(width);
-    m_textureHeight = static_cast<int32_t>(height);
+    m_stripWidth = static_cast<int32_t>(width);
+    m_stripHeight = static_cast<int32_t>(height);
 }
 
 void CResizeableSpriteType::ReleaseResources(CGraphics& graphics) {
@@ -55,8 +55,8 @@ void CResizeableSpriteType::ReleaseResources(CGraphics& graphics) {
 
 void CResizeableSpriteType::UseTexture(const CDeviceTexture* texture, int32_t width, int32_t height) {
     m_deviceTexture = texture;
-    m_textureWidth = std::max(width, 0);
-    m_textureHeight = std::max(height, 0);
+    m_stripWidth = std::max(width, 0);
+    m_stripHeight = std::max(height, 0);
 }
 
 std::unique_ptr<C2dObject> CResizeableSpriteType::CreateObject(uint32_t packedScreenSize) {
@@ -66,8 +66,8 @@ std::unique_ptr<C2dObject> CResizeableSpriteType::CreateObject(uint32_t packedSc
 }
 
 void CResizeableSpriteType::GetTextureSize(uint32_t& width, uint32_t& height) const {
-    width = static_cast<uint32_t>(m_textureWidth);
-    height = static_cast<uint32_t>(m_textureHeight);
+    width = static_cast<uint32_t>(m_stripWidth);
+    height = static_cast<uint32_t>(m_stripHeight);
 }
 
 void CResizeableSpriteType::GetFrameSize(uint16_t& width, uint16_t& height) const {
@@ -104,11 +104,11 @@ int32_t CResizeableSpriteType::GetFrameAt(float time, int32_t value) const {
 void CResizeableSpriteType::BuildTiles(int32_t frame, std::vector<SPlainTextVertex>& out) const {
     out.clear();
     const int32_t frames = m_frameCount > 0 ? static_cast<int32_t>(m_frameCount) : 1;
-    const int32_t stepX = m_textureWidth / frames, stepY = m_textureHeight;
+    const int32_t stepX = m_stripWidth / frames, stepY = m_stripHeight;
     if (stepX <= 0 || stepY <= 0 || m_width <= 0 || m_height <= 0) return;
-    const float frameU = static_cast<float>(m_textureWidth) / static_cast<float>(NextPowerOfTwo(m_textureWidth)) /
+    const float frameU = static_cast<float>(m_stripWidth) / static_cast<float>(NextPowerOfTwo(m_stripWidth)) /
                          static_cast<float>(frames);
-    const float vmax = static_cast<float>(m_textureHeight) / static_cast<float>(NextPowerOfTwo(m_textureHeight));
+    const float vmax = static_cast<float>(m_stripHeight) / static_cast<float>(NextPowerOfTwo(m_stripHeight));
     const float uLeft = static_cast<float>(frame) * frameU;
     // The whole tile, a pixel larger than its step each way so that
     // neighbours overlap; tiles at the right and bottom are cut to the box,

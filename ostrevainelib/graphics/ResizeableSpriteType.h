@@ -66,8 +66,10 @@ private:
     std::string m_textureFile;
     uint32_t m_frameCount = 1;
     float m_animationTime = 1.0f;
-    int32_t m_textureWidth = 0;
-    int32_t m_textureHeight = 0;
+    // The strip texture's size in pixels, every frame side by side (the
+    // file's, or the lent texture's).
+    int32_t m_stripWidth = 0;
+    int32_t m_stripHeight = 0;
     int32_t m_width = 0;
     int32_t m_height = 0;
     int32_t m_textureHandle = -1;
