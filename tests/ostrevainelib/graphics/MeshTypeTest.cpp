@@ -230,6 +230,18 @@ TEST_P(MeshTextureFileTest, EveryReferenceIsGivenBackOnce) {
         for (int32_t slot = 0; slot < std::min(c.names, 4); ++slot)
             EXPECT_EQ(textures.GetTexture(part->GetTextureSlot(slot)),
                       textures.FindTexture(dir / ("models/skin" + std::to_string(slot) + ".tga")));
+    // The shared effect follows the slots, never left on a texture given back
+    // (one name leaves slot 1 the material's normal map).
+    CShaderEffect& effect = *type->GetParts()[0]->GetEffect();
+    effect.SetTechnique(type->GetParts()[0]->GetTechnique());
+    ASSERT_GT(effect.Begin(Recorder()), 0);
+    effect.BeginPass(Recorder(), 0);
+    effect.CommitChanges(Recorder());
+    EXPECT_EQ(Recorder().GetProgram()->FindParameter("tex0")->texture, textures.FindTexture(dir / "models/skin0.tga"));
+    EXPECT_EQ(Recorder().GetProgram()->FindParameter("tex1")->texture,
+              textures.FindTexture(dir / (c.names > 1 ? "models/skin1.tga" : "models/crate_normal.tga")));
+    effect.EndPass(Recorder());
+    effect.End(Recorder());
     if (c.typeEnds) type.reset();
     else type->ReleaseResources(*graphics);
     EXPECT_EQ(counts(), before);
