@@ -239,8 +239,6 @@ CCountry* GetCountry(const CCountryTag& tag) { return GetCountryDatabase()->GetC
 CCountryTag ReadCountryTag(CReader& reader) { return GetCountryDatabase()->FindTag(ReadStringValue(reader)); }
 
 void LoadCountryDatabase() {
-    LoadCommonRulesFile("countries.txt", "countrydatabase", 250,
-                        [](CReader& reader) { GetCountryDatabase()->Load(reader); });
-    LoadCommonRulesFile("country_colors.txt", "countrydatabase", 252,
-                        [](CReader& reader) { GetCountryDatabase()->LoadColors(reader); });
+    LoadCommonRulesFile("countries.txt", [](CReader& reader) { GetCountryDatabase()->Load(reader); });
+    LoadCommonRulesFile("country_colors.txt", [](CReader& reader) { GetCountryDatabase()->LoadColors(reader); });
 }

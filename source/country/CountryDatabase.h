@@ -91,5 +91,5 @@ CCountry* GetCountry(const CCountryTag& tag);
 CCountryTag ReadCountryTag(CReader& reader);
 
 // The start-up step: "countries.txt", then "country_colors.txt" of the
-// common folder (each logged when it cannot be opened).
+// common folder (CFileException when either cannot be opened).
 void LoadCountryDatabase();

@@ -3,7 +3,7 @@
 #include "country/CountryDatabase.h"
 #include "rules/Culture.h"
 
-bool LoadCultures() {
+void LoadCultures() {
     SetCountryTagFinder([](std::string_view text) { return GetCountryDatabase()->FindTag(text); });
-    return LoadCultureFile();
+    LoadCultureFile();
 }

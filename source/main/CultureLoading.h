@@ -3,6 +3,6 @@
 // country table's look-up is handed to the rules before the file is read.
 
 // Installs the country table's tag look-up for the rules and reads
-// "cultures.txt" of the common folder into the culture database. False when
-// the file cannot be opened.
-bool LoadCultures();
+// "cultures.txt" of the common folder into the culture database. Throws
+// CFileException when the file cannot be opened.
+void LoadCultures();

@@ -44,19 +44,13 @@ namespace {
 
 void Initialized(const char* what) { LogLine(LOG_SETUP, "kt7application", 330) << what << " Initialized\n"; }
 
-// Opens a file of the common folder and hands a reader over it to `load`.
-// False, with the reason on the Error channel, when it cannot be read.
-bool LoadCommonFile(const std::string& fileName, const std::function<void(CReader&)>& load) {
+// Opens a file of the common folder and hands a reader over it to `load`. A
+// file that cannot be opened throws CFileException: the guard of the loads
+// reports it and the start-up stops.
+void LoadCommonFile(const std::string& fileName, const std::function<void(CReader&)>& load) {
     const std::string path = ResolvePath(GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, fileName));
-    std::unique_ptr<CReader> reader;
-    try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
-    } catch (const CFileException& e) {
-        LogLine(LOG_ERROR, "kt7application", 300) << "Could not read " << path << ": " << e.GetDescription() << "\n";
-        return false;
-    }
-    load(*reader);
-    return true;
+    CReader reader(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
+    load(reader);
 }
 
 // One load between a memory probe's start and its measure, then its line
@@ -84,15 +78,9 @@ void LoadMessageTypes() {
     } files[] = {{"messagetypes_custom.txt", true}, {"interface\\messagetypes.txt", false}};
     for (const auto& [listed, optional] : files) {
         if (optional && !GetSystem()->FileExists(listed)) continue;  // no custom file is no failure
-        const std::string path = ResolvePath(listed);
-        std::unique_ptr<CReader> reader;
-        try {
-            reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
-        } catch (const CFileException& e) {
-            LogLine(LOG_ERROR, "kt7application", 313) << "Could not read " << path << ": " << e.GetDescription() << "\n";
-            continue;
-        }
-        handler->ReadMessageTypes(*reader);
+        // The game's own list cannot be done without: its absence throws.
+        CReader reader(std::make_unique<CTextLexer>(ResolvePath(listed)), "UNNAMED_SESSION");
+        handler->ReadMessageTypes(reader);
     }
 }
 

@@ -242,7 +242,12 @@ void CStartUp::InitGraphics(bool onDevice) {
     m_graphicsOnDevice = onDevice && window;
     LogLine(LOG_KERNEL_RELEASE, "kt7application", 6) << "Graphics Done\n";
     // Countries and native types name these types.
-    LoadGraphicalCultureTypes();
+    try {
+        LoadGraphicalCultureTypes();
+    } catch (const CFileException& e) {
+        LogLine(LOG_ERROR, "kt7application", 340) << "File exception:\n" << e.GetDescription();
+        throw;
+    }
 }
 
 void CStartUp::LoadInterfaceFiles() {
@@ -550,6 +555,17 @@ private:
     }
 };
 
+// A file the start-up cannot do without did not open (logged where it was
+// caught): the person running the program is told and everything made so far
+// goes down in order.
+int StopForMissingFile(const CFileException& e, CStartUp& startUp, const SProgramOptions& options,
+                       std::ostream& debugOutput) {
+    debugOutput << "File exception:\n" << e.GetDescription() << "\n";
+    if (options.showMessageBoxes) ShowPlatformMessageBox("File exception!", e.GetDescription());
+    startUp.TearDown();
+    return 1;
+}
+
 // No graphics device: the message for the person running the program.
 void ReportGraphicsDeviceFailure(const CGraphicsDeviceFailure& failure, const SProgramOptions& options,
                                  std::ostream& debugOutput) {
@@ -750,17 +766,14 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         ReportGraphicsDeviceFailure(failure, options, debugOutput);
         startUp.TearDown();
         return 1;
+    } catch (const CFileException& e) {
+        return StopForMissingFile(e, startUp, options, debugOutput);
     }
     startUp.LoadInterfaceFiles();
     try {
         startUp.LoadGameDatabases();
     } catch (const CFileException& e) {
-        // Logged where it was caught; the person running the program is told
-        // and everything made so far goes down in order.
-        debugOutput << "File exception:\n" << e.GetDescription() << "\n";
-        if (options.showMessageBoxes) ShowPlatformMessageBox("File exception!", e.GetDescription());
-        startUp.TearDown();
-        return 1;
+        return StopForMissingFile(e, startUp, options, debugOutput);
     } catch (...) {
         debugOutput << "Unknown error while loading files!\n";
         if (options.showMessageBoxes) ShowPlatformMessageBox("Unknown exception!", "Unknown error while loading files!");

@@ -138,6 +138,8 @@ public:
     // Then the graphical culture types. On the device: the graphics are made
     // on the device the installed maker makes for the main window, from the
     // graphics settings (throws CGraphicsDeviceFailure when there is none).
+    // A types file that cannot be opened is logged as the databases' loads
+    // log theirs and its CFileException passed on.
     void InitGraphics(bool onDevice = false);
     // The ".gfx" files into the graphics' type registries; then the
     // application's GUI manager (a new one) reads the ".gui" files (each

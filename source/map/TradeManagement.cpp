@@ -124,7 +124,9 @@ void CTradeManagement::ReadColours(CReader& reader) {
 }
 
 void CTradeManagement::LoadColours() {
-    LoadCommonRulesFile("cot_colors.txt", "trademanagement", 100, [this](CReader& reader) { ReadColours(reader); });
+    // Only the map's looks hang on it: without the list every region, culture
+    // group and centre keeps the colour it has.
+    LoadOptionalCommonRulesFile("cot_colors.txt", [this](CReader& reader) { ReadColours(reader); });
 }
 
 void CTradeManagement::ColourCultureGroups() const {

@@ -45,7 +45,7 @@ public:
     // Reads color = { r g b } entries into the colours; other entries are
     // passed over.
     void ReadColours(CReader& reader);
-    // "cot_colors.txt" of the common folder.
+    // "cot_colors.txt" of the common folder, when there is one.
     void LoadColours();
     const std::vector<CColor>& GetColours() const { return m_colours; }
     // The culture groups of the file, in load order, take the colours in

@@ -74,7 +74,7 @@ void LoadAdvisorTypeDatabase(CAdvisorTypeDatabase& database, CReader& reader) {
     }
 }
 
-bool LoadAdvisorTypes() {
-    return LoadCommonRulesFile("advisortypes.txt", "advisortype", 150,
-                               [](CReader& reader) { LoadAdvisorTypeDatabase(GetAdvisorTypeDatabase(), reader); });
+void LoadAdvisorTypes() {
+    LoadCommonRulesFile("advisortypes.txt",
+                        [](CReader& reader) { LoadAdvisorTypeDatabase(GetAdvisorTypeDatabase(), reader); });
 }

@@ -69,5 +69,6 @@ CNullAdvisorType* GetNullAdvisorType();
 // types numbered from 1, then one setup-log line per type.
 void LoadAdvisorTypeDatabase(CAdvisorTypeDatabase& database, CReader& reader);
 // Start-up step: reads "advisortypes.txt" of the common folder (or the mod's
-// copy) into GetAdvisorTypeDatabase(). False when the file cannot be opened.
-bool LoadAdvisorTypes();
+// copy) into GetAdvisorTypeDatabase(). Throws CFileException when the file
+// cannot be opened.
+void LoadAdvisorTypes();

@@ -132,7 +132,6 @@ void LoadCultureDatabase(CCultureDatabase& database, CReader& reader) {
     }
 }
 
-bool LoadCultureFile() {
-    return LoadCommonRulesFile("cultures.txt", "culture", 100,
-                               [](CReader& reader) { LoadCultureDatabase(GetCultureDatabase(), reader); });
+void LoadCultureFile() {
+    LoadCommonRulesFile("cultures.txt", [](CReader& reader) { LoadCultureDatabase(GetCultureDatabase(), reader); });
 }

@@ -131,5 +131,5 @@ void LoadCultureDatabase(CCultureDatabase& database, CReader& reader);
 // Reads "cultures.txt" of the common folder (or the mod's copy) into
 // GetCultureDatabase(), with the country look-up installed at that time
 // (start-up uses LoadCultures of main/CultureLoading.h, which installs the
-// country table's). False when the file cannot be opened.
-bool LoadCultureFile();
+// country table's). Throws CFileException when the file cannot be opened.
+void LoadCultureFile();

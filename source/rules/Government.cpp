@@ -314,7 +314,7 @@ void LoadGovernmentDatabase(CGovernmentDatabase& database, CReader& reader) {
     }
 }
 
-bool LoadGovernments() {
-    return LoadCommonRulesFile("governments.txt", "government", 440,
-                               [](CReader& reader) { LoadGovernmentDatabase(GetGovernmentDatabase(), reader); });
+void LoadGovernments() {
+    LoadCommonRulesFile("governments.txt",
+                        [](CReader& reader) { LoadGovernmentDatabase(GetGovernmentDatabase(), reader); });
 }

@@ -166,5 +166,6 @@ void SetGovernmentRulerOption(int32_t option);
 // their conversions, then one setup-log line per government.
 void LoadGovernmentDatabase(CGovernmentDatabase& database, CReader& reader);
 // Start-up step: reads "governments.txt" of the common folder (or the mod's
-// copy) into GetGovernmentDatabase(). False when the file cannot be opened.
-bool LoadGovernments();
+// copy) into GetGovernmentDatabase(). Throws CFileException when the file
+// cannot be opened.
+void LoadGovernments();

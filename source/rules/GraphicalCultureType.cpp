@@ -99,8 +99,7 @@ const CGraphicalCultureType* FindGraphicalCultureTypeOrNull(std::string_view nam
     return type ? type : GetNullGraphicalCultureType();
 }
 
-bool LoadGraphicalCultureTypes() {
+void LoadGraphicalCultureTypes() {
     GetGraphicalCultureDatabase().Reset();
-    return LoadCommonRulesFile("graphicalculturetype.txt", "graphicalculturetype", 101,
-                               [](CReader& reader) { GetGraphicalCultureDatabase().Load(reader); });
+    LoadCommonRulesFile("graphicalculturetype.txt", [](CReader& reader) { GetGraphicalCultureDatabase().Load(reader); });
 }

@@ -92,6 +92,7 @@ void DestroyGraphicalCultureDatabase();
 const CGraphicalCultureType* FindGraphicalCultureTypeOrNull(std::string_view name);
 
 // The start-up step: reads "graphicalculturetype.txt" of the common folder
-// (the mod's copy where it has one). False, logged, when it cannot be opened;
-// the database then holds the null type alone.
-bool LoadGraphicalCultureTypes();
+// (the mod's copy where it has one). The countries' and native types' files
+// name these types, so a file that cannot be opened throws CFileException
+// (the database then holds the null type alone).
+void LoadGraphicalCultureTypes();

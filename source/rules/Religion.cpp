@@ -220,7 +220,6 @@ CNullReligion* GetNullReligion() {
     return religion;
 }
 
-bool LoadReligions() {
-    return LoadCommonRulesFile("religion.txt", "religion", 100,
-                               [](CReader& reader) { GetReligionDatabase().Load(reader); });
+void LoadReligions() {
+    LoadCommonRulesFile("religion.txt", [](CReader& reader) { GetReligionDatabase().Load(reader); });
 }

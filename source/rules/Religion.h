@@ -216,5 +216,6 @@ CNullReligion* GetNullReligion();
 CReligionGroup* GetNullReligionGroup();
 
 // Start-up step: reads "religion.txt" of the common folder (or the mod's
-// copy) into GetReligionDatabase(). False when the file cannot be opened.
-bool LoadReligions();
+// copy) into GetReligionDatabase(). Throws CFileException when the file
+// cannot be opened.
+void LoadReligions();

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/Conversions.h"
-#include "core/Exception.h"
 #include "core/Path.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -15,6 +14,7 @@
 #include "rules/DataFolders.h"
 #include "rules/Settings.h"
 #include "system/Log.h"
+#include "system/System.h"
 #include "text/TextFormat.h"
 
 const CKT7Date& GetMaxDate() {
@@ -99,17 +99,15 @@ void WalkNamedBlocks(CReader& reader, const std::function<void(const std::string
 
 }  // namespace
 
-bool LoadCommonRulesFile(const std::string& fileName, const char* sourceFile, int sourceLine,
-                         const std::function<void(CReader&)>& load) {
-    const std::string path = GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, fileName);
-    std::unique_ptr<CReader> reader;
-    try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(ResolvePath(path)), path);
-    } catch (const CException&) {
-        LogLine(LOG_ERROR, sourceFile, sourceLine) << "Could not open " << ResolvePath(path) << "\n";
-        return false;
-    }
-    load(*reader);
+void LoadCommonRulesFile(const std::string& fileName, const std::function<void(CReader&)>& load) {
+    const std::string path = ResolveCommonFile(fileName);
+    CReader reader(std::make_unique<CTextLexer>(ResolvePath(path)), path);
+    load(reader);
+}
+
+bool LoadOptionalCommonRulesFile(const std::string& fileName, const std::function<void(CReader&)>& load) {
+    if (!GetSystem()->FileExists(ResolveCommonFile(fileName))) return false;
+    LoadCommonRulesFile(fileName, load);
     return true;
 }
 

@@ -43,11 +43,15 @@ void ForEachNamedBlock(CReader& reader, const std::function<void(const std::stri
 void LogReaderErrors(CReader& reader, size_t first, const char* sourceFile, int sourceLine);
 
 // Opens a file of the common folder (or the mod's copy of it) and hands a
-// reader over it, named by the file's path, to `load`. False, with "Could not
-// open " and the path on the Error channel under the source given, when the
-// file cannot be opened.
-bool LoadCommonRulesFile(const std::string& fileName, const char* sourceFile, int sourceLine,
-                         const std::function<void(CReader&)>& load);
+// reader over it, named by the file's path, to `load`. A file that cannot be
+// opened throws CFileException ("Could not open file: " and the path): its
+// rules have no stand-in, and the start-up's guard stops the program rather
+// than play on with empty tables.
+void LoadCommonRulesFile(const std::string& fileName, const std::function<void(CReader&)>& load);
+
+// The same for a file the game does without: false, with nothing read and
+// nothing logged, when the file is not there.
+bool LoadOptionalCommonRulesFile(const std::string& fileName, const std::function<void(CReader&)>& load);
 
 // The path of a file of the common folder (the mod's copy where it has one);
 // "common\<file>" while no data folders exist.

@@ -142,19 +142,10 @@ void LoadStaticModifiers(CReader& reader) {
     database.ResolveFixedMembers();
 }
 
-namespace {
-
-bool LoadStaticModifierFile(const std::string& fileName) {
-    return LoadCommonRulesFile(fileName, "staticmodifier", 120, [](CReader& reader) { LoadStaticModifiers(reader); });
-}
-
-}  // namespace
-
-bool LoadStaticModifierFiles() {
-    const bool staticRead = LoadStaticModifierFile("static_modifiers.txt");
-    const bool eventRead = LoadStaticModifierFile("event_modifiers.txt");
+void LoadStaticModifierFiles() {
+    for (const char* fileName : {"static_modifiers.txt", "event_modifiers.txt"})
+        LoadCommonRulesFile(fileName, [](CReader& reader) { LoadStaticModifiers(reader); });
     CheckBaseValues();
-    return staticRead && eventRead;
 }
 
 bool CheckBaseValues() {

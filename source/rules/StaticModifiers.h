@@ -142,9 +142,9 @@ void DestroyStaticModifierDatabase();
 // database, then sets the fixed members.
 void LoadStaticModifiers(CReader& reader);
 // Reads "static_modifiers.txt" and then "event_modifiers.txt" of the common
-// folder (an active mod's copy when it has one). False when a file could not
-// be opened (logged); the other is read anyway. When neither defines
-// base_values, that is logged and GetBaseValues hands out zeros.
-bool LoadStaticModifierFiles();
+// folder (an active mod's copy when it has one); a file that cannot be opened
+// throws CFileException. When neither defines base_values, that is logged and
+// GetBaseValues hands out zeros.
+void LoadStaticModifierFiles();
 // After the loads: false, with a log line, when no file defined base_values.
 bool CheckBaseValues();

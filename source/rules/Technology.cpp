@@ -466,8 +466,7 @@ CTechnologyDatabase& GetTechnologyDatabase() { return CSingletonOwner<CTechnolog
 void DestroyTechnologyDatabase() { CSingletonOwner<CTechnologyDatabase>::Destroy(); }
 
 void LoadTechnologyPhase1() {
-    LoadCommonRulesFile("technology.txt", "technology", 440,
-                        [](CReader& reader) { GetTechnologyDatabase().Read(reader); });
+    LoadCommonRulesFile("technology.txt", [](CReader& reader) { GetTechnologyDatabase().Read(reader); });
     LogLine(LOG_SETUP, "kt7application", 330) << "TechnologyDatabase Phase #1 Initialized\n";
 }
 

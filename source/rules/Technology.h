@@ -263,8 +263,8 @@ CTechnologyDatabase& GetTechnologyDatabase();
 void DestroyTechnologyDatabase();
 
 // The start-up steps: the first phase reads "technology.txt" of the common
-// folder (logged when it cannot be opened) and logs "TechnologyDatabase Phase
-// #1 Initialized"; the second reads the level files and logs "... Phase #2
+// folder (CFileException when it cannot be opened) and logs "TechnologyDatabase
+// Phase #1 Initialized"; the second reads the level files and logs "... Phase #2
 // Initialized".
 void LoadTechnologyPhase1();
 void LoadTechnologyPhase2();

@@ -53,7 +53,6 @@ void LoadTriggeredModifiers(CReader& reader) {
     }
 }
 
-bool LoadTriggeredModifierFile() {
-    return LoadCommonRulesFile("triggered_modifiers.txt", "triggeredmodifier", 79,
-                               [](CReader& reader) { LoadTriggeredModifiers(reader); });
+void LoadTriggeredModifierFile() {
+    LoadCommonRulesFile("triggered_modifiers.txt", [](CReader& reader) { LoadTriggeredModifiers(reader); });
 }

@@ -38,5 +38,6 @@ void DestroyTriggeredModifierDatabase();
 // Empties the database, reads the file into it and logs every entry.
 void LoadTriggeredModifiers(CReader& reader);
 // The same for "triggered_modifiers.txt" of the common folder (an active
-// mod's copy when it has one). False when the file could not be opened.
-bool LoadTriggeredModifierFile();
+// mod's copy when it has one). Throws CFileException when the file cannot be
+// opened.
+void LoadTriggeredModifierFile();

@@ -18,6 +18,7 @@
 #include "commands/RegisterCommands.h"
 #include "commands/SetupCommands.h"
 #include "core/Conversions.h"
+#include "core/Exception.h"
 #include "country/AdvisorManagement.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -453,11 +454,17 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
         return false;
     }
     startUp.LoadDefines();
-    // The program loads these with its graphics, before the databases: the
-    // countries and native types name them.
-    LoadGraphicalCultureTypes();
-    LoadDatabases();
     m_state->running = true;
+    try {
+        // The program loads these with its graphics, before the databases:
+        // the countries and native types name them.
+        LoadGraphicalCultureTypes();
+        LoadDatabases();
+    } catch (const CException& e) {
+        error = "the rules of " + options.world + " do not load: " + e.GetDescription();
+        Stop();
+        return false;
+    }
     if (!GetMap() || !GetMap()->IsBuilt()) {
         error = "the map of " + options.world + " does not load";
         Stop();

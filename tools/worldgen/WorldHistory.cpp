@@ -11,6 +11,7 @@
 
 #include "common/SplitMixRandom.h"
 #include "core/Conversions.h"
+#include "core/Exception.h"
 #include "country/Country.h"
 #include "country/AdvisorManagement.h"
 #include "country/CountryDatabase.h"
@@ -159,8 +160,14 @@ public:
             return false;
         }
         m_startUp.LoadDefines();
-        LoadDatabases();
+        // What a failed load left behind goes with this object too.
         m_loaded = true;
+        try {
+            LoadDatabases();
+        } catch (const CException& e) {
+            error = "the rules of " + folder + " do not load: " + e.GetDescription();
+            return false;
+        }
         if (!GetMap() || !GetMap()->IsBuilt()) {
             error = "the map of " + folder + " does not load";
             return false;

@@ -248,6 +248,55 @@ TEST_F(InitProgramTest, AFailureEscapingTheDatabaseLoadsStopsTheProgramAfterTear
     }
 }
 
+// A file whose rules have no stand-in stops the start-up where it is read:
+// told on the Error channel and to the person running the program, exit 1,
+// the loads after it never run. Only the map's colour list may be missing.
+TEST_F(InitProgramTest, AMissingRulesFileStopsTheStartUpAndAnOptionalOneDoesNot) {
+    const struct {
+        const char* file;
+        int exitCode;
+        const char* notLoaded;  // the setup line that must not be there; null: none
+        const char* loaded;     // the setup line of a load before it; null: none
+    } cases[] = {
+        {"common/policies.txt", 1, "PolicyDatabase Initialized", "Static Modifiers Initialized"},
+        {"common/religion.txt", 1, "ReligionDatabase Initialized", "PolicyDatabase Initialized"},
+        {"common/event_modifiers.txt", 1, "Static Modifiers Initialized", "TechnologyDatabase Phase #1 Initialized"},
+        {"common/country_colors.txt", 1, "CountryDatabase Initialized", "IdeaDatabase Initialized"},
+        {"interface/messagetypes.txt", 1, "Map Initialized", "On Actions Initialized"},
+        {"common/prices.txt", 1, "TradeGoods Prices Initialized", "Rebel Types Initialized"},
+        // Read with the graphics, before any database.
+        {"common/graphicalculturetype.txt", 1, "TechnologyDatabase Phase #1 Initialized", nullptr},
+        {"common/cot_colors.txt", 0, nullptr, "TradeGoods Prices Initialized"},
+    };
+    const std::filesystem::path source = std::filesystem::path(KT7_SOURCE_DIR) / "data";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove(dir.Path() / c.file);
+        EXPECT_EQ(RunWith(QuickOptions("")), c.exitCode) << debug.str();
+        const std::string name = std::filesystem::path(c.file).filename().string();
+        const std::string error = "Error[kt7application:340]: File exception:\nCould not open file: ";
+        const size_t told = debug.str().find(error);
+        if (c.exitCode != 0) {
+            ASSERT_NE(told, std::string::npos) << debug.str();
+            const std::string path = debug.str().substr(told + error.size(), debug.str().find('\n', told + error.size()) -
+                                                                                 told - error.size());
+            EXPECT_EQ(path.substr(path.size() - name.size()), name) << path;
+            EXPECT_NE(debug.str().find("File exception:\nCould not open file: " + path + "\n"), std::string::npos);
+            EXPECT_EQ(dir.ReadFile("logs/system.log").find("Run Application..."), std::string::npos);
+            ExpectTornDown();
+        } else {
+            EXPECT_EQ(told, std::string::npos) << debug.str();
+            EXPECT_EQ(debug.str().find(name), std::string::npos) << debug.str();
+            std::filesystem::remove(dir.Path() / "settings.txt");
+        }
+        const std::string setupLog = dir.ReadFile("logs/setup.log");
+        if (c.notLoaded) EXPECT_EQ(setupLog.find(c.notLoaded), std::string::npos) << setupLog;
+        if (c.loaded) EXPECT_NE(setupLog.find(c.loaded), std::string::npos) << setupLog;
+        DestroyDatabases();
+        std::filesystem::copy_file(source / c.file, dir.Path() / c.file);
+    }
+}
+
 TEST_F(InitProgramTest, TheLateSlotsLogTheirLinesOnlyOnceInstalled) {
     std::vector<std::string> order;
     SetLateDatabaseLoad(LATE_LOAD_SPY_ACTIONS, [&] { order.push_back("spies"); });

@@ -21,7 +21,7 @@ TEST(CultureLoadingTest, CulturesFindTheirCountriesInTheCountryTable) {
 
     {
         CLogCapture capture;
-        EXPECT_TRUE(LoadCultures());
+        EXPECT_NO_THROW(LoadCultures());
     }
     const CCulture* ostran = GetCultureDatabase().Find("ostran");
     ASSERT_NE(ostran, nullptr);
