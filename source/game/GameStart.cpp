@@ -8,6 +8,8 @@
 #include "country/AdvisorManagement.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryHistory.h"
+#include "country/Monarch.h"
 #include "game/GameState.h"
 #include "game/WorldWalk.h"
 #include "map/Map.h"
@@ -15,10 +17,10 @@
 #include "map/ProvinceTemplate.h"
 #include "military/Unit.h"
 #include "rules/GameView.h"
+#include "rules/KT7Date.h"
 #include "rules/TradeGoods.h"
 
 // Steps that other parts of the game will fill, named here where they run:
-// the junior partner's history record of the union ruler,
 // the country's own start step and its advisor dates, the home-port count
 // (the province totals count ports), the war marks (the wars link both
 // statuses already), the provinces'
@@ -50,13 +52,26 @@ bool IsGameStartOwnerless(const CProvince& province) {
     return !province.HasOwner() || province.GetOwnerTag().GetText() == std::string("XXX");
 }
 
-// Personal unions pass the senior's ruler to the junior.
+// The day the senior's ruler came to the throne: the date the running game
+// keeps, else the history's.
+CKT7Date StartRulerDate(const CCountry& senior) {
+    const CKT7Date& kept = senior.GetMonarchStartDate();
+    return kept == GetDefaultDate() ? senior.FindMonarchStartDate(senior.GetMonarch()) : kept;
+}
+
+// Personal unions pass the senior's ruler to the junior, whose history
+// records, dated at that ruler's accession, the ruler that brought it into
+// the union.
 void SettleStartUnions() {
     ForEachWorldCountry(0, [](CCountry& senior) {
         if (senior.GetNumOfUnions() == 0) return;
         ForEachWorldCountry(0, [&senior](CCountry& junior) {
             if (&junior == &senior || !senior.LeadsUnionOver(junior)) return;
             junior.TakeMonarch(senior);
+            const CMonarch* ruler = senior.GetMonarch();
+            if (!ruler || !ruler->IsValid()) return;
+            const auto number = static_cast<uint32_t>(ruler->GetId().GetNumber());
+            junior.AddHistoryEntry(std::make_unique<CUnionMonarchChange>(&junior, number), StartRulerDate(senior));
         });
     });
 }

@@ -3,7 +3,8 @@
 // loaded game into a consistent playable state, run by the in-game screen,
 // the headless simulation, the history and the game state alike.
 //
-// A new game settles personal unions, seasons and discovery, makes every
+// A new game settles personal unions (the junior's history recording the
+// ruler that brought it in), seasons and discovery, makes every
 // country playable from its history (its advisors, armies and navies
 // included), settles the provinces, refills the mercenary pools and runs
 // one monthly update. A loaded game runs the steps every machine runs when

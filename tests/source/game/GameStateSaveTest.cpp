@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "country/Advisor.h"
+#include "country/CountryHistory.h"
 #include "country/CountryRecords.h"
 #include "country/Empire.h"
 #include "country/GameRelations.h"
@@ -22,6 +23,7 @@
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
+#include "game/GameStart.h"
 #include "map/RebelFaction.h"
 #include "map/RebelManager.h"
 #include "map/RebelType.h"
@@ -430,6 +432,42 @@ TEST_F(GameStateSaveTest, RelationsAppendAtTheEndAndRemovingAStrangerChangesNoth
     ASSERT_EQ(diplomacy.GetRelations().size(), 1u);
     EXPECT_EQ(diplomacy.GetRelations()[0].get(), &second);
     taken->OnRemove();
+}
+
+// A new game's union: the junior's history records, dated at the accession
+// of the senior's ruler, the ruler that brought it into the union, and a
+// saved game brings the record back.
+TEST_F(GameStateSaveTest, ANewGamesUnionStaysInTheJuniorsHistoryAcrossASave) {
+    EXPECT_TRUE(ReadFromText(Country("VEL").GetHistory(), "1440.3.1 = { monarch = { name = \"Aldric I\" } }\r\n").empty());
+    Country("VEL").GetHistory().ApplyBetween(CKT7Date("2.1.1"), m_game.GetCurrentDate());
+    const CMonarch* ruler = Country("VEL").GetMonarch();
+    ASSERT_EQ(ruler->GetName(), "Aldric I");
+    Relate<CUnion>("VEL", "KAL", "1444.1.1");
+    StartLoadedOrNewGame(true, SGameStartParts());
+    EXPECT_EQ(Country("KAL").GetMonarch(), ruler);
+    // "<date> <ruler number>" for each union record of the junior's history.
+    const auto unionRecords = [] {
+        std::vector<std::string> records;
+        for (const auto& child : Country("KAL").GetHistory().GetChildren()) {
+            std::vector<const CCountryHistoryEntry*> changes = {child.get()};
+            if (!child->IsChange()) {
+                changes.clear();
+                for (const auto& change : child->GetChildren()) changes.push_back(change.get());
+            }
+            for (const CCountryHistoryEntry* change : changes)
+                if (const auto* record = dynamic_cast<const CUnionMonarchChange*>(change))
+                    records.push_back(child->GetDate().ToString() + " " + std::to_string(record->GetRulerNumber()));
+        }
+        return records;
+    };
+    const std::vector<std::string> expected = {"1440.3.1 " + std::to_string(ruler->GetId().GetNumber())};
+    EXPECT_EQ(unionRecords(), expected);
+    // Only the junior records it.
+    EXPECT_EQ(WriteText(Country("VEL").GetHistory()).find("union="), std::string::npos);
+    const std::string saved = SaveText();
+    ASSERT_TRUE(LoadText(saved));
+    EXPECT_EQ(unionRecords(), expected);
+    EXPECT_EQ(SaveText(), saved);
 }
 
 // --- the sample world's data ---
