@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIStrategy.h"
 #include "country/AdvisorManagement.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -20,13 +21,18 @@
 #include "rules/KT7Date.h"
 #include "rules/TradeGoods.h"
 
-// Steps that other parts of the game will fill, named here where they run:
-// the country's own start step and its advisor dates, the home-port count
-// (the province totals count ports), the war marks (the wars link both
-// statuses already), the provinces'
-// start, history and post-load steps, the computer strategy, the map camera
-// and the game state's post-load month (its trade-goods tally) are no work
-// yet.
+// What entering a game still leaves out, each until the work named:
+// - a country's own start step, which dates the advisors it hires at the
+//   start (they keep the hire date they came with): later work on the
+//   countries' start;
+// - the provinces' own start, history and post-load steps: later work on the
+//   provinces' start;
+// - the opponents' own plans (the strategy step only merges each country's
+//   scripted goals): later work on the computer opponents;
+// - the map camera on the player's country: later work on the map view.
+// No step is needed for the home ports (the province totals count them),
+// the war marks (a war links both sides' statuses as it is made) or a loaded
+// game's trade-goods tally (the in-game screen runs it after the start).
 
 namespace {
 
@@ -76,6 +82,12 @@ void SettleStartUnions() {
     });
 }
 
+// Rebels, natives and pirates plan nothing.
+bool IsStartStrategyless(const CCountry& country) {
+    const std::string& tag = country.GetTag().GetText();
+    return tag == "REB" || tag == "NAT" || tag == "PIR";
+}
+
 // The season of the start month and the discovery a new game begins with.
 void SettleStartSeason() {
     const int32_t month = GetCurrentGameDate().GetMonth();
@@ -107,20 +119,20 @@ void DiscoverStartCapitals(CCountry& country) {
 }  // namespace
 
 void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
-    // 5. Unions and the season.
+    // Unions and the season.
     if (newGame) {
         SettleStartUnions();
         SettleStartSeason();
     }
 
-    // 6. The pools as the history left them: those who waited too long go,
+    // The advisor pools as the history left them: those who waited too long go,
     // those born where nobody owned the land join their group's pool.
     if (newGame && parts.advisorPools) {
         parts.advisorPools->PruneOldAdvisors();
         parts.advisorPools->RelocateUnassigned();
     }
 
-    // 7. Every country.
+    // Every country.
     ForEachWorldCountry(0, [&](CCountry& country) {
         if (!newGame && !IsComputerControlled(country.GetTag().GetIndex())) country.SetLucky(false);
         country.UpdateCores(true);
@@ -145,7 +157,7 @@ void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
     // a rising found no unit type for its army and its faction died at once.
     if (newGame) ForEachWorldProvince(0, [](CProvince& province) { province.StartHistoryRevolt(); });
 
-    // 8. Every province.
+    // Every province.
     const CTradeGoods* unknown = GetTradeGoodsDatabase().Find("unknown");
     ForEachWorldProvince(0, [&](CProvince& province) {
         if (province.IsCity() && province.GetNativeSize() >= CFixedPoint(1000))
@@ -155,18 +167,25 @@ void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
         province.UpdateModifiers();
     });
 
-    // 10. The mercenary pools and the totals.
+    // The computer strategies: a country that holds land and has none yet
+    // (a new game's, or a save's never refreshed) takes its scripted goals.
+    ForEachWorldCountry(0, [](CCountry& country) {
+        if (country.GetNumOfProvinces() == 0 || IsStartStrategyless(country)) return;
+        if (!country.GetAIStrategy().IsInitialized()) country.GetAIStrategy().Refresh();
+    });
+
+    // The mercenary pools and the totals.
     ForEachWorldCountry(0, [](CCountry& country) {
         for (int32_t i = 0; i < kGameStartMercenaryRefills; ++i) country.UpdateMercenaryPool();
         country.UpdateProvinceTotals();
         country.RebuildModifiers();
     });
 
-    // 12 and 13. A new game's first month; then the game runs.
+    // A new game's first month; then the game runs.
     if (newGame && parts.monthlyUpdate) parts.monthlyUpdate();
     if (CGameState* game = GetGameState()) game->SetInGame(true);
 
-    // 14. Everything counted afresh.
+    // Everything counted afresh.
     ForEachWorldCountry(0, [](CCountry& country) {
         country.UpdateProvinceTotals();
         country.RebuildModifiers();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ai/AIStrategy.h"
 #include "game/GameStart.h"
 #include "map/ProvinceTemplate.h"
 #include "military/Unit.h"
@@ -68,6 +69,46 @@ TEST_F(GameStartWorld, ANewGameMakesArmiesAndALoadedOneSettlesTheUnowned) {
     EXPECT_EQ(months, 1);
     EXPECT_FALSE(Country("VEL").GetUnits().empty());
     EXPECT_TRUE(Country("TAM").GetUnits().empty());
+}
+
+// Entering a game, new or loaded, gives each country that holds land and
+// has no computed strategy yet its scripted goals; a computed strategy that
+// stands (a save's) is kept, and rebels plan nothing even on land.
+TEST_F(GameStartWorld, EveryLandedCountryWithoutAStrategyTakesItsScriptedGoals) {
+    m_view.date = CKT7Date("1450.1.1");
+    Own("REB", {4});
+    const struct {
+        const char* tag;
+        bool initialized;
+        int32_t threat;    // towards KAL: the scripted goal
+        int32_t befriend;  // towards TAM: a goal of its own computed strategy
+    } cases[] = {
+        {"VEL", true, 5, 0},   // land, no strategy yet
+        {"ORM", true, 0, 3},   // its strategy stands
+        {"TAM", false, 0, 0},  // no land
+        {"REB", false, 0, 0},  // rebels
+    };
+    for (const bool newGame : {true, false}) {
+        SCOPED_TRACE(newGame ? "new game" : "loaded game");
+        for (const auto& c : cases) {
+            CAIStrategy& computed = Country(c.tag).GetAIStrategy();
+            computed.Clear();
+            computed.SetInitialized(false);
+            Country(c.tag).GetHardAIStrategy().Clear();
+            Country(c.tag).GetHardAIStrategy().AddThreat(Tag("KAL"), 5);
+        }
+        Country("ORM").GetAIStrategy().SetInitialized(true);
+        Country("ORM").GetAIStrategy().AddBefriend(Tag("TAM"), 3);
+        StartLoadedOrNewGame(newGame, SGameStartParts());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.tag);
+            const CAIStrategy& computed = Country(c.tag).GetAIStrategy();
+            EXPECT_EQ(computed.IsInitialized(), c.initialized);
+            EXPECT_EQ(computed.GetThreat(Tag("KAL")), c.threat);
+            EXPECT_EQ(computed.GetBefriend(Tag("TAM")), c.befriend);
+        }
+        EXPECT_EQ(Country("VEL").GetAIStrategy().GetRefreshDate(), m_view.date);
+    }
 }
 
 }  // namespace
