@@ -320,6 +320,8 @@ public:
     // Some neighbour (impassable borders skipped) has an owner and a
     // controller that grants the tag access.
     bool HasAccessibleNeighbor(const CCountryTag& tag) const;
+    // A siege starts or ends: the province's modifiers (the siege's own
+    // among them) are rebuilt and its holder follows.
     void OnSiegeStarted(std::shared_ptr<CSiegeCombat> siege);
     void OnSiegeEnded();
     // The capital of the owner country (false without an owner).

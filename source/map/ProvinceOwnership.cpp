@@ -212,6 +212,8 @@ void CProvince::OnSiegeStarted(std::shared_ptr<CSiegeCombat> siege) {
 void CProvince::OnSiegeEnded() {
     const CCountryTag oldHolder = GetCurrentController();
     m_siege.reset();
+    // The siege's own modifier goes with it, as it came with it.
+    UpdateModifiers();
     if (m_template) m_template->SetMapRefresh(true);
     const CCountryTag newHolder = GetCurrentController();
     if (newHolder.GetIndex() != oldHolder.GetIndex()) {

@@ -73,6 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
                         S::Besiege();
                     },
                     "VEL", 3000, "Base 1.0\nSiege x2\nTechnology: x1.50"},
+        // Once the siege ends its factor is 1 again, and the siege's own
+        // modifier (here a supply limit of -2) is gone with it.
+        SSupplyCase{"OwnerOnceTheSiegeEnded",
+                    [](CAlliance&) {
+                        const_cast<CStaticModifier*>(S::Static("under_siege"))
+                            ->SetValue(MODIFIER_SUPPLY_LIMIT, CFixedPoint(-2000));
+                        S::Occupy("ORM");
+                        S::Besiege();
+                        S::P(1).OnSiegeEnded();
+                    },
+                    "VEL", 1500, "Base 1.0\nTechnology: x1.50"},
         SSupplyCase{"AllyOnlyInTheControllersRecord",
                     [](CAlliance& a) { S::OneSidedAlliance("VEL", "TAM", a); }, "TAM", 3000,
                     "Base 1.0\nHolder's ally x3\nTechnology: x1.00"},
