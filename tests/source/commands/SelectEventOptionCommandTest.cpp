@@ -10,6 +10,7 @@
 #include "data/Keywords.h"
 #include "map/Province.h"
 #include "ostrevainelib/data/DataTestSupport.h"
+#include "ostrevainelib/text/TextTestSupport.h"
 #include "script/Effect.h"
 #include "script/Event.h"
 #include "script/EventScope.h"
@@ -238,4 +239,51 @@ TEST_F(SelectEventOptionWorld, AnUndiscoveredCapitalGivesNoMessageButTheOptionRu
     ASSERT_TRUE(Run(known, 1));
     EXPECT_EQ(MessageTypes(), std::vector<std::string>{"EVENTHAPPENOTHER"});
     SetGameStateView(&m_game);
+}
+
+// The message names the acting country (a province's owner, else the
+// province itself; province 0 names none) and carries the event's title,
+// description and the chosen option, each localised in the event's scope.
+TEST_F(SelectEventOptionWorld, TheMessageCarriesTheCountryTheTextsAndTheChosenOption) {
+    const CScopedTextDatabase database("CODE;ENGLISH;\r\nVEL;Velmar;\r\nORM;Ormand;\r\n"
+                                       "OMEN_TITLE;Omens of $YEAR$;\r\nOMEN_DESC;Birds circle;\r\n"
+                                       "OMEN_WAIT;Wait and see;\r\nOMEN_PRAY;Pray;\r\n",
+                                       GetSettings().GetLanguage());
+    m_events.push_back(std::make_unique<CEvent>(4711));
+    CEvent& event = *m_events.back();
+    ASSERT_TRUE(ReadFromText(event, "title = \"OMEN_TITLE\" desc = \"OMEN_DESC\" "
+                                    "option = { name = \"OMEN_WAIT\" } option = { name = \"OMEN_PRAY\" }")
+                    .empty());
+    const auto provinceScope = [](int32_t id) {
+        CEventScope scope(3);
+        scope.SetProvince(id);
+        return scope;
+    };
+    const std::vector<std::string> texts = {"EVENT=Omens of 1450", "EVENTDESC=Birds circle", "OPTION=Pray"};
+    const auto with = [&texts](const std::string& country) {
+        std::vector<std::string> parameters = {"COUNTRY=" + country};
+        parameters.insert(parameters.end(), texts.begin(), texts.end());
+        return parameters;
+    };
+    const struct {
+        const char* name;
+        CEventScope scope;
+        std::vector<std::string> parameters;
+    } cases[] = {
+        {"country", CountryScope("ORM", 3), with("Ormand")},
+        {"owned province", provinceScope(4), with("Ormand")},
+        {"unowned province", provinceScope(6), with(P(6).GetName())},
+        {"province 0", provinceScope(0), texts},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.Clear();
+        CSelectEventOptionCommand command(event, c.scope, 1);
+        ASSERT_TRUE(Run(command, 1));
+        ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+        std::vector<std::string> parameters;
+        for (const SMessageParameter& p : m_messages.GetMessages()[0].GetParameters().GetParameters())
+            parameters.push_back(p.key + "=" + p.value);
+        EXPECT_EQ(parameters, c.parameters);
+    }
 }

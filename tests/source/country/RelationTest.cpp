@@ -76,8 +76,15 @@ TEST_F(RelationTest, AUnionMakesTheJuniorASubjectAndExpiresOnlyUnderHistoricalRu
     game.gameplayOptions[GAMEPLAY_RULER] = 1;
     EXPECT_TRUE(personal.IsExpired());
     EXPECT_NE(WriteText(personal).find("end_date=\"1480.1.1\""), std::string::npos);
-    game.date = CKT7Date("1479.12.31");
-    EXPECT_FALSE(personal.IsExpired());
+    // It ends on its end date itself, not a day later.
+    const struct {
+        const char* date;
+        bool expired;
+    } days[] = {{"1479.12.31", false}, {"1480.1.1", true}, {"1480.1.2", true}};
+    for (const auto& day : days) {
+        game.date = CKT7Date(day.date);
+        EXPECT_EQ(personal.IsExpired(), day.expired) << day.date;
+    }
     personal.OnRemove();
     EXPECT_FALSE(GetCountry(ormand)->IsSubject());
     EXPECT_EQ(GetCountry(ormand)->GetOverlord().GetText(), "---");

@@ -20,6 +20,7 @@
 #include "rules/Defines.h"
 #include "rules/GraphicalCultureType.h"
 #include "platform/InstanceLock.h"
+#include "platform/LinuxSystem.h"
 #include "rules/DataFolders.h"
 #include "settings/Version.h"
 #include "source/main/GameDataCopy.h"
@@ -314,6 +315,49 @@ TEST_F(InitProgramTest, TheLateSlotsLogTheirLinesOnlyOnceInstalled) {
     const size_t rebels = setupLog.find("Rebel Types Initialized\r\n");
     EXPECT_LT(spies, rebels);
     EXPECT_LT(rebels, prices);
+}
+
+// The Linux system on a clock the test sets.
+class CSetClockSystem : public CLinuxSystem {
+public:
+    explicit CSetClockSystem(const double& now) : m_now(now) {}
+    double GetTime() override { return m_now; }
+
+private:
+    const double& m_now;
+};
+
+// Each stage line (the start-up's own Timing lines) holds its own stage's
+// time only: the loads between the databases' line and the history's (the
+// map, missions, decisions ...) are in neither, the history's line holds the
+// history alone, and the stage after the databases counts from their end.
+TEST_F(InitProgramTest, TheDatabaseLoadsTimeStaysOutOfTheOtherStageLines) {
+    double now = 0.0;
+    CStartUp startUp;
+    startUp.StartSystem(std::make_unique<CSetClockSystem>(now));
+    startUp.StartDataLanguage();
+    startUp.CreateDataFolders();
+    ASSERT_TRUE(startUp.BuildTextDatabase());
+    startUp.LoadDefines();
+    LoadGraphicalCultureTypes();
+    SetLateDatabaseLoad(LATE_LOAD_MISSIONS_AND_DECISIONS, [&now] { now += 100.0; });
+    SetLateDatabaseLoad(LATE_LOAD_HISTORY, [&now] { now += 1.0; });
+    CStageTimer stages;  // marked at 0
+    // Time before the loads belongs to the stage before them.
+    now = 10.0;
+    std::vector<std::string> lines;
+    {
+        CLogCapture capture;
+        LoadDatabases(stages);
+        now += 7.0;
+        stages.Stage("Loading Events <");
+        for (const SCapturedLogLine& line : capture.Lines())
+            if (line.channel == LOG_TIMING && line.file == "kt7application") lines.push_back(line.text);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Loading Databases <0.000000>", "Loading History Database <1.000000>",
+                                               "Loading Events <7.000000>"}));
+    startUp.TearDown();
+    DestroyDatabases();
 }
 
 // Step 15: the game state, when there is one, starts at the defines' start

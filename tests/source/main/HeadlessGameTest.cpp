@@ -16,10 +16,12 @@
 #include "country/CountryDatabase.h"
 #include "data/Random.h"
 #include "game/GameState.h"
+#include "gui/Application.h"
 #include "ingame/HeadlessGame.h"
 #include "main/HistoryWiring.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
+#include "settings/Version.h"
 #include "source/main/GameDataCopy.h"
 #include "source/main/ProgramFixture.h"
 #include "worldgen/WorldGen.h"
@@ -251,6 +253,33 @@ TEST_F(HeadlessGameTest, OnlyAPlayerWhoseCountryHoldsNoProvinceLosesTheGame) {
         EXPECT_NE(progress.str().find(std::string("summary seed 2 start 1411.4.1 end ") + c.end + " "), std::string::npos)
             << (c.play.empty() ? "no player" : c.play.back()) << ": " << progress.str();
     }
+}
+
+// The release record the running game holds, as the start-up set it.
+class CReleaseRecordWatcher : public CHeadlessGameWatcher {
+public:
+    std::string Started(CGameState&, CKT7Date&) override {
+        const CVersion& release = GetApplication()->GetReleaseRecord();
+        name = release.GetName();
+        data = release.GetData();
+        executable = release.GetExecutable();
+        return {};
+    }
+    bool WantsFinalSave() const override { return false; }
+
+    std::string name;
+    int32_t data = 0;
+    int32_t executable = 0;
+};
+
+// The game's own release record replaces the engine's: its name, data
+// version 667 and executable 668.
+TEST_F(HeadlessGameTest, TheRunningGameHoldsItsReleaseRecord) {
+    CReleaseRecordWatcher watcher;
+    ASSERT_EQ(Play({"--seed", "1", "--until", "1411.4.2"}, &watcher), 0) << debug.str();
+    EXPECT_EQ(watcher.name, "Kt7 1.1");
+    EXPECT_EQ(watcher.data, 667);
+    EXPECT_EQ(watcher.executable, 668);
 }
 
 // What a watcher was shown, in order, and what it asks for: an end that

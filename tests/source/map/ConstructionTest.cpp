@@ -148,12 +148,14 @@ struct SProgressCase {
     int32_t length;
     int32_t day;
     int32_t progress;
+    const char* start = nullptr;  // the start date; null: the world's date
 };
 
 class ConstructionProgressTest : public CConstructionWorld, public ::testing::WithParamInterface<SProgressCase> {};
 
 TEST_P(ConstructionProgressTest, ProgressIsTheShareOfDaysPassed) {
     const SProgressCase& c = GetParam();
+    if (c.start) m_view.date = CKT7Date(c.start);
     CBuildingConstruction* construction = AddBuilding(2, "VEL", "temple", c.length);
     construction->DailyUpdate(Day(c.day));
     EXPECT_EQ(construction->GetProgress(), c.progress);
@@ -164,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Days, ConstructionProgressTest,
                          ::testing::Values(SProgressCase{"StartDay", 10, 0, 0}, SProgressCase{"Halfway", 10, 5, 50},
                                            SProgressCase{"DueDay", 10, 10, 100},
                                            SProgressCase{"ThirdTruncated", 3, 1, 33},
+                                           // From 1450.12.27, due 1451.1.6: a year counts 365 days.
+                                           SProgressCase{"AcrossNewYear", 10, 5, 50, "1450.12.27"},
                                            // No days at all: done, not a division by zero.
                                            SProgressCase{"NoDays", 0, 0, 100}),
                          [](const auto& info) { return std::string(info.param.name); });
