@@ -15,6 +15,7 @@ void CCountryDayLog::LeaderDied(const CCountry&, const CLeader&) {}
 void CCountryDayLog::MercenaryOffered(const CCountry&, const std::string&, int32_t) {}
 void CCountryDayLog::OnActionPicked(const CCountry&, const char*, int32_t) {}
 void CCountryDayLog::MissionChanged(const CCountry&, const char*, const CActiveMission&) {}
+void CCountryDayLog::RebelsRose(const CProvince&, const CRebelType&, int32_t) {}
 
 void SetCountryDayLog(CCountryDayLog* log) { g_countryDayLog = log ? log : &g_silentCountryDayLog; }
 

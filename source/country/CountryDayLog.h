@@ -1,8 +1,9 @@
 #pragma once
 // A listener to what the countries' day decides: new rulers with their
 // cause, unions, inheritances, emperors, leaders' deaths, mercenary
-// companies offered and on-action picks. The game installs none; headless
-// runs install one to keep a log of the day. The default does nothing.
+// companies offered, on-action picks and the rebels' risings. The game
+// installs none; headless runs install one to keep a log of the day. The
+// default does nothing.
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,8 @@ class CActiveMission;
 class CCountry;
 class CCountryTag;
 class CLeader;
+class CProvince;
+class CRebelType;
 
 class CCountryDayLog {
 public:
@@ -29,6 +32,9 @@ public:
     // The country's mission was "chosen", "done", "aborted" or "cancelled";
     // the mission as it stood then.
     virtual void MissionChanged(const CCountry& country, const char* what, const CActiveMission& mission);
+    // Rebels of the type rise in the province with the regiments asked (a
+    // country's revolt roll or a script), before their faction takes them.
+    virtual void RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments);
 };
 
 // The listener in use (never null); null restores the silent default. The

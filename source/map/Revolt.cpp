@@ -8,6 +8,7 @@
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryDayLog.h"
 #include "country/MessageHandler.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
@@ -169,6 +170,7 @@ void CRebelManager::RaiseRebels(CProvince& province, const CRebelType& type, int
     const int32_t size = std::max(regiments, 1);
     CGameState* state = GetGameState();
     if (!state) return;
+    GetCountryDayLog().RebelsRose(province, type, size);
     CRebelFaction* faction = state->FindRebelFaction(province, type);
     if (faction && (!friendTag.IsValid() || faction->HasUnitWithFriend(friendTag))) {
         faction->Revolt(province, size, std::string(), friendTag);

@@ -8,10 +8,14 @@
 #include "country/Monarch.h"
 #include "data/Random.h"
 #include "map/CenterOfTrade.h"
+#include "map/Map.h"
 #include "map/Province.h"
+#include "map/RebelType.h"
 #include "military/Leader.h"
 #include "rules/CountryTag.h"
+#include "rules/Culture.h"
 #include "rules/GameView.h"
+#include "rules/Religion.h"
 #include "script/Event.h"
 #include "script/EventScope.h"
 
@@ -75,8 +79,33 @@ void CSimEventLog::TakeOrderCounts(bool log) {
     }
 }
 
+void CSimEventLog::Begin() { TakeProvinces(false); }
+
+void CSimEventLog::TakeProvinces(bool log) {
+    const CMap* map = GetMap();
+    if (!map) return;
+    static constexpr const char* kWhat[4] = {"owner", "controller", "religion", "culture"};
+    // Nothing seen yet: what stands now is the start, no change.
+    if (m_provinces.empty()) log = false;
+    m_provinces.resize(static_cast<size_t>(map->GetProvinceCount()));
+    for (int32_t id = 1; id < map->GetProvinceCount(); ++id) {
+        const CProvince* province = map->GetMapProvince(id);
+        if (!province || !province->IsLand()) continue;
+        const std::array<std::string, 4> now = {
+            province->GetOwnerTag().GetText(), province->GetControllerTag().GetText(),
+            province->GetReligion() ? province->GetReligion()->GetName() : "-",
+            province->GetCulture() ? province->GetCulture()->GetKey() : "-"};
+        std::array<std::string, 4>& seen = m_provinces[static_cast<size_t>(id)];
+        for (size_t i = 0; i < now.size(); ++i)
+            if (log && seen[i] != now[i])
+                Line() << "province " << id << ' ' << kWhat[i] << ' ' << seen[i] << ' ' << now[i] << "\n";
+        seen = now;
+    }
+}
+
 void CSimEventLog::EndDay(bool newMonth) {
     TakeOrderCounts(true);
+    TakeProvinces(true);
     if (newMonth) Line() << "draws " << GameRandomDrawCount << "\n";
 }
 
@@ -114,4 +143,9 @@ void CSimEventLog::OnActionPicked(const CCountry& country, const char* hook, int
 void CSimEventLog::MissionChanged(const CCountry& country, const char* what, const CActiveMission& mission) {
     Line() << "mission " << country.GetTag().GetText() << ' ' << what << ' ' << mission.GetName() << ' '
            << mission.GetTargetCountry().GetText() << ' ' << mission.GetTargetProvince() << "\n";
+}
+
+void CSimEventLog::RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments) {
+    Line() << "rising " << province.GetId() << ' ' << type.GetName() << ' ' << regiments << ' '
+           << province.GetOwnerTag().GetText() << "\n";
 }

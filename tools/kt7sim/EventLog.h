@@ -4,7 +4,10 @@
 // emperors, leaders' deaths, mercenary companies offered, on-action picks,
 // the orders the countries posted (loan answers, automatic merchants), the
 // local player's messages, each event option as it runs (event, country,
-// province, option), and each month the stream's draw count.
+// province, option), the rebels' risings, each land province's change of
+// owner, controller, religion or culture, and each month the stream's draw
+// count.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -23,8 +26,13 @@ public:
     CSimEventLog(const CSimEventLog&) = delete;
     CSimEventLog& operator=(const CSimEventLog&) = delete;
 
-    // After each day's work: the orders the countries posted that day and,
-    // when the day began a month, the draw count.
+    // Once the game has started: what each land province holds, against
+    // which the days' changes are told.
+    void Begin();
+    // After each day's work: the orders the countries posted that day, the
+    // land provinces' changes ("province <id> owner|controller|religion|culture
+    // <before> <after>", by id, in that order) and, when the day began a
+    // month, the draw count.
     void EndDay(bool newMonth);
     // The last line of a run: the date and the draw count.
     void End();
@@ -38,15 +46,23 @@ public:
     void OnActionPicked(const CCountry& country, const char* hook, int32_t eventId) override;
     // "mission <tag> <chosen|done|aborted|cancelled> <name> <target> <province>".
     void MissionChanged(const CCountry& country, const char* what, const CActiveMission& mission) override;
+    // "rising <province> <type> <regiments> <owner>".
+    void RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments) override;
 
 private:
     class CPresenter;
     std::ostream& Line();
     void TakeOrderCounts(bool log);
+    // The land provinces' holders and faiths, told as they change when
+    // `log`.
+    void TakeProvinces(bool log);
 
     std::ostream& m_out;
     std::unique_ptr<CPresenter> m_presenter;
     // Per country index: the loan answers and merchant targets seen so far.
     std::vector<size_t> m_loanAnswers;
     std::vector<size_t> m_merchantTargets;
+    // Per province id: owner, controller, religion and culture as last seen
+    // (empty for a sea province).
+    std::vector<std::array<std::string, 4>> m_provinces;
 };

@@ -101,6 +101,7 @@ public:
         if (!m_failure.empty()) return m_failure;
         if (m_saveTransfer) m_saveTransfer->End();
         if (m_newGame) SendSimulationMerchants(state.GetTrade(), m_options.merchantMonths);
+        if (m_events) m_events->Begin();
         m_firstIdentity = NextIdentity();
         std::string error;
         if (!m_options.script.script.empty() && !RunSimulationScriptCases(m_options.script, error)) return error;

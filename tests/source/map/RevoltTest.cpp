@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "country/CountryDayLog.h"
 #include "data/Random.h"
 #include "game/GameState.h"
 #include "map/Continent.h"
@@ -331,6 +332,31 @@ TEST_F(RevoltWorld, ANewArmyTakesTheFirstFreeNumber) {
     EXPECT_EQ(armies[2]->GetName(), "3RD " + text);
     DeleteUnit(*armies[1]);
     EXPECT_EQ(faction.GenerateArmyName(), "2ND " + text);
+}
+
+// The day log hears every rising with the type that rose: the one asked, or
+// the one the province fits when none was (the manager's own note keeps that
+// one empty), and its regiments, at least one.
+class CRisingDayLog : public CCountryDayLog {
+public:
+    void RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments) override {
+        risings.push_back(std::to_string(province.GetId()) + " " + type.GetName() + " " + std::to_string(regiments));
+    }
+    std::vector<std::string> risings;
+};
+
+TEST_F(RevoltWorld, TheDayLogHearsEachRisingWithTheTypeThatRose) {
+    Game();
+    const CRebelType& peasants = AddType("peasants", "area = nation spawn_chance = { factor = 1 }\r\n");
+    AddType("zealots", "area = nation spawn_chance = { factor = 2 }\r\n");
+    CRisingDayLog log;
+    SetCountryDayLog(&log);
+    GetRebelManager().SpawnRebels(P(1), peasants, 3, CCountryTag());
+    GetRebelManager().SpawnRebelsOfFittingType(P(4), 0, CCountryTag());
+    SetCountryDayLog(nullptr);
+    EXPECT_EQ(log.risings, (std::vector<std::string>{"1 peasants 3", "4 zealots 1"}));
+    ASSERT_EQ(GetRebelManager().GetRecordedRisings().size(), 2u);
+    EXPECT_EQ(GetRebelManager().GetRecordedRisings()[1].type, "");
 }
 
 // --- the roll ---------------------------------------------------------------------
