@@ -36,9 +36,12 @@ constexpr int32_t kPirateTraditionCaller = 21;
 
 bool PirateTypeValid(const CSubUnitDefinition* type) { return type && type->IsValid(); }
 
-bool PirateNeighbourOnInlandSea(const CProvince& province) {
+// The zone is an inland sea when its own water is: the terrain where its
+// ships stand (its unit position lies in it). The coast's land stands on a
+// land terrain wherever its units are, so it cannot tell.
+bool PirateZoneIsInlandSea(const CProvince& zone) {
     const CMap* map = GetMap();
-    const CProvinceTemplate* shape = province.GetTemplate();
+    const CProvinceTemplate* shape = zone.GetTemplate();
     if (!map || !shape) return false;
     const CTerrain* terrain = map->GetTerrainAt(shape->GetUnitPosition().x, shape->GetUnitPosition().y);
     return terrain && terrain->IsInlandSea();
@@ -77,6 +80,7 @@ CNavy* SpawnPirates(CProvince& seaZone, const CCountryTag& sponsor) {
     CCountry* pirates = FindPiratesCountry();
     if (!pirates) return nullptr;
     int32_t category = PirateTypeValid(pirates->GetPreferredUnitType(kPirateLightShip)) ? kPirateLightShip : kPirateBigShip;
+    if (PirateZoneIsInlandSea(seaZone)) category = kPirateGalley;
     const CProvinceTemplate* zoneShape = seaZone.GetTemplate();
     const CMap* map = GetMap();
     if (!zoneShape || !map) return nullptr;
@@ -90,7 +94,6 @@ CNavy* SpawnPirates(CProvince& seaZone, const CCountryTag& sponsor) {
         if (!neighbour || !neighbour->GetOwnerTag().IsValid()) continue;
         CCountry* owner = neighbour->GetOwnerCountry();
         if (!owner) continue;
-        if (PirateNeighbourOnInlandSea(*neighbour)) category = kPirateGalley;
         taxSum += neighbour->GetBaseTax().GetRaw() / 1000;
         if (!owned || !PirateTypeValid(type)) type = owner->GetPreferredUnitType(category);
         owned = true;

@@ -13,7 +13,7 @@ class CProvince;
 
 // A fleet in the zone: one ship per ten of the base tax of the owned
 // neighbours (at least one), of the owners' preferred light ship (galleys
-// by an inland sea), else the pirates' own. Nothing without the pirates'
+// on a zone of an inland sea's terrain), else the pirates' own. Nothing without the pirates'
 // country, an owned neighbour or a ship type; the navy raised otherwise.
 // The player owning a neighbour is told.
 CNavy* SpawnPirates(CProvince& seaZone, const CCountryTag& sponsor);

@@ -66,6 +66,33 @@ TEST_F(PirateSeasTest, AFleetOfTheOwnersShipsSizedByTheirTax) {
     EXPECT_EQ(Country("PIR").GetUnits().size(), 1u);
 }
 
+// The strip's sea of lake water, an inland sea's terrain; the coast's land
+// stays plains.
+class InlandPirateSeasTest : public PirateSeasTest {
+protected:
+    SMicroMap Map() const override {
+        SMicroMap m = StripMap();
+        m.terrainDefinitions += "lakewater = { color = { 3 } movement_cost = 1.0 is_water = yes inland_sea = yes }\r\n";
+        m.terrainRows[2] = "33333333333333333";
+        return m;
+    }
+};
+
+// On an inland sea the fleet is of the owners' galleys, sized as on the open
+// sea; their light ships are passed over.
+TEST_F(InlandPirateSeasTest, AFleetOnAnInlandSeaIsOfTheOwnersGalleys) {
+    CSubUnitDefinition* galley = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>("oars", 62));
+    Read("type = galley\r\n", [galley](CReader& r) { galley->Read(r); });
+    Own("VEL", {1, 2, 3});
+    Country("VEL").SetPreferredUnitType(4, m_cog);
+    Country("VEL").SetPreferredUnitType(UNIT_GALLEY, galley);
+    for (int32_t id : {1, 2, 3}) P(id).SetBaseTax(CFixedPoint(12000), false);
+    CNavy* fleet = SpawnPirates(P(9), CCountryTag());
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_EQ(fleet->GetShipCount(), 3);
+    for (const CSubUnit* ship : fleet->GetSubUnits()) EXPECT_EQ(ship->GetType(), galley);
+}
+
 TEST_F(PirateSeasTest, APoorCoastGetsOneShipOfThePiratesOwnType) {
     Own("VEL", {4});
     CNavy* fleet = SpawnPirates(P(9), CCountryTag());
