@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
     }
     std::cout << "worldgen: " << world.features.landProvinces << " land and " << world.features.seaProvinces
               << " sea provinces";
+    if (world.features.inlandSea != 0)
+        std::cout << ", an inland sea (" << world.features.inlandSea << ") with " << world.features.inlandPorts.size()
+                  << " ports";
     if (countries > 0) std::cout << ", " << countries << " countries";
     std::cout << ", " << written << " files written to " << out << "\n";
     // The history needs the rules and the countries the game loads with the map.

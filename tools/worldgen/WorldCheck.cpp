@@ -8,6 +8,7 @@
 #include "map/Continent.h"
 #include "map/Map.h"
 #include "map/ProvinceTemplate.h"
+#include "map/Terrain.h"
 #include "map/WorldBuilder.h"
 #include "system/Log.h"
 
@@ -36,7 +37,7 @@ void Inspect(const CMap& map, SWorldCheckResult& result) {
     result.navalCount = map.GetNavalCount();
     if (count > kIdLimit) problem("max_provinces " + std::to_string(count) + " gives ids of 4096 or more");
 
-    bool sea = false, lake = false, island = false, port = false;
+    bool sea = false, lake = false, island = false, port = false, inlandPort = false;
     bool strait = false, impassable = false, river = false;
     for (int32_t id = 1; id < count; ++id) {
         const CProvinceTemplate* t = map.GetProvinceTemplate(id);
@@ -51,6 +52,12 @@ void Inspect(const CMap& map, SWorldCheckResult& result) {
         if (t->HasPortSeaProvince()) {
             port = true;
             if (t->GetNavalIndex() < 0) problem("the port of province " + std::to_string(id) + " has no naval index");
+            // A port on an inland sea: its position on the inland sea's
+            // terrain, the sea a zone of its own that is no lake.
+            const SFloatPoint& at = t->GetPortPosition();
+            const CTerrain* terrain = map.GetTerrainAt(int32_t(at.x), int32_t(at.y));
+            const CProvinceTemplate* water = map.GetProvinceTemplate(t->GetPortSeaProvinceId());
+            if (terrain && terrain->IsInlandSea() && water && !water->IsLake()) inlandPort = true;
         }
         if (t->IsSea()) sea = true;
         if (t->IsSea() && t->GetLakeFlag()) lake = true;
@@ -73,6 +80,7 @@ void Inspect(const CMap& map, SWorldCheckResult& result) {
     if (!lake) problem("no lake");
     if (!island) problem("no island");
     if (!port) problem("no port");
+    if (!inlandPort) problem("no port on an inland sea");
     if (!strait) problem("no strait");
     if (!impassable) problem("no impassable border");
     if (!river) problem("no river crossing");

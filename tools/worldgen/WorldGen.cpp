@@ -92,6 +92,7 @@ private:
     void NumberProvinces();
     void ComputeCentres();
     void FindNeighbours();
+    void ChooseInlandSea();
     void FindPorts();
     bool DrawRivers(std::string& error);
     bool ChooseImpassable(std::string& error);
@@ -517,12 +518,41 @@ void CWorldBuilder::FindNeighbours() {
         }
 }
 
+// The inland sea: of the sea zones that are no lake, touch another such zone
+// (the way out to the open sea) and at least two land provinces, the one
+// whose neighbours are most of them land (then the one with more land
+// neighbours, then the lower id); the zone of the strait to the island stays
+// open water. Its water is drawn as lake water, an inland sea's terrain.
+void CWorldBuilder::ChooseInlandSea() {
+    const int32_t through = m_id[m_strait[1]];
+    int64_t bestShare = -1;
+    int32_t bestLand = 0;
+    for (int32_t id = m_landCount + 1; id < m_maxProvinces; ++id) {
+        if (m_isLake[id] || id == through) continue;
+        int32_t land = 0, seas = 0;
+        for (int32_t n : m_neighbours[id]) {
+            if (n >= 1 && n <= m_landCount) ++land;
+            else if (n > m_landCount && !m_isLake[n]) ++seas;
+        }
+        if (land < 2 || seas < 1) continue;
+        const int64_t share = int64_t(land) * 1000 / (land + seas);
+        if (share > bestShare || (share == bestShare && land > bestLand)) {
+            bestShare = share;
+            bestLand = land;
+            m_features.inlandSea = id;
+        }
+    }
+}
+
 // A port pixel p of a land province is one whose probes p + (1, 0),
 // p + (1, 1), p + (0, 1) meet open (not lake) water first; of those the one
-// nearest to the province's default position.
+// nearest to the province's default position. A province on the inland sea
+// has its port there, placed on the water the probe met, so that the port
+// stands on the inland sea's terrain.
 void CWorldBuilder::FindPorts() {
     m_port.assign(m_maxProvinces, SPoint{-1, -1});
-    std::vector<int32_t> best(m_maxProvinces, INT32_MAX);
+    std::vector<SPoint> inland(m_maxProvinces, SPoint{-1, -1});
+    std::vector<int32_t> best(m_maxProvinces, INT32_MAX), bestInland(m_maxProvinces, INT32_MAX);
     for (int32_t y = 0; y + 1 < m_h; ++y)
         for (int32_t x = 0; x + 1 < m_w; ++x) {
             int32_t p = Index(x, y);
@@ -537,13 +567,23 @@ void CWorldBuilder::FindPorts() {
             if (sea < 0 || m_lake[sea]) continue;
             int32_t id = m_id[p];
             int32_t d = std::abs(x - m_default[id].x) + std::abs(y - m_default[id].y);
-            if (d < best[id]) {
+            if (m_features.inlandSea != 0 && m_id[sea] == m_features.inlandSea) {
+                if (d < bestInland[id]) {
+                    bestInland[id] = d;
+                    inland[id] = SPoint{sea % m_w, sea / m_w};
+                }
+            } else if (d < best[id]) {
                 best[id] = d;
                 m_port[id] = SPoint{x, y};
             }
         }
-    for (int32_t id = 1; id < m_maxProvinces; ++id)
+    for (int32_t id = 1; id < m_maxProvinces; ++id) {
+        if (inland[id].x >= 0) {
+            m_port[id] = inland[id];
+            m_features.inlandPorts.push_back(id);
+        }
         if (m_port[id].x >= 0) m_features.ports.push_back(id);
+    }
 }
 
 // Rivers run from inland down the distance to the nearest water. The first
@@ -723,7 +763,8 @@ std::string CWorldBuilder::TerrainBitmap() const {
             int32_t p = Index(x, y);
             uint8_t index;
             if (!m_land[p]) {
-                index = m_lake[p] ? kLakeWater : kOpenWater;
+                index = m_lake[p] || (m_features.inlandSea != 0 && m_id[p] == m_features.inlandSea) ? kLakeWater
+                                                                                                   : kOpenWater;
             } else {
                 int32_t high = int32_t(int64_t(m_relief[p] - reliefLow) * 1000 / (reliefHigh - reliefLow));
                 int32_t wet = int32_t(int64_t(m_moisture[p]) * 1000 / moistureTop);
@@ -1081,6 +1122,7 @@ bool CWorldBuilder::Build(SWorldFiles& world, std::string& error) {
     }
     ComputeCentres();
     FindNeighbours();
+    ChooseInlandSea();
     FindPorts();
     m_features.straitFrom = m_id[m_strait[0]];
     m_features.straitTo = m_id[m_strait[2]];

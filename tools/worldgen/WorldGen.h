@@ -2,7 +2,9 @@
 // The world generator: makes a complete map folder (province colour bitmap,
 // definitions, terrain, height and river bitmaps, terrain and tree types,
 // positions, continents, regions, adjacencies, climate, "default.map") and
-// the localisation table of its names, from a seed and a size; when asked,
+// the localisation table of its names, from a seed and a size, with a lake
+// and an inland sea (a sea zone of lake water whose coast has its ports on
+// it, so that the rules of inland seas and galleys apply); when asked,
 // also the countries list with a file per country, their colours and the
 // table of their names. Everything is
 // integer arithmetic over our own random stream, so one seed and size give
@@ -43,6 +45,11 @@ struct SWorldFeatures {
     int32_t riverFrom = 0, riverTo = 0;
     int32_t impassableFrom = 0, impassableTo = 0;
     std::vector<int32_t> ports;            // land ids with a port position
+    // The inland sea: a sea zone of lake water (the "lakewater" terrain)
+    // joined to the open sea, most enclosed by land, whose coast has its
+    // ports on it; 0 when no zone fits.
+    int32_t inlandSea = 0;
+    std::vector<int32_t> inlandPorts;      // land ids whose port opens onto it
 };
 
 struct SWorldFiles {

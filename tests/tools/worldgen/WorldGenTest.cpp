@@ -160,6 +160,44 @@ TEST(WorldGenTest, FilesKeepTheMapFormats) {
     EXPECT_FALSE(f.ports.empty());
 }
 
+// The inland sea: a zone of lake water that is no lake (the "lake"
+// continent leaves it out) and touches the open sea; the provinces on it
+// have their port on its water, so that the port stands on its terrain.
+TEST(WorldGenTest, TheInlandSeaIsAZoneOfLakeWaterWithPortsOnIt) {
+    const SWorldFeatures& f = Tiny().features;
+    ASSERT_GT(f.inlandSea, f.landProvinces);
+    EXPECT_EQ(std::count(f.lakes.begin(), f.lakes.end(), f.inlandSea), 0);
+    ASSERT_FALSE(f.inlandPorts.empty());
+    const auto& files = Tiny().files;
+    CBitmap provinces = LoadBitmap(files.at("map/provinces.bmp"));
+    CBitmap terrain = LoadBitmap(files.at("map/terrain.bmp"));
+    const std::string& definitions = files.at("map/definition.csv");
+    // The zone's colour from its definition line.
+    const size_t line = definitions.find("\n" + std::to_string(f.inlandSea) + ";") + 1;
+    const std::vector<std::string> fields = SplitString(definitions.substr(line, definitions.find('\r', line) - line), ';');
+    const uint32_t colour = uint32_t(std::stoi(fields[1]) << 16 | std::stoi(fields[2]) << 8 | std::stoi(fields[3]));
+    int32_t pixels = 0;
+    for (int32_t y = 0; y < provinces.GetHeight(); ++y)
+        for (int32_t x = 0; x < provinces.GetWidth(); ++x)
+            if (provinces.GetRgb(x, y) == colour) {
+                ++pixels;
+                EXPECT_EQ(terrain.GetIndex(x, y), 12) << x << "," << y;
+            }
+    EXPECT_GT(pixels, 0);
+    // A line break before the first block, so that every block follows one.
+    const std::string positions = "\n" + files.at("map/positions.txt");
+    for (int32_t id : f.inlandPorts) {
+        EXPECT_EQ(std::count(f.ports.begin(), f.ports.end(), id), 1) << id;
+        const size_t block = positions.find("\n" + std::to_string(id) + " = {");
+        ASSERT_NE(block, std::string::npos) << id;
+        const size_t port = positions.find("port = { x = ", block);
+        ASSERT_LT(port, positions.find("}\r\n}", block)) << id;
+        const int32_t x = std::atoi(positions.c_str() + port + 13);
+        const int32_t y = std::atoi(positions.c_str() + positions.find(" y = ", port) + 5);
+        EXPECT_EQ(provinces.GetRgb(x, y), colour) << id;
+    }
+}
+
 TEST(WorldGenTest, RefusesSizesItCannotMake) {
     const SWorldOptions cases[] = {{1, 30, 32, 16}, {1, 2, 256, 128}, {1, 30, 9000, 128}, {1, 5000, 4096, 2048}};
     for (const SWorldOptions& options : cases) {
@@ -223,6 +261,12 @@ TEST(WorldGenTest, CheckCatchesBrokenWorlds) {
              return t.erase(start, t.find('\n', start) + 1 - start);
          },
          "no strait"},
+        {"no inland sea", "map/terrain.txt",
+         [](std::string t) {
+             const std::string flag = " inland_sea = yes";
+             return t.erase(t.find(flag), flag.size());
+         },
+         "no port on an inland sea"},
         {"province without pixels", "map/definition.csv",
          [](std::string t) {
              size_t start = t.find("\n1;") + 1;
