@@ -75,6 +75,38 @@ constexpr const char* kHistoryRevoltName = "The Salt Tax Rising";
 constexpr const char* kHistoryRevoltLeader = "Edric Tallow";
 constexpr int32_t kHistoryRevoltDaysBeforeStart = 75;
 constexpr int32_t kHistoryHostileNatives = 7;
+// Mixed into the seed for the stream that draws the world's mix of peoples
+// and faiths, so that the rest of the history of a seed draws as it would
+// without them.
+constexpr uint64_t kHistoryMixStream = 0x6D1C5EED0F0F1C57ull;
+// One owned border province in this many (no capital) is of the people of
+// the country across the border.
+constexpr int32_t kHistoryBorderFolkOdds = 4;
+// Every second country (from the second) has a province where a sister faith
+// of its own took hold (a heretic minority), every third (from the third)
+// one that kept a faith of another group (heathens, whom missionaries may
+// convert). The heresy took hold this many years before the start at the
+// latest.
+constexpr int32_t kHistoryHeresyYearsBeforeStart = 10;
+// A conqueror's core comes after the years of the rules' core define (the
+// game gives one then, and its start reports an owner held that long
+// without one).
+constexpr size_t kHistoryCoreYearsDefine = 8;
+// The border war: two neighbours free of the other sample wars fight from
+// six years before the start to two years after it. The attacker takes the
+// defender's richest border town five years before the start and raises its
+// taxes; four years before the start one of the defender's people, where
+// separatists rise four months before the start and hold the town over it,
+// going over to the country of their people once their defection delay has
+// passed; three years before the start another, which takes its faith ten
+// months before the start.
+constexpr int32_t kHistoryWarTax = 12;
+constexpr int32_t kHistoryBorderWarYearsBeforeStart = 6;
+constexpr int32_t kHistoryBorderWarYearsAfterStart = 2;
+constexpr const char* kHistoryHoldType = "separatist_rebels";
+constexpr const char* kHistoryHoldName = "The League of the Old Border";
+constexpr const char* kHistoryHoldLeader = "Bera Vask";
+constexpr int32_t kHistoryHoldMonthsBeforeStart = 4;
 constexpr const char* kHistoryAdvisorGivenNames[] = {"Aldric", "Bera", "Casimir", "Dagny", "Edric", "Fenna", "Gerolt"};
 constexpr const char* kHistoryAdvisorFamilyNames[] = {"Vask", "Orlen", "Mirek", "Tallow", "Brenn"};
 
@@ -259,7 +291,11 @@ bool IsHistoryCrown(const SHistoryCountry& entry) {
 class CHistoryGenerator {
 public:
     CHistoryGenerator(uint64_t seed, SWorldFiles& files, SWorldHistorySummary& summary)
-        : m_random(seed), m_tradeRandom(seed ^ kHistoryTradeStream), m_files(files), m_summary(summary) {}
+        : m_random(seed),
+          m_tradeRandom(seed ^ kHistoryTradeStream),
+          m_files(files),
+          m_summary(summary),
+          m_mix(seed ^ kHistoryMixStream) {}
     void Generate();
 
 private:
@@ -289,6 +325,35 @@ private:
     std::vector<size_t> NeighbourCountries(size_t country) const;
     void MakeAdvisors();
     void WriteCountries();
+    // The peoples and faiths of the land date that are not their owner's:
+    // border folk, heretics and heathens (on the mix stream).
+    void MakeMinorities(std::vector<const CCulture*>& cultureOf, std::vector<const CReligion*>& religionOf,
+                        std::vector<std::pair<int32_t, const CReligion*>>& heresies);
+    // The land of `defender` on its land border with `attacker` that none of
+    // the sample cases holds yet, its capital left out: the richest (then
+    // the lower id); with `people`, only a province of that culture. 0 when
+    // there is none.
+    int32_t RichestFront(size_t attacker, size_t defender, const CCulture* people) const;
+    // The province changes hands in a war: owner and controller in one block.
+    // The loser keeps its core on land of its own culture group (the game
+    // never drops that one); the conqueror's core comes when it has held the
+    // land for the rules' years, counted from the first time it held it (at
+    // once for land it held that long ago).
+    CHistoryText& Conquer(int32_t id, size_t attacker, size_t defender, const CKT7Date& date);
+    // The cores due by the end of the year, for land still held by the
+    // country they were due to.
+    void SettleCores(int32_t year);
+    // The border war, begun in the year: the first neighbours (at the land
+    // date) in the countries' order free of the other sample wars over its
+    // years, which the wars of the period then leave alone.
+    void MakeBorderWar(int32_t year);
+    // The sample wars' conquests of the year, and at the end of the year
+    // the town the rebels held going over.
+    void MakeSampleConquests(int32_t year);
+    void MakeDefection(int32_t year);
+    bool IsSameCultureGroup(const CCulture* a, const CCulture* b) const {
+        return a && b && a->GetGroup() && a->GetGroup() == b->GetGroup();
+    }
 
     CSplitMixRandom m_random;
     // The centres of trade draw from a stream of their own, so that the rest
@@ -317,6 +382,38 @@ private:
     // Per country the years it is at war, [first, last].
     std::vector<std::vector<std::pair<int32_t, int32_t>>> m_warYears;
     int32_t m_warNumber = 0;
+    // The mix of peoples and faiths draws from a stream of its own.
+    CSplitMixRandom m_mix;
+    // Per province id: the whole base tax drawn.
+    std::vector<int32_t> m_taxOf;
+    // Per province id, 1 for a minority, which the history's assimilation
+    // passes over.
+    std::vector<uint8_t> m_minority;
+    // Per province id, 1 for a conquest of the border war, which no other war
+    // takes nor assimilation touches.
+    std::vector<uint8_t> m_sample;
+    struct SDueCore {
+        int32_t province = 0;
+        size_t country = 0;
+        CKT7Date due;
+    };
+    std::vector<SDueCore> m_dueCores;
+    // Per province id: the day each country (by index) first held it. The
+    // rules count a country's years of holding from the first (the history's
+    // earliest record of it as owner), so its core comes that long after.
+    std::vector<std::map<size_t, CKT7Date>> m_firstHeld;
+    enum class ESampleConquest { Taxed, Converted, HeldByRebels };
+    struct SSampleConquest {
+        size_t attacker = 0, defender = 0;
+        CKT7Date taken;
+        ESampleConquest kind = ESampleConquest::Taxed;
+    };
+    std::vector<SSampleConquest> m_sampleConquests;
+    // A province the rebels hold over the start goes over to a country of
+    // its people on this date (none: 0).
+    int32_t m_defecting = 0;
+    size_t m_defectsTo = 0;
+    CKT7Date m_defection;
 };
 
 void CHistoryGenerator::Generate() {
@@ -331,6 +428,10 @@ void CHistoryGenerator::Generate() {
     m_cultureOf.assign(static_cast<size_t>(map.GetProvinceCount()), nullptr);
     m_buildingsOf.assign(static_cast<size_t>(map.GetProvinceCount()), {});
     m_coresOf.assign(static_cast<size_t>(map.GetProvinceCount()), {});
+    m_taxOf.assign(static_cast<size_t>(map.GetProvinceCount()), 0);
+    m_minority.assign(static_cast<size_t>(map.GetProvinceCount()), 0);
+    m_sample.assign(static_cast<size_t>(map.GetProvinceCount()), 0);
+    m_firstHeld.assign(static_cast<size_t>(map.GetProvinceCount()), {});
     for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
         if (CProvince* province = HistoryProvince(id); IsHistoryLand(province)) m_land.push_back(province);
     ShareLand();
@@ -481,7 +582,10 @@ void CHistoryGenerator::ShareLand() {
 
 // Culture and religion of each country and its land, goods and whole tax,
 // manpower and city size of every land province, the owner, controller and
-// core at the land date, and each capital's building.
+// core at the land date, and each capital's building. A country that a
+// culture names as its nation speaks it; the others take the cultures in
+// turn, and the religions go round likewise. Some of the land is of another
+// people or faith than its owner (MakeMinorities).
 void CHistoryGenerator::DescribeProvinces() {
     std::vector<const CCulture*> cultures;
     for (const CCultureGroup* group : GetCultureDatabase().GetEntries())
@@ -501,21 +605,31 @@ void CHistoryGenerator::DescribeProvinces() {
 
     for (size_t k = 0; k < m_countries.size(); ++k) {
         if (!cultures.empty()) m_countries[k].culture = cultures[k % cultures.size()];
+        for (const CCulture* culture : cultures)
+            if (culture->GetPrimaryTag() == m_countries[k].country->GetTag()) m_countries[k].culture = culture;
         if (!religions.empty()) m_countries[k].religion = religions[k % religions.size()];
     }
+    std::vector<const CCulture*> minorityCulture(m_owner.size(), nullptr);
+    std::vector<const CReligion*> minorityReligion(m_owner.size(), nullptr);
+    std::vector<std::pair<int32_t, const CReligion*>> heresies;
+    MakeMinorities(minorityCulture, minorityReligion, heresies);
     for (CProvince* province : m_land) {
         const int32_t ownerIndex = m_owner[static_cast<size_t>(province->GetId())];
         SHistoryCountry* owner = ownerIndex >= 0 ? &m_countries[static_cast<size_t>(ownerIndex)] : nullptr;
         CDatedHistory& history = m_provinces[province->GetId()];
         CHistoryText& base = history.Undated();
+        const size_t at = static_cast<size_t>(province->GetId());
         const CCulture* culture = owner ? owner->culture : cultures.empty() ? nullptr : pick(cultures);
         const CReligion* religion = owner ? owner->religion : religions.empty() ? nullptr : pick(religions);
+        if (minorityCulture[at]) culture = minorityCulture[at];
+        if (minorityReligion[at]) religion = minorityReligion[at];
         if (culture) base.Value("culture", culture->GetKey());
         if (religion) base.Value("religion", religion->GetName());
         m_cultureOf[static_cast<size_t>(province->GetId())] = culture;
         m_religionOf[static_cast<size_t>(province->GetId())] = religion;
         if (!goods.empty()) base.Value("trade_goods", pick(goods)->GetName());
-        base.Whole("base_tax", m_random.Between(owner ? 2 : 1, owner ? 9 : 3));
+        m_taxOf[at] = m_random.Between(owner ? 2 : 1, owner ? 9 : 3);
+        base.Whole("base_tax", m_taxOf[at]);
         base.Whole("manpower", m_random.Between(1, owner ? 4 : 1));
         if (!owner) {
             // The free land's natives: their numbers, ferocity and hostility
@@ -547,11 +661,78 @@ void CHistoryGenerator::DescribeProvinces() {
         block.Quoted("controller", tag);
         block.Quoted("add_core", tag);
         m_coresOf[static_cast<size_t>(province->GetId())].insert(ownerIndex);
+        m_firstHeld[at].emplace(static_cast<size_t>(ownerIndex), m_landDate);
         if (capital && building) {
             block.Value(building->GetName(), "yes");
             m_buildingsOf[static_cast<size_t>(province->GetId())].insert(building);
         }
         ++m_summary.ownedProvinces;
+    }
+    // The heresies took hold later, each on a day of its own.
+    for (const auto& [id, faith] : heresies) {
+        const int32_t first = std::max(m_landDate.GetYear() + 1, faith->HasStartDate() ? faith->GetStartDate().GetYear() + 1 : 0);
+        const int32_t last = std::max(first, m_start.GetYear() - kHistoryHeresyYearsBeforeStart);
+        m_provinces[id].At(HistoryDateOf(m_mix.Between(first, last), 1 + m_mix.Below(12), 1)).Value("religion", faith->GetName());
+        m_religionOf[static_cast<size_t>(id)] = faith;
+    }
+}
+
+void CHistoryGenerator::MakeMinorities(std::vector<const CCulture*>& cultureOf,
+                                       std::vector<const CReligion*>& religionOf,
+                                       std::vector<std::pair<int32_t, const CReligion*>>& heresies) {
+    // Border folk: of the people of the first country across a land border
+    // that speaks another tongue.
+    for (const CProvince* province : m_land) {
+        const int32_t id = province->GetId();
+        const int32_t owner = m_owner[static_cast<size_t>(id)];
+        if (owner < 0 || m_countries[static_cast<size_t>(owner)].capital == id) continue;
+        const CCulture* own = m_countries[static_cast<size_t>(owner)].culture;
+        const CCulture* across = nullptr;
+        for (const SNeighbor& n : province->GetTemplate()->GetNeighbors()) {
+            if (!IsHistoryLandBorder(n) || n.id <= 0 || n.id >= static_cast<int32_t>(m_owner.size())) continue;
+            const int32_t other = m_owner[static_cast<size_t>(n.id)];
+            if (other < 0 || other == owner || m_countries[static_cast<size_t>(other)].culture == own) continue;
+            across = m_countries[static_cast<size_t>(other)].culture;
+            break;
+        }
+        if (!across || m_mix.Below(kHistoryBorderFolkOdds) != 0) continue;
+        cultureOf[static_cast<size_t>(id)] = across;
+        m_minority[static_cast<size_t>(id)] = 1;
+        m_summary.borderFolk.push_back(id);
+    }
+    // The faiths preached by the land date, and by the start.
+    std::vector<const CReligion*> old, preached;
+    for (const CReligion* religion : GetReligionDatabase().GetReligions()) {
+        if (!religion || !religion->IsValid()) continue;
+        if (!religion->HasStartDate() || !(m_start < religion->GetStartDate())) preached.push_back(religion);
+        if (!religion->HasStartDate() || !(m_landDate < religion->GetStartDate())) old.push_back(religion);
+    }
+    for (size_t k = 0; k < m_countries.size(); ++k) {
+        const SHistoryCountry& entry = m_countries[k];
+        if (!entry.religion) continue;
+        std::vector<int32_t> land;
+        for (int32_t id : entry.provinces)
+            if (id != entry.capital && !religionOf[static_cast<size_t>(id)]) land.push_back(id);
+        for (const bool heresy : {true, false}) {
+            if (heresy ? k % 2 != 1 : k % 3 != 2) continue;
+            std::vector<const CReligion*> faiths;
+            for (const CReligion* faith : heresy ? preached : old)
+                if (faith != entry.religion && (faith->GetGroup() == entry.religion->GetGroup()) == heresy)
+                    faiths.push_back(faith);
+            if (faiths.empty() || land.empty()) continue;
+            const size_t at = static_cast<size_t>(m_mix.Below(static_cast<int32_t>(land.size())));
+            const int32_t id = land[at];
+            land.erase(land.begin() + static_cast<std::ptrdiff_t>(at));
+            const CReligion* faith = faiths[static_cast<size_t>(m_mix.Below(static_cast<int32_t>(faiths.size())))];
+            m_minority[static_cast<size_t>(id)] = 1;
+            if (heresy) {
+                heresies.emplace_back(id, faith);
+                m_summary.heretics.push_back(id);
+            } else {
+                religionOf[static_cast<size_t>(id)] = faith;
+                m_summary.heathens.push_back(id);
+            }
+        }
     }
 }
 
@@ -777,7 +958,7 @@ void CHistoryGenerator::MakeStartRevolt(const CKT7Date& date) {
     if (!type || m_countries.empty()) return;
     for (int32_t id = 1; id < static_cast<int32_t>(m_owner.size()); ++id) {
         const int32_t owner = m_owner[static_cast<size_t>(id)];
-        if (owner < 0 || id == m_countries[static_cast<size_t>(owner)].capital) continue;
+        if (owner < 0 || id == m_countries[static_cast<size_t>(owner)].capital || m_sample[static_cast<size_t>(id)]) continue;
         CHistoryText& block = m_provinces[id].At(date);
         block.Open("revolt");
         block.Value("type", type->GetName());
@@ -801,7 +982,8 @@ bool CHistoryGenerator::BordersOwnedLand(const CProvince& province) const {
 int32_t CHistoryGenerator::FrontProvince(size_t attacker, size_t defender) {
     std::vector<int32_t> front;
     for (int32_t id = 1; id < static_cast<int32_t>(m_owner.size()); ++id) {
-        if (m_owner[static_cast<size_t>(id)] != static_cast<int32_t>(defender) || id == m_countries[defender].capital)
+        if (m_owner[static_cast<size_t>(id)] != static_cast<int32_t>(defender) || id == m_countries[defender].capital ||
+            m_sample[static_cast<size_t>(id)])
             continue;
         for (const SNeighbor& n : HistoryProvince(id)->GetTemplate()->GetNeighbors())
             if (IsHistoryLandBorder(n) && n.id > 0 && n.id < static_cast<int32_t>(m_owner.size()) &&
@@ -811,6 +993,166 @@ int32_t CHistoryGenerator::FrontProvince(size_t attacker, size_t defender) {
             }
     }
     return front.empty() ? 0 : front[static_cast<size_t>(m_random.Below(static_cast<int32_t>(front.size())))];
+}
+
+int32_t CHistoryGenerator::RichestFront(size_t attacker, size_t defender, const CCulture* people) const {
+    int32_t best = 0;
+    for (int32_t id = 1; id < static_cast<int32_t>(m_owner.size()); ++id) {
+        if (m_owner[static_cast<size_t>(id)] != static_cast<int32_t>(defender) || id == m_countries[defender].capital ||
+            m_sample[static_cast<size_t>(id)] || (people && m_cultureOf[static_cast<size_t>(id)] != people))
+            continue;
+        bool front = false;
+        for (const SNeighbor& n : HistoryProvince(id)->GetTemplate()->GetNeighbors())
+            front = front || (IsHistoryLandBorder(n) && n.id > 0 && n.id < static_cast<int32_t>(m_owner.size()) &&
+                              m_owner[static_cast<size_t>(n.id)] == static_cast<int32_t>(attacker));
+        if (front && (best == 0 || m_taxOf[static_cast<size_t>(id)] > m_taxOf[static_cast<size_t>(best)])) best = id;
+    }
+    return best;
+}
+
+CHistoryText& CHistoryGenerator::Conquer(int32_t id, size_t attacker, size_t defender, const CKT7Date& date) {
+    CHistoryText& block = m_provinces[id].At(date);
+    const std::string tag = m_countries[attacker].country->GetTag().GetText();
+    block.Quoted("owner", tag);
+    block.Quoted("controller", tag);
+    std::set<int32_t>& cores = m_coresOf[static_cast<size_t>(id)];
+    if (!IsSameCultureGroup(m_cultureOf[static_cast<size_t>(id)], m_countries[defender].culture) &&
+        cores.erase(static_cast<int32_t>(defender)))
+        block.Quoted("remove_core", m_countries[defender].country->GetTag().GetText());
+    m_dueCores.erase(std::remove_if(m_dueCores.begin(), m_dueCores.end(),
+                                    [id](const SDueCore& due) { return due.province == id; }),
+                     m_dueCores.end());
+    const CKT7Date first = m_firstHeld[static_cast<size_t>(id)].emplace(attacker, date).first->second;
+    if (!cores.count(static_cast<int32_t>(attacker))) {
+        const int32_t years = GetDefines()->GetCountryValue(kHistoryCoreYearsDefine).GetRaw() / 1000;
+        const CKT7Date due = DaysFrom(first, years * 365);
+        if (due.GetTimeCount() <= date.GetTimeCount()) {
+            // Land it held long ago is its core again at once.
+            cores.insert(static_cast<int32_t>(attacker));
+            block.Quoted("add_core", tag);
+        } else {
+            m_dueCores.push_back({id, attacker, due});
+        }
+    }
+    m_owner[static_cast<size_t>(id)] = static_cast<int32_t>(attacker);
+    ++m_summary.conquests;
+    return block;
+}
+
+void CHistoryGenerator::SettleCores(int32_t year) {
+    for (auto due = m_dueCores.begin(); due != m_dueCores.end();) {
+        if (due->due.GetYear() > year) {
+            ++due;
+            continue;
+        }
+        if (m_owner[static_cast<size_t>(due->province)] == static_cast<int32_t>(due->country) &&
+            m_coresOf[static_cast<size_t>(due->province)].insert(static_cast<int32_t>(due->country)).second)
+            m_provinces[due->province].At(due->due).Quoted("add_core", m_countries[due->country].country->GetTag().GetText());
+        due = m_dueCores.erase(due);
+    }
+}
+
+void CHistoryGenerator::MakeBorderWar(int32_t year) {
+    const int32_t last = m_start.GetYear() + kHistoryBorderWarYearsAfterStart;
+    for (size_t attacker = 0; attacker < m_countries.size(); ++attacker) {
+        if (!IsFree(attacker, year, last)) continue;
+        for (size_t defender : NeighbourCountries(attacker)) {
+            if (!IsFree(defender, year, last)) continue;
+            CDatedHistory war;
+            const std::string name = "The Border War of " + m_countries[attacker].country->GetName() + " against " +
+                                     m_countries[defender].country->GetName();
+            war.Undated().Quoted("name", name);
+            const CKT7Date begun = HistoryDateOf(year, 3, 1);
+            CHistoryText& opening = war.At(begun);
+            opening.Quoted("add_attacker", m_countries[attacker].country->GetTag().GetText());
+            opening.Quoted("add_defender", m_countries[defender].country->GetTag().GetText());
+            CHistoryText& ending = war.At(HistoryDateOf(last, 3, 1));
+            ending.Quoted("rem_attacker", m_countries[attacker].country->GetTag().GetText());
+            ending.Quoted("rem_defender", m_countries[defender].country->GetTag().GetText());
+            m_warYears[attacker].emplace_back(year, last);
+            m_warYears[defender].emplace_back(year, last);
+            AddWarFile(name, war);
+            m_sampleConquests.push_back({attacker, defender, DaysFrom(YearsFrom(m_start, -5), 61), ESampleConquest::Taxed});
+            m_sampleConquests.push_back({attacker, defender, DaysFrom(YearsFrom(m_start, -4), 61), ESampleConquest::HeldByRebels});
+            m_sampleConquests.push_back({attacker, defender, DaysFrom(YearsFrom(m_start, -3), 61), ESampleConquest::Converted});
+            m_summary.borderWar = name;
+            return;
+        }
+    }
+}
+
+void CHistoryGenerator::MakeSampleConquests(int32_t year) {
+    const CRebelType* rebels = GetRebelTypeDatabase().Find(kHistoryHoldType);
+    const CCountryTag rebelsTag = GetCountryDatabase()->FindTag("REB");
+    for (const SSampleConquest& war : m_sampleConquests) {
+        if (war.taken.GetYear() != year) continue;
+        const bool held = war.kind == ESampleConquest::HeldByRebels;
+        if (held && (!rebels || !rebelsTag.IsValid())) continue;
+        // The richest of the border; for the separatists, who rise for the
+        // country of their people, the richest of the defender's people. No
+        // other war takes it after.
+        const int32_t id = RichestFront(war.attacker, war.defender, held ? m_countries[war.defender].culture : nullptr);
+        if (id == 0) continue;
+        m_sample[static_cast<size_t>(id)] = 1;
+        CHistoryText& block = Conquer(id, war.attacker, war.defender, war.taken);
+        switch (war.kind) {
+            case ESampleConquest::Taxed:
+                // The new lords raise the town's taxes in a war not yet over.
+                block.Whole("base_tax", std::max(m_taxOf[static_cast<size_t>(id)], kHistoryWarTax));
+                m_summary.restless.push_back(id);
+                break;
+            case ESampleConquest::Converted:
+                // It takes its lords' faith ten months before the start, but
+                // keeps its tongue.
+                if (const CReligion* faith = m_countries[war.attacker].religion;
+                    faith && faith != m_religionOf[static_cast<size_t>(id)]) {
+                    m_provinces[id].At(DaysFrom(m_start, -304)).Value("religion", faith->GetName());
+                    m_religionOf[static_cast<size_t>(id)] = faith;
+                }
+                m_summary.restless.push_back(id);
+                break;
+            case ESampleConquest::HeldByRebels: {
+                const CKT7Date rose = [this] {
+                    CKT7Date date = m_start;
+                    date.AddMonths(-kHistoryHoldMonthsBeforeStart);
+                    return date;
+                }();
+                CHistoryText& rising = m_provinces[id].At(rose);
+                rising.Quoted("controller", rebelsTag.GetText());
+                rising.Open("revolt");
+                rising.Value("type", rebels->GetName());
+                rising.Quoted("name", kHistoryHoldName);
+                rising.Quoted("leader", kHistoryHoldLeader);
+                rising.Value("size", 1);
+                rising.Close();
+                // The town goes over once the defection delay has passed.
+                m_defection = rose;
+                m_defection.AddMonths(rebels->GetDefectDelay());
+                m_defecting = id;
+                m_defectsTo = war.defender;
+                m_summary.heldByRebels = id;
+                break;
+            }
+        }
+    }
+}
+
+void CHistoryGenerator::MakeDefection(int32_t year) {
+    if (m_defecting != 0 && m_defection.GetYear() == year) {
+        const std::string tag = m_countries[m_defectsTo].country->GetTag().GetText();
+        CHistoryText& block = m_provinces[m_defecting].At(m_defection);
+        block.Quoted("owner", tag);
+        block.Quoted("controller", tag);
+        block.Open("revolt");
+        block.Close();
+        if (m_coresOf[static_cast<size_t>(m_defecting)].insert(static_cast<int32_t>(m_defectsTo)).second)
+            block.Quoted("add_core", tag);
+        m_dueCores.erase(std::remove_if(m_dueCores.begin(), m_dueCores.end(),
+                                        [this](const SDueCore& due) { return due.province == m_defecting; }),
+                         m_dueCores.end());
+        m_owner[static_cast<size_t>(m_defecting)] = static_cast<int32_t>(m_defectsTo);
+        m_firstHeld[static_cast<size_t>(m_defecting)].emplace(m_defectsTo, m_defection);
+    }
 }
 
 std::vector<size_t> CHistoryGenerator::NeighbourCountries(size_t country) const {
@@ -835,7 +1177,7 @@ std::vector<size_t> CHistoryGenerator::NeighbourCountries(size_t country) const 
 // years before the start, with a battle in the defender's capital a year
 // later; the sixth joins the defenders and leaves them half a year before
 // the start; it ends three years after the start. The fourth and fifth
-// ended one three years before the start.
+// ended one three years before the start. Then the border war.
 void CHistoryGenerator::MakeWars() {
     auto tagOf = [this](size_t k) { return m_countries[k].country->GetTag().GetText(); };
     auto nameOf = [this](size_t k) { return m_countries[k].country->GetName(); };
@@ -871,6 +1213,7 @@ void CHistoryGenerator::MakeWars() {
         for (size_t k : {size_t{3}, size_t{4}}) m_warYears[k].emplace_back(m_start.GetYear() - 6, m_start.GetYear() - 3);
         AddWarFile(name, war);
     }
+    MakeBorderWar(m_start.GetYear() - kHistoryBorderWarYearsBeforeStart);
 }
 
 // The years from the land date to the end date, one after the other, each
@@ -878,10 +1221,13 @@ void CHistoryGenerator::MakeWars() {
 // is settled before the next looks: wars between neighbours begin (2 Feb),
 // empty land next to a country is settled after the start (1 Mar), a province takes its
 // owner's religion or culture (1 Apr), the wars' battles on the front
-// (1 Jun), a building (1 Aug), conquests of border provinces, owner,
-// controller and core in one block, never a capital (1 Sep), wars end with
-// every side leaving on one day (1 Nov), and half-way another crown of the
-// electors is crowned emperor (1 Dec).
+// (1 Jun), a building (1 Aug), conquests of border provinces, owner and
+// controller in one block, never a capital (1 Sep: the conqueror's core
+// comes once it has held the land for the rules' years, the loser keeps its
+// own on land of its people), wars end with every side leaving on one day
+// (1 Nov), and half-way another crown of the electors is crowned emperor
+// (1 Dec). The sample wars' conquests come at the year's start, and the
+// province whose rebels held it over the start goes over at the year's end.
 void CHistoryGenerator::MakePeriod() {
     struct SOpenWar {
         size_t attacker = 0, defender = 0;
@@ -913,6 +1259,7 @@ void CHistoryGenerator::MakePeriod() {
     };
     const CKT7Date revoltDate = DaysFrom(m_start, -kHistoryRevoltDaysBeforeStart);
     for (int32_t year = m_landDate.GetYear() + 1; year < m_end.GetYear() && count >= 2; ++year) {
+        MakeSampleConquests(year);
         // A new game begins with rebels in the field: they rose in the
         // winter before the start (on the land held at the year's turn).
         if (year == revoltDate.GetYear()) MakeStartRevolt(revoltDate);
@@ -963,6 +1310,7 @@ void CHistoryGenerator::MakePeriod() {
                 block.Quoted("controller", tag);
                 block.Quoted("add_core", tag);
                 m_coresOf[static_cast<size_t>(id)].insert(settler);
+                m_firstHeld[static_cast<size_t>(id)].emplace(static_cast<size_t>(settler), HistoryDateOf(year, 3, 1));
                 block.Whole("citysize", m_random.Between(1, 5) * 1000);
                 m_owner[static_cast<size_t>(id)] = settler;
                 ++m_summary.colonies;
@@ -973,6 +1321,7 @@ void CHistoryGenerator::MakePeriod() {
             std::vector<int32_t> strangers;
             for (int32_t id : ownedProvinces()) {
                 const SHistoryCountry& owner = m_countries[static_cast<size_t>(m_owner[static_cast<size_t>(id)])];
+                if (m_minority[static_cast<size_t>(id)] || m_sample[static_cast<size_t>(id)]) continue;
                 if (m_religionOf[static_cast<size_t>(id)] != owner.religion ||
                     m_cultureOf[static_cast<size_t>(id)] != owner.culture)
                     strangers.push_back(id);
@@ -987,6 +1336,18 @@ void CHistoryGenerator::MakePeriod() {
                 } else if (owner.culture) {
                     block.Value("culture", owner.culture->GetKey());
                     m_cultureOf[static_cast<size_t>(id)] = owner.culture;
+                    // A claim on land of another people lapses under the
+                    // rules; the history lets it go with the tongue.
+                    std::set<int32_t>& cores = m_coresOf[static_cast<size_t>(id)];
+                    for (auto core = cores.begin(); core != cores.end();) {
+                        const SHistoryCountry& claimant = m_countries[static_cast<size_t>(*core)];
+                        if (&claimant == &owner || IsSameCultureGroup(claimant.culture, owner.culture)) {
+                            ++core;
+                            continue;
+                        }
+                        block.Quoted("remove_core", claimant.country->GetTag().GetText());
+                        core = cores.erase(core);
+                    }
                 }
             }
         }
@@ -1008,24 +1369,13 @@ void CHistoryGenerator::MakePeriod() {
                     m_provinces[id].At(HistoryDateOf(year, 8, 1)).Value(building->GetName(), "yes");
             }
         }
-        // Conquests.
+        // Conquests, after the cores of the land held long enough.
+        SettleCores(year);
         for (SOpenWar& war : open) {
             if (m_random.Below(2) != 0) continue;
             const int32_t id = FrontProvince(war.attacker, war.defender);
             if (id == 0) continue;
-            const CKT7Date taken = HistoryDateOf(year, 9, 1);
-            CHistoryText& block = m_provinces[id].At(taken);
-            const std::string tag = m_countries[war.attacker].country->GetTag().GetText();
-            block.Quoted("owner", tag);
-            block.Quoted("controller", tag);
-            // The conqueror's core (unless it kept one); the loser's goes, so
-            // no country holds a core on land it has long not held.
-            std::set<int32_t>& cores = m_coresOf[static_cast<size_t>(id)];
-            if (cores.insert(static_cast<int32_t>(war.attacker)).second) block.Quoted("add_core", tag);
-            if (cores.erase(static_cast<int32_t>(war.defender)))
-                block.Quoted("remove_core", m_countries[war.defender].country->GetTag().GetText());
-            m_owner[static_cast<size_t>(id)] = static_cast<int32_t>(war.attacker);
-            ++m_summary.conquests;
+            Conquer(id, war.attacker, war.defender, HistoryDateOf(year, 9, 1));
         }
         // Centres of trade, after the start (the trade of the start is the
         // game's own to found): now and then one ends, and an owned province
@@ -1074,6 +1424,7 @@ void CHistoryGenerator::MakePeriod() {
             m_countries[k].history.At(HistoryDateOf(year, 12, 1)).Value("emperor", "yes");
             ++m_summary.emperors;
         }
+        MakeDefection(year);
     }
     // A war still open at the end (none: each ends by the year before the
     // end date) would be written as it stands.
@@ -1210,7 +1561,11 @@ namespace {
 void DumpHistoryProvince(std::ostream& out, const CProvince& province, bool centres) {
     out << "province " << province.GetId() << " owner " << province.GetOwnerTag().GetText() << " controller "
         << province.GetControllerTag().GetText() << " cores";
-    for (const CCountryTag& core : province.GetCores()) out << ' ' << core.GetText();
+    // The cores by tag: one that undoing puts back joins the list at its end.
+    std::vector<std::string> cores;
+    for (const CCountryTag& core : province.GetCores()) cores.push_back(core.GetText());
+    std::sort(cores.begin(), cores.end());
+    for (const std::string& core : cores) out << ' ' << core;
     out << " culture " << (province.GetCulture() ? province.GetCulture()->GetKey() : "-") << " religion "
         << (province.GetReligion() ? province.GetReligion()->GetName() : "-") << " goods "
         << (province.GetTradeGoods() ? province.GetTradeGoods()->GetName() : "-") << " tax "

@@ -10,15 +10,22 @@
 // culture, religion, goods and whole tax, manpower and city size; the
 // countries get governments, rulers one after the other (some leading
 // armies themselves), generals with their death dates, electors and
-// emperors; advisors wait in their provinces. Over the period wars between
-// neighbours bring battles on the front and conquests of border provinces
-// (never a capital, so every country keeps land and its capital on every
-// date), empty land is settled, provinces convert, buildings rise, and
-// alliances, royal marriages, unions and vassals come and go. The sample
-// cases of the start stay: an alliance that ends, royal marriages without
-// an end, a personal union, a war ended before the start and one going on
-// over it with a battle and a defender who leaves on a date of its own, and
-// a revolt that broke out shortly before the start.
+// emperors; advisors wait in their provinces. Some land is of another people
+// or faith than its owner: border folk of the country across the border, a
+// heretic province in every second country, one of the old faith of
+// another group in every third. Over the period wars between neighbours
+// bring battles on the front and conquests of border provinces (never a
+// capital, so every country keeps land and its capital on every date; the
+// conqueror's core comes only after the rules' years, so that recent
+// conquests stir nationalism), empty land is settled, provinces convert,
+// buildings rise, and alliances, royal marriages, unions and vassals come
+// and go. The sample cases of the start stay: an alliance that ends, royal
+// marriages without an end, a personal union, a war ended before the start
+// and one going on over it with a battle and a defender who leaves on a
+// date of its own, and a revolt that broke out shortly before the start;
+// a border war between neighbours going on over the start leaves a town of
+// raised taxes in the hands of a country at war, a town held by separatists
+// over the start and a converted province of another people.
 // Everything drawn comes from the generator's own stream seeded with the
 // seed, so one seed gives the same bytes on every machine.
 #include <cstdint>
@@ -47,6 +54,17 @@ struct SWorldHistorySummary {
     int32_t colony = 0;            // the overseas colony's province (0: none)
     int32_t revolt = 0;            // the province of the revolt going on over the start (0: none)
     std::string landlocked;        // the landlocked country's tag ("": none)
+    // The mix of peoples and faiths.
+    std::vector<int32_t> borderFolk; // provinces of the people across the border
+    std::vector<int32_t> heretics; // provinces where a sister faith of their owner's took hold
+    std::vector<int32_t> heathens; // provinces that kept a faith of another group
+    // The border war ("": none) and its conquests held without a core over
+    // the start: the town whose taxes were raised, the province that took
+    // its lords' faith; and the town separatists hold over the start (0:
+    // none).
+    std::string borderWar;
+    std::vector<int32_t> restless;
+    int32_t heldByRebels = 0;
 };
 
 // The history folders, relative to the world folder, in the order the game

@@ -22,6 +22,8 @@
 #include "map/OwnerArea.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
+#include "map/RebelType.h"
+#include "military/War.h"
 #include "rules/Modifier.h"
 #include "rules/Religion.h"
 #include "rules/Settings.h"
@@ -52,8 +54,10 @@ protected:
 
 // The land a century before the start, as the history shares it out: every
 // owned province held by a regular country from that day (nobody's the day
-// before), with its controller, its core, the owner's culture and religion and its
-// modifiers built; each country's land one owner area holding its capital,
+// before), with its controller, its core, the owner's culture and religion
+// (border folk of the people of a country across the border, heathens of a
+// faith of another group) and its modifiers built; each country's land one
+// owner area holding its capital,
 // the overseas colony a port apart from its owner's land (an area of its
 // own) whose owner has a port at home too, the landlocked country wholly
 // inland.
@@ -71,8 +75,21 @@ void ExpectHistoryLandShares(const SWorldHistorySummary& summary) {
         EXPECT_TRUE(p.IsLand()) << id;
         EXPECT_EQ(p.GetControllerTag(), owner) << id;
         EXPECT_TRUE(p.HasCore(owner)) << id;
-        EXPECT_EQ(p.GetCulture(), countries.GetCountry(owner)->GetPrimaryCulture()) << id;
-        EXPECT_EQ(p.GetReligion(), countries.GetCountry(owner)->GetReligion()) << id;
+        const CCountry& holder = *countries.GetCountry(owner);
+        if (std::count(summary.borderFolk.begin(), summary.borderFolk.end(), id) == 0) {
+            EXPECT_EQ(p.GetCulture(), holder.GetPrimaryCulture()) << id;
+        } else {
+            EXPECT_NE(p.GetCulture(), holder.GetPrimaryCulture()) << id;
+            bool across = false;
+            for (const SNeighbor& n : p.GetTemplate()->GetNeighbors())
+                if (const CCountry* other = countries.GetCountry(GetProvince(n.id)->GetOwnerTag()))
+                    across = across || (n.kind != NEIGHBOR_SEA && other->GetPrimaryCulture() == p.GetCulture());
+            EXPECT_TRUE(across) << id;
+        }
+        if (std::count(summary.heathens.begin(), summary.heathens.end(), id) == 0)
+            EXPECT_EQ(p.GetReligion(), holder.GetReligion()) << id;
+        else
+            EXPECT_NE(p.GetReligion()->GetGroup(), holder.GetReligion()->GetGroup()) << id;
         EXPECT_GT(p.GetBaseTax().GetRaw(), 0) << id;
         EXPECT_GE(p.GetCitySize().GetRaw(), 2000000) << id;
         // The modifiers are built.
@@ -189,6 +206,67 @@ TEST_P(HistoryStartGameTest, TheLandDateAndTheStartHoldTheHistorysWorld) {
         if (staleNullReligion && line.text.find("modifiers of different lengths") != std::string::npos) continue;
         EXPECT_FALSE(line.channel == LOG_ERROR || line.channel == LOG_OSTREVAINE_ERROR) << line.Summary();
     }
+}
+
+// The default world's start holds what stirs unrest and faith in play: land
+// of another people and faith than its owner's, heretics (a sister faith of
+// the owner's) among it; and the border war's conquests, held without the
+// owner's core (so nationalism burns there once the game has begun): the
+// town of raised taxes of a country at war with its former owner, the
+// province of another people that took its lords' faith, and the town
+// separatists hold, a province of the people of the country that keeps its
+// core there.
+TEST_F(HistoryStartGameTest, TheDefaultWorldsStartHoldsUnrestAndOtherFaiths) {
+    CStartUp startUp;
+    SWorldHistorySummary summary;
+    ASSERT_NO_FATAL_FAILURE(StartGeneratedHistoryWorld("default", m_dir, startUp, summary));
+    StartGeneratedHistory();
+    CCountryDatabase& countries = *GetCountryDatabase();
+    int32_t otherPeople = 0, heretics = 0, heathens = 0;
+    for (int32_t id = 1; id < GetMap()->GetProvinceCount(); ++id) {
+        const CProvince& p = *GetProvince(id);
+        const CCountry* owner = p.HasOwner() ? countries.GetCountry(p.GetOwnerTag()) : nullptr;
+        if (!owner) continue;
+        otherPeople += p.GetCulture() != owner->GetPrimaryCulture();
+        if (p.GetReligion() == owner->GetReligion()) continue;
+        (p.GetReligion()->GetGroup() == owner->GetReligion()->GetGroup() ? heretics : heathens) += 1;
+    }
+    EXPECT_GT(otherPeople, 0);
+    EXPECT_GT(heretics, 0);
+    EXPECT_GT(heathens, 0);
+    EXPECT_FALSE(summary.borderFolk.empty());
+    EXPECT_FALSE(summary.heretics.empty());
+    EXPECT_FALSE(summary.heathens.empty());
+
+    EXPECT_FALSE(summary.borderWar.empty());
+    ASSERT_EQ(summary.restless.size(), 2u);
+    ASSERT_NE(summary.heldByRebels, 0);
+    for (const int32_t id : summary.restless) {
+        const CProvince& p = *GetProvince(id);
+        EXPECT_EQ(p.GetControllerTag(), p.GetOwnerTag()) << id;
+        EXPECT_FALSE(p.HasCore(p.GetOwnerTag())) << id;
+    }
+    const CProvince& taxed = *GetProvince(summary.restless[0]);
+    EXPECT_GE(taxed.GetBaseTax().GetRaw(), 12000);
+    ASSERT_EQ(taxed.GetCores().size(), 1u);
+    bool atWar = false;
+    for (const CWar* war : GetHistoryDatabase().GetActiveWars())
+        atWar = atWar || (war->IsMember(taxed.GetOwnerTag()) && war->IsMember(taxed.GetCores()[0]));
+    EXPECT_TRUE(atWar);
+    const CProvince& converted = *GetProvince(summary.restless[1]);
+    const CCountry& lord = *countries.GetCountry(converted.GetOwnerTag());
+    EXPECT_EQ(converted.GetReligion(), lord.GetReligion());
+    EXPECT_NE(converted.GetCulture(), lord.GetPrimaryCulture());
+
+    const CProvince& held = *GetProvince(summary.heldByRebels);
+    EXPECT_TRUE(held.GetControllerTag().IsRebels());
+    ASSERT_NE(held.GetRevoltType(), nullptr);
+    EXPECT_EQ(held.GetRevoltType()->GetName(), "separatist_rebels");
+    EXPECT_FALSE(held.HasCore(held.GetOwnerTag()));
+    bool people = false;
+    for (const CCountryTag& core : held.GetCores())
+        people = people || countries.GetCountry(core)->GetPrimaryCulture() == held.GetCulture();
+    EXPECT_TRUE(people);
 }
 
 std::string HistoryStartWorldName(const ::testing::TestParamInfo<const char*>& info) { return info.param; }

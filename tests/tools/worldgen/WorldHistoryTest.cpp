@@ -170,7 +170,10 @@ TEST(WorldHistoryTest, EveryUnionComesWithItsAlliance) {
 // Over the period: wars with battles and conquests, settled land, more than
 // one emperor, rulers following one another up to the end date; every war
 // ends with all its sides leaving on one day, and a conquered province
-// changes owner, controller and core in one block and is never a capital.
+// changes owner and controller in one block and is never a capital; the
+// conqueror's core comes in a block of its own (the rules give it after
+// years of holding), only land settled from nothing or held before gains
+// one with its owner.
 TEST(WorldHistoryTest, TheDefaultWorldsHistorySpansThePeriod) {
     TempDir dir;
     const SHistoryRun run = GenerateHistoryFor("default", 1, dir);
@@ -198,11 +201,26 @@ TEST(WorldHistoryTest, TheDefaultWorldsHistorySpansThePeriod) {
     }
     for (const std::string& name : HistoryFilesIn(run.files, "history/provinces")) {
         const std::string& text = run.files.files.at("history/provinces/" + name);
-        // Every block that hands the province over also names its controller.
+        // Every block that hands the province over also names its
+        // controller (the rebels take control without the land).
         size_t owners = 0, controllers = 0;
-        for (size_t at = text.find("owner = "); at != std::string::npos; at = text.find("owner = ", at + 1)) ++owners;
+        for (size_t at = text.find("owner = "); at != std::string::npos; at = text.find("owner = ", at + 1)) {
+            ++owners;
+            // Past the land date (the first block), a block that hands the
+            // province over adds a core only to land settled from nothing or
+            // taken back by a country that held it before.
+            const size_t opened = text.rfind(" = {", at);
+            const size_t closed = text.find("\r\n}", at);
+            const std::string block = text.substr(opened, closed - opened);
+            const std::string holder = text.substr(at, text.find('\r', at) - at);
+            if (opened != text.find(" = {")) {
+                EXPECT_TRUE(block.find("add_core") == std::string::npos || block.find("citysize") != std::string::npos ||
+                            text.rfind(holder, opened) != std::string::npos)
+                    << name << ": " << block;
+            }
+        }
         for (size_t at = text.find("controller = "); at != std::string::npos; at = text.find("controller = ", at + 1))
-            ++controllers;
+            if (text.compare(at, 18, "controller = \"REB\"") != 0) ++controllers;
         EXPECT_EQ(owners, controllers) << name;
         // A province becomes a centre of trade and ends being one by turns,
         // founded after the start (the defines' start is 1411.4.1).
@@ -266,6 +284,53 @@ TEST(WorldHistoryTest, ARevoltBrokeOutBeforeTheStart) {
         EXPECT_EQ(run.files.files.at("history/countries/" + name).find("capital = " + std::to_string(run.summary.revolt) + "\r"),
                   std::string::npos)
             << name;
+}
+
+// The border war of the default world: its sides join six years before the
+// start (1411.4.1) and leave two years after it; the town whose taxes its
+// attacker raised and the province that took its faith are taken before
+// the start, neither with the attacker's core then; separatists take the
+// control of a third four months before the start, and after the start it
+// goes over to another country, the revolt over.
+TEST(WorldHistoryTest, TheBorderWarsConquestsStandOverTheStart) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("default", 1, dir);
+    ASSERT_FALSE(run.summary.borderWar.empty());
+    std::string war;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/wars"))
+        if (name.find(run.summary.borderWar) != std::string::npos) war = run.files.files.at("history/wars/" + name);
+    EXPECT_NE(war.find("1405.3.1 = {\r\n\tadd_attacker = "), std::string::npos) << war;
+    EXPECT_NE(war.find("1413.3.1 = {\r\n\trem_attacker = "), std::string::npos) << war;
+    auto fileOf = [&run](int32_t id) {
+        for (const std::string& name : HistoryFilesIn(run.files, "history/provinces"))
+            if (std::atoi(name.c_str()) == id) return run.files.files.at("history/provinces/" + name);
+        return std::string();
+    };
+    // The text up to the first block dated in the start's year or later.
+    auto beforeStart = [](const std::string& text) {
+        size_t at = 0;
+        while ((at = text.find("\r\n1", at)) != std::string::npos && std::atoi(text.c_str() + at + 2) < 1411) ++at;
+        return text.substr(0, at);
+    };
+    ASSERT_EQ(run.summary.restless.size(), 2u);
+    const std::string taxed = fileOf(run.summary.restless[0]);
+    EXPECT_NE(beforeStart(taxed).find("1406.6.1 = {\r\n\towner = "), std::string::npos) << taxed;
+    EXPECT_NE(BlockAfter(taxed, "1406.6.1").find("base_tax = 12.000"), std::string::npos) << taxed;
+    const std::string converted = fileOf(run.summary.restless[1]);
+    EXPECT_NE(beforeStart(converted).find("1408.6.1 = {\r\n\towner = "), std::string::npos) << converted;
+    EXPECT_NE(beforeStart(converted).find("1410.6.1 = {\r\n\treligion = "), std::string::npos) << converted;
+    for (const std::string& text : {taxed, converted}) {
+        const std::string early = beforeStart(text);
+        EXPECT_EQ(early.find("add_core", early.find("1406.")), std::string::npos) << text;
+    }
+    ASSERT_NE(run.summary.heldByRebels, 0);
+    const std::string held = fileOf(run.summary.heldByRebels);
+    const std::string rising = BlockAfter(held, "1410.12.1");
+    EXPECT_NE(rising.find("controller = \"REB\""), std::string::npos) << held;
+    EXPECT_NE(BlockAfter(rising, "revolt").find("type = separatist_rebels"), std::string::npos) << held;
+    const size_t over = held.find("owner = ", held.find("1410.12.1"));
+    ASSERT_NE(over, std::string::npos) << held;
+    EXPECT_NE(held.find("revolt = {\r\n\t}", over), std::string::npos) << held;
 }
 
 // A new game sets every technology table to the group's start level: the
