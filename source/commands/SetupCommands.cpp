@@ -11,6 +11,7 @@
 #include "history/HistoryDatabase.h"
 #include "ingame/KT7Idler.h"
 #include "ingame/Lobby.h"
+#include "map/TradeManagement.h"
 #include "session/Session.h"
 #include "system/Log.h"
 
@@ -386,6 +387,11 @@ void CSetHistoryDate::Execute() {
         for (int32_t index = 0; index < table->GetCount(); ++index)
             if (CCountry* country = table->GetCountryByIndex(index)) country->UpdateProvinceTotals();
     }
+    // Every province in the centre of trade that suits it among those that
+    // stand on the date: the centres the history founded and ended on the
+    // way moved provinces one by one, so that the date reached by way of
+    // another left them elsewhere than the date reached straight.
+    state->GetTrade().AssignAllProvinces();
     if (screen) screen->RefreshMap();
 }
 
