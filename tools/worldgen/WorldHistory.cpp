@@ -314,6 +314,10 @@ private:
     void AddWarFile(const std::string& name, const CDatedHistory& history);
     void WriteBattle(CHistoryText& block, int32_t location);
     bool IsFree(size_t k, int32_t from, int32_t to) const;
+    // True when the two countries are allied, in union or overlord and
+    // vassal in some year from `from` to `to` (the game holds no war between
+    // such countries).
+    bool IsBound(size_t a, size_t b, int32_t from, int32_t to) const;
     // True when the province has a land border with a province a country
     // holds.
     bool BordersOwnedLand(const CProvince& province) const;
@@ -381,6 +385,9 @@ private:
     std::vector<std::set<int32_t>> m_coresOf;  // country indexes
     // Per country the years it is at war, [first, last].
     std::vector<std::vector<std::pair<int32_t, int32_t>>> m_warYears;
+    // Per pair of countries (the lower index first) the years of their
+    // alliances, unions and vassalage, [first, last].
+    std::map<std::pair<size_t, size_t>, std::vector<std::pair<int32_t, int32_t>>> m_boundYears;
     int32_t m_warNumber = 0;
     // The mix of peoples and faiths draws from a stream of its own.
     CSplitMixRandom m_mix;
@@ -854,8 +861,14 @@ void CHistoryGenerator::MakeCourts() {
 // outlast the end date have no end).
 void CHistoryGenerator::MakeDiplomacy() {
     CHistoryText text;
-    auto relation = [&text](const char* key, const SHistoryCountry& first, const SHistoryCountry& second,
-                            const CKT7Date& begun, const CKT7Date* ended) {
+    auto relation = [&text, this](const char* key, const SHistoryCountry& first, const SHistoryCountry& second,
+                                  const CKT7Date& begun, const CKT7Date* ended) {
+        if (std::string(key) != "royal_marriage") {
+            const size_t a = static_cast<size_t>(&first - m_countries.data());
+            const size_t b = static_cast<size_t>(&second - m_countries.data());
+            m_boundYears[{std::min(a, b), std::max(a, b)}].emplace_back(begun.GetYear(),
+                                                                        ended ? ended->GetYear() : m_end.GetYear());
+        }
         text.Open(key);
         text.Quoted("first", first.country->GetTag().GetText());
         text.Quoted("second", second.country->GetTag().GetText());
@@ -945,6 +958,14 @@ void CHistoryGenerator::WriteBattle(CHistoryText& block, int32_t location) {
         block.Close();
     }
     block.Close();
+}
+
+bool CHistoryGenerator::IsBound(size_t a, size_t b, int32_t from, int32_t to) const {
+    const auto found = m_boundYears.find({std::min(a, b), std::max(a, b)});
+    if (found == m_boundYears.end()) return false;
+    for (const auto& [first, last] : found->second)
+        if (from <= last && first <= to) return true;
+    return false;
 }
 
 bool CHistoryGenerator::IsFree(size_t k, int32_t from, int32_t to) const {
@@ -1057,7 +1078,7 @@ void CHistoryGenerator::MakeBorderWar(int32_t year) {
     for (size_t attacker = 0; attacker < m_countries.size(); ++attacker) {
         if (!IsFree(attacker, year, last)) continue;
         for (size_t defender : NeighbourCountries(attacker)) {
-            if (!IsFree(defender, year, last)) continue;
+            if (!IsFree(defender, year, last) || IsBound(attacker, defender, year, last)) continue;
             CDatedHistory war;
             const std::string name = "The Border War of " + m_countries[attacker].country->GetName() + " against " +
                                      m_countries[defender].country->GetName();
@@ -1218,7 +1239,8 @@ void CHistoryGenerator::MakeWars() {
 
 // The years from the land date to the end date, one after the other, each
 // with its kinds of events on days of their own, so that what one changes
-// is settled before the next looks: wars between neighbours begin (2 Feb),
+// is settled before the next looks: wars between neighbours that no
+// alliance, union or vassalage binds over the war's years begin (2 Feb),
 // empty land next to a country is settled after the start (1 Mar), a province takes its
 // owner's religion or culture (1 Apr), the wars' battles on the front
 // (1 Jun), a building (1 Aug), conquests of border provinces, owner and
@@ -1271,7 +1293,7 @@ void CHistoryGenerator::MakePeriod() {
             const std::vector<size_t> neighbours = NeighbourCountries(attacker);
             if (!neighbours.empty() && IsFree(attacker, year, lastYear)) {
                 const size_t defender = neighbours[static_cast<size_t>(m_random.Below(static_cast<int32_t>(neighbours.size())))];
-                if (IsFree(defender, year, lastYear)) {
+                if (IsFree(defender, year, lastYear) && !IsBound(attacker, defender, year, lastYear)) {
                     SOpenWar war;
                     war.attacker = attacker;
                     war.defender = defender;

@@ -243,6 +243,59 @@ TEST(WorldHistoryTest, TheDefaultWorldsHistorySpansThePeriod) {
     }
 }
 
+// No war of the history sets countries against each other while an
+// alliance, a union or a vassalage binds them (the game's start reports
+// one as an error), whatever the seed: the years of each war's two sides
+// never meet those of such a relation between them.
+TEST(WorldHistoryTest, NoWarSetsBoundCountriesAgainstEachOther) {
+    auto quoted = [](const std::string& text, const std::string& key, size_t from) {
+        const size_t at = text.find(key + " = \"", from);
+        if (at == std::string::npos) return std::string();
+        const size_t begin = at + key.size() + 4;
+        return text.substr(begin, text.find('"', begin) - begin);
+    };
+    for (const uint64_t seed : {1u, 2u, 3u}) {
+        TempDir dir;
+        const SHistoryRun run = GenerateHistoryFor("default", seed, dir);
+        struct SBond {
+            std::string first, second;
+            int32_t from, to;
+        };
+        std::vector<SBond> bonds;
+        const std::string& diplomacy = run.files.files.at("history/diplomacy/relations.txt");
+        for (const char* kind : {"alliance", "union", "vassal"})
+            for (size_t at = diplomacy.find(std::string(kind) + " = {"); at != std::string::npos;
+                 at = diplomacy.find(std::string(kind) + " = {", at + 1)) {
+                const std::string block = BlockAfter(diplomacy, kind, at);
+                const std::string ends = quoted(block, "end_date", 0);
+                bonds.push_back({quoted(block, "first", 0), quoted(block, "second", 0),
+                                 std::atoi(quoted(block, "start_date", 0).c_str()), ends.empty() ? 9999 : std::atoi(ends.c_str())});
+            }
+        int32_t wars = 0;
+        for (const std::string& name : HistoryFilesIn(run.files, "history/wars")) {
+            const std::string& war = run.files.files.at("history/wars/" + name);
+            const int32_t from = std::atoi(war.c_str() + war.find("\r\n1") + 2);
+            const int32_t to = std::atoi(war.c_str() + war.rfind("\r\n1") + 2);
+            std::vector<std::string> attackers, defenders;
+            for (size_t at = war.find("add_attacker"); at != std::string::npos; at = war.find("add_attacker", at + 1))
+                attackers.push_back(quoted(war, "add_attacker", at));
+            for (size_t at = war.find("add_defender"); at != std::string::npos; at = war.find("add_defender", at + 1))
+                defenders.push_back(quoted(war, "add_defender", at));
+            ++wars;
+            for (const std::string& a : attackers)
+                for (const std::string& d : defenders)
+                    for (const SBond& bond : bonds) {
+                        if ((bond.first == a && bond.second == d) || (bond.first == d && bond.second == a)) {
+                            EXPECT_TRUE(to < bond.from || bond.to < from)
+                                << "seed " << seed << ": " << name << " (" << from << " to " << to << ") against "
+                                << bond.first << " " << bond.second << " " << bond.from << " to " << bond.to;
+                        }
+                    }
+        }
+        EXPECT_GT(wars, 10) << seed;
+    }
+}
+
 // The natives of the free land: fierce and hostile next to the countries'
 // land, where colonists settle first, so that they rise now and then (a
 // monthly chance of (hostileness above 4, halved, plus ferocity) squared in
