@@ -19,10 +19,13 @@
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
 #include "map/CenterOfTrade.h"
 #include "map/ProvinceHistory.h"
 #include "map/WorldMarket.h"
 #include "rules/Defines.h"
+#include "rules/StaticModifiers.h"
 #include "rules/TimedModifier.h"
 #include "rules/TriggeredModifiers.h"
 #include "source/map/ProvinceWorld.h"
@@ -743,6 +746,41 @@ TEST_F(CountryEconomyTest, StartingInflationNeverBelowZero) {
     m_view.date.SetMonth(1);
     c.ApplyStartingInflation();
     EXPECT_EQ(c.GetInflation(), CFixedPoint(1000));
+}
+
+// The sample world's stability modifiers, scaled by the stability as the
+// rebuild scales them: every point lower raises the revolt risk and never
+// raises the tax ("negative_stability" is scaled by a negative number, so its
+// values must be written with the opposite sign of their effect).
+TEST_F(CountryEconomyTest, TheSampleWorldsUnrestGrowsAndTaxFallsAsStabilityFalls) {
+    const std::string root = KT7_SOURCE_DIR;
+    CReader file(std::make_unique<CTextLexer>(root + "/data/common/static_modifiers.txt"), "static_modifiers.txt");
+    CStaticModifier stability("stability"), negative("negative_stability"), positive("positive_stability");
+    while (!file.AtEndOfFile()) {
+        if (!file.NextToken()) continue;
+        const std::string_view key = file.GetKeyToken().GetView();
+        if (key == "stability")
+            stability.Read(file);
+        else if (key == "negative_stability")
+            negative.Read(file);
+        else if (key == "positive_stability")
+            positive.Read(file);
+        else
+            file.SkipBlock();
+    }
+    const auto total = [&](int32_t points, EModifierIndex type) {
+        const CFixedPoint s(points * 1000);
+        CModifier sum;
+        CModifier own = stability;
+        sum.ScaleAndAdd(own, s);
+        CModifier bySign = points < 0 ? CModifier(negative) : CModifier(positive);
+        if (points != 0) sum.ScaleAndAdd(bySign, s);
+        return sum.GetValue(type);
+    };
+    for (int32_t points = -3; points < 3; ++points) {
+        EXPECT_GT(total(points, MODIFIER_GLOBAL_REVOLT_RISK), total(points + 1, MODIFIER_GLOBAL_REVOLT_RISK)) << points;
+        EXPECT_LE(total(points, MODIFIER_GLOBAL_TAX_MODIFIER), total(points + 1, MODIFIER_GLOBAL_TAX_MODIFIER)) << points;
+    }
 }
 
 }  // namespace
