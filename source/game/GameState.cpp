@@ -49,6 +49,16 @@ CGameState::~CGameState() {
     // The statuses let go of the relations while the countries are there
     // (asking for a country of a table that is gone would make a new one).
     if (HasCountryDatabase()) m_diplomacy->Clear();
+    ClearRebelFactions();
+}
+
+void CGameState::ClearRebelFactions() {
+    // An ending faction hands its provinces back to their owners, and handing
+    // one back asks the list which faction holds it: the list is emptied
+    // before the first faction ends, so no look-up walks a half-destroyed one.
+    std::vector<std::unique_ptr<CRebelFaction>> ending;
+    ending.swap(m_rebelFactions);
+    ending.clear();
 }
 
 CFlags& CGameState::GetFlags() { return *m_flags; }

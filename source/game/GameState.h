@@ -250,6 +250,8 @@ public:
     // Rebel factions in the order made; the list owns them. A new faction
     // gets the next number of the rebel counter (type 40).
     CRebelFaction& AddRebelFaction(std::unique_ptr<CRebelFaction> faction);
+    // Ends every faction (each hands its provinces back) and empties the list.
+    void ClearRebelFactions();
     const std::vector<std::unique_ptr<CRebelFaction>>& GetRebelFactions() const { return m_rebelFactions; }
     // The faction services (GameStateRebels.cpp). A new faction of the type
     // (or, when the type frees no nation there, of the type the province

@@ -50,7 +50,7 @@ void CGameState::Reset() {
     m_loadedFromSave = false;
     m_outOfSyncShown = false;
     m_speed = 0;
-    m_rebelFactions.clear();
+    ClearRebelFactions();
     // The recorded risings and grants stand for what the game raised: a new
     // game (or a program started again in the same process) has none.
     GetRebelManager().ClearRecordedRisings();
