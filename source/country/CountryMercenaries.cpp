@@ -54,17 +54,27 @@ void CCountry::UpdateMercenaryPool() {
     // draw nothing come cheapest first, the province's own tax before its
     // owner is looked up, and whether an owner fields units like this
     // country's is settled once per owner (nothing the scan does changes a
-    // country).
+    // country). The members are read directly: the table is asked first.
     const auto fieldsOurUnits = [this](const CCountry* owner) {
-        if (!owner || !owner->GetTag().IsValid()) return false;
-        if (owner->GetUnitType() != m_unitType) return false;
-        const CSubUnitDefinition* infantry = owner->GetPreferredUnitType(UNIT_INFANTRY);
-        return infantry && infantry->GetUnitType() == owner->GetUnitType();
+        if (!owner || owner->m_unitType != m_unitType) return false;
+        const CSubUnitDefinition* infantry = owner->m_preferredUnitTypes[UNIT_INFANTRY];
+        return infantry && infantry->GetUnitType() == owner->m_unitType && owner->m_tag.IsValid();
     };
+    // Only a province whose owner fields our units draws, and every owner is
+    // in the table (a tag outside it finds no country): when no country of
+    // the table fields them, the scan would draw and choose nothing and is
+    // left out. That is the common case (a unit type whose countries prefer
+    // the infantry of another group), and the table is far shorter than a
+    // continent.
+    const CCountryDatabase* countries = GetCountryDatabase();
+    const int32_t countryCount = countries ? countries->GetCount() : 0;
+    bool anyFields = false;
+    for (int32_t index = 0; index < countryCount && !anyFields; ++index)
+        anyFields = fieldsOurUnits(countries->GetCountryByIndex(index));
+    if (!anyFields) return;
     // Per owner's index in the country table: 0 not yet asked, 1 fields
     // them, 2 does not.
-    const CCountryDatabase* countries = GetCountryDatabase();
-    std::vector<uint8_t> ownerFields(countries ? static_cast<size_t>(std::max(countries->GetCount(), 0)) : 0, 0);
+    std::vector<uint8_t> ownerFields(static_cast<size_t>(std::max(countryCount, 0)), 0);
     const int32_t provinceCount = map->GetProvinceCount();
     CProvince* chosen = nullptr;
     int64_t best = 0;
