@@ -121,13 +121,6 @@ CCountryTag CCountryDatabase::AddTag(std::string_view text) {
     return tag;
 }
 
-CCountry* CCountryDatabase::GetCountryByIndex(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= m_countries.size()) return nullptr;
-    return m_countries[static_cast<size_t>(index)].get();
-}
-
-CCountry* CCountryDatabase::GetCountry(const CCountryTag& tag) const { return GetCountryByIndex(tag.GetIndex()); }
-
 void CCountryDatabase::SwapCountries(const CCountryTag& a, const CCountryTag& b) {
     if (!GetCountry(a) || !GetCountry(b)) return;
     std::swap(m_countries[static_cast<size_t>(a.GetIndex())], m_countries[static_cast<size_t>(b.GetIndex())]);
@@ -225,16 +218,12 @@ void CCountryDatabase::LoadColors(CReader& reader) {
     });
 }
 
-CCountryDatabase* GetCountryDatabase() { return &CSingletonOwner<CCountryDatabase>::Get(); }
-
 void DestroyCountryDatabase() {
     CSingletonOwner<CCountryDatabase>::Destroy();
     ClearCountryNames();
 }
 
 bool HasCountryDatabase() { return CSingletonOwner<CCountryDatabase>::Exists(); }
-
-CCountry* GetCountry(const CCountryTag& tag) { return GetCountryDatabase()->GetCountry(tag); }
 
 CCountryTag ReadCountryTag(CReader& reader) { return GetCountryDatabase()->FindTag(ReadStringValue(reader)); }
 

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SingletonOwner.h"
 #include "rules/CountryTag.h"
 
 class CCountry;
@@ -55,9 +56,14 @@ public:
     CCountryTag AddTag(std::string_view text);
     // The number of countries, the placeholder included (0 before Reset).
     int32_t GetCount() const { return m_count; }
-    // The country at the tag's index; null outside the table.
-    CCountry* GetCountry(const CCountryTag& tag) const;
-    CCountry* GetCountryByIndex(int32_t index) const;
+    // The country at the tag's index; null outside the table. Defined here:
+    // every pass over countries, provinces and centres asks them, millions
+    // of times a month on a large map.
+    CCountry* GetCountry(const CCountryTag& tag) const { return GetCountryByIndex(tag.GetIndex()); }
+    CCountry* GetCountryByIndex(int32_t index) const {
+        if (index < 0 || static_cast<size_t>(index) >= m_countries.size()) return nullptr;
+        return m_countries[static_cast<size_t>(index)].get();
+    }
     // Exchanges the countries at the two tags' indexes; tags and buckets stay.
     void SwapCountries(const CCountryTag& a, const CCountryTag& b);
 
@@ -79,13 +85,13 @@ private:
 
 // The one table, created empty on first use; destroying it also empties the
 // name and adjective tables.
-CCountryDatabase* GetCountryDatabase();
+inline CCountryDatabase* GetCountryDatabase() { return &CSingletonOwner<CCountryDatabase>::Get(); }
 void DestroyCountryDatabase();
 bool HasCountryDatabase();
 
 // The country of a tag in the table (made empty first when needed); null
 // outside it.
-CCountry* GetCountry(const CCountryTag& tag);
+inline CCountry* GetCountry(const CCountryTag& tag) { return GetCountryDatabase()->GetCountry(tag); }
 
 // The tag a value's text names in the table (index 0 when none).
 CCountryTag ReadCountryTag(CReader& reader);
