@@ -1,19 +1,6 @@
 #include "country/CountryProvinces.h"
 
 #include <algorithm>
-#include <deque>
-
-#include "rules/CountryTag.h"
-
-namespace {
-
-// A deque: growing it keeps the records already handed out in place.
-std::deque<CCountryProvinces>& Records() {
-    static std::deque<CCountryProvinces> records;
-    return records;
-}
-
-}  // namespace
 
 void CCountryProvinces::AddOnce(std::vector<int32_t>& list, int32_t id) {
     // Kept in id order: a loaded game rebuilds the lists from the provinces
@@ -41,15 +28,12 @@ void CCountryProvinces::RemoveAreaGroup(const CAreaGroup* group) {
     if (it != m_groups.end()) m_groups.erase(it);
 }
 
-CCountryProvinces& GetCountryProvinces(const CCountryTag& tag) { return GetCountryProvincesAt(tag.GetIndex()); }
-
-CCountryProvinces& GetCountryProvincesAt(int32_t index) {
-    std::deque<CCountryProvinces>& records = Records();
-    const size_t slot = index < 0 ? 0 : static_cast<size_t>(index);
-    if (slot >= records.size()) records.resize(slot + 1);
-    return records[slot];
+CCountryProvinces& country_provinces_detail::GrowTo(size_t slot) {
+    auto& records = Records();
+    while (records.size() <= slot) records.push_back(std::make_unique<CCountryProvinces>());
+    return *records[slot];
 }
 
-int32_t GetCountryProvincesCount() { return static_cast<int32_t>(Records().size()); }
+int32_t GetCountryProvincesCount() { return static_cast<int32_t>(country_provinces_detail::Records().size()); }
 
-void ClearCountryProvinces() { Records().clear(); }
+void ClearCountryProvinces() { country_provinces_detail::Records().clear(); }

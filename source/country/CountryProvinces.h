@@ -9,11 +9,14 @@
 //
 // The records stand beside the country table, one per country index, until
 // the country object holds these lists itself.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "rules/CountryTag.h"
+
 class CAreaGroup;
-class CCountryTag;
 class COwnerArea;
 
 class CCountryProvinces {
@@ -54,10 +57,27 @@ private:
     std::vector<CAreaGroup*> m_groups;
 };
 
+namespace country_provinces_detail {
+// The records by country index, each in a record of its own so that growing
+// the table keeps the records already handed out in place.
+inline std::vector<std::unique_ptr<CCountryProvinces>>& Records() {
+    static std::vector<std::unique_ptr<CCountryProvinces>> records;
+    return records;
+}
+// Makes the records up to the slot and returns its record.
+CCountryProvinces& GrowTo(size_t slot);
+}  // namespace country_provinces_detail
+
 // The record of the tag's country index, made on first use (index 0, the
 // placeholder, has one too; a negative index answers the placeholder's).
-CCountryProvinces& GetCountryProvinces(const CCountryTag& tag);
-CCountryProvinces& GetCountryProvincesAt(int32_t index);
+// Defined here: every count of a country's provinces comes through them, tens
+// of thousands of times a day on a large map.
+inline CCountryProvinces& GetCountryProvincesAt(int32_t index) {
+    const auto& records = country_provinces_detail::Records();
+    const size_t slot = index < 0 ? 0 : static_cast<size_t>(index);
+    return slot < records.size() ? *records[slot] : country_provinces_detail::GrowTo(slot);
+}
+inline CCountryProvinces& GetCountryProvinces(const CCountryTag& tag) { return GetCountryProvincesAt(tag.GetIndex()); }
 // The number of records made so far (indexes 0 .. count - 1).
 int32_t GetCountryProvincesCount();
 // Forgets every record: a new game, a load, a new country table.
