@@ -47,15 +47,6 @@ CTechnologyStatus::CTechnologyStatus(const CCountryView& country)
 
 CTechnologyStatus::~CTechnologyStatus() = default;
 
-bool CTechnologyStatus::HasTable(int32_t table) const {
-    return table >= 0 && static_cast<size_t>(table) < m_levels.size() &&
-           GetTechnologyDatabase().GetTable(table) != nullptr;
-}
-
-int32_t CTechnologyStatus::GetLevel(int32_t table) const {
-    return HasTable(table) ? m_levels[static_cast<size_t>(table)] : 0;
-}
-
 CFixedPoint CTechnologyStatus::GetInvestment(int32_t table) const {
     return HasTable(table) ? m_investments[static_cast<size_t>(table)] : CFixedPoint(0);
 }

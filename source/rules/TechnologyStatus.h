@@ -32,7 +32,9 @@ public:
     ~CTechnologyStatus() override;
 
     // Table indexes outside the database give 0 (and change nothing).
-    int32_t GetLevel(int32_t table) const;
+    // Defined here: the neighbour bonus asks every country's level of every
+    // table whenever a country's modifiers are rebuilt.
+    int32_t GetLevel(int32_t table) const { return HasTable(table) ? m_levels[static_cast<size_t>(table)] : 0; }
     CFixedPoint GetInvestment(int32_t table) const;
     void SetInvestment(int32_t table, CFixedPoint value);
     // Stores the level, kept between 0 and the table's last level (logged
@@ -78,7 +80,13 @@ private:
     static bool ReadLevelBlock(CReader& reader, int32_t& level, CFixedPoint& investment);
     // The level kept between 0 and the table's last one; logged when moved.
     static int32_t ClampLevel(const CTechnologyTable& table, int32_t level);
-    bool HasTable(int32_t table) const;
+    // Within the levels and a table of the database as it stands now (a
+    // database read again may hold fewer tables than the levels).
+    bool HasTable(int32_t table) const {
+        if (table < 0 || static_cast<size_t>(table) >= m_levels.size()) return false;
+        const std::vector<CTechnologyTable*>& tables = GetTechnologyDatabase().GetTables();
+        return static_cast<size_t>(table) < tables.size() && tables[static_cast<size_t>(table)] != nullptr;
+    }
 
     std::vector<int32_t> m_levels;
     std::vector<CFixedPoint> m_investments;
