@@ -16,6 +16,7 @@
 #include "country/MessageHandler.h"
 #include "country/Monarch.h"
 #include "country/Relation.h"
+#include "data/Keywords.h"
 #include "data/Random.h"
 #include "map/Province.h"
 #include "military/Leader.h"
@@ -108,6 +109,9 @@ namespace {
 const CCountryHistoryEntry* FindMonarchChange(const CCountryHistoryEntry& entry, const CMonarch* monarch) {
     for (const auto& child : entry.GetChildren()) {
         if (child->IsChange()) {
+            // Only a ruler change is of the ruler's type: the type is asked
+            // first, the cast was most of a walk over a long history.
+            if (child->GetType() != KW_MONARCH) continue;
             const auto* change = dynamic_cast<const CMonarchChange*>(child.get());
             if (change && change->GetMonarch() == monarch) return child.get();
             continue;
