@@ -44,7 +44,11 @@ public:
     // and a change that keeps its own date do not). A child already listed here is not listed twice.
     void InsertChild(std::shared_ptr<TEntry> child);
     // Takes the child out of the list; it lives on wherever else it is held.
+    // The child must be alive (it is read for its date).
     void RemoveChild(const TEntry* child);
+    // Takes every listed one of the children out in one pass, as RemoveChild
+    // one after the other would; the caller keeps them alive meanwhile.
+    void RemoveChildren(const std::vector<const TEntry*>& children);
     const std::vector<std::shared_ptr<TEntry>>& GetChildren() const { return m_children; }
     // The last child, or null.
     TEntry* GetLastChild() const { return m_children.empty() ? nullptr : m_children.back().get(); }
@@ -94,12 +98,22 @@ private:
     const TEntry& Self() const { return static_cast<const TEntry&>(*this); }
     // Forgets this entry as a parent of each child.
     void UnlinkChildren();
+    // The child's place in the list, or the end; the child is read for its
+    // date, so it must be alive.
+    typename std::vector<std::shared_ptr<TEntry>>::iterator FindChild(const TEntry* child);
 
     CKT7Date m_date;
     std::vector<std::shared_ptr<TEntry>> m_children;
     // The entries listing this one as a child (at most a history file's block
-    // and an object's history): the "already a child" test without a walk.
-    // Only compared, never followed.
+    // and an object's history): the "already a child" test without a walk,
+    // and the lists to tell when this entry's date changes.
     std::vector<const TDatedEntry*> m_parents;
     size_t m_resume = kNoResume;
+    // The children stand in date order with the dates they were filed with:
+    // filing keeps that order, so a child's place is found by halving, and a
+    // child's own date change clears the mark (its lists are walked as
+    // filed from then on). A large history, the combined wars' above all,
+    // is filed out of date order and walked from the end took thousands of
+    // steps a child.
+    mutable bool m_childrenInDateOrder = true;
 };

@@ -2,7 +2,10 @@
 // The member functions of TDatedEntry, for the one source of each owner that
 // instantiates them (template class TDatedEntry<COwnerEntry>;).
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -10,6 +13,17 @@
 #include "history/DatedEntry.h"
 #include "rules/GameView.h"
 #include "rules/RulesObjects.h"
+
+namespace dated_entry_detail {
+
+// The date a search compares: a listed child's, or the one looked for.
+inline const CKT7Date& DateOf(const CKT7Date& date) { return date; }
+template <class T>
+const CKT7Date& DateOf(const std::shared_ptr<T>& entry) {
+    return entry->GetDate();
+}
+
+}  // namespace dated_entry_detail
 
 template <class TEntry>
 TDatedEntry<TEntry>::~TDatedEntry() {
@@ -27,8 +41,13 @@ void TDatedEntry<TEntry>::UnlinkChildren() {
 
 template <class TEntry>
 void TDatedEntry<TEntry>::SetDate(const CKT7Date& date) {
-    if (!IsHistory())
+    if (!IsHistory()) {
         for (const auto& child : m_children) child->SetDate(date);
+        // All of them carry this one date now.
+        m_childrenInDateOrder = true;
+    }
+    if (!(date == m_date))
+        for (const TDatedEntry* parent : m_parents) parent->m_childrenInDateOrder = false;
     m_date = date;
 }
 
@@ -48,10 +67,17 @@ void TDatedEntry<TEntry>::InsertChild(std::shared_ptr<TEntry> child) {
     // advisor is placed with its own date.
     if (IsHistory() && child->IsEmpty() && child->GetType() != KW_ADVISOR && !child->KeepsOwnDate())
         child->SetDate(CKT7Date());
-    // Walked from the end: a history read in date order costs one comparison
-    // per entry, and equal dates keep their order.
+    // After every child dated on or before it: equal dates keep their
+    // order. Children in date order are halved; otherwise they are walked
+    // from the end (a history read in date order costs one comparison per
+    // entry).
     auto position = m_children.end();
-    while (position != m_children.begin() && (*(position - 1))->GetDate() > child->GetDate()) --position;
+    if (m_childrenInDateOrder) {
+        position = std::upper_bound(m_children.begin(), m_children.end(), child->GetDate(),
+                                    [](const CKT7Date& date, const auto& listed) { return date < listed->GetDate(); });
+    } else {
+        while (position != m_children.begin() && (*(position - 1))->GetDate() > child->GetDate()) --position;
+    }
     const size_t index = static_cast<size_t>(position - m_children.begin());
     // The resume position names a child, not a place.
     if (m_resume != kNoResume && index <= m_resume) ++m_resume;
@@ -60,9 +86,20 @@ void TDatedEntry<TEntry>::InsertChild(std::shared_ptr<TEntry> child) {
 }
 
 template <class TEntry>
+typename std::vector<std::shared_ptr<TEntry>>::iterator TDatedEntry<TEntry>::FindChild(const TEntry* child) {
+    const auto same = [child](const auto& listed) { return listed.get() == child; };
+    if (!m_childrenInDateOrder) return std::find_if(m_children.begin(), m_children.end(), same);
+    // A listed child stands among those of its own date.
+    const auto dated = std::equal_range(
+        m_children.begin(), m_children.end(), child->GetDate(),
+        [](const auto& a, const auto& b) { return dated_entry_detail::DateOf(a) < dated_entry_detail::DateOf(b); });
+    const auto it = std::find_if(dated.first, dated.second, same);
+    return it == dated.second ? m_children.end() : it;
+}
+
+template <class TEntry>
 void TDatedEntry<TEntry>::RemoveChild(const TEntry* child) {
-    const auto it = std::find_if(m_children.begin(), m_children.end(),
-                                 [child](const auto& listed) { return listed.get() == child; });
+    const auto it = FindChild(child);
     if (it == m_children.end()) return;
     auto& parents = (*it)->m_parents;
     const auto parent = std::find(parents.begin(), parents.end(), this);
@@ -74,10 +111,44 @@ void TDatedEntry<TEntry>::RemoveChild(const TEntry* child) {
 }
 
 template <class TEntry>
+void TDatedEntry<TEntry>::RemoveChildren(const std::vector<const TEntry*>& children) {
+    // Where each listed one stands, then one pass from the first of them.
+    std::vector<size_t> places;
+    for (const TEntry* child : children) {
+        const auto it = FindChild(child);
+        if (it != m_children.end()) places.push_back(static_cast<size_t>(it - m_children.begin()));
+    }
+    if (places.empty()) return;
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    size_t next = 0;
+    size_t kept = places.front();
+    for (size_t i = places.front(); i < m_children.size(); ++i) {
+        if (next < places.size() && places[next] == i) {
+            ++next;
+            auto& parents = m_children[i]->m_parents;
+            const auto parent = std::find(parents.begin(), parents.end(), this);
+            if (parent != parents.end()) parents.erase(parent);
+            continue;
+        }
+        if (kept != i) m_children[kept] = std::move(m_children[i]);
+        ++kept;
+    }
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(kept), m_children.end());
+    // The resume position keeps naming the same child, as one removal after
+    // the other leaves it: one place back per child taken from before it.
+    if (m_resume != kNoResume)
+        m_resume -= static_cast<size_t>(std::lower_bound(places.begin(), places.end(), m_resume) - places.begin());
+}
+
+template <class TEntry>
 void TDatedEntry<TEntry>::Clear() {
     UnlinkChildren();
     m_children.clear();
+    m_childrenInDateOrder = true;
     m_resume = kNoResume;
+    if (!(m_date == CKT7Date()))
+        for (const TDatedEntry* parent : m_parents) parent->m_childrenInDateOrder = false;
     m_date = CKT7Date();
 }
 

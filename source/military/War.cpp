@@ -63,8 +63,13 @@ bool IsWarDateWritable(const CKT7Date& date) {
 CWar::CWar() : m_history(std::make_unique<CWarHistory>(this)) {}
 
 CWar::~CWar() {
-    if (CWarHistory* combined = GetCombinedWarHistory())
-        for (const auto& entry : std::vector(m_history->GetChildren())) combined->RemoveChild(entry.get());
+    // All of its entries leave the combined history in one pass: one by one
+    // each moved the whole rest of that long list.
+    if (CWarHistory* combined = GetCombinedWarHistory()) {
+        std::vector<const CWarHistoryEntry*> entries;
+        for (const auto& entry : m_history->GetChildren()) entries.push_back(entry.get());
+        combined->RemoveChildren(entries);
+    }
     // A war deleted with members (a history's war at a new game) leaves no
     // status pointing at it.
     for (const auto* side : {&m_attackers, &m_defenders})

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "country/GameRelations.h"
@@ -199,6 +200,60 @@ TEST_F(WarHistoryTest, TrimmingDeletesLaterEntriesFromTheCombinedHistoryToo) {
     EXPECT_EQ(m_combined.GetChildren()[0]->GetWar(), &other);
     ExecuteTo(CKT7Date("1480.1.1"));
     EXPECT_EQ(other.GetAttackers(), std::vector<CCountryTag>{Tag("TAM")});
+}
+
+// Each entry is filed after every entry of its date or earlier, whatever
+// order the wars were read in, and a war that goes leaves the others' order.
+TEST_F(WarHistoryTest, CombinedHistoryListsEntriesByDateAndEqualDatesInReadingOrder) {
+    CWar& late = ReadWarFile("1470.1.1 = { add_attacker = TAM }\r\n1450.1.1 = { add_defender = KAL }\r\n");
+    CWar& early = ReadWarFile("1440.1.1 = { add_attacker = VEL }\r\n1450.1.1 = { add_defender = ORM }\r\n");
+    CWar& middle =
+        ReadWarFile("name = \"Middle\"\r\n1450.1.1 = { add_attacker = TAM }\r\n1460.1.1 = { rem_defender = ORM }\r\n");
+    const auto listed = [this] {
+        std::vector<std::pair<const CWar*, std::string>> entries;
+        for (const auto& entry : m_combined.GetChildren())
+            entries.emplace_back(entry->GetWar(), entry->GetDate().ToString());
+        return entries;
+    };
+    using Listed = std::vector<std::pair<const CWar*, std::string>>;
+    EXPECT_EQ(listed(), (Listed{{&middle, "1.1.1"},
+                                {&early, "1440.1.1"},
+                                {&late, "1450.1.1"},
+                                {&early, "1450.1.1"},
+                                {&middle, "1450.1.1"},
+                                {&middle, "1460.1.1"},
+                                {&late, "1470.1.1"}}));
+    m_wars.erase(m_wars.begin() + 1);
+    EXPECT_EQ(listed(), (Listed{{&middle, "1.1.1"},
+                                {&late, "1450.1.1"},
+                                {&middle, "1450.1.1"},
+                                {&middle, "1460.1.1"},
+                                {&late, "1470.1.1"}}));
+}
+
+// A child whose date changes while listed leaves the list out of date
+// order: it is still filed after the last child dated on or before the new
+// one, counted from the end, and found where it stands.
+TEST_F(WarHistoryTest, AChildRedatedWhileListedLeavesTheListAsWalked) {
+    CWarHistoryEntry block(nullptr);
+    const auto child = [&block](const char* date) {
+        auto entry = std::make_shared<CWarHistoryEntry>(nullptr);
+        entry->SetDate(CKT7Date(date));
+        block.InsertChild(entry);
+        return entry;
+    };
+    const auto first = child("1400.1.1");
+    const auto second = child("1450.1.1");
+    const auto third = child("1500.1.1");
+    first->SetDate(CKT7Date("1600.1.1"));
+    second->SetDate(CKT7Date("1600.1.1"));
+    const auto fourth = child("1550.1.1");
+    using Children = std::vector<std::shared_ptr<CWarHistoryEntry>>;
+    EXPECT_EQ(block.GetChildren(), (Children{first, second, third, fourth}));
+    block.RemoveChild(third.get());
+    EXPECT_EQ(block.GetChildren(), (Children{first, second, fourth}));
+    block.RemoveChildren({fourth.get(), first.get(), third.get()});
+    EXPECT_EQ(block.GetChildren(), Children{second});
 }
 
 TEST_F(WarHistoryTest, ACombinedHistoryLetGoOfIsNoneAndWarsOutliveIt) {
