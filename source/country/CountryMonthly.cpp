@@ -166,13 +166,25 @@ void CCountry::RequestBankLoan() {
     if (GetSession()) PostCountryWorkCommand(std::make_unique<CTakeBankLoanCommand>(m_tag));
 }
 
+namespace {
+
+// A country's status towards the country of the index; null outside its
+// list. GetDiplomacyStatus's test, read in place: the monthly pass walks
+// every pair of countries twice and changes each pair's relation.
+CDiplomacyStatus* StatusAt(const std::vector<std::unique_ptr<CDiplomacyStatus>>& statuses, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < statuses.size() ? statuses[static_cast<size_t>(index)].get()
+                                                                        : nullptr;
+}
+
+}  // namespace
+
 void CCountry::ChangeRelation(const CCountryTag& tag, CFixedPoint amount) {
-    CDiplomacyStatus* mine = StatusTowards(tag);
+    CDiplomacyStatus* mine = tag.IsValid() ? StatusAt(m_statuses, tag.GetIndex()) : nullptr;
     if (!mine) return;
     const CFixedPoint value = mine->GetValue() + amount;
     mine->SetValue(value);
     if (const CCountry* other = ::GetCountry(tag))
-        if (CDiplomacyStatus* theirs = other->GetDiplomacyStatus(m_tag.GetIndex())) theirs->SetValue(value);
+        if (CDiplomacyStatus* theirs = StatusAt(other->m_statuses, m_tag.GetIndex())) theirs->SetValue(value);
 }
 
 void CCountry::ExpireFogOfWarExceptions() {
@@ -297,7 +309,7 @@ void CCountry::UpdateMonthly() {
 
     for (int32_t index = 0; index < table.GetCount(); ++index) {
         const CCountry* other = table.GetCountryByIndex(index);
-        CDiplomacyStatus* status = GetDiplomacyStatus(index);
+        CDiplomacyStatus* status = StatusAt(m_statuses, index);
         if (!other || !status) continue;
         const CCountryTag& tag = other->GetTag();
         if (january && index != 0 && !tag.IsNone() && !tag.IsSpecial()) {
@@ -405,7 +417,7 @@ void CCountry::UpdateMonthly() {
 
     for (int32_t index = 0; index < table.GetCount(); ++index) {
         const CCountry* other = table.GetCountryByIndex(index);
-        CDiplomacyStatus* status = GetDiplomacyStatus(index);
+        CDiplomacyStatus* status = StatusAt(m_statuses, index);
         if (!other || !status || other->GetProvinces().empty()) continue;
         ChangeRelation(other->GetTag(), FixedDividedBy(GetMonthlyRelationChange(other->GetTag()), CFixedPoint(2000)));
         if (other->GetReligion() == m_religion && !status->HasOpenMarket()) {
