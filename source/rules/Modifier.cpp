@@ -1,6 +1,7 @@
 #include "rules/Modifier.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/Conversions.h"
 #include "data/Keywords.h"
@@ -16,16 +17,52 @@ CFixedPoint ModifierScaledValue(int32_t raw, int64_t by) {
     return CFixedPoint(static_cast<int32_t>(static_cast<uint32_t>(raw * by / 1000)));
 }
 
+// The loops below take the values four at a time: a modifier holds a hundred
+// and more of them, most of them 0.
+static_assert(sizeof(CFixedPoint) == sizeof(uint32_t), "a value is its raw 32 bits");
+constexpr size_t kModifierBlock = 4;
+using ModifierBlock = uint32_t __attribute__((vector_size(kModifierBlock * sizeof(uint32_t))));
+
+// to[i] += from[i] for n values; the sums wrap as the values' own sums do.
+void AddModifierValues(CFixedPoint* to, const CFixedPoint* from, size_t n) {
+    size_t i = 0;
+    for (; i + kModifierBlock <= n; i += kModifierBlock) {
+        ModifierBlock sum;
+        ModifierBlock added;
+        std::memcpy(&sum, to + i, sizeof sum);
+        std::memcpy(&added, from + i, sizeof added);
+        sum += added;
+        std::memcpy(to + i, &sum, sizeof sum);
+    }
+    for (; i < n; ++i) to[i] += from[i];
+}
+
+// The four values from `at` on are all 0.
+bool ModifierBlockIsZero(const CFixedPoint* at) {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    std::memcpy(&low, at, sizeof low);
+    std::memcpy(&high, at + 2, sizeof high);
+    return (low | high) == 0;
+}
+
+// Calls f(i) for every position below n that may hold a value other than 0
+// (every one that does, in ascending order).
+template <class F>
+void ForEachModifierValue(const CFixedPoint* values, size_t n, F&& f) {
+    size_t i = 0;
+    for (; i + kModifierBlock <= n; i += kModifierBlock) {
+        if (ModifierBlockIsZero(values + i)) continue;
+        for (size_t k = i; k < i + kModifierBlock; ++k) f(k);
+    }
+    for (; i < n; ++i) f(i);
+}
+
 }  // namespace
 
 SModifierValue::SModifierValue() : value(0), definition(GetNullModifierDefinition()) {}
 
-CModifier::CModifier() {
-    const int32_t count = GetModifierDefinitionCount();
-    m_values.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) m_values.emplace_back(CFixedPoint(0), GetModifierDefinition(i));
-    Clear();
-}
+CModifier::CModifier() : m_values(static_cast<size_t>(std::max(GetModifierDefinitionCount(), 0))) {}
 
 CModifier::CModifier(const CModifier& other)
     : CPersistent(other), m_sources(other.m_sources), m_values(other.m_values), m_icon(other.m_icon) {}
@@ -43,25 +80,20 @@ CModifier& CModifier::operator=(const CModifier& other) {
 CModifier::~CModifier() = default;
 
 void CModifier::Clear() {
-    for (auto& v : m_values) v.value = CFixedPoint(0);
+    std::fill(m_values.begin(), m_values.end(), CFixedPoint(0));
     m_sources.clear();
 }
 
 void CModifier::ClearSources() { m_sources.clear(); }
 
-CFixedPoint CModifier::GetValue(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= m_values.size()) return CFixedPoint(0);
-    return m_values[static_cast<size_t>(index)].value;
-}
-
 void CModifier::SetValue(int32_t index, CFixedPoint value) {
     if (index < 0 || static_cast<size_t>(index) >= m_values.size()) return;
-    m_values[static_cast<size_t>(index)].value = value;
+    m_values[static_cast<size_t>(index)] = value;
 }
 
 const CModifierDefinition* CModifier::GetDefinition(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= m_values.size()) return nullptr;
-    return m_values[static_cast<size_t>(index)].definition;
+    return GetModifierDefinition(index);
 }
 
 void CModifier::CheckLength(const CModifier& other) const {
@@ -72,35 +104,32 @@ void CModifier::CheckLength(const CModifier& other) const {
 }
 
 CFixedPoint CModifier::ValueOrZero(const CModifier& other, size_t i) {
-    return i < other.m_values.size() ? other.m_values[i].value : CFixedPoint(0);
+    return i < other.m_values.size() ? other.m_values[i] : CFixedPoint(0);
 }
 
 void CModifier::CopyValues(const CModifier& other) {
     CheckLength(other);
-    for (size_t i = 0; i < m_values.size(); ++i) {
-        if (i < other.m_values.size())
-            m_values[i] = other.m_values[i];
-        else
-            m_values[i].value = CFixedPoint(0);
-    }
+    const size_t shared = std::min(m_values.size(), other.m_values.size());
+    std::copy(other.m_values.begin(), other.m_values.begin() + static_cast<std::ptrdiff_t>(shared), m_values.begin());
+    std::fill(m_values.begin() + static_cast<std::ptrdiff_t>(shared), m_values.end(), CFixedPoint(0));
 }
 
 void CModifier::Add(const CModifier& other) {
     CheckLength(other);
     const size_t shared = std::min(m_values.size(), other.m_values.size());
-    for (size_t i = 0; i < shared; ++i) m_values[i].value += other.m_values[i].value;
+    AddModifierValues(m_values.data(), other.m_values.data(), shared);
     m_sources.push_back(&other);
 }
 
 void CModifier::Multiply(const CModifier& other) {
     CheckLength(other);
-    for (size_t i = 0; i < m_values.size(); ++i) FixedMultiplyAssign(m_values[i].value, ValueOrZero(other, i));
+    for (size_t i = 0; i < m_values.size(); ++i) FixedMultiplyAssign(m_values[i], ValueOrZero(other, i));
     m_sources.push_back(&other);
 }
 
 void CModifier::Subtract(const CModifier& other) {
     CheckLength(other);
-    for (size_t i = 0; i < m_values.size(); ++i) m_values[i].value -= ValueOrZero(other, i);
+    for (size_t i = 0; i < m_values.size(); ++i) m_values[i] -= ValueOrZero(other, i);
     auto it = std::find(m_sources.begin(), m_sources.end(), &other);
     if (it != m_sources.end()) m_sources.erase(it);
 }
@@ -109,22 +138,26 @@ void CModifier::Scale(CFixedPoint factor) {
     // Most positions of a modifier hold 0, which stays 0: only the others
     // are multiplied.
     const int64_t by = factor.GetRaw();
-    for (auto& v : m_values) {
-        const int32_t raw = v.value.GetRaw();
-        if (raw != 0) v.value = ModifierScaledValue(raw, by);
-    }
+    CFixedPoint* values = m_values.data();
+    ForEachModifierValue(values, m_values.size(), [values, by](size_t i) {
+        const int32_t raw = values[i].GetRaw();
+        if (raw != 0) values[i] = ModifierScaledValue(raw, by);
+    });
 }
 
 void CModifier::ScaleAndAdd(CModifier& other, CFixedPoint factor) {
     CheckLength(other);
     const int64_t by = factor.GetRaw();
-    for (size_t i = 0; i < other.m_values.size(); ++i) {
-        const int32_t raw = other.m_values[i].value.GetRaw();
-        if (raw == 0) continue;
+    CFixedPoint* scaledValues = other.m_values.data();
+    CFixedPoint* values = m_values.data();
+    const size_t count = m_values.size();
+    ForEachModifierValue(scaledValues, other.m_values.size(), [scaledValues, values, count, by](size_t i) {
+        const int32_t raw = scaledValues[i].GetRaw();
+        if (raw == 0) return;
         const CFixedPoint scaled = ModifierScaledValue(raw, by);
-        other.m_values[i].value = scaled;
-        if (i < m_values.size()) m_values[i].value += scaled;
-    }
+        scaledValues[i] = scaled;
+        if (i < count) values[i] += scaled;
+    });
     m_sources.push_back(&other);
 }
 
@@ -132,7 +165,7 @@ void CModifier::AddValue(const SModifierValue& value) {
     if (!value.definition) return;
     const int32_t index = value.definition->GetIndex();
     if (index < 0 || static_cast<size_t>(index) >= m_values.size()) return;
-    m_values[static_cast<size_t>(index)].value += value.value;
+    m_values[static_cast<size_t>(index)] += value.value;
 }
 
 void CModifier::ReadToken(CReader& reader, int32_t keyId) {
@@ -148,7 +181,7 @@ void CModifier::ReadToken(CReader& reader, int32_t keyId) {
     if (definition && static_cast<size_t>(definition->GetIndex()) < m_values.size()) {
         CFixedPoint value(0);
         if (!reader.ReadFixedPoint(value)) value = CFixedPoint(0);
-        m_values[static_cast<size_t>(definition->GetIndex())].value = value;
+        m_values[static_cast<size_t>(definition->GetIndex())] = value;
         return;
     }
     // A block value of an unknown key is passed over whole, so its entries

@@ -1,7 +1,8 @@
 #pragma once
 // A modifier: one fixed-point value per modifier definition (in table order,
-// the length fixed when the modifier is built) plus the list of the modifiers
-// that were added or multiplied into it. The base of every named modifier and
+// the length fixed when the modifier is built; the definition of a position
+// is the table's entry at that index) plus the list of the modifiers that
+// were added or multiplied into it. The base of every named modifier and
 // of the rule records that carry effects (buildings, governments, ideas...).
 // Holders rebuild their sums with Clear followed by Add, Scale, Multiply...
 //
@@ -45,15 +46,19 @@ public:
 
     size_t GetCount() const { return m_values.size(); }
     // The value at a definition index; 0 outside this modifier.
-    CFixedPoint GetValue(int32_t index) const;
+    CFixedPoint GetValue(int32_t index) const {
+        return index >= 0 && static_cast<size_t>(index) < m_values.size() ? m_values[static_cast<size_t>(index)]
+                                                                           : CFixedPoint(0);
+    }
     // Sets the value at an index inside this modifier.
     void SetValue(int32_t index, CFixedPoint value);
+    // The table's definition at an index inside this modifier; null outside.
     const CModifierDefinition* GetDefinition(int32_t index) const;
     int32_t GetIcon() const { return m_icon; }
     const std::vector<const CModifier*>& GetSources() const { return m_sources; }
 
-    // The other's values and definitions, position by position, over this
-    // modifier's length; the source list stays.
+    // The other's values, position by position, over this modifier's length
+    // (0 beyond the other's); the source list stays.
     void CopyValues(const CModifier& other);
     // Adds the other's values and lists it as a source.
     void Add(const CModifier& other);
@@ -117,7 +122,8 @@ private:
     static CFixedPoint ValueOrZero(const CModifier& other, size_t i);
 
     std::vector<const CModifier*> m_sources;
-    std::vector<SModifierValue> m_values;
+    // The values alone, side by side: the sums and copies walk them whole.
+    std::vector<CFixedPoint> m_values;
     int32_t m_icon = 0;
     mutable bool m_lengthWarned = false;
 };

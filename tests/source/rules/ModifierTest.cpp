@@ -214,6 +214,49 @@ TEST_F(ModifierTest, DifferentLengthsCountMissingValuesAsZeroAndLogOnce) {
     EXPECT_EQ(ErrorTexts(log).size(), 2u);
 }
 
+// Every position takes part in the sums and products, the last few after
+// the whole groups of four included: one value at each position in turn, for
+// tables of 107, 108 and 109 definitions.
+TEST_F(ModifierTest, EveryPositionTakesPartInSumsAndProducts) {
+    for (int32_t extra = 0; extra < 3; ++extra) {
+        if (extra > 0) AddModifierDefinition("extra_" + std::to_string(extra), 3000 + extra, false, true);
+        const int32_t count = GetModifierDefinitionCount();
+        for (int32_t at = 0; at < count; ++at) {
+            SCOPED_TRACE(testing::Message() << count << " definitions, position " << at);
+            CModifier single;
+            single.SetValue(at, Raw(1501));
+            CModifier sum = MakeModifier({{(at + 1) % count, 7}});
+            sum.Add(single);
+            CModifier scaled(single);
+            scaled.Scale(Raw(-2000));
+            CModifier source(single);
+            CModifier scaledSum = MakeModifier({{at, 10}});
+            scaledSum.ScaleAndAdd(source, Raw(500));
+            for (int32_t i = 0; i < count; ++i) {
+                EXPECT_EQ(sum.GetValue(i), Raw(i == at ? 1501 : i == (at + 1) % count ? 7 : 0)) << i;
+                EXPECT_EQ(scaled.GetValue(i), Raw(i == at ? -3002 : 0)) << i;
+                EXPECT_EQ(source.GetValue(i), Raw(i == at ? 750 : 0)) << i;
+                EXPECT_EQ(scaledSum.GetValue(i), Raw(i == at ? 760 : 0)) << i;
+            }
+        }
+    }
+}
+
+// A longer modifier scaled into a shorter one is scaled whole; the sum takes
+// only its own positions.
+TEST_F(ModifierTest, ScaleAndAddIntoAShorterModifierScalesTheWholeSource) {
+    CModifier shortSum = MakeModifier({{106, 1}});
+    AddModifierDefinition("land_investment", 2000, false, true);
+    CModifier longSource = MakeModifier({{106, 3000}, {107, 4000}});
+    CLogCapture log;
+    shortSum.ScaleAndAdd(longSource, Raw(500));
+    EXPECT_EQ(shortSum.GetCount(), 107u);
+    EXPECT_EQ(shortSum.GetValue(106), Raw(1501));
+    EXPECT_EQ(longSource.GetValue(106), Raw(1500));
+    EXPECT_EQ(longSource.GetValue(107), Raw(2000));
+    EXPECT_EQ(ErrorTexts(log).size(), 1u);
+}
+
 TEST_F(ModifierTest, KeywordOfADefinitionAddedLaterIsUnknownToAnOlderModifier) {
     CModifier older;
     AddModifierDefinition("late_investment", GetTokenId("late_investment"), false, true);
