@@ -4,6 +4,7 @@
 // hold.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "country/Advisor.h"
 #include "country/Country.h"
@@ -175,14 +176,29 @@ void CCountry::RebuildModifiers() {
     const CCountryDatabase& table = *GetCountryDatabase();
     const CFixedPoint perLevel = GetDefines()->GetCountryValue(9);
     const CFixedPoint limit = GetDefines()->GetCountryValue(10);
-    for (const CTechnologyTable* t : GetTechnologyDatabase().GetTables()) {
-        const int32_t own = m_technology->GetLevel(t->GetIndex());
-        CFixedPoint s;
+    const std::vector<CTechnologyTable*>& tables = GetTechnologyDatabase().GetTables();
+    // Who counts is the same for every table: the landed countries of the
+    // same technology group or with land beside the capital's area, in
+    // table order. The capital area's neighbours are read once.
+    std::vector<const CCountry*> near;
+    if (!tables.empty()) {
+        std::vector<int32_t> bordering;
+        if (capitalArea)
+            for (const COwnerArea::SAreaNeighbor& n : capitalArea->GetNeighbors())
+                bordering.push_back(n.area->GetTag().GetIndex());
         for (int32_t index = 0; index < table.GetCount(); ++index) {
             const CCountry* other = table.GetCountryByIndex(index);
             if (!other || other->GetProvinces().empty()) continue;
             const bool alike = &other->GetTechnologyGroup() == m_technologyGroup;
-            if (!alike && !(capitalArea && capitalArea->BordersCountry(other->GetTag()))) continue;
+            if (!alike && std::find(bordering.begin(), bordering.end(), other->GetTag().GetIndex()) == bordering.end())
+                continue;
+            near.push_back(other);
+        }
+    }
+    for (const CTechnologyTable* t : tables) {
+        const int32_t own = m_technology->GetLevel(t->GetIndex());
+        CFixedPoint s;
+        for (const CCountry* other : near) {
             const int32_t theirs = other->m_technology->GetLevel(t->GetIndex());
             if (theirs > own) s += FixedMultiply(FixedFromInt(theirs - own), perLevel);
         }

@@ -226,6 +226,50 @@ TEST_F(CountryEconomyTest, StabilityCostFromOwnedProvincesOnly) {
     EXPECT_EQ(Country("VEL").GetTotalModifier().GetValue(MODIFIER_STABILITY_COST), CFixedPoint(50000));
 }
 
+// Two technology tables of seven levels each, for the research bonus of the
+// countries near or alike.
+class CountryNeighborBonusTest : public CountryEconomyTest {
+protected:
+    std::string TechnologyText() const override {
+        std::string levels;
+        for (int32_t id = 0; id < 7; ++id)
+            levels += "technology = { id = " + std::to_string(id) + " average_year = 1400 } ";
+        return "tables = { land_tech = { " + levels + "} naval_tech = { " + levels + "} }\r\n"
+               "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } }\r\n";
+    }
+};
+
+// VEL (western, capital B) counts, in each table, the levels it lacks
+// against the landed countries of its group (TAM, far off) or beside its
+// capital's area (ORM at C, eastern), 0.125 a level: KAL (eastern, far off)
+// and the landless NAT (western) do not count, nor does a country behind.
+TEST_F(CountryNeighborBonusTest, CountsTheCountriesAlikeOrBesideTheCapitalInEveryTable) {
+    struct SLevels {
+        const char* tag;
+        const char* group;
+        int32_t land, naval;
+    };
+    const SLevels levels[] = {{"VEL", "western", 1, 2}, {"ORM", "eastern", 3, 1}, {"TAM", "western", 2, 4},
+                              {"KAL", "eastern", 5, 6}, {"NAT", "western", 6, 6}};
+    for (const SLevels& l : levels) {
+        Country(l.tag).SetTechnologyGroup(GetTechnologyDatabase().FindGroup(l.group), false);
+        Country(l.tag).GetTechnologyStatus().SetLevel(0, l.land, false);
+        Country(l.tag).GetTechnologyStatus().SetLevel(1, l.naval, false);
+    }
+    Own("VEL", {2});
+    Own("ORM", {3});
+    Own("TAM", {6});
+    Own("KAL", {8});
+    Country("VEL").SetCapitalId(2);
+    BuildOwnerAreas();
+    Country("VEL").RebuildModifiers();
+    const CStaticModifier& bonus = Country("VEL").GetBuiltInModifier(BUILTIN_NEIGHBOR_BONUS);
+    const auto& tables = GetTechnologyDatabase().GetTables();
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(bonus.GetValue(tables[0]->GetInvestmentModifierIndex()), CFixedPoint(375));
+    EXPECT_EQ(bonus.GetValue(tables[1]->GetInvestmentModifierIndex()), CFixedPoint(250));
+}
+
 // --- province totals -----------------------------------------------------------------------
 
 // VEL owns B and D; ORM C and E; TAM A. Three borders with ORM (B-C, D-C,
