@@ -102,10 +102,10 @@ CProvince::CProvince(int32_t id)
     : CProvince(id, GetMap() ? GetMap()->GetProvinceTemplate(id) : nullptr) {}
 
 CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
-    : m_flags(std::make_unique<CFlags>()),
-      m_variables(std::make_unique<CVariables>()),
-      m_id(id),
+    : m_id(id),
       m_template(provinceTemplate),
+      m_flags(std::make_unique<CFlags>()),
+      m_variables(std::make_unique<CVariables>()),
       m_history(std::make_unique<CProvinceHistory>(this)),
       m_modifier(std::make_unique<CProvinceModifier>(this)) {
     for (int32_t i = 0; i < kScaledSlots; ++i) m_scaled.push_back(std::make_unique<CStaticModifier>());

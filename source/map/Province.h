@@ -463,6 +463,9 @@ public:
     void SetScorchedEarth();
     // Scorched while the date lies within the last military define 35 months.
     void UpdateScorchedEarth();
+    // The scorched date lies so far before today that going back the months
+    // from today cannot reach it (false whenever that is not certain).
+    static bool ScorchedLongAgo(const CKT7Date& scorched, const CKT7Date& today, int32_t months);
 
     // --- history services --------------------------------------------------------------------
     // The revolt history recorded for the start of a game.
@@ -526,23 +529,33 @@ private:
     void AddScaled(int32_t slot, int32_t which, CFixedPoint factor);
     void AddNamed(int32_t which);
 
+    // What every province's day reads comes first, side by side: the daily
+    // walk over thousands of provinces then touches few cache lines of each.
+    int32_t m_id;
+    int32_t m_patrol = 0;
+    CCountryTag m_owner;
+    CCountryTag m_controller;
+    CFixedPoint m_citySize;
+    bool m_looted = false;
+    bool m_scorched = false;
+    CKT7Date m_lootedDate;
+    CKT7Date m_scorchedDate;
+    CList<CConstruction*> m_constructions;
+    // Removed during a walk; deleted once the walk has ended.
+    std::vector<CConstruction*> m_retiredConstructions;
+    CProvinceTemplate* m_template;
+    CUnitList m_units;
+
     std::vector<std::pair<int32_t, int32_t>> m_seaCrossings;
     std::unique_ptr<CFlags> m_flags;
     std::unique_ptr<CVariables> m_variables;
     CMapScreen* m_screen = nullptr;
-    int32_t m_id;
-    CProvinceTemplate* m_template;
     std::unique_ptr<CProvinceHistory> m_history;
     std::unique_ptr<CProvinceModifier> m_modifier;
     // The working copies the rebuild scales and names.
     std::vector<std::unique_ptr<CStaticModifier>> m_scaled;
     std::vector<std::unique_ptr<CTimedModifier>> m_timedModifiers;
-    CKT7Date m_lootedDate;
-    bool m_looted = false;
-    CKT7Date m_scorchedDate;
-    bool m_scorched = false;
     COwnerArea* m_ownerArea = nullptr;
-    CUnitList m_units;
     std::vector<CUnit*> m_unitDisplayOrder;
     std::shared_ptr<CCombat> m_combat;
     std::shared_ptr<CSiegeCombat> m_siege;
@@ -556,19 +569,13 @@ private:
     std::vector<const CBuilding*> m_buildings;
     CFixedPoint m_manpower;
     CFixedPoint m_baseTax;
-    CFixedPoint m_citySize;
     CFixedPoint m_garrison;
     CFixedPoint m_revoltRisk;
     bool m_inEmpire = false;
     const CCulture* m_culture = nullptr;
     const CReligion* m_religion = nullptr;
     const CTradeGoods* m_tradeGoods = nullptr;
-    CCountryTag m_owner;
-    CCountryTag m_controller;
     std::vector<CCountryTag> m_cores;
-    CList<CConstruction*> m_constructions;
-    // Removed during a walk; deleted once the walk has ended.
-    std::vector<CConstruction*> m_retiredConstructions;
     std::unique_ptr<CPort> m_port;
     std::vector<CRegion*> m_regions;
     CContinent* m_continent = nullptr;
@@ -583,7 +590,6 @@ private:
     std::vector<CKT7Date> m_religionDiscoveryDates;
     std::vector<uint8_t> m_discoveredBy;
     bool m_fogOfWar = false;
-    int32_t m_patrol = 0;
     CCenterOfTrade* m_centerOfTrade = nullptr;
 };
 

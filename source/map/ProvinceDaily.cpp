@@ -80,7 +80,9 @@ const TChange* FirstDailyHistoryChange(const CProvinceHistoryEntry& entry) {
 
 void CProvince::DailyUpdate() {
     const CKT7Date today = GetCurrentGameDate();
-    if (!IsLand() && m_patrol > 0 && m_units.IsEmpty()) --m_patrol;
+    // The patrol count first: it is 0 in nearly every province, and the
+    // template need not be read then.
+    if (m_patrol > 0 && !IsLand() && m_units.IsEmpty()) --m_patrol;
 
     // Advisors that follow history appear on their own dates.
     if (GetGameplayOption(GAMEPLAY_ADVISOR) == 1)
@@ -90,7 +92,10 @@ void CProvince::DailyUpdate() {
     if (HasOwner() && m_citySize.GetRaw() <= kDailyLeastSettlers)
         SetCitySize(CFixedPoint(kDailyLeastSettlers), false, false);
 
-    UpdateConstructions(today);
+    // A province without constructions (unlocked, nothing waiting to be
+    // deleted) has nothing to walk.
+    if (!m_constructions.IsEmpty() || !m_retiredConstructions.empty() || m_constructions.IsLocked())
+        UpdateConstructions(today);
 
     // Peace ends an occupation: the owner takes control back the next day.
     if (m_controller.GetIndex() != m_owner.GetIndex() && !IsAtWarWith(m_owner, m_controller))
@@ -108,9 +113,31 @@ void CProvince::SetScorchedEarth() {
 }
 
 void CProvince::UpdateScorchedEarth() {
-    CKT7Date limit = GetCurrentGameDate();
-    limit.AddMonths(-(GetDefines()->GetMilitaryValue(35).GetRaw() / 1000));
+    const CKT7Date& today = GetCurrentGameDate();
+    const int32_t months = GetDefines()->GetMilitaryValue(35).GetRaw() / 1000;
+    if (ScorchedLongAgo(m_scorchedDate, today, months)) {
+        m_scorched = false;
+        return;
+    }
+    CKT7Date limit = today;
+    limit.AddMonths(-months);
     m_scorched = m_scorchedDate > limit;
+}
+
+bool CProvince::ScorchedLongAgo(const CKT7Date& scorched, const CKT7Date& today, int32_t months) {
+    // Going back m months from a date of a year after 0 lands on the same
+    // day of the month m months earlier (the month step keeps the day and
+    // the time of day; a step it refuses leaves the date), at most 31 x m
+    // days back. Nearer dates, long spans and early years take the month
+    // step itself.
+    constexpr int32_t kMostMonths = 1200;
+    if (months < 0 || months > kMostMonths) return false;
+    const uint64_t day = static_cast<uint64_t>(CGregorianDate::kMicrosecondsPerDay);
+    const uint64_t earliestToday =
+        CGregorianDate::kBias + static_cast<uint64_t>(months / 12 + 2) * 365 * day;
+    if (today.GetTimeCount() < earliestToday) return false;
+    const uint64_t span = static_cast<uint64_t>(months) * 31 * day;
+    return scorched.GetTimeCount() <= today.GetTimeCount() - span;
 }
 
 // --- the month ---------------------------------------------------------------------

@@ -159,6 +159,37 @@ TEST_F(ProvinceDailyTest, ScorchedEarthLastsMilitaryDefine35Months) {
     EXPECT_FALSE(P(3).IsScorched());
 }
 
+// The shortcut for a scorched date long past never claims a date that going
+// back the months from today still reaches: on every day of two years (the
+// month ends, where the month step runs into the next month, included), for
+// dates a day either side of the month step's own limit and of 31 days a
+// month back. A date from the start of the calendar is always long past.
+TEST(ProvinceScorchedShortcutTest, NeverClaimsADateTheMonthStepReaches) {
+    for (int32_t months : {0, 1, 2, 11, 12, 13, 24, 1200}) {
+        CKT7Date today("1451.1.1");
+        for (int32_t day = 0; day < 730; ++day, today.AddDays(1)) {
+            CKT7Date limit = today;
+            ASSERT_TRUE(limit.AddMonths(-months));
+            CKT7Date edge = today;
+            edge.AddDays(-31 * static_cast<int64_t>(months));
+            for (const CKT7Date& from : {limit, edge}) {
+                for (int32_t offset = -1; offset <= 1; ++offset) {
+                    CKT7Date scorched = from;
+                    scorched.AddDays(offset);
+                    if (CProvince::ScorchedLongAgo(scorched, today, months))
+                        EXPECT_FALSE(scorched > limit) << months << " months, " << today.ToString() << ", scorched "
+                                                       << scorched.ToString();
+                }
+            }
+            EXPECT_TRUE(CProvince::ScorchedLongAgo(GetDefaultDate(), today, months)) << today.ToString();
+        }
+    }
+    // Spans the shortcut does not vouch for, and early years, take the month step.
+    EXPECT_FALSE(CProvince::ScorchedLongAgo(GetDefaultDate(), CKT7Date("1451.1.1"), -1));
+    EXPECT_FALSE(CProvince::ScorchedLongAgo(GetDefaultDate(), CKT7Date("1451.1.1"), 1201));
+    EXPECT_FALSE(CProvince::ScorchedLongAgo(CKT7Date("0.1.1"), CKT7Date("3.12.31"), 24));
+}
+
 TEST_F(ProvinceDailyTest, OnlyTheFirstMilitaryConstructionAdvances) {
     Own("VEL", {3});
     auto first = CreateConstructionOfType(KW_MILITARY_CONSTRUCTION);
