@@ -69,10 +69,10 @@ void CCountry::RebuildModifiers() {
     auto addScaled = [&](int32_t which, CFixedPoint factor) {
         const CStaticModifier* source = FindCountryStatic(kBuiltInModifierNames[which]);
         if (!source) return;
-        builtIn[static_cast<size_t>(which)] = *source;
-        builtIn[static_cast<size_t>(which)].ClearSources();
-        builtIn[static_cast<size_t>(which)].Scale(factor);
-        total.Add(builtIn[static_cast<size_t>(which)]);
+        CStaticModifier& copy = builtIn[static_cast<size_t>(which)];
+        // The copy keeps the name it was last given; the values are made anew.
+        if (copy.GetName() != source->GetName()) copy = *source;
+        total.AddScaledCopy(copy, *source, factor);
     };
     auto addNamed = [&](const char* name) {
         if (const CStaticModifier* source = FindCountryStatic(name)) total.Add(*source);
@@ -186,13 +186,14 @@ void CCountry::RebuildModifiers() {
         if (capitalArea)
             for (const COwnerArea::SAreaNeighbor& n : capitalArea->GetNeighbors())
                 bordering.push_back(n.area->GetTag().GetIndex());
+        // The cheap tests first: most countries are neither alike nor beside.
         for (int32_t index = 0; index < table.GetCount(); ++index) {
             const CCountry* other = table.GetCountryByIndex(index);
-            if (!other || other->GetProvinces().empty()) continue;
-            const bool alike = &other->GetTechnologyGroup() == m_technologyGroup;
+            if (!other) continue;
+            const bool alike = other->m_technologyGroup == m_technologyGroup;
             if (!alike && std::find(bordering.begin(), bordering.end(), other->GetTag().GetIndex()) == bordering.end())
                 continue;
-            near.push_back(other);
+            if (!other->GetProvinces().empty()) near.push_back(other);
         }
     }
     for (const CTechnologyTable* t : tables) {

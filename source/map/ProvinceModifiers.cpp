@@ -67,9 +67,9 @@ void CProvince::AddScaled(int32_t slot, int32_t which, CFixedPoint factor) {
     const CStaticModifier* modifier = Fixed(which);
     if (!modifier) return;
     CStaticModifier& copy = *m_scaled[static_cast<size_t>(slot)];
-    copy = *modifier;
-    copy.ClearSources();
-    m_modifier->ScaleAndAdd(copy, factor);
+    // The copy keeps the name it was last given; the values are made anew.
+    if (copy.GetName() != modifier->GetName()) copy = *modifier;
+    m_modifier->AddScaledCopy(copy, *modifier, factor);
 }
 
 void CProvince::UpdateModifiers() {
@@ -134,8 +134,12 @@ void CProvince::UpdateModifiers() {
 
     if (m_controller.IsValid() && HasOwner() && m_template) {
         bool adjacent = false;
-        for (const SNeighbor& n : m_template->GetNeighbors())
-            if (const CProvince* other = ProvinceAt(n.id); other && other->m_controller == m_controller) adjacent = true;
+        for (const SNeighbor& n : m_template->GetNeighbors()) {
+            if (const CProvince* other = ProvinceAt(n.id); other && other->m_controller == m_controller) {
+                adjacent = true;
+                break;
+            }
+        }
         if (!adjacent) AddNamed(STATIC_NO_ADJACENT_CONTROLLED);
     }
 

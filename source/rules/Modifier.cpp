@@ -161,6 +161,41 @@ void CModifier::ScaleAndAdd(CModifier& other, CFixedPoint factor) {
     m_sources.push_back(&other);
 }
 
+void CModifier::AddScaledCopy(CModifier& copy, const CModifier& source, CFixedPoint factor) {
+    // Each position of the source is read before that position is written:
+    // the copy, the source and the sum may be one modifier.
+    copy.m_sources.clear();
+    copy.m_icon = source.m_icon;
+    copy.m_values.resize(source.m_values.size());
+    CheckLength(copy);
+    const int64_t by = factor.GetRaw();
+    const CFixedPoint* from = source.m_values.data();
+    CFixedPoint* to = copy.m_values.data();
+    CFixedPoint* values = m_values.data();
+    const size_t count = m_values.size();
+    const size_t n = source.m_values.size();
+    const auto scaleOne = [from, to, values, count, by](size_t i) {
+        const int32_t raw = from[i].GetRaw();
+        if (raw == 0) {
+            to[i] = CFixedPoint(0);
+            return;
+        }
+        const CFixedPoint scaled = ModifierScaledValue(raw, by);
+        to[i] = scaled;
+        if (i < count) values[i] += scaled;
+    };
+    size_t i = 0;
+    for (; i + kModifierBlock <= n; i += kModifierBlock) {
+        if (ModifierBlockIsZero(from + i)) {
+            std::fill(to + i, to + i + kModifierBlock, CFixedPoint(0));
+            continue;
+        }
+        for (size_t k = i; k < i + kModifierBlock; ++k) scaleOne(k);
+    }
+    for (; i < n; ++i) scaleOne(i);
+    m_sources.push_back(&copy);
+}
+
 void CModifier::AddValue(const SModifierValue& value) {
     if (!value.definition) return;
     const int32_t index = value.definition->GetIndex();

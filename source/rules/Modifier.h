@@ -70,6 +70,11 @@ public:
     void Scale(CFixedPoint factor);
     // other.Scale(factor), then Add(other), in one pass over the values.
     void ScaleAndAdd(CModifier& other, CFixedPoint factor);
+    // copy = source (the modifier's own members: values, length and icon),
+    // copy.ClearSources(), then ScaleAndAdd(copy, factor), in one pass over
+    // the source's values. What a derived copy holds beyond (a name) is the
+    // caller's.
+    void AddScaledCopy(CModifier& copy, const CModifier& source, CFixedPoint factor);
     // Adds one value at its definition's index.
     void AddValue(const SModifierValue& value);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "rules/Modifier.h"
@@ -255,6 +256,74 @@ TEST_F(ModifierTest, ScaleAndAddIntoAShorterModifierScalesTheWholeSource) {
     EXPECT_EQ(longSource.GetValue(106), Raw(1500));
     EXPECT_EQ(longSource.GetValue(107), Raw(2000));
     EXPECT_EQ(ErrorTexts(log).size(), 1u);
+}
+
+// The one-pass scaled copy leaves the sum and the copy as assigning the
+// source, clearing the copy's sources and scaling it into the sum do: copies
+// holding older values, sources and icons, modifiers of 107 and of 109
+// values in every role, a source with groups of four zeros between its
+// values and one in the last position, and the copy, the source and the sum
+// being one modifier.
+TEST_F(ModifierTest, ScaledCopyMatchesCopyClearAndScaleAndAdd) {
+    const CModifier shortBlank;
+    AddModifierDefinition("extra_a", 3001, false, true);
+    AddModifierDefinition("extra_b", 3002, false, true);
+    const CModifier other = MakeModifier({{3, 9}});
+    enum EAlias { NO_ALIAS, COPY_IS_SUM, SOURCE_IS_SUM, COPY_IS_SOURCE };
+    struct SCase {
+        const char* name;
+        bool longSum, longCopy, longSource;
+        EAlias alias;
+    };
+    const SCase cases[] = {{"one length", true, true, true, NO_ALIAS},
+                           {"copy longer than the source", true, true, false, NO_ALIAS},
+                           {"copy shorter than the source", true, false, true, NO_ALIAS},
+                           {"sum shorter than the source", false, true, true, NO_ALIAS},
+                           {"copy is the sum", true, true, true, COPY_IS_SUM},
+                           {"source is the sum", true, true, true, SOURCE_IS_SUM},
+                           {"copy is the source", true, true, true, COPY_IS_SOURCE}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto blank = [&shortBlank](bool isLong) { return isLong ? CModifier() : CModifier(shortBlank); };
+        // Index 0 takes the three steps, index 1 the one pass.
+        std::vector<CModifier> sums(2, blank(c.longSum));
+        std::vector<CModifier> copies(2, blank(c.longCopy));
+        std::vector<CModifier> sources(2, blank(c.longSource));
+        for (int32_t k = 0; k < 2; ++k) {
+            ReadFromText(sources[k], "icon = 4\n");
+            for (int32_t i : {0, 5, 10, 11, 40, 41, 42, 43, 77, 104, 106, 108}) sources[k].SetValue(i, Raw(1000 + 17 * i));
+            sources[k].SetValue(106, Raw(-2501));
+            ReadFromText(copies[k], "icon = 2\n");
+            for (int32_t i = 0; i < 109; ++i) copies[k].SetValue(i, Raw(5 + i));
+            copies[k].Add(other);
+            for (int32_t i = 0; i < 109; i += 2) sums[k].SetValue(i, Raw(i));
+            sums[k].Add(other);
+        }
+        CModifier* copy[2];
+        CModifier* source[2];
+        for (int32_t k = 0; k < 2; ++k) {
+            copy[k] = c.alias == COPY_IS_SUM ? &sums[k] : c.alias == COPY_IS_SOURCE ? &sources[k] : &copies[k];
+            source[k] = c.alias == SOURCE_IS_SUM ? &sums[k] : &sources[k];
+        }
+        CLogCapture log;
+        if (copy[0] != source[0]) *copy[0] = *source[0];
+        copy[0]->ClearSources();
+        sums[0].ScaleAndAdd(*copy[0], Raw(-1500));
+        const size_t stepErrors = ErrorTexts(log).size();
+        sums[1].AddScaledCopy(*copy[1], *source[1], Raw(-1500));
+        EXPECT_EQ(ErrorTexts(log).size(), 2 * stepErrors);
+
+        const CModifier* stepped[] = {&sums[0], copy[0], source[0]};
+        const CModifier* passed[] = {&sums[1], copy[1], source[1]};
+        for (int32_t k = 0; k < 3; ++k) {
+            ASSERT_EQ(passed[k]->GetCount(), stepped[k]->GetCount()) << k;
+            for (int32_t i = 0; i < static_cast<int32_t>(stepped[k]->GetCount()); ++i)
+                EXPECT_EQ(passed[k]->GetValue(i), stepped[k]->GetValue(i)) << k << " at " << i;
+            EXPECT_EQ(passed[k]->GetIcon(), stepped[k]->GetIcon()) << k;
+            EXPECT_EQ(passed[k]->GetSources().size(), stepped[k]->GetSources().size()) << k;
+        }
+        EXPECT_EQ(sums[1].GetSources().back(), copy[1]);
+    }
 }
 
 TEST_F(ModifierTest, KeywordOfADefinitionAddedLaterIsUnknownToAnOlderModifier) {
