@@ -107,8 +107,8 @@ CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
       m_flags(std::make_unique<CFlags>()),
       m_variables(std::make_unique<CVariables>()),
       m_history(std::make_unique<CProvinceHistory>(this)),
-      m_modifier(std::make_unique<CProvinceModifier>(this)) {
-    for (int32_t i = 0; i < kScaledSlots; ++i) m_scaled.push_back(std::make_unique<CStaticModifier>());
+      m_modifier(std::make_unique<CProvinceModifier>(this)),
+      m_scaled(static_cast<size_t>(kScaledSlots)) {
     Reset();
 }
 

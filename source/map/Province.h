@@ -552,8 +552,9 @@ private:
     CMapScreen* m_screen = nullptr;
     std::unique_ptr<CProvinceHistory> m_history;
     std::unique_ptr<CProvinceModifier> m_modifier;
-    // The working copies the rebuild scales and names.
-    std::vector<std::unique_ptr<CStaticModifier>> m_scaled;
+    // The working copies the rebuild scales and names, side by side (made
+    // once: the province's modifier lists them as sources).
+    std::vector<CStaticModifier> m_scaled;
     std::vector<std::unique_ptr<CTimedModifier>> m_timedModifiers;
     COwnerArea* m_ownerArea = nullptr;
     std::vector<CUnit*> m_unitDisplayOrder;

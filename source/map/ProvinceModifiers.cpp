@@ -66,7 +66,7 @@ void CProvince::AddNamed(int32_t which) {
 void CProvince::AddScaled(int32_t slot, int32_t which, CFixedPoint factor) {
     const CStaticModifier* modifier = Fixed(which);
     if (!modifier) return;
-    CStaticModifier& copy = *m_scaled[static_cast<size_t>(slot)];
+    CStaticModifier& copy = m_scaled[static_cast<size_t>(slot)];
     // The copy keeps the name it was last given; the values are made anew.
     if (copy.GetName() != modifier->GetName()) copy = *modifier;
     m_modifier->AddScaledCopy(copy, *modifier, factor);
