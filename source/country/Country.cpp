@@ -294,15 +294,6 @@ void CCountry::SetPreferredUnitType(int32_t category, const CSubUnitDefinition* 
 
 // --- relations ---------------------------------------------------------------------
 
-CDiplomacyStatus* CCountry::GetDiplomacyStatus(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= m_statuses.size()) return nullptr;
-    return m_statuses[static_cast<size_t>(index)].get();
-}
-
-CDiplomacyStatus* CCountry::StatusTowards(const CCountryTag& tag) const {
-    return tag.IsValid() ? GetDiplomacyStatus(tag.GetIndex()) : nullptr;
-}
-
 bool CCountry::UpdateDependencyFlags() {
     m_vassal = m_subject = m_lesserInUnion = false;
     m_overlord = CCountryTag();

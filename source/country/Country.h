@@ -312,8 +312,12 @@ public:
 
     // --- relations ----------------------------------------------------------
     const std::vector<std::unique_ptr<CDiplomacyStatus>>& GetDiplomacyStatuses() const { return m_statuses; }
-    // The status towards the country of an index; null outside.
-    CDiplomacyStatus* GetDiplomacyStatus(int32_t index) const;
+    // The status towards the country of an index; null outside. Asked for
+    // every pair of countries and every province against every centre of
+    // trade: kept inline.
+    CDiplomacyStatus* GetDiplomacyStatus(int32_t index) const {
+        return static_cast<size_t>(index) < m_statuses.size() ? m_statuses[static_cast<size_t>(index)].get() : nullptr;
+    }
     const std::vector<std::unique_ptr<CDiplomaticAction>>& GetPendingDiplomaticActions() const {
         return m_pendingActions;
     }
@@ -950,7 +954,9 @@ private:
     void ResetDistribution();
     // The status of the tag's country when the tag is valid and inside the
     // vector; null otherwise.
-    CDiplomacyStatus* StatusTowards(const CCountryTag& tag) const;
+    CDiplomacyStatus* StatusTowards(const CCountryTag& tag) const {
+        return tag.IsValid() ? GetDiplomacyStatus(tag.GetIndex()) : nullptr;
+    }
     // The id of an object of the given type, or null with a log line.
     template <class T>
     T* ReadSavedObject(CReader& reader, int32_t idType, const char* what);

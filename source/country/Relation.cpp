@@ -27,10 +27,6 @@ void UpdateDependencies(const CRelation& relation) {
 
 // --- statuses ---------------------------------------------------------------------
 
-void CDiplomacyStatus::SetValue(CFixedPoint value) {
-    m_value = CFixedPoint(std::clamp(value.GetRaw(), -kValueLimit, kValueLimit));
-}
-
 bool CDiplomacyStatus::IsInUnionUnder() const {
     // The union names the senior partner first.
     return m_dependency && m_dependency->GetType() == KW_UNION && m_dependency->GetFirst() == m_other;

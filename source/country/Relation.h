@@ -10,6 +10,7 @@
 // So far the statuses hold what the country and these three relations use;
 // the game's diplomacy (the relation list, the other relation kinds, trust,
 // truces, wars, the statuses' full save form) comes with it.
+#include <algorithm>
 #include <cstdint>
 
 #include "core/FixedPoint.h"
@@ -25,7 +26,7 @@ class CWar;
 class CWriter;
 
 // One country's record towards another.
-class CDiplomacyStatus : public CPersistent {
+class alignas(64) CDiplomacyStatus : public CPersistent {
 public:
     // The relation value is kept to -200.000 .. 200.000.
     static constexpr int32_t kValueLimit = 200000;
@@ -34,7 +35,7 @@ public:
 
     const CCountryTag& GetOther() const { return m_other; }
     CFixedPoint GetValue() const { return m_value; }
-    void SetValue(CFixedPoint value);
+    void SetValue(CFixedPoint value) { m_value = CFixedPoint(std::clamp(value.GetRaw(), -kValueLimit, kValueLimit)); }
     const CKT7Date& GetLastSendDiplomat() const { return m_lastSendDiplomat; }
     void SetLastSendDiplomat(const CKT7Date& date) { m_lastSendDiplomat = date; }
 
@@ -137,28 +138,34 @@ public:
     void ReadToken(CReader& reader, int32_t keyId) override;
 
 private:
-    CCountryTag m_other;
+    // What the monthly drift of every pair and the trade scoring of every
+    // province against every centre read comes first, in the object's first
+    // cache line (the class is aligned to one): a pass over a country's
+    // statuses, or over every country's status towards one, touches one
+    // line of each.
     CFixedPoint m_value;
-    CKT7Date m_lastSendDiplomat;
-    CRelation* m_alliance = nullptr;
-    CRelation* m_dependency = nullptr;
-    CRelation* m_openMarket = nullptr;
-    CRelation* m_subsidies = nullptr;
-    int16_t m_trust = 0;
-    int16_t m_distrust = 0;
-    CKT7Date m_lastWar;
     bool m_implicitCasusBelli = false;
     bool m_tradeRefusal = false;
     bool m_royalMarriage = false;
-    bool m_changed = false;
-    CRelation* m_royalMarriageLink = nullptr;
-    CRelation* m_tradeAgreement = nullptr;
-    CRelation* m_guarantee = nullptr;
-    CRelation* m_warning = nullptr;
-    std::vector<CRelation*> m_casusBelli;
-    CWar* m_war = nullptr;
     bool m_militaryAccess = false;
+    CRelation* m_royalMarriageLink = nullptr;
+    CRelation* m_dependency = nullptr;
+    CWar* m_war = nullptr;
+    CRelation* m_subsidies = nullptr;
+    CRelation* m_guarantee = nullptr;
+    CRelation* m_tradeAgreement = nullptr;
+    // The rest: read by the rarer passes.
+    CRelation* m_openMarket = nullptr;
+    CRelation* m_alliance = nullptr;
+    CRelation* m_warning = nullptr;
+    CCountryTag m_other;
+    int16_t m_trust = 0;
+    int16_t m_distrust = 0;
+    bool m_changed = false;
     bool m_comradeInArms = false;
+    CKT7Date m_lastWar;
+    CKT7Date m_lastSendDiplomat;
+    std::vector<CRelation*> m_casusBelli;
 };
 
 class CRelation : public CPersistent {
