@@ -20,10 +20,11 @@ CCountry* AccessCountryOf(const CCountryTag& tag) {
 
 bool IsAtWarWith(const CCountryTag& country, const CCountryTag& other) {
     if (country.GetIndex() == other.GetIndex()) return false;
-    if (const CCountry* c = AccessCountryOf(country))
-        if (const CDiplomacyStatus* status = c->GetDiplomacyStatus(other.GetIndex()); status && status->HasWar())
-            return true;
-    return country.IsSpecial() || other.IsSpecial();
+    // The tags alone settle the special ones before any look-up.
+    if (country.IsSpecial() || other.IsSpecial()) return true;
+    const CCountry* c = AccessCountryOf(country);
+    const CDiplomacyStatus* status = c ? c->GetDiplomacyStatus(other.GetIndex()) : nullptr;
+    return status && status->HasWar();
 }
 
 bool HasAccessToCountry(const CCountryTag& country, const CCountryTag& other) {
