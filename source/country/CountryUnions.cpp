@@ -101,6 +101,88 @@ void MakeUnionRelation(const CCountryTag& first, const CCountryTag& second) {
     AddGameRelation(std::move(relation));
 }
 
+// The relations an annexation ends: every one between the annexed country
+// and each other country. The game's list holds every relation (an open
+// market for each pair of one faith: tens of thousands in a full-size
+// world), so it is walked once for all the partners, not once per partner,
+// and what ends leaves it in one pass: an ended relation is unlinked at
+// once, as RemoveGameRelation does, and stays listed until Flush. Before a
+// step that could read or change the list otherwise (a war losing a member,
+// a new ruler with his events) Flush takes the ended ones out and the
+// partners' relations are gathered afresh when next asked for, so every
+// step sees the list it would have seen with each relation taken out on
+// its own.
+class CAnnexedRelations {
+public:
+    explicit CAnnexedRelations(const CCountryTag& annexed) : m_annexed(annexed) {}
+    CAnnexedRelations(const CAnnexedRelations&) = delete;
+    CAnnexedRelations& operator=(const CAnnexedRelations&) = delete;
+    ~CAnnexedRelations() { Flush(); }
+
+    // Ends the relation (linked between the annexed country and the
+    // partner); nothing when it is not listed.
+    void End(const CCountryTag& partner, CRelation* relation) {
+        std::vector<CRelation*>& between = Between(partner);
+        const auto it = std::find(between.begin(), between.end(), relation);
+        if (it == between.end()) {
+            // Not a relation of the pair: ended on its own, as any other.
+            Flush();
+            RemoveGameRelation(relation);
+            return;
+        }
+        between.erase(it);
+        relation->OnRemove();
+        m_ended.push_back(relation);
+    }
+
+    // Ends every relation still listed between the two, in list order.
+    void EndAll(const CCountryTag& partner) {
+        std::vector<CRelation*>& between = Between(partner);
+        for (CRelation* relation : between) {
+            relation->OnRemove();
+            m_ended.push_back(relation);
+        }
+        between.clear();
+    }
+
+    // The ended relations leave the list; the partners' relations are
+    // gathered again when next asked for.
+    void Flush() {
+        GetGameDiplomacy().RemoveRelations(m_ended);
+        m_ended.clear();
+        m_gathered = false;
+    }
+
+private:
+    std::vector<CRelation*>& Between(const CCountryTag& partner) {
+        if (!m_gathered) Gather();
+        const size_t index = static_cast<size_t>(partner.GetIndex());
+        if (index >= m_byPartner.size()) m_byPartner.resize(index + 1);
+        return m_byPartner[index];
+    }
+
+    void Gather() {
+        Flush();
+        for (std::vector<CRelation*>& between : m_byPartner) between.clear();
+        for (const auto& relation : GetGameRelations()) {
+            const CCountryTag& first = relation->GetFirst();
+            const CCountryTag& second = relation->GetSecond();
+            if ((first == m_annexed) == (second == m_annexed)) continue;
+            const int32_t partner = (first == m_annexed ? second : first).GetIndex();
+            if (partner < 0) continue;
+            if (static_cast<size_t>(partner) >= m_byPartner.size()) m_byPartner.resize(static_cast<size_t>(partner) + 1);
+            m_byPartner[static_cast<size_t>(partner)].push_back(relation.get());
+        }
+        m_gathered = true;
+    }
+
+    CCountryTag m_annexed;
+    bool m_gathered = false;
+    // By the partner's index, in list order.
+    std::vector<std::vector<CRelation*>> m_byPartner;
+    std::vector<const CRelation*> m_ended;
+};
+
 }  // namespace
 
 // --- counts ------------------------------------------------------------------------
@@ -385,38 +467,35 @@ void CCountry::Annex(const CCountryTag& annexedTag) {
     if (!religion || !religion->CanBeAnnexed())
         ChangeBadboy(std::max(CFixedPoint(0), FixedFromInt(annexed->GetNumOfCities())));
     annexed->SetLucky(false);
+    CAnnexedRelations ended(annexedTag);
     ForEachUnionCountry([&](CCountry& other) {
         if (&other == annexed) return;
         for (const auto& war : GetGameWars())
             if (war->IsMember(annexedTag) && war->IsMember(other.GetTag()) &&
-                war->IsAttacker(annexedTag) != war->IsAttacker(other.GetTag()))
+                war->IsAttacker(annexedTag) != war->IsAttacker(other.GetTag())) {
+                ended.Flush();
                 war->RemoveMember(annexedTag);
+            }
         CDiplomacyStatus* status = other.GetDiplomacyStatus(annexedTag.GetIndex());
         if (!status) return;
         if (CRelation* dependency = status->GetDependency()) {
             if (dependency->GetType() == KW_UNION && dependency->GetFirst() == annexedTag && !UnionRulersFollowHistory()) {
                 // The junior keeps its throne: it gets a ruler of its own
                 // first, without the union-breaking step, then the union goes.
+                ended.Flush();
                 other.SetMonarch(nullptr, false, true);
                 GetCountryDayLog().NewRuler(other, "heir");
             }
-            if (CRelation* still = status->GetDependency()) RemoveGameRelation(still);
+            if (CRelation* still = status->GetDependency()) ended.End(other.GetTag(), still);
         }
-        if (CRelation* marriage = status->GetRoyalMarriageLink()) RemoveGameRelation(marriage);
-        if (CRelation* agreement = status->GetTradeAgreement()) RemoveGameRelation(agreement);
+        if (CRelation* marriage = status->GetRoyalMarriageLink()) ended.End(other.GetTag(), marriage);
+        if (CRelation* agreement = status->GetTradeAgreement()) ended.End(other.GetTag(), agreement);
         // Every other relation between the two ends too, so nothing is left
         // listed that a load would link again.
-        for (const auto& relation : std::vector<CRelation*>([&] {
-                 std::vector<CRelation*> between;
-                 for (const auto& r : GetGameRelations())
-                     if ((r->GetFirst() == annexedTag && r->GetSecond() == other.GetTag()) ||
-                         (r->GetSecond() == annexedTag && r->GetFirst() == other.GetTag()))
-                         between.push_back(r.get());
-                 return between;
-             }()))
-            RemoveGameRelation(relation);
+        ended.EndAll(other.GetTag());
         status->Reset();
     });
+    ended.Flush();
     // A lucky nation lost is replaced.
     if (CGameState* game = GetGameState()) game->ChooseLuckyNations();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -61,6 +62,26 @@ std::unique_ptr<CRelation> CDiplomacy::RemoveRelation(const CRelation* relation,
             return taken;
         }
     return nullptr;
+}
+
+std::vector<std::unique_ptr<CRelation>> CDiplomacy::RemoveRelations(const std::vector<const CRelation*>& relations) {
+    std::vector<std::unique_ptr<CRelation>> taken;
+    if (relations.empty()) return taken;
+    // Sorted by address only to test membership: what is taken, and the
+    // order of both lists, follow the list alone.
+    std::vector<const CRelation*> set(relations);
+    std::sort(set.begin(), set.end(), std::less<const CRelation*>());
+    auto kept = m_relations.begin();
+    for (auto it = m_relations.begin(); it != m_relations.end(); ++it) {
+        if (std::binary_search(set.begin(), set.end(), it->get(), std::less<const CRelation*>())) {
+            taken.push_back(std::move(*it));
+            continue;
+        }
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+    }
+    m_relations.erase(kept, m_relations.end());
+    return taken;
 }
 
 void CDiplomacy::Clear() {

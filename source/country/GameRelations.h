@@ -39,6 +39,11 @@ public:
     // it back (null when the relation is not listed), with its index when
     // asked; the caller unlinks it.
     std::unique_ptr<CRelation> RemoveRelation(const CRelation* relation, size_t* index = nullptr);
+    // Takes every listed relation of the set out of the list in one pass
+    // (the others keep their order) and hands them back in list order; the
+    // caller has unlinked them. A relation of the set that is not listed is
+    // passed over.
+    std::vector<std::unique_ptr<CRelation>> RemoveRelations(const std::vector<const CRelation*>& relations);
     const std::vector<std::unique_ptr<CRelation>>& GetRelations() const { return m_relations; }
     // Unlinks and deletes every relation; the history lets go of its entries.
     void Clear();

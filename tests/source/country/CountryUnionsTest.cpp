@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "CountryTestSupport.h"
+#include "country/CountryAccess.h"
 #include "country/CountryProvinces.h"
 #include "country/GameRelations.h"
 #include "country/Monarch.h"
 #include "country/Relation.h"
+#include "data/Keywords.h"
 #include "data/Random.h"
 #include "rules/Defines.h"
 
@@ -167,6 +169,48 @@ TEST_F(CountryUnionsTest, AnnexingTheSeniorFreesTheJuniorAndEndsItsRelations) {
     EXPECT_NE(Country("ORM").GetMonarch(), m_shared);
     EXPECT_TRUE(Country("ORM").GetMonarch()->IsValid());
     EXPECT_FALSE(Country("ORM").GetDiplomacyStatus(Country("VEL").GetTag().GetIndex())->HasAlliance());
+}
+
+// Annexing ends every relation between the annexed country and each other
+// one wherever it stands in the list, and leaves the rest listed in their
+// order: those of other pairs and the annexed country's market to itself.
+// ORM's war with VEL loses VEL after REB's relations with VEL have ended:
+// the war finds them gone, and ORM's are gathered afresh after it.
+TEST_F(CountryUnionsTest, AnnexingEndsEveryPartnersRelationsAndKeepsTheRestInOrder) {
+    const CCountryTag reb = Country("REB").GetTag();
+    const CCountryTag vel = Country("VEL").GetTag();
+    const CCountryTag orm = Country("ORM").GetTag();
+    auto relate = [this](auto relation, const CCountryTag& first, const CCountryTag& second) {
+        relation->Init(first, second, m_view.date);
+        AddGameRelation(std::move(relation));
+    };
+    relate(std::make_unique<COpenMarket>(), vel, orm);
+    relate(std::make_unique<COpenMarket>(), reb, orm);
+    relate(std::make_unique<COpenMarket>(), orm, vel);
+    relate(std::make_unique<CAlliance>(), reb, orm);
+    relate(std::make_unique<COpenMarket>(), vel, vel);
+    relate(std::make_unique<CTradeAgreement>(), orm, vel);
+    relate(std::make_unique<COpenMarket>(), vel, reb);
+    relate(std::make_unique<COpenMarket>(), orm, reb);
+    SetAtWar(orm, vel, true);
+    ASSERT_TRUE(Country("ORM").IsAtWarWith(vel));
+
+    Country("REB").Annex(vel);
+
+    std::vector<std::string> left;
+    for (const auto& relation : GetGameRelations())
+        left.push_back(std::to_string(relation->GetType() == KW_ALLIANCE) + relation->GetFirst().GetText() +
+                       relation->GetSecond().GetText());
+    EXPECT_EQ(left, (std::vector<std::string>{"0REBORM", "1REBORM", "0VELVEL", "0ORMREB"}));
+    const CDiplomacyStatus* velTowardsOrm = Country("VEL").GetDiplomacyStatus(orm.GetIndex());
+    EXPECT_FALSE(velTowardsOrm->HasOpenMarket());
+    EXPECT_FALSE(velTowardsOrm->HasTradeAgreement());
+    EXPECT_FALSE(Country("VEL").GetDiplomacyStatus(reb.GetIndex())->HasOpenMarket());
+    EXPECT_FALSE(Country("ORM").IsAtWarWith(vel));
+    const CDiplomacyStatus* rebTowardsOrm = Country("REB").GetDiplomacyStatus(orm.GetIndex());
+    EXPECT_TRUE(rebTowardsOrm->HasAlliance());
+    EXPECT_TRUE(rebTowardsOrm->HasOpenMarket());
+    EXPECT_TRUE(Country("ORM").GetDiplomacyStatus(reb.GetIndex())->HasOpenMarket());
 }
 
 }  // namespace

@@ -434,6 +434,28 @@ TEST_F(GameStateSaveTest, RelationsAppendAtTheEndAndRemovingAStrangerChangesNoth
     taken->OnRemove();
 }
 
+// Several relations leave the list in one pass, handed back in list order
+// whatever the order asked; the rest keep theirs, and one not listed is
+// passed over.
+TEST_F(GameStateSaveTest, RelationsRemovedTogetherLeaveTheRestInOrder) {
+    CDiplomacy& diplomacy = m_game.GetDiplomacy();
+    auto& a = Relate<CAlliance>("VEL", "ORM", "1441.1.1");
+    auto& b = Relate<COpenMarket>("TAM", "KAL", "1442.1.1");
+    auto& c = Relate<COpenMarket>("VEL", "TAM", "1443.1.1");
+    auto& d = Relate<CAlliance>("KAL", "ORM", "1444.1.1");
+    CWarning stranger;
+    const std::vector<std::unique_ptr<CRelation>> taken = diplomacy.RemoveRelations({&c, &stranger, &a});
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].get(), &a);
+    EXPECT_EQ(taken[1].get(), &c);
+    ASSERT_EQ(diplomacy.GetRelations().size(), 2u);
+    EXPECT_EQ(diplomacy.GetRelations()[0].get(), &b);
+    EXPECT_EQ(diplomacy.GetRelations()[1].get(), &d);
+    for (const auto& relation : taken) relation->OnRemove();
+    EXPECT_TRUE(diplomacy.RemoveRelations({}).empty());
+    EXPECT_EQ(diplomacy.GetRelations().size(), 2u);
+}
+
 // A new game's union: the junior's history records, dated at the accession
 // of the senior's ruler, the ruler that brought it into the union, and a
 // saved game brings the record back.
