@@ -226,8 +226,15 @@ CCountryTag COwnerArea::GetTag() const {
 }
 
 bool COwnerArea::BordersCountry(const CCountryTag& tag) const {
-    return std::any_of(m_neighbors.begin(), m_neighbors.end(),
-                       [&tag](const SAreaNeighbor& n) { return n.area->GetTag().GetIndex() == tag.GetIndex(); });
+    // Asked for every country and technology table in each country's
+    // modifier pass: each neighbour's holder index is read straight from
+    // its first province (an empty area's is "---", index 0).
+    const int32_t index = tag.GetIndex();
+    for (const SAreaNeighbor& n : m_neighbors) {
+        const std::vector<CProvince*>& provinces = n.area->m_provinces;
+        if ((provinces.empty() ? 0 : provinces.front()->GetCurrentController().GetIndex()) == index) return true;
+    }
+    return false;
 }
 
 bool COwnerArea::IsThreatened() const {

@@ -122,6 +122,35 @@ TEST_F(OwnerAreaTest, ASiegeMovesTheProvinceToTheBesiegerAndBack) {
     ExpectAreasCoverTheLand();
 }
 
+// An area borders the holders of its neighbouring areas only: a besieger
+// holds what it besieges, the area's own holder and a country further away
+// are no neighbours.
+TEST_F(OwnerAreaTest, AnAreaBordersTheHoldersOfItsNeighbours) {
+    Own("VEL", {1, 2});
+    Own("ORM", {3, 4});
+    Own("TAM", {5, 6});
+    Own("KAL", {7, 8});
+    BuildOwnerAreas();
+    auto siege = std::make_shared<CSiegeCombat>();
+    siege->AddBesieger(Tag("KAL"));
+    P(4).OnSiegeStarted(siege);
+    struct SBorderCase {
+        int32_t province;
+        const char* tag;
+        bool borders;
+    };
+    const SBorderCase cases[] = {
+        {1, "ORM", true},  {1, "TAM", false}, {1, "VEL", false}, {1, "KAL", false},
+        {3, "VEL", true},  {3, "KAL", true},  {3, "TAM", false}, {5, "KAL", true},
+        {5, "ORM", false}, {7, "TAM", true},  {1, "---", false},
+    };
+    for (const SBorderCase& c : cases)
+        EXPECT_EQ(Area(c.province)->BordersCountry(Tag(c.tag)), c.borders) << c.province << " " << c.tag;
+    P(4).OnSiegeEnded();
+    EXPECT_TRUE(Area(5)->BordersCountry(Tag("ORM")));
+    EXPECT_FALSE(Area(3)->BordersCountry(Tag("KAL")));
+}
+
 TEST_F(OwnerAreaTest, AnAreaLeftEmptyIsDestroyedEverywhere) {
     Own("VEL", {1});
     Own("ORM", {2});
