@@ -33,8 +33,7 @@ constexpr int32_t kOverlordDrift = 2000;
 // each month, so nothing is gathered: the sum and the explanation each take
 // the reasons as they come.
 template <class Visit>
-void VisitRelationReasons(const CCountry& a, const CCountry& b, Visit&& visit) {
-    const CDiplomacyStatus* status = a.GetDiplomacyStatus(b.GetTag().GetIndex());
+void VisitRelationReasons(const CCountry& a, const CCountry& b, const CDiplomacyStatus* status, Visit&& visit) {
     auto add = [&visit](const char* key, int32_t amount, bool holds) {
         if (holds) visit(key, CFixedPoint(amount), true);
     };
@@ -43,9 +42,14 @@ void VisitRelationReasons(const CCountry& a, const CCountry& b, Visit&& visit) {
     add("DIPRELCH_EMBARGO", -100, status && status->GetTradeRefusal());
     add("DIPRELCH_WAR", -100, status && status->HasWar());
 
-    CFixedPoint ratio;
-    FixedDivide(ratio, a.GetBadboy(), a.GetBadboyLimit());
-    const CFixedPoint badboy = FixedMultiply(CFixedPoint(-500), ratio);
+    // Without infamy the share is 0 whatever the limit (even a limit of 0,
+    // whose quotient -0.001 gives 0 too), so the limit is not looked up.
+    CFixedPoint badboy;
+    if (a.GetBadboy().GetRaw() != 0) {
+        CFixedPoint ratio;
+        FixedDivide(ratio, a.GetBadboy(), a.GetBadboyLimit());
+        badboy = FixedMultiply(CFixedPoint(-500), ratio);
+    }
     visit("DIPRELCH_BADBOY", badboy, badboy.GetRaw() != 0);
 
     add("DIPRELCH_SUBSIDIES", 50, status && status->GetSubsidies() != nullptr);
@@ -72,23 +76,21 @@ void VisitRelationReasons(const CCountry& a, const CCountry& b, Visit&& visit) {
     add("DIPRELCH_EXCOMMUNICATED", -50, a.IsExcommunicated() && faithB->HasPapacy());
 }
 
-CFixedPoint RelationValueTowards(const CCountry& a, const CCountry& b) {
-    const CDiplomacyStatus* status = a.GetDiplomacyStatus(b.GetTag().GetIndex());
-    return status ? status->GetValue() : CFixedPoint(0);
-}
+CFixedPoint RelationValueOf(const CDiplomacyStatus* status) { return status ? status->GetValue() : CFixedPoint(0); }
 
 }  // namespace
 
 CFixedPoint CCountry::GetMonthlyRelationChange(const CCountryTag& tag) const {
     const CCountry* other = ::GetCountry(tag);
     if (!other) return CFixedPoint(0);
+    const CDiplomacyStatus* status = GetDiplomacyStatus(other->GetTag().GetIndex());
     CFixedPoint sum;
-    VisitRelationReasons(*this, *other, [&sum](const char*, CFixedPoint amount, bool) { sum += amount; });
-    if (RelationValueTowards(*this, *other).GetRaw() > kRelationDriftCap && sum.GetRaw() > 0) sum = CFixedPoint(0);
+    VisitRelationReasons(*this, *other, status, [&sum](const char*, CFixedPoint amount, bool) { sum += amount; });
+    if (RelationValueOf(status).GetRaw() > kRelationDriftCap && sum.GetRaw() > 0) sum = CFixedPoint(0);
     // A computer-run overlord and its subject draw together whatever else
-    // stands between them.
-    const bool bothComputer = IsComputerControlled(m_tag.GetIndex()) && IsComputerControlled(tag.GetIndex());
-    if (bothComputer && (m_overlord == tag || other->GetOverlord() == m_tag)) {
+    // stands between them (the link is tested first: rare, and cheaper).
+    if ((m_overlord == tag || other->GetOverlord() == m_tag) && IsComputerControlled(m_tag.GetIndex()) &&
+        IsComputerControlled(tag.GetIndex())) {
         sum += CFixedPoint(kOverlordDrift);
         sum = std::max(sum, CFixedPoint(kOverlordDrift));
     }
@@ -98,12 +100,12 @@ CFixedPoint CCountry::GetMonthlyRelationChange(const CCountryTag& tag) const {
 std::string CCountry::GetRelationChangeText(const CCountryTag& tag) const {
     const CCountry* other = ::GetCountry(tag);
     if (!other) return {};
-    if (RelationValueTowards(*this, *other).GetRaw() > kRelationDriftCap &&
-        GetMonthlyRelationChange(tag).GetRaw() >= 0)
+    const CDiplomacyStatus* status = GetDiplomacyStatus(other->GetTag().GetIndex());
+    if (RelationValueOf(status).GetRaw() > kRelationDriftCap && GetMonthlyRelationChange(tag).GetRaw() >= 0)
         return FormatText(GetText(MakeSourceLocation("countryrelationdrift", 1), "RELATION_CAPPED"),
                           GetSettings().GetTextVariantKey());
     std::string text;
-    VisitRelationReasons(*this, *other, [&text](const char* key, CFixedPoint amount, bool shown) {
+    VisitRelationReasons(*this, *other, status, [&text](const char* key, CFixedPoint amount, bool shown) {
         if (shown) AppendRelationChangeLine(text, amount, key);
     });
     return text;
