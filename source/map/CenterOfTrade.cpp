@@ -215,14 +215,17 @@ CFixedPoint CCenterOfTrade::GetMerchantIncomeEstimate(const CProvince& province,
 int32_t CCenterOfTrade::DistributeIncome() {
     ResetMerchantValues();
     RecountMerchants();
+    // The records paid, in record order: paying changes no merchant count.
+    std::vector<CCoTMerchant*> paid;
+    for (const auto& record : m_records)
+        if (record->GetMerchantCount() >= 1) paid.push_back(record.get());
     int32_t payments = 0;
     const CFixedPoint months = FixedFromInt(12);
     for (CProvince* province : m_provinces) {
         const CTradeGoods* goods = province->GetTradeGoods();
         const int32_t category = goods && goods->IsGoldType() ? INCOME_GOLD : INCOME_TRADE;
         CCountry* controller = province->GetControllerCountry();
-        for (const auto& record : m_records) {
-            if (record->GetMerchantCount() < 1) continue;
+        for (CCoTMerchant* record : paid) {
             ++payments;
             const CFixedPoint monthly = FixedDividedBy(GetMerchantIncome(*province, *record), months);
             const CDiplomacyStatus* status =
@@ -245,7 +248,22 @@ void CCenterOfTrade::UpdateValue() {
     for (const CProvince* province : m_provinces) m_value = m_value + province->GetTradeValue();
 }
 
-void CCenterOfTrade::SetLocation(CProvince* location) { m_location = location; }
+void CCenterOfTrade::SetLocation(CProvince* location) {
+    m_location = location;
+    m_distances.clear();
+    m_distanceMap = nullptr;
+}
+
+const std::vector<int32_t>& CCenterOfTrade::GetDistances() {
+    const CMap* map = m_location ? GetMap() : nullptr;
+    const int32_t count = map ? map->GetProvinceCount() : 0;
+    if (map == m_distanceMap && m_distances.size() == static_cast<size_t>(count)) return m_distances;
+    m_distanceMap = map;
+    m_distances.resize(static_cast<size_t>(count));
+    const int32_t to = m_location ? m_location->GetId() : 0;
+    for (int32_t id = 0; id < count; ++id) m_distances[static_cast<size_t>(id)] = map->GetDistance(id, to).GetRaw();
+    return m_distances;
+}
 
 bool CCenterOfTrade::Select(CSelection&) { return true; }
 

@@ -28,6 +28,7 @@
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
 
+class CMap;
 class CProvince;
 class CReader;
 class MessageParameterList;
@@ -104,6 +105,11 @@ public:
 
     CProvince* GetLocation() const { return m_location; }
     void SetLocation(CProvince* location);
+    // The map's distance (raw) from each province, by id, to the location:
+    // worked out on first use and kept, as the provinces of a map never move;
+    // a new location or another map works them out afresh. Empty without a
+    // location or a map.
+    const std::vector<int32_t>& GetDistances();
     CFixedPoint GetValue() const { return m_value; }
     int32_t GetTotalMerchants() const { return m_totalMerchants; }
     CFixedPoint GetStagnation() const { return m_stagnation; }
@@ -181,6 +187,8 @@ private:
     CProvince* m_location = nullptr;
     std::vector<std::unique_ptr<CCoTMerchant>> m_records;
     std::vector<CProvince*> m_provinces;
+    std::vector<int32_t> m_distances;
+    const CMap* m_distanceMap = nullptr;
     CFixedPoint m_stagnation;
     int32_t m_totalMerchants = 0;
     CFixedPoint m_value;

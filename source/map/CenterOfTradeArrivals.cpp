@@ -47,6 +47,7 @@ void CCenterOfTrade::UpdateArrivals() {
     const int32_t monopoly = GetMonopolyCount();
     for (const auto& record : m_records) {
         std::vector<CCoTEnroute>& enroute = record->GetEnroute();
+        if (enroute.empty()) continue;
         CCountry* country = record->GetTag().IsValid() ? GetCountry(record->GetTag()) : nullptr;
         for (size_t i = 0; i < enroute.size();) {
             const CKT7Date date = enroute[i].GetDate();

@@ -1,6 +1,7 @@
 #include "map/TradeManagement.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "country/Country.h"
@@ -190,20 +191,33 @@ constexpr int64_t kTradeAcceptedCulture = 10000;
 constexpr int64_t kTradeSameReligion = 5000;
 constexpr int64_t kTradeSameCoast = 5000;
 constexpr int64_t kTradeCoastalCenter = 10000;
-// All of them at once: no score exceeds the centre's priority and these,
-// scaled by the distance.
-constexpr int64_t kTradeMostBonus = kTradeSameOwner + kTradeAtPeace + kTradeNoCasusBelli + kTradeDependency +
-                                    kTradeRoyalMarriage + kTradeAcceptedCulture + kTradeSameReligion +
-                                    kTradeSameCoast + kTradeCoastalCenter;
+// Those that hang on the two countries' relations, and those that need the
+// location to have an owner.
+constexpr int64_t kTradeMostRelationBonus = kTradeAtPeace + kTradeNoCasusBelli + kTradeDependency + kTradeRoyalMarriage;
+constexpr int64_t kTradeMostHolderBonus = kTradeAcceptedCulture + kTradeSameReligion;
 
-// A score divided by the distance (beyond one) and kept to 32 bits; it never
-// falls as the score grows.
-int32_t ScaleTradeScore(int64_t score, int64_t distance) {
+bool IsCoastalProvince(const CProvince& province) {
+    const CProvinceTemplate* at = province.GetTemplate();
+    return at && at->IsCoastal();
+}
+
+}  // namespace
+
+int32_t CTradeManagement::ScaleScore(int64_t score, int64_t distance) {
     if (distance > 1000) score = score * 1000 / distance;
     return static_cast<int32_t>(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX));
 }
 
-}  // namespace
+bool CTradeManagement::ScaledScoreReaches(int64_t score, int64_t distance, int64_t least) {
+    // The clamp keeps every value of 32 bits in its place.
+    if (least <= INT32_MIN) return true;
+    if (least > INT32_MAX) return false;
+    if (distance <= 1000) return score >= least;
+    // The quotient rounds towards zero: at least a positive bound when the
+    // product reaches it, above the bound less one otherwise.
+    const int64_t scaled = score * 1000;
+    return least > 0 ? scaled >= least * distance : scaled > (least - 1) * distance;
+}
 
 CFixedPoint CTradeManagement::ScoreCenterFor(const CCenterOfTrade& center, const CProvince& province,
                                              int64_t priority, int64_t distance) {
@@ -234,10 +248,21 @@ CFixedPoint CTradeManagement::ScoreCenterFor(const CCenterOfTrade& center, const
         if (atCoast == (from && from->IsCoastal())) score += kTradeSameCoast;
         if (atCoast) score += kTradeCoastalCenter;
     }
-    return CFixedPoint(ScaleTradeScore(score, distance));
+    return CFixedPoint(ScaleScore(score, distance));
 }
 
-void CTradeManagement::AssignProvinceToCenter(CProvince& province) {
+std::vector<CTradeManagement::SCenterTerms> CTradeManagement::WeighCenters() {
+    std::vector<SCenterTerms> terms;
+    terms.reserve(m_centers.size());
+    for (const auto& center : m_centers) {
+        const CProvince& location = *center->GetLocation();
+        terms.push_back({center.get(), location.GetTradeManagementPriority().GetRaw(), &center->GetDistances(),
+                         location.GetOwnerCountry(), IsCoastalProvince(location)});
+    }
+    return terms;
+}
+
+void CTradeManagement::AssignWith(CProvince& province, const std::vector<SCenterTerms>& terms) {
     CCenterOfTrade* current = province.GetCenterOfTrade();
     if (!province.HasOwner()) {
         if (current) {
@@ -247,35 +272,80 @@ void CTradeManagement::AssignProvinceToCenter(CProvince& province) {
         return;
     }
     if (current && current->GetLocation() == &province) return;
-    CCenterOfTrade* best = nullptr;
-    CFixedPoint bestScore(kTradeLowestScore);
-    for (const auto& center : m_centers) {
-        const CProvince& location = *center->GetLocation();
-        const int64_t priority = location.GetTradeManagementPriority().GetRaw();
-        const int64_t distance = TradeMapDistance(province, location).GetRaw();
-        // Only a higher score takes the place of the best so far: a centre
-        // that could not beat it with every bonus is not weighed further.
-        if (ScaleTradeScore(priority + kTradeMostBonus, distance) <= bestScore.GetRaw()) continue;
-        const CFixedPoint score = ScoreCenterFor(*center, province, priority, distance);
-        if (score > bestScore) {
+    constexpr size_t kNone = SIZE_MAX;
+    const auto id = static_cast<size_t>(province.GetId());
+    const CCountry* owner = province.GetOwnerCountry();
+    const bool coastal = IsCoastalProvince(province);
+    size_t best = kNone;
+    int32_t bestScore = kTradeLowestScore;
+    const auto weigh = [&](size_t i) {
+        // Only a higher score takes the place of the best so far, and of
+        // equal scores the centre listed first wins.
+        const int64_t least = int64_t{bestScore} + (best != kNone && i < best ? 0 : 1);
+        const SCenterTerms& center = terms[i];
+        const std::vector<int32_t>& distances = *center.distances;
+        const int64_t distance = id < distances.size() ? distances[id]
+                                                       : TradeMapDistance(province, *center.center->GetLocation()).GetRaw();
+        // The most the score can be: the owners' and the coasts' terms as
+        // they are, every bonus of the relations, the culture and the
+        // religion (a centre the owner has not discovered scores its
+        // priority or less). A centre that could not beat the best even so
+        // is not weighed further.
+        int64_t most = center.priority + kTradeMostRelationBonus;
+        if (center.holder) most += kTradeMostHolderBonus;
+        if (center.holder && center.holder == owner) most += kTradeSameOwner;
+        if (center.coastal == coastal) most += kTradeSameCoast;
+        if (center.coastal) most += kTradeCoastalCenter;
+        if (!ScaledScoreReaches(most, distance, least)) return;
+        const int32_t score = ScoreCenterFor(*center.center, province, center.priority, distance).GetRaw();
+        if (score >= least) {
             bestScore = score;
-            best = center.get();
+            best = i;
         }
-    }
+    };
+    // The centre the province trades in is mostly the best again: weighed
+    // first, it leaves most others unable to beat it before their scores.
+    size_t first = kNone;
+    for (size_t i = 0; i < terms.size() && first == kNone; ++i)
+        if (terms[i].center == current) first = i;
+    if (first != kNone) weigh(first);
+    for (size_t i = 0; i < terms.size(); ++i)
+        if (i != first) weigh(i);
     if (current) current->RemoveProvince(&province);
-    if (!best) {
+    if (best == kNone) {
         // No centre at all: the province trades nowhere.
         province.SetCenterOfTrade(nullptr);
         return;
     }
-    province.SetCenterOfTrade(best);
-    best->AddProvince(&province);
+    CCenterOfTrade* chosen = terms[best].center;
+    province.SetCenterOfTrade(chosen);
+    chosen->AddProvince(&province);
+}
+
+void CTradeManagement::AssignProvinceToCenter(CProvince& province) {
+    const CCenterOfTrade* current = province.GetCenterOfTrade();
+    const bool weighs = province.HasOwner() && !(current && current->GetLocation() == &province);
+    AssignWith(province, weighs ? WeighCenters() : std::vector<SCenterTerms>());
 }
 
 void CTradeManagement::AssignAllProvinces() {
+    std::vector<SCenterTerms> terms = WeighCenters();
     const int32_t count = TradeProvinceCount();
-    for (int32_t id = 1; id < count; ++id)
-        if (CProvince* province = TradeProvinceAt(id)) AssignProvinceToCenter(*province);
+    // A location's priority counts the distance to the centre it trades in,
+    // which may be another one until its own turn here.
+    std::vector<bool> isLocation(static_cast<size_t>(std::max(count, 0)), false);
+    for (const SCenterTerms& center : terms) {
+        const int32_t at = center.center->GetLocation()->GetId();
+        if (at >= 0 && at < count) isLocation[static_cast<size_t>(at)] = true;
+    }
+    for (int32_t id = 1; id < count; ++id) {
+        CProvince* province = TradeProvinceAt(id);
+        if (!province) continue;
+        AssignWith(*province, terms);
+        if (!isLocation[static_cast<size_t>(id)]) continue;
+        for (SCenterTerms& center : terms)
+            if (center.center->GetLocation() == province) center.priority = province->GetTradeManagementPriority().GetRaw();
+    }
 }
 
 void CTradeManagement::ReassignByProvince() {
@@ -323,13 +393,13 @@ void CTradeManagement::BuildCandidates() {
                 if (location->GetOwnerTag() == province->GetOwnerTag()) score = score * 1000 / 10000;
             }
         }
-        const CFixedPoint value(static_cast<int32_t>(score));
-        // Before the first score that is not less: equal scores keep the
-        // province met first at the back, where the best is taken.
-        const auto at = std::find_if(m_candidates.begin(), m_candidates.end(),
-                                     [value](const auto& candidate) { return !(candidate.second < value); });
-        m_candidates.insert(at, {province, value});
+        m_candidates.emplace_back(province, CFixedPoint(static_cast<int32_t>(score)));
     }
+    // Ascending; of equal scores the province met first stands at the back,
+    // where the best is taken.
+    std::reverse(m_candidates.begin(), m_candidates.end());
+    std::stable_sort(m_candidates.begin(), m_candidates.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
 }
 
 void CTradeManagement::CreateFromBestCandidate() {

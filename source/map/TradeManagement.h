@@ -25,6 +25,7 @@
 #include "graphics/Color.h"
 
 class CCenterOfTrade;
+class CCountry;
 class CProvince;
 class CReader;
 class CWriter;
@@ -87,6 +88,14 @@ public:
     // Deletes every centre and empties the lists (the colours stay).
     void Clear();
 
+    // A score as a centre's weight for a province at that distance (raw):
+    // divided by the distance beyond one and kept to 32 bits. It never
+    // falls as the score grows.
+    static int32_t ScaleScore(int64_t score, int64_t distance);
+    // ScaleScore(score, distance) >= least, without dividing (a score of
+    // -2^31 .. 2^32 and a distance of 0 .. 2^31 - 1).
+    static bool ScaledScoreReaches(int64_t score, int64_t distance, int64_t least);
+
     // --- the save block ---
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
@@ -94,11 +103,27 @@ public:
     void OnReadDone() override;
 
 private:
+    // A centre as the assignment weighs it: its location's priority (raw),
+    // which assigning a province changes only when that province is the
+    // location, its distances to the provinces, the location's owner and
+    // whether it lies on the coast.
+    struct SCenterTerms {
+        CCenterOfTrade* center = nullptr;
+        int64_t priority = 0;
+        const std::vector<int32_t>* distances = nullptr;
+        const CCountry* holder = nullptr;
+        bool coastal = false;
+    };
+
     // The score of a centre for a province, as AssignProvinceToCenter weighs
     // it, from the centre location's priority and its distance to the
     // province (both raw).
     static CFixedPoint ScoreCenterFor(const CCenterOfTrade& center, const CProvince& province, int64_t priority,
                                       int64_t distance);
+    // Every centre's terms, in list order.
+    std::vector<SCenterTerms> WeighCenters();
+    // AssignProvinceToCenter with the centres' terms as they stand.
+    static void AssignWith(CProvince& province, const std::vector<SCenterTerms>& terms);
     void ReadCenter(CReader& reader);
     void ReadStagnated(CReader& reader);
 

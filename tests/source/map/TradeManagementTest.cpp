@@ -3,6 +3,8 @@
 // candidates and the re-assignment on a change of owner.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,120 @@ TEST_F(TradeManagementTest, AChangeOfOwnerInTheGameTradesInTheNewOwnersCentre) {
     m_view.inGame = true;
     P(4).ChangeOwner(Tag("ORM"), m_view.date, false);
     EXPECT_EQ(P(4).GetCenterOfTrade(), east);
+}
+
+// The strip a row and a column off the map's edges, so that each province
+// has a centre of its own two columns (2.000) from the next, on a map wide
+// enough that no distance between them goes round it.
+class TradeDistanceTest : public TradeManagementTest {
+protected:
+    SMicroMap Map() const override {
+        SMicroMap m = StripMap();
+        const std::string land = "#AABBCCDDEEFFGGHH" + std::string(13, '#');
+        m.rows = {std::string(30, '#'), land, land, "#SSSSSSSSSSSSSSSS" + std::string(13, '#')};
+        m.terrainRows = {std::string(30, '1'), std::string(30, '1'), std::string(30, '1'), std::string(30, '2')};
+        m.positions = "1 = { port = { x = 1.0 y = 3.0 } }\r\n";
+        return m;
+    }
+};
+
+TEST_F(TradeDistanceTest, OfEqualScoresTheCentreListedFirstWinsWhereverTheProvinceTraded) {
+    ASSERT_EQ(GetMap()->GetDistance(4, 3).GetRaw(), 2000);
+    ASSERT_EQ(GetMap()->GetDistance(4, 5).GetRaw(), 2000);
+    ASSERT_EQ(GetMap()->GetDistance(1, 8).GetRaw(), 14000);
+    // Province 4 between centres at 3 (VEL) and 5 (ORM), two columns from
+    // each: held by a third country, it weighs both alike.
+    struct SCase {
+        int32_t listedFirst;
+        int32_t listedSecond;
+        const char* heldBefore;  // its centre before: the one of this owner
+    };
+    const SCase cases[] = {{3, 5, "VEL"}, {3, 5, "ORM"}, {5, 3, "VEL"}, {5, 3, "ORM"}};
+    for (const SCase& c : cases) {
+        m_trade->Clear();
+        Own(c.heldBefore, {4});
+        m_trade->CreateCenterOfTrade(P(c.listedFirst), false);
+        m_trade->CreateCenterOfTrade(P(c.listedSecond), false);
+        m_trade->AssignAllProvinces();
+        ASSERT_EQ(P(4).GetCenterOfTrade()->GetLocation(), &P(std::string(c.heldBefore) == "VEL" ? 3 : 5));
+        Own("TAM", {4});
+        m_trade->AssignAllProvinces();
+        EXPECT_EQ(P(4).GetCenterOfTrade()->GetLocation(), &P(c.listedFirst))
+            << c.listedFirst << " before " << c.listedSecond << ", held by " << c.heldBefore;
+        // One province alone weighs them the same way.
+        Own(c.heldBefore, {4});
+        m_trade->AssignProvinceToCenter(P(4));
+        Own("TAM", {4});
+        m_trade->AssignProvinceToCenter(P(4));
+        EXPECT_EQ(P(4).GetCenterOfTrade()->GetLocation(), &P(c.listedFirst));
+    }
+}
+
+TEST_F(TradeDistanceTest, TheOwnersCentreFartherAwayStillBeatsTheForeignOneWeighedFirst) {
+    // Province 1 (VEL) trades in the foreign centre at 4 (ORM), three steps
+    // away and listed first; its owner's centre five steps away scores a
+    // little more for it, by less than the bonus of the same owner.
+    struct SCase {
+        int32_t own;
+        int32_t expected;
+    };
+    for (const SCase c : {SCase{6, 6}, SCase{8, 4}}) {
+        m_trade->Clear();
+        Own("ORM", {4});
+        Own("VEL", {1, c.own});
+        CCenterOfTrade* foreign = m_trade->CreateCenterOfTrade(P(4), false);
+        m_trade->CreateCenterOfTrade(P(c.own), false);
+        P(1).SetCenterOfTrade(foreign);
+        foreign->AddProvince(&P(1));
+        m_trade->AssignAllProvinces();
+        // Seven steps away it scores less.
+        EXPECT_EQ(P(1).GetCenterOfTrade()->GetLocation(), &P(c.expected)) << c.own;
+    }
+}
+
+TEST_F(TradeDistanceTest, ALocationTradingInAFarCentreWeighsAsItsOwnOnceItIsAssigned) {
+    CCenterOfTrade* west = m_trade->CreateCenterOfTrade(P(2), false);
+    CCenterOfTrade* east = m_trade->CreateCenterOfTrade(P(7), false);
+    // The location trades far away: its distance there raises its priority
+    // until its own turn gives it back its own centre.
+    west->RemoveProvince(&P(2));
+    P(2).SetCenterOfTrade(east);
+    east->AddProvince(&P(2));
+    const CFixedPoint far = P(2).GetTradeManagementPriority();
+    m_trade->AssignAllProvinces();
+    EXPECT_LT(P(2).GetTradeManagementPriority(), far);
+    for (int32_t id = 1; id <= 8; ++id)
+        EXPECT_EQ(P(id).GetCenterOfTrade(), id <= 4 ? west : east) << id;
+}
+
+TEST_F(TradeDistanceTest, ACentresDistancesFollowItsLocation) {
+    CCenterOfTrade center(&P(2));
+    ASSERT_EQ(center.GetDistances().size(), static_cast<size_t>(GetMap()->GetProvinceCount()));
+    EXPECT_EQ(center.GetDistances()[6], GetMap()->GetDistance(6, 2).GetRaw());
+    center.SetLocation(&P(7));
+    for (int32_t id : {0, 2, 6, 7, 9}) EXPECT_EQ(center.GetDistances()[id], GetMap()->GetDistance(id, 7).GetRaw()) << id;
+    center.SetLocation(nullptr);
+    EXPECT_TRUE(center.GetDistances().empty());
+}
+
+TEST(TradeScoreScaling, TheCheckWithoutDivisionAgreesWithTheScaledScore) {
+    const int64_t scores[] = {INT32_MIN - 5000000LL, INT32_MIN, -1000000000, -70001, -7000, -1001, -1000, -999, -1,
+                              0, 1, 999, 1000, 1001, 6999, 7000, 7001, 69000, 1000000, INT32_MAX,
+                              INT32_MAX + 69000LL, 4294967296LL};
+    const int64_t distances[] = {0, 1, 999, 1000, 1001, 1999, 2000, 3000, 7000, 123457, 2000000, INT32_MAX};
+    const int64_t bounds[] = {INT32_MIN - 1LL, INT32_MIN, INT32_MIN + 1LL, -1000000000, -999999999, -7001, -7000,
+                              -6999, -2, -1, 0, 1, 2, 6999, 7000, 7001, 69000, 1000000, INT32_MAX - 1LL, INT32_MAX,
+                              INT32_MAX + 1LL};
+    for (const int64_t score : scores)
+        for (const int64_t distance : distances) {
+            const int32_t scaled = CTradeManagement::ScaleScore(score, distance);
+            // Each bound, and the scaled value and its neighbours.
+            std::vector<int64_t> leasts(std::begin(bounds), std::end(bounds));
+            for (int64_t step = -1; step <= 1; ++step) leasts.push_back(scaled + step);
+            for (const int64_t least : leasts)
+                EXPECT_EQ(CTradeManagement::ScaledScoreReaches(score, distance, least), scaled >= least)
+                    << score << " / " << distance << " against " << least;
+        }
 }
 
 TEST_F(TradeManagementTest, ColoursGoToTheCentresInOrder) {
