@@ -148,18 +148,37 @@ bool CDiscFile::WriteBytes(const void* data, size_t length) {
     if (length == 0) return true;
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (m_kind != KIND_TEXT) return std::fwrite(bytes, 1, length, m_stream) == length;
-    // Text form: every line feed goes to disc as carriage return and line feed.
+    // Text form: every line feed goes to disc as carriage return and line
+    // feed. The lines are gathered into pieces first, so that a long text
+    // (a save) goes out in a few large writes rather than two per line.
+    const size_t room = std::clamp<size_t>(length + length / 8, 64, kTextPieceSize);
+    if (m_textPiece.size() < room) m_textPiece.resize(room);
+    uint8_t* const piece = m_textPiece.data();
+    const size_t capacity = m_textPiece.size();
+    size_t used = 0;
+    const auto hand = [&] {
+        const bool ok = std::fwrite(piece, 1, used, m_stream) == used;
+        used = 0;
+        return ok;
+    };
     const uint8_t* end = bytes + length;
     while (bytes < end) {
         const auto* feed = static_cast<const uint8_t*>(std::memchr(bytes, '\n', static_cast<size_t>(end - bytes)));
         const uint8_t* stop = feed ? feed : end;
-        const size_t run = static_cast<size_t>(stop - bytes);
-        if (run && std::fwrite(bytes, 1, run, m_stream) != run) return false;
+        while (bytes < stop) {
+            if (used == capacity && !hand()) return false;
+            const size_t run = std::min(static_cast<size_t>(stop - bytes), capacity - used);
+            std::memcpy(piece + used, bytes, run);
+            used += run;
+            bytes += run;
+        }
         if (!feed) break;
-        if (std::fwrite("\r\n", 1, 2, m_stream) != 2) return false;
+        if (capacity - used < 2 && !hand()) return false;
+        piece[used++] = '\r';
+        piece[used++] = '\n';
         bytes = feed + 1;
     }
-    return true;
+    return used == 0 || hand();
 }
 
 void CDiscFile::WriteString(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/File.h"
 
@@ -56,6 +57,11 @@ private:
     bool WriteBytes(const void* data, size_t length);
     int64_t GetSize64();
 
+    // The most bytes of text gathered for one write.
+    static constexpr size_t kTextPieceSize = 256 * 1024;
+
     std::FILE* m_stream = nullptr;
     std::string m_fileName;
+    // The text form's lines with their carriage returns, before they go out.
+    std::vector<uint8_t> m_textPiece;
 };

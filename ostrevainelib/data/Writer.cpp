@@ -55,15 +55,17 @@ int32_t KindFor(bool wide, bool binary) {
 
 CWriter::CWriter(const std::string& fileName, bool wide, bool binary, int32_t depth)
     : m_file(std::make_unique<CDiscFile>(fileName, KindFor(wide, binary), true)),
-      m_buffer(new char[kBufferSize]),
+      m_buffer(kDiscBufferSize, '\0'),
       m_fixedTexts(GetFixedTokenTexts()),
+      m_capacity(kDiscBufferSize),
       m_depth(depth),
       m_binary(binary) {}
 
 CWriter::CWriter(std::unique_ptr<CFile> file)
     : m_file(std::move(file)),
-      m_buffer(new char[kBufferSize]),
+      m_buffer(kBufferSize, '\0'),
       m_fixedTexts(GetFixedTokenTexts()),
+      m_capacity(kBufferSize),
       m_depth(0),
       m_binary(m_file->IsBinary()) {}
 
@@ -95,11 +97,19 @@ void CWriter::Flush() {
     if (m_used == 0) return;
     const size_t used = std::exchange(m_used, 0);
     if (m_binary) {
-        m_file->WriteData(m_buffer.get(), static_cast<int32_t>(used));
-    } else {
-        // As text, so that a 16-bit file widens it.
-        m_file->WriteString(std::string(m_buffer.get(), used));
+        m_file->WriteData(m_buffer.data(), static_cast<int32_t>(used));
+        return;
     }
+    // As text, so that a 16-bit file widens it: the buffer itself, cut to
+    // what it holds for the call (no copy), then long again.
+    m_buffer.resize(used);
+    try {
+        m_file->WriteString(m_buffer);
+    } catch (...) {
+        m_buffer.resize(m_capacity);
+        throw;
+    }
+    m_buffer.resize(m_capacity);
 }
 
 // ---------------------------------------------------------------------------

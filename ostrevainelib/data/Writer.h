@@ -10,9 +10,11 @@
 // carriage return and line feed itself.
 //
 // The writer gathers what it writes and hands it to its file in blocks of up
-// to kBufferSize bytes: when the block is full, when the file is asked for
-// (GetFile) and when the writer is destroyed. A file's write error met then
-// is raised as usual, except in the destructor, which logs it.
+// to kBufferSize bytes (kDiscBufferSize for a disc file it opens itself, so
+// that a save goes out in a few large writes): when the block is full, when
+// the file is asked for (GetFile) and when the writer is destroyed. A file's
+// write error met then is raised as usual, except in the destructor, which
+// logs it.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -39,6 +41,8 @@ public:
     static constexpr size_t kBlobPieceLength = 254;
     // The most bytes the writer holds before it hands them to its file.
     static constexpr size_t kBufferSize = 16 * 1024;
+    // The same for a disc file the writer opens itself.
+    static constexpr size_t kDiscBufferSize = 1024 * 1024;
 
     // Opens the named disc file for writing: binary form when binary is set,
     // else the 16-bit text form when wide is set, else text.
@@ -113,8 +117,8 @@ private:
     // Gathers bytes for the file; Flush hands them over. Most pieces are a
     // few bytes: they are copied in two overlapping words, without a call.
     void Put(const void* data, size_t length) {
-        if (length > kBufferSize - m_used) Flush();
-        char* const out = m_buffer.get() + m_used;
+        if (length > m_capacity - m_used) Flush();
+        char* const out = m_buffer.data() + m_used;
         const auto* in = static_cast<const char*>(data);
         if (length >= 8 && length <= 16) {
             std::memcpy(out, in, 8);
@@ -153,8 +157,11 @@ private:
     std::string_view TokenText(int32_t id) const;
 
     std::unique_ptr<CFile> m_file;
-    std::unique_ptr<char[]> m_buffer;
+    // Always m_capacity bytes long, the first m_used of them written; a text
+    // flush hands the string itself to the file, cut to those bytes.
+    std::string m_buffer;
     const STokenTextSlot* m_fixedTexts;  // the ids below FIRST_ADDED_TOKEN_ID
+    size_t m_capacity;
     size_t m_used = 0;
     int32_t m_depth = 0;
     bool m_binary = false;

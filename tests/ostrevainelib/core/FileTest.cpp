@@ -2,6 +2,7 @@
 // byte-reading contract all three file kinds share.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,6 +56,42 @@ TEST(DiscFileTest, TextFormWritesEveryLineFeedAsCarriageReturnLineFeed) {
     seen.clear();
     for (int i = 0; i < 7; ++i) seen += static_cast<char>(text.ReadChar());
     EXPECT_EQ(seen, "key=1\r\n");
+}
+
+TEST(DiscFileTest, LongTextsKeepEveryByteAndLineFeedWhateverTheirLayout) {
+    // Texts far longer than one write gathers, with line feeds everywhere,
+    // nowhere, at a gathered block's last byte and at random lengths.
+    std::string lines;
+    uint32_t state = 12345;
+    while (lines.size() < 1000000) {
+        state = state * 1103515245u + 12345u;
+        lines += std::string((state >> 16) % 90, static_cast<char>('a' + (state >> 8) % 26)) + "\n";
+    }
+    const std::string block(256 * 1024 - 1, 'a');
+    const struct {
+        const char* name;
+        std::vector<std::string> writes;
+    } cases[] = {
+        {"only line feeds", {std::string(600000, '\n')}},
+        {"no line feed", {std::string(700000, 'x')}},
+        {"a line feed after a block less one", {block + "\n" + block + "\n\n" + block}},
+        {"random lines", {lines}},
+        {"short after long", {lines, "a\n", "\n", "", "bc", std::string(63, 'd') + "\n"}},
+    };
+    for (const auto& c : cases) {
+        TempDir tmp;
+        std::string expected;
+        {
+            CDiscFile file(tmp / "t.txt", true);
+            for (const std::string& text : c.writes) {
+                file.WriteString(text);
+                for (const char byte : text) expected += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+            }
+        }
+        const std::string written = tmp.ReadFile("t.txt");
+        EXPECT_EQ(written.size(), expected.size()) << c.name;
+        EXPECT_TRUE(written == expected) << c.name;
+    }
 }
 
 TEST(DiscFileTest, BinaryFormWritesBytesUnchangedAndLongsLeastSignificantFirst) {

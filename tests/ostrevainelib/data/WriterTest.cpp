@@ -382,6 +382,37 @@ TEST(WriterOutput, OutputPastTheBufferArrivesWholeAndInOrder) {
     EXPECT_EQ(WriteBinary(write), binary);
 }
 
+TEST(WriterOutput, ADiscFileGetsWhatMemoryGetsPastItsLargerBuffer) {
+    // Several of the disc writer's blocks, with the file asked for on the way.
+    const auto write = [](CWriter& w) {
+        const CMembers row([](CWriter& inner) {
+            for (int32_t i = 0; i < 40; ++i) inner.WriteInt(KW_X, i * 7919 - 100000);
+            inner.WriteString(KW_NAME, "Velmar");
+        });
+        for (int32_t i = 0; i < 12000; ++i) {
+            w.WriteObject(KW_CAMERA, row);
+            if (i == 5000) w.GetFile();
+        }
+    };
+    const std::string text = WriteText(write);
+    const Bytes binary = WriteBinary(write);
+    ASSERT_GT(text.size(), 4 * CWriter::kDiscBufferSize);
+    std::string crlf;
+    for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    TempDir dir;
+    for (const bool isBinary : {false, true}) {
+        {
+            CWriter writer(dir / "out.txt", false, isBinary, 0);
+            write(writer);
+        }
+        const std::string written = dir.ReadFile("out.txt");
+        if (isBinary)
+            EXPECT_TRUE(written == std::string(binary.begin(), binary.end()));
+        else
+            EXPECT_TRUE(written == crlf);
+    }
+}
+
 TEST(WriterOutput, TheFileHasEverythingWrittenWhenAskedFor) {
     CBlob blob;
     CWriter writer(std::make_unique<CMemoryFile>(blob, true, CFile::KIND_TEXT));
