@@ -99,21 +99,23 @@ void LogHeadlessFileFailure(const char* what, const std::string& description) {
     LogLine(LOG_ERROR, "kt7idler", 1) << what << "File exception: " << description;
 }
 
-// Bytes written to a temporary file beside the target, then renamed over it.
-void WriteHeadlessBytesReplacing(const std::string& path, const CBlob& bytes) {
-    const std::string target = ResolvePath(path);
+// A file copied byte for byte to a temporary file beside the target, then
+// renamed over it. The file system copies it: a save of many megabytes never
+// passes through the game's memory.
+void CopyHeadlessFileReplacing(const std::string& from, const std::string& to) {
+    const std::string target = ResolvePath(to);
     const std::string temporary = target + ".tmp";
-    {
-        CDiscFile file(temporary, CFile::KIND_BINARY, true);
-        if (bytes.GetSize() > 0) file.WriteData(bytes.GetData(), static_cast<int32_t>(bytes.GetSize()));
-        if (!file.Flush() || !file.IsGood()) {
-            std::remove(temporary.c_str());
-            throw CFileException(__LINE__, "kt7idler", "Could not write file: " + temporary);
-        }
+    std::error_code code;
+    std::filesystem::copy_file(ResolvePath(from), temporary, std::filesystem::copy_options::overwrite_existing, code);
+    if (code) {
+        // A copy begun is removed; what stood there and could not be
+        // replaced (a folder) is left.
+        if (std::error_code kind; std::filesystem::is_regular_file(temporary, kind)) std::remove(temporary.c_str());
+        throw CFileException(__LINE__, "kt7idler", "Could not write file: " + temporary);
     }
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         std::remove(temporary.c_str());
-        throw CFileException(__LINE__, "kt7idler", "Could not replace file: " + path);
+        throw CFileException(__LINE__, "kt7idler", "Could not replace file: " + to);
     }
 }
 
@@ -209,17 +211,16 @@ bool WriteAutosave(const CGameState& state) {
     }
     // The last autosave is kept byte for byte; without one there is nothing
     // to keep, and a failed copy never stops the new autosave.
-    CBlob previous;
     bool havePrevious = false;
     try {
         CDiscFile file(ResolvePath(autosave), CFile::KIND_BINARY, false);
-        havePrevious = file.ReadAll(previous) || previous.GetSize() == 0;
+        havePrevious = true;
     } catch (const CFileException& failure) {
         LogHeadlessFileFailure("Can not find an old autosave ", failure.GetDescription());
     }
     if (havePrevious) {
         try {
-            WriteHeadlessBytesReplacing(backup, previous);
+            CopyHeadlessFileReplacing(autosave, backup);
         } catch (const CFileException& failure) {
             LogHeadlessFileFailure("Failed to make backup of autosave ", failure.GetDescription());
         }
