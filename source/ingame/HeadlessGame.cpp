@@ -119,6 +119,29 @@ void CopyHeadlessFileReplacing(const std::string& from, const std::string& to) {
     }
 }
 
+// The file under one name takes another as well, through a temporary name
+// beside it renamed over the target: no byte is copied. Only for a file
+// about to lose its first name, as two names of one file both follow a
+// write in place. Where the file system has no second names, the file is
+// copied.
+void LinkHeadlessFileReplacing(const std::string& from, const std::string& to) {
+    namespace fs = std::filesystem;
+    const std::string target = ResolvePath(to);
+    const std::string temporary = target + ".tmp";
+    std::error_code code;
+    // A leftover temporary is replaced, as a copy replaces it; a folder is left.
+    if (!fs::is_directory(temporary, code)) fs::remove(temporary, code);
+    fs::create_hard_link(ResolvePath(from), temporary, code);
+    if (code) {
+        CopyHeadlessFileReplacing(from, to);
+        return;
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw CFileException(__LINE__, "kt7idler", "Could not replace file: " + to);
+    }
+}
+
 // A save written through a temporary file that never reached its rename (a
 // killed process, a full disc) leaves the temporary behind: the next start
 // removes each one in the save folder, in name order, with a line. The file
@@ -175,10 +198,12 @@ std::string GetSaveFolder() {
     return mod.empty() ? std::string("save games\\") : "mod\\" + mod + "\\save games\\";
 }
 
-bool WriteGameSave(const CGameState& state, const std::string& path, std::string& error) {
-    if (CSystem* system = GetSystem()) system->MakeWritable(path);
-    const std::string target = ResolvePath(path);
-    const std::string temporary = target + ".tmp";
+namespace {
+
+// The game written as a save to the temporary file of the target; false,
+// the temporary removed and the reason in error, when it could not be.
+bool WriteGameSaveTemporary(const CGameState& state, const std::string& target, const std::string& temporary,
+                            std::string& error) {
     try {
         CWriter writer(temporary, false, false, 0);
         writer.WriteTopLevel(state);
@@ -193,6 +218,16 @@ bool WriteGameSave(const CGameState& state, const std::string& path, std::string
         error = "cannot write " + target + ": " + failure.what();
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool WriteGameSave(const CGameState& state, const std::string& path, std::string& error) {
+    if (CSystem* system = GetSystem()) system->MakeWritable(path);
+    const std::string target = ResolvePath(path);
+    const std::string temporary = target + ".tmp";
+    if (!WriteGameSaveTemporary(state, target, temporary, error)) return false;
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         std::remove(temporary.c_str());
         error = "cannot replace " + target;
@@ -218,15 +253,34 @@ bool WriteAutosave(const CGameState& state) {
     } catch (const CFileException& failure) {
         LogHeadlessFileFailure("Can not find an old autosave ", failure.GetDescription());
     }
-    if (havePrevious) {
+    // The new autosave is written to its temporary file first. Once it is
+    // whole, the last one keeps its file under the old autosave's name and
+    // the new one takes the autosave's name from it, so nothing is copied;
+    // a new autosave that could not be written leaves the last one in place
+    // and a copy of it as the old one.
+    const std::string target = ResolvePath(autosave);
+    const std::string temporary = target + ".tmp";
+    std::string error;
+    const bool written = WriteGameSaveTemporary(state, target, temporary, error);
+    const auto keepPrevious = [&](bool link) {
+        if (!havePrevious) return;
         try {
-            CopyHeadlessFileReplacing(autosave, backup);
+            if (link)
+                LinkHeadlessFileReplacing(autosave, backup);
+            else
+                CopyHeadlessFileReplacing(autosave, backup);
         } catch (const CFileException& failure) {
             LogHeadlessFileFailure("Failed to make backup of autosave ", failure.GetDescription());
         }
+    };
+    keepPrevious(written);
+    if (written) {
+        if (std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+        std::remove(temporary.c_str());
+        error = "cannot replace " + target;
+        // The last autosave stays: the old one becomes a file of its own again.
+        keepPrevious(false);
     }
-    std::string error;
-    if (WriteGameSave(state, autosave, error)) return true;
     LogHeadlessFileFailure("Failed to write save file ", error);
     return false;
 }

@@ -130,10 +130,12 @@ std::string GetSaveFolder();
 // renames it over the path: a failed write never leaves a half-written file
 // in place of the last good one. False, with the reason in error.
 bool WriteGameSave(const CGameState& state, const std::string& path, std::string& error);
-// The autosave: the previous "autosave.kt7" copied byte for byte to
-// "oldautosave.kt7" (through a temporary file too), then the game written
-// to "autosave.kt7". Failures are logged on the Error channel; false when
-// the autosave itself could not be written.
+// The autosave: the game written to a temporary file beside "autosave.kt7";
+// the previous "autosave.kt7" kept byte for byte as "oldautosave.kt7" (its
+// file takes that name through a temporary one, or is copied where the file
+// system has no second names and when the new autosave could not be
+// written); then the new one renamed to "autosave.kt7". Failures are logged
+// on the Error channel; false when the autosave itself could not be written.
 bool WriteAutosave(const CGameState& state);
 // FNV-1a (64 bits) of a file's bytes in sixteen hexadecimal digits; empty
 // when the file cannot be read.

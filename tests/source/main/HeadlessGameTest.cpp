@@ -152,6 +152,9 @@ TEST_F(HeadlessGameTest, TheSecondYearlyAutosaveKeepsTheFirstAsTheOldOne) {
     EXPECT_NE(progress.str().find(" autosaves 2\n"), std::string::npos) << progress.str();
     for (const char* name : {"autosave.kt7.tmp", "oldautosave.kt7.tmp"})
         EXPECT_FALSE(fs::exists(World(std::string("save games/") + name))) << name;
+    // Each a file of its own: a write into one never reaches the other.
+    for (const char* name : {"autosave.kt7", "oldautosave.kt7"})
+        EXPECT_EQ(fs::hard_link_count(World(std::string("save games/") + name)), 1u) << name;
 }
 
 TEST_F(HeadlessGameTest, ANewAutosaveThatCannotBeWrittenKeepsTheLastGoodOne) {
