@@ -1,6 +1,8 @@
 #include "map/CenterOfTrade.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -97,7 +99,7 @@ void CCenterOfTrade::MakeRecords() {
     m_records.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int32_t i = 0; i < count; ++i) {
         const CCountry* country = countries->GetCountryByIndex(i);
-        m_records.push_back(std::make_unique<CCoTMerchant>(country ? country->GetTag() : CCountryTag()));
+        m_records.emplace_back(country ? country->GetTag() : CCountryTag());
     }
 }
 
@@ -109,13 +111,14 @@ int32_t CCenterOfTrade::GetPlaceCount() { return GetDefines()->GetEconomyValue(k
 
 CCoTMerchant* CCenterOfTrade::GetMerchantRecord(int32_t countryIndex) const {
     if (countryIndex < 0 || countryIndex >= GetRecordCount()) return nullptr;
-    return m_records[static_cast<size_t>(countryIndex)].get();
+    // A record is its country's to change, whatever the centre's constness.
+    return const_cast<CCoTMerchant*>(&m_records[static_cast<size_t>(countryIndex)]);
 }
 
 bool CCenterOfTrade::HasMonopoly() const {
     const int32_t monopoly = GetMonopolyCount();
     return std::any_of(m_records.begin(), m_records.end(),
-                       [monopoly](const auto& record) { return record->GetMerchantCount() >= monopoly; });
+                       [monopoly](const auto& record) { return record.GetMerchantCount() >= monopoly; });
 }
 
 bool CCenterOfTrade::IsMonopolyHolder(int32_t countryIndex) const {
@@ -125,17 +128,17 @@ bool CCenterOfTrade::IsMonopolyHolder(int32_t countryIndex) const {
 
 void CCenterOfTrade::RecountMerchants() {
     m_totalMerchants = 0;
-    for (const auto& record : m_records) m_totalMerchants += record->GetMerchantCount();
+    for (const auto& record : m_records) m_totalMerchants += record.GetMerchantCount();
 }
 
 int32_t CCenterOfTrade::GetFreePlaceCount() const {
     int32_t taken = 0;
-    for (const auto& record : m_records) taken += record->GetMerchantCount();
+    for (const auto& record : m_records) taken += record.GetMerchantCount();
     return std::max(GetPlaceCount() - taken, 0);
 }
 
 void CCenterOfTrade::ResetMerchantValues() {
-    for (const auto& record : m_records) record->SetValue(CFixedPoint(0));
+    for (auto& record : m_records) record.SetValue(CFixedPoint(0));
 }
 
 void CCenterOfTrade::AddProvince(CProvince* province) { m_provinces.push_back(province); }
@@ -151,7 +154,7 @@ void CCenterOfTrade::WriteMembers(CWriter& writer) const {
     writer.WriteFixedPoint(KW_VALUE, m_value);
     writer.WriteInt(KW_LEVEL, m_totalMerchants);
     for (const auto& record : m_records)
-        if (record->GetTag().IsValid() && record->IsInUse()) writer.WriteNamedObject(record->GetTag().GetText(), *record);
+        if (record.GetTag().IsValid() && record.IsInUse()) writer.WriteNamedObject(record.GetTag().GetText(), record);
 }
 
 void CCenterOfTrade::ReadToken(CReader& reader, int32_t keyId) {
@@ -183,27 +186,42 @@ void CCenterOfTrade::ReadToken(CReader& reader, int32_t keyId) {
 
 // --- income ------------------------------------------------------------------------------
 
-CFixedPoint CCenterOfTrade::IncomeFromPlaces(const CProvince& province, const CCoTMerchant& record,
-                                             int32_t places) const {
-    const CFixedPoint value = std::max(province.GetTradeValue(), CFixedPoint(0));
-    const CFixedPoint share = FixedDividedBy(CFixedPoint(places * 1000), GetDefines()->GetEconomyValue(kPlacesValue));
-    CFixedPoint income = FixedMultiply(value, share);
-    const CCountry* country = record.GetTag().IsValid() ? GetCountry(record.GetTag()) : nullptr;
-    if (!country) return income;
-    income = FixedMultiply(income, country->GetTradeEfficiency());
+CCenterOfTrade::SIncomeTerms CCenterOfTrade::IncomeTermsFor(const CCoTMerchant& record, int32_t places) const {
+    SIncomeTerms terms;
+    terms.share = FixedDividedBy(CFixedPoint(places * 1000), GetDefines()->GetEconomyValue(kPlacesValue));
+    terms.country = record.GetTag().IsValid() ? GetCountry(record.GetTag()) : nullptr;
+    if (!terms.country) return terms;
+    terms.efficiency = terms.country->GetTradeEfficiency();
+    terms.overseasFactor = terms.country->GetOverseasTradeFactor();
     const CMap* map = GetMap();
-    const int32_t capitalId = country->GetCapital();
+    const int32_t capitalId = terms.country->GetCapital();
     const CProvince* capital =
         map && capitalId > 0 && capitalId < map->GetProvinceCount() ? GetProvince(capitalId) : nullptr;
-    if ((capital ? capital->GetContinent() : nullptr) != province.GetContinent())
-        income = FixedMultiply(income, country->GetOverseasTradeFactor());
+    terms.home = capital ? capital->GetContinent() : nullptr;
+    return terms;
+}
+
+CFixedPoint CCenterOfTrade::IncomeWith(const SIncomeTerms& terms, CFixedPoint tradeValue, const CContinent* continent) {
+    CFixedPoint income = FixedMultiply(std::max(tradeValue, CFixedPoint(0)), terms.share);
+    if (!terms.country) return income;
+    income = FixedMultiply(income, terms.efficiency);
+    if (terms.home != continent) income = FixedMultiply(income, terms.overseasFactor);
     return income;
 }
 
-CFixedPoint CCenterOfTrade::GetMerchantIncome(const CProvince& province, const CCoTMerchant& record) const {
+CFixedPoint CCenterOfTrade::IncomeFromPlaces(const CProvince& province, const CCoTMerchant& record,
+                                             int32_t places) const {
+    return IncomeWith(IncomeTermsFor(record, places), province.GetTradeValue(), province.GetContinent());
+}
+
+int32_t CCenterOfTrade::PaidPlaces(const CCoTMerchant& record) const {
     int32_t places = record.GetMerchantCount();
     if (places >= GetMonopolyCount()) places = places + GetPlaceCount() - m_totalMerchants;
-    return IncomeFromPlaces(province, record, places);
+    return places;
+}
+
+CFixedPoint CCenterOfTrade::GetMerchantIncome(const CProvince& province, const CCoTMerchant& record) const {
+    return IncomeFromPlaces(province, record, PaidPlaces(record));
 }
 
 CFixedPoint CCenterOfTrade::GetMerchantIncomeEstimate(const CProvince& province, const CCoTMerchant& record) const {
@@ -215,19 +233,22 @@ CFixedPoint CCenterOfTrade::GetMerchantIncomeEstimate(const CProvince& province,
 int32_t CCenterOfTrade::DistributeIncome() {
     ResetMerchantValues();
     RecountMerchants();
-    // The records paid, in record order: paying changes no merchant count.
-    std::vector<CCoTMerchant*> paid;
-    for (const auto& record : m_records)
-        if (record->GetMerchantCount() >= 1) paid.push_back(record.get());
+    // The records paid, in record order, each with what its country draws
+    // from a province: paying changes no merchant count, efficiency or
+    // capital.
+    std::vector<std::pair<CCoTMerchant*, SIncomeTerms>> paid;
+    for (auto& record : m_records)
+        if (record.GetMerchantCount() >= 1) paid.emplace_back(&record, IncomeTermsFor(record, PaidPlaces(record)));
     int32_t payments = 0;
     const CFixedPoint months = FixedFromInt(12);
     for (CProvince* province : m_provinces) {
         const CTradeGoods* goods = province->GetTradeGoods();
         const int32_t category = goods && goods->IsGoldType() ? INCOME_GOLD : INCOME_TRADE;
         CCountry* controller = province->GetControllerCountry();
-        for (CCoTMerchant* record : paid) {
+        const CFixedPoint value = province->GetTradeValue();
+        for (const auto& [record, terms] : paid) {
             ++payments;
-            const CFixedPoint monthly = FixedDividedBy(GetMerchantIncome(*province, *record), months);
+            const CFixedPoint monthly = FixedDividedBy(IncomeWith(terms, value, province->GetContinent()), months);
             const CDiplomacyStatus* status =
                 controller ? controller->GetDiplomacyStatus(record->GetTag().GetIndex()) : nullptr;
             if (status && status->GetTradeRefusal()) {
@@ -280,9 +301,9 @@ STooltipData CCenterOfTrade::GetTooltip() const {
     if (HasMonopoly()) {
         const int32_t monopoly = GetMonopolyCount();
         for (const auto& record : m_records) {
-            if (record->GetMerchantCount() != monopoly) continue;
+            if (record.GetMerchantCount() != monopoly) continue;
             TextSubstitutionList line = GetText(MakeSourceLocation("centeroftrade", 312), "COT_TOOLTIP_MONOPOLY");
-            line.AddString("COUNTRY", record->GetTag().GetName());
+            line.AddString("COUNTRY", record.GetTag().GetName());
             tooltip.text += "\n" + FormatText(line, variant);
         }
     }

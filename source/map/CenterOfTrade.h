@@ -28,6 +28,8 @@
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
 
+class CContinent;
+class CCountry;
 class CMap;
 class CProvince;
 class CReader;
@@ -180,12 +182,27 @@ public:
     STooltipData GetTooltip() const;
 
 private:
+    // What a record's country draws from a member province, the province's
+    // trade value and continent aside.
+    struct SIncomeTerms {
+        CFixedPoint share;  // of the places
+        const CCountry* country = nullptr;
+        CFixedPoint efficiency;
+        CFixedPoint overseasFactor;
+        const CContinent* home = nullptr;  // of the capital
+    };
+
     void MakeRecords();
+    SIncomeTerms IncomeTermsFor(const CCoTMerchant& record, int32_t places) const;
+    static CFixedPoint IncomeWith(const SIncomeTerms& terms, CFixedPoint tradeValue, const CContinent* continent);
     CFixedPoint IncomeFromPlaces(const CProvince& province, const CCoTMerchant& record, int32_t places) const;
+    // The places the record's merchants hold, and a monopoly's free ones.
+    int32_t PaidPlaces(const CCoTMerchant& record) const;
 
     CColor m_colour;
     CProvince* m_location = nullptr;
-    std::vector<std::unique_ptr<CCoTMerchant>> m_records;
+    // By value, side by side: the daily arrivals look at every one.
+    std::vector<CCoTMerchant> m_records;
     std::vector<CProvince*> m_provinces;
     std::vector<int32_t> m_distances;
     const CMap* m_distanceMap = nullptr;

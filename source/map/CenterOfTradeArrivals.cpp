@@ -45,14 +45,14 @@ void CCenterOfTrade::UpdateArrivals() {
     if (IsRandomLogEnabled()) LogLine(LOG_RANDOM, "cot", 200) << "Update in COT " << locationId << "\n";
     const CKT7Date today = GetCurrentGameDate();
     const int32_t monopoly = GetMonopolyCount();
-    for (const auto& record : m_records) {
-        std::vector<CCoTEnroute>& enroute = record->GetEnroute();
+    for (CCoTMerchant& record : m_records) {
+        std::vector<CCoTEnroute>& enroute = record.GetEnroute();
         if (enroute.empty()) continue;
-        CCountry* country = record->GetTag().IsValid() ? GetCountry(record->GetTag()) : nullptr;
+        CCountry* country = record.GetTag().IsValid() ? GetCountry(record.GetTag()) : nullptr;
         for (size_t i = 0; i < enroute.size();) {
             const CKT7Date date = enroute[i].GetDate();
             if (IsRandomLogEnabled())
-                LogLine(LOG_RANDOM, "cot", 210) << "Checking merchant from " << record->GetTag().GetName() << " for date "
+                LogLine(LOG_RANDOM, "cot", 210) << "Checking merchant from " << record.GetTag().GetName() << " for date "
                                                 << date.ToString() << "\n";
             if (today < date) {
                 ++i;
@@ -73,7 +73,7 @@ void CCenterOfTrade::UpdateArrivals() {
             CCountry* rival = country->ShouldCompeteAt(*this) ? country->ChooseMerchantRival(*this, false) : nullptr;
             if (rival) {
                 const CFixedPoint chance = country->GetCompeteChance(*this, *rival);
-                CCoTMerchant& theirs = *m_records[static_cast<size_t>(rival->GetTag().GetIndex())];
+                CCoTMerchant& theirs = m_records[static_cast<size_t>(rival->GetTag().GetIndex())];
                 if (!ArrivalRollSucceeds(chance)) {
                     if (player) {
                         parameters.Append({"OTHER", rival->GetName()});
@@ -82,11 +82,11 @@ void CCenterOfTrade::UpdateArrivals() {
                     continue;
                 }
                 theirs.SetMerchantCount(theirs.GetMerchantCount() - 1);
-                const int32_t count = record->GetMerchantCount();
+                const int32_t count = record.GetMerchantCount();
                 const bool barred =
                     (!country->GetTechnology().MayMonopoly() && count >= monopoly - 1) || count >= monopoly;
                 if (!barred && (!HasMonopoly() || count < monopoly - 1)) {
-                    record->SetMerchantCount(count + 1);
+                    record.SetMerchantCount(count + 1);
                     RecountCountryMerchants(*country);
                 }
                 RecountCountryMerchants(*rival);
@@ -103,7 +103,7 @@ void CCenterOfTrade::UpdateArrivals() {
             }
 
             const CCountryTag none;
-            if (m_totalMerchants >= GetPlaceCount() || record->GetMerchantCount() >= monopoly) {
+            if (m_totalMerchants >= GetPlaceCount() || record.GetMerchantCount() >= monopoly) {
                 if (player) {
                     const char* reason =
                         m_totalMerchants >= GetPlaceCount() ? "MERCHANT_FAIL_REGULAR" : "MERCHANT_FAIL_MONOPOLY";
@@ -117,12 +117,12 @@ void CCenterOfTrade::UpdateArrivals() {
             const CDiplomacyStatus* status =
                 controller ? controller->GetDiplomacyStatus(country->GetTag().GetIndex()) : nullptr;
             const bool blocked = (status && status->GetTradeRefusal()) ||
-                                 (HasMonopoly() && record->GetMerchantCount() >= monopoly - 1);
+                                 (HasMonopoly() && record.GetMerchantCount() >= monopoly - 1);
             // The draw is taken even when blocked, so the stream stays in step.
             const bool placed = ArrivalRollSucceeds(chance) && !blocked;
             if (placed) {
                 if (player) PostArrivalMessage("MERCHANTSUCCESS", parameters, *country, m_location, none);
-                record->SetMerchantCount(record->GetMerchantCount() + 1);
+                record.SetMerchantCount(record.GetMerchantCount() + 1);
                 RecountCountryMerchants(*country);
             } else if (player) {
                 parameters.Append({"INFO", LocaliseMessageKey("MERCHANT_FAIL_REGULAR")});
