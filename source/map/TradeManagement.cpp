@@ -251,13 +251,28 @@ CFixedPoint CTradeManagement::ScoreCenterFor(const CCenterOfTrade& center, const
     return CFixedPoint(ScaleScore(score, distance));
 }
 
+void CTradeManagement::SCenterTerms::SetPriority(int64_t value) {
+    priority = value;
+    // Every bonus of the relations, the culture and the religion (a centre
+    // the owner has not discovered scores its priority or less).
+    most = priority + kTradeMostRelationBonus;
+    if (holder) most += kTradeMostHolderBonus;
+    if (coastal) most += kTradeCoastalCenter;
+}
+
 std::vector<CTradeManagement::SCenterTerms> CTradeManagement::WeighCenters() {
     std::vector<SCenterTerms> terms;
     terms.reserve(m_centers.size());
     for (const auto& center : m_centers) {
         const CProvince& location = *center->GetLocation();
-        terms.push_back({center.get(), location.GetTradeManagementPriority().GetRaw(), &center->GetDistances(),
-                         location.GetOwnerCountry(), IsCoastalProvince(location)});
+        const std::vector<int32_t>& distances = center->GetDistances();
+        SCenterTerms& weighed = terms.emplace_back();
+        weighed.center = center.get();
+        weighed.distances = distances.data();
+        weighed.distanceCount = distances.size();
+        weighed.holder = location.GetOwnerCountry();
+        weighed.coastal = IsCoastalProvince(location);
+        weighed.SetPriority(location.GetTradeManagementPriority().GetRaw());
     }
     return terms;
 }
@@ -276,41 +291,35 @@ void CTradeManagement::AssignWith(CProvince& province, const std::vector<SCenter
     const auto id = static_cast<size_t>(province.GetId());
     const CCountry* owner = province.GetOwnerCountry();
     const bool coastal = IsCoastalProvince(province);
-    size_t best = kNone;
-    int32_t bestScore = kTradeLowestScore;
-    const auto weigh = [&](size_t i) {
-        // Only a higher score takes the place of the best so far, and of
-        // equal scores the centre listed first wins.
-        const int64_t least = int64_t{bestScore} + (best != kNone && i < best ? 0 : 1);
-        const SCenterTerms& center = terms[i];
-        const std::vector<int32_t>& distances = *center.distances;
-        const int64_t distance = id < distances.size() ? distances[id]
-                                                       : TradeMapDistance(province, *center.center->GetLocation()).GetRaw();
-        // The most the score can be: the owners' and the coasts' terms as
-        // they are, every bonus of the relations, the culture and the
-        // religion (a centre the owner has not discovered scores its
-        // priority or less). A centre that could not beat the best even so
-        // is not weighed further.
-        int64_t most = center.priority + kTradeMostRelationBonus;
-        if (center.holder) most += kTradeMostHolderBonus;
-        if (center.holder && center.holder == owner) most += kTradeSameOwner;
-        if (center.coastal == coastal) most += kTradeSameCoast;
-        if (center.coastal) most += kTradeCoastalCenter;
-        if (!ScaledScoreReaches(most, distance, least)) return;
-        const int32_t score = ScoreCenterFor(*center.center, province, center.priority, distance).GetRaw();
-        if (score >= least) {
-            bestScore = score;
-            best = i;
-        }
-    };
     // The centre the province trades in is mostly the best again: weighed
     // first, it leaves most others unable to beat it before their scores.
     size_t first = kNone;
     for (size_t i = 0; i < terms.size() && first == kNone; ++i)
         if (terms[i].center == current) first = i;
-    if (first != kNone) weigh(first);
-    for (size_t i = 0; i < terms.size(); ++i)
-        if (i != first) weigh(i);
+    size_t best = kNone;
+    int32_t bestScore = kTradeLowestScore;
+    for (size_t step = first == kNone ? 1 : 0; step <= terms.size(); ++step) {
+        const size_t i = step == 0 ? first : step - 1;
+        if (step != 0 && i == first) continue;
+        const SCenterTerms& center = terms[i];
+        // Only a higher score takes the place of the best so far, and of
+        // equal scores the centre listed first wins.
+        const int64_t least = int64_t{bestScore} + (best != kNone && i < best ? 0 : 1);
+        const int64_t distance = id < center.distanceCount
+                                     ? center.distances[id]
+                                     : TradeMapDistance(province, *center.center->GetLocation()).GetRaw();
+        // A centre that could not beat it with the owners' and the coasts'
+        // terms as they are and every other bonus is not weighed further.
+        int64_t most = center.most;
+        if (center.holder && center.holder == owner) most += kTradeSameOwner;
+        if (center.coastal == coastal) most += kTradeSameCoast;
+        if (!ScaledScoreReaches(most, distance, least)) continue;
+        const int32_t score = ScoreCenterFor(*center.center, province, center.priority, distance).GetRaw();
+        if (score >= least) {
+            bestScore = score;
+            best = i;
+        }
+    }
     if (current) current->RemoveProvince(&province);
     if (best == kNone) {
         // No centre at all: the province trades nowhere.
@@ -344,7 +353,7 @@ void CTradeManagement::AssignAllProvinces() {
         AssignWith(*province, terms);
         if (!isLocation[static_cast<size_t>(id)]) continue;
         for (SCenterTerms& center : terms)
-            if (center.center->GetLocation() == province) center.priority = province->GetTradeManagementPriority().GetRaw();
+            if (center.center->GetLocation() == province) center.SetPriority(province->GetTradeManagementPriority().GetRaw());
     }
 }
 

@@ -105,14 +105,19 @@ public:
 private:
     // A centre as the assignment weighs it: its location's priority (raw),
     // which assigning a province changes only when that province is the
-    // location, its distances to the provinces, the location's owner and
-    // whether it lies on the coast.
+    // location, its distances to the provinces by id, the location's owner,
+    // whether it lies on the coast, and the most its score can be before the
+    // terms that hang on the province's owner and coast.
     struct SCenterTerms {
         CCenterOfTrade* center = nullptr;
         int64_t priority = 0;
-        const std::vector<int32_t>* distances = nullptr;
+        const int32_t* distances = nullptr;
+        size_t distanceCount = 0;
         const CCountry* holder = nullptr;
         bool coastal = false;
+        int64_t most = 0;
+
+        void SetPriority(int64_t value);
     };
 
     // The score of a centre for a province, as AssignProvinceToCenter weighs
