@@ -59,7 +59,9 @@ CWriter::CWriter(const std::string& fileName, bool wide, bool binary, int32_t de
       m_fixedTexts(GetFixedTokenTexts()),
       m_capacity(kDiscBufferSize),
       m_depth(depth),
-      m_binary(binary) {}
+      m_binary(binary) {
+    MakeIndentation();
+}
 
 CWriter::CWriter(std::unique_ptr<CFile> file)
     : m_file(std::move(file)),
@@ -67,7 +69,15 @@ CWriter::CWriter(std::unique_ptr<CFile> file)
       m_fixedTexts(GetFixedTokenTexts()),
       m_capacity(kBufferSize),
       m_depth(0),
-      m_binary(m_file->IsBinary()) {}
+      m_binary(m_file->IsBinary()) {
+    MakeIndentation();
+}
+
+void CWriter::MakeIndentation() {
+    const std::string_view unit = TokenText(TOKEN_INDENT);
+    m_indentation.reserve(unit.size() * kIndentLevels);
+    for (int32_t i = 0; i < kIndentLevels; ++i) m_indentation += unit;
+}
 
 CWriter::~CWriter() {
     // Nothing may leave a destructor: a file that fails to take the last
@@ -144,7 +154,7 @@ void CWriter::BeginBlock() {
 
 void CWriter::EndBlock() {
     --m_depth;
-    if (!m_binary && m_depth > 1) WriteTokenRepeated(TOKEN_INDENT, m_depth - 1);
+    if (!m_binary && m_depth > 1) PutIndent(m_depth - 1);
     if (m_depth != -1) {
         WriteToken(TOKEN_CLOSE_BRACE);
         WriteLineBreak();
@@ -227,7 +237,20 @@ void CWriter::WriteTokenRepeated(int32_t id, int32_t count) {
 }
 
 void CWriter::WriteIndent() {
-    if (!m_binary && m_depth > 1) WriteTokenRepeated(TOKEN_INDENT, m_depth - 1);
+    if (!m_binary && m_depth > 1) PutIndent(m_depth - 1);
+}
+
+std::string_view CWriter::Indentation(int32_t count) const {
+    const size_t levels = static_cast<size_t>(std::clamp(count, 0, kIndentLevels));
+    return std::string_view(m_indentation).substr(0, m_indentation.size() / kIndentLevels * levels);
+}
+
+void CWriter::PutIndent(int32_t count) {
+    if (count > kIndentLevels) {
+        for (int32_t i = 0; i < count; ++i) Put(TokenText(TOKEN_INDENT));
+        return;
+    }
+    Put(Indentation(count));
 }
 
 void CWriter::WriteLineBreak() {
@@ -235,15 +258,30 @@ void CWriter::WriteLineBreak() {
 }
 
 void CWriter::WriteKey(int32_t keyId) {
-    WriteIndent();
     if (m_binary) {
         WriteToken(keyId);
-    } else {
-        // The key's text as it is, cut to a token's length.
-        const std::string_view text = TokenText(keyId);
-        Put(text.substr(0, CToken::MAX_TEXT));
+        WriteToken(TOKEN_EQUALS);
+        return;
     }
-    WriteToken(TOKEN_EQUALS);
+    // The indentation, the key's text as it is (cut to a token's length)
+    // and "=", with one look at the room left.
+    const int32_t levels = m_depth - 1;
+    const std::string_view key = TokenText(keyId).substr(0, CToken::MAX_TEXT);
+    const std::string_view equals = TokenText(TOKEN_EQUALS);
+    if (levels > kIndentLevels) {
+        WriteIndent();
+        Put(key);
+        Put(equals);
+        return;
+    }
+    const std::string_view indent = Indentation(levels);
+    const size_t total = indent.size() + key.size() + equals.size();
+    if (total > m_capacity - m_used) Flush();
+    char* const out = m_buffer.data() + m_used;
+    CopyPiece(out, indent.data(), indent.size());
+    CopyPiece(out + indent.size(), key.data(), key.size());
+    CopyPiece(out + indent.size() + key.size(), equals.data(), equals.size());
+    m_used += total;
 }
 
 void CWriter::WriteNamedKey(const std::string& name) {
@@ -289,14 +327,25 @@ void CWriter::WriteWhole(int32_t type, uint32_t bits) {
 
 void CWriter::WriteInt(int32_t keyId, int32_t value) {
     WriteKey(keyId);
-    WriteWhole(TOKEN_INT, static_cast<uint32_t>(value));
-    WriteLineBreak();
+    WriteWholeLine(TOKEN_INT, static_cast<uint32_t>(value));
 }
 
 void CWriter::WriteUInt(int32_t keyId, uint32_t value) {
     WriteKey(keyId);
-    WriteWhole(TOKEN_UINT, value);
-    WriteLineBreak();
+    WriteWholeLine(TOKEN_UINT, value);
+}
+
+void CWriter::WriteWholeLine(int32_t type, uint32_t bits) {
+    if (m_binary) {
+        WriteWhole(type, bits);
+        return;
+    }
+    // The digits and the line break in one piece.
+    char digits[16];
+    char* end = type == TOKEN_UINT ? std::to_chars(digits, digits + sizeof digits, bits).ptr
+                                   : std::to_chars(digits, digits + sizeof digits, static_cast<int32_t>(bits)).ptr;
+    *end++ = '\n';
+    Put(digits, static_cast<size_t>(end - digits));
 }
 
 void CWriter::WriteFloat(int32_t keyId, float value) {

@@ -114,12 +114,9 @@ public:
     void WriteFixedPointList(int32_t keyId, const std::vector<CFixedPoint>& list);
 
 private:
-    // Gathers bytes for the file; Flush hands them over. Most pieces are a
-    // few bytes: they are copied in two overlapping words, without a call.
-    void Put(const void* data, size_t length) {
-        if (length > m_capacity - m_used) Flush();
-        char* const out = m_buffer.data() + m_used;
-        const auto* in = static_cast<const char*>(data);
+    // Most pieces are a few bytes: they are copied in two overlapping words,
+    // without a call.
+    static void CopyPiece(char* out, const char* in, size_t length) {
         if (length >= 8 && length <= 16) {
             std::memcpy(out, in, 8);
             std::memcpy(out + length - 8, in + length - 8, 8);
@@ -133,15 +130,27 @@ private:
         } else {
             std::memcpy(out, in, length);
         }
+    }
+    // Gathers bytes for the file; Flush hands them over.
+    void Put(const void* data, size_t length) {
+        if (length > m_capacity - m_used) Flush();
+        CopyPiece(m_buffer.data() + m_used, static_cast<const char*>(data), length);
         m_used += length;
     }
     void Put(std::string_view text) { Put(text.data(), text.size()); }
+    // Text mode: the indentation of count levels, as that many indent tokens.
+    void PutIndent(int32_t count);
+    // The indentation of 0 .. kIndentLevels levels (nothing below).
+    std::string_view Indentation(int32_t count) const;
+    void MakeIndentation();
     void Flush();
     // Text mode: the text; binary mode: a token of the type with its payload.
     void WriteTyped(int32_t type, std::string_view text);
     // A whole-number value: its decimal text, or code 12 or 20 with the
     // 4-byte number.
     void WriteWhole(int32_t type, uint32_t bits);
+    // The same, then a line break.
+    void WriteWholeLine(int32_t type, uint32_t bits);
     // A string token (cut to a token's length), without quotation marks.
     void WriteStringToken(std::string_view text);
     void WriteLineBreak();
@@ -161,6 +170,9 @@ private:
     // flush hands the string itself to the file, cut to those bytes.
     std::string m_buffer;
     const STokenTextSlot* m_fixedTexts;  // the ids below FIRST_ADDED_TOKEN_ID
+    // The indent token's text kIndentLevels times over.
+    static constexpr int32_t kIndentLevels = 16;
+    std::string m_indentation;
     size_t m_capacity;
     size_t m_used = 0;
     int32_t m_depth = 0;

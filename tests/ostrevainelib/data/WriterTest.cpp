@@ -135,6 +135,32 @@ TEST(WriterText, KeyValueLinesAreIndentedOneLevelLessThanTheirDepth) {
     }
 }
 
+TEST(WriterText, DeepBlocksIndentEveryLevel) {
+    // Blocks nested past any level the writer keeps ready, each with a key
+    // line, a list line and its closing brace.
+    for (const int32_t levels : {15, 16, 17, 18, 24}) {
+        std::function<void(CWriter&, int32_t)> nest = [&nest](CWriter& w, int32_t left) {
+            const CMembers inner([&nest, left](CWriter& in) {
+                in.WriteInt(KW_X, left);
+                in.WriteIntList(KW_Y, {left});
+                if (left > 1) nest(in, left - 1);
+            });
+            w.WriteObject(KW_CAMERA, inner);
+        };
+        std::string expected;
+        std::string closing;
+        for (int32_t level = 0; level < levels; ++level) {
+            const std::string indent(4 * static_cast<size_t>(level), ' ');
+            const std::string value = std::to_string(levels - level);
+            // The list's values one level in, its brace back at the key's level on the same line.
+            expected += indent + "camera={\n" + indent + "    x=" + value + "\n" + indent + "    y={\n" + indent +
+                        "        " + value + " " + indent + "    }\n";
+            closing = indent + "}\n" + closing;
+        }
+        EXPECT_EQ(WriteText([&](CWriter& w) { nest(w, levels); }, 1), expected + closing) << levels;
+    }
+}
+
 TEST(WriterText, EveryKindOfLine) {
     const struct {
         const char* name;
