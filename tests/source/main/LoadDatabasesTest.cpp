@@ -111,7 +111,9 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
     for (const CSubUnitDefinition* unit : GetSubUnitDefinitionDatabase().GetEntries()) categories.insert(unit->GetCategory());
     EXPECT_EQ(categories.size(), size_t(UNIT_CATEGORY_COUNT));
     for (const CBuilding* building : GetBuildingDatabase()->GetEntries())
-        if (building->IsValid()) EXPECT_LT(building->GetAvailabilityYear(), 9999) << building->GetName();
+        if (building->IsValid()) {
+            EXPECT_LT(building->GetAvailabilityYear(), 9999) << building->GetName();
+        }
     for (const CGovernment* government : GetGovernmentDatabase().GetEntries()) {
         if (!government->IsValid()) continue;
         bool allowed = false;

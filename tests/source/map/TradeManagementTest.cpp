@@ -154,7 +154,9 @@ TEST_F(TradeManagementTest, CandidatesLeaveOutCentresColoniesForeignLandAndTheNe
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3, 5, 7}));
     // Next to the centre of the same owner: a hundredth; of another owner: a tenth.
     for (const auto& candidate : m_trade->GetCandidates()) {
-        if (candidate.first == &P(3)) EXPECT_LT(candidate.second.GetRaw() * 50, P(3).GetTradeManagementPriority().GetRaw());
+        if (candidate.first == &P(3)) {
+            EXPECT_LT(candidate.second.GetRaw() * 50, P(3).GetTradeManagementPriority().GetRaw());
+        }
         if (candidate.first == &P(5)) {
             EXPECT_LT(candidate.second.GetRaw() * 5, P(5).GetTradeManagementPriority().GetRaw());
             EXPECT_GT(candidate.second.GetRaw() * 50, P(5).GetTradeManagementPriority().GetRaw());
