@@ -322,9 +322,6 @@ void CCancelLoanCommand::Execute() {
         auto relation = std::make_unique<CCasusBelli>();
         const CKT7Date today = GetCurrentGameDate();
         relation->Init(lender->GetTag(), GetTag(), today);
-        CKT7Date end = today;
-        end.AddDays(365);
-        relation->SetEndDate(end);
         AddGameRelation(std::move(relation));
     }
     ReleaseListedLoan(*country, loan);

@@ -229,7 +229,7 @@ void CChangeFoG::Execute() {
             if (index == GetTag().GetIndex()) continue;
             const CCountry* other = GetCountryDatabase()->GetCountryByIndex(index);
             const CDiplomacyStatus* status = other ? other->GetDiplomacyStatus(GetTag().GetIndex()) : nullptr;
-            if (status && status->GetRoyalMarriageLink()) RemoveGameRelation(status->GetRoyalMarriageLink());
+            if (status && status->GetRoyalMarriage()) RemoveGameRelation(status->GetRoyalMarriage());
         }
     }
     int64_t cost = 2 * int64_t{present.GetConversionValue(*m_government).GetRaw()};

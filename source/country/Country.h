@@ -543,6 +543,12 @@ public:
     int32_t GetTotalMerchants() const;
     const std::vector<CCountryTag>& GetNeighbors() const;
     const std::vector<CCountryTag>& GetAllies() const;
+    // The countries that guarantee this one, and those that warn it.
+    const std::vector<CCountryTag>& GetGuarantors() const;
+    const std::vector<CCountryTag>& GetWarnings() const;
+    // Countries this one embargoes, and its trade agreements.
+    int32_t GetNumOfTradeRefusals() const;
+    int32_t GetNumOfTradeAgreements() const;
     const CReligion* GetDominantReligion() const;
     const CCulture* GetDominantCulture() const;
     // Of the owned ports of the capital's owner area, the share on an inland sea.

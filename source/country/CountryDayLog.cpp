@@ -17,6 +17,8 @@ void CCountryDayLog::OnActionPicked(const CCountry&, const char*, int32_t) {}
 void CCountryDayLog::MissionChanged(const CCountry&, const char*, const CActiveMission&) {}
 void CCountryDayLog::RebelsRose(const CProvince&, const CRebelType&, int32_t) {}
 
+void CCountryDayLog::RelationEnded(const CRelation&, const char*) {}
+
 void SetCountryDayLog(CCountryDayLog* log) { g_countryDayLog = log ? log : &g_silentCountryDayLog; }
 
 CCountryDayLog& GetCountryDayLog() { return *g_countryDayLog; }

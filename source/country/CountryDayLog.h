@@ -1,9 +1,9 @@
 #pragma once
 // A listener to what the countries' day decides: new rulers with their
 // cause, unions, inheritances, emperors, leaders' deaths, mercenary
-// companies offered, on-action picks and the rebels' risings. The game
-// installs none; headless runs install one to keep a log of the day. The
-// default does nothing.
+// companies offered, on-action picks, the rebels' risings and relations
+// ended. The game installs none; headless runs install one to keep a log of
+// the day. The default does nothing.
 #include <cstdint>
 #include <string>
 
@@ -13,6 +13,7 @@ class CCountryTag;
 class CLeader;
 class CProvince;
 class CRebelType;
+class CRelation;
 
 class CCountryDayLog {
 public:
@@ -35,6 +36,10 @@ public:
     // Rebels of the type rise in the province with the regiments asked (a
     // country's revolt roll or a script), before their faction takes them.
     virtual void RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments);
+    // A relation is about to end in play: "expired" (it ran out), "sweep"
+    // (subsidies whose receiver made peace or went to war with the payer)
+    // or "dependency" (a union at its end date).
+    virtual void RelationEnded(const CRelation& relation, const char* cause);
 };
 
 // The listener in use (never null); null restores the silent default. The

@@ -420,6 +420,7 @@ void CCountry::UpdateMonthly() {
         CDiplomacyStatus* status = StatusAt(m_statuses, index);
         if (!other || !status || other->GetProvinces().empty()) continue;
         ChangeRelation(other->GetTag(), FixedDividedBy(GetMonthlyRelationChange(other->GetTag()), CFixedPoint(2000)));
+        status->RemoveExpiredRelations();
         if (other->GetReligion() == m_religion && !status->HasOpenMarket()) {
             auto market = std::make_unique<COpenMarket>();
             market->Init(m_tag, other->GetTag(), today);

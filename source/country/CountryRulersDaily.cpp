@@ -97,12 +97,9 @@ void CCountry::UpdateDaily() {
     // does), and only while the ruler option stands at 1 (rulers from
     // history, unions with end dates): under any other setting the walk over
     // every status below could remove nothing, and is left out.
-    if (GetGameplayOption(GAMEPLAY_RULER) == 1 && GetNumOfUnions() > 0) {
-        for (const auto& status : m_statuses) {
-            CRelation* dependency = status ? status->GetDependency() : nullptr;
-            if (dependency && dependency->IsExpired()) RemoveGameRelation(dependency);
-        }
-    }
+    if (GetGameplayOption(GAMEPLAY_RULER) == 1)
+        for (const auto& status : m_statuses)
+            if (status) status->RemoveExpiredDependency();
     for (const CCountryTag& enemy : m_enemies)
         if (CDiplomacyStatus* status = StatusTowards(enemy)) status->SetLastWar(today);
     if (GetGameplayOption(GAMEPLAY_ADVISOR) == 1) {

@@ -63,14 +63,8 @@ std::string FormatCountryExpiries(const std::vector<CCountryTag>& tags, bool cas
     std::string out;
     for (const CCountryTag& tag : tags) {
         CKT7Date date;
-        if (const CDiplomacyStatus* status = PlayerStatusTowards(tag)) {
-            if (casusBelli) {
-                for (const CRelation* cb : status->GetCasusBelli())
-                    if (cb->GetSecond() == tag && cb->GetEndDate() > date) date = cb->GetEndDate();
-            } else {
-                date = status->GetTruceEndDate();
-            }
-        }
+        if (const CDiplomacyStatus* status = PlayerStatusTowards(tag))
+            date = casusBelli ? status->GetCasusBelliEndDate() : status->GetTruceEndDate();
         TextSubstitutionList expires = GetText(MakeSourceLocation("countrytexts", 2), "EXPIRES_ON");
         expires.AddString("DATE", date.ToString());
         out += tag.GetName() + " (@" + tag.GetText() + ") - " + " " +

@@ -181,19 +181,24 @@ void CCountry::UpdateProvinceTotals() {
         if (other->GetProvinces().empty()) continue;
         CDiplomacyStatus* status = GetDiplomacyStatus(index);
         if (!status) continue;
-        // Trade refusals, agreements, guarantees, warnings and royal
-        // marriages come with the diplomacy; they count 0 until then.
+        if (status->GetTradeRefusal()) ++t.tradeRefusals;
+        if (status->HasTradeAgreement()) ++t.tradeAgreements;
         if (status->HasAlliance()) {
             ++t.alliances;
             t.allies.push_back(tag);
         }
+        if (status->IsGuaranteedBy()) t.guarantors.push_back(tag);
+        if (status->IsWarnedBy()) t.warnings.push_back(tag);
+        if (status->HasRoyalMarriage()) ++t.royalMarriages;
         if (status->IsOverlordOf()) {
             ++t.vassalCount;
             t.vassals.push_back(tag);
         }
         if (status->HasUnion()) ++t.unions;
-        // Trade refusals come with the diplomacy; an embargo gives no cause yet.
-        const bool casusBelli = holdsOurCore[static_cast<size_t>(index)] != 0 ||
+        // Their embargo on us, our core in their hands or their bad name
+        // beyond what the world bears gives us a cause for war.
+        const CDiplomacyStatus* theirs = other->GetDiplomacyStatus(m_tag.GetIndex());
+        const bool casusBelli = (theirs && theirs->GetTradeRefusal()) || holdsOurCore[static_cast<size_t>(index)] != 0 ||
                                 other->GetBadboy() > GetDefines()->GetCountryValue(5) +
                                                          other->GetTotalModifier().GetValue(MODIFIER_BADBOY_LIMIT);
         status->SetImplicitCasusBelli(casusBelli);
@@ -222,6 +227,10 @@ int32_t CCountry::GetNumOfMonopolies() const { return m_economy->totals.monopoli
 int32_t CCountry::GetTotalMerchants() const { return m_economy->totals.totalMerchants; }
 const std::vector<CCountryTag>& CCountry::GetNeighbors() const { return m_economy->totals.neighbors; }
 const std::vector<CCountryTag>& CCountry::GetAllies() const { return m_economy->totals.allies; }
+const std::vector<CCountryTag>& CCountry::GetGuarantors() const { return m_economy->totals.guarantors; }
+const std::vector<CCountryTag>& CCountry::GetWarnings() const { return m_economy->totals.warnings; }
+int32_t CCountry::GetNumOfTradeRefusals() const { return m_economy->totals.tradeRefusals; }
+int32_t CCountry::GetNumOfTradeAgreements() const { return m_economy->totals.tradeAgreements; }
 
 const CReligion* CCountry::GetDominantReligion() const {
     return m_economy->totals.dominantReligion ? m_economy->totals.dominantReligion : m_religion;

@@ -218,7 +218,7 @@ void CCountry::EndRoyalMarriages() {
     ForEachUnionCountry([this](CCountry& other) {
         if (&other == this) return;
         const CDiplomacyStatus* status = GetDiplomacyStatus(other.GetTag().GetIndex());
-        CRelation* marriage = status ? status->GetRoyalMarriageLink() : nullptr;
+        CRelation* marriage = status ? status->GetRoyalMarriage() : nullptr;
         if (!marriage || !(marriage->GetFirst() == m_tag)) return;
         if (other.GetTag().GetIndex() == UnionPlayerIndex()) {
             MessageParameterList parameters = other.UpdateTextParameters();
@@ -488,7 +488,7 @@ void CCountry::Annex(const CCountryTag& annexedTag) {
             }
             if (CRelation* still = status->GetDependency()) ended.End(other.GetTag(), still);
         }
-        if (CRelation* marriage = status->GetRoyalMarriageLink()) ended.End(other.GetTag(), marriage);
+        if (CRelation* marriage = status->GetRoyalMarriage()) ended.End(other.GetTag(), marriage);
         if (CRelation* agreement = status->GetTradeAgreement()) ended.End(other.GetTag(), agreement);
         // Every other relation between the two ends too, so nothing is left
         // listed that a load would link again.

@@ -124,6 +124,15 @@ void CDiplomacy::ReadToken(CReader& reader, int32_t keyId) {
             << " and " << relation->GetSecond().GetText() << " in savegame dropped: it needs two different countries";
         return;
     }
+    // A casus belli that had run out by the save's date would be listed but
+    // never registered: no sweep would find it and every save would keep it.
+    if (keyId == KW_CASUS_BELLI && relation->IsExpired()) {
+        LogLine(LOG_GAME, "Diplomacy", 110)
+            << "Casus belli of " << relation->GetFirst().GetText() << " on " << relation->GetSecond().GetText()
+            << " from " << relation->GetStartDate().ToString() << " in savegame dropped: it ended on "
+            << static_cast<const CCasusBelli&>(*relation).GetEndDate().ToString();
+        return;
+    }
     AddRelation(std::move(relation))->OnCreate();
 }
 

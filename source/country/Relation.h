@@ -2,14 +2,16 @@
 // Relations between two countries and each country's record towards every
 // other. A relation (an open market, an alliance, a personal union ...) names
 // its two countries and its dates and points itself into the two countries'
-// diplomacy statuses when it is created, so each side finds it by the other's
-// index:
+// diplomacy statuses when it is registered (OnCreate), so each side finds it
+// by the other's index; it ends by one rule (RemoveGameRelation: out of the
+// game's list, unregistered, deleted), in play when it runs out (the monthly
+// sweep of each status) or when an action, effect or history entry ends it:
 //
-//   alliance={ first="VEL" second="ORM" start_date={ ... } }
+//   alliance={ first="VEL" second="ORM" start_date="1450.1.1" }
 //
-// So far the statuses hold what the country and these three relations use;
-// the game's diplomacy (the relation list, the other relation kinds, trust,
-// truces, wars, the statuses' full save form) comes with it.
+// A status is saved inside its owner country under the other's tag:
+//
+//   ORM={ value=-37.500 trust=3 trade_refusal=yes last_war="1440.5.1" }
 #include <algorithm>
 #include <cstdint>
 
@@ -25,7 +27,9 @@ class CRelation;
 class CWar;
 class CWriter;
 
-// One country's record towards another.
+// One country's record towards another. Most setters mark the record
+// changed; the diplomacy screen takes the mark (TakeChanged), which also
+// refreshes the map's colours once.
 class alignas(64) CDiplomacyStatus : public CPersistent {
 public:
     // The relation value is kept to -200.000 .. 200.000.
@@ -35,21 +39,38 @@ public:
 
     const CCountryTag& GetOther() const { return m_other; }
     CFixedPoint GetValue() const { return m_value; }
-    void SetValue(CFixedPoint value) { m_value = CFixedPoint(std::clamp(value.GetRaw(), -kValueLimit, kValueLimit)); }
+    void SetValue(CFixedPoint value) {
+        m_value = CFixedPoint(std::clamp(value.GetRaw(), -kValueLimit, kValueLimit));
+        m_changed = true;
+    }
     const CKT7Date& GetLastSendDiplomat() const { return m_lastSendDiplomat; }
     void SetLastSendDiplomat(const CKT7Date& date) { m_lastSendDiplomat = date; }
 
+    // The links to the relations that bind the pair: both records of a pair
+    // point to the same relation (its first and second tell the direction).
+    // Setting one marks the record changed; subsidies do not.
     CRelation* GetAlliance() const { return m_alliance; }
     CRelation* GetDependency() const { return m_dependency; }
     CRelation* GetOpenMarket() const { return m_openMarket; }
-    void SetAlliance(CRelation* relation) { m_alliance = relation; }
-    void SetDependency(CRelation* relation) { m_dependency = relation; }
-    void SetOpenMarket(CRelation* relation) { m_openMarket = relation; }
+    CRelation* GetRoyalMarriage() const { return m_royalMarriage; }
+    CRelation* GetTradeAgreement() const { return m_tradeAgreement; }
+    CRelation* GetGuarantee() const { return m_guarantee; }
+    CRelation* GetWarning() const { return m_warning; }
     CRelation* GetSubsidies() const { return m_subsidies; }
+    void SetAlliance(CRelation* relation) { Link(m_alliance, relation); }
+    void SetDependency(CRelation* relation) { Link(m_dependency, relation); }
+    void SetOpenMarket(CRelation* relation) { Link(m_openMarket, relation); }
+    void SetRoyalMarriage(CRelation* relation) { Link(m_royalMarriage, relation); }
+    void SetTradeAgreement(CRelation* relation) { Link(m_tradeAgreement, relation); }
+    void SetGuarantee(CRelation* relation) { Link(m_guarantee, relation); }
+    void SetWarning(CRelation* relation) { Link(m_warning, relation); }
     void SetSubsidies(CRelation* relation) { m_subsidies = relation; }
     bool HasAlliance() const { return m_alliance != nullptr; }
     bool HasDependency() const { return m_dependency != nullptr; }
     bool HasOpenMarket() const { return m_openMarket != nullptr; }
+    bool HasRoyalMarriage() const { return m_royalMarriage != nullptr; }
+    bool HasTradeAgreement() const { return m_tradeAgreement != nullptr; }
+    bool HasSubsidies() const { return m_subsidies != nullptr; }
     // The other country leads a personal union over this status's owner.
     bool IsInUnionUnder() const;
     // The status's owner leads a personal union over the other country.
@@ -59,68 +80,86 @@ public:
     bool IsOverlordOf() const;
     bool IsVassalOf() const;
     bool HasUnion() const;
+    // The status's owner guarantees / warns the other country, or the reverse.
+    bool IsGuaranteeing() const;
+    bool IsGuaranteedBy() const;
+    bool IsWarning() const;
+    bool IsWarnedBy() const;
+    // The status's owner pays the other subsidies, or is paid by it.
+    bool IsSubsidising() const;
+    bool IsSubsidisedBy() const;
 
-    // Trust and distrust towards the other country, each kept to 0 .. 20.
+    // Trust and distrust towards the other country, each kept to 0 .. 20 by
+    // the setters and adds (a save's figure is taken as it stands until the
+    // next add).
     static constexpr int32_t kTrustLimit = 20;
     int32_t GetTrust() const { return m_trust; }
     int32_t GetDistrust() const { return m_distrust; }
-    void AddTrust(int32_t amount);
-    void AddDistrust(int32_t amount);
-    // The day the last war between the two ended (the default date: never).
+    void SetTrust(int32_t trust) { m_trust = ClampTrust(trust); }
+    void SetDistrust(int32_t distrust) { m_distrust = ClampTrust(distrust); }
+    void AddTrust(int32_t amount) { m_trust = ClampTrust(static_cast<int16_t>(m_trust + amount)); }
+    void AddDistrust(int32_t amount) { m_distrust = ClampTrust(static_cast<int16_t>(m_distrust + amount)); }
+    int32_t GetNetTrust() const { return m_trust - m_distrust; }
+
+    // The last day the two were at war (the default date: never).
     const CKT7Date& GetLastWar() const { return m_lastWar; }
+    void SetLastWar(const CKT7Date& date) { m_lastWar = date; }
     // The other country gives this one a cause for war without a claim.
     bool HasImplicitCasusBelli() const { return m_implicitCasusBelli; }
     void SetImplicitCasusBelli(bool flag) {
         m_implicitCasusBelli = flag;
         m_changed = true;
     }
-    void SetLastWar(const CKT7Date& date) { m_lastWar = date; }
-    // The status's owner refuses trade with the other country (an embargo).
+    // The status's owner refuses trade with the other country (an embargo),
+    // or may move units through the other's land. Both show on the map.
     bool GetTradeRefusal() const { return m_tradeRefusal; }
-    void SetTradeRefusal(bool refusal) { m_tradeRefusal = refusal; }
-    // A royal marriage links the two countries.
-    bool HasRoyalMarriage() const { return m_royalMarriage || m_royalMarriageLink != nullptr; }
-    void SetRoyalMarriage(bool married) { m_royalMarriage = married; }
-    bool IsChanged() const { return m_changed; }
-    void SetChanged(bool changed) { m_changed = changed; }
+    void SetTradeRefusal(bool refusal);
+    bool GetMilitaryAccess() const { return m_militaryAccess; }
+    void SetMilitaryAccess(bool access);
 
-    // Links of the relation kinds the statuses read (both statuses of a pair
-    // point to the same record; the record's first and second tell the
-    // direction).
-    CRelation* GetRoyalMarriageLink() const { return m_royalMarriageLink; }
-    void SetRoyalMarriageLink(CRelation* relation) { m_royalMarriageLink = relation; }
-    CRelation* GetTradeAgreement() const { return m_tradeAgreement; }
-    void SetTradeAgreement(CRelation* relation) { m_tradeAgreement = relation; }
-    bool HasTradeAgreement() const { return m_tradeAgreement != nullptr; }
-    CRelation* GetGuarantee() const { return m_guarantee; }
-    void SetGuarantee(CRelation* relation) { m_guarantee = relation; }
-    CRelation* GetWarning() const { return m_warning; }
-    void SetWarning(CRelation* relation) { m_warning = relation; }
-    // The status's owner guarantees / warns the other country, or the reverse.
-    bool IsGuaranteeing() const;
-    bool IsGuaranteedBy() const;
-    bool IsWarning() const;
-    bool IsWarnedBy() const;
-    // Every casus belli between the two, in the order made.
+    // The owner's casus belli on the other country, in the order made.
     const std::vector<CRelation*>& GetCasusBelli() const { return m_casusBelli; }
     void AddCasusBelliLink(CRelation* relation);
     void RemoveCasusBelliLink(CRelation* relation);
-    // The status's owner holds a casus belli on the other country.
-    bool HasCasusBelli() const;
+    // Empties the list (the relations stay in the game's list).
+    void ClearCasusBelli();
+    // A listed casus belli or the implicit one.
+    bool HasCasusBelli() const { return m_implicitCasusBelli || !m_casusBelli.empty(); }
+    // The latest end of a listed casus belli; the default date without one.
+    CKT7Date GetCasusBelliEndDate() const;
+
     CWar* GetWar() const { return m_war; }
-    void SetWar(CWar* war) { m_war = war; }
+    void SetWar(CWar* war) {
+        m_war = war;
+        m_changed = true;
+    }
     bool HasWar() const { return m_war != nullptr; }
-    // The status's owner may move units through the other's land.
-    bool GetMilitaryAccess() const { return m_militaryAccess; }
-    void SetMilitaryAccess(bool access) { m_militaryAccess = access; }
     // The two fight on the same side of a war.
     bool IsComradeInArms() const { return m_comradeInArms; }
     void SetComradeInArms(bool comrades) { m_comradeInArms = comrades; }
-    // At peace, and since the last war fewer than diplomacy define 14 years
-    // (whole years of 365 days) have passed; never without a war.
+    // At peace, the last war not after today, and today before its end plus
+    // diplomacy define 14 whole years of 365 days.
     bool HasTruce() const;
     // The day the truce of the last war ends.
     CKT7Date GetTruceEndDate() const;
+
+    // Any bond of friendship (the ledger's relation pages), or of enmity.
+    bool HasFriendlyTie() const;
+    bool HasHostileTie() const;
+
+    bool IsChanged() const { return m_changed; }
+    void SetChanged(bool changed) { m_changed = changed; }
+    // The changed mark, cleared; when it was set the map's colours are
+    // refreshed.
+    bool TakeChanged();
+
+    // Ends what has run out between the two, in the monthly pass of the
+    // status's owner: casus belli, subsidies, then (in the pass of the one
+    // warned or guaranteed) warning and guarantee, then an alliance when a
+    // computer runs one of the two, with its message.
+    void RemoveExpiredRelations();
+    // Ends the pair's union or vassalage once it has run out.
+    void RemoveExpiredDependency();
 
     // Every link and value back to its default.
     void Reset();
@@ -132,12 +171,23 @@ public:
         m_other = other;
     }
 
-    // value, last_send_diplomat.
+    // value (to the thousandth), trust and distrust above 0, trade_refusal
+    // and military_access when set, last_send_diplomat and last_war after
+    // year 1. The links register again when the relations are read.
     void WriteMembers(CWriter& writer) const override;
     // The keys above; others are passed over whole.
     void ReadToken(CReader& reader, int32_t keyId) override;
 
 private:
+    static int16_t ClampTrust(int32_t value) { return static_cast<int16_t>(std::clamp(value, 0, kTrustLimit)); }
+    void Link(CRelation*& link, CRelation* relation) {
+        link = relation;
+        m_changed = true;
+    }
+    // The status's owner: of a relation of the pair, the country that is
+    // not the other.
+    CCountryTag OwnerOf(const CRelation& relation) const;
+
     // What the monthly drift of every pair and the trade scoring of every
     // province against every centre read comes first, in the object's first
     // cache line (the class is aligned to one): a pass over a country's
@@ -146,9 +196,9 @@ private:
     CFixedPoint m_value;
     bool m_implicitCasusBelli = false;
     bool m_tradeRefusal = false;
-    bool m_royalMarriage = false;
     bool m_militaryAccess = false;
-    CRelation* m_royalMarriageLink = nullptr;
+    bool m_changed = false;
+    CRelation* m_royalMarriage = nullptr;
     CRelation* m_dependency = nullptr;
     CWar* m_war = nullptr;
     CRelation* m_subsidies = nullptr;
@@ -161,7 +211,6 @@ private:
     CCountryTag m_other;
     int16_t m_trust = 0;
     int16_t m_distrust = 0;
-    bool m_changed = false;
     bool m_comradeInArms = false;
     CKT7Date m_lastWar;
     CKT7Date m_lastSendDiplomat;
@@ -186,10 +235,13 @@ public:
     // with a relation may come back for a new one, this number never does.
     uint64_t GetSerial() const { return m_serial; }
 
+    // The relation must end now (today is the game's date; "after" is
+    // strict). The kinds that never run out answer false.
     virtual bool IsExpired() const { return false; }
     // The relation's keyword: its key in saves.
     virtual int32_t GetType() const = 0;
-    // Points the two countries' statuses to this relation.
+    // Points the two countries' statuses to this relation, marking them
+    // changed; OnRemove clears the links again.
     virtual void OnCreate() {}
     virtual void OnRemove() {}
 
@@ -199,14 +251,15 @@ public:
     // The keys above; tags by the country table's look-up (any case).
     void ReadToken(CReader& reader, int32_t keyId) override;
 
-protected:
-    virtual bool WritesEndDate() const { return false; }
     // The first country's status towards the second and the reverse; null
     // when a country or status is missing.
     CDiplomacyStatus* FirstStatus() const;
     CDiplomacyStatus* SecondStatus() const;
-    // Points one link of both statuses to this relation (marking them
-    // changed), or clears it.
+
+protected:
+    virtual bool WritesEndDate() const { return false; }
+    // Points one link of both statuses to this relation, or clears it (both
+    // mark the statuses changed but for subsidies).
     void LinkStatuses(void (CDiplomacyStatus::*set)(CRelation*));
     void UnlinkStatuses(void (CDiplomacyStatus::*set)(CRelation*)) const;
     // A link only when the status still points to this relation.
@@ -261,6 +314,8 @@ public:
     void SetAmount(CFixedPoint amount) { m_amount = amount; }
     int32_t GetDuration() const { return m_duration; }
     void SetDuration(int32_t months) { m_duration = months; }
+    // After the start moved on by the duration's months.
+    bool IsExpired() const override;
     int32_t GetType() const override;
     void OnCreate() override;
     void OnRemove() override;
@@ -288,8 +343,7 @@ protected:
     bool WritesEndDate() const override;
 };
 
-// The least of the diplomacy's other relation kinds the country's queries
-// read: plain records linked into the two statuses.
+// A royal marriage between the two houses; it never runs out.
 class CRoyalMarriage : public CRelation {
 public:
     int32_t GetType() const override;
@@ -304,31 +358,34 @@ public:
     void OnRemove() override;
 };
 
-// The first country guarantees the second.
+// The first country guarantees the second, for twenty years of 365 days:
+// in force on the start plus 7,300 days, ended the day after.
 class CGuarantee : public CRelation {
-public:
-    int32_t GetType() const override;
-    void OnCreate() override;
-    void OnRemove() override;
-};
-
-// The first country warns the second.
-class CWarning : public CRelation {
-public:
-    int32_t GetType() const override;
-    void OnCreate() override;
-    void OnRemove() override;
-};
-
-// The first country holds a cause for war against the second until the end
-// date.
-class CCasusBelli : public CRelation {
 public:
     bool IsExpired() const override;
     int32_t GetType() const override;
     void OnCreate() override;
     void OnRemove() override;
+};
 
-protected:
-    bool WritesEndDate() const override { return true; }
+// The first country warns the second, for as long as a guarantee lasts.
+class CWarning : public CRelation {
+public:
+    bool IsExpired() const override;
+    int32_t GetType() const override;
+    void OnCreate() override;
+    void OnRemove() override;
+};
+
+// The first country holds a cause for war against the second for a year:
+// it ends after its start plus 365 days. Only the holder's status lists it,
+// and only while it has not run out. A saved end date is read and
+// ignored: the end follows from the start.
+class CCasusBelli : public CRelation {
+public:
+    CKT7Date GetEndDate() const;
+    bool IsExpired() const override;
+    int32_t GetType() const override;
+    void OnCreate() override;
+    void OnRemove() override;
 };

@@ -3,9 +3,11 @@
 // and the running game: every fact starts at a neutral value and a test sets
 // what it needs. Build them after the modifier definitions, so that their
 // modifiers have every value.
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/FixedPoint.h"
 #include "rules/GameView.h"
@@ -100,6 +102,10 @@ public:
 
     const CKT7Date& GetCurrentDate() const override { return date; }
     int32_t GetPlayerCountryIndex() const override { return playerCountry; }
+    bool IsComputerControlled(int32_t countryIndex) const override {
+        return countryIndex != playerCountry &&
+               std::find(humans.begin(), humans.end(), countryIndex) == humans.end();
+    }
     int32_t GetGameplayOption(int32_t option) const override {
         return option >= 0 && option < static_cast<int32_t>(std::size(gameplayOptions)) ? gameplayOptions[option] : 0;
     }
@@ -110,6 +116,8 @@ public:
     CKT7Date date;
     // No player: every country is computer-run.
     int32_t playerCountry = -1;
+    // Countries other humans play (at other machines).
+    std::vector<int32_t> humans;
     int32_t gameplayOptions[14] = {};
     // Set up, not played; both switches off.
     bool inGame = false;

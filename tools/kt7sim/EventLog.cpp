@@ -6,7 +6,9 @@
 #include "country/CountryDatabase.h"
 #include "country/MessageHandler.h"
 #include "country/Monarch.h"
+#include "country/Relation.h"
 #include "data/Random.h"
+#include "data/Token.h"
 #include "map/CenterOfTrade.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -143,6 +145,11 @@ void CSimEventLog::OnActionPicked(const CCountry& country, const char* hook, int
 void CSimEventLog::MissionChanged(const CCountry& country, const char* what, const CActiveMission& mission) {
     Line() << "mission " << country.GetTag().GetText() << ' ' << what << ' ' << mission.GetName() << ' '
            << mission.GetTargetCountry().GetText() << ' ' << mission.GetTargetProvince() << "\n";
+}
+
+void CSimEventLog::RelationEnded(const CRelation& relation, const char* cause) {
+    Line() << "relation_ended " << GetTokenText(relation.GetType()) << ' ' << relation.GetFirst().GetText() << ' '
+           << relation.GetSecond().GetText() << ' ' << cause << "\n";
 }
 
 void CSimEventLog::RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments) {

@@ -48,6 +48,7 @@ public:
     void MissionChanged(const CCountry& country, const char* what, const CActiveMission& mission) override;
     // "rising <province> <type> <regiments> <owner>".
     void RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments) override;
+    void RelationEnded(const CRelation& relation, const char* cause) override;
 
 private:
     class CPresenter;

@@ -47,9 +47,6 @@ void AddDiplomaticCasusBelli(const CCountryTag& holder, const CCountryTag& targe
     auto relation = std::make_unique<CCasusBelli>();
     const CKT7Date today = GetCurrentGameDate();
     relation->Init(holder, target, today);
-    CKT7Date end = today;
-    end.AddDays(365);
-    relation->SetEndDate(end);
     AddGameRelation(std::move(relation));
 }
 

@@ -610,10 +610,15 @@ TEST_F(CountryQueriesTest, ProvinceListsSkipRepeatsButCountThem) {
 
 TEST_F(CountryQueriesTest, TruceAndCasusBelliExpiries) {
     m_view.playerCountry = Tag("VEL").GetIndex();
-    CRelation* cb = Relate<CCasusBelli>("VEL", "ORM");
-    cb->SetEndDate(CKT7Date("1452.3.4"));
+    m_view.date = CKT7Date("1450.1.1");
+    // A casus belli lasts a year from its start; the latest end is shown.
+    for (const char* start : {"1449.6.1", "1449.9.2", "1449.3.4"}) {
+        auto cb = std::make_unique<CCasusBelli>();
+        cb->Init(Tag("VEL"), Tag("ORM"), CKT7Date(start));
+        AddGameRelation(std::move(cb));
+    }
     Country("VEL").GetDiplomacyStatus(Tag("TAM").GetIndex())->SetLastWar(CKT7Date("1449.1.1"));
-    EXPECT_EQ(FormatCasusBelliExpiries({Tag("ORM")}), "Ormand (@ORM) -  expires on 1452.3.4");
+    EXPECT_EQ(FormatCasusBelliExpiries({Tag("ORM")}), "Ormand (@ORM) -  expires on 1450.9.2");
     EXPECT_EQ(FormatTruceExpiries({Tag("TAM"), Tag("ORM")}),
               "Tamsel (@TAM) -  expires on 1454.1.1\nOrmand (@ORM) -  expires on 6.1.1");
 }

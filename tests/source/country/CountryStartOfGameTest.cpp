@@ -250,8 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
                       1, 3},
         SRelationCase{"CultureGroupOnly", [](StartOfGameWorld&) { Country("ORM").SetPrimaryCulture(CProvinceWorld::Culture("dravesh")); },
                       110000, 2, 0},
-        // 25 + 125 (alliance) - 50 (implicit casus belli) - 100 (truce) - 100
-        // (other faith) + 10: -90, raised to the alliance's floor of 10.
+        // 25 + 125 (alliance) - 10 (a casus belli: the implicit one counts)
+        // - 50 (implicit casus belli) - 100 (truce) - 100 (other faith) + 10:
+        // -100, raised to the alliance's floor of 10.
         SRelationCase{"AllianceFloor",
                       [](StartOfGameWorld&) {
                           Relate<CAlliance>("VEL", "ORM");
@@ -261,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                           status->SetImplicitCasusBelli(true);
                           status->SetLastWar(CKT7Date("1449.1.1"));
                       },
-                      10000, 6, 8},
+                      10000, 6, 9},
         SRelationCase{"CapitalUndiscovered", [](StartOfGameWorld& w) { w.m_view.discoveryOn = true; }, 25000, 0, 0}),
     [](const ::testing::TestParamInfo<SRelationCase>& info) { return std::string(info.param.name); });
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,9 +138,12 @@ TEST_F(ProvinceTooltipTest, AModeOutsideTheEightAddsNothing) {
     EXPECT_EQ(Tip(2, -1).header, "PROV2 (Velmar)");
 }
 
+// The relations a case links, removed after it.
+using TooltipRelations = std::vector<std::unique_ptr<CRelation>>;
+
 struct SRelationCase {
     const char* name;
-    std::function<void(CRelation*&)> make;
+    std::function<void(TooltipRelations&)> make;
     const char* shown;
 };
 
@@ -148,20 +152,17 @@ class ProvinceTooltipRelationTest : public ProvinceTooltipTest, public ::testing
 // Ormand looks at Velmar's province.
 TEST_P(ProvinceTooltipRelationTest, FirstRelationHeld) {
     m_view.playerCountry = Tag("ORM").GetIndex();
-    CRelation* relation = nullptr;
-    GetParam().make(relation);
+    TooltipRelations relations;
+    GetParam().make(relations);
     EXPECT_EQ(Tip(2, MAP_MODE_RELATIONS).header, std::string("PROV2 (Velmar)\n Velmar: ") + GetParam().shown + "\nFort: none");
-    if (relation) {
-        relation->OnRemove();
-        delete relation;
-    }
+    for (auto it = relations.rbegin(); it != relations.rend(); ++it) (*it)->OnRemove();
 }
 
 template <class T>
-void Link(CRelation*& relation, const char* first, const char* second) {
-    relation = new T;
-    relation->Init(ProvinceTooltipTest::Tag(first), ProvinceTooltipTest::Tag(second), CKT7Date("1450.1.1"));
-    relation->OnCreate();
+void Link(TooltipRelations& relations, const char* first, const char* second) {
+    relations.push_back(std::make_unique<T>());
+    relations.back()->Init(ProvinceTooltipTest::Tag(first), ProvinceTooltipTest::Tag(second), CKT7Date("1450.1.1"));
+    relations.back()->OnCreate();
 }
 
 using TT = ProvinceTooltipTest;
@@ -169,32 +170,32 @@ using TT = ProvinceTooltipTest;
 INSTANTIATE_TEST_SUITE_P(
     Keys, ProvinceTooltipRelationTest,
     ::testing::Values(
-        SRelationCase{"Neutral", [](CRelation*&) {}, "Neutral"},
+        SRelationCase{"Neutral", [](TooltipRelations&) {}, "Neutral"},
         SRelationCase{"AtWarEvenWhenAllied",
-                      [](CRelation*& r) {
+                      [](TooltipRelations& r) {
                           Link<CAlliance>(r, "ORM", "VEL");
                           SetAtWar(TT::Tag("ORM"), TT::Tag("VEL"), true);
                       },
                       "War"},
-        SRelationCase{"OwnerLeadsAUnionOverUs", [](CRelation*& r) { Link<CUnion>(r, "VEL", "ORM"); }, "Our senior"},
-        SRelationCase{"WeLeadAUnionOverTheOwner", [](CRelation*& r) { Link<CUnion>(r, "ORM", "VEL"); }, "Our junior"},
-        SRelationCase{"OwnerIsOurVassal", [](CRelation*& r) { Link<CVassal>(r, "ORM", "VEL"); }, "Our vassal"},
-        SRelationCase{"OwnerIsOurOverlord", [](CRelation*& r) { Link<CVassal>(r, "VEL", "ORM"); }, "Our overlord"},
+        SRelationCase{"OwnerLeadsAUnionOverUs", [](TooltipRelations& r) { Link<CUnion>(r, "VEL", "ORM"); }, "Our senior"},
+        SRelationCase{"WeLeadAUnionOverTheOwner", [](TooltipRelations& r) { Link<CUnion>(r, "ORM", "VEL"); }, "Our junior"},
+        SRelationCase{"OwnerIsOurVassal", [](TooltipRelations& r) { Link<CVassal>(r, "ORM", "VEL"); }, "Our vassal"},
+        SRelationCase{"OwnerIsOurOverlord", [](TooltipRelations& r) { Link<CVassal>(r, "VEL", "ORM"); }, "Our overlord"},
         SRelationCase{"RoyalMarriageBeforeAlliance",
-                      [](CRelation*& r) {
+                      [](TooltipRelations& r) {
                           Link<CAlliance>(r, "ORM", "VEL");
-                          TT::Country("ORM").GetDiplomacyStatus(TT::Tag("VEL").GetIndex())->SetRoyalMarriage(true);
+                          Link<CRoyalMarriage>(r, "ORM", "VEL");
                       },
                       "Married"},
         SRelationCase{"ComradeInArmsBeforeUnion",
-                      [](CRelation*& r) {
+                      [](TooltipRelations& r) {
                           Link<CUnion>(r, "VEL", "ORM");
                           TT::Country("ORM").GetDiplomacyStatus(TT::Tag("VEL").GetIndex())->SetComradeInArms(true);
                       },
                       "War ally"},
-        SRelationCase{"Alliance", [](CRelation*& r) { Link<CAlliance>(r, "VEL", "ORM"); }, "Allied"},
-        SRelationCase{"WeGuaranteeTheOwner", [](CRelation*& r) { Link<CGuarantee>(r, "ORM", "VEL"); }, "Guarded"},
-        SRelationCase{"TheOwnerGuaranteesUs", [](CRelation*& r) { Link<CGuarantee>(r, "VEL", "ORM"); }, "Guarding"}),
+        SRelationCase{"Alliance", [](TooltipRelations& r) { Link<CAlliance>(r, "VEL", "ORM"); }, "Allied"},
+        SRelationCase{"WeGuaranteeTheOwner", [](TooltipRelations& r) { Link<CGuarantee>(r, "ORM", "VEL"); }, "Guarded"},
+        SRelationCase{"TheOwnerGuaranteesUs", [](TooltipRelations& r) { Link<CGuarantee>(r, "VEL", "ORM"); }, "Guarding"}),
     [](const ::testing::TestParamInfo<SRelationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProvinceTooltipTest, RelationsModeOnlyForOwnedLand) {

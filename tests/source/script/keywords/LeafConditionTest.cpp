@@ -1006,7 +1006,9 @@ namespace {
 // (8), nobody's, is held by TAM.
 TEST_F(CultureLeafConditions, DiplomacyLeaves) {
     CCountry& vel = Country("VEL");
-    vel.GetDiplomacyStatus(Tag("ORM").GetIndex())->SetRoyalMarriage(true);
+    auto marriage = std::make_unique<CRoyalMarriage>();
+    marriage->Init(Tag("VEL"), Tag("ORM"), CKT7Date("1440.1.1"));
+    AddGameRelation(std::move(marriage));
     vel.GetDiplomacyStatus(Tag("TAM").GetIndex())->SetValue(CFixedPoint(50000));
     vel.GetDiplomacyStatus(Tag("ORM").GetIndex())->SetValue(CFixedPoint(-1));
     Country("TAM").GetDiplomacyStatus(Tag("VEL").GetIndex())->SetTradeRefusal(true);
