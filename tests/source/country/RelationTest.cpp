@@ -96,6 +96,11 @@ TEST_F(RelationTest, ARelationWritesItsCountriesAndEitherCancelOrItsStart) {
     EXPECT_EQ(WriteText(alliance), "first=\"VEL\"\nsecond=\"ORM\"\nstart_date=\"1450.3.2\"\n}\n");
     alliance.SetCancelled(true);
     EXPECT_EQ(WriteText(alliance), "first=\"VEL\"\nsecond=\"ORM\"\ncancel=yes\n}\n");
+    // Read back, the cancelled one carries the default start.
+    CAlliance cancelled;
+    ReadFromText(cancelled, "first=\"VEL\"\nsecond=\"ORM\"\ncancel=yes\n");
+    EXPECT_TRUE(cancelled.IsCancelled());
+    EXPECT_EQ(cancelled.GetStartDate(), CKT7Date());
     CAlliance read;
     ReadFromText(read, "first = \"orm\" second = \"QQQ\" start_date = \"1451.2.3\"");
     EXPECT_EQ(read.GetFirst(), ormand);
