@@ -148,7 +148,11 @@ void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
         }
         if (newGame) {
             DiscoverStartCapitals(country);
-            country.ApplyStartingHistory(parts.advisorPools);
+            // The placeholder at index 0 stands for no country: it has no
+            // file, history or land to start from, and its start would only
+            // make up sub-units (with an Error line for each), treasury and
+            // an emperor of its choice for nobody.
+            if (country.GetTag().GetIndex() != 0) country.ApplyStartingHistory(parts.advisorPools);
         }
     });
 

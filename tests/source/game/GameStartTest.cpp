@@ -8,7 +8,9 @@
 #include "map/ProvinceTemplate.h"
 #include "military/Unit.h"
 #include "rules/TradeGoods.h"
+#include "rules/UnitType.h"
 #include "source/country/CountryQueryWorld.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -108,6 +110,43 @@ TEST_F(GameStartWorld, EveryLandedCountryWithoutAStrategyTakesItsScriptedGoals) 
             EXPECT_EQ(computed.GetBefriend(Tag("TAM")), c.befriend);
         }
         EXPECT_EQ(Country("VEL").GetAIStrategy().GetRefreshDate(), m_view.date);
+    }
+}
+
+// The strip world with a footman and a lancer of no unit type enabled from
+// the first land level, which every country, the placeholder included, has.
+class GameStartUnitsWorld : public GameStartWorld {
+protected:
+    std::string TechnologyText() const override {
+        TempDir& dir = const_cast<TempDir&>(m_dir);
+        dir.WriteFile("common/units/footmen.txt", "type = infantry\nunit_type = none\n");
+        dir.WriteFile("common/units/lancers.txt", "type = cavalry\nunit_type = none\n");
+        return "tables = { land_tech = {\r\n"
+               "  technology = { id = 0 average_year = 1400 enable = footmen enable = lancers }\r\n"
+               "} }\r\n"
+               "groups = { western = { modifier = 1.0 } }\r\n";
+    }
+};
+
+// A new game's start makes the countries of the table playable, so one
+// without its own default sub-units takes the first enabled (and says so);
+// the placeholder at index 0 stands for no country and takes no start: no
+// sub-units, no Error line.
+TEST_F(GameStartUnitsWorld, ThePlaceholderTakesNoStart) {
+    m_view.date = CKT7Date("1450.1.1");
+    CLogCapture capture;
+    StartLoadedOrNewGame(true, SGameStartParts());
+    const CCountry& placeholder = *GetCountryDatabase()->GetCountryByIndex(0);
+    EXPECT_FALSE(placeholder.GetPreferredUnitType(UNIT_INFANTRY)->IsValid());
+    EXPECT_FALSE(placeholder.GetPreferredUnitType(UNIT_CAVALRY)->IsValid());
+    EXPECT_EQ(placeholder.GetTreasury(), CFixedPoint(0));
+    const CSubUnitDefinition* infantry = Country("VEL").GetPreferredUnitType(UNIT_INFANTRY);
+    ASSERT_TRUE(infantry->IsValid());
+    EXPECT_EQ(infantry->GetName(), "footmen");
+    for (const SCapturedLogLine& line : capture.Lines()) {
+        if (line.channel == LOG_ERROR) {
+            EXPECT_EQ(line.text.rfind("---", 0), std::string::npos) << line.text;
+        }
     }
 }
 
