@@ -244,14 +244,19 @@ bool WriteAutosave(const CGameState& state) {
         system->MakeWritable(autosave);
         system->MakeWritable(backup);
     }
-    // The last autosave is kept byte for byte; without one there is nothing
-    // to keep, and a failed copy never stops the new autosave.
+    // The last autosave is kept byte for byte; without one (a game's first
+    // autosave in a fresh folder) there is nothing to keep and nothing went
+    // wrong, and a failed copy never stops the new autosave. Only one that is
+    // there but does not open is a failure.
     bool havePrevious = false;
-    try {
-        CDiscFile file(ResolvePath(autosave), CFile::KIND_BINARY, false);
-        havePrevious = true;
-    } catch (const CFileException& failure) {
-        LogHeadlessFileFailure("Can not find an old autosave ", failure.GetDescription());
+    std::error_code unknown;
+    if (std::filesystem::exists(ResolvePath(autosave), unknown) || unknown) {
+        try {
+            CDiscFile file(ResolvePath(autosave), CFile::KIND_BINARY, false);
+            havePrevious = true;
+        } catch (const CFileException& failure) {
+            LogHeadlessFileFailure("Can not find an old autosave ", failure.GetDescription());
+        }
     }
     // The new autosave is written to its temporary file first. Once it is
     // whole, the last one keeps its file under the old autosave's name and

@@ -157,6 +157,17 @@ TEST_F(HeadlessGameTest, TheSecondYearlyAutosaveKeepsTheFirstAsTheOldOne) {
         EXPECT_EQ(fs::hard_link_count(World(std::string("save games/") + name)), 1u) << name;
 }
 
+// A world folder's first autosave has no last one to keep: nothing failed,
+// so the autosave logs no Error line, and no old autosave is made.
+TEST_F(HeadlessGameTest, TheFirstAutosaveOfAFreshFolderLogsNoError) {
+    debugLog = "-";  // the Error channel's lines
+    ASSERT_EQ(Play({"--seed", "7", "--until", "1412.2.1"}), 0) << debug.str();
+    EXPECT_TRUE(fs::exists(World("save games/autosave.kt7")));
+    EXPECT_FALSE(fs::exists(World("save games/oldautosave.kt7")));
+    std::istringstream lines(debug.str());
+    for (std::string line; std::getline(lines, line);) EXPECT_NE(line.rfind("Error[kt7idler:", 0), 0u) << line;
+}
+
 TEST_F(HeadlessGameTest, ANewAutosaveThatCannotBeWrittenKeepsTheLastGoodOne) {
     fs::create_directories(World("save games"));
     std::ofstream(World("save games/autosave.kt7"), std::ios::binary) << "the last good autosave";
