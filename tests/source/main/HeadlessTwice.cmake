@@ -58,17 +58,10 @@ foreach(run first second)
   play(${run} --until ${end_year}.${rest} --save ${WORK}/${run}.kt7 --debug-log ${WORK}/${run}-debug.log)
 endforeach()
 
-# The default world plays its years without an Error line, but for two the
-# rules write whatever the data: the first autosave finds no old one to keep,
-# and the placeholder country, which has no country file, gets its infantry by
-# the start's fallback. (The tiny world keeps the sample's native types, which
-# name provinces of the default map.)
+# The default world plays its years without an Error line. (The tiny world
+# keeps the sample's native types, which name provinces of the default map.)
 if(SIZE STREQUAL "default")
   file(STRINGS ${WORK}/first-debug.log error_lines REGEX "^Error\\[")
-  set(allowed_errors
-      "Error[kt7idler:1]: Can not find an old autosave File exception: Could not open file: save games/autosave.kt7"
-      "Error[country:2471]: --- had no default sub-unit defined for 'Infantry' Assigning native_spearmen")
-  list(REMOVE_ITEM error_lines ${allowed_errors})
   if(error_lines)
     list(JOIN error_lines "\n" error_text)
     message(FATAL_ERROR "the first run logged Error lines:\n${error_text}")

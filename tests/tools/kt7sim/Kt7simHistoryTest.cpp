@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,16 +42,6 @@
 
 namespace {
 
-// The one Error line a clean world still logs at its start: the placeholder
-// country has no country file, so no historical units, and the start gives it
-// its infantry by the fallback, with the line, as for any country.
-const char* const kKt7simPlaceholderFallback =
-    "--- had no default sub-unit defined for 'Infantry' Assigning native_spearmen\n";
-
-// The game's first autosave finds no old one to keep, and says so.
-const char* const kKt7simFirstAutosave =
-    "Can not find an old autosave File exception: Could not open file: save games/autosave.kt7";
-
 // Keeps the Error-channel lines of the whole run (the history's, the country
 // files' and the start's); the log system owns the manager, so the lines live
 // in a buffer shared with the test.
@@ -60,7 +49,7 @@ class CKt7simHistoryLog : public CLogManager {
 public:
     explicit CKt7simHistoryLog(std::shared_ptr<std::vector<std::string>> errors) : m_errors(std::move(errors)) {}
     void Write(uint32_t channel, const std::string& source, int32_t, const std::string& text) override {
-        if (channel == LOG_ERROR && text != kKt7simPlaceholderFallback) m_errors->push_back(source + ": " + text);
+        if (channel == LOG_ERROR) m_errors->push_back(source + ": " + text);
     }
 
 private:
@@ -109,14 +98,11 @@ protected:
         std::string error;
         EXPECT_TRUE(RunSimulation(options, dump, error)) << error;
         std::ifstream debug(options.debugLog, std::ios::binary);
-        const std::string fallback(kKt7simPlaceholderFallback, std::strlen(kKt7simPlaceholderFallback) - 1);
         for (std::string line; std::getline(debug, line);) {
             const size_t colon = line.find(':');
             const size_t text = line.find("]: ");
             if (line.rfind("Error[", 0) != 0 || colon == std::string::npos || text == std::string::npos) continue;
-            if (line.compare(text + 3, std::string::npos, fallback) != 0 &&
-                line.compare(text + 3, std::string::npos, kKt7simFirstAutosave) != 0)
-                m_errors->push_back(line.substr(6, colon - 6) + ": " + line.substr(text + 3) + "\n");
+            m_errors->push_back(line.substr(6, colon - 6) + ": " + line.substr(text + 3) + "\n");
         }
         return dump.str();
     }

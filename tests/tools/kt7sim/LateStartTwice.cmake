@@ -3,9 +3,7 @@
 # processes, and plays a year with seed 3: the two dumps must be
 # byte-identical and hold the late start's own date; each process writes the
 # game's logs into the world folder, and the first no Error line to its debug
-# log but for two the rules write whatever the data: the first autosave finds
-# no old one to keep, and the placeholder country, which has no country file,
-# gets its infantry by the start's fallback.
+# log.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DATA}/ DESTINATION ${WORK}/world
@@ -45,10 +43,6 @@ if(NOT first STREQUAL second)
   message(FATAL_ERROR "the two kt7sim dumps of the late start ${late_start} differ")
 endif()
 file(STRINGS ${WORK}/first-debug.log error_lines REGEX "^Error\\[")
-list(FILTER error_lines EXCLUDE REGEX
-     "^Error\\[kt7idler:[0-9]+\\]: Can not find an old autosave File exception: Could not open file: save games.autosave\\.kt7$")
-list(FILTER error_lines EXCLUDE REGEX
-     "^Error\\[country:[0-9]+\\]: --- had no default sub-unit defined for 'Infantry' Assigning native_spearmen$")
 if(error_lines)
   list(JOIN error_lines "\n" error_text)
   message(FATAL_ERROR "the late start logged Error lines:\n${error_text}")

@@ -7,8 +7,7 @@
 #   drawn event firing after its on_action line; the played country answers
 #   events of its own;
 # - missions of at least three kinds are done;
-# - no Error line in the debug log but the placeholder country's fallback
-#   infantry and the first autosave's missing predecessor;
+# - no Error line in the debug log;
 # - two processes write the same log; two processes loading the ten-year
 #   save and playing ten more years write the same log.
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
@@ -33,12 +32,8 @@ played_run("twenty years again" --seed 1 --months 240 --events eb)
 kt7sim_same(ea eb "two processes playing twenty years")
 
 # A fresh world folder has no earlier autosave for the first autosave to
-# move aside.
+# move aside, which is no failure.
 file(STRINGS ${WORK}/ea-debug.log error_lines REGEX "^Error\\[")
-list(FILTER error_lines EXCLUDE REGEX
-     "^Error\\[country:[0-9]+\\]: --- had no default sub-unit defined for 'Infantry' Assigning native_spearmen$")
-list(FILTER error_lines EXCLUDE REGEX
-     "^Error\\[kt7idler:[0-9]+\\]: Can not find an old autosave File exception: Could not open file: save games.autosave.kt7$")
 if(error_lines)
   list(JOIN error_lines "\n" error_text)
   message(FATAL_ERROR "twenty played years logged Error lines:\n${error_text}")

@@ -51,11 +51,8 @@ function(via_run name)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "kt7sim ${arguments} exited with ${code}\n${errors}")
   endif()
-  # The placeholder country has no country file to name its infantry: the
-  # start's fallback line is the one Error line a clean world logs.
+  # A clean world logs no Error line.
   file(STRINGS ${WORK}/${name}-debug.log error_lines REGEX "^Error\\[")
-  list(FILTER error_lines EXCLUDE REGEX
-       "^Error\\[country:[0-9]+\\]: --- had no default sub-unit defined for 'Infantry' Assigning native_spearmen$")
   if(error_lines)
     list(JOIN error_lines "\n" error_text)
     message(FATAL_ERROR "kt7sim ${arguments} logged Error lines:\n${error_text}")
