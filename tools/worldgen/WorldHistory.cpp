@@ -107,6 +107,13 @@ constexpr const char* kHistoryHoldType = "separatist_rebels";
 constexpr const char* kHistoryHoldName = "The League of the Old Border";
 constexpr const char* kHistoryHoldLeader = "Bera Vask";
 constexpr int32_t kHistoryHoldMonthsBeforeStart = 4;
+// The casus belli the start inherits: a country's grievance against a
+// neighbour, dated this many days before the start. The rules hold a casus
+// belli for 365 days after its start, so the game's monthly sweep ends it
+// within the first year of play; the history ends it the day after those
+// days, so that a later start does not carry it either.
+constexpr int32_t kHistoryGrievanceDaysBeforeStart = 150;
+constexpr int32_t kHistoryCasusBelliDays = 365;
 constexpr const char* kHistoryAdvisorGivenNames[] = {"Aldric", "Bera", "Casimir", "Dagny", "Edric", "Fenna", "Gerolt"};
 constexpr const char* kHistoryAdvisorFamilyNames[] = {"Vask", "Orlen", "Mirek", "Tallow", "Brenn"};
 
@@ -268,6 +275,18 @@ std::string HistoryFileName(const std::string& name) {
     return out;
 }
 
+// A relation block of the diplomacy file: its two countries, its start and,
+// when it has one, its end.
+void WriteHistoryRelation(CHistoryText& text, const char* key, const CCountry& first, const CCountry& second,
+                          const CKT7Date& begun, const CKT7Date* ended) {
+    text.Open(key);
+    text.Quoted("first", first.GetTag().GetText());
+    text.Quoted("second", second.GetTag().GetText());
+    text.Quoted("start_date", begun.ToString());
+    if (ended) text.Quoted("end_date", ended->ToString());
+    text.Close();
+}
+
 // What the generator decides of one country that receives land.
 struct SHistoryCountry;
 bool IsHistoryCrown(const SHistoryCountry& entry);
@@ -306,6 +325,11 @@ private:
     void MakeLeader(SHistoryCountry& entry, const CKT7Date& date);
     void MakeReigns(SHistoryCountry& entry, size_t k);
     void MakeDiplomacy();
+    // The casus belli the start inherits, dated on the day given: held by
+    // the first country (in the countries' order) at peace from that year to
+    // the start's on its first neighbour (at the end of the day's year) that
+    // nothing binds to it over those years, appended to the relations file.
+    void MakeGrievance(const CKT7Date& date);
     void MakeWars();
     void MakePeriod();
     // The revolt going on over the start, on the date given: in the first
@@ -325,8 +349,9 @@ private:
     // `attacker` (its capital left out), drawn.
     int32_t FrontProvince(size_t attacker, size_t defender);
     // The countries with a province other than their capital on a land
-    // border of the country, in table order.
-    std::vector<size_t> NeighbourCountries(size_t country) const;
+    // border of the country, in table order; with `capitals`, also those
+    // whose only land on the border is their capital.
+    std::vector<size_t> NeighbourCountries(size_t country, bool capitals = false) const;
     void MakeAdvisors();
     void WriteCountries();
     // The peoples and faiths of the land date that are not their owner's:
@@ -869,12 +894,7 @@ void CHistoryGenerator::MakeDiplomacy() {
             m_boundYears[{std::min(a, b), std::max(a, b)}].emplace_back(begun.GetYear(),
                                                                         ended ? ended->GetYear() : m_end.GetYear());
         }
-        text.Open(key);
-        text.Quoted("first", first.country->GetTag().GetText());
-        text.Quoted("second", second.country->GetTag().GetText());
-        text.Quoted("start_date", begun.ToString());
-        if (ended) text.Quoted("end_date", ended->ToString());
-        text.Close();
+        WriteHistoryRelation(text, key, *first.country, *second.country, begun, ended);
     };
     std::vector<const SHistoryCountry*> crowns;
     for (const SHistoryCountry& entry : m_countries)
@@ -933,6 +953,25 @@ void CHistoryGenerator::MakeDiplomacy() {
         }
     }
     m_files.files["history/diplomacy/relations.txt"] = text.Text();
+}
+
+void CHistoryGenerator::MakeGrievance(const CKT7Date& date) {
+    const int32_t from = date.GetYear();
+    const int32_t to = std::max(from, m_start.GetYear());
+    for (size_t holder = 0; holder < m_countries.size(); ++holder) {
+        if (!IsFree(holder, from, to)) continue;
+        for (size_t target : NeighbourCountries(holder, true)) {
+            if (IsBound(holder, target, from, to)) continue;
+            CHistoryText text;
+            const CKT7Date ended = DaysFrom(date, kHistoryCasusBelliDays + 1);
+            WriteHistoryRelation(text, "casus_belli", *m_countries[holder].country, *m_countries[target].country, date,
+                                 &ended);
+            m_files.files["history/diplomacy/relations.txt"] += text.Text();
+            m_summary.casusBelli = {m_countries[holder].country->GetTag().GetText(),
+                                    m_countries[target].country->GetTag().GetText()};
+            return;
+        }
+    }
 }
 
 void CHistoryGenerator::AddWarFile(const std::string& name, const CDatedHistory& history) {
@@ -1176,7 +1215,7 @@ void CHistoryGenerator::MakeDefection(int32_t year) {
     }
 }
 
-std::vector<size_t> CHistoryGenerator::NeighbourCountries(size_t country) const {
+std::vector<size_t> CHistoryGenerator::NeighbourCountries(size_t country, bool capitals) const {
     std::vector<bool> found(m_countries.size(), false);
     for (int32_t id = 1; id < static_cast<int32_t>(m_owner.size()); ++id) {
         if (m_owner[static_cast<size_t>(id)] != static_cast<int32_t>(country)) continue;
@@ -1184,7 +1223,7 @@ std::vector<size_t> CHistoryGenerator::NeighbourCountries(size_t country) const 
             if (!IsHistoryLandBorder(n) || n.id <= 0 || n.id >= static_cast<int32_t>(m_owner.size())) continue;
             const int32_t other = m_owner[static_cast<size_t>(n.id)];
             if (other >= 0 && other != static_cast<int32_t>(country) &&
-                n.id != m_countries[static_cast<size_t>(other)].capital)
+                (capitals || n.id != m_countries[static_cast<size_t>(other)].capital))
                 found[static_cast<size_t>(other)] = true;
         }
     }
@@ -1280,6 +1319,7 @@ void CHistoryGenerator::MakePeriod() {
         return ids[static_cast<size_t>(m_random.Below(static_cast<int32_t>(ids.size())))];
     };
     const CKT7Date revoltDate = DaysFrom(m_start, -kHistoryRevoltDaysBeforeStart);
+    const CKT7Date grievanceDate = DaysFrom(m_start, -kHistoryGrievanceDaysBeforeStart);
     for (int32_t year = m_landDate.GetYear() + 1; year < m_end.GetYear() && count >= 2; ++year) {
         MakeSampleConquests(year);
         // A new game begins with rebels in the field: they rose in the
@@ -1447,6 +1487,8 @@ void CHistoryGenerator::MakePeriod() {
             ++m_summary.emperors;
         }
         MakeDefection(year);
+        // The grievance between neighbours as the year leaves their borders.
+        if (year == grievanceDate.GetYear()) MakeGrievance(grievanceDate);
     }
     // A war still open at the end (none: each ends by the year before the
     // end date) would be written as it stands.

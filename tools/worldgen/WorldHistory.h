@@ -25,12 +25,15 @@
 // date of its own, and a revolt that broke out shortly before the start;
 // a border war between neighbours going on over the start leaves a town of
 // raised taxes in the hands of a country at war, a town held by separatists
-// over the start and a converted province of another people.
+// over the start and a converted province of another people; and a country
+// holds a casus belli on a neighbour, its grievance dated within the year
+// before the start, so that the rules end it in the first year of play.
 // Everything drawn comes from the generator's own stream seeded with the
 // seed, so one seed gives the same bytes on every machine.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SWorldFiles;
@@ -65,6 +68,9 @@ struct SWorldHistorySummary {
     std::string borderWar;
     std::vector<int32_t> restless;
     int32_t heldByRebels = 0;
+    // The casus belli the start inherits: the holder's and the target's tags
+    // (both "": none).
+    std::pair<std::string, std::string> casusBelli;
 };
 
 // The history folders, relative to the world folder, in the order the game

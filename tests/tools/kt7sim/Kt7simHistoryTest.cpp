@@ -26,6 +26,7 @@
 #include "country/CountryHistory.h"
 #include "data/Keywords.h"
 #include "country/Monarch.h"
+#include "country/Relation.h"
 #include "game/GameState.h"
 #include "history/HistoryDatabase.h"
 #include "kt7sim/Simulation.h"
@@ -191,6 +192,44 @@ TEST_F(Kt7simHistoryTest, ACentreOfTradeFoundedInTheHistoryStandsOnALaterStart) 
     ASSERT_NE(centre->GetCenterOfTrade(), nullptr) << province;
     EXPECT_EQ(centre->GetCenterOfTrade()->GetLocation(), centre) << province;
     simulation.Stop();
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+// The history's casus belli, dated in the year before the start, stands at
+// the defines' start between two neighbours neither allied nor at war with
+// each other; on a start after its days it has ended.
+TEST_F(Kt7simHistoryTest, TheHistorysCasusBelliStandsAtTheStartBetweenNeighbours) {
+    std::ifstream in(s_dir->Path() / "history" / "diplomacy" / "relations.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("casus_belli = {");
+    ASSERT_NE(at, std::string::npos);
+    auto quoted = [&text, at](const std::string& key) {
+        const size_t begin = text.find(key + " = \"", at) + key.size() + 4;
+        return text.substr(begin, text.find('"', begin) - begin);
+    };
+    const CKT7Date ends(quoted("end_date"));
+    for (const std::string& start : {std::string(), ends.ToString()}) {
+        SCOPED_TRACE(start.empty() ? "the defines' start" : start);
+        CEconomySimulation simulation;
+        SSimulationOptions options;
+        options.world = s_dir->Path().string();
+        options.months = 0;
+        options.start = start;
+        std::string error;
+        ASSERT_TRUE(simulation.Start(options, error)) << error;
+        const CCountry* holder = GetCountry(GetCountryDatabase()->FindTag(quoted("first")));
+        const CCountry* target = GetCountry(GetCountryDatabase()->FindTag(quoted("second")));
+        ASSERT_TRUE(holder && target);
+        const CDiplomacyStatus* status = holder->GetDiplomacyStatus(target->GetTag().GetIndex());
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->HasCasusBelli(), start.empty());
+        if (start.empty()) {
+            EXPECT_TRUE(holder->IsNeighbour(target->GetTag().GetIndex()));
+            EXPECT_FALSE(status->HasAlliance());
+            EXPECT_FALSE(status->HasWar());
+        }
+        simulation.Stop();
+    }
     EXPECT_EQ(ErrorLines(), "");
 }
 

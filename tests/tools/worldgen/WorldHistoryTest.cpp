@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Conversions.h"
+#include "rules/KT7Date.h"
 #include "source/main/GameDataCopy.h"
 #include "support/TempDir.h"
 #include "worldgen/WorldGen.h"
@@ -337,6 +338,45 @@ TEST(WorldHistoryTest, ARevoltBrokeOutBeforeTheStart) {
         EXPECT_EQ(run.files.files.at("history/countries/" + name).find("capital = " + std::to_string(run.summary.revolt) + "\r"),
                   std::string::npos)
             << name;
+}
+
+// A country holds a casus belli on a neighbour, its grievance dated within
+// the year before the start (1411.4.1) so that the rules, which hold one for
+// 365 days, end it in the first year of play; the history itself ends it on
+// the day after those days, for a later start. One block, of the two
+// countries the summary names, in the tiny world and the default one.
+TEST(WorldHistoryTest, ACasusBelliFromTheYearBeforeTheStartEndsInItsFirstYear) {
+    auto quoted = [](const std::string& block, const std::string& key) {
+        const size_t at = block.find(key + " = \"");
+        if (at == std::string::npos) return std::string();
+        const size_t begin = at + key.size() + 4;
+        return block.substr(begin, block.find('"', begin) - begin);
+    };
+    const CKT7Date start("1411.4.1");
+    for (const char* preset : {"tiny", "default"}) {
+        SCOPED_TRACE(preset);
+        TempDir dir;
+        const SHistoryRun run = GenerateHistoryFor(preset, 1, dir);
+        const auto& [holder, target] = run.summary.casusBelli;
+        ASSERT_FALSE(holder.empty());
+        ASSERT_FALSE(target.empty());
+        EXPECT_NE(holder, target);
+        const std::string& diplomacy = run.files.files.at("history/diplomacy/relations.txt");
+        const size_t at = diplomacy.find("casus_belli = {");
+        ASSERT_NE(at, std::string::npos) << diplomacy;
+        EXPECT_EQ(diplomacy.find("casus_belli = {", at + 1), std::string::npos) << diplomacy;
+        const std::string block = BlockAfter(diplomacy, "casus_belli", at);
+        EXPECT_EQ(quoted(block, "first"), holder);
+        EXPECT_EQ(quoted(block, "second"), target);
+        const CKT7Date begun(quoted(block, "start_date"));
+        CKT7Date yearBefore = start;
+        yearBefore.AddDays(-365);
+        EXPECT_LT(begun.GetTimeCount(), start.GetTimeCount()) << block;
+        EXPECT_GT(begun.GetTimeCount(), yearBefore.GetTimeCount()) << block;
+        CKT7Date ends = begun;
+        ends.AddDays(366);
+        EXPECT_EQ(quoted(block, "end_date"), ends.ToString()) << block;
+    }
 }
 
 // The border war of the default world: its sides join six years before the
