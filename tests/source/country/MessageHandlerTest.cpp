@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,36 @@ TEST_F(MessageHandlerTest, TheLogTextIsTheDateAndTheTypesLogTextWithItsParameter
     parameters.Append({"LEVEL", "4"});
     const CMessage message(FindMessageType("TECH"), parameters, CCountryTag(), nullptr, CCountryTag());
     EXPECT_EQ(message.GetLogText(), CKT7Date("1450.3.9").ToDisplayString() + " Land reached 4");
+}
+
+// The sample world's messages of an alliance the monthly sweep broke off:
+// each type is there, and its log text names the messenger, the country
+// whose sweep broke it off and the other one from the parameters the sweep
+// gives, with no parameter left unfilled.
+TEST_F(MessageHandlerTest, TheSampleWorldsBrokenAllianceMessagesNameBothCountries) {
+    const std::string root = KT7_SOURCE_DIR;
+    std::ifstream csv(root + "/data/localisation/countryrules.csv", std::ios::binary);
+    const std::string table((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
+    CScopedTextDatabase texts(table + "DRV;Dravesh;\r\nVEL;Velmar;\r\nMESSAGE_HEAD_CHAN;The Chancellery;\r\n",
+                              GetSettings().GetLanguage());
+    std::ifstream typesFile(root + "/data/interface/messagetypes.txt", std::ios::binary);
+    Read(std::string((std::istreambuf_iterator<char>(typesFile)), std::istreambuf_iterator<char>()));
+    CFakeGameStateView game(CKT7Date("1411.12.1"));
+    for (const char* name : {"MILALLWEBAN", "MILALLBAN", "MILALLBANOTHER"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(GetMessageHandler()->Find(name), nullptr);
+        MessageParameterList parameters;
+        parameters.Append({"ACTOR", "DRV"});
+        parameters.Append({"RECIPIENT", "VEL"});
+        parameters.Append({"MESSENGER", "MESSAGE_HEAD_CHAN"});
+        const CMessage message(FindMessageType(name), parameters, CCountryTag(), nullptr, CCountryTag());
+        const std::string text = message.GetLogText();
+        for (const char* part : {"The Chancellery", "Dravesh", "Velmar"}) {
+            EXPECT_NE(text.find(part), std::string::npos) << text;
+        }
+        EXPECT_EQ(text.find('$'), std::string::npos) << text;
+        EXPECT_FALSE(GetMessageHandler()->GetSettingTitle(*FindMessageType(name)).empty());
+    }
 }
 
 TEST_F(MessageHandlerTest, ShownMessagesReachThePresenterAndTheGameLogOnlyWhileEnabled) {
