@@ -381,8 +381,13 @@ void CSetHistoryDate::Execute() {
     CGameState* state = GetGameState();
     if (!state) return;
     CKT7Idler* screen = state->GetCurrentScreen();
-    GetHistoryDatabase().Execute(state->GetCurrentDate(), m_date);
+    // The history is applied on the date it reaches, as a new game applies
+    // it on its start: what it puts back is judged by that date (a casus
+    // belli run out by then is not registered, one still running is), not
+    // by the date it came from.
+    const CKT7Date from = state->GetCurrentDate();
     state->SetCurrentDate(m_date);
+    GetHistoryDatabase().Execute(from, m_date);
     if (const CCountryDatabase* table = GetCountryDatabase()) {
         for (int32_t index = 0; index < table->GetCount(); ++index)
             if (CCountry* country = table->GetCountryByIndex(index)) country->UpdateProvinceTotals();

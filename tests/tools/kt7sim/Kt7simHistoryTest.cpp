@@ -130,12 +130,14 @@ void PrintTo(const SViaCase& value, std::ostream* out) { *out << value.start << 
 
 // The defines start on 1411.4.1; the sample war begins 1409.4.1, has its
 // battle 1410.4.1, loses a defender 1410.10.1 and ends 1414.4.1; the ending
-// alliance runs 1401.4.1 to 1412.4.1.
+// alliance runs 1401.4.1 to 1412.4.1; the casus belli runs 1410.11.2 to
+// 1411.11.3.
 const SViaCase kViaCases[] = {
     {"StartByWayOfTheWarsBeginning", "1411.4.1", "1408.1.1"},
     {"AfterTheAllianceByWayOfTheBattle", "1413.1.1", "1410.5.1"},
     {"BeforeTheWarByWayOfItsEnd", "1409.1.1", "1415.1.1"},
     {"BetweenBattleAndDefenderLeaving", "1410.6.1", "1411.1.1"},
+    {"InTheCasusBellisYearByWayOfItsEnd", "1411.4.1", "1412.1.1"},
     {"LateStartByWayOfEarlier", "1561.4.1", "1480.7.1"},
     {"EarlyStartByWayOfLater", "1450.1.1", "1690.12.1"},
 };
