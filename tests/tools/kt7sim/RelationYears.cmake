@@ -1,0 +1,30 @@
+# Runs kt7sim twice, as two processes, for thirty years of seed 7 over one
+# copy of DATA in WORK, each writing its event log and its save: the two of
+# each must be byte-identical, and the log must show the relations ending in
+# play: the history's casus belli, a year old in the first year, and the
+# alliance the sample event sours, by the monthly sweep.
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+kt7sim_fresh_work()
+kt7sim_copy_world(world)
+foreach(run first second)
+  kt7sim_run("${run} run" --world world --months 360 --seed 7 --events ${run}.events --save ${run}.save)
+endforeach()
+kt7sim_same(first.save second.save "the two saves of thirty years")
+kt7sim_same(first.events second.events "the two event logs of thirty years")
+file(STRINGS ${WORK}/first.events ended REGEX " relation_ended ")
+set(casus_belli_in_first_year FALSE)
+set(soured_alliance FALSE)
+foreach(line IN LISTS ended)
+  if(line MATCHES "^(1411\\.[0-9]+|1412\\.[1-3])\\.[0-9]+ relation_ended casus_belli [A-Z]+ [A-Z]+ expired$")
+    set(casus_belli_in_first_year TRUE)
+  endif()
+  if(line MATCHES " relation_ended alliance [A-Z]+ [A-Z]+ expired$")
+    set(soured_alliance TRUE)
+  endif()
+endforeach()
+if(NOT casus_belli_in_first_year)
+  message(FATAL_ERROR "no casus belli ended in the first year of play:\n${ended}")
+endif()
+if(NOT soured_alliance)
+  message(FATAL_ERROR "no soured alliance ended by the sweep:\n${ended}")
+endif()
