@@ -1298,4 +1298,5 @@ const SKeywordEntry g_keywordEntries[KEYWORD_TABLE_SIZE] = {
     {1311, "args"},
     {1312, "sponsor"},
     {1313, "recent_pirate_zones"},
+    {1314, "open_proposals"},
 };

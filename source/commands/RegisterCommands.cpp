@@ -6,6 +6,7 @@
 #include "commands/ConstructionCommands.h"
 #include "commands/ControlCommands.h"
 #include "commands/DecisionCommand.h"
+#include "commands/DiplomaticActionCommand.h"
 #include "commands/EconomyCommands.h"
 #include "commands/FileTransferCommands.h"
 #include "commands/GameCommand.h"
@@ -40,6 +41,7 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CChangeProvinceCapitalNameCommand>());
     RegisterCommand(std::make_unique<CCastElectoralVoteCommand>());
     RegisterCommand(std::make_unique<CExecuteDecisionCommand>());
+    RegisterCommand(std::make_unique<CDiplomaticActionCommand>());
     RegisterCommand(std::make_unique<CTakeBankLoanCommand>());
     RegisterCommand(std::make_unique<CGoBankruptCommand>());
     RegisterCommand(std::make_unique<CTakeWartaxesCommand>());

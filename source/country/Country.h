@@ -382,6 +382,8 @@ public:
     // Every loan whose lender has the tag's index; the loans are deleted.
     void RemoveLoansFrom(const CCountryTag& lender);
     void ClearPendingDiplomaticActions();
+    // Keeps the action at the end of the pending list.
+    void AddPendingDiplomaticAction(std::unique_ptr<CDiplomaticAction> action);
 
     bool HasIdea(const CIdea* idea) const;
     // Into the first slot that holds no real idea; nothing when every slot

@@ -103,6 +103,10 @@ void CCountry::RemoveLoansFrom(const CCountryTag& lender) {
 
 void CCountry::ClearPendingDiplomaticActions() { m_pendingActions.clear(); }
 
+void CCountry::AddPendingDiplomaticAction(std::unique_ptr<CDiplomaticAction> action) {
+    if (action) m_pendingActions.push_back(std::move(action));
+}
+
 // --- ideas ------------------------------------------------------------------------------
 
 bool CCountry::HasIdea(const CIdea* idea) const {

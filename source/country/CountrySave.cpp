@@ -170,7 +170,7 @@ void CCountry::WriteMembers(CWriter& writer) const {
         if (status->GetOther().GetIndex() != 0 && other && !other->GetProvinces().empty())
             writer.WriteNamedObject(status->GetOther().GetText(), *status);
     }
-    for (const auto& action : m_pendingActions) writer.WriteObject(action->GetType(), *action);
+    for (const auto& action : m_pendingActions) writer.WriteObject(action->GetActionType(), *action);
     for (const CLeader* leader : m_leaders) writer.WriteId(KW_LEADER, leader->GetId());
     if (m_monarch->IsValid()) writer.WriteId(KW_MONARCH, m_monarch->GetId());
     for (const CMonarch* previous : m_previousMonarchs)

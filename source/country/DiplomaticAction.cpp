@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "commands/DiplomaticActionCommand.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/EnvoyPool.h"
+#include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
+#include "data/Writer.h"
+#include "diplomacy/DiplomaticActions.h"
+#include "rules/GameView.h"
 
 namespace {
 
@@ -17,9 +25,79 @@ constexpr std::array<int32_t, 22> kActionKeywords = {
     KW_CALL_CRUSADE_ACTION, KW_EXCOMMUNICATE_ACTION,
 };
 
+CCountry* ActionCountry(const CCountryTag& tag) {
+    return tag.GetIndex() != 0 && HasCountryDatabase() ? GetCountry(tag) : nullptr;
+}
+
 }  // namespace
 
-void CDiplomaticAction::ReadToken(CReader& reader, int32_t) { reader.SkipBlock(); }
+CDiplomaticAction::CDiplomaticAction(const CCountryTag& actor, const CCountryTag& recipient, const CKT7Date& date,
+                                     bool value)
+    : m_actor(actor), m_recipient(recipient), m_date(date), m_lastCommandDate(date), m_value(value) {}
+
+CDiplomaticAction::~CDiplomaticAction() = default;
+
+void CDiplomaticAction::WriteMembers(CWriter& writer) const {
+    writer.WriteInt(KW_TYPE, m_type);
+    writer.WriteString(KW_ACTOR, m_actor.GetText());
+    writer.WriteString(KW_RECIPIENT, m_recipient.GetText());
+    writer.WriteDate(KW_DATE, m_date);
+    writer.WriteBool(KW_VALUE, m_value);
+    writer.WriteDate(KW_LAST_COMMAND_DATE, m_lastCommandDate);
+}
+
+void CDiplomaticAction::ReadToken(CReader& reader, int32_t keyId) {
+    std::string text;
+    switch (keyId) {
+        case KW_TYPE: reader.ReadInt(m_type); return;
+        case KW_VALUE: reader.ReadBool(m_value); return;
+        case KW_DATE: reader.ReadDate(m_date); return;
+        case KW_LAST_COMMAND_DATE: reader.ReadDate(m_lastCommandDate); return;
+        case KW_ACTOR:
+            reader.ReadString(text);
+            m_actor = FindCountryTag(text);
+            return;
+        case KW_RECIPIENT:
+            reader.ReadString(text);
+            m_recipient = FindCountryTag(text);
+            return;
+        default: CPersistent::ReadToken(reader, keyId); return;
+    }
+}
+
+std::unique_ptr<CCommand> CDiplomaticAction::CreateCommand() {
+    m_lastCommandDate = GetCurrentGameDate();
+    return std::make_unique<CDiplomaticActionCommand>(Clone());
+}
+
+bool CDiplomaticAction::CanBeSent() const { return HasDiplomat(); }
+
+CCountry* CDiplomaticAction::GetActorCountry() const { return ActionCountry(m_actor); }
+CCountry* CDiplomaticAction::GetRecipientCountry() const { return ActionCountry(m_recipient); }
+
+CDiplomacyStatus* CDiplomaticAction::GetStatus(const CCountryTag& from, const CCountryTag& to) {
+    const CCountry* country = ActionCountry(from);
+    return country && to.GetIndex() != 0 ? country->GetDiplomacyStatus(to.GetIndex()) : nullptr;
+}
+
+bool CDiplomaticAction::HasDiplomat() const {
+    const CCountry* actor = GetActorCountry();
+    return actor && actor->GetEnvoys(ENVOY_DIPLOMATS) >= CFixedPoint(1000);
+}
+
+bool CDiplomaticAction::IsEnvoyUnderWay() const {
+    const CCountry* actor = GetActorCountry();
+    return actor && m_recipient.GetIndex() != 0 && actor->IsDiplomatEnRoute(m_recipient.GetIndex());
+}
+
+bool CDiplomaticAction::IsAtWarWith(const CCountryTag& from, const CCountryTag& to) {
+    const CDiplomacyStatus* status = GetStatus(from, to);
+    return status && status->HasWar();
+}
+
+std::unique_ptr<CDiplomaticAction> CNullDiplomaticAction::Clone() const {
+    return std::make_unique<CNullDiplomaticAction>();
+}
 
 CNullDiplomaticAction* GetNullDiplomaticAction() {
     static CNullDiplomaticAction* const action = new CNullDiplomaticAction;
@@ -31,6 +109,5 @@ bool IsDiplomaticActionKeyword(int32_t keyword) {
 }
 
 std::unique_ptr<CDiplomaticAction> CreateEmptyDiplomaticAction(int32_t keyword) {
-    if (!IsDiplomaticActionKeyword(keyword)) return nullptr;
-    return std::make_unique<CDiplomaticAction>(keyword);
+    return CreateDiplomacyActionOfKind(keyword);
 }

@@ -1,60 +1,128 @@
 #pragma once
-// Diplomatic actions waiting for a country's answer (a royal marriage, a
-// declaration of war, a peace request ...). A country keeps the proposals
-// made to it and saves each under its type keyword; reading a save makes an
-// empty action of the keyword's class, which then reads its block.
+// A diplomatic action: what one country proposes to or imposes on another (a
+// royal marriage, a declaration of war, a peace request, an alliance ...).
+// The kinds live in source/diplomacy/; this is their base, the empty action
+// and the factory that makes an action of a type keyword.
 //
-// So far an action holds its type, its two countries and its date; the
-// action classes with their members, conditions and resolution come with
-// the game's diplomacy, which replaces this.
+// An action travels inside a diplomaticactioncommand, so a proposal and its
+// answer are ordinary commands run on every machine in the same order:
+//
+//   allianceaction = { type = 0 actor = "VEL" recipient = "ORM" date = { ... }
+//                      value = yes last_command_date = { ... } <the kind's own keys> }
+//
+// type is the answer: 0 for a proposal (and every action that needs none),
+// 1 declined, 2 accepted. value is true for the establishing variant and false
+// for the cancelling one (break a marriage, cancel an alliance ...).
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "data/Persistent.h"
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
 
+class CCommand;
+class CCountry;
+class CDiplomacyStatus;
 class CReader;
 class CWriter;
 
 class CDiplomaticAction : public CPersistent {
 public:
-    // The empty tag on both sides, the default date.
-    explicit CDiplomaticAction(int32_t type) : m_type(type) {}
+    // Both countries "---", the default date, type 0, value true.
+    CDiplomaticAction() = default;
+    // The date goes into both dates.
+    CDiplomaticAction(const CCountryTag& actor, const CCountryTag& recipient, const CKT7Date& date,
+                      bool value = true);
+    CDiplomaticAction(const CDiplomaticAction&) = default;
+    CDiplomaticAction& operator=(const CDiplomaticAction&) = delete;
+    ~CDiplomaticAction() override;
 
-    // The action's keyword: its key in saves.
-    int32_t GetType() const { return m_type; }
     const CCountryTag& GetActor() const { return m_actor; }
     const CCountryTag& GetRecipient() const { return m_recipient; }
     void SetActor(const CCountryTag& tag) { m_actor = tag; }
     void SetRecipient(const CCountryTag& tag) { m_recipient = tag; }
-    // The offer makes the relation (true) or ends it (false).
-    bool IsEstablish() const { return m_establish; }
-    void SetEstablish(bool establish) { m_establish = establish; }
+    // The answer: 0 not answered, 1 declined, 2 accepted.
+    int32_t GetType() const { return m_type; }
+    void SetType(int32_t type) { m_type = type; }
     const CKT7Date& GetDate() const { return m_date; }
     void SetDate(const CKT7Date& date) { m_date = date; }
-    virtual bool IsValid() const { return true; }
+    const CKT7Date& GetLastCommandDate() const { return m_lastCommandDate; }
+    void SetLastCommandDate(const CKT7Date& date) { m_lastCommandDate = date; }
+    // The action makes its relation (true) or ends it (false).
+    bool IsEstablish() const { return m_value; }
+    void SetEstablish(bool establish) { m_value = establish; }
 
-    // The members come with the diplomacy: nothing is written yet, and the
-    // keys of a saved action are passed over without complaint.
-    void WriteMembers(CWriter&) const override {}
+    // type, actor, recipient, date, value, last_command_date, then the kind's
+    // own keys.
+    void WriteMembers(CWriter& writer) const override;
+    // The six keys in any order; unknown letters give "---".
     void ReadToken(CReader& reader, int32_t keyId) override;
 
+    // A command holding a copy of the action, last_command_date today.
+    virtual std::unique_ptr<CCommand> CreateCommand();
+    // Carries out the action or the answer to it, on every machine.
+    virtual void Resolve() {}
+    // The action still fits the two countries' relations: the command's test.
+    virtual bool IsPossible() const = 0;
+    // Every condition for sending it now; by default the actor has a diplomat.
+    virtual bool CanBeSent() const;
+    // The type keyword (the key in saves and commands); 0 for the empty action.
+    virtual int32_t GetActionType() const = 0;
+    virtual std::unique_ptr<CDiplomaticAction> Clone() const = 0;
+    // The chance in percent that a computer-run recipient accepts.
+    virtual int32_t GetAIAcceptance() const { return 0; }
+    // The recipient must answer.
+    virtual bool NeedsAnswer() const = 0;
+    // The stem of the kind's title and message keys.
+    virtual std::string GetShortKey() const = 0;
+    // The third country a call to arms names; "---" for every other kind.
+    virtual CCountryTag GetEnemy() const { return CCountryTag(); }
+    // The other action carries the same terms of the kind's own (the answer to
+    // a proposal must). Amounts of money, the province of a sale and the
+    // better mark of peace terms are not compared.
+    virtual bool HasSameTerms(const CDiplomaticAction&) const { return true; }
+
+protected:
+    // The live countries of the two tags (null for "---" and tags of no
+    // country).
+    CCountry* GetActorCountry() const;
+    CCountry* GetRecipientCountry() const;
+    // The status of the first country towards the second (null when either
+    // is none).
+    static CDiplomacyStatus* GetStatus(const CCountryTag& from, const CCountryTag& to);
+    // The actor has at least one diplomat.
+    bool HasDiplomat() const;
+    // The actor's envoy to the recipient is on the way.
+    bool IsEnvoyUnderWay() const;
+    // status(from -> to) holds a war.
+    static bool IsAtWarWith(const CCountryTag& from, const CCountryTag& to);
+
 private:
-    int32_t m_type;
     CCountryTag m_actor;
     CCountryTag m_recipient;
+    int32_t m_type = 0;
     CKT7Date m_date;
-    bool m_establish = true;
+    CKT7Date m_lastCommandDate;
+    bool m_value = true;
 };
 
-// The shared action of every keyword that names no action.
-class CNullDiplomaticAction : public CDiplomaticAction {
+// The empty action: no keyword, nothing possible, nothing done.
+class CNullDiplomaticAction final : public CDiplomaticAction {
 public:
-    CNullDiplomaticAction() : CDiplomaticAction(0) {}
-    bool IsValid() const override { return false; }
+    bool IsPossible() const override { return false; }
+    bool CanBeSent() const override { return false; }
+    int32_t GetActionType() const override { return 0; }
+    std::unique_ptr<CDiplomaticAction> Clone() const override;
+    bool NeedsAnswer() const override { return false; }
+    std::string GetShortKey() const override { return std::string(); }
+    const std::string& GetText() const { return m_text; }
+
+private:
+    std::string m_text;
 };
 
+// The one shared empty action of the program; never deleted.
 CNullDiplomaticAction* GetNullDiplomaticAction();
 
 // The 22 action keywords: royal_marriage, declarewar, requestpeace,
@@ -63,6 +131,7 @@ CNullDiplomaticAction* GetNullDiplomaticAction();
 // insultaction, giftaction, claimaction, callaction, offerloan, warsubsidy,
 // sellprov, open_market, call_crusade_action, excommunicate_action.
 bool IsDiplomaticActionKeyword(int32_t keyword);
-// A new, empty action of the keyword's class; for any other keyword none
-// (the shared null action stands for it, GetNullDiplomaticAction).
+// A new action of the keyword's class with both countries "---", the
+// default date and value true; for any other keyword none (the shared null
+// action stands for it, GetNullDiplomaticAction).
 std::unique_ptr<CDiplomaticAction> CreateEmptyDiplomaticAction(int32_t keyword);

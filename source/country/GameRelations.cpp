@@ -12,6 +12,7 @@
 #include "data/Reader.h"
 #include "data/Token.h"
 #include "data/Writer.h"
+#include "diplomacy/OpenProposals.h"
 #include "game/GameState.h"
 #include "history/DiplomaticHistory.h"
 #include "system/Log.h"
@@ -37,7 +38,8 @@ bool HasTwoCountries(const CRelation& relation) {
 
 }  // namespace
 
-CDiplomacy::CDiplomacy() : m_history(std::make_unique<CDiplomaticHistory>()) {}
+CDiplomacy::CDiplomacy()
+    : m_history(std::make_unique<CDiplomaticHistory>()), m_openProposals(std::make_unique<COpenProposals>()) {}
 
 CDiplomacy::~CDiplomacy() = default;
 
@@ -88,6 +90,7 @@ void CDiplomacy::Clear() {
     for (const auto& relation : m_relations) relation->OnRemove();
     m_relations.clear();
     m_history->Clear();
+    m_openProposals->Clear();
 }
 
 void CDiplomacy::WriteMembers(CWriter& writer) const {
@@ -95,11 +98,16 @@ void CDiplomacy::WriteMembers(CWriter& writer) const {
     // game's start): a save read and written again gives the same bytes.
     for (const auto& relation : m_relations)
         if (!relation->IsCancelled() && HasTwoCountries(*relation)) writer.WriteObject(relation->GetType(), *relation);
+    if (!m_openProposals->IsEmpty()) writer.WriteObject(KW_OPEN_PROPOSALS, *m_openProposals);
 }
 
 void CDiplomacy::ReadToken(CReader& reader, int32_t keyId) {
     if (keyId == KW_HISTORY && reader.GetValueToken().GetType() == TOKEN_OPEN_BRACE) {
         reader.ReadObject(*m_history);
+        return;
+    }
+    if (keyId == KW_OPEN_PROPOSALS && reader.GetValueToken().GetType() == TOKEN_OPEN_BRACE) {
+        reader.ReadObject(*m_openProposals);
         return;
     }
     std::unique_ptr<CRelation> relation = CreateRelationOfType(keyId);

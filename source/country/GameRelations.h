@@ -19,6 +19,7 @@
 #include "data/Persistent.h"
 
 class CDiplomaticHistory;
+class COpenProposals;
 class CReader;
 class CRelation;
 class CWriter;
@@ -45,11 +46,16 @@ public:
     // passed over.
     std::vector<std::unique_ptr<CRelation>> RemoveRelations(const std::vector<const CRelation*>& relations);
     const std::vector<std::unique_ptr<CRelation>>& GetRelations() const { return m_relations; }
-    // Unlinks and deletes every relation; the history lets go of its entries.
+    // Unlinks and deletes every relation and every open proposal; the
+    // history lets go of its entries.
     void Clear();
     // The diplomatic history handed to the game at its start (shared with
     // the history database); read under "history", never written.
     CDiplomaticHistory& GetHistory() { return *m_history; }
+    // The proposals waiting for an answer (saved under open_proposals, after
+    // the relations, when there is one).
+    COpenProposals& GetOpenProposals() { return *m_openProposals; }
+    const COpenProposals& GetOpenProposals() const { return *m_openProposals; }
 
     // Every relation without the cancel mark, under its keyword, in order.
     void WriteMembers(CWriter& writer) const override;
@@ -60,6 +66,7 @@ public:
 private:
     std::vector<std::unique_ptr<CRelation>> m_relations;
     std::unique_ptr<CDiplomaticHistory> m_history;
+    std::unique_ptr<COpenProposals> m_openProposals;
 };
 
 // A new relation of the save keyword (null for a keyword of no relation).

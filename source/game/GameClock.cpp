@@ -13,6 +13,8 @@
 #include "country/AdvisorManagement.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/GameRelations.h"
+#include "diplomacy/OpenProposals.h"
 #include "data/Random.h"
 #include "game/GameState.h"
 #include "game/WorldWalk.h"
@@ -176,6 +178,8 @@ void CGameState::DailyUpdate() {
 }
 
 void CGameState::MonthlyUpdate() {
+    // A proposal the month's changes overtook can no longer be answered.
+    m_diplomacy->GetOpenProposals().DropImpossible();
     UpdateTradeGoods();
     GetTrade().MonthlyUpdate();
     ForEachWorldProvince(1, [](CProvince& province) { province.MonthlyUpdate(); });

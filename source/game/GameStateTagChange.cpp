@@ -19,6 +19,7 @@
 #include "country/CountryProvinces.h"
 #include "country/Empire.h"
 #include "country/GameRelations.h"
+#include "diplomacy/OpenProposals.h"
 #include "country/Loan.h"
 #include "country/Relation.h"
 #include "game/GameState.h"
@@ -172,6 +173,10 @@ void CGameState::ChangeTag(const CCountryTag& from, const CCountryTag& to) {
         if (!(first == relation->GetFirst()) || !(second == relation->GetSecond()))
             relation->Init(first, second, relation->GetStartDate());
     }
+    // A proposal to or from either side was made to the country that held
+    // the tag then: nobody may answer it now.
+    m_diplomacy->GetOpenProposals().DropNaming(from);
+    m_diplomacy->GetOpenProposals().DropNaming(to);
     // The cardinals and the curia come with the papacy; nothing to move yet.
 
     left.TakeIdentityOf(moved);

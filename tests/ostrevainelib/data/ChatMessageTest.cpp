@@ -46,7 +46,7 @@ TEST(ChatMessageTest, CreateChatMessageByKeyword) {
         EXPECT_EQ(message->Clone()->GetType(), id) << what;
     }
     EXPECT_NE(dynamic_cast<CSystemChatMessage*>(CreateChatMessage(301)->Clone().get()), nullptr);
-    for (int32_t other : {0, 11, 206, 300, 303, 331, 337, 339, 1314}) EXPECT_EQ(CreateChatMessage(other), nullptr) << other;
+    for (int32_t other : {0, 11, 206, 300, 303, 331, 337, 339, 1315}) EXPECT_EQ(CreateChatMessage(other), nullptr) << other;
 }
 
 TEST(ChatMessageTest, DefaultsAndCloneCopyEveryMember) {

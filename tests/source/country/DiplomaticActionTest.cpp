@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(DiplomaticActionTest, EachActionKeywordMakesAnEmptyActionOfItsType) {
+TEST(DiplomaticActionTest, EachActionKeywordMakesAnEmptyActionOfItsClass) {
     const std::vector<std::string> keywords = {
         "royal_marriage", "declarewar",  "requestpeace", "allianceaction", "embargoaction", "tradeagreementaction",
         "annexationaction", "vassalaction", "guaranteeaction", "warningaction", "milaccess", "offermilaccess",
@@ -23,8 +23,11 @@ TEST(DiplomaticActionTest, EachActionKeywordMakesAnEmptyActionOfItsType) {
         EXPECT_TRUE(IsDiplomaticActionKeyword(id));
         const std::unique_ptr<CDiplomaticAction> action = CreateEmptyDiplomaticAction(id);
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->GetType(), id);
-        EXPECT_TRUE(action->IsValid());
+        EXPECT_EQ(action->GetActionType(), id);
+        EXPECT_EQ(action->GetType(), 0);
+        EXPECT_TRUE(action->IsEstablish());
+        EXPECT_FALSE(action->GetShortKey().empty());
+        EXPECT_EQ(action->Clone()->GetActionType(), id);
         EXPECT_EQ(action->GetActor().GetText(), "---");
         EXPECT_EQ(action->GetRecipient().GetText(), "---");
         EXPECT_EQ(action->GetDate().ToString(), "1.1.1");
@@ -33,7 +36,8 @@ TEST(DiplomaticActionTest, EachActionKeywordMakesAnEmptyActionOfItsType) {
         EXPECT_FALSE(IsDiplomaticActionKeyword(other)) << other;
         EXPECT_EQ(CreateEmptyDiplomaticAction(other), nullptr) << other;
     }
-    EXPECT_FALSE(GetNullDiplomaticAction()->IsValid());
+    EXPECT_FALSE(GetNullDiplomaticAction()->IsPossible());
+    EXPECT_EQ(GetNullDiplomaticAction()->GetActionType(), 0);
     EXPECT_EQ(GetNullDiplomaticAction(), GetNullDiplomaticAction());
 }
 

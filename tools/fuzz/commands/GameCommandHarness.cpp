@@ -7,6 +7,7 @@
 #include "commands/ChatCommands.h"
 #include "commands/ConstructionCommands.h"
 #include "commands/ControlCommands.h"
+#include "commands/DiplomaticActionCommand.h"
 #include "commands/EconomyCommands.h"
 #include "commands/GameCommand.h"
 #include "commands/GovernanceCommands.h"
@@ -21,6 +22,7 @@
 #include "country/CountrySession.h"
 #include "data/ObjectId.h"
 #include "data/Token.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "map/ConquerProvinceCommand.h"
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
@@ -158,6 +160,44 @@ std::vector<std::unique_ptr<CCommand>> MakeFilledGameCommands() {
     return filled;
 }
 
+// A proposal of every kind of diplomatic action, its own members filled.
+std::vector<std::unique_ptr<CCommand>> MakeDiplomaticActionCommands() {
+    const CCountryTag swe = FindCountryTag("SWE");
+    const CCountryTag vel = FindCountryTag("VEL");
+    std::vector<std::unique_ptr<CCommand>> commands;
+    for (int32_t keyword = 0; keyword <= kGameCommandHighestType; ++keyword) {
+        std::unique_ptr<CDiplomaticAction> action = CreateEmptyDiplomaticAction(keyword);
+        if (!action) continue;
+        action->SetActor(swe);
+        action->SetRecipient(vel);
+        action->SetDate(CKT7Date("1492.3.5"));
+        action->SetLastCommandDate(CKT7Date("1492.3.5"));
+        if (auto* peace = dynamic_cast<CRequestPeaceAction*>(action.get())) {
+            peace->GetTerms().SetDemand(true);
+            peace->GetTerms().SetTreasury(50);
+            peace->GetTerms().AddProvince(12);
+            peace->GetTerms().AddReleasedCountry(vel);
+        }
+        if (auto* call = dynamic_cast<CCallAllyAction*>(action.get())) call->SetVersus(vel);
+        if (auto* loan = dynamic_cast<COfferLoan*>(action.get())) {
+            loan->SetAmount(200);
+            loan->SetDuration(12);
+            loan->SetInterest(4);
+            loan->SetLoanId(CId(4713, 60));
+        }
+        if (auto* subsidy = dynamic_cast<CWarSubsidy*>(action.get())) {
+            subsidy->SetDuration(6);
+            subsidy->SetAmount(CFixedPoint::FromRaw(1500));
+        }
+        if (auto* sale = dynamic_cast<CSellProvince*>(action.get())) {
+            sale->SetProvince(12);
+            sale->SetAmount(90);
+        }
+        commands.push_back(std::make_unique<CDiplomaticActionCommand>(std::move(action)));
+    }
+    return commands;
+}
+
 }  // namespace
 
 std::string FuzzGameCommands(const uint8_t* data, size_t size) {
@@ -182,6 +222,12 @@ std::vector<std::pair<std::string, std::string>> MakeGameCommandSeeds() {
     for (const std::unique_ptr<CCommand>& command : MakeFilledGameCommands()) {
         StampGameCommandSeed(*command, identity++);
         seeds.emplace_back(GetTokenText(command->GetCommandType()) + "-filled.bin",
+                           GameCommandBytes(EncodeCommandFrame(*command)));
+    }
+    for (const std::unique_ptr<CCommand>& command : MakeDiplomaticActionCommands()) {
+        StampGameCommandSeed(*command, identity++);
+        const auto& held = static_cast<const CDiplomaticActionCommand&>(*command).GetAction();
+        seeds.emplace_back(GetTokenText(command->GetCommandType()) + "-" + GetTokenText(held.GetActionType()) + ".bin",
                            GameCommandBytes(EncodeCommandFrame(*command)));
     }
     seeds.emplace_back("commandlist.bin", GameCommandBytes(WriteCommandListPayload(fresh)));

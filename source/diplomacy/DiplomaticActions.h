@@ -1,0 +1,267 @@
+#pragma once
+// The 22 kinds of diplomatic action (the base is country/DiplomaticAction.h).
+// Each kind names its type keyword, its short keys, whether the recipient
+// must answer, what it saves beyond the base keys and when it still fits the
+// two countries' relations (IsPossible, the test of the command that carries
+// it). A = actor, R = recipient below.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "country/DiplomaticAction.h"
+#include "data/ObjectId.h"
+#include "diplomacy/PeaceOffer.h"
+#include "core/FixedPoint.h"
+
+// A new action of the keyword's class (null for any other keyword).
+std::unique_ptr<CDiplomaticAction> CreateDiplomacyActionOfKind(int32_t keyword);
+
+// The slots every kind supplies itself.
+#define KT7_DIPLOMATIC_ACTION_KIND()                                      \
+    int32_t GetActionType() const override;                               \
+    std::unique_ptr<CDiplomaticAction> Clone() const override;            \
+    bool NeedsAnswer() const override;                                    \
+    std::string GetShortKey() const override;                             \
+    bool IsPossible() const override
+
+// royal_marriage "RM"/"BREAKRM": a proposal needs R's answer, a break none.
+// Possible: a proposal while R has no marriage with A, a break while it has.
+class CRoyalMarriageAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+};
+
+// declarewar "WAR": one-way. The succession-war flag and the two lists of
+// countries not called to arms are run-time only: not saved, not copied.
+class CDeclareWarAction : public CDiplomaticAction {
+public:
+    CDeclareWarAction() = default;
+    CDeclareWarAction(const CCountryTag& actor, const CCountryTag& recipient, bool successionWar,
+                      const CKT7Date& date);
+    // A copy starts with the flag false and both lists empty.
+    CDeclareWarAction(const CDeclareWarAction& other);
+    KT7_DIPLOMATIC_ACTION_KIND();
+    bool IsSuccessionWar() const { return m_successionWar; }
+    std::vector<CCountryTag>& GetActorExclusions() { return m_actorExclusions; }
+    std::vector<CCountryTag>& GetRecipientExclusions() { return m_recipientExclusions; }
+
+private:
+    bool m_successionWar = false;
+    std::vector<CCountryTag> m_actorExclusions;
+    std::vector<CCountryTag> m_recipientExclusions;
+};
+
+// requestpeace "PEACE": the terms under the key terms; answered while type 0.
+class CRequestPeaceAction : public CDiplomaticAction {
+public:
+    CRequestPeaceAction() = default;
+    CRequestPeaceAction(const CCountryTag& actor, const CCountryTag& recipient, const CPeaceOffer& terms,
+                        const CKT7Date& date);
+    KT7_DIPLOMATIC_ACTION_KIND();
+    CPeaceOffer& GetTerms() { return m_terms; }
+    const CPeaceOffer& GetTerms() const { return m_terms; }
+    bool HasSameTerms(const CDiplomaticAction& other) const override;
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+private:
+    CPeaceOffer m_terms;
+};
+
+// allianceaction "ALLIANCE"/"CANCELALIANCE": an offer needs an answer.
+class CAllianceAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+};
+
+// embargoaction "EMBARGO"/"REVOKEEMBARGO": one-way.
+class CEmbargoAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    bool CanBeSent() const override;
+};
+
+// tradeagreementaction "TRADE"/"CANCELTRADE": answered while type 0.
+class CTradeAgreementAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    bool CanBeSent() const override;
+};
+
+// annexationaction "ANNEX": an overlord asks its vassal; answered while type 0.
+class CDemandAnnexationAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+};
+
+// vassalaction "VASSAL", ended by "CANCELVASSAL" (A the overlord) or
+// "BREAKVASSAL" (A the vassal); an offer is answered while type 0.
+class CVassalAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+};
+
+// guaranteeaction "GUARANT": one-way.
+class CGuaranteeAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    bool CanBeSent() const override;
+};
+
+// warningaction "WARN": one-way.
+class CSendWarningAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    bool CanBeSent() const override;
+};
+
+// milaccess "MILACC"/"CANCELMILACC": A asks for access through R's land.
+class CMilitaryAccessAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+};
+
+// offermilaccess "OFFERMILACC"/"REVOKEMILACC": A opens its own land to R.
+class COfferMilitaryAccessAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    bool CanBeSent() const override;
+};
+
+// insultaction "INSULT": one-way.
+class CInsultAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    bool CanBeSent() const override;
+};
+
+// giftaction "SENDGIFT": one-way.
+class CSendGiftAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+};
+
+// claimaction "CLAIM": one-way, between married houses.
+class CClaimThroneAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    bool CanBeSent() const override;
+};
+
+// callaction "CALL": A calls R into its war against the enemy (key versus);
+// answered while type 0. A call sends no envoy.
+class CCallAllyAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    const CCountryTag& GetVersus() const { return m_versus; }
+    void SetVersus(const CCountryTag& tag) { m_versus = tag; }
+    CCountryTag GetEnemy() const override { return m_versus; }
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+private:
+    CCountryTag m_versus;
+};
+
+// offerloan "OFFERLOAN": amount, duration, interest and the loan's id;
+// answered while type 0. The answer must name the offered loan.
+class COfferLoan : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    bool CanBeSent() const override;
+    int32_t GetAmount() const { return m_amount; }
+    void SetAmount(int32_t amount) { m_amount = amount; }
+    int32_t GetDuration() const { return m_duration; }
+    void SetDuration(int32_t duration) { m_duration = duration; }
+    int32_t GetInterest() const { return m_interest; }
+    void SetInterest(int32_t interest) { m_interest = interest; }
+    const CId& GetLoanId() const { return m_loan; }
+    void SetLoanId(const CId& id) { m_loan = id; }
+    bool HasSameTerms(const CDiplomaticAction& other) const override;
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+private:
+    int32_t m_amount = 0;
+    int32_t m_duration = 0;
+    int32_t m_interest = 0;
+    CId m_loan;
+};
+
+// warsubsidy "WAR_SUBSIDIES"/"WARSUB_CANCEL": duration and a fixed-point
+// amount; one-way.
+class CWarSubsidy : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    bool CanBeSent() const override;
+    int32_t GetDuration() const { return m_duration; }
+    void SetDuration(int32_t duration) { m_duration = duration; }
+    CFixedPoint GetAmount() const { return m_amount; }
+    void SetAmount(CFixedPoint amount) { m_amount = amount; }
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+private:
+    int32_t m_duration = 0;
+    CFixedPoint m_amount;
+};
+
+// sellprov "SELLPROV": the province (below 0 none chosen yet) and its price
+// in whole ducats; always answered.
+class CSellProvince : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    bool CanBeSent() const override;
+    int32_t GetProvince() const { return m_province; }
+    void SetProvince(int32_t province) { m_province = province; }
+    int32_t GetAmount() const { return m_amount; }
+    void SetAmount(int32_t amount) { m_amount = amount; }
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+
+private:
+    int32_t m_province = -1;
+    int32_t m_amount = 0;
+};
+
+// open_market "OPENMARKET": A asks R to open its market; always answered.
+class CMarkedOpenedAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+};
+
+// call_crusade_action "CALL_CRUSADE": the papacy's controller; one-way.
+class CCallCrusadeAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    int32_t GetAIAcceptance() const override { return 100; }
+};
+
+// excommunicate_action "EXCOMMUNICATE"/"REVOKE_EXCOMMUNICATE": the papacy's
+// controller; one-way.
+class CExcommunicateAction : public CDiplomaticAction {
+public:
+    using CDiplomaticAction::CDiplomaticAction;
+    KT7_DIPLOMATIC_ACTION_KIND();
+    int32_t GetAIAcceptance() const override { return 100; }
+};

@@ -1,0 +1,212 @@
+// The diplomatic action command: its frame, what it refuses, the envoy and
+// the copies its execution leaves, and the answers it takes only for a
+// proposal still open.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "commands/DiplomaticActionCommand.h"
+#include "country/Country.h"
+#include "country/EnvoyPool.h"
+#include "country/GameRelations.h"
+#include "country/Relation.h"
+#include "data/Keywords.h"
+#include "diplomacy/DiplomaticActions.h"
+#include "diplomacy/OpenProposals.h"
+#include "ostrevainelib/data/DataTestSupport.h"
+#include "session/CommandFrame.h"
+#include "source/commands/CommandWorld.h"
+
+namespace {
+
+// Players on machines 1 (VEL, this machine's), 2 (ORM) and 3 (TAM); KAL is
+// nobody's. Each country has three diplomats; today is 1450.6.1.
+class DiplomaticCommandWorld : public CCommandWorld {
+protected:
+    void SetUp() override {
+        CCommandWorld::SetUp();
+        Own("VEL", {1, 2});
+        Own("ORM", {4, 5});
+        Own("TAM", {6});
+        Own("KAL", {7});
+        Country("VEL").SetCapital(1, false);
+        Country("ORM").SetCapital(4, false);
+        for (const char* tag : {"VEL", "ORM", "TAM", "KAL"}) Country(tag).AddEnvoys(ENVOY_DIPLOMATS, CFixedPoint(3000));
+        AddThreePlayers();
+        m_game.SetCountryController(Tag("VEL"), CONTROLLER_LOCAL_HUMAN);
+    }
+
+    static std::unique_ptr<CDiplomaticActionCommand> Alliance(const char* actor, const char* recipient,
+                                                              const char* date = "1450.6.1", int32_t type = 0) {
+        auto action = std::make_unique<CAllianceAction>(Tag(actor), Tag(recipient), CKT7Date(date));
+        action->SetType(type);
+        return std::make_unique<CDiplomaticActionCommand>(std::move(action));
+    }
+
+    static const COpenProposals& Open() { return GetGameDiplomacy().GetOpenProposals(); }
+};
+
+TEST_F(DiplomaticCommandWorld, ProposalAndAnswerFramesTextAndBinary) {
+    const struct {
+        int32_t type;
+        const char* golden;
+    } rows[] = {
+        {0, "tickstamp=40\nistargetasynchronous=no\nidentity=7\nallianceaction={\n    type=0\n    actor=\"VEL\"\n"
+            "    recipient=\"ORM\"\n    date={\n        year=1450\n        month=5\n        day=13\n    }\n"
+            "    value=yes\n    last_command_date={\n        year=1450\n        month=5\n        day=13\n    }\n}\n}\n"},
+        {2, "tickstamp=40\nistargetasynchronous=no\nidentity=7\nallianceaction={\n    type=2\n    actor=\"VEL\"\n"
+            "    recipient=\"ORM\"\n    date={\n        year=1450\n        month=5\n        day=13\n    }\n"
+            "    value=yes\n    last_command_date={\n        year=1450\n        month=5\n        day=13\n    }\n}\n}\n"},
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<CDiplomaticActionCommand> command = Alliance("VEL", "ORM", "1450.6.14", row.type);
+        command->SetTickStamp(40);
+        command->SetIdentity(7);
+        const std::string text = WriteText(*command);
+        EXPECT_EQ(text, row.golden);
+        const CBlob frame = EncodeCommandFrame(*command);
+        std::unique_ptr<CCommand> back = DecodeCommandFrame(frame, "InitialSession");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetCommandType(), KW_DIPLOMATICACTIONCOMMAND);
+        EXPECT_EQ(WriteText(*back), text);
+        EXPECT_EQ(EncodeCommandFrame(*back), frame);
+        EXPECT_EQ(WriteText(*back->CloneCommand("")), text);
+    }
+}
+
+TEST_F(DiplomaticCommandWorld, SecondActionBlockIsSkippedAndRefusesTheCommand) {
+    CDiplomaticActionCommand command;
+    ReadFromText(command, "allianceaction={ actor=\"VEL\" recipient=\"ORM\" }\r\n"
+                          "embargoaction={ actor=\"TAM\" recipient=\"ORM\" }\r\n"
+                          "identity=9\r\n");
+    EXPECT_TRUE(command.HasExtraAction());
+    EXPECT_EQ(command.GetAction().GetActionType(), KW_ALLIANCEACTION);
+    EXPECT_EQ(command.GetAction().GetActor(), Tag("VEL"));
+    EXPECT_EQ(command.GetIdentity(), 9u);
+    EXPECT_FALSE(Run(command, 1));
+    // One block alone is taken.
+    CDiplomaticActionCommand single;
+    ReadFromText(single, "allianceaction={ actor=\"VEL\" recipient=\"ORM\" date={ year=1450 month=5 day=0 } }\r\n");
+    EXPECT_TRUE(Run(single, 1));
+}
+
+// Each row changes one thing of a valid alliance proposal VEL -> ORM sent by
+// machine 1.
+TEST_F(DiplomaticCommandWorld, ValidityTable) {
+    const struct {
+        const char* name;
+        std::function<void(CDiplomaticAction&)> change;
+        bool valid;
+    } rows[] = {
+        {"valid", [](CDiplomaticAction&) {}, true},
+        {"type 3", [](CDiplomaticAction& a) { a.SetType(3); }, false},
+        {"type -1", [](CDiplomaticAction& a) { a.SetType(-1); }, false},
+        {"recipient ---", [](CDiplomaticAction& a) { a.SetRecipient(CCountryTag()); }, false},
+        {"recipient REB", [](CDiplomaticAction& a) { a.SetRecipient(Tag("REB")); }, false},
+        {"recipient NAT", [](CDiplomaticAction& a) { a.SetRecipient(Tag("NAT")); }, false},
+        {"recipient PIR", [](CDiplomaticAction& a) { a.SetRecipient(Tag("PIR")); }, false},
+        {"itself", [](CDiplomaticAction& a) { a.SetRecipient(Tag("VEL")); }, false},
+        {"a month old", [](CDiplomaticAction& a) { a.SetDate(CKT7Date("1450.5.1")); }, true},
+        {"older", [](CDiplomaticAction& a) { a.SetDate(CKT7Date("1450.4.30")); }, false},
+        {"a year old", [](CDiplomaticAction& a) { a.SetDate(CKT7Date("1449.6.1")); }, false},
+        {"tomorrow", [](CDiplomaticAction& a) { a.SetDate(CKT7Date("1450.6.2")); }, false},
+        {"no open proposal", [](CDiplomaticAction& a) { a.SetType(2); }, false},
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<CDiplomaticActionCommand> command = Alliance("VEL", "ORM");
+        auto action = const_cast<CDiplomaticAction&>(command->GetAction()).Clone();
+        row.change(*action);
+        CDiplomaticActionCommand changed(std::move(action));
+        changed.SetMachineId(changed.GetAction().GetType() == 0 ? 1 : 2);
+        EXPECT_EQ(changed.IsValid(), row.valid) << row.name;
+    }
+}
+
+TEST_F(DiplomaticCommandWorld, RefusalsOfTheSendingConditions) {
+    // No diplomat left: the proposal cannot be sent.
+    Country("VEL").AddEnvoys(ENVOY_DIPLOMATS, CFixedPoint(-2500));
+    EXPECT_FALSE(Run(*Alliance("VEL", "ORM"), 1));
+    // An answer to a kind that needs none.
+    auto embargo = std::make_unique<CEmbargoAction>(Tag("ORM"), Tag("VEL"), CKT7Date("1450.6.1"), true);
+    embargo->SetType(2);
+    CDiplomaticActionCommand answer(std::move(embargo));
+    EXPECT_FALSE(Run(answer, 1));
+    // A call naming the recipient as its enemy.
+    auto call = std::make_unique<CCallAllyAction>(Tag("ORM"), Tag("TAM"), CKT7Date("1450.6.1"));
+    call->SetVersus(Tag("TAM"));
+    CDiplomaticActionCommand twice(std::move(call));
+    EXPECT_FALSE(Run(twice, 2));
+}
+
+TEST_F(DiplomaticCommandWorld, ProposalSendsTheEnvoyAndOnlyTheRecipientAnswers) {
+    const CFixedPoint before = Country("VEL").GetEnvoys(ENVOY_DIPLOMATS);
+    ASSERT_TRUE(Run(*Alliance("VEL", "ORM"), 1));
+    EXPECT_EQ((before - Country("VEL").GetEnvoys(ENVOY_DIPLOMATS)).GetRaw(), 1000);
+    EXPECT_EQ(Country("VEL").GetLastSendDiplomatDate(Tag("ORM").GetIndex()), CKT7Date("1450.7.1"));
+    ASSERT_EQ(Open().GetProposals().size(), 1u);
+    // A second proposal while the envoy is away.
+    EXPECT_FALSE(Run(*Alliance("VEL", "ORM"), 1));
+
+    // The proposer accepting its own offer: refused by the sender rule, and
+    // by the authority too without an open proposal of the other way round.
+    EXPECT_FALSE(Run(*Alliance("VEL", "ORM", "1450.6.1", 2), 1));
+    EXPECT_FALSE(Run(*Alliance("ORM", "VEL", "1450.6.1", 2), 2));
+    // Changed members: the wrong value, the wrong date.
+    std::unique_ptr<CDiplomaticActionCommand> cancelled = Alliance("VEL", "ORM", "1450.6.1", 2);
+    const_cast<CDiplomaticAction&>(cancelled->GetAction()).SetEstablish(false);
+    EXPECT_FALSE(Run(*cancelled, 2));
+    EXPECT_FALSE(Run(*Alliance("VEL", "ORM", "1450.5.31", 2), 2));
+
+    const CFixedPoint orm = Country("ORM").GetEnvoys(ENVOY_DIPLOMATS);
+    EXPECT_TRUE(Run(*Alliance("VEL", "ORM", "1450.6.1", 2), 2));
+    EXPECT_EQ(Country("ORM").GetEnvoys(ENVOY_DIPLOMATS), orm);   // an answer uses no diplomat
+    EXPECT_TRUE(Open().IsEmpty());
+    // A second answer finds nothing open.
+    EXPECT_FALSE(Run(*Alliance("VEL", "ORM", "1450.6.1", 1), 2));
+}
+
+TEST_F(DiplomaticCommandWorld, PendingCopiesOnlyForThisMachinesPlayer) {
+    ASSERT_TRUE(Run(*Alliance("ORM", "VEL"), 2));
+    ASSERT_EQ(Country("VEL").GetPendingDiplomaticActions().size(), 1u);
+    EXPECT_EQ(Country("VEL").GetPendingDiplomaticActions()[0]->GetDate(), CKT7Date("1450.6.1"));
+    // TAM is another machine's player: this machine keeps no copy for it.
+    ASSERT_TRUE(Run(*Alliance("ORM", "TAM"), 2));
+    EXPECT_TRUE(Country("TAM").GetPendingDiplomaticActions().empty());
+    // The answer's copy goes to the actor (not this machine's).
+    ASSERT_TRUE(Run(*Alliance("ORM", "VEL", "1450.6.1", 2), 1));
+    EXPECT_TRUE(Country("ORM").GetPendingDiplomaticActions().empty());
+}
+
+TEST_F(DiplomaticCommandWorld, OpenProposalDroppedAtMonthStartAndByTagChange) {
+    CDiplomaticActionCommand access(
+        std::make_unique<CMilitaryAccessAction>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.1")));
+    ASSERT_TRUE(Run(access, 1));
+    ASSERT_TRUE(Run(*Alliance("TAM", "KAL"), 3));
+    ASSERT_EQ(Open().GetProposals().size(), 2u);
+    m_game.MonthlyUpdate();
+    ASSERT_EQ(Open().GetProposals().size(), 2u);
+    // VEL gets access another way: the request no longer fits.
+    Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex())->SetMilitaryAccess(true);
+    m_game.MonthlyUpdate();
+    ASSERT_EQ(Open().GetProposals().size(), 1u);
+    EXPECT_EQ(Open().GetProposals()[0]->GetActor(), Tag("TAM"));
+    m_game.ChangeTag(Tag("KAL"), Tag("ORM"));
+    EXPECT_TRUE(Open().IsEmpty());
+}
+
+TEST_F(DiplomaticCommandWorld, OpenProposalsSavedAndLoadedWithTheRelations) {
+    ASSERT_TRUE(Run(*Alliance("VEL", "ORM"), 1));
+    for (bool binary : {false, true}) {
+        const CBlob first = WriteToBlob(GetGameDiplomacy(), binary);
+        EXPECT_NE(StringOf(WriteToBlob(GetGameDiplomacy(), false)).find("open_proposals={\n    allianceaction={"),
+                  std::string::npos);
+        CDiplomacy back;
+        EXPECT_TRUE(ReadFromBlob(back, first, binary).empty());
+        EXPECT_EQ(StringOf(WriteToBlob(back, binary)), StringOf(first));
+        ASSERT_EQ(back.GetOpenProposals().GetProposals().size(), 1u);
+    }
+}
+
+}  // namespace
