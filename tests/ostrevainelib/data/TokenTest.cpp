@@ -116,19 +116,19 @@ TEST_F(TokenRegistryTest, FirstUseBuildsTheDictionary) {
 TEST_F(TokenRegistryTest, AddedNamesTakeIdsInOrderAndKeepTheFirstSpelling) {
     EXPECT_EQ(FindTokenId("Temple"), TOKEN_NONE);
     EXPECT_EQ(GetTokenId("Temple"), 1315);
-    EXPECT_EQ(GetTokenId("marketplace"), 1315);
+    EXPECT_EQ(GetTokenId("marketplace"), 1316);
     EXPECT_EQ(GetTokenId("TEMPLE"), 1315);
-    EXPECT_EQ(GetNextFreeTokenId(), 1316);
+    EXPECT_EQ(GetNextFreeTokenId(), 1317);
     // No explicit rebuild: the text table follows the additions.
     EXPECT_EQ(GetTokenText(1315), "Temple");
-    EXPECT_EQ(GetTokenText(1315), "marketplace");
-    EXPECT_EQ(GetTokenId("harbour"), 1316);
-    EXPECT_EQ(GetTokenText(1316), "harbour");
+    EXPECT_EQ(GetTokenText(1316), "marketplace");
+    EXPECT_EQ(GetTokenId("harbour"), 1317);
+    EXPECT_EQ(GetTokenText(1317), "harbour");
     EXPECT_EQ(FindTokenId("temple"), 1315);
 
     // A name equal to a keyword gets the keyword's id and adds nothing.
     EXPECT_EQ(GetTokenId("Culture"), 416);
-    EXPECT_EQ(GetNextFreeTokenId(), 1317);
+    EXPECT_EQ(GetNextFreeTokenId(), 1318);
 
     // After a clear the names are forgotten and numbering starts again.
     ClearTokenDictionary();
@@ -155,7 +155,7 @@ TEST_F(TokenRegistryTest, LongNamesAreCutForTextAndLookup) {
     EXPECT_EQ(id, 1315);
     EXPECT_EQ(GetTokenText(id), std::string(255, 'q'));
     EXPECT_EQ(GetTokenId(std::string(255, 'Q')), id);
-    EXPECT_EQ(GetTokenId(std::string(254, 'q')), 1315);
+    EXPECT_EQ(GetTokenId(std::string(254, 'q')), 1316);
 }
 
 TEST_F(TokenRegistryTest, EmptyNameHasNoIdAndAddsNothing) {

@@ -702,7 +702,7 @@ TEST_F(CountryQueriesTest, SummaryRivalAndThreatLinesAfterTheRelations) {
 std::vector<int32_t> Offered(const CCountry& country, const CCountryTag& target, std::vector<bool>* establish = nullptr) {
     std::vector<int32_t> types;
     for (const auto& action : country.GetDiplomaticActions(target)) {
-        types.push_back(action->GetType());
+        types.push_back(action->GetActionType());
         if (establish) establish->push_back(action->IsEstablish());
         EXPECT_EQ(action->GetActor(), country.GetTag());
         EXPECT_EQ(action->GetRecipient(), target);
