@@ -23,6 +23,7 @@
 
 class CCommand;
 class CCountry;
+class CKT7Idler;
 class CDiplomacyStatus;
 class CReader;
 class CWriter;
@@ -76,6 +77,13 @@ public:
     virtual bool NeedsAnswer() const = 0;
     // The stem of the kind's title and message keys.
     virtual std::string GetShortKey() const = 0;
+    // The offer icon (1 .. 13) of the dialog that asks the kind's recipient;
+    // 0 for a kind, or a variant, that asks nobody.
+    virtual int32_t GetOfferKind() const { return 0; }
+    // Asks this machine's player, the recipient: an unanswered action of a
+    // kind that asks goes, as a copy in the kind's dialog, to the screen's
+    // pending offers.
+    virtual void AskRecipient(CKT7Idler& screen) const;
     // The third country a call to arms names; "---" for every other kind.
     virtual CCountryTag GetEnemy() const { return CCountryTag(); }
     // The other action carries the same terms of the kind's own (the answer to

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/GameState.h"
+#include "ingame/DiplomacyDialog.h"
 #include "ingame/Lobby.h"
 #include "session/Session.h"
 #include "system/System.h"
@@ -70,6 +71,11 @@ bool CKT7Idler::IsMultiplayer() const {
 CCountryTag CKT7Idler::GetPlayerTag() const {
     const CGameState* state = GetGameState();
     return state ? state->GetPlayerTag() : CCountryTag();
+}
+
+void CKT7Idler::AddPendingOffer(std::unique_ptr<CDiplomacyDialog> /*dialog*/, int32_t /*offerKind*/,
+                                const CKT7Date& /*date*/) {
+    // No pending-offer bar yet: the offer is dropped.
 }
 
 void CKT7Idler::AddUpdateable(std::unique_ptr<CUpdateable> updateable) {

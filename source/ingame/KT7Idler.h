@@ -17,7 +17,9 @@
 #include "gui/DialogGui.h"
 #include "map/MapScreen.h"
 #include "rules/CountryTag.h"
+#include "rules/KT7Date.h"
 
+class CDiplomacyDialog;
 class CEvent;
 class CSession;
 class CUnit;
@@ -72,6 +74,9 @@ public:
     // (the program's), else the screen's own, which knows no types.
     CGui& GetGui() { return m_externalGui ? *m_externalGui : m_gui; }
     void SetGui(CGui* gui) { m_externalGui = gui; }
+    // A proposal's dialog for this machine's player, with its offer icon and
+    // date; kept only while the local player is human, else deleted.
+    virtual void AddPendingOffer(std::unique_ptr<CDiplomacyDialog> dialog, int32_t offerKind, const CKT7Date& date);
     // Updated every frame (UpdateUpdateables) until its Update answers false,
     // then removed and deleted.
     void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
