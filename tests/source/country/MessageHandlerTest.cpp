@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -136,6 +138,12 @@ TEST_F(MessageHandlerTest, TheLogTextIsTheDateAndTheTypesLogTextWithItsParameter
     EXPECT_EQ(message.GetLogText(), CKT7Date("1450.3.9").ToDisplayString() + " Land reached 4");
 }
 
+// A text rendered with a field its substitutions lack shows this in its
+// place; a stray "$" is a field left open.
+bool LeavesAFieldUnfilled(const std::string& text) {
+    return text.find("NO_TEXT_FOR_KEY") != std::string::npos || text.find('$') != std::string::npos;
+}
+
 // The sample world's messages of an alliance the monthly sweep broke off:
 // each type is there, and its log text names the messenger, the country
 // whose sweep broke it off and the other one from the parameters the sweep
@@ -161,8 +169,155 @@ TEST_F(MessageHandlerTest, TheSampleWorldsBrokenAllianceMessagesNameBothCountrie
         for (const char* part : {"The Chancellery", "Dravesh", "Velmar"}) {
             EXPECT_NE(text.find(part), std::string::npos) << text;
         }
-        EXPECT_EQ(text.find('$'), std::string::npos) << text;
+        EXPECT_FALSE(LeavesAFieldUnfilled(text)) << text;
         EXPECT_FALSE(GetMessageHandler()->GetSettingTitle(*FindMessageType(name)).empty());
+    }
+}
+
+// Every localisation table of the sample world in name order, as the game
+// gathers them.
+std::string SampleWorldLocalisationTables() {
+    std::vector<std::filesystem::path> tables;
+    const std::filesystem::path folder = std::filesystem::path(KT7_SOURCE_DIR) / "data/localisation";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".csv") tables.push_back(entry.path());
+    std::sort(tables.begin(), tables.end());
+    std::string joined;
+    for (const auto& path : tables) {
+        std::ifstream in(path, std::ios::binary);
+        joined += std::string(std::istreambuf_iterator<char>(in), {});
+        if (!joined.empty() && joined.back() != '\n') joined += "\r\n";
+    }
+    return joined;
+}
+
+// The language of the user settings for one scope.
+class CScopedSettingsLanguage {
+public:
+    explicit CScopedSettingsLanguage(int32_t language) : m_old(GetSettings().GetLanguage()) {
+        GetSettings().SetLanguage(language);
+    }
+    ~CScopedSettingsLanguage() { GetSettings().SetLanguage(m_old); }
+    CScopedSettingsLanguage(const CScopedSettingsLanguage&) = delete;
+    CScopedSettingsLanguage& operator=(const CScopedSettingsLanguage&) = delete;
+
+private:
+    int32_t m_old;
+};
+
+// The sample world's messages of the diplomatic actions, each as the player it
+// goes to sees it, in every language column: the type is there, pops up only
+// for an answer to the player's own offer or a thing done to the player, has a
+// setting title, and its log text, given what the actions give (the player's
+// country's text parameters, the two countries, the messenger and, for a trade
+// agreement, the actor once more), names the messenger and both countries and
+// leaves no parameter unfilled.
+TEST_F(MessageHandlerTest, TheSampleWorldsDiplomaticActionMessagesNameBothCountriesInEveryLanguage) {
+    enum EViewer { BY_ACTOR, BY_RECIPIENT, BY_OTHER };
+    struct SCase {
+        const char* name;
+        EViewer viewer;
+        bool popup;
+        bool trade;
+    };
+    // The triples: the actor's player, the recipient's, a third country's.
+    const SCase cases[] = {
+        {"ROYMARACCEPT", BY_ACTOR, true, false}, {"ROYMARWEACCEPT", BY_RECIPIENT, false, false},
+        {"ROYMARACCEPTOTHER", BY_OTHER, false, false},
+        {"ROYMARREJECT", BY_ACTOR, true, false}, {"ROYMARWEREJECT", BY_RECIPIENT, false, false},
+        {"ROYMARREJECTOTHER", BY_OTHER, false, false},
+        {"ROYMARWEBREAK", BY_ACTOR, false, false}, {"ROYMAROTHERBREAKUS", BY_RECIPIENT, true, false},
+        {"ROYMAROTHERBREAK", BY_OTHER, false, false},
+        {"MILALLACCEPT", BY_ACTOR, true, false}, {"MILALLWEACCEPT", BY_RECIPIENT, false, false},
+        {"MILLALLINVACCEPTOTHER", BY_OTHER, false, false},
+        {"MILALLREJECT", BY_ACTOR, true, false}, {"MILALLWEREJECT", BY_RECIPIENT, false, false},
+        {"MILLALLJOINREJECTOTHER", BY_OTHER, false, false},
+        {"MILALLWEBAN", BY_ACTOR, false, false}, {"MILALLBAN", BY_RECIPIENT, true, false},
+        {"MILALLBANOTHER", BY_OTHER, false, false},
+        {"OWNTRADEREFUSAL", BY_ACTOR, false, false}, {"TRADEREFUSAL", BY_RECIPIENT, true, false},
+        {"TRADEREFUSALOTHER", BY_OTHER, false, false},
+        {"OWNTRADEALLOW", BY_ACTOR, false, false}, {"TRADEALLOW", BY_RECIPIENT, true, false},
+        {"TRADEALLOWOTHER", BY_OTHER, false, false},
+        {"ACTRAWITHUS", BY_ACTOR, true, true}, {"WETRADEAG", BY_RECIPIENT, false, true},
+        {"OTHERTRADEAG", BY_OTHER, false, true},
+        {"DETRAWITHUS", BY_ACTOR, true, true}, {"WEDETRA", BY_RECIPIENT, false, true},
+        {"DETRAWITHOTHER", BY_OTHER, false, true},
+        {"WEBRKTRADE", BY_ACTOR, false, true}, {"BRKTRADEUS", BY_RECIPIENT, true, true},
+        {"BRKTRADEOTH", BY_OTHER, false, true},
+    };
+    const std::string tables = SampleWorldLocalisationTables();
+    std::ifstream typesFile(std::string(KT7_SOURCE_DIR) + "/data/interface/messagetypes.txt", std::ios::binary);
+    Read(std::string((std::istreambuf_iterator<char>(typesFile)), std::istreambuf_iterator<char>()));
+    CFakeGameStateView game(CKT7Date("1411.12.1"));
+    for (int32_t language = 1; !GetLanguageName(language).empty(); ++language) {
+        SCOPED_TRACE(GetLanguageName(language));
+        CScopedTextDatabase texts(tables, language);
+        CScopedSettingsLanguage shown(language);
+        const std::string messenger = LocaliseMessageKey("MESSAGE_HEAD_CHAN");
+        ASSERT_NE(messenger, "MESSAGE_HEAD_CHAN");
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const CMessageType* type = GetMessageHandler()->Find(c.name);
+            ASSERT_NE(type, nullptr);
+            EXPECT_TRUE(type->IsLog());
+            EXPECT_EQ(type->IsPopup(), c.popup);
+            EXPECT_NE(GetMessageHandler()->GetSettingTitle(*type), std::string(c.name) + "_SETUP");
+            MessageParameterList parameters;
+            parameters.Append({"MONARCHNAME", "Aldren III"});
+            const char* player = c.viewer == BY_ACTOR ? "Dravesh" : c.viewer == BY_RECIPIENT ? "Velmar" : "Ostra";
+            parameters.Append({"COUNTRY", player});
+            parameters.Append({"MONARCHTITLE", "My Lord King"});
+            parameters.Append({"ACTUALMONARCHTITLE", "King"});
+            parameters.Append({"ACTOR", "Dravesh"});
+            parameters.Append({"RECIPIENT", "Velmar"});
+            parameters.Append({"MESSENGER", "MESSAGE_HEAD_CHAN"});
+            if (c.trade) parameters.Append({"ACTORS", "Dravesh"});
+            const std::string text = CMessage(type, parameters, CCountryTag(), nullptr, CCountryTag()).GetLogText();
+            for (const std::string& part : {messenger, std::string("Dravesh"), std::string("Velmar")})
+                EXPECT_NE(text.find(part), std::string::npos) << text;
+            EXPECT_FALSE(LeavesAFieldUnfilled(text)) << text;
+        }
+    }
+}
+
+// The diplomatic actions' plain texts in every language column of the sample
+// world: each is there and shows the one substitution its caller gives.
+TEST_F(MessageHandlerTest, TheSampleWorldGivesTheDiplomaticActionsTextsInEveryLanguage) {
+    struct SKey {
+        const char* key;
+        const char* substitution;  // null for none
+    };
+    const SKey keys[] = {
+        {"MARREQTITLE", nullptr}, {"BREAKRMTITLE", nullptr}, {"ALLIANCETITLE", nullptr},
+        {"CANCELALIANCETITLE", nullptr}, {"EMBARGOTITLE", nullptr}, {"REVOKEEMBARGOTITLE", nullptr},
+        {"TRADETITLE", nullptr}, {"CANCELTRADETITLE", nullptr},
+        {"RMDESCR", nullptr}, {"BREAKRMDESCR", "COUNTRY"}, {"OFFERALLIANCEDESC", nullptr},
+        {"CANCELALLIANCEDESC", nullptr}, {"ISSUEEMBARGODESC", nullptr}, {"CANCELEMBARGO", nullptr},
+        {"TRADEDESC", nullptr}, {"CANCELTRADEDESC", nullptr},
+        {"MARNEWDESC", "COUNTRY"}, {"BREAKMARNEWDESC", "COUNTRY"}, {"ALLIANCENEWDESC", "COUNTRY"},
+        {"BREAKALLIANCENEWDESC", "COUNTRY"}, {"EMBARGONEWDESC", "COUNTRY"}, {"REVOKEEMBARGONEWDESC", "COUNTRY"},
+        {"TRADENEWDESC", "COUNTRY"}, {"CANCELTRADENEWDESC", "COUNTRY"},
+        {"ENROUTE", "DATE"}, {"NODIPLOMATS", nullptr}, {"SUBJECT", nullptr}, {"MARWAR", nullptr},
+        {"THEY_CANT_GOV_RM", nullptr}, {"WE_CANT_GOV_RM", nullptr}, {"MAR_THEY_SUBJ", "LORD"},
+        {"WEWAR", nullptr}, {"THEY_SUBJECT", nullptr}, {"THEYATWAR", nullptr}, {"UNION_NO_CANCEL", nullptr},
+        {"EMBARGOSUBJECT", nullptr},
+    };
+    const std::string tables = SampleWorldLocalisationTables();
+    for (int32_t language = 1; !GetLanguageName(language).empty(); ++language) {
+        SCOPED_TRACE(GetLanguageName(language));
+        CScopedTextDatabase texts(tables, language);
+        for (const SKey& k : keys) {
+            SCOPED_TRACE(k.key);
+            TextSubstitutionList text = Text(k.key);
+            if (k.substitution) text.AddString(k.substitution, "<filled in>");
+            const std::string shown = FormatText(text, language, 0, 0, 0);
+            EXPECT_FALSE(shown.empty());
+            EXPECT_NE(shown, k.key);
+            EXPECT_FALSE(LeavesAFieldUnfilled(shown)) << shown;
+            if (k.substitution) {
+                EXPECT_NE(shown.find("<filled in>"), std::string::npos) << shown;
+            }
+        }
     }
 }
 
