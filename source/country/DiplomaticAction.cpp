@@ -12,7 +12,10 @@
 #include "data/Reader.h"
 #include "data/Writer.h"
 #include "diplomacy/DiplomaticActions.h"
+#include "map/Province.h"
 #include "rules/GameView.h"
+#include "rules/Settings.h"
+#include "text/TextFormat.h"
 
 namespace {
 
@@ -72,6 +75,29 @@ std::unique_ptr<CCommand> CDiplomaticAction::CreateCommand() {
 
 bool CDiplomaticAction::CanBeSent() const { return HasDiplomat(); }
 
+std::string CDiplomaticAction::GetTitle() const { return LocaliseActionKey(GetShortKey() + "TITLE"); }
+
+std::string CDiplomaticAction::LocaliseActionKey(const std::string& key) {
+    return FormatText(GetText(KT7_TEXT_LOCATION, key), GetSettings().GetTextVariantKey());
+}
+
+std::string CDiplomaticAction::LocaliseWithRecipient(const std::string& key) const {
+    TextSubstitutionList text = GetText(KT7_TEXT_LOCATION, key);
+    text.AddString("COUNTRY", m_recipient.GetName());
+    return FormatText(text, GetSettings().GetTextVariantKey());
+}
+
+std::string CDiplomaticAction::GetEnvoyRefusal() const {
+    const CCountry* actor = GetActorCountry();
+    if (actor && m_recipient.GetIndex() != 0 && actor->IsDiplomatEnRoute(m_recipient.GetIndex())) {
+        TextSubstitutionList text = GetText(KT7_TEXT_LOCATION, "ENROUTE");
+        text.AddString("DATE", actor->GetLastSendDiplomatDate(m_recipient.GetIndex()).ToDisplayString());
+        return FormatText(text, GetSettings().GetTextVariantKey());
+    }
+    if (!HasDiplomat()) return LocaliseActionKey("NODIPLOMATS");
+    return std::string();
+}
+
 CCountry* CDiplomaticAction::GetActorCountry() const { return ActionCountry(m_actor); }
 CCountry* CDiplomaticAction::GetRecipientCountry() const { return ActionCountry(m_recipient); }
 
@@ -97,6 +123,37 @@ bool CDiplomaticAction::IsAtWarWith(const CCountryTag& from, const CCountryTag& 
 
 std::unique_ptr<CDiplomaticAction> CNullDiplomaticAction::Clone() const {
     return std::make_unique<CNullDiplomaticAction>();
+}
+
+void ShowDiplomaticOutcome(const CCountryTag& actor, const CCountryTag& recipient, const SDiplomaticMessageKeys& keys,
+                           const char* messenger, const std::vector<SMessageParameter>& extra) {
+    const int32_t player = GetPlayerCountryIndex();
+    const CCountry* playerCountry =
+        player > 0 && HasCountryDatabase() ? GetCountryDatabase()->GetCountryByIndex(player) : nullptr;
+    const CCountry* actorCountry = ActionCountry(actor);
+    const CCountry* recipientCountry = ActionCountry(recipient);
+    if (!playerCountry || !actorCountry || !recipientCountry) return;
+    CProvince* actorCapital = actorCountry->GetCapitalProvince();
+    const char* key = nullptr;
+    CProvince* where = nullptr;
+    if (player == actor.GetIndex()) {
+        key = keys.actor;
+        where = recipientCountry->GetCapitalProvince();
+    } else if (player == recipient.GetIndex()) {
+        key = keys.recipient;
+        where = actorCapital;
+    } else if (actorCapital && actorCapital->IsDiscoveredBy(player)) {
+        key = keys.other;
+        where = actorCapital;
+    } else {
+        return;
+    }
+    MessageParameterList parameters = playerCountry->UpdateTextParameters();
+    parameters.Append({"ACTOR", actorCountry->GetName()});
+    parameters.Append({"RECIPIENT", recipientCountry->GetName()});
+    parameters.Append({"MESSENGER", LocaliseMessageKey(messenger)});
+    for (const SMessageParameter& parameter : extra) parameters.Append(parameter);
+    ShowMessage(CMessage(FindMessageType(key), parameters, actor, where, recipient));
 }
 
 CNullDiplomaticAction* GetNullDiplomaticAction() {

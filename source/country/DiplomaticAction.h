@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "country/MessageHandler.h"
 #include "data/Persistent.h"
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
@@ -62,8 +64,17 @@ public:
 
     // A command holding a copy of the action, last_command_date today.
     virtual std::unique_ptr<CCommand> CreateCommand();
-    // Carries out the action or the answer to it, on every machine.
+    // Carries out the action or the answer to it, on every machine. Only
+    // the choice of the message shown here depends on this machine's player.
     virtual void Resolve() {}
+    // The title in the current language: by default the text of the short
+    // key followed by "TITLE", so a cancelling variant has its own.
+    virtual std::string GetTitle() const;
+    // The sender's tooltip: the first reason that stops the action being
+    // sent, or what it will do when nothing stops it.
+    virtual std::string GetRefusalReason() const { return std::string(); }
+    // The body of the sender's confirmation.
+    virtual std::string GetDescription() const { return std::string(); }
     // The action still fits the two countries' relations: the command's test.
     virtual bool IsPossible() const = 0;
     // Every condition for sending it now; by default the actor has a diplomat.
@@ -92,6 +103,15 @@ public:
     virtual bool HasSameTerms(const CDiplomaticAction&) const { return true; }
 
 protected:
+    // The text of the key in the current language.
+    static std::string LocaliseActionKey(const std::string& key);
+    // The text of the key with $COUNTRY$ the recipient's name.
+    std::string LocaliseWithRecipient(const std::string& key) const;
+    // The checks every envoy-sending kind makes first: the envoy to the
+    // recipient still under way ("ENROUTE" with its return date), then no
+    // diplomat left ("NODIPLOMATS"); empty when neither stops it.
+    std::string GetEnvoyRefusal() const;
+
     // The live countries of the two tags (null for "---" and tags of no
     // country).
     CCountry* GetActorCountry() const;
@@ -118,6 +138,7 @@ private:
 // The empty action: no keyword, nothing possible, nothing done.
 class CNullDiplomaticAction final : public CDiplomaticAction {
 public:
+    std::string GetTitle() const override { return m_text; }
     bool IsPossible() const override { return false; }
     bool CanBeSent() const override { return false; }
     int32_t GetActionType() const override { return 0; }
@@ -129,6 +150,26 @@ public:
 private:
     std::string m_text;
 };
+
+// The three message keys of one outcome of an action: for the actor's
+// player, for the recipient's, and for a third who knows where the actor
+// sits.
+struct SDiplomaticMessageKeys {
+    const char* actor;
+    const char* recipient;
+    const char* other;
+};
+
+// Tells this machine's player of an outcome between the two countries, one
+// message at most: the actor's key with the recipient's capital when the
+// player holds the actor, the recipient's key with the actor's capital when
+// it holds the recipient, else the third key with the actor's capital when
+// the player's country has discovered that capital; else nothing (also
+// without a player). The parameters are the player's country's, then ACTOR,
+// RECIPIENT, MESSENGER (the messenger key's text) and the extra ones.
+void ShowDiplomaticOutcome(const CCountryTag& actor, const CCountryTag& recipient, const SDiplomaticMessageKeys& keys,
+                           const char* messenger = "MESSAGE_HEAD_CHAN",
+                           const std::vector<SMessageParameter>& extra = {});
 
 // The one shared empty action of the program; never deleted.
 CNullDiplomaticAction* GetNullDiplomaticAction();

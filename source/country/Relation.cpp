@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryDayLog.h"
+#include "country/DiplomaticAction.h"
 #include "country/GameRelations.h"
 #include "country/MessageHandler.h"
 #include "data/Keywords.h"
@@ -51,33 +52,7 @@ void EndRelation(CRelation& relation, const char* cause) {
 // learns of it when one of the two is the player's country, or when the
 // player knows the owner's capital.
 void ShowAllianceEnded(const CCountryTag& owner, const CCountryTag& other) {
-    const int32_t player = GetPlayerCountryIndex();
-    const CCountry* playerCountry = player > 0 && HasCountryDatabase()
-                                        ? GetCountryDatabase()->GetCountryByIndex(player)
-                                        : nullptr;
-    const CCountry* ownerCountry = GetCountry(owner);
-    const CCountry* otherCountry = GetCountry(other);
-    if (!playerCountry || !ownerCountry || !otherCountry) return;
-    CProvince* ownerCapital = ownerCountry->GetCapitalProvince();
-    const char* type = nullptr;
-    CProvince* where = nullptr;
-    if (player == owner.GetIndex()) {
-        type = "MILALLWEBAN";
-        where = otherCountry->GetCapitalProvince();
-    } else if (player == other.GetIndex()) {
-        type = "MILALLBAN";
-        where = ownerCapital;
-    } else if (ownerCapital && ownerCapital->IsDiscoveredBy(player)) {
-        type = "MILALLBANOTHER";
-        where = ownerCapital;
-    } else {
-        return;
-    }
-    MessageParameterList parameters = playerCountry->UpdateTextParameters();
-    parameters.Append({"ACTOR", ownerCountry->GetName()});
-    parameters.Append({"RECIPIENT", otherCountry->GetName()});
-    parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_CHAN")});
-    ShowMessage(CMessage(FindMessageType(type), parameters, owner, where, other));
+    ShowDiplomaticOutcome(owner, other, {"MILALLWEBAN", "MILALLBAN", "MILALLBANOTHER"});
 }
 
 }  // namespace

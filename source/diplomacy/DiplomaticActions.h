@@ -31,6 +31,17 @@ class CRoyalMarriageAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    // Proposal and break have the same conditions.
+    bool CanBeSent() const override;
+    std::string GetTitle() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // 1 .. 99.
+    int32_t GetAIAcceptance() const override;
+    int32_t GetOfferKind() const override { return IsEstablish() ? 1 : 0; }
+    // An accepted proposal marries the houses, a refused one sours them; a
+    // break ends the marriage at once.
+    void Resolve() override;
 };
 
 // declarewar "WAR": one-way. The succession-war flag and the two lists of
@@ -60,6 +71,7 @@ public:
     CRequestPeaceAction(const CCountryTag& actor, const CCountryTag& recipient, const CPeaceOffer& terms,
                         const CKT7Date& date);
     KT7_DIPLOMATIC_ACTION_KIND();
+    int32_t GetOfferKind() const override { return 2; }
     CPeaceOffer& GetTerms() { return m_terms; }
     const CPeaceOffer& GetTerms() const { return m_terms; }
     bool HasSameTerms(const CDiplomaticAction& other) const override;
@@ -75,6 +87,13 @@ class CAllianceAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // Not held to 0 .. 100: it can fall below 0 or pass 100.
+    int32_t GetAIAcceptance() const override;
+    int32_t GetOfferKind() const override { return IsEstablish() ? 3 : 0; }
+    void Resolve() override;
 };
 
 // embargoaction "EMBARGO"/"REVOKEEMBARGO": one-way.
@@ -83,6 +102,10 @@ public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
     bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // Sets or clears A's refusal to trade with R.
+    void Resolve() override;
 };
 
 // tradeagreementaction "TRADE"/"CANCELTRADE": answered while type 0.
@@ -91,6 +114,12 @@ public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
     bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // Ignores value: only proposals are put to a computer. 0 at war.
+    int32_t GetAIAcceptance() const override;
+    int32_t GetOfferKind() const override { return IsEstablish() ? 4 : 0; }
+    void Resolve() override;
 };
 
 // annexationaction "ANNEX": an overlord asks its vassal; answered while type 0.
@@ -98,6 +127,7 @@ class CDemandAnnexationAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    int32_t GetOfferKind() const override { return IsEstablish() ? 5 : 0; }
 };
 
 // vassalaction "VASSAL", ended by "CANCELVASSAL" (A the overlord) or
@@ -106,6 +136,7 @@ class CVassalAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    int32_t GetOfferKind() const override { return IsEstablish() ? 6 : 0; }
 };
 
 // guaranteeaction "GUARANT": one-way.
@@ -129,6 +160,7 @@ class CMilitaryAccessAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    int32_t GetOfferKind() const override { return IsEstablish() ? 7 : 0; }
 };
 
 // offermilaccess "OFFERMILACC"/"REVOKEMILACC": A opens its own land to R.
@@ -137,6 +169,7 @@ public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
     bool CanBeSent() const override;
+    int32_t GetOfferKind() const override { return IsEstablish() ? 8 : 0; }
 };
 
 // insultaction "INSULT": one-way.
@@ -168,6 +201,7 @@ class CCallAllyAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    int32_t GetOfferKind() const override { return IsEstablish() ? 9 : 0; }
     const CCountryTag& GetVersus() const { return m_versus; }
     void SetVersus(const CCountryTag& tag) { m_versus = tag; }
     CCountryTag GetEnemy() const override { return m_versus; }
@@ -185,6 +219,7 @@ public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
     bool CanBeSent() const override;
+    int32_t GetOfferKind() const override { return 10; }
     int32_t GetAmount() const { return m_amount; }
     void SetAmount(int32_t amount) { m_amount = amount; }
     int32_t GetDuration() const { return m_duration; }
@@ -230,6 +265,7 @@ public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
     bool CanBeSent() const override;
+    int32_t GetOfferKind() const override { return 11; }
     int32_t GetProvince() const { return m_province; }
     void SetProvince(int32_t province) { m_province = province; }
     int32_t GetAmount() const { return m_amount; }
@@ -247,6 +283,7 @@ class CMarkedOpenedAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    int32_t GetOfferKind() const override { return IsEstablish() ? 13 : 0; }
 };
 
 // call_crusade_action "CALL_CRUSADE": the papacy's controller; one-way.
