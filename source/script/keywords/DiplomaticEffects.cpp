@@ -13,6 +13,7 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Token.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "game/GameState.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
@@ -263,12 +264,25 @@ std::string CWarEffect::EffectText(CEventScope& scope, const std::string&, int32
     return DiplomaticLine("WAR_EFFECT", "WHO", target.GetName());
 }
 
+namespace {
+
+bool AreDiplomaticallyMarried(const CCountryTag& actor, const CCountryTag& target) {
+    const CCountry* country = FindValidEffectCountry(actor);
+    const CDiplomacyStatus* status = country ? country->GetDiplomacyStatus(target.GetIndex()) : nullptr;
+    return status && status->HasRoyalMarriage();
+}
+
+}  // namespace
+
+// The houses marry as an accepted proposal dated today would have them.
 void CCreateMarriageEffect::ExecuteEffect(CEventScope& scope, int32_t) {
     const CCountryTag target = GetTargetTag(scope, m_tag);
-    if (!ArePairedCountries(scope.GetCountry(), target)) return;
-    auto marriage = std::make_unique<CRoyalMarriage>();
-    marriage->Init(scope.GetCountry(), target, GetCurrentGameDate());
-    AddGameRelation(std::move(marriage));
+    // A second marriage would give the pair two relations for one link.
+    if (!ArePairedCountries(scope.GetCountry(), target) || AreDiplomaticallyMarried(scope.GetCountry(), target))
+        return;
+    CRoyalMarriageAction accepted(scope.GetCountry(), target, GetCurrentGameDate(), true);
+    accepted.SetType(2);
+    accepted.Resolve();
 }
 
 std::string CCreateMarriageEffect::EffectText(CEventScope& scope, const std::string&, int32_t) {
@@ -288,9 +302,10 @@ bool AreDiplomaticAllies(const CCountryTag& actor, const CCountryTag& target) {
 void CCreateAllianceEffect::ExecuteEffect(CEventScope& scope, int32_t) {
     const CCountryTag target = GetTargetTag(scope, m_tag);
     if (!ArePairedCountries(scope.GetCountry(), target) || AreDiplomaticAllies(scope.GetCountry(), target)) return;
-    auto alliance = std::make_unique<CAlliance>();
-    alliance->Init(scope.GetCountry(), target, GetCurrentGameDate());
-    AddGameRelation(std::move(alliance));
+    // As an accepted offer dated today.
+    CAllianceAction accepted(scope.GetCountry(), target, GetCurrentGameDate());
+    accepted.SetType(2);
+    accepted.Resolve();
 }
 
 std::string CCreateAllianceEffect::EffectText(CEventScope& scope, const std::string&, int32_t) {

@@ -605,13 +605,24 @@ TEST_F(CountryActions, WarOnlyBetweenCountriesAtPeace) {
     EXPECT_EQ(GetGameWars().size(), 1u);
 }
 
+// Each resolves as an accepted proposal: the relation gains 25.0 for the
+// marriage and 15.0 for the alliance, prestige 0.010 each. A pair married
+// or allied already gains neither a second relation nor the gains.
 TEST_F(CountryActions, MarriageAndAllianceAddTheirRelations) {
+    const CDiplomacyStatus& status = *Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex());
+    const CFixedPoint relation = status.GetValue();
+    const CFixedPoint prestige = Country("VEL").GetPrestige();
     EXPECT_EQ(TextThenRun("create_marriage = ORM create_alliance = ORM", CountryScope("VEL")),
               "marry Ormand\nally Ormand\n");
     ASSERT_EQ(GetGameRelations().size(), 2u);
-    EXPECT_TRUE(Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex())->HasAlliance());
+    EXPECT_TRUE(status.HasAlliance());
+    EXPECT_TRUE(status.HasRoyalMarriage());
+    EXPECT_EQ((status.GetValue() - relation).GetRaw(), 40000);
+    EXPECT_EQ((Country("VEL").GetPrestige() - prestige).GetRaw(), 20);
     EXPECT_EQ(TextThenRun("create_alliance = ORM create_marriage = VEL", CountryScope("VEL")), "marry Velmar\n");
+    TextThenRun("create_marriage = ORM", CountryScope("VEL"));
     EXPECT_EQ(GetGameRelations().size(), 2u);
+    EXPECT_EQ((status.GetValue() - relation).GetRaw(), 40000);
 }
 
 // secede_province = REB without a faction does nothing and shows nothing;
