@@ -3,8 +3,9 @@
 // it up: microseconds per envoy distance over 4,096 seeded pairs of owned
 // land provinces (each asked of the first country's point of view), and per
 // merchant check over every country and every centre of trade (and, apart,
-// the province test and the cost it reaches past the technology). Build Release
-// to measure:
+// the province test and the cost it reaches past the technology), and per
+// computer's acceptance of a royal marriage, an alliance and a trade
+// agreement over 4,096 seeded pairs of countries. Build Release to measure:
 //   kt7querybench --benchmark_filter=CountryQuery
 // The world is a copy of the checkout's data/ in a folder below the system's
 // temporary folder, made on first use and left there with its map caches.
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "SimBenchWorld.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "data/Keywords.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "kt7sim/Simulation.h"
 #include "map/CenterOfTrade.h"
 #include "map/Map.h"
@@ -152,8 +156,51 @@ void CountryQueryMerchantText(benchmark::State& state) {
     simulation.Stop();
 }
 
+// A computer's acceptance of one kind of proposal, over seeded pairs of
+// different countries that own land (the actions made beforehand).
+void CountryQueryAcceptance(benchmark::State& state, int32_t keyword) {
+    CEconomySimulation simulation;
+    if (!StartQueryWorld(state, simulation)) return;
+    const std::vector<CCountry*> countries = QueryBenchCountries();
+    uint32_t seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<std::unique_ptr<CDiplomaticAction>> actions;
+    while (actions.size() < 4096) {
+        const CCountry* actor = countries[next() % countries.size()];
+        const CCountry* recipient = countries[next() % countries.size()];
+        if (actor == recipient) continue;
+        std::unique_ptr<CDiplomaticAction> action = CreateEmptyDiplomaticAction(keyword);
+        action->SetActor(actor->GetTag());
+        action->SetRecipient(recipient->GetTag());
+        actions.push_back(std::move(action));
+    }
+    int64_t calls = 0;
+    int64_t sum = 0;
+    double micros = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& action : actions) sum += action->GetAIAcceptance();
+        micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        calls += static_cast<int64_t>(actions.size());
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["us_per_call"] = calls ? micros / static_cast<double>(calls) : 0.0;
+    state.counters["mean_acceptance"] = static_cast<double>(sum) / static_cast<double>(calls ? calls : 1);
+    state.counters["countries"] = static_cast<double>(countries.size());
+    simulation.Stop();
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(CountryQueryAcceptance, RoyalMarriage, KW_ROYAL_MARRIAGE)
+    ->Name("CountryQuery/Acceptance/RoyalMarriage")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, Alliance, KW_ALLIANCEACTION)
+    ->Name("CountryQuery/Acceptance/Alliance")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, TradeAgreement, KW_TRADEAGREEMENTACTION)
+    ->Name("CountryQuery/Acceptance/TradeAgreement")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(CountryQueryMerchantText)->Name("CountryQuery/TradeTestAndCost")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CountryQueryDistance)->Name("CountryQuery/Distance")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(CountryQuerySendMerchant)->Name("CountryQuery/CanSendMerchant")->Unit(benchmark::kMillisecond)->Iterations(20);
