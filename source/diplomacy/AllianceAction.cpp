@@ -80,6 +80,7 @@ int32_t CAllianceAction::GetAIAcceptance() const {
     // A recipient without provinces counts as holding one.
     const int32_t recipientProvinces = std::max(recipientCount, 1);
     const double p = actorProvinces / static_cast<double>(recipientProvinces);
+    // Only the divisor is raised to 1: an actor without regiments brings 0.
     const double e = std::max(TermCountRegiments(*recipient), 1);
     const double m = TermCountRegiments(*actor);
     const double f = (m / e + p) * 0.5;
