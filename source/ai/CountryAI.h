@@ -2,13 +2,15 @@
 // The computer opponent of one country. It exists on the session's
 // authority only, for each country no human plays; shared game logic asks
 // the controller entry (IsAIControlled), never whether an opponent exists.
-// So far its daily turn only gives up a mission pursued too long, on the
-// country's own day of the month.
+// Its daily turn gives up a mission pursued too long, on the country's own
+// day of the month, and answers every day the offers waiting for the
+// country's answer.
 #include <cstdint>
 
 #include "rules/CountryTag.h"
 
 class CActiveMission;
+class CCountry;
 class CKT7Date;
 
 class CCountryAI {
@@ -26,7 +28,10 @@ public:
     // The day's turn, run from the opponents' queue in the frames after a
     // daily tick: nothing for a country without land or for rebels, natives
     // and pirates; on the country's monthly day a mission held longer than
-    // kMissionDays posts a cancel-mission command through the outbox.
+    // kMissionDays posts a cancel-mission command through the outbox; then
+    // each waiting offer that needs an answer and has none is answered by a
+    // draw of the opponents' generator against its acceptance and posted,
+    // and the country's waiting list is emptied.
     virtual void DailyTurn();
     // The month's turn, run inside the monthly work.
     virtual void MonthlyTurn();
@@ -38,11 +43,18 @@ public:
     static bool IsMonthlyDay(int32_t countryIndex, const CKT7Date& date);
     // Today lies after the mission's start date plus kMissionDays.
     static bool IsMissionOverdue(const CActiveMission& mission, const CKT7Date& today);
+    // The answer (2 accepted, 1 declined) to an offer of the acceptance in
+    // percent for a draw: accepted when the draw's remainder by 100, of the
+    // draw's sign, is below the acceptance.
+    static int32_t ChooseAnswer(int32_t acceptance, int32_t draw);
 
     int32_t GetDailyTurns() const { return m_dailyTurns; }
     int32_t GetMonthlyTurns() const { return m_monthlyTurns; }
 
 private:
+    void CheckMission(CCountry& country, const CKT7Date& today) const;
+    void AnswerProposals(CCountry& country) const;
+
     CCountryTag m_tag;
     int32_t m_dailyTurns = 0;
     int32_t m_monthlyTurns = 0;

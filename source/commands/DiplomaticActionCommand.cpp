@@ -5,6 +5,7 @@
 #include "commands/OrderProvince.h"
 #include "commands/StandingCommands.h"
 #include "country/Country.h"
+#include "country/CountryDayLog.h"
 #include "country/DiplomaticAction.h"
 #include "country/EnvoyPool.h"
 #include "country/GameRelations.h"
@@ -164,6 +165,7 @@ void CDiplomaticActionCommand::Execute() {
     if (action.GetType() == 0 && action.NeedsAnswer()) open.Record(action, today);
     action.Resolve();
     if (action.GetType() != 0) open.RemoveMatch(action);
+    GetCountryDayLog().DiplomaticActionExecuted(action);
 
     if (game) {
         const CCountryTag& keeper = action.GetType() == 0 ? action.GetRecipient() : action.GetActor();

@@ -18,6 +18,7 @@ void CCountryDayLog::MissionChanged(const CCountry&, const char*, const CActiveM
 void CCountryDayLog::RebelsRose(const CProvince&, const CRebelType&, int32_t) {}
 
 void CCountryDayLog::RelationEnded(const CRelation&, const char*) {}
+void CCountryDayLog::DiplomaticActionExecuted(const CDiplomaticAction&) {}
 
 void SetCountryDayLog(CCountryDayLog* log) { g_countryDayLog = log ? log : &g_silentCountryDayLog; }
 

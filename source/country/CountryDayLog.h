@@ -1,8 +1,8 @@
 #pragma once
 // A listener to what the countries' day decides: new rulers with their
 // cause, unions, inheritances, emperors, leaders' deaths, mercenary
-// companies offered, on-action picks, the rebels' risings and relations
-// ended. The game installs none; headless runs install one to keep a log of
+// companies offered, on-action picks, the rebels' risings, relations
+// ended and diplomatic actions executed. The game installs none; headless runs install one to keep a log of
 // the day. The default does nothing.
 #include <cstdint>
 #include <string>
@@ -10,6 +10,7 @@
 class CActiveMission;
 class CCountry;
 class CCountryTag;
+class CDiplomaticAction;
 class CLeader;
 class CProvince;
 class CRebelType;
@@ -40,6 +41,8 @@ public:
     // (subsidies whose receiver made peace or went to war with the payer)
     // or "dependency" (a union at its end date).
     virtual void RelationEnded(const CRelation& relation, const char* cause);
+    // A diplomatic action (a proposal or its answer) has just executed.
+    virtual void DiplomaticActionExecuted(const CDiplomaticAction& action);
 };
 
 // The listener in use (never null); null restores the silent default. The

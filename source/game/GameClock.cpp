@@ -13,6 +13,7 @@
 #include "country/AdvisorManagement.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/DiplomaticAction.h"
 #include "country/GameRelations.h"
 #include "diplomacy/OpenProposals.h"
 #include "data/Random.h"
@@ -165,16 +166,35 @@ void CGameState::DailyUpdate() {
     ForEachWorldCountry(0, [](CCountry& country) { country.UpdateDaily(); });
     ForEachWorldProvince(0, [](CProvince& province) { province.DailyUpdate(); });
     UpdateRebelFactionsDaily();
-    // The combats' day comes with combat. No tutorial exists yet: the
-    // events' pass runs in every game.
-    GetEventManager().DailyPass();
+    // The combats' day comes with combat. A tutorial fires no events.
+    if (!m_tutorial) GetEventManager().DailyPass();
     if (m_screen) m_screen->OnNewDay();
+    if (m_tutorial) {
+        // The tutorial's computer countries take no turns: they accept what
+        // they were offered.
+        AcceptTutorialOffers();
+        return;
+    }
     // The opponents whose country holds land take their turns over the next
     // frames.
     SetInSimulation(true);
     for (const std::unique_ptr<CCountryAI>& opponent : m_opponents)
         if (ClockOpponentHasLand(*opponent)) m_opponentQueue.push_back(opponent.get());
     SetInSimulation(false);
+}
+
+void CGameState::AcceptTutorialOffers() {
+    // Only the machine whose opponents run a country keeps its offers, so
+    // only the authority posts these answers.
+    ForEachWorldCountry(0, [this](CCountry& country) {
+        if (!IsComputerControlled(country.GetTag().GetIndex())) return;
+        for (const std::unique_ptr<CDiplomaticAction>& action : country.GetPendingDiplomaticActions()) {
+            if (!action->NeedsAnswer() || action->GetType() != 0) continue;
+            action->SetType(2);
+            PostAuthorityCommand(action->CreateCommand());
+        }
+        country.ClearPendingDiplomaticActions();
+    });
 }
 
 void CGameState::MonthlyUpdate() {
@@ -187,11 +207,11 @@ void CGameState::MonthlyUpdate() {
     ForEachWorldCountry(1, [](CCountry& country) { country.UpdateMonthly(); });
     GetAdvisors().MonthlyUpdate();
     SetInSimulation(true);
-    if (ClockIsAuthority(m_screen))
+    if (!m_tutorial && ClockIsAuthority(m_screen))
         for (const std::unique_ptr<CCountryAI>& opponent : m_opponents)
             if (ClockOpponentHasLand(*opponent)) opponent->MonthlyTurn();
     SetInSimulation(false);
-    GetEventManager().UpdateCandidates();
+    if (!m_tutorial) GetEventManager().UpdateCandidates();
     UpdateRebelFactionsMonthly();
 }
 

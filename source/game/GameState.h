@@ -83,6 +83,14 @@ public:
     void SetCurrentDate(const CKT7Date& date) { m_date = date; }
     void SetInGame(bool inGame) { m_inGame = inGame; }
 
+    // A tutorial runs: no event pass, no opponents' turns and no event
+    // candidate lists; the computer's countries accept every offer the day
+    // after it came. Set by the screen that starts a tutorial (before it
+    // loads the tutorial's save, so a reset or a load keeps it) and cleared
+    // when it leaves; never saved.
+    bool IsTutorial() const { return m_tutorial; }
+    void SetTutorial(bool tutorial) { m_tutorial = tutorial; }
+
     // Players. FindPlayer answers the default entry (machine id -1) when no
     // entry has the machine id.
     const std::vector<SPlayerInfo>& GetPlayers() const { return m_players; }
@@ -368,6 +376,9 @@ private:
 
 
     void DeleteQueuedUnits();
+    // The tutorial's day in place of the opponents' turns: every country
+    // the computer runs accepts each offer waiting for its answer.
+    void AcceptTutorialOffers();
     // The clock's steps (GameClock.cpp): the factions' day and month (a
     // finished faction leaves the list) and the year's statistics points.
     void UpdateRebelFactionsDaily();
@@ -379,6 +390,7 @@ private:
 
     CKT7Date m_date;
     bool m_inGame = false;
+    bool m_tutorial = false;
     std::vector<SPlayerInfo> m_players;
     SPlayerInfo m_defaultPlayer;
     bool m_playersChanged = false;

@@ -4,14 +4,48 @@
 
 #include "country/DiplomaticAction.h"
 #include "ingame/KT7Idler.h"
+#include "rules/GameView.h"
+#include "session/Command.h"
+#include "session/Session.h"
 
-CDiplomacyDialog::CDiplomacyDialog(std::unique_ptr<CDiplomaticAction> action, int32_t offerKind)
-    : m_action(std::move(action)), m_offerKind(offerKind) {}
+CDiplomacyDialog::CDiplomacyDialog(CKT7Idler& screen, std::unique_ptr<CDiplomaticAction> action, int32_t offerKind)
+    : m_screen(screen), m_action(std::move(action)), m_offerKind(offerKind) {}
 
 CDiplomacyDialog::~CDiplomacyDialog() = default;
+
+CKT7Date CDiplomacyDialog::GetExpiry() const {
+    CKT7Date expiry = m_action->GetDate();
+    expiry.AddMonths(kOpenMonths);
+    return expiry;
+}
+
+bool CDiplomacyDialog::IsOpen() const {
+    return !m_answered && m_action->GetType() == 0 && !(GetExpiry() < GetCurrentGameDate());
+}
+
+void CDiplomacyDialog::Agree() {
+    if (IsOpen()) Answer(2);
+}
+
+void CDiplomacyDialog::Decline() {
+    if (IsOpen()) Answer(1);
+}
+
+void CDiplomacyDialog::Answer(int32_t type) {
+    m_answered = true;
+    m_action->SetType(type);
+    if (CSession* session = m_screen.GetSession()) session->PostCommand(m_action->CreateCommand());
+}
+
+bool CDiplomacyDialog::Update() {
+    // Left unanswered too long: the offer is declined, as the player would
+    // have been told it was.
+    if (!m_answered && GetExpiry() < GetCurrentGameDate()) Answer(1);
+    return !m_answered;
+}
 
 void CDiplomaticAction::AskRecipient(CKT7Idler& screen) const {
     const int32_t kind = GetOfferKind();
     if (GetType() != 0 || kind <= 0) return;
-    screen.AddPendingOffer(std::make_unique<CDiplomacyDialog>(Clone(), kind), kind, GetDate());
+    screen.AddPendingOffer(std::make_unique<CDiplomacyDialog>(screen, Clone(), kind), kind, GetDate());
 }

@@ -28,6 +28,7 @@
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "game/KT7Gui.h"
+#include "ingame/DiplomacyDialog.h"
 #include "map/OwnerArea.h"
 #include "map/TradeManagement.h"
 #include "military/War.h"
@@ -193,6 +194,14 @@ private:
     bool m_serverLost = false;
 };
 
+bool ParseHeadlessAnswer(const std::string& text, EHeadlessAnswer& answer) {
+    if (text == "accept") answer = EHeadlessAnswer::Accept;
+    else if (text == "decline") answer = EHeadlessAnswer::Decline;
+    else if (text == "wait") answer = EHeadlessAnswer::Wait;
+    else return false;
+    return true;
+}
+
 std::string GetSaveFolder() {
     const std::string& mod = GetSettings().GetModName();
     return mod.empty() ? std::string("save games\\") : "mod\\" + mod + "\\save games\\";
@@ -345,6 +354,16 @@ bool CHeadlessInGame::ServeMachines() {
     return clients;
 }
 
+void CHeadlessInGame::AnswerOffers() {
+    if (m_options.answer == EHeadlessAnswer::Wait) return;
+    for (CDiplomacyDialog* dialog : GetOfferDialogs()) {
+        if (m_options.answer == EHeadlessAnswer::Accept)
+            dialog->Agree();
+        else
+            dialog->Decline();
+    }
+}
+
 double CHeadlessInGame::WallClock() const {
     CSystem* system = GetSystem();
     return system ? system->GetTime() : 0.0;
@@ -427,8 +446,12 @@ void CHeadlessInGame::Fail(const std::string& message) {
 void CHeadlessInGame::Update() {
     if (m_result.finished || m_result.exitCode != 0) return;
     m_application.UpdateSessions();
-    // The open event windows: a deadline passed posts its option.
+    AnswerOffers();
+    // The open event windows and offers: a deadline passed posts its
+    // option or the offer's refusal.
     UpdateUpdateables();
+    // What reached the player's country since the last frame asks it.
+    AskPlayerOffers();
     CGameState& state = *m_application.GetGameState();
     const double now = WallClock();
     const double step = m_lastFrame >= 0.0 ? now - m_lastFrame : 0.0;

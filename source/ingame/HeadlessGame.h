@@ -58,11 +58,20 @@ public:
     virtual bool WantsFinalSave() const { return true; }
 };
 
+// How the headless player answers the offers made to its country: each
+// accepted or declined the frame after its dialog opened, or left to
+// decline itself two months after its date.
+enum class EHeadlessAnswer { Wait, Accept, Decline };
+// "accept", "decline" or "wait"; false for another word.
+bool ParseHeadlessAnswer(const std::string& text, EHeadlessAnswer& answer);
+
 // What a headless run is asked to do.
 struct SHeadlessGameOptions {
     // The country the local player ("MrHuman", machine 1) plays; empty: the
     // computer runs every country and the player can never lose.
     std::string play;
+    // The player's answer to the offers its country receives.
+    EHeadlessAnswer answer = EHeadlessAnswer::Wait;
     // The game's random seed (also the computer opponents' own generator's).
     int32_t seed = 0;
     // A save to start from (LoadSaveFile); empty: a new game.
@@ -181,6 +190,8 @@ private:
     // client is still there. A client's: the run fails once the host
     // dropped it or was lost; false.
     bool ServeMachines();
+    // The player's answer to each offer dialog opened before this frame.
+    void AnswerOffers();
     void WriteYearLine();
     double WallClock() const;
 

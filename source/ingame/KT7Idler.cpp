@@ -4,6 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/DiplomaticAction.h"
 #include "game/GameState.h"
 #include "ingame/DiplomacyDialog.h"
 #include "ingame/Lobby.h"
@@ -73,9 +76,32 @@ CCountryTag CKT7Idler::GetPlayerTag() const {
     return state ? state->GetPlayerTag() : CCountryTag();
 }
 
-void CKT7Idler::AddPendingOffer(std::unique_ptr<CDiplomacyDialog> /*dialog*/, int32_t /*offerKind*/,
+void CKT7Idler::AddPendingOffer(std::unique_ptr<CDiplomacyDialog> dialog, int32_t /*offerKind*/,
                                 const CKT7Date& /*date*/) {
-    // No pending-offer bar yet: the offer is dropped.
+    // The icon bar is drawn by the in-game screen; the dialog answers
+    // through the updateables.
+    const CGameState* state = GetGameState();
+    const SPlayerInfo* player = state ? state->GetLocalPlayer() : nullptr;
+    if (!player || !player->primaryLocal) return;
+    AddUpdateable(std::move(dialog));
+}
+
+void CKT7Idler::AskPlayerOffers() {
+    const CGameState* state = GetGameState();
+    if (!state || !HasCountryDatabase()) return;
+    const CCountryTag& tag = state->GetPlayerTag();
+    CCountry* country = tag.IsValid() ? GetCountryDatabase()->GetCountryByIndex(tag.GetIndex()) : nullptr;
+    if (!country) return;
+    for (const std::unique_ptr<CDiplomaticAction>& action : country->GetPendingDiplomaticActions())
+        action->AskRecipient(*this);
+    country->ClearPendingDiplomaticActions();
+}
+
+std::vector<CDiplomacyDialog*> CKT7Idler::GetOfferDialogs() const {
+    std::vector<CDiplomacyDialog*> dialogs;
+    for (const std::unique_ptr<CUpdateable>& updateable : m_updateables)
+        if (auto* dialog = dynamic_cast<CDiplomacyDialog*>(updateable.get())) dialogs.push_back(dialog);
+    return dialogs;
 }
 
 void CKT7Idler::AddUpdateable(std::unique_ptr<CUpdateable> updateable) {

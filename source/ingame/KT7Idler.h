@@ -75,8 +75,14 @@ public:
     CGui& GetGui() { return m_externalGui ? *m_externalGui : m_gui; }
     void SetGui(CGui* gui) { m_externalGui = gui; }
     // A proposal's dialog for this machine's player, with its offer icon and
-    // date; kept only while the local player is human, else deleted.
+    // date: kept among the updateables only while this machine's players
+    // entry is its country's primary human, else deleted.
     virtual void AddPendingOffer(std::unique_ptr<CDiplomacyDialog> dialog, int32_t offerKind, const CKT7Date& date);
+    // The frame's hand-over of the player's waiting actions: each asks its
+    // recipient (an offer becomes a dialog), then the list is emptied.
+    void AskPlayerOffers();
+    // The open proposal dialogs, in the order they came.
+    std::vector<CDiplomacyDialog*> GetOfferDialogs() const;
     // Updated every frame (UpdateUpdateables) until its Update answers false,
     // then removed and deleted.
     void AddUpdateable(std::unique_ptr<CUpdateable> updateable);

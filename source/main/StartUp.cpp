@@ -402,7 +402,7 @@ struct SProgramTextOption {
 const SProgramTextOption kProgramTextOptions[] = {
     {"--world", &SProgramOptions::world, false}, {"--play", &SProgramOptions::play, true},
     {"--until", &SProgramOptions::until, true},  {"--load", &SProgramOptions::load, true},
-    {"--save", &SProgramOptions::save, true},
+    {"--save", &SProgramOptions::save, true},    {"--answer", &SProgramOptions::answer, true},
 };
 
 }  // namespace
@@ -474,6 +474,10 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
     }
     if (!gameOption.empty() && !options.headless) {
         error = gameOption + " plays a headless game: it needs --headless";
+        return false;
+    }
+    if (EHeadlessAnswer answer; !options.answer.empty() && !ParseHeadlessAnswer(options.answer, answer)) {
+        error = "--answer needs accept, decline or wait, not " + options.answer;
         return false;
     }
     if (!options.until.empty() && !IsProgramDateText(options.until)) {
@@ -593,6 +597,7 @@ bool EnterProgramWorld(SProgramOptions& options, std::string& error) {
 SHeadlessGameOptions MakeHeadlessGameOptions(const SProgramOptions& options) {
     SHeadlessGameOptions game;
     game.play = options.play;
+    ParseHeadlessAnswer(options.answer, game.answer);
     // Without a seed the clock's seconds, as the set-up screen takes them;
     // the summary prints it, so the run can be played again.
     game.seed = options.hasSeed ? options.seed : static_cast<int32_t>(std::time(nullptr));

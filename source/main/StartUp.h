@@ -239,6 +239,9 @@ struct SProgramOptions {
     int32_t seed = 0;
     // "--play TAG": the country the local player plays.
     std::string play;
+    // "--answer accept|decline|wait": how the player answers the offers made
+    // to its country (wait: each declines itself two months after its date).
+    std::string answer;
     // "--until DATE" (year.month.day): the game's end; the defines' end date
     // without it.
     std::string until;

@@ -4,6 +4,7 @@
 #include "country/ActiveMission.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/DiplomaticAction.h"
 #include "country/MessageHandler.h"
 #include "country/Monarch.h"
 #include "country/Relation.h"
@@ -150,6 +151,11 @@ void CSimEventLog::MissionChanged(const CCountry& country, const char* what, con
 void CSimEventLog::RelationEnded(const CRelation& relation, const char* cause) {
     Line() << "relation_ended " << GetTokenText(relation.GetType()) << ' ' << relation.GetFirst().GetText() << ' '
            << relation.GetSecond().GetText() << ' ' << cause << "\n";
+}
+
+void CSimEventLog::DiplomaticActionExecuted(const CDiplomaticAction& action) {
+    Line() << "diplomacy " << GetTokenText(action.GetActionType()) << ' ' << action.GetActor().GetText() << ' '
+           << action.GetRecipient().GetText() << ' ' << action.GetType() << "\n";
 }
 
 void CSimEventLog::RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments) {

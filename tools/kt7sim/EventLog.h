@@ -5,8 +5,8 @@
 // the orders the countries posted (loan answers, automatic merchants), the
 // local player's messages, each event option as it runs (event, country,
 // province, option), the rebels' risings, each land province's change of
-// owner, controller, religion or culture, and each month the stream's draw
-// count.
+// owner, controller, religion or culture, each diplomatic action executed,
+// and each month the stream's draw count.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -49,6 +49,9 @@ public:
     // "rising <province> <type> <regiments> <owner>".
     void RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments) override;
     void RelationEnded(const CRelation& relation, const char* cause) override;
+    // "diplomacy <kind> <actor> <recipient> <answer>" (0 a proposal or an
+    // action that asks nothing, 1 declined, 2 accepted).
+    void DiplomaticActionExecuted(const CDiplomaticAction& action) override;
 
 private:
     class CPresenter;

@@ -1,4 +1,6 @@
 #include "kt7sim/Simulation.h"
+
+#include "ingame/HeadlessGame.h"
 #include "kt7sim/SimulationHistory.h"
 #include "kt7sim/SimulationSetUp.h"
 
@@ -354,6 +356,14 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         else if (key == "--seed") { if (!number(value, options.seed)) return false; }
         else if (key == "--events") options.events = value;
         else if (key == "--play") options.play = value;
+        else if (key == "--answer") {
+            EHeadlessAnswer answer;
+            if (!ParseHeadlessAnswer(value, answer)) {
+                error = "--answer needs accept, decline or wait, not " + std::string(value);
+                return false;
+            }
+            options.answer = value;
+        }
         else if (key == "--debug-log") options.debugLog = value;
         else if (key == "--orders") options.orders = value;
         else if (key == "--hash-log") options.hashLog = value;

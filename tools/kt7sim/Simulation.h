@@ -51,6 +51,9 @@ struct SSimulationOptions {
     // merchants automatically).
     std::string events;
     std::string play;
+    // "accept", "decline" or "wait" (the default): how the player answers
+    // the offers made to its country.
+    std::string answer;
     // Condition cases evaluated after the set-up, with their results file.
     SSimulationScriptFiles script;
     // The game's start date (empty: the defines' start) and a date the

@@ -237,6 +237,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     program.hasSeed = true;
     program.seed = static_cast<int32_t>(options.seed);
     program.play = options.play;
+    program.answer = options.answer;
     program.load = hosting ? std::string() : options.load;
     program.save = options.save;
     program.debugLog = options.debugLog;

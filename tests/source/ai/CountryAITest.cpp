@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/CountryAI.h"
 #include "commands/ControlCommands.h"
+#include "commands/DiplomaticActionCommand.h"
 #include "country/ActiveMission.h"
 #include "country/Country.h"
+#include "country/CountryDayLog.h"
+#include "country/EnvoyPool.h"
+#include "data/Keywords.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "game/GameState.h"
 #include "rules/KT7Date.h"
 #include "script/Mission.h"
@@ -148,4 +154,171 @@ TEST_F(CountryAIWorld, TheCancelCommandsOwnCheckDecides) {
     ASSERT_EQ(m_session.GetPostedCommands().size(), 1u);
     EXPECT_FALSE(Run(*m_session.GetPostedCommands()[0], 1));
     EXPECT_TRUE(orm.GetActiveMission().HasMission());
+}
+
+// --- answers to offers -----------------------------------------------------------------
+
+// The draw's remainder by 100 against the acceptance: 0 or below never
+// accepts a draw of the opponents' generator (never negative), 100 or above
+// always does; the remainder keeps a negative draw's sign.
+TEST(CountryAIAnswerTest, TheDrawsRemainderAgainstTheAcceptance) {
+    const struct {
+        int32_t acceptance;
+        int32_t draw;
+        int32_t answer;
+    } cases[] = {
+        {0, 0, 1},      {0, 99, 1},      {0, 2147483647, 1}, {-5, 0, 1},  {100, 99, 2},
+        {100, 0, 2},    {100, 2147483647, 2}, {150, 12345, 2}, {50, 149, 2}, {50, 150, 1},
+        {1, 100, 2},    {1, 101, 1},     {0, -150, 2},       {-50, -150, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.acceptance) + " " + std::to_string(c.draw));
+        EXPECT_EQ(CCountryAI::ChooseAnswer(c.acceptance, c.draw), c.answer);
+    }
+}
+
+namespace {
+
+// An alliance whose acceptance the test sets.
+class CAnswerTestAlliance : public CAllianceAction {
+public:
+    CAnswerTestAlliance(const CCountryTag& actor, const CCountryTag& recipient, const CKT7Date& date, int32_t acceptance)
+        : CAllianceAction(actor, recipient, date), m_acceptance(acceptance) {}
+    std::unique_ptr<CDiplomaticAction> Clone() const override { return std::make_unique<CAnswerTestAlliance>(*this); }
+    int32_t GetAIAcceptance() const override { return m_acceptance; }
+
+private:
+    int32_t m_acceptance;
+};
+
+// Counts the diplomatic actions executed, by their answer.
+class CAnswerTestDayLog : public CCountryDayLog {
+public:
+    CAnswerTestDayLog() { SetCountryDayLog(this); }
+    ~CAnswerTestDayLog() override { SetCountryDayLog(nullptr); }
+    void DiplomaticActionExecuted(const CDiplomaticAction& action) override {
+        executed.push_back(std::string(action.GetActor().GetText()) + ">" + action.GetRecipient().GetText() + " " +
+                           std::to_string(action.GetType()));
+    }
+    std::vector<std::string> executed;
+};
+
+// CountryAIWorld with diplomats and capitals for the three countries.
+class CountryAIAnswerWorld : public CountryAIWorld {
+protected:
+    void SetUp() override {
+        CountryAIWorld::SetUp();
+        Own("TAM", {6});
+        Country("VEL").SetCapital(1, false);
+        Country("ORM").SetCapital(4, false);
+        Country("TAM").SetCapital(6, false);
+        for (const char* tag : {"VEL", "ORM", "TAM"}) Country(tag).AddEnvoys(ENVOY_DIPLOMATS, CFixedPoint(3000));
+    }
+    // The diplomatic actions the session was given, with their answers.
+    std::vector<const CDiplomaticAction*> PostedActions() const {
+        std::vector<const CDiplomaticAction*> actions;
+        for (const auto& command : m_session.GetPostedCommands())
+            if (const auto* carried = dynamic_cast<const CDiplomaticActionCommand*>(command.get()))
+                actions.push_back(&carried->GetAction());
+        return actions;
+    }
+    static bool Send(std::unique_ptr<CDiplomaticAction> action) {
+        CDiplomaticActionCommand command(std::move(action));
+        return Run(command, 1);
+    }
+};
+
+}  // namespace
+
+// A proposal to a computer-run country uses one diplomat and sends the envoy;
+// the country's next turn answers it with a command that uses none, and
+// another proposal to it within the month is refused.
+TEST_F(CountryAIAnswerWorld, AProposalIsAnsweredOnTheNextTurnWithoutASecondDiplomat) {
+    CAnswerTestDayLog log;
+    ASSERT_TRUE(Send(std::make_unique<CAllianceAction>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.1"))));
+    EXPECT_EQ(Country("VEL").GetEnvoys(ENVOY_DIPLOMATS), CFixedPoint(2000));
+    ASSERT_EQ(Country("ORM").GetPendingDiplomaticActions().size(), 1u);
+
+    m_game.SetCurrentDate(CKT7Date("1450.6.2"));
+    m_session.ClearPostedCommands();
+    Opponent("ORM").DailyTurn();
+    EXPECT_TRUE(Country("ORM").GetPendingDiplomaticActions().empty());
+    const std::vector<const CDiplomaticAction*> answers = PostedActions();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]->GetActionType(), KW_ALLIANCEACTION);
+    const int32_t answerType = answers[0]->GetType();
+    EXPECT_NE(answerType, 0);
+    // The answer goes from the recipient and costs nobody a diplomat.
+    auto* answer = const_cast<CCommand*>(m_session.GetPostedCommands().back().get());
+    EXPECT_TRUE(Run(*answer, 1));
+    EXPECT_EQ(Country("VEL").GetEnvoys(ENVOY_DIPLOMATS), CFixedPoint(2000));
+    EXPECT_EQ(Country("ORM").GetEnvoys(ENVOY_DIPLOMATS), CFixedPoint(3000));
+    // A second turn has nothing left to answer.
+    m_session.ClearPostedCommands();
+    Opponent("ORM").DailyTurn();
+    EXPECT_TRUE(PostedActions().empty());
+    // The envoy is away for the month: another proposal is refused, a
+    // different kind too; once back it may go.
+    m_game.SetCurrentDate(CKT7Date("1450.6.20"));
+    EXPECT_FALSE(Send(std::make_unique<CTradeAgreementAction>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.20"))));
+    EXPECT_FALSE(Send(std::make_unique<CAllianceAction>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.20"))));
+    m_game.SetCurrentDate(CKT7Date("1450.7.2"));
+    EXPECT_TRUE(Send(std::make_unique<CAllianceAction>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.7.2"))));
+    EXPECT_EQ(log.executed, (std::vector<std::string>{"VEL>ORM 0", "VEL>ORM " + std::to_string(answerType),
+                                                      "VEL>ORM 0"}));
+}
+
+// An action that asks nothing does its work in its one execution: the
+// recipient's turn lets its copy go without an answer.
+TEST_F(CountryAIAnswerWorld, AOneWayActionExecutesOnce) {
+    CAnswerTestDayLog log;
+    ASSERT_TRUE(Send(std::make_unique<CEmbargoAction>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.1"))));
+    ASSERT_EQ(Country("ORM").GetPendingDiplomaticActions().size(), 1u);
+    m_session.ClearPostedCommands();
+    Opponent("ORM").DailyTurn();
+    EXPECT_TRUE(PostedActions().empty());
+    EXPECT_TRUE(Country("ORM").GetPendingDiplomaticActions().empty());
+    EXPECT_EQ(log.executed, std::vector<std::string>{"VEL>ORM 0"});
+}
+
+// Every waiting offer is answered by one draw against its acceptance, in the
+// order the offers came: at 0 none is accepted, at 100 all are.
+TEST_F(CountryAIAnswerWorld, TheAnswersAtAcceptanceZeroAndOneHundred) {
+    for (const int32_t acceptance : {0, 100}) {
+        SCOPED_TRACE(acceptance);
+        m_session.ClearPostedCommands();
+        for (int32_t i = 0; i < 40; ++i)
+            Country("ORM").AddPendingDiplomaticAction(
+                std::make_unique<CAnswerTestAlliance>(Tag(i % 2 ? "VEL" : "TAM"), Tag("ORM"), CKT7Date("1450.6.1"), acceptance));
+        // An answer already given waits for nothing.
+        auto answered = std::make_unique<CAnswerTestAlliance>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.1"), acceptance);
+        answered->SetType(1);
+        Country("ORM").AddPendingDiplomaticAction(std::move(answered));
+        Opponent("ORM").DailyTurn();
+        const std::vector<const CDiplomaticAction*> answers = PostedActions();
+        ASSERT_EQ(answers.size(), 40u);
+        for (size_t i = 0; i < answers.size(); ++i) {
+            EXPECT_EQ(answers[i]->GetType(), acceptance == 100 ? 2 : 1) << i;
+            EXPECT_EQ(answers[i]->GetActor(), Tag(i % 2 ? "VEL" : "TAM")) << i;
+        }
+        EXPECT_TRUE(Country("ORM").GetPendingDiplomaticActions().empty());
+    }
+}
+
+// A copy stays only where the recipient is run: with the authority's
+// opponent, not on a client, which runs none.
+TEST_F(CountryAIAnswerWorld, AClientKeepsNoCopyForAComputerRunRecipient) {
+    for (const bool client : {false, true}) {
+        SCOPED_TRACE(client ? "client" : "authority");
+        Country("ORM").ClearPendingDiplomaticActions();
+        m_game.ClearOpponents();
+        if (client) {
+            m_session.SetAuthority(false);
+            m_screen.SetSession(m_session.Get());
+        }
+        m_game.StartAI();
+        m_game.SetCurrentDate(CKT7Date(client ? "1450.9.1" : "1450.6.1"));
+        ASSERT_TRUE(Send(std::make_unique<CAllianceAction>(Tag("VEL"), Tag("ORM"), m_game.GetCurrentDate())));
+        EXPECT_EQ(Country("ORM").GetPendingDiplomaticActions().size(), client ? 0u : 1u);
+    }
 }

@@ -9,10 +9,14 @@
 
 #include "ai/CountryAI.h"
 #include "commands/ControlCommands.h"
+#include "commands/DiplomaticActionCommand.h"
 #include "country/CountrySession.h"
 #include "data/Random.h"
+#include "data/Token.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "game/GraphStatistics.h"
 #include "map/RebelFaction.h"
+#include "script/EventManager.h"
 #include "source/game/OpponentWorld.h"
 #include "support/LogCapture.h"
 
@@ -352,6 +356,70 @@ TEST_F(GameClockTest, TheYearsStatisticsSampleEveryCountry) {
     EXPECT_EQ(m_game.GetInflationStatistics().GetYValues("VEL"),
               std::vector<int32_t>{Country("VEL").GetInflation().GetRaw() / 1000});
     EXPECT_EQ(m_game.GetStatisticsYears(), 1);
+}
+
+// In a tutorial the day runs no event pass (which draws its seed even with
+// no candidate) and queues no opponent, the month runs no opponent's turn,
+// and every offer waiting for a computer country's answer is accepted and
+// posted on the next day; a human's offers wait for the human.
+TEST_F(GameClockTest, InATutorialTheComputerAcceptsEveryOfferAndNoEventPassRuns) {
+    Own("VEL", {1});
+    Own("ORM", {4});
+    Own("TAM", {6});
+    m_game.SetCountryController(Tag("VEL"), CONTROLLER_LOCAL_HUMAN);
+    m_game.StartAI();
+    // The event pass's draws, by their caller.
+    const bool randomLog = IsRandomLogEnabled();
+    SetRandomLogEnabled(true);
+    const auto eventDraws = [this](bool tutorial) {
+        m_game.SetTutorial(tutorial);
+        CLogCapture capture;
+        m_game.DailyTick(m_game.GetRandomSeed(), m_game.GetRandomCount());
+        int32_t draws = 0;
+        const std::string caller = "Random called from " + std::to_string(kEventRandomCaller) + " ";
+        for (const SCapturedLogLine& line : capture.Lines()) draws += line.text.rfind(caller, 0) == 0 ? 1 : 0;
+        return draws;
+    };
+    m_game.SetCurrentDate(CKT7Date("1450.6.28"));
+    EXPECT_EQ(eventDraws(false), 1);
+    m_game.RunAISlice();
+    std::vector<int32_t> dailyTurns;
+    for (const auto& opponent : m_game.GetOpponents()) dailyTurns.push_back(opponent->GetDailyTurns());
+    for (const char* recipient : {"ORM", "VEL"}) {
+        Country(recipient).AddPendingDiplomaticAction(
+            std::make_unique<CAllianceAction>(Tag("TAM"), Tag(recipient), CKT7Date("1450.6.29")));
+        Country(recipient).AddPendingDiplomaticAction(
+            std::make_unique<CTradeAgreementAction>(Tag("TAM"), Tag(recipient), CKT7Date("1450.6.29")));
+        // Actions that ask nothing are only let go.
+        Country(recipient).AddPendingDiplomaticAction(
+            std::make_unique<CEmbargoAction>(Tag("TAM"), Tag(recipient), CKT7Date("1450.6.29")));
+    }
+    m_session.ClearPostedCommands();
+
+    EXPECT_EQ(eventDraws(true), 0);
+    SetRandomLogEnabled(randomLog);
+    EXPECT_TRUE(m_game.GetOpponentQueue().empty());
+    // What the day posted goes out once its (no) opponents are done.
+    m_game.RunAISlice();
+    std::vector<std::string> answers;
+    for (const auto& command : m_session.GetPostedCommands())
+        if (const auto* carried = dynamic_cast<const CDiplomaticActionCommand*>(command.get()))
+            answers.push_back(std::string(GetTokenText(carried->GetAction().GetActionType())) + " " +
+                              carried->GetAction().GetRecipient().GetText() + " " +
+                              std::to_string(carried->GetAction().GetType()));
+    EXPECT_EQ(answers, (std::vector<std::string>{"allianceaction ORM 2", "tradeagreementaction ORM 2"}));
+    EXPECT_TRUE(Country("ORM").GetPendingDiplomaticActions().empty());
+    EXPECT_EQ(Country("VEL").GetPendingDiplomaticActions().size(), 3u);
+    // The month's turn of the opponents is left out too.
+    m_game.SetCurrentDate(CKT7Date("1450.6.30"));
+    m_game.DailyTick(m_game.GetRandomSeed(), m_game.GetRandomCount());
+    m_game.RunAISlice();
+    for (size_t i = 0; i < m_game.GetOpponents().size(); ++i) {
+        const CCountryAI& opponent = *m_game.GetOpponents()[i];
+        EXPECT_EQ(opponent.GetMonthlyTurns(), 0) << opponent.GetTag().GetText();
+        EXPECT_EQ(opponent.GetDailyTurns(), dailyTurns[i]) << opponent.GetTag().GetText();
+    }
+    m_game.SetTutorial(false);
 }
 
 // A save's statistics may hold no series: asking one by name answers
