@@ -235,7 +235,8 @@ protected:
 // another proposal to it within the month is refused.
 TEST_F(CountryAIAnswerWorld, AProposalIsAnsweredOnTheNextTurnWithoutASecondDiplomat) {
     CAnswerTestDayLog log;
-    ASSERT_TRUE(Send(std::make_unique<CAllianceAction>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.1"))));
+    // Declined (acceptance 0), so the same proposal fits again later.
+    ASSERT_TRUE(Send(std::make_unique<CAnswerTestAlliance>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.1"), 0)));
     EXPECT_EQ(Country("VEL").GetEnvoys(ENVOY_DIPLOMATS), CFixedPoint(2000));
     ASSERT_EQ(Country("ORM").GetPendingDiplomaticActions().size(), 1u);
 
@@ -246,8 +247,7 @@ TEST_F(CountryAIAnswerWorld, AProposalIsAnsweredOnTheNextTurnWithoutASecondDiplo
     const std::vector<const CDiplomaticAction*> answers = PostedActions();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0]->GetActionType(), KW_ALLIANCEACTION);
-    const int32_t answerType = answers[0]->GetType();
-    EXPECT_NE(answerType, 0);
+    EXPECT_EQ(answers[0]->GetType(), 1);
     // The answer goes from the recipient and costs nobody a diplomat.
     auto* answer = const_cast<CCommand*>(m_session.GetPostedCommands().back().get());
     EXPECT_TRUE(Run(*answer, 1));
@@ -264,8 +264,7 @@ TEST_F(CountryAIAnswerWorld, AProposalIsAnsweredOnTheNextTurnWithoutASecondDiplo
     EXPECT_FALSE(Send(std::make_unique<CAllianceAction>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.20"))));
     m_game.SetCurrentDate(CKT7Date("1450.7.2"));
     EXPECT_TRUE(Send(std::make_unique<CAllianceAction>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.7.2"))));
-    EXPECT_EQ(log.executed, (std::vector<std::string>{"VEL>ORM 0", "VEL>ORM " + std::to_string(answerType),
-                                                      "VEL>ORM 0"}));
+    EXPECT_EQ(log.executed, (std::vector<std::string>{"VEL>ORM 0", "VEL>ORM 1", "VEL>ORM 0"}));
 }
 
 // An action that asks nothing does its work in its one execution: the
