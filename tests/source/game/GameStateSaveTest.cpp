@@ -23,6 +23,7 @@
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
+#include "data/Token.h"
 #include "game/GameStart.h"
 #include "map/RebelFaction.h"
 #include "map/RebelManager.h"
@@ -490,6 +491,265 @@ TEST_F(GameStateSaveTest, ANewGamesUnionStaysInTheJuniorsHistoryAcrossASave) {
     ASSERT_TRUE(LoadText(saved));
     EXPECT_EQ(unionRecords(), expected);
     EXPECT_EQ(SaveText(), saved);
+}
+
+// --- every relation kind and the pair records ---
+
+// What one country's record towards another holds, as the test sets it.
+struct SPairRecordCase {
+    const char* owner;
+    const char* other;
+    int32_t value;  // thousandths
+    int32_t trust;
+    int32_t distrust;
+    bool refusal;
+    bool access;
+    const char* lastSendDiplomat;  // "" for never
+    const char* lastWar;
+};
+
+// Between them every key: values with a fraction, both signs and both ends
+// of the range, trust and distrust at 1 and at the limit, each mark and each
+// date alone and together.
+const SPairRecordCase kPairRecords[] = {
+    {"VEL", "ORM", -37500, 7, 3, true, true, "1449.3.2", "1440.5.6"},
+    {"VEL", "TAM", 12250, 20, 0, false, false, "1450.5.31", ""},
+    {"ORM", "VEL", 1, 0, 20, false, false, "", "1448.12.31"},
+    {"TAM", "KAL", -200000, 0, 0, true, false, "", ""},
+    {"KAL", "ORM", 200000, 1, 0, false, true, "", ""},
+};
+
+class GameStatePairRecordTest : public GameStateSaveTest {
+protected:
+    void SetUp() override {
+        GameStateSaveTest::SetUp();
+        // Records are written only towards countries that hold land.
+        Own("VEL", {1, 2});
+        Own("ORM", {3, 4});
+        Own("TAM", {5, 6});
+        Own("KAL", {7, 8});
+    }
+
+    Bytes SaveBinary() const {
+        return WriteBinary([this](CWriter& writer) { writer.WriteTopLevel(m_game); });
+    }
+
+    bool LoadBinary(const Bytes& bytes) {
+        CInput input = CInput::Binary(bytes, "save.bin");
+        return m_game.Load(*input);
+    }
+
+    static CDiplomacyStatus& Record(const char* owner, const char* other) {
+        return *Country(owner).GetDiplomacyStatus(Tag(other).GetIndex());
+    }
+
+    // One relation of every kind, each pair's links apart, and the records
+    // of the table.
+    void FillRelationsAndRecords() {
+        Relate<CAlliance>("VEL", "ORM", "1441.1.1");
+        Relate<CRoyalMarriage>("ORM", "TAM", "1443.1.1");
+        Relate<CTradeAgreement>("VEL", "ORM", "1446.1.1");
+        Relate<CGuarantee>("VEL", "TAM", "1442.1.1");
+        Relate<CWarning>("TAM", "VEL", "1447.1.1");
+        Relate<CUnion>("VEL", "KAL", "1444.1.1").SetEndDate(CKT7Date("1460.1.1"));
+        Relate<CVassal>("ORM", "KAL", "1445.1.1");
+        auto& subsidies = Relate<CSubsidies>("ORM", "VEL", "1450.1.1");
+        subsidies.SetAmount(CFixedPoint(2500));
+        subsidies.SetDuration(12);
+        Relate<CCasusBelli>("TAM", "KAL", "1450.1.1");
+        Relate<COpenMarket>("KAL", "TAM", "1449.1.1");
+        for (const SPairRecordCase& c : kPairRecords) {
+            CDiplomacyStatus& record = Record(c.owner, c.other);
+            record.SetValue(CFixedPoint(c.value));
+            record.SetTrust(c.trust);
+            record.SetDistrust(c.distrust);
+            record.SetTradeRefusal(c.refusal);
+            record.SetMilitaryAccess(c.access);
+            if (*c.lastSendDiplomat) record.SetLastSendDiplomat(CKT7Date(c.lastSendDiplomat));
+            if (*c.lastWar) record.SetLastWar(CKT7Date(c.lastWar));
+        }
+    }
+
+    // The records hold the table's figures, and every relation of the list
+    // is linked into its statuses as play links it.
+    static void ExpectRelationsAndRecords(const char* loaded) {
+        SCOPED_TRACE(loaded);
+        for (const SPairRecordCase& c : kPairRecords) {
+            SCOPED_TRACE(std::string(c.owner) + " towards " + c.other);
+            const CDiplomacyStatus& record = Record(c.owner, c.other);
+            EXPECT_EQ(record.GetValue().GetRaw(), c.value);
+            EXPECT_EQ(record.GetTrust(), c.trust);
+            EXPECT_EQ(record.GetDistrust(), c.distrust);
+            EXPECT_EQ(record.GetTradeRefusal(), c.refusal);
+            EXPECT_EQ(record.GetMilitaryAccess(), c.access);
+            EXPECT_EQ(record.GetLastSendDiplomat(), *c.lastSendDiplomat ? CKT7Date(c.lastSendDiplomat) : CKT7Date());
+            EXPECT_EQ(record.GetLastWar(), *c.lastWar ? CKT7Date(c.lastWar) : CKT7Date());
+        }
+        const auto& relations = GetGameRelations();
+        std::set<int32_t> kinds;
+        for (const auto& held : relations) {
+            const CRelation* relation = held.get();
+            kinds.insert(relation->GetType());
+            ASSERT_TRUE(relation->FirstStatus() && relation->SecondStatus());
+            const CDiplomacyStatus& first = *relation->FirstStatus();
+            const CDiplomacyStatus& second = *relation->SecondStatus();
+            const std::string what = GetTokenText(relation->GetType());
+            switch (relation->GetType()) {
+                case KW_ALLIANCE:
+                    EXPECT_EQ(first.GetAlliance(), relation) << what;
+                    EXPECT_EQ(second.GetAlliance(), relation) << what;
+                    break;
+                case KW_ROYAL_MARRIAGE:
+                    EXPECT_EQ(first.GetRoyalMarriage(), relation) << what;
+                    EXPECT_EQ(second.GetRoyalMarriage(), relation) << what;
+                    break;
+                case KW_TRADE_AGREEMENT:
+                    EXPECT_EQ(first.GetTradeAgreement(), relation) << what;
+                    EXPECT_EQ(second.GetTradeAgreement(), relation) << what;
+                    break;
+                case KW_GUARANTEE:
+                    EXPECT_TRUE(first.GetGuarantee() == relation && second.GetGuarantee() == relation) << what;
+                    EXPECT_TRUE(first.IsGuaranteeing()) << what;
+                    EXPECT_TRUE(second.IsGuaranteedBy()) << what;
+                    break;
+                case KW_WARNING:
+                    EXPECT_TRUE(first.GetWarning() == relation && second.GetWarning() == relation) << what;
+                    EXPECT_TRUE(first.IsWarning()) << what;
+                    EXPECT_TRUE(second.IsWarnedBy()) << what;
+                    break;
+                case KW_UNION:
+                    EXPECT_TRUE(first.GetDependency() == relation && second.GetDependency() == relation) << what;
+                    EXPECT_TRUE(first.LeadsUnionWith()) << what;
+                    EXPECT_TRUE(second.IsInUnionUnder()) << what;
+                    break;
+                case KW_VASSAL:
+                    EXPECT_TRUE(first.GetDependency() == relation && second.GetDependency() == relation) << what;
+                    EXPECT_TRUE(first.IsOverlordOf()) << what;
+                    EXPECT_TRUE(second.IsVassalOf()) << what;
+                    break;
+                case KW_SUBSIDIES:
+                    EXPECT_TRUE(first.GetSubsidies() == relation && second.GetSubsidies() == relation) << what;
+                    EXPECT_TRUE(first.IsSubsidising()) << what;
+                    EXPECT_TRUE(second.IsSubsidisedBy()) << what;
+                    break;
+                case KW_CASUS_BELLI:
+                    // Only the holder lists it.
+                    EXPECT_EQ(first.GetCasusBelli(), std::vector<CRelation*>{const_cast<CRelation*>(relation)}) << what;
+                    EXPECT_TRUE(second.GetCasusBelli().empty()) << what;
+                    break;
+                case KW_OPEN_MARKET:
+                    EXPECT_EQ(first.GetOpenMarket(), relation) << what;
+                    EXPECT_EQ(second.GetOpenMarket(), relation) << what;
+                    break;
+                default: ADD_FAILURE() << "unexpected relation " << what;
+            }
+        }
+        EXPECT_EQ(relations.size(), 10u);
+        EXPECT_EQ(kinds.size(), 10u);
+    }
+};
+
+// Under ruler option 0 and 1: only under 1 does the union write its end.
+class GameStatePairRecordRoundTrip : public GameStatePairRecordTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(GameStatePairRecordRoundTrip, TextAndBinarySavesReadBackByteForByte) {
+    std::vector<int32_t> options;
+    for (int32_t i = 0; i < CGameState::kGameplayOptionCount; ++i) options.push_back(m_game.GetGameplayOption(i));
+    options[GAMEPLAY_RULER] = GetParam();
+    ASSERT_TRUE(m_game.SetGameplayOptions(options));
+    FillRelationsAndRecords();
+    const std::string text = SaveText();
+    // Every key of the records is written, and only these dates.
+    for (const char* part : {"\n        value=-37.500\n", "\n        value=12.250\n", "\n        value=0.001\n",
+                             "\n        value=-200.000\n", "\n        value=200.000\n", "\n        trust=7\n",
+                             "\n        distrust=3\n", "\n        trust=20\n", "\n        distrust=20\n",
+                             "\n        trust=1\n", "\n        trade_refusal=yes\n", "\n        military_access=yes\n",
+                             "\n        last_send_diplomat={\n", "\n        last_war={\n"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    const auto count = [&text](const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("last_send_diplomat="), 2u);
+    EXPECT_EQ(count("last_war="), 2u);
+    EXPECT_EQ(count("trade_refusal="), 2u);
+    EXPECT_EQ(count("military_access="), 2u);
+    // The casus belli's end follows from its start; the union's is written
+    // only under the historical rulers.
+    EXPECT_EQ(count("end_date="), GetParam() == 1 ? 1u : 0u);
+    if (GetParam() == 1) {
+        EXPECT_NE(text.find("end_date=\"1460.1.1\""), std::string::npos);
+    }
+
+    ASSERT_TRUE(LoadText(text));
+    EXPECT_EQ(SaveText(), text);
+    ExpectRelationsAndRecords("text");
+
+    const Bytes binary = SaveBinary();
+    ASSERT_TRUE(LoadBinary(binary));
+    EXPECT_EQ(SaveBinary(), binary);
+    EXPECT_EQ(SaveText(), text);
+    ExpectRelationsAndRecords("binary");
+}
+
+INSTANTIATE_TEST_SUITE_P(RulerOption, GameStatePairRecordRoundTrip, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param == 1 ? std::string("HistoricalRulers") : std::string("Default");
+                         });
+
+// A saved casus belli ends a year after its start, whatever end it carries;
+// one that ended before the save's day is dropped with a line (today,
+// 1450.6.1, is its last day).
+struct SSavedCasusBelliCase {
+    const char* name;
+    const char* block;
+    bool kept;
+};
+
+class GameStateSavedCasusBelliTest : public GameStatePairRecordTest,
+                                     public ::testing::WithParamInterface<SSavedCasusBelliCase> {};
+
+TEST_P(GameStateSavedCasusBelliTest, LastsAYearFromItsStart) {
+    const SSavedCasusBelliCase& c = GetParam();
+    CLogCapture capture;
+    ASSERT_TRUE(LoadText(std::string("date=\"1450.6.1\"\r\n1={ owner=\"TAM\" }\r\n2={ owner=\"KAL\" }\r\n"
+                                     "diplomacy={\r\n    casus_belli={ first=\"TAM\" second=\"KAL\" ") +
+                         c.block + " }\r\n}\r\n}\r\n"));
+    EXPECT_EQ(GetGameRelations().size(), c.kept ? 1u : 0u);
+    EXPECT_EQ(Record("TAM", "KAL").HasCasusBelli(), c.kept);
+    EXPECT_EQ(CountLinesWith(capture, "in savegame dropped: it ended on"), c.kept ? 0 : 1);
+    const std::string again = SaveText();
+    EXPECT_EQ(again.find("end_date"), std::string::npos);
+    EXPECT_EQ(again.find("casus_belli") != std::string::npos, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, GameStateSavedCasusBelliTest,
+    ::testing::Values(
+        SSavedCasusBelliCase{"EarlyEndIgnored", "start_date=\"1450.1.1\" end_date=\"1450.2.1\"", true},
+        SSavedCasusBelliCase{"LastDay", "start_date=\"1449.6.1\"", true},
+        SSavedCasusBelliCase{"EndedTheDayBefore", "start_date=\"1449.5.31\"", false},
+        SSavedCasusBelliCase{"LateEndIgnored", "start_date=\"1449.5.31\" end_date=\"1460.1.1\"", false}),
+    [](const ::testing::TestParamInfo<SSavedCasusBelliCase>& info) { return std::string(info.param.name); });
+
+// A record's trust and distrust are taken as written: 25 stays 25 (and is
+// written so) until the next add brings it back to the limit.
+TEST_F(GameStatePairRecordTest, SavedTrustIsTakenAsWrittenUntilTheNextAdd) {
+    ASSERT_TRUE(LoadText("date=\"1450.6.1\"\r\n3={ owner=\"ORM\" }\r\n"
+                         "VEL={ ORM={ value=1.5 trust=25 distrust=21 } }\r\n}\r\n"));
+    CDiplomacyStatus& record = Record("VEL", "ORM");
+    EXPECT_EQ(record.GetValue().GetRaw(), 1500);
+    EXPECT_EQ(record.GetTrust(), 25);
+    EXPECT_EQ(record.GetDistrust(), 21);
+    const std::string saved = SaveText();
+    EXPECT_NE(saved.find("\n        trust=25\n        distrust=21\n"), std::string::npos);
+    ASSERT_TRUE(LoadText(saved));
+    EXPECT_EQ(SaveText(), saved);
+    Record("VEL", "ORM").AddTrust(0);
+    Record("VEL", "ORM").AddDistrust(-1);
+    EXPECT_EQ(Record("VEL", "ORM").GetTrust(), CDiplomacyStatus::kTrustLimit);
+    EXPECT_EQ(Record("VEL", "ORM").GetDistrust(), CDiplomacyStatus::kTrustLimit);
 }
 
 // --- the sample world's data ---
