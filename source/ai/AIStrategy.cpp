@@ -221,6 +221,11 @@ void CAIStrategy::Refresh() {
     m_initialized = true;
 }
 
+void CAIStrategy::Reset() {
+    const CCountryTag owner = m_owner;
+    *this = CAIStrategy(owner);
+}
+
 void CAIStrategy::Clear() {
     for (auto* list : {&m_conquer, &m_colonize, &m_cot, &m_convertProvinces, &m_explore}) list->clear();
     for (auto* list : {&m_threat, &m_antagonize, &m_befriend, &m_protect, &m_vassal, &m_militaryAccess,

@@ -65,6 +65,9 @@ public:
     // navy wishes, the preferred emperor and the unit weights. The flags, the
     // personality, the owner and the refresh date stay.
     void Clear();
+    // Everything back to a new strategy's, the owner kept (a new game or a
+    // load: a game's start refreshes only a strategy not yet initialised).
+    void Reset();
     // The country's government changed.
     void OnGovernmentChanged() {}
 

@@ -88,8 +88,10 @@ void CCountry::Reset() {
     m_loanSize = kDefaultLoanSize;
 
     m_activeMission = std::make_unique<CActiveMission>();
-    m_aiStrategy->Clear();
-    m_hardAIStrategy->Clear();
+    // Flags and personality too: the next game's start would take a strategy
+    // left initialised for one of its own.
+    m_aiStrategy->Reset();
+    m_hardAIStrategy->Reset();
     m_forceConverted = false;
     m_totalModifier.Clear();
     m_ledger->Reset();

@@ -116,6 +116,28 @@ TEST_F(CountryTest, AResetKeepsTheCountryFileButNotTheRunningState) {
     EXPECT_EQ(velmar.GetGraphicalCulture(), GetGraphicalCultureDatabase().Find("latingfx"));
 }
 
+// The computer's strategies go whole with the game, flags, personality and
+// refresh date too: a game's start refreshes a landed country's strategy
+// only when it is not initialised, so one left initialised by the game
+// before would keep the next game (or a failed load) from its goals.
+TEST_F(CountryTest, AResetLeavesBothStrategiesAsANewCountryHasThem) {
+    LoadTwoCountries();
+    CCountry& velmar = Country("VEL");
+    const std::string fresh = WriteText(CAIStrategy(velmar.GetTag()));
+    EXPECT_EQ(ReadBlock(velmar, "ai = { initialized = yes static = yes consolidate = no personality = military "
+                                "hre_interest = yes papacy_interest = yes threat = { id = \"ORM\" value = 5 } }\n"
+                                "ai_hard_strategy = { initialized = yes personality = colonial }\n"),
+              "");
+    velmar.GetAIStrategy().SetRefreshDate(CKT7Date("1450.1.1"));
+    ASSERT_NE(WriteText(velmar.GetAIStrategy()), fresh);
+    ASSERT_NE(WriteText(velmar.GetHardAIStrategy()), fresh);
+    velmar.Reset();
+    EXPECT_EQ(WriteText(velmar.GetAIStrategy()), fresh);
+    EXPECT_EQ(WriteText(velmar.GetHardAIStrategy()), fresh);
+    EXPECT_EQ(velmar.GetAIStrategy().GetRefreshDate(), CAIStrategy(velmar.GetTag()).GetRefreshDate());
+    EXPECT_EQ(velmar.GetAIStrategy().GetOwner(), velmar.GetTag());
+}
+
 TEST_F(CountryTest, LoanSizesOutsideOneToAHundredReadAsOne) {
     LoadTwoCountries();
     struct SCase {
