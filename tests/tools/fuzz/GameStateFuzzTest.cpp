@@ -42,7 +42,7 @@ std::string GameStateFuzzTest::s_error;
 
 TEST_F(GameStateFuzzTest, SeedsKeepThePromises) {
     const auto seeds = MakeGameStateSeeds();
-    ASSERT_EQ(seeds.size(), 5u);
+    ASSERT_EQ(seeds.size(), 7u);
     for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunGameStateTarget(bytes), "") << name;
     // The running world's save holds provinces, countries, trade and pools.
     EXPECT_EQ(seeds[1].first, "writer-two-months.txt");
@@ -60,12 +60,20 @@ TEST_F(GameStateFuzzTest, SeedsKeepThePromises) {
     EXPECT_GT(rows(seeds[2].second), 0u);
     EXPECT_GE(rows(seeds[2].second), rows(seeds[1].second));
     EXPECT_NE(seeds[2].second.find("type=40"), std::string::npos);
+    // The save with every relation kind and the records with every key.
+    EXPECT_EQ(seeds[5].first, "writer-relations.txt");
+    for (const char* part : {"\n    alliance={", "\n    royal_marriage={", "\n    trade_agreement={", "\n    guarantee={",
+                             "\n    warning={", "\n    union={", "\n    vassal={", "\n    subsidies={",
+                             "\n    casus_belli={", "\n    open_market={", "value=-37.500", "\n        trust=10\n",
+                             "\n        distrust=20\n", "trade_refusal=yes", "military_access=yes",
+                             "\n        last_send_diplomat={", "\n        last_war={"})
+        EXPECT_NE(seeds[5].second.find(part), std::string::npos) << part;
 }
 
 TEST_F(GameStateFuzzTest, CorpusAndRegressionsKeepThePromises) {
     const auto files = ReadCorpusFiles("GameState");
     for (const auto& [path, bytes] : files) EXPECT_EQ(RunGameStateTarget(bytes), "") << path;
-    EXPECT_GE(files.size(), 4u);
+    EXPECT_GE(files.size(), 6u);
 }
 
 }  // namespace

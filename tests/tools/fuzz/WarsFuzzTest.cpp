@@ -41,7 +41,7 @@ std::string WarsFuzzTest::s_error;
 
 TEST_F(WarsFuzzTest, SeedsKeepThePromises) {
     const auto seeds = MakeWarsSeeds();
-    ASSERT_EQ(seeds.size(), 7u);
+    ASSERT_EQ(seeds.size(), 11u);
     for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunWarsTarget(bytes), "") << name;
     // The writer's war holds its history, a battle with both sides and its
     // marks; the relation list and the statistics hold their rows.
@@ -49,12 +49,22 @@ TEST_F(WarsFuzzTest, SeedsKeepThePromises) {
         EXPECT_NE(seeds[0].second.find(part), std::string::npos) << part;
     for (const char* part : {"alliance={", "subsidies={"}) EXPECT_NE(seeds[2].second.find(part), std::string::npos) << part;
     EXPECT_NE(seeds[3].second.find("1501"), std::string::npos);
+    // Then every relation kind of the list, and a record with every key.
+    EXPECT_EQ(seeds[7].first, "writer-relation-kinds.txt");
+    for (const char* kind : {"\nalliance={", "\nroyal_marriage={", "\ntrade_agreement={", "\nguarantee={",
+                             "\nwarning={", "\nunion={", "\nvassal={", "\nsubsidies={", "\ncasus_belli={",
+                             "\nopen_market={"})
+        EXPECT_NE(("\n" + seeds[7].second).find(kind), std::string::npos) << kind;
+    EXPECT_EQ(seeds[9].first, "writer-record.txt");
+    for (const char* key : {"value=-37.500", "trust=7", "distrust=3", "trade_refusal=yes", "military_access=yes",
+                            "last_send_diplomat={", "last_war={"})
+        EXPECT_NE(seeds[9].second.find(key), std::string::npos) << key;
 }
 
 TEST_F(WarsFuzzTest, CorpusAndRegressionsKeepThePromises) {
     const auto files = ReadCorpusFiles("Wars");
     for (const auto& [path, bytes] : files) EXPECT_EQ(RunWarsTarget(bytes), "") << path;
-    EXPECT_GE(files.size(), 7u);
+    EXPECT_GE(files.size(), 11u);
 }
 
 }  // namespace

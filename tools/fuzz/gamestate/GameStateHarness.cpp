@@ -4,6 +4,7 @@
 
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
+#include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/GameRelations.h"
 #include "country/Relation.h"
@@ -88,6 +89,51 @@ std::string CheckGameStatePromises(const CGameState& game) {
     for (int32_t counter : {game.GetNextCardinalNumber(), game.GetNextRebelNumber(), GetNextUnitNumber()})
         if (!CGameState::IsSavedNumberInRange(counter)) return "a counter outside 1 .. 2^31 - 2 was kept";
     return {};
+}
+
+// Every relation kind between three landed countries of the world, and their
+// records towards each other with every key the writer knows; the game's own
+// save when the world has fewer such countries.
+std::string WriteGameStateRelationsSeed(CGameState& game) {
+    std::vector<CCountryTag> landed;
+    const CCountryDatabase& countries = *GetCountryDatabase();
+    for (int32_t index = 1; index < countries.GetCount() && landed.size() < 3; ++index)
+        if (const CCountry* country = countries.GetCountryByIndex(index))
+            if (!country->GetTag().IsSpecial() && !country->GetProvinces().empty()) landed.push_back(country->GetTag());
+    if (landed.size() < 3) return WriteGameStateBytes(game);
+    const CKT7Date today = game.GetCurrentDate();
+    const auto relate = [&](std::unique_ptr<CRelation> relation, size_t first, size_t second) {
+        relation->Init(landed[first], landed[second], today);
+        return AddGameRelation(std::move(relation));
+    };
+    relate(std::make_unique<CAlliance>(), 0, 1);
+    relate(std::make_unique<CRoyalMarriage>(), 1, 2);
+    relate(std::make_unique<CTradeAgreement>(), 0, 1);
+    relate(std::make_unique<CGuarantee>(), 0, 2);
+    relate(std::make_unique<CWarning>(), 2, 0);
+    relate(std::make_unique<CUnion>(), 0, 2);
+    relate(std::make_unique<CVassal>(), 1, 2);
+    auto subsidies = std::make_unique<CSubsidies>();
+    subsidies->SetAmount(CFixedPoint(2500));
+    subsidies->SetDuration(12);
+    relate(std::move(subsidies), 1, 0);
+    relate(std::make_unique<CCasusBelli>(), 2, 1);
+    relate(std::make_unique<COpenMarket>(), 2, 1);
+    CKT7Date earlier = today;
+    earlier.AddDays(-400);
+    for (size_t i = 0; i < landed.size(); ++i) {
+        CCountry* owner = GetCountry(landed[i]);
+        CDiplomacyStatus* record = owner ? owner->GetDiplomacyStatus(landed[(i + 1) % landed.size()].GetIndex()) : nullptr;
+        if (!record) continue;
+        record->SetValue(CFixedPoint(i == 0 ? -37500 : i == 1 ? 12250 : 200000));
+        record->SetTrust(static_cast<int32_t>(i) * 10);
+        record->SetDistrust(20 - static_cast<int32_t>(i) * 10);
+        record->SetTradeRefusal(i != 1);
+        record->SetMilitaryAccess(i != 2);
+        record->SetLastSendDiplomat(earlier);
+        if (i != 0) record->SetLastWar(earlier);
+    }
+    return WriteGameStateBytes(game);
 }
 
 }  // namespace
@@ -190,5 +236,22 @@ std::vector<std::pair<std::string, std::string>> MakeGameStateSeeds() {
                        "    history={ }\r\n    peace_treaty={ a={ b={ } } }\r\n    subsidies={ amount=1.5 duration=-3 }\r\n}\r\n"
                        "}\r\n");
     seeds.emplace_back("hand-cut.txt", "date=\"1451.2.3\"\r\ndiplomacy={\r\n    alliance={ first=\"");
+    StartGameStateFuzzInput(*game);
+    seeds.emplace_back("writer-relations.txt", WriteGameStateRelationsSeed(*game));
+    // Records and relations as no writer puts them: trust beyond the limit,
+    // marks and dates of odd shapes, ends a casus belli does not keep, one
+    // that ended long ago, a cancelled union with its end.
+    seeds.emplace_back("hand-records.txt",
+                       "date=\"1451.2.3\"\r\n1={ owner=\"VEL\" }\r\n2={ owner=\"ORM\" }\r\n"
+                       "VEL={ ORM={ value=-37.5004 trust=25 distrust=-3 trade_refusal=no military_access=yes "
+                       "last_war={ year=1450 month=11 day=30 } last_send_diplomat=\"1451.1.1\" } "
+                       "TAM={ value=900 trust={ 1 } last_war={ } } }\r\n"
+                       "ORM={ VEL={ trust=32768 distrust=-32769 value=x last_war={ year=-5 month=99 day=-1 } } }\r\n"
+                       "diplomacy={\r\n"
+                       "    casus_belli={ first=\"VEL\" second=\"ORM\" start_date=\"1451.1.1\" end_date=\"1451.1.2\" }\r\n"
+                       "    casus_belli={ first=\"ORM\" second=\"VEL\" start_date=\"1440.1.1\" end_date=\"1460.1.1\" }\r\n"
+                       "    union={ first=\"VEL\" second=\"ORM\" start_date=\"1450.1.1\" end_date=\"1450.6.1\" cancel=yes }\r\n"
+                       "    subsidies={ first=\"ORM\" second=\"VEL\" start_date=\"1451.1.1\" amount=2.5 duration=12 }\r\n"
+                       "}\r\n}\r\n");
     return seeds;
 }

@@ -27,6 +27,8 @@ void StopGameStateFuzzWorld();
 std::string FuzzGameStateSave(const uint8_t* data, size_t size);
 
 // The seeds, made on a started world: the save of the world as set up and
-// after two simulated months, and hand-written saves with what the reader
-// must refuse or pass over.
+// after two simulated months, hand-written saves with what the reader must
+// refuse or pass over, the save with every relation kind and the records of
+// three countries towards each other with every key, and hand-written
+// records and relations of shapes no writer makes.
 std::vector<std::pair<std::string, std::string>> MakeGameStateSeeds();

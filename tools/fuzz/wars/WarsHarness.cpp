@@ -91,6 +91,14 @@ struct SWarsFuzzKind {
 std::string NoWarsCheck(const CPersistent&) { return {}; }
 void NoWarsRelease(CPersistent&) {}
 
+// A record's value stays within its range whatever was read.
+std::string CheckWarsRecord(const CPersistent& object) {
+    const int32_t value = static_cast<const CDiplomacyStatus&>(object).GetValue().GetRaw();
+    if (value < -CDiplomacyStatus::kValueLimit || value > CDiplomacyStatus::kValueLimit)
+        return "a record's value outside -200.000 .. 200.000 was kept";
+    return {};
+}
+
 const SWarsFuzzKind kWarsFuzzKinds[] = {
     {"war", [] { return std::unique_ptr<CPersistent>(std::make_unique<CWar>()); },
      [](const CPersistent& object) { return CheckWarSides(static_cast<const CWar&>(object)); }, NoWarsRelease},
@@ -101,6 +109,8 @@ const SWarsFuzzKind kWarsFuzzKinds[] = {
      [](CPersistent& object) { static_cast<CDiplomacy&>(object).Clear(); }},
     {"statistics", [] { return std::unique_ptr<CPersistent>(std::make_unique<CGraphStatistics>()); }, NoWarsCheck,
      NoWarsRelease},
+    {"record", [] { return std::unique_ptr<CPersistent>(std::make_unique<CDiplomacyStatus>(CCountryTag())); },
+     CheckWarsRecord, NoWarsRelease},
 };
 
 // Read, checked and let go; the written bytes come back through `written`.
@@ -264,5 +274,35 @@ std::vector<std::pair<std::string, std::string>> MakeWarsSeeds() {
                        "99999 result = { yes } attacker = { losses = { 1 } pikes = 2 } } }\r\n"
                        "0.1.1 = { name = \"Zero\" }\r\nalliance = { first = \"" + first + "\" second = \"" + first +
                        "\" }\r\n" + first + " = { 1 2 3 }\r\naction = { year = x }\r\n");
+    // Every relation kind the list knows, and a country's record towards
+    // another with every key.
+    // (The casus belli starts today: one run out would not be kept.)
+    const std::string pair = "first = \"" + first + "\" second = \"" + second + "\" start_date = \"" +
+                             GetCurrentGameDate().ToString() + "\"";
+    std::string kindsText;
+    for (const char* kind : {"alliance", "royal_marriage", "trade_agreement", "guarantee", "warning", "union", "vassal",
+                             "casus_belli", "open_market"})
+        kindsText += std::string(kind) + " = { " + pair + " }\r\n";
+    kindsText += "subsidies = { " + pair + " amount = 2.5 duration = 12 }\r\n";
+    {
+        CDiplomacy diplomacy;
+        ReadFuzzBytes(kindsText.data(), kindsText.size(), false,
+                      [&diplomacy](CReader& reader) { diplomacy.Read(reader); });
+        seeds.emplace_back("writer-relation-kinds.txt", WriteWarsBytes(diplomacy, false));
+        seeds.emplace_back("writer-relation-kinds.bin", WriteWarsBytes(diplomacy, true));
+        diplomacy.Clear();
+    }
+    {
+        CDiplomacyStatus record{CCountryTag()};
+        record.SetValue(CFixedPoint(-37500));
+        record.SetTrust(7);
+        record.SetDistrust(3);
+        record.SetTradeRefusal(true);
+        record.SetMilitaryAccess(true);
+        record.SetLastSendDiplomat(CKT7Date("1449.3.2"));
+        record.SetLastWar(CKT7Date("1440.5.6"));
+        seeds.emplace_back("writer-record.txt", WriteWarsBytes(record, false));
+        seeds.emplace_back("writer-record.bin", WriteWarsBytes(record, true));
+    }
     return seeds;
 }
