@@ -2,7 +2,10 @@
 // province's month, every country's monthly pass) on the default world
 // (the sample world's data with the default generated map) and on the
 // full-size generated world with 250 countries. Reports milliseconds per
-// month, with the provinces' and the countries' shares apart. And two years
+// month, with the provinces' and the countries' shares apart, and the
+// relations' sweep over every pair (each country's record towards every
+// country that holds land, as the countries' pass sweeps them): its
+// milliseconds per month and its percentage of the month. And two years
 // of simulated days with the trade (each day the trade management's arrivals,
 // on the first of a month the month's work with the trade's monthly step):
 // milliseconds per day, with the trade's daily work per day and its monthly
@@ -28,6 +31,10 @@
 #include <string>
 
 #include "SimBenchWorld.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/GameRelations.h"
+#include "country/Relation.h"
 #include "kt7sim/Simulation.h"
 #include "map/TradeManagement.h"
 #include "worldgen/WorldGen.h"
@@ -92,12 +99,34 @@ bool StartEconomyWorld(benchmark::State& state, const std::string& preset, int32
     return true;
 }
 
+// Each country's sweep of its records towards every country that holds
+// land, as the countries' monthly pass runs it; the pairs swept come back
+// through `pairs`.
+void SweepEveryPair(int64_t& pairs) {
+    const CCountryDatabase& table = *GetCountryDatabase();
+    for (int32_t index = 1; index < table.GetCount(); ++index) {
+        const CCountry* country = table.GetCountryByIndex(index);
+        if (!country) continue;
+        const auto& records = country->GetDiplomacyStatuses();
+        for (int32_t other = 0; other < table.GetCount() && static_cast<size_t>(other) < records.size(); ++other) {
+            const CCountry* towards = table.GetCountryByIndex(other);
+            CDiplomacyStatus* record = records[static_cast<size_t>(other)].get();
+            if (!towards || !record || towards->GetProvinces().empty()) continue;
+            record->RemoveExpiredRelations();
+            ++pairs;
+        }
+    }
+}
+
 void EconomyMonth(benchmark::State& state, const std::string& preset) {
     CEconomySimulation simulation;
     if (!StartEconomyWorld(state, preset, 12, simulation)) return;
     double provinces = 0;
     double countries = 0;
     double total = 0;
+    double sweep = 0;
+    int64_t pairs = 0;
+    int64_t ended = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         simulation.AdvanceMonth();
@@ -108,14 +137,27 @@ void EconomyMonth(benchmark::State& state, const std::string& preset) {
         simulation.RunCountries();
         simulation.RunAdvisorsAndYear();
         const auto end = std::chrono::steady_clock::now();
+        // The countries' pass swept every pair within its own work; the same
+        // walk once more, outside the month's time, is timed alone. It ends
+        // only what ran out after its pair was swept in the pass: counted,
+        // to tell the walk from the endings.
+        const size_t before = GetGameRelations().size();
+        SweepEveryPair(pairs);
+        const auto swept = std::chrono::steady_clock::now();
+        ended += static_cast<int64_t>(before - GetGameRelations().size());
         provinces += EconomyMilliseconds(market, provincesDone);
         countries += EconomyMilliseconds(provincesDone, end);
         total += EconomyMilliseconds(start, end);
+        sweep += EconomyMilliseconds(end, swept);
     }
     const double months = static_cast<double>(state.iterations());
     state.counters["ms_per_month"] = total / months;
     state.counters["provinces_ms"] = provinces / months;
     state.counters["countries_ms"] = countries / months;
+    state.counters["sweep_ms"] = sweep / months;
+    state.counters["sweep_pct"] = total > 0 ? 100.0 * sweep / total : 0.0;
+    state.counters["swept_pairs"] = static_cast<double>(pairs) / months;
+    state.counters["sweep_ended"] = static_cast<double>(ended) / months;
     state.counters["provinces"] = simulation.GetProvinceCount();
     state.counters["countries"] = simulation.GetCountryCount();
     simulation.Stop();
