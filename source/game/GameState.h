@@ -355,6 +355,11 @@ public:
     void ClearLoadedFromSave() { m_loadedFromSave = false; }
 
     void WriteMembers(CWriter& writer) const override;
+    // Each province and country is read from its first block only: a later
+    // block of the same is logged and passed over (merged into the first, its
+    // lists and objects would come twice, and the save written from that
+    // would not read back the same).
+    void Read(CReader& reader) override;
     void ReadToken(CReader& reader, int32_t keyId) override;
 
     // Ids from a save must lie in 1 .. 2^31 - 2: a crafted or transferred
@@ -431,6 +436,10 @@ private:
     int32_t m_nextCardinal = 1;
     bool m_loadedFromSave = false;
     std::unique_ptr<CRandomGenerator> m_aiRandom;
+    // While a save is read: the province ids and country indexes whose block
+    // has been read.
+    std::vector<bool> m_provinceBlocksRead;
+    std::vector<bool> m_countryBlocksRead;
 };
 
 // The running game (null: none). Installing one installs it as the rules'

@@ -356,6 +356,32 @@ void CGameState::ReadGameplaySettings(CReader& reader) {
         }
 }
 
+void CGameState::Read(CReader& reader) {
+    m_provinceBlocksRead.clear();
+    m_countryBlocksRead.clear();
+    CPersistent::Read(reader);
+    m_provinceBlocksRead.clear();
+    m_countryBlocksRead.clear();
+}
+
+namespace {
+
+// Marks the index read; false when it was already.
+bool FirstSavedBlock(std::vector<bool>& read, int32_t index) {
+    const auto at = static_cast<size_t>(index);
+    if (at >= read.size()) read.resize(at + 1, false);
+    if (read[at]) return false;
+    read[at] = true;
+    return true;
+}
+
+void PassOverSecondBlock(CReader& reader, const std::string& key) {
+    LogLine(LOG_ERROR, "gamestate", 332) << "Second block of <" << key << "> in savegame passed over";
+    reader.SkipBlock();
+}
+
+}  // namespace
+
 void CGameState::ReadOtherKey(CReader& reader) {
     const CToken& key = reader.GetKeyToken();
     const std::string text = key.GetString();
@@ -364,7 +390,10 @@ void CGameState::ReadOtherKey(CReader& reader) {
         const CMap* map = GetMap();
         if (map && id > 0 && id < map->GetProvinceCount())
             if (CProvince* province = map->GetMapProvince(id)) {
-                reader.ReadObject(*province);
+                if (FirstSavedBlock(m_provinceBlocksRead, id))
+                    reader.ReadObject(*province);
+                else
+                    PassOverSecondBlock(reader, text);
                 return;
             }
     }
@@ -372,7 +401,10 @@ void CGameState::ReadOtherKey(CReader& reader) {
         const CCountryTag tag = text.size() == 3 ? GetCountryDatabase()->FindTag(text) : CCountryTag();
         if (tag.IsValid())
             if (CCountry* country = GetCountry(tag)) {
-                reader.ReadObject(*country);
+                if (FirstSavedBlock(m_countryBlocksRead, tag.GetIndex()))
+                    reader.ReadObject(*country);
+                else
+                    PassOverSecondBlock(reader, text);
                 return;
             }
     }

@@ -393,6 +393,32 @@ TEST_F(GameStateSaveTest, RecentPirateZonesAreReadInRangeOnly) {
     EXPECT_EQ(SaveText().find("recent_pirate_zones"), std::string::npos);
 }
 
+// A province or country given twice (a save put together by hand, or a
+// block pasted again) is read from its first block, the second logged and
+// passed over: merged, the second would bring its units and lists again
+// (here a second navy of the same id), and the save written from that would
+// not read back the same.
+TEST_F(GameStateSaveTest, ASecondBlockOfAProvinceOrCountryIsPassedOver) {
+    CLogCapture capture;
+    ASSERT_TRUE(LoadText("date=\"1450.6.1\"\r\n"
+                         "3={ owner=\"VEL\" }\r\n"
+                         "PIR={ navy={ id={ id=20 type=40 } name=\"First\" location=9 } }\r\n"
+                         "3={ owner=\"ORM\" }\r\n"
+                         "PIR={ navy={ id={ id=20 type=40 } name=\"Second\" location=9 } }\r\n"
+                         "}\r\n"));
+    EXPECT_EQ(CountLinesWith(capture, "Second block of <3> in savegame passed over"), 1);
+    EXPECT_EQ(CountLinesWith(capture, "Second block of <PIR> in savegame passed over"), 1);
+    EXPECT_EQ(P(3).GetOwnerTag(), Tag("VEL"));
+    ASSERT_EQ(Country("PIR").GetUnits().size(), 1u);
+    EXPECT_EQ(Country("PIR").GetUnits()[0]->GetName(), "First");
+    const std::string saved = SaveText();
+    ASSERT_TRUE(LoadText(saved));
+    EXPECT_EQ(SaveText(), saved);
+    // The next load reads each block again.
+    ASSERT_TRUE(LoadText("date=\"1450.6.1\"\r\n3={ owner=\"ORM\" }\r\n}\r\n"));
+    EXPECT_EQ(P(3).GetOwnerTag(), Tag("ORM"));
+}
+
 // --- the relations list ---
 
 // The game opens each country's market to itself, so a load keeps that
