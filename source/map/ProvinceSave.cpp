@@ -162,7 +162,13 @@ void CProvince::ReadToken(CReader& reader, int32_t keyId) {
             if (keyId == KW_OWNER) {
                 SetOwner(tag, CKT7Date(), false, false);
             } else if (keyId == KW_CONTROLLER) {
-                SetController(tag, CKT7Date(), false);
+                // The writer leaves out a controller that names no country,
+                // and the owner then stands as controller: so does it here.
+                if (tag.IsValid())
+                    SetController(tag, CKT7Date(), false);
+                else
+                    LogLine(LOG_ERROR, "province", 145)
+                        << "Province " << m_id << ": controller '" << text << "' names no country; skipped\n";
             } else if (tag.IsValid()) {
                 AddCore(tag, false);
             } else {

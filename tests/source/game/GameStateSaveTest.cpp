@@ -419,6 +419,23 @@ TEST_F(GameStateSaveTest, ASecondBlockOfAProvinceOrCountryIsPassedOver) {
     EXPECT_EQ(P(3).GetOwnerTag(), Tag("ORM"));
 }
 
+// A controller that names no country is logged and passed over, the
+// owner's control standing: the writer leaves such a controller out, and a
+// province written without one reads back controlled by its owner.
+TEST_F(GameStateSaveTest, AProvinceControllerNamingNoCountryLeavesTheOwnersControl) {
+    for (const char* controller : {"date", "\"XYZ\"", "\"---\""}) {
+        SCOPED_TRACE(controller);
+        CLogCapture capture;
+        ASSERT_TRUE(LoadText(std::string("date=\"1450.6.1\"\r\n3={ owner=\"VEL\" controller=") + controller +
+                             " }\r\n}\r\n"));
+        EXPECT_EQ(CountLinesWith(capture, "Province 3: controller"), 1);
+        EXPECT_EQ(P(3).GetControllerTag(), Tag("VEL"));
+        const std::string saved = SaveText();
+        ASSERT_TRUE(LoadText(saved));
+        EXPECT_EQ(SaveText(), saved);
+    }
+}
+
 // --- the relations list ---
 
 // The game opens each country's market to itself, so a load keeps that
