@@ -25,6 +25,7 @@
 // empty and read past.
 #include "game/GameState.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <memory>
@@ -313,13 +314,15 @@ void CGameState::ReadSavedCounter(CReader& reader, int32_t keyId) {
                                              << " in savegame refused: outside 1 .. " << kHighestSavedNumber;
         return;
     }
+    // Never below what the objects read before the row hold (their ids move
+    // the counters on as they are read): a lower number would be drawn again.
     switch (keyId) {
-        case KW_MONARCH: SetNextMonarchNumber(number); return;
-        case KW_CARDINAL: m_nextCardinal = number; return;
-        case KW_LEADER: SetLeaderIdCounter(number); return;
-        case KW_ADVISOR: SetNextAdvisorNumber(number); return;
-        case KW_REBEL: SetNextRebelNumber(number); return;
-        case KW_UNIT: SetNextUnitNumber(number); return;
+        case KW_MONARCH: SetNextMonarchNumber(std::max(number, GetNextMonarchNumber())); return;
+        case KW_CARDINAL: m_nextCardinal = std::max(number, m_nextCardinal); return;
+        case KW_LEADER: SetLeaderIdCounter(std::max(number, GetLeaderIdCounter())); return;
+        case KW_ADVISOR: SetNextAdvisorNumber(std::max(number, GetNextAdvisorNumber())); return;
+        case KW_REBEL: SetNextRebelNumber(std::max(number, GetNextRebelNumber())); return;
+        case KW_UNIT: SetNextUnitNumber(std::max(number, GetNextUnitNumber())); return;
         default: return;
     }
 }

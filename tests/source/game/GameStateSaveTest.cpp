@@ -298,6 +298,22 @@ INSTANTIATE_TEST_SUITE_P(
                      2147483646, false}),
     [](const ::testing::TestParamInfo<SCounterCase>& info) { return std::string(info.param.name); });
 
+// A counter row read after the objects it counts never takes the counter
+// below their ids (they move it on as they are read): a lower number would
+// be drawn again for a new ruler, and the save written would read back with
+// another counter.
+TEST_F(GameStateSaveTest, ACounterRowAfterTheRulersItCountsKeepsAboveTheirIds) {
+    ASSERT_TRUE(LoadText("date=\"1450.6.1\"\r\n"
+                         "VEL={ history={ 1440.1.1={ monarch={ name=\"Aldric I\" DIP=4 ADM=3 MIL=6 "
+                         "id={ id=40 type=37 } } } } }\r\n"
+                         "monarch=12\r\n}\r\n"));
+    EXPECT_EQ(GetNextMonarchNumber(), 41);
+    const std::string saved = SaveText();
+    EXPECT_NE(saved.find("\nmonarch=41\n"), std::string::npos);
+    ASSERT_TRUE(LoadText(saved));
+    EXPECT_EQ(SaveText(), saved);
+}
+
 TEST_F(GameStateSaveTest, GameplayOptionsLeaveTheirCountersOut) {
     // monarch, advisor and leader are options 0, 1 and 2.
     ASSERT_TRUE(m_game.SetGameplayOptions({1, 1, 1, 0, 0, 0, 0, 0, 2, 0, 1, 0, 0, 0}));
