@@ -157,6 +157,7 @@ void CCountry::Reset() {
     m_coreProvinces.clear();
     m_previousMonarchs.clear();
     m_unresolvedRulers.clear();
+    m_unresolvedLeaders.clear();
     std::fill(m_ideas.begin(), m_ideas.end(), GetNullIdea());
 
     m_preferredEmperor = CCountryTag();

@@ -246,6 +246,11 @@ public:
     // senior may come later in the save); a ruler id still unknown is
     // dropped with a line. Called once the whole save has been read.
     void ResolveSavedRulers();
+    // Links the leaders the save's list named before the history that makes
+    // them was read (another country's block may come later), each in its
+    // place in the list; a leader id still unknown is dropped with a line.
+    // Called once the whole save has been read.
+    void ResolveSavedLeaders();
     const std::vector<const CLeader*>& GetLeaders() const { return m_leaders; }
     // An advisor may be hired while fewer than three are.
     bool CanHireAdvisor() const { return m_advisors.size() < static_cast<size_t>(kMaxAdvisors); }
@@ -972,6 +977,9 @@ private:
     // ResolveSavedRulers (slot -1: the ruler; else the place among the
     // former rulers, held meanwhile by the null monarch).
     void ReadSavedRuler(CReader& reader, bool current);
+    // A leader id of the save's list: the leader when known (once), else
+    // kept for ResolveSavedLeaders with its place in the list.
+    void ReadSavedLeader(CReader& reader);
     // A key that is no fixed keyword: a policy, an idea or another country.
     void ReadOtherKey(CReader& reader, int32_t keyId);
 
@@ -1043,6 +1051,9 @@ private:
     std::vector<CMonarch*> m_previousMonarchs;
     // Ruler ids read before their rulers: (monarch number, slot).
     std::vector<std::pair<int32_t, int32_t>> m_unresolvedRulers;
+    // Leader ids read before their leaders: (leader number, the length of
+    // the list when it was read).
+    std::vector<std::pair<int32_t, size_t>> m_unresolvedLeaders;
     std::vector<int32_t> m_provinces;
     std::vector<int32_t> m_controlledProvinces;
     std::vector<int32_t> m_coreProvinces;

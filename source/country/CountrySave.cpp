@@ -1,6 +1,8 @@
 // The country's save block: the keys a country writes into saves, in their
 // fixed order, and the keys it reads from saves and from its country file.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "ai/AIStrategy.h"
@@ -244,6 +246,40 @@ void CCountry::ResolveSavedRulers() {
         m_previousMonarchs.erase(m_previousMonarchs.begin() + *slot);
 }
 
+void CCountry::ReadSavedLeader(CReader& reader) {
+    CId id;
+    if (!reader.ReadId(id)) return;
+    if (id.GetType() != CLeader::kIdType) {
+        LogLine(LOG_ERROR, "country", 180) << m_tag.GetText() << ": leader id (" << id.GetType() << ", "
+                                           << id.GetNumber() << ") names no leader; dropped.\n";
+        return;
+    }
+    if (const auto* leader = dynamic_cast<const CLeader*>(FindObjectById(id))) {
+        AddLeader(leader);
+        return;
+    }
+    m_unresolvedLeaders.emplace_back(id.GetNumber(), m_leaders.size());
+}
+
+void CCountry::ResolveSavedLeaders() {
+    // Each goes where the list had it: after the leaders known when it was
+    // read, and after those resolved here before it.
+    size_t inserted = 0;
+    for (const auto& [number, place] : m_unresolvedLeaders) {
+        const auto* leader = dynamic_cast<const CLeader*>(FindObjectById(CLeader::kIdType, number));
+        if (!leader) {
+            LogLine(LOG_ERROR, "country", 180) << m_tag.GetText() << ": leader id (" << CLeader::kIdType << ", "
+                                               << number << ") names no leader; dropped.\n";
+            continue;
+        }
+        if (std::find(m_leaders.begin(), m_leaders.end(), leader) != m_leaders.end()) continue;
+        const size_t at = std::min(place + inserted, m_leaders.size());
+        m_leaders.insert(m_leaders.begin() + static_cast<std::ptrdiff_t>(at), leader);
+        ++inserted;
+    }
+    m_unresolvedLeaders.clear();
+}
+
 void CCountry::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
         case KW_COLOR:
@@ -398,10 +434,7 @@ void CCountry::ReadToken(CReader& reader, int32_t keyId) {
         case KW_MERCENARY:
             if (auto offer = CPossibleMercenary::ReadOffer(reader)) m_mercenaries.push_back(std::move(offer));
             return;
-        case KW_LEADER:
-            if (const CLeader* leader = ReadSavedObject<CLeader>(reader, CLeader::kIdType, "leader"))
-                m_leaders.push_back(leader);
-            return;
+        case KW_LEADER: ReadSavedLeader(reader); return;
         case KW_ADVISOR:
             if (CAdvisor* advisor = ReadSavedObject<CAdvisor>(reader, CAdvisor::kIdType, "advisor"))
                 m_advisors.push_back(advisor);

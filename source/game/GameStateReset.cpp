@@ -137,10 +137,14 @@ bool CGameState::Load(CReader& reader) {
         ResetObjectCounters();
         return false;
     }
-    // A ruler may be named before the history that defines it is read.
+    // A ruler or a leader may be named before the history that defines it
+    // is read.
     if (HasCountryDatabase())
         for (int32_t index = 0; index < GetCountryDatabase()->GetCount(); ++index)
-            if (CCountry* country = GetCountryDatabase()->GetCountryByIndex(index)) country->ResolveSavedRulers();
+            if (CCountry* country = GetCountryDatabase()->GetCountryByIndex(index)) {
+                country->ResolveSavedRulers();
+                country->ResolveSavedLeaders();
+            }
     // Every province from id 1 in its centre of trade. The constructions'
     // map markers were made as each was read into its province.
     m_trade->AssignAllProvinces();

@@ -452,6 +452,34 @@ TEST_F(GameStateSaveTest, AProvinceControllerNamingNoCountryLeavesTheOwnersContr
     }
 }
 
+// A country's list may name a leader that another country's history makes
+// (a leader gone over): the save writes the countries in the table's order,
+// so the list can come before that history. It keeps its place in the list
+// and reads back the same; a leader listed twice is listed once.
+TEST_F(GameStateSaveTest, ALeaderListedBeforeTheHistoryThatMakesItKeepsItsPlace) {
+    const std::string leader = "leader={ name=\"Gren\" type=general manuever=1 fire=1 shock=1 siege=0 "
+                               "activation=\"1440.1.1\" death_date=\"1500.1.1\" id={ id=5 type=38 } }";
+    const std::string ownLeader = "leader={ name=\"Hale\" type=general manuever=1 fire=1 shock=1 siege=0 "
+                                  "activation=\"1440.1.1\" death_date=\"1500.1.1\" id={ id=6 type=38 } }";
+    CLogCapture capture;
+    ASSERT_TRUE(LoadText("date=\"1450.6.1\"\r\n"
+                         "ORM={ history={ 1440.1.1={ " + leader + " } } }\r\n"
+                         "VEL={ history={ 1440.1.1={ " + ownLeader + " } } "
+                         "leader={ id=5 type=38 } leader={ id=6 type=38 } leader={ id=5 type=38 } }\r\n}\r\n"));
+    const auto ids = [] {
+        std::vector<int32_t> numbers;
+        for (const CLeader* held : Country("VEL").GetLeaders()) numbers.push_back(held->GetId().GetNumber());
+        return numbers;
+    };
+    EXPECT_EQ(ids(), (std::vector<int32_t>{5, 6}));
+    const std::string saved = SaveText();
+    ASSERT_LT(saved.find("\nVEL={"), saved.find("\nORM={"));
+    ASSERT_TRUE(LoadText(saved));
+    EXPECT_EQ(ids(), (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(SaveText(), saved);
+    EXPECT_EQ(CountLinesWith(capture, "names no leader"), 0);
+}
+
 // --- the relations list ---
 
 // The game opens each country's market to itself, so a load keeps that
