@@ -11,7 +11,8 @@
 //
 // A status is saved inside its owner country under the other's tag:
 //
-//   ORM={ value=-37.500 trust=3 trade_refusal=yes last_war="1440.5.1" }
+//   ORM={ value=-37.500 trust=3 trade_refusal=yes
+//         last_war={ year=1440 month=4 day=0 } }
 #include <algorithm>
 #include <cstdint>
 

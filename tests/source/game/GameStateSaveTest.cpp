@@ -120,7 +120,7 @@ protected:
         Relate<CRoyalMarriage>("ORM", "TAM", "1443.1.1");
         Relate<CUnion>("VEL", "KAL", "1444.1.1");
         Relate<CVassal>("ORM", "KAL", "1445.1.1");
-        Relate<CCasusBelli>("TAM", "KAL", "1450.1.1").SetEndDate(CKT7Date("1451.1.1"));
+        Relate<CCasusBelli>("TAM", "KAL", "1450.1.1");
         Relate<CTradeAgreement>("VEL", "ORM", "1446.1.1");
         Relate<CWarning>("TAM", "VEL", "1447.1.1");
         auto& subsidies = Relate<CSubsidies>("ORM", "VEL", "1448.1.1");
