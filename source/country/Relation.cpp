@@ -110,6 +110,7 @@ void CDiplomacyStatus::SetMilitaryAccess(bool access) {
 void CDiplomacyStatus::AddCasusBelliLink(CRelation* relation) {
     if (!relation || std::find(m_casusBelli.begin(), m_casusBelli.end(), relation) != m_casusBelli.end()) return;
     m_casusBelli.push_back(relation);
+    NoteSweptLinks();
     m_changed = true;
 }
 
@@ -117,11 +118,13 @@ void CDiplomacyStatus::RemoveCasusBelliLink(CRelation* relation) {
     const auto it = std::find(m_casusBelli.begin(), m_casusBelli.end(), relation);
     if (it == m_casusBelli.end()) return;
     m_casusBelli.erase(it);
+    NoteSweptLinks();
     m_changed = true;
 }
 
 void CDiplomacyStatus::ClearCasusBelli() {
     m_casusBelli.clear();
+    NoteSweptLinks();
     m_changed = true;
 }
 
@@ -171,6 +174,9 @@ CCountryTag CDiplomacyStatus::OwnerOf(const CRelation& relation) const {
 }
 
 void CDiplomacyStatus::RemoveExpiredRelations() {
+    // Most pairs hold nothing that runs out: their sweep reads one cache
+    // line.
+    if (!m_subsidies && !m_guarantee && !m_sweptLinks) return;
     // Most statuses hold no casus belli: no copy is made for them.
     if (!m_casusBelli.empty()) {
         const std::vector<CRelation*> listed(m_casusBelli);
@@ -179,6 +185,7 @@ void CDiplomacyStatus::RemoveExpiredRelations() {
             // Unlisted here, then taken out of the game's list and deleted:
             // the holder's status was its only link.
             m_casusBelli.erase(std::find(m_casusBelli.begin(), m_casusBelli.end(), relation));
+            NoteSweptLinks();
             GetCountryDayLog().RelationEnded(*relation, "expired");
             std::unique_ptr<CRelation> taken = GetGameDiplomacy().RemoveRelation(relation);
         }

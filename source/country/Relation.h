@@ -58,13 +58,19 @@ public:
     CRelation* GetGuarantee() const { return m_guarantee; }
     CRelation* GetWarning() const { return m_warning; }
     CRelation* GetSubsidies() const { return m_subsidies; }
-    void SetAlliance(CRelation* relation) { Link(m_alliance, relation); }
+    void SetAlliance(CRelation* relation) {
+        Link(m_alliance, relation);
+        NoteSweptLinks();
+    }
     void SetDependency(CRelation* relation) { Link(m_dependency, relation); }
     void SetOpenMarket(CRelation* relation) { Link(m_openMarket, relation); }
     void SetRoyalMarriage(CRelation* relation) { Link(m_royalMarriage, relation); }
     void SetTradeAgreement(CRelation* relation) { Link(m_tradeAgreement, relation); }
     void SetGuarantee(CRelation* relation) { Link(m_guarantee, relation); }
-    void SetWarning(CRelation* relation) { Link(m_warning, relation); }
+    void SetWarning(CRelation* relation) {
+        Link(m_warning, relation);
+        NoteSweptLinks();
+    }
     void SetSubsidies(CRelation* relation) { m_subsidies = relation; }
     bool HasAlliance() const { return m_alliance != nullptr; }
     bool HasDependency() const { return m_dependency != nullptr; }
@@ -185,6 +191,9 @@ private:
         link = relation;
         m_changed = true;
     }
+    // Keeps the summary of the links the sweep reads beyond the first cache
+    // line; called after every change of them.
+    void NoteSweptLinks() { m_sweptLinks = m_alliance || m_warning || !m_casusBelli.empty(); }
     // The status's owner: of a relation of the pair, the country that is
     // not the other.
     CCountryTag OwnerOf(const CRelation& relation) const;
@@ -198,7 +207,12 @@ private:
     bool m_implicitCasusBelli = false;
     bool m_tradeRefusal = false;
     bool m_militaryAccess = false;
-    bool m_changed = false;
+    // The two marks share a byte, so the first line still holds the six
+    // links after the object's table pointer, value and flags.
+    bool m_changed : 1 = false;
+    // An alliance, a warning or a casus belli is linked: the monthly sweep
+    // of every pair reads them only then.
+    bool m_sweptLinks : 1 = false;
     CRelation* m_royalMarriage = nullptr;
     CRelation* m_dependency = nullptr;
     CWar* m_war = nullptr;
