@@ -3,7 +3,11 @@
 // proposal still open.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -15,11 +19,22 @@
 #include "data/Keywords.h"
 #include "diplomacy/DiplomaticActions.h"
 #include "diplomacy/OpenProposals.h"
+#include "game/GameState.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "session/CommandFrame.h"
 #include "source/commands/CommandWorld.h"
 
 namespace {
+
+// The committed frames of the binary goldens; KT7_BLESS=1 writes them anew.
+std::filesystem::path DiplomaticFrameGolden(const char* name) {
+    return std::filesystem::path(KT7_SOURCE_DIR) / "tests/source/commands/golden" / name;
+}
+
+std::string ReadDiplomaticFrameGolden(const char* name) {
+    std::ifstream in(DiplomaticFrameGolden(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // Players on machines 1 (VEL, this machine's), 2 (ORM) and 3 (TAM); KAL is
 // nobody's. Each country has three diplomats; today is 1450.6.1.
@@ -52,13 +67,16 @@ TEST_F(DiplomaticCommandWorld, ProposalAndAnswerFramesTextAndBinary) {
     const struct {
         int32_t type;
         const char* golden;
+        const char* frame;  // the binary frame's golden file
     } rows[] = {
         {0, "tickstamp=40\nistargetasynchronous=no\nidentity=7\nallianceaction={\n    type=0\n    actor=\"VEL\"\n"
             "    recipient=\"ORM\"\n    date={\n        year=1450\n        month=5\n        day=13\n    }\n"
-            "    value=yes\n    last_command_date={\n        year=1450\n        month=5\n        day=13\n    }\n}\n}\n"},
+            "    value=yes\n    last_command_date={\n        year=1450\n        month=5\n        day=13\n    }\n}\n}\n",
+         "alliance-proposal.frame"},
         {2, "tickstamp=40\nistargetasynchronous=no\nidentity=7\nallianceaction={\n    type=2\n    actor=\"VEL\"\n"
             "    recipient=\"ORM\"\n    date={\n        year=1450\n        month=5\n        day=13\n    }\n"
-            "    value=yes\n    last_command_date={\n        year=1450\n        month=5\n        day=13\n    }\n}\n}\n"},
+            "    value=yes\n    last_command_date={\n        year=1450\n        month=5\n        day=13\n    }\n}\n}\n",
+         "alliance-answer.frame"},
     };
     for (const auto& row : rows) {
         std::unique_ptr<CDiplomaticActionCommand> command = Alliance("VEL", "ORM", "1450.6.14", row.type);
@@ -67,6 +85,16 @@ TEST_F(DiplomaticCommandWorld, ProposalAndAnswerFramesTextAndBinary) {
         const std::string text = WriteText(*command);
         EXPECT_EQ(text, row.golden);
         const CBlob frame = EncodeCommandFrame(*command);
+        if (const char* bless = std::getenv("KT7_BLESS"); bless && std::string(bless) == "1")
+            std::ofstream(DiplomaticFrameGolden(row.frame), std::ios::binary) << StringOf(frame);
+        // Byte for byte as committed: a frame another build sends must read
+        // the same here.
+        const std::string committed = ReadDiplomaticFrameGolden(row.frame);
+        EXPECT_EQ(StringOf(frame), committed) << row.frame;
+        std::unique_ptr<CCommand> fromGolden = DecodeCommandFrame(
+            reinterpret_cast<const uint8_t*>(committed.data()), committed.size(), "InitialSession");
+        ASSERT_TRUE(fromGolden) << row.frame;
+        EXPECT_EQ(WriteText(*fromGolden), text);
         std::unique_ptr<CCommand> back = DecodeCommandFrame(frame, "InitialSession");
         ASSERT_TRUE(back);
         EXPECT_EQ(back->GetCommandType(), KW_DIPLOMATICACTIONCOMMAND);
@@ -208,5 +236,59 @@ TEST_F(DiplomaticCommandWorld, OpenProposalsSavedAndLoadedWithTheRelations) {
         ASSERT_EQ(back.GetOpenProposals().GetProposals().size(), 1u);
     }
 }
+
+// ORM's offer of an alliance to VEL (this machine's player), saved before VEL
+// answers and loaded into a game state of its own (text or binary): the open
+// proposal and VEL's pending copy come back, so VEL's acceptance is still
+// taken and makes the alliance while forged answers are still refused.
+class DiplomaticOfferLoadTest : public DiplomaticCommandWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DiplomaticOfferLoadTest, AnOfferSavedAndLoadedIsAnsweredAfterTheLoad) {
+    const bool binary = GetParam();
+    ASSERT_TRUE(Run(*Alliance("ORM", "VEL"), 2));
+    ASSERT_EQ(Open().GetProposals().size(), 1u);
+    ASSERT_EQ(Country("VEL").GetPendingDiplomaticActions().size(), 1u);
+    const CBlob save = WriteToBlob(m_game, binary);
+
+    CGameState loaded;
+    SetGameState(&loaded);
+    loaded.SetCurrentScreen(&m_screen);
+    CInput input = CInput::Of(save, binary, "offer");
+    ASSERT_TRUE(loaded.Load(*input));
+    // The session hands the countries to the machines again (a save keeps
+    // nobody's machine); then the game saves as it was saved.
+    const char* tags[] = {"VEL", "ORM", "TAM"};
+    for (int32_t machine = 1; machine <= 3; ++machine) {
+        loaded.AddPlayer(std::string(1, static_cast<char>('A' + machine - 1)), machine);
+        loaded.FindPlayer(machine).tag = Tag(tags[machine - 1]);
+    }
+    loaded.SetCountryController(Tag("VEL"), CONTROLLER_LOCAL_HUMAN);
+    EXPECT_TRUE(StringOf(WriteToBlob(loaded, binary)) == StringOf(save)) << "the save after the load differs";
+    ASSERT_EQ(Open().GetProposals().size(), 1u);
+    ASSERT_EQ(Country("VEL").GetPendingDiplomaticActions().size(), 1u);
+    const CDiplomaticAction& pending = *Country("VEL").GetPendingDiplomaticActions()[0];
+    EXPECT_EQ(pending.GetActionType(), KW_ALLIANCEACTION);
+    EXPECT_EQ(pending.GetActor(), Tag("ORM"));
+    EXPECT_EQ(pending.GetDate(), CKT7Date("1450.6.1"));
+
+    // Forged: ORM accepting its own offer, a changed date, a changed value.
+    EXPECT_FALSE(Run(*Alliance("ORM", "VEL", "1450.6.1", 2), 2));
+    EXPECT_FALSE(Run(*Alliance("ORM", "VEL", "1450.5.31", 2), 1));
+    std::unique_ptr<CDiplomaticActionCommand> cancel = Alliance("ORM", "VEL", "1450.6.1", 2);
+    const_cast<CDiplomaticAction&>(cancel->GetAction()).SetEstablish(false);
+    EXPECT_FALSE(Run(*cancel, 1));
+    EXPECT_EQ(Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex())->GetAlliance(), nullptr);
+
+    EXPECT_TRUE(Run(*Alliance("ORM", "VEL", "1450.6.1", 2), 1));
+    EXPECT_NE(Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex())->GetAlliance(), nullptr);
+    EXPECT_NE(Country("ORM").GetDiplomacyStatus(Tag("VEL").GetIndex())->GetAlliance(), nullptr);
+    EXPECT_TRUE(Open().IsEmpty());
+    // Answered once.
+    EXPECT_FALSE(Run(*Alliance("ORM", "VEL", "1450.6.1", 1), 1));
+    loaded.SetCurrentScreen(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DiplomaticOfferLoadTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "Text"; });
 
 }  // namespace
