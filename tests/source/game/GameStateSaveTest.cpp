@@ -24,6 +24,8 @@
 #include "data/Keywords.h"
 #include "data/Random.h"
 #include "data/Token.h"
+#include "diplomacy/DiplomaticActions.h"
+#include "diplomacy/OpenProposals.h"
 #include "game/GameStart.h"
 #include "map/RebelFaction.h"
 #include "map/RebelManager.h"
@@ -195,6 +197,100 @@ TEST_F(GameStateSaveTest, SaveLoadSaveIsByteIdenticalAndRelinksTheRelations) {
     ASSERT_EQ(Country("PIR").GetUnits().size(), 1u);
     EXPECT_EQ(Country("PIR").GetUnits()[0]->GetSponsor(), Tag("VEL"));
     EXPECT_EQ(Country("PIR").GetUnits()[0]->GetLocation(), &P(9));
+}
+
+// Diplomatic actions waiting in two countries' lists, each kind with its own
+// members, and the proposals still open: the whole game saves, loads and
+// saves again byte for byte in both forms, and the members come back.
+TEST_F(GameStateSaveTest, PendingActionsAndOpenProposalsSaveLoadSaveByteIdentical) {
+    FillGame();
+    const CKT7Date day("1450.5.20");
+    auto loan = std::make_unique<COfferLoan>(Tag("ORM"), Tag("VEL"), day);
+    loan->SetAmount(300);
+    loan->SetDuration(24);
+    loan->SetInterest(5);
+    loan->SetLoanId(CId(4713, 9));
+    auto call = std::make_unique<CCallAllyAction>(Tag("ORM"), Tag("VEL"), day);
+    call->SetVersus(Tag("TAM"));
+    auto sale = std::make_unique<CSellProvince>(Tag("ORM"), Tag("VEL"), day);
+    sale->SetProvince(4);
+    sale->SetAmount(150);
+    CPeaceOffer terms;
+    terms.SetDemand(true);
+    terms.SetTreasury(100);
+    terms.AddProvince(2);
+    terms.AddCore(3);
+    terms.AddReleasedVassal(Tag("KAL"));
+    terms.AddReleasedCountry(Tag("ORM"));
+    auto peace = std::make_unique<CRequestPeaceAction>(Tag("TAM"), Tag("VEL"), terms, day);
+    auto subsidy = std::make_unique<CWarSubsidy>(Tag("VEL"), Tag("ORM"), day);
+    subsidy->SetDuration(12);
+    subsidy->SetAmount(CFixedPoint(2500));
+    auto declined = std::make_unique<CAllianceAction>(Tag("VEL"), Tag("ORM"), day);
+    declined->SetType(1);
+    COpenProposals& open = GetGameDiplomacy().GetOpenProposals();
+    for (const CDiplomaticAction* proposal : {static_cast<CDiplomaticAction*>(loan.get()),
+                                              static_cast<CDiplomaticAction*>(call.get()),
+                                              static_cast<CDiplomaticAction*>(sale.get()),
+                                              static_cast<CDiplomaticAction*>(peace.get())})
+        open.Record(*proposal, day);
+    open.Record(CAllianceAction(Tag("KAL"), Tag("TAM"), day), day);
+    Country("VEL").AddPendingDiplomaticAction(std::move(loan));
+    Country("VEL").AddPendingDiplomaticAction(std::move(call));
+    Country("VEL").AddPendingDiplomaticAction(std::move(sale));
+    Country("VEL").AddPendingDiplomaticAction(std::move(peace));
+    Country("ORM").AddPendingDiplomaticAction(std::move(subsidy));
+    Country("ORM").AddPendingDiplomaticAction(std::move(declined));
+
+    const std::string text = SaveText();
+    for (const char* key : {"offerloan={", "loan={", "callaction={", "versus=\"TAM\"", "sellprov={", "province=4",
+                            "requestpeace={", "terms={", "releasevassal=\"KAL\"", "warsubsidy={",
+                            "open_proposals={"})
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const CBlob first = WriteToBlob(m_game, binary);
+        CInput input = CInput::Of(first, binary, "save");
+        ASSERT_TRUE(m_game.Load(*input));
+        m_game.SetCountryController(Tag("VEL"), CONTROLLER_LOCAL_HUMAN);
+        EXPECT_TRUE(StringOf(WriteToBlob(m_game, binary)) == StringOf(first)) << "the save after the load differs";
+        EXPECT_EQ(SaveText(), text);
+
+        const auto& pending = Country("VEL").GetPendingDiplomaticActions();
+        ASSERT_EQ(pending.size(), 4u);
+        const auto* loanBack = dynamic_cast<const COfferLoan*>(pending[0].get());
+        ASSERT_NE(loanBack, nullptr);
+        EXPECT_EQ(loanBack->GetAmount(), 300);
+        EXPECT_EQ(loanBack->GetDuration(), 24);
+        EXPECT_EQ(loanBack->GetInterest(), 5);
+        EXPECT_EQ(loanBack->GetLoanId(), CId(4713, 9));
+        EXPECT_EQ(pending[1]->GetEnemy(), Tag("TAM"));
+        const auto* saleBack = dynamic_cast<const CSellProvince*>(pending[2].get());
+        ASSERT_NE(saleBack, nullptr);
+        EXPECT_EQ(saleBack->GetProvince(), 4);
+        EXPECT_EQ(saleBack->GetAmount(), 150);
+        const auto* peaceBack = dynamic_cast<const CRequestPeaceAction*>(pending[3].get());
+        ASSERT_NE(peaceBack, nullptr);
+        EXPECT_TRUE(peaceBack->GetTerms().HasSameTerms(terms));
+        const auto& ormPending = Country("ORM").GetPendingDiplomaticActions();
+        ASSERT_EQ(ormPending.size(), 2u);
+        const auto* subsidyBack = dynamic_cast<const CWarSubsidy*>(ormPending[0].get());
+        ASSERT_NE(subsidyBack, nullptr);
+        EXPECT_EQ(subsidyBack->GetDuration(), 12);
+        EXPECT_EQ(subsidyBack->GetAmount().GetRaw(), 2500);
+        EXPECT_EQ(ormPending[1]->GetType(), 1);
+
+        const auto& proposals = GetGameDiplomacy().GetOpenProposals().GetProposals();
+        ASSERT_EQ(proposals.size(), 5u);
+        EXPECT_EQ(proposals[0]->GetActionType(), KW_OFFERLOAN);
+        EXPECT_EQ(proposals[1]->GetEnemy(), Tag("TAM"));
+        EXPECT_EQ(proposals[4]->GetActor(), Tag("KAL"));
+        // An answer to the loaded loan offer finds it: the id came back.
+        COfferLoan answer(Tag("ORM"), Tag("VEL"), day);
+        answer.SetLoanId(CId(4713, 9));
+        answer.SetType(2);
+        EXPECT_EQ(GetGameDiplomacy().GetOpenProposals().FindMatch(answer), proposals[0].get());
+    }
 }
 
 TEST_F(GameStateSaveTest, TwoLoadsInARowLeaveNothingOfTheFirstGame) {
