@@ -29,17 +29,7 @@ start_host --play KEL --players 2 --days "$days" --orders "$host_orders" --hash-
     --hash-log client.hash --save client.kt7 --events client.events --debug-log client-debug.log >client.out 2>&1 &
 client_pid=$!
 
-wait "$client_pid"
-client_code=$?
-wait "$host_pid"
-host_code=$?
-client_pid= host_pid=
-
-[ "$host_code" -eq 0 ] || fail "the host exited with $host_code: $(cat host.out)"
-[ "$client_code" -eq 0 ] || fail "the joiner exited with $client_code: $(cat client.out)"
-lines=$(wc -l <host.hash)
-[ "$lines" -eq "$days" ] || fail "the host's hash log holds $lines lines, not $days"
-cmp -s host.hash client.hash || fail "the hash logs differ: $(diff host.hash client.hash | head -n 4)"
+finish_in_step "$days"
 for side in host client; do
     if grep -q "Games out of synch" "$side-debug.log"; then fail "the $side found the games out of step"; fi
     if grep -q "Atempted to execute invalid order" "$side-debug.log"; then

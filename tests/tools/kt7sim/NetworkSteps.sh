@@ -34,3 +34,19 @@ start_host() {
     port=$(sed -n 's/^Hosting on 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.out | head -n 1)
     [ -n "$port" ] || fail "no port in: $(cat host.out)"
 }
+
+# Waits for the joiner and then the host started as client_pid and
+# host_pid; both must end well, and their hash logs (host.hash, client.hash)
+# hold the same line for each of the days given.
+finish_in_step() {
+    wait "$client_pid"
+    client_code=$?
+    wait "$host_pid"
+    host_code=$?
+    client_pid= host_pid=
+    [ "$host_code" -eq 0 ] || fail "the host exited with $host_code: $(cat host.out)"
+    [ "$client_code" -eq 0 ] || fail "the joiner exited with $client_code: $(cat client.out)"
+    lines=$(wc -l <host.hash)
+    [ "$lines" -eq "$1" ] || fail "the host's hash log holds $lines lines, not $1"
+    cmp -s host.hash client.hash || fail "the hash logs differ: $(diff host.hash client.hash | head -n 4)"
+}
