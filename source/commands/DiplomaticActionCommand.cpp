@@ -152,8 +152,8 @@ void CDiplomaticActionCommand::Execute() {
         }
         actor->UseEnvoy(ENVOY_DIPLOMATS);
     }
-    // As it has always been: when the actor does not know the recipient's
-    // capital, the recipient learns the actor's.
+    // When the actor does not know the recipient's capital, it is the
+    // recipient that learns the other's: the envoy brings news of home.
     if (game && IsActionAuthority(game)) {
         const CProvince* theirs = recipient->GetCapitalProvince();
         const CProvince* ours = actor->GetCapitalProvince();
