@@ -19,6 +19,9 @@ void CCountryDayLog::RebelsRose(const CProvince&, const CRebelType&, int32_t) {}
 
 void CCountryDayLog::RelationEnded(const CRelation&, const char*) {}
 void CCountryDayLog::DiplomaticActionExecuted(const CDiplomaticAction&) {}
+void CCountryDayLog::CardinalMade(const CCardinal&) {}
+void CCountryDayLog::CardinalDied(const CCardinal&) {}
+void CCountryDayLog::CuriaChanged(const CCountryTag&, const CCountryTag&) {}
 
 void SetCountryDayLog(CCountryDayLog* log) { g_countryDayLog = log ? log : &g_silentCountryDayLog; }
 

@@ -2,12 +2,14 @@
 // A listener to what the countries' day decides: new rulers with their
 // cause, unions, inheritances, emperors, leaders' deaths, mercenary
 // companies offered, on-action picks, the rebels' risings, relations
-// ended and diplomatic actions executed. The game installs none; headless runs install one to keep a log of
-// the day. The default does nothing.
+// ended, diplomatic actions executed, cardinals seated and dead and the
+// curia changing hands. The game installs none; headless runs install one
+// to keep a log of the day. The default does nothing.
 #include <cstdint>
 #include <string>
 
 class CActiveMission;
+class CCardinal;
 class CCountry;
 class CCountryTag;
 class CDiplomaticAction;
@@ -43,6 +45,12 @@ public:
     virtual void RelationEnded(const CRelation& relation, const char* cause);
     // A diplomatic action (a proposal or its answer) has just executed.
     virtual void DiplomaticActionExecuted(const CDiplomaticAction& action);
+    // A cardinal was seated in the college; a cardinal died (a successor was
+    // seated just before).
+    virtual void CardinalMade(const CCardinal& cardinal);
+    virtual void CardinalDied(const CCardinal& cardinal);
+    // The curia passed from one country to another.
+    virtual void CuriaChanged(const CCountryTag& from, const CCountryTag& to);
 };
 
 // The listener in use (never null); null restores the silent default. The

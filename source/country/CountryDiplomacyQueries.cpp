@@ -13,6 +13,7 @@
 #include "country/DiplomaticAction.h"
 #include "country/Empire.h"
 #include "country/EmpireMembers.h"
+#include "country/Papacy.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "map/Map.h"
@@ -23,8 +24,6 @@
 #include "rules/Religion.h"
 
 namespace {
-
-CCountryTag g_papalController;
 
 // The rulers gameplay option: 0 lets the player's choices decide the rulers.
 constexpr int32_t kOfferRulerOption = 0;
@@ -41,9 +40,7 @@ CCountry* DiplomacyCountry(const CCountryTag& tag) {
 
 }  // namespace
 
-void SetPapalController(const CCountryTag& tag) { g_papalController = tag; }
-
-const CCountryTag& GetPapalController() { return g_papalController; }
+const CCountryTag& GetPapalController() { return GetPapacy().GetController(); }
 
 // --- war status ------------------------------------------------------------------------------------
 

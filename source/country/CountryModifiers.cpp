@@ -15,6 +15,7 @@
 #include "country/Loan.h"
 #include "country/MessageHandler.h"
 #include "country/Monarch.h"
+#include "country/Papacy.h"
 #include "map/Map.h"
 #include "map/OwnerArea.h"
 #include "map/Province.h"
@@ -134,7 +135,7 @@ void CCountry::RebuildModifiers() {
     addNamed(atWar ? "war" : "peace");
     // The emperor's modifiers come with the empire's emperor.
     if (m_religion->GetDefender() == m_tag && m_tag.IsValid()) addNamed("defender_of_faith");
-    // The curia's controller comes with the papacy.
+    if (m_tag.IsValid() && GetPapacy().GetController() == m_tag) addNamed("curia_controller");
     const SCountryTotals& totals = m_economy->totals;
     addScaled(BUILTIN_CONTROLLED_CARDINALS, FixedFromInt(totals.cardinals));
     if (totals.totalMerchants != 0) addScaled(BUILTIN_PLACED_MERCHANTS, FixedFromInt(totals.totalMerchants));

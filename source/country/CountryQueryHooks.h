@@ -14,7 +14,5 @@ using ColonyConstructionTextReader = std::string (*)(const CConstruction& constr
 void SetColonyConstructionTextReader(ColonyConstructionTextReader reader);
 std::string GetColonyConstructionText(const CConstruction& construction);
 
-// The country that controls the papacy ("---" while none does); set by
-// whoever plays the papacy until the papacy keeps it.
-void SetPapalController(const CCountryTag& tag);
+// The country that controls the papacy's curia ("---" while none does).
 const CCountryTag& GetPapalController();

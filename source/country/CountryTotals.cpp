@@ -9,6 +9,7 @@
 #include "country/CountryDatabase.h"
 #include "country/CountryEconomy.h"
 #include "country/CountryProvinces.h"
+#include "country/Papacy.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "map/Construction.h"
@@ -204,8 +205,9 @@ void CCountry::UpdateProvinceTotals() {
         status->SetImplicitCasusBelli(casusBelli);
     }
 
-    // Cardinals come with the papacy and centres of trade with the trade
-    // management; both count 0 until then.
+    // Centres of trade come with the trade management; they count 0 until
+    // then.
+    t.cardinals = GetPapacy().CountCardinalsOf(m_tag);
     for (const CLeader* leader : m_leaders) {
         const int32_t kind = leader ? leader->GetType() : -1;
         if (kind >= 0 && kind < static_cast<int32_t>(t.leaders.size())) ++t.leaders[static_cast<size_t>(kind)];

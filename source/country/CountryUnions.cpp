@@ -15,6 +15,7 @@
 #include "country/GameRelations.h"
 #include "country/MessageHandler.h"
 #include "country/Monarch.h"
+#include "country/Papacy.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
@@ -463,6 +464,7 @@ void CCountry::Annex(const CCountryTag& annexedTag) {
     for (int32_t id : std::vector<int32_t>(annexed->GetControlledProvinces()))
         if (CProvince* province = UnionProvince(id); province && !(province->GetOwnerTag() == annexedTag))
             province->SetController(province->GetOwnerTag(), today, true);
+    GetPapacy().PassCardinals(annexedTag, m_tag);
     const CReligion* religion = annexed->GetReligion();
     if (!religion || !religion->CanBeAnnexed())
         ChangeBadboy(std::max(CFixedPoint(0), FixedFromInt(annexed->GetNumOfCities())));

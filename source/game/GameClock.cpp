@@ -15,6 +15,7 @@
 #include "country/CountryDatabase.h"
 #include "country/DiplomaticAction.h"
 #include "country/GameRelations.h"
+#include "country/Papacy.h"
 #include "diplomacy/OpenProposals.h"
 #include "data/Random.h"
 #include "game/GameState.h"
@@ -162,7 +163,7 @@ void CGameState::DailyUpdate() {
     UpdatePirates();
     if (GetGameplayOption(GAMEPLAY_ADVISOR) == 1) GetAdvisors().DailyUpdate();
     GetTrade().DailyUpdate();
-    // The papacy's day comes with the papacy.
+    m_papacy->DailyUpdate();
     ForEachWorldCountry(0, [](CCountry& country) { country.UpdateDaily(); });
     ForEachWorldProvince(0, [](CProvince& province) { province.DailyUpdate(); });
     UpdateRebelFactionsDaily();

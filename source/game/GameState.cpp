@@ -11,6 +11,7 @@
 #include "country/CountryDatabase.h"
 #include "country/Empire.h"
 #include "country/GameRelations.h"
+#include "country/Papacy.h"
 #include "data/Random.h"
 #include "game/EventFiring.h"
 #include "ingame/KT7Idler.h"
@@ -34,6 +35,7 @@ CGameState* g_gameState = nullptr;
 CGameState::CGameState()
     : m_flags(std::make_unique<CFlags>()),
       m_empire(std::make_unique<CEmpire>()),
+      m_papacy(std::make_unique<CPapacy>()),
       m_diplomacy(std::make_unique<CDiplomacy>()),
       m_trade(std::make_unique<CTradeManagement>()),
       m_aiRandom(std::make_unique<CRandomGenerator>()) {
@@ -64,6 +66,8 @@ void CGameState::ClearRebelFactions() {
 CFlags& CGameState::GetFlags() { return *m_flags; }
 
 CEmpire& CGameState::GetEmpire() { return *m_empire; }
+CPapacy& CGameState::GetPapacy() { return *m_papacy; }
+const CPapacy& CGameState::GetPapacy() const { return *m_papacy; }
 
 CDiplomacy& CGameState::GetDiplomacy() { return *m_diplomacy; }
 

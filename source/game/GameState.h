@@ -30,6 +30,7 @@ class CCommand;
 class CCountryAI;
 class CDiplomacy;
 class CEmpire;
+class CPapacy;
 class CFlags;
 class CKT7Idler;
 class CProvince;
@@ -244,6 +245,8 @@ public:
     // --- the world-level records ---
     CFlags& GetFlags();
     CEmpire& GetEmpire();
+    CPapacy& GetPapacy();
+    const CPapacy& GetPapacy() const;
     CDiplomacy& GetDiplomacy();
     // The trade management the save holds (the running program installs it
     // as the game's with SetTradeManagement).
@@ -427,6 +430,7 @@ private:
     std::unique_ptr<CFlags> m_flags;
     CCountryTag m_revolutionTarget;
     std::unique_ptr<CEmpire> m_empire;
+    std::unique_ptr<CPapacy> m_papacy;
     std::unique_ptr<CDiplomacy> m_diplomacy;
     std::unique_ptr<CTradeManagement> m_trade;
     // Made on first use, also by a save (hence mutable).

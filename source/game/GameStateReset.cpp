@@ -74,7 +74,7 @@ void CGameState::Reset() {
     // Empty pools, one per technology group of the rules loaded now.
     m_advisors.reset();
     m_diplomacy->Clear();
-    GetPapacy().Clear();
+    m_papacy->Reset();
     // The combat manager clears itself here once it exists.
     m_flags->Clear();
     // The statuses are cleared already: the wars go without links, logs or

@@ -13,7 +13,7 @@
 //   old_emperor={ id=3 country="TAM" date={ ... } }
 //   catholic="VEL"                                  (the defender of the faith)
 //   protestant={ year=1517 month=10 day=31 }        (a late religion's day)
-//   papacy={ } trade={ ... }
+//   papacy={ controller="VEL" ... cardinal={ ... } } trade={ ... }
 //   1={ ... } 2={ ... } ...                         (provinces from id 1)
 //   VEL={ ... } ORM={ ... } ...                     (countries from index 1)
 //   active_advisors={ ... } diplomacy={ ... } combat={ }
@@ -21,8 +21,8 @@
 //   income_statistics={ ... } nation_size_statistics={ ... } inflation_statistics={ ... }
 //   }
 //
-// The papacy and the combats have no save form yet: their rows are written
-// empty and read past.
+// The combats have no save form yet: their row is written empty and read
+// past.
 #include "game/GameState.h"
 
 #include <algorithm>
@@ -42,6 +42,7 @@
 #include "country/Empire.h"
 #include "country/GameRelations.h"
 #include "country/Monarch.h"
+#include "country/Papacy.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
 #include "data/Reader.h"
@@ -117,8 +118,7 @@ void CGameState::WriteMembers(CWriter& writer) const {
     if (IsGameStateTag(emperor)) writer.WriteString(KW_EMPEROR, std::string(emperor.GetText()));
     for (const CCountryIntDate& past : m_empire->GetPastEmperors()) writer.WriteObject(KW_OLD_EMPEROR, past);
     WriteReligionRows(writer);
-    const CGameStateEmptyBlock empty;
-    writer.WriteObject(KW_PAPACY, empty);
+    writer.WriteObject(KW_PAPACY, *m_papacy);
     writer.WriteObject(KW_TRADE, *m_trade);
     if (const CMap* map = GetMap())
         for (int32_t id = 1; id < map->GetProvinceCount(); ++id)
@@ -130,6 +130,7 @@ void CGameState::WriteMembers(CWriter& writer) const {
                 writer.WriteNamedObject(std::string(country->GetTag().GetText()), *country);
     writer.WriteObject(KW_ACTIVE_ADVISORS, GetAdvisors());
     writer.WriteObject(KW_DIPLOMACY, *m_diplomacy);
+    const CGameStateEmptyBlock empty;
     writer.WriteObject(KW_COMBAT, empty);
     for (const auto& war : GetGameWars()) writer.WriteObject(KW_ACTIVE_WAR, *war);
     for (const auto& war : GetPreviousGameWars()) writer.WriteObject(KW_PREVIOUS_WAR, *war);
@@ -271,6 +272,13 @@ void CGameState::ReadToken(CReader& reader, int32_t keyId) {
         case KW_ACTIVE_ADVISORS: reader.ReadObject(GetAdvisors()); return;
         case KW_DIPLOMACY: reader.ReadObject(*m_diplomacy); return;
         case KW_PAPACY:
+            if (reader.GetValueToken().GetType() != TOKEN_OPEN_BRACE) {
+                reader.ReportUnexpected();
+                return;
+            }
+            // The counter row comes first: a saved cardinal is numbered below it.
+            m_papacy->ReadSaved(reader, m_nextCardinal);
+            return;
         case KW_COMBAT: reader.SkipBlock(); return;
         case KW_ACTIVE_WAR:
         case KW_PREVIOUS_WAR: {

@@ -21,6 +21,7 @@
 #include "country/GameRelations.h"
 #include "diplomacy/OpenProposals.h"
 #include "country/Loan.h"
+#include "country/Papacy.h"
 #include "country/Relation.h"
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
@@ -177,7 +178,7 @@ void CGameState::ChangeTag(const CCountryTag& from, const CCountryTag& to) {
     // the tag then: nobody may answer it now.
     m_diplomacy->GetOpenProposals().DropNaming(from);
     m_diplomacy->GetOpenProposals().DropNaming(to);
-    // The cardinals and the curia come with the papacy; nothing to move yet.
+    m_papacy->FollowTagChange(from, to);
 
     left.TakeIdentityOf(moved);
     moved.ExchangeNamesAndColours(left);

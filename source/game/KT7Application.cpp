@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/Monarch.h"
+#include "country/Papacy.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
 #include "data/ReferenceObject.h"
@@ -31,10 +32,6 @@
 
 namespace {
 
-// The id types of the four counted kinds of person, in the order they are
-// swept.
-constexpr int32_t kCardinalIdType = 42;
-
 // Everything a country or an advisor pool still holds: those keep their ids.
 std::set<const CReferenceObject*> CollectHeldPersons(const CGameState& state) {
     std::set<const CReferenceObject*> held;
@@ -52,6 +49,8 @@ std::set<const CReferenceObject*> CollectHeldPersons(const CGameState& state) {
             for (const CAdvisor* advisor : country->GetAdvisors()) held.insert(advisor);
         }
     }
+    // The papacy deletes its cardinals itself.
+    for (const auto& cardinal : state.GetPapacy().GetCardinals()) held.insert(cardinal.get());
     const CAdvisorManagement& pools = state.GetAdvisors();
     for (int32_t i = 0; i < pools.GetPoolCount(); ++i)
         if (const CAdvisorPool* pool = pools.GetPoolAt(i))
@@ -67,7 +66,7 @@ void ResetObjectCounters(CGameState& state) {
         int32_t next;
     } counters[] = {
         {CMonarch::kIdType, GetNextMonarchNumber()},
-        {kCardinalIdType, state.GetNextCardinalNumber()},
+        {CCardinal::kIdType, state.GetNextCardinalNumber()},
         {CLeader::kIdType, GetLeaderIdCounter()},
         {CAdvisor::kIdType, GetNextAdvisorNumber()},
     };

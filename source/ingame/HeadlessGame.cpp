@@ -20,6 +20,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountrySession.h"
+#include "country/Papacy.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
 #include "data/Writer.h"
@@ -383,6 +384,9 @@ void CHeadlessInGame::StartGameSteps() {
         GetReligionDatabase().EnableReligionsStartedBy(state.GetCurrentDate());
         // The history's running wars count their quiet days from the start.
         for (const auto& war : GetGameWars()) war->SetActionDate(state.GetCurrentDate());
+        // The college is filled and the curia given before the start's
+        // prestige counts them.
+        state.GetPapacy().DailyUpdate();
     }
     state.StartAI();
     if (m_options.watcher) m_options.watcher->BeforeEntering(state, !loaded);

@@ -9,6 +9,7 @@
 #include "country/CountryDatabase.h"
 #include "country/Empire.h"
 #include "country/MessageHandler.h"
+#include "country/Papacy.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "main/ApplicationInit.h"
@@ -182,6 +183,7 @@ void DestroyDatabases() {
     // The countries point into every rules database below.
     DestroyCountryDatabase();
     DestroyEmpire();
+    DestroyPapacy();
     DestroyMessageHandler();
     DestroyAdvisorTypeDatabase();
     // The histories' revolts name rebel types; the countries went first.

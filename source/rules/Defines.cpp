@@ -108,6 +108,7 @@ void CDefines::ReadToken(CReader& reader, int32_t keyId) {
             break;
         case KW_DIPLOMACY:
             reader.ReadFixedPointList(m_diplomacyValues);
+            CheckDiplomacyValues();
             break;
         case KW_COUNTRY:
             reader.ReadFixedPointList(m_countryValues);
@@ -120,12 +121,24 @@ void CDefines::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-void CDefines::CheckEconomyValues() {
-    CFixedPoint& perCenter = m_economyValues[kProvincesPerCenterOfTrade];
-    if (perCenter >= CFixedPoint(1000)) return;
-    KT7_LOG(LOG_ERROR) << "Defines: economy value 5 is " << FixedPointToStringFixed(perCenter, 3)
+namespace {
+
+// A divisor the file set below 1.000 is logged and taken as 1.000.
+void KeepDefineAtLeastOne(CFixedPoint& value, const char* list, size_t index) {
+    if (value >= CFixedPoint(1000)) return;
+    KT7_LOG(LOG_ERROR) << "Defines: " << list << " value " << index << " is " << FixedPointToStringFixed(value, 3)
                        << ", it must be at least 1.000; 1.000 is used\n";
-    perCenter = CFixedPoint(1000);
+    value = CFixedPoint(1000);
+}
+
+}  // namespace
+
+void CDefines::CheckEconomyValues() {
+    KeepDefineAtLeastOne(m_economyValues[kProvincesPerCenterOfTrade], "economy", kProvincesPerCenterOfTrade);
+}
+
+void CDefines::CheckDiplomacyValues() {
+    KeepDefineAtLeastOne(m_diplomacyValues[kCardinalDeathOdds], "diplomacy", kCardinalDeathOdds);
 }
 
 CDefines* GetDefines() { return &CSingletonOwner<CDefines>::Get(); }

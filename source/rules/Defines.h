@@ -24,6 +24,9 @@ public:
     // Economy value 5, owned provinces per wanted centre of trade, divides:
     // it is kept at 1.000 or more.
     static constexpr size_t kProvincesPerCenterOfTrade = 5;
+    // Diplomacy value 6, the odds against a cardinal's death, divides the
+    // papacy's daily draw: it is kept at 1.000 or more too.
+    static constexpr size_t kCardinalDeathOdds = 6;
 
     // Every entry at its default, both dates at 1.1.1.
     CDefines();
@@ -49,6 +52,8 @@ public:
 private:
     // Puts economy value 5 back to 1.000 when the file made it smaller.
     void CheckEconomyValues();
+    // Puts diplomacy value 6 back to 1.000 when the file made it smaller.
+    void CheckDiplomacyValues();
 
     CKT7Date m_startDate;
     CKT7Date m_endDate;

@@ -7,6 +7,7 @@
 #include "country/DiplomaticAction.h"
 #include "country/MessageHandler.h"
 #include "country/Monarch.h"
+#include "country/Papacy.h"
 #include "country/Relation.h"
 #include "data/Random.h"
 #include "data/Token.h"
@@ -127,6 +128,19 @@ void CSimEventLog::NewUnion(const CCountry& senior, const CCountry& junior) {
 
 void CSimEventLog::Inherited(const CCountry& heir, const CCountry& inherited) {
     Line() << "inherit " << heir.GetTag().GetText() << ' ' << inherited.GetTag().GetText() << "\n";
+}
+
+void CSimEventLog::CardinalMade(const CCardinal& cardinal) {
+    Line() << "cardinal_made " << cardinal.GetId().GetNumber() << ' ' << cardinal.GetController().GetText() << ' '
+           << (cardinal.GetLocation() ? cardinal.GetLocation()->GetId() : 0) << " \"" << cardinal.GetName() << "\"\n";
+}
+
+void CSimEventLog::CardinalDied(const CCardinal& cardinal) {
+    Line() << "cardinal_died " << cardinal.GetId().GetNumber() << ' ' << cardinal.GetController().GetText() << "\n";
+}
+
+void CSimEventLog::CuriaChanged(const CCountryTag& from, const CCountryTag& to) {
+    Line() << "curia " << from.GetText() << ' ' << to.GetText() << "\n";
 }
 
 void CSimEventLog::NewEmperor(const CCountryTag& emperor) { Line() << "emperor " << emperor.GetText() << "\n"; }

@@ -52,6 +52,9 @@ public:
     // "diplomacy <kind> <actor> <recipient> <answer>" (0 a proposal or an
     // action that asks nothing, 1 declined, 2 accepted).
     void DiplomaticActionExecuted(const CDiplomaticAction& action) override;
+    void CardinalMade(const CCardinal& cardinal) override;
+    void CardinalDied(const CCardinal& cardinal) override;
+    void CuriaChanged(const CCountryTag& from, const CCountryTag& to) override;
 
 private:
     class CPresenter;

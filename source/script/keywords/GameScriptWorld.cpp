@@ -3,6 +3,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/EmpireMembers.h"
+#include "country/Papacy.h"
 #include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -34,6 +35,8 @@ CCountryTag CGameScriptWorld::GetRevolutionTarget() const {
     const CGameState* state = GetGameState();
     return state ? state->GetRevolutionTarget() : CCountryTag();
 }
+
+CCountryTag CGameScriptWorld::GetCrusadeTarget() const { return GetPapacy().GetCrusadeTarget(); }
 
 CCountryTag CGameScriptWorld::GetOverlord(const CCountryTag& country) const {
     const CCountry* found = country.IsValid() ? GetCountry(country) : nullptr;

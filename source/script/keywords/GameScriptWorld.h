@@ -12,6 +12,7 @@ public:
     CCountryTag GetProvinceController(int32_t province) const override;
     CCountryTag GetEmperor() const override;
     CCountryTag GetRevolutionTarget() const override;
+    CCountryTag GetCrusadeTarget() const override;
     CCountryTag GetOverlord(const CCountryTag& country) const override;
     int32_t GetCapital(const CCountryTag& country) const override;
     int32_t GetSeaZone(int32_t province) const override;

@@ -24,6 +24,7 @@
 #include "country/EnvoyPool.h"
 #include "country/GameRelations.h"
 #include "country/Loan.h"
+#include "country/Papacy.h"
 #include "country/Relation.h"
 #include "country/SpyAction.h"
 #include "country/UnitSelectionScreen.h"
@@ -722,7 +723,7 @@ TEST_F(CountryQueriesTest, ActionsAtWarAsAVassalUnderHistoricalRulersInTheCrusad
     SetAtWar(Tag("VEL"), Tag("ORM"), true);
     Relate<CVassal>("TAM", "VEL");
     m_view.gameplayOptions[0] = 1;
-    SetPapalController(Tag("VEL"));
+    GetPapacy().SetController(Tag("VEL"));
     Relate<CAlliance>("VEL", "ORM");
     std::vector<bool> establish;
     EXPECT_EQ(Offered(Country("VEL"), Tag("ORM"), &establish),

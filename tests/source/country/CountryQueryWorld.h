@@ -16,6 +16,7 @@
 #include "country/CountrySession.h"
 #include "country/Empire.h"
 #include "country/GameRelations.h"
+#include "country/Papacy.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "map/Construction.h"
@@ -76,7 +77,7 @@ protected:
         g_queryView = nullptr;
         SetSession(nullptr);
         SetColonyConstructionTextReader(nullptr);
-        SetPapalController(CCountryTag());
+        GetPapacy().SetController(CCountryTag());
         GetEmpire().Clear();
         ClearWarsAndAccess();
         ClearGameRelations();

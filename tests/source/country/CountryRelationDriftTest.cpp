@@ -231,17 +231,17 @@ protected:
         GetPapacy().AddCardinal(Country("VEL").GetTag());
         GetPapacy().AddCardinal(Country("ORM").GetTag());
         GetPapacy().AddCardinal(Country("VEL").GetTag());
-        SetPapalController(Country("VEL").GetTag());
+        GetPapacy().SetController(Country("VEL").GetTag());
         InstallPlainRuler(Country("VEL"));
     }
     void TearDown() override {
-        GetPapacy().Clear();
+        GetPapacy().Reset();
         CCountryFixture::TearDown();
         DestroyCreatedMonarchs();
     }
     static std::vector<std::string> Controllers() {
         std::vector<std::string> tags;
-        for (const SCardinal& cardinal : GetPapacy().GetCardinals()) tags.push_back(cardinal.controller.GetText());
+        for (const auto& cardinal : GetPapacy().GetCardinals()) tags.push_back(cardinal->GetController().GetText());
         return tags;
     }
 
@@ -251,8 +251,8 @@ protected:
 TEST_F(CountryPapalFaithTest, LeavingThePapalFaithHandsTheCardinalsToThePapacy) {
     Country("VEL").SetReligion(GetReligionDatabase().Find("vespine"), false, false);
     EXPECT_EQ(Controllers(), (std::vector<std::string>{"PAP", "ORM", "PAP"}));
-    for (const SCardinal& cardinal : GetPapacy().GetCardinals())
-        EXPECT_EQ(cardinal.changes, cardinal.controller.GetText() == std::string("PAP") ? 1 : 0);
+    for (const auto& cardinal : GetPapacy().GetCardinals())
+        EXPECT_EQ(cardinal->GetChanges(), cardinal->GetController().GetText() == std::string("PAP") ? 1 : 0);
     // The curia goes by the votes: two for the papacy itself.
     EXPECT_EQ(GetPapalController().GetText(), std::string("PAP"));
 }

@@ -71,7 +71,7 @@ protected:
         SetSound(nullptr);
         ClearSoundNames();
         ClearGameRelations();
-        GetPapacy().Clear();
+        GetPapacy().Reset();
         m_rulesTexts.reset();
         CProvinceWorld::TearDown();
         DestroyCreatedMonarchs();

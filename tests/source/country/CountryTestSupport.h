@@ -15,6 +15,7 @@
 #include "country/CountryDatabase.h"
 #include "country/Empire.h"
 #include "country/MessageHandler.h"
+#include "country/Papacy.h"
 #include "data/Keywords.h"
 #include "data/ObjectId.h"
 #include "ostrevainelib/data/DataTestSupport.h"
@@ -120,6 +121,7 @@ protected:
     static void DestroyAll() {
         DestroyCountryDatabase();
         DestroyEmpire();
+        DestroyPapacy();
         DestroyMessageHandler();
         DestroyCultureDatabase();
         DestroyIdeaDatabase();

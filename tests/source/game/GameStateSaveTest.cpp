@@ -20,6 +20,7 @@
 #include "country/Empire.h"
 #include "country/GameRelations.h"
 #include "country/Monarch.h"
+#include "country/Papacy.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
@@ -93,7 +94,20 @@ protected:
     // A game holding one of every row kind the writer knows.
     void FillGame() {
         SetNextMonarchNumber(12);
-        m_game.SetNextCardinalNumber(3);
+        // Two cardinals (numbers 1 and 2, the counter left at 3), one of
+        // them bribed once, the curia, a crusade and an excommunication.
+        m_game.SetNextCardinalNumber(1);
+        CCardinal& bribed = m_game.GetPapacy().AddCardinal(Tag("VEL"));
+        bribed.SetName("Aldric");
+        bribed.SetLocation(&P(2));
+        bribed.SetController(Tag("ORM"));
+        bribed.SetLastBribe(CKT7Date("1449.5.1"));
+        CCardinal& seated = m_game.GetPapacy().AddCardinal(Tag("TAM"));
+        seated.SetName("Jan");
+        seated.SetLocation(&P(4));
+        m_game.GetPapacy().SetController(Tag("ORM"));
+        m_game.GetPapacy().StartCrusade(Tag("KAL"));
+        m_game.GetPapacy().SetLastExcommunication(CKT7Date("1448.1.1"));
         SetLeaderIdCounter(5);
         SetNextAdvisorNumber(9);
         SetNextUnitNumber(31);
@@ -153,7 +167,7 @@ TEST_F(GameStateSaveTest, GoldenSaveHoldsEveryRowKindInOrder) {
                           "\nadvisor=9", "\nrebel=2",        "\nunit=31",     "\nflags=",       "\ngameplaysettings=",
                           "\nrevolution_target=\"ORM\"",     "\nid=",         "\nrebel_faction=",
                           "\nrecent_pirate_zones={\n    9 }", "\nemperor=\"TAM\"",
-                          "\nold_emperor=", "\naurelic=\"VEL\"", "\numbral=",  "\npapacy=",      "\ntrade=",
+                          "\nold_emperor=", "\naurelic=\"VEL\"", "\numbral=",  "\npapacy={\n    controller=\"ORM\"",      "\ntrade=",
                           "\n1=",       "\n9=",             "\nVEL=",        "\nKAL=",         "\nactive_advisors=",
                           "\ndiplomacy=", "\ncombat=",      "\nincome_statistics=", "\nnation_size_statistics=",
                           "\ninflation_statistics="};
@@ -170,6 +184,43 @@ TEST_F(GameStateSaveTest, GoldenSaveHoldsEveryRowKindInOrder) {
     EXPECT_EQ(save.find("start_date=\"1449.6.1\""), std::string::npos);
     EXPECT_NE(save.find("amount=2.500"), std::string::npos);
     EXPECT_NE(save.find("duration=12"), std::string::npos);
+}
+
+TEST_F(GameStateSaveTest, ASavedCardinalTheGameCannotTakeIsDroppedWithALogLine) {
+    const struct {
+        const char* cardinal;
+        const char* logged;  // null: kept
+    } cases[] = {
+        {"name=\"A\" location=2 controller=\"VEL\" id={ id=2 type=42 }", nullptr},
+        {"name=\"B\" location=2 controller=\"VEL\" id={ id=2 type=41 }",
+         "Cardinal 2 of type 41 (location 2) dropped from savegame: its id is no cardinal's"},
+        {"name=\"C\" location=2 controller=\"VEL\" id={ id=0 type=42 }",
+         "Cardinal 0 of type 42 (location 2) dropped from savegame: its id is no cardinal's"},
+        {"name=\"D\" location=2 controller=\"VEL\" id={ id=5 type=42 }",
+         "Cardinal 5 of type 42 (location 2) dropped from savegame: its number is not below the cardinal counter"},
+        {"name=\"E\" location=0 controller=\"VEL\" id={ id=3 type=42 }",
+         "Cardinal 3 of type 42 (location 0) dropped from savegame: its location is no province"},
+        {"name=\"F\" location=10 controller=\"VEL\" id={ id=3 type=42 }",
+         "Cardinal 3 of type 42 (location 10) dropped from savegame: its location is no province"},
+    };
+    for (const auto& c : cases) {
+        CLogCapture capture;
+        // The first cardinal holds number 1: a second with it is refused too.
+        ASSERT_TRUE(LoadText(std::string("cardinal=5\r\npapacy={ controller=\"VEL\" "
+                                         "cardinal={ name=\"Z\" location=3 controller=\"TAM\" id={ id=1 type=42 } } "
+                                         "cardinal={ name=\"Y\" location=3 controller=\"TAM\" id={ id=1 type=42 } } "
+                                         "cardinal={ ") +
+                             c.cardinal + " } }\r\n}\r\n"));
+        const CPapacy::CardinalList& cardinals = m_game.GetPapacy().GetCardinals();
+        ASSERT_EQ(cardinals.size(), c.logged ? 1u : 2u) << c.cardinal;
+        EXPECT_EQ(cardinals.front()->GetName(), "Z");
+        EXPECT_EQ(cardinals.front()->GetLocation(), &P(3));
+        EXPECT_EQ(FindObjectById(CId(CCardinal::kIdType, 1)), cardinals.front().get());
+        EXPECT_EQ(CountLinesWith(capture, "Cardinal 1 of type 42 (location 3) dropped from savegame: its id is taken"),
+                  1);
+        EXPECT_EQ(CountLinesWith(capture, "dropped from savegame"), c.logged ? 2 : 1) << c.cardinal;
+        if (c.logged) EXPECT_EQ(CountLinesWith(capture, c.logged), 1) << c.cardinal;
+    }
 }
 
 TEST_F(GameStateSaveTest, SaveLoadSaveIsByteIdenticalAndRelinksTheRelations) {
@@ -197,6 +248,16 @@ TEST_F(GameStateSaveTest, SaveLoadSaveIsByteIdenticalAndRelinksTheRelations) {
     ASSERT_EQ(Country("PIR").GetUnits().size(), 1u);
     EXPECT_EQ(Country("PIR").GetUnits()[0]->GetSponsor(), Tag("VEL"));
     EXPECT_EQ(Country("PIR").GetUnits()[0]->GetLocation(), &P(9));
+    // The papacy comes back whole, its cardinals under their own ids.
+    const CPapacy& papacy = m_game.GetPapacy();
+    EXPECT_EQ(papacy.GetController(), Tag("ORM"));
+    EXPECT_EQ(papacy.GetCrusadeTarget(), Tag("KAL"));
+    ASSERT_EQ(papacy.GetCardinals().size(), 2u);
+    const CCardinal& bribed = *papacy.GetCardinals().front();
+    EXPECT_EQ(bribed.GetChanges(), 1);
+    EXPECT_EQ(bribed.GetLocation(), &P(2));
+    EXPECT_EQ(FindObjectById(CId(CCardinal::kIdType, 1)), &bribed);
+    EXPECT_EQ(m_game.GetNextCardinalNumber(), 3);
 }
 
 // Diplomatic actions waiting in two countries' lists, each kind with its own

@@ -230,6 +230,34 @@ TEST_F(DefinesFixture, ProvincesPerCentreOfTradeStayAtOneOrMore) {
     }
 }
 
+TEST_F(DefinesFixture, CardinalDeathOddsStayAtOneOrMore) {
+    // Diplomacy value 6 divides the papacy's daily draw: 0 would stop the day.
+    const struct {
+        const char* item;
+        int32_t kept;
+        const char* shown;  // the value the log line names; none when nothing is logged
+    } cases[] = {
+        {"0", 1000, "0.000"}, {"0.5", 1000, "0.500"}, {"-2", 1000, "-2.000"},
+        {"1", 1000, nullptr}, {"2.25", 2250, nullptr}, {"3000", 3000000, nullptr},
+    };
+    for (const auto& c : cases) {
+        CDefines defines;
+        m_folder.WriteFile("d.txt", std::string("diplomacy = { 1 2 3 4 5 6 ") + c.item + " 8 }\n");
+        CLogCapture capture;
+        ASSERT_TRUE(defines.Load(m_folder / "d.txt"));
+        EXPECT_EQ(defines.GetDiplomacyValue(6).GetRaw(), c.kept) << c.item;
+        EXPECT_EQ(defines.GetDiplomacyValue(7).GetRaw(), 8000) << c.item;
+        if (c.shown) {
+            ASSERT_EQ(capture.Lines().size(), 1u) << c.item;
+            EXPECT_EQ(capture.Lines()[0].channel, static_cast<uint32_t>(LOG_ERROR));
+            EXPECT_EQ(capture.Lines()[0].text, std::string("Defines: diplomacy value 6 is ") + c.shown +
+                                                   ", it must be at least 1.000; 1.000 is used\n");
+        } else {
+            EXPECT_TRUE(capture.Lines().empty()) << c.item;
+        }
+    }
+}
+
 TEST_F(DefinesFixture, AListKeyWithoutABraceListReadsNothingFurther) {
     // Without its braces the list would swallow the entries that follow.
     LoadText("economy = 5\nmilitary = { 2 }\n");

@@ -25,6 +25,7 @@
 #include "map/TradeManagement.h"
 #include "military/War.h"
 #include "country/Monarch.h"
+#include "country/Papacy.h"
 #include "country/Relation.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
@@ -43,6 +44,7 @@
 #include "script/Condition.h"
 #include "script/EventScope.h"
 #include "script/TriggerKeywords.h"
+#include "script/keywords/GameScriptWorld.h"
 #include "script/keywords/ScriptKeywords.h"
 #include "source/commands/CommandWorld.h"
 #include "support/LogCapture.h"
@@ -362,7 +364,14 @@ TEST_F(LeafConditions, GameLeaves) {
     GetEmpire().SetEmperor(Tag("ORM"), false);
     P(4).SetController(Tag("VEL"), CKT7Date(), false);
     GetGameState()->GetFlags().SetFlag("Renaissance");
-    SetPapalController(Tag("TAM"));
+    GetPapacy().SetController(Tag("TAM"));
+    GetPapacy().AddCardinal(Tag("TAM"));
+    GetPapacy().AddCardinal(Tag("TAM"));
+    GetPapacy().AddCardinal(Tag("VEL"));
+    Country("TAM").UpdateProvinceTotals();
+    Country("VEL").UpdateProvinceTotals();
+    GetPapacy().StartCrusade(Tag("ORM"));
+    EXPECT_EQ(CGameScriptWorld().GetCrusadeTarget().GetText(), std::string("ORM"));
     const SLeafCase cases[] = {
         {"owns = 4", LEAF_NONE, "ORM", 0, nullptr, true, false},
         {"owns = 4", LEAF_NONE, "VEL", 0, nullptr, false, true},
@@ -382,6 +391,9 @@ TEST_F(LeafConditions, GameLeaves) {
         {"is_papal_controller = yes", LEAF_NONE, "TAM", 0, nullptr, true, false},
         {"is_papal_controller = no", LEAF_NONE, "TAM", 0, nullptr, false, true},
         {"is_papal_controller = yes", LEAF_NONE, nullptr, 0, nullptr, false, true},
+        {"num_of_cardinals = 2", LEAF_NONE, "TAM", 0, nullptr, true, false},
+        {"num_of_cardinals = 2", LEAF_NONE, "VEL", 0, nullptr, false, true},
+        {"num_of_cardinals = 1", LEAF_NONE, "VEL", 0, nullptr, true, false},
         {"revolution_target_exists = yes", LEAF_NONE, nullptr, 0, nullptr, false, true},
         {"is_revolution_target = no", LEAF_NONE, "VEL", 0, nullptr, true, false},
     };
@@ -393,7 +405,7 @@ TEST_F(LeafConditions, GameLeaves) {
     }
     // Asking for a missing global flag makes none.
     EXPECT_EQ(GetGameState()->GetFlags().GetCount(), 1);
-    SetPapalController(CCountryTag());
+    GetPapacy().Reset();
 }
 
 TEST_F(LeafConditions, GameShortfalls) {
