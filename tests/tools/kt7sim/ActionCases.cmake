@@ -33,14 +33,11 @@ kt7sim_same(first.save reread.save "the save read and written again")
 
 kt7sim_run("load and save" --world world --load first.save --months 0 --save loaded)
 kt7sim_run("load and save again" --world world --load loaded --months 0 --save loaded-again)
-# Entering a loaded game refills every mercenary pool that is not full (a
-# country released by the country cases starts with an empty one), so that
-# pool grows on each entry: the country cases compare the rest.
-if(KIND STREQUAL "country")
-  kt7sim_same(loaded loaded-again "a loaded save written again" "[ \t]*mercenary={[^{}]*}[\r\n]*")
-else()
-  kt7sim_same(loaded loaded-again "a loaded save written again")
-endif()
+# Entering a loaded game refills every mercenary pool that is not full
+# (thirty draws, each may add an offer; a country released by the country
+# cases starts with an empty one), so such a pool grows on each entry: both
+# kinds compare the rest.
+kt7sim_same(loaded loaded-again "a loaded save written again" "[ \t]*mercenary={[^{}]*}[\r\n]*")
 
 kt7sim_run("a year, first" --world world --load first.save --seed 1 --months 12 --save year-a)
 kt7sim_run("a year, second" --world world --load first.save --seed 1 --months 12 --save year-b)
