@@ -67,6 +67,15 @@ std::string PapacyCountryName(const CCountryTag& tag) {
 
 std::string PapacyText(const char* key) { return LocaliseMessageKey(key); }
 
+// A saved tag's letters; a block in its place is reported and names nobody.
+CCountryTag ReadPapacyTag(CReader& reader) {
+    if (reader.GetValueToken().GetType() == TOKEN_OPEN_BRACE) {
+        reader.ReportUnexpected();
+        return CCountryTag();
+    }
+    return HasCountryDatabase() ? ReadCountryTag(reader) : CCountryTag();
+}
+
 // The next number for a new cardinal: the game's counter, moved on. Without
 // a game (a bare test world) one past the highest number seated.
 int32_t TakeCardinalNumber(const CPapacy::CardinalList& cardinals) {
@@ -158,7 +167,7 @@ void CCardinal::ReadToken(CReader& reader, int32_t keyId) {
             return;
         }
         case KW_BADBOY: reader.ReadInt(m_changes); return;
-        case KW_CONTROLLER: m_controller = ReadCountryTag(reader); return;
+        case KW_CONTROLLER: m_controller = ReadPapacyTag(reader); return;
         case KW_LAST_BRIBE: reader.ReadDate(m_lastBribe); return;
         default: CReferenceObject::ReadToken(reader, keyId); return;
     }
@@ -386,8 +395,8 @@ const char* CPapacy::CheckSavedCardinal(const CCardinal& cardinal) const {
 
 void CPapacy::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
-        case KW_CONTROLLER: m_controller = ReadCountryTag(reader); return;
-        case KW_CRUSADE_TARGET: m_crusadeTarget = ReadCountryTag(reader); return;
+        case KW_CONTROLLER: m_controller = ReadPapacyTag(reader); return;
+        case KW_CRUSADE_TARGET: m_crusadeTarget = ReadPapacyTag(reader); return;
         case KW_CRUSADE_START: reader.ReadDate(m_crusadeStart); return;
         case KW_LAST_EXCOM: reader.ReadDate(m_lastExcommunication); return;
         case KW_CARDINAL: {

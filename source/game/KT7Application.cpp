@@ -32,7 +32,8 @@
 
 namespace {
 
-// Everything a country or an advisor pool still holds: those keep their ids.
+// Everything a country, an advisor pool or the papacy still holds: those
+// keep their ids.
 std::set<const CReferenceObject*> CollectHeldPersons(const CGameState& state) {
     std::set<const CReferenceObject*> held;
     if (HasCountryDatabase()) {

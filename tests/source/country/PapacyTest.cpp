@@ -221,6 +221,36 @@ TEST_F(PapacyWorld, AFirstRealControllerCountsNoChange) {
     EXPECT_EQ(cardinal.GetChanges(), 2);
 }
 
+TEST_F(PapacyWorld, AnAnnexedCountrysCardinalsPassToAPapalHeirOrThePapacy) {
+    GetPapacy().AddCardinal(Tag("TAM"));
+    GetPapacy().AddCardinal(Tag("KAL"));
+    GetPapacy().AddCardinal(Tag("TAM"));
+    GetPapacy().SetController(Tag("TAM"));
+    GetPapacy().PassCardinals(Tag("TAM"), Tag("VEL"));
+    EXPECT_EQ(Controllers(), (std::vector<std::string>{"VEL", "KAL", "VEL"}));
+    EXPECT_EQ(GetPapacy().GetCardinals().front()->GetChanges(), 1);
+    // Chosen anew after each: VEL's first cardinal does not outvote TAM's
+    // remaining one with the incumbent's share; the second does.
+    EXPECT_EQ(hooks.curia, (std::vector<std::string>{"TAM>VEL"}));
+    // ORM holds no papal faith: KAL's cardinal goes to "PAP" (none here).
+    GetPapacy().PassCardinals(Tag("KAL"), Tag("ORM"));
+    EXPECT_EQ(Controllers(), (std::vector<std::string>{"VEL", "---", "VEL"}));
+}
+
+TEST_F(PapacyWorld, ATagChangeTakesTheCardinalsAlongUncounted) {
+    GetPapacy().AddCardinal(Tag("TAM"));
+    GetPapacy().AddCardinal(Tag("KAL"));
+    GetPapacy().AddCardinal(Tag("TAM"));
+    GetPapacy().SetController(Tag("TAM"));
+    GetPapacy().StartCrusade(Tag("KAL"));
+    GetPapacy().FollowTagChange(Tag("TAM"), Tag("KAL"));
+    EXPECT_EQ(Controllers(), (std::vector<std::string>{"KAL", "TAM", "KAL"}));
+    for (const auto& cardinal : GetPapacy().GetCardinals()) EXPECT_EQ(cardinal->GetChanges(), 0);
+    EXPECT_EQ(GetPapacy().GetController().GetText(), std::string("KAL"));
+    EXPECT_EQ(GetPapacy().GetCrusadeTarget().GetText(), std::string("TAM"));
+    EXPECT_TRUE(hooks.curia.empty());
+}
+
 TEST_F(PapacyWorld, ACrusadeEndsWithItsTime) {
     // Thirty years of 365 days (diplomacy value 10) from its start.
     const struct {
