@@ -13,6 +13,7 @@
 #include "rules/Settings.h"
 #include "support/FakeGameView.h"
 #include "support/LogCapture.h"
+#include "support/SampleLocalisationTables.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -174,22 +175,6 @@ TEST_F(MessageHandlerTest, TheSampleWorldsBrokenAllianceMessagesNameBothCountrie
     }
 }
 
-// Every localisation table of the sample world in name order, as the game
-// gathers them.
-std::string SampleWorldLocalisationTables() {
-    std::vector<std::filesystem::path> tables;
-    const std::filesystem::path folder = std::filesystem::path(KT7_SOURCE_DIR) / "data/localisation";
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".csv") tables.push_back(entry.path());
-    std::sort(tables.begin(), tables.end());
-    std::string joined;
-    for (const auto& path : tables) {
-        std::ifstream in(path, std::ios::binary);
-        joined += std::string(std::istreambuf_iterator<char>(in), {});
-        if (!joined.empty() && joined.back() != '\n') joined += "\r\n";
-    }
-    return joined;
-}
 
 // The language of the user settings for one scope.
 class CScopedSettingsLanguage {

@@ -21,6 +21,7 @@
 #include "rules/Religion.h"
 #include "source/map/ProvinceTextWorld.h"
 #include "support/LogCapture.h"
+#include "support/SampleLocalisationTables.h"
 #include "support/SourceDir.h"
 #include "text/Localisation.h"
 
@@ -261,16 +262,7 @@ namespace {
 // The sample world's tables give every key the province's tooltip and
 // explanation texts ask for, and the new table repeats no key of another.
 TEST(ProvinceTextKeysTest, TheSampleWorldLocalisesEveryKey) {
-    std::vector<std::filesystem::path> tables;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KT7_SOURCE_DIR) / "data/localisation"))
-        if (entry.path().extension() == ".csv") tables.push_back(entry.path());
-    std::sort(tables.begin(), tables.end());
-    std::string joined;
-    for (const auto& path : tables) {
-        std::ifstream in(path, std::ios::binary);
-        joined += std::string(std::istreambuf_iterator<char>(in), {});
-        if (!joined.empty() && joined.back() != '\n') joined += "\r\n";
-    }
+    const std::string joined = SampleWorldLocalisationTables();
     CLogCapture capture;
     CScopedTextDatabase texts(joined, 1);
     for (const SCapturedLogLine& line : capture.Lines())
