@@ -318,12 +318,7 @@ void CCancelLoanCommand::Execute() {
     CCountry* lender = loan->IsBankLoan() ? nullptr : GetCountry(loan->GetLender());
     SendLoanOrderMessage(*country, *loan, "CANCELLOAN", "CANCELLOANOTHER", LoanOrderParameters(*country, lender));
     // A bank has no country to hold a casus belli.
-    if (lender && lender->GetTag() != GetTag()) {
-        auto relation = std::make_unique<CCasusBelli>();
-        const CKT7Date today = GetCurrentGameDate();
-        relation->Init(lender->GetTag(), GetTag(), today);
-        AddGameRelation(std::move(relation));
-    }
+    if (lender) lender->AddCasusBelli(GetTag());
     ReleaseListedLoan(*country, loan);
     country->IncrementCancelledLoans();
 }

@@ -495,6 +495,9 @@ public:
     // Both statuses between the two countries take this side's value plus
     // the amount.
     void ChangeRelation(const CCountryTag& tag, CFixedPoint amount);
+    // This country gains a casus belli on the other, dated today (none on
+    // itself or on no country).
+    void AddCasusBelli(const CCountryTag& tag);
     // The month's drift of this country's relation towards the other: the
     // reasons' sum, 0 above +100.000 when positive, and at least +2.000
     // between a computer-run overlord and subject.

@@ -187,6 +187,13 @@ void CCountry::ChangeRelation(const CCountryTag& tag, CFixedPoint amount) {
         if (CDiplomacyStatus* theirs = StatusAt(other->m_statuses, m_tag.GetIndex())) theirs->SetValue(value);
 }
 
+void CCountry::AddCasusBelli(const CCountryTag& tag) {
+    if (!tag.IsValid() || tag == m_tag) return;
+    auto relation = std::make_unique<CCasusBelli>();
+    relation->Init(m_tag, tag, GetCurrentGameDate());
+    AddGameRelation(std::move(relation));
+}
+
 void CCountry::ExpireFogOfWarExceptions() {
     const CKT7Date& today = GetCurrentGameDate();
     std::erase_if(m_fogOfWar, [&today](const auto& entry) { return entry->GetDate() <= today; });

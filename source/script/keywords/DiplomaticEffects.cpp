@@ -44,11 +44,7 @@ std::string DiplomaticLine(const char* key, const char* field, const std::string
 
 // A casus belli of the holder on the target, dated today (none on itself).
 void AddDiplomaticCasusBelli(const CCountryTag& holder, const CCountryTag& target) {
-    if (holder == target) return;
-    auto relation = std::make_unique<CCasusBelli>();
-    const CKT7Date today = GetCurrentGameDate();
-    relation->Init(holder, target, today);
-    AddGameRelation(std::move(relation));
+    if (CCountry* country = GetCountry(holder)) country->AddCasusBelli(target);
 }
 
 // The scope's faction as the game holds it (null without one).
