@@ -1,12 +1,14 @@
 // kt7worldprocbench: the world's own processes on the full-size generated
 // world with 250 countries, started as kt7sim starts them. Two years of
 // days run the game state's daily, monthly and yearly work as the clock
-// does; besides, each day one more pirate step is timed, and each month one
+// does; besides, each day one more pirate step and one more papal day (the
+// college's deaths, successors and the curia's vote) are timed, and each month one
 // more round of every country's revolt roll, the rebel factions' monthly
 // turn and the natives' check. (The extra steps draw on the game's stream
 // like the clock's own, so the world they see is a played one: factions
 // risen, colonies settled, pirates at sea.) Reports milliseconds per day of
-// the pirate step and per month of the others, with the factions counted.
+// the pirate step, microseconds per papal day, and milliseconds per month of
+// the others, with the factions and cardinals counted.
 // Build Release to measure:
 //   kt7worldprocbench --benchmark_filter=WorldProcesses
 // The world is made afresh in a folder below the system's temporary folder
@@ -20,6 +22,7 @@
 #include "SimBenchWorld.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/Papacy.h"
 #include "game/GameState.h"
 #include "kt7sim/Simulation.h"
 #include "map/NativeUprising.h"
@@ -52,6 +55,8 @@ void WorldProcesses(benchmark::State& state, const std::string& preset) {
     }
     CGameState& game = *GetGameState();
     double pirates = 0;
+    double papalDays = 0;
+    size_t cardinalCount = 0;
     double revolts = 0;
     double factions = 0;
     double natives = 0;
@@ -68,6 +73,10 @@ void WorldProcesses(benchmark::State& state, const std::string& preset) {
         auto start = std::chrono::steady_clock::now();
         game.UpdatePirates();
         pirates += WorldProcessesMilliseconds(start);
+        start = std::chrono::steady_clock::now();
+        game.GetPapacy().DailyUpdate();
+        papalDays += WorldProcessesMilliseconds(start);
+        cardinalCount += game.GetPapacy().GetCardinals().size();
         while (!game.GetOpponentQueue().empty()) game.RunAISlice(1e9);
         if (date.GetMonth() == month) continue;
         game.MonthlyUpdate();
@@ -88,6 +97,8 @@ void WorldProcesses(benchmark::State& state, const std::string& preset) {
         natives += WorldProcessesMilliseconds(start);
     }
     state.counters["pirate_day_ms"] = pirates / static_cast<double>(state.iterations());
+    state.counters["papal_day_us"] = 1000.0 * papalDays / static_cast<double>(state.iterations());
+    state.counters["cardinals_per_day"] = static_cast<double>(cardinalCount) / static_cast<double>(state.iterations());
     state.counters["revolt_rolls_month_ms"] = months > 0 ? revolts / months : 0.0;
     state.counters["faction_turn_month_ms"] = months > 0 ? factions / months : 0.0;
     state.counters["native_check_month_ms"] = months > 0 ? natives / months : 0.0;

@@ -42,7 +42,7 @@ std::string GameStateFuzzTest::s_error;
 
 TEST_F(GameStateFuzzTest, SeedsKeepThePromises) {
     const auto seeds = MakeGameStateSeeds();
-    ASSERT_EQ(seeds.size(), 7u);
+    ASSERT_EQ(seeds.size(), 9u);
     for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunGameStateTarget(bytes), "") << name;
     // The running world's save holds provinces, countries, trade and pools.
     EXPECT_EQ(seeds[1].first, "writer-two-months.txt");
@@ -68,6 +68,12 @@ TEST_F(GameStateFuzzTest, SeedsKeepThePromises) {
                              "\n        distrust=20\n", "trade_refusal=yes", "military_access=yes",
                              "\n        last_send_diplomat={", "\n        last_war={"})
         EXPECT_NE(seeds[5].second.find(part), std::string::npos) << part;
+    // The college with every key the writer knows.
+    EXPECT_EQ(seeds[7].first, "writer-papacy.txt");
+    for (const char* part : {"\npapacy={", "\n    controller=", "\n    crusade_target=", "\n    crusade_start=",
+                             "\n    last_excom=", "\n    cardinal={", "\n        badboy=", "\n        last_bribe=",
+                             "type=42", "excommunicated=yes"})
+        EXPECT_NE(seeds[7].second.find(part), std::string::npos) << part;
 }
 
 TEST_F(GameStateFuzzTest, CorpusAndRegressionsKeepThePromises) {

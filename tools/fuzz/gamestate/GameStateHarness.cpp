@@ -1,12 +1,14 @@
 #include "fuzz/gamestate/GameStateHarness.h"
 
 #include <memory>
+#include <set>
 
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/GameRelations.h"
+#include "country/Papacy.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -86,6 +88,17 @@ std::string CheckGameStatePromises(const CGameState& game) {
         if (!faction->GetId().IsNull() &&
             (faction->GetId().GetType() != CRebelFaction::kIdType || !CGameState::IsSavedNumberInRange(faction->GetId().GetNumber())))
             return "a rebel faction with an id outside type 40 and 1 .. 2^31 - 2 was kept";
+    std::set<int32_t> cardinalNumbers;
+    const int32_t provinces = GetMap() ? GetMap()->GetProvinceCount() : 0;
+    for (const auto& cardinal : game.GetPapacy().GetCardinals()) {
+        const CId& id = cardinal->GetId();
+        if (id.GetType() != CCardinal::kIdType || id.GetNumber() >= game.GetNextCardinalNumber() ||
+            !cardinalNumbers.insert(id.GetNumber()).second)
+            return "a cardinal with an id outside type 42, at or above the counter, or taken twice was kept";
+        const CProvince* location = cardinal->GetLocation();
+        if (location && (location->GetId() < 1 || location->GetId() >= provinces))
+            return "a cardinal from a province off the map was kept";
+    }
     for (int32_t counter : {game.GetNextCardinalNumber(), game.GetNextRebelNumber(), GetNextUnitNumber()})
         if (!CGameState::IsSavedNumberInRange(counter)) return "a counter outside 1 .. 2^31 - 2 was kept";
     return {};
@@ -133,6 +146,36 @@ std::string WriteGameStateRelationsSeed(CGameState& game) {
         record->SetLastSendDiplomat(earlier);
         if (i != 0) record->SetLastWar(earlier);
     }
+    return WriteGameStateBytes(game);
+}
+
+// A college of cardinals from the first landed countries' provinces, one
+// bribed, a curia controller, a running crusade and an excommunication: the
+// papacy block with every key the writer knows.
+std::string WriteGameStatePapacySeed(CGameState& game) {
+    std::vector<CCountry*> landed;
+    const CCountryDatabase& countries = *GetCountryDatabase();
+    for (int32_t index = 1; index < countries.GetCount() && landed.size() < 3; ++index)
+        if (CCountry* country = countries.GetCountryByIndex(index))
+            if (!country->GetTag().IsSpecial() && !country->GetProvinces().empty()) landed.push_back(country);
+    if (landed.empty() || !GetMap()) return WriteGameStateBytes(game);
+    CPapacy& papacy = game.GetPapacy();
+    CKT7Date earlier = game.GetCurrentDate();
+    earlier.AddDays(-400);
+    for (size_t i = 0; i < 5; ++i) {
+        CCountry& owner = *landed[i % landed.size()];
+        CCardinal& cardinal = papacy.AddCardinal(owner.GetTag());
+        cardinal.SetLocation(GetMap()->GetMapProvince(owner.GetProvinces().front()));
+        cardinal.SetName(i == 0 ? std::string("Cardinal \"Quoted\" Name") : owner.GetTag().GetText());
+        if (i == 1) {
+            cardinal.SetController(owner.GetTag());
+            cardinal.SetLastBribe(earlier);
+        }
+    }
+    papacy.SetController(landed[0]->GetTag());
+    papacy.StartCrusade(landed.back()->GetTag());
+    papacy.SetLastExcommunication(earlier);
+    landed.back()->SetExcommunicated(true);
     return WriteGameStateBytes(game);
 }
 
@@ -253,5 +296,21 @@ std::vector<std::pair<std::string, std::string>> MakeGameStateSeeds() {
                        "    union={ first=\"VEL\" second=\"ORM\" start_date=\"1450.1.1\" end_date=\"1450.6.1\" cancel=yes }\r\n"
                        "    subsidies={ first=\"ORM\" second=\"VEL\" start_date=\"1451.1.1\" amount=2.5 duration=12 }\r\n"
                        "}\r\n}\r\n");
+    StartGameStateFuzzInput(*game);
+    seeds.emplace_back("writer-papacy.txt", WriteGameStatePapacySeed(*game));
+    // Cardinals as no writer puts them: of another type, twice the same id,
+    // at the counter, from province 0 and from beyond the map, a block for a
+    // name, a tag for a location; the counter itself last.
+    seeds.emplace_back("hand-papacy.txt",
+                       "date=\"1451.2.3\"\r\ncardinal=9\r\n"
+                       "papacy={ controller=\"VEL\" crusade_target={ 1 } crusade_start=\"1450.1.1\" last_excom=x\r\n"
+                       "    cardinal={ name=\"A\" location=1 controller=\"VEL\" id={ id=1 type=42 } }\r\n"
+                       "    cardinal={ name=\"B\" location=1 id={ id=1 type=42 } }\r\n"
+                       "    cardinal={ name=\"C\" location=2 id={ id=2 type=4712 } }\r\n"
+                       "    cardinal={ name=\"D\" location=0 id={ id=3 type=42 } }\r\n"
+                       "    cardinal={ name=\"E\" location=99999 id={ id=4 type=42 } }\r\n"
+                       "    cardinal={ name=\"F\" location=1 id={ id=9 type=42 } }\r\n"
+                       "    cardinal={ name={ 1 } location=\"VEL\" badboy=-5 controller={ } last_bribe=7 id={ id=5 type=42 } }\r\n"
+                       "    cardinal=3\r\n}\r\n");
     return seeds;
 }
