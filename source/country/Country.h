@@ -804,6 +804,11 @@ public:
     // The spy view's text: the refusal, else the offer with the trigger's
     // conditions (never empty).
     std::string GetSpyRefusal(const CSpyAction& action, int32_t province) const;
+    // Whether the country may send a spy on the action against the province:
+    // a whole spy; a human country under the paid-spy option able to pay
+    // the cost (a computer country never fails for money); the capital or
+    // port the action needs; the action's trigger.
+    bool CanSendSpy(const CSpyAction& action, const CProvince& province) const;
     CFixedPoint GetEnvoys(int32_t kind) const;
     void UseEnvoy(int32_t kind);
     void AddEnvoys(int32_t kind, CFixedPoint amount);

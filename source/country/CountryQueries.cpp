@@ -495,6 +495,16 @@ std::string CCountry::GetSpyRefusal(const CSpyAction& action, int32_t province) 
     return text + action.GetTriggerText(p->GetOwnerTag(), *p);
 }
 
+bool CCountry::CanSendSpy(const CSpyAction& action, const CProvince& province) const {
+    if (GetEnvoys(ENVOY_SPIES) < CFixedPoint(1000)) return false;
+    if (!IsComputerControlled(m_tag.GetIndex()) && GetGameplayOption(GAMEPLAY_SPY) == 0 &&
+        action.GetCost(m_tag, province) > m_treasury.GetRaw() / 1000)
+        return false;
+    if (action.NeedsCapital() && !province.IsCapitalOfOwner()) return false;
+    if (action.NeedsPort() && !province.IsOwnedPort()) return false;
+    return action.IsPossible(m_tag, province);
+}
+
 // --- envoys -----------------------------------------------------------------------------------------
 
 CFixedPoint CCountry::GetEnvoys(int32_t kind) const {

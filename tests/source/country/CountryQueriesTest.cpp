@@ -175,52 +175,62 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- spies ---------------------------------------------------------------------------------------
 
-class CTestSpyAction : public CSpyAction {
-public:
-    CTestSpyAction(bool capital, bool port, bool possible) : CSpyAction(capital, port), m_possible(possible) {}
-    std::string GetDisplayName() const override { return "Sabotage"; }
-    int32_t GetCost(const CCountryTag&, const CProvince&) const override { return 12; }
-    bool IsPossible(const CCountryTag&, const CProvince&) const override { return m_possible; }
-    std::string GetTriggerText(const CCountryTag& owner, const CProvince&) const override {
-        return "owner " + owner.GetText();
-    }
-
-private:
-    bool m_possible;
-};
-
 struct SSpyCase {
     const char* name;
     int32_t spies;
     int32_t treasury;
-    bool capital;
-    bool port;
-    bool possible;
+    const char* action;
     int32_t province;
     const char* expected;
 };
 
-class SpyRefusalTest : public CountryQueriesTest, public ::testing::WithParamInterface<SSpyCase> {};
+class SpyRefusalTest : public CountryQueriesTest, public ::testing::WithParamInterface<SSpyCase> {
+protected:
+    void SetUp() override {
+        CountryQueriesTest::SetUp();
+        m_sample.reset();
+        m_sample = std::make_unique<CScopedTextDatabase>(
+            "CODE;ENGLISH;\r\nVEL;Velmar;\r\nORM;Ormand;\r\nsabotage;Sabotage;\r\nwatch;Watch;\r\n"
+            "capital_sabotage;Sabotage;\r\nport_sabotage;Sabotage;\r\nboth;Sabotage;\r\n" + SampleLocalisation(),
+            GetSettings().GetLanguage());
+        // Every action costs 12 whole ducats: the capital ones at their base
+        // cost, the others at a base tax of 5 (factor 1.0).
+        Read("sabotage = { cost = 12 trigger = { } }\r\n"
+             "watch = { cost = 12 trigger = { or = { } } }\r\n"
+             "capital_sabotage = { capital = yes cost = 12 trigger = { } }\r\n"
+             "port_sabotage = { port = yes cost = 12 trigger = { } }\r\n"
+             "both = { capital = yes port = yes cost = 12 trigger = { } }\r\n",
+             [](CReader& r) { GetSpyActionDatabase().Load(r); });
+        for (int32_t id : {7, 8}) P(id).SetBaseTax(CFixedPoint(5000), false);
+    }
+    void TearDown() override {
+        DestroySpyActionDatabase();
+        CountryQueriesTest::TearDown();
+    }
+};
 
-// The spy costs 12 whole ducats; ORM's capital H (8) is a port, G (7) neither.
+// ORM's capital H (8) is a port, G (7) neither. The text ends with the
+// trigger's own conditions, starred by whether each holds.
 TEST_P(SpyRefusalTest, FirstFailingTestDecides) {
     const SSpyCase& c = GetParam();
     CCountry& vel = Country("VEL");
     vel.GetEnvoyPool(ENVOY_SPIES)->SetCount(CFixedPoint(c.spies));
     vel.SetTreasury(CFixedPoint(c.treasury));
-    EXPECT_EQ(vel.GetSpyRefusal(CTestSpyAction(c.capital, c.port, c.possible), c.province), c.expected);
+    const CSpyAction* action = GetSpyActionDatabase().Find(c.action);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(vel.GetSpyRefusal(*action, c.province), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpyRefusalTest,
     ::testing::Values(
-        SSpyCase{"NoSpy", 999, 50000, false, false, true, 7, "We have no spy to send."},
-        SSpyCase{"ElevenDucatsAndAHalf", 1000, 11999, false, false, true, 7, "The spy needs 12.0 ducats."},
-        SSpyCase{"NotTheCapital", 1000, 12000, true, false, true, 7, "This can only be done in a capital."},
-        SSpyCase{"NotAPort", 1000, 12000, false, true, true, 7, "This can only be done in a port."},
-        SSpyCase{"Possible", 1000, 12000, true, true, true, 8,
-                 "Sabotage for 12.0 ducats\nIt can be done because:\nowner ORM"},
-        SSpyCase{"NotPossible", 1000, 12000, false, false, false, 7, "It cannot be done, since:\nowner ORM"}),
+        SSpyCase{"NoSpy", 999, 50000, "sabotage", 7, "We have no spy to send."},
+        SSpyCase{"ElevenDucatsAndAHalf", 1000, 11999, "sabotage", 7, "The spy needs 12.0 ducats."},
+        SSpyCase{"NotTheCapital", 1000, 12000, "capital_sabotage", 7, "This can only be done in a capital."},
+        SSpyCase{"NotAPort", 1000, 12000, "port_sabotage", 7, "This can only be done in a port."},
+        SSpyCase{"Possible", 1000, 12000, "both", 8, "Sabotage for 12.0 ducats\nIt can be done because:\n"},
+        SSpyCase{"NotPossible", 1000, 12000, "watch", 7,
+                 "It cannot be done, since:\n(\xA7R*\xA7W)OR_TRIGGER_STARTS:\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- unit costs -------------------------------------------------------------------------------------
