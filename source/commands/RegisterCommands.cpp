@@ -15,6 +15,7 @@
 #include "commands/LeaderCommands.h"
 #include "commands/SelectEventOptionCommand.h"
 #include "commands/SetupCommands.h"
+#include "commands/SpyCommand.h"
 #include "commands/StandingCommands.h"
 #include "country/CountryOrders.h"
 #include "country/CountrySession.h"
@@ -83,6 +84,7 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CExecuteRebelAcceptanceCommand>());
     RegisterCommand(std::make_unique<CSendMissionaryCommand>());
     RegisterCommand(std::make_unique<CClaimDefender>());
+    RegisterCommand(std::make_unique<CSpyCommand>());
     RegisterCommand(std::make_unique<CDailyTickCommand>());
     RegisterCommand(std::make_unique<CIncreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CDecreaseGameSpeedCommand>());

@@ -22,6 +22,7 @@ void CCountryDayLog::DiplomaticActionExecuted(const CDiplomaticAction&) {}
 void CCountryDayLog::CardinalMade(const CCardinal&) {}
 void CCountryDayLog::CardinalDied(const CCardinal&) {}
 void CCountryDayLog::CuriaChanged(const CCountryTag&, const CCountryTag&) {}
+void CCountryDayLog::SpySent(const CCountry&, const CProvince&, const CSpyAction&, bool, bool) {}
 
 void SetCountryDayLog(CCountryDayLog* log) { g_countryDayLog = log ? log : &g_silentCountryDayLog; }
 

@@ -3,7 +3,7 @@
 // cause, unions, inheritances, emperors, leaders' deaths, mercenary
 // companies offered, on-action picks, the rebels' risings, relations
 // ended, diplomatic actions executed, cardinals seated and dead and the
-// curia changing hands. The game installs none; headless runs install one
+// curia changing hands, and the spies sent. The game installs none; headless runs install one
 // to keep a log of the day. The default does nothing.
 #include <cstdint>
 #include <string>
@@ -17,6 +17,7 @@ class CLeader;
 class CProvince;
 class CRebelType;
 class CRelation;
+class CSpyAction;
 
 class CCountryDayLog {
 public:
@@ -51,6 +52,10 @@ public:
     virtual void CardinalDied(const CCardinal& cardinal);
     // The curia passed from one country to another.
     virtual void CuriaChanged(const CCountryTag& from, const CCountryTag& to);
+    // A spy the sender sent against the province has done its work: whether
+    // it was discovered and whether the action succeeded.
+    virtual void SpySent(const CCountry& sender, const CProvince& province, const CSpyAction& action,
+                         bool discovered, bool success);
 };
 
 // The listener in use (never null); null restores the silent default. The

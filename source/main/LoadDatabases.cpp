@@ -10,6 +10,7 @@
 #include "country/Empire.h"
 #include "country/MessageHandler.h"
 #include "country/Papacy.h"
+#include "country/SpyAction.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "main/ApplicationInit.h"
@@ -44,15 +45,6 @@
 namespace {
 
 void Initialized(const char* what) { LogLine(LOG_SETUP, "kt7application", 330) << what << " Initialized\n"; }
-
-// Opens a file of the common folder and hands a reader over it to `load`. A
-// file that cannot be opened throws CFileException: the guard of the loads
-// reports it and the start-up stops.
-void LoadCommonFile(const std::string& fileName, const std::function<void(CReader&)>& load) {
-    const std::string path = ResolvePath(GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, fileName));
-    CReader reader(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
-    load(reader);
-}
 
 // One load between a memory probe's start and its measure, then its line
 // (none for a null line).
@@ -148,6 +140,14 @@ void LoadDatabasesInOrder(CStageTimer& stages) {
 
 }  // namespace
 
+void LoadCommonFile(const std::string& fileName, const std::function<void(CReader&)>& load) {
+    const std::string path = ResolvePath(GetDirectorySettings()->ResolveFile(CDirectorySettings::FOLDER_COMMON, fileName));
+    CReader reader(std::make_unique<CTextLexer>(path), "UNNAMED_SESSION");
+    load(reader);
+}
+
+bool IsLateDatabaseLoadInstalled(ELateDatabaseLoad slot) { return static_cast<bool>(LateDatabaseLoad(slot)); }
+
 void SetLateDatabaseLoad(ELateDatabaseLoad slot, std::function<void()> load) {
     LateDatabaseLoad(slot) = std::move(load);
 }
@@ -180,6 +180,8 @@ void DestroyDatabases() {
     DestroyDecisionManager();
     DestroyEventManager();
     DestroyMissionDatabase();
+    // The spy actions' triggers and effects name rules records below.
+    DestroySpyActionDatabase();
     // The countries point into every rules database below.
     DestroyCountryDatabase();
     DestroyEmpire();

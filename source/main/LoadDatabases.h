@@ -5,7 +5,9 @@
 // "... Initialized" line on the Setup channel. The loads of subsystems that
 // come later keep their places as empty slots until those install them.
 #include <functional>
+#include <string>
 
+class CReader;
 class CStageTimer;
 
 // Loads every database in order. A file that cannot be read is logged on the
@@ -31,6 +33,11 @@ enum ELateDatabaseLoad {
 };
 // Installs the load of a slot (an empty function empties it again).
 void SetLateDatabaseLoad(ELateDatabaseLoad slot, std::function<void()> load);
+bool IsLateDatabaseLoadInstalled(ELateDatabaseLoad slot);
+// Opens a file of the common folder (the mod's copy where the mod has one)
+// and hands a reader over it to `load`. A file that cannot be opened throws
+// CFileException: the guard of the loads reports it and the start-up stops.
+void LoadCommonFile(const std::string& fileName, const std::function<void(CReader&)>& load);
 // Hands the loaded history to the running game when the game starts; does
 // nothing until the history installs it.
 void TransferToGame();

@@ -36,6 +36,7 @@
 #include "main/BuildMap.h"
 #include "main/Checksum.h"
 #include "main/HistoryWiring.h"
+#include "main/SpyActionWiring.h"
 #include "main/LoadDatabases.h"
 #include "main/StartSound.h"
 #include "map/Map.h"
@@ -268,6 +269,7 @@ void CStartUp::LoadInterfaceFiles() {
 }
 
 void CStartUp::LoadGameDatabases() {
+    InstallSpyActionLoad();
     LoadDatabases(Stages());
     Stages().Mark();
 }

@@ -9,6 +9,7 @@
 #include "country/Monarch.h"
 #include "country/Papacy.h"
 #include "country/Relation.h"
+#include "country/SpyAction.h"
 #include "data/Random.h"
 #include "data/Token.h"
 #include "map/CenterOfTrade.h"
@@ -141,6 +142,12 @@ void CSimEventLog::CardinalDied(const CCardinal& cardinal) {
 
 void CSimEventLog::CuriaChanged(const CCountryTag& from, const CCountryTag& to) {
     Line() << "curia " << from.GetText() << ' ' << to.GetText() << "\n";
+}
+
+void CSimEventLog::SpySent(const CCountry& sender, const CProvince& province, const CSpyAction& action,
+                           bool discovered, bool success) {
+    Line() << "spy " << sender.GetTag().GetText() << ' ' << province.GetId() << ' ' << action.GetName() << ' '
+           << (discovered ? "discovered" : "secret") << ' ' << (success ? "success" : "failure") << "\n";
 }
 
 void CSimEventLog::NewEmperor(const CCountryTag& emperor) { Line() << "emperor " << emperor.GetText() << "\n"; }

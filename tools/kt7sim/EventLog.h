@@ -6,7 +6,7 @@
 // local player's messages, each event option as it runs (event, country,
 // province, option), the rebels' risings, each land province's change of
 // owner, controller, religion or culture, each diplomatic action executed,
-// and each month the stream's draw count.
+// each spy sent, and each month the stream's draw count.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -55,6 +55,9 @@ public:
     void CardinalMade(const CCardinal& cardinal) override;
     void CardinalDied(const CCardinal& cardinal) override;
     void CuriaChanged(const CCountryTag& from, const CCountryTag& to) override;
+    // "spy <sender> <province> <action> discovered|secret success|failure".
+    void SpySent(const CCountry& sender, const CProvince& province, const CSpyAction& action, bool discovered,
+                 bool success) override;
 
 private:
     class CPresenter;

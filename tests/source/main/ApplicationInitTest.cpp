@@ -3,8 +3,12 @@
 // escapes the database loads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -315,6 +319,28 @@ TEST_F(InitProgramTest, TheLateSlotsLogTheirLinesOnlyOnceInstalled) {
     const size_t rebels = setupLog.find("Rebel Types Initialized\r\n");
     EXPECT_LT(spies, rebels);
     EXPECT_LT(rebels, prices);
+}
+
+// Every start-up loads the spy actions between the decisions and the rebel
+// types: a line per action with its place, name and localised name, then
+// the database's own line.
+TEST_F(InitProgramTest, TheSpyActionsLoadBetweenTheDecisionsAndTheRebelTypes) {
+    ASSERT_EQ(RunWith(QuickOptions("")), 0) << debug.str();
+    std::string excerpt;
+    std::istringstream lines(dir.ReadFile("logs/setup.log"));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (const char* part : {"Decisions loaded", "SpyAction", "Rebel Types Initialized"})
+            if (line.find(part) != std::string::npos) {
+                excerpt += line + "\n";
+                break;
+            }
+    }
+    const std::filesystem::path golden =
+        std::filesystem::path(KT7_SOURCE_DIR) / "tests/source/main/golden/setup-spies.log";
+    if (std::getenv("KT7_BLESS")) std::ofstream(golden, std::ios::binary) << excerpt;
+    std::ifstream in(golden, std::ios::binary);
+    EXPECT_EQ(excerpt, std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 // The Linux system on a clock the test sets.
