@@ -23,6 +23,7 @@
 #include "fuzz/panels/PanelTypesHarness.h"
 #include "fuzz/playercommands/PlayerCommandHarness.h"
 #include "fuzz/rebels/RebelTypesHarness.h"
+#include "fuzz/spies/SpyActionsHarness.h"
 #include "fuzz/progressbars/ProgressBarTypesHarness.h"
 #include "fuzz/script/ScriptHarness.h"
 #include "fuzz/skinned/SkinnedModelsHarness.h"
@@ -121,6 +122,14 @@ int main(int argc, char** argv) {
     corpora.emplace_back("RebelTypesRead", MakeRebelTypesSeeds());
     StopRebelTypesFuzzWorld();
     std::filesystem::remove_all(rebelsWorld);
+    const std::filesystem::path spiesWorld = root / "spies-world";
+    if (!StartSpyActionsFuzzWorld(KT7_FUZZ_SPYACTIONS_DATA, spiesWorld.string(), error)) {
+        std::fprintf(stderr, "the spy actions' seeds' world does not start: %s\n", error.c_str());
+        return 1;
+    }
+    corpora.emplace_back("SpyActionsRead", MakeSpyActionsSeeds());
+    StopSpyActionsFuzzWorld();
+    std::filesystem::remove_all(spiesWorld);
     for (const auto& [target, seeds] : corpora) {
         const std::filesystem::path folder = root / target;
         std::filesystem::create_directories(folder);

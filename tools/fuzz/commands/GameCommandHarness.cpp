@@ -13,6 +13,7 @@
 #include "commands/GovernanceCommands.h"
 #include "commands/RegisterCommands.h"
 #include "commands/SetupCommands.h"
+#include "commands/SpyCommand.h"
 #include "commands/StandingCommands.h"
 #include "core/Blob.h"
 #include "core/FixedPoint.h"
@@ -150,6 +151,8 @@ std::vector<std::unique_ptr<CCommand>> MakeFilledGameCommands() {
     scope.SetRebelFactionId(CId(40, 3));
     filled.push_back(std::make_unique<CExecuteRebelAcceptanceCommand>(scope));
     filled.push_back(std::make_unique<CClaimDefender>(vel));
+    // No spy action is loaded here: the order carries its target and sender.
+    filled.push_back(std::make_unique<CSpyCommand>(nullptr, vel, 12));
     filled.push_back(std::make_unique<CCreateVassalCommand>(swe, vel));
     filled.push_back(std::make_unique<CDiscoverCommand>(vel, 12));
     filled.push_back(std::make_unique<CMoveCapitalCommand>(swe, 12));
