@@ -1,6 +1,7 @@
 #include "military/Leader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "country/Country.h"
@@ -121,8 +122,16 @@ void CLeader::WriteMembers(CWriter& writer) const {
 void CLeader::Read(CReader& reader) {
     CReferenceObject::Read(reader);
     if (IsRegistered() || GetId().IsNull()) return;
+    // The counter moves past every saved number, so a number the counter
+    // cannot pass (or no number at all) is not honoured.
+    const int32_t number = GetId().GetNumber();
+    if (number < 1 || number == INT32_MAX) {
+        LogLine(LOG_ERROR, "leader", 81) << "Leader " << m_name << " saved with id " << number
+                                          << ", outside 1 .. 2147483646; the id is not taken\n";
+        return;
+    }
     SetId(GetId());
-    if (GetId().GetNumber() >= g_leaderIdCounter) g_leaderIdCounter = GetId().GetNumber() + 1;
+    if (number >= g_leaderIdCounter) g_leaderIdCounter = number + 1;
 }
 
 void CLeader::ReadToken(CReader& reader, int32_t keyId) {

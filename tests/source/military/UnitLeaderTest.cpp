@@ -2,6 +2,7 @@
 // broken keeps both sides in step, and a save keeps the link.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -119,6 +120,25 @@ TEST_F(UnitLeaderTest, TheSaveKeepsTheLeader) {
     CArmy stranger;
     Read("name = \"Lost\" leader = { id = 9999 type = 38 }", [&stranger](CReader& r) { stranger.Read(r); });
     EXPECT_FALSE(stranger.HasLeader());
+}
+
+// The leader counter moves past every saved number it honours; a number it
+// cannot pass (the top one) or no real number leaves the counter alone and
+// the leader unregistered, with a log line. (The top number used to
+// overflow the counter.)
+TEST_F(UnitLeaderTest, ASavedLeaderIdTheCounterCannotPassIsNotTaken) {
+    const struct {
+        int32_t number;
+        bool taken;
+    } cases[] = {{2147483647, false}, {0, false}, {-5, false}, {2147483646, true}, {77, true}};
+    for (const auto& c : cases) {
+        SetLeaderIdCounter(10);
+        CLeader leader;
+        Read("name = \"Saved\" id = { id = " + std::to_string(c.number) + " type = 38 }",
+             [&leader](CReader& r) { leader.Read(r); });
+        EXPECT_EQ(leader.IsRegistered(), c.taken) << c.number;
+        EXPECT_EQ(GetLeaderIdCounter(), c.taken ? std::max(10, c.number + 1) : 10) << c.number;
+    }
 }
 
 }  // namespace
