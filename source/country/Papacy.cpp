@@ -10,6 +10,7 @@
 #include "country/CountryDatabase.h"
 #include "country/CountryDayLog.h"
 #include "country/MessageHandler.h"
+#include "country/Monarch.h"
 #include "data/Keywords.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
@@ -19,6 +20,7 @@
 #include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "rules/Culture.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
 #include "rules/ModifierDefinitions.h"
@@ -144,6 +146,82 @@ bool CCardinal::IsBribeReady() const {
     CKT7Date ready = m_lastBribe;
     ready.AddMonths(PapacyWholeDefine(8));
     return GetCurrentGameDate() > ready;
+}
+
+namespace {
+
+// A fixed-point quantity times a whole factor, as a whole number (truncated
+// toward zero).
+int64_t BribeTerm(CFixedPoint value, int64_t factor) { return static_cast<int64_t>(value.GetRaw()) * factor / 1000; }
+
+int64_t BribeDip(const CCountry* country) {
+    const CMonarch* ruler = country ? country->GetMonarch() : nullptr;
+    return ruler ? ruler->GetDIP() : 0;
+}
+
+// The country's standing as the chance reads it: missionaries, badboy,
+// prestige and diplomatic skill each a whole term; nothing for no country.
+struct SBribeStanding {
+    int64_t badboy = 0;
+    int64_t dip = 0;
+    int64_t skill = 0;
+};
+
+SBribeStanding BribeStanding(const CCountry* country) {
+    SBribeStanding standing;
+    if (!country) return standing;
+    standing.badboy = BribeTerm(country->GetBadboy(), 1);
+    standing.dip = BribeDip(country);
+    standing.skill = BribeTerm(country->GetTotalModifier().GetValue(MODIFIER_DIPLOMATIC_SKILL), 1);
+    return standing;
+}
+
+}  // namespace
+
+CFixedPoint CCardinal::GetBribeCost(const CCountryTag& briber) const {
+    const CDefines& defines = *GetDefines();
+    CFixedPoint cost = defines.GetDiplomacyValue(3);
+    if (m_location && m_location->GetOwnerTag() == briber && briber.IsValid()) cost -= defines.GetDiplomacyValue(4);
+    cost += FixedTimesFloat(defines.GetDiplomacyValue(5), static_cast<float>(m_changes));
+    const CCountry* country = PapacyCountry(briber);
+    const int64_t missionaryCost = country ? country->GetTotalModifier().GetValue(MODIFIER_MISSIONARY_COST).GetRaw() : 0;
+    cost = CFixedPoint(static_cast<int32_t>(static_cast<int64_t>(cost.GetRaw()) * (1000 + missionaryCost) / 1000));
+    const CCountry* controller = PapacyCountry(m_controller);
+    if (!controller || !IsPapalFaith(controller->GetReligion())) cost = FixedDividedBy(cost, CFixedPoint(25000));
+    return cost;
+}
+
+int32_t CCardinal::GetBribeChance(const CCountryTag& briber) const {
+    const CCountry* country = PapacyCountry(briber);
+    const CCountry* controller = PapacyCountry(m_controller);
+    const SBribeStanding ours = BribeStanding(country);
+    const SBribeStanding theirs = BribeStanding(controller);
+    int64_t chance = 20;
+    if (country) {
+        chance += BribeTerm(country->GetTotalModifier().GetValue(MODIFIER_MISSIONARIES), 5);
+        chance += BribeTerm(country->GetPrestige(), 10);
+    }
+    chance += -ours.badboy + theirs.badboy + ours.dip - theirs.dip + ours.skill - theirs.skill;
+    const CCulture* culture = m_location ? m_location->GetCulture() : nullptr;
+    if (country && culture) {
+        const CCulture* primary = country->GetPrimaryCulture();
+        if (culture == primary) {
+            chance += 10;
+        } else if ((primary && primary->GetGroup() && primary->GetGroup() == culture->GetGroup()) ||
+                   country->HasAcceptedCulture(culture)) {
+            chance += 5;
+        }
+    }
+    chance -= m_changes;
+    if (!controller || !IsPapalFaith(controller->GetReligion())) chance += 99;
+    if (m_location && briber.IsValid() && m_location->GetOwnerTag() == briber) chance += 20;
+    return static_cast<int32_t>(std::clamp<int64_t>(chance, 1, 95));
+}
+
+bool CCardinal::CanBeBribedBy(const CCountryTag& briber) const {
+    if (m_controller.GetIndex() == briber.GetIndex()) return false;
+    const CCountry* country = PapacyCountry(briber);
+    return country && country->GetTreasury() >= GetBribeCost(briber);
 }
 
 void CCardinal::WriteMembers(CWriter& writer) const {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/FixedPoint.h"
 #include "data/Persistent.h"
 #include "data/ReferenceObject.h"
 #include "rules/CountryTag.h"
@@ -41,6 +42,16 @@ public:
     // Today is after the last bribe moved on by diplomacy value 8 whole
     // months.
     bool IsBribeReady() const;
+    // What the briber pays: diplomacy value 3, less value 4 when the briber
+    // owns the cardinal's province, plus value 5 per change; scaled by the
+    // briber's missionary_cost, and a twenty-fifth when the controller's
+    // faith has no papacy.
+    CFixedPoint GetBribeCost(const CCountryTag& briber) const;
+    // The percent chance of a bribe, 1 .. 95: skills, standing, culture and
+    // faith of briber and controller, each term a whole number of its own.
+    int32_t GetBribeChance(const CCountryTag& briber) const;
+    // The cardinal is another's and the briber's treasury covers the cost.
+    bool CanBeBribedBy(const CCountryTag& briber) const;
 
     // name, location (province id), badboy (only when changed), controller,
     // last_bribe, then the id block.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -298,6 +299,125 @@ TEST_F(PapacyWorld, TheCountsAndModifiersReadThePapacy) {
     };
     EXPECT_TRUE(has(names("TAM"), "curia_controller"));
     EXPECT_FALSE(has(names("VEL"), "curia_controller"));
+}
+
+// VEL bribes a cardinal of TAM (papal) or ORM (not) from TAM's province 5
+// or VEL's own 1; diplomacy values 3, 4 and 5 are 50, 10 and 5.
+TEST_F(PapacyWorld, TheBribeCostAddsItsTermsInOrder) {
+    const struct {
+        const char* controller;
+        int32_t province;
+        int32_t changes;
+        int32_t missionaryCost;  // raw
+        int32_t cost;            // raw
+    } cases[] = {
+        {"TAM", 5, 0, 0, 50000},     {"TAM", 1, 0, 0, 40000},    {"TAM", 5, 3, 0, 65000},
+        {"TAM", 5, 0, 500, 75000},   {"TAM", 1, 1, -250, 33750}, {"ORM", 5, 0, 0, 2000},
+        {"---", 5, 0, 0, 2000},      {"ORM", 1, 1, 333, 2399},
+    };
+    for (const auto& c : cases) {
+        GetPapacy().Reset();
+        CCardinal& cardinal = GetPapacy().AddCardinal(CCountryTag());
+        cardinal.SetLocation(&P(c.province));
+        // The first real controller counts nothing; each later one counts.
+        cardinal.SetController(Tag(c.controller));
+        for (int32_t i = 0; i < c.changes; ++i) cardinal.SetController(Tag(c.controller));
+        Country("VEL").GetTotalModifier().SetValue(MODIFIER_MISSIONARY_COST, CFixedPoint(c.missionaryCost));
+        EXPECT_EQ(cardinal.GetBribeCost(Tag("VEL")).GetRaw(), c.cost)
+            << c.controller << " " << c.province << " " << c.changes << " " << c.missionaryCost;
+    }
+}
+
+// VEL bribes TAM's cardinal from province 5; each case sets what it names
+// on top of a plain start (chance 20).
+TEST_F(PapacyWorld, TheBribeChanceTruncatesEachTermAndIsHeldToOneAndNinetyFive) {
+    for (const char* tag : {"VEL", "TAM"}) InstallPlainRuler(Country(tag));
+    for (int32_t id = 1; id <= 8; ++id) P(id).SetCulture(Culture("kelt"), false);
+    const struct {
+        const char* name;
+        std::function<void(CCardinal&)> set;
+        int32_t chance;
+    } cases[] = {
+        {"plain", [](CCardinal&) {}, 20},
+        // 1.5 and 1.5 would make 3 together; truncated one by one, 2.
+        {"missionaries and prestige",
+         [](CCardinal&) {
+             Country("VEL").GetTotalModifier().SetValue(MODIFIER_MISSIONARIES, CFixedPoint(300));
+             Country("VEL").ChangePrestige(CFixedPoint(150));
+         },
+         22},
+        {"negative prestige toward zero", [](CCardinal&) { Country("VEL").ChangePrestige(CFixedPoint(-150)); }, 19},
+        {"badboys",
+         [](CCardinal&) {
+             Country("VEL").ChangeBadboy(CFixedPoint(2900));
+             Country("TAM").ChangeBadboy(CFixedPoint(3900));
+         },
+         21},
+        {"rulers and skills",
+         [](CCardinal&) {
+             Country("VEL").GetMonarch()->SetDIP(6);
+             Country("TAM").GetMonarch()->SetDIP(2);
+             Country("VEL").GetTotalModifier().SetValue(MODIFIER_DIPLOMATIC_SKILL, CFixedPoint(1900));
+             Country("TAM").GetTotalModifier().SetValue(MODIFIER_DIPLOMATIC_SKILL, CFixedPoint(900));
+         },
+         25},
+        {"own culture",
+         [](CCardinal&) {
+             P(5).SetCulture(Culture("ostran"), false);
+             Country("VEL").SetPrimaryCulture(Culture("ostran"));
+         },
+         30},
+        {"culture group",
+         [](CCardinal&) {
+             P(5).SetCulture(Culture("dravesh"), false);
+             Country("VEL").SetPrimaryCulture(Culture("ostran"));
+         },
+         25},
+        {"changes", [](CCardinal& c) { c.SetController(Tag("TAM")); }, 19},
+        {"own province", [](CCardinal& c) { c.SetLocation(&P(1)); }, 40},
+        {"controller of no papal faith", [](CCardinal& c) { c.RenameController(Tag("ORM")); }, 95},
+        {"0 gives 1", [](CCardinal& c) { for (int32_t i = 0; i < 20; ++i) c.SetController(Tag("TAM")); }, 1},
+        {"300 gives 95",
+         [](CCardinal&) { Country("VEL").GetTotalModifier().SetValue(MODIFIER_MISSIONARIES, CFixedPoint(56000)); }, 95},
+        // Last: an accepted culture stays accepted.
+        {"accepted culture",
+         [](CCardinal&) {
+             Country("VEL").SetPrimaryCulture(Culture("ostran"));
+             Country("VEL").AddAcceptedCulture(Culture("kelt"), false);
+         },
+         25},
+    };
+    for (const auto& c : cases) {
+        GetPapacy().Reset();
+        for (const char* tag : {"VEL", "TAM"}) {
+            CCountry& country = Country(tag);
+            country.ChangePrestige(-country.GetPrestige());
+            country.ChangeBadboy(-country.GetBadboy());
+            country.GetMonarch()->SetDIP(0);
+            country.GetTotalModifier().SetValue(MODIFIER_MISSIONARIES, CFixedPoint(0));
+            country.GetTotalModifier().SetValue(MODIFIER_DIPLOMATIC_SKILL, CFixedPoint(0));
+        }
+        Country("VEL").SetPrimaryCulture(nullptr);
+        P(5).SetCulture(Culture("kelt"), false);
+        CCardinal& cardinal = GetPapacy().AddCardinal(Tag("TAM"));
+        cardinal.SetLocation(&P(5));
+        c.set(cardinal);
+        EXPECT_EQ(cardinal.GetBribeChance(Tag("VEL")), c.chance) << c.name;
+    }
+}
+
+TEST_F(PapacyWorld, OnlyAnothersCardinalWithinTheTreasuryCanBeBribed) {
+    CCardinal& cardinal = GetPapacy().AddCardinal(Tag("TAM"));
+    cardinal.SetLocation(&P(5));
+    const struct {
+        const char* briber;
+        int32_t treasury;
+        bool can;
+    } cases[] = {{"VEL", 50000, true}, {"VEL", 49999, false}, {"TAM", 900000, false}};
+    for (const auto& c : cases) {
+        Country(c.briber).SetTreasury(CFixedPoint(c.treasury));
+        EXPECT_EQ(cardinal.CanBeBribedBy(Tag(c.briber)), c.can) << c.briber << " " << c.treasury;
+    }
 }
 
 }  // namespace
