@@ -11,6 +11,7 @@
 #include "commands/FileTransferCommands.h"
 #include "commands/GameCommand.h"
 #include "commands/MoveOrder.h"
+#include "commands/PapacyCommands.h"
 #include "commands/GovernanceCommands.h"
 #include "commands/LeaderCommands.h"
 #include "commands/SelectEventOptionCommand.h"
@@ -78,6 +79,7 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CAssignLeaderCommand>());
     RegisterCommand(std::make_unique<CConquerProvinceCommand>());
     RegisterCommand(std::make_unique<CCancelMissionCommand>());
+    RegisterCommand(std::make_unique<CBribeCardinalCommand>());
     RegisterCommand(std::make_unique<CChangeIdea>());
     RegisterCommand(std::make_unique<CChangePolicies>());
     RegisterCommand(std::make_unique<CChangeFoG>());

@@ -23,6 +23,7 @@ void CCountryDayLog::CardinalMade(const CCardinal&) {}
 void CCountryDayLog::CardinalDied(const CCardinal&) {}
 void CCountryDayLog::CuriaChanged(const CCountryTag&, const CCountryTag&) {}
 void CCountryDayLog::SpySent(const CCountry&, const CProvince&, const CSpyAction&, bool, bool) {}
+void CCountryDayLog::CardinalBribed(const CCountryTag&, const CCardinal&, const CCountryTag&, bool) {}
 
 void SetCountryDayLog(CCountryDayLog* log) { g_countryDayLog = log ? log : &g_silentCountryDayLog; }
 

@@ -3,8 +3,9 @@
 // cause, unions, inheritances, emperors, leaders' deaths, mercenary
 // companies offered, on-action picks, the rebels' risings, relations
 // ended, diplomatic actions executed, cardinals seated and dead and the
-// curia changing hands, and the spies sent. The game installs none; headless runs install one
-// to keep a log of the day. The default does nothing.
+// curia changing hands, cardinals bribed, and the spies sent. The game
+// installs none; headless runs install one to keep a log of the day. The
+// default does nothing.
 #include <cstdint>
 #include <string>
 
@@ -56,6 +57,10 @@ public:
     // it was discovered and whether the action succeeded.
     virtual void SpySent(const CCountry& sender, const CProvince& province, const CSpyAction& action,
                          bool discovered, bool success);
+    // The briber paid for the cardinal, which the old controller held; won
+    // or lost (before the curia follows a won bribe).
+    virtual void CardinalBribed(const CCountryTag& briber, const CCardinal& cardinal, const CCountryTag& oldController,
+                                bool won);
 };
 
 // The listener in use (never null); null restores the silent default. The

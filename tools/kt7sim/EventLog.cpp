@@ -150,6 +150,12 @@ void CSimEventLog::SpySent(const CCountry& sender, const CProvince& province, co
            << (discovered ? "discovered" : "secret") << ' ' << (success ? "success" : "failure") << "\n";
 }
 
+void CSimEventLog::CardinalBribed(const CCountryTag& briber, const CCardinal& cardinal,
+                                  const CCountryTag& oldController, bool won) {
+    Line() << "bribe " << cardinal.GetId().GetNumber() << ' ' << briber.GetText() << ' ' << oldController.GetText()
+           << (won ? " won" : " failed") << "\n";
+}
+
 void CSimEventLog::NewEmperor(const CCountryTag& emperor) { Line() << "emperor " << emperor.GetText() << "\n"; }
 
 void CSimEventLog::LeaderDied(const CCountry& country, const CLeader& leader) {

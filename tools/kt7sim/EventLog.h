@@ -58,6 +58,9 @@ public:
     // "spy <sender> <province> <action> discovered|secret success|failure".
     void SpySent(const CCountry& sender, const CProvince& province, const CSpyAction& action, bool discovered,
                  bool success) override;
+    // "bribe <cardinal> <briber> <old controller> won|failed".
+    void CardinalBribed(const CCountryTag& briber, const CCardinal& cardinal, const CCountryTag& oldController,
+                        bool won) override;
 
 private:
     class CPresenter;

@@ -11,6 +11,7 @@
 #include "commands/EconomyCommands.h"
 #include "commands/GameCommand.h"
 #include "commands/GovernanceCommands.h"
+#include "commands/PapacyCommands.h"
 #include "commands/RegisterCommands.h"
 #include "commands/SetupCommands.h"
 #include "commands/SpyCommand.h"
@@ -233,6 +234,10 @@ std::vector<std::pair<std::string, std::string>> MakeGameCommandSeeds() {
         seeds.emplace_back(GetTokenText(command->GetCommandType()) + "-" + GetTokenText(held.GetActionType()) + ".bin",
                            GameCommandBytes(EncodeCommandFrame(*command)));
     }
+    // Later classes' filled seeds follow, so that the stamps above stay put.
+    CBribeCardinalCommand bribe(FindCountryTag("VEL"), CId(42, 17));
+    StampGameCommandSeed(bribe, identity++);
+    seeds.emplace_back("bribe_cardinal-filled.bin", GameCommandBytes(EncodeCommandFrame(bribe)));
     seeds.emplace_back("commandlist.bin", GameCommandBytes(WriteCommandListPayload(fresh)));
     return seeds;
 }
