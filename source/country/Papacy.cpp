@@ -468,6 +468,11 @@ const char* CPapacy::CheckSavedCardinal(const CCardinal& cardinal) const {
     if (FindObjectById(id) != nullptr) return "its id is taken";
     if (id.GetNumber() >= m_readLimit) return "its number is not below the cardinal counter";
     if (!cardinal.GetLocation()) return "its location is no province";
+    // The count only rises, one a change; a negative one, or one no game
+    // reaches, would price a bribe below nothing (the per-change surcharge
+    // wraps), so that the briber is paid for it.
+    if (cardinal.GetChanges() < 0 || cardinal.GetChanges() > CCardinal::kMaxSavedChanges)
+        return "its change count is out of range";
     return nullptr;
 }
 

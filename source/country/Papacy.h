@@ -23,6 +23,8 @@ class CWriter;
 class CCardinal : public CReferenceObject {
 public:
     static constexpr int32_t kIdType = 42;
+    // The most changes a saved cardinal may count.
+    static constexpr int32_t kMaxSavedChanges = 10000;
 
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }

@@ -202,6 +202,11 @@ TEST_F(GameStateSaveTest, ASavedCardinalTheGameCannotTakeIsDroppedWithALogLine) 
          "Cardinal 3 of type 42 (location 0) dropped from savegame: its location is no province"},
         {"name=\"F\" location=10 controller=\"VEL\" id={ id=3 type=42 }",
          "Cardinal 3 of type 42 (location 10) dropped from savegame: its location is no province"},
+        {"name=\"G\" location=2 badboy=10000 controller=\"VEL\" id={ id=2 type=42 }", nullptr},
+        {"name=\"H\" location=2 badboy=-1 controller=\"VEL\" id={ id=2 type=42 }",
+         "Cardinal 2 of type 42 (location 2) dropped from savegame: its change count is out of range"},
+        {"name=\"I\" location=2 badboy=10001 controller=\"VEL\" id={ id=2 type=42 }",
+         "Cardinal 2 of type 42 (location 2) dropped from savegame: its change count is out of range"},
     };
     for (const auto& c : cases) {
         CLogCapture capture;
