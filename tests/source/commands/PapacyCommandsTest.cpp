@@ -18,6 +18,7 @@
 #include "data/Random.h"
 #include "game/GameState.h"
 #include "ostrevainelib/data/DataTestSupport.h"
+#include "ostrevainelib/text/TextTestSupport.h"
 #include "rules/Defines.h"
 #include "rules/Religion.h"
 #include "rules/StaticModifiers.h"
@@ -26,6 +27,7 @@
 #include "session/Session.h"
 #include "source/commands/CommandWorld.h"
 #include "support/LogCapture.h"
+#include "support/SampleLocalisationTables.h"
 
 namespace {
 
@@ -258,6 +260,36 @@ TEST_F(BribeCommandWorld, TheMessageFollowsTheFirstRowThatApplies) {
         EXPECT_EQ(Parameter(message, "ACTOR"), "Velmar") << name;
         EXPECT_EQ(message.GetFirstTag().GetText(), "VEL") << name;
         EXPECT_EQ(message.GetSecondTag().GetText(), "TAM") << name;
+    }
+}
+
+// The sample world's texts of the five messages take every field the bribe
+// fills.
+TEST_F(BribeCommandWorld, TheSampleWorldsBribeTextsAreFilled) {
+    const CScopedTextDatabase texts("CODE;ENGLISH;\r\nVEL;Velmar;\r\nORM;Ormand;\r\nTAM;Tamsel;\r\nKAL;Kallor;\r\n" +
+                                        SampleWorldLocalisationTables(),
+                                    1);
+    const struct {
+        bool won;
+        const char* local;
+        const char* named;  // the other country the text names
+    } rows[] = {{true, "TAM", "Velmar"},  {true, "VEL", "Tamsel"},  {true, "KAL", "Tamsel"},
+                {false, "TAM", "Velmar"}, {false, "VEL", "Tamsel"}};
+    for (const auto& row : rows) {
+        const std::string name = std::string(row.won ? "won, " : "lost, ") + row.local;
+        CCardinal& cardinal = Seat("TAM", 5);
+        cardinal.SetName("Aldo");
+        m_game.SetCountryController(Tag(row.local), CONTROLLER_LOCAL_HUMAN);
+        SeedSoThat([&](int32_t r) { return row.won ? r < 20 : r >= 20; });
+        m_messages.Clear();
+        ASSERT_TRUE(Bribe("VEL", cardinal)) << name;
+        ASSERT_EQ(m_messages.GetMessages().size(), 1u) << name;
+        const std::string text = m_messages.GetMessages().front().GetLogText();
+        EXPECT_EQ(text.find('$'), std::string::npos) << text;
+        EXPECT_EQ(text.find("NO_TEXT_FOR_KEY"), std::string::npos) << text;
+        EXPECT_NE(text.find("Aldo"), std::string::npos) << text;
+        EXPECT_NE(text.find(row.named), std::string::npos) << text;
+        EXPECT_EQ(text.find("MESSAGE_HEAD_BISH"), std::string::npos) << text;
     }
 }
 
