@@ -159,8 +159,9 @@ int64_t BribeDip(const CCountry* country) {
     return ruler ? ruler->GetDIP() : 0;
 }
 
-// The country's standing as the chance reads it: missionaries, badboy,
-// prestige and diplomatic skill each a whole term; nothing for no country.
+// The terms of the chance that briber and controller both give, the one
+// adding what the other takes: badboy, the ruler's DIP and the diplomatic
+// skill, each a whole number; nothing for no country.
 struct SBribeStanding {
     int64_t badboy = 0;
     int64_t dip = 0;
@@ -184,7 +185,8 @@ CFixedPoint CCardinal::GetBribeCost(const CCountryTag& briber) const {
     if (m_location && m_location->GetOwnerTag() == briber && briber.IsValid()) cost -= defines.GetDiplomacyValue(4);
     cost += FixedTimesFloat(defines.GetDiplomacyValue(5), static_cast<float>(m_changes));
     const CCountry* country = PapacyCountry(briber);
-    const int64_t missionaryCost = country ? country->GetTotalModifier().GetValue(MODIFIER_MISSIONARY_COST).GetRaw() : 0;
+    const int64_t missionaryCost =
+        country ? country->GetTotalModifier().GetValue(MODIFIER_MISSIONARY_COST).GetRaw() : 0;
     cost = CFixedPoint(static_cast<int32_t>(static_cast<int64_t>(cost.GetRaw()) * (1000 + missionaryCost) / 1000));
     const CCountry* controller = PapacyCountry(m_controller);
     if (!controller || !IsPapalFaith(controller->GetReligion())) cost = FixedDividedBy(cost, CFixedPoint(25000));

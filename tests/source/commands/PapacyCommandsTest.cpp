@@ -178,7 +178,8 @@ TEST_F(BribeCommandWorld, AtNinetyFiveABribeFailsOnNinetyFiveToNinetyNine) {
         // One roll; the curia's count draws nothing.
         EXPECT_EQ(GameRandomDrawCount - before, 1) << row.roll;
         EXPECT_EQ(cardinal.GetController().GetText(), std::string(row.won ? "VEL" : "ORM")) << row.roll;
-        expected.push_back(std::to_string(cardinal.GetId().GetNumber()) + (row.won ? " VEL ORM won" : " VEL ORM failed"));
+        expected.push_back(std::to_string(cardinal.GetId().GetNumber()) +
+                           (row.won ? " VEL ORM won" : " VEL ORM failed"));
     }
     EXPECT_EQ(m_hooks.lines, expected);
 }
