@@ -26,6 +26,7 @@
 #include "platform/SdlSound.h"
 #include "script/Effect.h"
 #include "script/EventScope.h"
+#include "session/CommandFrame.h"
 #include "session/Session.h"
 #include "source/commands/CommandWorld.h"
 #include "support/LogCapture.h"
