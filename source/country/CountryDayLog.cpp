@@ -24,6 +24,9 @@ void CCountryDayLog::CardinalDied(const CCardinal&) {}
 void CCountryDayLog::CuriaChanged(const CCountryTag&, const CCountryTag&) {}
 void CCountryDayLog::SpySent(const CCountry&, const CProvince&, const CSpyAction&, bool, bool) {}
 void CCountryDayLog::CardinalBribed(const CCountryTag&, const CCardinal&, const CCountryTag&, bool) {}
+void CCountryDayLog::CrusadeCalled(const CCountryTag&, const CCountryTag&) {}
+void CCountryDayLog::Excommunicated(const CCountryTag&, const CCountryTag&) {}
+void CCountryDayLog::ExcommunicationRevoked(const CCountryTag&, const CCountryTag&) {}
 
 void SetCountryDayLog(CCountryDayLog* log) { g_countryDayLog = log ? log : &g_silentCountryDayLog; }
 

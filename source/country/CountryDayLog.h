@@ -3,7 +3,8 @@
 // cause, unions, inheritances, emperors, leaders' deaths, mercenary
 // companies offered, on-action picks, the rebels' risings, relations
 // ended, diplomatic actions executed, cardinals seated and dead and the
-// curia changing hands, cardinals bribed, and the spies sent. The game
+// curia changing hands, cardinals bribed, crusades called,
+// excommunications and their revocations, and the spies sent. The game
 // installs none; headless runs install one to keep a log of the day. The
 // default does nothing.
 #include <cstdint>
@@ -61,6 +62,11 @@ public:
     // or lost (before the curia follows a won bribe).
     virtual void CardinalBribed(const CCountryTag& briber, const CCardinal& cardinal, const CCountryTag& oldController,
                                 bool won);
+    // The papacy's controller called a crusade on the target, excommunicated
+    // its ruler or lifted the excommunication (after the effects).
+    virtual void CrusadeCalled(const CCountryTag& actor, const CCountryTag& target);
+    virtual void Excommunicated(const CCountryTag& actor, const CCountryTag& target);
+    virtual void ExcommunicationRevoked(const CCountryTag& actor, const CCountryTag& target);
 };
 
 // The listener in use (never null); null restores the silent default. The

@@ -11,10 +11,6 @@
 #include "map/Province.h"
 #include "military/War.h"
 
-#define KT7_DIPLOMATIC_ACTION_BASICS(Class, Keyword)                                                         \
-    int32_t Class::GetActionType() const { return Keyword; }                                                 \
-    std::unique_ptr<CDiplomaticAction> Class::Clone() const { return std::make_unique<Class>(*this); }
-
 namespace {
 
 CCountry* KindCountry(const CCountryTag& tag) {
@@ -36,12 +32,6 @@ bool KindIsSubject(const CCountryTag& tag) {
 bool KindIsAtWarWithAnyone(const CCountryTag& tag) {
     const CCountry* country = KindCountry(tag);
     return country && country->IsAtWar();
-}
-
-// The papacy's controller is A.
-bool KindControlsPapacy(const CCountryTag& actor) {
-    const CCountryTag& controller = GetPapalController();
-    return controller.IsValid() && controller == actor;
 }
 
 // The war that links the two, if any.
@@ -432,7 +422,7 @@ void CSellProvince::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-// --- open market, crusade, excommunication --------------------------------------------------------------
+// --- open market --------------------------------------------------------------------------------------------
 
 KT7_DIPLOMATIC_ACTION_BASICS(CMarkedOpenedAction, KW_OPEN_MARKET)
 bool CMarkedOpenedAction::NeedsAnswer() const { return true; }
@@ -441,15 +431,3 @@ bool CMarkedOpenedAction::IsPossible() const {
     const CDiplomacyStatus* status = KindStatus(GetRecipient(), GetActor());
     return status && !status->HasOpenMarket();
 }
-
-KT7_DIPLOMATIC_ACTION_BASICS(CCallCrusadeAction, KW_CALL_CRUSADE_ACTION)
-bool CCallCrusadeAction::NeedsAnswer() const { return false; }
-std::string CCallCrusadeAction::GetShortKey() const { return "CALL_CRUSADE"; }
-bool CCallCrusadeAction::IsPossible() const { return KindControlsPapacy(GetActor()); }
-
-KT7_DIPLOMATIC_ACTION_BASICS(CExcommunicateAction, KW_EXCOMMUNICATE_ACTION)
-bool CExcommunicateAction::NeedsAnswer() const { return false; }
-std::string CExcommunicateAction::GetShortKey() const {
-    return IsEstablish() ? "EXCOMMUNICATE" : "REVOKE_EXCOMMUNICATE";
-}
-bool CExcommunicateAction::IsPossible() const { return KindControlsPapacy(GetActor()); }

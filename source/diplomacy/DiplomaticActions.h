@@ -25,6 +25,11 @@ std::unique_ptr<CDiplomaticAction> CreateDiplomacyActionOfKind(int32_t keyword);
     std::string GetShortKey() const override;                             \
     bool IsPossible() const override
 
+// Defines the type keyword and the copy of a kind, in the file that holds it.
+#define KT7_DIPLOMATIC_ACTION_BASICS(Class, Keyword)                                                         \
+    int32_t Class::GetActionType() const { return Keyword; }                                                 \
+    std::unique_ptr<CDiplomaticAction> Class::Clone() const { return std::make_unique<Class>(*this); }
+
 // royal_marriage "RM"/"BREAKRM": a proposal needs R's answer, a break none.
 // Possible: a proposal while R has no marriage with A, a break while it has.
 class CRoyalMarriageAction : public CDiplomaticAction {
@@ -286,19 +291,44 @@ public:
     int32_t GetOfferKind() const override { return IsEstablish() ? 13 : 0; }
 };
 
-// call_crusade_action "CALL_CRUSADE": the papacy's controller; one-way.
+// call_crusade_action "CALL_CRUSADE": the papacy's controller calls a
+// crusade on R; one-way. Possible while A holds the curia.
 class CCallCrusadeAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    // A diplomat, no crusade running, R of another religion group, a year
+    // before the last year of papal actions, R in reach (the curia is the
+    // command's test, IsPossible).
+    bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
     int32_t GetAIAcceptance() const override { return 100; }
+    // R becomes the crusade's target from today (a running crusade is
+    // replaced) and A's relation with R falls by 100.0.
+    void Resolve() override;
 };
 
 // excommunicate_action "EXCOMMUNICATE"/"REVOKE_EXCOMMUNICATE": the papacy's
-// controller; one-way.
+// controller excommunicates R's ruler or lifts it; one-way. Possible while A
+// holds the curia.
 class CExcommunicateAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    // A diplomat, R ruled by no regent, R of A's religion; lifting then
+    // needs R's ruler excommunicated, excommunicating a year before the last
+    // year of papal actions, the interval run out, another ruler than A's,
+    // R neither the defender of its faith, the papal state nor a junior
+    // partner, and the papal state landless or at most 100.000 in R's
+    // favour.
+    bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
     int32_t GetAIAcceptance() const override { return 100; }
+    // The interval restarts; an excommunication costs A 100.0 with R, gives
+    // R distrust and a casus belli on A, flags every country R's ruler rules
+    // and costs each landed co-religionist of R 50.0 with it; a revocation
+    // gives A 50.0, clears the flags and gives each co-religionist 25.0.
+    void Resolve() override;
 };

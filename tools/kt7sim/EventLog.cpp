@@ -156,6 +156,18 @@ void CSimEventLog::CardinalBribed(const CCountryTag& briber, const CCardinal& ca
            << (won ? " won" : " failed") << "\n";
 }
 
+void CSimEventLog::CrusadeCalled(const CCountryTag& actor, const CCountryTag& target) {
+    Line() << "crusade " << actor.GetText() << ' ' << target.GetText() << "\n";
+}
+
+void CSimEventLog::Excommunicated(const CCountryTag& actor, const CCountryTag& target) {
+    Line() << "excommunication " << actor.GetText() << ' ' << target.GetText() << "\n";
+}
+
+void CSimEventLog::ExcommunicationRevoked(const CCountryTag& actor, const CCountryTag& target) {
+    Line() << "revocation " << actor.GetText() << ' ' << target.GetText() << "\n";
+}
+
 void CSimEventLog::NewEmperor(const CCountryTag& emperor) { Line() << "emperor " << emperor.GetText() << "\n"; }
 
 void CSimEventLog::LeaderDied(const CCountry& country, const CLeader& leader) {

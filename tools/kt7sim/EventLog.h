@@ -6,7 +6,8 @@
 // local player's messages, each event option as it runs (event, country,
 // province, option), the rebels' risings, each land province's change of
 // owner, controller, religion or culture, each diplomatic action executed,
-// each spy sent, and each month the stream's draw count.
+// the college of cardinals, the curia, bribes, crusades and
+// excommunications, each spy sent, and each month the stream's draw count.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -61,6 +62,11 @@ public:
     // "bribe <cardinal> <briber> <old controller> won|failed".
     void CardinalBribed(const CCountryTag& briber, const CCardinal& cardinal, const CCountryTag& oldController,
                         bool won) override;
+    // "crusade <actor> <target>", "excommunication <actor> <target>",
+    // "revocation <actor> <target>".
+    void CrusadeCalled(const CCountryTag& actor, const CCountryTag& target) override;
+    void Excommunicated(const CCountryTag& actor, const CCountryTag& target) override;
+    void ExcommunicationRevoked(const CCountryTag& actor, const CCountryTag& target) override;
 
 private:
     class CPresenter;

@@ -15,11 +15,15 @@
 #include "country/Country.h"
 #include "country/EnvoyPool.h"
 #include "country/GameRelations.h"
+#include "country/Monarch.h"
+#include "country/Papacy.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "diplomacy/DiplomaticActions.h"
 #include "diplomacy/OpenProposals.h"
 #include "game/GameState.h"
+#include "rules/Defines.h"
+#include "rules/Religion.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "session/CommandFrame.h"
 #include "source/commands/CommandWorld.h"
@@ -290,5 +294,81 @@ TEST_P(DiplomaticOfferLoadTest, AnOfferSavedAndLoadedIsAnsweredAfterTheLoad) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, DiplomaticOfferLoadTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "Text"; });
+
+// VEL holds the curia; VEL and ORM keep aurelic under rulers of their own,
+// TAM umbral. Excommunication waits 12 months.
+class PapalCommandWorld : public DiplomaticCommandWorld {
+protected:
+    void SetUp() override {
+        DiplomaticCommandWorld::SetUp();
+        Read("diplomacy = { 1 -0.01 0.01 50 10 5 3 7 3 12 30 1650 }\r\n", [](CReader& r) { GetDefines()->Read(r); });
+        for (const char* tag : {"VEL", "ORM", "TAM"}) {
+            Country(tag).InstallRuler(CreateMonarch(), false, true);
+            Country(tag).SetReligion(Religion(std::string(tag) == "TAM" ? "umbral" : "aurelic"));
+        }
+        GetPapacy().SetController(Tag("VEL"));
+    }
+    void TearDown() override {
+        DestroyDefines();
+        DiplomaticCommandWorld::TearDown();
+        DestroyCreatedMonarchs();
+    }
+
+    static std::unique_ptr<CDiplomaticActionCommand> Papal(int32_t keyword, const char* recipient) {
+        std::unique_ptr<CDiplomaticAction> action = CreateEmptyDiplomaticAction(keyword);
+        action->SetActor(Tag("VEL"));
+        action->SetRecipient(Tag(recipient));
+        action->SetDate(CKT7Date("1450.6.1"));
+        return std::make_unique<CDiplomaticActionCommand>(std::move(action));
+    }
+};
+
+// The papal actions are refused by the command's own test: an
+// excommunication before the interval has run and a crusade while one runs
+// cannot be sent; neither can be sent by a country that does not hold the
+// curia. Each row's action runs once its cause is gone.
+TEST_F(PapalCommandWorld, RefusedUntilTheyCanBeSent) {
+    const struct {
+        const char* name;
+        int32_t keyword;
+        const char* recipient;
+        std::function<void()> arrange;
+        const char* reason;
+        std::function<void()> mend;
+        std::function<bool()> done;
+    } rows[] = {
+        {"excommunication not ready", KW_EXCOMMUNICATE_ACTION, "ORM",
+         [] { GetPapacy().SetLastExcommunication(CKT7Date("1450.1.1")); }, "the proposal cannot be sent",
+         [] { GetPapacy().SetLastExcommunication(CKT7Date("1449.5.1")); },
+         [] { return Country("ORM").IsExcommunicated(); }},
+        {"excommunication by another", KW_EXCOMMUNICATE_ACTION, "ORM", [] { GetPapacy().SetController(Tag("KAL")); },
+         "the action no longer fits", [] { GetPapacy().SetController(Tag("VEL")); },
+         [] { return Country("ORM").IsExcommunicated(); }},
+        {"crusade by another", KW_CALL_CRUSADE_ACTION, "TAM", [] { GetPapacy().SetController(Tag("KAL")); },
+         "the action no longer fits", [] { GetPapacy().SetController(Tag("VEL")); },
+         [] { return GetPapacy().GetCrusadeTarget() == Tag("TAM"); }},
+        {"crusade while one runs", KW_CALL_CRUSADE_ACTION, "TAM", [] { GetPapacy().StartCrusade(Tag("KAL")); },
+         "the proposal cannot be sent", [] { GetPapacy().StartCrusade(CCountryTag()); },
+         [] { return GetPapacy().GetCrusadeTarget() == Tag("TAM"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        GetPapacy().Reset();
+        GetPapacy().SetController(Tag("VEL"));
+        Country("ORM").SetExcommunicated(false);
+        // Each row's sending takes the envoy and a diplomat.
+        Country("VEL").GetDiplomacyStatus(Tag(row.recipient).GetIndex())->SetLastSendDiplomat(CKT7Date());
+        Country("VEL").AddEnvoys(ENVOY_DIPLOMATS, CFixedPoint(1000));
+        row.arrange();
+        std::unique_ptr<CDiplomaticActionCommand> command = Papal(row.keyword, row.recipient);
+        command->SetMachineId(1);
+        EXPECT_EQ(command->GetRefusalReason(), row.reason);
+        EXPECT_FALSE(Run(*command, 1));
+        EXPECT_FALSE(row.done());
+        row.mend();
+        EXPECT_TRUE(Run(*Papal(row.keyword, row.recipient), 1));
+        EXPECT_TRUE(row.done());
+    }
+}
 
 }  // namespace

@@ -229,6 +229,12 @@ TEST_F(MessageHandlerTest, TheSampleWorldsDiplomaticActionMessagesNameBothCountr
         {"DETRAWITHOTHER", BY_OTHER, false, true},
         {"WEBRKTRADE", BY_ACTOR, false, true}, {"BRKTRADEUS", BY_RECIPIENT, true, true},
         {"BRKTRADEOTH", BY_OTHER, false, true},
+        {"WECRUSADE", BY_ACTOR, false, false}, {"CRUSADEONUS", BY_RECIPIENT, true, false},
+        {"CRUSADEONOTHER", BY_OTHER, false, false},
+        {"WEEXCOM", BY_ACTOR, false, false}, {"EXCOMONUS", BY_RECIPIENT, true, false},
+        {"EXCOMONOTHER", BY_OTHER, false, false},
+        {"WEREVEXCOM", BY_ACTOR, false, false}, {"EXCOMREVONUS", BY_RECIPIENT, true, false},
+        {"EXCOMREVONOTHER", BY_OTHER, false, false},
     };
     const std::string tables = SampleWorldLocalisationTables();
     std::ifstream typesFile(std::string(KT7_SOURCE_DIR) + "/data/interface/messagetypes.txt", std::ios::binary);
@@ -271,6 +277,7 @@ TEST_F(MessageHandlerTest, TheSampleWorldGivesTheDiplomaticActionsTextsInEveryLa
     struct SKey {
         const char* key;
         const char* substitution;  // null for none
+        const char* second = nullptr;  // a second one, null for none
     };
     const SKey keys[] = {
         {"MARREQTITLE", nullptr}, {"BREAKRMTITLE", nullptr}, {"ALLIANCETITLE", nullptr},
@@ -286,6 +293,14 @@ TEST_F(MessageHandlerTest, TheSampleWorldGivesTheDiplomaticActionsTextsInEveryLa
         {"THEY_CANT_GOV_RM", nullptr}, {"WE_CANT_GOV_RM", nullptr}, {"MAR_THEY_SUBJ", "LORD"},
         {"WEWAR", nullptr}, {"THEY_SUBJECT", nullptr}, {"THEYATWAR", nullptr}, {"UNION_NO_CANCEL", nullptr},
         {"EMBARGOSUBJECT", nullptr},
+        {"CALL_CRUSADETITLE", nullptr}, {"EXCOMMUNICATETITLE", nullptr}, {"REVOKE_EXCOMMUNICATETITLE", nullptr},
+        {"ALREADY_CRUSADING", nullptr}, {"CRUSADE_SAME_RELIGION", nullptr}, {"CALL_CRUSADEDESC", nullptr},
+        {"CRUSADE_TOO_DISTANT", nullptr}, {"CALL_CRUSADENEWDESC", "COUNTRY"},
+        {"EXCOM_NO_RULER", nullptr}, {"EXCOM_SAME_RULER", nullptr}, {"EXCOM_WRONG_RELIGION", nullptr},
+        {"EXCOM_NOT_DEFENDER", nullptr}, {"EXCOM_NOT_PAPACY", nullptr}, {"EXCOM_NOT_LESSER_UNION", nullptr},
+        {"EXCOM_TARGET_HIGH_REL", nullptr}, {"EXCOMMUNICATEDESC", nullptr}, {"EXCOM_NOT_READY", nullptr},
+        {"REVEXCOMMUNICATEDESC", nullptr}, {"NOT_EXCOMMUNICATED", nullptr},
+        {"EXCOMMUNICATENEWDESC", "COUNTRY", "MONARCH"}, {"EXCOMMUNICATEREVOKEDESC", "COUNTRY", "MONARCH"},
     };
     const std::string tables = SampleWorldLocalisationTables();
     for (int32_t language = 1; !GetLanguageName(language).empty(); ++language) {
@@ -295,12 +310,16 @@ TEST_F(MessageHandlerTest, TheSampleWorldGivesTheDiplomaticActionsTextsInEveryLa
             SCOPED_TRACE(k.key);
             TextSubstitutionList text = Text(k.key);
             if (k.substitution) text.AddString(k.substitution, "<filled in>");
+            if (k.second) text.AddString(k.second, "<also filled in>");
             const std::string shown = FormatText(text, language, 0, 0, 0);
             EXPECT_FALSE(shown.empty());
             EXPECT_NE(shown, k.key);
             EXPECT_FALSE(LeavesAFieldUnfilled(shown)) << shown;
             if (k.substitution) {
                 EXPECT_NE(shown.find("<filled in>"), std::string::npos) << shown;
+            }
+            if (k.second) {
+                EXPECT_NE(shown.find("<also filled in>"), std::string::npos) << shown;
             }
         }
     }

@@ -95,6 +95,8 @@ protected:
     }
     // The map of the test; the strip by default.
     virtual SMicroMap Map() const { return StripMap(); }
+    // The countries of the test, in table order.
+    virtual std::vector<std::string> CountryTags() const { return {"REB", "NAT", "PIR", "VEL", "ORM", "TAM", "KAL"}; }
     // The map folder the world starts from: the test's map written out.
     virtual std::string MapFolder() { return Map().Write(m_dir); }
 
@@ -124,8 +126,7 @@ protected:
                                  "leader_names = { a b c d e f g h i j } ship_names = { a b c d e f g h i j } "
                                  "monarch_names = { \"Aldric #1\" = 10 }";
         std::string list;
-        for (const char* tag : {"REB", "NAT", "PIR", "VEL", "ORM", "TAM", "KAL"})
-            list += std::string(tag) + " = { " + body + " }\r\n";
+        for (const std::string& tag : CountryTags()) list += tag + " = { " + body + " }\r\n";
         Read(list, [](CReader& r) { GetCountryDatabase()->Load(r); });
         SetCountryTagFinder([](std::string_view text) { return GetCountryDatabase()->FindTag(text); });
         Read("velmaric = { union = VEL ostran = { } dravesh = { } }\r\nnorthern = { kelt = { } }\r\n",
