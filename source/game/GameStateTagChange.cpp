@@ -26,6 +26,7 @@
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
 #include "map/CenterOfTrade.h"
+#include "map/Map.h"
 #include "map/OwnerArea.h"
 #include "map/Province.h"
 #include "map/TradeManagement.h"
