@@ -1,0 +1,43 @@
+# Plays the sample world (seed 13) for fifty years with the papal orders of
+# ORDERS (bribes by cardinal id, crusades, excommunications) posted by the
+# authority, in two separate working folders: the two saves and event logs
+# must be byte-identical and the orders the game refused exactly those the
+# orders file marks as refused. The event log must show cardinals seated and
+# dead, bribes, at least three changes of the curia's controller, and a full
+# college (seven, the diplomacy define) on every 1 January.
+include(${CMAKE_CURRENT_LIST_DIR}/OrderRuns.cmake)
+play_orders_twice(13 600 TRUE)
+check_refused_orders()
+
+file(STRINGS ${WORK}/first/E.txt lines REGEX "^[0-9]+\\.[0-9]+\\.[0-9]+ (cardinal_made|cardinal_died|bribe|curia) ")
+set(college 0)
+set(year 0)
+set(made 0)
+set(died 0)
+set(bribes 0)
+set(curia 0)
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "^([0-9]+)\\.[0-9]+\\.[0-9]+ ([a-z_]+)" found "${line}")
+  set(line_year ${CMAKE_MATCH_1})
+  set(kind ${CMAKE_MATCH_2})
+  # The college as the year turned: the count before the first line of a
+  # later year.
+  if(year GREATER 0 AND line_year GREATER year AND NOT college EQUAL 7)
+    message(FATAL_ERROR "the college held ${college} cardinals on 1 January ${line_year}")
+  endif()
+  set(year ${line_year})
+  if(kind STREQUAL "cardinal_made")
+    math(EXPR college "${college} + 1")
+    math(EXPR made "${made} + 1")
+  elseif(kind STREQUAL "cardinal_died")
+    math(EXPR college "${college} - 1")
+    math(EXPR died "${died} + 1")
+  elseif(kind STREQUAL "bribe")
+    math(EXPR bribes "${bribes} + 1")
+  else()
+    math(EXPR curia "${curia} + 1")
+  endif()
+endforeach()
+if(made EQUAL 0 OR died EQUAL 0 OR bribes EQUAL 0 OR curia LESS 3)
+  message(FATAL_ERROR "${made} cardinals seated, ${died} dead, ${bribes} bribes, ${curia} curia changes")
+endif()
