@@ -122,12 +122,13 @@ void CLeader::WriteMembers(CWriter& writer) const {
 void CLeader::Read(CReader& reader) {
     CReferenceObject::Read(reader);
     if (IsRegistered() || GetId().IsNull()) return;
-    // The counter moves past every saved number, so a number the counter
-    // cannot pass (or no number at all) is not honoured.
+    // The counter moves past every saved number and must itself stay within
+    // 1 .. 2^31 - 2 as saves hold it, so a number the counter cannot pass
+    // (or no number at all) is not honoured.
     const int32_t number = GetId().GetNumber();
-    if (number < 1 || number == INT32_MAX) {
+    if (number < 1 || number >= INT32_MAX - 1) {
         LogLine(LOG_ERROR, "leader", 81) << "Leader " << m_name << " saved with id " << number
-                                          << ", outside 1 .. 2147483646; the id is not taken\n";
+                                          << ", outside 1 .. 2147483645; the id is not taken\n";
         return;
     }
     SetId(GetId());

@@ -122,15 +122,16 @@ TEST_F(UnitLeaderTest, TheSaveKeepsTheLeader) {
     EXPECT_FALSE(stranger.HasLeader());
 }
 
-// The leader counter moves past every saved number it honours; a number it
-// cannot pass (the top one) or no real number leaves the counter alone and
-// the leader unregistered, with a log line. (The top number used to
-// overflow the counter.)
+// The leader counter moves past every saved number it honours and stays
+// within what a save may hold (1 .. 2^31 - 2); a number it cannot pass that
+// way, or no real number, leaves the counter alone and the leader
+// unregistered, with a log line. (The top number used to overflow the
+// counter.)
 TEST_F(UnitLeaderTest, ASavedLeaderIdTheCounterCannotPassIsNotTaken) {
     const struct {
         int32_t number;
         bool taken;
-    } cases[] = {{2147483647, false}, {0, false}, {-5, false}, {2147483646, true}, {77, true}};
+    } cases[] = {{2147483647, false}, {2147483646, false}, {0, false}, {-5, false}, {2147483645, true}, {77, true}};
     for (const auto& c : cases) {
         SetLeaderIdCounter(10);
         CLeader leader;
