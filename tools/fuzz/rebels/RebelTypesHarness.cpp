@@ -1,7 +1,5 @@
 #include "fuzz/rebels/RebelTypesHarness.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -17,14 +15,8 @@
 
 namespace {
 
-struct SRebelTypesFuzzWorld {
-    std::unique_ptr<CEconomySimulation> world;
-    // The sample world's own file, the first seed.
-    std::string sample;
-};
-
-SRebelTypesFuzzWorld& RebelTypesFuzzWorld() {
-    static SRebelTypesFuzzWorld world;
+STinyFileFuzzWorld& RebelTypesFuzzWorld() {
+    static STinyFileFuzzWorld world;
     return world;
 }
 
@@ -66,21 +58,10 @@ std::string CheckRebelTypes(const CRebelTypeDatabase& types) {
 }  // namespace
 
 bool StartRebelTypesFuzzWorld(const std::string& dataFolder, const std::string& workFolder, std::string& error) {
-    StopRebelTypesFuzzWorld();
-    std::unique_ptr<CEconomySimulation> world = StartTinyFuzzWorld(dataFolder, workFolder, error);
-    if (!world) return false;
-    SRebelTypesFuzzWorld& fuzz = RebelTypesFuzzWorld();
-    fuzz.world = std::move(world);
-    std::ifstream file(dataFolder + "/common/rebel_types.txt", std::ios::binary);
-    fuzz.sample.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    return RebelTypesFuzzWorld().Start(dataFolder, workFolder, "common/rebel_types.txt", error);
 }
 
-void StopRebelTypesFuzzWorld() {
-    SRebelTypesFuzzWorld& fuzz = RebelTypesFuzzWorld();
-    fuzz.world.reset();
-    fuzz.sample.clear();
-}
+void StopRebelTypesFuzzWorld() { RebelTypesFuzzWorld().Stop(); }
 
 std::string FuzzRebelTypesRead(const uint8_t* data, size_t size) {
     if (!RebelTypesFuzzWorld().world) return "the world is not started";
@@ -96,7 +77,7 @@ std::string FuzzRebelTypesRead(const uint8_t* data, size_t size) {
 
 std::vector<std::pair<std::string, std::string>> MakeRebelTypesSeeds() {
     std::vector<std::pair<std::string, std::string>> seeds;
-    const SRebelTypesFuzzWorld& fuzz = RebelTypesFuzzWorld();
+    const STinyFileFuzzWorld& fuzz = RebelTypesFuzzWorld();
     if (!fuzz.sample.empty()) seeds.emplace_back("sample-rebel-types.txt", fuzz.sample);
     seeds.emplace_back(
         "hand-keys.txt",

@@ -1,7 +1,5 @@
 #include "fuzz/spies/SpyActionsHarness.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 
@@ -17,14 +15,8 @@
 
 namespace {
 
-struct SSpyActionsFuzzWorld {
-    std::unique_ptr<CEconomySimulation> world;
-    // The sample world's own file, the first seed.
-    std::string sample;
-};
-
-SSpyActionsFuzzWorld& SpyActionsFuzzWorld() {
-    static SSpyActionsFuzzWorld world;
+STinyFileFuzzWorld& SpyActionsFuzzWorld() {
+    static STinyFileFuzzWorld world;
     return world;
 }
 
@@ -93,21 +85,10 @@ std::string CheckSpyActions(const CSpyActionDatabase& actions) {
 }  // namespace
 
 bool StartSpyActionsFuzzWorld(const std::string& dataFolder, const std::string& workFolder, std::string& error) {
-    StopSpyActionsFuzzWorld();
-    std::unique_ptr<CEconomySimulation> world = StartTinyFuzzWorld(dataFolder, workFolder, error);
-    if (!world) return false;
-    SSpyActionsFuzzWorld& fuzz = SpyActionsFuzzWorld();
-    fuzz.world = std::move(world);
-    std::ifstream file(dataFolder + "/common/spies.txt", std::ios::binary);
-    fuzz.sample.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    return SpyActionsFuzzWorld().Start(dataFolder, workFolder, "common/spies.txt", error);
 }
 
-void StopSpyActionsFuzzWorld() {
-    SSpyActionsFuzzWorld& fuzz = SpyActionsFuzzWorld();
-    fuzz.world.reset();
-    fuzz.sample.clear();
-}
+void StopSpyActionsFuzzWorld() { SpyActionsFuzzWorld().Stop(); }
 
 std::string FuzzSpyActionsRead(const uint8_t* data, size_t size) {
     if (!SpyActionsFuzzWorld().world) return "the world is not started";
@@ -123,7 +104,7 @@ std::string FuzzSpyActionsRead(const uint8_t* data, size_t size) {
 
 std::vector<std::pair<std::string, std::string>> MakeSpyActionsSeeds() {
     std::vector<std::pair<std::string, std::string>> seeds;
-    const SSpyActionsFuzzWorld& fuzz = SpyActionsFuzzWorld();
+    const STinyFileFuzzWorld& fuzz = SpyActionsFuzzWorld();
     if (!fuzz.sample.empty()) seeds.emplace_back("sample-spies.txt", fuzz.sample);
     seeds.emplace_back(
         "hand-keys.txt",

@@ -1,6 +1,8 @@
 #include "fuzz/world/TinyWorld.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "kt7sim/Simulation.h"
 #include "worldgen/WorldGen.h"
@@ -21,4 +23,22 @@ std::unique_ptr<CEconomySimulation> StartTinyFuzzWorld(const std::string& dataFo
     std::filesystem::current_path(before);
     if (!started) return nullptr;
     return world;
+}
+
+STinyFileFuzzWorld::STinyFileFuzzWorld() = default;
+STinyFileFuzzWorld::~STinyFileFuzzWorld() = default;
+
+bool STinyFileFuzzWorld::Start(const std::string& dataFolder, const std::string& workFolder, const char* file,
+                               std::string& error) {
+    Stop();
+    world = StartTinyFuzzWorld(dataFolder, workFolder, error);
+    if (!world) return false;
+    std::ifstream input(dataFolder + "/" + file, std::ios::binary);
+    sample.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+    return true;
+}
+
+void STinyFileFuzzWorld::Stop() {
+    world.reset();
+    sample.clear();
 }

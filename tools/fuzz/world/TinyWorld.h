@@ -10,3 +10,17 @@ class CEconomySimulation;
 // Null, with the reason in `error`, when the world cannot be made or loaded.
 std::unique_ptr<CEconomySimulation> StartTinyFuzzWorld(const std::string& dataFolder, const std::string& workFolder,
                                                        std::string& error);
+
+// The tiny world of a target that reads one of the sample world's rules
+// files into a database of its own, with that file as the sample world has
+// it (the target's first seed). One per target, kept for the process.
+struct STinyFileFuzzWorld {
+    std::unique_ptr<CEconomySimulation> world;
+    std::string sample;
+
+    STinyFileFuzzWorld();
+    ~STinyFileFuzzWorld();
+    // Starts the world anew and reads `file` (relative to dataFolder).
+    bool Start(const std::string& dataFolder, const std::string& workFolder, const char* file, std::string& error);
+    void Stop();
+};
