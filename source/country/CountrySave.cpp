@@ -418,7 +418,16 @@ void CCountry::ReadToken(CReader& reader, int32_t keyId) {
             else
                 unit = std::make_unique<CNavy>();
             unit->SetOwner(m_tag);
+            const size_t firstError = reader.GetErrorCount();
             reader.ReadObject(*unit);
+            // A unit registers its id, and finds its province, only after a
+            // whole read: one kept from a faulty block would write an id no
+            // id row counts, and come back registered from its own save.
+            if (reader.GetErrorCount() != firstError) {
+                LogLine(LOG_ERROR, "country", 181) << m_tag.GetText() << ": " << (keyId == KW_ARMY ? "army" : "navy")
+                                                   << " refused: unreadable block\n";
+                return;
+            }
             m_units.push_back(std::move(unit));
             return;
         }

@@ -597,6 +597,30 @@ TEST_F(GameStateSaveTest, ASecondBlockOfAProvinceOrCountryIsPassedOver) {
     EXPECT_EQ(P(3).GetOwnerTag(), Tag("ORM"));
 }
 
+// A unit block with a fault in it (a key without its "=", a broken
+// regiment) is never registered under the id it read: keeping it would write
+// that id on the unit but not among the id rows, which the registry fills,
+// and the next load, its block whole, would register it and add the row.
+TEST_F(GameStateSaveTest, AUnitBlockWithAFaultIsRefusedAndTheSaveSettles) {
+    const char* const units[] = {
+        "navy={ id={ id=7 type=40 } name=\"Whole\" location=9 }",
+        "navy={ id={ id=8 type=40 } name=\"P\" loca\r\n id={ id=5 type=4799 } }",
+        "army={ id={ id=6 type=4799 } name=\"A\" regiment={ id={ id=9 type=4799 } home } }",
+    };
+    CLogCapture capture;
+    std::string text = "date=\"1450.6.1\"\r\nPIR={";
+    for (const char* unit : units) text += std::string(" ") + unit;
+    ASSERT_TRUE(LoadText(text + " }\r\n}\r\n"));
+    ASSERT_EQ(Country("PIR").GetUnits().size(), 1u);
+    EXPECT_EQ(Country("PIR").GetUnits()[0]->GetName(), "Whole");
+    EXPECT_EQ(CountLinesWith(capture, "unreadable block"), 2);
+    EXPECT_EQ(FindObjectById(CId(4799, 5)), nullptr);
+    const std::string saved = SaveText();
+    EXPECT_EQ(saved.find("type=4799"), std::string::npos);
+    ASSERT_TRUE(LoadText(saved));
+    EXPECT_EQ(SaveText(), saved);
+}
+
 // A controller that names no country is logged and passed over, the
 // owner's control standing: the writer leaves such a controller out, and a
 // province written without one reads back controlled by its owner.
