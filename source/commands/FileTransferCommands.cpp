@@ -1,5 +1,7 @@
 #include "commands/FileTransferCommands.h"
 
+#include <algorithm>
+
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
@@ -112,10 +114,21 @@ std::unique_ptr<CCommand> CSendChunk::CloneCommand(const std::string&) const { r
 
 // --- chunkreceived -----------------------------------------------------------------------------------------
 
+namespace {
+
+// A progress is the share of the transfer received. Kept to 0 .. 1 it has at
+// most six significant digits as the writer prints it, so the binary frame,
+// whose reader gets a float back through six significant digits, carries it
+// unchanged; a larger number (a whole number read for it, above all) would
+// come back as another one.
+float ChunkReceivedShare(float progress) { return std::clamp(progress, 0.0f, 1.0f); }
+
+}  // namespace
+
 CChunkReceived::CChunkReceived() : CGameCommand(KW_CHUNKRECEIVED) {}
 
 CChunkReceived::CChunkReceived(int32_t machineId, float progress, bool done)
-    : CGameCommand(KW_CHUNKRECEIVED), m_user(machineId), m_progress(progress), m_done(done) {}
+    : CGameCommand(KW_CHUNKRECEIVED), m_user(machineId), m_progress(ChunkReceivedShare(progress)), m_done(done) {}
 
 void CChunkReceived::WriteMembers(CWriter& writer) const {
     CCommand::WriteMembers(writer);
@@ -127,7 +140,10 @@ void CChunkReceived::WriteMembers(CWriter& writer) const {
 void CChunkReceived::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
         case KW_USER: reader.ReadInt(m_user); return;
-        case KW_UP: reader.ReadFloat(m_progress); return;
+        case KW_UP:
+            reader.ReadFloat(m_progress);
+            m_progress = ChunkReceivedShare(m_progress);
+            return;
         case KW_ANNOUNCEDONE: reader.ReadBool(m_done); return;
         default: CCommand::ReadToken(reader, keyId); return;
     }

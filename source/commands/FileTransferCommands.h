@@ -73,7 +73,8 @@ private:
 };
 
 // chunkreceived = { user = 3 up = 0.5 announcedone = no }: a receiver's
-// progress, executed on every machine; only the machine it names sends it.
+// progress (the share received, kept to 0 .. 1), executed on every machine;
+// only the machine it names sends it.
 class CChunkReceived : public CGameCommand {
 public:
     CChunkReceived();

@@ -2,13 +2,16 @@
 // what their execution hands the transfer handler.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "commands/FileTransferCommands.h"
+#include "core/Blob.h"
 #include "data/ObjectId.h"
+#include "data/Token.h"
 #include "session/CommandFrame.h"
 #include "session/CommandRegistry.h"
 #include "session/LargeFile.h"
@@ -127,6 +130,62 @@ TEST_F(FileTransferCommandsTest, FramesKeepTheMembersButNotThePeerMachine) {
     auto* backChunk = dynamic_cast<CSendChunk*>(readChunk.get());
     ASSERT_NE(backChunk, nullptr);
     EXPECT_EQ(backChunk->GetChunk(), FileTransferBytes("chunk"));
+}
+
+// What a progress frame may carry for its share: the value's code (float or
+// unsigned whole number), its four bytes, and the share read.
+struct SChunkShareCase {
+    const char* name;
+    uint16_t code;
+    uint32_t bits;
+    float share;
+};
+
+uint32_t ChunkShareBits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The binary frame hands a float back through six significant digits: a
+// progress beyond 1 read as itself (a whole number near 2^32, above all) was
+// written back with more digits than that and read again as another number,
+// so the frame never settled.
+TEST_F(FileTransferCommandsTest, AProgressIsReadAsAShareAndItsFrameSettles) {
+    const SChunkShareCase cases[] = {
+        {"quarter", TOKEN_FLOAT, ChunkShareBits(0.25f), 0.25f},
+        {"third", TOKEN_FLOAT, ChunkShareBits(0.333333f), 0.333333f},
+        {"whole", TOKEN_FLOAT, ChunkShareBits(1.0f), 1.0f},
+        {"beyond whole", TOKEN_FLOAT, ChunkShareBits(2.3456789f), 1.0f},
+        {"below nothing", TOKEN_FLOAT, ChunkShareBits(-0.5f), 0.0f},
+        {"unsigned near 2^32", TOKEN_UINT, 0xFFFFFA12u, 1.0f},
+    };
+    // A frame whose share stands in four bytes after the float code.
+    const CBlob made = EncodeCommandFrame(CChunkReceived(3, 0.5f, false));
+    const std::string frame(reinterpret_cast<const char*>(made.GetData()), made.GetSize());
+    const std::string half = {static_cast<char>(TOKEN_FLOAT), 0, 0, 0, 0, 0x3f};
+    const size_t at = frame.find(half);
+    ASSERT_NE(at, std::string::npos);
+    const auto bytesOf = [](const CBlob& blob) {
+        return std::string(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize());
+    };
+    for (const SChunkShareCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string carried = frame;
+        carried[at] = static_cast<char>(c.code);
+        for (size_t i = 0; i < 4; ++i) carried[at + 2 + i] = static_cast<char>(c.bits >> (8 * i));
+        auto read = DecodeCommandFrame(reinterpret_cast<const uint8_t*>(carried.data()), carried.size(), "test");
+        auto* received = dynamic_cast<CChunkReceived*>(read.get());
+        ASSERT_NE(received, nullptr);
+        EXPECT_FLOAT_EQ(received->GetProgress(), c.share);
+        const CBlob first = EncodeCommandFrame(*received);
+        auto again = DecodeCommandFrame(first, "test");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(bytesOf(EncodeCommandFrame(*again)), bytesOf(first));
+    }
+    // Made on this machine, a share beyond the ends is kept to them as well.
+    EXPECT_EQ(CChunkReceived(3, 4.5f, false).GetProgress(), 1.0f);
+    EXPECT_EQ(CChunkReceived(3, -1.0f, false).GetProgress(), 0.0f);
 }
 
 TEST_F(FileTransferCommandsTest, AnnouncementMakesTheReceivingTransferUnderTheSendersId) {
