@@ -159,6 +159,32 @@ TEST_F(PapacyWorld, AnEmptyCollegeIsFilledQuietly) {
     EXPECT_TRUE(MessageTypes().empty());
 }
 
+// Tamsel comes without leader names.
+class PapacyNamelessWorld : public PapacyWorld {
+protected:
+    std::string CountryNames(const std::string& tag) const override {
+        return tag == "TAM" ? std::string() : PapacyWorld::CountryNames(tag);
+    }
+    bool IsExpectedSetUpError(const std::string& text) const override {
+        return text.rfind("TAM has less than 10 random", 0) == 0;
+    }
+};
+
+// A country without leader names gives its cardinals its tag, and no name
+// is drawn for them: one draw a seat.
+TEST_F(PapacyNamelessWorld, ACountryWithoutLeaderNamesNamesItsCardinalsByItsTag) {
+    ASSERT_TRUE(Country("TAM").GetLeaderNames().empty());
+    MakePapal({5});
+    const int32_t before = GameRandomDrawCount;
+    GetPapacy().DailyUpdate();
+    ASSERT_EQ(GetPapacy().GetCardinals().size(), 7u);
+    EXPECT_EQ(GameRandomDrawCount - before, 7);
+    for (const auto& cardinal : GetPapacy().GetCardinals()) {
+        EXPECT_EQ(cardinal->GetName(), "TAM");
+        EXPECT_EQ(cardinal->GetController().GetText(), std::string("TAM"));
+    }
+}
+
 TEST_F(PapacyWorld, ExtraEntriesFollowMissionariesTimesBaseTax) {
     MakePapal({1, 3});
     P(1).SetBaseTax(CFixedPoint(4000), false);

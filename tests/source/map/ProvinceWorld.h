@@ -97,6 +97,12 @@ protected:
     virtual SMicroMap Map() const { return StripMap(); }
     // The countries of the test, in table order.
     virtual std::vector<std::string> CountryTags() const { return {"REB", "NAT", "PIR", "VEL", "ORM", "TAM", "KAL"}; }
+    // A country's leader and ship names; every country has the same ten.
+    virtual std::string CountryNames(const std::string&) const {
+        return "leader_names = { a b c d e f g h i j } ship_names = { a b c d e f g h i j }";
+    }
+    // An Error line the test's own countries or map cause on purpose.
+    virtual bool IsExpectedSetUpError(const std::string&) const { return false; }
     // The map folder the world starts from: the test's map written out.
     virtual std::string MapFolder() { return Map().Write(m_dir); }
 
@@ -123,10 +129,9 @@ protected:
         Read("latingfx\r\n", [](CReader& r) { GetGraphicalCultureDatabase().Load(r); });
         Read("DISCOVER = { log = yes }\r\n", [](CReader& r) { GetMessageHandler()->ReadMessageTypes(r); });
         const std::string body = "color = { 40 90 160 } graphical_culture = latingfx "
-                                 "leader_names = { a b c d e f g h i j } ship_names = { a b c d e f g h i j } "
                                  "monarch_names = { \"Aldric #1\" = 10 }";
         std::string list;
-        for (const std::string& tag : CountryTags()) list += tag + " = { " + body + " }\r\n";
+        for (const std::string& tag : CountryTags()) list += tag + " = { " + body + " " + CountryNames(tag) + " }\r\n";
         Read(list, [](CReader& r) { GetCountryDatabase()->Load(r); });
         SetCountryTagFinder([](std::string_view text) { return GetCountryDatabase()->FindTag(text); });
         Read("velmaric = { union = VEL ostran = { } dravesh = { } }\r\nnorthern = { kelt = { } }\r\n",
@@ -134,7 +139,7 @@ protected:
         m_map = StartMapAndWorld(MapFolder());
         EXPECT_TRUE(m_map->IsBuilt());
         for (const SCapturedLogLine& line : capture.Lines())
-            if (line.channel == LOG_ERROR) ADD_FAILURE() << "set-up: " << line.text;
+            if (line.channel == LOG_ERROR && !IsExpectedSetUpError(line.text)) ADD_FAILURE() << "set-up: " << line.text;
         GetMessageHandler()->SetPresenter(&m_messages);
     }
 
