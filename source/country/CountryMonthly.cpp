@@ -176,6 +176,20 @@ CDiplomacyStatus* StatusAt(const std::vector<std::unique_ptr<CDiplomacyStatus>>&
                                                                         : nullptr;
 }
 
+// Brings every country's record towards the country of the index into the
+// cache; the records stay as they are. Their values are summed into a
+// volatile so that the loads are made.
+void FetchRecordsTowards(const CCountryDatabase& table, int32_t index) {
+    const auto at = static_cast<size_t>(index);
+    uint32_t sum = 0;
+    for (int32_t other = 0; other < table.GetCount(); ++other)
+        if (const CCountry* country = table.GetCountryByIndex(other))
+            if (const auto& statuses = country->GetDiplomacyStatuses(); at < statuses.size())
+                if (const CDiplomacyStatus* status = statuses[at].get())
+                    sum += static_cast<uint32_t>(status->GetValue().GetRaw());
+    [[maybe_unused]] volatile uint32_t loaded = sum;
+}
+
 }  // namespace
 
 void CCountry::ChangeRelation(const CCountryTag& tag, CFixedPoint amount) {
@@ -422,6 +436,11 @@ void CCountry::UpdateMonthly() {
     for (int32_t kind = 0; kind < ENVOY_KIND_COUNT; ++kind)
         m_envoys[static_cast<size_t>(kind)]->AddCount(MonthlyShareOf(m_totalModifier.GetValue(kEnvoyModifiers[kind])));
 
+    // Each pair's change is written into the other country's record towards
+    // this one too: a column of the table, each record far from the last.
+    // Those records are fetched first in a loop of loads alone, whose misses
+    // overlap, instead of one miss at a time between the pairs' sums.
+    FetchRecordsTowards(table, m_tag.GetIndex());
     for (int32_t index = 0; index < table.GetCount(); ++index) {
         const CCountry* other = table.GetCountryByIndex(index);
         CDiplomacyStatus* status = StatusAt(m_statuses, index);
