@@ -337,7 +337,7 @@ void CTradeManagement::AssignProvinceToCenter(CProvince& province) {
     AssignWith(province, weighs ? WeighCenters() : std::vector<SCenterTerms>());
 }
 
-void CTradeManagement::AssignAllProvinces() {
+bool CTradeManagement::AssignAllProvinces() {
     std::vector<SCenterTerms> terms = WeighCenters();
     const int32_t count = TradeProvinceCount();
     // A location's priority counts the distance to the centre it trades in,
@@ -347,14 +347,18 @@ void CTradeManagement::AssignAllProvinces() {
         const int32_t at = center.center->GetLocation()->GetId();
         if (at >= 0 && at < count) isLocation[static_cast<size_t>(at)] = true;
     }
+    bool moved = false;
     for (int32_t id = 1; id < count; ++id) {
         CProvince* province = TradeProvinceAt(id);
         if (!province) continue;
+        const CCenterOfTrade* before = province->GetCenterOfTrade();
         AssignWith(*province, terms);
+        moved = moved || province->GetCenterOfTrade() != before;
         if (!isLocation[static_cast<size_t>(id)]) continue;
         for (SCenterTerms& center : terms)
             if (center.center->GetLocation() == province) center.SetPriority(province->GetTradeManagementPriority().GetRaw());
     }
+    return moved;
 }
 
 void CTradeManagement::ReassignByProvince() {
@@ -433,12 +437,18 @@ void CTradeManagement::MonthlyUpdate() {
         DestroyCenterOfTrade(*location, true);
         m_stagnated.push_back(location);
     }
-    AssignAllProvinces();
+    // A pass that moves no province changes nothing the next one reads: each
+    // province's centre and so each location's priority stay, and every
+    // centre's list is already in the order a pass leaves it (the provinces
+    // it walks appended by id after those it passes over). The second pass
+    // is needed only after a move or a new centre.
+    const bool moved = AssignAllProvinces();
+    const size_t centres = m_centers.size();
     if (GetWantedCenterCount() > static_cast<int32_t>(m_centers.size())) {
         BuildCandidates();
         CreateFromBestCandidate();
     }
-    AssignAllProvinces();
+    if (moved || m_centers.size() != centres) AssignAllProvinces();
     const CFixedPoint poor = defines->GetEconomyValue(kStagnationValueLimitValue);
     for (const auto& center : m_centers) {
         const int32_t payments = center->DistributeIncome();

@@ -63,8 +63,10 @@ public:
     void DestroyCenterOfTrade(CProvince& province, bool recordHistory);
     // Chooses the centre the province trades in.
     void AssignProvinceToCenter(CProvince& province);
-    // Every province of the map from id 1 on.
-    void AssignAllProvinces();
+    // Every province of the map from id 1 on. True when a province came to
+    // trade in another centre (or in none): a pass that moves none leaves
+    // the next one nothing to change.
+    bool AssignAllProvinces();
     // Lists the centres by the id of their province and assigns every other
     // province afresh, as though none had traded anywhere: what it leaves
     // depends only on which centres there are, not on the order they were

@@ -174,3 +174,15 @@ TEST_F(TradeIncomeTest, AMonthMakesACentreWhileFewerThanWantedExist) {
 }
 
 }  // namespace
+
+TEST_F(TradeIncomeTest, TheMonthThatMakesACentreSendsTheOwnedProvincesToIt) {
+    SetEconomyValue(CDefines::kProvincesPerCenterOfTrade, 4000);
+    for (int32_t id = 1; id <= 8; ++id) P(id).AddCore(P(id).GetOwnerTag(), false);
+    // The month's first pass finds no centre and moves nothing; the centre
+    // made after it still takes every owned province that month.
+    m_trade->MonthlyUpdate();
+    ASSERT_EQ(m_trade->GetCentersOfTrade().size(), 1u);
+    const CCenterOfTrade* made = m_trade->GetCentersOfTrade()[0].get();
+    for (int32_t id = 1; id <= 8; ++id)
+        if (P(id).HasOwner()) EXPECT_EQ(P(id).GetCenterOfTrade(), made) << id;
+}

@@ -63,6 +63,21 @@ TEST_F(TradeManagementTest, EveryOwnedProvinceTradesInOneCentreTheNearerOwnOne) 
     EXPECT_EQ(Members(west), (std::vector<int32_t>{2, 1, 3, 4}));
 }
 
+TEST_F(TradeManagementTest, APassTellsWhetherItMovedAProvince) {
+    CCenterOfTrade* west = m_trade->CreateCenterOfTrade(P(2), false);
+    CCenterOfTrade* east = m_trade->CreateCenterOfTrade(P(7), false);
+    EXPECT_TRUE(m_trade->AssignAllProvinces());
+    // A pass that moves nothing leaves every list as the last one left it.
+    EXPECT_FALSE(m_trade->AssignAllProvinces());
+    EXPECT_EQ(Members(west), (std::vector<int32_t>{2, 1, 3, 4}));
+    EXPECT_EQ(Members(east), (std::vector<int32_t>{7, 5, 6, 8}));
+    // A province that loses its owner leaves for the null centre: a move.
+    P(1).SetOwner(CCountryTag(), CKT7Date(), false, false);
+    EXPECT_TRUE(m_trade->AssignAllProvinces());
+    EXPECT_EQ(P(1).GetCenterOfTrade(), GetNullCenter());
+    EXPECT_FALSE(m_trade->AssignAllProvinces()) << "the null centre again is no move";
+}
+
 TEST_F(TradeManagementTest, AnEmbargoOnEveryCentreOnlyLowersTheScore) {
     m_trade->CreateCenterOfTrade(P(7), false);
     Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex())->SetTradeRefusal(true);
