@@ -86,7 +86,7 @@ void SwapTagChangeMerchants(const CCountryTag& from, const CCountryTag& to) {
         CCoTMerchant* moved = centre->GetMerchantRecord(from.GetIndex());
         CCoTMerchant* kept = centre->GetMerchantRecord(to.GetIndex());
         if (!moved || !kept) continue;
-        std::swap(moved->GetEnroute(), kept->GetEnroute());
+        moved->SwapEnroute(*kept);
         const int32_t count = kept->GetMerchantCount();
         const CFixedPoint value = kept->GetValue();
         const int32_t priority = kept->GetPriority();

@@ -78,7 +78,7 @@ void CCoTMerchant::ReadToken(CReader& reader, int32_t keyId) {
             }
             CCoTEnroute enroute;
             reader.ReadObject(enroute);
-            m_enroute.push_back(enroute);
+            AddEnroute(enroute.GetDate());
             return;
         }
         default: reader.SkipBlock(); return;
@@ -99,7 +99,7 @@ void CCenterOfTrade::MakeRecords() {
     m_records.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int32_t i = 0; i < count; ++i) {
         const CCountry* country = countries->GetCountryByIndex(i);
-        m_records.emplace_back(country ? country->GetTag() : CCountryTag());
+        m_records.emplace_back(country ? country->GetTag() : CCountryTag(), &m_travelling);
     }
 }
 

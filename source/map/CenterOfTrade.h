@@ -16,9 +16,11 @@
 // merchants or a priority of 1 or more. Reading checks what a save (which
 // may come over the network) claims: levels are held to 0 .. the places of
 // a centre, a key naming no country passes its value over whole.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/FixedPoint.h"
@@ -56,7 +58,10 @@ private:
 // One country's merchants in one centre.
 class CCoTMerchant : public CPersistent {
 public:
-    explicit CCoTMerchant(const CCountryTag& tag) : m_tag(tag) {}
+    // travelling: the count of travelling merchants of the centre that
+    // keeps the record, which every change of the list below keeps (null:
+    // counted nowhere).
+    explicit CCoTMerchant(const CCountryTag& tag, int32_t* travelling = nullptr) : m_tag(tag), m_travelling(travelling) {}
 
     const CCountryTag& GetTag() const { return m_tag; }
     int32_t GetMerchantCount() const { return m_merchants; }
@@ -66,10 +71,37 @@ public:
     void SetValue(CFixedPoint value) { m_value = value; }
     int32_t GetPriority() const { return m_priority; }
     void SetPriority(int32_t priority) { m_priority = priority; }
+    // The travelling merchants, in the order they are checked.
     const std::vector<CCoTEnroute>& GetEnroute() const { return m_enroute; }
-    std::vector<CCoTEnroute>& GetEnroute() { return m_enroute; }
     // Appends a travelling merchant arriving on that date.
-    void AddEnroute(const CKT7Date& date) { m_enroute.emplace_back(date); }
+    void AddEnroute(const CKT7Date& date) {
+        m_enroute.emplace_back(date);
+        CountTravelling(1);
+    }
+    // Puts a travelling merchant arriving on that date before the others.
+    void AddFirstEnroute(const CKT7Date& date) {
+        m_enroute.insert(m_enroute.begin(), CCoTEnroute(date));
+        CountTravelling(1);
+    }
+    // Takes out the travelling merchant at the index (nothing outside).
+    void RemoveEnroute(size_t index) {
+        if (index >= m_enroute.size()) return;
+        m_enroute.erase(m_enroute.begin() + static_cast<std::ptrdiff_t>(index));
+        CountTravelling(-1);
+    }
+    void ClearEnroute() {
+        CountTravelling(-static_cast<int32_t>(m_enroute.size()));
+        m_enroute.clear();
+    }
+    // The two records exchange their travelling merchants; each centre's
+    // count follows.
+    void SwapEnroute(CCoTMerchant& other) {
+        const auto mine = static_cast<int32_t>(m_enroute.size());
+        const auto theirs = static_cast<int32_t>(other.m_enroute.size());
+        std::swap(m_enroute, other.m_enroute);
+        CountTravelling(theirs - mine);
+        other.CountTravelling(mine - theirs);
+    }
     // A record worth saving: merchants placed or travelling, or a priority.
     bool IsInUse() const { return m_merchants >= 1 || !m_enroute.empty() || m_priority >= 1; }
 
@@ -78,8 +110,13 @@ public:
     void ReadToken(CReader& reader, int32_t keyId) override;
 
 private:
+    void CountTravelling(int32_t change) {
+        if (m_travelling) *m_travelling += change;
+    }
+
     CCountryTag m_tag;
     std::vector<CCoTEnroute> m_enroute;
+    int32_t* m_travelling = nullptr;
     CFixedPoint m_value;
     int32_t m_merchants = 0;
     int32_t m_priority = 0;
@@ -159,6 +196,9 @@ public:
     // competes against a rival's merchant when it must, otherwise tries a
     // free place; the player is told the outcome.
     void UpdateArrivals();
+    // The merchants travelling here, of every record: a centre without any
+    // has no record to look at in its arrivals.
+    int32_t GetTravellingCount() const { return m_travelling; }
 
     // --- the save block ---
     void WriteMembers(CWriter& writer) const override;
@@ -201,8 +241,10 @@ private:
 
     CColor m_colour;
     CProvince* m_location = nullptr;
-    // By value, side by side: the daily arrivals look at every one.
+    // By value, side by side: the daily arrivals look at every one while
+    // any merchant travels here.
     std::vector<CCoTMerchant> m_records;
+    int32_t m_travelling = 0;
     std::vector<CProvince*> m_provinces;
     std::vector<int32_t> m_distances;
     const CMap* m_distanceMap = nullptr;

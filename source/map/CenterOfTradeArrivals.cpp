@@ -43,10 +43,12 @@ void RecountCountryMerchants(CCountry& country) {
 void CCenterOfTrade::UpdateArrivals() {
     const int32_t locationId = m_location ? m_location->GetId() : 0;
     if (IsRandomLogEnabled()) LogLine(LOG_RANDOM, "cot", 200) << "Update in COT " << locationId << "\n";
+    // Most centres have nobody on the way: their records are not looked at.
+    if (m_travelling == 0) return;
     const CKT7Date today = GetCurrentGameDate();
     const int32_t monopoly = GetMonopolyCount();
     for (CCoTMerchant& record : m_records) {
-        std::vector<CCoTEnroute>& enroute = record.GetEnroute();
+        const std::vector<CCoTEnroute>& enroute = record.GetEnroute();
         if (enroute.empty()) continue;
         CCountry* country = record.GetTag().IsValid() ? GetCountry(record.GetTag()) : nullptr;
         for (size_t i = 0; i < enroute.size();) {
@@ -61,7 +63,7 @@ void CCenterOfTrade::UpdateArrivals() {
             if (IsRandomLogEnabled()) LogLine(LOG_RANDOM, "cot", 220) << "Arrived on " << today.ToString() << "\n";
             m_stagnation = m_stagnation + GetDefines()->GetEconomyValue(kStagnationPerArrivalValue);
             RecountMerchants();
-            enroute.erase(enroute.begin() + static_cast<std::ptrdiff_t>(i));
+            record.RemoveEnroute(i);
             if (!country) continue;
             MessageParameterList parameters;
             AppendTradeTextParameters(parameters);

@@ -233,8 +233,7 @@ void CMerchantEffect::ExecuteEffect(CEventScope& scope, int32_t) {
         centre->RecountMerchants();
         return;
     }
-    std::vector<CCoTEnroute>& enroute = record->GetEnroute();
-    enroute.insert(enroute.begin(), CCoTEnroute(GetCurrentGameDate()));
+    record->AddFirstEnroute(GetCurrentGameDate());
 }
 
 std::string CMerchantEffect::EffectText(CEventScope& scope, const std::string&, int32_t) {

@@ -202,4 +202,73 @@ INSTANTIATE_TEST_SUITE_P(Chances, PlacementChanceTest,
                                            SPlacementCase{"FiveWithoutMonopolyTechnology", 5, false, 0}),
                          [](const ::testing::TestParamInfo<SPlacementCase>& info) { return std::string(info.param.name); });
 
+// Every way a record's travelling merchants change keeps the centre's count
+// of them, which the day's arrivals read first: a change it missed would
+// leave merchants on the road for ever (or look at every record for none).
+struct STravellingCase {
+    const char* name;
+    void (*change)(CCoTMerchant& vel, CCoTMerchant& orm, const CKT7Date& today);
+    int32_t travelling;
+};
+
+class TravellingCountTest : public MerchantArrivalTest, public ::testing::WithParamInterface<STravellingCase> {};
+
+TEST_P(TravellingCountTest, FollowsEveryChangeAndTheArrivalsEmptyIt) {
+    GetParam().change(Record("VEL"), Record("ORM"), m_view.date);
+    int32_t listed = 0;
+    for (int32_t index = 0; index < m_center->GetRecordCount(); ++index)
+        listed += static_cast<int32_t>(m_center->GetMerchantRecord(index)->GetEnroute().size());
+    EXPECT_EQ(m_center->GetTravellingCount(), GetParam().travelling);
+    EXPECT_EQ(listed, GetParam().travelling);
+    m_center->UpdateArrivals();
+    EXPECT_EQ(m_center->GetTravellingCount(), 0);
+    EXPECT_TRUE(Record("VEL").GetEnroute().empty());
+    EXPECT_TRUE(Record("ORM").GetEnroute().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TravellingCountTest,
+    ::testing::Values(
+        STravellingCase{"Added", [](CCoTMerchant& vel, CCoTMerchant&, const CKT7Date& today) { vel.AddEnroute(today); }, 1},
+        STravellingCase{"AddedFirst",
+                        [](CCoTMerchant& vel, CCoTMerchant&, const CKT7Date& today) {
+                            vel.AddEnroute(today);
+                            vel.AddFirstEnroute(today);
+                        },
+                        2},
+        STravellingCase{"OneRemoved",
+                        [](CCoTMerchant& vel, CCoTMerchant&, const CKT7Date& today) {
+                            vel.AddEnroute(today);
+                            vel.AddEnroute(today);
+                            vel.RemoveEnroute(0);
+                            vel.RemoveEnroute(5);
+                        },
+                        1},
+        STravellingCase{"Cleared",
+                        [](CCoTMerchant& vel, CCoTMerchant& orm, const CKT7Date& today) {
+                            vel.AddEnroute(today);
+                            orm.AddEnroute(today);
+                            vel.ClearEnroute();
+                        },
+                        1},
+        STravellingCase{"Swapped",
+                        [](CCoTMerchant& vel, CCoTMerchant& orm, const CKT7Date& today) {
+                            vel.AddEnroute(today);
+                            vel.AddEnroute(today);
+                            orm.AddEnroute(today);
+                            vel.SwapEnroute(orm);
+                        },
+                        3}),
+    [](const ::testing::TestParamInfo<STravellingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MerchantArrivalTest, MerchantsReadOnTheirWayAreCountedAndArrive) {
+    auto trade = ReadTrade("cot = { location = 5 VEL = { level = 0 enroute = { date = \"1400.1.1\" } } "
+                           "ORM = { level = 0 enroute = { date = \"1400.1.1\" } } }\r\n");
+    CCenterOfTrade& read = *trade->GetCentersOfTrade()[0];
+    EXPECT_EQ(read.GetTravellingCount(), 2);
+    read.UpdateArrivals();
+    EXPECT_EQ(read.GetTravellingCount(), 0);
+    EXPECT_TRUE(read.GetMerchantRecord(Tag("VEL").GetIndex())->GetEnroute().empty());
+}
+
 }  // namespace

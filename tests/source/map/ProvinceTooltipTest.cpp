@@ -116,7 +116,7 @@ TEST_F(ProvinceTooltipTest, TradeModeShowsThePlayersMerchantsAtTheCentre) {
     const STooltipData tip = Tip(2, MAP_MODE_TRADE);
     EXPECT_EQ(tip.header, "PROV2 (Velmar) - trades in PROV1");
     EXPECT_EQ(tip.text, "Value 0.00 merchants 3 income 41.20\n2 coming from " + arrival.ToDisplayString());
-    record->GetEnroute().clear();
+    record->ClearEnroute();
     EXPECT_EQ(Tip(2, MAP_MODE_TRADE).text, "Value 0.00 merchants 3 income 41.20");
     P(2).SetCenterOfTrade(nullptr);
     EXPECT_EQ(Tip(2, MAP_MODE_TRADE).header, "PROV2 (Velmar)");
