@@ -190,6 +190,16 @@ void FetchRecordsTowards(const CCountryDatabase& table, int32_t index) {
     [[maybe_unused]] volatile uint32_t loaded = sum;
 }
 
+// The same for the country's own records towards every other: separate
+// objects too, which the month's first walk over them would meet one miss
+// at a time.
+void FetchRecordsOf(const CCountry& country) {
+    uint32_t sum = 0;
+    for (const auto& status : country.GetDiplomacyStatuses())
+        if (status) sum += static_cast<uint32_t>(status->GetValue().GetRaw());
+    [[maybe_unused]] volatile uint32_t loaded = sum;
+}
+
 }  // namespace
 
 void CCountry::ChangeRelation(const CCountryTag& tag, CFixedPoint amount) {
@@ -328,6 +338,7 @@ void CCountry::UpdateMonthly() {
         }
     }
 
+    FetchRecordsOf(*this);
     for (int32_t index = 0; index < table.GetCount(); ++index) {
         const CCountry* other = table.GetCountryByIndex(index);
         CDiplomacyStatus* status = StatusAt(m_statuses, index);
