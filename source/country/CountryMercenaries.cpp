@@ -45,7 +45,7 @@ void CCountry::UpdateMercenaryPool() {
     // The mercenary regiments only lower the chance: the units are counted
     // only when the prestige alone would let a company come.
     const int32_t chance = FixedMultiply(m_prestige, CFixedPoint(50000)).GetRaw() / 1000 + 30;
-    if (chance < refill || chance - 2 * CountMercenaryRegiments(*this) < refill) return;
+    if (chance < refill) return;
     const CMap* map = GetMap();
     const CProvince* capital = GetCapitalProvince();
     const CContinent* continent = capital ? capital->GetContinent() : nullptr;
@@ -72,6 +72,9 @@ void CCountry::UpdateMercenaryPool() {
     for (int32_t index = 0; index < countryCount && !anyFields; ++index)
         anyFields = fieldsOurUnits(countries->GetCountryByIndex(index));
     if (!anyFields) return;
+    // The units are walked last of the tests that draw nothing: every
+    // regiment of every army is a step along lists apart in memory.
+    if (chance - 2 * CountMercenaryRegiments(*this) < refill) return;
     // Per owner's index in the country table: 0 not yet asked, 1 fields
     // them, 2 does not.
     std::vector<uint8_t> ownerFields(static_cast<size_t>(std::max(countryCount, 0)), 0);
