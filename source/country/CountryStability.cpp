@@ -34,9 +34,10 @@ void PlayStabilitySound(const char* name) {
     if (!GetSound()->IsPlaying(sound)) GetSound()->PlaySound(sound);
 }
 
-// Mercenaries leave the units that are not fighting; every unit's sub-units
-// have their morale ceiling recomputed (sub-units keep no ceiling of their
-// own yet); a unit emptied here goes after the day's work.
+// Mercenaries leave the units that are not fighting; a unit emptied here
+// goes after the day's work. The sub-units' morale ceiling needs no
+// recomputing: a sub-unit keeps none of its own and reads its owner's land
+// or naval morale each time it is asked.
 void DismissBankruptMercenaries(const std::vector<std::unique_ptr<CUnit>>& units) {
     std::vector<CUnit*> emptied;
     for (const auto& unit : units) {

@@ -257,7 +257,7 @@ TEST_F(ConstructionTest, AMilitaryConstructionRaisesAnArmyOfOneRegiment) {
     EXPECT_EQ(regiment.GetHome(), &P(2));
     EXPECT_EQ(regiment.GetOwner(), Tag("VEL"));
     EXPECT_FALSE(regiment.IsMercenary());
-    EXPECT_EQ(regiment.GetMaxStrength(), CFixedPoint(1000));
+    EXPECT_EQ(regiment.GetMaxStrength(), CFixedPoint(1000000));  // 1000 men
     EXPECT_EQ(army.GetTotalStrength(), CFixedPoint(1000));
     EXPECT_TRUE(m_messages.GetMessages().empty());
 }

@@ -2,6 +2,7 @@
 // order (the tooltips list the sources), scaled by how much.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -179,12 +180,14 @@ struct SRegimentsCase {
     int32_t value;  // friendly_regiments (0.36) times the factor
 };
 
-// One regiment of that strength (raw thousandths); 0 leaves the army empty.
+// Regiments of that total strength (raw thousandths), full ones and one
+// for the rest (a regiment holds at most 1.000); 0 leaves the army empty.
 void GiveStrength(CArmy& army, int32_t strength) {
-    if (strength == 0) return;
-    auto regiment = std::make_unique<CRegiment>();
-    regiment->SetStrength(CFixedPoint(strength));
-    army.AddSubUnit(std::move(regiment));
+    for (; strength > 0; strength -= 1000) {
+        auto regiment = std::make_unique<CRegiment>();
+        regiment->SetStrength(CFixedPoint(std::min(strength, 1000)));
+        army.AddSubUnit(std::move(regiment));
+    }
 }
 
 class ProvinceRegimentsTest : public ProvinceModifiersTest, public ::testing::WithParamInterface<SRegimentsCase> {};
