@@ -10,6 +10,7 @@
 #include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "gui/TooltipData.h"
 #include "military/Unit.h"
 #include "rules/Modifier.h"
 #include "rules/ModifierDefinitions.h"
@@ -170,6 +171,21 @@ void SetLeaderIdCounter(int32_t counter) { g_leaderIdCounter = counter; }
 
 std::string CLeader::GetTypeText() const {
     static const char* const kLeaderTypeKeys[] = {"GENERAL", "ADMIRAL", "CONQUISTADOR", "EXPLORER"};
-    const char* key = m_type >= GENERAL && m_type <= EXPLORER ? kLeaderTypeKeys[m_type] : "GENERAL";
-    return FormatText(GetText(MakeSourceLocation("leader", 1), key), GetSettings().GetTextVariantKey());
+    if (m_type < GENERAL || m_type > EXPLORER) return std::string();
+    return FormatText(GetText(MakeSourceLocation("leader", 1), kLeaderTypeKeys[m_type]),
+                      GetSettings().GetTextVariantKey());
+}
+
+STooltipData CLeader::GetTooltip() const {
+    STooltipData tooltip;
+    const auto line = [&tooltip](int32_t site, const char* key, int32_t pips) {
+        const std::string name =
+            FormatText(GetText(MakeSourceLocation("leader", site), key), GetSettings().GetTextVariantKey());
+        tooltip.text += name + ": " + std::to_string(pips) + "\n";
+    };
+    line(3, "FIRE", m_fire);
+    line(4, "SHOCK", m_shock);
+    if (!IsNavalLeader()) line(5, "SIEGE", m_siege);
+    line(6, "MANUEVER", m_manuever);
+    return tooltip;
 }

@@ -13,6 +13,7 @@
 #include "rules/KT7Date.h"
 
 class CCountryTag;
+struct STooltipData;
 class CReader;
 class CUnit;
 class CWriter;
@@ -71,8 +72,12 @@ public:
     // leader modifiers; admirals and explorers keep no siege and add the
     // naval manuever modifier; every skill ends within 0..6.
     void GenerateSkills(const CCountryTag& country, CFixedPoint tradition);
-    // The localised name of the leader's kind ("GENERAL" ... "EXPLORER").
+    // The localised name of the leader's kind ("GENERAL" ... "EXPLORER");
+    // empty for a type outside the four.
     std::string GetTypeText() const;
+    // One line per skill, "<skill>: <pips>": fire, shock, siege (not for
+    // the naval kinds, which never siege) and manuever.
+    virtual STooltipData GetTooltip() const;
 
     // name, type (none outside the four), manuever, fire, shock, siege,
     // activation (only after year 1), death_date (only before year 9999),
