@@ -71,7 +71,7 @@ CFixedPoint GetColonistDistance(const CCountry& country, const CProvince& provin
 }
 
 CFixedPoint GetCountryNavalMorale(const CCountry& country) {
-    return g_constructionQueries.navalMorale ? g_constructionQueries.navalMorale(country) : CFixedPoint(1000);
+    return g_constructionQueries.navalMorale ? g_constructionQueries.navalMorale(country) : country.GetNavalMorale();
 }
 
 std::string GenerateRegimentName(CCountry& country, const CSubUnitDefinition& type, const CProvince& home,

@@ -63,7 +63,7 @@ CConstructionMapHook& GetConstructionMapHook();
 
 // What constructions ask of their country. The country answers each (the
 // distance is the one from its capital); a query set here answers instead,
-// for tests. Naval morale stays 1.000 until the country computes it.
+// for tests.
 struct SConstructionQueries {
     // Thousandths: 500 is a chance of one half.
     std::function<CFixedPoint(const CCountry&, const CProvince&)> colonistChance;

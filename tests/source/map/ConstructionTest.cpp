@@ -302,6 +302,17 @@ TEST_F(ConstructionTest, PiratesShowNoFigureAndWarnThePlayerOnce) {
     EXPECT_EQ(navy.GetSubUnits().GetFirst()->GetValue()->GetMorale(), CFixedPoint(4500));
 }
 
+// Without a test's answer, the pirates' new ship has their own naval morale.
+TEST_F(ConstructionTest, PirateShipsTakeThePiratesNavalMorale) {
+    Read("PIRATES = { log = yes }\r\n", [](CReader& r) { GetMessageHandler()->ReadMessageTypes(r); });
+    Country("PIR").GetTotalModifier().SetValue(MODIFIER_NAVAL_MORALE, CFixedPoint(2500));
+    AddMilitary(2, "PIR", m_ship, 1);
+    RunDays(2, 1);
+    ASSERT_EQ(Country("PIR").GetUnits().size(), 1u);
+    const CUnit& navy = *Country("PIR").GetUnits().front();
+    EXPECT_EQ(navy.GetSubUnits().GetFirst()->GetValue()->GetMorale(), CFixedPoint(2500));
+}
+
 TEST_F(ConstructionTest, FiguresStandLeftOfTheProvinceMilitaryOnesLess) {
     Own("VEL", {2});
     AddMilitary(2, "VEL", m_infantry, 3);
