@@ -23,6 +23,7 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "military/Leader.h"
+#include "military/Regiment.h"
 #include "military/Unit.h"
 #include "rules/Culture.h"
 #include "rules/Defines.h"
@@ -237,8 +238,17 @@ CFixedPoint CCountry::GetStabilityCost() const {
 CFixedPoint CCountry::GetTariffEfficiency() const {
     const int32_t overseas = GetNumOfOverseasProvinces();
     if (overseas == 0) return CFixedPoint(0);
-    // Big and light ships count; there are none until the units exist.
-    const CFixedPoint efficiency = FixedDividedBy(CFixedPoint(0), FixedFromInt(overseas));
+    // Big and light ships of every fleet count; galleys and transports keep
+    // no sea lanes.
+    int32_t ships = 0;
+    for (const auto& unit : m_units) {
+        if (!unit->IsNavy()) continue;
+        for (const CSubUnit* ship : unit->GetSubUnits()) {
+            const int32_t category = ship->GetType()->GetCategory();
+            if (category == UNIT_BIG_SHIP || category == UNIT_LIGHT_SHIP) ++ships;
+        }
+    }
+    const CFixedPoint efficiency = FixedDividedBy(FixedFromInt(ships), FixedFromInt(overseas));
     return std::min(efficiency, CFixedPoint(1000));
 }
 
