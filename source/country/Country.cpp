@@ -238,8 +238,12 @@ CFixedPoint CCountry::GetStabilityCost() const {
 CFixedPoint CCountry::GetTariffEfficiency() const {
     const int32_t overseas = GetNumOfOverseasProvinces();
     if (overseas == 0) return CFixedPoint(0);
-    // Big and light ships of every fleet count; galleys and transports keep
-    // no sea lanes.
+    const CFixedPoint efficiency = FixedDividedBy(FixedFromInt(CountTariffShips()), FixedFromInt(overseas));
+    return std::min(efficiency, CFixedPoint(1000));
+}
+
+int32_t CCountry::CountTariffShips() const {
+    // Galleys and transports keep no sea lanes.
     int32_t ships = 0;
     for (const auto& unit : m_units) {
         if (!unit->IsNavy()) continue;
@@ -248,8 +252,7 @@ CFixedPoint CCountry::GetTariffEfficiency() const {
             if (category == UNIT_BIG_SHIP || category == UNIT_LIGHT_SHIP) ++ships;
         }
     }
-    const CFixedPoint efficiency = FixedDividedBy(FixedFromInt(ships), FixedFromInt(overseas));
-    return std::min(efficiency, CFixedPoint(1000));
+    return ships;
 }
 
 bool CCountry::HasHighTechnologyCost() const { return m_technologyGroup->GetModifier() >= CFixedPoint(400); }

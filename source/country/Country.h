@@ -212,6 +212,9 @@ public:
     // 0 without overseas provinces; else big and light ships per overseas
     // province, at most 1.000.
     CFixedPoint GetTariffEfficiency() const;
+    // The big and light ships of the country's fleets: the ships that keep
+    // its tariffs.
+    int32_t CountTariffShips() const;
     // The technology group's modifier is 0.400 or more.
     bool HasHighTechnologyCost() const;
     // Yearly inflation from gold: 0 while inflation is off; else, of this

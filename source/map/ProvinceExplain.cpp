@@ -146,7 +146,7 @@ std::string CProvince::GetTariffIncomeText() const {
     // Only the player learns a country's ships and overseas provinces.
     const bool ownCountry = controller && m_controller.GetIndex() == GetPlayerCountryIndex();
     line.AddString("OVERSEAS", ownCountry ? IntToString(controller->GetNumOfOverseasProvinces()) : "?");
-    line.AddString("SHIPS", ownCountry ? IntToString(controller->CountWarships()) : "?");
+    line.AddString("SHIPS", ownCountry ? IntToString(controller->CountTariffShips()) : "?");
     text += RenderProvinceText(line);
     return TrimProvinceText(text);
 }

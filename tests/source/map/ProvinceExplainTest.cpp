@@ -3,12 +3,16 @@
 // for the colour byte 0xA7 and '^' for the gold icon byte 0xA4.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "map/LikelyRebels.h"
+#include "military/Regiment.h"
+#include "military/Unit.h"
 #include "rules/Building.h"
 #include "rules/Culture.h"
 #include "rules/TradeGoods.h"
+#include "rules/UnitType.h"
 #include "source/map/ProvinceTextWorld.h"
 
 namespace {
@@ -85,6 +89,19 @@ TEST_F(ProvinceExplainTest, TariffsShowShipsAndOverseasProvincesOnlyToTheControl
     EXPECT_EQ(P(4).GetTariffIncomeText(), Bytes(lines + "Eff 0.0% ?/?"));
     m_view.playerCountry = Tag("VEL").GetIndex();
     EXPECT_EQ(P(4).GetTariffIncomeText(), Bytes(lines + "Eff 0.0% 0/0"));
+    // The ships shown are those the efficiency counts: big and light ones,
+    // not galleys.
+    auto fleet = std::make_unique<CNavy>();
+    for (const char* body : {"type = big_ship\r\n", "type = light_ship\r\n", "type = galley\r\n"}) {
+        CSubUnitDefinition* type = GetSubUnitDefinitionDatabase().Add(
+            std::make_unique<CSubUnitDefinition>(std::string("ship_") + body[7], 90 + body[7]));
+        ReadInto(*type, body);
+        auto ship = std::make_unique<CShip>();
+        ship->SetType(type);
+        fleet->AddSubUnit(std::move(ship));
+    }
+    Country("VEL").AddUnit(std::move(fleet));
+    EXPECT_EQ(P(4).GetTariffIncomeText(), Bytes(lines + "Eff 0.0% 2/0"));
 }
 
 // --- production ------------------------------------------------------------------------
