@@ -79,6 +79,14 @@ TEST_F(SubUnitTest, StrengthAndMoraleKeepTheirBounds) {
     }
 }
 
+// A save's values are kept as written: only the setters keep the bounds.
+TEST_F(SubUnitTest, SavedStrengthAndMoraleAreReadAsWritten) {
+    CRegiment regiment;
+    Read("strength = 1.500 morale = -0.200\r\n", [&regiment](CReader& r) { regiment.Read(r); });
+    EXPECT_EQ(regiment.GetStrength().GetRaw(), 1500);
+    EXPECT_EQ(regiment.GetMorale().GetRaw(), -200);
+}
+
 TEST_F(SubUnitTest, MoraleRecoversUpToTheMaximum) {
     // {morale, after recovering towards 3.000}
     const std::pair<int32_t, int32_t> rows[] = {{2500, 3000}, {1000, 1900}, {3500, 3000}};
