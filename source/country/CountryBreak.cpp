@@ -76,7 +76,7 @@ void RefreshAfterBreak(CCountry& country) {
     RefreshCountryCombats(country);
     for (int32_t id : country.GetControlledProvinces())
         if (CProvince* province = GetProvince(id)) province->UpdateBlockade();
-    if (country.GetTag().IsSpecial()) return;
+    // Rebels, natives and pirates are never stranded (SetStranded refuses).
     for (const auto& unit : country.GetUnits()) {
         const CProvince* location = unit->GetLocation();
         if (location && !country.HasAccessToProvince(*location)) unit->SetStranded(true);

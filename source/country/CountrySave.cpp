@@ -420,12 +420,30 @@ void CCountry::ReadToken(CReader& reader, int32_t keyId) {
             unit->SetOwner(m_tag);
             const size_t firstError = reader.GetErrorCount();
             reader.ReadObject(*unit);
-            // A unit registers its id, and finds its province, only after a
-            // whole read: one kept from a faulty block would write an id no
-            // id row counts, and come back registered from its own save.
+            // A unit registers its id only after a whole read: one kept from
+            // a faulty block would write an id no id row counts, and come
+            // back registered from its own save. The armies a refused fleet
+            // carried go with it.
             if (reader.GetErrorCount() != firstError) {
                 LogLine(LOG_ERROR, "country", 181) << m_tag.GetText() << ": " << (keyId == KW_ARMY ? "army" : "navy")
                                                    << " refused: unreadable block\n";
+                return;
+            }
+            std::vector<std::unique_ptr<CArmy>> carried;
+            if (CNavy* navy = unit->AsNavy()) carried = navy->TakeReadArmies();
+            // A unit standing nowhere on the map is left out, with the
+            // armies it carries.
+            for (auto& army : carried) {
+                if (army->GetLocation() && unit->GetLocation()) {
+                    m_units.push_back(std::move(army));
+                    continue;
+                }
+                LogLine(LOG_ERROR, "country", 2) << "Unit '" << army->GetName() << "' of " << m_tag.GetText()
+                                                 << " in savegame stands in no province and is dropped";
+            }
+            if (!unit->GetLocation()) {
+                LogLine(LOG_ERROR, "country", 1) << "Unit '" << unit->GetName() << "' of " << m_tag.GetText()
+                                                 << " in savegame stands in no province and is dropped";
                 return;
             }
             m_units.push_back(std::move(unit));

@@ -216,11 +216,12 @@ void CGameState::DeleteUnit(CUnit& unit) {
         LogLine(LOG_OSTREVAINE_ERROR, "gamestate", 2406) << "pUnit->GetNumSubUnits(): " << unit.GetSubUnitCount();
     }
     unit.SetLocation(nullptr);
-    // Leaders, battles and combats come with the units' movement and
-    // combat; the opponents hear of it with the opponents.
+    // The leader is free again (a leader of a unit no country lists too);
+    // battles and province combats come with the combat manager.
+    unit.SetLeader(nullptr);
     if (unit.IsArmy()) {
         auto& army = static_cast<CArmy&>(unit);
-        if (CNavy* transport = army.GetTransport()) transport->Disembark(army);
+        if (CNavy* carrier = army.GetCarrier()) carrier->UnloadArmy(army);
     } else if (navy) {
         // Each carried army leaves the list as it goes: walk a copy.
         const std::vector<CArmy*> carried = navy->GetCarriedArmies();

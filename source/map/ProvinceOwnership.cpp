@@ -110,7 +110,7 @@ void CProvince::ChangeOwner(const CCountryTag& tag, const CKT7Date& date, bool r
     SetController(tag, date, recordHistory);
     SetOwner(tag, date, recordHistory, false);
     if (oldOwner) NotifyProvinceLost(*oldOwner, *this);
-    m_units.MarkStrandedUnits(*this);
+    m_units.MarkStrandedUnits();
     const bool inGame = IsGameInProgress();
     if (m_owner.IsValid() && m_port && inGame) {
         if (CProvince* sea = ProvinceAt(m_port->GetSeaProvince()); sea && !sea->IsDiscoveredBy(m_owner))

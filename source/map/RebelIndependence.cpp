@@ -288,8 +288,8 @@ void CRebelFaction::HandOverArmy(CArmy& army, const CCountryTag& tag) {
     CCountry* rebels = rebelsTag.IsValid() ? ::GetCountry(rebelsTag) : nullptr;
     std::unique_ptr<CUnit> taken = country && rebels ? rebels->TakeUnit(&army) : nullptr;
     if (!taken) return;
-    army.SetSiege(nullptr);
-    army.SetBattle(nullptr);
+    army.ClearSiege();
+    army.ClearBattle();
     army.SetOwner(tag);
     CProvince* at = army.GetLocation();
     country->AddUnit(std::move(taken));

@@ -6,11 +6,43 @@
 #include <cstdint>
 #include <vector>
 
+#include "military/UnitList.h"
 #include "rules/CountryTag.h"
+
+// One side of a combat: its units and the countries taking part (the
+// owners of its units, no repeats, in order of arrival).
+class CCombatant {
+public:
+    CUnitList& GetUnits() { return m_units; }
+    const CUnitList& GetUnits() const { return m_units; }
+    const std::vector<CCountryTag>& GetCountries() const { return m_countries; }
+    void AddCountry(const CCountryTag& tag) {
+        for (const CCountryTag& known : m_countries)
+            if (known == tag) return;
+        m_countries.push_back(tag);
+    }
+    void RemoveCountry(const CCountryTag& tag) { std::erase(m_countries, tag); }
+
+private:
+    CUnitList m_units;
+    std::vector<CCountryTag> m_countries;
+};
 
 class CCombat {
 public:
     virtual ~CCombat() = default;
+    CCombatant& GetAttacker() { return m_attacker; }
+    const CCombatant& GetAttacker() const { return m_attacker; }
+    CCombatant& GetDefender() { return m_defender; }
+    const CCombatant& GetDefender() const { return m_defender; }
+    // Daily steps taken.
+    int32_t GetDuration() const { return m_duration; }
+    void SetDuration(int32_t days) { m_duration = days; }
+
+private:
+    CCombatant m_attacker;
+    CCombatant m_defender;
+    int32_t m_duration = 0;
 };
 
 class CSiegeCombat : public CCombat {

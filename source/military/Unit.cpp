@@ -1,5 +1,6 @@
 #include "military/Unit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "country/Country.h"
@@ -10,9 +11,11 @@
 #include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "military/Combat.h"
 #include "military/Leader.h"
 #include "military/Regiment.h"
 #include "rules/RulesObjects.h"
+#include "rules/UnitType.h"
 #include "system/Log.h"
 
 namespace {
@@ -32,9 +35,16 @@ CCountryTag ReadUnitSponsor(CReader& reader) {
 CUnit::CUnit() = default;
 
 CUnit::~CUnit() {
+    for (CSubUnit* subUnit : m_assigned)
+        if (subUnit->GetAssignedUnit() == this) subUnit->SetAssignedUnit(nullptr);
     SetLeader(nullptr);
     SetLocation(nullptr);
     m_subUnits.DeleteAll();
+}
+
+bool IsUnitProvinceId(int32_t id) {
+    const CMap* map = GetMap();
+    return map && id >= 1 && id < map->GetProvinceCount();
 }
 
 void CUnit::SetOwner(const CCountryTag& owner) {
@@ -42,11 +52,39 @@ void CUnit::SetOwner(const CCountryTag& owner) {
     for (CSubUnit* subUnit : m_subUnits) subUnit->SetOwner(owner);
 }
 
+std::string CUnit::GetDisplayName(int32_t maxLength) const {
+    if (maxLength > 2 && static_cast<size_t>(maxLength) < m_name.size())
+        return m_name.substr(0, static_cast<size_t>(maxLength - 3)) + "...";
+    return m_name;
+}
+
 void CUnit::SetLocation(CProvince* province) {
     if (m_location == province) return;
     if (m_location) m_location->RemoveUnit(this);
     m_location = province;
     if (m_location) m_location->AddUnit(this);
+}
+
+void CUnit::StopMoving() {
+    m_path.clear();
+    m_movementProgress = CFixedPoint(0);
+}
+
+CProvince* CUnit::GetNextPathProvince() const {
+    return m_path.empty() || !IsUnitProvinceId(m_path.front()) ? nullptr : GetProvince(m_path.front());
+}
+
+CProvince* CUnit::GetPathDestination() const {
+    return m_path.empty() || !IsUnitProvinceId(m_path.back()) ? nullptr : GetProvince(m_path.back());
+}
+
+void CUnit::SetRetreating(bool retreating) {
+    m_retreating = retreating;
+    if (retreating) m_patrolling = false;
+}
+
+void CUnit::SetStranded(bool stranded) {
+    m_stranded = stranded && !m_owner.IsSpecial();
 }
 
 CLeader* CUnit::GetLeader() const { return m_leader ? m_leader : GetNullLeader(); }
@@ -76,13 +114,43 @@ void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit) {
 }
 
 void CUnit::DeleteSubUnit(CSubUnit* subUnit) {
-    if (m_subUnits.RemoveValue(subUnit)) delete subUnit;
+    if (!m_subUnits.RemoveValue(subUnit)) return;
+    if (CUnit* assigned = subUnit->GetAssignedUnit()) assigned->UnassignSubUnit(*subUnit);
+    delete subUnit;
+}
+
+bool CUnit::IsInActiveBattle() const {
+    const std::shared_ptr<CCombat> battle = GetBattle();
+    if (!battle) return false;
+    if (battle->GetDefender().GetUnits().Contains(this)) return !battle->GetAttacker().GetCountries().empty();
+    if (battle->GetAttacker().GetUnits().Contains(this)) return !battle->GetDefender().GetCountries().empty();
+    return true;
+}
+
+bool CUnit::CanMove() const {
+    if (m_retreating) return true;
+    if (const std::shared_ptr<CCombat> battle = GetBattle()) return battle->GetDuration() >= 5;
+    return m_subUnits.GetCount() > 0;
 }
 
 CFixedPoint CUnit::GetTotalStrength() const {
-    CFixedPoint total(0);
-    for (const CSubUnit* subUnit : m_subUnits) total = total + subUnit->GetStrength();
-    return total;
+    int64_t total = 0;
+    for (const CSubUnit* subUnit : m_subUnits) total += subUnit->GetStrength().GetRaw();
+    return CFixedPoint(static_cast<int32_t>(total));
+}
+
+CFixedPoint CUnit::GetCategoryStrength(int32_t category) const {
+    int64_t total = 0;
+    for (const CSubUnit* subUnit : m_subUnits)
+        if (subUnit->GetType()->GetCategory() == category) total += subUnit->GetStrength().GetRaw();
+    return CFixedPoint(static_cast<int32_t>(total));
+}
+
+int32_t CUnit::CountSubUnitsOfCategory(int32_t category) const {
+    int32_t count = 0;
+    for (const CSubUnit* subUnit : m_subUnits)
+        if (subUnit->GetType()->GetCategory() == category) ++count;
+    return count;
 }
 
 CFixedPoint CUnit::GetAverageMorale() const {
@@ -101,20 +169,138 @@ CFixedPoint CUnit::GetMercenaryShare() const {
     return CFixedPoint(static_cast<int32_t>(mercenaries * 1000 / count));
 }
 
+CFixedPoint CUnit::GetAverageSailSpeed() const {
+    const int64_t count = m_subUnits.GetCount();
+    if (count == 0) return CFixedPoint(0);
+    int64_t sum = 0;
+    for (const CSubUnit* subUnit : m_subUnits) sum += int64_t{subUnit->GetType()->GetSailSpeed()} * 1000;
+    return CFixedPoint(static_cast<int32_t>(sum / count));
+}
+
+void CUnit::AssignSubUnit(CSubUnit& subUnit) {
+    m_assigned.push_back(&subUnit);
+    subUnit.SetAssignedUnit(this);
+}
+
+void CUnit::UnassignSubUnit(CSubUnit& subUnit) {
+    subUnit.SetAssignedUnit(nullptr);
+    std::erase(m_assigned, &subUnit);
+}
+
+void CUnit::AssignOwnSubUnits() {
+    for (CSubUnit* subUnit : m_subUnits) AssignSubUnit(*subUnit);
+}
+
+CFixedPoint CUnit::GetAssignedStrength() const {
+    int64_t total = 0;
+    for (const CSubUnit* subUnit : m_assigned) total += subUnit->GetStrength().GetRaw();
+    return CFixedPoint(static_cast<int32_t>(total));
+}
+
+namespace {
+
+// The most morale the subunit's owner gives it: its land morale for a
+// regiment, its naval morale for a ship; 0 without an owner country.
+int64_t MaxMoraleRaw(const CSubUnit& subUnit) {
+    const CCountry* owner = HasCountryDatabase() ? GetCountry(subUnit.GetOwner()) : nullptr;
+    if (!owner) return 0;
+    return (subUnit.IsShip() ? owner->GetNavalMorale() : owner->GetLandMorale()).GetRaw();
+}
+
+// 100 x the missing strength and 50 x the missing share of the morale;
+// the morale term is -0.001 when there is no maximum.
+int64_t NeedScore(const CSubUnit& subUnit) {
+    const int64_t strength = 100 * (1000 - int64_t{subUnit.GetStrength().GetRaw()});
+    const int64_t max = MaxMoraleRaw(subUnit);
+    const int64_t morale = max == 0 ? -1 : 50 * (max - subUnit.GetMorale().GetRaw()) * 1000 / max;
+    return strength + morale;
+}
+
+}  // namespace
+
+CSubUnit* CUnit::GetNeediestAssigned() const { return GetNeediestAssignedExcept({}); }
+
+CSubUnit* CUnit::GetNeediestAssignedExcept(const std::vector<CSubUnit*>& skipped) const {
+    CSubUnit* best = nullptr;
+    int64_t bestScore = 0;
+    for (CSubUnit* subUnit : m_assigned) {
+        if (std::find(skipped.begin(), skipped.end(), subUnit) != skipped.end()) continue;
+        const int64_t score = NeedScore(*subUnit);
+        if (!best || score > bestScore) {
+            best = subUnit;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+// A province id of a save: the province, or null (with a log line) when
+// the map holds no such province.
+CProvince* ReadSavedProvince(CReader& reader, const char* key, const std::string& unit) {
+    int32_t id = 0;
+    if (!reader.ReadInt(id)) return nullptr;
+    if (IsUnitProvinceId(id)) return GetProvince(id);
+    LogLine(LOG_ERROR, "unit", 2) << "Unit '" << unit << "' in savegame has " << key << " " << id
+                                  << ", which is no province";
+    return nullptr;
+}
+
+}  // namespace
+
 void CUnit::WriteMembers(CWriter& writer) const {
     CReferenceObject::WriteMembers(writer);
     writer.WriteString(KW_NAME, m_name);
     // Only a privateer has a sponsor; every other unit writes no row.
     if (m_sponsor.IsValid()) writer.WriteString(KW_SPONSOR, m_sponsor.GetText());
     if (m_leader) writer.WriteId(KW_LEADER, m_leader->GetId());
+    if (m_previous) writer.WriteInt(KW_PREVIOUS, m_previous->GetId());
+    writer.WriteFixedPoint(KW_MOVEMENT_PROGRESS, m_movementProgress);
+    if (m_arrowState != 0) writer.WriteInt(KW_ARROW_STATE, m_arrowState);
+    if (!m_path.empty()) writer.WriteIntList(KW_PATH, m_path);
     if (m_location) writer.WriteInt(KW_LOCATION, m_location->GetId());
-    for (const CSubUnit* subUnit : m_subUnits) writer.WriteObject(GetSubUnitKey(), *subUnit);
+    if (m_retreating) writer.WriteKeyword(KW_RETREAT, KW_YES);
+    if (m_patrolling) writer.WriteKeyword(KW_PATROL, KW_YES);
+    for (const CSubUnit* subUnit : m_subUnits)
+        if (subUnit->IsRegiment() || subUnit->IsShip())
+            writer.WriteObject(subUnit->IsRegiment() ? KW_REGIMENT : KW_SHIP, *subUnit);
+    if (m_friend.IsValid()) writer.WriteString(KW_FRIEND, m_friend.GetText());
 }
 
 void CUnit::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
         case KW_NAME: reader.ReadString(m_name); return;
-        case KW_LOCATION: reader.ReadInt(m_readLocation); return;
+        case KW_LOCATION: {
+            // A location outside the map leaves the unit nowhere: its
+            // country drops it.
+            CProvince* location = ReadSavedProvince(reader, "location", m_name);
+            if (location) SetLocation(location);
+            return;
+        }
+        case KW_PREVIOUS: m_previous = ReadSavedProvince(reader, "previous", m_name); return;
+        case KW_MOVEMENT_PROGRESS: reader.ReadFixedPoint(m_movementProgress); return;
+        case KW_ARROW_STATE: reader.ReadInt(m_arrowState); return;
+        case KW_RETREAT: m_retreating = ReadYesFlag(reader); return;
+        case KW_PATROL: m_patrolling = ReadYesFlag(reader); return;
+        case KW_PATH: {
+            // The path stops before the first id the map does not hold.
+            std::vector<int32_t> path;
+            if (!reader.ReadIntList(path)) return;
+            const auto bad = std::find_if(path.begin(), path.end(), [](int32_t id) { return !IsUnitProvinceId(id); });
+            if (bad != path.end()) {
+                LogLine(LOG_ERROR, "unit", 3) << "Unit '" << m_name << "' in savegame has " << *bad
+                                              << " on its path, which is no province; the path ends before it";
+                path.erase(bad, path.end());
+            }
+            m_path.insert(m_path.end(), path.begin(), path.end());
+            return;
+        }
+        case KW_FRIEND: {
+            std::string text;
+            if (reader.ReadString(text)) m_friend = HasCountryDatabase() ? GetCountryDatabase()->FindTag(text) : CCountryTag();
+            return;
+        }
         case KW_LEADER: {
             // Leaders are read before the units naming them; an id no leader
             // holds leaves the unit without one.
@@ -134,16 +320,14 @@ void CUnit::ReadToken(CReader& reader, int32_t keyId) {
                 AddSubUnit(std::move(subUnit));
                 return;
             }
-            // Keys of the units to come (path, ...) are passed over.
             reader.SkipBlock();
             return;
     }
 }
 
 void CUnit::OnReadDone() {
+    // The location read has placed the unit already.
     if (!GetId().IsNull()) SetId(GetId());
-    const CMap* map = GetMap();
-    if (map && m_readLocation > 0 && m_readLocation < map->GetProvinceCount()) SetLocation(GetProvince(m_readLocation));
 }
 
 void CArmy::WriteMembers(CWriter& writer) const {
@@ -168,6 +352,7 @@ std::unique_ptr<CSubUnit> CArmy::MakeSubUnit() const { return std::make_unique<C
 
 void CNavy::WriteMembers(CWriter& writer) const {
     CUnit::WriteMembers(writer);
+    for (const CArmy* army : m_carried) writer.WriteObject(KW_ARMY, *army);
     writer.WriteInt(KW_AT_SEA, m_monthsAtSea);
 }
 
@@ -176,28 +361,54 @@ void CNavy::ReadToken(CReader& reader, int32_t keyId) {
         reader.ReadInt(m_monthsAtSea);
         return;
     }
+    if (keyId == KW_ARMY) {
+        auto army = std::make_unique<CArmy>();
+        army->SetOwner(GetOwner());
+        reader.ReadObject(*army);
+        LoadArmy(*army);
+        m_readArmies.push_back(std::move(army));
+        return;
+    }
     CUnit::ReadToken(reader, keyId);
 }
 
 CArmy::~CArmy() {
-    if (m_transport) m_transport->Disembark(*this);
+    if (m_carrier) m_carrier->UnloadArmy(*this);
 }
 
 CNavy::~CNavy() {
-    for (CArmy* army : m_carried) army->m_transport = nullptr;
+    for (CArmy* army : m_carried) army->m_carrier = nullptr;
+    m_carried.clear();
 }
 
-void CNavy::Embark(CArmy& army) {
-    if (army.m_transport == this) return;
-    if (army.m_transport) army.m_transport->Disembark(army);
-    army.m_transport = this;
+void CNavy::LoadArmy(CArmy& army) {
+    if (army.m_carrier == this) return;
+    if (army.m_carrier) army.m_carrier->UnloadArmy(army);
+    army.m_carrier = this;
     m_carried.push_back(&army);
 }
 
-void CNavy::Disembark(CArmy& army) {
-    if (army.m_transport != this) return;
+void CNavy::UnloadArmy(CArmy& army) {
+    if (army.m_carrier != this) return;
     std::erase(m_carried, &army);
-    army.m_transport = nullptr;
+    army.m_carrier = nullptr;
+}
+
+bool CNavy::CanCarry(const CArmy& army) const {
+    if (army.GetOwner() != GetOwner() || IsInBattle() || IsMoving() || IsRetreating()) return false;
+    return int64_t{GetCarriedRegimentCount()} + army.GetSubUnitCount() <= CountTransports();
+}
+
+int32_t CNavy::GetCarriedRegimentCount() const {
+    int32_t count = 0;
+    for (const CArmy* army : m_carried) count += army->GetSubUnitCount();
+    return count;
+}
+
+int32_t CNavy::CountTransports() const { return CountSubUnitsOfCategory(UNIT_TRANSPORT); }
+
+int32_t CNavy::CountWarships() const {
+    return CountSubUnitsOfCategory(UNIT_BIG_SHIP) + CountSubUnitsOfCategory(UNIT_LIGHT_SHIP);
 }
 
 int32_t CNavy::GetSubUnitKey() const { return KW_SHIP; }

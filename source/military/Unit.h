@@ -1,16 +1,17 @@
 #pragma once
 // Armies and navies: a list of subunits (regiments or ships) with an owner,
-// a name, a leader and the province it stands in. Countries own their units;
-// provinces list the units standing in them (SetLocation keeps both sides
-// in step); a unit and its leader point at each other (SetLeader keeps both
-// sides in step). So far a unit holds what a save holds of it and what
-// provinces ask; paths, movement and combat come with the military issue,
-// whose keys a save may already carry: they are passed over.
+// a name, a leader, the province it stands in and the path it walks.
+// Countries own their units; provinces list the units standing in them
+// (SetLocation keeps both sides in step); a unit and its leader point at
+// each other (SetLeader keeps both sides in step); a fleet lists the armies
+// it carries, which stay their country's.
 //
 // Saved under the country's army / navy keys: the id block, name, sponsor
-// (only a privateer's), leader (its id block, only for a real one), location,
-// one regiment / ship block per subunit; an army adds invasion, target and
-// staging_province, a navy at_sea.
+// (only a privateer's), leader (its id block, only for a real one),
+// previous (when set), movement_progress, arrow_state (when not 0), path
+// (when moving), location, retreat and patrol (when set), one regiment /
+// ship block per subunit, friend (when set); an army adds invasion, target
+// and staging_province, a navy its carried armies as army blocks and at_sea.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "data/ReferenceObject.h"
 #include "rules/CountryTag.h"
 
+class CArmy;
 class CCombat;
 class CLeader;
 class CNavy;
@@ -40,6 +42,8 @@ public:
 
     virtual bool IsArmy() const = 0;
     bool IsNavy() const { return !IsArmy(); }
+    virtual CArmy* AsArmy() { return nullptr; }
+    virtual CNavy* AsNavy() { return nullptr; }
     // An army carried by a navy is saved with that navy.
     virtual bool IsEmbarked() const { return false; }
     const CCountryTag& GetOwner() const { return m_owner; }
@@ -47,6 +51,9 @@ public:
     void SetOwner(const CCountryTag& owner);
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
+    // The name cut to at most n characters, "..." marking the cut; names
+    // that fit, and any n of 2 or less, are given whole.
+    std::string GetDisplayName(int32_t maxLength) const;
 
     // Leaves the old province's lists and enters the new one's (null: none).
     void SetLocation(CProvince* province);
@@ -55,7 +62,37 @@ public:
     // nowhere, without calling back.
     void ForgetLocation(const CProvince* province) {
         if (m_location == province) m_location = nullptr;
+        if (m_previous == province) m_previous = nullptr;
     }
+    // The province it came from (null: none).
+    CProvince* GetPreviousProvince() const { return m_previous; }
+    void SetPreviousProvince(CProvince* province) { m_previous = province; }
+
+    // The provinces still to enter, next first, by id.
+    const std::vector<int32_t>& GetPath() const { return m_path; }
+    void SetPath(std::vector<int32_t> path) { m_path = std::move(path); }
+    // Forgets the path and the progress towards its next province.
+    void StopMoving();
+    bool IsMoving() const { return !m_path.empty(); }
+    // The path's first and last provinces; null when not moving.
+    CProvince* GetNextPathProvince() const;
+    CProvince* GetPathDestination() const;
+    CFixedPoint GetMovementProgress() const { return m_movementProgress; }
+    void SetMovementProgress(CFixedPoint progress) { m_movementProgress = progress; }
+    // The path arrow's animation state, kept while the arrow is hidden.
+    int32_t GetArrowState() const { return m_arrowState; }
+    void SetArrowState(int32_t state) { m_arrowState = state; }
+
+    bool IsRetreating() const { return m_retreating; }
+    // A retreat ends any patrol.
+    void SetRetreating(bool retreating);
+    bool IsPatrolling() const { return m_patrolling; }
+    void SetPatrolling(bool patrolling) { m_patrolling = patrolling; }
+
+    // The country the unit stands with: its units, and the provinces it
+    // controls, are never hostile to this one. The empty tag for none.
+    const CCountryTag& GetFriendTag() const { return m_friend; }
+    void SetFriendTag(const CCountryTag& tag) { m_friend = tag; }
 
     // The leader in command: the null leader when none (never null).
     CLeader* GetLeader() const;
@@ -79,40 +116,81 @@ public:
 
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
-    // Registers under the id read (unless null) and stands at the location read.
+    // Registers under the id read (unless null) and stands at its location
+    // again.
     void OnReadDone() override;
 
+    // Totals over the subunits.
     // The strength of its subunits together (1.000 a full one).
     CFixedPoint GetTotalStrength() const;
+    CFixedPoint GetCategoryStrength(int32_t category) const;
+    int32_t CountSubUnitsOfCategory(int32_t category) const;
     // Ships of a navy (0 for an army).
     int32_t GetShipCount() const { return IsArmy() ? 0 : m_subUnits.GetCount(); }
-    // Standing where its owner lost access: it has to leave.
-    bool IsStranded() const { return m_stranded; }
-    void SetStranded(bool stranded) { m_stranded = stranded; }
-    // A navy with ships whose owner is at war with the province's controller
-    // blockades the province's port.
-    bool CanBlockade(const CProvince& province) const;
-
-    // Fighting and movement: no battle, no siege, standing still until the
-    // combat and movement code sets them.
-    CCombat* GetBattle() const { return m_battle; }
-    void SetBattle(CCombat* battle) { m_battle = battle; }
-    bool IsInBattle() const { return m_battle != nullptr; }
-    CSiegeCombat* GetSiege() const { return m_siege; }
-    void SetSiege(CSiegeCombat* siege) { m_siege = siege; }
-    bool IsSieging() const { return m_siege != nullptr; }
-    bool IsMoving() const { return m_moving; }
-    void SetMoving(bool moving) { m_moving = moving; }
-    bool IsRetreating() const { return m_retreating; }
-    void SetRetreating(bool retreating) { m_retreating = retreating; }
+    // The mean morale of its subunits (0 without subunits).
+    CFixedPoint GetAverageMorale() const;
     // The share of its subunits that are mercenaries (0 without subunits).
     CFixedPoint GetMercenaryShare() const;
+    // The mean sail speed of its subunits' types (0 without subunits).
+    CFixedPoint GetAverageSailSpeed() const;
+
+    // Standing where its owner lost access: it has to leave. Rebels,
+    // natives and pirates are never stranded.
+    bool IsStranded() const { return m_stranded; }
+    void SetStranded(bool stranded);
+
+    // Engagement tests (only read state).
+    // The unit may besiege its location: standing still, not retreating,
+    // more than 0.001 strength.
+    bool CanSiege() const;
+    // The two units, in one province, fight each other.
+    bool WouldFight(const CUnit& other) const;
+    // The owners are enemies, unless either stands with the other's owner.
+    bool IsHostileTo(const CUnit& other) const;
+    // The owner is an enemy of the province's controller, unless the unit
+    // stands with it or the rebels holding it stand with the owner.
+    bool IsHostileToController(const CProvince& province) const;
+    // The unit blockades the province's port.
+    bool CanBlockade(const CProvince& province) const;
+    // The owner may operate in the province.
+    bool MayOperateIn(const CProvince& province) const;
+
+    // The battle and the siege it takes part in. The combat manager holds
+    // them; the unit only keeps weak references, so one that ended reads as
+    // none.
+    std::shared_ptr<CCombat> GetBattle() const { return m_battle.lock(); }
+    void SetBattle(const std::shared_ptr<CCombat>& battle) { m_battle = battle; }
+    void ClearBattle() { m_battle.reset(); }
+    bool IsInBattle() const { return !m_battle.expired(); }
+    std::shared_ptr<CSiegeCombat> GetSiege() const { return m_siege.lock(); }
+    void SetSiege(const std::shared_ptr<CSiegeCombat>& siege) { m_siege = siege; }
+    void ClearSiege() { m_siege.reset(); }
+    bool IsSieging() const { return !m_siege.expired(); }
+    // In a battle whose other side still has countries taking part; a unit
+    // its battle does not list counts as in one.
+    bool IsInActiveBattle() const;
+    // Takes orders: retreating, or in a battle of five days or more, or with
+    // a subunit when in none.
+    bool CanMove() const;
+
     // The country backing a privateer fleet; the empty tag for every other
     // unit.
     const CCountryTag& GetSponsor() const { return m_sponsor; }
     void SetSponsor(const CCountryTag& sponsor) { m_sponsor = sponsor; }
-    // The mean morale of its subunits (0 without subunits).
-    CFixedPoint GetAverageMorale() const;
+
+    // Subunits the computer opponents have earmarked for this unit (not
+    // owned), in the order assigned.
+    const std::vector<CSubUnit*>& GetAssignedSubUnits() const { return m_assigned; }
+    void AssignSubUnit(CSubUnit& subUnit);
+    void UnassignSubUnit(CSubUnit& subUnit);
+    void AssignOwnSubUnits();
+    // Empties the list; the subunits keep their links back.
+    void ClearAssignments() { m_assigned.clear(); }
+    CFixedPoint GetAssignedStrength() const;
+    // The assigned subunit most in need of men and morale, the earlier one
+    // on a tie; null when none (or all are skipped).
+    CSubUnit* GetNeediestAssigned() const;
+    CSubUnit* GetNeediestAssignedExcept(const std::vector<CSubUnit*>& skipped) const;
 
 protected:
     // The subunit of a saved block: regiments for armies, ships for navies.
@@ -121,17 +199,22 @@ protected:
 
 private:
     CList<CSubUnit*> m_subUnits;
+    std::vector<CSubUnit*> m_assigned;
+    bool m_patrolling = false;
+    std::weak_ptr<CCombat> m_battle;
+    std::weak_ptr<CSiegeCombat> m_siege;
     CCountryTag m_owner;
-    std::string m_name;
     // Null for the null leader.
     CLeader* m_leader = nullptr;
+    CCountryTag m_friend;
     CProvince* m_location = nullptr;
-    int32_t m_readLocation = 0;
-    bool m_stranded = false;
-    CCombat* m_battle = nullptr;
-    CSiegeCombat* m_siege = nullptr;
-    bool m_moving = false;
+    CProvince* m_previous = nullptr;
+    std::vector<int32_t> m_path;
+    CFixedPoint m_movementProgress{0};
     bool m_retreating = false;
+    std::string m_name = "NoNameDefined";
+    int32_t m_arrowState = 0;
+    bool m_stranded = false;
     CCountryTag m_sponsor;
 };
 
@@ -140,9 +223,10 @@ public:
     // Leaves the navy carrying it.
     ~CArmy() override;
     bool IsArmy() const override { return true; }
-    // Aboard a navy (CNavy::Embark puts it there).
-    bool IsEmbarked() const override { return m_transport != nullptr; }
-    CNavy* GetTransport() const { return m_transport; }
+    CArmy* AsArmy() override { return this; }
+    // Aboard a navy (CNavy::LoadArmy puts it there).
+    bool IsEmbarked() const override { return m_carrier != nullptr; }
+    CNavy* GetCarrier() const { return m_carrier; }
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
 
@@ -150,6 +234,9 @@ public:
     int32_t GetStagingProvince() const { return m_stagingProvince; }
     int32_t GetTarget() const { return m_target; }
     bool IsInvasion() const { return m_invasion; }
+    void SetStagingProvince(int32_t province) { m_stagingProvince = province; }
+    void SetTarget(int32_t province) { m_target = province; }
+    void SetInvasion(bool invasion) { m_invasion = invasion; }
 
 protected:
     int32_t GetSubUnitKey() const override;
@@ -161,7 +248,7 @@ private:
     int32_t m_stagingProvince = 0;
     int32_t m_target = 0;
     bool m_invasion = false;
-    CNavy* m_transport = nullptr;
+    CNavy* m_carrier = nullptr;
 };
 
 class CNavy : public CUnit {
@@ -169,17 +256,33 @@ public:
     // The armies aboard go ashore (they stay their country's).
     ~CNavy() override;
     bool IsArmy() const override { return false; }
+    CNavy* AsNavy() override { return this; }
 
-    // The armies it carries, in the order they embarked; the navy only
+    // The armies it carries, in the order they were loaded; the navy only
     // points to them (their country holds them).
     const std::vector<CArmy*>& GetCarriedArmies() const { return m_carried; }
+    bool IsCarrying() const { return !m_carried.empty(); }
     // The army leaves any other navy and comes aboard this one.
-    void Embark(CArmy& army);
-    void Disembark(CArmy& army);
+    void LoadArmy(CArmy& army);
+    void UnloadArmy(CArmy& army);
+    // The army is its owner's, the fleet lies still outside any battle and
+    // its transports hold the regiments aboard and the army's (one
+    // regiment each).
+    bool CanCarry(const CArmy& army) const;
+    // The subunits of the armies aboard.
+    int32_t GetCarriedRegimentCount() const;
+    int32_t CountTransports() const;
+    // Big and light ships.
+    int32_t CountWarships() const;
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
 
     int32_t GetMonthsAtSea() const { return m_monthsAtSea; }
+    void SetMonthsAtSea(int32_t months) { m_monthsAtSea = months; }
+
+    // The armies its save block carried, aboard and still to be handed to
+    // their country (which lists them before the fleet).
+    std::vector<std::unique_ptr<CArmy>> TakeReadArmies() { return std::move(m_readArmies); }
 
 protected:
     int32_t GetSubUnitKey() const override;
@@ -188,9 +291,13 @@ protected:
 private:
     int32_t m_monthsAtSea = 0;
     std::vector<CArmy*> m_carried;
+    std::vector<std::unique_ptr<CArmy>> m_readArmies;
 };
 
 // Takes the unit out of the game at once: the running game's DeleteUnit;
 // without a game, it leaves its province and its country deletes it. Code
 // that walks units queues them with the game state instead.
 void DeleteUnit(CUnit& unit);
+
+// A province id a save may name: 1 <= id < the map's province count.
+bool IsUnitProvinceId(int32_t id);

@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override {
         for (CUnit* unit : std::vector<CUnit*>{m_army, m_secondArmy, m_fleet, m_seaFleet, m_foreignArmy})
-            unit->SetBattle(nullptr);
+            unit->ClearBattle();
         m_leaders.clear();
         CCommandWorld::TearDown();
     }
@@ -102,11 +102,11 @@ class AssignLeaderWorld : public AssignLeaderTest, public ::testing::WithParamIn
 TEST_P(AssignLeaderWorld, FitsLeadersAndUnits) {
     const SAssignCase& c = GetParam();
     CUnit* unit = c.unit == ARMY ? static_cast<CUnit*>(m_army) : c.unit == FLEET_IN_PORT ? m_fleet : m_seaFleet;
-    CCombat battle;
+    const auto battle = std::make_shared<CCombat>();
     switch (c.setup) {
         case RETREATING: unit->SetRetreating(true); break;
-        case IN_BATTLE: unit->SetBattle(&battle); break;
-        case EMBARKED: m_fleet->Embark(*m_army); break;
+        case IN_BATTLE: unit->SetBattle(battle); break;
+        case EMBARKED: m_fleet->LoadArmy(*m_army); break;
         case CONTROLLER_AT_WAR:
         case CONTROLLER_AT_PEACE:
             P(2).SetController(Tag("ORM"), CKT7Date(), false);

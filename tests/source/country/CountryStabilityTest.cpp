@@ -192,11 +192,11 @@ TEST_F(CountryStabilityTest, AOneProvinceRealmTakesItsCapitalsCultureAndReligion
 }
 
 TEST_F(CountryStabilityTest, MercenariesLeaveUnitsThatAreNotFighting) {
-    CCombat battle;
+    const auto battle = std::make_shared<CCombat>();
     CArmy& hired = AddUnit<CArmy, CRegiment>("VEL", 2, {true, true});
     CArmy& mixed = AddUnit<CArmy, CRegiment>("VEL", 2, {true, false, true});
     CArmy& fighting = AddUnit<CArmy, CRegiment>("VEL", 3, {true, true});
-    fighting.SetBattle(&battle);
+    fighting.SetBattle(battle);
     const CUnit* hiredUnit = &hired;
 
     Country("VEL").GoBankrupt();
@@ -210,7 +210,7 @@ TEST_F(CountryStabilityTest, MercenariesLeaveUnitsThatAreNotFighting) {
     EXPECT_EQ(fighting.GetSubUnitCount(), 2);
     EXPECT_TRUE(P(2).GetUnits().Contains(&mixed));
     EXPECT_EQ(P(2).GetUnits().GetCount(), 1);
-    fighting.SetBattle(nullptr);
+    fighting.ClearBattle();
 }
 
 // In a running game a unit emptied of its mercenaries waits for the end of

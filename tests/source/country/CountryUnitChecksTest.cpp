@@ -51,7 +51,7 @@ public:
     }
 };
 
-CCombat g_unitChecksBattle;
+const std::shared_ptr<CCombat> g_unitChecksBattle = std::make_shared<CCombat>();
 
 using UnitCheck = bool (*)(const CCountry&, const CUnit&);
 
@@ -79,8 +79,8 @@ bool Scorch(const CCountry& c, const CUnit& u) { return c.CanScorchEarth(u); }
 bool Mercenaries(const CCountry& c, const CUnit& u) { return c.CanDetachMercenaries(u); }
 
 void NoArrangement(CUnit&) {}
-void InBattle(CUnit& u) { u.SetBattle(&g_unitChecksBattle); }
-void Moving(CUnit& u) { u.SetMoving(true); }
+void InBattle(CUnit& u) { u.SetBattle(g_unitChecksBattle); }
+void Moving(CUnit& u) { u.SetPath({3}); }
 void Retreating(CUnit& u) { u.SetRetreating(true); }
 void BlockadeTechnology() {
     Country("VEL").GetTechnologyStatus().SetLevel(0, 1);

@@ -154,6 +154,31 @@ protected:
         navy.SetOwner(Tag("PIR"));
         navy.SetLocation(&P(9));
         m_game.NotePirateZone(9);
+        // A fleet of VEL carrying two armies, and a rebel army standing
+        // with VEL.
+        auto owned = std::make_unique<CNavy>();
+        CNavy& fleet = *owned;
+        fleet.SetId(CId(43, 20));
+        fleet.SetName("Home Fleet");
+        fleet.SetOwner(Tag("VEL"));
+        Country("VEL").AddUnit(std::move(owned));
+        fleet.SetLocation(&P(9));
+        for (int32_t id : {21, 22}) {
+            auto carried = std::make_unique<CArmy>();
+            carried->SetId(CId(43, id));
+            carried->SetName("Marines " + std::to_string(id));
+            carried->SetOwner(Tag("VEL"));
+            carried->SetLocation(&P(9));
+            fleet.LoadArmy(*carried);
+            Country("VEL").AddUnit(std::move(carried));
+        }
+        auto rebels = std::make_unique<CArmy>();
+        rebels->SetId(CId(CRebelManager::kRebelIdType, 21));
+        rebels->SetName("Velmaric Loyalists");
+        rebels->SetOwner(Tag("REB"));
+        rebels->SetFriendTag(Tag("VEL"));
+        rebels->SetLocation(&P(3));
+        Country("REB").AddUnit(std::move(rebels));
     }
 };
 

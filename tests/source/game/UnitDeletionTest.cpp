@@ -72,8 +72,8 @@ TEST_F(UnitDeletionTest, ASelectedNavyGoesWithItsArmiesAndLeavesNoSelection) {
     navy->SetLocation(&P(2));
     CArmy& first = AddArmy("VEL", 2, 1000, "First");
     CArmy& second = AddArmy("VEL", 2, 1000, "Second");
-    navy->Embark(first);
-    navy->Embark(second);
+    navy->LoadArmy(first);
+    navy->LoadArmy(second);
     ASSERT_EQ(Country("VEL").GetUnits().size(), 3u);
     m_recording.selection = {navy, &first};
     CLogCapture capture;
@@ -91,8 +91,8 @@ TEST_F(UnitDeletionTest, AnArmyAboardLeavesItsNavysList) {
     Country("VEL").AddUnit(std::move(ownedNavy));
     CArmy& first = AddArmy("VEL", 2, 1000, "First");
     CArmy& second = AddArmy("VEL", 2, 1000, "Second");
-    navy->Embark(first);
-    navy->Embark(second);
+    navy->LoadArmy(first);
+    navy->LoadArmy(second);
     m_game.DeleteUnit(first);
     EXPECT_EQ(navy->GetCarriedArmies(), std::vector<CArmy*>{&second});
     EXPECT_EQ(Country("VEL").GetUnits().size(), 2u);

@@ -25,6 +25,11 @@ namespace {
 
 class ProvinceDailyTest : public CProvinceWorld {
 protected:
+    // Every country may blockade from the start.
+    std::string TechnologyText() const override {
+        return "tables = { land_tech = { technology = { id = 0 average_year = 1400 blockade = yes } } }\r\n"
+               "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } }\r\n";
+    }
     void SetUp() override {
         CProvinceWorld::SetUp();
         Read("COLONYCITYUS = { log = yes }\r\nCOLONYDAMAGED = { log = yes }\r\n",

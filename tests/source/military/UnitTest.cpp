@@ -56,7 +56,7 @@ TEST_F(UnitTest, UnitsWriteAndReadTheKeysTheyHold) {
         copy.SetLocation(nullptr);
     }
     army->SetLocation(nullptr);
-    // Keys of the units to come are passed over, blocks whole.
+    // A leader id no leader holds leaves none; a home off the map is dropped.
     CNavy navy;
     Read(
         "name = \"Fleet\" leader = { id = 3 type = 38 } path = { 1 2 } ship = { name = \"Swan\" type = \"carrack\" "
