@@ -20,6 +20,7 @@
 #include "data/Random.h"
 #include "map/Province.h"
 #include "military/Leader.h"
+#include "military/Unit.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
 #include "rules/RomanNumerals.h"
@@ -86,9 +87,11 @@ bool PlayerKnowsCapitalOf(const CCountry& country, const CCountry& player) {
     return capital && capital->IsDiscoveredBy(player.GetTag());
 }
 
-// Whether the leader's unit fights or besieges; leaders command no units
-// until the units carry their leaders.
-bool IsRulerLeaderInBattle(const CLeader&) { return false; }
+// Whether the leader's unit fights or besieges.
+bool IsRulerLeaderInBattle(const CLeader& leader) {
+    const CUnit* unit = leader.GetUnit();
+    return unit && (unit->IsInBattle() || unit->IsSieging());
+}
 
 }  // namespace
 

@@ -70,10 +70,10 @@ CKT7Date DailyDatePlusDays(const CKT7Date& date, int64_t days) {
     return later;
 }
 
-// The unit the leader commands and whether it fights; units carry no
-// leaders until they move and fight.
-const CUnit* DailyLeaderUnit(const CLeader&) { return nullptr; }
-bool DailyUnitInBattle(const CUnit&) { return false; }
+// The unit the leader commands (null: none) and whether it fights, in a
+// battle or a siege.
+const CUnit* DailyLeaderUnit(const CLeader& leader) { return leader.GetUnit(); }
+bool DailyUnitInBattle(const CUnit& unit) { return unit.IsInBattle() || unit.IsSieging(); }
 
 // The country the revolution spreads from is no fit emperor; no revolution
 // spreads until the game state keeps its target.

@@ -91,9 +91,7 @@ bool CRebelFaction::HasUnit(const CId& id) const {
 void CRebelFaction::RemoveUnit(const CId& id) {
     const auto it = std::find(m_armies.begin(), m_armies.end(), id);
     if (it == m_armies.end()) return;
-    const auto index = it - m_armies.begin();
     m_armies.erase(it);
-    if (index < static_cast<std::ptrdiff_t>(m_armyFriends.size())) m_armyFriends.erase(m_armyFriends.begin() + index);
 }
 
 bool CRebelFaction::IsPresentIn(int32_t province) const {
@@ -104,15 +102,15 @@ bool CRebelFaction::IsPresentIn(int32_t province) const {
 }
 
 CCountryTag CRebelFaction::GetFriendTag() const {
-    for (size_t i = 0; i < m_armies.size() && i < m_armyFriends.size(); ++i)
-        if (m_armyFriends[i].IsValid() && FindObjectById(m_armies[i])) return m_armyFriends[i];
+    for (const CArmy* army : GetUnits())
+        if (army->GetFriendTag().IsValid()) return army->GetFriendTag();
     return CCountryTag();
 }
 
 bool CRebelFaction::HasUnitWithFriend(const CCountryTag& tag) const {
     if (!tag.IsValid()) return false;
-    for (size_t i = 0; i < m_armies.size() && i < m_armyFriends.size(); ++i)
-        if (m_armyFriends[i] == tag && FindObjectById(m_armies[i])) return true;
+    for (const CArmy* army : GetUnits())
+        if (army->GetFriendTag() == tag) return true;
     return false;
 }
 
@@ -523,7 +521,6 @@ void CRebelFaction::ReadToken(CReader& reader, int32_t keyId) {
             CId army;
             if (!reader.ReadId(army)) return;
             m_armies.push_back(army);
-            m_armyFriends.emplace_back();
             return;
         }
         case KW_PROVINCES: {

@@ -191,7 +191,6 @@ public:
     // left out of a load).
     void ForgetHoldings() {
         m_armies.clear();
-        m_armyFriends.clear();
         m_provinces.clear();
     }
     // The kept entries' tokens in order (keys, "=", values, braces).
@@ -207,10 +206,9 @@ private:
     const CGovernment* m_government = nullptr;
     std::string m_name;
     std::string m_heretic;
-    // The armies' ids in the order raised, and the country each serves
-    // (the empty tag: none), run-time only.
+    // The armies' ids in the order raised; each army keeps the country it
+    // serves.
     std::vector<CId> m_armies;
-    std::vector<CCountryTag> m_armyFriends;
     bool m_finished = false;
     // A government named in the save that the database lacks.
     bool m_unknownGovernment = false;

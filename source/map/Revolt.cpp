@@ -249,7 +249,7 @@ CId CRebelFaction::Revolt(CProvince& province, int32_t size, const std::string&,
         if (rule == ERebelRule::Culture || rule == ERebelRule::Religion || rule == ERebelRule::Colonial)
             serves = ChooseIndependenceTag(&province);
     }
-    m_armyFriends.push_back(serves);
+    army->SetFriendTag(serves);
     rebels->AddUnit(std::move(owned));
     army->SetLocation(&province);
 

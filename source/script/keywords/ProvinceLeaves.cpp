@@ -404,11 +404,16 @@ public:
     }
 };
 
-// "unit_has_leader": some unit in the province is led. Units carry no leader
-// until the generals take the field, so none is.
+// "unit_has_leader": some unit in the province is led by a real leader.
 class CUnitHasLeaderTrigger : public CTrigger {
 public:
-    bool Evaluate(CEventScope&) const override { return false; }
+    bool Evaluate(CEventScope& scope) const override {
+        const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+        if (!province) return false;
+        for (const CUnit* unit : ProvinceLeafUnits(*province))
+            if (unit->HasLeader()) return true;
+        return false;
+    }
 };
 
 template <typename T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "CountryTestSupport.h"
@@ -9,7 +10,9 @@
 #include "country/CountryHistory.h"
 #include "country/Monarch.h"
 #include "data/Random.h"
+#include "military/Combat.h"
 #include "military/Leader.h"
+#include "military/Unit.h"
 #include "rules/Defines.h"
 #include "script/OnAction.h"
 
@@ -294,6 +297,44 @@ TEST_F(CountryDailyTest, LeaderDeathWeightGrowsWithService) {
             vel.RemoveLeader(&leader);
             EXPECT_EQ(GameRandomDrawCount, c.weight == 0 ? 0 : 1);
             EXPECT_EQ(listed, c.weight == 0 || !dies);
+        }
+    }
+}
+
+struct SLeaderUnitCase {
+    const char* name;
+    bool battle;
+    bool siege;
+    int32_t weight;
+};
+
+// Twenty-five years of service weigh 6; commanding a unit adds 1, and a
+// unit fighting a battle or a siege 2 more.
+TEST_F(CountryDailyTest, LeaderDeathWeightGrowsInTheField) {
+    CCountry& vel = Country("VEL");
+    for (const SLeaderUnitCase& c : {SLeaderUnitCase{"commanding", false, false, 7},
+                                     SLeaderUnitCase{"in_battle", true, false, 9},
+                                     SLeaderUnitCase{"besieging", false, true, 9}}) {
+        for (const bool dies : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (dies ? " dies" : " lives"));
+            CLeader leader;
+            leader.SetName("Brand");
+            leader.SetActivationDate(DaysBefore(m_view.date, 25 * 365));
+            vel.AddLeader(&leader);
+            CArmy army;
+            army.SetOwner(vel.GetTag());
+            army.SetLeader(&leader);
+            const auto battle = std::make_shared<CCombat>();
+            const auto siege = std::make_shared<CSiegeCombat>();
+            if (c.battle) army.SetBattle(battle);
+            if (c.siege) army.SetSiege(siege);
+            const int32_t remainder = dies ? c.weight - 1 : c.weight;
+            PositionRulerStream(5, [remainder](const std::vector<int32_t>& w) { return w[0] % 10950 == remainder; });
+            vel.UpdateLeadersDaily();
+            const bool listed = !vel.GetLeaders().empty();
+            vel.RemoveLeader(&leader);
+            army.SetLeader(nullptr);
+            EXPECT_EQ(listed, !dies);
         }
     }
 }

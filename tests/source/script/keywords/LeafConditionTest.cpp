@@ -28,6 +28,7 @@
 #include "country/Papacy.h"
 #include "country/Relation.h"
 #include "military/Regiment.h"
+#include "military/Leader.h"
 #include "military/Unit.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "rules/AdvisorType.h"
@@ -1465,7 +1466,7 @@ TEST_F(LeafConditions, NamedThingsOfProvincesAndCountries) {
         {"remove_fow = no", LEAF_NONE, "TAM", 0, nullptr, true, false},
         {"remove_fow = yes", LEAF_NONE, "TAM", 4, nullptr, true, false},
         {"remove_fow = yes", LEAF_NONE, "ORM", 6, nullptr, false, true},
-        // No unit carries a leader yet.
+        // The army stationed has no leader.
         {"unit_has_leader = yes", LEAF_ARMIES, nullptr, 2, nullptr, false, true},
     };
     for (const SLeafCase& c : cases) {
@@ -1485,6 +1486,21 @@ TEST_F(LeafConditions, NamedThingsOfProvincesAndCountries) {
     EXPECT_FALSE(Block("remove_fow = yes")->Evaluate(orm));
     vel.RemoveAdvisor(&warden);
     DestroyAdvisorTypeDatabase();
+}
+
+// "unit_has_leader" holds once a unit in the province has a real leader.
+TEST_F(LeafConditions, UnitHasLeaderAsksForARealLeader) {
+    Station("ORM", 2, m_infantry, 1);
+    CUnit& led = Station("VEL", 2, m_infantry, 1);
+    CEventScope scope = At(nullptr, 2);
+    EXPECT_FALSE(Block("unit_has_leader = yes")->Evaluate(scope));
+    CLeader general;
+    general.SetName("Brand");
+    led.SetLeader(&general);
+    EXPECT_TRUE(Block("unit_has_leader = yes")->Evaluate(scope));
+    CEventScope elsewhere = At(nullptr, 3);
+    EXPECT_FALSE(Block("unit_has_leader = yes")->Evaluate(elsewhere));
+    led.SetLeader(nullptr);
 }
 
 // Without a mission nobody is a mission's target (the missions themselves
