@@ -4,6 +4,7 @@
 // decays the country's values and pays the month's money out through the
 // budget sliders.
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "country/Advisor.h"
@@ -23,11 +24,13 @@
 #include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "military/Regiment.h"
 #include "military/Unit.h"
 #include "rules/Defines.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
 #include "rules/Technology.h"
+#include "rules/UnitType.h"
 #include "rules/TechnologyStatus.h"
 #include "rules/TradeGoods.h"
 #include "session/Session.h"
@@ -102,13 +105,47 @@ void CCountry::CollectProvinceIncome() {
 }
 
 CFixedPoint CCountry::GetLandUpkeep() const {
-    // Regiments come with the units; an army without them costs nothing.
-    return CFixedPoint(0);
+    // The regiments' strength by category, a mercenary's counted at the
+    // mercenary factor; each category at its unit cost, a month's share of
+    // the yearly rate.
+    std::array<int64_t, UNIT_ARTILLERY + 1> strength{};
+    const int64_t mercenaryFactor = GetDefines()->GetMilitaryValue(27).GetRaw();
+    for (const auto& unit : m_units) {
+        if (!unit->IsArmy()) continue;
+        for (const CSubUnit* regiment : unit->GetSubUnits()) {
+            const int32_t category = regiment->GetType()->GetCategory();
+            if (category < UNIT_INFANTRY || category > UNIT_ARTILLERY) continue;
+            const int64_t w = regiment->GetStrength().GetRaw();
+            strength[static_cast<size_t>(category)] += regiment->IsMercenary() ? w * mercenaryFactor / 1000 : w;
+        }
+    }
+    const CFixedPoint k = FixedDividedBy(GetDefines()->GetEconomyValue(11), CFixedPoint(12000));
+    int64_t upkeep = 0;
+    for (int32_t category = UNIT_INFANTRY; category <= UNIT_ARTILLERY; ++category) {
+        const CFixedPoint sum(static_cast<int32_t>(std::clamp<int64_t>(strength[static_cast<size_t>(category)],
+                                                                        INT32_MIN, INT32_MAX)));
+        upkeep += FixedMultiply(FixedMultiply(GetUnitCost(category, false), sum), k).GetRaw();
+    }
+    return CFixedPoint(static_cast<int32_t>(std::clamp<int64_t>(upkeep, INT32_MIN, INT32_MAX)));
 }
 
 CFixedPoint CCountry::GetNavalUpkeep() const {
-    // Ships by category come with the units.
-    return CFixedPoint(0);
+    // The ships by category at their unit cost, a month's share of the
+    // yearly rate; mercenaries cost no more at sea.
+    std::array<int32_t, UNIT_CATEGORY_COUNT> ships{};
+    for (const auto& unit : m_units) {
+        if (!unit->IsNavy()) continue;
+        for (const CSubUnit* ship : unit->GetSubUnits()) {
+            const int32_t category = ship->GetType()->GetCategory();
+            if (category >= UNIT_BIG_SHIP && category <= UNIT_TRANSPORT) ++ships[static_cast<size_t>(category)];
+        }
+    }
+    const CFixedPoint k = FixedDividedBy(GetDefines()->GetEconomyValue(12), CFixedPoint(12000));
+    int64_t upkeep = 0;
+    for (int32_t category = UNIT_BIG_SHIP; category <= UNIT_TRANSPORT; ++category)
+        upkeep += FixedMultiply(FixedMultiply(GetUnitCost(category, false), FixedFromInt(ships[static_cast<size_t>(category)])), k)
+                      .GetRaw();
+    return CFixedPoint(static_cast<int32_t>(std::clamp<int64_t>(upkeep, INT32_MIN, INT32_MAX)));
 }
 
 CFixedPoint CCountry::GetLandForceLimitExcess() const {

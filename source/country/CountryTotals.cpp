@@ -19,6 +19,8 @@
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
 #include "military/Leader.h"
+#include "military/Regiment.h"
+#include "military/Unit.h"
 #include "rules/Building.h"
 #include "rules/Culture.h"
 #include "rules/Defines.h"
@@ -26,6 +28,7 @@
 #include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
 #include "rules/TradeGoods.h"
+#include "rules/UnitType.h"
 
 namespace {
 
@@ -77,8 +80,13 @@ void CCountry::UpdateProvinceTotals() {
     t.dominantReligion = m_religion;
     CFixedPoint border;
 
-    // Units: their regiments and ships have no categories yet, so the unit
-    // counts stay 0 until the units carry them.
+    // Units: every subunit by the category of its type, and the mercenaries.
+    for (const auto& unit : m_units)
+        for (const CSubUnit* subUnit : unit->GetSubUnits()) {
+            if (subUnit->IsMercenary()) ++t.mercenaries;
+            const int32_t category = subUnit->GetType()->GetCategory();
+            if (category >= 0 && category < UNIT_CATEGORY_COUNT) ++t.units[static_cast<size_t>(category)];
+        }
 
     const CProvince* capital = GetMap() ? GetCapitalProvince() : nullptr;
     std::map<std::string, int32_t> cultureCounts;

@@ -29,9 +29,11 @@
 #include "country/SpyAction.h"
 #include "country/UnitSelectionScreen.h"
 #include "data/Keywords.h"
+#include "military/Regiment.h"
 #include "military/Unit.h"
 #include "military/War.h"
 #include "rules/Defines.h"
+#include "rules/UnitType.h"
 #include "source/country/CountryQueryWorld.h"
 
 namespace {
@@ -253,6 +255,48 @@ TEST_F(CountryQueriesTest, ComputerRunMercenariesPayThePlainPrice) {
     EXPECT_EQ(vel.GetUnitCost(1, true), vel.GetUnitCost(1, false));
     m_view.playerCountry = Tag("VEL").GetIndex();
     EXPECT_EQ(vel.GetUnitCost(1, true).GetRaw(), 31500);  // 21 x 1.5
+}
+
+// A full regiment, a mercenary one at half strength (weighing the
+// mercenary factor 2.000: 1.000 more) and two transports: the upkeep goes
+// by strength and category, the province totals count each subunit.
+TEST_F(CountryQueriesTest, UpkeepAndTotalsCountTheUnitsByCategory) {
+    CCountry& vel = Country("VEL");
+    auto addType = [](const char* name, int32_t index, const char* body) {
+        CSubUnitDefinition* type = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>(name, index));
+        Read(body, [type](CReader& r) { type->Read(r); });
+        return type;
+    };
+    const CSubUnitDefinition* foot = addType("upkeep_foot", 70, "type = infantry\r\n");
+    const CSubUnitDefinition* cog = addType("upkeep_cog", 71, "type = transport\r\n");
+    EXPECT_EQ(vel.GetLandUpkeep().GetRaw(), 0);
+    EXPECT_EQ(vel.GetNavalUpkeep().GetRaw(), 0);
+    auto army = std::make_unique<CArmy>();
+    for (const bool mercenary : {false, true}) {
+        auto regiment = std::make_unique<CRegiment>();
+        regiment->SetType(foot);
+        regiment->SetMercenary(mercenary);
+        if (mercenary) regiment->SetStrength(CFixedPoint(500));
+        army->AddSubUnit(std::move(regiment));
+    }
+    auto fleet = std::make_unique<CNavy>();
+    for (int i = 0; i < 2; ++i) {
+        auto ship = std::make_unique<CShip>();
+        ship->SetType(cog);
+        fleet->AddSubUnit(std::move(ship));
+    }
+    vel.AddUnit(std::move(army));
+    vel.AddUnit(std::move(fleet));
+    vel.UpdateProvinceTotals();
+    EXPECT_EQ(vel.GetTotals().units[UNIT_INFANTRY], 2);
+    EXPECT_EQ(vel.GetTotals().units[UNIT_TRANSPORT], 2);
+    EXPECT_EQ(vel.GetTotals().mercenaries, 1);
+    // Infantry 9.000 x 2.000 regiments x 0.100 / 12 (0.008).
+    EXPECT_EQ(vel.GetUnitCost(UNIT_INFANTRY, false).GetRaw(), 9000);
+    EXPECT_EQ(vel.GetLandUpkeep().GetRaw(), 144);
+    // Transports 24.000 x 2 x 0.025 / 12 (0.002).
+    EXPECT_EQ(vel.GetUnitCost(UNIT_TRANSPORT, false).GetRaw(), 24000);
+    EXPECT_EQ(vel.GetNavalUpkeep().GetRaw(), 96);
 }
 
 TEST_F(CountryQueriesTest, BuildTimeAndItsText) {

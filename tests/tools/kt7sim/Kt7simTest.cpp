@@ -189,7 +189,7 @@ TEST_F(Kt7simTradeTest, TheSetUpGivesTheYearTradeToDoAndTheChecksHold) {
         << "arrivals took places beside the merchant each centre starts with";
 }
 
-// Five years on the default world start constructions of every kind (the
+// Ten years on the default world start constructions of every kind (the
 // tiny world's countries never have the money), and each month's trade and
 // province checks hold throughout.
 TEST(Kt7simTest, ConstructionsOfEveryKindStartOnTheDefaultWorld) {
@@ -205,7 +205,7 @@ TEST(Kt7simTest, ConstructionsOfEveryKindStartOnTheDefaultWorld) {
     std::string fault;
     std::array<int32_t, 4> kinds{};
     if (started) {
-        for (int32_t month = 0; month < 60 && fault.empty(); ++month) {
+        for (int32_t month = 0; month < 120 && fault.empty(); ++month) {
             simulation.RunMonth();
             fault = simulation.GetTradeFault();
         }
