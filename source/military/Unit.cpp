@@ -199,19 +199,11 @@ CFixedPoint CUnit::GetAssignedStrength() const {
 
 namespace {
 
-// The most morale the subunit's owner gives it: its land morale for a
-// regiment, its naval morale for a ship; 0 without an owner country.
-int64_t MaxMoraleRaw(const CSubUnit& subUnit) {
-    const CCountry* owner = HasCountryDatabase() ? GetCountry(subUnit.GetOwner()) : nullptr;
-    if (!owner) return 0;
-    return (subUnit.IsShip() ? owner->GetNavalMorale() : owner->GetLandMorale()).GetRaw();
-}
-
 // 100 x the missing strength and 50 x the missing share of the morale;
 // the morale term is -0.001 when there is no maximum.
 int64_t NeedScore(const CSubUnit& subUnit) {
     const int64_t strength = 100 * (1000 - int64_t{subUnit.GetStrength().GetRaw()});
-    const int64_t max = MaxMoraleRaw(subUnit);
+    const int64_t max = subUnit.GetMaxMorale().GetRaw();
     const int64_t morale = max == 0 ? -1 : 50 * (max - subUnit.GetMorale().GetRaw()) * 1000 / max;
     return strength + morale;
 }
