@@ -13,31 +13,10 @@
 
 namespace {
 
-// Four one-pixel-wide land provinces in a row far apart: A (id 1) at x 1 and
-// B (id 2) at x 2 on the western continent, C (id 3) at x 201 and D (id 4)
-// at x 202 on the eastern one. From A, C lies 200.000 away; from B, 199.000.
-SMicroMap WideMap() {
-    SMicroMap m;
-    std::string row(420, '#');
-    row[1] = 'A';
-    row[2] = 'B';
-    row[201] = 'C';
-    row[202] = 'D';
-    m.rows = {row, row, row};
-    m.definitions = "province;red;green;blue;x;x\r\n";
-    const char letters[] = "ABCD";
-    for (int32_t id = 1; id <= 4; ++id) {
-        m.colours[letters[id - 1]] = static_cast<uint32_t>(id * 10) << 16;
-        m.definitions += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
-    }
-    m.maxProvinces = 5;
-    m.continents = "west = { 1 2 }\r\neast = { 3 4 }\r\n";
-    return m;
-}
-
+// A and B on the western continent, C and D on the eastern one.
 class ProvinceIncomeTest : public CProvinceWorld {
 protected:
-    SMicroMap Map() const override { return WideMap(); }
+    SMicroMap Map() const override { return TwoContinentsMap(); }
 
     void SetUp() override {
         CProvinceWorld::SetUp();

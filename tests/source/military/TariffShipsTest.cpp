@@ -14,27 +14,7 @@
 
 namespace {
 
-// A (id 1) and B (id 2) on the western continent, C (id 3) and D (id 4) on
-// the eastern one, 200 and 201 pixels from A: C and D lie overseas from A.
-SMicroMap TwoContinentsMap() {
-    SMicroMap m;
-    std::string row(420, '#');
-    row[1] = 'A';
-    row[2] = 'B';
-    row[201] = 'C';
-    row[202] = 'D';
-    m.rows = {row, row, row};
-    m.definitions = "province;red;green;blue;x;x\r\n";
-    const char letters[] = "ABCD";
-    for (int32_t id = 1; id <= 4; ++id) {
-        m.colours[letters[id - 1]] = static_cast<uint32_t>(id * 10) << 16;
-        m.definitions += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
-    }
-    m.maxProvinces = 5;
-    m.continents = "west = { 1 2 }\r\neast = { 3 4 }\r\n";
-    return m;
-}
-
+// A and B on the western continent, C and D on the eastern one.
 class TariffShipsTest : public CProvinceWorld {
 protected:
     SMicroMap Map() const override { return TwoContinentsMap(); }
