@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -184,9 +185,17 @@ void CAdvisor::WriteMembers(CWriter& writer) const {
 void CAdvisor::Read(CReader& reader) {
     CReferenceObject::Read(reader);
     // The counter moves past every number read, kept or not, so no later
-    // advisor takes the number of one a save still names.
-    if (!GetId().IsNull() && GetId().GetNumber() >= g_nextAdvisorNumber)
-        g_nextAdvisorNumber = GetId().GetNumber() + 1;
+    // advisor takes the number of one a save still names; it must itself
+    // stay within 1 .. 2^31 - 2 as saves hold it, so a number it cannot pass
+    // that way (or no real number) is not honoured.
+    bool takeId = !GetId().IsNull();
+    const int32_t number = GetId().GetNumber();
+    if (takeId && (number < 1 || number >= INT32_MAX - 1)) {
+        LogLine(LOG_ERROR, "advisor", 121) << "advisor '" << m_name << "' saved with id " << number
+                                            << ", outside 1 .. 2147483645; the id is not taken\n";
+        takeId = false;
+    }
+    if (takeId && number >= g_nextAdvisorNumber) g_nextAdvisorNumber = number + 1;
     if (!HasValidLocation()) {
         LogLine(LOG_ERROR, "advisor", 120) << "advisor '" << m_name << "' has no province at location " << m_location
                                            << " in file " << reader.GetName() << "; dropped.\n";
@@ -195,7 +204,7 @@ void CAdvisor::Read(CReader& reader) {
     }
     // Once, after the block: registering again under the same id would be
     // taken for a second object holding it.
-    if (!GetId().IsNull()) SetId(GetId());
+    if (takeId) SetId(GetId());
 }
 
 void CAdvisor::ReadToken(CReader& reader, int32_t keyId) {

@@ -210,6 +210,25 @@ TEST_F(AdvisorTest, IdsComeFromOneCounterThatReadingRaises) {
     EXPECT_EQ(GetNextAdvisorNumber(), 41);
 }
 
+// A number the counter cannot pass and stay within what a save holds
+// (1 .. 2^31 - 2), or no real number, is logged and not taken: the counter
+// stays and nothing registers. (The top number used to overflow the counter.)
+TEST_F(AdvisorTest, ASavedIdTheCounterCannotPassIsNotTaken) {
+    const struct {
+        int32_t number;
+        bool taken;
+    } cases[] = {{2147483647, false}, {2147483646, false}, {0, false}, {-4, false}, {2147483645, true}, {60, true}};
+    for (const auto& c : cases) {
+        SetNextAdvisorNumber(50);
+        CLogCapture capture;
+        CAdvisor advisor;
+        ReadFromText(advisor, "name = \"Odo\" location = 3 id = { id = " + std::to_string(c.number) + " type = 39 }\n");
+        EXPECT_EQ(advisor.IsRegistered(), c.taken) << c.number;
+        EXPECT_EQ(GetNextAdvisorNumber(), c.taken ? std::max(50, c.number + 1) : 50) << c.number;
+        EXPECT_EQ(CountLines(capture, "the id is not taken"), c.taken ? 0 : 1) << c.number;
+    }
+}
+
 struct SLocationCase {
     const char* name;
     int32_t location;
