@@ -43,6 +43,8 @@
 #include "map/WorldMarket.h"
 #include "map/OwnerArea.h"
 #include "map/ProvinceTemplate.h"
+#include "military/Leader.h"
+#include "military/Regiment.h"
 #include "military/Unit.h"
 #include "rules/Building.h"
 #include "rules/Culture.h"
@@ -797,12 +799,47 @@ void CEconomySimulation::Dump(std::ostream& out) const {
     DumpSimulationMonth(out, static_cast<int64_t>(endpoint.GetNextIdentity()) - 1 - m_state->ownCommands);
 }
 
+namespace {
+
+std::string SimObjectId(const CId& id) { return std::to_string(id.GetType()) + "." + std::to_string(id.GetNumber()); }
+
+int32_t SimProvinceId(const CProvince* province) { return province ? province->GetId() : 0; }
+
+// One line a unit, then one a sub-unit: what a save keeps of them that two
+// processes must agree on (stranded flags and combat links are not saved).
+// An embarked army names the fleet that carries it.
+void DumpSimUnit(std::ostream& out, const CUnit& unit) {
+    out << "unit " << unit.GetOwner().GetText() << ' ' << (unit.IsArmy() ? "army" : "navy") << ' '
+        << SimObjectId(unit.GetId()) << " \"" << unit.GetName() << "\" at " << SimProvinceId(unit.GetLocation())
+        << " previous " << SimProvinceId(unit.GetPreviousProvince()) << " leader ";
+    if (unit.HasLeader())
+        out << SimObjectId(unit.GetLeader()->GetId()) << " \"" << unit.GetLeader()->GetName() << '"';
+    else
+        out << '-';
+    out << " friend " << (unit.GetFriendTag().IsValid() ? unit.GetFriendTag().GetText() : std::string("-"));
+    out << " path";
+    for (int32_t id : unit.GetPath()) out << ' ' << id;
+    out << " progress " << FixedPointToString(unit.GetMovementProgress());
+    if (const auto* army = dynamic_cast<const CArmy*>(&unit); army && army->GetCarrier())
+        out << " aboard " << SimObjectId(army->GetCarrier()->GetId());
+    out << "\n";
+    for (const CSubUnit* sub : unit.GetSubUnits())
+        out << "  " << (sub->GetType() ? sub->GetType()->GetName() : std::string("?")) << ' '
+            << FixedPointToString(sub->GetStrength()) << ' ' << FixedPointToString(sub->GetMorale()) << " home "
+            << SimProvinceId(sub->GetHome()) << "\n";
+}
+
+}  // namespace
+
 void DumpSimulationMonth(std::ostream& out, int64_t posted) {
     out << "month " << GetCurrentGameDate().ToString() << " draws " << GameRandomDrawCount << "\n";
     ForEachSimCountry([&out](const CCountry& country) { DumpSimCountry(out, country); });
     if (const CTradeManagement* trade = GetTradeManagement())
         for (const auto& centre : trade->GetCentersOfTrade()) DumpSimCentre(out, *centre);
     out << "posted " << posted << "\n";
+    ForEachSimCountry([&out](const CCountry& country) {
+        for (const auto& unit : country.GetUnits()) DumpSimUnit(out, *unit);
+    });
 }
 
 void MakeSimulationCentres(CTradeManagement& trade) { MakeSimCentres(trade); }
