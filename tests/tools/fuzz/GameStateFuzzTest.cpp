@@ -42,7 +42,7 @@ std::string GameStateFuzzTest::s_error;
 
 TEST_F(GameStateFuzzTest, SeedsKeepThePromises) {
     const auto seeds = MakeGameStateSeeds();
-    ASSERT_EQ(seeds.size(), 9u);
+    ASSERT_EQ(seeds.size(), 10u);
     for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunGameStateTarget(bytes), "") << name;
     // The running world's save holds provinces, countries, trade and pools.
     EXPECT_EQ(seeds[1].first, "writer-two-months.txt");
@@ -74,6 +74,13 @@ TEST_F(GameStateFuzzTest, SeedsKeepThePromises) {
                              "\n    last_excom=", "\n    cardinal={", "\n        badboy=", "\n        last_bribe=",
                              "type=42", "excommunicated=yes"})
         EXPECT_NE(seeds[7].second.find(part), std::string::npos) << part;
+    // The armies and fleets with every unit key the writer knows.
+    EXPECT_EQ(seeds[9].first, "writer-units.txt");
+    for (const char* part : {"\n    army={", "\n    navy={", "\n        leader={", "\n            mercenary=yes",
+                             "\n        previous=", "\n        movement_progress=37.500", "\n        arrow_state=2",
+                             "\n        path={", "\n        retreat=yes", "\n        patrol=yes", "\n        army={",
+                             "\n        at_sea=", "\n        invasion=", "\n        friend=\"", "type=40", "type=43"})
+        EXPECT_NE(seeds[9].second.find(part), std::string::npos) << part;
 }
 
 TEST_F(GameStateFuzzTest, CorpusAndRegressionsKeepThePromises) {

@@ -7,6 +7,7 @@
 #include "core/MemoryFile.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryHistory.h"
 #include "country/GameRelations.h"
 #include "country/Papacy.h"
 #include "country/Relation.h"
@@ -22,8 +23,12 @@
 #include "map/RebelFaction.h"
 #include "map/RebelManager.h"
 #include "map/RebelType.h"
+#include "military/Leader.h"
+#include "military/Regiment.h"
+#include "military/Unit.h"
 #include "military/UnitIds.h"
 #include "rules/KT7Date.h"
+#include "rules/UnitType.h"
 
 namespace {
 
@@ -179,6 +184,84 @@ std::string WriteGameStatePapacySeed(CGameState& game) {
     return WriteGameStateBytes(game);
 }
 
+// A unit of the owner's with its id, name and count of the owner's
+// preferred sub-units of the category (with mercenary the last one a
+// mercenary company), standing in the province.
+template <class Unit, class SubUnit>
+Unit& AddGameStateSeedUnit(CCountry& owner, CId id, const std::string& name, int32_t category, int32_t count,
+                           CProvince& location, bool mercenary = false) {
+    auto made = std::make_unique<Unit>();
+    Unit& unit = *made;
+    unit.SetId(id);
+    unit.SetName(name);
+    unit.SetOwner(owner.GetTag());
+    for (int32_t i = 0; i < count; ++i) {
+        auto sub = std::make_unique<SubUnit>();
+        sub->SetId(id.GetType() == kUnitIdType ? CreateUnitId() : GetRebelManager().NewRebelId());
+        sub->SetName(name + " " + std::to_string(i + 1));
+        sub->SetType(owner.GetPreferredUnitType(category));
+        sub->SetHome(&location);
+        sub->SetStrength(CFixedPoint(750 + 100 * i));
+        sub->SetMorale(CFixedPoint(1500 + 250 * i));
+        sub->SetMercenary(mercenary && i == count - 1);
+        unit.AddSubUnit(std::move(sub));
+    }
+    owner.AddUnit(std::move(made));
+    unit.SetLocation(&location);
+    return unit;
+}
+
+// Armies and fleets with every unit key the writer knows: an army led by a
+// general of its country's history, with a mercenary regiment, a path, a
+// previous province, movement progress, an arrow state, a patrol and an
+// invasion with its target and staging province; a retreating army; a fleet
+// carrying two armies; a rebel army standing with a friend. The game's own
+// save when the world has no landed country of two provinces.
+std::string WriteGameStateUnitsSeed(CGameState& game) {
+    CCountry* owner = nullptr;
+    const CCountryDatabase& countries = *GetCountryDatabase();
+    for (int32_t index = 1; index < countries.GetCount() && !owner; ++index)
+        if (CCountry* country = countries.GetCountryByIndex(index))
+            if (!country->GetTag().IsSpecial() && country->GetProvinces().size() >= 2) owner = country;
+    CCountry* rebels = countries.GetCountry(countries.FindTag("REB"));
+    const CMap* map = GetMap();
+    if (!owner || !rebels || !map) return WriteGameStateBytes(game);
+    CProvince& home = *map->GetMapProvince(owner->GetProvinces()[0]);
+    CProvince& next = *map->GetMapProvince(owner->GetProvinces()[1]);
+
+    CArmy& led = AddGameStateSeedUnit<CArmy, CRegiment>(*owner, CreateUnitId(), "Led Army", UNIT_INFANTRY, 2, home, true);
+    auto general = std::make_shared<CLeader>();
+    AssignLeaderId(*general);
+    general->SetName("Seed General");
+    general->SetType(CLeader::GENERAL);
+    general->SetActivationDate(game.GetCurrentDate());
+    owner->AddLeader(static_cast<const CLeader*>(general.get()));
+    led.SetLeader(general.get());
+    owner->AddHistoryEntry(std::make_unique<CLeaderChange>(owner, std::move(general)), game.GetCurrentDate());
+    led.SetPreviousProvince(&next);
+    led.SetPath({next.GetId(), home.GetId(), next.GetId()});
+    led.SetMovementProgress(CFixedPoint(37500));
+    led.SetArrowState(2);
+    led.SetPatrolling(true);
+    led.SetInvasion(true);
+    led.SetTarget(next.GetId());
+    led.SetStagingProvince(home.GetId());
+
+    CArmy& retreating = AddGameStateSeedUnit<CArmy, CRegiment>(*owner, CreateUnitId(), "Retreating Army", UNIT_CAVALRY, 1, next);
+    retreating.SetRetreating(true);
+
+    CNavy& fleet = AddGameStateSeedUnit<CNavy, CShip>(*owner, CreateUnitId(), "Carrying Fleet", UNIT_TRANSPORT, 3, home);
+    for (const char* name : {"First Carried", "Second Carried"}) {
+        CArmy& carried = AddGameStateSeedUnit<CArmy, CRegiment>(*owner, CreateUnitId(), name, UNIT_INFANTRY, 1, home);
+        fleet.LoadArmy(carried);
+    }
+
+    CArmy& rising = AddGameStateSeedUnit<CArmy, CRegiment>(*rebels, GetRebelManager().NewRebelId(), "Seed Rebels",
+                                                UNIT_INFANTRY, 1, next);
+    rising.SetFriendTag(owner->GetTag());
+    return WriteGameStateBytes(game);
+}
+
 }  // namespace
 
 bool StartGameStateFuzzWorld(const std::string& dataFolder, const std::string& workFolder, std::string& error) {
@@ -312,5 +395,7 @@ std::vector<std::pair<std::string, std::string>> MakeGameStateSeeds() {
                        "    cardinal={ name=\"F\" location=1 id={ id=9 type=42 } }\r\n"
                        "    cardinal={ name={ 1 } location=\"VEL\" badboy=-5 controller={ } last_bribe=7 id={ id=5 type=42 } }\r\n"
                        "    cardinal=3\r\n}\r\n");
+    StartGameStateFuzzInput(*game);
+    seeds.emplace_back("writer-units.txt", WriteGameStateUnitsSeed(*game));
     return seeds;
 }
