@@ -36,6 +36,17 @@ struct SMicroMap {
     std::string climate;
     std::string extraDefaultMap;
 
+    // The provinces drawn by the letters, in id order from 1: each letter's
+    // colour is (id × 10, 0, 0) and its row of the definitions table says so.
+    void NameProvinces(const std::string& letters) {
+        definitions = "province;red;green;blue;x;x\r\n";
+        for (size_t i = 0; i < letters.size(); ++i) {
+            const int32_t id = static_cast<int32_t>(i) + 1;
+            colours[letters[i]] = static_cast<uint32_t>(id * 10) << 16;
+            definitions += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
+        }
+    }
+
     // Writes <dir>/map/... and answers the map folder.
     std::string Write(const TempDir& dir) const {
         const int32_t height = static_cast<int32_t>(rows.size());
@@ -123,11 +134,9 @@ inline SMicroMap HarbourMap() {
     SMicroMap m;
     m.rows = {"########", "CCCCCCCC", "AAAABBBB", "AAAABBBB", "SSSSTTTT", "SSSSTTTT", "UUUUUUUU"};
     m.terrainRows = {"11111111", "11111111", "11111111", "11111111", "22222222", "22222222", "22222222"};
-    m.colours = {{'A', 0x0A0000}, {'B', 0x140000}, {'S', 0x1E0000}, {'T', 0x280000}, {'C', 0x320000}, {'U', 0x3C0000}};
+    m.NameProvinces("ABSTCU");
     m.maxProvinces = 7;
     m.seaStarts = "3 4 6";
-    m.definitions = "province;red;green;blue;x;x\r\n";
-    for (int32_t id = 1; id <= 6; ++id) m.definitions += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
     m.positions = "1 = { port = { x = 3.5 y = 4.0 } }\r\n2 = { port = { x = 4.0 y = 4.0 } }\r\n";
     return m;
 }

@@ -33,12 +33,7 @@ inline SMicroMap TextWorldMap() {
     m.terrainDefinitions = "plains = { color = { 1 } movement_cost = 1.0 }\r\n"
                            "ocean = { color = { 2 } movement_cost = 1.0 is_water = yes }\r\n"
                            "forest = { color = { 3 } movement_cost = 1.0 }\r\n";
-    m.definitions = "province;red;green;blue;x;x\r\n";
-    const char letters[] = "ABECS";
-    for (int32_t id = 1; id <= 5; ++id) {
-        m.colours[letters[id - 1]] = static_cast<uint32_t>(id * 10) << 16;
-        m.definitions += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
-    }
+    m.NameProvinces("ABECS");
     m.maxProvinces = 6;
     m.seaStarts = "5";
     m.continents = "west = { 1 2 3 }\r\neast = { 4 }\r\n";

@@ -66,12 +66,7 @@ inline SMicroMap StripMap() {
     SMicroMap m;
     m.rows = {"AABBCCDDEEFFGGHH#", "AABBCCDDEEFFGGHH#", "SSSSSSSSSSSSSSSS#"};
     m.terrainRows = {"11111111111111111", "11111111111111111", "22222222222222222"};
-    const char letters[] = "ABCDEFGHS";
-    m.definitions = "province;red;green;blue;x;x\r\n";
-    for (int32_t id = 1; id <= 9; ++id) {
-        m.colours[letters[id - 1]] = static_cast<uint32_t>(id * 10) << 16;
-        m.definitions += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
-    }
+    m.NameProvinces("ABCDEFGHS");
     m.maxProvinces = 10;
     m.seaStarts = "9";
     m.positions = "1 = { port = { x = 1.0 y = 2.0 } }\r\n";
@@ -89,12 +84,7 @@ inline SMicroMap TwoContinentsMap() {
     row[201] = 'C';
     row[202] = 'D';
     m.rows = {row, row, row};
-    m.definitions = "province;red;green;blue;x;x\r\n";
-    const char letters[] = "ABCD";
-    for (int32_t id = 1; id <= 4; ++id) {
-        m.colours[letters[id - 1]] = static_cast<uint32_t>(id * 10) << 16;
-        m.definitions += std::to_string(id) + ";" + std::to_string(id * 10) + ";0;0;x;x\r\n";
-    }
+    m.NameProvinces("ABCD");
     m.maxProvinces = 5;
     m.continents = "west = { 1 2 }\r\neast = { 3 4 }\r\n";
     return m;
