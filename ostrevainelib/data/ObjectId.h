@@ -60,6 +60,9 @@ void InitIds(int32_t counterStart, uint16_t prefix);
 void ResetRunTimeIds();
 // Forgets every registration; objects destroyed later touch no registry.
 void ShutdownIds();
+// Whether a counter that moves past this saved number stays within what a
+// save holds (1 .. 2^31 - 2); a number it cannot pass so is not honoured.
+inline bool IsPassableSavedNumber(int32_t number) { return number >= 1 && number < 0x7FFFFFFE; }
 // Continues the local counter above a saved one of this machine's type;
 // returns the id's type - 4712.
 int32_t ResumeIdCounter(const CId& id);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/MessageHandler.h"
 #include "data/Keywords.h"
+#include "data/ObjectId.h"
 #include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Token.h"
@@ -190,7 +190,7 @@ void CAdvisor::Read(CReader& reader) {
     // that way (or no real number) is not honoured.
     bool takeId = !GetId().IsNull();
     const int32_t number = GetId().GetNumber();
-    if (takeId && (number < 1 || number >= INT32_MAX - 1)) {
+    if (takeId && !IsPassableSavedNumber(number)) {
         LogLine(LOG_ERROR, "advisor", 121) << "advisor '" << m_name << "' saved with id " << number
                                             << ", outside 1 .. 2147483645; the id is not taken\n";
         takeId = false;

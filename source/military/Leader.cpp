@@ -1,12 +1,12 @@
 #include "military/Leader.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "data/Keywords.h"
+#include "data/ObjectId.h"
 #include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
@@ -127,7 +127,7 @@ void CLeader::Read(CReader& reader) {
     // 1 .. 2^31 - 2 as saves hold it, so a number the counter cannot pass
     // (or no number at all) is not honoured.
     const int32_t number = GetId().GetNumber();
-    if (number < 1 || number >= INT32_MAX - 1) {
+    if (!IsPassableSavedNumber(number)) {
         LogLine(LOG_ERROR, "leader", 81) << "Leader " << m_name << " saved with id " << number
                                           << ", outside 1 .. 2147483645; the id is not taken\n";
         return;
