@@ -177,6 +177,48 @@ CFixedPoint CUnit::GetAverageSailSpeed() const {
     return CFixedPoint(static_cast<int32_t>(sum / count));
 }
 
+CFixedPoint CUnit::GetCombatValue(bool lowMoraleCurve, bool reduced,
+                                  const std::vector<CSubUnit*>* excluded) const {
+    int64_t total = 0;
+    for (const CSubUnit* subUnit : m_subUnits) {
+        if (excluded && std::find(excluded->begin(), excluded->end(), subUnit) != excluded->end()) continue;
+        total += subUnit->GetCombatValue(lowMoraleCurve, reduced).GetRaw();
+    }
+    return CFixedPoint(static_cast<int32_t>(total));
+}
+
+CFixedPoint CUnit::ApplyPendingLosses() { return ApplyPendingLossesOfCategory(-1); }
+
+CFixedPoint CUnit::ApplyPendingLossesOfCategory(int32_t category) {
+    int64_t men = 0;
+    for (CSubUnit* subUnit : m_subUnits)
+        if (category < 0 || subUnit->GetType()->GetCategory() == category)
+            men += subUnit->ApplyPendingLosses().GetRaw();
+    return CFixedPoint(static_cast<int32_t>(men));
+}
+
+void CUnit::RemoveDestroyedSubUnits(bool keepRegiments) {
+    std::vector<CSubUnit*> destroyed;
+    for (CSubUnit* subUnit : m_subUnits)
+        if (subUnit->GetStrength() <= CFixedPoint(0) && !(keepRegiments && IsArmy())) destroyed.push_back(subUnit);
+    // The battle's sides hold units, not subunits, so leaving the unit is
+    // leaving the battle.
+    for (CSubUnit* subUnit : destroyed) DeleteSubUnit(subUnit);
+}
+
+CFixedPoint CArmy::GetMissingStrength() const {
+    int64_t missing = 0;
+    for (const CSubUnit* subUnit : GetSubUnits()) missing += 1000 - int64_t{subUnit->GetStrength().GetRaw()};
+    return CFixedPoint(static_cast<int32_t>(missing));
+}
+
+CFixedPoint CArmy::GetMissingStrengthWithoutMercenaries() const {
+    int64_t missing = 0;
+    for (const CSubUnit* subUnit : GetSubUnits())
+        if (!subUnit->IsMercenary()) missing += 1000 - int64_t{subUnit->GetStrength().GetRaw()};
+    return CFixedPoint(static_cast<int32_t>(missing));
+}
+
 void CUnit::AssignSubUnit(CSubUnit& subUnit) {
     m_assigned.push_back(&subUnit);
     subUnit.SetAssignedUnit(this);
@@ -401,6 +443,21 @@ int32_t CNavy::CountTransports() const { return CountSubUnitsOfCategory(UNIT_TRA
 
 int32_t CNavy::CountWarships() const {
     return CountSubUnitsOfCategory(UNIT_BIG_SHIP) + CountSubUnitsOfCategory(UNIT_LIGHT_SHIP);
+}
+
+void CNavy::CheckTransportCapacity() {
+    while (GetCarriedRegimentCount() > CountTransports()) {
+        CArmy* army = nullptr;
+        for (CArmy* carried : m_carried)
+            if (carried->GetSubUnitCount() > 0) {
+                army = carried;
+                break;
+            }
+        if (!army) return;
+        army->DeleteSubUnit(*army->GetSubUnits().begin());
+        if (army->GetSubUnitCount() == 0)
+            if (CGameState* state = GetGameState()) state->QueueUnitDeletion(*army);
+    }
 }
 
 int32_t CNavy::GetSubUnitKey() const { return KW_SHIP; }

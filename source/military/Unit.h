@@ -133,6 +133,20 @@ public:
     CFixedPoint GetMercenaryShare() const;
     // The mean sail speed of its subunits' types (0 without subunits).
     CFixedPoint GetAverageSailSpeed() const;
+    // Strength its regiments lack (1.000 a whole regiment); 0 for a navy.
+    virtual CFixedPoint GetMissingStrength() const { return CFixedPoint(0); }
+    virtual CFixedPoint GetMissingStrengthWithoutMercenaries() const { return CFixedPoint(0); }
+    // The sum of its subunits' combat values, those in the excluded list
+    // left out (null or empty: none); 0 without subunits.
+    CFixedPoint GetCombatValue(bool lowMoraleCurve, bool reduced,
+                               const std::vector<CSubUnit*>* excluded = nullptr) const;
+    // Every subunit (or every one of the category) takes its pending losses;
+    // gives the men lost together.
+    CFixedPoint ApplyPendingLosses();
+    CFixedPoint ApplyPendingLossesOfCategory(int32_t category);
+    // Subunits at strength 0 or less are deleted; regiments stay when told
+    // to (a battle day keeps them, a sunk ship always goes).
+    void RemoveDestroyedSubUnits(bool keepRegiments);
 
     // Standing where its owner lost access: it has to leave. Rebels,
     // natives and pirates are never stranded.
@@ -227,6 +241,8 @@ public:
     // Aboard a navy (CNavy::LoadArmy puts it there).
     bool IsEmbarked() const override { return m_carrier != nullptr; }
     CNavy* GetCarrier() const { return m_carrier; }
+    CFixedPoint GetMissingStrength() const override;
+    CFixedPoint GetMissingStrengthWithoutMercenaries() const override;
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
 
@@ -274,6 +290,10 @@ public:
     int32_t CountTransports() const;
     // Big and light ships.
     int32_t CountWarships() const;
+    // While the armies aboard hold more regiments than the fleet has
+    // transports, the first regiment of the first army aboard that has one
+    // is lost; an army left without regiments is queued for deletion.
+    void CheckTransportCapacity();
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
 

@@ -33,7 +33,7 @@ namespace {
 template <class Pick, class Value>
 int64_t SumOver(const std::vector<CUnit*>& units, Pick pick, Value value) {
     int64_t sum = 0;
-    for (const CUnit* unit : units)
+    for (CUnit* unit : units)
         if (pick(*unit)) sum += value(*unit);
     return sum;
 }
@@ -135,6 +135,15 @@ CFixedPoint CUnitList::GetAssignedStrength() const {
     return ClampFixed(SumOver(m_units, Any, [](const CUnit& u) { return u.GetAssignedStrength().GetRaw(); }));
 }
 
+CFixedPoint CUnitList::ApplyPendingLosses() {
+    return ClampFixed(SumOver(m_units, Any, [](CUnit& u) { return u.ApplyPendingLosses().GetRaw(); }));
+}
+
+CFixedPoint CUnitList::ApplyPendingLossesOfCategory(int32_t category) {
+    return ClampFixed(
+        SumOver(m_units, Any, [category](CUnit& u) { return u.ApplyPendingLossesOfCategory(category).GetRaw(); }));
+}
+
 CFixedPoint CUnitList::GetAverageMorale() const {
     return WeighedMean(m_units, [](const CUnit& u) { return u.GetAverageMorale(); });
 }
@@ -152,6 +161,12 @@ void CUnitList::MarkStrandedUnits() {
         const CProvince* location = unit->GetLocation();
         if (location && !HasAccessToProvince(unit->GetOwner(), *location)) unit->SetStranded(true);
     }
+}
+
+void CUnitList::RemoveDestroyedSubUnits(bool keepRegiments) {
+    for (CUnit* unit : m_units) unit->RemoveDestroyedSubUnits(keepRegiments);
+    for (CUnit* unit : m_units)
+        if (CNavy* navy = unit->AsNavy()) navy->CheckTransportCapacity();
 }
 
 void CUnitList::AssignOwnSubUnits() {

@@ -45,6 +45,9 @@ public:
     CFixedPoint GetTotalStrength() const;
     CFixedPoint GetArmyStrength() const;
     CFixedPoint GetAssignedStrength() const;
+    // Every unit takes its pending losses; the men lost together.
+    CFixedPoint ApplyPendingLosses();
+    CFixedPoint ApplyPendingLossesOfCategory(int32_t category);
     // Means over the units, each weighed by its number of subunits.
     CFixedPoint GetAverageMorale() const;
     CFixedPoint GetMercenaryShare() const;
@@ -53,6 +56,9 @@ public:
     // Every unit whose owner may not enter where it stands is marked as
     // stranded, to leave it (the rebels', natives' and pirates' never are).
     void MarkStrandedUnits();
+    // Each unit drops its destroyed subunits, then each fleet its regiments
+    // aboard beyond its transports.
+    void RemoveDestroyedSubUnits(bool keepRegiments);
     void AssignOwnSubUnits();
     void ClearAssignments();
     // Every unit of a non-empty list would fight the unit.

@@ -206,6 +206,77 @@ TEST_F(UnitRulesTest, TotalsGoByCategory) {
     EXPECT_EQ(fleet.GetAverageSailSpeed().GetRaw(), 5750);
 }
 
+// A unit's combat value sums its subunits' but the excluded; losses booked
+// on its subunits are taken by category or all at once, in men.
+TEST_F(UnitRulesTest, UnitCombatValueAndLossesSumTheirSubUnits) {
+    CArmy& army = Make<CArmy>("VEL", 2, {m_pikemen, m_pikemen}, {1000, 500});
+    std::vector<CSubUnit*> subs(army.GetSubUnits().begin(), army.GetSubUnits().end());
+    const int64_t first = subs[0]->GetCombatValue(true, false).GetRaw();
+    const int64_t second = subs[1]->GetCombatValue(true, false).GetRaw();
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(army.GetCombatValue(true, false).GetRaw(), first + second);
+    EXPECT_EQ(army.GetCombatValue(true, false, &subs).GetRaw(), 0);
+    const std::vector<CSubUnit*> secondOnly{subs[1]};
+    EXPECT_EQ(army.GetCombatValue(true, false, &secondOnly).GetRaw(), first);
+    const std::vector<CSubUnit*> none;
+    EXPECT_EQ(army.GetCombatValue(true, false, &none).GetRaw(), first + second);
+    EXPECT_EQ(Make<CArmy>("VEL", 2, {}).GetCombatValue(true, false).GetRaw(), 0);
+
+    CNavy& fleet = Make<CNavy>("VEL", 9, {m_cog, m_carrack});
+    for (CSubUnit* sub : fleet.GetSubUnits()) sub->AddPendingLosses(CFixedPoint(250), CFixedPoint(0));
+    subs[1]->AddPendingLosses(CFixedPoint(700), CFixedPoint(0));  // only 0.5 left to lose
+    CUnitList list;
+    list.Add(&army);
+    list.Add(&fleet);
+    EXPECT_EQ(fleet.ApplyPendingLossesOfCategory(UNIT_TRANSPORT).GetRaw(), 250);  // a quarter ship
+    EXPECT_EQ(list.ApplyPendingLossesOfCategory(UNIT_BIG_SHIP).GetRaw(), 250);
+    EXPECT_EQ(list.ApplyPendingLosses().GetRaw(), 500000);  // the 500 men, nothing left at sea
+    EXPECT_EQ(subs[1]->GetStrength().GetRaw(), 0);
+    EXPECT_EQ(army.ApplyPendingLosses().GetRaw(), 0);
+}
+
+// Missing strength counts regiments only, without mercenaries when asked.
+TEST_F(UnitRulesTest, MissingStrengthCountsRegiments) {
+    CArmy& army = Make<CArmy>("VEL", 2, {m_pikemen, m_pikemen, m_pikemen}, {1000, 600, 250});
+    std::vector<CSubUnit*> subs(army.GetSubUnits().begin(), army.GetSubUnits().end());
+    subs[2]->SetMercenary(true);
+    EXPECT_EQ(army.GetMissingStrength().GetRaw(), 1150);
+    EXPECT_EQ(army.GetMissingStrengthWithoutMercenaries().GetRaw(), 400);
+    CNavy& fleet = Make<CNavy>("VEL", 9, {m_cog}, {100});
+    EXPECT_EQ(fleet.GetMissingStrength().GetRaw(), 0);
+}
+
+// Destroyed subunits go after a battle day, but regiments stay when kept;
+// a fleet that lost transports drops the regiments aboard beyond them,
+// first army first.
+TEST_F(UnitRulesTest, DestroyedSubUnitsGoAndFleetsDropWhatTheyCannotCarry) {
+    CArmy& army = Make<CArmy>("VEL", 2, {m_pikemen, m_pikemen}, {0, 1000});
+    CNavy& fleet = Make<CNavy>("VEL", 9, {m_cog, m_cog, m_cog, m_carrack}, {1000, 0, 1000, 0});
+    CArmy& first = Make<CArmy>("VEL", 9, {m_pikemen, m_pikemen});
+    CArmy& second = Make<CArmy>("VEL", 9, {m_pikemen});
+    fleet.LoadArmy(first);
+    fleet.LoadArmy(second);
+    std::vector<CSubUnit*> secondSubs(second.GetSubUnits().begin(), second.GetSubUnits().end());
+    CUnitList list;
+    list.Add(&army);
+    list.Add(&fleet);
+    list.RemoveDestroyedSubUnits(true);
+    EXPECT_EQ(army.GetSubUnitCount(), 2);  // a regiment at 0 is kept
+    EXPECT_EQ(fleet.GetSubUnitCount(), 2);  // sunk ships always go
+    EXPECT_EQ(fleet.CountTransports(), 2);
+    EXPECT_EQ(first.GetSubUnitCount(), 1);  // three aboard, two transports
+    EXPECT_EQ(second.GetSubUnitCount(), 1);
+    army.RemoveDestroyedSubUnits(false);
+    EXPECT_EQ(army.GetSubUnitCount(), 1);
+    (*fleet.GetSubUnits().begin())->SetStrength(CFixedPoint(0));
+    fleet.RemoveDestroyedSubUnits(false);
+    fleet.CheckTransportCapacity();
+    EXPECT_EQ(first.GetSubUnitCount(), 0);  // the first army empties first
+    EXPECT_EQ(second.GetSubUnitCount(), 1);
+    EXPECT_EQ(*second.GetSubUnits().begin(), secondSubs[0]);
+    EXPECT_EQ(first.GetCarrier(), &fleet);  // aboard until deleted
+}
+
 // Saving and loading ----------------------------------------------------
 
 class UnitRulesSaveTest : public UnitRulesTest {
