@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -299,6 +300,7 @@ struct SHistoryCountry {
     const CReligion* religion = nullptr;
     const CGovernment* government = nullptr;
     CDatedHistory history;
+    int32_t leadersMade = 0;
 };
 
 // A crown: a monarchy that is no theocracy, fit to marry, unite and reign
@@ -797,12 +799,15 @@ void CHistoryGenerator::MakeRuler(SHistoryCountry& entry, const CKT7Date& crowne
     block.Close();
 }
 
-// A general from the date, who dies twenty to forty years later.
+// A leader from the date, who dies twenty to forty years later. A
+// country's leaders take turns at the four kinds, generals every other
+// time, so that fleets and the far shores have theirs too.
 void CHistoryGenerator::MakeLeader(SHistoryCountry& entry, const CKT7Date& date) {
+    static constexpr const char* kKinds[] = {"general", "admiral", "general", "conquistador", "general", "explorer"};
     CHistoryText& block = entry.history.At(date);
     block.Open("leader");
     block.Quoted("name", entry.country->GenerateLeaderName(false, &m_names));
-    block.Value("type", "general");
+    block.Value("type", kKinds[entry.leadersMade++ % std::size(kKinds)]);
     block.Value("manuever", m_random.Between(0, 3));
     block.Value("fire", m_random.Between(0, 3));
     block.Value("shock", m_random.Between(0, 3));
