@@ -3,7 +3,9 @@
 # default world (made here by a run of 60 months), sends it over TCP to a
 # joiner, and both enter the same loaded game. Each process runs in its own
 # copy of DATA. The two hash logs must be equal, the first day included, and
-# the first day must be the save's (a loaded game on both machines).
+# the first day must be the save's (a loaded game on both machines). The
+# save holds armies and fleets, leaders at their head, so that their whole
+# state is what the two machines load alike.
 # Then a save cut in half: the joiner cannot load it, logs that, announces
 # nothing and leaves; the host never starts and gives up once the joiner is
 # gone. Every process ends by itself (its day count, the joiner's departure,
@@ -22,6 +24,10 @@ fail() {
 lay_out_machines maker host client
 
 "$kt7sim" --world maker --seed 5 --months 60 --save year5.kt7 >maker.out 2>&1 || fail "no year-5 save: $(cat maker.out)"
+# A unit's leader stands at the unit's depth (a country's leaders deeper).
+for key in 'regiment={' 'ship={' '^        leader={' 'location='; do
+    grep -q "$key" year5.kt7 || fail "the year-5 save holds no $key"
+done
 save_date=$(sed -n 's/^[[:space:]]*date="\{0,1\}\([0-9.]*\)"\{0,1\}.*/\1/p' year5.kt7 | head -n 1)
 
 # Starts the host on SAVE and a joiner; sets host_code and client_code.
