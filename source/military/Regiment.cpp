@@ -1,4 +1,5 @@
 #include "military/Regiment.h"
+#include "military/UnitIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -191,6 +192,4 @@ void CSubUnit::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-void CSubUnit::OnReadDone() {
-    if (!GetId().IsNull()) SetId(GetId());
-}
+void CSubUnit::OnReadDone() { RegisterSavedUnitId(*this, m_name); }

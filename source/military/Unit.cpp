@@ -14,6 +14,7 @@
 #include "military/Combat.h"
 #include "military/Leader.h"
 #include "military/Regiment.h"
+#include "military/UnitIds.h"
 #include "rules/RulesObjects.h"
 #include "rules/UnitType.h"
 #include "system/Log.h"
@@ -361,7 +362,7 @@ void CUnit::ReadToken(CReader& reader, int32_t keyId) {
 
 void CUnit::OnReadDone() {
     // The location read has placed the unit already.
-    if (!GetId().IsNull()) SetId(GetId());
+    RegisterSavedUnitId(*this, m_name);
 }
 
 void CArmy::WriteMembers(CWriter& writer) const {

@@ -16,6 +16,7 @@
 #include "military/Leader.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
+#include "military/UnitIds.h"
 #include "military/UnitList.h"
 #include "rules/TechnologyStatus.h"
 #include "source/map/ProvinceWorld.h"
@@ -462,6 +463,46 @@ TEST_F(UnitRulesSaveTest, ALeaderIdOfAnotherClassLeavesTheNullLeader) {
     Read("name = \"A\" leader = { id = 77 type = 43 }", [&army](CReader& r) { army.Read(r); });
     EXPECT_FALSE(army.HasLeader());
     EXPECT_EQ(army.GetLeader(), GetNullLeader());
+}
+
+// A saved unit id moves the unit counter past it; an id another object
+// holds, or one the counter could not pass, is logged and not taken, so
+// no two objects answer to one id and the counter never hands one out
+// again.
+TEST_F(UnitRulesSaveTest, SavedUnitIdsAreTakenOnceAndMoveTheCounter) {
+    struct Row {
+        const char* name;
+        const char* id;
+        bool taken;
+        int32_t counterAfter;  // the counter starts at 5
+    };
+    const Row rows[] = {
+        {"below the counter", "id = 3 type = 43", true, 5},
+        {"above the counter", "id = 500 type = 43", true, 501},
+        {"held by another unit", "id = 77 type = 43", false, 78},
+        {"the highest a save holds", "id = 2147483646 type = 43", false, 5},
+        {"zero", "id = 0 type = 43", false, 5},
+        {"another type", "id = 900 type = 40", true, 5},
+    };
+    for (const Row& row : rows) {
+        SetNextUnitNumber(5);
+        CArmy holder;
+        holder.SetId(CId(43, 77));
+        if (std::string(row.name) == "held by another unit") SetNextUnitNumber(78);
+        CLogCapture capture;
+        CArmy army;
+        Read(std::string("name = \"A\" id = { ") + row.id + " } regiment = { name = \"R\" type = \"pikemen\" }",
+             [&army](CReader& r) { army.Read(r); });
+        EXPECT_EQ(army.IsRegistered(), row.taken) << row.name;
+        if (row.taken) EXPECT_EQ(FindObjectById(army.GetId()), &army) << row.name;
+        EXPECT_EQ(FindObjectById(CId(43, 77)), &holder) << row.name;
+        EXPECT_EQ(GetNextUnitNumber(), row.counterAfter) << row.name;
+        bool logged = false;
+        for (const SCapturedLogLine& line : capture.Lines())
+            logged = logged || line.text.find("the id is not taken") != std::string::npos;
+        EXPECT_EQ(logged, !row.taken) << row.name;
+    }
+    SetNextUnitNumber(1);
 }
 
 // Unit lists ------------------------------------------------------------

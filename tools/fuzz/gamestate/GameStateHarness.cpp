@@ -1,5 +1,6 @@
 #include "fuzz/gamestate/GameStateHarness.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -78,6 +79,59 @@ bool LoadGameStateBytes(CGameState& game, const void* data, size_t size, std::st
     return loaded;
 }
 
+// A registered unit or subunit answers to its id alone, and a unit id lies
+// below the counter (which would hand it out again).
+bool HoldsItsUnitId(const CReferenceObject& object) {
+    if (!object.IsRegistered()) return true;
+    const CId& id = object.GetId();
+    if (FindObjectById(id) != &object) return false;
+    return id.GetType() != kUnitIdType || id.GetNumber() < GetNextUnitNumber();
+}
+
+// Every country's units stand on the map, listed by their province, their
+// own and their subunits' ids held once, a real leader bound back to them,
+// carried armies aboard the fleet that lists them, their owner's too.
+std::string CheckGameStateUnitPromises(int32_t provinces) {
+    const CCountryDatabase& countries = *GetCountryDatabase();
+    const auto onMap = [provinces](const CProvince* province) {
+        return province->GetId() >= 1 && province->GetId() < provinces;
+    };
+    for (int32_t index = 0; index < countries.GetCount(); ++index) {
+        const CCountry* country = countries.GetCountryByIndex(index);
+        if (!country) continue;
+        for (const auto& held : country->GetUnits()) {
+            CUnit* unit = held.get();
+            if (unit->GetOwner().GetIndex() != index) return "a unit listed by a country it does not belong to was kept";
+            const CProvince* location = unit->GetLocation();
+            if (!location || !onMap(location)) return "a unit standing off the map was kept";
+            if (!location->GetUnits().Contains(unit)) return "a unit its province does not list was kept";
+            if (unit->GetPreviousProvince() && !onMap(unit->GetPreviousProvince()))
+                return "a unit coming from a province off the map was kept";
+            for (int32_t step : unit->GetPath())
+                if (step < 1 || step >= provinces) return "a unit with a path off the map was kept";
+            if (!HoldsItsUnitId(*unit)) return "a unit with an id another object answers to, or at the counter, was kept";
+            for (const CSubUnit* sub : unit->GetSubUnits())
+                if (sub->GetUnit() != unit || !HoldsItsUnitId(*sub))
+                    return "a subunit not bound to its unit, or with an id held twice or at the counter, was kept";
+            if (unit->HasLeader() && unit->GetLeader()->GetUnit() != unit)
+                return "a unit whose leader leads another was kept";
+            if (CNavy* navy = unit->AsNavy())
+                for (const CArmy* army : navy->GetCarriedArmies()) {
+                    if (army->GetCarrier() != navy) return "an army aboard a fleet it is not carried by was kept";
+                    const auto& own = country->GetUnits();
+                    if (std::none_of(own.begin(), own.end(), [army](const auto& u) { return u.get() == army; }))
+                        return "a fleet carrying an army its country does not list was kept";
+                }
+            if (CArmy* army = unit->AsArmy(); army && army->GetCarrier()) {
+                const auto& carried = army->GetCarrier()->GetCarriedArmies();
+                if (std::find(carried.begin(), carried.end(), army) == carried.end())
+                    return "an army whose fleet does not carry it was kept";
+            }
+        }
+    }
+    return {};
+}
+
 std::string CheckGameStatePromises(const CGameState& game) {
     for (const auto& relation : GetGameRelations()) {
         const CCountryTag& first = relation->GetFirst();
@@ -106,7 +160,7 @@ std::string CheckGameStatePromises(const CGameState& game) {
     }
     for (int32_t counter : {game.GetNextCardinalNumber(), game.GetNextRebelNumber(), GetNextUnitNumber()})
         if (!CGameState::IsSavedNumberInRange(counter)) return "a counter outside 1 .. 2^31 - 2 was kept";
-    return {};
+    return CheckGameStateUnitPromises(provinces);
 }
 
 // Every relation kind between three landed countries of the world, and their
