@@ -34,6 +34,9 @@ public:
     // The strength as the player reads it: men for a regiment, a percentage
     // for a ship.
     virtual std::string GetStrengthText() const;
+    // Tooltips (RegimentTexts.cpp): name, strength, morale, type and the
+    // type's ratings; a bare subunit has none.
+    virtual std::string GetTooltip() const { return std::string(); }
 
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
@@ -124,6 +127,9 @@ public:
     // A full regiment is 1000 men.
     CFixedPoint GetSizeModifier() const override { return CFixedPoint(1000000); }
     std::string GetStrengthText() const override;
+    // Name, men, morale with the type's morale ratings, type, fire, shock and
+    // maneuver.
+    std::string GetTooltip() const override;
 };
 
 class CShip : public CSubUnit {
@@ -132,6 +138,9 @@ public:
     CFixedPoint GetMaxMorale() const override;
     CFixedPoint GetSizeModifier() const override { return CFixedPoint(1000); }
     std::string GetStrengthText() const override;
+    // Name, strength in percent, morale, type, cannons, hull size and sail
+    // speed.
+    std::string GetTooltip() const override;
 };
 
 // Men for the player: the amount taken as a float of whole units times 1000,

@@ -24,6 +24,7 @@
 
 class CArmy;
 class CCombat;
+class CKT7Date;
 class CLeader;
 class CNavy;
 class CProvince;
@@ -31,6 +32,7 @@ class CSiegeCombat;
 class CReader;
 class CSubUnit;
 class CWriter;
+struct STooltipData;
 
 class CUnit : public CReferenceObject {
 public:
@@ -206,6 +208,24 @@ public:
     CSubUnit* GetNeediestAssigned() const;
     CSubUnit* GetNeediestAssignedExcept(const std::vector<CSubUnit*>& skipped) const;
 
+    // Texts and travel figures (UnitTexts.cpp, UnitSpeed.cpp).
+    // The map tooltip: the units of the stack the unit stands in (its port's
+    // for a fleet in a land province), each with owner, name, leader, ships
+    // or men and regiments, and the arrival in the next province when moving.
+    STooltipData GetTooltip() const;
+    // The strength as the map shows it: an army's men, a fleet's ships.
+    virtual std::string GetSizeText() const = 0;
+    // Movement progress per day: a define by the unit's make-up, an army's
+    // quickened by its leader's manuever.
+    CFixedPoint GetMovementSpeed() const;
+    // The cost of the border to the next path province (1.000 without a
+    // border record), three times as much into a province the owner has not
+    // discovered (rebels, natives and pirates excepted). Only while moving.
+    CFixedPoint GetMoveCost() const;
+    // Today plus the whole days, counted up, that the rest of the border
+    // takes at the unit's speed; today when nothing is left.
+    CKT7Date GetArrivalDate() const;
+
 protected:
     // The subunit of a saved block: regiments for armies, ships for navies.
     virtual int32_t GetSubUnitKey() const = 0;
@@ -245,6 +265,8 @@ public:
     CFixedPoint GetMissingStrengthWithoutMercenaries() const override;
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
+    // Texts (UnitTexts.cpp): the men of its regiments, "12,050".
+    std::string GetSizeText() const override;
 
     // Orders of the computer opponents.
     int32_t GetStagingProvince() const { return m_stagingProvince; }
@@ -296,6 +318,8 @@ public:
     void CheckTransportCapacity();
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
+    // Texts (UnitTexts.cpp): the number of ships.
+    std::string GetSizeText() const override;
 
     int32_t GetMonthsAtSea() const { return m_monthsAtSea; }
     void SetMonthsAtSea(int32_t months) { m_monthsAtSea = months; }
