@@ -74,7 +74,7 @@ TEST(WaveFileTest, ChunksAreWalkedWithTheirLengthsChecked) {
         std::string reason;
         const bool ok = ParseWave(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), wave, reason);
         EXPECT_EQ(ok, c.ok) << c.name;
-        if (!c.ok) EXPECT_EQ(reason, c.reason) << c.name;
+        if (!c.ok) { EXPECT_EQ(reason, c.reason) << c.name; }
     }
 }
 

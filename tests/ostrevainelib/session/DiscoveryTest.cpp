@@ -105,7 +105,7 @@ TEST_P(DiscoveryStatusTest, BlockingListsAnyStatusButZero) {
     searching = false;
     answering.join();
     ASSERT_EQ(games.size(), GetParam().listedBlocking ? 1u : 0u);
-    if (!games.empty()) EXPECT_EQ(games[0].GetStringAddress(), "127.0.0.1");
+    if (!games.empty()) { EXPECT_EQ(games[0].GetStringAddress(), "127.0.0.1"); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, DiscoveryStatusTest,

@@ -155,7 +155,7 @@ TEST_F(HostEndpointTest, TickMessageEveryEleventhUpdateCarriesTheTickBeforeItsIn
     for (size_t i = 0; i < ticks.size(); ++i) {
         // The host's tick counts its updates from 0; the 11th update sends 10.
         EXPECT_EQ((ticks[i] + 1) % 11, 0u) << ticks[i];
-        if (i > 0) EXPECT_EQ(ticks[i] - ticks[i - 1], 11u);
+        if (i > 0) { EXPECT_EQ(ticks[i] - ticks[i - 1], 11u); }
     }
 }
 

@@ -218,7 +218,7 @@ TEST_P(ChangeFoGCases, ChangesTheGovernment) {
     CKT7Date next("1450.6.1");
     next.AddDays(term * 365000 / 1000 / 1000);
     EXPECT_EQ(country.GetNextPolicyChangeDate(), next);
-    if (std::string(c.country) == "VEL") EXPECT_EQ(MessageTypes(), std::vector<std::string>{"NEWFOGWE"});
+    if (std::string(c.country) == "VEL") { EXPECT_EQ(MessageTypes(), std::vector<std::string>{"NEWFOGWE"}); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

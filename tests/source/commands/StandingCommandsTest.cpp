@@ -197,7 +197,7 @@ TEST_P(SuccessionWarTest, Validity) {
     const SSuccessionCase& c = GetParam();
     CCreateSuccessionWarCommand command(Tag(c.target), Tag(c.first), Tag(c.second));
     EXPECT_EQ(Run(command, 1), c.valid);
-    if (c.valid) EXPECT_EQ(MessageTypes(), std::vector<std::string>{"SUCCESSIONWARUS"});
+    if (c.valid) { EXPECT_EQ(MessageTypes(), std::vector<std::string>{"SUCCESSIONWARUS"}); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SuccessionWarTest,
@@ -316,7 +316,7 @@ TEST_F(StandingCommandsTest, ProvinceRenames) {
         CChangeProvinceCapitalNameCommand capital(c.text, c.location);
         const bool capitalValid = c.location == 3 && IsTypableProvinceName(c.text);
         EXPECT_EQ(Run(capital, 1), capitalValid);
-        if (capitalValid) EXPECT_EQ(P(3).GetCapitalName(), c.text);
+        if (capitalValid) { EXPECT_EQ(P(3).GetCapitalName(), c.text); }
     }
 }
 

@@ -154,7 +154,7 @@ TEST_F(AdvisorTest, SkillDrawsStopAtTheFirstAtOrAboveTheThreshold) {
         Seed(SeedWithFirstRemainder(100, remainder));
         CAdvisor advisor;
         advisor.Generate(P(2));
-        if (atLeast == 1) EXPECT_EQ(advisor.GetSkill(), 1);
+        if (atLeast == 1) { EXPECT_EQ(advisor.GetSkill(), 1); }
         else EXPECT_GE(advisor.GetSkill(), 2);
     }
 }

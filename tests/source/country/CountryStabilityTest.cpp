@@ -93,7 +93,7 @@ TEST_F(CountryStabilityTest, AnInvestmentBuysOneStepAtMostAlsoAtThree) {
         EXPECT_EQ(velmar.GetStability().GetRaw(), c.stabilityAfter);
         EXPECT_EQ(velmar.GetStabilityInvestment().GetRaw(), c.investmentAfter);
         // The step bought at +3 is clamped away without a word.
-        if (c.stability == 3000) EXPECT_TRUE(MessageTypes().empty());
+        if (c.stability == 3000) { EXPECT_TRUE(MessageTypes().empty()); }
     }
 }
 

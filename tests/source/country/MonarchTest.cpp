@@ -69,7 +69,7 @@ TEST_F(MonarchTest, RandomiseDrawsDipAdmMilInThatOrder) {
             EXPECT_EQ(monarch.GetDIP(), std::clamp(c.base + 3 + dip, 3, 9)) << c.name << " seed " << seed;
             EXPECT_EQ(monarch.GetADM(), std::clamp(c.base + 3 + adm, 3, 9)) << c.name << " seed " << seed;
             EXPECT_EQ(monarch.GetMIL(), std::clamp(c.base + 3 + mil, 3, 9)) << c.name << " seed " << seed;
-            if (c.base == 0) EXPECT_LE(std::max({monarch.GetDIP(), monarch.GetADM(), monarch.GetMIL()}), 8);
+            if (c.base == 0) { EXPECT_LE(std::max({monarch.GetDIP(), monarch.GetADM(), monarch.GetMIL()}), 8); }
         }
     }
 }

@@ -90,7 +90,7 @@ TEST_P(DiplomaticResolve, ChangesTheSameAndTellsOnlyThisMachinesPlayer) {
     EXPECT_EQ(Status("ORM", "VEL").GetValue().GetRaw(), c.relation);
     EXPECT_EQ(vel.GetPrestige().GetRaw(), c.prestige);
     EXPECT_EQ((vel.GetStability() - stability).GetRaw(), c.stability);
-    if (c.tie) EXPECT_TRUE(c.tie());
+    if (c.tie) { EXPECT_TRUE(c.tie()); }
     // The outcome's messages (a broken marriage's stability drop tells of
     // itself).
     std::vector<CMessage> told;

@@ -249,7 +249,7 @@ TEST_F(GameStateSaveTest, ASavedCardinalTheGameCannotTakeIsDroppedWithALogLine) 
         EXPECT_EQ(CountLinesWith(capture, "Cardinal 1 of type 42 (location 3) dropped from savegame: its id is taken"),
                   1);
         EXPECT_EQ(CountLinesWith(capture, "dropped from savegame"), c.logged ? 2 : 1) << c.cardinal;
-        if (c.logged) EXPECT_EQ(CountLinesWith(capture, c.logged), 1) << c.cardinal;
+        if (c.logged) { EXPECT_EQ(CountLinesWith(capture, c.logged), 1) << c.cardinal; }
     }
 }
 

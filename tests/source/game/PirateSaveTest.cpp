@@ -94,7 +94,7 @@ protected:
             if (const auto* move = dynamic_cast<const CMoveOrderCommand*>(command.get()))
                 for (const auto& unit : Country("PIR").GetUnits())
                     if (unit->GetId() == move->GetUnitId()) unit->SetLocation(&P(move->GetProvince()));
-        if (day == 24) EXPECT_NE(SpawnPirates(P(2), Tag("VEL")), nullptr);
+        if (day == 24) { EXPECT_NE(SpawnPirates(P(2), Tag("VEL")), nullptr); }
         return std::to_string(day) + ": " + PiratesLine();
     }
 };

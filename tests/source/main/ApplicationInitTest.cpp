@@ -295,8 +295,8 @@ TEST_F(InitProgramTest, AMissingRulesFileStopsTheStartUpAndAnOptionalOneDoesNot)
             std::filesystem::remove(dir.Path() / "settings.txt");
         }
         const std::string setupLog = dir.ReadFile("logs/setup.log");
-        if (c.notLoaded) EXPECT_EQ(setupLog.find(c.notLoaded), std::string::npos) << setupLog;
-        if (c.loaded) EXPECT_NE(setupLog.find(c.loaded), std::string::npos) << setupLog;
+        if (c.notLoaded) { EXPECT_EQ(setupLog.find(c.notLoaded), std::string::npos) << setupLog; }
+        if (c.loaded) { EXPECT_NE(setupLog.find(c.loaded), std::string::npos) << setupLog; }
         DestroyDatabases();
         std::filesystem::copy_file(source / c.file, dir.Path() / c.file);
     }

@@ -184,5 +184,5 @@ TEST_F(TradeIncomeTest, TheMonthThatMakesACentreSendsTheOwnedProvincesToIt) {
     ASSERT_EQ(m_trade->GetCentersOfTrade().size(), 1u);
     const CCenterOfTrade* made = m_trade->GetCentersOfTrade()[0].get();
     for (int32_t id = 1; id <= 8; ++id)
-        if (P(id).HasOwner()) EXPECT_EQ(P(id).GetCenterOfTrade(), made) << id;
+        if (P(id).HasOwner()) { EXPECT_EQ(P(id).GetCenterOfTrade(), made) << id; }
 }

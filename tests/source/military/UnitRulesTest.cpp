@@ -494,7 +494,7 @@ TEST_F(UnitRulesSaveTest, SavedUnitIdsAreTakenOnceAndMoveTheCounter) {
         Read(std::string("name = \"A\" id = { ") + row.id + " } regiment = { name = \"R\" type = \"pikemen\" }",
              [&army](CReader& r) { army.Read(r); });
         EXPECT_EQ(army.IsRegistered(), row.taken) << row.name;
-        if (row.taken) EXPECT_EQ(FindObjectById(army.GetId()), &army) << row.name;
+        if (row.taken) { EXPECT_EQ(FindObjectById(army.GetId()), &army) << row.name; }
         EXPECT_EQ(FindObjectById(CId(43, 77)), &holder) << row.name;
         EXPECT_EQ(GetNextUnitNumber(), row.counterAfter) << row.name;
         bool logged = false;

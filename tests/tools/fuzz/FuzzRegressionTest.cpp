@@ -124,7 +124,7 @@ TEST(FuzzObject, WritesEveryDateOfTheCalendarInText) {
         EXPECT_EQ(read(std::string(reinterpret_cast<const char*>(output.GetData()), output.GetSize()), second), "")
             << c.input;
         EXPECT_EQ(second.m_hasDate, c.kept) << c.input;
-        if (c.kept) EXPECT_EQ(second.m_date.GetTimeCount(), first.m_date.GetTimeCount()) << c.input;
+        if (c.kept) { EXPECT_EQ(second.m_date.GetTimeCount(), first.m_date.GetTimeCount()) << c.input; }
         EXPECT_EQ(FuzzTextRead(reinterpret_cast<const uint8_t*>(c.input), std::strlen(c.input)), "") << c.input;
     }
 }

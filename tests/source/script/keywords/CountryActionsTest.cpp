@@ -217,7 +217,7 @@ TEST_F(CountryActions, ValueActionsHoldTheirBounds) {
         if (*c.before) SetSaved("VEL", c.before);
         const std::string text = TextThenRun(c.snippet, CountryScope("VEL"));
         EXPECT_EQ(c.after(), c.expected);
-        if (*c.text) EXPECT_EQ(text, c.text);
+        if (*c.text) { EXPECT_EQ(text, c.text); }
     }
 }
 
