@@ -47,7 +47,7 @@ void DismissBankruptMercenaries(const std::vector<std::unique_ptr<CUnit>>& units
             for (CSubUnit* subUnit : unit->GetSubUnits())
                 if (subUnit->IsMercenary()) mercenaries.push_back(subUnit);
             for (CSubUnit* subUnit : mercenaries) {
-                unit->DeleteSubUnit(subUnit);
+                unit->RemoveSubUnit(subUnit);
                 lost = true;
             }
         }

@@ -219,7 +219,7 @@ public:
     // yearly income here (SHARE), both with two decimals, and under a
     // monopoly a COT_TOOLTIP_MONOPOLY line per country holding exactly the
     // monopoly count.
-    STooltipData GetTooltip() const;
+    STooltipData GetTooltip() const override;
 
 private:
     // What a record's country draws from a member province, the province's

@@ -14,6 +14,7 @@
 #include "gui/TooltipData.h"
 #include "map/CenterOfTrade.h"
 #include "map/ConstructionKinds.h"
+#include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/NativeUprising.h"
 #include "map/Port.h"
@@ -199,12 +200,13 @@ void CColonyConstruction::PlaceWalker() {
                                                     static_cast<int32_t>(static_cast<float>(m_legBase.y) + y + 0.5f));
         walking = !(terrain && terrain->IsWater());
     }
-    GetConstructionMapHook().PlaceWalker(*this, *m_walkerProvince, x, y, m_heading, walking);
+    if (CGraphicalMap* graphicalMap = GetGraphicalMap())
+        graphicalMap->PlaceWalker(*this, *m_walkerProvince, x, y, m_heading, walking);
 }
 
 void CColonyConstruction::RemoveWalker() {
     if (!m_hasWalker) return;
-    GetConstructionMapHook().RemoveWalker(*this);
+    if (CGraphicalMap* graphicalMap = GetGraphicalMap()) graphicalMap->RemoveWalker(*this);
     m_hasWalker = false;
     m_walkerProvince = nullptr;
 }

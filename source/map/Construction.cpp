@@ -9,6 +9,7 @@
 #include "data/Writer.h"
 #include "gui/TooltipData.h"
 #include "map/ConstructionKinds.h"
+#include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
@@ -16,21 +17,13 @@
 #include "rules/UnitType.h"
 #include "system/Log.h"
 
-// --- the map hook and the country queries ---------------------------------------------
+// --- the country queries ---------------------------------------------------------------
 
 namespace {
 
-CConstructionMapHook g_nullConstructionHook;
-CConstructionMapHook* g_constructionHook = nullptr;
 SConstructionQueries g_constructionQueries;
 
 }  // namespace
-
-void SetConstructionMapHook(CConstructionMapHook* hook) { g_constructionHook = hook; }
-
-CConstructionMapHook& GetConstructionMapHook() {
-    return g_constructionHook ? *g_constructionHook : g_nullConstructionHook;
-}
 
 void SetConstructionQueries(const SConstructionQueries& queries) {
     if (queries.colonistChance) g_constructionQueries.colonistChance = queries.colonistChance;
@@ -149,7 +142,8 @@ void CConstruction::DailyUpdate(const CKT7Date& today) {
     m_progress = m_totalDays == 0
                      ? 100
                      : static_cast<int32_t>(static_cast<double>(elapsed) / static_cast<double>(m_totalDays) * 100.0);
-    if (m_hasBar) GetConstructionMapHook().SetBarValue(*this, static_cast<uint16_t>(m_progress));
+    if (CGraphicalMap* graphicalMap = GetGraphicalMap(); graphicalMap && m_hasBar)
+        graphicalMap->SetBarValue(*this, static_cast<uint16_t>(m_progress));
 }
 
 void CConstruction::PostponeOneDay() {
@@ -188,15 +182,17 @@ void CConstruction::ShowMapFigure(const std::string& figureType, bool withBar) {
         x -= 1;
         y += 1;
     }
-    GetConstructionMapHook().ShowFigure(*this, figureType, *m_province, x, y, withBar);
+    if (CGraphicalMap* graphicalMap = GetGraphicalMap())
+        graphicalMap->ShowFigure(*this, figureType, *m_province, x, y, withBar);
     m_hasFigure = true;
     m_hasBar = withBar;
-    if (m_hasBar) GetConstructionMapHook().SetBarValue(*this, static_cast<uint16_t>(m_progress));
+    if (CGraphicalMap* graphicalMap = GetGraphicalMap(); graphicalMap && m_hasBar)
+        graphicalMap->SetBarValue(*this, static_cast<uint16_t>(m_progress));
 }
 
 void CConstruction::RemoveMapFigure() {
     if (!m_hasFigure) return;
-    GetConstructionMapHook().RemoveFigure(*this);
+    if (CGraphicalMap* graphicalMap = GetGraphicalMap()) graphicalMap->RemoveFigure(*this);
     m_hasFigure = false;
     m_hasBar = false;
 }

@@ -10,8 +10,8 @@
 // the calendar's missing leap days never shift a construction.
 //
 // What the map shows of a construction (its figure, its progress bar, the
-// walking colonist) goes through a hook that draws nothing until the map
-// renders them; the arithmetic behind them stays here. The country queries
+// walking colonist) goes to the graphical map (map/GraphicalMap.h), none
+// headless; the arithmetic behind them stays here. The country queries
 // the colonists and missionaries need (chances, cost, travel time, distance)
 // are injectable until the countries answer them themselves.
 //
@@ -38,28 +38,6 @@ class CReader;
 class CSubUnitDefinition;
 class CWriter;
 struct STooltipData;
-
-// Where the map objects of constructions would be made; the default draws
-// nothing. Figures and bars are the construction's; the walker the colony's.
-class CConstructionMapHook {
-public:
-    virtual ~CConstructionMapHook() = default;
-    // The figure of the type stands in the province at (x, y) relative to the
-    // province's map object; a bar goes with it unless withBar is false.
-    virtual void ShowFigure(const CConstruction&, const std::string& /*figureType*/, const CProvince&, int32_t /*x*/,
-                            int32_t /*y*/, bool /*withBar*/) {}
-    virtual void SetBarValue(const CConstruction&, uint16_t /*value*/) {}
-    virtual void RemoveFigure(const CConstruction&) {}
-    // The colonist stands in the leg's start province at (x, y) relative to
-    // it, facing heading (radians), walking or idle (on water).
-    virtual void PlaceWalker(const CConstruction&, const CProvince& /*legStart*/, float /*x*/, float /*y*/,
-                             float /*heading*/, bool /*walking*/) {}
-    virtual void RemoveWalker(const CConstruction&) {}
-};
-
-// Null: the default hook.
-void SetConstructionMapHook(CConstructionMapHook* hook);
-CConstructionMapHook& GetConstructionMapHook();
 
 // What constructions ask of their country. The country answers each (the
 // distance is the one from its capital); a query set here answers instead,
@@ -146,6 +124,7 @@ public:
     // The tooltip for the province the player points at (null: none); the
     // header is the completion date.
     virtual STooltipData GetTooltip(const CProvince* pointedAt) const;
+    using CSelectable::GetTooltip;
 
     int32_t GetSelectionType() const override { return SELECTION_CONSTRUCTION; }
     bool IsPlayerOwned() const override { return false; }

@@ -154,6 +154,8 @@ void CProvince::Reset() {
     m_modifier->Clear();
     m_cores.clear();
     ReleaseUnits();
+    // The units' shields go with them.
+    if (m_template) m_template->ResetForNewGame();
     if (m_template) m_template->RestoreDefaultName();
     DestroyConstructions();
     m_lootedDate = CKT7Date();

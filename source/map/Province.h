@@ -416,7 +416,7 @@ public:
     std::string GetTariffIncomeText() const;
     std::string GetProductionIncomeText() const;
     // The map tooltip for the local player, by the attached screen's map mode.
-    STooltipData GetTooltip() const;
+    STooltipData GetTooltip() const override;
 
     // --- trade ---------------------------------------------------------------------------------
     // The centre the province trades in (null: none yet; the null centre

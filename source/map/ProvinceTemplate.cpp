@@ -7,6 +7,7 @@
 #include "core/File.h"
 #include "data/Keywords.h"
 #include "data/Writer.h"
+#include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/MapText.h"
 #include "rules/NativeType.h"
@@ -16,7 +17,7 @@ CProvinceTemplate::CProvinceTemplate(int32_t id, int32_t colour, bool land, cons
     RestoreDefaultName();
 }
 
-CProvinceTemplate::~CProvinceTemplate() = default;
+CProvinceTemplate::~CProvinceTemplate() { ResetForNewGame(); }
 
 bool CProvinceTemplate::RestoreDefaultName() {
     const std::string key = m_id != 0 ? "PROV" + IntToString(m_id) : std::string("ANY_ALL");

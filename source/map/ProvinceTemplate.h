@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,8 +171,33 @@ public:
     SShieldAnchor GetShieldAnchor(int32_t group) const {
         return group >= 0 && group < kShieldGroups ? m_shieldAnchors[static_cast<size_t>(group)] : SShieldAnchor{};
     }
+    void SetShieldAnchor(int32_t group, const SShieldAnchor& anchor) {
+        if (group >= 0 && group < kShieldGroups) m_shieldAnchors[static_cast<size_t>(group)] = anchor;
+    }
     static constexpr int32_t kShieldGroups = 4;
     static constexpr int32_t kShieldSlots = 7;
+
+    // The shields of the units standing here, made through the unit's
+    // graphical map (none without one). A unit belongs to a group: 2 or 3
+    // on the first (attacking) or second side of a battle, 1 moving, 0
+    // standing; a fleet in a port has none. Each group holds seven shields
+    // in a fan; a unit that finds its group full goes without.
+    static int32_t GetShieldGroup(const CUnit& unit, bool landProvince);
+    void AddUnitShield(const CUnit& unit);
+    // Nothing for a unit that was never given a group here.
+    void RemoveUnitShield(const CUnit& unit);
+    // The unit changed: its shield shows it retreating or not, and moves to
+    // the group the unit belongs to now (lost when that one is full).
+    void UpdateUnitShield(const CUnit& unit);
+    // Closes the gaps of the group's first six slots (the seventh stays)
+    // and places every shield of the group.
+    void ArrangeShields(int32_t group);
+    // Every shield deleted and forgotten.
+    void ResetForNewGame();
+    // The shield's group and slot of a unit here; -1 for none.
+    int32_t GetShieldGroupOf(const CUnit& unit) const;
+    int32_t GetShieldSlotOf(const CUnit& unit) const;
+    const CUnitShield* GetUnitShield(const CUnit& unit) const;
 
 private:
     // One neighbour's pixel search (ProvincePaths.cpp).
@@ -222,7 +248,7 @@ private:
     };
     std::array<SShieldAnchor, kShieldGroups> m_shieldAnchors{};
     std::map<const CUnit*, int32_t> m_shieldGroupByUnit;
-    std::map<const CUnit*, CUnitShield*> m_shieldByUnit;
+    std::map<const CUnit*, std::unique_ptr<CUnitShield>> m_shieldByUnit;
     std::array<std::array<SShieldSlot, kShieldSlots>, kShieldGroups> m_shieldSlots{};
     const CMap* m_map;
 };

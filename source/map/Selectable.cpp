@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "gui/TooltipData.h"
+
+STooltipData CSelectable::GetTooltip() const { return STooltipData(); }
+
 bool CSelection::CanAdd(const CSelectable& object) const {
     if (object.IsSelected() || !object.IsPlayerOwned()) return false;
     if (m_objects.empty()) return true;

@@ -1,15 +1,19 @@
 #pragma once
 // Things the player can click on the map and keep selected (provinces, ports,
-// centres of trade, constructions, units), and the screen's selection list.
+// centres of trade, constructions, armies and fleets), and the screen's
+// selection list.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CSelection;
+struct STooltipData;
 
 class CSelectable {
 public:
     enum ESelectionType : int32_t {
+        SELECTION_ARMY = 0,
+        SELECTION_NAVY = 1,
         SELECTION_PROVINCE = 2,
         SELECTION_PORT = 3,
         SELECTION_CENTER_OF_TRADE = 4,
@@ -21,6 +25,9 @@ public:
 
     virtual int32_t GetSelectionType() const = 0;
     virtual bool IsPlayerOwned() const = 0;
+    // What the map shows while the mouse rests on the object; an empty
+    // record for objects that show nothing.
+    virtual STooltipData GetTooltip() const;
     // Called with the list after the object was added to it.
     virtual bool Select(CSelection& selection) = 0;
     // Called after the object was removed from its list.

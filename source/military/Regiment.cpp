@@ -41,7 +41,10 @@ CFixedPoint Narrow(int64_t raw) { return CFixedPoint(static_cast<int32_t>(raw));
 
 CSubUnit::CSubUnit() = default;
 
-CSubUnit::~CSubUnit() = default;
+// A unit that earmarked the subunit forgets it.
+CSubUnit::~CSubUnit() {
+    if (m_assignedUnit) m_assignedUnit->UnassignSubUnit(*this);
+}
 
 const CSubUnitDefinition* CSubUnit::GetType() const { return m_type ? m_type : GetNullSubUnitDefinition(); }
 

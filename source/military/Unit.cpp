@@ -39,8 +39,11 @@ CUnit::~CUnit() {
     for (CSubUnit* subUnit : m_assigned)
         if (subUnit->GetAssignedUnit() == this) subUnit->SetAssignedUnit(nullptr);
     SetLeader(nullptr);
-    SetLocation(nullptr);
+    // The army or fleet part is gone already: nothing may ask the unit what
+    // it is.
+    LeaveLocationQuietly();
     m_subUnits.DeleteAll();
+    if (m_model) m_model->Hide();
 }
 
 bool IsUnitProvinceId(int32_t id) {
@@ -49,21 +52,19 @@ bool IsUnitProvinceId(int32_t id) {
 }
 
 void CUnit::SetOwner(const CCountryTag& owner) {
-    m_owner = owner;
     for (CSubUnit* subUnit : m_subUnits) subUnit->SetOwner(owner);
+    const bool newCountry = owner.GetIndex() != m_owner.GetIndex();
+    m_owner = owner;
+    if (newCountry && m_graphicalMap) {
+        CreateModel();
+        PlaceModel();
+    }
 }
 
 std::string CUnit::GetDisplayName(int32_t maxLength) const {
     if (maxLength > 2 && static_cast<size_t>(maxLength) < m_name.size())
         return m_name.substr(0, static_cast<size_t>(maxLength - 3)) + "...";
     return m_name;
-}
-
-void CUnit::SetLocation(CProvince* province) {
-    if (m_location == province) return;
-    if (m_location) m_location->RemoveUnit(this);
-    m_location = province;
-    if (m_location) m_location->AddUnit(this);
 }
 
 void CUnit::StopMoving() {
@@ -112,12 +113,24 @@ void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit) {
     subUnit->SetOwner(m_owner);
     subUnit->SetUnit(this);
     m_subUnits.PushBack(subUnit.release());
+    RefreshFleetModel();
 }
 
-void CUnit::DeleteSubUnit(CSubUnit* subUnit) {
-    if (!m_subUnits.RemoveValue(subUnit)) return;
-    if (CUnit* assigned = subUnit->GetAssignedUnit()) assigned->UnassignSubUnit(*subUnit);
-    delete subUnit;
+std::unique_ptr<CSubUnit> CUnit::RemoveSubUnit(CSubUnit* subUnit) {
+    if (!m_subUnits.RemoveValue(subUnit)) return nullptr;
+    subUnit->SetUnit(nullptr);
+    std::unique_ptr<CSubUnit> removed(subUnit);
+    RefreshFleetModel();
+    return removed;
+}
+
+void CUnit::RefreshFleetModel() {
+    // The model only: placing the unit again would move it to the end of
+    // its province's lists on machines that draw it.
+    CNavy* navy = AsNavy();
+    if (!navy || !m_graphicalMap || navy->GetModelName() == m_drawnModelName) return;
+    CreateModel();
+    PlaceModel();
 }
 
 bool CUnit::IsInActiveBattle() const {
@@ -204,7 +217,7 @@ void CUnit::RemoveDestroyedSubUnits(bool keepRegiments) {
         if (subUnit->GetStrength() <= CFixedPoint(0) && !(keepRegiments && IsArmy())) destroyed.push_back(subUnit);
     // The battle's sides hold units, not subunits, so leaving the unit is
     // leaving the battle.
-    for (CSubUnit* subUnit : destroyed) DeleteSubUnit(subUnit);
+    for (CSubUnit* subUnit : destroyed) RemoveSubUnit(subUnit);
 }
 
 CFixedPoint CArmy::GetMissingStrength() const {
@@ -455,7 +468,7 @@ void CNavy::CheckTransportCapacity() {
                 break;
             }
         if (!army) return;
-        army->DeleteSubUnit(*army->GetSubUnits().begin());
+        army->RemoveSubUnit(*army->GetSubUnits().begin());
         if (army->GetSubUnitCount() == 0)
             if (CGameState* state = GetGameState()) state->QueueUnitDeletion(*army);
     }

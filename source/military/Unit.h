@@ -20,6 +20,9 @@
 #include "core/FixedPoint.h"
 #include "core/List.h"
 #include "data/ReferenceObject.h"
+#include "map/GraphicalMap.h"
+#include "map/MapTypes.h"
+#include "map/Selectable.h"
 #include "rules/CountryTag.h"
 
 class CArmy;
@@ -34,7 +37,7 @@ class CSubUnit;
 class CWriter;
 struct STooltipData;
 
-class CUnit : public CReferenceObject {
+class CUnit : public CReferenceObject, public CSelectable {
 public:
     CUnit();
     // Leaves its province and its leader; deletes its subunits.
@@ -49,15 +52,19 @@ public:
     // An army carried by a navy is saved with that navy.
     virtual bool IsEmbarked() const { return false; }
     const CCountryTag& GetOwner() const { return m_owner; }
-    // The subunits follow.
+    // The subunits follow; a new country (not only a new tag at the same
+    // index) gets the unit a model in its colours.
     void SetOwner(const CCountryTag& owner);
-    const std::string& GetName() const { return m_name; }
+    std::string GetName() const override { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
     // The name cut to at most n characters, "..." marking the cut; names
     // that fit, and any n of 2 or less, are given whole.
     std::string GetDisplayName(int32_t maxLength) const;
 
-    // Leaves the old province's lists and enters the new one's (null: none).
+    // Leaves the old province's lists and enters the new one's (null: none),
+    // at the end of them; the same province again changes nothing. With a
+    // graphical map the model and shield follow. A fleet takes the armies
+    // aboard along; stopping in a land province it puts them ashore there.
     void SetLocation(CProvince* province);
     CProvince* GetLocation() const { return m_location; }
     // The province empties its lists (reset, destroyed): the unit stands
@@ -111,9 +118,9 @@ public:
     // Takes the subunit: it gets the unit's owner and a link to the unit.
     void AddSubUnit(std::unique_ptr<CSubUnit> subUnit);
     const CList<CSubUnit*>& GetSubUnits() const { return m_subUnits; }
-    // Takes the subunit out of the unit and deletes it; nothing when it is
-    // not the unit's.
-    void DeleteSubUnit(CSubUnit* subUnit);
+    // Takes the subunit out of the unit and hands it over, without a link
+    // to the unit (dropping it deletes it); null when it is not the unit's.
+    std::unique_ptr<CSubUnit> RemoveSubUnit(CSubUnit* subUnit);
     int32_t GetSubUnitCount() const { return m_subUnits.GetCount(); }
 
     void WriteMembers(CWriter& writer) const override;
@@ -226,12 +233,67 @@ public:
     // takes at the unit's speed; today when nothing is left.
     CKT7Date GetArrivalDate() const;
 
+    // --- on the map (UnitMap.cpp) ---
+    // Only drawing: nothing here draws random numbers, changes saved state
+    // or the order of any list, so machines with and without a map agree.
+    bool IsPlayerOwned() const override;
+    // Selecting, deselecting and right-click orders come with the unit
+    // selection; until then they do nothing and answer false.
+    bool Select(CSelection& selection) override;
+    void Deselect() override;
+    int32_t OnRightClick(int32_t first, int32_t second) override;
+    // The map that draws the unit (null: none); a fleet hands it on to the
+    // armies aboard.
+    virtual void SetGraphicalMap(CGraphicalMap* map);
+    CGraphicalMap* GetGraphicalMap() const { return m_graphicalMap; }
+    CUnitModel* GetModel() const { return m_model.get(); }
+    // The model type the present model was made of ("" before the first).
+    const std::string& GetDrawnModelName() const { return m_drawnModelName; }
+    // Where the unit stands in the province, in map pixels: its unit point,
+    // for a fleet in a land province (in port) the port point.
+    SFloatPoint GetMapPosition(const CProvince& province) const;
+    // Facing of the model in radians; a fleet turns to the target heading
+    // bit by bit (UpdateModel), an army at once.
+    float GetHeading() const { return m_heading; }
+    float GetTargetHeading() const { return m_targetHeading; }
+    void SetHeading(float radians);
+    // Faces the next province of the path (the shorter way round the map).
+    void FaceNextProvince();
+    // The walk to the next province: the model walks at the moving point.
+    void StartWalking();
+    void PlayIdle();
+    void PlayFire();
+    // The model fires from its side's battle point; a fleet's guns too.
+    void PlayBattleFire(bool firstSide);
+    // The model's frame; a fleet also turns and rocks unless frozen.
+    virtual void UpdateModel(float seconds, bool frozen);
+    // Makes the model afresh from the unit's make-up and owner (nothing
+    // without a graphical map); it stands nowhere until placed.
+    void CreateModel();
+    // Places the model (and the marker of a selected unit) in the location
+    // as SetLocation does, without touching any list.
+    void PlaceModel();
+    // The look after a battle: idle at the standing point, or walking on.
+    void RestoreIdlePresentation();
+
 protected:
     // The subunit of a saved block: regiments for armies, ships for navies.
     virtual int32_t GetSubUnitKey() const = 0;
     virtual std::unique_ptr<CSubUnit> MakeSubUnit() const = 0;
+    // The fleet's turn towards its target heading.
+    void SetCurrentHeading(float radians) { m_heading = radians; }
 
 private:
+    // Out of the province's lists and its shield, asking nothing of the
+    // unit (it is being destroyed).
+    void LeaveLocationQuietly();
+    // The country whose look an army's model takes: a rebel army the
+    // nation its faction stands for, else the owner.
+    CCountryTag ChooseModelCountry() const;
+    // A fleet whose ships now call for another model gets it (with a
+    // graphical map).
+    void RefreshFleetModel();
+
     CList<CSubUnit*> m_subUnits;
     std::vector<CSubUnit*> m_assigned;
     bool m_patrolling = false;
@@ -250,6 +312,16 @@ private:
     int32_t m_arrowState = 0;
     bool m_stranded = false;
     CCountryTag m_sponsor;
+
+    // On the map: not saved, none without a graphical map.
+    CGraphicalMap* m_graphicalMap = nullptr;
+    std::unique_ptr<CUnitModel> m_model;
+    std::unique_ptr<CMapObjectHandle> m_selectionMarker;
+    std::string m_drawnModelName;
+    float m_heading = 0.0f;
+    float m_targetHeading = 0.0f;
+    // The battle point the model stands at (EUnitPlacement); -1 for none.
+    int32_t m_battlePoint = -1;
 };
 
 class CArmy : public CUnit {
@@ -258,6 +330,7 @@ public:
     ~CArmy() override;
     bool IsArmy() const override { return true; }
     CArmy* AsArmy() override { return this; }
+    int32_t GetSelectionType() const override { return SELECTION_ARMY; }
     // Aboard a navy (CNavy::LoadArmy puts it there).
     bool IsEmbarked() const override { return m_carrier != nullptr; }
     CNavy* GetCarrier() const { return m_carrier; }
@@ -295,6 +368,7 @@ public:
     ~CNavy() override;
     bool IsArmy() const override { return false; }
     CNavy* AsNavy() override { return this; }
+    int32_t GetSelectionType() const override { return SELECTION_NAVY; }
 
     // The armies it carries, in the order they were loaded; the navy only
     // points to them (their country holds them).
@@ -328,11 +402,20 @@ public:
     // their country (which lists them before the fleet).
     std::vector<std::unique_ptr<CArmy>> TakeReadArmies() { return std::move(m_readArmies); }
 
+    // On the map (UnitMap.cpp).
+    void SetGraphicalMap(CGraphicalMap* map) override;
+    void UpdateModel(float seconds, bool frozen) override;
+    // The model type: the unit type of the first ship of the largest hull,
+    // "cog" when no ship has a hull (ships of no known type have none).
+    std::string GetModelName() const;
+
 protected:
     int32_t GetSubUnitKey() const override;
     std::unique_ptr<CSubUnit> MakeSubUnit() const override;
 
 private:
+    // Seconds of rocking shown so far.
+    float m_animationTime = 0.0f;
     int32_t m_monthsAtSea = 0;
     std::vector<CArmy*> m_carried;
     std::vector<std::unique_ptr<CArmy>> m_readArmies;

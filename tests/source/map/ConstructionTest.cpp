@@ -19,12 +19,13 @@
 #include "military/Unit.h"
 #include "source/map/NativeTypeStamp.h"
 #include "source/map/ProvinceWorld.h"
+#include "source/map/RecordingGraphicalMap.h"
 #include "support/BlobString.h"
 
 namespace {
 
-// Records what the map would show.
-class CRecordingConstructionHook : public CConstructionMapHook {
+// Records what the map would show of constructions.
+class CRecordingConstructionHook : public CRecordingGraphicalMap {
 public:
     void ShowFigure(const CConstruction&, const std::string& figureType, const CProvince& province, int32_t x,
                     int32_t y, bool withBar) override {
@@ -46,7 +47,7 @@ protected:
         CProvinceWorld::SetUp();
         m_infantry = AddUnitType("pikemen", 1, "type = infantry\r\n");
         m_ship = AddUnitType("carrack", 2, "type = big_ship\r\n");
-        SetConstructionMapHook(&m_hook);
+        InstallGraphicalMap(&m_hook);
         ResetConstructionQueries();
         GameRandomSeed = 77;
         GameRandomDrawCount = 0;
@@ -59,7 +60,7 @@ protected:
     void TearDown() override {
         CPathFind::SetColonistRouteFinder(nullptr);
         for (int32_t id = 1; id <= 9; ++id) P(id).DestroyConstructions();
-        SetConstructionMapHook(nullptr);
+        InstallGraphicalMap(nullptr);
         ResetConstructionQueries();
         CProvinceWorld::TearDown();
     }
