@@ -6,6 +6,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "game/GameState.h"
+#include "map/GraphicalMap.h"
 #include "map/Pirates.h"
 #include "military/Unit.h"
 #include "military/War.h"
@@ -67,5 +68,8 @@ std::string CheckSimulationWorld() {
         }
         if (lucky > kInvariantLuckyPlaces) return std::to_string(lucky) + " lucky countries with land" + when;
     }
+    // Headless play draws nothing: no unit model is ever made.
+    if (!GetGraphicalMap() && GetUnitModelsMade() != 0)
+        return std::to_string(GetUnitModelsMade()) + " unit models made without a map" + when;
     return {};
 }

@@ -4,8 +4,8 @@
 // pirate fleet puts to sea in a month that began with the pirates' navy at
 // its spawning limit (so the navy exceeds it by at most the one fleet that
 // put to sea last, beside what scripts raised), and under random luck at
-// most eight countries with land are lucky. "" when all hold, else what
-// failed.
+// most eight countries with land are lucky; and, with no map to draw on,
+// no unit model is ever made. "" when all hold, else what failed.
 #include <string>
 
 std::string CheckSimulationWorld();
