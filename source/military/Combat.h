@@ -60,7 +60,13 @@ public:
 
     static constexpr int32_t kMaxResult = 14;
 
+    // An assault is under way: the besiegers storm the walls instead of
+    // waiting them out, and get no rest to recover morale.
+    bool IsAssault() const { return m_assault; }
+    void SetAssault(bool assault) { m_assault = assault; }
+
 private:
     std::vector<CCountryTag> m_besiegers;
     int32_t m_result = 0;
+    bool m_assault = false;
 };

@@ -276,6 +276,25 @@ public:
     // The look after a battle: idle at the standing point, or walking on.
     void RestoreIdlePresentation();
 
+    // The month's upkeep of a unit: refill, repair, morale (UnitMonthly.cpp).
+    // The country's monthly pass, once per unit in list order: attrition,
+    // the transport check and the refill while the game is played, morale
+    // always, the months at sea; lost gets the strength lost to attrition
+    // that counts for the country (none in peace on the owner's own land).
+    void MonthlyUpdate(int32_t& lost);
+    // Attrition applied once; lost gets the strength the regiments lost.
+    void ApplyAttrition(int32_t& lost);
+    // An army refills its regiments, a fleet repairs its ships; out gets the
+    // strength taken from the owner's manpower. Without apply an army only
+    // counts (a fleet repairs either way).
+    virtual void Reinforce(CFixedPoint& out, bool apply) = 0;
+    // The strength an army would take from manpower this month; 0 for a
+    // fleet.
+    virtual CFixedPoint GetReinforcementNeed() const { return CFixedPoint(0); }
+    // Every subunit below its maximum morale gains 0.3 x the maximum, at
+    // most up to it; one above its maximum keeps its morale.
+    void RecoverMorale();
+
 protected:
     // The subunit of a saved block: regiments for armies, ships for navies.
     virtual int32_t GetSubUnitKey() const = 0;
@@ -349,6 +368,16 @@ public:
     void SetTarget(int32_t province) { m_target = province; }
     void SetInvasion(bool invasion) { m_invasion = invasion; }
 
+    // Refill from manpower (UnitMonthly.cpp).
+    void Reinforce(CFixedPoint& out, bool apply) override;
+    CFixedPoint GetReinforcementNeed() const override;
+    // How well the location feeds a refill: 2.000 on the owner's own land,
+    // 1.000 in friendly land, less in enemy-held land, 0 where there is
+    // none to be had.
+    CFixedPoint GetReinforceLocationFactor() const;
+    // The strength each regiment may gain this month.
+    CFixedPoint GetReinforceRate() const;
+
 protected:
     int32_t GetSubUnitKey() const override;
     std::unique_ptr<CSubUnit> MakeSubUnit() const override;
@@ -397,6 +426,10 @@ public:
 
     int32_t GetMonthsAtSea() const { return m_monthsAtSea; }
     void SetMonthsAtSea(int32_t months) { m_monthsAtSea = months; }
+
+    // Repair (UnitMonthly.cpp): in an owned port, in a coastal sea with the
+    // owner's sea-repair idea, or anywhere as pirates; out stays 0.
+    void Reinforce(CFixedPoint& out, bool apply) override;
 
     // The armies its save block carried, aboard and still to be handed to
     // their country (which lists them before the fleet).
