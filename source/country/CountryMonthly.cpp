@@ -399,8 +399,16 @@ void CCountry::UpdateMonthly() {
 
     UpdateTriggeredModifiers();
 
-    // Units lose nothing to attrition until their monthly update comes.
-    const CFixedPoint attritionLosses(0);
+    // Each unit's month, in list order; what they lose to attrition weighs
+    // on war exhaustion, a tenth of it. Units the pass empties are queued
+    // for deletion, so the list stands while it is walked.
+    int64_t lostToAttrition = 0;
+    for (size_t i = 0; i < m_units.size(); ++i) {
+        int32_t lost = 0;
+        m_units[i]->MonthlyUpdate(lost);
+        lostToAttrition += lost;
+    }
+    const CFixedPoint attritionLosses(static_cast<int32_t>(std::clamp<int64_t>(lostToAttrition, INT32_MIN, INT32_MAX)));
     m_economy->builtIn[BUILTIN_ATTRITION].SetValue(MODIFIER_WAR_EXHAUSTION,
                                                   FixedMultiply(attritionLosses, CFixedPoint(100)));
 

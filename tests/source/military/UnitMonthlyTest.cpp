@@ -403,4 +403,21 @@ TEST_F(UnitMonthTest, MonthsAtSeaCountAwayFromHome) {
     }
 }
 
+// The country's monthly pass runs the month of each of its units.
+TEST_F(UnitMonthTest, TheCountrysMonthRunsItsUnitsMonths) {
+    auto army = std::make_unique<CArmy>();
+    army->SetOwner(Tag("VEL"));
+    auto regiment = std::make_unique<CRegiment>();
+    regiment->SetType(m_pikemen);
+    regiment->SetStrength(CFixedPoint(500));
+    regiment->SetMorale(CFixedPoint(100));
+    army->AddSubUnit(std::move(regiment));
+    army->SetLocation(&P(2));
+    CArmy& held = *army;
+    Country("VEL").AddUnit(std::move(army));
+    Country("VEL").UpdateMonthly();
+    EXPECT_EQ(Sub(held, 0).GetStrength().GetRaw(), 600);
+    EXPECT_EQ(Sub(held, 0).GetMorale().GetRaw(), 1000);
+}
+
 }  // namespace
