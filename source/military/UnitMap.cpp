@@ -348,6 +348,7 @@ void CUnit::RestoreIdlePresentation() {
         if (m_model) m_model->PlaceAt(at, UNIT_PLACEMENT_STANDING);
         if (IsSelected() && m_selectionMarker) m_selectionMarker->PlaceAt(at, UNIT_PLACEMENT_STANDING);
     }
+    if (const std::shared_ptr<CSiegeCombat> siege = GetSiege(); siege && siege->IsAssault()) PlayFire();
     m_graphicalMap->ArrangeUnitModels(at);
     if (IsNavy()) m_graphicalMap->RefreshPortDisplay(at);
 }

@@ -427,6 +427,16 @@ TEST_F(UnitMapTest, BattleFireTakesTheSidesPointAndGuns) {
     EXPECT_EQ(model.point, UNIT_PLACEMENT_STANDING);
     EXPECT_FLOAT_EQ(fleet.GetHeading(), 3.926991f);
     EXPECT_EQ(m_map.Lines("arrange P9"), std::vector<std::string>{"arrange P9"});
+
+    // An army storming walls goes back to firing once its battle is over.
+    CArmy& besieger = Make<CArmy>("VEL", 2, {m_pikemen}, &m_map);
+    auto siege = std::make_shared<CSiegeCombat>();
+    besieger.SetSiege(siege);
+    besieger.RestoreIdlePresentation();
+    EXPECT_EQ(ModelOf(besieger).animation, "idle");
+    siege->SetAssault(true);
+    besieger.RestoreIdlePresentation();
+    EXPECT_EQ(ModelOf(besieger).animation, "fire");
 }
 
 // Seven shields to a group; the first six close their gaps, the seventh
