@@ -44,16 +44,16 @@ struct STooltipData;
 // for tests.
 struct SConstructionQueries {
     // Thousandths: 500 is a chance of one half.
-    std::function<CFixedPoint(const CCountry&, const CProvince&)> colonistChance;
+    std::function<CFixedPoint(const CCountry&, const CProvince&)> colonistChance{};
     // Yearly chance of converting the province.
-    std::function<CFixedPoint(const CCountry&, const CProvince&)> missionaryChance;
-    std::function<CFixedPoint(const CCountry&, const CProvince&)> colonizationCost;
+    std::function<CFixedPoint(const CCountry&, const CProvince&)> missionaryChance{};
+    std::function<CFixedPoint(const CCountry&, const CProvince&)> colonizationCost{};
     // Whole days.
-    std::function<int32_t(const CCountry&, const CProvince&)> colonistTravelTime;
-    std::function<CFixedPoint(const CCountry&, const CProvince&)> colonistDistance;
-    std::function<CFixedPoint(const CCountry&)> navalMorale;
-    std::function<std::string(CCountry&, const CSubUnitDefinition&, const CProvince&, bool mercenary)> regimentName;
-    std::function<std::string(CCountry&, bool naval, const CProvince&)> unitName;
+    std::function<int32_t(const CCountry&, const CProvince&)> colonistTravelTime{};
+    std::function<CFixedPoint(const CCountry&, const CProvince&)> colonistDistance{};
+    std::function<CFixedPoint(const CCountry&)> navalMorale{};
+    std::function<std::string(CCountry&, const CSubUnitDefinition&, const CProvince&, bool mercenary)> regimentName{};
+    std::function<std::string(CCountry&, bool naval, const CProvince&)> unitName{};
 };
 
 // Replaces the queries (an empty one keeps the current answer);

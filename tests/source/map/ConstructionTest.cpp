@@ -470,7 +470,7 @@ TEST_P(ColonySettleTest, TheChanceDecidesAndAnOwnedProvinceOnlyGrows) {
     EXPECT_TRUE(Country("VEL").GetColoniesUnderWay().empty());
     EXPECT_EQ(P(4).GetOwnerTag().GetText(), c.owner);
     EXPECT_EQ(P(4).GetCitySize().GetRaw(), c.citySize);
-    if (c.owned) EXPECT_EQ(Country("VEL").GetPrestige(), prestige);
+    if (c.owned) { EXPECT_EQ(Country("VEL").GetPrestige(), prestige); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chances, ColonySettleTest,

@@ -181,9 +181,10 @@ TEST(ProvinceScorchedShortcutTest, NeverClaimsADateTheMonthStepReaches) {
                 for (int32_t offset = -1; offset <= 1; ++offset) {
                     CKT7Date scorched = from;
                     scorched.AddDays(offset);
-                    if (CProvince::ScorchedLongAgo(scorched, today, months))
+                    if (CProvince::ScorchedLongAgo(scorched, today, months)) {
                         EXPECT_FALSE(scorched > limit) << months << " months, " << today.ToString() << ", scorched "
                                                        << scorched.ToString();
+                    }
                 }
             }
             EXPECT_TRUE(CProvince::ScorchedLongAgo(GetDefaultDate(), today, months)) << today.ToString();
