@@ -1,11 +1,20 @@
 #include "military/PathFind.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "country/Country.h"
+#include "country/CountryAccess.h"
+#include "country/CountryDatabase.h"
+#include "country/Relation.h"
 #include "map/DynamicHeap.h"
 #include "map/Map.h"
+#include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "military/IntegerSquareRoot.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "rules/GameView.h"
 
 namespace {
 
@@ -30,22 +39,262 @@ int64_t DistanceTerm(const CProvinceTemplate& from, const CProvinceTemplate& goa
     return d * 1000 * 1250 / 1000;
 }
 
+// A province id a search may index by: a template of the map, province 0
+// (no province) left out.
+const CProvinceTemplate* SearchTemplate(const CMap& map, int32_t id) {
+    return id >= 1 && id < map.GetProvinceCount() ? map.GetProvinceTemplate(id) : nullptr;
+}
+
+const CProvince* SearchProvince(const CMap& map, int32_t id) {
+    return SearchTemplate(map, id) ? map.GetMapProvince(id) : nullptr;
+}
+
+// The pair's diplomatic status holds a war (the rebels, natives and pirates
+// count only by a real war link).
+bool HasWarLink(const CCountryTag& country, const CCountryTag& other) {
+    if (!country.IsValid() || !other.IsValid() || country.GetIndex() == other.GetIndex()) return false;
+    const CCountry* c = HasCountryDatabase() ? GetCountry(country) : nullptr;
+    const CDiplomacyStatus* status = c ? c->GetDiplomacyStatus(other.GetIndex()) : nullptr;
+    return status && status->HasWar();
+}
+
 }  // namespace
 
+// The scratch of the search core: visited marks by stamp (a new search takes
+// a new stamp instead of clearing the array), every node of one search and
+// the open list. A province enters at most once, so with room for every
+// province the nodes never move while the heap points at them.
 struct CSeaPathSearch::SScratch {
-    std::vector<uint8_t> visited;
-    // Every node of one search. A province enters at most once, so with room
-    // for every province the nodes never move while the heap points at them.
+    std::vector<uint32_t> visited;
+    uint32_t stamp = 0;
     std::vector<SProvincePathNode> nodes;
     CDynamicHeap<SProvincePathNode> open;
     std::vector<int32_t> route;
+    bool busy = false;
+
+    void Begin(int32_t provinces) {
+        const size_t size = static_cast<size_t>(std::max(provinces, 0));
+        if (visited.size() != size) {
+            visited.assign(size, 0);
+            stamp = 0;
+        }
+        if (++stamp == 0) {
+            std::fill(visited.begin(), visited.end(), 0);
+            stamp = 1;
+        }
+        nodes.clear();
+        nodes.reserve(size + 1);
+        open.Clear();
+    }
+    bool IsVisited(int32_t id) const { return visited[static_cast<size_t>(id)] == stamp; }
+    void Visit(int32_t id) { visited[static_cast<size_t>(id)] = stamp; }
 };
 
+namespace {
+
+// The search core. The rules decide, with the ids already checked against the
+// map and the visited marks:
+//   bool Take(const CProvinceTemplate& current, const SNeighbor& record,
+//             const CProvinceTemplate& next): the step may be taken;
+//   int64_t Step(int64_t cost, int32_t next): the step's cost;
+//   bool IsGoal(int32_t province).
+// Start and goal must be ids SearchTemplate accepts.
+template <class Rules>
+bool RunSearch(const CMap& map, CSeaPathSearch::SScratch& s, int32_t start, int32_t goal, Rules& rules,
+               std::vector<int32_t>& path) {
+    const CProvinceTemplate& goalTemplate = *map.GetProvinceTemplate(goal);
+    s.Begin(map.GetProvinceCount());
+    s.Visit(start);
+    s.nodes.push_back({start, 0, 0, nullptr});
+    s.open.Push(&s.nodes.back());
+
+    const SProvincePathNode* found = nullptr;
+    while (SProvincePathNode* node = s.open.Pop()) {
+        if (rules.IsGoal(node->province)) {
+            found = node;
+            break;
+        }
+        const CProvinceTemplate& current = *map.GetProvinceTemplate(node->province);
+        const int32_t count = current.GetNumNeighbors();
+        for (int32_t i = 0; i < count; ++i) {
+            const SNeighbor& record = current.GetNeighborEntry(i);
+            if (record.kind == NEIGHBOR_IMPASSABLE) continue;
+            const CProvinceTemplate* next = SearchTemplate(map, record.id);
+            if (!next || s.IsVisited(record.id) || !rules.Take(current, record, *next)) continue;
+            const int64_t step = rules.Step(current.GetNeighborPath(i).cost.GetRaw(), record.id);
+            if (step >= 0) {
+                const int64_t key = node->cost + step + DistanceTerm(*next, goalTemplate);
+                s.nodes.push_back({record.id, key, key, node});
+                s.open.Push(&s.nodes.back());
+            }
+            s.Visit(record.id);
+        }
+    }
+    s.open.Clear();
+    if (!found) return false;
+
+    std::vector<int32_t>& route = s.route;
+    route.clear();
+    for (const SProvincePathNode* n = found; n; n = n->parent) route.push_back(n->province);
+    // route runs goal .. start; the start is dropped.
+    for (size_t i = route.size() - 1; i-- > 0;) path.push_back(route[i]);
+    return true;
+}
+
+// The scratch of the searches this thread runs one at a time (the unit and
+// country searches). It only saves allocations: each search begins afresh.
+// A search started from inside another (a policy that searches) gets one of
+// its own.
+template <class Rules>
+bool RunWithThreadScratch(const CMap& map, int32_t start, int32_t goal, Rules& rules, std::vector<int32_t>& path) {
+    thread_local CSeaPathSearch::SScratch shared;
+    if (shared.busy) {
+        CSeaPathSearch::SScratch own;
+        return RunSearch(map, own, start, goal, rules, path);
+    }
+    shared.busy = true;
+    const bool found = RunSearch(map, shared, start, goal, rules, path);
+    shared.busy = false;
+    return found;
+}
+
+struct SSeaRules {
+    int32_t goal;
+    bool Take(const CProvinceTemplate&, const SNeighbor& record, const CProvinceTemplate& next) const {
+        return record.id == goal || (next.IsSea() && !next.IsLake());
+    }
+    static int64_t Step(int64_t cost, int32_t) { return cost; }
+    bool IsGoal(int32_t province) const { return province == goal; }
+};
+
+// The colonist and land searches: no unit, no discovery penalty.
+struct SCountryRules {
+    const CMap& map;
+    int32_t goal;
+    bool landOnly;
+    bool atWarWithGoalOwner;
+    bool Take(const CProvinceTemplate& current, const SNeighbor&, const CProvinceTemplate&) const {
+        return landOnly ? current.IsLand() : !atWarWithGoalOwner;
+    }
+    static int64_t Step(int64_t cost, int32_t) { return cost; }
+    bool IsGoal(int32_t province) const { return province == goal; }
+};
+
+struct SUnitRules {
+    const CMap& map;
+    const CPathFind& policy;
+    const CUnit& unit;
+    const CProvince& goal;
+    bool discovery;
+    bool Take(const CProvinceTemplate& current, const SNeighbor& record, const CProvinceTemplate&) const {
+        const CProvince* from = map.GetMapProvince(current.GetId());
+        const CProvince* to = map.GetMapProvince(record.id);
+        return from && to && policy.CanPass(unit, goal, *from, *to, record);
+    }
+    int64_t Step(int64_t cost, int32_t next) const {
+        // Unknown land costs three times as much to find a way through.
+        if (discovery && !map.GetMapProvince(next)->IsDiscoveredBy(unit.GetOwner())) return cost * 3000 / 1000;
+        return cost;
+    }
+    bool IsGoal(int32_t province) const {
+        const CProvince* p = map.GetMapProvince(province);
+        return p && policy.IsGoal(unit, goal, *p);
+    }
+};
+
+bool FindCountryPath(const CCountryTag& country, int32_t start, int32_t goal, bool landOnly,
+                     std::vector<int32_t>& path) {
+    const CMap* map = GetMap();
+    if (!map) return false;
+    const CProvince* from = SearchProvince(*map, start);
+    const CProvince* to = SearchProvince(*map, goal);
+    if (!from || !to) return false;
+    if (!HasAccessToProvince(country, *to) || !to->IsDiscoveredBy(country)) return false;
+    SCountryRules rules{*map, goal, landOnly, !landOnly && HasWarLink(country, to->GetOwnerTag())};
+    return RunWithThreadScratch(*map, start, goal, rules, path);
+}
+
+}  // namespace
+
+bool CPathFind::CanStart(const CUnit& unit, const CProvince&, const CProvince& goal) const {
+    return unit.CanEnter(goal);
+}
+
+bool CPathFind::IsGoal(const CUnit&, const CProvince& goal, const CProvince& province) const {
+    return &province == &goal;
+}
+
+bool CPathFind::CanPass(const CUnit& unit, const CProvince&, const CProvince& from, const CProvince& to,
+                        const SNeighbor& record) const {
+    if (record.kind == NEIGHBOR_IMPASSABLE) return false;
+    if (&from == &to) return false;
+    if (IsStraitBlocked(&unit, record)) return false;
+    if (unit.IsNavy()) {
+        // A fleet touches land only at a port, from the port's own sea.
+        const bool fromLand = from.IsLand();
+        const bool toLand = to.IsLand();
+        if (fromLand && toLand) return false;
+        const CProvinceTemplate* fromTemplate = from.GetTemplate();
+        const CProvinceTemplate* toTemplate = to.GetTemplate();
+        if (fromLand && !toLand && (!fromTemplate || fromTemplate->GetPortSeaProvinceId() != to.GetId())) return false;
+        if (!fromLand && toLand && (!toTemplate || toTemplate->GetPortSeaProvinceId() != from.GetId())) return false;
+    }
+    return unit.CanEnter(to);
+}
+
+bool CPathFind::IsStraitBlocked(const CUnit* unit, const SNeighbor& record) {
+    if (record.kind != NEIGHBOR_SEA || !unit || record.through == 0) return false;
+    const CMap* map = GetMap();
+    const CProvince* crossing = map ? SearchProvince(*map, record.through) : nullptr;
+    if (!crossing) return false;
+    for (const CUnit* guard : crossing->GetUnits().GetUnits())
+        if (guard->IsNavy() && IsAtWarWith(guard->GetOwner(), unit->GetOwner()) && !guard->IsRetreating() &&
+            guard->GetShipCount() > 0)
+            return true;
+    return false;
+}
+
+bool CPathFind::FindPath(const CUnit& unit, int32_t start, int32_t goal, std::vector<int32_t>& path) const {
+    const CMap* map = GetMap();
+    if (!map) return false;
+    const CProvince* from = SearchProvince(*map, start);
+    const CProvince* to = SearchProvince(*map, goal);
+    if (!from || !to || !CanStart(unit, *from, *to)) return false;
+    SUnitRules rules{*map, *this, unit, *to, IsDiscoveryOn()};
+    return RunWithThreadScratch(*map, start, goal, rules, path);
+}
+
+bool CSafePathFind::CanPass(const CUnit& unit, const CProvince& goal, const CProvince& from, const CProvince& to,
+                            const SNeighbor& record) const {
+    if (!CPathFind::CanPass(unit, goal, from, to, record)) return false;
+    if (&to == &goal) return true;
+    const CCountryTag& owner = unit.GetOwner();
+    int64_t hostile = 0;
+    if (unit.IsNavy()) {
+        for (const CUnit* other : to.GetUnits().GetUnits())
+            if (!other->IsArmy() && IsAtWarWith(other->GetOwner(), owner)) hostile += other->GetTotalStrength().GetRaw();
+        hostile = hostile / 1000 * 1000;
+    } else {
+        for (const CUnit* other : to.GetUnits().GetUnits()) {
+            if (other->IsNavy() || !IsAtWarWith(owner, other->GetOwner())) continue;
+            // Rebels in another country's land may rise behind the army.
+            if (other->GetOwner().IsRebels() && to.GetOwnerTag().GetIndex() != owner.GetIndex()) return false;
+            hostile += other->GetTotalStrength().GetRaw();
+        }
+    }
+    return hostile <= unit.GetAssignedStrength().GetRaw();
+}
+
 bool CPathFind::FindColonistPath(const CCountryTag& country, int32_t start, int32_t goal, std::vector<int32_t>& path) {
-    return g_colonistRouteFinder && g_colonistRouteFinder(country, start, goal, path);
+    if (g_colonistRouteFinder) return g_colonistRouteFinder(country, start, goal, path);
+    return FindCountryPath(country, start, goal, false, path);
 }
 
 void CPathFind::SetColonistRouteFinder(ColonistRouteFinder finder) { g_colonistRouteFinder = std::move(finder); }
+
+bool CPathFind::FindLandPath(const CCountryTag& country, int32_t start, int32_t goal, std::vector<int32_t>& path) {
+    return FindCountryPath(country, start, goal, true, path);
+}
 
 int64_t CPathFind::GetSeaSearchCount() { return g_seaSearches; }
 
@@ -58,59 +307,13 @@ bool CPathFind::FindSeaPath(const CMap& map, int32_t start, int32_t goal, std::v
     return found;
 }
 
-CSeaPathSearch::CSeaPathSearch(const CMap& map) : m_map(map), m_scratch(std::make_unique<SScratch>()) {
-    const size_t provinces = static_cast<size_t>(map.GetProvinceCount() > 0 ? map.GetProvinceCount() : 0);
-    m_scratch->visited.assign(provinces, 0);
-    m_scratch->nodes.reserve(provinces + 1);
-}
+CSeaPathSearch::CSeaPathSearch(const CMap& map) : m_map(map), m_scratch(std::make_unique<SScratch>()) {}
 
 CSeaPathSearch::~CSeaPathSearch() = default;
 
 bool CSeaPathSearch::Find(int32_t start, int32_t goal, std::vector<int32_t>& path) {
     ++m_searches;
-    const CProvinceTemplate* goalTemplate = m_map.GetProvinceTemplate(goal);
-    if (!m_map.GetProvinceTemplate(start) || !goalTemplate) return false;
-
-    std::vector<uint8_t>& visited = m_scratch->visited;
-    std::vector<SProvincePathNode>& nodes = m_scratch->nodes;
-    CDynamicHeap<SProvincePathNode>& open = m_scratch->open;
-    std::fill(visited.begin(), visited.end(), 0);
-    nodes.clear();
-    open.Clear();
-
-    visited[static_cast<size_t>(start)] = 1;
-    nodes.push_back({start, 0, 0, nullptr});
-    open.Push(&nodes.back());
-
-    const SProvincePathNode* found = nullptr;
-    while (SProvincePathNode* node = open.Pop()) {
-        if (node->province == goal) {
-            found = node;
-            break;
-        }
-        const CProvinceTemplate& current = *m_map.GetProvinceTemplate(node->province);
-        for (int32_t i = 0; i < current.GetNumNeighbors(); ++i) {
-            const SNeighbor& record = current.GetNeighborEntry(i);
-            if (record.kind == NEIGHBOR_IMPASSABLE) continue;
-            const CProvinceTemplate* next = m_map.GetProvinceTemplate(record.id);
-            if (!next || visited[static_cast<size_t>(record.id)]) continue;
-            if (record.id != goal && !(next->IsSea() && !next->IsLake())) continue;
-            const int64_t step = current.GetNeighborPath(i).cost.GetRaw();
-            if (step >= 0) {
-                const int64_t key = node->cost + step + DistanceTerm(*next, *goalTemplate);
-                nodes.push_back({record.id, key, key, node});
-                open.Push(&nodes.back());
-            }
-            visited[static_cast<size_t>(record.id)] = 1;
-        }
-    }
-    open.Clear();
-    if (!found) return false;
-
-    std::vector<int32_t>& route = m_scratch->route;
-    route.clear();
-    for (const SProvincePathNode* n = found; n; n = n->parent) route.push_back(n->province);
-    // route runs goal .. start; the start is dropped.
-    for (size_t i = route.size() - 1; i-- > 0;) path.push_back(route[i]);
-    return true;
+    if (!SearchTemplate(m_map, start) || !SearchTemplate(m_map, goal)) return false;
+    SSeaRules rules{goal};
+    return RunSearch(m_map, *m_scratch, start, goal, rules, path);
 }

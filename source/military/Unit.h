@@ -295,6 +295,23 @@ public:
     // most up to it; one above its maximum keeps its morale.
     void RecoverMorale();
 
+    // Routes, entry rules and move checks (UnitSpeed.cpp, UnitEntry.cpp).
+    // The whole border costs (fraction dropped) of the plain route between
+    // the two provinces; 0 without a route.
+    int32_t GetPathCost(int32_t from, int32_t to) const;
+    // A fleet holds anywhere; an army unless the hostile armies there are,
+    // in whole regiments, more than five times its own.
+    bool CanHoldIn(const CProvince& province) const;
+    // The unit may be ordered into the province.
+    bool CanMoveTo(const CProvince& province) const;
+    // The unit may enter the province: undiscovered land (discovery on) only
+    // under an explorer or a conquistador; else where its owner has access.
+    virtual bool CanEnter(const CProvince& province) const;
+    // Where a beaten unit would fall back to: the best scoring neighbour of
+    // its location (randomize adds a draw of 0 .. 3 to each land neighbour's
+    // score); 0 for none.
+    int32_t FindRetreatProvince(bool randomize) const;
+
 protected:
     // The subunit of a saved block: regiments for armies, ships for navies.
     virtual int32_t GetSubUnitKey() const = 0;
@@ -359,6 +376,9 @@ public:
     void ReadToken(CReader& reader, int32_t keyId) override;
     // Texts (UnitTexts.cpp): the men of its regiments, "12,050".
     std::string GetSizeText() const override;
+    // Entry (UnitEntry.cpp): into the sea only onto a fleet there that can
+    // carry it; a stranded army into land of its location's owner.
+    bool CanEnter(const CProvince& province) const override;
 
     // Orders of the computer opponents.
     int32_t GetStagingProvince() const { return m_stagingProvince; }
@@ -423,6 +443,9 @@ public:
     void ReadToken(CReader& reader, int32_t keyId) override;
     // Texts (UnitTexts.cpp): the number of ships.
     std::string GetSizeText() const override;
+    // Entry (UnitEntry.cpp): land only at an owned port whose controller is
+    // at peace with the owner and opens its land to it.
+    bool CanEnter(const CProvince& province) const override;
 
     int32_t GetMonthsAtSea() const { return m_monthsAtSea; }
     void SetMonthsAtSea(int32_t months) { m_monthsAtSea = months; }

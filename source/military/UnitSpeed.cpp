@@ -1,14 +1,19 @@
 // How fast a unit walks and when it gets over the next border: the speed
 // comes from the military defines by what the unit is made of, the cost from
-// the border record of its location. Only reads state.
+// the border record of its location; what a route costs, and whether a unit
+// may hold or be ordered into a province. Only reads state.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvincePaths.h"
 #include "map/ProvinceTemplate.h"
 #include "military/Leader.h"
+#include "military/PathFind.h"
 #include "military/Unit.h"
+#include "military/UnitList.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
 #include "rules/KT7Date.h"
@@ -63,11 +68,49 @@ CFixedPoint CUnit::GetMoveCost() const {
 }
 
 CKT7Date CUnit::GetArrivalDate() const {
-    const int64_t remaining = int64_t{GetMoveCost().GetRaw()} - GetMovementProgress().GetRaw();
-    const int64_t speed = GetMovementSpeed().GetRaw();
-    // A speed of 0 never arrives; it is shown as today rather than never.
-    const int64_t days = speed > 0 ? std::max<int64_t>(remaining * 1000 / speed, 0) : 0;
     CKT7Date date = GetCurrentGameDate();
+    const int64_t cost = GetMoveCost().GetRaw();
+    const int64_t speed = GetMovementSpeed().GetRaw();
+    // A border that costs nothing is crossed today; a speed of 0 never
+    // arrives, which is shown as today rather than never.
+    if (cost <= 0 || speed <= 0) return date;
+    const int64_t remaining = cost - GetMovementProgress().GetRaw();
+    const int64_t days = std::max<int64_t>(remaining * 1000 / speed, 0);
     date.AddDays((days + 999) / 1000);
     return date;
+}
+
+int32_t CUnit::GetPathCost(int32_t from, int32_t to) const {
+    std::vector<int32_t> route;
+    if (!CPathFind().FindPath(*this, from, to, route)) return 0;
+    const CMap* map = GetMap();
+    int64_t sum = 0;
+    int32_t previous = from;
+    for (const int32_t next : route) {
+        const CProvinceTemplate* here = map->GetProvinceTemplate(previous);
+        const int32_t record = here && next != previous ? here->GetNeighborIndex(next) : -1;
+        if (record >= 0) sum += here->GetNeighborPath(record).cost.GetRaw();
+        previous = next;
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(sum / 1000, INT32_MIN, INT32_MAX));
+}
+
+bool CUnit::CanHoldIn(const CProvince& province) const {
+    if (IsNavy()) return true;
+    const int64_t hostile = province.GetUnits().GetHostileArmyStrength(GetOwner());
+    return hostile == 0 || hostile / 5 <= GetTotalStrength().GetRaw() / 1000;
+}
+
+bool CUnit::CanMoveTo(const CProvince& province) const {
+    if (!CanEnter(province)) return false;
+    const CProvince* location = GetLocation();
+    // Aboard a fleet an army lands only on the coast the fleet lies off.
+    if (IsArmy() && location && !location->IsLand() && province.IsLand() &&
+        (!location->GetTemplate() || !location->GetTemplate()->IsNeighbor(province.GetId())))
+        return false;
+    if (IsInBattle() && (!CanHoldIn(province) || !province.IsDiscoveredBy(GetOwner()))) return false;
+    if (IsNavy())
+        for (const CArmy* army : static_cast<const CNavy*>(this)->GetCarriedArmies())
+            if (army->IsMoving()) return false;
+    return true;
 }
