@@ -6,6 +6,7 @@
 //   kt7mapbench --benchmark_filter=Full                (the full-size world)
 //   taskset -c 0 kt7mapbench --benchmark_filter=threads:1
 //   taskset -c 2-7 kt7mapbench --benchmark_filter=threads:0
+//   kt7mapbench --benchmark_filter=PathQueries          (routes on the full-size world)
 // Each world is generated once into a folder below the system's temporary
 // folder (TMPDIR) and left there for later runs.
 #include <benchmark/benchmark.h>
@@ -13,11 +14,16 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "map/Map.h"
 #include "map/MapCache.h"
 #include "map/MapWorkers.h"
 #include "map/WorldBuilder.h"
+#include "map/ProvinceTemplate.h"
+#include "military/PathFind.h"
+#include "military/Unit.h"
+#include "rules/CountryTag.h"
 #include "worldgen/WorldGen.h"
 
 namespace fs = std::filesystem;
@@ -107,7 +113,70 @@ void NavalDistances(benchmark::State& state, const std::string& preset) {
     DestroyMap();
 }
 
+// Route queries over fixed pairs of the full-size world: land pairs for the
+// unit, colonist and land searches, pairs of the naval table for the sea
+// search. The world has no owners, so every province is open to everyone.
+enum EPathQuery { PATH_PLAIN, PATH_SAFE, PATH_LAND, PATH_COLONIST, PATH_SEA };
+
+void PathQueries(benchmark::State& state, EPathQuery query) {
+    SetMapWorkerCount(0);
+    const std::string& folder = WorldFolder("full");
+    if (folder.empty() || !StartWorld(folder)) {
+        state.SkipWithError("world generation failed");
+        return;
+    }
+    const CMap& map = *GetMap();
+    std::vector<int32_t> land, naval;
+    for (int32_t id = 1; id < map.GetProvinceCount(); ++id) {
+        const CProvinceTemplate* t = map.GetProvinceTemplate(id);
+        if (!t || t->GetNumNeighbors() == 0) continue;
+        if (t->IsLand()) land.push_back(id);
+        if (t->GetNavalIndex() >= 0) naval.push_back(id);
+    }
+    const std::vector<int32_t>& ids = query == PATH_SEA ? naval : land;
+    if (ids.size() < 2) {
+        state.SkipWithError("no provinces");
+        return;
+    }
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    for (size_t i = 0; i < 512; ++i)
+        pairs.emplace_back(ids[(i * 7919) % ids.size()], ids[(i * 104729 + 13) % ids.size()]);
+    CArmy army;
+    CSeaPathSearch sea(map);
+    const CPathFind plain;
+    const CSafePathFind safe;
+    const CCountryTag tag;
+    int64_t queries = 0, found = 0;
+    std::vector<int32_t> path;
+    for (auto _ : state) {
+        for (const auto& [from, to] : pairs) {
+            path.clear();
+            bool ok = false;
+            switch (query) {
+                case PATH_PLAIN: ok = plain.FindPath(army, from, to, path); break;
+                case PATH_SAFE: ok = safe.FindPath(army, from, to, path); break;
+                case PATH_LAND: ok = CPathFind::FindLandPath(tag, from, to, path); break;
+                case PATH_COLONIST: ok = CPathFind::FindColonistPath(tag, from, to, path); break;
+                case PATH_SEA: ok = sea.Find(from, to, path); break;
+            }
+            found += ok;
+            ++queries;
+        }
+    }
+    state.counters["queries/s"] = benchmark::Counter(static_cast<double>(queries), benchmark::Counter::kIsRate);
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(queries ? queries : 1);
+    state.counters["provinces"] = static_cast<double>(ids.size());
+    DestroyHeadlessWorld();
+    DestroyMap();
+}
+
 }  // namespace
+
+BENCHMARK_CAPTURE(PathQueries, Plain, PATH_PLAIN)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PathQueries, Safe, PATH_SAFE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PathQueries, Land, PATH_LAND)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PathQueries, Colonist, PATH_COLONIST)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PathQueries, Sea, PATH_SEA)->Unit(benchmark::kMillisecond);
 
 #define KT7_MAP_BENCH(function, name, preset, iterations)                                        \
     BENCHMARK_CAPTURE(function, name, std::string(preset))                                        \

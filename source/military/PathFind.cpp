@@ -1,6 +1,7 @@
 #include "military/PathFind.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "country/Country.h"
@@ -11,7 +12,6 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
-#include "military/IntegerSquareRoot.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "rules/GameView.h"
@@ -30,12 +30,24 @@ struct SProvincePathNode {
     const SProvincePathNode* parent = nullptr;
 };
 
+// The floor of the square root, as IntegerSquareRoot gives it, without its
+// Newton steps from n / 2 (a score of divisions for every node pushed): the
+// double's root is corrected to the exact integer, so the value is the same
+// on every machine.
+int32_t FloorSquareRoot(int32_t n) {
+    if (n <= 1) return n;
+    int64_t s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+    while (s * s > n) --s;
+    while ((s + 1) * (s + 1) <= n) ++s;
+    return static_cast<int32_t>(s);
+}
+
 // 1.25 per map unit of straight distance (without wrap) between the two
 // provinces' centres, in thousandths.
 int64_t DistanceTerm(const CProvinceTemplate& from, const CProvinceTemplate& goal) {
     const int32_t dx = goal.GetCentre().x - from.GetCentre().x;
     const int32_t dy = goal.GetCentre().y - from.GetCentre().y;
-    const int64_t d = IntegerSquareRoot(dx * dx + dy * dy);
+    const int64_t d = FloorSquareRoot(dx * dx + dy * dy);
     return d * 1000 * 1250 / 1000;
 }
 
