@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -585,5 +587,12 @@ TEST(PathFindWorldTest, TheDefaultWorldsSeaRoutesStayAsTheyWere) {
             routes += found;
         }
     EXPECT_GT(routes, 0);
+    // The table the map computed afresh is the one the world's own cache holds.
+    const auto bytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    if (fs::exists(source / "cache/navaldist.bin"))
+        EXPECT_EQ(bytes(dir.Path() / "map/cache/navaldist.bin"), bytes(source / "cache/navaldist.bin"));
     DestroyMap();
 }
