@@ -592,7 +592,8 @@ TEST(PathFindWorldTest, TheDefaultWorldsSeaRoutesStayAsTheyWere) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    if (fs::exists(source / "cache/navaldist.bin"))
+    if (fs::exists(source / "cache/navaldist.bin")) {
         EXPECT_EQ(bytes(dir.Path() / "map/cache/navaldist.bin"), bytes(source / "cache/navaldist.bin"));
+    }
     DestroyMap();
 }
