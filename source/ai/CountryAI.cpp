@@ -66,7 +66,7 @@ void CCountryAI::AnswerProposals(CCountry& country) const {
     // answers and actions that ask nothing are merely let go.
     for (const std::unique_ptr<CDiplomaticAction>& action : country.GetPendingDiplomaticActions()) {
         if (!action->NeedsAnswer() || action->GetType() != 0) continue;
-        const int32_t acceptance = action->GetAIAcceptance();
+        const int32_t acceptance = action->GetAnswerAcceptance();
         action->SetType(ChooseAnswer(acceptance, game->GetAIRandom()));
         game->PostAuthorityCommand(action->CreateCommand());
     }

@@ -102,6 +102,7 @@ std::string CDiplomaticActionCommand::FindRefusal() const {
     if (!m_action) return "no action";
     const CDiplomaticAction& action = *m_action;
     if (action.GetType() < 0 || action.GetType() > 2) return "answer out of range";
+    if (!action.HasValidTerms()) return "terms out of range";
     const CCountryTag& actor = action.GetActor();
     const CCountryTag& recipient = action.GetRecipient();
     const CCountryTag enemy = action.GetEnemy();
@@ -161,9 +162,11 @@ void CDiplomaticActionCommand::Execute() {
             game->PostAuthorityCommand(std::make_unique<CDiscoverCommand>(action.GetRecipient(), ours->GetId()));
     }
 
+    // The proposal is kept once resolved: a kind may give it what its answer
+    // binds (a loan offer its loan's id).
     COpenProposals& open = GetGameDiplomacy().GetOpenProposals();
-    if (action.GetType() == 0 && action.NeedsAnswer()) open.Record(action, today);
     action.Resolve();
+    if (action.GetType() == 0 && action.NeedsAnswer()) open.Record(action, today);
     if (action.GetType() != 0) open.RemoveMatch(action);
     GetCountryDayLog().DiplomaticActionExecuted(action);
 

@@ -84,6 +84,17 @@ public:
     virtual std::unique_ptr<CDiplomaticAction> Clone() const = 0;
     // The chance in percent that a computer-run recipient accepts.
     virtual int32_t GetAIAcceptance() const { return 0; }
+    // The chance a recipient is shown and a computer answers by: the kind's
+    // acceptance of what it would be given (a loan offer attaches a loan of
+    // its terms to a copy first).
+    virtual int32_t GetAnswerAcceptance() const { return GetAIAcceptance(); }
+    // The kind's own members lie in their ranges (sums that fit in
+    // thousandths, no negative sum or term, a province of the map); every
+    // command carrying the action asks it.
+    virtual bool HasValidTerms() const { return true; }
+    // The open proposals keep this copy from the day on; false when the
+    // copy cannot be kept (a loan offer whose loan cannot be made).
+    virtual bool OnOpened(const CKT7Date& /*stamp*/) { return true; }
     // The recipient must answer.
     virtual bool NeedsAnswer() const = 0;
     // The stem of the kind's title and message keys.
@@ -98,8 +109,8 @@ public:
     // The third country a call to arms names; "---" for every other kind.
     virtual CCountryTag GetEnemy() const { return CCountryTag(); }
     // The other action carries the same terms of the kind's own (the answer to
-    // a proposal must). Amounts of money, the province of a sale and the
-    // better mark of peace terms are not compared.
+    // a proposal must). Amounts of money and the better mark of peace terms
+    // are not compared; a sale compares its province and price.
     virtual bool HasSameTerms(const CDiplomaticAction&) const { return true; }
 
 protected:

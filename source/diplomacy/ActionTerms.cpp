@@ -76,6 +76,8 @@ CRelation* CreateTermRelation(const CCountryTag& first, const CCountryTag& secon
 template CRelation* CreateTermRelation<CRoyalMarriage>(const CCountryTag&, const CCountryTag&, const CKT7Date&);
 template CRelation* CreateTermRelation<CAlliance>(const CCountryTag&, const CCountryTag&, const CKT7Date&);
 template CRelation* CreateTermRelation<CTradeAgreement>(const CCountryTag&, const CCountryTag&, const CKT7Date&);
+template CRelation* CreateTermRelation<CSubsidies>(const CCountryTag&, const CCountryTag&, const CKT7Date&);
+template CRelation* CreateTermRelation<COpenMarket>(const CCountryTag&, const CCountryTag&, const CKT7Date&);
 
 void QueueTermMapRefresh() {
     const CGameState* game = GetGameState();

@@ -342,7 +342,6 @@ bool COfferLoan::IsPossible() const {
     const CDiplomacyStatus* status = KindStatus(GetActor(), GetRecipient());
     return status && !status->HasWar();
 }
-bool COfferLoan::CanBeSent() const { return IsPossible() && HasDiplomat(); }
 
 bool COfferLoan::HasSameTerms(const CDiplomaticAction& other) const {
     const auto* loan = dynamic_cast<const COfferLoan*>(&other);
@@ -406,7 +405,6 @@ bool CSellProvince::IsPossible() const {
     const CProvince* province = ::GetProvince(m_province);
     return province && province->GetOwnerTag() == GetActor() && province->GetControllerTag() == GetActor();
 }
-bool CSellProvince::CanBeSent() const { return HasDiplomat() && IsPossible(); }
 
 void CSellProvince::WriteMembers(CWriter& writer) const {
     CDiplomaticAction::WriteMembers(writer);

@@ -11,6 +11,7 @@
 
 #include "country/DiplomaticAction.h"
 #include "data/ObjectId.h"
+#include "country/Loan.h"
 #include "diplomacy/PeaceOffer.h"
 #include "core/FixedPoint.h"
 
@@ -183,6 +184,11 @@ public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
     bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // -50.0 between the two, R distrusts A by 1 more and gains a casus belli
+    // on A, A loses 0.010 prestige.
+    void Resolve() override;
 };
 
 // giftaction "SENDGIFT": one-way.
@@ -190,6 +196,18 @@ class CSendGiftAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    // The price, 6.600 .. 60.000: 20.000 times A's cities over twelve, times
+    // R's cities over A's, raised by R's ruler's diplomacy; see the file.
+    CFixedPoint GetGiftAmount() const;
+    std::string GetTitle() const override;
+    // A diplomat, the price in the treasury, no war between the two.
+    bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // The price moves from A to R; the relation changes by 5.0 + 0 .. 14.0
+    // (one draw of the counted stream) + 2.0 per point of A's ruler's
+    // diplomacy + A's diplomatic skill modifier, which may be negative.
+    void Resolve() override;
 };
 
 // claimaction "CLAIM": one-way, between married houses.
@@ -198,6 +216,12 @@ public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
     bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // A loses 25.0 with every country married to it and another 25.0 with
+    // every country whose capital is in the empire when R's is; A gains a
+    // casus belli on R, 1.0 badboy and 0.020 prestige; R distrusts A by 1.
+    void Resolve() override;
 };
 
 // callaction "CALL": A calls R into its war against the enemy (key versus);
@@ -219,11 +243,46 @@ private:
 
 // offerloan "OFFERLOAN": amount, duration, interest and the loan's id;
 // answered while type 0. The answer must name the offered loan.
+//
+// The loan of an offer belongs to its open proposal: executing the offer
+// gives it a synchronised id, and the open proposal's copy makes the loan of
+// its terms (due the stamp plus the duration in months). The accepted answer
+// hands that loan to the borrower and registers it under its id; refused,
+// replaced or dropped with the proposal, it is deleted unregistered. A copy
+// (a command's, a pending one) never holds a loan but the one attached for
+// weighing the offer.
 class COfferLoan : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
+    // The copy holds no loan.
+    COfferLoan(const COfferLoan& other);
+    ~COfferLoan() override;
     KT7_DIPLOMATIC_ACTION_KIND();
+    // No war, a diplomat, the terms in range and no loan named yet.
     bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // 100 (the borrower takes it) or 0; 0 without a held loan.
+    int32_t GetAIAcceptance() const override;
+    // The borrower's tests of the held loan that fail, bit n for step n:
+    // 1 relation, 2 weights, 4 rate, 5 debt, 6 interest, 7 rich, 8 cost
+    // over the term, 9 term, 10 small sum, 11 a lender that borrows; bit 0
+    // when no loan is held. Every test runs but an interest-free loan skips
+    // 4 .. 11, and a borrowing lender ends the tests.
+    uint32_t GetFailedLoanTests() const;
+    // The acceptance of a copy holding a loan of the offer's terms.
+    int32_t GetAnswerAcceptance() const override;
+    // 0 .. 2,147,482 ducats, interest 0 .. 2,147,482, 0 .. 1200 months.
+    bool HasValidTerms() const override;
+    // Makes the loan of the terms; false without a loan id.
+    bool OnOpened(const CKT7Date& stamp) override;
+    // The offer draws the loan's id; the accepted answer binds the open
+    // proposal's loan to R with its money; see the file.
+    void Resolve() override;
+    // A copy holding an unregistered loan of the terms, due the action's
+    // date plus the duration.
+    std::unique_ptr<COfferLoan> WithLoanOfTerms() const;
+    const CLoan* GetHeldLoan() const { return m_held.get(); }
     int32_t GetOfferKind() const override { return 10; }
     int32_t GetAmount() const { return m_amount; }
     void SetAmount(int32_t amount) { m_amount = amount; }
@@ -242,6 +301,7 @@ private:
     int32_t m_duration = 0;
     int32_t m_interest = 0;
     CId m_loan;
+    std::unique_ptr<CLoan> m_held;
 };
 
 // warsubsidy "WAR_SUBSIDIES"/"WARSUB_CANCEL": duration and a fixed-point
@@ -251,6 +311,11 @@ public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
     bool CanBeSent() const override;
+    // No negative amount, 0 .. 1200 months.
+    bool HasValidTerms() const override;
+    // Starts (a subsidies relation carrying amount and duration) or stops
+    // the payments; only R's player hears of it.
+    void Resolve() override;
     int32_t GetDuration() const { return m_duration; }
     void SetDuration(int32_t duration) { m_duration = duration; }
     CFixedPoint GetAmount() const { return m_amount; }
@@ -269,7 +334,15 @@ class CSellProvince : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    // A diplomat, then IsPossible with a province of the map chosen.
     bool CanBeSent() const override;
+    // A province of the map (1 .. count - 1), a price of 0 .. 2,147,482.
+    bool HasValidTerms() const override;
+    bool HasSameTerms(const CDiplomaticAction& other) const override;
+    // R's wish to buy, see the file.
+    int32_t GetAIAcceptance() const override;
+    // The accepted sale hands the province to R for the price.
+    void Resolve() override;
     int32_t GetOfferKind() const override { return 11; }
     int32_t GetProvince() const { return m_province; }
     void SetProvince(int32_t province) { m_province = province; }
@@ -288,6 +361,14 @@ class CMarkedOpenedAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    // R stands at 50.000 or more with A, and A has a diplomat.
+    bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // 1 .. 99.
+    int32_t GetAIAcceptance() const override;
+    // Accepted, R's market opens to A; only A's player hears the answer.
+    void Resolve() override;
     int32_t GetOfferKind() const override { return IsEstablish() ? 13 : 0; }
 };
 

@@ -28,19 +28,27 @@ bool IsAnswerTo(const CDiplomaticAction& proposal, const CDiplomaticAction& answ
 COpenProposals::COpenProposals() = default;
 COpenProposals::~COpenProposals() = default;
 
-void COpenProposals::Record(const CDiplomaticAction& proposal, const CKT7Date& today) {
+bool COpenProposals::Record(const CDiplomaticAction& proposal, const CKT7Date& today) {
     std::unique_ptr<CDiplomaticAction> copy = proposal.Clone();
     copy->SetDate(today);
+    if (!copy->OnOpened(today)) return false;
     for (auto& held : m_proposals) {
         if (IsSameSlot(*held, *copy)) {
             held = std::move(copy);
-            return;
+            return true;
         }
     }
     m_proposals.push_back(std::move(copy));
+    return true;
 }
 
 const CDiplomaticAction* COpenProposals::FindMatch(const CDiplomaticAction& answer) const {
+    for (const auto& held : m_proposals)
+        if (IsAnswerTo(*held, answer)) return held.get();
+    return nullptr;
+}
+
+CDiplomaticAction* COpenProposals::FindMatch(const CDiplomaticAction& answer) {
     for (const auto& held : m_proposals)
         if (IsAnswerTo(*held, answer)) return held.get();
     return nullptr;
@@ -78,11 +86,9 @@ void COpenProposals::ReadToken(CReader& reader, int32_t keyId) {
     const CCountryTag& actor = action->GetActor();
     const CCountryTag& recipient = action->GetRecipient();
     if (action->GetType() != 0 || !action->NeedsAnswer() || !actor.IsValid() || !recipient.IsValid() ||
-        actor == recipient) {
+        actor == recipient || !action->HasValidTerms() || !Record(*action, action->GetDate())) {
         LogLine(LOG_ERROR, "Diplomacy", 130) << "Open proposal <" << GetTokenText(keyId) << "> from "
                                              << actor.GetText() << " to " << recipient.GetText()
                                              << " is no open proposal; dropped";
-        return;
     }
-    Record(*action, action->GetDate());
 }

@@ -29,11 +29,13 @@ public:
     COpenProposals(const COpenProposals&) = delete;
     COpenProposals& operator=(const COpenProposals&) = delete;
 
-    // Keeps a copy of the proposal, dated the day.
-    void Record(const CDiplomaticAction& proposal, const CKT7Date& today);
+    // Keeps a copy of the proposal, dated the day; false (nothing kept, the
+    // older proposal of the slot stays) when the copy refuses to open.
+    bool Record(const CDiplomaticAction& proposal, const CKT7Date& today);
     // The open proposal the answer answers: same kind, actor, recipient,
     // enemy, value, date and terms; null for none.
     const CDiplomaticAction* FindMatch(const CDiplomaticAction& answer) const;
+    CDiplomaticAction* FindMatch(const CDiplomaticAction& answer);
     // Drops the proposal the answer answers (nothing when none matches).
     void RemoveMatch(const CDiplomaticAction& answer);
     // Drops every proposal that no longer fits (the month's start).
@@ -46,7 +48,8 @@ public:
 
     void WriteMembers(CWriter& writer) const override;
     // An action keyword reads a proposal; one that is not a proposal needing
-    // an answer between two different countries is dropped with a line.
+    // an answer between two different countries, whose terms are out of
+    // range or that cannot open is dropped with a line.
     void ReadToken(CReader& reader, int32_t keyId) override;
 
 private:
