@@ -372,3 +372,148 @@ TEST_F(PapalCommandWorld, RefusedUntilTheyCanBeSent) {
 }
 
 }  // namespace
+
+namespace {
+
+// VEL (machine 1) offers ORM (machine 2) 100 ducats at 5 for 24 months.
+std::unique_ptr<CDiplomaticActionCommand> LoanOffer(int32_t amount = 100) {
+    auto offer = std::make_unique<COfferLoan>(CCommandWorld::Tag("VEL"), CCommandWorld::Tag("ORM"),
+                                              CKT7Date("1450.6.1"));
+    offer->SetAmount(amount);
+    offer->SetInterest(5);
+    offer->SetDuration(24);
+    return std::make_unique<CDiplomaticActionCommand>(std::move(offer));
+}
+
+// ORM's answer naming the loan.
+std::unique_ptr<CDiplomaticActionCommand> LoanAnswer(const CId& loan, int32_t type) {
+    auto answer = std::make_unique<COfferLoan>(CCommandWorld::Tag("VEL"), CCommandWorld::Tag("ORM"),
+                                               CKT7Date("1450.6.1"));
+    answer->SetAmount(100);
+    answer->SetInterest(5);
+    answer->SetDuration(24);
+    answer->SetLoanId(loan);
+    answer->SetType(type);
+    return std::make_unique<CDiplomaticActionCommand>(std::move(answer));
+}
+
+const COfferLoan* OpenLoanOffer() {
+    for (const auto& held : GetGameDiplomacy().GetOpenProposals().GetProposals())
+        if (const auto* loan = dynamic_cast<const COfferLoan*>(held.get())) return loan;
+    return nullptr;
+}
+
+}  // namespace
+
+// The offer's loan belongs to its open proposal: unregistered until the
+// accepted answer binds it, under the synchronised id the offer drew, to the
+// borrower with its money. A forged id and a second answer are refused.
+TEST_F(DiplomaticCommandWorld, TheAcceptedLoanIsTheOneOffered) {
+    Country("ORM").SetTreasury(CFixedPoint(5000));
+    Country("VEL").SetTreasury(CFixedPoint(200000));
+    // An object already registered under the next synchronised id's
+    // neighbour: a forged answer naming it must not bind it.
+    auto stranger = std::make_unique<CLoan>(Tag("KAL"), CId(4712, 77), 3, 999, 12, true);
+    ASSERT_TRUE(Run(*LoanOffer(), 1));
+    const COfferLoan* open = OpenLoanOffer();
+    ASSERT_NE(open, nullptr);
+    const CId id = open->GetLoanId();
+    EXPECT_EQ(id, CId(4712, m_game.GetSynchronisedIdCounter()));
+    ASSERT_NE(open->GetHeldLoan(), nullptr);
+    EXPECT_EQ(FindObjectById(id), nullptr);
+    EXPECT_EQ(open->GetHeldLoan()->GetExpiryDate(), CKT7Date("1452.6.1"));
+
+    EXPECT_FALSE(Run(*LoanAnswer(CId(4712, 77), 2), 2)) << "a forged id";
+    EXPECT_FALSE(Run(*LoanAnswer(CId(), 2), 2)) << "no id";
+    EXPECT_FALSE(Run(*LoanAnswer(id, 2), 1)) << "the lender answering";
+    EXPECT_TRUE(Run(*LoanAnswer(id, 2), 2));
+    ASSERT_EQ(Country("ORM").GetLoans().size(), 1u);
+    const CLoan& taken = *Country("ORM").GetLoans()[0];
+    EXPECT_EQ(FindObjectById(id), &taken);
+    EXPECT_EQ(taken.GetLender(), Tag("VEL"));
+    EXPECT_EQ(taken.GetAmount(), 100);
+    EXPECT_EQ(taken.GetInterest(), 5);
+    EXPECT_EQ(Country("ORM").GetTreasury().GetRaw(), 105000);
+    EXPECT_EQ(Country("VEL").GetTreasury().GetRaw(), 100000);
+    EXPECT_EQ(Country("ORM").GetPrestige().GetRaw(), -20);
+    EXPECT_EQ(stranger->GetAmount(), 999);
+    EXPECT_EQ(FindObjectById(CId(4712, 77)), stranger.get());
+    EXPECT_EQ(OpenLoanOffer(), nullptr);
+    EXPECT_FALSE(Run(*LoanAnswer(id, 2), 2)) << "a second answer";
+    EXPECT_FALSE(Run(*LoanAnswer(id, 1), 2)) << "a refusal after the acceptance";
+    EXPECT_EQ(Country("ORM").GetLoans().size(), 1u);
+}
+
+// Refused or replaced, the offered loan is gone and nothing moved.
+TEST_F(DiplomaticCommandWorld, ARefusedOrReplacedLoanLeavesNothing) {
+    ASSERT_TRUE(Run(*LoanOffer(), 1));
+    const CId first = OpenLoanOffer()->GetLoanId();
+    // A newer offer replaces the older: its loan goes, and with it the
+    // answer to it.
+    Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex())->SetLastSendDiplomat(CKT7Date("1450.1.1"));
+    ASSERT_TRUE(Run(*LoanOffer(300), 1));
+    const CId second = OpenLoanOffer()->GetLoanId();
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(Run(*LoanAnswer(first, 2), 2));
+    EXPECT_TRUE(Run(*LoanAnswer(second, 1), 2));
+    EXPECT_EQ(OpenLoanOffer(), nullptr);
+    EXPECT_TRUE(Country("ORM").GetLoans().empty());
+    EXPECT_EQ(Country("ORM").GetTreasury().GetRaw(), 0);
+    EXPECT_EQ(FindObjectById(second), nullptr);
+}
+
+// Terms out of range and sales of provinces that are not the seller's to
+// sell are refused whoever sends them.
+TEST_F(DiplomaticCommandWorld, MoneyTermsOutOfRangeAreRefused) {
+    const auto sale = [](int32_t province, int32_t price) {
+        auto action = std::make_unique<CSellProvince>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.1"));
+        action->SetProvince(province);
+        action->SetAmount(price);
+        return std::make_unique<CDiplomaticActionCommand>(std::move(action));
+    };
+    const auto subsidy = [](int32_t amount, int32_t duration) {
+        auto action = std::make_unique<CWarSubsidy>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.1"));
+        action->SetAmount(CFixedPoint(amount));
+        action->SetDuration(duration);
+        return std::make_unique<CDiplomaticActionCommand>(std::move(action));
+    };
+    const auto loan = [](int32_t amount, int32_t interest, int32_t duration) {
+        std::unique_ptr<CDiplomaticActionCommand> command = LoanOffer(amount);
+        auto& offer = const_cast<COfferLoan&>(static_cast<const COfferLoan&>(command->GetAction()));
+        offer.SetInterest(interest);
+        offer.SetDuration(duration);
+        return command;
+    };
+    EXPECT_FALSE(Run(*sale(-1, 10), 1));
+    EXPECT_FALSE(Run(*sale(0, 10), 1));
+    EXPECT_FALSE(Run(*sale(GetMap()->GetProvinceCount(), 10), 1));
+    EXPECT_FALSE(Run(*sale(4, 10), 1)) << "ORM's own";
+    EXPECT_FALSE(Run(*sale(2, -1), 1));
+    EXPECT_FALSE(Run(*subsidy(-1, 12), 1));
+    EXPECT_FALSE(Run(*subsidy(5000, -1), 1));
+    EXPECT_FALSE(Run(*loan(-100, 5, 24), 1));
+    EXPECT_FALSE(Run(*loan(100, -5, 24), 1));
+    EXPECT_FALSE(Run(*loan(100, 5, -24), 1));
+    EXPECT_FALSE(Run(*loan(3000000, 5, 24), 1));
+    EXPECT_FALSE(Run(*loan(100, 5, 100000), 1));
+    EXPECT_TRUE(GetGameDiplomacy().GetOpenProposals().IsEmpty());
+    EXPECT_TRUE(GetGameRelations().empty());
+
+    // A sale answered after the province was lost, or with other terms.
+    ASSERT_TRUE(Run(*sale(2, 50), 1));
+    auto answer = [&sale](int32_t province, int32_t price) {
+        std::unique_ptr<CDiplomaticActionCommand> command = sale(province, price);
+        const_cast<CDiplomaticAction&>(command->GetAction()).SetType(2);
+        return command;
+    };
+    EXPECT_FALSE(Run(*answer(2, 0), 2)) << "another price";
+    EXPECT_FALSE(Run(*answer(1, 50), 2)) << "another province";
+    P(2).SetController(Tag("TAM"), CKT7Date(), false);
+    EXPECT_FALSE(Run(*answer(2, 50), 2)) << "occupied";
+    P(2).SetController(Tag("VEL"), CKT7Date(), false);
+    Own("TAM", {2});
+    EXPECT_FALSE(Run(*answer(2, 50), 2)) << "lost";
+    Own("VEL", {2});
+    EXPECT_TRUE(Run(*answer(2, 50), 2));
+    EXPECT_EQ(P(2).GetOwnerTag(), Tag("ORM"));
+}

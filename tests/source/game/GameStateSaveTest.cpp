@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/DiplomaticActionCommand.h"
 #include "country/Advisor.h"
 #include "country/CountryHistory.h"
 #include "country/CountryRecords.h"
 #include "country/Empire.h"
+#include "country/EnvoyPool.h"
 #include "country/GameRelations.h"
 #include "country/Monarch.h"
 #include "country/Papacy.h"
@@ -1096,3 +1098,57 @@ TEST(GameStateSampleWorldTest, NoReligionIsNamedLikeATagInAnyLetterCase) {
 }
 
 }  // namespace
+
+namespace {
+
+const COfferLoan* SavedLoanOffer() {
+    for (const auto& held : GetGameDiplomacy().GetOpenProposals().GetProposals())
+        if (const auto* loan = dynamic_cast<const COfferLoan*>(held.get())) return loan;
+    return nullptr;
+}
+
+}  // namespace
+
+// An open loan offer saved and loaded holds its loan again, made of the
+// record's terms under the same id; accepted, that loan is bound with its
+// money. A saved offer without a loan id is dropped.
+TEST_F(GameStateSaveTest, AnOpenLoanOfferIsAcceptedAfterALoad) {
+    Country("VEL").AddEnvoys(ENVOY_DIPLOMATS, CFixedPoint(2000));
+    Country("VEL").SetTreasury(CFixedPoint(300000));
+    auto offer = std::make_unique<COfferLoan>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.1"));
+    offer->SetAmount(100);
+    offer->SetInterest(4);
+    offer->SetDuration(30);
+    CDiplomaticActionCommand(std::move(offer)).Execute();
+    ASSERT_NE(SavedLoanOffer(), nullptr);
+    const CId id = SavedLoanOffer()->GetLoanId();
+    ASSERT_FALSE(id.IsNull());
+
+    const std::string text = SaveText();
+    ASSERT_TRUE(LoadText(text));
+    EXPECT_EQ(SaveText(), text);
+    const COfferLoan* loaded = SavedLoanOffer();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->GetHeldLoan(), nullptr);
+    EXPECT_EQ(loaded->GetHeldLoan()->GetLender(), Tag("VEL"));
+    EXPECT_EQ(loaded->GetHeldLoan()->GetAmount(), 100);
+    EXPECT_EQ(loaded->GetHeldLoan()->GetInterest(), 4);
+    EXPECT_EQ(loaded->GetHeldLoan()->GetExpiryDate(), CKT7Date("1452.12.1"));
+
+    auto answer = std::make_unique<COfferLoan>(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.1"));
+    answer->SetLoanId(id);
+    answer->SetType(2);
+    CDiplomaticActionCommand(std::move(answer)).Execute();
+    ASSERT_EQ(Country("ORM").GetLoans().size(), 1u);
+    EXPECT_EQ(FindObjectById(id), Country("ORM").GetLoans()[0].get());
+    EXPECT_EQ(Country("VEL").GetTreasury().GetRaw(), 200000);
+    EXPECT_EQ(SavedLoanOffer(), nullptr);
+
+    std::string forged = text;
+    const std::string key = "loan={";
+    const size_t at = forged.find(key, forged.find("open_proposals"));
+    ASSERT_NE(at, std::string::npos);
+    forged.replace(at, key.size(), "unused={");
+    ASSERT_TRUE(LoadText(forged));
+    EXPECT_EQ(SavedLoanOffer(), nullptr);
+}
