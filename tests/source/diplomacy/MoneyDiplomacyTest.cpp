@@ -184,7 +184,9 @@ TEST_F(CMoneyDiplomacyWorld, TermsOutOfRangeCannotBeSent) {
         std::unique_ptr<CDiplomaticAction> action = Action(keyword, true);
         row.set(*action);
         EXPECT_EQ(action->HasValidTerms(), row.valid);
-        if (keyword != KW_WARSUBSIDY) EXPECT_EQ(action->CanBeSent(), row.valid);
+        if (keyword != KW_WARSUBSIDY) {
+            EXPECT_EQ(action->CanBeSent(), row.valid);
+        }
     }
     COfferLoan named(Tag("VEL"), Tag("ORM"), CKT7Date("1450.6.1"));
     named.SetLoanId(CId(4712, 5));
