@@ -48,6 +48,8 @@ public:
     virtual void RelationEnded(const CRelation& relation, const char* cause);
     // A diplomatic action (a proposal or its answer) has just executed.
     virtual void DiplomaticActionExecuted(const CDiplomaticAction& action);
+    // The country took the other whole by the other's consent to its demand.
+    virtual void AnnexedByDemand(const CCountry& country, const CCountryTag& annexed);
     // A cardinal was seated in the college; a cardinal died (a successor was
     // seated just before).
     virtual void CardinalMade(const CCardinal& cardinal);

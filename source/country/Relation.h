@@ -242,6 +242,8 @@ public:
     const CCountryTag& GetFirst() const { return m_first; }
     const CCountryTag& GetSecond() const { return m_second; }
     const CKT7Date& GetStartDate() const { return m_startDate; }
+    // A dependency starts again when its overlord annexes another vassal.
+    void SetStartDate(const CKT7Date& date) { m_startDate = date; }
     const CKT7Date& GetEndDate() const { return m_endDate; }
     void SetEndDate(const CKT7Date& date) { m_endDate = date; }
     bool IsCancelled() const { return m_cancelled; }

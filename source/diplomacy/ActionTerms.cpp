@@ -78,6 +78,9 @@ template CRelation* CreateTermRelation<CAlliance>(const CCountryTag&, const CCou
 template CRelation* CreateTermRelation<CTradeAgreement>(const CCountryTag&, const CCountryTag&, const CKT7Date&);
 template CRelation* CreateTermRelation<CSubsidies>(const CCountryTag&, const CCountryTag&, const CKT7Date&);
 template CRelation* CreateTermRelation<COpenMarket>(const CCountryTag&, const CCountryTag&, const CKT7Date&);
+template CRelation* CreateTermRelation<CVassal>(const CCountryTag&, const CCountryTag&, const CKT7Date&);
+template CRelation* CreateTermRelation<CGuarantee>(const CCountryTag&, const CCountryTag&, const CKT7Date&);
+template CRelation* CreateTermRelation<CWarning>(const CCountryTag&, const CCountryTag&, const CKT7Date&);
 
 void QueueTermMapRefresh() {
     const CGameState* game = GetGameState();

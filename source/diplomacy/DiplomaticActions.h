@@ -133,7 +133,26 @@ class CDemandAnnexationAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
-    int32_t GetOfferKind() const override { return IsEstablish() ? 5 : 0; }
+    // A diplomat; R nobody's subject or A's; R at peace; one religion group;
+    // A R's overlord at 190.000 or more; the vassal relation older than ten
+    // years (strictly, to the microsecond).
+    bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // 0 at war or below 190.000; else R's stability, A's badboy, the
+    // vassal's years, culture groups, provinces and A's diplomacy.
+    int32_t GetAIAcceptance() const override;
+    // The diplomacy view builds the demand with value false, so the vassal is
+    // asked whatever value holds.
+    int32_t GetOfferKind() const override { return 5; }
+    // Accepted: A gains prestige, pays for it with the empire's members and
+    // its other vassals (whose relations start again today), fires
+    // on_diplomatic_annex and takes R whole. Refused: a human A's relation
+    // with R falls by 50.0.
+    void Resolve() override;
+    // The vassal relation's start moved on ten years of 365 days (the
+    // default date when no dependency links the pair).
+    CKT7Date GetAnnexationDate() const;
 };
 
 // vassalaction "VASSAL", ended by "CANCELVASSAL" (A the overlord) or
@@ -142,7 +161,23 @@ class CVassalAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    // An offer: the offer test (married, allied, R at peace, 190.000 or
+    // more). An end: no truce, an overlord of non-negative prestige, or the
+    // vassal; the offer test lets an end through as well.
+    bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // 0 at war, for a pair already bound, and for R of no province or of
+    // more than three; else the ratios of provinces, strength and income.
+    int32_t GetAIAcceptance() const override;
     int32_t GetOfferKind() const override { return IsEstablish() ? 6 : 0; }
+    // Accepted: R becomes A's vassal and keeps no alliance, warning or
+    // guarantee with a third country. Refused: -30.0. An end: a vassal
+    // breaks away (stability, badboy, -100.0) or is released (-50.0).
+    void Resolve() override;
+    // The offer test: a royal marriage and an alliance link the pair, R is
+    // at war with nobody and A stands at 190.000 or more with R.
+    bool HasOfferTerms() const;
 };
 
 // guaranteeaction "GUARANT": one-way.
@@ -151,6 +186,10 @@ public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
     bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // A guarantees R (value is not read): +10.0.
+    void Resolve() override;
 };
 
 // warningaction "WARN": one-way.
@@ -159,6 +198,10 @@ public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
     bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    // A warns R (value is not read): -10.0.
+    void Resolve() override;
 };
 
 // milaccess "MILACC"/"CANCELMILACC": A asks for access through R's land.
@@ -166,7 +209,18 @@ class CMilitaryAccessAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
+    // A diplomat, no war between them; a give-up also needs every unit of A
+    // out of R's land.
+    bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    int32_t GetAIAcceptance() const override;
     int32_t GetOfferKind() const override { return IsEstablish() ? 7 : 0; }
+    // Accepted: access(A->R) and +10.0. Refused: -10.0 unless both are
+    // computer-run. Given up: R's distrust of A, -20.0, access(A->R) off.
+    void Resolve() override;
+    // A unit of A stands in a province R owns.
+    bool HasTroopsInside() const;
 };
 
 // offermilaccess "OFFERMILACC"/"REVOKEMILACC": A opens its own land to R.
@@ -175,7 +229,13 @@ public:
     using CDiplomaticAction::CDiplomaticAction;
     KT7_DIPLOMATIC_ACTION_KIND();
     bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    std::string GetDescription() const override;
+    int32_t GetAIAcceptance() const override;
     int32_t GetOfferKind() const override { return IsEstablish() ? 8 : 0; }
+    // Accepted: access(R->A) and +10.0. Refused: -10.0. Revoked: -20.0
+    // unless both are computer-run, access off both ways.
+    void Resolve() override;
 };
 
 // insultaction "INSULT": one-way.

@@ -197,6 +197,10 @@ void CSimEventLog::DiplomaticActionExecuted(const CDiplomaticAction& action) {
            << action.GetRecipient().GetText() << ' ' << action.GetType() << "\n";
 }
 
+void CSimEventLog::AnnexedByDemand(const CCountry& country, const CCountryTag& annexed) {
+    Line() << "annexed " << country.GetTag().GetText() << ' ' << annexed.GetText() << "\n";
+}
+
 void CSimEventLog::RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments) {
     Line() << "rising " << province.GetId() << ' ' << type.GetName() << ' ' << regiments << ' '
            << province.GetOwnerTag().GetText() << "\n";

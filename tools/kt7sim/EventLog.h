@@ -53,6 +53,8 @@ public:
     // "diplomacy <kind> <actor> <recipient> <answer>" (0 a proposal or an
     // action that asks nothing, 1 declined, 2 accepted).
     void DiplomaticActionExecuted(const CDiplomaticAction& action) override;
+    // "annexed <country> <annexed>"
+    void AnnexedByDemand(const CCountry& country, const CCountryTag& annexed) override;
     void CardinalMade(const CCardinal& cardinal) override;
     void CardinalDied(const CCardinal& cardinal) override;
     void CuriaChanged(const CCountryTag& from, const CCountryTag& to) override;

@@ -25,7 +25,12 @@ inline const std::vector<std::string>& DiplomaticKindMessageKeys() {
         "MILLALLINVACCEPTOTHER", "MILALLREJECT", "MILALLWEREJECT", "MILLALLJOINREJECTOTHER", "MILALLWEBAN",
         "MILALLBAN", "MILALLBANOTHER", "OWNTRADEREFUSAL", "TRADEREFUSAL", "TRADEREFUSALOTHER", "OWNTRADEALLOW",
         "TRADEALLOW", "TRADEALLOWOTHER", "ACTRAWITHUS", "WETRADEAG", "OTHERTRADEAG", "DETRAWITHUS", "WEDETRA",
-        "DETRAWITHOTHER", "WEBRKTRADE", "BRKTRADEUS", "BRKTRADEOTH"};
+        "DETRAWITHOTHER", "WEBRKTRADE", "BRKTRADEUS", "BRKTRADEOTH", "ANNEXACCEPT", "WEANNEXACCEPT",
+        "ANNEXACCEPTOTHER", "ANNEXREJECT", "ANNEXREJECTWE", "ANNEXREJECTOTHER", "VASALLACCEPT", "VASALLWEACCEPT",
+        "VASALLACCEPTOTHER", "VASALLREJECT", "VASALLWEREJECT", "VASALLREJECTOTHER", "WEVASALLBREAK", "VASALLBREAK",
+        "VASALLBREAKOTHER", "WEGUARAT", "GUARATOUS", "GUARATOOTHER", "WEWARN", "WARNTOUS", "WARNTOOTHER", "ACCMILUS",
+        "WEACCMIL", "ACCMILOTHER", "DECMILUS", "WEDECMIL", "DECMILOTHER", "WECANTHEIRMIL", "CANCMILUS", "CANMILOTHE",
+        "OFFACCMILUS", "WEOFFACCMIL", "OFFACCMILOTHER", "OFFDECMILUS", "WEDECOFFMIL", "DECOFFMILOTHER", "WECANMIL"};
     return keys;
 }
 
@@ -35,17 +40,23 @@ protected:
         CCountryRulesWorld::SetUp();
         std::string table = "CODE;ENGLISH;\r\nVEL;Velmar;\r\nORM;Ormand;\r\nTAM;Tamsel;\r\nKAL;Kallor;\r\n"
                             "MESSAGE_HEAD_CHAN;The Chancellery;\r\nENROUTE;ENROUTE $DATE$;\r\n"
-                            "MAR_THEY_SUBJ;MAR_THEY_SUBJ $LORD$;\r\n";
+                            "MAR_THEY_SUBJ;MAR_THEY_SUBJ $LORD$;\r\nVASSAL_TIMER;VASSAL_TIMER $DATE$;\r\n";
         for (const char* key : {"BREAKRMDESCR", "MARNEWDESC", "BREAKMARNEWDESC", "ALLIANCENEWDESC",
                                 "BREAKALLIANCENEWDESC", "EMBARGONEWDESC", "REVOKEEMBARGONEWDESC", "TRADENEWDESC",
-                                "CANCELTRADENEWDESC"})
+                                "CANCELTRADENEWDESC", "ANNEXNEWDESC", "VASSALNEWDESC", "VASSALCANCELDESC",
+                                "VASSALBREAKDESC", "GUARANTNEWDESC", "WARNNEWDESC", "MILACCNEWDESC",
+                                "CANCELMILACCNEWDESC", "OFFERMILACCNEWDESC", "REVOKEMILACCNEWDESC"})
             table += std::string(key) + ";" + key + " $COUNTRY$;\r\n";
         for (const char* key : {"NODIPLOMATS", "SUBJECT", "MARWAR", "THEY_CANT_GOV_RM", "WE_CANT_GOV_RM", "RMDESCR",
                                 "WEWAR", "THEY_SUBJECT", "OFFERALLIANCEDESC", "THEYATWAR", "UNION_NO_CANCEL",
                                 "CANCELALLIANCEDESC", "EMBARGOSUBJECT", "ISSUEEMBARGODESC", "CANCELEMBARGO",
                                 "TRADEDESC", "CANCELTRADEDESC", "MARREQTITLE", "BREAKRMTITLE", "ALLIANCETITLE",
                                 "CANCELALIANCETITLE", "EMBARGOTITLE", "REVOKEEMBARGOTITLE", "TRADETITLE",
-                                "CANCELTRADETITLE"})
+                                "CANCELTRADETITLE", "NOT_SAME_REL_GROUP", "ANNEXDESC", "ANNEXINVALID", "VASSALDESC",
+                                "VASALINVALID", "CANT_CANCEL_WITH_TRUCE", "CANCELVASSALNOPOSSPRES", "CANCELVASSALDESC",
+                                "BREAKVASSALDESC", "HASGUARANT", "THEYGUARANT", "GUARANTDESC", "HASWARN", "THEYWARN",
+                                "WARNDESC", "ISATWAR", "MILACCDESC", "CANCELMILACCDESC", "CANCELMILACCDESC_NOPES_TROOPS",
+                                "OFFERMILACCDESC", "REVOKEMILACCTITLE"})
             table += std::string(key) + ";" + key + ";\r\n";
         m_rulesTexts.reset();
         m_rulesTexts = std::make_unique<CScopedTextDatabase>(table, GetSettings().GetLanguage());
@@ -80,6 +91,8 @@ protected:
     }
 
 public:
+    using CCountryRulesWorld::AddUnit;
+    using CCountryRulesWorld::Recount;
     static CDiplomacyStatus& Status(const char* owner, const char* other) {
         return *Country(owner).GetDiplomacyStatus(Tag(other).GetIndex());
     }

@@ -9,6 +9,9 @@
 
 #include "commands/DiplomaticActionCommand.h"
 #include "country/Country.h"
+#include "country/GameRelations.h"
+#include "country/Relation.h"
+#include "data/Keywords.h"
 #include "diplomacy/DiplomaticActions.h"
 #include "game/GameState.h"
 #include "ingame/DiplomacyDialog.h"
@@ -44,6 +47,7 @@ protected:
     }
     void TearDown() override {
         m_screen.SetSession(nullptr);
+        ClearGameRelations();
         CCommandWorld::TearDown();
     }
     // The answers posted so far: "<kind> <answer>".
@@ -152,4 +156,25 @@ TEST_F(DiplomacyDialogWorld, AnUnansweredDialogDeclinesItselfAfterTwoMonths) {
     EXPECT_EQ(PostedAnswers(), std::vector<std::string>{"ALLIANCE 1"});
     Frame();
     EXPECT_EQ(PostedAnswers().size(), 1u);
+}
+
+// The overlord's view builds its demand of annexation with value false; the
+// human vassal is asked all the same, and its answer goes back.
+TEST_F(DiplomacyDialogWorld, TheViewsAnnexationDemandAsksAHumanVassal) {
+    auto vassalage = std::make_unique<CVassal>();
+    vassalage->Init(Tag("ORM"), Tag("VEL"), CKT7Date("1430.1.1"));
+    AddGameRelation(std::move(vassalage));
+    std::unique_ptr<CDiplomaticAction> demand;
+    for (auto& action : Country("ORM").GetDiplomaticActions(Tag("VEL")))
+        if (action->GetActionType() == KW_ANNEXATIONACTION) demand = std::move(action);
+    ASSERT_NE(demand, nullptr);
+    ASSERT_FALSE(demand->IsEstablish());
+    demand->SetDate(m_game.GetCurrentDate());
+    Offer(std::move(demand));
+    Frame();
+    ASSERT_EQ(m_screen.GetOfferDialogs().size(), 1u);
+    CDiplomacyDialog& dialog = *m_screen.GetOfferDialogs().front();
+    EXPECT_EQ(dialog.GetOfferKind(), 5);
+    dialog.Agree();
+    EXPECT_EQ(PostedAnswers(), std::vector<std::string>{"ANNEX 2"});
 }
