@@ -327,6 +327,10 @@ private:
     void MakeLeader(SHistoryCountry& entry, const CKT7Date& date);
     void MakeReigns(SHistoryCountry& entry, size_t k);
     void MakeDiplomacy();
+    // An overlord with vassals of its own religion group over the start,
+    // made after the wars and the period so that nothing else of the
+    // history moves: see the definition.
+    void MakeVassals();
     // The casus belli the start inherits, dated on the day given: held by
     // the first country (in the countries' order) at peace from that year to
     // the start's on its first neighbour (at the end of the day's year) that
@@ -415,6 +419,21 @@ private:
     // Per pair of countries (the lower index first) the years of their
     // alliances, unions and vassalage, [first, last].
     std::map<std::pair<size_t, size_t>, std::vector<std::pair<int32_t, int32_t>>> m_boundYears;
+    // The royal marriages made over the start, by index.
+    std::vector<std::pair<size_t, size_t>> m_marriedAtStart;
+    // Per pair of countries (lower index first), the years of their wars
+    // against each other, [first, last].
+    std::map<std::pair<size_t, size_t>, std::vector<std::pair<int32_t, int32_t>>> m_enemyYears;
+    void NoteEnemies(size_t a, size_t b, int32_t from, int32_t to) {
+        m_enemyYears[{std::min(a, b), std::max(a, b)}].emplace_back(from, to);
+    }
+    bool AreEnemies(size_t a, size_t b, int32_t from, int32_t to) const {
+        const auto found = m_enemyYears.find({std::min(a, b), std::max(a, b)});
+        if (found == m_enemyYears.end()) return false;
+        for (const auto& [first, last] : found->second)
+            if (from <= last && first <= to) return true;
+        return false;
+    }
     int32_t m_warNumber = 0;
     // The mix of peoples and faiths draws from a stream of its own.
     CSplitMixRandom m_mix;
@@ -475,6 +494,7 @@ void CHistoryGenerator::Generate() {
     m_warYears.assign(m_countries.size(), {});
     MakeWars();
     MakePeriod();
+    MakeVassals();
     MakeAdvisors();
     WriteCountries();
     for (const auto& [id, history] : m_provinces) {
@@ -917,6 +937,8 @@ void CHistoryGenerator::MakeDiplomacy() {
     for (size_t k = 0; k + 1 < crowns.size() && marriages < kHistoryMarriages; k += 2) {
         if (crowns[k] == senior || crowns[k + 1] == senior || crowns[k + 1] == junior) break;
         relation("royal_marriage", *crowns[k], *crowns[k + 1], YearsFrom(m_start, -(3 + marriages)), nullptr);
+        m_marriedAtStart.emplace_back(static_cast<size_t>(crowns[k] - m_countries.data()),
+                                      static_cast<size_t>(crowns[k + 1] - m_countries.data()));
         used.insert({"royal_marriage", {crowns[k], crowns[k + 1]}});
         ++marriages;
     }
@@ -958,6 +980,67 @@ void CHistoryGenerator::MakeDiplomacy() {
         }
     }
     m_files.files["history/diplomacy/relations.txt"] = text.Text();
+}
+
+// The largest country (by provinces, then in order) with at least two others
+// of its religion group that it never fights, that never fight one another
+// and that nothing but the overlord binds from ten years before the start to
+// twenty after (nor a marriage at the start into another house of the
+// overlord's group) takes the two smallest of them (by provinces, then in order)
+// as vassals: the older turns ten a quarter into the first year, the other is
+// four years younger; both end twenty years after the start. No number is
+// drawn.
+void CHistoryGenerator::MakeVassals() {
+    const int32_t from = m_start.GetYear() - 10;
+    const int32_t to = m_start.GetYear() + 20;
+    const auto sameGroup = [](const SHistoryCountry& a, const SHistoryCountry& b) {
+        return a.religion && b.religion && a.religion->GetGroup() && a.religion->GetGroup() == b.religion->GetGroup();
+    };
+    const auto isFreeOf = [this, from, to, &sameGroup](size_t overlord, size_t k) {
+        if (AreEnemies(overlord, k, from, to)) return false;
+        for (size_t other = 0; other < m_countries.size(); ++other)
+            if (other != k && other != overlord && IsBound(k, other, from, to)) return false;
+        // A house married into another of the overlord's faith group looks
+        // there, not to the overlord.
+        for (const auto& [a, b] : m_marriedAtStart) {
+            const size_t spouse = a == k ? b : b == k ? a : k;
+            if (spouse != k && spouse != overlord && sameGroup(m_countries[overlord], m_countries[spouse])) return false;
+        }
+        return true;
+    };
+    std::vector<size_t> bySize(m_countries.size());
+    for (size_t k = 0; k < bySize.size(); ++k) bySize[k] = k;
+    std::stable_sort(bySize.begin(), bySize.end(), [this](size_t a, size_t b) {
+        return m_countries[a].provinces.size() < m_countries[b].provinces.size();
+    });
+    // The largest first, the earlier in order first among equals.
+    std::vector<size_t> overlords(m_countries.size());
+    for (size_t k = 0; k < overlords.size(); ++k) overlords[k] = k;
+    std::stable_sort(overlords.begin(), overlords.end(), [this](size_t a, size_t b) {
+        return m_countries[a].provinces.size() > m_countries[b].provinces.size();
+    });
+    for (const size_t overlord : overlords) {
+        std::vector<size_t> vassals;
+        for (size_t k : bySize) {
+            if (vassals.size() == 2) break;
+            if (k == overlord || !sameGroup(m_countries[overlord], m_countries[k]) || !isFreeOf(overlord, k)) continue;
+            if (std::none_of(vassals.begin(), vassals.end(),
+                             [&](size_t other) { return AreEnemies(other, k, from, to); }))
+                vassals.push_back(k);
+        }
+        if (vassals.size() < 2) continue;
+        CHistoryText text;
+        const CKT7Date ends = YearsFrom(m_start, 20);
+        for (size_t v = 0; v < vassals.size(); ++v) {
+            CKT7Date begun = YearsFrom(m_start, -10 + 4 * static_cast<int32_t>(v));
+            begun.AddMonths(3);
+            WriteHistoryRelation(text, "vassal", *m_countries[overlord].country, *m_countries[vassals[v]].country, begun,
+                                 &ends);
+            m_boundYears[{std::min(overlord, vassals[v]), std::max(overlord, vassals[v])}].emplace_back(from, to);
+        }
+        m_files.files["history/diplomacy/relations.txt"] += text.Text();
+        return;
+    }
 }
 
 void CHistoryGenerator::MakeGrievance(const CKT7Date& date) {
@@ -1136,6 +1219,7 @@ void CHistoryGenerator::MakeBorderWar(int32_t year) {
             ending.Quoted("rem_defender", m_countries[defender].country->GetTag().GetText());
             m_warYears[attacker].emplace_back(year, last);
             m_warYears[defender].emplace_back(year, last);
+            NoteEnemies(attacker, defender, year, last);
             AddWarFile(name, war);
             m_sampleConquests.push_back({attacker, defender, DaysFrom(YearsFrom(m_start, -5), 61), ESampleConquest::Taxed});
             m_sampleConquests.push_back({attacker, defender, DaysFrom(YearsFrom(m_start, -4), 61), ESampleConquest::HeldByRebels});
@@ -1263,6 +1347,8 @@ void CHistoryGenerator::MakeWars() {
         ending.Quoted("rem_defender", tagOf(2));
         for (size_t k : {size_t{1}, size_t{2}, size_t{5}})
             if (k < m_countries.size()) m_warYears[k].emplace_back(begun.GetYear(), ended.GetYear());
+        for (size_t k : {size_t{2}, size_t{5}})
+            if (k < m_countries.size()) NoteEnemies(1, k, begun.GetYear(), ended.GetYear());
         AddWarFile(name, war);
     }
     if (m_countries.size() >= 5) {
@@ -1276,6 +1362,7 @@ void CHistoryGenerator::MakeWars() {
         ending.Quoted("rem_attacker", tagOf(3));
         ending.Quoted("rem_defender", tagOf(4));
         for (size_t k : {size_t{3}, size_t{4}}) m_warYears[k].emplace_back(m_start.GetYear() - 6, m_start.GetYear() - 3);
+        NoteEnemies(3, 4, m_start.GetYear() - 6, m_start.GetYear() - 3);
         AddWarFile(name, war);
     }
     MakeBorderWar(m_start.GetYear() - kHistoryBorderWarYearsBeforeStart);
@@ -1351,6 +1438,7 @@ void CHistoryGenerator::MakePeriod() {
                     opening.Quoted("add_defender", m_countries[defender].country->GetTag().GetText());
                     m_warYears[attacker].emplace_back(year, lastYear);
                     m_warYears[defender].emplace_back(year, lastYear);
+                    NoteEnemies(attacker, defender, year, lastYear);
                     open.push_back(std::move(war));
                 }
             }
