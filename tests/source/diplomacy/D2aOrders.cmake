@@ -6,7 +6,8 @@
 # exactly those the orders file marks as refused, and the event log must show
 # each kind executed and each kind that asks answered, no answer without its
 # proposal. (The log does not tell an ending from an offer: an ending of a
-# kind that asks stays listed as open.)
+# kind that asks stays listed as open.) Thirty months of the same orders save
+# a game with every such tie in play, which a load writes back unchanged.
 include(${CMAKE_CURRENT_LIST_DIR}/../commands/OrderRuns.cmake)
 play_orders_twice(11 240 TRUE)
 check_refused_orders()
@@ -46,3 +47,30 @@ foreach(kind annexationaction vassalaction milaccess offermilaccess)
     message(FATAL_ERROR "no ${kind} answered:\n${lines}")
   endif()
 endforeach()
+
+# Thirty months in, a vassal, a guarantee, a warning and military access both
+# asked and offered are in play: the save loaded and written again, and that
+# written once more, are byte-identical (entering a loaded game settles it
+# once by the game's rules).
+function(d2a_run)
+  execute_process(COMMAND ${KT7SIM} --world ${WORK}/first/world ${ARGN} WORKING_DIRECTORY ${WORK}/first
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kt7sim ${ARGN} exited with ${code}\n${errors}")
+  endif()
+endfunction()
+d2a_run(--seed 11 --orders ${ORDERS} --months 30 --save ${WORK}/first/m30.kt7)
+d2a_run(--load ${WORK}/first/m30.kt7 --months 0 --save ${WORK}/first/m30b.kt7)
+d2a_run(--load ${WORK}/first/m30b.kt7 --months 0 --save ${WORK}/first/m30c.kt7)
+file(READ ${WORK}/first/m30.kt7 save)
+foreach(key "vassal={" "guarantee={" "warning={" "military_access=yes")
+  string(FIND "${save}" "${key}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the thirty-month save holds no ${key}")
+  endif()
+endforeach()
+file(SHA256 ${WORK}/first/m30b.kt7 once)
+file(SHA256 ${WORK}/first/m30c.kt7 twice)
+if(NOT once STREQUAL twice)
+  message(FATAL_ERROR "a loaded save written again differs: ${WORK}/first/m30b.kt7 ${WORK}/first/m30c.kt7")
+endif()
