@@ -24,6 +24,7 @@
 #include "country/CountrySession.h"
 #include "data/ObjectId.h"
 #include "data/Token.h"
+#include "data/Keywords.h"
 #include "diplomacy/DiplomaticActions.h"
 #include "map/ConquerProvinceCommand.h"
 #include "rules/CountryTag.h"
@@ -238,6 +239,20 @@ std::vector<std::pair<std::string, std::string>> MakeGameCommandSeeds() {
     CBribeCardinalCommand bribe(FindCountryTag("VEL"), CId(42, 17));
     StampGameCommandSeed(bribe, identity++);
     seeds.emplace_back("bribe_cardinal-filled.bin", GameCommandBytes(EncodeCommandFrame(bribe)));
+    // The ending forms of the kinds of dependence and passage (the demand of
+    // annexation as the diplomacy view builds it).
+    for (const int32_t keyword : {KW_ANNEXATIONACTION, KW_VASSALACTION, KW_MILACCESS, KW_OFFERMILACCESS}) {
+        std::unique_ptr<CDiplomaticAction> action = CreateEmptyDiplomaticAction(keyword);
+        action->SetActor(FindCountryTag("SWE"));
+        action->SetRecipient(FindCountryTag("VEL"));
+        action->SetDate(CKT7Date("1492.3.5"));
+        action->SetLastCommandDate(CKT7Date("1492.3.5"));
+        action->SetEstablish(false);
+        CDiplomaticActionCommand ending(std::move(action));
+        StampGameCommandSeed(ending, identity++);
+        seeds.emplace_back("diplomaticactioncommand-" + GetTokenText(keyword) + "-end.bin",
+                           GameCommandBytes(EncodeCommandFrame(ending)));
+    }
     seeds.emplace_back("commandlist.bin", GameCommandBytes(WriteCommandListPayload(fresh)));
     return seeds;
 }
