@@ -4,8 +4,9 @@
 // land provinces (each asked of the first country's point of view), and per
 // merchant check over every country and every centre of trade (and, apart,
 // the province test and the cost it reaches past the technology), and per
-// computer's acceptance of a royal marriage, an alliance and a trade
-// agreement over 4,096 seeded pairs of countries. Build Release to measure:
+// computer's acceptance of a royal marriage, an alliance, a trade agreement,
+// a demand of annexation, vassalage, a guarantee, a warning and military
+// access asked and offered over 4,096 seeded pairs of countries. Build Release to measure:
 //   kt7querybench --benchmark_filter=CountryQuery
 // The world is a copy of the checkout's data/ in a folder below the system's
 // temporary folder, made on first use and left there with its map caches.
@@ -201,6 +202,18 @@ BENCHMARK_CAPTURE(CountryQueryAcceptance, Alliance, KW_ALLIANCEACTION)
     ->Name("CountryQuery/Acceptance/Alliance")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(CountryQueryAcceptance, TradeAgreement, KW_TRADEAGREEMENTACTION)
     ->Name("CountryQuery/Acceptance/TradeAgreement")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, Annexation, KW_ANNEXATIONACTION)
+    ->Name("CountryQuery/Acceptance/Annexation")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, Vassal, KW_VASSALACTION)
+    ->Name("CountryQuery/Acceptance/Vassal")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, Guarantee, KW_GUARANTEEACTION)
+    ->Name("CountryQuery/Acceptance/Guarantee")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, Warning, KW_WARNINGACTION)
+    ->Name("CountryQuery/Acceptance/Warning")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, MilitaryAccess, KW_MILACCESS)
+    ->Name("CountryQuery/Acceptance/MilitaryAccess")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, OfferMilitaryAccess, KW_OFFERMILACCESS)
+    ->Name("CountryQuery/Acceptance/OfferMilitaryAccess")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(CountryQueryMerchantText)->Name("CountryQuery/TradeTestAndCost")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CountryQueryDistance)->Name("CountryQuery/Distance")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(CountryQuerySendMerchant)->Name("CountryQuery/CanSendMerchant")->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -137,6 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Vassalage: VEL offers to KAL (1 province, not its neighbour); VEL
         // is computer-run (+30); 10 - 10 x 1 = 0.
         SDependenceAcceptance{"VassalRatiosAtThree", KW_VASSALACTION, "VEL", "KAL", AtThree, 30},
+        // S0 = 5 x 3 - 7 x 1: the rulers' diplomacy.
+        SDependenceAcceptance{"VassalRatiosAtThreeFromS0", KW_VASSALACTION, "VEL", "KAL",
+                              [] {
+                                  AtThree();
+                                  DW::Country("VEL").GetMonarch()->SetDIP(3);
+                                  DW::Country("KAL").GetMonarch()->SetDIP(1);
+                              },
+                              38},
         // 3.001 / 1.001 is below 3.0: the small term keeps an even three
         // short.
         SDependenceAcceptance{"VassalStrengthEvenThreeIsShort", KW_VASSALACTION, "VEL", "KAL",
