@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
         SDependenceRefusal{"GuaranteeEnvoy", KW_GUARANTEEACTION, true,
                            [](DW&) { DW::EnvoyAway("VEL", "ORM", "1450.6.20"); }, "ENROUTE", true},
         SDependenceRefusal{"GuaranteeHeldBeforeWar", KW_GUARANTEEACTION, true,
-                           [](DW& w) {
+                           [](DW&) {
                                DW::Tie<CGuarantee>("VEL", "ORM");
                                DW::War("VEL", "ORM");
                            },
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                            false},
         SDependenceRefusal{"Guarantee", KW_GUARANTEEACTION, true, nullptr, "GUARANTDESC", true},
         SDependenceRefusal{"WarningHeldBeforeWar", KW_WARNINGACTION, true,
-                           [](DW& w) {
+                           [](DW&) {
                                DW::Tie<CWarning>("VEL", "ORM");
                                DW::War("VEL", "ORM");
                            },
