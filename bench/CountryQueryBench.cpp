@@ -5,8 +5,11 @@
 // merchant check over every country and every centre of trade (and, apart,
 // the province test and the cost it reaches past the technology), and per
 // computer's acceptance of a royal marriage, an alliance, a trade agreement,
-// a demand of annexation, vassalage, a guarantee, a warning and military
-// access asked and offered over 4,096 seeded pairs of countries. Build Release to measure:
+// a demand of annexation, vassalage, a guarantee, a warning, military
+// access asked and offered, an insult, a gift, a throne claim, a loan offer
+// (asked of a copy holding a loan of its terms, as the computer answers),
+// war subsidies, a province sale and an open market over 4,096 seeded pairs
+// of countries. Build Release to measure:
 //   kt7querybench --benchmark_filter=CountryQuery
 // The world is a copy of the checkout's data/ in a folder below the system's
 // temporary folder, made on first use and left there with its map caches.
@@ -176,6 +179,18 @@ void CountryQueryAcceptance(benchmark::State& state, int32_t keyword) {
         std::unique_ptr<CDiplomaticAction> action = CreateEmptyDiplomaticAction(keyword);
         action->SetActor(actor->GetTag());
         action->SetRecipient(recipient->GetTag());
+        // The money kinds with terms a dialog could offer.
+        if (auto* loan = dynamic_cast<COfferLoan*>(action.get())) {
+            loan->SetAmount(200);
+            loan->SetDuration(24);
+            loan->SetInterest(4);
+        } else if (auto* subsidy = dynamic_cast<CWarSubsidy*>(action.get())) {
+            subsidy->SetDuration(12);
+            subsidy->SetAmount(CFixedPoint(5000));
+        } else if (auto* sale = dynamic_cast<CSellProvince*>(action.get())) {
+            sale->SetProvince(actor->GetProvinces().front());
+            sale->SetAmount(150);
+        }
         actions.push_back(std::move(action));
     }
     int64_t calls = 0;
@@ -183,7 +198,7 @@ void CountryQueryAcceptance(benchmark::State& state, int32_t keyword) {
     double micros = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        for (const auto& action : actions) sum += action->GetAIAcceptance();
+        for (const auto& action : actions) sum += action->GetAnswerAcceptance();
         micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         calls += static_cast<int64_t>(actions.size());
     }
@@ -214,6 +229,20 @@ BENCHMARK_CAPTURE(CountryQueryAcceptance, MilitaryAccess, KW_MILACCESS)
     ->Name("CountryQuery/Acceptance/MilitaryAccess")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(CountryQueryAcceptance, OfferMilitaryAccess, KW_OFFERMILACCESS)
     ->Name("CountryQuery/Acceptance/OfferMilitaryAccess")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, Insult, KW_INSULTACTION)
+    ->Name("CountryQuery/Acceptance/Insult")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, Gift, KW_GIFTACTION)
+    ->Name("CountryQuery/Acceptance/Gift")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, ThroneClaim, KW_CLAIMACTION)
+    ->Name("CountryQuery/Acceptance/ThroneClaim")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, OfferLoan, KW_OFFERLOAN)
+    ->Name("CountryQuery/Acceptance/OfferLoan")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, WarSubsidy, KW_WARSUBSIDY)
+    ->Name("CountryQuery/Acceptance/WarSubsidy")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, SellProvince, KW_SELLPROV)
+    ->Name("CountryQuery/Acceptance/SellProvince")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(CountryQueryAcceptance, OpenMarket, KW_OPEN_MARKET)
+    ->Name("CountryQuery/Acceptance/OpenMarket")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(CountryQueryMerchantText)->Name("CountryQuery/TradeTestAndCost")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CountryQueryDistance)->Name("CountryQuery/Distance")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(CountryQuerySendMerchant)->Name("CountryQuery/CanSendMerchant")->Unit(benchmark::kMillisecond)->Iterations(20);
