@@ -138,6 +138,11 @@ public:
     virtual void RefreshPortDisplay(const CProvince& province) = 0;
     virtual void ArrangeUnitModels(const CProvince& province) = 0;
 
+    // A text of the type floating over the province's map object at the
+    // height (the money of a looted province); a map may show none.
+    virtual void ShowProvinceText(const CProvince& /*province*/, const std::string& /*textType*/,
+                                  const std::string& /*text*/, float /*height*/) {}
+
     // The map's own list of what is selected.
     virtual void AddToSelection(CSelectable& object) = 0;
     virtual void RemoveFromSelection(CSelectable& object) = 0;

@@ -17,7 +17,9 @@
 #include "data/ObjectId.h"
 #include "data/Random.h"
 #include "military/Unit.h"
+#include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
+#include "rules/TechnologyStatus.h"
 #include "rules/Settings.h"
 #include "system/Log.h"
 #include "text/TextFormat.h"
@@ -99,6 +101,30 @@ bool CRebelFaction::IsPresentIn(int32_t province) const {
     for (const CArmy* army : GetUnits())
         if (army->GetLocation() && army->GetLocation()->GetId() == province) return true;
     return false;
+}
+
+CFixedPoint CRebelFaction::GetSupplyLimit(const CProvince& province) const {
+    CFixedPoint supply = province.GetModifiers().GetValue(MODIFIER_SUPPLY_LIMIT) + CFixedPoint(1000);
+    const ERebelArea area = m_type ? m_type->GetArea() : ERebelArea::Other;
+    const bool ofCulture = (area == ERebelArea::Culture || area == ERebelArea::NationCulture) && m_culture &&
+                           province.GetCulture() == m_culture;
+    const bool ofReligion = (area == ERebelArea::Religion || area == ERebelArea::NationReligion) && m_religion &&
+                            province.GetReligion() == m_religion;
+    int32_t factor = 1;
+    if (IsPresentIn(province.GetId()))
+        factor = 5;
+    else if (ofCulture || ofReligion)
+        factor = 4;
+    else if (area == ERebelArea::Other)
+        factor = 3;
+    else if (area == ERebelArea::Nation && province.GetOwnerTag() == m_country)
+        factor = 3;
+    else if (province.IsUnderSiege())
+        factor = 2;
+    supply = FixedMultiply(supply, FixedFromInt(factor));
+    const CCountry* country = m_country.IsValid() && HasCountryDatabase() ? ::GetCountry(m_country) : nullptr;
+    const CFixedPoint technology = country ? country->GetTechnology().GetSupplyLimit() : CFixedPoint(0);
+    return FixedMultiply(supply, CFixedPoint(1000) + technology);
 }
 
 CCountryTag CRebelFaction::GetFriendTag() const {

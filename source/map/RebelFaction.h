@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FixedPoint.h"
 #include "data/ObjectId.h"
 #include "data/Persistent.h"
 #include "data/Token.h"
@@ -120,6 +121,12 @@ public:
     // The faction's provinces list holds the province, or one of its armies
     // stands there.
     bool IsPresentIn(int32_t province) const;
+    // How many of the faction's troops the province feeds, in place of its
+    // own supply limit: 1 + supply_limit, times 5 where the faction is
+    // present, 4 in a province of its culture or religion (by its area), 3
+    // anywhere for an area of no kind or in its nation's land, 2 under
+    // siege; then times 1 + the supply limit of its country's technology.
+    CFixedPoint GetSupplyLimit(const CProvince& province) const;
     // The country the first army serving one serves ("---" when none).
     CCountryTag GetFriendTag() const;
     bool HasUnitWithFriend(const CCountryTag& tag) const;

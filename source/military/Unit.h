@@ -312,6 +312,37 @@ public:
     // score); 0 for none.
     int32_t FindRetreatProvince(bool randomize) const;
 
+    // --- attrition, supply, looting and the day (UnitAttrition.cpp, UnitDaily.cpp) ---
+    // The attrition the unit suffers where it stands, in percentage points
+    // (5.000: 5 %), never negative: an army's from the troops standing there
+    // over the supply limit, a fleet's from its time at sea.
+    virtual CFixedPoint GetAttrition() const;
+    // The tooltip that explains the attrition.
+    virtual std::string GetAttritionText() const;
+    // The location feeds the unit: not stranded, an owned province whose
+    // controller is at peace with the owner or that borders one the owner
+    // may enter.
+    bool HasSupply() const;
+    // An army on land (not aboard) in an enemy's province not looted yet.
+    bool CanLoot() const;
+    // The owner takes the province's base tax; the province counts as looted.
+    void Loot();
+    // The unit's day, run by its country in list order: movement, the
+    // stranded mark, the model, idle units shown to the combat manager,
+    // retreats, lost ports, spent rebels, idle natives, the transport
+    // check and empty fleets. Deletions only through the game's queue.
+    void DailyUpdate();
+    // One day of movement along the path; nothing in a battle, without
+    // subunits or without a path.
+    void UpdateMovement();
+    // A fleet lying in a port it may no longer enter puts to sea (by the
+    // authority's order), or goes when it has no ships left.
+    void LeaveLostPort();
+    // The model is to be made afresh (the owner's look changed); the day
+    // does it once the unit stands still.
+    bool NeedsModelRefresh() const { return m_modelRefresh; }
+    void SetModelRefresh(bool refresh) { m_modelRefresh = refresh; }
+
 protected:
     // The subunit of a saved block: regiments for armies, ships for navies.
     virtual int32_t GetSubUnitKey() const = 0;
@@ -348,6 +379,8 @@ private:
     int32_t m_arrowState = 0;
     bool m_stranded = false;
     CCountryTag m_sponsor;
+    // Not saved: set when the model must be made afresh.
+    bool m_modelRefresh = false;
 
     // On the map: not saved, none without a graphical map.
     CGraphicalMap* m_graphicalMap = nullptr;
@@ -446,6 +479,11 @@ public:
     // Entry (UnitEntry.cpp): land only at an owned port whose controller is
     // at peace with the owner and opens its land to it.
     bool CanEnter(const CProvince& province) const override;
+
+    // Attrition at sea (UnitAttrition.cpp): none for a computer-run owner,
+    // in port, in home waters or in a coastal sea within the safe range.
+    CFixedPoint GetAttrition() const override;
+    std::string GetAttritionText() const override;
 
     int32_t GetMonthsAtSea() const { return m_monthsAtSea; }
     void SetMonthsAtSea(int32_t months) { m_monthsAtSea = months; }

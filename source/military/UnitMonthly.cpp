@@ -115,11 +115,6 @@ void CUnit::MonthlyUpdate(int32_t& lost) {
     if (owner && !owner->IsAtWar() && m_location && m_location->GetOwnerTag() == GetOwner()) lost = 0;
 }
 
-void CUnit::ApplyAttrition(int32_t& lost) {
-    // Stand-in until units suffer attrition: nothing is lost.
-    lost = 0;
-}
-
 void CUnit::RecoverMorale() {
     const CCountry* owner = OwnerCountry(*this);
     if (!owner) return;
