@@ -18,6 +18,7 @@
 #include "commands/SetupCommands.h"
 #include "commands/SpyCommand.h"
 #include "commands/StandingCommands.h"
+#include "commands/UnitCommands.h"
 #include "country/CountryOrders.h"
 #include "country/CountrySession.h"
 #include "data/Token.h"
@@ -91,6 +92,9 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CIncreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CDecreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CMoveOrderCommand>());
+    RegisterCommand(std::make_unique<CCancelMovementCommand>());
+    RegisterCommand(std::make_unique<CDisbandCommand>());
+    RegisterCommand(std::make_unique<CPatrolCommand>());
     RegisterCommand(std::make_unique<CChatMessageCommand>());
     RegisterCommand(std::make_unique<CWriteToChatBuffer>());
     // The large-file transfer's three come after the game's own.

@@ -79,6 +79,13 @@ bool DailyUnitInBattle(const CUnit& unit) { return unit.IsInBattle() || unit.IsS
 // spreads until the game state keeps its target.
 bool DailyIsRevolutionTarget(const CCountryTag&) { return false; }
 
+std::vector<CUnit*> DailyUnitSnapshot(const std::vector<std::unique_ptr<CUnit>>& units) {
+    std::vector<CUnit*> snapshot;
+    snapshot.reserve(units.size());
+    for (const auto& unit : units) snapshot.push_back(unit.get());
+    return snapshot;
+}
+
 }  // namespace
 
 void CCountry::UpdateDaily() {
@@ -118,12 +125,16 @@ void CCountry::UpdateDaily() {
                        m_subject || m_vassal || m_lesserInUnion || DailyIsRevolutionTarget(m_tag);
     if (unfit && empire.GetEmperor() == m_tag) empire.HoldElection();
 
-    if (IsComputerControlled(m_tag.GetIndex())) {
+    const bool computerRun = IsComputerControlled(m_tag.GetIndex());
+    if (computerRun)
         std::erase_if(m_pendingActions, [&today](const auto& action) {
             return DailyDatePlusDays(action->GetDate(), 3) < today;
         });
-        // Units run their own day once they move and fight; an army that
-        // lost its last regiment goes.
+    // Every unit's day, in list order, over the list as it stood: a unit's
+    // day deletes nothing at once (it queues), so each pointer stays good.
+    for (CUnit* unit : DailyUnitSnapshot(m_units)) unit->DailyUpdate();
+    if (computerRun) {
+        // An army that lost its last regiment goes.
         std::vector<CUnit*> empty;
         for (const auto& unit : m_units)
             if (unit->IsArmy() && unit->GetSubUnitCount() == 0) empty.push_back(unit.get());

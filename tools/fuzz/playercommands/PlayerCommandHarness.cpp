@@ -9,7 +9,9 @@
 #include "commands/GameCommand.h"
 #include "commands/GovernanceCommands.h"
 #include "commands/LeaderCommands.h"
+#include "commands/MoveOrder.h"
 #include "commands/StandingCommands.h"
+#include "commands/UnitCommands.h"
 #include "core/Blob.h"
 #include "core/FixedPoint.h"
 #include "core/MemoryFile.h"
@@ -78,7 +80,9 @@ constexpr int32_t kPlayerCommandKeywords[] = {
     KW_CONQUERCOMMAND,       KW_CHANGEIDEA,
     KW_CHANGEPOLICIES,       KW_CHANGEFOG,
     KW_EXECUTE_REBEL_ACCEPTANCE_COMMAND, KW_SEND_MISSIONARY,
-    KW_CLAIMDEFENDER,
+    KW_CLAIMDEFENDER,        KW_MOVE_ORDER,
+    KW_CANCEL_MOVEMENT,      KW_DISBAND_UNIT,
+    KW_PATROL,
 };
 
 // A machine with no players entry: it may send for no country.
@@ -296,6 +300,21 @@ std::vector<std::pair<std::string, std::string>> MakePlayerCommandSeeds() {
             add("assign_leader-foreign", std::make_unique<CAssignLeaderCommand>(*unit, second.GetLeaders().front()));
         add("assign_leader-none", std::make_unique<CAssignLeaderCommand>(*unit, nullptr));
         break;
+    }
+    // Orders about units: each of the first country's units, and the other
+    // country's first unit, which the first may not order.
+    for (const auto& unit : first.GetUnits()) {
+        const std::string kind = unit->IsArmy() ? "army" : "navy";
+        add("move_order-" + kind, std::make_unique<CMoveOrderCommand>(*unit, foreign, true));
+        add("move_order-append-" + kind, std::make_unique<CMoveOrderCommand>(*unit, capital, false));
+        add("cancel_movement-" + kind, std::make_unique<CCancelMovementCommand>(*unit));
+        add("patrol-" + kind, std::make_unique<CPatrolCommand>(*unit));
+        add("disband_unit-" + kind, std::make_unique<CDisbandCommand>(*unit));
+    }
+    if (!second.GetUnits().empty()) {
+        const CUnit& theirs = *second.GetUnits().front();
+        add("cancel_movement-foreign", std::make_unique<CCancelMovementCommand>(theirs));
+        add("disband_unit-foreign", std::make_unique<CDisbandCommand>(theirs));
     }
     uint32_t identity = 1;
     for (auto& [name, command] : filled) {
