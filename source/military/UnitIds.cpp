@@ -1,6 +1,7 @@
 #include "military/UnitIds.h"
 
 #include "data/ObjectId.h"
+#include "data/ReferenceObject.h"
 #include "system/Log.h"
 
 namespace {
