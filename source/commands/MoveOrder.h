@@ -3,17 +3,19 @@
 //
 //   move_order = { unit = { id = 7 type = 40 } province = 12 location = 9 clear = yes ... }
 //
-// Until units march and sail, executing it only records the unit and the
-// province, in order, for whoever looks (tests, tools); nothing moves. It is
-// valid for a unit that exists and a province of the map other than 0, sent
-// by a machine holding the unit's country or by the authority for any unit.
+// Valid for a unit that exists, a province of the map other than 0, a unit
+// in no battle or one that has lasted five days, and a target its plain
+// route reaches from where it stands. Executing it searches again: from the
+// location when the order clears the path (or the unit has none), else from
+// the path's end, the new route appended there; a search that finds nothing
+// leaves the old path as it was. Sent by a machine holding the unit's
+// country, or by the authority for any unit (the game's own orders).
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "commands/GameCommand.h"
-#include "data/ObjectId.h"
+#include "military/UnitReference.h"
 
 class CReader;
 class CUnit;
@@ -22,7 +24,7 @@ class CWriter;
 class CMoveOrderCommand : public CGameCommand {
 public:
     CMoveOrderCommand();
-    // The unit's id, the target, the flag, and the unit's present location.
+    // The unit, the target, the flag, and the unit's present location.
     CMoveOrderCommand(const CUnit& unit, int32_t province, bool clear);
 
     void WriteMembers(CWriter& writer) const override;
@@ -35,23 +37,16 @@ public:
     bool IsValidInGame() const override;
     void Execute() override;
 
-    const CId& GetUnitId() const { return m_unit; }
+    const CUnitReference& GetUnit() const { return m_unit; }
+    const CId& GetUnitId() const { return m_unit.GetId(); }
     int32_t GetProvince() const { return m_province; }
     int32_t GetLocation() const { return m_location; }
     bool IsClear() const { return m_clear; }
 
 private:
-    CUnit* FindUnit() const;
-
-    CId m_unit;
+    CUnitReference m_unit;
     int32_t m_province = 0;
+    // Travels with the order; nothing reads it.
     int32_t m_location = 0;
     bool m_clear = false;
 };
-
-struct SRecordedMove {
-    CId unit;
-    int32_t province = 0;
-};
-const std::vector<SRecordedMove>& GetRecordedMoves();
-void ClearRecordedMoves();

@@ -13,7 +13,6 @@
 #include "country/GameRelations.h"
 #include "country/Monarch.h"
 #include "country/Papacy.h"
-#include "commands/MoveOrder.h"
 #include "data/Reader.h"
 #include "history/HistoryDatabase.h"
 #include "map/Province.h"
@@ -83,7 +82,6 @@ void CGameState::Reset() {
     m_deletingUnit = false;
     m_deletionQueue.clear();
     m_leaderConversionPending = false;
-    ClearRecordedMoves();
     // The automatic merchants' own generator starts each game where a new
     // process starts it.
     SeedAutoMerchantGenerator(1);

@@ -67,11 +67,6 @@ std::string CUnit::GetDisplayName(int32_t maxLength) const {
     return m_name;
 }
 
-void CUnit::StopMoving() {
-    m_path.clear();
-    m_movementProgress = CFixedPoint(0);
-}
-
 CProvince* CUnit::GetNextPathProvince() const {
     return m_path.empty() || !IsUnitProvinceId(m_path.front()) ? nullptr : GetProvince(m_path.front());
 }

@@ -80,7 +80,9 @@ public:
     // The provinces still to enter, next first, by id.
     const std::vector<int32_t>& GetPath() const { return m_path; }
     void SetPath(std::vector<int32_t> path) { m_path = std::move(path); }
-    // Forgets the path and the progress towards its next province.
+    // Forgets the path and the progress towards its next province; the
+    // model idles where it stands, and a unit left idle in a province held
+    // by its enemy is handed to the combat manager (UnitMovement.cpp).
     void StopMoving();
     bool IsMoving() const { return !m_path.empty(); }
     // The path's first and last provinces; null when not moving.
@@ -342,6 +344,24 @@ public:
     // does it once the unit stands still.
     bool NeedsModelRefresh() const { return m_modelRefresh; }
     void SetModelRefresh(bool refresh) { m_modelRefresh = refresh; }
+    // A new path (the start left out). Ignored in a battle younger than five
+    // days; the unit leaves a siege (ending it when no besieger is left) and
+    // a battle (retreating from one still fought). With replace the old path
+    // goes, the progress kept only when both begin with the same province;
+    // without, the new one is appended.
+    void SetPath(const std::vector<int32_t>& path, bool replace);
+    // The share of the border to the next province paid (0 .. 100), and the
+    // day-by-day sum the path arrow shows; neither is saved.
+    int32_t GetLegPercentage() const { return m_legPercentage; }
+    int32_t GetArrowPercentage() const { return m_arrowPercentage; }
+    // The decal a right click flashes at the province it names
+    // ("legal_selection_projection" or "illegal_selection_projection").
+    void ShowOrderDecal(const CProvince& province, const std::string& decal);
+    // The path arrow of a selected unit built afresh along its path; a step
+    // without border points keeps the arrow it had.
+    void UpdateMoveArrow();
+    CMoveArrow* GetMoveArrow() const { return m_moveArrow.get(); }
+    CMapObjectHandle* GetOrderDecal() const { return m_orderDecal.get(); }
 
 protected:
     // The subunit of a saved block: regiments for armies, ships for navies.
@@ -360,6 +380,10 @@ private:
     // A fleet whose ships now call for another model gets it (with a
     // graphical map).
     void RefreshFleetModel();
+    // The day's arrival in the next path province (UnitMovement.cpp).
+    void ArriveInNextProvince(CFixedPoint cost);
+    // The destination reached: the message, the idle model, no arrow.
+    void FinishPath();
 
     CList<CSubUnit*> m_subUnits;
     std::vector<CSubUnit*> m_assigned;
@@ -381,6 +405,12 @@ private:
     CCountryTag m_sponsor;
     // Not saved: set when the model must be made afresh.
     bool m_modelRefresh = false;
+    // Movement shown on the map (not saved); the arrow and the order decal
+    // exist only with a graphical map, the arrow only while selected.
+    int32_t m_legPercentage = 0;
+    int32_t m_arrowPercentage = 0;
+    std::unique_ptr<CMoveArrow> m_moveArrow;
+    std::unique_ptr<CMapObjectHandle> m_orderDecal;
 
     // On the map: not saved, none without a graphical map.
     CGraphicalMap* m_graphicalMap = nullptr;

@@ -16,6 +16,7 @@
 #include "country/MessageHandler.h"
 #include "data/Random.h"
 #include "game/GameState.h"
+#include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "map/RebelFaction.h"

@@ -5,6 +5,7 @@
 // walk over its units stays sound.
 #include <memory>
 
+#include "commands/MoveOrder.h"
 #include "commands/UnitCommands.h"
 #include "country/CountryAccess.h"
 #include "country/CountrySession.h"
@@ -12,6 +13,7 @@
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
 #include "map/Province.h"
+#include "map/ProvinceTemplate.h"
 #include "military/Combat.h"
 #include "military/CombatManager.h"
 #include "military/Unit.h"
@@ -84,4 +86,18 @@ void CUnit::DailyUpdate() {
     } else if (game && IsDailyAuthority(*game) && IsComputerControlled(GetOwner().GetIndex())) {
         PostDailyAuthorityOrder(*game, std::make_unique<CDisbandCommand>(*this));
     }
+}
+
+void CUnit::LeaveLostPort() {
+    if (IsArmy() || IsMoving() || !m_location || !m_location->IsOwnedPort() || CanEnter(*m_location)) return;
+    CGameState* game = GetGameState();
+    if (!game) return;
+    if (GetSubUnitCount() == 0) {
+        game->QueueUnitDeletion(*this);
+        return;
+    }
+    // Out to the sea its port opens onto, by the authority's order.
+    const CProvinceTemplate* shape = m_location->GetTemplate();
+    const int32_t sea = shape ? shape->GetPortSeaProvinceId() : 0;
+    if (sea > 0 && IsDailyAuthority(*game)) PostDailyAuthorityOrder(*game, std::make_unique<CMoveOrderCommand>(*this, sea, true));
 }

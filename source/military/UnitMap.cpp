@@ -40,10 +40,6 @@ constexpr int32_t kMostGunLocators = 39;
 
 std::string GunLocator(int32_t n) { return "qmr_small_arms_fire_" + std::to_string(n); }
 
-// Selecting, deselecting and right-click orders of units come with the
-// unit selection: until then a unit takes none of them.
-bool UnitSelectionStandIn() { return false; }
-
 CCountry* FindModelCountry(const CCountryTag& tag) {
     return tag.IsValid() && HasCountryDatabase() ? GetCountry(tag) : nullptr;
 }
@@ -66,12 +62,6 @@ SMapOffset OffsetFromCentre(const CProvince& province, const SFloatPoint& point)
 bool CUnit::IsPlayerOwned() const {
     return m_graphicalMap && m_graphicalMap->GetShownCountry() == m_owner;
 }
-
-bool CUnit::Select(CSelection&) { return UnitSelectionStandIn(); }
-
-void CUnit::Deselect() { UnitSelectionStandIn(); }
-
-int32_t CUnit::OnRightClick(int32_t, int32_t) { return UnitSelectionStandIn(); }
 
 void CUnit::SetGraphicalMap(CGraphicalMap* map) { m_graphicalMap = map; }
 
@@ -191,6 +181,7 @@ void CUnit::StartWalking() {
         if (!inPort) m_model->PlaceAt(at, UNIT_PLACEMENT_MOVING);
     }
     FaceNextProvince();
+    if (IsSelected()) UpdateMoveArrow();
     if (IsSelected() && m_selectionMarker) {
         if (inPort) {
             m_selectionMarker->SetPosition(OffsetFromCentre(at, GetMapPosition(at)));

@@ -493,10 +493,15 @@ TEST_F(UnitMapTest, TheSelectableSideOfAUnit) {
     EXPECT_EQ(aboard.GetGraphicalMap(), &m_map);
     EXPECT_TRUE(fleet.IsPlayerOwned());
 
-    // Selection comes later: a unit takes none yet.
+    // A unit on the map is taken in hand with its marker; a right click on
+    // its own province stops it. A unit without a map takes neither.
     CSelection selection;
-    EXPECT_FALSE(selection.Add(army));
-    EXPECT_EQ(army.OnRightClick(2, 0), 0);
+    EXPECT_TRUE(selection.Add(army));
+    EXPECT_EQ(m_map.Lines("select"), std::vector<std::string>{"select Guard"});
+    EXPECT_EQ(army.OnRightClick(2, 0), 1);
+    CSelection unseen;
+    EXPECT_FALSE(unseen.Add(foreign) && foreign.GetGraphicalMap() == nullptr);
+    EXPECT_EQ(Make<CArmy>("VEL", 2, {m_pikemen}).OnRightClick(2, 0), 0);
 }
 
 }  // namespace
