@@ -16,6 +16,7 @@
 #include "map/Port.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
+#include "military/PathFind.h"
 #include "military/Unit.h"
 #include "session/Session.h"
 
@@ -113,6 +114,10 @@ void CGameState::UpdatePirates() {
                 // Only a real sponsor's land is spared: the empty owner of
                 // the open sea is no sponsor.
                 if (fleet.GetSponsor().IsValid() && neighbour->GetOwnerTag() == fleet.GetSponsor()) continue;
+                // Only where the fleet may sail: an order it could not carry
+                // out would be refused on every machine.
+                std::vector<int32_t> route;
+                if (!CPathFind().FindPath(fleet, location->GetId(), neighbour->GetId(), route)) continue;
                 int64_t score = 0;
                 if (PirateEnemiesAt(*neighbour, pirates->GetTag()) < 1) score = PirateIsCoastalLand(*neighbour) ? 11000 : 1000;
                 score += 1000LL * ((GetAIRandom() & 0x7FFFFFFF) % 4);

@@ -32,7 +32,6 @@ protected:
         GameRandomDrawCount = 0;
         ResetGameRandom();
         GetRebelManager().SetRebelIdCounter(20);
-        ClearRecordedMoves();
     }
 
     std::vector<const CCommand*> MoveOrders() const {
@@ -144,15 +143,17 @@ struct SPrivateerCase {
 
 class PrivateerStays : public PirateSeasTest, public ::testing::WithParamInterface<SPrivateerCase> {};
 
-// A privateer in a coastal land province stays while a country other than
-// its sponsor borders it; among its sponsor's land (or nobody's) it sails on.
+// A privateer in a coastal land province (its sponsor's port A) stays
+// while a country other than its sponsor borders it; among its sponsor's
+// land (or nobody's) it sails on, out to sea: never into its sponsor's land,
+// nor into land it may not enter.
 TEST_P(PrivateerStays, OnlyNextToAForeignCountry) {
     const SPrivateerCase& c = GetParam();
-    Own("VEL", {1, 2});
-    if (*c.neighbourOwner) Own(c.neighbourOwner, {3});
+    Own("VEL", {1});
+    if (*c.neighbourOwner) Own(c.neighbourOwner, {2});
     CNavy* fleet = SpawnPirates(P(9), Tag("VEL"));
     ASSERT_NE(fleet, nullptr);
-    fleet->SetLocation(&P(2));
+    fleet->SetLocation(&P(1));
     m_session.ClearPostedCommands();
     m_game.UpdatePirates();
     const std::vector<const CCommand*> moves = MoveOrders();
@@ -160,9 +161,8 @@ TEST_P(PrivateerStays, OnlyNextToAForeignCountry) {
     if (!c.moves) return;
     const auto* move = static_cast<const CMoveOrderCommand*>(moves[0]);
     EXPECT_EQ(move->GetUnitId(), fleet->GetId());
-    // Never into its sponsor's land.
-    EXPECT_NE(move->GetProvince(), 1);
-    EXPECT_EQ(move->GetLocation(), 2);
+    EXPECT_EQ(move->GetProvince(), 9);
+    EXPECT_EQ(move->GetLocation(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrivateerStays,
@@ -172,7 +172,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrivateerStays,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A plain pirate fleet at sea sails for a coast; a client sends nothing.
-TEST_F(PirateSeasTest, OnlyTheAuthoritySendsFleetsOn) {
+// The strip with the open sea T (10) below its sea: the only neighbour a
+// fleet at sea may sail to.
+class SailingPirateSeasTest : public PirateSeasTest {
+protected:
+    SMicroMap Map() const override {
+        SMicroMap m = StripMap();
+        m.rows.push_back("TTTTTTTTTTTTTTTT#");
+        m.terrainRows.push_back("22222222222222222");
+        m.NameProvinces("ABCDEFGHST");
+        m.maxProvinces = 11;
+        m.seaStarts = "9 10";
+        return m;
+    }
+};
+
+// Only the authority orders pirates on, and only where they may sail: the
+// coast outweighs the sea, but a fleet does not sail into land that has no
+// port for it. The order, executed, sets the fleet on its way.
+TEST_F(SailingPirateSeasTest, OnlyTheAuthoritySendsFleetsOnWhereTheyMaySail) {
     Own("VEL", {4});
     ASSERT_NE(SpawnPirates(P(9), CCountryTag()), nullptr);
     BecomeClient();
@@ -183,15 +201,12 @@ TEST_F(PirateSeasTest, OnlyTheAuthoritySendsFleetsOn) {
     m_game.UpdatePirates();
     ASSERT_EQ(MoveOrders().size(), 1u);
     const auto* move = static_cast<const CMoveOrderCommand*>(MoveOrders()[0]);
-    // Coastal land weighs 11,000 against the draw's 3,000 at most.
-    EXPECT_GE(move->GetProvince(), 1);
-    EXPECT_LE(move->GetProvince(), 8);
-    // Executing it records the order and moves nothing.
+    EXPECT_EQ(move->GetProvince(), 10);
     CMoveOrderCommand copy(*move);
+    const CUnit& fleet = *Country("PIR").GetUnits()[0];
     ASSERT_TRUE(Run(copy, 1));
-    ASSERT_EQ(GetRecordedMoves().size(), 1u);
-    EXPECT_EQ(GetRecordedMoves()[0].province, move->GetProvince());
-    EXPECT_EQ(Country("PIR").GetUnits()[0]->GetLocation(), &P(9));
+    EXPECT_EQ(fleet.GetPath(), std::vector<int32_t>{10});
+    EXPECT_EQ(fleet.GetLocation(), &P(9));
 }
 
 TEST_F(PirateSeasTest, TheRecentZonesKeepTheLastTen) {
