@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
                   << "              [--resave FILE: with --load, the save written again as read]\n"
                   << "              [--events FILE] [--play TAG] [--answer accept|decline|wait]\n"
                   << "              [--script FILE --out FILE]\n"
-                  << "              [--start DATE] [--via DATE] [--debug-log FILE]\n"
+                  << "              [--start DATE] [--via DATE] [--debug-log FILE] [--random-log]\n"
                   << "              [--days N: the run ends N days after the start, not after --months]\n"
                   << "              [--orders FILE: commands in text form under the date to post them]\n"
                   << "              [--hash-log FILE: date, state CRC-32, seed and draws after every daily tick]\n"

@@ -342,6 +342,12 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
     };
     for (int i = 1; i < argc; i += 2) {
         const std::string_view key = argv[i];
+        // The one option without a value.
+        if (key == "--random-log") {
+            options.randomLog = true;
+            --i;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = "no value after " + std::string(key);
             return false;

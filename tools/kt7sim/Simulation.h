@@ -64,6 +64,10 @@ struct SSimulationOptions {
     // stream): the lines of the channels without a log file (Error lines
     // among them). Empty: dropped.
     std::string debugLog;
+    // "--random-log" (no value): every draw of the game's stream and the
+    // units' and combats' diagnostic lines on the Random channel, which goes
+    // to the debug log.
+    bool randomLog = false;
     // Commands in text form with the day to post each (SimulationOrders.h);
     // empty: none.
     std::string orders;

@@ -241,6 +241,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     program.load = hosting ? std::string() : options.load;
     program.save = options.save;
     program.debugLog = options.debugLog;
+    program.randomLog = options.randomLog;
     // The machine report's second of busy waiting is the game's; a
     // simulation run reports the processor speed as not measured (0) unless
     // its caller measures it.
