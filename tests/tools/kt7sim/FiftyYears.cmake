@@ -4,7 +4,7 @@
 # limit, at most eight lucky countries with land under random luck) and ends
 # with an error on a fault; both runs must write the same save byte for byte,
 # the sample event that renames the played country must have taken the
-# player along to ZAN, and the pirates and the natives must hold units.
+# player along to ZAN, and the pirates must hold units.
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_copy_world(world)
@@ -19,8 +19,10 @@ if(NOT one MATCHES "\nplayer=\"ZAN\"")
 endif()
 
 # The world's own processes ran: the pirates put to sea (their technology
-# group starts them with blockades) and the natives rose against settlers;
-# both keep their units to the end, for nothing fights them yet.
+# group starts them with blockades) and keep their fleets to the end. Natives
+# that rise against settlers disband the next day while nothing fights them
+# (an idle natives' army goes in the units' day), so their armies are not in
+# the save; the units' day tests hold that rule.
 function(country_block tag out)
   kt7sim_country_block("${one}" ${tag} block)
   set(${out} "${block}" PARENT_SCOPE)
@@ -28,8 +30,4 @@ endfunction()
 country_block(PIR pirates)
 if(NOT pirates MATCHES "\n[ \t]*navy={")
   message(FATAL_ERROR "no pirate fleet put to sea in fifty years")
-endif()
-country_block(NAT natives)
-if(NOT natives MATCHES "\n[ \t]*army={")
-  message(FATAL_ERROR "the natives never rose in fifty years")
 endif()
