@@ -90,6 +90,19 @@ inline SMicroMap TwoContinentsMap() {
     return m;
 }
 
+// Land A..H (ids 1..8) in a row over the coastal sea S (9), with the open
+// sea T (10) below it; A has a port.
+inline SMicroMap StripOverTwoSeasMap() {
+    SMicroMap m;
+    m.rows = {"AABBCCDDEEFFGGHH#", "AABBCCDDEEFFGGHH#", "SSSSSSSSSSSSSSSS#", "TTTTTTTTTTTTTTTT#"};
+    m.terrainRows = {"11111111111111111", "11111111111111111", "22222222222222222", "22222222222222222"};
+    m.NameProvinces("ABCDEFGHST");
+    m.maxProvinces = 11;
+    m.seaStarts = "9 10";
+    m.positions = "1 = { port = { x = 1.0 y = 2.0 } }\r\n";
+    return m;
+}
+
 class CProvinceWorld : public ::testing::Test {
 protected:
     CProvinceWorld()

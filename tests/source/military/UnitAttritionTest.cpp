@@ -25,26 +25,13 @@
 
 namespace {
 
-// Land A..H (ids 1..8) over the coastal sea S (9), with the open sea T (10)
-// below it; A has a port.
-SMicroMap AttritionStripMap() {
-    SMicroMap m;
-    m.rows = {"AABBCCDDEEFFGGHH#", "AABBCCDDEEFFGGHH#", "SSSSSSSSSSSSSSSS#", "TTTTTTTTTTTTTTTT#"};
-    m.terrainRows = {"11111111111111111", "11111111111111111", "22222222222222222", "22222222222222222"};
-    m.NameProvinces("ABCDEFGHST");
-    m.maxProvinces = 11;
-    m.seaStarts = "9 10";
-    m.positions = "1 = { port = { x = 1.0 y = 2.0 } }\r\n";
-    return m;
-}
-
 // VEL holds A and B, ORM (VEL's enemy) C to E, TAM F and G; H is nobody's.
 // VEL is the local player. Every land province's own set says
 // max_attrition 5 and, unless a test says otherwise, a supply limit of
 // -0.4: 0.6 x 5 = 3 regiments for the owner, 0.6 for anybody else.
 class UnitAttritionTest : public CProvinceWorld {
 protected:
-    SMicroMap Map() const override { return AttritionStripMap(); }
+    SMicroMap Map() const override { return StripOverTwoSeasMap(); }
 
     void SetUp() override {
         CProvinceWorld::SetUp();

@@ -20,19 +20,6 @@
 
 namespace {
 
-// The strip A..H (ids 1..8) over the coastal sea S (9), with the open sea T
-// (10) below it; A has a port.
-SMicroMap MonthStripMap() {
-    SMicroMap m;
-    m.rows = {"AABBCCDDEEFFGGHH#", "AABBCCDDEEFFGGHH#", "SSSSSSSSSSSSSSSS#", "TTTTTTTTTTTTTTTT#"};
-    m.terrainRows = {"11111111111111111", "11111111111111111", "22222222222222222", "22222222222222222"};
-    m.NameProvinces("ABCDEFGHST");
-    m.maxProvinces = 11;
-    m.seaStarts = "9 10";
-    m.positions = "1 = { port = { x = 1.0 y = 2.0 } }\r\n";
-    return m;
-}
-
 // VEL holds A and B, ORM (VEL's enemy) C to E, TAM (a friend) F and G; H
 // is nobody's. Regiments fight up to 3.0 morale, ships up to 2.0; the
 // army upkeep lifts mercenaries to 3.5. At full maintenance a regiment
@@ -46,7 +33,7 @@ protected:
                "} }\r\n"
                "groups = { western = { modifier = 1.0 } }\r\n";
     }
-    SMicroMap Map() const override { return MonthStripMap(); }
+    SMicroMap Map() const override { return StripOverTwoSeasMap(); }
 
     void SetUp() override {
         CProvinceWorld::SetUp();
