@@ -103,6 +103,19 @@ inline SMicroMap StripOverTwoSeasMap() {
     return m;
 }
 
+// Land A B C D (ids 1..4) in a row over two seas, S (5) under A and B and
+// T (6) under C and D, with E (7) below the seas; A and D have ports.
+inline SMicroMap TwoHarboursMap() {
+    SMicroMap m;
+    m.rows = {"AABBCCDD#", "AABBCCDD#", "SSSSTTTT#", "SSSSTTTT#", "EE#######"};
+    m.terrainRows = {"111111111", "111111111", "222222222", "222222222", "111111111"};
+    m.NameProvinces("ABCDSTE");
+    m.maxProvinces = 8;
+    m.seaStarts = "5 6";
+    m.positions = "1 = { port = { x = 1.0 y = 2.0 } }\r\n4 = { port = { x = 7.0 y = 2.0 } }\r\n";
+    return m;
+}
+
 class CProvinceWorld : public ::testing::Test {
 protected:
     CProvinceWorld()

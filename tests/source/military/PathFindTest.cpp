@@ -34,14 +34,9 @@
 
 namespace {
 
+// The two harbours with a strait from A over S to E.
 inline SMicroMap PathFindHarbourMap() {
-    SMicroMap m;
-    m.rows = {"AABBCCDD#", "AABBCCDD#", "SSSSTTTT#", "SSSSTTTT#", "EE#######"};
-    m.terrainRows = {"111111111", "111111111", "222222222", "222222222", "111111111"};
-    m.NameProvinces("ABCDSTE");
-    m.maxProvinces = 8;
-    m.seaStarts = "5 6";
-    m.positions = "1 = { port = { x = 1.0 y = 2.0 } }\r\n4 = { port = { x = 7.0 y = 2.0 } }\r\n";
+    SMicroMap m = TwoHarboursMap();
     m.adjacencies = "From;To;Type;Through;Comment\r\n1;7;sea;5;strait\r\n-1;-1;;-1;end\r\n";
     return m;
 }

@@ -35,22 +35,11 @@
 
 namespace {
 
-SMicroMap MarchHarbourMap() {
-    SMicroMap m;
-    m.rows = {"AABBCCDD#", "AABBCCDD#", "SSSSTTTT#", "SSSSTTTT#", "EE#######"};
-    m.terrainRows = {"111111111", "111111111", "222222222", "222222222", "111111111"};
-    m.NameProvinces("ABCDSTE");
-    m.maxProvinces = 8;
-    m.seaStarts = "5 6";
-    m.positions = "1 = { port = { x = 1.0 y = 2.0 } }\r\n4 = { port = { x = 7.0 y = 2.0 } }\r\n";
-    return m;
-}
-
 class UnitMarchTest : public CProvinceWorld {
 protected:
     static constexpr int32_t A = 1, B = 2, C = 3, D = 4, S = 5, T = 6, E = 7;
 
-    SMicroMap Map() const override { return MarchHarbourMap(); }
+    SMicroMap Map() const override { return TwoHarboursMap(); }
 
     void SetUp() override {
         CProvinceWorld::SetUp();
