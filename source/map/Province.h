@@ -324,6 +324,9 @@ public:
     // among them) are rebuilt and its holder follows.
     void OnSiegeStarted(std::shared_ptr<CSiegeCombat> siege);
     void OnSiegeEnded();
+    // The besiegers changed: when the current controller is no longer the
+    // old holder, the province moves between owner areas.
+    void OnHolderChanged(const CCountryTag& oldHolder);
     // The capital of the owner country (false without an owner).
     bool IsCapitalOfOwner() const;
 

@@ -197,16 +197,20 @@ bool CProvince::HasAccessibleNeighbor(const CCountryTag& tag) const {
     return false;
 }
 
-void CProvince::OnSiegeStarted(std::shared_ptr<CSiegeCombat> siege) {
-    const CCountryTag oldHolder = GetCurrentController();
-    m_siege = std::move(siege);
-    UpdateModifiers();
-    if (m_template) m_template->SetMapRefresh(true);
+void CProvince::OnHolderChanged(const CCountryTag& oldHolder) {
     const CCountryTag newHolder = GetCurrentController();
     if (newHolder.GetIndex() != oldHolder.GetIndex()) {
         UpdateOwnerAreaOfProvince(*this, newHolder, oldHolder);
         RebuildOwnerAreas();
     }
+}
+
+void CProvince::OnSiegeStarted(std::shared_ptr<CSiegeCombat> siege) {
+    const CCountryTag oldHolder = GetCurrentController();
+    m_siege = std::move(siege);
+    UpdateModifiers();
+    if (m_template) m_template->SetMapRefresh(true);
+    OnHolderChanged(oldHolder);
 }
 
 void CProvince::OnSiegeEnded() {
@@ -215,11 +219,7 @@ void CProvince::OnSiegeEnded() {
     // The siege's own modifier goes with it, as it came with it.
     UpdateModifiers();
     if (m_template) m_template->SetMapRefresh(true);
-    const CCountryTag newHolder = GetCurrentController();
-    if (newHolder.GetIndex() != oldHolder.GetIndex()) {
-        UpdateOwnerAreaOfProvince(*this, newHolder, oldHolder);
-        RebuildOwnerAreas();
-    }
+    OnHolderChanged(oldHolder);
 }
 
 // --- history queries -------------------------------------------------------------------

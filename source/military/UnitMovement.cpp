@@ -82,12 +82,8 @@ void PostArrival(const CUnit& unit, CProvince& province) {
 
 // A side of the combat lets the unit go: its country stays while another
 // of its units fights on.
-void LeaveCombatSide(CCombatant& side, const CUnit& unit) {
-    if (!side.GetUnits().Contains(&unit)) return;
-    side.GetUnits().Remove(&unit);
-    for (const CUnit* other : side.GetUnits().GetUnits())
-        if (other->GetOwner() == unit.GetOwner()) return;
-    side.RemoveCountry(unit.GetOwner());
+void LeaveCombatSide(CCombatant& side, CUnit& unit) {
+    if (side.GetUnits().Contains(&unit)) side.RemoveUnit(unit, false);
 }
 
 void MovementLog(int32_t site, const std::string& line) {

@@ -102,7 +102,7 @@ class AssignLeaderWorld : public AssignLeaderTest, public ::testing::WithParamIn
 TEST_P(AssignLeaderWorld, FitsLeadersAndUnits) {
     const SAssignCase& c = GetParam();
     CUnit* unit = c.unit == ARMY ? static_cast<CUnit*>(m_army) : c.unit == FLEET_IN_PORT ? m_fleet : m_seaFleet;
-    const auto battle = std::make_shared<CCombat>();
+    const auto battle = std::make_shared<CLandCombat>();
     switch (c.setup) {
         case RETREATING: unit->SetRetreating(true); break;
         case IN_BATTLE: unit->SetBattle(battle); break;

@@ -115,7 +115,7 @@ class UnitOrderCases : public UnitOrderTest, public ::testing::WithParamInterfac
 TEST_P(UnitOrderCases, WhoMaySendWhichOrderForWhichUnit) {
     const SOrderCase& c = GetParam();
     CUnit* unit = c.unit == OUR_ARMY ? static_cast<CUnit*>(m_army) : c.unit == OUR_FLEET ? static_cast<CUnit*>(m_fleet) : m_foreignArmy;
-    const auto battle = std::make_shared<CCombat>();
+    const auto battle = std::make_shared<CLandCombat>();
     if (c.inBattle) unit->SetBattle(battle);
     std::unique_ptr<CCommand> command;
     if (c.kind == CANCEL) command = std::make_unique<CCancelMovementCommand>(*unit);

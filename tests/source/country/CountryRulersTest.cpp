@@ -324,7 +324,7 @@ TEST_F(CountryDailyTest, LeaderDeathWeightGrowsInTheField) {
             CArmy army;
             army.SetOwner(vel.GetTag());
             army.SetLeader(&leader);
-            const auto battle = std::make_shared<CCombat>();
+            const auto battle = std::make_shared<CLandCombat>();
             const auto siege = std::make_shared<CSiegeCombat>();
             if (c.battle) army.SetBattle(battle);
             if (c.siege) army.SetSiege(siege);

@@ -192,7 +192,7 @@ TEST_F(CountryStabilityTest, AOneProvinceRealmTakesItsCapitalsCultureAndReligion
 }
 
 TEST_F(CountryStabilityTest, MercenariesLeaveUnitsThatAreNotFighting) {
-    const auto battle = std::make_shared<CCombat>();
+    const auto battle = std::make_shared<CLandCombat>();
     CArmy& hired = AddUnit<CArmy, CRegiment>("VEL", 2, {true, true});
     CArmy& mixed = AddUnit<CArmy, CRegiment>("VEL", 2, {true, false, true});
     CArmy& fighting = AddUnit<CArmy, CRegiment>("VEL", 3, {true, true});

@@ -51,7 +51,7 @@ public:
     }
 };
 
-const std::shared_ptr<CCombat> g_unitChecksBattle = std::make_shared<CCombat>();
+const std::shared_ptr<CCombat> g_unitChecksBattle = std::make_shared<CLandCombat>();
 
 using UnitCheck = bool (*)(const CCountry&, const CUnit&);
 

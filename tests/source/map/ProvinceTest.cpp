@@ -100,8 +100,8 @@ TEST_F(ProvinceTest, NationalismStopsAtTenAboveAndNowhereBelow) {
 }
 
 TEST_F(ProvinceTest, ALiveBattleIsKeptAndAReleasedOneReplaced) {
-    auto first = std::make_shared<CCombat>();
-    auto second = std::make_shared<CCombat>();
+    auto first = std::make_shared<CLandCombat>();
+    auto second = std::make_shared<CLandCombat>();
     P(1).SetCombat(first);
     P(1).SetCombat(second);
     EXPECT_TRUE(P(1).HasCombat());
@@ -240,7 +240,7 @@ TEST_F(ProvinceTest, AFreshProvinceWritesOnlyTheKeysThatAlwaysStand) {
 }
 
 TEST_F(ProvinceTest, ABattleWritesTheNativesEvenWithoutThem) {
-    P(3).SetCombat(std::make_shared<CCombat>());
+    P(3).SetCombat(std::make_shared<CLandCombat>());
     const std::string text = WriteText(P(3));
     EXPECT_NE(text.find("native_size=0.000\nnative_hostileness=0\nnative_ferocity=0\n"), std::string::npos) << text;
 }

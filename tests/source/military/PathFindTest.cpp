@@ -384,7 +384,7 @@ TEST_F(PathFindTest, MoveChecksInOrder) {
     EXPECT_FALSE(fleet.CanMoveTo(P(T)));
     aboard.StopMoving();
     // 3 and 4: in a battle, only where the army holds and what the owner knows.
-    auto battle = std::make_shared<CCombat>();
+    auto battle = std::make_shared<CLandCombat>();
     walker.SetBattle(battle);
     CArmy& host = Army("ORM", B, 15);
     EXPECT_FALSE(walker.CanMoveTo(P(B)));

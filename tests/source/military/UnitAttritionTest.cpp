@@ -275,7 +275,7 @@ TEST_F(UnitAttritionTest, AShipIsHitByItsOwnRollAndSinksUnderOneHundredth) {
 // One draw per call, whether the unit then suffers or not.
 TEST_F(UnitAttritionTest, EveryApplicationDrawsOnce) {
     CArmy& inBattle = Make<CArmy>("VEL", 2, 5);
-    auto battle = std::make_shared<CCombat>();
+    auto battle = std::make_shared<CLandCombat>();
     inBattle.SetBattle(battle);
     CNavy& pirates = Make<CNavy>("PIR", 10, 2);
     CArmy& fed = Make<CArmy>("TAM", 6, 1);

@@ -97,7 +97,7 @@ TEST_F(UnitDayTest, SpentRebelsAndIdleNativesAreQueued) {
     CArmy& idleNatives = Make<CArmy>("NAT", 3, {1000}, 704);
     CArmy& movingNatives = Make<CArmy>("NAT", 3, {1000}, 705);
     CArmy& retreatingNatives = Make<CArmy>("NAT", 3, {1000}, 706);
-    const auto battle = std::make_shared<CCombat>();
+    const auto battle = std::make_shared<CLandCombat>();
     spentInBattle.SetBattle(battle);
     movingNatives.SetPath({2});
     retreatingNatives.SetRetreating(true);
@@ -170,7 +170,7 @@ TEST_F(UnitDayTest, TheModelRefreshWaitsForAStandingUnit) {
     CArmy& fighting = Make<CArmy>("VEL", 2, {1000}, 732);
     CArmy& standing = Make<CArmy>("VEL", 2, {1000}, 733);
     moving.SetPath({1});
-    const auto battle = std::make_shared<CCombat>();
+    const auto battle = std::make_shared<CLandCombat>();
     fighting.SetBattle(battle);
     for (CArmy* army : {&moving, &fighting, &standing}) {
         army->SetModelRefresh(true);

@@ -407,7 +407,7 @@ TEST_F(UnitMapTest, FacingTheNextProvinceTakesTheShortWayRound) {
 TEST_F(UnitMapTest, BattleFireTakesTheSidesPointAndGuns) {
     m_map.fireLocators["carrack"] = 6;
     CNavy& fleet = Make<CNavy>("VEL", 9, {m_carrack}, &m_map);
-    auto battle = std::make_shared<CCombat>();
+    auto battle = std::make_shared<CLandCombat>();
     battle->GetDefender().GetUnits().Add(&fleet);
     fleet.SetBattle(battle);
     m_map.lines.clear();

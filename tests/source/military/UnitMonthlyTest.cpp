@@ -295,7 +295,7 @@ TEST_F(UnitMonthTest, MoraleClimbsFromNinetyFiveHundredthsToThree) {
 TEST_F(UnitMonthTest, ABattleLeavesOnlyTheMonthsAtSea) {
     CArmy& army = Make<CArmy>("VEL", 2, {500});
     CNavy& fleet = Make<CNavy>("PIR", 10, {500});
-    auto battle = std::make_shared<CCombat>();
+    auto battle = std::make_shared<CLandCombat>();
     army.SetBattle(battle);
     fleet.SetBattle(battle);
     int32_t lost = 5;

@@ -351,7 +351,7 @@ TEST_F(UnitMarchTest, NativesRiseByTheirHostileness) {
 TEST_F(UnitMarchTest, NewPathsWaitForABattlesFifthDayAndKeepProgressOnTheSameWay) {
     CArmy& army = Make<CArmy>("VEL", B, 1);
     CArmy& enemy = Make<CArmy>("ORM", B, 1);
-    auto battle = std::make_shared<CCombat>();
+    auto battle = std::make_shared<CLandCombat>();
     battle->GetAttacker().GetUnits().Add(&army);
     battle->GetAttacker().AddCountry(Tag("VEL"));
     battle->GetDefender().GetUnits().Add(&enemy);
@@ -406,7 +406,7 @@ TEST_F(UnitMarchTest, AMoveOrderNeedsATargetARouteAndAnOldEnoughBattle) {
     };
     for (const SMoveOrderCase& c : cases) {
         CArmy& army = Make<CArmy>("VEL", A, 1);
-        auto battle = std::make_shared<CCombat>();
+        auto battle = std::make_shared<CLandCombat>();
         if (c.battleDays >= 0) {
             battle->SetDuration(c.battleDays);
             army.SetBattle(battle);

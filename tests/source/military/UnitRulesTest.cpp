@@ -154,7 +154,7 @@ TEST_F(UnitRulesTest, BattlesAreHeldWeaklyAndFreeTheUnitAfterFiveDays) {
     CArmy& army = Make<CArmy>("VEL", 2, {m_pikemen});
     EXPECT_TRUE(army.CanMove());
     EXPECT_FALSE(army.IsInActiveBattle());
-    auto battle = std::make_shared<CCombat>();
+    auto battle = std::make_shared<CLandCombat>();
     army.SetBattle(battle);
     EXPECT_TRUE(army.IsInActiveBattle());  // listed on neither side
     battle->GetDefender().GetUnits().Add(&army);
@@ -605,8 +605,8 @@ TEST_F(UnitRulesTest, UnitsFightOnlyEnemiesOfTheirKindWhereTheyMayFight) {
     enemy.SetStranded(true);
     EXPECT_FALSE(army.WouldFight(enemy));
     enemy.SetStranded(false);
-    auto first = std::make_shared<CCombat>();
-    auto second = std::make_shared<CCombat>();
+    auto first = std::make_shared<CLandCombat>();
+    auto second = std::make_shared<CLandCombat>();
     army.SetBattle(first);
     EXPECT_TRUE(army.WouldFight(enemy));
     enemy.SetBattle(second);
@@ -637,7 +637,7 @@ TEST_F(UnitRulesTest, BlockadesNeedTheTechnologyAndAnEnemyController) {
     fleet.SetRetreating(true);
     EXPECT_FALSE(fleet.CanBlockade(P(1)));
     fleet.SetRetreating(false);
-    auto battle = std::make_shared<CCombat>();
+    auto battle = std::make_shared<CLandCombat>();
     fleet.SetBattle(battle);
     EXPECT_FALSE(fleet.CanBlockade(P(1)));
 }

@@ -212,7 +212,7 @@ TEST_F(UnitTextsTest, AMovingArmyEndsWithItsArrival) {
     EXPECT_EQ(army.GetTooltip().text, head + line);
 
     // None in a battle.
-    auto battle = std::make_shared<CCombat>();
+    auto battle = std::make_shared<CLandCombat>();
     army.SetBattle(battle);
     EXPECT_EQ(army.GetTooltip().text, head);
 }
