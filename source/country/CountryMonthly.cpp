@@ -345,6 +345,7 @@ void CCountry::UpdateMonthly() {
     const bool ownsLand = !GetProvinces().empty();
     const bool paysOut = ownsLand || m_tag.IsPirates() || m_tag.IsRebels();
     const CCountryDatabase& table = *GetCountryDatabase();
+    const int32_t spriteLevel = m_technology->GetSpriteLevel();
 
     MoveFullSliderShares(m_distribution);
     CFixedPoint walked;
@@ -473,7 +474,10 @@ void CCountry::UpdateMonthly() {
     }
     m_currentIncome = CFixedPoint(0);
     m_ledger->NewMonth();
-    // Unit models follow a new sprite level once units carry models.
+    // The units take the look of a new technology level once they stand
+    // still (their day makes the model afresh).
+    if (m_technology->GetSpriteLevel() > spriteLevel)
+        for (const auto& unit : m_units) unit->SetModelRefresh(true);
 
     if (CSession* session = GetSession(); session && session->IsAuthority() && ownsLand) {
         const bool former = IsInSimulation();

@@ -149,6 +149,35 @@ TEST_F(UnitMapTest, AFleetModelHangsGunsAndSmokeAtTheOddLocators) {
     }
 }
 
+// The month that raises a country's sprite level marks each of its units
+// for a new model (their day makes it); a month without a rise marks none.
+TEST_F(UnitMapTest, ARiseOfTheSpriteLevelInTheMonthMarksTheCountrysUnits) {
+    Own("VEL", {2});
+    Own("ORM", {3});
+    // The countries hold their units, as in play.
+    auto own = [this](const char* tag, int32_t at) -> CArmy& {
+        auto army = std::make_unique<CArmy>();
+        army->SetOwner(Tag(tag));
+        army->AddSubUnit(Sub(true, m_pikemen));
+        army->SetLocation(&P(at));
+        CArmy& made = *army;
+        Country(tag).AddUnit(std::move(army));
+        return made;
+    };
+    CArmy& velmar = own("VEL", 2);
+    CArmy& ormsby = own("ORM", 3);
+    // ORM stands at the last level already; VEL has more than the next
+    // level costs, so the month's investment advances it.
+    Country("ORM").GetTechnologyStatus().SetLevel(0, 1);
+    Country("ORM").GetTechnologyStatus().RebuildBonuses();
+    Country("VEL").GetTechnologyStatus().SetInvestment(0, CFixedPoint(2000000000));
+    Country("VEL").UpdateMonthly();
+    Country("ORM").UpdateMonthly();
+    ASSERT_EQ(Country("VEL").GetTechnology().GetLevel(0), 1);
+    EXPECT_TRUE(velmar.NeedsModelRefresh());
+    EXPECT_FALSE(ormsby.NeedsModelRefresh());
+}
+
 TEST_F(UnitMapTest, AnArmyIsDrawnInItsCountrysCultureAndTechnology) {
     Own("ORM", {3});
     Country("TAM").GetTechnologyStatus().SetLevel(0, 1);
