@@ -53,6 +53,10 @@ public:
 
     // The unit is about to be deleted: the screen's selection lets go of it.
     virtual void DeselectUnit(const CUnit& /*unit*/) {}
+    // The player's selection of units: emptied, and a unit added (an army
+    // that boards a fleet hands the selection to the fleet). Nothing here.
+    virtual void ClearUnitSelection() {}
+    virtual void SelectUnit(CUnit& /*unit*/) {}
 
     // The daily tick's notices after the day's, the month's and the year's
     // work (the in-game screen's messages and autosave); nothing here.

@@ -17,6 +17,8 @@
 #include "country/CountryTexts.h"
 #include "country/MessageHandler.h"
 #include "country/OpponentNotices.h"
+#include "game/GameState.h"
+#include "ingame/KT7Idler.h"
 #include "data/Random.h"
 #include "map/NativeUprising.h"
 #include "map/Map.h"
@@ -246,9 +248,17 @@ void CUnit::ArriveInNextProvince(CFixedPoint cost) {
         m_previous = m_location;
         SetLocation(next);
         m_path.clear();
-        if (IsSelected() && m_graphicalMap) {
-            SetSelected(false);
-            Deselect();
+        // The player who had the army selected now has the fleet that carries
+        // it: only the screen's selection changes.
+        if (IsSelected()) {
+            CGameState* game = GetGameState();
+            if (CKT7Idler* screen = game ? game->GetCurrentScreen() : nullptr) {
+                screen->ClearUnitSelection();
+                if (!fleet->IsSelected()) screen->SelectUnit(*fleet);
+            } else if (m_graphicalMap) {
+                SetSelected(false);
+                Deselect();
+            }
         }
         boarded = true;
     }

@@ -22,6 +22,8 @@
 #include "commands/UnitCommands.h"
 #include "country/CountrySession.h"
 #include "data/Random.h"
+#include "game/GameState.h"
+#include "ingame/KT7Idler.h"
 #include "military/Combat.h"
 #include "military/Leader.h"
 #include "military/PathFind.h"
@@ -226,6 +228,50 @@ TEST_F(UnitMarchTest, BoardingAFleetTellsThePlayerTwice) {
     EXPECT_EQ(army.GetPreviousProvince(), &P(A));
     EXPECT_FALSE(army.IsMoving());
     EXPECT_EQ(Arrivals(), (std::vector<std::string>{"PROV1", "PROV5"}));
+}
+
+// The player's screen that records what the selection is told.
+class CBoardingSelectionScreen : public CKT7Idler {
+public:
+    void ClearUnitSelection() override { calls.push_back("clear"); }
+    void SelectUnit(CUnit& unit) override { calls.push_back("select " + unit.GetName()); }
+    std::vector<std::string> calls;
+};
+
+// A selected army that boards hands the selection to its fleet, unless the
+// fleet is selected already; an army not selected leaves it alone.
+TEST_F(UnitMarchTest, ABoardingArmyHandsTheSelectionToItsFleet) {
+    CGameState game;
+    CBoardingSelectionScreen screen;
+    SetGameState(&game);
+    game.SetCurrentScreen(&screen);
+    struct SCase {
+        bool armySelected;
+        bool fleetSelected;
+        std::vector<std::string> calls;
+    };
+    const SCase cases[] = {
+        {true, false, {"clear", "select fleet"}},
+        {true, true, {"clear"}},
+        {false, false, {}},
+    };
+    for (const SCase& c : cases) {
+        screen.calls.clear();
+        CNavy& fleet = Make<CNavy>("VEL", S, 2);
+        fleet.SetName("fleet");
+        fleet.SetSelected(c.fleetSelected);
+        CArmy& army = Make<CArmy>("VEL", A, 1);
+        army.SetSelected(c.armySelected);
+        army.SetPath({S}, true);
+        DaysToLeave(army, 4);
+        EXPECT_EQ(army.GetCarrier(), &fleet);
+        EXPECT_EQ(screen.calls, c.calls) << c.armySelected << c.fleetSelected;
+        army.SetSelected(false);
+        fleet.SetSelected(false);
+        fleet.SetLocation(nullptr);
+    }
+    game.SetCurrentScreen(nullptr);
+    SetGameState(nullptr);
 }
 
 // No fleet that can take the army: it stops, and nobody is told.
