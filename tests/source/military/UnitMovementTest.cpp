@@ -515,6 +515,38 @@ TEST_F(UnitMarchTest, TheArrowFollowsThePathAndKeepsItsStateBelowAHundred) {
     EXPECT_EQ(army.GetArrowState(), 200);
 }
 
+// A border drawn across the map's east-west seam stays in one piece: points
+// more than the width less 200 away from the border's first point move by
+// the width, towards it.
+TEST_F(UnitMarchTest, TheArrowCrossesTheSeamInOnePiece) {
+    m_graphics.mapWidth = 1000;
+    auto setPoints = [this](int32_t from, int32_t to, std::vector<SPixel> points) {
+        CProvinceTemplate& t = *m_map->GetProvinceTemplate(from);
+        std::vector<SNeighborPath> paths;
+        for (int32_t i = 0; i < t.GetNumNeighbors(); ++i) paths.push_back(t.GetNeighborPath(i));
+        paths[static_cast<size_t>(t.GetNeighborIndex(to))].points = std::move(points);
+        t.SetNeighbourPaths(std::move(paths));
+    };
+    setPoints(A, B, {{999, 10}, {998, 12}, {3, 14}, {198, 15}, {199, 16}});
+    setPoints(B, C, {{1, 20}, {996, 22}, {802, 23}, {801, 24}});
+    CArmy& army = Make<CArmy>("VEL", A, 1, &m_graphics);
+    army.SetPath({B, C}, true);
+    CSelection selection;
+    ASSERT_TRUE(selection.Add(army));
+    auto* arrow = dynamic_cast<CRecordingGraphicalMap::CArrow*>(army.GetMoveArrow());
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_EQ(arrow->steps.size(), 2u);
+    auto xs = [](const std::vector<SMapOffset>& line) {
+        std::vector<float> out;
+        for (const SMapOffset& point : line) out.push_back(point.x);
+        return out;
+    };
+    // More than 800 away moves, exactly 800 stays.
+    EXPECT_EQ(xs(arrow->steps[0]), (std::vector<float>{999, 998, 1003, 1198, 199}));
+    EXPECT_EQ(xs(arrow->steps[1]), (std::vector<float>{1, -4, -198, 801}));
+    selection.Remove(army);
+}
+
 // A right click on the unit's own province cancels; with append and a path
 // it orders on; a province it may not reach flashes the refusal.
 TEST_F(UnitMarchTest, RightClicksOrderCancelOrRefuse) {
