@@ -224,6 +224,26 @@ public:
     bool WouldFightUnit(const CUnit& unit) const override;
 };
 
+// What the end of a battle handed out (EndBattle.cpp), kept for the
+// battle's message: totals and losses in men (ships at sea) as the
+// attacker and defender opened the battle, before the record is turned to
+// the war's point of view; the amounts each side's first country received.
+struct SBattleEndFigures {
+    bool attackerWon = false;
+    int32_t attackerTotal = 0;
+    int32_t defenderTotal = 0;
+    int32_t attackerLosses = 0;
+    int32_t defenderLosses = 0;
+    CFixedPoint attackerGain{0};
+    CFixedPoint defenderGain{0};
+    CFixedPoint attackerTradition{0};
+    CFixedPoint defenderTradition{0};
+    CFixedPoint attackerExhaustion{0};
+    CFixedPoint defenderExhaustion{0};
+    CFixedPoint attackerPrestige{0};
+    CFixedPoint defenderPrestige{0};
+};
+
 class CCombat : public CPersistent, public std::enable_shared_from_this<CCombat> {
 public:
     CCombat();
@@ -308,6 +328,14 @@ protected:
     int32_t m_phase = 1;
     const CTerrain* m_terrain = nullptr;
     bool m_ended = false;
+
+    // --- the end of a battle (EndBattle.cpp) ---
+public:
+    // Zero until the battle's end was settled; only the message reads it.
+    const SBattleEndFigures& GetEndFigures() const { return m_endFigures; }
+
+protected:
+    SBattleEndFigures m_endFigures;
 };
 
 class CLandCombat : public CCombat {
