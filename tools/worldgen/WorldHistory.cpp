@@ -1228,6 +1228,34 @@ void CHistoryGenerator::MakeBorderWar(int32_t year) {
             return;
         }
     }
+    // A world so small that its neighbours meet only at their capitals (no
+    // border town to fight over) still gets a war between neighbours: one
+    // begun in the spring before the start, without conquests, so that
+    // armies of two neighbours at war stand one border apart when the game
+    // begins.
+    const int32_t begun = m_start.GetYear();
+    for (size_t attacker = 0; attacker < m_countries.size(); ++attacker) {
+        if (!IsFree(attacker, begun, last)) continue;
+        for (size_t defender : NeighbourCountries(attacker, true)) {
+            if (!IsFree(defender, begun, last) || IsBound(attacker, defender, begun, last)) continue;
+            CDatedHistory war;
+            const std::string name = "The Border War of " + m_countries[attacker].country->GetName() + " against " +
+                                     m_countries[defender].country->GetName();
+            war.Undated().Quoted("name", name);
+            CHistoryText& opening = war.At(HistoryDateOf(begun, 3, 1));
+            opening.Quoted("add_attacker", m_countries[attacker].country->GetTag().GetText());
+            opening.Quoted("add_defender", m_countries[defender].country->GetTag().GetText());
+            CHistoryText& ending = war.At(HistoryDateOf(last, 3, 1));
+            ending.Quoted("rem_attacker", m_countries[attacker].country->GetTag().GetText());
+            ending.Quoted("rem_defender", m_countries[defender].country->GetTag().GetText());
+            m_warYears[attacker].emplace_back(begun, last);
+            m_warYears[defender].emplace_back(begun, last);
+            NoteEnemies(attacker, defender, begun, last);
+            AddWarFile(name, war);
+            m_summary.borderWar = name;
+            return;
+        }
+    }
 }
 
 void CHistoryGenerator::MakeSampleConquests(int32_t year) {
@@ -1345,8 +1373,12 @@ void CHistoryGenerator::MakeWars() {
         CHistoryText& ending = war.At(ended);
         ending.Quoted("rem_attacker", tagOf(1));
         ending.Quoted("rem_defender", tagOf(2));
-        for (size_t k : {size_t{1}, size_t{2}, size_t{5}})
+        for (size_t k : {size_t{1}, size_t{2}})
             if (k < m_countries.size()) m_warYears[k].emplace_back(begun.GetYear(), ended.GetYear());
+        // The sixth is at war only until it leaves, half a year before the
+        // start.
+        if (m_countries.size() >= 6)
+            m_warYears[5].emplace_back(begun.GetYear(), DaysFrom(m_start, -182).GetYear());
         for (size_t k : {size_t{2}, size_t{5}})
             if (k < m_countries.size()) NoteEnemies(1, k, begun.GetYear(), ended.GetYear());
         AddWarFile(name, war);
