@@ -1046,10 +1046,13 @@ void CHistoryGenerator::MakeVassals() {
 void CHistoryGenerator::MakeGrievance(const CKT7Date& date) {
     const int32_t from = date.GetYear();
     const int32_t to = std::max(from, m_start.GetYear());
+    // A country at peace first; in a world where every country with a
+    // neighbour is at war, one whose war is with another.
+    for (const bool atPeace : {true, false})
     for (size_t holder = 0; holder < m_countries.size(); ++holder) {
-        if (!IsFree(holder, from, to)) continue;
+        if (atPeace && !IsFree(holder, from, to)) continue;
         for (size_t target : NeighbourCountries(holder, true)) {
-            if (IsBound(holder, target, from, to)) continue;
+            if (IsBound(holder, target, from, to) || AreEnemies(holder, target, from, to)) continue;
             CHistoryText text;
             const CKT7Date ended = DaysFrom(date, kHistoryCasusBelliDays + 1);
             WriteHistoryRelation(text, "casus_belli", *m_countries[holder].country, *m_countries[target].country, date,
