@@ -26,6 +26,7 @@ void CCountryDayLog::CuriaChanged(const CCountryTag&, const CCountryTag&) {}
 void CCountryDayLog::SpySent(const CCountry&, const CProvince&, const CSpyAction&, bool, bool) {}
 void CCountryDayLog::CardinalBribed(const CCountryTag&, const CCardinal&, const CCountryTag&, bool) {}
 void CCountryDayLog::CrusadeCalled(const CCountryTag&, const CCountryTag&) {}
+void CCountryDayLog::BattleEnded(const CCombat&, bool) {}
 void CCountryDayLog::Excommunicated(const CCountryTag&, const CCountryTag&) {}
 void CCountryDayLog::ExcommunicationRevoked(const CCountryTag&, const CCountryTag&) {}
 

@@ -4,7 +4,8 @@
 // companies offered, on-action picks, the rebels' risings, relations
 // ended, diplomatic actions executed, cardinals seated and dead and the
 // curia changing hands, cardinals bribed, crusades called,
-// excommunications and their revocations, and the spies sent. The game
+// excommunications and their revocations, the spies sent and the battles
+// settled. The game
 // installs none; headless runs install one to keep a log of the day. The
 // default does nothing.
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 class CActiveMission;
 class CCardinal;
+class CCombat;
 class CCountry;
 class CCountryTag;
 class CDiplomaticAction;
@@ -69,6 +71,9 @@ public:
     virtual void CrusadeCalled(const CCountryTag& actor, const CCountryTag& target);
     virtual void Excommunicated(const CCountryTag& actor, const CCountryTag& target);
     virtual void ExcommunicationRevoked(const CCountryTag& actor, const CCountryTag& target);
+    // A battle was settled (once, after its rewards); attackerLost tells
+    // which side was beaten.
+    virtual void BattleEnded(const CCombat& combat, bool attackerLost);
 };
 
 // The listener in use (never null); null restores the silent default. The

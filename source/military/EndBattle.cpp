@@ -202,6 +202,7 @@ void CCombat::EndBattle(bool attackerLost) {
             }
         }
     }
+    if (settled) GetCountryDayLog().BattleEnded(*this, attackerLost);
     // The message (and at sea the ships taken first) belongs to the hook.
     if ((settled && kind == COMBAT_LAND) || kind == COMBAT_NAVAL) OnBattleEndMessage(attackerLost);
 }

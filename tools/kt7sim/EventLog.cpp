@@ -16,6 +16,7 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/RebelType.h"
+#include "military/Combat.h"
 #include "military/Leader.h"
 #include "rules/CountryTag.h"
 #include "rules/Culture.h"
@@ -204,4 +205,14 @@ void CSimEventLog::AnnexedByDemand(const CCountry& country, const CCountryTag& a
 void CSimEventLog::RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments) {
     Line() << "rising " << province.GetId() << ' ' << type.GetName() << ' ' << regiments << ' '
            << province.GetOwnerTag().GetText() << "\n";
+}
+
+void CSimEventLog::BattleEnded(const CCombat& combat, bool attackerLost) {
+    const SBattleEndFigures& figures = combat.GetEndFigures();
+    const CProvince* where = combat.GetLocation();
+    Line() << "battle " << (where ? where->GetId() : 0) << ' ' << (combat.GetKind() == COMBAT_NAVAL ? "naval" : "land")
+           << ' ' << combat.GetAttacker().GetCountries().front().GetText() << ' '
+           << combat.GetDefender().GetCountries().front().GetText() << ' '
+           << (attackerLost ? "defender" : "attacker") << ' ' << figures.attackerLosses << ' '
+           << figures.defenderLosses << "\n";
 }

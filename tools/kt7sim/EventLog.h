@@ -7,7 +7,8 @@
 // province, option), the rebels' risings, each land province's change of
 // owner, controller, religion or culture, each diplomatic action executed,
 // the college of cardinals, the curia, bribes, crusades and
-// excommunications, each spy sent, and each month the stream's draw count.
+// excommunications, each spy sent, each battle settled, and each month the
+// stream's draw count.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -69,6 +70,10 @@ public:
     void CrusadeCalled(const CCountryTag& actor, const CCountryTag& target) override;
     void Excommunicated(const CCountryTag& actor, const CCountryTag& target) override;
     void ExcommunicationRevoked(const CCountryTag& actor, const CCountryTag& target) override;
+    // "battle <province> land|naval <attacker> <defender> attacker|defender
+    // <attacker's losses> <defender's losses>": the winner, the leading
+    // countries and the men (ships) each side lost.
+    void BattleEnded(const CCombat& combat, bool attackerLost) override;
 
 private:
     class CPresenter;
