@@ -846,6 +846,10 @@ public:
 
     // Dependency, access and war status.
     void UpdateWarStatus();
+    // After the country's wars or enemies changed (and when it is broken
+    // up): its combats are looked at again, the provinces it controls
+    // recompute their blockades and its units without access are stranded.
+    void OnWarsChanged();
     const std::vector<CCountryTag>& GetEnemies() const { return m_enemies; }
     bool IsAtWarWith(const CCountryTag& tag) const;
     void GetReleasableCountries(std::vector<CCountryTag>& list) const;

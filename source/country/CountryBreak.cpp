@@ -21,6 +21,7 @@
 #include "map/ProvinceHistory.h"
 #include "map/RebelFaction.h"
 #include "script/EventScope.h"
+#include "military/CombatManager.h"
 #include "military/Unit.h"
 #include "military/War.h"
 #include "rules/Defines.h"
@@ -66,24 +67,25 @@ void EndBrokenTradeAgreements(const CCountry& country) {
     }
 }
 
-// The combat manager ends the country's unfinished battles and checks its
-// idle units where they stand; there are no battles until combat comes.
-void RefreshCountryCombats(const CCountry&) {}
-
-// Every province the country controls recomputes its blockade; its units
-// standing where it may not go are marked to leave.
-void RefreshAfterBreak(CCountry& country) {
-    RefreshCountryCombats(country);
-    for (int32_t id : country.GetControlledProvinces())
-        if (CProvince* province = GetProvince(id)) province->UpdateBlockade();
-    // Rebels, natives and pirates are never stranded (SetStranded refuses).
-    for (const auto& unit : country.GetUnits()) {
-        const CProvince* location = unit->GetLocation();
-        if (location && !country.HasAccessToProvince(*location)) unit->SetStranded(true);
-    }
-}
+// The country is broken up: the same re-examination as after a change of
+// its wars.
+void RefreshAfterBreak(CCountry& country) { country.OnWarsChanged(); }
 
 }  // namespace
+
+// The combat manager ends the country's battles no longer between enemies
+// and looks at its idle units again; every province it controls recomputes
+// its blockade; its units standing where it may not go are marked to leave.
+void CCountry::OnWarsChanged() {
+    if (CCombatManager* combats = GetGameCombatManager()) combats->OnCountryChanged(*this);
+    for (int32_t id : GetControlledProvinces())
+        if (CProvince* province = GetProvince(id)) province->UpdateBlockade();
+    // Rebels, natives and pirates are never stranded (SetStranded refuses).
+    for (const auto& unit : GetUnits()) {
+        const CProvince* location = unit->GetLocation();
+        if (location && !HasAccessToProvince(*location)) unit->SetStranded(true);
+    }
+}
 
 // --- the rebels' side ------------------------------------------------------------------
 

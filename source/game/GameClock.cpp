@@ -27,6 +27,7 @@
 #include "map/RebelFaction.h"
 #include "map/TradeManagement.h"
 #include "map/WorldMarket.h"
+#include "military/CombatManager.h"
 #include "rules/Building.h"
 #include "rules/Settings.h"
 #include "script/EventManager.h"
@@ -167,7 +168,8 @@ void CGameState::DailyUpdate() {
     ForEachWorldCountry(0, [](CCountry& country) { country.UpdateDaily(); });
     ForEachWorldProvince(0, [](CProvince& province) { province.DailyUpdate(); });
     UpdateRebelFactionsDaily();
-    // The combats' day comes with combat. A tutorial fires no events.
+    m_combats->DailyUpdate();
+    // A tutorial fires no events.
     if (!m_tutorial) GetEventManager().DailyPass();
     if (m_screen) m_screen->OnNewDay();
     if (m_tutorial) {

@@ -12,10 +12,13 @@
 #include "country/Empire.h"
 #include "country/GameRelations.h"
 #include "country/Papacy.h"
+#include "military/CombatManager.h"
 #include "data/Random.h"
 #include "game/EventFiring.h"
 #include "ingame/KT7Idler.h"
+#include "map/Map.h"
 #include "map/Province.h"
+#include "military/Combat.h"
 #include "map/RebelFaction.h"
 #include "map/RebelManager.h"
 #include "map/TradeManagement.h"
@@ -37,6 +40,7 @@ CGameState::CGameState()
       m_empire(std::make_unique<CEmpire>()),
       m_papacy(std::make_unique<CPapacy>()),
       m_diplomacy(std::make_unique<CDiplomacy>()),
+      m_combats(std::make_unique<CCombatManager>()),
       m_trade(std::make_unique<CTradeManagement>()),
       m_aiRandom(std::make_unique<CRandomGenerator>()) {
     m_aiRandom->SeedFromTime();
@@ -203,6 +207,9 @@ void CGameState::DeleteUnit(CUnit& unit) {
             for (CArmy* army : navy->GetCarriedArmies()) m_screen->DeselectUnit(*army);
         m_screen->DeselectUnit(unit);
     }
+    // The battle and the siege drop the unit (leaving may end the battle).
+    if (const std::shared_ptr<CCombat> battle = unit.GetBattle()) battle->RemoveUnit(unit, false);
+    if (const std::shared_ptr<CSiegeCombat> siege = unit.GetSiege()) siege->RemoveUnit(unit, false);
     CCountry* country = GetCountryDatabase() ? GetCountry(unit.GetOwner()) : nullptr;
     std::unique_ptr<CUnit> owned = country ? country->TakeUnit(&unit) : nullptr;
     if (!owned && !unit.IsEmbarked()) {
@@ -216,8 +223,7 @@ void CGameState::DeleteUnit(CUnit& unit) {
         LogLine(LOG_OSTREVAINE_ERROR, "gamestate", 2406) << "pUnit->GetNumSubUnits(): " << unit.GetSubUnitCount();
     }
     unit.SetLocation(nullptr);
-    // The leader is free again (a leader of a unit no country lists too);
-    // battles and province combats come with the combat manager.
+    // The leader is free again (a leader of a unit no country lists too).
     unit.SetLeader(nullptr);
     if (unit.IsArmy()) {
         auto& army = static_cast<CArmy&>(unit);
@@ -227,6 +233,14 @@ void CGameState::DeleteUnit(CUnit& unit) {
         const std::vector<CArmy*> carried = navy->GetCarriedArmies();
         for (CArmy* army : carried) DeleteUnit(*army);
     }
+    // No battle's side may keep the unit, whatever its links said.
+    if (const CMap* map = GetMap())
+        for (int32_t id = 0; id < map->GetProvinceCount(); ++id)
+            if (const CProvince* province = map->GetMapProvince(id))
+                if (const std::shared_ptr<CCombat> combat = province->GetCombat()) {
+                    combat->GetAttacker().RemoveUnit(unit, false);
+                    combat->GetDefender().RemoveUnit(unit, false);
+                }
     OnUnitDeletedForOpponents(unit);
     // A unit no country lists stays with whoever holds it.
     if (!owned) return;

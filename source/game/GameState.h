@@ -26,6 +26,7 @@
 #include "rules/KT7Date.h"
 
 class CAdvisorManagement;
+class CCombatManager;
 class CCommand;
 class CCountryAI;
 class CDiplomacy;
@@ -248,6 +249,8 @@ public:
     CPapacy& GetPapacy();
     const CPapacy& GetPapacy() const;
     CDiplomacy& GetDiplomacy();
+    // Every running battle and siege.
+    CCombatManager& GetCombatManager() { return *m_combats; }
     // The trade management the save holds (the running program installs it
     // as the game's with SetTradeManagement).
     CTradeManagement& GetTrade();
@@ -432,6 +435,7 @@ private:
     std::unique_ptr<CEmpire> m_empire;
     std::unique_ptr<CPapacy> m_papacy;
     std::unique_ptr<CDiplomacy> m_diplomacy;
+    std::unique_ptr<CCombatManager> m_combats;
     std::unique_ptr<CTradeManagement> m_trade;
     // Made on first use, also by a save (hence mutable).
     mutable std::unique_ptr<CAdvisorManagement> m_advisors;

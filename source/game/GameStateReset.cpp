@@ -13,6 +13,7 @@
 #include "country/GameRelations.h"
 #include "country/Monarch.h"
 #include "country/Papacy.h"
+#include "military/CombatManager.h"
 #include "data/Reader.h"
 #include "history/HistoryDatabase.h"
 #include "map/Province.h"
@@ -74,7 +75,7 @@ void CGameState::Reset() {
     m_advisors.reset();
     m_diplomacy->Clear();
     m_papacy->Reset();
-    // The combat manager clears itself here once it exists.
+    m_combats->Clear();
     m_flags->Clear();
     // The statuses are cleared already: the wars go without links, logs or
     // events.

@@ -16,13 +16,11 @@
 //   papacy={ controller="VEL" ... cardinal={ ... } } trade={ ... }
 //   1={ ... } 2={ ... } ...                         (provinces from id 1)
 //   VEL={ ... } ORM={ ... } ...                     (countries from index 1)
-//   active_advisors={ ... } diplomacy={ ... } combat={ }
+//   active_advisors={ ... } diplomacy={ ... } combat={ ... }
 //   active_war={ ... } previous_war={ ... }         (running, then ended wars)
 //   income_statistics={ ... } nation_size_statistics={ ... } inflation_statistics={ ... }
 //   }
 //
-// The combats have no save form yet: their row is written empty and read
-// past.
 #include "game/GameState.h"
 
 #include <algorithm>
@@ -43,6 +41,7 @@
 #include "country/GameRelations.h"
 #include "country/Monarch.h"
 #include "country/Papacy.h"
+#include "military/CombatManager.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
 #include "data/Reader.h"
@@ -69,12 +68,6 @@ namespace {
 constexpr int32_t kGameStateLeaderOption = 2;
 // Run-time id types 4712 .. 4712 + 4710: one table entry per machine prefix.
 constexpr size_t kGameStateIdTypes = 4711;
-
-// A block with no save form yet: written empty, passed over when read.
-class CGameStateEmptyBlock : public CPersistent {
-public:
-    void ReadToken(CReader& reader, int32_t /*keyId*/) override { reader.SkipBlock(); }
-};
 
 bool IsGameStateTag(const CCountryTag& tag) { return tag.IsValid(); }
 
@@ -130,8 +123,7 @@ void CGameState::WriteMembers(CWriter& writer) const {
                 writer.WriteNamedObject(std::string(country->GetTag().GetText()), *country);
     writer.WriteObject(KW_ACTIVE_ADVISORS, GetAdvisors());
     writer.WriteObject(KW_DIPLOMACY, *m_diplomacy);
-    const CGameStateEmptyBlock empty;
-    writer.WriteObject(KW_COMBAT, empty);
+    writer.WriteObject(KW_COMBAT, *m_combats);
     for (const auto& war : GetGameWars()) writer.WriteObject(KW_ACTIVE_WAR, *war);
     for (const auto& war : GetPreviousGameWars()) writer.WriteObject(KW_PREVIOUS_WAR, *war);
     writer.WriteObject(KW_INCOME_STATISTICS, m_incomeStatistics);
@@ -279,7 +271,13 @@ void CGameState::ReadToken(CReader& reader, int32_t keyId) {
             // The counter row comes first: a saved cardinal is numbered below it.
             m_papacy->ReadSaved(reader, m_nextCardinal);
             return;
-        case KW_COMBAT: reader.SkipBlock(); return;
+        case KW_COMBAT:
+            if (reader.GetValueToken().GetType() != TOKEN_OPEN_BRACE) {
+                reader.ReportUnexpected();
+                return;
+            }
+            reader.ReadObject(*m_combats);
+            return;
         case KW_ACTIVE_WAR:
         case KW_PREVIOUS_WAR: {
             if (reader.GetValueToken().GetType() != TOKEN_OPEN_BRACE) {

@@ -98,7 +98,7 @@ bool CMilitaryConstruction::OnComplete() {
             raised->SetMorale(GetCountryNavalMorale(*pirates));
         PostPiratesMessage(*province);
     }
-    CCombatManager::HandleUnitInProvince(*unit, *province);
+    if (CCombatManager* combats = GetGameCombatManager()) combats->HandleUnitInProvince(*unit, *province);
     if (FindObjectById(m_unitId)) {
         if (land) {
             AIOnArmyCreated(*country, *unit);

@@ -90,7 +90,7 @@ CArmy* RaiseNativeUprising(CProvince& province, bool notify, int32_t factor) {
         strength -= kNativeRegimentStrength;
     }
     province.SetNativeSize(CFixedPoint(0), false);
-    CCombatManager::HandleUnitInProvince(*army, province);
+    if (CCombatManager* combats = GetGameCombatManager()) combats->HandleUnitInProvince(*army, province);
     if (notify) TellNativeUprising(province);
     return army;
 }

@@ -204,9 +204,9 @@ void CProvince::QueueMapUpdate(int32_t flags, int32_t provinceId) const {
 
 bool CProvince::IsUnderFogOfWar() const { return IsFogOfWarOn() && m_fogOfWar; }
 
-bool CProvince::HasCombat() const { return m_combat && m_combat.use_count() != 0; }
+bool CProvince::HasCombat() const { return !m_combat.expired(); }
 
-bool CProvince::IsUnderSiege() const { return m_siege && m_siege.use_count() != 0; }
+bool CProvince::IsUnderSiege() const { return !m_siege.expired(); }
 
 bool CProvince::IsOwnedPort() const { return m_owner.IsValid() && m_port != nullptr; }
 
@@ -470,7 +470,7 @@ void CProvince::RemoveBuilding(const CBuilding* building, bool recordHistory) {
 // --- other changes ----------------------------------------------------------------------
 
 void CProvince::SetCombat(std::shared_ptr<CCombat> combat) {
-    if (!HasCombat()) m_combat = std::move(combat);
+    if (!HasCombat()) m_combat = combat;
 }
 
 void CProvince::ClearCombat() { m_combat.reset(); }

@@ -165,7 +165,8 @@ public:
     bool IsUnderFogOfWar() const;
     bool HasCombat() const;
     bool IsUnderSiege() const;
-    CSiegeCombat* GetSiege() const { return m_siege.get(); }
+    // The running siege; null once the combat manager let it go.
+    CSiegeCombat* GetSiege() const { return m_siege.lock().get(); }
     bool HasConstruction() const { return !m_constructions.IsEmpty(); }
     bool IsOccupied() const { return m_owner.GetIndex() != m_controller.GetIndex(); }
     // A valid owner and a port.
@@ -263,7 +264,8 @@ public:
     void ShowUnitFirst(CUnit* unit);
     // Every neighbour of a sea province updates its blockade.
     void UpdateNeighborBlockades();
-    std::shared_ptr<CCombat> GetCombat() const { return m_combat; }
+    // The running battle; null once the combat manager let it go.
+    std::shared_ptr<CCombat> GetCombat() const { return m_combat.lock(); }
     // The land types the province can raise, at most 4: the controller's
     // preferred infantry, cavalry and artillery when it holds a core, then
     // the core countries' strongest types, every category kept in.
@@ -561,8 +563,9 @@ private:
     std::vector<std::unique_ptr<CTimedModifier>> m_timedModifiers;
     COwnerArea* m_ownerArea = nullptr;
     std::vector<CUnit*> m_unitDisplayOrder;
-    std::shared_ptr<CCombat> m_combat;
-    std::shared_ptr<CSiegeCombat> m_siege;
+    // Weak: the combat manager's list is the only strong holder.
+    std::weak_ptr<CCombat> m_combat;
+    std::weak_ptr<CSiegeCombat> m_siege;
     std::string m_capital;
     const CRebelType* m_revoltType = nullptr;
     int32_t m_revoltSize = 0;

@@ -161,7 +161,8 @@ void CProvince::RemoveCore(const CCountryTag& tag, bool recordHistory) {
 }
 
 CCountryTag CProvince::GetCurrentController() const {
-    if (IsUnderSiege() && !m_siege->GetBesiegers().empty()) return m_siege->GetBesiegers().front();
+    if (const std::shared_ptr<CSiegeCombat> siege = m_siege.lock(); siege && !siege->GetBesiegers().empty())
+        return siege->GetBesiegers().front();
     return m_controller;
 }
 
@@ -207,7 +208,7 @@ void CProvince::OnHolderChanged(const CCountryTag& oldHolder) {
 
 void CProvince::OnSiegeStarted(std::shared_ptr<CSiegeCombat> siege) {
     const CCountryTag oldHolder = GetCurrentController();
-    m_siege = std::move(siege);
+    m_siege = siege;
     UpdateModifiers();
     if (m_template) m_template->SetMapRefresh(true);
     OnHolderChanged(oldHolder);

@@ -113,6 +113,12 @@ void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit) {
 
 std::unique_ptr<CSubUnit> CUnit::RemoveSubUnit(CSubUnit* subUnit) {
     if (!m_subUnits.RemoveValue(subUnit)) return nullptr;
+    // No side of a battle or siege may keep the subunit in its rows.
+    for (const std::shared_ptr<CCombat>& combat : {GetBattle(), std::shared_ptr<CCombat>(GetSiege())})
+        if (combat) {
+            combat->GetAttacker().RemoveSubUnit(*subUnit);
+            combat->GetDefender().RemoveSubUnit(*subUnit);
+        }
     subUnit->SetUnit(nullptr);
     std::unique_ptr<CSubUnit> removed(subUnit);
     RefreshFleetModel();
@@ -210,8 +216,7 @@ void CUnit::RemoveDestroyedSubUnits(bool keepRegiments) {
     std::vector<CSubUnit*> destroyed;
     for (CSubUnit* subUnit : m_subUnits)
         if (subUnit->GetStrength() <= CFixedPoint(0) && !(keepRegiments && IsArmy())) destroyed.push_back(subUnit);
-    // The battle's sides hold units, not subunits, so leaving the unit is
-    // leaving the battle.
+    // Each leaves the battle's rows with the unit (RemoveSubUnit).
     for (CSubUnit* subUnit : destroyed) RemoveSubUnit(subUnit);
 }
 

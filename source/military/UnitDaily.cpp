@@ -65,7 +65,8 @@ void CUnit::DailyUpdate() {
     }
 
     const bool idle = !IsMoving() && !IsRetreating() && !IsSieging() && !IsInBattle();
-    if (idle && location) CCombatManager::HandleUnitInProvince(*this, *location);
+    CCombatManager* combats = GetGameCombatManager();
+    if (idle && location && combats) combats->HandleUnitInProvince(*this, *location);
     if (IsRetreating() && !IsMoving()) SetRetreating(false);
 
     LeaveLostPort();

@@ -107,7 +107,8 @@ void CUnit::SetLocation(CProvince* province) {
     for (CArmy* army : carried) {
         if (ashore) navy->UnloadArmy(*army);
         army->SetLocation(province);
-        if (ashore) CCombatManager::HandleUnitInProvince(*army, *province);
+        CCombatManager* combats = GetGameCombatManager();
+        if (ashore && combats) combats->HandleUnitInProvince(*army, *province);
     }
 }
 

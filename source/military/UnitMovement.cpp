@@ -106,17 +106,17 @@ void CUnit::SetPath(const std::vector<int32_t>& path, bool replace) {
     if (const std::shared_ptr<CSiegeCombat> siege = GetSiege()) {
         LeaveCombatSide(siege->GetAttacker(), *this);
         // A siege without besiegers is over.
-        if (siege->GetAttacker().GetCountries().empty() && m_location && m_location->GetSiege() == siege.get())
-            m_location->OnSiegeEnded();
+        if (siege->GetAttacker().GetCountries().empty()) {
+            CCombatManager* combats = GetGameCombatManager();
+            if (const std::shared_ptr<CCombat> listed = combats ? combats->FindShared(siege.get()) : nullptr)
+                combats->RemoveCombat(listed);
+        }
         ClearSiege();
     }
     if (battle) {
         if (IsInActiveBattle()) SetRetreating(true);
-        LeaveCombatSide(battle->GetAttacker(), *this);
-        LeaveCombatSide(battle->GetDefender(), *this);
-        if ((battle->GetAttacker().GetUnits().IsEmpty() || battle->GetDefender().GetUnits().IsEmpty()) && m_location &&
-            m_location->GetCombat() == battle)
-            m_location->ClearCombat();
+        // Leaving may end the battle: the last unit of a side loses it.
+        battle->RemoveUnit(*this, false);
         ClearBattle();
     }
     if (replace) {
@@ -145,8 +145,9 @@ void CUnit::StopMoving() {
     }
     // Standing in the enemy's land with nowhere to go: a siege may start.
     if (m_location && IsAtWarWith(m_location->GetControllerTag(), GetOwner()) && !IsMoving() && !IsRetreating() &&
-        !IsSieging() && !IsInBattle())
-        CCombatManager::HandleUnitInProvince(*this, *m_location);
+        !IsSieging() && !IsInBattle()) {
+        if (CCombatManager* combats = GetGameCombatManager()) combats->HandleUnitInProvince(*this, *m_location);
+    }
 }
 
 // --- the day's movement ------------------------------------------------------------------------
@@ -293,7 +294,7 @@ void CUnit::ArriveInNextProvince(CFixedPoint cost) {
             SetLocation(next);
             if (!owner.IsSpecial()) next->ResetPatrol();
             if (CNavy* navy = AsNavy(); navy && next->IsLand()) navy->SetMonthsAtSea(0);
-            CCombatManager::HandleUnitInProvince(*this, *next);
+            if (CCombatManager* combats = GetGameCombatManager()) combats->HandleUnitInProvince(*this, *next);
             if (army && next->GetNativeSize() > CFixedPoint(0) &&
                 GetRandom(kMovementCaller) % 10 < next->GetNativeHostileness()) {
                 MovementLog(10, "Uprising in " + next->GetName() + " at " + GetCurrentGameDate().ToString());

@@ -199,7 +199,7 @@ void CAddSubUnitEffect::ExecuteEffect(CEventScope& scope, int32_t) {
     country->AddUnit(std::move(unit));
     placed->SetLocation(province);
     placed->AddSubUnit(std::move(subUnit));
-    CCombatManager::HandleUnitInProvince(*placed, *province);
+    if (CCombatManager* combats = GetGameCombatManager()) combats->HandleUnitInProvince(*placed, *province);
 }
 
 std::string CAddSubUnitEffect::TargetText(CEventScope& scope) {

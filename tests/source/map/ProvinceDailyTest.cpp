@@ -238,7 +238,7 @@ TEST_P(ProvinceGarrisonGrowthTest, GrowsByItsRateTimesTheFort) {
     P(3).SetCitySize(CFixedPoint(2000000), false, false);
     P(3).SetController(Tag(c.controller), m_view.date, false);
     if (c.fort) P(3).AddBuilding(Building("fort"), false);
-    if (c.siege) P(3).OnSiegeStarted(std::make_shared<CSiegeCombat>());
+    if (c.siege) HoldSiege(P(3));
     P(3).MonthlyUpdate();
     EXPECT_EQ(P(3).GetGarrison().GetRaw(), c.expected);
 }

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                         T::City(2, 61000, 6000);
                         SetGlobal("VEL", MODIFIER_TRADE_EFFICIENCY, 500);
-                        T::P(2).OnSiegeStarted(std::make_shared<CSiegeCombat>());
+                        T::HoldSiege(T::P(2));
                     },
                     [] { return T::P(2).GetExportDuties(); }, 0},
         SIncomeCase{"ExportDutiesOverseas",

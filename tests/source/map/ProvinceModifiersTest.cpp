@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                          t.P(2).IncreaseWinter();
                          t.P(2).IncreaseWinter();
                          t.P(2).SetLooted();
-                         t.P(2).OnSiegeStarted(std::make_shared<CSiegeCombat>());
+                         t.HoldSiege(t.P(2));
                      },
                      {"aurelic", "coastal", "looted", "under_siege", "normal_winter", "land_province", "tolerance",
                       "friendly_regiments"}},

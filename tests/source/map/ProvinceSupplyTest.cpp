@@ -23,7 +23,7 @@ protected:
 
 public:
     static void Occupy(const char* tag) { P(1).SetController(Tag(tag), CKT7Date("1450.1.1"), false); }
-    static void Besiege() { P(1).OnSiegeStarted(std::make_shared<CSiegeCombat>()); }
+    static void Besiege() { HoldSiege(P(1)); }
     // Only the first country's record towards the second holds the alliance.
     static void OneSidedAlliance(const char* from, const char* to, CRelation& relation) {
         Country(from).GetDiplomacyStatus(Tag(to).GetIndex())->SetAlliance(&relation);

@@ -240,7 +240,8 @@ TEST_F(ProvinceTest, AFreshProvinceWritesOnlyTheKeysThatAlwaysStand) {
 }
 
 TEST_F(ProvinceTest, ABattleWritesTheNativesEvenWithoutThem) {
-    P(3).SetCombat(std::make_shared<CLandCombat>());
+    const auto battle = std::make_shared<CLandCombat>();
+    P(3).SetCombat(battle);
     const std::string text = WriteText(P(3));
     EXPECT_NE(text.find("native_size=0.000\nnative_hostileness=0\nnative_ferocity=0\n"), std::string::npos) << text;
 }

@@ -23,6 +23,7 @@
 #include "map/OwnerArea.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
+#include "military/Combat.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "ostrevainelib/text/TextTestSupport.h"
 #include "rules/Building.h"
@@ -183,6 +184,7 @@ protected:
 
     void TearDown() override {
         GetMessageHandler()->SetPresenter(nullptr);
+        HeldCombats().clear();
         ResetProvinces();
         StopMapAndWorld();
         DestroyAll();
@@ -220,6 +222,17 @@ public:
     static CCountryTag Tag(const char* text) { return GetCountryDatabase()->FindTag(text); }
     static CCountry& Country(const char* text) { return *GetCountry(Tag(text)); }
     static CProvince& P(int32_t id) { return *GetProvince(id); }
+    // A province keeps its siege by a weak link only: the test holds the
+    // siege it starts until it tears down, as the combat manager would.
+    static std::vector<std::shared_ptr<CCombat>>& HeldCombats() {
+        static std::vector<std::shared_ptr<CCombat>> held;
+        return held;
+    }
+    static void HoldSiege(CProvince& province) {
+        auto siege = std::make_shared<CSiegeCombat>();
+        HeldCombats().push_back(siege);
+        province.OnSiegeStarted(siege);
+    }
     static const CBuilding* Building(const char* name) { return GetBuildingDatabase()->Find(name); }
     static const CStaticModifier* Static(const char* name) { return GetStaticModifierDatabase()->Find(name); }
     static const CReligion* Religion(const char* name) { return GetReligionDatabase().Find(name); }

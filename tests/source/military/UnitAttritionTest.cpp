@@ -420,7 +420,7 @@ TEST_F(UnitAttritionTest, ARebelFactionFeedsItsOwnArmies) {
              [&faction](CReader& r) { faction->Read(r); });
         CRebelFaction& held = *faction;
         m_game.AddRebelFaction(std::move(faction));
-        if (c.besieged) P(c.at).OnSiegeStarted(std::make_shared<CSiegeCombat>());
+        if (c.besieged) HoldSiege(P(c.at));
         EXPECT_EQ(held.GetSupplyLimit(P(c.at)).GetRaw(), c.limit) << c.what;
         if (c.besieged) P(c.at).OnSiegeEnded();
         army.SetLocation(nullptr);
