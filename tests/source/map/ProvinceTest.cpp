@@ -105,12 +105,18 @@ TEST_F(ProvinceTest, ALiveBattleIsKeptAndAReleasedOneReplaced) {
     P(1).SetCombat(first);
     P(1).SetCombat(second);
     EXPECT_TRUE(P(1).HasCombat());
-    EXPECT_EQ(first.use_count(), 2);
-    EXPECT_EQ(second.use_count(), 1);
+    EXPECT_EQ(P(1).GetCombat(), first);
+    // The province holds no strong link: the manager's list is the owner.
+    EXPECT_EQ(first.use_count(), 1);
     P(1).ClearCombat();
     EXPECT_FALSE(P(1).HasCombat());
     P(1).SetCombat(second);
-    EXPECT_EQ(second.use_count(), 2);
+    EXPECT_EQ(P(1).GetCombat(), second);
+    // A battle let go by its owner reads as none, and a new one is stored.
+    second.reset();
+    EXPECT_FALSE(P(1).HasCombat());
+    P(1).SetCombat(first);
+    EXPECT_EQ(P(1).GetCombat(), first);
 }
 
 TEST_F(ProvinceTest, LootingLastsUntilTheHundredAndEightiethDay) {
