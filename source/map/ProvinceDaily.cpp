@@ -297,7 +297,8 @@ void CProvince::TakenByNatives(const CKT7Date& today) {
         if (unit->GetOwner().IsNatives()) natives.push_back(unit);
     for (CUnit* unit : natives) {
         strength += unit->GetTotalStrength().GetRaw();
-        DeleteUnit(*unit);
+        // The natives taking the land may be the army whose day runs now.
+        DeleteUnitAfterTheDay(*unit);
     }
     const int64_t size = static_cast<int64_t>(m_citySize.GetRaw()) - strength * kDailyPeoplePerNative;
     SetCitySize(CFixedPoint(DailyClampRaw(size)), false, false);
@@ -312,7 +313,7 @@ void CProvince::TakenByNatives(const CKT7Date& today) {
     std::vector<CUnit*> navies;
     for (CUnit* unit : m_units.GetUnits())
         if (unit->IsNavy()) navies.push_back(unit);
-    for (CUnit* unit : navies) DeleteUnit(*unit);
+    for (CUnit* unit : navies) DeleteUnitAfterTheDay(*unit);
     if (const auto* culture = FirstDailyHistoryChange<CProvinceCultureChange>(*m_history))
         SetCulture(culture->GetCulture(), true);
     if (const auto* religion = FirstDailyHistoryChange<CProvinceReligionChange>(*m_history))

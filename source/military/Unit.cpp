@@ -499,3 +499,10 @@ void DeleteUnit(CUnit& unit) {
     std::unique_ptr<CUnit> owned = country ? country->TakeUnit(&unit) : nullptr;
     // A unit no country lists is its caller's to delete.
 }
+
+void DeleteUnitAfterTheDay(CUnit& unit) {
+    if (CGameState* state = GetGameState())
+        state->QueueUnitDeletion(unit);
+    else
+        DeleteUnit(unit);
+}

@@ -549,6 +549,10 @@ private:
 // without a game, it leaves its province and its country deletes it. Code
 // that walks units queues them with the game state instead.
 void DeleteUnit(CUnit& unit);
+// Takes the unit out of the game once the day's work is over (the running
+// game's queue), or at once without a game: for code that may run inside
+// the unit's own day or its country's walk over its units.
+void DeleteUnitAfterTheDay(CUnit& unit);
 
 // A province id a save may name: 1 <= id < the map's province count.
 bool IsUnitProvinceId(int32_t id);

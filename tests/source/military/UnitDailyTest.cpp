@@ -94,14 +94,14 @@ TEST_F(UnitDayTest, SpentRebelsAndIdleNativesAreQueued) {
     CArmy& spent = Make<CArmy>("REB", 2, {99}, 701);
     CArmy& spentInBattle = Make<CArmy>("REB", 2, {50}, 702);
     Make<CArmy>("REB", 2, {100}, 703);
-    CArmy& idleNatives = Make<CArmy>("NAT", 3, {1000}, 704);
-    CArmy& movingNatives = Make<CArmy>("NAT", 3, {1000}, 705);
-    CArmy& retreatingNatives = Make<CArmy>("NAT", 3, {1000}, 706);
+    CArmy& idleNatives = Make<CArmy>("NAT", 4, {1000}, 704);
+    CArmy& movingNatives = Make<CArmy>("NAT", 4, {1000}, 705);
+    CArmy& retreatingNatives = Make<CArmy>("NAT", 4, {1000}, 706);
     const auto battle = std::make_shared<CLandCombat>();
     spentInBattle.SetBattle(battle);
-    movingNatives.SetPath({2});
+    movingNatives.SetPath({5});
     retreatingNatives.SetRetreating(true);
-    retreatingNatives.SetPath({2});
+    retreatingNatives.SetPath({5});
     for (CUnit* unit : m_made) unit->DailyUpdate();
     EXPECT_EQ(Queued(), (std::vector<int32_t>{701, 704}));
     EXPECT_NE(FindObjectById(spent.GetId()), nullptr) << "queued, not deleted";
@@ -182,11 +182,12 @@ TEST_F(UnitDayTest, TheModelRefreshWaitsForAStandingUnit) {
 }
 
 // The country's day runs each unit's day in its list order; the computer's
-// armies left without regiments go after.
+// armies left without regiments go after. (Natives stand in land nobody
+// owns here: in an owned province they would take it, and go with that.)
 TEST_F(UnitDayTest, TheCountrysDayRunsItsUnitsInListOrder) {
-    Make<CArmy>("NAT", 3, {1000}, 743);
-    Make<CArmy>("NAT", 3, {1000}, 741);
-    Make<CArmy>("NAT", 3, {1000}, 742);
+    Make<CArmy>("NAT", 4, {1000}, 743);
+    Make<CArmy>("NAT", 4, {1000}, 741);
+    Make<CArmy>("NAT", 4, {1000}, 742);
     Country("NAT").UpdateDaily();
     EXPECT_EQ(Queued(), (std::vector<int32_t>{743, 741, 742}));
 }
