@@ -99,6 +99,10 @@ void CCombatManager::EndCombat(const std::shared_ptr<CCombat>& combat) {
             }
         if (!next) break;
         visited.push_back(next);
+        // A unit an earlier one has just drawn into a new battle here fights
+        // it: handling it again would make it leave that battle at once,
+        // settling a battle never fought.
+        if (next->IsInBattle()) continue;
         HandleUnitInProvince(*next, *province);
     }
 }

@@ -1,0 +1,49 @@
+#!/bin/sh
+# A networked game started from a save in the middle of a land battle: the
+# tiny world's border war, its Orrhenic host marched on the Mirovian capital
+# by ORDERS (seed 1, 65 days, made here), sent by the host to a joiner over
+# TCP; the host plays Orrhenland, the joiner Mirovia, for DAYS days. The
+# battle ends on both machines alike (the beaten side's retreat ordered by
+# the host): the two hash logs must be equal every day.
+# Ports: the host takes free ones and prints them.
+# usage: LandBattleNetwork.sh KT7SIM WORLDGEN DATA WORK ORDERS DAYS
+set -u
+kt7sim=$1 worldgen=$2 data=$3 work=$4 orders=$5 days=$6
+
+fail() {
+    echo "land battle over the network: $*" >&2
+    for pid in ${host_pid:-} ${client_pid:-}; do kill "$pid" 2>/dev/null; done
+    exit 1
+}
+
+. "$(dirname "$0")/NetworkSteps.sh"
+lay_out_machines maker host client
+for machine in maker host client; do
+    "$worldgen" --size tiny --out "$machine" >/dev/null 2>&1 || fail "worldgen failed for $machine"
+done
+
+"$kt7sim" --world maker --seed 1 --orders "$orders" --days 65 --save land1.kt7 >maker.out 2>&1 ||
+    fail "no battle save: $(cat maker.out)"
+grep -q "land_combat={" land1.kt7 || fail "the save holds no battle"
+
+"$kt7sim" --world host --host 0 --transfer-port 0 --load land1.kt7 --play ORH --players 2 --days "$days" \
+    --hash-log host.hash --debug-log host-debug.log >host.out 2>&1 &
+host_pid=$!
+wait_for host.out 60 "Sending the save from 127.0.0.1:" || fail "the host never said where it sends: $(cat host.out)"
+port=$(sed -n 's/^Hosting on 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.out | head -n 1)
+tport=$(sed -n 's/^Sending the save from 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.out | head -n 1)
+[ -n "$port" ] && [ -n "$tport" ] || fail "no ports in: $(cat host.out)"
+"$kt7sim" --world client --join "127.0.0.1:$port" --transfer-port "$tport" --play MIR --days "$days" \
+    --hash-log client.hash --debug-log client-debug.log >client.out 2>&1 &
+client_pid=$!
+wait "$client_pid"
+client_code=$?
+wait "$host_pid"
+host_code=$?
+client_pid= host_pid=
+[ "$host_code" -eq 0 ] || fail "the host exited with $host_code: $(cat host.out)"
+[ "$client_code" -eq 0 ] || fail "the joiner exited with $client_code: $(cat client.out)"
+lines=$(wc -l <host.hash)
+[ "$lines" -eq "$days" ] || fail "the host's hash log holds $lines lines, not $days"
+cmp -s host.hash client.hash || fail "the hash logs differ: $(diff host.hash client.hash | head -n 4)"
+echo "land battle over the network: $days days in step from $(head -n 1 host.hash)"
