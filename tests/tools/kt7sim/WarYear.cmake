@@ -1,0 +1,21 @@
+# A year of seed 7 of the default world with both sides of two history wars
+# marched into enemy land by ORDERS, in two processes: the same event log
+# and save; the log tells battles settled and provinces taken by armies of a
+# country at war (not only by rebels).
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+kt7sim_fresh_work()
+kt7sim_copy_world(world)
+foreach(run first second)
+  kt7sim_run("${run} run" --world world --seed 7 --orders ${ORDERS} --months 12 --events ${run}.events
+             --save ${run}.save)
+endforeach()
+kt7sim_same(first.events second.events "two processes at war for a year (event logs)")
+kt7sim_same(first.save second.save "two processes at war for a year (saves)")
+file(STRINGS ${WORK}/first.events battles REGEX " battle [0-9]+ land [A-Z][A-Z][A-Z] [A-Z][A-Z][A-Z] ")
+file(STRINGS ${WORK}/first.events taken REGEX " province [0-9]+ controller [A-Z][A-Z][A-Z] (BRA|DRV|HOL|KEL|MIR|ORH|OST|PAP|TAM|VEL|ZAN)$")
+if(NOT battles)
+  message(FATAL_ERROR "no battle was settled in the year")
+endif()
+if(NOT taken)
+  message(FATAL_ERROR "no army of a country took a province in the year")
+endif()
