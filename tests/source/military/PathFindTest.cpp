@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "map/DynamicHeap.h"
+#include "map/RebelType.h"
+#include "map/RebelFaction.h"
+#include "game/GameState.h"
 #include "military/Combat.h"
 #include "military/IntegerSquareRoot.h"
 #include "military/Leader.h"
@@ -455,6 +458,35 @@ TEST_F(PathFindTest, EntryRules) {
 }
 
 // --- retreat -------------------------------------------------------------------------------
+
+// Rebels fall back only when their faction's kind is resilient; without a
+// faction, or of another kind, they stand and die.
+TEST_F(PathFindTest, RebelsRetreatOnlyWithAResilientFaction) {
+    CGameState game;
+    SetGameState(&game);
+    std::vector<std::unique_ptr<CRebelType>> kinds;
+    int32_t number = 500;
+    for (const bool resilient : {true, false}) {
+        kinds.push_back(std::make_unique<CRebelType>(resilient ? "diehards" : "rabble"));
+        Read(resilient ? "resilient = yes\r\n" : "resilient = no\r\n",
+             [&kinds](CReader& r) { kinds.back()->Read(r); });
+        auto faction = std::make_unique<CRebelFaction>();
+        faction->SetType(kinds.back().get());
+        CArmy& rebels = Army("REB", A, 2);
+        rebels.SetId(CId(40, ++number));
+        Read("army = { id = " + std::to_string(number) + " type = 40 }\r\n",
+             [&faction](CReader& r) { faction->Read(r); });
+        game.AddRebelFaction(std::move(faction));
+        const int32_t to = rebels.FindRetreatProvince(false);
+        if (resilient)
+            EXPECT_TRUE(m_map->GetProvinceTemplate(A)->IsNeighbor(to)) << to;
+        else
+            EXPECT_EQ(to, 0);
+        rebels.SetLocation(nullptr);
+    }
+    game.ClearRebelFactions();
+    SetGameState(nullptr);
+}
 
 TEST_F(PathFindTest, RetreatDestinations) {
     // Natives never retreat; rebels only with a resilient faction.
