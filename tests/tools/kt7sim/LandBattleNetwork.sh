@@ -36,14 +36,5 @@ tport=$(sed -n 's/^Sending the save from 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.ou
 "$kt7sim" --world client --join "127.0.0.1:$port" --transfer-port "$tport" --play MIR --days "$days" \
     --hash-log client.hash --debug-log client-debug.log >client.out 2>&1 &
 client_pid=$!
-wait "$client_pid"
-client_code=$?
-wait "$host_pid"
-host_code=$?
-client_pid= host_pid=
-[ "$host_code" -eq 0 ] || fail "the host exited with $host_code: $(cat host.out)"
-[ "$client_code" -eq 0 ] || fail "the joiner exited with $client_code: $(cat client.out)"
-lines=$(wc -l <host.hash)
-[ "$lines" -eq "$days" ] || fail "the host's hash log holds $lines lines, not $days"
-cmp -s host.hash client.hash || fail "the hash logs differ: $(diff host.hash client.hash | head -n 4)"
+finish_in_step "$days"
 echo "land battle over the network: $days days in step from $(head -n 1 host.hash)"
