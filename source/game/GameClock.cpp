@@ -240,10 +240,15 @@ void CGameState::UpdateRebelFactionsDaily() {
     for (size_t index = 0; index < m_rebelFactions.size();) {
         CRebelFaction& faction = *m_rebelFactions[index];
         faction.DailyUpdate();
-        if (faction.IsFinished())
+        if (faction.IsFinished()) {
+            // It ends out of the list: ending hands its provinces back, which
+            // asks the list who holds them, so the list must be whole.
+            std::unique_ptr<CRebelFaction> ending = std::move(m_rebelFactions[index]);
             m_rebelFactions.erase(m_rebelFactions.begin() + static_cast<std::ptrdiff_t>(index));
-        else
+            ending.reset();
+        } else {
             ++index;
+        }
     }
 }
 

@@ -339,6 +339,34 @@ TEST_F(GameClockTest, AFinishedFactionLeavesAfterItsDayAndTheWalkGoesOn) {
     EXPECT_EQ(days.size(), 5u);
 }
 
+// A finished faction ends out of the list: ending hands its provinces back,
+// which asks the list who holds them, and the list must be whole then (an
+// erase in place left an empty slot in the walk).
+class CAskingFaction : public CCountingFaction {
+public:
+    CAskingFaction(std::vector<std::string>& days, CGameState& game, int32_t& asked)
+        : CCountingFaction(days, "asking", true), m_game(game), m_asked(asked) {}
+    ~CAskingFaction() override {
+        m_asked = static_cast<int32_t>(m_game.GetRebelFactions().size());
+        m_game.FindRebelFactionInProvince(*GetProvince(1));
+    }
+
+private:
+    CGameState& m_game;
+    int32_t& m_asked;
+};
+
+TEST_F(GameClockTest, AFinishedFactionEndsOutOfAWholeList) {
+    std::vector<std::string> days;
+    int32_t asked = -1;
+    m_game.AddRebelFaction(std::make_unique<CCountingFaction>(days, "first", false));
+    m_game.AddRebelFaction(std::make_unique<CAskingFaction>(days, m_game, asked));
+    m_game.AddRebelFaction(std::make_unique<CCountingFaction>(days, "last", false));
+    m_game.DailyUpdate();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(m_game.GetRebelFactions().size(), 2u);
+}
+
 // Every country from index 0 gets one point a year in each series: its
 // provinces, the whole part of its inflation, and twelve times the whole
 // part of its monthly income.
