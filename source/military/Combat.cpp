@@ -241,10 +241,13 @@ void CCombat::End() {
     m_attackerSide->ReleaseUnits();
     m_defenderSide->ReleaseUnits();
     if (!m_location) return;
-    if (IsBattle())
-        m_location->ClearCombat();
-    else
+    // Only this combat: a combat ended a second time must not take the
+    // province from the one fighting there now.
+    if (IsBattle()) {
+        if (m_location->GetCombat().get() == this) m_location->ClearCombat();
+    } else if (m_location->GetSiege() == this) {
         m_location->OnSiegeEnded();
+    }
 }
 
 // --- the kinds -----------------------------------------------------------------------------
