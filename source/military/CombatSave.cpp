@@ -23,6 +23,9 @@
 
 namespace {
 
+// The longest battle or siege a save may hold, in days.
+constexpr int32_t kMaxReadDuration = 10000000;
+
 // The start numbers' keys in their saved order, with their categories.
 constexpr std::pair<int32_t, int32_t> kStartNumberKeys[] = {
     {KW_CAVALRY, 1}, {KW_GALLEY, 5}, {KW_LIGHT_SHIP, 4}, {KW_BIG_SHIP, 3},
@@ -243,8 +246,29 @@ void CCombat::ReadToken(CReader& reader, int32_t keyId) {
             m_phase = phase;
             return;
         }
-        case KW_DAY: reader.ReadInt(m_day); return;
-        case KW_DURATION: reader.ReadInt(m_duration); return;
+        case KW_DAY: {
+            // -1 before the first roll, then 0 .. 5 within a phase.
+            int32_t day = -1;
+            if (!reader.ReadInt(day)) return;
+            if (day < -1 || day > 5) {
+                CombatReadLog(14, "Day " + std::to_string(day));
+                return;
+            }
+            m_day = day;
+            return;
+        }
+        case KW_DURATION: {
+            // Counted up every day: a value near the top of the range would
+            // overflow within days.
+            int32_t duration = 0;
+            if (!reader.ReadInt(duration)) return;
+            if (duration < 0 || duration > kMaxReadDuration) {
+                CombatReadLog(15, "Duration " + std::to_string(duration));
+                return;
+            }
+            m_duration = duration;
+            return;
+        }
         case KW_ATTACKER:
         case KW_DEFENDER:
             if (reader.GetValueToken().GetType() != TOKEN_OPEN_BRACE) {
