@@ -1,0 +1,254 @@
+// The combat manager: a unit coming to rest joins, fights or takes the
+// province; an ended combat sends each unit left in its province round
+// once more; a peace ends the battles it leaves without enemies; the day
+// steps only the combats it began with; a deleted unit leaves its battle.
+//
+// The strip A..H (ids 1..8) over the sea S (9): VEL holds A to C, ORM D to
+// H, at war. Fights happen in D (4).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "country/MessageHandler.h"
+#include "data/Random.h"
+#include "military/Combat.h"
+#include "military/CombatManager.h"
+#include "military/Regiment.h"
+#include "military/Unit.h"
+#include "rules/Building.h"
+#include "source/game/OpponentWorld.h"
+
+namespace {
+
+constexpr int32_t kManagerProvince = 4;
+
+class CombatManagerTest : public COpponentWorld {
+protected:
+    void SetUp() override {
+        COpponentWorld::SetUp();
+        m_foot = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>("managerfoot", 1));
+        Read("type = infantry maneuver = 1 offensive_morale = 1 defensive_morale = 1 offensive_fire = 1 "
+             "defensive_fire = 1 offensive_shock = 1 defensive_shock = 1\r\n",
+             [this](CReader& r) { const_cast<CSubUnitDefinition*>(m_foot)->Read(r); });
+        Read("PROVINCELOST = { log = yes }\r\nATTACKTHEM = { log = yes }\r\nATTACKUS = { log = yes }\r\n",
+             [](CReader& r) { GetMessageHandler()->ReadMessageTypes(r); });
+        Own("VEL", {1, 2, 3});
+        Own("ORM", {4, 5, 6, 7, 8});
+        SetAtWar(Tag("VEL"), Tag("ORM"), true);
+        GameRandomSeed = 3;
+        GameRandomDrawCount = 0;
+        ResetGameRandom();
+    }
+    void TearDown() override {
+        Manager().Clear();
+        ClearWarsAndAccess();
+        COpponentWorld::TearDown();
+    }
+
+    CCombatManager& Manager() { return m_game.GetCombatManager(); }
+
+    CArmy& Army(const char* tag, int32_t regiments, int32_t strength = 1000, int32_t at = kManagerProvince) {
+        auto army = std::make_unique<CArmy>();
+        army->SetId(CId(43, ++m_nextId));
+        army->SetOwner(Tag(tag));
+        for (int32_t i = 0; i < regiments; ++i) {
+            auto regiment = std::make_unique<CRegiment>();
+            regiment->SetId(CId(44, ++m_nextId));
+            regiment->SetType(m_foot);
+            regiment->SetStrength(CFixedPoint(strength));
+            regiment->SetMorale(CFixedPoint(1000));
+            army->AddSubUnit(std::move(regiment));
+        }
+        CArmy& made = *army;
+        Country(tag).AddUnit(std::move(army));
+        made.SetLocation(&P(at));
+        made.SetPreviousProvince(&P(at == 3 ? 4 : 3));
+        return made;
+    }
+    // The battle the manager started in D between the two.
+    std::shared_ptr<CCombat> Start(CUnit& attacker, CUnit& defender) {
+        Manager().StartCombat(P(kManagerProvince), COMBAT_LAND, attacker, &defender);
+        return P(kManagerProvince).GetCombat();
+    }
+    std::vector<const CMessage*> Messages(const char* type) const {
+        std::vector<const CMessage*> out;
+        for (const CMessage& message : m_messages.GetMessages())
+            if (message.GetType() == FindMessageType(type)) out.push_back(&message);
+        return out;
+    }
+    static bool OnSide(const CCombatant& side, const CSubUnit* subUnit) {
+        const auto& land = static_cast<const CLandCombatant&>(side);
+        for (int32_t slot = 0; slot < CLandCombatant::kSlotCount; ++slot)
+            if (land.GetFrontSlot(slot) == subUnit || land.GetBackSlot(slot) == subUnit) return true;
+        for (const auto* list : {&land.GetReserves(), &land.GetRetreat()})
+            for (const CSubUnit* held : *list)
+                if (held == subUnit) return true;
+        return false;
+    }
+
+    const CSubUnitDefinition* m_foot = nullptr;
+    int32_t m_nextId = 1200;
+};
+
+// A unit arriving where a battle runs joins it when hostile to exactly one
+// side; otherwise, with an enemy at hand, it starts no second battle.
+TEST_F(CombatManagerTest, AnArrivingUnitJoinsOrStaysOut) {
+    struct SCase {
+        const char* name;
+        bool warWithVel;
+        bool warWithOrm;
+        bool joins;
+    };
+    const SCase cases[] = {
+        {"hostile to the defender", false, true, true},
+        {"hostile to both", true, true, false},
+    };
+    for (const SCase& c : cases) {
+        SetAtWar(Tag("TAM"), Tag("VEL"), c.warWithVel);
+        SetAtWar(Tag("TAM"), Tag("ORM"), c.warWithOrm);
+        CArmy& vel = Army("VEL", 2);
+        CArmy& orm = Army("ORM", 2);
+        const std::shared_ptr<CCombat> battle = Start(vel, orm);
+        ASSERT_TRUE(battle) << c.name;
+        CArmy& tam = Army("TAM", 1);
+        Manager().HandleUnitInProvince(tam, P(kManagerProvince));
+        EXPECT_EQ(battle->GetAttacker().GetUnits().Contains(&tam), c.joins) << c.name;
+        EXPECT_EQ(tam.GetBattle(), c.joins ? battle : nullptr) << c.name;
+        EXPECT_EQ(Manager().GetCombats().size(), 1u) << c.name;
+        EXPECT_EQ(P(kManagerProvince).GetCombat(), battle) << c.name;
+        Manager().RemoveCombat(battle);
+    }
+}
+
+// An army alone in an enemy land without a fort takes it, and the player
+// who held it hears PROVINCELOST; behind a fort nothing happens (no siege
+// starts yet).
+TEST_F(CombatManagerTest, AnUndefendedProvinceIsTakenUnlessFortified) {
+    m_game.SetCountryController(Tag("ORM"), CONTROLLER_LOCAL_HUMAN);
+    ASSERT_EQ(m_game.GetPlayerTag(), Tag("ORM"));
+    struct SCase {
+        const char* name;
+        int32_t province;
+        bool fort;
+        bool taken;
+    };
+    const SCase cases[] = {{"open land", 5, false, true}, {"a fort", 6, true, false}};
+    for (const SCase& c : cases) {
+        m_messages.Clear();
+        if (c.fort) {
+            P(c.province).AddBuilding(Building("fort"), false);
+            P(c.province).UpdateModifiers();
+        }
+        ASSERT_EQ(P(c.province).GetFortLevel() != 0, c.fort) << c.name;
+        CArmy& vel = Army("VEL", 1, 1000, c.province);
+        Manager().HandleUnitInProvince(vel, P(c.province));
+        EXPECT_EQ(P(c.province).GetControllerTag(), c.taken ? Tag("VEL") : Tag("ORM")) << c.name;
+        EXPECT_TRUE(Manager().GetCombats().empty()) << c.name;
+        const std::vector<const CMessage*> lost = Messages("PROVINCELOST");
+        ASSERT_EQ(lost.size(), c.taken ? 1u : 0u) << c.name;
+        if (c.taken) {
+            EXPECT_EQ(lost[0]->GetFirstTag(), Tag("ORM"));
+            EXPECT_EQ(lost[0]->GetProvince(), &P(c.province));
+        }
+    }
+}
+
+// The end of a combat sends each unit left in its province round once: a
+// winner facing another enemy there starts a new battle the same day, and
+// the enemy it drew in, visited after it, stays in that battle.
+TEST_F(CombatManagerTest, AnEndedCombatSendsTheWinnerRoundAgain) {
+    SetAtWar(Tag("TAM"), Tag("VEL"), true);
+    SetAtWar(Tag("TAM"), Tag("ORM"), true);
+    CArmy& vel = Army("VEL", 2);
+    CArmy& orm = Army("ORM", 2);
+    const std::shared_ptr<CCombat> battle = Start(vel, orm);
+    ASSERT_TRUE(battle);
+    // Hostile to both sides, so it stands aside.
+    CArmy& tam = Army("TAM", 2);
+    Manager().HandleUnitInProvince(tam, P(kManagerProvince));
+    ASSERT_FALSE(tam.IsInBattle());
+    // The loser gone (its side's last unit: the battle is settled).
+    m_game.DeleteUnit(orm);
+    ASSERT_TRUE(battle->HasEnded());
+    Manager().EndCombat(battle);
+    ASSERT_EQ(Manager().GetCombats().size(), 1u);
+    const std::shared_ptr<CCombat> next = Manager().GetCombats()[0];
+    EXPECT_NE(next, battle);
+    EXPECT_EQ(P(kManagerProvince).GetCombat(), next);
+    EXPECT_TRUE(next->GetAttacker().GetUnits().Contains(&vel));
+    EXPECT_TRUE(next->GetDefender().GetUnits().Contains(&tam));
+    EXPECT_EQ(tam.GetBattle(), next);
+    EXPECT_FALSE(next->HasEnded());
+    EXPECT_EQ(next->GetDuration(), 0);
+}
+
+// A peace between the two sides (the war link gone) ends their battle.
+TEST_F(CombatManagerTest, APeaceEndsTheBattleBetweenTheTwo) {
+    CArmy& vel = Army("VEL", 2);
+    CArmy& orm = Army("ORM", 2);
+    ASSERT_TRUE(Start(vel, orm));
+    SetAtWar(Tag("VEL"), Tag("ORM"), false);
+    Manager().OnCountryChanged(Country("VEL"));
+    EXPECT_TRUE(Manager().GetCombats().empty());
+    EXPECT_FALSE(P(kManagerProvince).HasCombat());
+    EXPECT_FALSE(vel.IsInBattle());
+    EXPECT_FALSE(orm.IsInBattle());
+}
+
+// The day walks the combats it began with: a battle started in the pass
+// (the overrun's winner meeting another enemy) steps first the next day.
+TEST_F(CombatManagerTest, TheDayStepsOnlyTheCombatsItBeganWith) {
+    SetAtWar(Tag("TAM"), Tag("VEL"), true);
+    SetAtWar(Tag("TAM"), Tag("ORM"), true);
+    CArmy& vel = Army("VEL", 10);
+    CArmy& orm = Army("ORM", 1, 500);
+    const std::shared_ptr<CCombat> battle = Start(vel, orm);
+    ASSERT_TRUE(battle);
+    CArmy& tam = Army("TAM", 3);
+    Manager().HandleUnitInProvince(tam, P(kManagerProvince));
+    ASSERT_FALSE(tam.IsInBattle());
+    Manager().DailyUpdate();
+    // Overrun on its first day; the winner and the bystander meet.
+    ASSERT_TRUE(battle->HasEnded());
+    ASSERT_EQ(Manager().GetCombats().size(), 1u);
+    const std::shared_ptr<CCombat> next = Manager().GetCombats()[0];
+    EXPECT_NE(next, battle);
+    EXPECT_EQ(next->GetDuration(), 0);
+    EXPECT_EQ(next->GetDay(), -1);
+    Manager().DailyUpdate();
+    EXPECT_EQ(next->GetDuration(), 1);
+}
+
+// A unit deleted in battle leaves its side with all its regiments; the
+// last unit of a side deleted ends the battle, and the province's combat
+// goes when the manager steps.
+TEST_F(CombatManagerTest, ADeletedUnitLeavesItsBattle) {
+    CArmy& vel = Army("VEL", 3);
+    CArmy& vel2 = Army("VEL", 3);
+    CArmy& orm = Army("ORM", 4);
+    const std::shared_ptr<CCombat> battle = Start(vel, orm);
+    ASSERT_TRUE(battle);
+    ASSERT_TRUE(battle->GetAttacker().GetUnits().Contains(&vel2));
+    std::vector<const CSubUnit*> regiments(vel2.GetSubUnits().begin(), vel2.GetSubUnits().end());
+    bool placed = false;
+    for (const CSubUnit* regiment : regiments) placed = placed || OnSide(battle->GetAttacker(), regiment);
+    ASSERT_TRUE(placed);
+
+    m_game.DeleteUnit(vel2);
+    EXPECT_EQ(battle->GetAttacker().GetUnits().GetCount(), 1);
+    for (const CSubUnit* regiment : regiments) EXPECT_FALSE(OnSide(battle->GetAttacker(), regiment));
+    EXPECT_FALSE(battle->HasEnded());
+
+    m_game.DeleteUnit(orm);
+    EXPECT_TRUE(battle->HasEnded());
+    EXPECT_TRUE(battle->GetEndFigures().attackerWon);
+    EXPECT_TRUE(battle->GetDefender().GetUnits().IsEmpty());
+    Manager().DailyUpdate();
+    EXPECT_TRUE(Manager().GetCombats().empty());
+    EXPECT_FALSE(P(kManagerProvince).HasCombat());
+    EXPECT_FALSE(vel.IsInBattle());
+}
+
+}  // namespace
