@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/chat/ChatCommandHarness.h"
+#include "fuzz/combat/CombatHarness.h"
 #include "fuzz/commands/GameCommandHarness.h"
 #include "fuzz/constructions/ConstructionHarness.h"
 #include "fuzz/events/EventCommandHarness.h"
@@ -96,6 +97,14 @@ int main(int argc, char** argv) {
     corpora.emplace_back("Wars", MakeWarsSeeds());
     StopWarsFuzzWorld();
     std::filesystem::remove_all(warsWorld);
+    const std::filesystem::path combatWorld = root / "combat-world";
+    if (!StartCombatFuzzWorld(KT7_FUZZ_COMBAT_DATA, combatWorld.string(), error)) {
+        std::fprintf(stderr, "the combat seeds' world does not start: %s\n", error.c_str());
+        return 1;
+    }
+    corpora.emplace_back("Combat", MakeCombatSeeds());
+    StopCombatFuzzWorld();
+    std::filesystem::remove_all(combatWorld);
     const std::filesystem::path eventsWorld = root / "events-world";
     if (!StartEventFuzzWorld(KT7_FUZZ_EVENTS_DATA, eventsWorld.string(), error)) {
         std::fprintf(stderr, "the event seeds' world does not start: %s\n", error.c_str());
