@@ -293,6 +293,41 @@ TEST_F(CombatModelTest, TheReadPassesOverWhatDoesNotFit) {
     }
 }
 
+// The battle's counters are taken only within their ranges: a duration near
+// the top would overflow as the days count it up.
+TEST_F(CombatModelTest, TheReadTakesDayAndDurationOnlyInTheirRanges) {
+    CArmy& vel = Army("VEL", 2);
+    CArmy& orm = Army("ORM", 2);
+    struct SCase {
+        const char* counters;
+        int32_t day;
+        int32_t duration;
+        bool logged;
+    };
+    const SCase cases[] = {
+        {"day = 3 duration = 12", 3, 12, false},
+        {"day = -1 duration = 0", -1, 0, false},
+        {"day = 6 duration = 12", -1, 12, true},
+        {"day = -2 duration = 12", -1, 12, true},
+        {"day = 3 duration = -1", 3, 0, true},
+        {"day = 3 duration = 2147483647", 3, 0, true},
+    };
+    for (const SCase& c : cases) {
+        Manager().Clear();
+        CLogCapture capture;
+        ReadManager(std::string("land_combat = { location = 4 ") + c.counters + " attacker = { unit = " +
+                    IdText(vel.GetId()) + " } defender = { unit = " + IdText(orm.GetId()) + " } }\r\n");
+        ASSERT_EQ(Manager().GetCombats().size(), 1u) << c.counters;
+        const CCombat& read = *Manager().GetCombats()[0];
+        EXPECT_EQ(read.GetDay(), c.day) << c.counters;
+        EXPECT_EQ(read.GetDuration(), c.duration) << c.counters;
+        bool logged = false;
+        for (const SCapturedLogLine& line : capture.Lines())
+            logged = logged || (line.channel == LOG_ERROR && line.file == "combatsave");
+        EXPECT_EQ(logged, c.logged) << c.counters;
+    }
+}
+
 // A battle saved before its first day rolls its dice (attacker first,
 // caller 5) on the next step; one saved later keeps the dice it has.
 TEST_F(CombatModelTest, ADayMinusOneBattleLoadedRollsOnItsNextStep) {
