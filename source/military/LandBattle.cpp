@@ -281,9 +281,12 @@ CSubUnit* CCombatant::FindTarget(const CCombatant& enemy, int32_t slot, int32_t 
         return subUnit && subUnit->CanFight() ? subUnit : nullptr;
     };
     if (CSubUnit* ahead = live(slot)) return ahead;
-    for (int64_t s = int64_t{slot} - reach; s <= int64_t{slot} + reach; ++s)
-        if (s >= 0 && s <= CLandCombatant::kPositionCount)
-            if (CSubUnit* found = live(static_cast<int32_t>(s))) return found;
+    // Only the slots 0 .. 30 can hold a target: a reach from a data file
+    // may be far wider than the rows.
+    const int64_t first = std::max<int64_t>(int64_t{slot} - reach, 0);
+    const int64_t last = std::min<int64_t>(int64_t{slot} + reach, CLandCombatant::kPositionCount);
+    for (int64_t s = first; s <= last; ++s)
+        if (CSubUnit* found = live(static_cast<int32_t>(s))) return found;
     return nullptr;
 }
 
