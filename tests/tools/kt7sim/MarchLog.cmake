@@ -1,0 +1,31 @@
+# The march of an army over three borders, its boarding, its fleet's sailing
+# and its landing (ORDERS), played for a year from the tiny world's set-up
+# save made here (seed 1) with the random log on: the lines the units'
+# movement and attrition write to the Random channel match the golden
+# GOLDEN (KT7SIM_WRITE_GOLDEN set: writes it instead), and the host ends
+# ashore in 23.
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+kt7sim_fresh_work()
+kt7sim_copy_world(tiny)
+execute_process(COMMAND ${WORLDGEN} --size tiny --out ${WORK}/tiny RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "worldgen exited with ${code}\n${errors}")
+endif()
+kt7sim_run("set-up save" --world tiny --seed 1 --months 0 --save march0.kt7)
+kt7sim_run("the march" --world tiny --load march0.kt7 --seed 1 --orders ${ORDERS} --days 365 --random-log
+           --debug-log march.log --save march.kt7)
+file(STRINGS ${WORK}/march.log lines REGEX "^Random\\[unit(movement|attrition):")
+list(JOIN lines "\n" result)
+file(WRITE ${WORK}/march.out "${result}\n")
+if(DEFINED ENV{KT7SIM_WRITE_GOLDEN})
+  file(COPY_FILE ${WORK}/march.out ${GOLDEN})
+endif()
+file(READ ${GOLDEN} golden)
+if(NOT "${result}\n" STREQUAL golden)
+  message(FATAL_ERROR "the march's random lines differ from ${GOLDEN} (see ${WORK}/march.out)")
+endif()
+file(READ ${WORK}/march.kt7 save)
+string(REPLACE "\r" "" save "${save}")
+if(NOT save MATCHES "name=\"Tamsari Host\"[^}]*\n[ ]*location=23\n")
+  message(FATAL_ERROR "the Tamsari host did not land in 23")
+endif()
