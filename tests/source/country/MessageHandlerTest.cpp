@@ -271,6 +271,57 @@ TEST_F(MessageHandlerTest, TheSampleWorldsDiplomaticActionMessagesNameBothCountr
     }
 }
 
+// The messages of insults, gifts, claims, loans, subsidies, sales and open
+// markets in every language of the sample world: each type is there and
+// logged, has its own setting title, and its text, given the parameters its
+// action passes, names the countries and leaves no field unfilled.
+TEST_F(MessageHandlerTest, TheSampleWorldsMoneyDiplomacyMessagesAreWholeInEveryLanguage) {
+    const char* const names[] = {
+        "WEINSU", "INSUTOUS", "INSUOTHER", "WEGIFT", "GIFTTOUS", "GIFTTOOTHER", "WECLAIM", "CLAIMTOUS",
+        "CLAIMTOOTH", "ACCEPTLOAN", "ACCEPTLOANOTHER", "DECLINELOAN", "DECLINELOANOTHER", "WARSUBSIDIES",
+        "SELLPROV", "WESELLPROV", "OTHERSELLPROV", "THEYDECLINESELLPROV", "MARKETOPENEDACCEPT",
+        "MARKETOPENEDREJECT",
+    };
+    const std::string tables = SampleWorldLocalisationTables();
+    std::ifstream typesFile(std::string(KT7_SOURCE_DIR) + "/data/interface/messagetypes.txt", std::ios::binary);
+    Read(std::string((std::istreambuf_iterator<char>(typesFile)), std::istreambuf_iterator<char>()));
+    CFakeGameStateView game(CKT7Date("1411.12.1"));
+    for (int32_t language = 1; !GetLanguageName(language).empty(); ++language) {
+        SCOPED_TRACE(GetLanguageName(language));
+        CScopedTextDatabase texts(tables, language);
+        CScopedSettingsLanguage shown(language);
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            const CMessageType* type = GetMessageHandler()->Find(name);
+            ASSERT_NE(type, nullptr);
+            EXPECT_TRUE(type->IsLog());
+            EXPECT_NE(GetMessageHandler()->GetSettingTitle(*type), std::string(name) + "_SETUP");
+            MessageParameterList parameters;
+            for (const auto& [key, value] :
+                 std::vector<std::pair<const char*, const char*>>{{"MESSENGER", "MESSAGE_HEAD_CHAN"},
+                                                                  {"ACTOR", "Dravesh"},
+                                                                  {"RECIPIENT", "Velmar"},
+                                                                  {"COUNTRY", "Dravesh"},
+                                                                  {"OTHER", "Velmar"},
+                                                                  {"PROV", "Kamirtor"},
+                                                                  {"PROVINCE", "Kamirtor"},
+                                                                  {"VALUE", "12.50"},
+                                                                  {"CHANGE", "20"},
+                                                                  {"INCDEC", "increased"},
+                                                                  {"COST", "99"},
+                                                                  {"DURATION", "12"},
+                                                                  {"MONARCHTITLE", "My Lord King"},
+                                                                  {"ACTUALMONARCHTITLE", "King"},
+                                                                  {"MONARCHNAME", "Aldren III"}})
+                parameters.Append({key, value});
+            const std::string text = CMessage(type, parameters, CCountryTag(), nullptr, CCountryTag()).GetLogText();
+            EXPECT_TRUE(text.find("Dravesh") != std::string::npos || text.find("Velmar") != std::string::npos)
+                << text;
+            EXPECT_FALSE(LeavesAFieldUnfilled(text)) << text;
+        }
+    }
+}
+
 // The diplomatic actions' plain texts in every language column of the sample
 // world: each is there and shows the one substitution its caller gives.
 TEST_F(MessageHandlerTest, TheSampleWorldGivesTheDiplomaticActionsTextsInEveryLanguage) {

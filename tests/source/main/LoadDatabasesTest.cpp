@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "main/LoadDatabases.h"
+#include "support/SourceDir.h"
 #include "main/StartUp.h"
 #include "country/MessageHandler.h"
 #include "rules/Building.h"
@@ -155,3 +158,30 @@ TEST_F(LoadDatabasesTest, TheMessageTypesComeFromTheWorkingFolderWithTheCustomFi
 }
 
 }  // namespace
+
+// A localisation line has as many columns as its table's header at most: a
+// semicolon inside a text splits it, so every later language shows the
+// wrong half (or the next key's text) and nothing else would tell.
+TEST(SampleWorldLocalisation, NoLineHasMoreColumnsThanItsHeader) {
+    const std::filesystem::path folder = std::filesystem::path(KT7_SOURCE_DIR) / "data/localisation";
+    int32_t tables = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".csv") continue;
+        ++tables;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line;
+        size_t columns = 0;
+        for (int32_t number = 1; std::getline(in, line); ++number) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const size_t fields = static_cast<size_t>(std::count(line.begin(), line.end(), ';')) + 1;
+            if (number == 1) {
+                columns = fields;
+                continue;
+            }
+            if (line.empty() || line[0] == '#') continue;
+            EXPECT_LE(fields, columns) << entry.path().filename().string() << " line " << number << ": "
+                                       << line.substr(0, line.find(';'));
+        }
+    }
+    EXPECT_GT(tables, 10);
+}
