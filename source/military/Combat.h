@@ -244,6 +244,9 @@ struct SBattleEndFigures {
     CFixedPoint defenderPrestige{0};
 };
 
+// Ships taken at sea, as the naval battle's message lists them.
+class CShip;
+
 class CCombat : public CPersistent, public std::enable_shared_from_this<CCombat> {
 public:
     CCombat();
@@ -336,6 +339,15 @@ public:
 
 protected:
     SBattleEndFigures m_endFigures;
+
+    // --- the end-of-battle messages (CombatMessages.cpp) ---
+public:
+    // The land battle's outcome told to the local player when his country
+    // fought on either side; nothing otherwise.
+    void PostLandEndMessage(bool attackerLost) const;
+    // The naval battle's outcome, with the ships the winner took in the
+    // order taken.
+    void PostNavalEndMessage(bool attackerLost, const std::vector<const CShip*>& captured) const;
 };
 
 class CLandCombat : public CCombat {
@@ -402,6 +414,14 @@ private:
     std::string m_status;
     CCountryTag m_startController;
     int32_t m_total = 0;
+
+    // --- the siege's end message (CombatMessages.cpp) ---
+public:
+    // A won siege told to the local player when his country besieged or
+    // held the province when the siege began: byAssault when the walls
+    // were stormed rather than given up. Reads the province's controller,
+    // so it follows the province's change of hands.
+    void PostSiegeEndMessage(bool byAssault) const;
 };
 
 // The owners of the units, each once, in order: rebels by their faction's

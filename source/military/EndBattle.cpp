@@ -207,8 +207,6 @@ void CCombat::EndBattle(bool attackerLost) {
     if ((settled && kind == COMBAT_LAND) || kind == COMBAT_NAVAL) OnBattleEndMessage(attackerLost);
 }
 
-void CCombat::OnBattleEndMessage(bool) {}
-
 CFixedPoint CCombatant::GainTradition(CFixedPoint amount, int32_t kind) {
     const CFixedPoint tradition = std::min(FixedDividedBy(amount, CFixedPoint(2000)), kMostTradition);
     for (const CCountryTag& tag : m_countries) {
