@@ -377,8 +377,7 @@ public:
     int32_t GetKind() const override { return COMBAT_SIEGE; }
     void SendStartMessages() override;
     void End() override;
-    // The siege's own day comes with sieges: until then a siege stands.
-    bool DailyUpdate() override { return false; }
+    bool DailyUpdate() override;
     void SetLocation(CProvince* province) override;
     bool JoinUnit(CUnit& unit) override;
     void WriteMembers(CWriter& writer) const override;
@@ -399,7 +398,7 @@ public:
     // An assault is under way: the besiegers storm the walls instead of
     // waiting them out, and get no rest to recover morale.
     bool IsAssault() const { return m_assault; }
-    void SetAssault(bool assault) { m_assault = assault; }
+    void SetAssault(bool assault);
     int32_t GetBreach() const { return m_breach; }
     int32_t GetTotal() const { return m_total; }
     CFixedPoint GetGarrisonMorale() const { return m_morale; }
@@ -422,6 +421,33 @@ public:
     // were stormed rather than given up. Reads the province's controller,
     // so it follows the province's change of hands.
     void PostSiegeEndMessage(bool byAssault) const;
+
+    // --- the siege's day and the assault (SiegeBattle.cpp) ---
+public:
+    // The garrison's whole men.
+    int32_t GetGarrisonMen() const;
+    bool IsBreached() const { return m_breach > 0; }
+    // The key of the siege's last event; empty until one happened.
+    const std::string& GetStatus() const { return m_status; }
+    // The besiegers' infantry's attack over the garrison's defence; the
+    // largest value when the garrison has no defence at all.
+    CFixedPoint GetAssaultOdds() const;
+    void SetGarrisonMorale(CFixedPoint morale) { m_morale = morale; }
+    void SetBreach(int32_t breach) { m_breach = breach; }
+
+protected:
+    // The message of a won siege (by storm or by the roll): the end
+    // message's post.
+    virtual void OnSiegeEndMessage(bool byAssault);
+
+private:
+    // Each answers true when the siege was won today; status takes the
+    // day's event key.
+    bool SiegeNormalDay(std::string& status);
+    bool SiegeAssaultDay();
+    void SettleWonSiege(bool byAssault);
+    // + land morale / 3, at most the land morale of the controller.
+    void RecoverGarrisonMorale();
 };
 
 // The owners of the units, each once, in order: rebels by their faction's

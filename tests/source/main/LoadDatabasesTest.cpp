@@ -88,10 +88,10 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
 
     // This share's databases hold the sample world.
     EXPECT_EQ(GetPolicyDatabase().GetCount(), 3u);
-    // The sliders' six lists, then the file's seven hooks.
-    EXPECT_EQ(GetOnActionDatabase().GetCount(), 13u);
+    // The sliders' six lists, then the file's eight hooks.
+    EXPECT_EQ(GetOnActionDatabase().GetCount(), 14u);
     for (const char* hook : {"on_death_election", "on_new_term_election", "on_new_monarch", "on_regent",
-                             "on_diplomatic_annex", "on_battle_won", "on_battle_lost"})
+                             "on_diplomatic_annex", "on_battle_won", "on_battle_lost", "on_siege_won"})
         EXPECT_GT(GetOnActionDatabase().Find(hook)->GetTotalWeight(), 0) << hook;
     EXPECT_GE(GetIdeaDatabase().GetNumberOfIdeas(), 7);
     const CTradeGoods* unknown = GetTradeGoodsDatabase().Find("unknown");
