@@ -74,6 +74,8 @@ protected:
             P(id).FillGarrison();
         }
         SetAtWar(Tag("VEL"), Tag("ORM"), true);
+        m_seedBefore = GameRandomSeed;
+        m_drawsBefore = GameRandomDrawCount;
         GameRandomSeed = 11;
         GameRandomDrawCount = 0;
         ResetGameRandom();
@@ -86,6 +88,10 @@ protected:
         m_game.GetCombatManager().Clear();
         ClearWarsAndAccess();
         DestroyDefines();
+        // The stream as the test found it.
+        GameRandomSeed = m_seedBefore;
+        GameRandomDrawCount = m_drawsBefore;
+        RestoreGameRandom();
         COpponentWorld::TearDown();
     }
 
@@ -169,6 +175,8 @@ protected:
     const CSubUnitDefinition* m_guns = nullptr;
     std::shared_ptr<CNotedSiege> m_siege;
     int32_t m_nextId = 900;
+    int32_t m_seedBefore = 0;
+    int32_t m_drawsBefore = 0;
 };
 
 // A roll comes after 30 days times 1 + the controller's defensiveness (the
