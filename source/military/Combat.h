@@ -450,6 +450,10 @@ private:
     void RecoverGarrisonMorale();
 };
 
+// The casualty factor of a roll (battles and assaults): 0.010 .. 0.600 by
+// roll + 2, the index held within the table.
+CFixedPoint CombatCasualtyFactor(int32_t roll);
+
 // The owners of the units, each once, in order: rebels by their faction's
 // name; joined with ", " and, before the last, " AND ".
 std::string FormatCountryNames(const CUnitList& units);

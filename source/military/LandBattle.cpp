@@ -44,14 +44,6 @@ constexpr int32_t kBattleSettledDays = 5;
 // Days a phase lasts before the dice are rolled again.
 constexpr int32_t kBattlePhaseDays = 5;
 
-// Casualty factor by roll + 2, the index held within the table.
-constexpr int32_t kBattleCasualtyTable[15] = {10, 20, 30, 50, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 600};
-
-CFixedPoint BattleCasualty(int32_t roll) {
-    const int64_t index = std::clamp<int64_t>(int64_t{roll} + 2, 0, 14);
-    return CFixedPoint(kBattleCasualtyTable[index]);
-}
-
 // The share of strength each attack takes before the table and the dice.
 constexpr int32_t kBattleCasualtyShare = 120;
 // A side's strength or morale below these counts as none.
@@ -325,7 +317,7 @@ void CCombatant::Attack(CCombatant& enemy, CSubUnit& attacker, int32_t slot, int
     const bool disciplined = !attacker.IsMercenary() && owner;
     const CFixedPoint discipline = owner ? owner->GetDiscipline() : CFixedPoint(1000);
 
-    CFixedPoint strengthLoss = FixedMultiply(BattleCasualty(m_dice + value), damage);
+    CFixedPoint strengthLoss = FixedMultiply(CombatCasualtyFactor(m_dice + value), damage);
     strengthLoss = FixedMultiply(strengthLoss, tech);
     strengthLoss = FixedMultiply(strengthLoss, CFixedPoint(kBattleCasualtyShare));
     strengthLoss = FixedMultiply(strengthLoss, attacker.GetStrength());
@@ -334,7 +326,7 @@ void CCombatant::Attack(CCombatant& enemy, CSubUnit& attacker, int32_t slot, int
     const CFixedPoint morale = owner ? owner->GetLandMorale() : CFixedPoint(0);
     CFixedPoint moraleLoss = FixedDividedBy(morale, CFixedPoint(3000));
     moraleLoss = FixedMultiply(
-        moraleLoss, BattleCasualty(m_dice + own.GetOffensiveMorale() - their.GetDefensiveMorale()));
+        moraleLoss, CombatCasualtyFactor(m_dice + own.GetOffensiveMorale() - their.GetDefensiveMorale()));
     moraleLoss = FixedMultiply(moraleLoss, attacker.GetStrength());
     if (disciplined) moraleLoss = FixedMultiply(moraleLoss, discipline);
     moraleLoss = FixedMultiply(moraleLoss, tech);
@@ -627,4 +619,11 @@ void CCombatant::Retreat() {
         }
         unit->SetRetreating(true);
     }
+}
+
+CFixedPoint CombatCasualtyFactor(int32_t roll) {
+    // By roll + 2, the index held within the table.
+    static constexpr int32_t kTable[15] = {10, 20, 30, 50, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 600};
+    const int64_t index = std::clamp<int64_t>(int64_t{roll} + 2, 0, 14);
+    return CFixedPoint(kTable[index]);
 }

@@ -69,14 +69,6 @@ constexpr CFixedPoint kSiegeRetakenRelation{25000};
 // Army tradition per fort level for taking another's fort.
 constexpr CFixedPoint kSiegeTraditionPerFortLevel{5};
 
-// The land battle's casualty factors by roll + 2, the index held within
-// the table.
-constexpr int32_t kSiegeCasualtyTable[15] = {10, 20, 30, 50, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 600};
-
-CFixedPoint SiegeCasualty(int32_t roll) {
-    const int64_t index = std::clamp<int64_t>(int64_t{roll} + 2, 0, 14);
-    return CFixedPoint(kSiegeCasualtyTable[index]);
-}
 
 void SiegeLog(int32_t site, const std::string& line) {
     if (IsRandomLogEnabled()) LogLine(LOG_RANDOM, "siegebattle", site) << line;
@@ -254,7 +246,7 @@ bool CSiegeCombat::SiegeAssaultDay() {
     const CCountry* besieger = SiegeCountryOf(attacker.GetCountries().front());
     const int32_t bonus = IsBreached() ? 0 : SiegeDefine(kSiegeUnbreachedBonusDefine).GetRaw() / 1000;
     const CFixedPoint infantry = attacker.GetUnits().GetTotal(UNIT_INFANTRY);
-    CFixedPoint fa = SiegeCasualty(attacker.GetDice());
+    CFixedPoint fa = CombatCasualtyFactor(attacker.GetDice());
 
     // Compared in men, wide enough for any army.
     const int64_t infantryMen = int64_t{infantry.GetRaw()} * 1000;
@@ -269,7 +261,7 @@ bool CSiegeCombat::SiegeAssaultDay() {
     fa = FixedMultiply(FixedMultiply(fa, SiegeDefine(kSiegeAssaultAttackDefine)), SiegeInfantryShock(besieger));
     const CFixedPoint garrisonLoss = FixedMultiply(FixedMultiply(infantry, CFixedPoint(1000000)), fa);
 
-    const CFixedPoint g0 = SiegeCasualty(bonus + fortress.GetDice());
+    const CFixedPoint g0 = CombatCasualtyFactor(bonus + fortress.GetDice());
     CFixedPoint g = FixedMultiply(g0, SiegeInfantryShock(controller));
     g = FixedMultiply(g, SiegeDefine(kSiegeGarrisonDefenceDefine));
     g = FixedMultiply(g, SiegeDefenceFactor(province, controller));
