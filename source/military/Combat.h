@@ -163,8 +163,11 @@ public:
     void AddUnit(CUnit& unit) override;
     CFixedPoint GetPositioning() const { return m_positioning; }
     void SetPositioning(CFixedPoint positioning) { m_positioning = positioning; }
-    // The side's opening position (the naval day fills it in).
+    // The side's opening position (NavalBattle.cpp): the admiral's
+    // manuever, the fleets' sail speed and a draw.
     void InitPositioning(const CCombatant& enemy);
+    // Each ship keeps, aims or loses its target and fires (NavalBattle.cpp).
+    void DailyPhase(CCombatant& enemy, int32_t phase) override;
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
 
@@ -348,6 +351,19 @@ public:
     // The naval battle's outcome, with the ships the winner took in the
     // order taken.
     void PostNavalEndMessage(bool attackerLost, const std::vector<const CShip*>& captured) const;
+
+    // --- ship capture at the end of a naval battle (NavalBattle.cpp) ---
+public:
+    // The ships the winner took, in the order taken; filled by the end of a
+    // naval battle for its message, empty again once the message was built.
+    const std::vector<const CShip*>& GetCapturedShips() const { return m_capturedShips; }
+
+protected:
+    // The winner's first unit takes some of the loser's ships; the loser's
+    // fleets then shed the regiments they can no longer carry.
+    void CaptureShips(bool attackerLost);
+
+    std::vector<const CShip*> m_capturedShips;
 };
 
 class CLandCombat : public CCombat {
@@ -365,9 +381,8 @@ public:
     int32_t GetType() const override;
     int32_t GetKind() const override { return COMBAT_NAVAL; }
     void SendStartMessages() override;
-    // The naval day comes with naval battles: until then a naval battle
-    // stands.
-    bool DailyUpdate() override { return false; }
+    // The battle's shared day (NavalBattle.cpp).
+    bool DailyUpdate() override;
 };
 
 class CSiegeCombat : public CCombat {
@@ -450,7 +465,7 @@ private:
     void RecoverGarrisonMorale();
 };
 
-// The casualty factor of a roll (battles and assaults): 0.010 .. 0.600 by
+// The casualty factor of a roll (land and sea battles and assaults): 0.010 .. 0.600 by
 // roll + 2, the index held within the table.
 CFixedPoint CombatCasualtyFactor(int32_t roll);
 

@@ -163,9 +163,6 @@ void CSiegeCombat::SendStartMessages() {
 
 void CSiegeCombat::End() { CCombat::End(); }
 
-// The naval day places the fleets; until then they meet where they stand.
-void CNavalCombatant::InitPositioning(const CCombatant&) {}
-
 // --- names ---------------------------------------------------------------------------------
 
 std::string CCombat::GetName() const {

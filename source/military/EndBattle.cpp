@@ -203,8 +203,11 @@ void CCombat::EndBattle(bool attackerLost) {
         }
     }
     if (settled) GetCountryDayLog().BattleEnded(*this, attackerLost);
-    // The message (and at sea the ships taken first) belongs to the hook.
+    // At sea the winner takes its prizes before the message, which names
+    // them; the message belongs to the hook.
+    if (kind == COMBAT_NAVAL) CaptureShips(attackerLost);
     if ((settled && kind == COMBAT_LAND) || kind == COMBAT_NAVAL) OnBattleEndMessage(attackerLost);
+    m_capturedShips.clear();
 }
 
 CFixedPoint CCombatant::GainTradition(CFixedPoint amount, int32_t kind) {

@@ -166,6 +166,12 @@ CSubUnitDefinition* CreateSubUnitDefinition(const std::string& name) {
     }
     auto definition = std::make_unique<CSubUnitDefinition>(name, g_nextIndex++);
     definition->Read(*reader);
+    // A ship's hull divides the damage it takes: without one it is never
+    // aimed at and is hit as the smallest hull there is. Only a warning:
+    // the type still works.
+    if (definition->IsNaval() && definition->GetHullSize() <= 0)
+        LogLine(LOG_SETUP, "subunitdefinition", 179)
+            << "WARNING: ship type '" << name << "' has no hull_size above 0 in " << path << "\n";
     return GetSubUnitDefinitionDatabase().Add(std::move(definition));
 }
 

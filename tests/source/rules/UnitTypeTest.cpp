@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,34 @@ TEST_F(UnitTypeTest, UnknownKeysArePassedOverWholeWithoutAnError) {
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->GetCategory(), UNIT_GALLEY);
     EXPECT_TRUE(m_errors.empty());
+}
+
+// A ship type whose hull is missing or 0 is warned about (its damage would
+// divide by it); land types need none, and the type is made either way.
+TEST_F(UnitTypeTest, AShipTypeWithoutAHullIsWarnedAbout) {
+    struct SCase {
+        const char* name;
+        const char* text;
+        bool warned;
+    };
+    const SCase cases[] = {
+        {"hull_missing", "type = big_ship base_cannons = 20", true},
+        {"hull_zero", "type = galley hull_size = 0", true},
+        {"hull_given", "type = transport hull_size = 20", false},
+        {"land_unit", "type = cavalry", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteUnit(c.name, c.text);
+        CLogCapture capture;
+        EXPECT_NE(CreateSubUnitDefinition(c.name), nullptr);
+        const std::vector<std::string> setup = ChannelTexts(capture, LOG_SETUP);
+        const bool warned = std::any_of(setup.begin(), setup.end(), [&c](const std::string& line) {
+            return line.find("WARNING") != std::string::npos && line.find(c.name) != std::string::npos;
+        });
+        EXPECT_EQ(warned, c.warned);
+        EXPECT_TRUE(ChannelTexts(capture, LOG_ERROR).empty());
+    }
 }
 
 TEST_F(UnitTypeTest, TextsAreKeyedByTheNameAndTheCategory) {
