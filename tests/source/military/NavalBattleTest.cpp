@@ -152,6 +152,43 @@ protected:
     int32_t m_nextId = 900;
 };
 
+// The start: 0.100, 0.100 a point of the admiral's manuever, 0.020 a knot
+// of the fleets' mean sail speed; then times the draw (caller 31) plus a
+// third of itself.
+TEST_F(NavalBattleTest, TheStartingPositionComesFromAdmiralSailsAndADraw) {
+    struct SCase {
+        int32_t manuever;
+        int32_t base;
+    };
+    for (const SCase c : {SCase{0, 260}, SCase{3, 560}}) {
+        SCOPED_TRACE(c.manuever);
+        CNavy& own = Fleet("VEL", Many(m_warship, 3));
+        CNavy& enemy = Fleet("ORM", {m_warship});
+        if (c.manuever > 0) Admiral(own, c.manuever);
+        CNavalTestCombat& battle = Battle({&own}, {&enemy});
+        const CFixedPoint luck = FixedFromFloat(GetRandomFloat(31));
+        GameRandomDrawCount = 0;
+        ResetGameRandom();
+        Naval(battle.GetAttacker()).InitPositioning(battle.GetDefender());
+        EXPECT_EQ(GameRandomDrawCount, 1);
+        const CFixedPoint base(c.base);
+        EXPECT_EQ(Naval(battle.GetAttacker()).GetPositioning(),
+                  FixedMultiply(base, luck) + FixedDividedBy(base, CFixedPoint(3000)));
+    }
+}
+
+// The naval day is the battle's day: twenty ships against one overrun it on
+// the first step, taking its ship or sinking it with its fleet.
+TEST_F(NavalBattleTest, TheDayOverrunsAFleetTenTimesWeaker) {
+    CNavy& own = Fleet("VEL", Many(m_warship, 20));
+    CNavy& enemy = Fleet("ORM", {m_warship});
+    CNavalTestCombat& battle = Battle({&own}, {&enemy});
+    EXPECT_TRUE(battle.DailyUpdate());
+    EXPECT_TRUE(battle.HasEnded());
+    EXPECT_TRUE(battle.GetDefender().IsAnnihilated());
+    EXPECT_EQ(own.GetSubUnitCount(), 20 + static_cast<int32_t>(battle.seen.size()));
+}
+
 // Positioning grows by 0.020 before the ships aim; a ship aims 20 x
 // positioning times (whole), so below 0.050 an aiming ship finds nothing.
 TEST_F(NavalBattleTest, BelowFiveHundredthsAnAimingShipHasNoTry) {
