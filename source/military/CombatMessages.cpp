@@ -159,8 +159,7 @@ const CMessageType* EndOfCombatType(const char* name, int32_t popupKind) {
 
 void CCombat::OnBattleEndMessage(bool attackerLost) {
     if (GetKind() == COMBAT_LAND) PostLandEndMessage(attackerLost);
-    // The ships the winner took join here once capture is in place.
-    if (GetKind() == COMBAT_NAVAL) PostNavalEndMessage(attackerLost, {});
+    if (GetKind() == COMBAT_NAVAL) PostNavalEndMessage(attackerLost, GetCapturedShips());
 }
 
 void CCombat::PostLandEndMessage(bool attackerLost) const {
