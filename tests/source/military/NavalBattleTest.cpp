@@ -63,6 +63,8 @@ protected:
         m_lake = std::make_unique<CTerrain>("navallake", 2);
         Read("inland_sea = yes\r\n", [this](CReader& r) { m_lake->Read(r); });
         ASSERT_TRUE(m_lake->IsInlandSea());
+        m_seedBefore = GameRandomSeed;
+        m_drawsBefore = GameRandomDrawCount;
         GameRandomSeed = 11;
         GameRandomDrawCount = 0;
         ResetGameRandom();
@@ -72,6 +74,10 @@ protected:
         m_leaders.clear();
         ClearWarsAndAccess();
         DestroyOnActionDatabase();
+        // The stream as the test found it.
+        GameRandomSeed = m_seedBefore;
+        GameRandomDrawCount = m_drawsBefore;
+        RestoreGameRandom();
         COpponentWorld::TearDown();
     }
 
@@ -150,6 +156,8 @@ protected:
     std::shared_ptr<CNavalTestCombat> m_battle;
     std::vector<std::unique_ptr<CLeader>> m_leaders;
     int32_t m_nextId = 900;
+    int32_t m_seedBefore = 0;
+    int32_t m_drawsBefore = 0;
 };
 
 // The start: 0.100, 0.100 a point of the admiral's manuever, 0.020 a knot
