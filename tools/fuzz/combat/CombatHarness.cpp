@@ -200,18 +200,9 @@ bool StartCombatFuzzWorld(const std::string& dataFolder, const std::string& work
     StopCombatFuzzWorld();
     std::unique_ptr<CEconomySimulation> world = StartTinyFuzzWorld(dataFolder, workFolder, error);
     if (!world) return false;
-    CGameState* game = GetGameState();
-    if (!game) {
-        error = "the world runs no game state";
-        return false;
-    }
     // Combat blocks come with saves: the game is one loaded from a save.
-    const std::string save = "date=\"" + game->GetCurrentDate().ToString() + "\"\r\n}\r\n";
-    ReadFuzzBytes(save.data(), save.size(), false, [game](CReader& reader) { game->Load(reader); });
-    if (!game->IsLoadedFromSave()) {
-        error = "the world does not load a save";
-        return false;
-    }
+    CGameState* game = EnterLoadedFuzzGame(error);
+    if (!game) return false;
     game->GetCombatManager().Clear();
     if (!MakeCombatFuzzUnits(error)) return false;
     CombatFuzzWorld() = std::move(world);

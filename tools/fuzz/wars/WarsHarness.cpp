@@ -185,18 +185,9 @@ bool StartWarsFuzzWorld(const std::string& dataFolder, const std::string& workFo
     StopWarsFuzzWorld();
     std::unique_ptr<CEconomySimulation> world = StartTinyFuzzWorld(dataFolder, workFolder, error);
     if (!world) return false;
-    CGameState* game = GetGameState();
-    if (!game) {
-        error = "the world runs no game state";
-        return false;
-    }
     // Save blocks give losses as counts: the game is one loaded from a save.
-    const std::string save = "date=\"" + game->GetCurrentDate().ToString() + "\"\r\n}\r\n";
-    ReadFuzzBytes(save.data(), save.size(), false, [game](CReader& reader) { game->Load(reader); });
-    if (!game->IsLoadedFromSave()) {
-        error = "the world does not load a save";
-        return false;
-    }
+    CGameState* game = EnterLoadedFuzzGame(error);
+    if (!game) return false;
     WarsFuzzWorld() = std::move(world);
     return true;
 }

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "fuzz/lib/Harness.h"
+#include "game/GameState.h"
 #include "kt7sim/Simulation.h"
 #include "worldgen/WorldGen.h"
 #include "worldgen/WorldHistory.h"
@@ -23,6 +25,21 @@ std::unique_ptr<CEconomySimulation> StartTinyFuzzWorld(const std::string& dataFo
     std::filesystem::current_path(before);
     if (!started) return nullptr;
     return world;
+}
+
+CGameState* EnterLoadedFuzzGame(std::string& error) {
+    CGameState* game = GetGameState();
+    if (!game) {
+        error = "the world runs no game state";
+        return nullptr;
+    }
+    const std::string save = "date=\"" + game->GetCurrentDate().ToString() + "\"\r\n}\r\n";
+    ReadFuzzBytes(save.data(), save.size(), false, [game](CReader& reader) { game->Load(reader); });
+    if (!game->IsLoadedFromSave()) {
+        error = "the world does not load a save";
+        return nullptr;
+    }
+    return game;
 }
 
 STinyFileFuzzWorld::STinyFileFuzzWorld() = default;

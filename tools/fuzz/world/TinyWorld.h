@@ -6,10 +6,16 @@
 #include <string>
 
 class CEconomySimulation;
+class CGameState;
 
 // Null, with the reason in `error`, when the world cannot be made or loaded.
 std::unique_ptr<CEconomySimulation> StartTinyFuzzWorld(const std::string& dataFolder, const std::string& workFolder,
                                                        std::string& error);
+
+// The started world's game state entered as a game loaded from a save, for
+// targets whose blocks come only with saves; null, with the reason in
+// `error`, when there is no game state or it does not load.
+CGameState* EnterLoadedFuzzGame(std::string& error);
 
 // The tiny world of a target that reads one of the sample world's rules
 // files into a database of its own, with that file as the sample world has
