@@ -5,113 +5,32 @@
 // H, and the two are at war. Battles are fought in D (4).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "data/Random.h"
-#include "military/Combat.h"
-#include "military/Regiment.h"
-#include "military/Unit.h"
-#include "rules/Defines.h"
 #include "rules/Technology.h"
-#include "rules/TechnologyStatus.h"
-#include "source/game/OpponentWorld.h"
+#include "source/military/CombatWorld.h"
 
 namespace {
 
-constexpr int32_t kReviewProvince = 4;
-
-class LandBattleReviewTest : public COpponentWorld {
+class LandBattleReviewTest : public CCombatWorld {
 protected:
-    std::string TechnologyText() const override {
-        return "tables = { land_tech = { technology = { id = 0 average_year = 1400 } "
-               "technology = { id = 1 average_year = 1410 infantry_fire = 0.5 infantry_shock = 0.8 "
-               "cavalry_fire = 0.5 cavalry_shock = 0.8 artillery_fire = 0.5 artillery_shock = 0.8 "
-               "land_morale = 2.5 } } }\r\n"
-               "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } }\r\n";
-    }
+    std::string TechnologyText() const override { return LandLevelText(); }
 
     void SetUp() override {
-        COpponentWorld::SetUp();
+        CCombatWorld::SetUp();
         DestroyDefines();
-        for (const char* tag : {"VEL", "ORM", "REB", "NAT"}) {
-            CTechnologyStatus& technology = Country(tag).GetTechnologyStatus();
-            technology.SetLevel(0, 1);
-            technology.RebuildBonuses();
-        }
-        m_foot = AddReviewType("reviewfoot", 1,
-                               "type = infantry maneuver = 1 offensive_morale = 2 defensive_morale = 1 "
-                               "offensive_fire = 1 defensive_fire = 1 offensive_shock = 3 defensive_shock = 1\r\n");
-        m_guns = AddReviewType("reviewguns", 2,
-                               "type = artillery maneuver = 0 offensive_morale = 1 defensive_morale = 1 "
-                               "offensive_fire = 3 defensive_fire = 3 offensive_shock = 1 defensive_shock = 5\r\n");
-        Own("VEL", {1, 2, 3});
-        Own("ORM", {4, 5, 6, 7, 8});
-        SetAtWar(Tag("VEL"), Tag("ORM"), true);
-        GameRandomSeed = 5;
-        GameRandomDrawCount = 0;
-        ResetGameRandom();
+        SetLevel({"VEL", "ORM", "REB", "NAT"}, 1);
+        m_foot = AddUnitType("reviewfoot", 1,
+                             "type = infantry maneuver = 1 offensive_morale = 2 defensive_morale = 1 "
+                             "offensive_fire = 1 defensive_fire = 1 offensive_shock = 3 defensive_shock = 1\r\n");
+        m_guns = AddUnitType("reviewguns", 2,
+                             "type = artillery maneuver = 0 offensive_morale = 1 defensive_morale = 1 "
+                             "offensive_fire = 3 defensive_fire = 3 offensive_shock = 1 defensive_shock = 5\r\n");
+        StartStream(5);
     }
 
-    void TearDown() override {
-        m_battle.reset();
-        ClearWarsAndAccess();
-        DestroyDefines();
-        COpponentWorld::TearDown();
-    }
-
-    static const CSubUnitDefinition* AddReviewType(const char* name, int32_t index, const char* body) {
-        CSubUnitDefinition* type = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>(name, index));
-        Read(body, [type](CReader& r) { type->Read(r); });
-        return type;
-    }
-
-    CArmy& Army(const char* tag, std::vector<const CSubUnitDefinition*> types, int32_t strength = 1000,
-                int32_t morale = 1000) {
-        auto army = std::make_unique<CArmy>();
-        army->SetId(CId(43, ++m_nextId));
-        army->SetOwner(Tag(tag));
-        for (const CSubUnitDefinition* type : types) {
-            auto regiment = std::make_unique<CRegiment>();
-            regiment->SetId(CId(44, ++m_nextId));
-            regiment->SetType(type);
-            regiment->SetStrength(CFixedPoint(strength));
-            regiment->SetMorale(CFixedPoint(morale));
-            army->AddSubUnit(std::move(regiment));
-        }
-        CArmy& made = *army;
-        Country(tag).AddUnit(std::move(army));
-        made.SetLocation(&P(kReviewProvince));
-        made.SetPreviousProvince(&P(3));
-        return made;
-    }
-    static std::vector<CSubUnit*> Regiments(const CArmy& army) {
-        return std::vector<CSubUnit*>(army.GetSubUnits().begin(), army.GetSubUnits().end());
-    }
-
-    CLandCombat& Battle(CArmy& attacker, CArmy& defender, bool deploy = true) {
-        m_battle = std::make_shared<CLandCombat>();
-        m_battle->Setup();
-        m_battle->SetLocation(&P(kReviewProvince));
-        m_battle->SetTerrain(nullptr);
-        m_battle->AddAttackerUnit(attacker);
-        m_battle->AddDefenderUnit(&defender);
-        if (deploy) {
-            Side(m_battle->GetAttacker()).Deploy(m_battle->GetDefender());
-            Side(m_battle->GetDefender()).Deploy(m_battle->GetAttacker());
-        }
-        GameRandomDrawCount = 0;
-        ResetGameRandom();
-        return *m_battle;
-    }
-    static CLandCombatant& Side(CCombatant& side) { return static_cast<CLandCombatant&>(side); }
-
-    const CSubUnitDefinition* m_foot = nullptr;
     const CSubUnitDefinition* m_guns = nullptr;
-    std::shared_ptr<CLandCombat> m_battle;
-    int32_t m_nextId = 900;
 };
 
 // A day's rearrangement, one step after the other: the front regiment at
@@ -125,8 +44,8 @@ TEST_F(LandBattleReviewTest, ReviewRowsRearrangeBeforeTheAttack) {
     CArmy& defender = Army("ORM", {m_foot});
     CLandCombat& battle = Battle(attacker, defender, false);
     const std::vector<CSubUnit*> r = Regiments(attacker);
-    CLandCombatant& us = Side(battle.GetAttacker());
-    Side(battle.GetDefender()).SetFrontSlot(16, Regiments(defender)[0]);
+    CLandCombatant& us = Land(battle.GetAttacker());
+    Land(battle.GetDefender()).SetFrontSlot(16, Regiments(defender)[0]);
     us.SetFrontSlot(16, r[0]);
     us.SetFrontSlot(10, r[1]);
     us.SetFrontSlot(22, r[2]);
@@ -153,9 +72,9 @@ TEST_F(LandBattleReviewTest, ReviewBackRowGunsFireAtTheirOwnFactor) {
     CLandCombat& battle = Battle(attacker, defender, false);
     const std::vector<CSubUnit*> r = Regiments(attacker);
     const std::vector<CSubUnit*> t = Regiments(defender);
-    CLandCombatant& us = Side(battle.GetAttacker());
+    CLandCombatant& us = Land(battle.GetAttacker());
     for (int32_t i = 0; i < 3; ++i) {
-        Side(battle.GetDefender()).SetFrontSlot(15 + i, t[static_cast<size_t>(i)]);
+        Land(battle.GetDefender()).SetFrontSlot(15 + i, t[static_cast<size_t>(i)]);
         us.SetFrontSlot(15 + i, r[static_cast<size_t>(i)]);
     }
     us.SetBackSlot(16, r[3]);

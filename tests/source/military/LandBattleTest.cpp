@@ -13,118 +13,37 @@
 #include <vector>
 
 #include "commands/MoveOrder.h"
-#include "data/Random.h"
 #include "map/Terrain.h"
-#include "military/Combat.h"
 #include "military/Leader.h"
-#include "military/Regiment.h"
-#include "military/Unit.h"
-#include "rules/Defines.h"
-#include "rules/TechnologyStatus.h"
-#include "source/game/OpponentWorld.h"
+#include "source/military/CombatWorld.h"
 
 namespace {
 
-constexpr int32_t kBattleProvince = 4;
-
-class LandBattleTest : public COpponentWorld {
+class LandBattleTest : public CCombatWorld {
 protected:
-    // The second land level, which every fighting country has reached:
-    // shock 0.8 and fire 0.5 for the three land arms, land morale 2.5.
-    std::string TechnologyText() const override {
-        return "tables = { land_tech = { technology = { id = 0 average_year = 1400 } "
-               "technology = { id = 1 average_year = 1410 infantry_fire = 0.5 infantry_shock = 0.8 "
-               "cavalry_fire = 0.5 cavalry_shock = 0.8 artillery_fire = 0.5 artillery_shock = 0.8 "
-               "land_morale = 2.5 } } }\r\n"
-               "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } }\r\n";
-    }
+    LandBattleTest() : CCombatWorld(800) {}
+
+    std::string TechnologyText() const override { return LandLevelText(); }
 
     void SetUp() override {
-        COpponentWorld::SetUp();
+        CCombatWorld::SetUp();
         // The attack multipliers at their defaults: 1.000 front, 0.500 guns.
         DestroyDefines();
-        for (const char* tag : {"VEL", "ORM", "REB", "NAT"}) {
-            CTechnologyStatus& technology = Country(tag).GetTechnologyStatus();
-            technology.SetLevel(0, 1);
-            technology.RebuildBonuses();
-        }
-        m_foot = AddBattleType("battlefoot", 1,
-                               "type = infantry maneuver = 1 offensive_morale = 2 defensive_morale = 1 "
-                               "offensive_fire = 1 defensive_fire = 1 offensive_shock = 3 defensive_shock = 1\r\n");
-        m_horse = AddBattleType("battlehorse", 2,
-                                "type = cavalry maneuver = 2 offensive_morale = 2 defensive_morale = 1 "
-                                "offensive_fire = 0 defensive_fire = 1 offensive_shock = 3 defensive_shock = 1\r\n");
-        m_guard = AddBattleType("battleguard", 4,
-                                "type = infantry maneuver = 1 offensive_morale = 1 defensive_morale = 20 "
-                                "offensive_fire = 1 defensive_fire = 1 offensive_shock = 1 defensive_shock = 1\r\n");
-        m_guns = AddBattleType("battleguns", 3,
-                               "type = artillery maneuver = 0 offensive_morale = 1 defensive_morale = 1 "
-                               "offensive_fire = 3 defensive_fire = 3 offensive_shock = 1 defensive_shock = 5\r\n");
-        Own("VEL", {1, 2, 3});
-        Own("ORM", {4, 5, 6, 7, 8});
-        SetAtWar(Tag("VEL"), Tag("ORM"), true);
-        GameRandomSeed = 5;
-        GameRandomDrawCount = 0;
-        ResetGameRandom();
+        SetLevel({"VEL", "ORM", "REB", "NAT"}, 1);
+        m_foot = AddUnitType("battlefoot", 1,
+                             "type = infantry maneuver = 1 offensive_morale = 2 defensive_morale = 1 "
+                             "offensive_fire = 1 defensive_fire = 1 offensive_shock = 3 defensive_shock = 1\r\n");
+        m_horse = AddUnitType("battlehorse", 2,
+                              "type = cavalry maneuver = 2 offensive_morale = 2 defensive_morale = 1 "
+                              "offensive_fire = 0 defensive_fire = 1 offensive_shock = 3 defensive_shock = 1\r\n");
+        m_guard = AddUnitType("battleguard", 4,
+                              "type = infantry maneuver = 1 offensive_morale = 1 defensive_morale = 20 "
+                              "offensive_fire = 1 defensive_fire = 1 offensive_shock = 1 defensive_shock = 1\r\n");
+        m_guns = AddUnitType("battleguns", 3,
+                             "type = artillery maneuver = 0 offensive_morale = 1 defensive_morale = 1 "
+                             "offensive_fire = 3 defensive_fire = 3 offensive_shock = 1 defensive_shock = 5\r\n");
+        StartStream(5);
     }
-
-    void TearDown() override {
-        m_battle.reset();
-        ClearWarsAndAccess();
-        DestroyDefines();
-        COpponentWorld::TearDown();
-    }
-
-    static const CSubUnitDefinition* AddBattleType(const char* name, int32_t index, const char* body) {
-        CSubUnitDefinition* type = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>(name, index));
-        Read(body, [type](CReader& r) { type->Read(r); });
-        return type;
-    }
-
-    // An army of the country in the province, its country's own, one
-    // regiment per type given, each at the strength and morale given.
-    CArmy& Army(const char* tag, std::vector<const CSubUnitDefinition*> types, int32_t strength = 1000,
-                int32_t morale = 1000, int32_t at = kBattleProvince) {
-        auto army = std::make_unique<CArmy>();
-        army->SetId(CId(43, ++m_nextId));
-        army->SetOwner(Tag(tag));
-        for (const CSubUnitDefinition* type : types) {
-            auto regiment = std::make_unique<CRegiment>();
-            regiment->SetId(CId(44, ++m_nextId));
-            regiment->SetType(type);
-            regiment->SetStrength(CFixedPoint(strength));
-            regiment->SetMorale(CFixedPoint(morale));
-            army->AddSubUnit(std::move(regiment));
-        }
-        CArmy& made = *army;
-        Country(tag).AddUnit(std::move(army));
-        made.SetLocation(&P(at));
-        made.SetPreviousProvince(&P(at == 3 ? 4 : 3));
-        return made;
-    }
-    static std::vector<const CSubUnitDefinition*> Many(const CSubUnitDefinition* type, int32_t n) {
-        return std::vector<const CSubUnitDefinition*>(static_cast<size_t>(n), type);
-    }
-
-    // The battle in D with the first army attacking; placed (as its start
-    // does) when asked.
-    CLandCombat& Battle(CArmy& attacker, CArmy& defender, bool deploy = true) {
-        m_battle = std::make_shared<CLandCombat>();
-        m_battle->Setup();
-        m_battle->SetLocation(&P(kBattleProvince));
-        m_battle->SetTerrain(nullptr);
-        m_battle->AddAttackerUnit(attacker);
-        m_battle->AddDefenderUnit(&defender);
-        if (deploy) {
-            Land(m_battle->GetAttacker()).Deploy(m_battle->GetDefender());
-            Land(m_battle->GetDefender()).Deploy(m_battle->GetAttacker());
-        }
-        // Whatever placing the battle drew, the day starts from one stream.
-        GameRandomDrawCount = 0;
-        ResetGameRandom();
-        return *m_battle;
-    }
-    static CLandCombatant& Land(CCombatant& side) { return static_cast<CLandCombatant&>(side); }
 
     static int32_t CountUnits(const char* tag) { return static_cast<int32_t>(Country(tag).GetUnits().size()); }
     std::vector<const CMoveOrderCommand*> MoveOrders() const {
@@ -134,12 +53,9 @@ protected:
         return out;
     }
 
-    const CSubUnitDefinition* m_foot = nullptr;
     const CSubUnitDefinition* m_horse = nullptr;
     const CSubUnitDefinition* m_guns = nullptr;
     const CSubUnitDefinition* m_guard = nullptr;
-    std::shared_ptr<CLandCombat> m_battle;
-    int32_t m_nextId = 800;
 };
 
 TEST_F(LandBattleTest, PositionsRunCentreOut) {
