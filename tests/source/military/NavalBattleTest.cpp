@@ -11,19 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "data/Random.h"
 #include "map/Terrain.h"
-#include "military/Combat.h"
 #include "military/Leader.h"
-#include "military/Regiment.h"
-#include "military/Unit.h"
-#include "rules/TechnologyStatus.h"
-#include "script/OnAction.h"
-#include "source/game/OpponentWorld.h"
+#include "source/military/CombatWorld.h"
 
 namespace {
-
-constexpr int32_t kNavalSea = 9;
 
 // A naval battle whose end notes the ships taken as its message sees them.
 class CNavalTestCombat : public CNavalCombat {
@@ -32,80 +24,31 @@ public:
     std::vector<const CShip*> seen;
 };
 
-class NavalBattleTest : public COpponentWorld {
+class NavalBattleTest : public CCombatWorld {
 protected:
-    // Level 1: every ship fires at 0.5 and shocks at 0.8; naval morale 3.0.
-    std::string TechnologyText() const override {
-        return "tables = { land_tech = { technology = { id = 0 average_year = 1400 } "
-               "technology = { id = 1 average_year = 1410 bigship_fire = 0.5 bigship_shock = 0.8 "
-               "lightship_fire = 0.5 lightship_shock = 0.8 galley_fire = 0.5 galley_shock = 0.8 "
-               "transport_fire = 0.5 transport_shock = 0.8 naval_morale = 3.0 } } }\r\n"
-               "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } }\r\n";
-    }
+    std::string TechnologyText() const override { return NavalLevelText(); }
 
     void SetUp() override {
-        COpponentWorld::SetUp();
-        for (const char* tag : {"VEL", "ORM", "PIR"}) {
-            CTechnologyStatus& technology = Country(tag).GetTechnologyStatus();
-            technology.SetLevel(0, 1);
-            technology.RebuildBonuses();
-        }
-        m_warship = AddShipType("navalwarship", 1, "type = big_ship hull_size = 40 base_cannons = 40 sail_speed = 8");
-        m_galley = AddShipType("navalgalley", 2, "type = galley hull_size = 20 base_cannons = 40 sail_speed = 6");
-        m_sloop = AddShipType("navalsloop", 3, "type = light_ship hull_size = 1 base_cannons = 40 sail_speed = 10");
-        m_hulk = AddShipType("navalhulk", 4, "type = big_ship base_cannons = 40 sail_speed = 4");
-        m_cog = AddShipType("navalcog", 5, "type = transport hull_size = 20 sail_speed = 5");
-        m_foot = AddShipType("navalfoot", 6, "type = infantry maneuver = 1");
-        Own("VEL", {1, 2, 3});
-        Own("ORM", {4, 5, 6, 7, 8});
-        SetAtWar(Tag("VEL"), Tag("ORM"), true);
+        CCombatWorld::SetUp();
+        SetLevel({"VEL", "ORM", "PIR"}, 1);
+        m_warship = AddUnitType("navalwarship", 1, "type = big_ship hull_size = 40 base_cannons = 40 sail_speed = 8\r\n");
+        m_galley = AddUnitType("navalgalley", 2, "type = galley hull_size = 20 base_cannons = 40 sail_speed = 6\r\n");
+        m_sloop = AddUnitType("navalsloop", 3, "type = light_ship hull_size = 1 base_cannons = 40 sail_speed = 10\r\n");
+        m_hulk = AddUnitType("navalhulk", 4, "type = big_ship base_cannons = 40 sail_speed = 4\r\n");
+        m_cog = AddUnitType("navalcog", 5, "type = transport hull_size = 20 sail_speed = 5\r\n");
+        m_foot = AddUnitType("navalfoot", 6, "type = infantry maneuver = 1\r\n");
         m_sea = std::make_unique<CTerrain>("navalsea", 1);
         m_lake = std::make_unique<CTerrain>("navallake", 2);
         Read("inland_sea = yes\r\n", [this](CReader& r) { m_lake->Read(r); });
         ASSERT_TRUE(m_lake->IsInlandSea());
-        m_seedBefore = GameRandomSeed;
-        m_drawsBefore = GameRandomDrawCount;
-        GameRandomSeed = 11;
-        GameRandomDrawCount = 0;
-        ResetGameRandom();
+        StartStream(11);
     }
     void TearDown() override {
         m_battle.reset();
         m_leaders.clear();
-        ClearWarsAndAccess();
-        DestroyOnActionDatabase();
-        // The stream as the test found it.
-        GameRandomSeed = m_seedBefore;
-        GameRandomDrawCount = m_drawsBefore;
-        RestoreGameRandom();
-        COpponentWorld::TearDown();
+        CCombatWorld::TearDown();
     }
 
-    static const CSubUnitDefinition* AddShipType(const char* name, int32_t index, const char* body) {
-        CSubUnitDefinition* type = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>(name, index));
-        Read(std::string(body) + "\r\n", [type](CReader& r) { type->Read(r); });
-        return type;
-    }
-
-    // A fleet of the country in S, one ship per type given.
-    CNavy& Fleet(const char* tag, const std::vector<const CSubUnitDefinition*>& types) {
-        auto navy = std::make_unique<CNavy>();
-        navy->SetId(CId(43, ++m_nextId));
-        navy->SetOwner(Tag(tag));
-        for (const CSubUnitDefinition* type : types) {
-            auto ship = std::make_unique<CShip>();
-            ship->SetId(CId(45, ++m_nextId));
-            ship->SetType(type);
-            navy->AddSubUnit(std::move(ship));
-        }
-        CNavy& made = *navy;
-        Country(tag).AddUnit(std::move(navy));
-        made.SetLocation(&P(kNavalSea));
-        return made;
-    }
-    static std::vector<const CSubUnitDefinition*> Many(const CSubUnitDefinition* type, int32_t n) {
-        return std::vector<const CSubUnitDefinition*>(static_cast<size_t>(n), type);
-    }
     void Admiral(CUnit& unit, int32_t manuever) {
         auto leader = std::make_unique<CLeader>();
         leader->SetType(CLeader::ADMIRAL);
@@ -120,12 +63,11 @@ protected:
                              const CTerrain* terrain = nullptr) {
         m_battle = std::make_shared<CNavalTestCombat>();
         m_battle->Setup();
-        m_battle->SetLocation(&P(kNavalSea));
+        m_battle->SetLocation(&P(kSea));
         m_battle->SetTerrain(terrain);
         for (CNavy* fleet : attackers) m_battle->AddAttackerUnit(*fleet);
         for (CNavy* fleet : defenders) m_battle->AddDefenderUnit(fleet);
-        GameRandomDrawCount = 0;
-        ResetGameRandom();
+        RestartStream();
         return *m_battle;
     }
     static CNavalCombatant& Naval(CCombatant& side) { return static_cast<CNavalCombatant&>(side); }
@@ -150,14 +92,10 @@ protected:
     const CSubUnitDefinition* m_sloop = nullptr;
     const CSubUnitDefinition* m_hulk = nullptr;
     const CSubUnitDefinition* m_cog = nullptr;
-    const CSubUnitDefinition* m_foot = nullptr;
     std::unique_ptr<CTerrain> m_sea;
     std::unique_ptr<CTerrain> m_lake;
     std::shared_ptr<CNavalTestCombat> m_battle;
     std::vector<std::unique_ptr<CLeader>> m_leaders;
-    int32_t m_nextId = 900;
-    int32_t m_seedBefore = 0;
-    int32_t m_drawsBefore = 0;
 };
 
 // The start: 0.100, 0.100 a point of the admiral's manuever, 0.020 a knot
@@ -278,7 +216,7 @@ TEST_F(NavalBattleTest, OnlyTheFirst1024EnemyShipsCanBeChosen) {
 // times 40 cannons / (2 x hull) x fire 0.5; hull 0.120 of it, morale
 // 3.0 / 3 of it.
 TEST_F(NavalBattleTest, OneShotsArithmetic) {
-    const CSubUnitDefinition* hull10 = AddShipType("navalhull10", 7, "type = big_ship hull_size = 10");
+    const CSubUnitDefinition* hull10 = AddUnitType("navalhull10", 7, "type = big_ship hull_size = 10\r\n");
     struct SCase {
         const char* name;
         bool galley;
@@ -388,17 +326,7 @@ TEST_F(NavalBattleTest, ACapturedTransportShrinksTheLosersRoom) {
     CNavy& winner = Fleet("VEL", {m_warship});
     Admiral(winner, 10);
     CNavy& loser = Fleet("ORM", {m_cog, m_cog});
-    auto army = std::make_unique<CArmy>();
-    army->SetId(CId(43, ++m_nextId));
-    army->SetOwner(Tag("ORM"));
-    for (int32_t i = 0; i < 2; ++i) {
-        auto regiment = std::make_unique<CRegiment>();
-        regiment->SetId(CId(44, ++m_nextId));
-        regiment->SetType(m_foot);
-        army->AddSubUnit(std::move(regiment));
-    }
-    CArmy& aboard = *army;
-    Country("ORM").AddUnit(std::move(army));
+    CArmy& aboard = RaiseArmy("ORM", Many(m_foot, 2));
     loser.LoadArmy(aboard);
     ASSERT_EQ(loser.GetCarriedRegimentCount(), 2);
     CNavalTestCombat& battle = Battle({&winner}, {&loser});

@@ -13,17 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "country/CountryDayLog.h"
 #include "country/Relation.h"
-#include "data/Random.h"
-#include "military/Combat.h"
-#include "military/CombatManager.h"
-#include "military/Regiment.h"
-#include "military/Unit.h"
-#include "rules/Defines.h"
-#include "rules/TechnologyStatus.h"
-#include "script/OnAction.h"
-#include "source/game/OpponentWorld.h"
+#include "source/military/CombatWorld.h"
 
 namespace {
 
@@ -37,93 +28,44 @@ public:
     std::vector<bool> ends;
 };
 
-// Notes each hook fired for a country.
-class CSiegeDayLog : public CCountryDayLog {
-public:
-    void OnActionPicked(const CCountry& country, const char* hook, int32_t eventId) override {
-        lines.push_back(std::string(hook) + " " + country.GetTag().GetText() + " " + std::to_string(eventId));
-    }
-    std::vector<std::string> lines;
-};
-
-class SiegeBattleTest : public COpponentWorld {
+class SiegeBattleTest : public CCombatWorld {
 protected:
-    // The second land level for every fighting country: shock 0.8 for the
-    // land arms, land morale 2.5.
-    std::string TechnologyText() const override {
-        return "tables = { land_tech = { technology = { id = 0 average_year = 1400 } "
-               "technology = { id = 1 average_year = 1410 infantry_fire = 0.5 infantry_shock = 0.8 "
-               "cavalry_fire = 0.5 cavalry_shock = 0.8 artillery_fire = 0.5 artillery_shock = 0.8 "
-               "land_morale = 2.5 } } }\r\n"
-               "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } }\r\n";
+    std::string TechnologyText() const override { return LandLevelText(); }
+
+    // ORM holds the port A as well.
+    void OwnProvinces() override {
+        Own("VEL", {2, 3});
+        Own("ORM", {1, 4, 5, 6, 7, 8});
     }
 
     void SetUp() override {
-        COpponentWorld::SetUp();
+        CCombatWorld::SetUp();
         // Defines 1, 2, 3 at their defaults: 0.100, 0.010, 4.000.
         DestroyDefines();
-        for (const char* tag : {"VEL", "ORM", "TAM"}) Level(tag, 1);
-        m_foot = AddSiegeType("siegefoot", 1, "type = infantry maneuver = 1\r\n");
-        m_horse = AddSiegeType("siegehorse", 2, "type = cavalry maneuver = 2\r\n");
-        m_guns = AddSiegeType("siegeguns", 3, "type = artillery maneuver = 0\r\n");
-        Own("VEL", {2, 3});
-        Own("ORM", {1, 4, 5, 6, 7, 8});
+        SetLevel({"VEL", "ORM", "TAM"}, 1);
+        m_foot = AddUnitType("siegefoot", 1, "type = infantry maneuver = 1\r\n");
+        m_horse = AddUnitType("siegehorse", 2, "type = cavalry maneuver = 2\r\n");
+        m_guns = AddUnitType("siegeguns", 3, "type = artillery maneuver = 0\r\n");
         for (int32_t id : {kSiegedFort, kSiegedPort}) {
             P(id).AddBuilding(Building("fort"), false);
             P(id).UpdateModifiers();
             P(id).FillGarrison();
         }
-        SetAtWar(Tag("VEL"), Tag("ORM"), true);
-        m_seedBefore = GameRandomSeed;
-        m_drawsBefore = GameRandomDrawCount;
-        GameRandomSeed = 11;
-        GameRandomDrawCount = 0;
-        ResetGameRandom();
+        StartStream(11);
     }
 
     void TearDown() override {
-        SetCountryDayLog(nullptr);
-        DestroyOnActionDatabase();
         m_siege.reset();
-        m_game.GetCombatManager().Clear();
-        ClearWarsAndAccess();
-        DestroyDefines();
-        // The stream as the test found it.
-        GameRandomSeed = m_seedBefore;
-        GameRandomDrawCount = m_drawsBefore;
-        RestoreGameRandom();
-        COpponentWorld::TearDown();
+        CCombatWorld::TearDown();
     }
 
-    static void Level(const char* tag, int32_t level) {
-        CTechnologyStatus& technology = Country(tag).GetTechnologyStatus();
-        technology.SetLevel(0, level);
-        technology.RebuildBonuses();
-    }
-
-    static const CSubUnitDefinition* AddSiegeType(const char* name, int32_t index, const char* body) {
-        CSubUnitDefinition* type = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>(name, index));
-        Read(body, [type](CReader& r) { type->Read(r); });
-        return type;
-    }
+    static void Level(const char* tag, int32_t level) { SetLevel({tag}, level); }
 
     // An army of the country standing in the province, one full regiment
-    // per type given.
-    CArmy& Army(const char* tag, std::vector<const CSubUnitDefinition*> types, int32_t at = kSiegedFort,
+    // per type given; it came from nowhere.
+    CArmy& Army(const char* tag, const std::vector<const CSubUnitDefinition*>& types, int32_t at = kSiegedFort,
                 int32_t strength = 1000) {
-        auto army = std::make_unique<CArmy>();
-        army->SetId(CId(43, ++m_nextId));
-        army->SetOwner(Tag(tag));
-        for (const CSubUnitDefinition* type : types) {
-            auto regiment = std::make_unique<CRegiment>();
-            regiment->SetId(CId(44, ++m_nextId));
-            regiment->SetType(type);
-            regiment->SetStrength(CFixedPoint(strength));
-            regiment->SetMorale(CFixedPoint(1000));
-            army->AddSubUnit(std::move(regiment));
-        }
-        CArmy& made = *army;
-        Country(tag).AddUnit(std::move(army));
+        CArmy& made = RaiseArmy(tag, types, strength);
         made.SetLocation(&P(at));
         return made;
     }
@@ -138,8 +80,7 @@ protected:
         m_siege->AddAttackerUnit(*armies.front());
         for (size_t i = 1; i < armies.size(); ++i) m_siege->JoinUnit(*armies[i]);
         m_siege->SendStartMessages();
-        GameRandomDrawCount = 0;
-        ResetGameRandom();
+        RestartStream();
         return *m_siege;
     }
 
@@ -170,13 +111,9 @@ protected:
     static void WaitForRoll(CSiegeCombat& siege) { siege.SetDay(1000); }
     static int32_t Men(int32_t id) { return P(id).GetGarrison().GetRaw() / 1000; }
 
-    const CSubUnitDefinition* m_foot = nullptr;
     const CSubUnitDefinition* m_horse = nullptr;
     const CSubUnitDefinition* m_guns = nullptr;
     std::shared_ptr<CNotedSiege> m_siege;
-    int32_t m_nextId = 900;
-    int32_t m_seedBefore = 0;
-    int32_t m_drawsBefore = 0;
 };
 
 // A roll comes after 30 days times 1 + the controller's defensiveness (the
@@ -317,7 +254,7 @@ TEST_F(SiegeBattleTest, EachRollHasItsOutcome) {
 // message once.
 TEST_F(SiegeBattleTest, AGarrisonUnderAHundredSurrenders) {
     Read("on_siege_won = { 100 = 9120 }\r\n", [](CReader& r) { GetOnActionDatabase().Load(r); });
-    CSiegeDayLog log;
+    CHookDayLog log;
     SetCountryDayLog(&log);
     struct SCase {
         int32_t men;
