@@ -53,8 +53,20 @@ protected:
             Local(id).SetValue(MODIFIER_MAX_ATTRITION, CFixedPoint(5000));
             Local(id).SetValue(MODIFIER_SUPPLY_LIMIT, CFixedPoint(-400));
         }
+        // The draws start from one seed whatever an earlier test in the same
+        // program left: a ship's roll is (id number x draw) mod 10 taken
+        // over 32 bits, so even an id ending in 0 escapes some draws. Seed
+        // 10's first draw hits only the ids ending in 0.
+        m_seedBefore = GameRandomSeed;
+        m_drawsBefore = GameRandomDrawCount;
+        GameRandomSeed = 10;
+        GameRandomDrawCount = 0;
+        ResetGameRandom();
     }
     void TearDown() override {
+        GameRandomSeed = m_seedBefore;
+        GameRandomDrawCount = m_drawsBefore;
+        RestoreGameRandom();
         m_units.clear();
         m_leaders.clear();
         m_factions.clear();
@@ -128,6 +140,8 @@ protected:
     const CSubUnitDefinition* m_pikemen = nullptr;
     const CSubUnitDefinition* m_carrack = nullptr;
     int32_t m_subUnitNumber = 0;
+    int32_t m_seedBefore = 0;
+    int32_t m_drawsBefore = 0;
     std::vector<std::unique_ptr<CUnit>> m_units;
     std::vector<std::unique_ptr<CLeader>> m_leaders;
     std::vector<std::unique_ptr<CRebelType>> m_factions;
