@@ -12,61 +12,27 @@
 #include <vector>
 
 #include "country/MessageHandler.h"
-#include "data/Random.h"
-#include "military/Combat.h"
-#include "military/CombatManager.h"
-#include "military/Regiment.h"
-#include "military/Unit.h"
 #include "rules/Building.h"
-#include "source/game/OpponentWorld.h"
+#include "source/military/CombatWorld.h"
 
 namespace {
 
-constexpr int32_t kManagerProvince = 4;
+constexpr int32_t kManagerProvince = CCombatWorld::kBattleProvince;
 
-class CombatManagerTest : public COpponentWorld {
+class CombatManagerTest : public CCombatWorld {
 protected:
+    CombatManagerTest() : CCombatWorld(1200) {}
+
     void SetUp() override {
-        COpponentWorld::SetUp();
-        m_foot = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>("managerfoot", 1));
-        Read("type = infantry maneuver = 1 offensive_morale = 1 defensive_morale = 1 offensive_fire = 1 "
-             "defensive_fire = 1 offensive_shock = 1 defensive_shock = 1\r\n",
-             [this](CReader& r) { const_cast<CSubUnitDefinition*>(m_foot)->Read(r); });
+        CCombatWorld::SetUp();
+        m_foot = AddUnitType("managerfoot", 1, kPlainFoot);
         Read("PROVINCELOST = { log = yes }\r\nATTACKTHEM = { log = yes }\r\nATTACKUS = { log = yes }\r\n",
              [](CReader& r) { GetMessageHandler()->ReadMessageTypes(r); });
-        Own("VEL", {1, 2, 3});
-        Own("ORM", {4, 5, 6, 7, 8});
-        SetAtWar(Tag("VEL"), Tag("ORM"), true);
-        GameRandomSeed = 3;
-        GameRandomDrawCount = 0;
-        ResetGameRandom();
-    }
-    void TearDown() override {
-        Manager().Clear();
-        ClearWarsAndAccess();
-        COpponentWorld::TearDown();
+        StartStream(3);
     }
 
     CCombatManager& Manager() { return m_game.GetCombatManager(); }
 
-    CArmy& Army(const char* tag, int32_t regiments, int32_t strength = 1000, int32_t at = kManagerProvince) {
-        auto army = std::make_unique<CArmy>();
-        army->SetId(CId(43, ++m_nextId));
-        army->SetOwner(Tag(tag));
-        for (int32_t i = 0; i < regiments; ++i) {
-            auto regiment = std::make_unique<CRegiment>();
-            regiment->SetId(CId(44, ++m_nextId));
-            regiment->SetType(m_foot);
-            regiment->SetStrength(CFixedPoint(strength));
-            regiment->SetMorale(CFixedPoint(1000));
-            army->AddSubUnit(std::move(regiment));
-        }
-        CArmy& made = *army;
-        Country(tag).AddUnit(std::move(army));
-        made.SetLocation(&P(at));
-        made.SetPreviousProvince(&P(at == 3 ? 4 : 3));
-        return made;
-    }
     // The battle the manager started in D between the two.
     std::shared_ptr<CCombat> Start(CUnit& attacker, CUnit& defender) {
         Manager().StartCombat(P(kManagerProvince), COMBAT_LAND, attacker, &defender);
@@ -88,8 +54,6 @@ protected:
         return false;
     }
 
-    const CSubUnitDefinition* m_foot = nullptr;
-    int32_t m_nextId = 1200;
 };
 
 // A unit arriving where a battle runs joins it when hostile to exactly one
@@ -108,11 +72,11 @@ TEST_F(CombatManagerTest, AnArrivingUnitJoinsOrStaysOut) {
     for (const SCase& c : cases) {
         SetAtWar(Tag("TAM"), Tag("VEL"), c.warWithVel);
         SetAtWar(Tag("TAM"), Tag("ORM"), c.warWithOrm);
-        CArmy& vel = Army("VEL", 2);
-        CArmy& orm = Army("ORM", 2);
+        CArmy& vel = FootArmy("VEL", 2);
+        CArmy& orm = FootArmy("ORM", 2);
         const std::shared_ptr<CCombat> battle = Start(vel, orm);
         ASSERT_TRUE(battle) << c.name;
-        CArmy& tam = Army("TAM", 1);
+        CArmy& tam = FootArmy("TAM", 1);
         Manager().HandleUnitInProvince(tam, P(kManagerProvince));
         EXPECT_EQ(battle->GetAttacker().GetUnits().Contains(&tam), c.joins) << c.name;
         EXPECT_EQ(tam.GetBattle(), c.joins ? battle : nullptr) << c.name;
@@ -142,7 +106,7 @@ TEST_F(CombatManagerTest, AnUndefendedProvinceIsTakenUnlessFortified) {
             P(c.province).UpdateModifiers();
         }
         ASSERT_EQ(P(c.province).GetFortLevel() != 0, c.fort) << c.name;
-        CArmy& vel = Army("VEL", 1, 1000, c.province);
+        CArmy& vel = FootArmy("VEL", 1, 1000, c.province);
         Manager().HandleUnitInProvince(vel, P(c.province));
         EXPECT_EQ(P(c.province).GetControllerTag(), c.taken ? Tag("VEL") : Tag("ORM")) << c.name;
         EXPECT_TRUE(Manager().GetCombats().empty()) << c.name;
@@ -161,12 +125,12 @@ TEST_F(CombatManagerTest, AnUndefendedProvinceIsTakenUnlessFortified) {
 TEST_F(CombatManagerTest, AnEndedCombatSendsTheWinnerRoundAgain) {
     SetAtWar(Tag("TAM"), Tag("VEL"), true);
     SetAtWar(Tag("TAM"), Tag("ORM"), true);
-    CArmy& vel = Army("VEL", 2);
-    CArmy& orm = Army("ORM", 2);
+    CArmy& vel = FootArmy("VEL", 2);
+    CArmy& orm = FootArmy("ORM", 2);
     const std::shared_ptr<CCombat> battle = Start(vel, orm);
     ASSERT_TRUE(battle);
     // Hostile to both sides, so it stands aside.
-    CArmy& tam = Army("TAM", 2);
+    CArmy& tam = FootArmy("TAM", 2);
     Manager().HandleUnitInProvince(tam, P(kManagerProvince));
     ASSERT_FALSE(tam.IsInBattle());
     // The loser gone (its side's last unit: the battle is settled).
@@ -186,8 +150,8 @@ TEST_F(CombatManagerTest, AnEndedCombatSendsTheWinnerRoundAgain) {
 
 // A peace between the two sides (the war link gone) ends their battle.
 TEST_F(CombatManagerTest, APeaceEndsTheBattleBetweenTheTwo) {
-    CArmy& vel = Army("VEL", 2);
-    CArmy& orm = Army("ORM", 2);
+    CArmy& vel = FootArmy("VEL", 2);
+    CArmy& orm = FootArmy("ORM", 2);
     ASSERT_TRUE(Start(vel, orm));
     SetAtWar(Tag("VEL"), Tag("ORM"), false);
     Manager().OnCountryChanged(Country("VEL"));
@@ -202,11 +166,11 @@ TEST_F(CombatManagerTest, APeaceEndsTheBattleBetweenTheTwo) {
 TEST_F(CombatManagerTest, TheDayStepsOnlyTheCombatsItBeganWith) {
     SetAtWar(Tag("TAM"), Tag("VEL"), true);
     SetAtWar(Tag("TAM"), Tag("ORM"), true);
-    CArmy& vel = Army("VEL", 10);
-    CArmy& orm = Army("ORM", 1, 500);
+    CArmy& vel = FootArmy("VEL", 10);
+    CArmy& orm = FootArmy("ORM", 1, 500);
     const std::shared_ptr<CCombat> battle = Start(vel, orm);
     ASSERT_TRUE(battle);
-    CArmy& tam = Army("TAM", 3);
+    CArmy& tam = FootArmy("TAM", 3);
     Manager().HandleUnitInProvince(tam, P(kManagerProvince));
     ASSERT_FALSE(tam.IsInBattle());
     Manager().DailyUpdate();
@@ -225,9 +189,9 @@ TEST_F(CombatManagerTest, TheDayStepsOnlyTheCombatsItBeganWith) {
 // last unit of a side deleted ends the battle, and the province's combat
 // goes when the manager steps.
 TEST_F(CombatManagerTest, ADeletedUnitLeavesItsBattle) {
-    CArmy& vel = Army("VEL", 3);
-    CArmy& vel2 = Army("VEL", 3);
-    CArmy& orm = Army("ORM", 4);
+    CArmy& vel = FootArmy("VEL", 3);
+    CArmy& vel2 = FootArmy("VEL", 3);
+    CArmy& orm = FootArmy("ORM", 4);
     const std::shared_ptr<CCombat> battle = Start(vel, orm);
     ASSERT_TRUE(battle);
     ASSERT_TRUE(battle->GetAttacker().GetUnits().Contains(&vel2));

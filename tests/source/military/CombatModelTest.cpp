@@ -12,69 +12,28 @@
 
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
-#include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
 #include "map/RebelFaction.h"
-#include "military/Combat.h"
-#include "military/CombatManager.h"
-#include "military/Regiment.h"
-#include "military/Unit.h"
-#include "source/game/OpponentWorld.h"
+#include "source/military/CombatWorld.h"
 #include "support/LogCapture.h"
 
 namespace {
 
-constexpr int32_t kModelProvince = 4;
+constexpr int32_t kModelProvince = CCombatWorld::kBattleProvince;
 
-class CombatModelTest : public COpponentWorld {
+class CombatModelTest : public CCombatWorld {
 protected:
     void SetUp() override {
-        COpponentWorld::SetUp();
-        m_foot = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>("modelfoot", 1));
-        Read("type = infantry maneuver = 1 offensive_morale = 1 defensive_morale = 1 offensive_fire = 1 "
-             "defensive_fire = 1 offensive_shock = 1 defensive_shock = 1\r\n",
-             [this](CReader& r) { const_cast<CSubUnitDefinition*>(m_foot)->Read(r); });
-        Own("VEL", {1, 2, 3});
-        Own("ORM", {4, 5, 6, 7, 8});
-        SetAtWar(Tag("VEL"), Tag("ORM"), true);
+        CCombatWorld::SetUp();
+        m_foot = AddUnitType("modelfoot", 1, kPlainFoot);
     }
     void TearDown() override {
         m_held.clear();
-        Manager().Clear();
-        ClearWarsAndAccess();
-        COpponentWorld::TearDown();
+        CCombatWorld::TearDown();
     }
 
     CCombatManager& Manager() { return m_game.GetCombatManager(); }
-
-    CArmy& Army(const char* tag, int32_t regiments, int32_t at = kModelProvince) {
-        auto army = std::make_unique<CArmy>();
-        army->SetId(CId(43, ++m_nextId));
-        army->SetOwner(Tag(tag));
-        for (int32_t i = 0; i < regiments; ++i) {
-            auto regiment = std::make_unique<CRegiment>();
-            regiment->SetId(CId(44, ++m_nextId));
-            regiment->SetType(m_foot);
-            regiment->SetStrength(CFixedPoint(1000));
-            regiment->SetMorale(CFixedPoint(1000));
-            army->AddSubUnit(std::move(regiment));
-        }
-        CArmy& made = *army;
-        Country(tag).AddUnit(std::move(army));
-        made.SetLocation(&P(at));
-        made.SetPreviousProvince(&P(at == 3 ? 4 : 3));
-        return made;
-    }
-    CNavy& Fleet(const char* tag) {
-        auto navy = std::make_unique<CNavy>();
-        navy->SetId(CId(43, ++m_nextId));
-        navy->SetOwner(Tag(tag));
-        CNavy& made = *navy;
-        Country(tag).AddUnit(std::move(navy));
-        made.SetLocation(&P(9));
-        return made;
-    }
 
     // A battle held by the test (not listed by the manager), in D.
     CLandCombat& Battle(CUnit& attacker, CUnit& defender) {
@@ -103,11 +62,8 @@ protected:
         return "{ id = " + std::to_string(id.GetNumber()) + " type = " + std::to_string(id.GetType()) + " }";
     }
     static CSubUnit* First(CUnit& unit) { return *unit.GetSubUnits().begin(); }
-    static const CLandCombatant& Land(const CCombatant& side) { return static_cast<const CLandCombatant&>(side); }
 
-    const CSubUnitDefinition* m_foot = nullptr;
     std::vector<std::shared_ptr<CCombat>> m_held;
-    int32_t m_nextId = 900;
 };
 
 // A newcomer joins the side it is hostile to, and only when it is hostile
@@ -128,10 +84,10 @@ TEST_F(CombatModelTest, AUnitJoinsOnlyWhenHostileToExactlyOneSide) {
     for (const SCase& c : cases) {
         SetAtWar(Tag("TAM"), Tag("VEL"), c.warWithVel);
         SetAtWar(Tag("TAM"), Tag("ORM"), c.warWithOrm);
-        CArmy& vel = Army("VEL", 1);
-        CArmy& orm = Army("ORM", 1);
+        CArmy& vel = FootArmy("VEL", 1);
+        CArmy& orm = FootArmy("ORM", 1);
         CLandCombat& battle = Battle(vel, orm);
-        CArmy& tam = Army("TAM", 1);
+        CArmy& tam = FootArmy("TAM", 1);
         EXPECT_EQ(battle.JoinUnit(tam), c.side != 0) << c.name;
         EXPECT_EQ(battle.GetAttacker().GetUnits().Contains(&tam), c.side == 1) << c.name;
         EXPECT_EQ(battle.GetDefender().GetUnits().Contains(&tam), c.side == 2) << c.name;
@@ -163,7 +119,7 @@ TEST_F(CombatModelTest, ASiegeRefusesMovingAndBusyUnits) {
         m_held.push_back(siege);
         siege->Setup();
         siege->SetLocation(&P(5));
-        CArmy& army = Army(c.owner, 1, 5);
+        CArmy& army = FootArmy(c.owner, 1, 1000, 5);
         if (c.moving) army.SetPath(std::vector<int32_t>{6});
         if (c.besieging) army.SetSiege(elsewhere);
         EXPECT_EQ(siege->JoinUnit(army), c.joins) << c.name;
@@ -191,11 +147,11 @@ TEST_F(CombatModelTest, TheOnlyUnitOfASideLeavingLosesTheBattle) {
         {"the only attacker leaves two defenders", 1, 2, true, true, false},
     };
     for (const SCase& c : cases) {
-        CArmy& vel = Army("VEL", 1);
-        CArmy& orm = Army("ORM", 1);
+        CArmy& vel = FootArmy("VEL", 1);
+        CArmy& orm = FootArmy("ORM", 1);
         CLandCombat& battle = Battle(vel, orm);
-        for (int32_t i = 1; i < c.attackers; ++i) battle.AddAttackerUnit(Army("VEL", 1));
-        for (int32_t i = 1; i < c.defenders; ++i) battle.AddDefenderUnit(&Army("ORM", 1));
+        for (int32_t i = 1; i < c.attackers; ++i) battle.AddAttackerUnit(FootArmy("VEL", 1));
+        for (int32_t i = 1; i < c.defenders; ++i) battle.AddDefenderUnit(&FootArmy("ORM", 1));
         CArmy& leaving = c.attackerLeaves ? vel : orm;
         battle.RemoveUnit(leaving, false);
         EXPECT_EQ(battle.HasEnded(), c.ended) << c.name;
@@ -211,8 +167,8 @@ TEST_F(CombatModelTest, TheOnlyUnitOfASideLeavingLosesTheBattle) {
 // into a fresh manager as a save is, written again: the same bytes; a
 // retreat row read back is kept and written in turn.
 TEST_F(CombatModelTest, TheSavedFormReadsBackByteIdentical) {
-    CArmy& vel = Army("VEL", 12);
-    CArmy& orm = Army("ORM", 5);
+    CArmy& vel = FootArmy("VEL", 12);
+    CArmy& orm = FootArmy("ORM", 5);
     Manager().StartCombat(P(kModelProvince), COMBAT_LAND, vel, &orm);
     ASSERT_EQ(Manager().GetCombats().size(), 1u);
     ASSERT_EQ(Land(Manager().GetCombats()[0]->GetAttacker()).GetReserves().size(), 2u);
@@ -251,8 +207,8 @@ TEST_F(CombatModelTest, TheSavedFormReadsBackByteIdentical) {
 // no pointer behind: a unit id naming no unit, a unit of the wrong kind, a
 // slot outside 0..31, a row or reserve subunit of the other side.
 TEST_F(CombatModelTest, TheReadPassesOverWhatDoesNotFit) {
-    CArmy& vel = Army("VEL", 2);
-    CArmy& orm = Army("ORM", 2);
+    CArmy& vel = FootArmy("VEL", 2);
+    CArmy& orm = FootArmy("ORM", 2);
     CNavy& fleet = Fleet("VEL");
     const std::string own = IdText(First(vel)->GetId());
     const std::string enemy = IdText(First(orm)->GetId());
@@ -296,8 +252,8 @@ TEST_F(CombatModelTest, TheReadPassesOverWhatDoesNotFit) {
 // The battle's counters are taken only within their ranges: a duration near
 // the top would overflow as the days count it up.
 TEST_F(CombatModelTest, TheReadTakesDayAndDurationOnlyInTheirRanges) {
-    CArmy& vel = Army("VEL", 2);
-    CArmy& orm = Army("ORM", 2);
+    CArmy& vel = FootArmy("VEL", 2);
+    CArmy& orm = FootArmy("ORM", 2);
     struct SCase {
         const char* counters;
         int32_t day;
@@ -338,8 +294,8 @@ TEST_F(CombatModelTest, ADayMinusOneBattleLoadedRollsOnItsNextStep) {
     const SCase cases[] = {{-1, true}, {2, false}};
     for (const SCase& c : cases) {
         Manager().Clear();
-        CArmy& vel = Army("VEL", 3);
-        CArmy& orm = Army("ORM", 3);
+        CArmy& vel = FootArmy("VEL", 3);
+        CArmy& orm = FootArmy("ORM", 3);
         ReadManager("land_combat = { location = 4 day = " + std::to_string(c.day) + " attacker = { dice = 9 unit = " +
                     IdText(vel.GetId()) + " } defender = { dice = 9 unit = " + IdText(orm.GetId()) + " } }\r\n");
         ASSERT_EQ(Manager().GetCombats().size(), 1u);
@@ -399,11 +355,11 @@ TEST_F(CombatModelTest, TheTextsNameSidesPlacesAndModifiers) {
                               GetSettings().GetLanguage());
     CRebelFaction& faction = m_game.AddRebelFaction(std::make_unique<CRebelFaction>());
     faction.SetName("Ostran Zealots");
-    CArmy& vel = Army("VEL", 1);
-    CArmy& vel2 = Army("VEL", 1);
-    CArmy& orm = Army("ORM", 1);
-    CArmy& tam = Army("TAM", 1);
-    CArmy& rebels = Army("REB", 1);
+    CArmy& vel = FootArmy("VEL", 1);
+    CArmy& vel2 = FootArmy("VEL", 1);
+    CArmy& orm = FootArmy("ORM", 1);
+    CArmy& tam = FootArmy("TAM", 1);
+    CArmy& rebels = FootArmy("REB", 1);
     Read("army = " + IdText(rebels.GetId()) + "\r\n", [&faction](CReader& r) { faction.Read(r); });
     struct SCase {
         std::vector<CUnit*> units;

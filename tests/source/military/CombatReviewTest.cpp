@@ -7,59 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 
-#include "military/Combat.h"
-#include "military/CombatManager.h"
-#include "military/Regiment.h"
-#include "military/Unit.h"
-#include "source/game/OpponentWorld.h"
+#include "source/military/CombatWorld.h"
 
 namespace {
 
-constexpr int32_t kReviewBattleProvince = 4;
+constexpr int32_t kReviewBattleProvince = CCombatWorld::kBattleProvince;
 
-class CombatReviewTest : public COpponentWorld {
+class CombatReviewTest : public CCombatWorld {
 protected:
+    CombatReviewTest() : CCombatWorld(9000) {}
+
     void SetUp() override {
-        COpponentWorld::SetUp();
-        m_foot = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>("reviewfoot", 1));
-        Read("type = infantry maneuver = 1 offensive_morale = 1 defensive_morale = 1 offensive_fire = 1 "
-             "defensive_fire = 1 offensive_shock = 1 defensive_shock = 1\r\n",
-             [this](CReader& r) { m_foot->Read(r); });
-        Own("VEL", {1, 2, 3});
-        Own("ORM", {4, 5, 6, 7, 8});
-        SetAtWar(Tag("VEL"), Tag("ORM"), true);
+        CCombatWorld::SetUp();
+        m_foot = AddUnitType("reviewfoot", 1, kPlainFoot);
     }
-
-    void TearDown() override {
-        m_game.GetCombatManager().Clear();
-        ClearWarsAndAccess();
-        COpponentWorld::TearDown();
-    }
-
-    // An army of two full regiments standing in the province.
-    CArmy& ReviewArmy(const char* tag, int32_t at = kReviewBattleProvince) {
-        auto army = std::make_unique<CArmy>();
-        army->SetId(CId(43, ++m_reviewId));
-        army->SetOwner(Tag(tag));
-        for (int32_t i = 0; i < 2; ++i) {
-            auto regiment = std::make_unique<CRegiment>();
-            regiment->SetId(CId(44, ++m_reviewId));
-            regiment->SetType(m_foot);
-            regiment->SetStrength(CFixedPoint(1000));
-            regiment->SetMorale(CFixedPoint(1000));
-            army->AddSubUnit(std::move(regiment));
-        }
-        CArmy& made = *army;
-        Country(tag).AddUnit(std::move(army));
-        made.SetLocation(&P(at));
-        made.SetPreviousProvince(&P(at == 3 ? 4 : 3));
-        return made;
-    }
-
-    CSubUnitDefinition* m_foot = nullptr;
-    uint32_t m_reviewId = 9000;
 };
 
 // A combat the manager already ended, ended once more (a battle's day that
@@ -67,8 +29,8 @@ protected:
 // units started again in the province: the province is the only way a third
 // army finds that battle.
 TEST_F(CombatReviewTest, EndingAnEndedBattleAgainLeavesTheProvincesNewBattle) {
-    CArmy& vel = ReviewArmy("VEL");
-    CArmy& orm = ReviewArmy("ORM");
+    CArmy& vel = FootArmy("VEL", 2);
+    CArmy& orm = FootArmy("ORM", 2);
     CCombatManager& manager = m_game.GetCombatManager();
     manager.HandleUnitInProvince(vel, P(kReviewBattleProvince));
     const std::shared_ptr<CCombat> first = P(kReviewBattleProvince).GetCombat();

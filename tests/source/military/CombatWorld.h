@@ -34,9 +34,12 @@ public:
 };
 
 class CCombatWorld : public COpponentWorld {
-protected:
+public:
+    // Where land battles are fought (D) and the sea (S).
     static constexpr int32_t kBattleProvince = 4;
     static constexpr int32_t kSea = 9;
+
+protected:
 
     // The first id the builders hand out is one above this; tests keep the
     // ids they were written with.
