@@ -19,6 +19,7 @@
 #include "military/War.h"
 #include "script/OnAction.h"
 #include "source/map/ProvinceWorld.h"
+#include "source/military/CombatWorld.h"
 
 namespace {
 
@@ -42,15 +43,6 @@ public:
     }
     void OnBattleEndMessage(bool attackerLost) override { messages.push_back(attackerLost); }
     std::vector<bool> messages;
-};
-
-// Notes each hook fired for a country.
-class CEndBattleDayLog : public CCountryDayLog {
-public:
-    void OnActionPicked(const CCountry& country, const char* hook, int32_t eventId) override {
-        lines.push_back(std::string(hook) + " " + country.GetTag().GetText() + " " + std::to_string(eventId));
-    }
-    std::vector<std::string> lines;
 };
 
 // What a battle's end may change of one country.
@@ -323,7 +315,7 @@ TEST_F(EndBattleTest, AnOverrunSidesRemainderCountsInTheRecordOnly) {
 TEST_F(EndBattleTest, WinnersThenLosersFireTheirHooks) {
     CInput input = CInput::Text("on_battle_won = { 100 = 71 }\r\non_battle_lost = { 100 = 72 }\r\n", "on_actions.txt");
     GetOnActionDatabase().Load(*input);
-    CEndBattleDayLog log;
+    CHookDayLog log;
     SetCountryDayLog(&log);
     auto& battle = Battle();
     Fill(battle.GetAttacker(), {"ORM", "KAL"}, 4000, 1000);
