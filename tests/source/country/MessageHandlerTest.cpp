@@ -28,6 +28,7 @@ protected:
         GetMessageHandler()->ReadMessageTypes(*input);
     }
 
+
     // "name:log onmap popup idle option pausepopup" of every type in order.
     static std::vector<std::string> Describe() {
         std::vector<std::string> out;
@@ -190,6 +191,24 @@ private:
     int32_t m_old;
 };
 
+// The sample world's message types read, then `check` run once for every
+// language of its localisation tables, that language's texts in use.
+template <class TCheck>
+void ForEachSampleLanguage(TCheck check) {
+    const std::string tables = SampleWorldLocalisationTables();
+    std::ifstream typesFile(std::string(KT7_SOURCE_DIR) + "/data/interface/messagetypes.txt", std::ios::binary);
+    CInput input = CInput::Text(std::string((std::istreambuf_iterator<char>(typesFile)), std::istreambuf_iterator<char>()),
+                                "messagetypes.txt");
+    GetMessageHandler()->ReadMessageTypes(*input);
+    CFakeGameStateView game(CKT7Date("1411.12.1"));
+    for (int32_t language = 1; !GetLanguageName(language).empty(); ++language) {
+        SCOPED_TRACE(GetLanguageName(language));
+        CScopedTextDatabase texts(tables, language);
+        CScopedSettingsLanguage shown(language);
+        check();
+    }
+}
+
 // The sample world's messages of the diplomatic actions, each as the player it
 // goes to sees it, in every language column: the type is there, pops up only
 // for an answer to the player's own offer or a thing done to the player, has a
@@ -236,14 +255,7 @@ TEST_F(MessageHandlerTest, TheSampleWorldsDiplomaticActionMessagesNameBothCountr
         {"WEREVEXCOM", BY_ACTOR, false, false}, {"EXCOMREVONUS", BY_RECIPIENT, true, false},
         {"EXCOMREVONOTHER", BY_OTHER, false, false},
     };
-    const std::string tables = SampleWorldLocalisationTables();
-    std::ifstream typesFile(std::string(KT7_SOURCE_DIR) + "/data/interface/messagetypes.txt", std::ios::binary);
-    Read(std::string((std::istreambuf_iterator<char>(typesFile)), std::istreambuf_iterator<char>()));
-    CFakeGameStateView game(CKT7Date("1411.12.1"));
-    for (int32_t language = 1; !GetLanguageName(language).empty(); ++language) {
-        SCOPED_TRACE(GetLanguageName(language));
-        CScopedTextDatabase texts(tables, language);
-        CScopedSettingsLanguage shown(language);
+    ForEachSampleLanguage([&] {
         const std::string messenger = LocaliseMessageKey("MESSAGE_HEAD_CHAN");
         ASSERT_NE(messenger, "MESSAGE_HEAD_CHAN");
         for (const SCase& c : cases) {
@@ -268,7 +280,7 @@ TEST_F(MessageHandlerTest, TheSampleWorldsDiplomaticActionMessagesNameBothCountr
                 EXPECT_NE(text.find(part), std::string::npos) << text;
             EXPECT_FALSE(LeavesAFieldUnfilled(text)) << text;
         }
-    }
+    });
 }
 
 // The messages of insults, gifts, claims, loans, subsidies, sales and open
@@ -282,14 +294,7 @@ TEST_F(MessageHandlerTest, TheSampleWorldsMoneyDiplomacyMessagesAreWholeInEveryL
         "SELLPROV", "WESELLPROV", "OTHERSELLPROV", "THEYDECLINESELLPROV", "MARKETOPENEDACCEPT",
         "MARKETOPENEDREJECT",
     };
-    const std::string tables = SampleWorldLocalisationTables();
-    std::ifstream typesFile(std::string(KT7_SOURCE_DIR) + "/data/interface/messagetypes.txt", std::ios::binary);
-    Read(std::string((std::istreambuf_iterator<char>(typesFile)), std::istreambuf_iterator<char>()));
-    CFakeGameStateView game(CKT7Date("1411.12.1"));
-    for (int32_t language = 1; !GetLanguageName(language).empty(); ++language) {
-        SCOPED_TRACE(GetLanguageName(language));
-        CScopedTextDatabase texts(tables, language);
-        CScopedSettingsLanguage shown(language);
+    ForEachSampleLanguage([&] {
         for (const char* name : names) {
             SCOPED_TRACE(name);
             const CMessageType* type = GetMessageHandler()->Find(name);
@@ -319,7 +324,7 @@ TEST_F(MessageHandlerTest, TheSampleWorldsMoneyDiplomacyMessagesAreWholeInEveryL
                 << text;
             EXPECT_FALSE(LeavesAFieldUnfilled(text)) << text;
         }
-    }
+    });
 }
 
 // The diplomatic actions' plain texts in every language column of the sample

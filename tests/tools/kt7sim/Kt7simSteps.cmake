@@ -15,6 +15,17 @@ function(kt7sim_copy_world folder)
        PATTERN "save games" EXCLUDE)
 endfunction()
 
+# A copy of DATA in WORK/folder with the tiny world WORLDGEN generates
+# written over its map and history.
+function(kt7sim_tiny_world folder)
+  kt7sim_copy_world(${folder})
+  execute_process(COMMAND ${WORLDGEN} --size tiny --out ${WORK}/${folder} RESULT_VARIABLE code OUTPUT_QUIET
+                  ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "worldgen exited with ${code}\n${errors}")
+  endif()
+endfunction()
+
 # KT7SIM run in WORK with the arguments after the name; it must exit with 0.
 function(kt7sim_run name)
   execute_process(COMMAND ${KT7SIM} ${ARGN} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_QUIET

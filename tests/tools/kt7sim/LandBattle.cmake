@@ -10,11 +10,7 @@
 #   read and written again it is byte-identical.
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
-kt7sim_copy_world(tiny)
-execute_process(COMMAND ${WORLDGEN} --size tiny --out ${WORK}/tiny RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "worldgen exited with ${code}\n${errors}")
-endif()
+kt7sim_tiny_world(tiny)
 
 kt7sim_run("land1" --world tiny --seed 1 --orders ${ORDERS} --days 65 --save land1.kt7)
 file(READ ${WORK}/land1.kt7 land1)

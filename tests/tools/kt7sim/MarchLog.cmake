@@ -6,11 +6,7 @@
 # ashore in 23.
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
-kt7sim_copy_world(tiny)
-execute_process(COMMAND ${WORLDGEN} --size tiny --out ${WORK}/tiny RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "worldgen exited with ${code}\n${errors}")
-endif()
+kt7sim_tiny_world(tiny)
 kt7sim_run("set-up save" --world tiny --seed 1 --months 0 --save march0.kt7)
 kt7sim_run("the march" --world tiny --load march0.kt7 --seed 1 --orders ${ORDERS} --days 365 --random-log
            --debug-log march.log --save march.kt7)
