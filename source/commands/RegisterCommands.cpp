@@ -93,6 +93,7 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CDecreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CMoveOrderCommand>());
     RegisterCommand(std::make_unique<CCancelMovementCommand>());
+    RegisterCommand(std::make_unique<CAssaultCommand>());
     RegisterCommand(std::make_unique<CDisbandCommand>());
     RegisterCommand(std::make_unique<CPatrolCommand>());
     RegisterCommand(std::make_unique<CChatMessageCommand>());

@@ -7,6 +7,7 @@
 #include "data/Reader.h"
 #include "data/Writer.h"
 #include "map/Province.h"
+#include "military/Combat.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "rules/GameView.h"
@@ -74,6 +75,29 @@ void CCancelMovementCommand::Execute() {
 
 std::unique_ptr<CCommand> CCancelMovementCommand::CloneCommand(const std::string&) const {
     return std::make_unique<CCancelMovementCommand>(*this);
+}
+
+// --- assault -------------------------------------------------------------------------------
+
+CAssaultCommand::CAssaultCommand() : CUnitOrderCommand(KW_ASSAULT, CUnitReference()) {}
+
+CAssaultCommand::CAssaultCommand(const CUnit& unit) : CUnitOrderCommand(KW_ASSAULT, CUnitReference(unit)) {}
+
+bool CAssaultCommand::IsValidInGame() const {
+    const CUnit* unit = m_unit.Resolve();
+    const std::shared_ptr<CSiegeCombat> siege = unit ? unit->GetSiege() : nullptr;
+    return siege && !siege->IsAssault();
+}
+
+void CAssaultCommand::Execute() {
+    // Checked again: an earlier command of the same tick may have started it.
+    CUnit* unit = m_unit.Resolve();
+    const std::shared_ptr<CSiegeCombat> siege = unit ? unit->GetSiege() : nullptr;
+    if (siege && !siege->IsAssault()) siege->SetAssault(true);
+}
+
+std::unique_ptr<CCommand> CAssaultCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CAssaultCommand>(*this);
 }
 
 // --- patrol --------------------------------------------------------------------------------

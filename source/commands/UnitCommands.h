@@ -1,8 +1,10 @@
 #pragma once
-// Orders about one unit that need no path search: stop, patrol, disband.
+// Orders about one unit that need no path search: stop, storm, patrol,
+// disband.
 // Each names its unit with a unit reference and writes it first:
 //
 //   cancel_movement = { unit = { id = 7 type = 40 } ... }
+//   assault = { unit = { id = 7 type = 40 } ... }
 //   patrol = { unit = { id = 7 type = 40 } ... }
 //   disband_unit = { unit = { id = 7 type = 40 } ... }
 //
@@ -46,6 +48,21 @@ public:
     ESenderRule GetSenderRule() const override { return SENDER_COUNTRY_HOLDER_OR_AUTHORITY; }
     void Execute() override;
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
+};
+
+// The siege the unit takes part in storms the walls instead of starving
+// them out; its own day carries the assault.
+class CAssaultCommand : public CUnitOrderCommand {
+public:
+    CAssaultCommand();
+    explicit CAssaultCommand(const CUnit& unit);
+    ESenderRule GetSenderRule() const override { return SENDER_COUNTRY_HOLDER; }
+    void Execute() override;
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
+
+protected:
+    // The unit besieges, and its siege is not storming already.
+    bool IsValidInGame() const override;
 };
 
 // Switches a fleet's patrol on or off; sets no path.

@@ -150,6 +150,7 @@ TEST_F(UnitOrderTest, AReferenceToAnythingButAUnitFindsNoUnit) {
     };
     const std::function<std::unique_ptr<CCommand>()> makers[] = {
         [] { return std::make_unique<CCancelMovementCommand>(); },
+        [] { return std::make_unique<CAssaultCommand>(); },
         [] { return std::make_unique<CPatrolCommand>(); },
         [] { return std::make_unique<CDisbandCommand>(); },
         [] { return std::make_unique<CAssignLeaderCommand>(); },
@@ -176,6 +177,28 @@ TEST_F(UnitOrderTest, CancelStopsTheUnitWhereItStands) {
     EXPECT_TRUE(m_army->GetPath().empty());
     EXPECT_EQ(m_army->GetMovementProgress().GetRaw(), 0);
     EXPECT_EQ(m_army->GetLocation(), &P(2));
+}
+
+// An assault needs a unit that besieges and a siege not storming yet: the
+// second order of the same kind is refused, and so is one for a unit that
+// besieges nothing.
+TEST_F(UnitOrderTest, AnAssaultIsOrderedOnceAndOnlyBySomeoneBesieging) {
+    CAssaultCommand idle(*m_army);
+    EXPECT_FALSE(Run(idle, 1)) << "the army besieges nothing";
+    const auto siege = std::make_shared<CSiegeCombat>();
+    siege->Setup();
+    siege->AddAttackerUnit(*m_army);
+    ASSERT_TRUE(m_army->IsSieging());
+    CAssaultCommand theirs(*m_army);
+    EXPECT_FALSE(Run(theirs, 2)) << "only the unit's holder orders it";
+    EXPECT_FALSE(siege->IsAssault());
+    CAssaultCommand first(*m_army);
+    ASSERT_TRUE(Run(first, 1));
+    EXPECT_TRUE(siege->IsAssault());
+    EXPECT_EQ(siege->GetDay(), -1);
+    CAssaultCommand second(*m_army);
+    EXPECT_FALSE(Run(second, 1)) << "the siege storms already";
+    m_army->ClearSiege();
 }
 
 TEST_F(UnitOrderTest, PatrolTwiceLeavesThePatrolAsItWas) {
@@ -216,6 +239,7 @@ TEST_F(UnitOrderTest, KeysComeBackThroughTheRegistry) {
     const std::vector<std::unique_ptr<CCommand>> commands = [this] {
         std::vector<std::unique_ptr<CCommand>> made;
         made.push_back(std::make_unique<CCancelMovementCommand>(*m_army));
+        made.push_back(std::make_unique<CAssaultCommand>(*m_army));
         made.push_back(std::make_unique<CPatrolCommand>(*m_fleet));
         made.push_back(std::make_unique<CDisbandCommand>(*m_army));
         return made;

@@ -308,6 +308,7 @@ std::vector<std::pair<std::string, std::string>> MakePlayerCommandSeeds() {
         add("move_order-" + kind, std::make_unique<CMoveOrderCommand>(*unit, foreign, true));
         add("move_order-append-" + kind, std::make_unique<CMoveOrderCommand>(*unit, capital, false));
         add("cancel_movement-" + kind, std::make_unique<CCancelMovementCommand>(*unit));
+        add("assault-" + kind, std::make_unique<CAssaultCommand>(*unit));
         add("patrol-" + kind, std::make_unique<CPatrolCommand>(*unit));
         add("disband_unit-" + kind, std::make_unique<CDisbandCommand>(*unit));
     }
