@@ -162,8 +162,16 @@ void CCombatManager::OnCountryChanged(CCountry& country) {
             if (CProvince* location = unit->GetLocation()) HandleUnitInProvince(*unit, *location);
 }
 
-// Sieges start with the siege's own day; until then no fort is besieged.
-int32_t CCombatManager::CheckSiege(const CProvince&, const CUnit&) const { return COMBAT_NONE; }
+// In this order: CanSiege writes to the random log, so it is asked only of
+// an army at rest in a province without a battle.
+int32_t CCombatManager::CheckSiege(const CProvince& province, const CUnit& unit) const {
+    if (province.HasCombat() || !unit.IsArmy() || unit.IsStranded() || !unit.GetPath().empty() || !unit.CanSiege() ||
+        province.GetFortLevel() < 1 || unit.GetOwner() == province.GetControllerTag() ||
+        !unit.IsHostileToController(province))
+        return COMBAT_NONE;
+    CombatLog(6, "Siege it is");
+    return COMBAT_SIEGE;
+}
 
 int32_t CCombatManager::PickFight(CProvince& province, CUnit& unit) {
     if (IsRandomLogEnabled()) {
@@ -181,9 +189,7 @@ int32_t CCombatManager::PickFight(CProvince& province, CUnit& unit) {
             break;
         }
     int32_t kind = COMBAT_NONE;
-    // Naval battles start with the naval day: an enemy fleet at sea is
-    // passed by until then.
-    if (opponent && province.IsLand()) kind = COMBAT_LAND;
+    if (opponent) kind = province.IsLand() ? COMBAT_LAND : COMBAT_NAVAL;
     if (!opponent && !unit.IsSieging()) kind = CheckSiege(province, unit);
     if (kind == COMBAT_NONE) return COMBAT_NONE;
     CombatLog(4, "COMBAT");

@@ -87,8 +87,8 @@ TEST_F(CombatManagerTest, AnArrivingUnitJoinsOrStaysOut) {
 }
 
 // An army alone in an enemy land without a fort takes it, and the player
-// who held it hears PROVINCELOST; behind a fort nothing happens (no siege
-// starts yet).
+// who held it hears PROVINCELOST; behind a fort it lays siege instead and
+// the province stays its holder's.
 TEST_F(CombatManagerTest, AnUndefendedProvinceIsTakenUnlessFortified) {
     m_game.SetCountryController(Tag("ORM"), CONTROLLER_LOCAL_HUMAN);
     ASSERT_EQ(m_game.GetPlayerTag(), Tag("ORM"));
@@ -109,7 +109,9 @@ TEST_F(CombatManagerTest, AnUndefendedProvinceIsTakenUnlessFortified) {
         CArmy& vel = FootArmy("VEL", 1, 1000, c.province);
         Manager().HandleUnitInProvince(vel, P(c.province));
         EXPECT_EQ(P(c.province).GetControllerTag(), c.taken ? Tag("VEL") : Tag("ORM")) << c.name;
-        EXPECT_TRUE(Manager().GetCombats().empty()) << c.name;
+        EXPECT_EQ(Manager().GetCombats().size(), c.fort ? 1u : 0u) << c.name;
+        EXPECT_EQ(vel.IsSieging(), c.fort) << c.name;
+        EXPECT_EQ(P(c.province).GetSiege() != nullptr, c.fort) << c.name;
         const std::vector<const CMessage*> lost = Messages("PROVINCELOST");
         ASSERT_EQ(lost.size(), c.taken ? 1u : 0u) << c.name;
         if (c.taken) {
@@ -117,6 +119,64 @@ TEST_F(CombatManagerTest, AnUndefendedProvinceIsTakenUnlessFortified) {
             EXPECT_EQ(lost[0]->GetProvince(), &P(c.province));
         }
     }
+}
+
+// A siege starts only when every condition holds: an army at rest, strong
+// enough, hostile to the holder of a fort it does not hold, and no battle in
+// the province.
+TEST_F(CombatManagerTest, ASiegeStartsOnlyWhenEveryConditionHolds) {
+    constexpr int32_t kFort = 6;
+    P(kFort).AddBuilding(Building("fort"), false);
+    P(kFort).UpdateModifiers();
+    struct SCase {
+        const char* name;
+        const char* owner;
+        int32_t at;
+        int32_t expected;
+    };
+    const SCase cases[] = {
+        {"all hold", "VEL", kFort, COMBAT_SIEGE},   {"on the march", "VEL", kFort, COMBAT_NONE},
+        {"stranded", "VEL", kFort, COMBAT_NONE},    {"retreating", "VEL", kFort, COMBAT_NONE},
+        {"no fort", "VEL", 5, COMBAT_NONE},         {"its own fort", "ORM", kFort, COMBAT_NONE},
+        {"not at war", "TAM", kFort, COMBAT_NONE},  {"the holder's friend", "VEL", kFort, COMBAT_NONE},
+        {"a battle there", "VEL", kFort, COMBAT_NONE}, {"no men", "VEL", kFort, COMBAT_NONE},
+    };
+    for (const SCase& c : cases) {
+        const std::string name = c.name;
+        CArmy& army = FootArmy(c.owner, 1, name == "no men" ? 0 : 1000, c.at);
+        if (name == "on the march") army.SetPath(std::vector<int32_t>{7});
+        if (name == "stranded") army.SetStranded(true);
+        if (name == "retreating") army.SetRetreating(true);
+        if (name == "the holder's friend") army.SetFriendTag(Tag("ORM"));
+        std::shared_ptr<CLandCombat> battle;
+        if (name == "a battle there") {
+            battle = std::make_shared<CLandCombat>();
+            P(c.at).SetCombat(battle);
+        }
+        EXPECT_EQ(Manager().CheckSiege(P(c.at), army), c.expected) << c.name;
+        EXPECT_EQ(Manager().PickFight(P(c.at), army), c.expected) << c.name;
+        EXPECT_EQ(army.IsSieging(), c.expected == COMBAT_SIEGE) << c.name;
+        if (battle) P(c.at).ClearCombat();
+        while (!Manager().GetCombats().empty()) Manager().RemoveCombat(Manager().GetCombats().front());
+        army.SetPath(std::vector<int32_t>{});
+        army.SetStranded(false);
+        army.SetRetreating(false);
+        army.SetLocation(&P(1));
+    }
+}
+
+// Two enemy fleets meeting at sea start a naval battle, the newcomer
+// attacking.
+TEST_F(CombatManagerTest, EnemyFleetsAtSeaFightANavalBattle) {
+    CNavy& orm = Fleet("ORM");
+    CNavy& vel = Fleet("VEL");
+    EXPECT_EQ(Manager().PickFight(P(kSea), vel), COMBAT_NAVAL);
+    const std::shared_ptr<CCombat> battle = P(kSea).GetCombat();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->GetKind(), COMBAT_NAVAL);
+    EXPECT_TRUE(battle->GetAttacker().GetUnits().Contains(&vel));
+    EXPECT_TRUE(battle->GetDefender().GetUnits().Contains(&orm));
+    Manager().RemoveCombat(battle);
 }
 
 // The end of a combat sends each unit left in its province round once: a
