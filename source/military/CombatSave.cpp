@@ -333,8 +333,9 @@ void CSiegeCombat::ReadToken(CReader& reader, int32_t keyId) {
         case KW_ASSAULT: {
             bool assault = false;
             if (!reader.ReadBool(assault) || !assault) return;
+            // The day read stands: the storm goes on where the save left it,
+            // its next dice on the same day as in the game that wrote it.
             m_assault = true;
-            m_day = -1;
             for (CUnit* unit : GetAttacker().GetUnits().GetUnits()) unit->PlayFire();
             return;
         }

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Blob.h"
+#include "core/MemoryFile.h"
 #include "country/Relation.h"
+#include "data/Writer.h"
 #include "source/military/CombatWorld.h"
 
 namespace {
@@ -405,6 +408,42 @@ TEST_F(SiegeBattleTest, ABattleUnderTheWallsCallsTheAssaultOff) {
     EXPECT_EQ(Men(kSiegedFort), 1000);
     EXPECT_EQ(siege.GetGarrisonMorale(), CFixedPoint(2500));
     P(kSiegedFort).ClearCombat();
+}
+
+// A save taken in the middle of an assault reads back on the same day of
+// its dice: the storm's next roll falls when it would have, and the save
+// written again is the same text.
+TEST_F(SiegeBattleTest, AnAssaultReadBackKeepsItsDay) {
+    const auto write = [](const CCombatManager& manager) {
+        CBlob output;
+        {
+            CWriter writer(std::make_unique<CMemoryFile>(output, true, CFile::KIND_TEXT));
+            writer.WriteTopLevel(manager);
+        }
+        return std::string(reinterpret_cast<const char*>(output.GetData()), output.GetSize());
+    };
+    CArmy& vel = Army("VEL", {m_foot, m_foot, m_foot});
+    CNotedSiege& siege = Siege({&vel});
+    siege.SetAssault(true);
+    for (int32_t day = 0; day < 2; ++day) {
+        // Both sides fresh: the storm goes on.
+        siege.SetGarrisonMorale(CFixedPoint(2500));
+        for (CSubUnit* regiment : vel.GetSubUnits()) regiment->SetMorale(CFixedPoint(1000));
+        ASSERT_FALSE(siege.DailyUpdate());
+    }
+    ASSERT_TRUE(siege.IsAssault());
+    ASSERT_EQ(siege.GetDay(), 2);
+    CCombatManager& manager = m_game.GetCombatManager();
+    const std::string saved = write(manager);
+    manager.RemoveCombat(m_siege);
+    m_siege.reset();
+    Read(saved, [&manager](CReader& r) { manager.Read(r); });
+    ASSERT_EQ(manager.GetCombats().size(), 1u);
+    const CSiegeCombat* read = P(kSiegedFort).GetSiege();
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->IsAssault());
+    EXPECT_EQ(read->GetDay(), 2);
+    EXPECT_EQ(write(manager), saved);
 }
 
 // The odds: 3 foot x 0.010 x 0.8 x morale 1 = 0.024 against 1 (1000 men /
