@@ -247,10 +247,12 @@ void CCombat::ReadToken(CReader& reader, int32_t keyId) {
             return;
         }
         case KW_DAY: {
-            // -1 before the first roll, then 0 .. 5 within a phase.
+            // -1 before the first roll, then 0 .. 5 within a battle's phase;
+            // a siege counts its days up to the next roll, as many as its
+            // defences make (past them it simply rolls the next day).
             int32_t day = -1;
             if (!reader.ReadInt(day)) return;
-            if (day < -1 || day > 5) {
+            if (day < -1 || day > (IsBattle() ? 5 : kMaxReadDuration)) {
                 CombatReadLog(14, "Day " + std::to_string(day));
                 return;
             }

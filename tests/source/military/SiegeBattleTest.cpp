@@ -410,10 +410,11 @@ TEST_F(SiegeBattleTest, ABattleUnderTheWallsCallsTheAssaultOff) {
     P(kSiegedFort).ClearCombat();
 }
 
-// A save taken in the middle of an assault reads back on the same day of
-// its dice: the storm's next roll falls when it would have, and the save
-// written again is the same text.
-TEST_F(SiegeBattleTest, AnAssaultReadBackKeepsItsDay) {
+// A siege read back stands on the day it was saved on: between two rolls
+// (its day past a battle's phase of 5) and in the middle of an assault, so
+// the next roll or the storm's next dice fall when they would have, and the
+// save written again is the same text.
+TEST_F(SiegeBattleTest, ASiegeReadBackKeepsItsDay) {
     const auto write = [](const CCombatManager& manager) {
         CBlob output;
         {
@@ -422,28 +423,38 @@ TEST_F(SiegeBattleTest, AnAssaultReadBackKeepsItsDay) {
         }
         return std::string(reinterpret_cast<const char*>(output.GetData()), output.GetSize());
     };
-    CArmy& vel = Army("VEL", {m_foot, m_foot, m_foot});
-    CNotedSiege& siege = Siege({&vel});
-    siege.SetAssault(true);
-    for (int32_t day = 0; day < 2; ++day) {
-        // Both sides fresh: the storm goes on.
-        siege.SetGarrisonMorale(CFixedPoint(2500));
-        for (CSubUnit* regiment : vel.GetSubUnits()) regiment->SetMorale(CFixedPoint(1000));
-        ASSERT_FALSE(siege.DailyUpdate());
+    struct SCase {
+        const char* name;
+        bool assault;
+        int32_t days;
+    };
+    const SCase cases[] = {{"between rolls", false, 25}, {"storming", true, 2}};
+    for (const SCase& c : cases) {
+        CArmy& vel = Army("VEL", {m_foot, m_foot, m_foot});
+        CNotedSiege& siege = Siege({&vel});
+        if (c.assault) siege.SetAssault(true);
+        for (int32_t day = 0; day < c.days; ++day) {
+            // Both sides fresh: the storm goes on.
+            siege.SetGarrisonMorale(CFixedPoint(2500));
+            for (CSubUnit* regiment : vel.GetSubUnits()) regiment->SetMorale(CFixedPoint(1000));
+            ASSERT_FALSE(siege.DailyUpdate()) << c.name;
+        }
+        ASSERT_EQ(siege.IsAssault(), c.assault) << c.name;
+        const int32_t savedDay = siege.GetDay();
+        ASSERT_EQ(savedDay, c.assault ? 2 : 24) << c.name;
+        CCombatManager& manager = m_game.GetCombatManager();
+        const std::string saved = write(manager);
+        manager.RemoveCombat(m_siege);
+        m_siege.reset();
+        Read(saved, [&manager](CReader& r) { manager.Read(r); });
+        ASSERT_EQ(manager.GetCombats().size(), 1u) << c.name;
+        const CSiegeCombat* read = P(kSiegedFort).GetSiege();
+        ASSERT_NE(read, nullptr) << c.name;
+        EXPECT_EQ(read->IsAssault(), c.assault) << c.name;
+        EXPECT_EQ(read->GetDay(), savedDay) << c.name;
+        EXPECT_EQ(write(manager), saved) << c.name;
+        manager.RemoveCombat(manager.GetCombats().front());
     }
-    ASSERT_TRUE(siege.IsAssault());
-    ASSERT_EQ(siege.GetDay(), 2);
-    CCombatManager& manager = m_game.GetCombatManager();
-    const std::string saved = write(manager);
-    manager.RemoveCombat(m_siege);
-    m_siege.reset();
-    Read(saved, [&manager](CReader& r) { manager.Read(r); });
-    ASSERT_EQ(manager.GetCombats().size(), 1u);
-    const CSiegeCombat* read = P(kSiegedFort).GetSiege();
-    ASSERT_NE(read, nullptr);
-    EXPECT_TRUE(read->IsAssault());
-    EXPECT_EQ(read->GetDay(), 2);
-    EXPECT_EQ(write(manager), saved);
 }
 
 // The odds: 3 foot x 0.010 x 0.8 x morale 1 = 0.024 against 1 (1000 men /
