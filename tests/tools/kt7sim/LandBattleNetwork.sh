@@ -5,10 +5,12 @@
 # TCP; the host plays Orrhenland, the joiner Mirovia, for DAYS days. The
 # battle ends on both machines alike (the beaten side's retreat ordered by
 # the host): the two hash logs must be equal every day.
+# SAVE_DAYS and KIND (65 and land_combat unless given) start it from
+# another fight: the save is made after SAVE_DAYS days and must hold a KIND.
 # Ports: the host takes free ones and prints them.
-# usage: LandBattleNetwork.sh KT7SIM WORLDGEN DATA WORK ORDERS DAYS
+# usage: LandBattleNetwork.sh KT7SIM WORLDGEN DATA WORK ORDERS DAYS [SAVE_DAYS KIND]
 set -u
-kt7sim=$1 worldgen=$2 data=$3 work=$4 orders=$5 days=$6
+kt7sim=$1 worldgen=$2 data=$3 work=$4 orders=$5 days=$6 save_days=${7:-65} kind=${8:-land_combat}
 
 fail() {
     echo "land battle over the network: $*" >&2
@@ -22,9 +24,9 @@ for machine in maker host client; do
     "$worldgen" --size tiny --out "$machine" >/dev/null 2>&1 || fail "worldgen failed for $machine"
 done
 
-"$kt7sim" --world maker --seed 1 --orders "$orders" --days 65 --save land1.kt7 >maker.out 2>&1 ||
+"$kt7sim" --world maker --seed 1 --orders "$orders" --days "$save_days" --save land1.kt7 >maker.out 2>&1 ||
     fail "no battle save: $(cat maker.out)"
-grep -q "land_combat={" land1.kt7 || fail "the save holds no battle"
+grep -q "$kind={" land1.kt7 || fail "the save holds no $kind"
 
 "$kt7sim" --world host --host 0 --transfer-port 0 --load land1.kt7 --play ORH --players 2 --days "$days" \
     --hash-log host.hash --debug-log host-debug.log >host.out 2>&1 &
