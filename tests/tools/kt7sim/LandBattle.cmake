@@ -1,6 +1,6 @@
 # A land battle of the tiny world's border war, made here from its start:
 # kt7sim plays the orders ORDERS (the Orrhenic host marching on the
-# Mirovian capital, Haae) with seed 1 for 65 days and saves the battle under way
+# Mirovian capital, Haae) with seed 1 for 55 days and saves the battle under way
 # (land1). Then:
 # - kt7game --headless loads land1 and plays 30 days with the random log:
 #   its Random lines and the war's new battle entry in the final save match
@@ -12,13 +12,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_tiny_world(tiny)
 
-kt7sim_run("land1" --world tiny --seed 1 --orders ${ORDERS} --days 65 --save land1.kt7)
+kt7sim_run("land1" --world tiny --seed 1 --orders ${ORDERS} --days 55 --save land1.kt7)
 file(READ ${WORK}/land1.kt7 land1)
 if(NOT land1 MATCHES "land_combat={\r?\n[ \t]*location=18\r?\n")
   message(FATAL_ERROR "land1 holds no battle in Haae (18)")
 endif()
 
-execute_process(COMMAND ${KT7GAME} --headless --world ${WORK}/tiny --load ${WORK}/land1.kt7 --seed 1 --until 1411.7.5
+execute_process(COMMAND ${KT7GAME} --headless --world ${WORK}/tiny --load ${WORK}/land1.kt7 --seed 1 --until 1411.6.25
                         --random-log --debug-log ${WORK}/land1.log --save ${WORK}/final.kt7
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
 if(NOT code EQUAL 0)

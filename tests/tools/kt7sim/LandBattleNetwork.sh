@@ -1,16 +1,16 @@
 #!/bin/sh
 # A networked game started from a save in the middle of a land battle: the
 # tiny world's border war, its Orrhenic host marched on the Mirovian capital
-# by ORDERS (seed 1, 65 days, made here), sent by the host to a joiner over
+# by ORDERS (seed 1, 55 days, made here), sent by the host to a joiner over
 # TCP; the host plays Orrhenland, the joiner Mirovia, for DAYS days. The
 # battle ends on both machines alike (the beaten side's retreat ordered by
 # the host): the two hash logs must be equal every day.
-# SAVE_DAYS and KIND (65 and land_combat unless given) start it from
+# SAVE_DAYS and KIND (55 and land_combat unless given) start it from
 # another fight: the save is made after SAVE_DAYS days and must hold a KIND.
 # Ports: the host takes free ones and prints them.
 # usage: LandBattleNetwork.sh KT7SIM WORLDGEN DATA WORK ORDERS DAYS [SAVE_DAYS KIND]
 set -u
-kt7sim=$1 worldgen=$2 data=$3 work=$4 orders=$5 days=$6 save_days=${7:-65} kind=${8:-land_combat}
+kt7sim=$1 worldgen=$2 data=$3 work=$4 orders=$5 days=$6 save_days=${7:-55} kind=${8:-land_combat}
 
 fail() {
     echo "land battle over the network: $*" >&2
