@@ -41,9 +41,9 @@ TEST(GameCommandsFuzzTest, SeedsDecodeAsEveryRegisteredClassAndKeepThePromises) 
         EXPECT_NE(dynamic_cast<const CGameCommand*>(command.get()), nullptr) << name;
         classes.insert(typeid(*command).name());
     }
-    // The game registers seventy-three classes (the large-file transfer's
-    // three the last); each has a frame.
-    EXPECT_EQ(classes.size(), 73u);
+    // The game registers seventy-four classes (the large-file transfer's
+    // three the last, the assault order among them); each has a frame.
+    EXPECT_EQ(classes.size(), 74u);
 }
 
 TEST(GameCommandsFuzzTest, FilledSeedsCarryRealCountryTags) {
