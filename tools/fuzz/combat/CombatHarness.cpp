@@ -227,8 +227,8 @@ std::string FuzzCombatBlocks(const uint8_t* data, size_t size) {
         std::string text;
         std::string bytes;
         std::string broken = ReadCombatInput(data, size, binary, errors, text, bytes);
-        // A siege read with its assault starts the assault's day over: the
-        // writer's output settles after one read, and from there on stays.
+        // The reader drops what it refuses: the writer's output settles
+        // after one read, and from there on stays.
         if (broken.empty()) {
             const std::string firstText = text;
             const std::string firstBytes = bytes;

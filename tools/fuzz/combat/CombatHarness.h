@@ -9,8 +9,8 @@
 // kind; every row, reserve and retreat subunit of a land side belongs to one
 // of that side's units, and no slot outside the rows holds one. The block
 // read and written reads back; from that second writing on, read and written
-// again gives the same bytes, in text and in binary (a siege read with its
-// assault starts the assault's day over, so the first writing may differ). The combats are let go before the next input: no unit or
+// again gives the same bytes, in text and in binary (the first writing may
+// differ: the reader drops what it refuses). The combats are let go before the next input: no unit or
 // province keeps one. Returns "" when all promises hold, else what broke.
 #include <cstddef>
 #include <cstdint>
