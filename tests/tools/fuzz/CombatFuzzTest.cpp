@@ -44,7 +44,7 @@ TEST_F(CombatFuzzTest, SeedsKeepThePromises) {
     for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunCombatTarget(bytes), "") << name;
     // The land battle stands in its rows with units on both sides, and the
     // copy with a retreat row keeps it; the siege keeps its own rows.
-    ASSERT_EQ(seeds.size(), 8u);
+    ASSERT_EQ(seeds.size(), 10u);
     EXPECT_EQ(seeds[0].first, "writer-land.txt");
     for (const char* part : {"land_combat={", "attacker={", "defender={", "unit={", "front={", "back={", "infantry="})
         EXPECT_NE(seeds[0].second.find(part), std::string::npos) << part;
@@ -53,6 +53,10 @@ TEST_F(CombatFuzzTest, SeedsKeepThePromises) {
     EXPECT_EQ(seeds[3].first, "writer-siege.txt");
     for (const char* part : {"siege_combat={", "unit={", "result=0"})
         EXPECT_NE(seeds[3].second.find(part), std::string::npos) << part;
+    // The stepped naval battle is saved placed, days into the fight.
+    EXPECT_EQ(seeds[7].first, "writer-naval-day.txt");
+    EXPECT_EQ(seeds[7].second.find("day=-1"), std::string::npos);
+    EXPECT_EQ(seeds[7].second.find("positioning=0.000"), std::string::npos);
 }
 
 TEST_F(CombatFuzzTest, CorpusAndRegressionsKeepThePromises) {

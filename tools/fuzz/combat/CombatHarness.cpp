@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
 #include "country/Country.h"
 #include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
+#include "data/ObjectId.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
 #include "fuzz/lib/Harness.h"
@@ -113,6 +115,38 @@ std::string ReadCombatInput(const void* data, size_t size, bool binary, std::str
     return broken;
 }
 
+// Days each read combat is stepped: a land battle's phases turn, a naval
+// battle positions and fires and a siege in an assault rolls more than once.
+constexpr int32_t kCombatFuzzDays = 8;
+
+std::string CombatRoundTrip(const std::string& written, bool binary);
+std::string RestoreCombatFuzzWorld();
+
+// Read, stepped day by day with the promises checked after each, written in
+// both forms and let go; the writing of a stepped game reads back and
+// settles there, as a save taken in the middle of a battle. The world is
+// read back from its save afterwards.
+std::string StepCombatInput(const void* data, size_t size, bool binary) {
+    CCombatManager& manager = CombatFuzzManager();
+    manager.Clear();
+    ReadCombatBytes(data, size, binary);
+    std::string broken;
+    for (int32_t day = 1; day <= kCombatFuzzDays && broken.empty(); ++day) {
+        manager.DailyUpdate();
+        broken = CheckCombats();
+        if (!broken.empty()) broken = "stepped day " + std::to_string(day) + ": " + broken;
+    }
+    const std::string text = WriteCombatBytes(manager, false);
+    const std::string bytes = WriteCombatBytes(manager, true);
+    manager.Clear();
+    if (broken.empty()) broken = CheckNothingHeld();
+    if (broken.empty()) broken = CombatRoundTrip(text, false);
+    if (broken.empty()) broken = CombatRoundTrip(bytes, true);
+    if (!broken.empty()) broken = "stepped: " + broken;
+    const std::string restored = RestoreCombatFuzzWorld();
+    return broken.empty() ? restored : broken;
+}
+
 std::string CombatRoundTrip(const std::string& written, bool binary) {
     std::string errors;
     std::string text;
@@ -136,9 +170,48 @@ struct SCombatFuzzUnits {
     CUnit* fleets[2] = {nullptr, nullptr};
 };
 
+// The world as it stood once the units were made, in the binary form of a
+// save. A combat's day wounds, deletes and moves units, takes provinces and
+// draws from the random stream: after a stepped input the world is read back
+// from here, so that every input starts from the same world.
+std::string& CombatFuzzWorldSave() {
+    static std::string save;
+    return save;
+}
+
 SCombatFuzzUnits& CombatFuzzUnits() {
     static SCombatFuzzUnits units;
     return units;
+}
+
+std::string SaveCombatFuzzWorld() {
+    CGameState* game = GetGameState();
+    if (!game) return "the world runs no game state";
+    CombatFuzzWorldSave() = WriteCombatBytes(*game, true);
+    return {};
+}
+
+// The world read back from its save; the units read anew are found by id.
+std::string RestoreCombatFuzzWorld() {
+    CGameState* game = GetGameState();
+    if (!game) return "the world runs no game state";
+    SCombatFuzzUnits& units = CombatFuzzUnits();
+    CId ids[4];
+    for (int32_t i = 0; i < 2; ++i) {
+        ids[i] = units.armies[i] ? units.armies[i]->GetId() : CId();
+        ids[2 + i] = units.fleets[i] ? units.fleets[i]->GetId() : CId();
+    }
+    const std::string& save = CombatFuzzWorldSave();
+    const std::string errors =
+        ReadFuzzBytes(save.data(), save.size(), true, [game](CReader& reader) { game->Load(reader); });
+    if (!errors.empty()) return "the world's save does not read back:\n" + errors;
+    game->GetCombatManager().Clear();
+    for (int32_t i = 0; i < 2; ++i) {
+        units.armies[i] = dynamic_cast<CUnit*>(FindObjectById(ids[i]));
+        units.fleets[i] = dynamic_cast<CUnit*>(FindObjectById(ids[2 + i]));
+        if (!units.armies[i] || !units.fleets[i]) return "the world's save lost the combat units";
+    }
+    return {};
 }
 
 const CSubUnitDefinition* CombatFuzzType(const char* name) {
@@ -187,6 +260,12 @@ bool MakeCombatFuzzUnits(std::string& error) {
     const CSubUnitDefinition* ship = CombatFuzzType("carrack");
     int32_t nextId = 7000000;
     SCombatFuzzUnits& units = CombatFuzzUnits();
+    // The land is the first country's and the two are at war, so that the
+    // stepped combats are fought between enemies.
+    const CKT7Date today = GetGameState()->GetCurrentDate();
+    land->SetOwner(countries[0]->GetTag(), today, false, false);
+    land->SetController(countries[0]->GetTag(), today, false);
+    SetAtWar(countries[0]->GetTag(), countries[1]->GetTag(), true);
     for (int32_t i = 0; i < 2; ++i) {
         units.armies[i] = MakeCombatFuzzUnit<CArmy, CRegiment>(*countries[i], *land, foot, nextId);
         units.fleets[i] = MakeCombatFuzzUnit<CNavy, CShip>(*countries[i], *sea, ship, nextId);
@@ -205,6 +284,8 @@ bool StartCombatFuzzWorld(const std::string& dataFolder, const std::string& work
     if (!game) return false;
     game->GetCombatManager().Clear();
     if (!MakeCombatFuzzUnits(error)) return false;
+    error = SaveCombatFuzzWorld();
+    if (!error.empty()) return false;
     CombatFuzzWorld() = std::move(world);
     return true;
 }
@@ -218,6 +299,7 @@ void StopCombatFuzzWorld() {
         }
     CombatFuzzWorld().reset();
     CombatFuzzUnits() = SCombatFuzzUnits();
+    CombatFuzzWorldSave().clear();
 }
 
 std::string FuzzCombatBlocks(const uint8_t* data, size_t size) {
@@ -239,6 +321,7 @@ std::string FuzzCombatBlocks(const uint8_t* data, size_t size) {
         }
         if (broken.empty()) broken = CombatRoundTrip(text, false);
         if (broken.empty()) broken = CombatRoundTrip(bytes, true);
+        if (broken.empty()) broken = StepCombatInput(data, size, binary);
         if (!broken.empty()) return std::string(binary ? "binary input: " : "text input: ") + broken;
     }
     return {};
@@ -276,11 +359,22 @@ std::vector<std::pair<std::string, std::string>> MakeCombatSeeds() {
     manager.StartCombat(*units.fleets[1]->GetLocation(), COMBAT_NAVAL, *units.fleets[0], units.fleets[1]);
     keep("writer-naval");
     manager.Clear();
+    const auto stepped = [&manager](int32_t days) {
+        for (int32_t day = 0; day < days; ++day) manager.DailyUpdate();
+    };
+    // A naval battle the day code has stepped, as a save taken in its
+    // middle: placed and firing.
+    manager.StartCombat(*units.fleets[1]->GetLocation(), COMBAT_NAVAL, *units.fleets[0], units.fleets[1]);
+    stepped(2);
+    keep("writer-naval-day");
+    manager.Clear();
     seeds.emplace_back("hand-shapes.txt",
                        "land_combat = { location = 99999 }\r\nland_combat = 5\r\nsiege_combat = { location = -1 }\r\n"
                        "naval_combat = { location = 1 attacker = { unit = { id = 999999 type = 43 } dice = 12 } "
                        "defender = 3 phase = 7 }\r\nland_combat = { location = 1 attacker = { front = { 40 = { id = 1 "
                        "type = 44 } x = 2 } reserves = { id = 2 type = 44 } retreat = 4 infantry = -5 } terrain = "
                        "\"nowhere\" pikes = 3 }\r\nsiege_combat = { location = 1 result = 99 assault = yes day = 4 }\r\n");
+    // Making the stepped seeds wounded the units and drew from the stream.
+    if (!RestoreCombatFuzzWorld().empty()) seeds.clear();
     return seeds;
 }
