@@ -69,3 +69,61 @@ function(kt7sim_country_block text tag out)
   endif()
   set(${out} "${rest}" PARENT_SCOPE)
 endfunction()
+
+# KT7GAME --headless over WORK/WORLD loads SAVE (in WORK) and plays to UNTIL
+# with the random log on, writing WORK/final.kt7; the Random channel's lines
+# of its debug log go to OUT, one per line (without a last line break).
+function(kt7sim_headless_random world save until out)
+  execute_process(COMMAND ${KT7GAME} --headless --world ${WORK}/${world} --load ${WORK}/${save} --seed 1 --until ${until}
+                          --random-log --debug-log ${WORK}/headless.log --save ${WORK}/final.kt7
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kt7game exited with ${code}\n${errors}")
+  endif()
+  file(STRINGS ${WORK}/headless.log random REGEX "^Random\\[")
+  list(JOIN random "\n" joined)
+  set(${out} "${joined}" PARENT_SCOPE)
+endfunction()
+
+# RESULT written to WORK/NAME.out must hold the golden GOLDEN's bytes
+# (KT7SIM_WRITE_GOLDEN set: it is written as the golden instead); WHAT names
+# it in the failure.
+function(kt7sim_golden result name what)
+  file(WRITE ${WORK}/${name}.out "${result}")
+  if(DEFINED ENV{KT7SIM_WRITE_GOLDEN})
+    file(COPY_FILE ${WORK}/${name}.out ${GOLDEN})
+  endif()
+  file(READ ${GOLDEN} golden)
+  if(NOT result STREQUAL golden)
+    message(FATAL_ERROR "${what} differ from ${GOLDEN} (see ${WORK}/${name}.out)")
+  endif()
+endfunction()
+
+# SAVE (in WORK, played on WORK/WORLD) played three days gives day3.kt7,
+# which must match the regular expression PATTERN (the fight still on); that
+# save played 30 days by two processes gives one save, and read and written
+# again it is byte-identical. WHAT names the fight in failures.
+function(kt7sim_played_on_alike world save pattern what)
+  kt7sim_run("day three" --world ${world} --load ${save} --seed 1 --days 3 --save day3.kt7)
+  file(READ ${WORK}/day3.kt7 day3)
+  if(NOT day3 MATCHES "${pattern}")
+    message(FATAL_ERROR "the day-three save holds no ${what}")
+  endif()
+  foreach(run first second)
+    kt7sim_run("${run} from day three" --world ${world} --load day3.kt7 --seed 1 --days 30 --save ${run}.kt7)
+  endforeach()
+  kt7sim_same(first.kt7 second.kt7 "two processes playing on from the ${what}'s day-three save")
+  kt7sim_run("day three written again" --world ${world} --load day3.kt7 --seed 1 --months 0 --resave day3again.kt7)
+  kt7sim_same(day3.kt7 day3again.kt7 "the ${what}'s day-three save read and written again")
+endfunction()
+
+# A year of seed 7 over WORK/world with the orders ORDERS, played by two
+# processes: the same event log (first.events) and save (first.save).
+function(kt7sim_orders_year_twice what)
+  foreach(run first second)
+    kt7sim_run("${run} run" --world world --seed 7 --orders ${ORDERS} --months 12 --events ${run}.events
+               --save ${run}.save)
+  endforeach()
+  kt7sim_same(first.events second.events "two processes ${what} for a year (event logs)")
+  kt7sim_same(first.save second.save "two processes ${what} for a year (saves)")
+endfunction()

@@ -7,12 +7,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_copy_world(world)
-foreach(run first second)
-  kt7sim_run("${run} run" --world world --seed 7 --orders ${ORDERS} --months 12 --events ${run}.events
-             --save ${run}.save)
-endforeach()
-kt7sim_same(first.events second.events "two processes besieging and fighting at sea for a year (event logs)")
-kt7sim_same(first.save second.save "two processes besieging and fighting at sea for a year (saves)")
+kt7sim_orders_year_twice("besieging and fighting at sea")
 file(STRINGS ${WORK}/first.events taken REGEX " province 92 controller MIR PAP$")
 if(NOT taken)
   message(FATAL_ERROR "the siege of Renunel never ended in the year")

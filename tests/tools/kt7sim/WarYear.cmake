@@ -5,12 +5,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_copy_world(world)
-foreach(run first second)
-  kt7sim_run("${run} run" --world world --seed 7 --orders ${ORDERS} --months 12 --events ${run}.events
-             --save ${run}.save)
-endforeach()
-kt7sim_same(first.events second.events "two processes at war for a year (event logs)")
-kt7sim_same(first.save second.save "two processes at war for a year (saves)")
+kt7sim_orders_year_twice("at war")
 file(STRINGS ${WORK}/first.events battles REGEX " battle [0-9]+ land [A-Z][A-Z][A-Z] [A-Z][A-Z][A-Z] ")
 file(STRINGS ${WORK}/first.events taken REGEX " province [0-9]+ controller [A-Z][A-Z][A-Z] (BRA|DRV|HOL|KEL|MIR|ORH|OST|PAP|TAM|VEL|ZAN)$")
 if(NOT battles)
