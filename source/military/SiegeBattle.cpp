@@ -132,11 +132,8 @@ bool CSiegeCombat::DailyUpdate() {
 
     // A copy: leaving changes the side's list.
     const std::vector<CUnit*> units = GetAttacker().GetUnits().GetUnits();
-    for (CUnit* unit : units) {
-        if (unit->CanSiege()) continue;
-        GetAttacker().RemoveUnit(*unit, false);
-        unit->ClearSiege();
-    }
+    for (CUnit* unit : units)
+        if (!unit->CanSiege()) RemoveUnit(*unit, false);
     const std::vector<CCountryTag>& besiegers = GetAttacker().GetCountries();
     if (besiegers.empty() || !IsAtWarWith(besiegers.front(), province.GetControllerTag())) return true;
 
