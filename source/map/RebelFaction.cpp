@@ -16,7 +16,16 @@
 #include "rules/Government.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
+#include "military/Combat.h"
+#include "military/Leader.h"
+#include "military/PathFind.h"
 #include "military/Unit.h"
+#include "map/OwnerArea.h"
+#include "map/ProvinceTemplate.h"
+#include "country/MessageHandler.h"
+#include "script/EventScope.h"
+#include "rules/GameView.h"
+#include "rules/KT7Date.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
 #include "rules/TechnologyStatus.h"
@@ -29,6 +38,9 @@ namespace {
 
 // The draw that picks a faction's heretic name.
 constexpr int32_t kRebelFactionHereticCaller = 1921;
+// The draws that seed an army's choice of target and a won siege's scope.
+constexpr int32_t kRebelFactionTargetCaller = 1911;
+constexpr int32_t kRebelFactionSiegeWonCaller = 1931;
 
 // The live province of an id on the map; null for 0 or an id outside it.
 const CProvince* RebelFactionProvinceAt(int32_t id) {
@@ -208,13 +220,290 @@ bool CRebelFaction::IsRebellingAgainst(const CCountryTag& tag) const {
     return false;
 }
 
+CLeader* CRebelFaction::GetLeader() const {
+    if (m_leader.IsNull()) return nullptr;
+    return dynamic_cast<CLeader*>(FindObjectById(m_leader));
+}
+
+void CRebelFaction::DisbandArmy(CArmy& army) {
+    RemoveUnit(army.GetId());
+    DeleteUnit(army);
+}
+
 void CRebelFaction::DailyUpdate() {
+    CheckRetreats();
+    CheckAssaults();
+    if (!m_type) return;
+    const CCountryDatabase& countries = *GetCountryDatabase();
+    const ERebelArea area = m_type->GetArea();
+    // A nation's rebels have no cause once their country is gone.
+    if (area == ERebelArea::Nation || area == ERebelArea::NationCulture) {
+        const CCountry* country = countries.GetCountry(m_country);
+        if (!country || country->GetNumOfProvinces() == 0) {
+            m_finished = true;
+            return;
+        }
+    }
+    // The nation they fought for is back on the map.
+    if (m_independence.IsValid()) {
+        const CCountry* nation = countries.GetCountry(m_independence);
+        if (nation && nation->GetNumOfProvinces() > 0) {
+            m_finished = true;
+            return;
+        }
+    }
+    // Only a faction that was given a leader can lose it.
+    if (!m_leader.IsNull()) {
+        const CLeader* leader = GetLeader();
+        if (!leader || !leader->IsRealLeader()) {
+            m_finished = true;
+            return;
+        }
+        if (m_type->DisbandsOnLeaderDeath() &&
+            (!leader->GetUnit() || leader->GetDeathDate() < GetCurrentGameDate())) {
+            m_finished = true;
+            return;
+        }
+    }
+
+    // Provinces: lost ones leave the list; those whose owner the rebels
+    // would join go back under that owner's control (their ids leave on a
+    // later day, by the first rule).
+    const CMap* map = GetMap();
+    std::vector<CProvince*> handBack;
+    for (size_t i = 0; i < m_provinces.size();) {
+        CProvince* province = map && m_provinces[i] > 0 ? map->GetMapProvince(m_provinces[i]) : nullptr;
+        if (!province || !province->GetControllerTag().IsRebels() || !province->GetOwnerTag().IsValid()) {
+            m_provinces.erase(m_provinces.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (IsFriendlyTag(province->GetOwnerTag())) handBack.push_back(province);
+        ++i;
+    }
+    const CKT7Date today = GetCurrentGameDate();
+    for (CProvince* province : handBack) province->SetController(province->GetOwnerTag(), today, true);
+
     // Armies that no longer exist or left the rebels are dropped.
     for (size_t i = m_armies.size(); i-- > 0;) {
         const CUnit* unit = dynamic_cast<const CUnit*>(FindObjectById(m_armies[i]));
         if (!unit || !unit->GetOwner().IsRebels()) RemoveUnit(m_armies[i]);
     }
-    if (m_armies.empty() && m_provinces.empty()) m_finished = true;
+    if (m_armies.empty() && m_provinces.empty()) {
+        m_finished = true;
+        return;
+    }
+
+    // Marching orders for the idle armies, in list order.
+    const CPathFind finder;
+    for (CArmy* army : GetUnits()) {
+        CProvince* at = army->GetLocation();
+        if (!at || army->IsMoving() || army->IsRetreating() || army->IsInBattle()) continue;
+        if (army->IsSieging() && CanTarget(*at)) continue;
+        const bool amongFriends = IsFriendlyTag(at->GetControllerTag());
+        CProvince* target = ChooseTarget(army);
+        if (!target) {
+            if (CanTarget(*at)) continue;
+            if (m_homeProvince && CanTarget(*m_homeProvince)) {
+                target = m_homeProvince;
+            } else {
+                if (amongFriends) DisbandArmy(*army);
+                continue;
+            }
+        }
+        std::vector<int32_t> path;
+        finder.FindPath(*army, at->GetId(), target->GetId(), path);
+        if (path.empty()) {
+            if (amongFriends) DisbandArmy(*army);
+            continue;
+        }
+        // The march ends at the first province the faction may take.
+        size_t stop = 0;
+        for (size_t i = 0; i < path.size(); ++i) {
+            const CProvince* step = map ? map->GetMapProvince(path[i]) : nullptr;
+            if (step && CanTarget(*step)) {
+                stop = i;
+                break;
+            }
+        }
+        path.resize(stop + 1);
+        army->SetPath(std::move(path));
+    }
+}
+
+CProvince* CRebelFaction::ChooseTarget(const CArmy* army) const {
+    if (!army || !m_type) return nullptr;
+    const CProvince* at = army->GetLocation();
+    if (!at) return nullptr;
+    // An army without regiments has nothing to march with (and no strength
+    // per regiment to weigh).
+    const int32_t regiments = army->GetSubUnitCount();
+    if (regiments <= 0) return nullptr;
+    if (m_type->IsReinforcing() && m_type->IsSmart() &&
+        army->GetTotalStrength().GetRaw() / regiments < 660)
+        return nullptr;
+    if (m_type->IsSmart() && at->HasLowGarrison(GetCountryDatabase()->FindTag("REB"))) return nullptr;
+
+    CEventScope scope(GetRandom(kRebelFactionTargetCaller));
+    scope.SetRebelFactionId(m_id);
+    const COwnerArea* home = at->GetOwnerArea();
+    if (!home) return nullptr;
+    const CProvinceTemplate* shape = at->GetTemplate();
+    CProvince* best = nullptr;
+    int64_t bestWeight = 0;
+    auto weigh = [&](CProvince* candidate) {
+        if (!candidate || !CanTarget(*candidate)) return;
+        scope.SetProvince(candidate->GetId());
+        int64_t weight = m_type->GetMovementWeight(scope);
+        // Beyond the border the march is longer.
+        if (!shape || !shape->IsNeighbor(candidate->GetId())) weight = weight * 500 / 1000;
+        if (weight > bestWeight) {
+            best = candidate;
+            bestWeight = weight;
+        }
+    };
+    for (CProvince* candidate : home->GetProvinces()) weigh(candidate);
+    for (const COwnerArea::SAreaNeighbor& next : home->GetNeighbors())
+        if (next.area)
+            for (CProvince* candidate : next.area->GetProvinces()) weigh(candidate);
+    return best;
+}
+
+namespace {
+
+// The side's roll with its "dice" entries.
+int32_t RebelFactionDiceTotal(const CCombatant& side) {
+    int32_t total = side.GetDice();
+    for (const SCombatModifier& modifier : side.GetModifiers())
+        if (modifier.name == "dice") total += modifier.value;
+    return total;
+}
+
+int32_t RebelFactionRegiments(const std::vector<CUnit*>& armies) {
+    int32_t regiments = 0;
+    for (const CUnit* army : armies) regiments += army->GetSubUnitCount();
+    return regiments;
+}
+
+CFixedPoint RebelFactionCombatValue(const std::vector<CUnit*>& armies) {
+    int64_t value = 0;
+    for (const CUnit* army : armies) value += army->GetCombatValue(false, false).GetRaw();
+    return CFixedPoint(static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX)));
+}
+
+// A land neighbour of the province (impassable records left out).
+template <typename Visit>
+void ForEachRebelFactionLandNeighbour(const CProvince& province, Visit visit) {
+    const CProvinceTemplate* shape = province.GetTemplate();
+    const CMap* map = GetMap();
+    if (!shape || !map) return;
+    for (const SNeighbor& record : shape->GetNeighbors()) {
+        if (record.kind == NEIGHBOR_IMPASSABLE || record.id <= 0) continue;
+        CProvince* next = map->GetMapProvince(record.id);
+        if (next && next->IsLand()) visit(*next);
+    }
+}
+
+}  // namespace
+
+void CRebelFaction::FleeTo(CArmy& army, const CProvince& to) const {
+    const CProvince* at = army.GetLocation();
+    if (!at) return;
+    std::vector<int32_t> path;
+    if (!CPathFind().FindPath(army, at->GetId(), to.GetId(), path) || path.empty()) return;
+    // Only the last step is kept: the army heads straight out.
+    path.erase(path.begin(), path.end() - 1);
+    army.SetPath(path, true);
+}
+
+void CRebelFaction::CheckRetreats() {
+    if (!m_type || !m_type->IsResilient()) return;
+    std::vector<const CCombat*> handled;
+    for (CArmy* army : GetUnits()) {
+        const std::shared_ptr<CCombat> battle = army->GetBattle();
+        CProvince* field = army->GetLocation();
+        if (!battle || !field) continue;
+        if (std::find(handled.begin(), handled.end(), battle.get()) != handled.end()) continue;
+        handled.push_back(battle.get());
+        const CCountryTag rebels = GetCountryDatabase()->FindTag("REB");
+        const auto& first = battle->GetAttacker().GetCountries();
+        const bool firstIsOurs = std::find(first.begin(), first.end(), rebels) != first.end();
+        const CCombatant& ourSide = firstIsOurs ? battle->GetAttacker() : battle->GetDefender();
+        const CCombatant& theirSide = firstIsOurs ? battle->GetDefender() : battle->GetAttacker();
+        std::vector<CUnit*> ours = ourSide.GetUnits().GetUnits();
+        std::vector<CUnit*> theirs = theirSide.GetUnits().GetUnits();
+        bool flee = false;
+        for (const CCountryTag& tag : theirSide.GetCountries())
+            if (IsFriendlyTag(tag)) flee = true;
+        if (!flee) {
+            if (!m_type->IsSmart()) continue;
+            // Armies on their way in count with the side they would join.
+            ForEachRebelFactionLandNeighbour(*field, [&](CProvince& next) {
+                for (CUnit* unit : next.GetUnits().GetUnits()) {
+                    if (!unit->IsArmy() || unit->GetNextPathProvince() != field) continue;
+                    (unit->GetOwner().IsRebels() ? ours : theirs).push_back(unit);
+                }
+            });
+            const int64_t ourRegiments = std::max(RebelFactionRegiments(ours), 1);
+            const int64_t ratio = int64_t{RebelFactionRegiments(theirs)} * 1000 * 1000 / (ourRegiments * 1000);
+            if (ratio < 750) continue;
+            int64_t e = RebelFactionCombatValue(ours).GetRaw();
+            int64_t i = RebelFactionCombatValue(theirs).GetRaw();
+            if (e == 0) e = 10;
+            const int64_t h = int64_t{RebelFactionDiceTotal(theirSide) - RebelFactionDiceTotal(ourSide)} * 1000;
+            if (h > 0) i = i * (1000 + h * 1000 / 18000) / 1000;
+            if (h < 0) e = e * (1000 - h * 1000 / 4500) / 1000;
+            const int64_t odds = i * 1000 / e * ratio / 1000;
+            if (odds <= 5000) continue;
+        }
+        // Flight: the best neighbour the faction may take.
+        const CProvince* refuge = nullptr;
+        int64_t bestScore = -1000;
+        ForEachRebelFactionLandNeighbour(*field, [&](CProvince& next) {
+            if (!CanTarget(next)) return;
+            int64_t score = 0;
+            for (const CUnit* unit : next.GetUnits().GetUnits()) {
+                if (!unit->IsArmy()) continue;
+                const int64_t regiments = int64_t{unit->GetSubUnitCount()} * 1000;
+                score += unit->GetOwner().IsRebels() ? regiments : -regiments;
+            }
+            if (next.GetControllerTag().IsRebels()) score += 4000;
+            if (IsFriendlyTag(next.GetControllerTag())) score -= 10000;
+            if (score > bestScore) {
+                refuge = &next;
+                bestScore = score;
+            }
+        });
+        if (!refuge) continue;
+        for (CUnit* unit : ours) {
+            if (!unit->IsArmy() || !HasUnit(unit->GetId())) continue;
+            CArmy& mine = static_cast<CArmy&>(*unit);
+            if (mine.GetLocation() == field)
+                FleeTo(mine, *refuge);
+            else if (!mine.IsRetreating())
+                mine.StopMoving();
+        }
+    }
+}
+
+void CRebelFaction::CheckAssaults() {
+    if (!m_type || !m_type->IsSmart()) return;
+    std::vector<CSiegeCombat*> sieges;
+    for (const CArmy* army : GetUnits()) {
+        const std::shared_ptr<CSiegeCombat> siege = army->GetSiege();
+        if (siege && std::find(sieges.begin(), sieges.end(), siege.get()) == sieges.end())
+            sieges.push_back(siege.get());
+    }
+    const CCountryTag rebelsTag = GetCountryDatabase()->FindTag("REB");
+    const CCountry* rebels = rebelsTag.IsValid() ? ::GetCountry(rebelsTag) : nullptr;
+    const CFixedPoint landMorale = rebels ? rebels->GetLandMorale() : CFixedPoint(0);
+    for (CSiegeCombat* siege : sieges) {
+        if (siege->IsAssault()) continue;
+        const std::vector<CCountryTag>& besiegers = siege->GetBesiegers();
+        if (besiegers.empty() || !besiegers.front().IsRebels()) continue;
+        if (siege->GetAssaultOdds() < CFixedPoint(1330)) continue;
+        if (siege->GetAttacker().GetMorale().GetRaw() < landMorale.GetRaw() / 2) continue;
+        siege->SetAssault(true);
+    }
 }
 
 std::string CRebelFaction::FormatText(const std::string& key) const {
@@ -425,6 +714,26 @@ void CRebelFaction::RemoveProvince(int32_t id) {
 }
 
 void CRebelFaction::OnSiegeWon(CProvince& province) {
+    CEventScope scope(GetRandom(kRebelFactionSiegeWonCaller));
+    scope.SetRebelFactionId(m_id);
+    scope.SetProvince(province.GetId());
+    if (m_type && m_type->IsSiegeWonTriggered(scope)) {
+        const int32_t player = GetPlayerCountryIndex();
+        const CCountry* owner = province.GetOwnerCountry();
+        if (owner && player > 0 && province.GetOwnerTag().GetIndex() == player) {
+            const std::string effect = m_type->GetSiegeWonText(scope);
+            if (effect.size() > 1) {
+                MessageParameterList parameters = owner->UpdateTextParameters();
+                parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_MARS")});
+                parameters.Append({"REBELS", m_name});
+                parameters.Append({"EFFECT", effect});
+                parameters.Append({"PROV", province.GetName()});
+                const CCountryTag rebels = GetCountryDatabase()->FindTag("REB");
+                ShowMessage(CMessage(FindMessageType("REVOLTSIEGE"), parameters, rebels, &province, rebels));
+            }
+        }
+        m_type->ExecuteSiegeWonEffect(scope);
+    }
     if (std::find(m_provinces.begin(), m_provinces.end(), province.GetId()) == m_provinces.end())
         m_provinces.push_back(province.GetId());
 }
@@ -440,6 +749,7 @@ void CRebelFaction::WriteMembers(CWriter& writer) const {
     if (m_religion && m_religion->IsValid()) writer.WriteKeyword(KW_RELIGION, m_religion->GetTokenId());
     if (m_government) writer.WriteString(KW_GOVERNMENT, m_government->GetName());
     if (m_homeProvince) writer.WriteInt(KW_PROVINCE, m_homeProvince->GetId());
+    if (!m_leader.IsNull()) writer.WriteId(KW_LEADER, m_leader);
     for (const CId& army : m_armies) writer.WriteId(KW_ARMY, army);
     if (!m_provinces.empty()) writer.WriteIntList(KW_PROVINCES, m_provinces);
     // The kept entries token by token: each key on a line of its own, a
@@ -543,6 +853,11 @@ void CRebelFaction::ReadToken(CReader& reader, int32_t keyId) {
                 m_unknownGovernment = m_government == nullptr;
             }
             return;
+        case KW_LEADER: {
+            CId leader;
+            if (reader.ReadId(leader)) m_leader = leader;
+            return;
+        }
         case KW_ARMY: {
             CId army;
             if (!reader.ReadId(army)) return;

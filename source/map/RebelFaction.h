@@ -27,6 +27,7 @@ class CCulture;
 class CGovernment;
 class CKT7Date;
 class CEventScope;
+class CLeader;
 class CProvince;
 class CRebelType;
 class CReligion;
@@ -97,14 +98,48 @@ public:
 
     const std::vector<int32_t>& GetProvinces() const { return m_provinces; }
     void RemoveProvince(int32_t id);
-    // The faction takes the province its army has won.
+    // The faction takes the province its army has won: a draw (caller 1931)
+    // seeds the scope of the type's siege-won trigger; when it holds, the
+    // owner's player hears of it (REVOLTSIEGE, when the type has a text)
+    // and the type's siege-won effect runs. Then the province is the
+    // faction's.
     void OnSiegeWon(CProvince& province);
 
+    // The faction's leader (null id: none yet). A faction that had one ends
+    // once it is gone.
+    const CId& GetLeaderId() const { return m_leader; }
+    void SetLeaderId(const CId& id) { m_leader = id; }
+    // The leader, null when it no longer exists.
+    CLeader* GetLeader() const;
+
     // The faction's day and month; the game state deletes a faction that
-    // reports itself finished after its day. The day drops armies that no
-    // longer exist or left the rebels, and finishes a faction left with no
-    // army and no province.
+    // reports itself finished after its day. The day first lets resilient
+    // rebels flee bad battles and smart ones storm sieges; then it ends a
+    // faction whose cause is gone (its nation's country annexed, its
+    // independence nation back on the map, its leader dead), hands
+    // provinces whose owner the rebels would join back to that owner's
+    // control, drops armies that no longer exist or left the rebels,
+    // finishes a faction left with no army and no province, and sends every
+    // idle army towards its chosen target (the path cut at the first
+    // province it may take, set directly so every machine agrees).
     virtual void DailyUpdate();
+    // Where the idle army should march: the best weighted province the
+    // faction may target in the owner area of the army's province and the
+    // areas beside it (weights halved off the border; ties keep the
+    // earlier). Null for no army, an army without regiments, a smart and
+    // reinforcing type's army below 0.660 strength per regiment, a smart
+    // type's army holding a weakly garrisoned province of its own, or when
+    // nothing weighs above 0. Draws once (caller 1911) after the first
+    // checks.
+    CProvince* ChooseTarget(const CArmy* army) const;
+    // Resilient rebels leave a battle against a country they would join;
+    // smart ones also leave one whose odds (regiments, combat values and
+    // dice, reinforcements on the way counted) run above 5.000 against
+    // them, towards the best neighbour they may target.
+    void CheckRetreats();
+    // Smart rebels storm the sieges they lead once the odds reach 1.330 and
+    // their morale half the rebels' land morale.
+    void CheckAssaults();
     // Without a nation to free, the provinces held long enough defect (or
     // their single-city owner is annexed); with one, the nation breaks free
     // by a monthly roll once the faction holds its provinces long enough.
@@ -179,8 +214,8 @@ public:
     void ChooseNames();
 
     // The id, type, name, heretic, country, independence, culture, religion,
-    // government, province, one "army" per army, the provinces, then the
-    // kept entries as read.
+    // government, province, the leader (when there is one), one "army" per
+    // army, the provinces, then the kept entries as read.
     void WriteMembers(CWriter& writer) const override;
     // "id" (an id of type 40 numbered 1 .. 2^31 - 2; another is refused
     // with a log line and the faction keeps the null id); "type", "culture"
@@ -208,7 +243,13 @@ private:
     void MakeProvincesDefect(const CKT7Date& today);
     void HandOverArmy(CArmy& army, const CCountryTag& tag);
 
+    // An army leaves the faction and the game.
+    void DisbandArmy(CArmy& army);
+    // The army flees the battle province towards the province.
+    void FleeTo(CArmy& army, const CProvince& to) const;
+
     CId m_id;
+    CId m_leader;
     const CRebelType* m_type = nullptr;
     const CGovernment* m_government = nullptr;
     std::string m_name;
