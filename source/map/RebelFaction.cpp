@@ -749,7 +749,6 @@ void CRebelFaction::WriteMembers(CWriter& writer) const {
     if (m_religion && m_religion->IsValid()) writer.WriteKeyword(KW_RELIGION, m_religion->GetTokenId());
     if (m_government) writer.WriteString(KW_GOVERNMENT, m_government->GetName());
     if (m_homeProvince) writer.WriteInt(KW_PROVINCE, m_homeProvince->GetId());
-    if (!m_leader.IsNull()) writer.WriteId(KW_LEADER, m_leader);
     for (const CId& army : m_armies) writer.WriteId(KW_ARMY, army);
     if (!m_provinces.empty()) writer.WriteIntList(KW_PROVINCES, m_provinces);
     // The kept entries token by token: each key on a line of its own, a
@@ -853,11 +852,6 @@ void CRebelFaction::ReadToken(CReader& reader, int32_t keyId) {
                 m_unknownGovernment = m_government == nullptr;
             }
             return;
-        case KW_LEADER: {
-            CId leader;
-            if (reader.ReadId(leader)) m_leader = leader;
-            return;
-        }
         case KW_ARMY: {
             CId army;
             if (!reader.ReadId(army)) return;

@@ -105,8 +105,8 @@ public:
     // faction's.
     void OnSiegeWon(CProvince& province);
 
-    // The faction's leader (null id: none yet). A faction that had one ends
-    // once it is gone.
+    // The faction's leader (null id: none yet; not saved until risings
+    // appoint one). A faction that had one ends once it is gone.
     const CId& GetLeaderId() const { return m_leader; }
     void SetLeaderId(const CId& id) { m_leader = id; }
     // The leader, null when it no longer exists.
@@ -214,8 +214,8 @@ public:
     void ChooseNames();
 
     // The id, type, name, heretic, country, independence, culture, religion,
-    // government, province, the leader (when there is one), one "army" per
-    // army, the provinces, then the kept entries as read.
+    // government, province, one "army" per army, the provinces, then the
+    // kept entries as read.
     void WriteMembers(CWriter& writer) const override;
     // "id" (an id of type 40 numbered 1 .. 2^31 - 2; another is refused
     // with a log line and the faction keeps the null id); "type", "culture"

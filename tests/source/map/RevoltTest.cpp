@@ -14,6 +14,8 @@
 #include "map/RebelFaction.h"
 #include "map/RebelManager.h"
 #include "map/RebelType.h"
+#include "map/OwnerArea.h"
+#include "military/Leader.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
 #include "rules/UnitType.h"
@@ -520,6 +522,136 @@ TEST_F(DefectionWorld, AnOwnerOfOneCityIsAnnexedInstead) {
     m_faction->MonthlyUpdate();
     EXPECT_EQ(P(3).GetOwnerTag(), Tag("TAM"));
     EXPECT_EQ(Country("KAL").GetNumOfProvinces(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// --- rebel armies in the field --------------------------------------------------------
+//
+// VEL holds A to C, ORM D and E, TAM F. Rebels of VEL rise in B (its capital)
+// with two regiments.
+class RebelFieldWorld : public RevoltWorld {
+protected:
+    void SetUp() override {
+        RevoltWorld::SetUp();
+        Game().SetCurrentDate(CKT7Date("1450.6.1"));
+        BuildOwnerAreas();
+    }
+    CRebelFaction& Rise(const char* body, int32_t province = 2, const CCountryTag& friendTag = CCountryTag()) {
+        const CRebelType& type = AddType("field_rebels", body);
+        GetRebelManager().SpawnRebels(P(province), type, 2, friendTag);
+        EXPECT_EQ(Game().GetRebelFactions().size(), 1u);
+        return *Game().GetRebelFactions()[0];
+    }
+public:
+    static CArmy& FirstArmy(const CRebelFaction& faction) { return *faction.GetUnits().at(0); }
+};
+
+// What ends a faction on its day, and what does not.
+struct SFieldEndCase {
+    const char* name;
+    const char* body;
+    void (*change)(CRebelFaction& faction);
+    bool finished;
+};
+
+class RebelFieldEnd : public RebelFieldWorld, public ::testing::WithParamInterface<SFieldEndCase> {};
+
+TEST_P(RebelFieldEnd, TheDayEndsAFactionWhoseCauseIsGone) {
+    CRebelFaction& faction = Rise(GetParam().body);
+    GetParam().change(faction);
+    faction.DailyUpdate();
+    EXPECT_EQ(faction.IsFinished(), GetParam().finished);
+}
+
+void AnnexVel(CRebelFaction&) {
+    RebelFieldWorld::Own("ORM", {1, 2, 3});
+    RebelFieldWorld::P(2).SetCulture(RebelFieldWorld::Culture("ostran"), false);
+}
+void NationBack(CRebelFaction& faction) { faction.SetIndependenceTag(RebelFieldWorld::Tag("TAM")); }
+void NationStillGone(CRebelFaction& faction) { faction.SetIndependenceTag(RebelFieldWorld::Tag("KAL")); }
+// The leader lives, but the army it led is gone.
+void LeaderLosesArmy(CRebelFaction& faction) {
+    static CLeader leader;
+    AssignLeaderId(leader);
+    faction.SetLeaderId(leader.GetId());
+}
+void LeaderLeads(CRebelFaction& faction) {
+    static CLeader leader;
+    AssignLeaderId(leader);
+    faction.SetLeaderId(leader.GetId());
+    RebelFieldWorld::FirstArmy(faction).SetLeader(&leader);
+}
+void LeaderGone(CRebelFaction& faction) { faction.SetLeaderId(CId(CLeader::kIdType, 9999)); }
+void Nothing(CRebelFaction&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, RebelFieldEnd,
+    ::testing::Values(SFieldEndCase{"AnnexedNation", "area = nation\r\n", AnnexVel, true},
+                      SFieldEndCase{"AnnexedCultureKeepsOn", "area = culture\r\n", AnnexVel, false},
+                      SFieldEndCase{"NationBack", "area = culture\r\n", NationBack, true},
+                      SFieldEndCase{"NationStillLandless", "area = culture\r\n", NationStillGone, false},
+                      SFieldEndCase{"LeaderWithoutArmy", "area = nation disband_on_leader_death = yes\r\n",
+                                    LeaderLosesArmy, true},
+                      SFieldEndCase{"LeaderInCommand", "area = nation disband_on_leader_death = yes\r\n",
+                                    LeaderLeads, false},
+                      SFieldEndCase{"LeaderNoMore", "area = nation\r\n", LeaderGone, true},
+                      SFieldEndCase{"NoLeaderGiven", "area = nation disband_on_leader_death = yes\r\n", Nothing,
+                                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RebelFieldWorld, AnArmyAmongFriendsWithNowhereToGoIsDeleted) {
+    Country("TAM").SetPrimaryCulture(Culture("ostran"));
+    // Nation rebels of VEL standing in TAM's F, their home there too: no
+    // weight anywhere, and nothing of theirs to go back to.
+    CRebelFaction& faction = Rise("area = nation\r\n", 2, Tag("TAM"));
+    CArmy& army = FirstArmy(faction);
+    army.SetLocation(&P(6));
+    faction.SetHomeProvince(&P(6));
+    faction.DailyUpdate();
+    EXPECT_TRUE(faction.GetArmyIds().empty());
+    EXPECT_TRUE(Country("REB").GetUnits().empty());
+}
+
+// Every province weighs the same to rebels in B; ORM holds A. B itself lies
+// no step away and weighs half, as D two steps off does: C beside it wins.
+struct SFieldWeightCase {
+    const char* name;
+    int32_t factor;
+    int32_t target;
+};
+
+class RebelFieldWeight : public RebelFieldWorld, public ::testing::WithParamInterface<SFieldWeightCase> {};
+
+TEST_P(RebelFieldWeight, AProvinceOffTheBorderWeighsHalf) {
+    const SFieldWeightCase& c = GetParam();
+    Own("VEL", {4});
+    Own("ORM", {1});
+    BuildOwnerAreas();
+    const std::string body = "area = nation movement_evaluation = { factor = " + std::to_string(c.factor) + " }\r\n";
+    CRebelFaction& faction = Rise(body.c_str());
+    const int32_t draws = GameRandomDrawCount;
+    const CProvince* target = faction.ChooseTarget(&FirstArmy(faction));
+    EXPECT_EQ(GameRandomDrawCount, draws + 1);
+    EXPECT_EQ(target ? target->GetId() : 0, c.target);
+    faction.DailyUpdate();
+    EXPECT_EQ(FirstArmy(faction).GetPath(), c.target ? std::vector<int32_t>{c.target} : std::vector<int32_t>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, RebelFieldWeight,
+                         ::testing::Values(SFieldWeightCase{"NeighbourBeatsSelfAndFar", 300, 3},
+                                           SFieldWeightCase{"NothingAboveZero", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RebelFieldWorld, AnArmyWithoutRegimentsChoosesNoTargetAndDrawsNothing) {
+    CRebelFaction& faction = Rise("area = nation smart = yes reinforcing = yes movement_evaluation = { factor = 5 }\r\n");
+    CArmy& army = FirstArmy(faction);
+    while (army.GetSubUnitCount() > 0) army.RemoveSubUnit(*army.GetSubUnits().begin());
+    const int32_t draws = GameRandomDrawCount;
+    EXPECT_EQ(faction.ChooseTarget(&army), nullptr);
+    EXPECT_EQ(GameRandomDrawCount, draws);
 }
 
 }  // namespace
