@@ -42,7 +42,7 @@ constexpr int32_t kExpenseSale = 22;
 bool IsWholeSum(int32_t value) { return value >= 0 && value <= kMaxWholeSum; }
 bool IsTerm(int32_t months) { return months >= 0 && months <= kMaxTermMonths; }
 
-int32_t TotalMonths(const CKT7Date& date) { return date.GetYear() * 12 + date.GetMonth(); }
+int32_t LoanTotalMonths(const CKT7Date& date) { return date.GetYear() * 12 + date.GetMonth(); }
 
 CFixedPoint Thousandths(int64_t value) {
     return CFixedPoint(static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -154,7 +154,7 @@ uint32_t COfferLoan::GetFailedLoanTests() const {
     if (perPeriod > yearly) fail(6);
     // A borrower with a year's income in hand needs no money.
     if (treasury > yearly) fail(7);
-    const int32_t monthsLeft = TotalMonths(loan->GetExpiryDate()) - TotalMonths(GetCurrentGameDate());
+    const int32_t monthsLeft = LoanTotalMonths(loan->GetExpiryDate()) - LoanTotalMonths(GetCurrentGameDate());
     if (static_cast<int64_t>(monthsLeft) * perPeriod.GetRaw() > amount.GetRaw()) fail(8);
     if (monthsLeft < 12) fail(9);
     if (amount < FixedMultiply(income, CFixedPoint(4000))) fail(10);
