@@ -19,6 +19,7 @@
 #include "commands/SpyCommand.h"
 #include "commands/StandingCommands.h"
 #include "commands/UnitCommands.h"
+#include "commands/UnitOrganisationCommands.h"
 #include "country/CountryOrders.h"
 #include "country/CountrySession.h"
 #include "data/Token.h"
@@ -95,7 +96,18 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CCancelMovementCommand>());
     RegisterCommand(std::make_unique<CAssaultCommand>());
     RegisterCommand(std::make_unique<CDisbandCommand>());
+    // The orders that reshape units, each in its place of the table.
+    RegisterCommand(std::make_unique<CDisbandRegimentCommand>());
+    RegisterCommand(std::make_unique<CMergeCommand>());
+    RegisterCommand(std::make_unique<CReinforceCommand>());
+    RegisterCommand(std::make_unique<CTransferSubUnitCommand>());
+    RegisterCommand(std::make_unique<CDetachSiegeCommand>());
+    RegisterCommand(std::make_unique<CDetachBlockadeCommand>());
+    RegisterCommand(std::make_unique<CDetachMercCommand>());
     RegisterCommand(std::make_unique<CPatrolCommand>());
+    RegisterCommand(std::make_unique<CRenameUnitCommand>());
+    RegisterCommand(std::make_unique<CRenameSubUnitCommand>());
+    RegisterCommand(std::make_unique<CConsolidateCommand>());
     RegisterCommand(std::make_unique<CChatMessageCommand>());
     RegisterCommand(std::make_unique<CWriteToChatBuffer>());
     // The large-file transfer's three come after the game's own.

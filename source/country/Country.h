@@ -777,6 +777,9 @@ public:
     bool CanAttackNatives(const CUnit& army) const;
     bool CanScorchEarth(const CUnit& army) const;
     bool CanDetachMercenaries(const CUnit& army) const;
+    // Enough infantry, counted in list order, to match the location's
+    // garrison stays behind as a siege force, and something is left over.
+    bool CanDetachSiege(const CUnit& army) const;
     bool CanConvertKing() const;
     // Leader kinds: 0 general, 1 admiral, 2 conquistador, 3 explorer.
     bool CanRecruitLeader(int32_t kind) const;
@@ -1119,3 +1122,11 @@ private:
 // Seeds the machine's own generator of the automatic merchant (its first
 // seed is 1); the game's stream is never touched.
 void SeedAutoMerchantGenerator(int32_t seed);
+
+// Unit organisation checks over a list of units (null entries are units that
+// no longer exist). Merging wants two units or more, one owner, one kind
+// (armies or fleets), no unit twice, none fighting, retreating or moving,
+// all where the first stands. Reinforcing wants one unit or more, none in a
+// battle.
+bool CanMergeUnits(const std::vector<const CUnit*>& units);
+bool CanReinforceUnits(const std::vector<const CUnit*>& units);

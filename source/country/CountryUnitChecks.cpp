@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "country/Country.h"
 #include "country/CountryEconomy.h"
@@ -12,12 +13,14 @@
 #include "country/Monarch.h"
 #include "game/GameState.h"
 #include "map/Province.h"
+#include "military/Regiment.h"
 #include "military/Unit.h"
 #include "rules/GameView.h"
 #include "rules/Government.h"
 #include "rules/Idea.h"
 #include "rules/Technology.h"
 #include "rules/TechnologyStatus.h"
+#include "rules/UnitType.h"
 
 namespace {
 
@@ -64,6 +67,48 @@ bool CCountry::CanDetachMercenaries(const CUnit& army) const {
     const CFixedPoint share = army.GetMercenaryShare();
     if (share == CFixedPoint(0) || share == CFixedPoint(1000)) return false;
     return !UnitChecksMovingOrRetreating(army);
+}
+
+// --- unit organisation ---
+
+bool CanMergeUnits(const std::vector<const CUnit*>& units) {
+    if (units.size() < 2 || std::find(units.begin(), units.end(), nullptr) != units.end()) return false;
+    const CUnit& first = *units.front();
+    for (size_t i = 0; i < units.size(); ++i) {
+        const CUnit& unit = *units[i];
+        if (unit.IsInBattle() || UnitChecksMovingOrRetreating(unit)) return false;
+        if (unit.GetLocation() != first.GetLocation()) return false;
+        // Another owner's regiments, or a regiment put in a fleet, are never
+        // the merge's to take; a unit named twice would be merged into
+        // itself.
+        if (unit.GetOwner() != first.GetOwner() || unit.IsArmy() != first.IsArmy()) return false;
+        if (std::find(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(i), &unit) !=
+            units.begin() + static_cast<std::ptrdiff_t>(i))
+            return false;
+    }
+    return true;
+}
+
+bool CanReinforceUnits(const std::vector<const CUnit*>& units) {
+    if (units.empty()) return false;
+    return std::none_of(units.begin(), units.end(), [](const CUnit* unit) { return !unit || unit->IsInBattle(); });
+}
+
+bool CCountry::CanDetachSiege(const CUnit& army) const {
+    const CProvince* p = army.GetLocation();
+    if (!army.IsArmy() || !p || p->IsColony() || !p->IsUnderSiege()) return false;
+    // Men in thousandths: a regiment's strength times 1000 men.
+    const int64_t garrison = p->GetGarrison().GetRaw();
+    int64_t siegeForce = 0;
+    int64_t remainder = 0;
+    for (const CSubUnit* regiment : army.GetSubUnits()) {
+        const int64_t men = int64_t{regiment->GetStrength().GetRaw()} * 1000;
+        if (regiment->GetType()->GetCategory() == UNIT_INFANTRY && siegeForce < garrison)
+            siegeForce += men;
+        else
+            remainder += men;
+    }
+    return remainder != 0 && siegeForce >= garrison && !UnitChecksMovingOrRetreating(army);
 }
 
 bool CCountry::CanConvertKing() const {

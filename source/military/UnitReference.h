@@ -10,6 +10,7 @@
 #include "data/ObjectId.h"
 
 class CReader;
+class CSubUnit;
 class CUnit;
 class CWriter;
 
@@ -27,6 +28,26 @@ public:
     void Write(CWriter& writer, int32_t keyId) const;
     // An id block into the id (the source text is not sent); false, the id
     // left as it was, for a value that is no id block.
+    bool Read(CReader& reader);
+
+private:
+    CId m_id;
+    std::string m_source;
+};
+
+// The same hold on a regiment or a ship. An id naming a unit, a leader or
+// anything else that is not a subunit finds nothing.
+class CSubUnitReference {
+public:
+    CSubUnitReference() = default;
+    explicit CSubUnitReference(const CSubUnit& subUnit);
+
+    const CId& GetId() const { return m_id; }
+    const std::string& GetSourceText() const { return m_source; }
+    // The live subunit registered under the id; null when none is.
+    CSubUnit* Resolve() const;
+
+    void Write(CWriter& writer, int32_t keyId) const;
     bool Read(CReader& reader);
 
 private:
