@@ -12,6 +12,7 @@
 #include "commands/MoveOrder.h"
 #include "commands/StandingCommands.h"
 #include "commands/UnitCommands.h"
+#include "commands/UnitOrganisationCommands.h"
 #include "core/Blob.h"
 #include "core/FixedPoint.h"
 #include "core/MemoryFile.h"
@@ -34,6 +35,7 @@
 #include "map/Province.h"
 #include "map/RebelFaction.h"
 #include "military/Leader.h"
+#include "military/Regiment.h"
 #include "military/Unit.h"
 #include "rules/Building.h"
 #include "rules/Government.h"
@@ -83,6 +85,12 @@ constexpr int32_t kPlayerCommandKeywords[] = {
     KW_CLAIMDEFENDER,        KW_MOVE_ORDER,
     KW_CANCEL_MOVEMENT,      KW_DISBAND_UNIT,
     KW_PATROL,
+    // The orders that reshape units.
+    KW_DISBAND_REGIMENT,     KW_MERGE_UNITS,
+    KW_REINFORCE,            KW_TRANSFER_SUBUNIT,
+    KW_DETACH_SIEGE,         KW_DETACH_BLOCKADE,
+    KW_DETACH_MERC,          KW_RENAME_UNIT,
+    KW_RENAME_SUB_UNIT,      KW_CONSOLIDATE,
 };
 
 // A machine with no players entry: it may send for no country.
@@ -311,6 +319,39 @@ std::vector<std::pair<std::string, std::string>> MakePlayerCommandSeeds() {
         add("assault-" + kind, std::make_unique<CAssaultCommand>(*unit));
         add("patrol-" + kind, std::make_unique<CPatrolCommand>(*unit));
         add("disband_unit-" + kind, std::make_unique<CDisbandCommand>(*unit));
+    }
+    // The orders that reshape units, on the first country's units: the
+    // merge of its whole list (refused unless they stand together), a
+    // regiment handed to each other unit, and a foreign unit merged in.
+    {
+        std::vector<const CUnit*> own;
+        for (const auto& unit : first.GetUnits()) own.push_back(unit.get());
+        add("merge_units", std::make_unique<CMergeCommand>(own));
+        add("reinforce", std::make_unique<CReinforceCommand>(own));
+        if (!own.empty()) {
+            const CUnit& unit = *own.front();
+            add("merge_units-twice", std::make_unique<CMergeCommand>(std::vector<const CUnit*>{&unit, &unit}));
+            if (!second.GetUnits().empty())
+                add("merge_units-foreign",
+                    std::make_unique<CMergeCommand>(std::vector<const CUnit*>{&unit, second.GetUnits().front().get()}));
+        }
+        for (const CUnit* unit : own) {
+            const std::string kind = unit->IsArmy() ? "army" : "navy";
+            add("consolidate-" + kind, std::make_unique<CConsolidateCommand>(*unit));
+            add("detach_siege-" + kind, std::make_unique<CDetachSiegeCommand>(*unit));
+            add("detach_blockade-" + kind, std::make_unique<CDetachBlockadeCommand>(*unit));
+            add("detach_merc-" + kind, std::make_unique<CDetachMercCommand>(*unit));
+            add("rename_unit-" + kind, std::make_unique<CRenameUnitCommand>(*unit, "Aurora Guard"));
+            if (unit->GetSubUnitCount() == 0) continue;
+            const CSubUnit& sub = **unit->GetSubUnits().begin();
+            add("rename_sub_unit-" + kind, std::make_unique<CRenameSubUnitCommand>(sub, ""));
+            add("disband_regiment-" + kind, std::make_unique<CDisbandRegimentCommand>(sub));
+            for (const CUnit* other : own)
+                if (other != unit)
+                    add("transfer_subunit-" + kind + "-" + std::to_string(other->GetId().GetNumber()), std::make_unique<CTransferSubUnitCommand>(other->GetId(), sub, false));
+            add("transfer_subunit-client-only-" + kind,
+                std::make_unique<CTransferSubUnitCommand>(unit->GetId(), sub, true));
+        }
     }
     if (!second.GetUnits().empty()) {
         const CUnit& theirs = *second.GetUnits().front();
