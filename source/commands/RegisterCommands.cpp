@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "commands/ChatCommands.h"
+#include "commands/ColonyCommands.h"
 #include "commands/ConstructionCommands.h"
 #include "commands/ControlCommands.h"
 #include "commands/DecisionCommand.h"
@@ -96,11 +97,16 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CCancelMovementCommand>());
     RegisterCommand(std::make_unique<CAssaultCommand>());
     RegisterCommand(std::make_unique<CDisbandCommand>());
-    // The orders that reshape units, each in its place of the table.
+    // The orders that reshape units and those a unit carries out on the
+    // province it stands in, each in its place of the table.
     RegisterCommand(std::make_unique<CDisbandRegimentCommand>());
     RegisterCommand(std::make_unique<CMergeCommand>());
     RegisterCommand(std::make_unique<CReinforceCommand>());
     RegisterCommand(std::make_unique<CTransferSubUnitCommand>());
+    RegisterCommand(std::make_unique<CAttackNativesCommand>());
+    RegisterCommand(std::make_unique<CBurnColonyCommand>());
+    RegisterCommand(std::make_unique<CSeizeColonyCommand>());
+    RegisterCommand(std::make_unique<CScorchEarthCommand>());
     RegisterCommand(std::make_unique<CDetachSiegeCommand>());
     RegisterCommand(std::make_unique<CDetachBlockadeCommand>());
     RegisterCommand(std::make_unique<CDetachMercCommand>());

@@ -776,6 +776,11 @@ public:
     bool CanDetachForBlockade(const CUnit& navy) const;
     bool CanAttackNatives(const CUnit& army) const;
     bool CanScorchEarth(const CUnit& army) const;
+    // The unit holds an enemy colony its country controls, in no battle.
+    bool CanBurnColony(const CUnit& unit) const;
+    // As for burning, but a city too when its owner's religion may be
+    // annexed, and never the owner's capital.
+    bool CanSeizeColony(const CUnit& unit) const;
     bool CanDetachMercenaries(const CUnit& army) const;
     // Enough infantry, counted in list order, to match the location's
     // garrison stays behind as a siege force, and something is left over.

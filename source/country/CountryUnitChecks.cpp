@@ -1,7 +1,7 @@
 // What a country answers before an order to one of its units or leaders:
-// disbanding, moving subunits, detaching, attacking natives, scorching the
-// earth, making the ruler a general and recruiting leaders. Every check
-// reads and changes nothing.
+// disbanding, moving subunits, detaching, attacking natives, burning or
+// seizing a colony, scorching the earth, making the ruler a general and
+// recruiting leaders. Every check reads and changes nothing.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -18,6 +18,7 @@
 #include "rules/GameView.h"
 #include "rules/Government.h"
 #include "rules/Idea.h"
+#include "rules/Religion.h"
 #include "rules/Technology.h"
 #include "rules/TechnologyStatus.h"
 #include "rules/UnitType.h"
@@ -59,6 +60,25 @@ bool CCountry::CanScorchEarth(const CUnit& army) const {
     if (!p || p->IsColony() || p->HasCivilConstruction()) return false;
     if (p->GetOwnerTag() != m_tag || p->GetControllerTag() != m_tag) return false;
     return m_atWar && !army.IsRetreating();
+}
+
+bool CCountry::CanBurnColony(const CUnit& unit) const {
+    const CProvince* p = unit.GetLocation();
+    if (unit.IsInBattle() || !p || !p->IsColony()) return false;
+    return IsAtWarWith(p->GetOwnerTag()) && p->GetControllerTag() == m_tag;
+}
+
+bool CCountry::CanSeizeColony(const CUnit& unit) const {
+    const CProvince* p = unit.GetLocation();
+    if (unit.IsInBattle() || !p) return false;
+    // A city changes hands this way only from a faith that may be annexed.
+    if (!p->IsColony()) {
+        const CCountry* owner = p->GetOwnerCountry();
+        const CReligion* religion = owner ? owner->GetReligion() : nullptr;
+        if (!religion || !religion->CanBeAnnexed()) return false;
+    }
+    if (p->IsCapitalOfOwner()) return false;
+    return IsAtWarWith(p->GetOwnerTag()) && p->GetControllerTag() == m_tag;
 }
 
 bool CCountry::CanDetachMercenaries(const CUnit& army) const {

@@ -12,6 +12,7 @@
 #include "military/Regiment.h"
 #include "military/Unit.h"
 #include "rules/Idea.h"
+#include "rules/Religion.h"
 #include "rules/TechnologyStatus.h"
 #include "source/country/CountryQueryWorld.h"
 
@@ -224,6 +225,69 @@ INSTANTIATE_TEST_SUITE_P(
                       STransferCase{"FirstInBattle", false, [](CUnit& a, CUnit&) { InBattle(a); }, true, false},
                       STransferCase{"SecondInBattle", false, [](CUnit&, CUnit& b) { InBattle(b); }, true, false},
                       STransferCase{"Apart", false, [](CUnit&, CUnit& b) { StandIn(b, 3); }, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- burning and seizing a colony ------------------------------------------------------------------
+
+// VEL's army stands in ORM's G (7) or its capital H (8), each of the given
+// people; ORM believes the annexable "umbral" or the plain "aurelic".
+struct SColonyCheckCase {
+    const char* name;
+    bool seize;
+    int32_t province;
+    int32_t people;
+    bool annexableOwner;
+    bool atWar;
+    bool controlled;
+    bool inBattle;
+    bool expected;
+};
+
+class ColonyCheckTest : public UnitChecksWorld, public ::testing::WithParamInterface<SColonyCheckCase> {
+protected:
+    void SetUp() override {
+        UnitChecksWorld::SetUp();
+        DestroyReligionDatabase();
+        Read("solarite = { aurelic = { } }\r\nnightly = { umbral = { annex = yes } }\r\n",
+             [](CReader& r) { GetReligionDatabase().Load(r); });
+        Country("VEL").SetReligion(Religion("aurelic"));
+    }
+};
+
+TEST_P(ColonyCheckTest, AnswersAsTheFirstFailingTest) {
+    const SColonyCheckCase& c = GetParam();
+    Country("ORM").SetReligion(Religion(c.annexableOwner ? "umbral" : "aurelic"));
+    CProvince& p = P(c.province);
+    p.SetCitySize(CFixedPoint(c.people * 1000), false, false);
+    if (c.atWar) AtWar();
+    if (c.controlled) p.SetController(Tag("VEL"), CKT7Date("1450.1.1"), false);
+    CUnit& unit = AddUnit(false, false);
+    StandIn(unit, c.province);
+    if (c.inBattle) InBattle(unit);
+    const CCountry& vel = Country("VEL");
+    EXPECT_EQ(c.seize ? vel.CanSeizeColony(unit) : vel.CanBurnColony(unit), c.expected);
+    unit.ClearBattle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColonyCheckTest,
+    ::testing::Values(
+        SColonyCheckCase{"BurnAColony", false, 7, 500, false, true, true, false, true},
+        SColonyCheckCase{"BurnInBattle", false, 7, 500, false, true, true, true, false},
+        SColonyCheckCase{"BurnACity", false, 7, 1000, true, true, true, false, false},
+        SColonyCheckCase{"BurnEmptyLand", false, 7, 0, false, true, true, false, false},
+        SColonyCheckCase{"BurnInPeace", false, 7, 500, false, false, true, false, false},
+        SColonyCheckCase{"BurnUncontrolled", false, 7, 500, false, true, false, false, false},
+        // The capital spares only from seizing.
+        SColonyCheckCase{"BurnTheCapitalColony", false, 8, 900, false, true, true, false, true},
+        SColonyCheckCase{"SeizeAColony", true, 7, 900, false, true, true, false, true},
+        SColonyCheckCase{"SeizeInBattle", true, 7, 900, false, true, true, true, false},
+        SColonyCheckCase{"SeizeACityOfAnAnnexableFaith", true, 7, 8000, true, true, true, false, true},
+        SColonyCheckCase{"SeizeACityOfAPlainFaith", true, 7, 1000, false, true, true, false, false},
+        SColonyCheckCase{"SeizeTheCapitalColony", true, 8, 900, false, true, true, false, false},
+        SColonyCheckCase{"SeizeTheAnnexableCapital", true, 8, 8000, true, true, true, false, false},
+        SColonyCheckCase{"SeizeInPeace", true, 7, 900, false, false, true, false, false},
+        SColonyCheckCase{"SeizeUncontrolled", true, 7, 900, false, true, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the ruler as a general, leaders ------------------------------------------------------------------
