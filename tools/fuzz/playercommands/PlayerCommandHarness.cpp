@@ -4,6 +4,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "commands/ColonyCommands.h"
 #include "commands/ConstructionCommands.h"
 #include "commands/EconomyCommands.h"
 #include "commands/GameCommand.h"
@@ -17,6 +18,7 @@
 #include "core/FixedPoint.h"
 #include "core/MemoryFile.h"
 #include "country/Country.h"
+#include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryOrders.h"
 #include "country/CountrySession.h"
@@ -91,6 +93,9 @@ constexpr int32_t kPlayerCommandKeywords[] = {
     KW_DETACH_SIEGE,         KW_DETACH_BLOCKADE,
     KW_DETACH_MERC,          KW_RENAME_UNIT,
     KW_RENAME_SUB_UNIT,      KW_CONSOLIDATE,
+    // Orders a unit carries out where it stands.
+    KW_ATTACK_NATIVES,       KW_BURN_COLONY,
+    KW_SEIZE_COLONY,         KW_SCORCH_EARTH,
 };
 
 // A machine with no players entry: it may send for no country.
@@ -151,6 +156,32 @@ int32_t UnownedFuzzProvince() {
     return 0;
 }
 
+// The first two landed countries at war, and the first land province
+// nobody owns made the second's colony of 600 people, held by the first's
+// first army, which stands in it; natives in the first's capital: so that
+// burning, seizing, scorching (by its other units at home) and attacking
+// natives reach execution. Nothing when the world lacks the pieces.
+void ArrangeColonyOrderFuzzWorld() {
+    const std::vector<CCountry*> countries = LandedFuzzCountries();
+    const int32_t unowned = UnownedFuzzProvince();
+    CMap* map = GetMap();
+    CProvince* colony = map && unowned > 0 ? map->GetMapProvince(unowned) : nullptr;
+    if (countries.size() < 2 || !colony) return;
+    CCountry& first = *countries[0];
+    CCountry& second = *countries[1];
+    CUnit* army = nullptr;
+    for (const auto& unit : first.GetUnits())
+        if (!army && unit->IsArmy()) army = unit.get();
+    if (!army) return;
+    SetAtWar(first.GetTag(), second.GetTag(), true);
+    colony->SetCitySize(CFixedPoint(600000), false, false);
+    colony->SetOwner(second.GetTag(), GetCurrentGameDate(), false, false);
+    colony->SetController(first.GetTag(), GetCurrentGameDate(), false);
+    army->StopMoving();
+    army->SetLocation(colony);
+    if (CProvince* home = map->GetMapProvince(first.GetCapital())) home->SetNativeSize(CFixedPoint(2000), false);
+}
+
 void AddPlayerCommandSeed(std::vector<std::pair<std::string, std::string>>& seeds, const std::string& name,
                           CCommand& command) {
     seeds.emplace_back(name + ".bin", PlayerCommandBytes(EncodeCommandFrame(command)));
@@ -169,6 +200,7 @@ bool StartPlayerCommandFuzzWorld(const std::string& dataFolder, const std::strin
     }
     SPlayerCommandFuzzWorld& fuzz = PlayerCommandFuzzWorld();
     fuzz.world = std::move(world);
+    ArrangeColonyOrderFuzzWorld();
     // The first input meets the loaded save too, as every later one does.
     fuzz.start = WritePlayerCommandGame(*game);
     if (!LoadPlayerCommandGame(*game, fuzz.start)) {
@@ -353,10 +385,19 @@ std::vector<std::pair<std::string, std::string>> MakePlayerCommandSeeds() {
                 std::make_unique<CTransferSubUnitCommand>(unit->GetId(), sub, true));
         }
     }
+    int32_t standing = 0;
+    for (const auto& unit : first.GetUnits()) {
+        const std::string where = std::string(unit->IsArmy() ? "-army-" : "-navy-") + std::to_string(++standing);
+        add("attack_natives" + where, std::make_unique<CAttackNativesCommand>(*unit));
+        add("burn_colony" + where, std::make_unique<CBurnColonyCommand>(*unit));
+        add("seize_colony" + where, std::make_unique<CSeizeColonyCommand>(*unit));
+        add("scorch_earth" + where, std::make_unique<CScorchEarthCommand>(*unit));
+    }
     if (!second.GetUnits().empty()) {
         const CUnit& theirs = *second.GetUnits().front();
         add("cancel_movement-foreign", std::make_unique<CCancelMovementCommand>(theirs));
         add("disband_unit-foreign", std::make_unique<CDisbandCommand>(theirs));
+        add("seize_colony-foreign", std::make_unique<CSeizeColonyCommand>(theirs));
     }
     uint32_t identity = 1;
     for (auto& [name, command] : filled) {
