@@ -41,9 +41,10 @@ TEST(GameCommandsFuzzTest, SeedsDecodeAsEveryRegisteredClassAndKeepThePromises) 
         EXPECT_NE(dynamic_cast<const CGameCommand*>(command.get()), nullptr) << name;
         classes.insert(typeid(*command).name());
     }
-    // The game registers seventy-four classes (the large-file transfer's
-    // three the last, the assault order among them); each has a frame.
-    EXPECT_EQ(classes.size(), 74u);
+    // The game registers seventy-eight classes (the large-file transfer's
+    // three the last, the assault order and the four orders a unit carries
+    // out where it stands among them); each has a frame.
+    EXPECT_EQ(classes.size(), 78u);
 }
 
 TEST(GameCommandsFuzzTest, FilledSeedsCarryRealCountryTags) {
