@@ -45,7 +45,7 @@ constexpr SMessageCategory kLandRows[] = {{UNIT_CAVALRY, "CAV"}, {UNIT_INFANTRY,
 constexpr SMessageCategory kNavalRows[] = {
     {UNIT_BIG_SHIP, "CAV"}, {UNIT_LIGHT_SHIP, "INF"}, {UNIT_GALLEY, "ART"}, {UNIT_TRANSPORT, "TRANS"}};
 
-std::string CombatText(int32_t site, const char* key) {
+std::string MessageText(int32_t site, const char* key) {
     return FormatText(GetText(MakeSourceLocation("combat", site), key), GetSettings().GetTextVariantKey());
 }
 
@@ -64,7 +64,7 @@ bool Holds(const std::vector<CCountryTag>& tags, const CCountry* player) {
 }
 
 // Whole men or ships, cut toward zero.
-int32_t WholeOf(CFixedPoint amount) { return amount.GetRaw() / 1000; }
+int32_t WholeCount(CFixedPoint amount) { return amount.GetRaw() / 1000; }
 
 CFixedPoint Scaled(CFixedPoint value, int64_t factor) {
     const int64_t raw = std::clamp<int64_t>(int64_t{value.GetRaw()} * factor, INT32_MIN, INT32_MAX);
@@ -101,12 +101,12 @@ void AddRewardFields(MessageParameterList& fields, const SBattleEndFigures& figu
 void AddLandNumbers(MessageParameterList& fields, const char* side, const CCombatant& combatant) {
     const std::string prefix(side);
     for (const SMessageCategory& row : kLandRows)
-        Add(fields, prefix + row.key + "START", IntToString(WholeOf(combatant.GetStartNumber(row.category))));
+        Add(fields, prefix + row.key + "START", IntToString(WholeCount(combatant.GetStartNumber(row.category))));
     for (const SMessageCategory& row : kLandRows)
-        Add(fields, prefix + row.key + "LOST", "-" + IntToString(WholeOf(combatant.GetCategoryLosses(row.category))));
+        Add(fields, prefix + row.key + "LOST", "-" + IntToString(WholeCount(combatant.GetCategoryLosses(row.category))));
     for (const SMessageCategory& row : kLandRows) {
-        const int64_t left = int64_t{WholeOf(combatant.GetStartNumber(row.category))} -
-                             WholeOf(combatant.GetCategoryLosses(row.category));
+        const int64_t left = int64_t{WholeCount(combatant.GetStartNumber(row.category))} -
+                             WholeCount(combatant.GetCategoryLosses(row.category));
         Add(fields, prefix + row.key + "END", IntToString(static_cast<int32_t>(left)));
     }
 }
@@ -118,17 +118,17 @@ void AddNavalNumbers(MessageParameterList& fields, const char* side, const CComb
                      const std::vector<const CShip*>& captured) {
     const std::string prefix(side);
     for (const SMessageCategory& row : kNavalRows)
-        Add(fields, prefix + row.key + "START", IntToString(WholeOf(combatant.GetStartNumber(row.category))));
+        Add(fields, prefix + row.key + "START", IntToString(WholeCount(combatant.GetStartNumber(row.category))));
     for (const SMessageCategory& row : kNavalRows) {
-        int64_t lost = -int64_t{WholeOf(combatant.GetCategoryLosses(row.category))};
+        int64_t lost = -int64_t{WholeCount(combatant.GetCategoryLosses(row.category))};
         for (const CShip* ship : captured)
             if (ship && ship->GetType() && ship->GetType()->GetCategory() == row.category) lost += sideWon ? 1 : -1;
-        if (combatant.IsAnnihilated()) lost = -int64_t{WholeOf(combatant.GetStartNumber(row.category))};
+        if (combatant.IsAnnihilated()) lost = -int64_t{WholeCount(combatant.GetStartNumber(row.category))};
         Add(fields, prefix + row.key + "LOST", IntToString(static_cast<int32_t>(std::clamp<int64_t>(lost, INT32_MIN, INT32_MAX))));
     }
     for (const SMessageCategory& row : kNavalRows) {
         const int32_t left =
-            combatant.IsAnnihilated() ? 0 : WholeOf(combatant.GetUnits().GetTotal(row.category));
+            combatant.IsAnnihilated() ? 0 : WholeCount(combatant.GetUnits().GetTotal(row.category));
         Add(fields, prefix + row.key + "END", IntToString(left));
     }
 }
@@ -176,7 +176,7 @@ void CCombat::PostLandEndMessage(bool attackerLost) const {
     AddCountryFields(fields, *player);
     AddRewardFields(fields, m_endFigures);
     AddLandNumbers(fields, "OUR", attacker);
-    Add(fields, "WINORLOSE", CombatText(1, weLost ? "YOU_LOST" : "YOU_WON"));
+    Add(fields, "WINORLOSE", MessageText(1, weLost ? "YOU_LOST" : "YOU_WON"));
     AddFlags(fields, "OURFLAG", attacker);
     AddFlags(fields, "ENEMYFLAG", defender);
     AddLeader(fields, "OUR", attacker);
@@ -194,8 +194,8 @@ void CCombat::PostLandEndMessage(bool attackerLost) const {
     Add(fields, "THEIRNUM", IntToString(theirNum));
     Add(fields, "OTHER", FormatCountryNames((playerAttacked ? defender : attacker).GetUnits()));
     const bool usWon = playerAttacked ? !attackerLost : attackerLost;
-    Add(fields, "RESULT", CombatText(2, usWon ? "RESULT_WON" : "RESULT_LOSS"));
-    Add(fields, "OTHERRESULT", CombatText(3, usWon ? "RESULT_LOSS" : "RESULT_WON"));
+    Add(fields, "RESULT", MessageText(2, usWon ? "RESULT_WON" : "RESULT_LOSS"));
+    Add(fields, "OTHERRESULT", MessageText(3, usWon ? "RESULT_LOSS" : "RESULT_WON"));
 
     const CMessageType* type = EndOfCombatType("LANDBATTLEOVER", CMessageType::POPUP_END_OF_LAND_COMBAT);
     const CCountryTag second = defender.GetCountries().empty() ? CCountryTag() : defender.GetCountries().front();
@@ -217,7 +217,7 @@ void CCombat::PostNavalEndMessage(bool attackerLost, const std::vector<const CSh
     AddCountryFields(fields, *player);
     AddRewardFields(fields, m_endFigures);
     AddNavalNumbers(fields, "OUR", attacker, !attackerLost, captured);
-    Add(fields, "WINORLOSE", CombatText(4, weLost ? "YOU_LOST" : "YOU_WON"));
+    Add(fields, "WINORLOSE", MessageText(4, weLost ? "YOU_LOST" : "YOU_WON"));
     AddFlags(fields, "OURFLAG", attacker);
     AddFlags(fields, "ENEMYFLAG", defender);
     AddLeader(fields, "OUR", attacker);
@@ -226,9 +226,9 @@ void CCombat::PostNavalEndMessage(bool attackerLost, const std::vector<const CSh
     Add(fields, "MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_MARS"));
     Add(fields, "NAME", GetName());
     if (captured.empty()) {
-        Add(fields, "CAPTURE", CombatText(5, "NO_SHIPS_WHERE_CAPTURED"));
+        Add(fields, "CAPTURE", MessageText(5, "NO_SHIPS_WHERE_CAPTURED"));
     } else {
-        Add(fields, "CAPTURE", CombatText(6, "THE_FOLLOWING_SHIPS_WHERE_CAPTURED"));
+        Add(fields, "CAPTURE", MessageText(6, "THE_FOLLOWING_SHIPS_WHERE_CAPTURED"));
         for (const CShip* ship : captured)
             if (ship && !ship->GetName().empty()) Add(fields, "CAPTURE", ship->GetName());
     }
@@ -237,12 +237,12 @@ void CCombat::PostNavalEndMessage(bool attackerLost, const std::vector<const CSh
     const bool usWon = playerAttacked ? !attackerLost : attackerLost;
     const int32_t ships = playerAttacked ? m_endFigures.attackerLosses : m_endFigures.defenderLosses;
     const int32_t theirShips = playerAttacked ? m_endFigures.defenderLosses : m_endFigures.attackerLosses;
-    Add(fields, "RESULT", CombatText(7, usWon ? "RESULT_WON" : "RESULT_LOSS"));
+    Add(fields, "RESULT", MessageText(7, usWon ? "RESULT_WON" : "RESULT_LOSS"));
     Add(fields, "OTHER", FormatCountryNames((playerAttacked ? defender : attacker).GetUnits()));
-    Add(fields, "OTHERRESULT", CombatText(8, usWon ? "COMBAT_FLEE" : "COMBAT_TRIUMPH"));
+    Add(fields, "OTHERRESULT", MessageText(8, usWon ? "COMBAT_FLEE" : "COMBAT_TRIUMPH"));
     Add(fields, "SHIPS", FloatToStringFixed(static_cast<float>(ships), 0));
     Add(fields, "THEIRSHIP", FloatToStringFixed(static_cast<float>(theirShips), 0));
-    Add(fields, "WINNER", CombatText(9, usWon ? "COMBAT_WINNERTYPE_OUR" : "COMBAT_WINNERTYPE_THEIR"));
+    Add(fields, "WINNER", MessageText(9, usWon ? "COMBAT_WINNERTYPE_OUR" : "COMBAT_WINNERTYPE_THEIR"));
 
     const CMessageType* type = EndOfCombatType("NAVALBATTLEOVER", CMessageType::POPUP_END_OF_NAVAL_COMBAT);
     const CCountryTag first = playerAttacked ? player->GetTag() : attacker.GetCountries().front();
@@ -270,7 +270,7 @@ void CSiegeCombat::PostSiegeEndMessage(bool byAssault) const {
     Add(fields, "REASON", byAssault ? "SIEGE_ASSAULT" : "SIEGE_DEFEAT");
     Add(fields, "RESDESC", byAssault ? "SIEGE_REASON_DESC_KILL" : "SIEGE_REASON_DESC_LIVE");
     Add(fields, "RESULT", held ? "RESULT_LOSS" : "RESULT_WON");
-    Add(fields, "NUM", IntToString(WholeOf(GetAttacker().GetLosses())));
+    Add(fields, "NUM", IntToString(WholeCount(GetAttacker().GetLosses())));
     Add(fields, "ATTACKER", FormatCountryNames(GetAttacker().GetUnits()));
     ShowMessage(CMessage(FindMessageType("SIEGEOVER"), fields, player->GetTag(), m_location, CCountryTag()));
 }

@@ -41,10 +41,11 @@ TEST(GameCommandsFuzzTest, SeedsDecodeAsEveryRegisteredClassAndKeepThePromises) 
         EXPECT_NE(dynamic_cast<const CGameCommand*>(command.get()), nullptr) << name;
         classes.insert(typeid(*command).name());
     }
-    // The game registers seventy-eight classes (the large-file transfer's
-    // three the last, the assault order and the four orders a unit carries
-    // out where it stands among them); each has a frame.
-    EXPECT_EQ(classes.size(), 78u);
+    // The game registers eighty-eight classes (the large-file transfer's
+    // three the last, the assault order, the ten orders that reshape units
+    // and the four a unit carries out where it stands among them); each has
+    // a frame.
+    EXPECT_EQ(classes.size(), 88u);
 }
 
 TEST(GameCommandsFuzzTest, FilledSeedsCarryRealCountryTags) {
