@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "country/CountryDatabase.h"
 #include "data/Keywords.h"
 #include "data/ObjectId.h"
 #include "data/Reader.h"
@@ -318,6 +319,11 @@ void CSiegeCombat::WriteMembers(CWriter& writer) const {
     writer.WriteInt(KW_TOTAL, m_total);
     writer.WriteInt(KW_RESULT, m_result);
     if (m_assault) writer.WriteBool(KW_ASSAULT, true);
+    // The storm's last dice day, so a storm called off and ordered again on
+    // that day keeps its dice after a load too; and who held the province
+    // when the siege began, who hears how it ended.
+    if (!(m_diceDate == CKT7Date())) writer.WriteString(KW_DATE, m_diceDate.ToString());
+    if (m_startController.IsValid()) writer.WriteString(KW_CONTROLLER, m_startController.GetText());
 }
 
 void CSiegeCombat::ReadToken(CReader& reader, int32_t keyId) {
@@ -339,6 +345,30 @@ void CSiegeCombat::ReadToken(CReader& reader, int32_t keyId) {
             // its next dice on the same day as in the game that wrote it.
             m_assault = true;
             for (CUnit* unit : GetAttacker().GetUnits().GetUnits()) unit->PlayFire();
+            return;
+        }
+        case KW_DATE: {
+            std::string text;
+            if (!reader.ReadString(text)) return;
+            // Only a date that reads back to its own text: anything else
+            // would leave the date as it was, or a day nobody wrote.
+            CKT7Date date(text);
+            if (date.ToString() != text || date == CKT7Date()) {
+                CombatReadLog(16, "Dice date " + text);
+                return;
+            }
+            m_diceDate = date;
+            return;
+        }
+        case KW_CONTROLLER: {
+            std::string text;
+            if (!reader.ReadString(text)) return;
+            const CCountryTag tag = HasCountryDatabase() ? GetCountryDatabase()->FindTag(text) : CCountryTag();
+            if (!tag.IsValid()) {
+                CombatReadLog(17, "Start controller " + text);
+                return;
+            }
+            m_startController = tag;
             return;
         }
         default: CCombat::ReadToken(reader, keyId); return;

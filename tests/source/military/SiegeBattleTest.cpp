@@ -18,6 +18,7 @@
 #include "country/Relation.h"
 #include "data/Writer.h"
 #include "source/military/CombatWorld.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -453,6 +454,140 @@ TEST_F(SiegeBattleTest, ASiegeReadBackKeepsItsDay) {
         EXPECT_EQ(read->IsAssault(), c.assault) << c.name;
         EXPECT_EQ(read->GetDay(), savedDay) << c.name;
         EXPECT_EQ(write(manager), saved) << c.name;
+        manager.RemoveCombat(manager.GetCombats().front());
+    }
+}
+
+// A storm saved on its dice day and on the day after, read back, plays on
+// as the unsaved game: the same garrison, sides and saved form after a
+// week. On the dice day the storm is called off and ordered again, which
+// keeps the day's dice only when the read siege knows the day it rolled.
+// Who held the walls when the siege began survives the read too: he is the
+// one told how it ended.
+TEST_F(SiegeBattleTest, AStormReadBackPlaysOnAsTheUnsavedGame) {
+    const auto write = [](const CCombatManager& manager) {
+        CBlob output;
+        {
+            CWriter writer(std::make_unique<CMemoryFile>(output, true, CFile::KIND_TEXT));
+            writer.WriteTopLevel(manager);
+        }
+        return std::string(reinterpret_cast<const char*>(output.GetData()), output.GetSize());
+    };
+    const auto nextDay = [this] {
+        CKT7Date tomorrow = GetCurrentGameDate();
+        tomorrow.AddDays(1);
+        m_game.SetCurrentDate(tomorrow);
+    };
+    struct SCase {
+        const char* name;
+        int32_t days;
+        bool orderedAgain;
+    };
+    // The dice fall on the storm's first day and every fifth day on.
+    const SCase cases[] = {{"dice day", 6, true}, {"day after", 7, false}};
+    for (const SCase& c : cases) {
+        CCombatManager& manager = m_game.GetCombatManager();
+        const CKT7Date start = GetCurrentGameDate();
+        CArmy& vel = Army("VEL", {m_foot, m_foot, m_foot, m_foot});
+        // Both sides fresh each day: the storm goes on.
+        const auto refresh = [&vel](CSiegeCombat& siege) {
+            siege.SetGarrisonMorale(CFixedPoint(2500));
+            for (CSubUnit* regiment : vel.GetSubUnits()) regiment->SetMorale(CFixedPoint(1000));
+        };
+        Siege({&vel}).SetAssault(true);
+        for (int32_t day = 0; day < c.days; ++day) {
+            nextDay();
+            refresh(*m_siege);
+            ASSERT_FALSE(m_siege->DailyUpdate()) << c.name;
+        }
+        ASSERT_TRUE(m_siege->IsAssault()) << c.name;
+        if (c.orderedAgain) {
+            m_siege->SetAssault(false);
+            m_siege->SetAssault(true);
+        }
+        const std::string saved = write(manager);
+        const CKT7Date savedOn = GetCurrentGameDate();
+        const int32_t savedDraws = GameRandomDrawCount;
+        const CFixedPoint savedGarrison = P(kSiegedFort).GetGarrison();
+        std::vector<CFixedPoint> savedStrengths;
+        for (const CSubUnit* regiment : vel.GetSubUnits()) savedStrengths.push_back(regiment->GetStrength());
+
+        // A week on: the first step on the day of the save (the storm's
+        // order of that day), then a step a day.
+        const auto playWeek = [&](CSiegeCombat& siege) {
+            std::string trace;
+            for (int32_t day = 0; day < 7; ++day) {
+                if (day > 0) nextDay();
+                refresh(siege);
+                const int32_t draws = GameRandomDrawCount;
+                if (siege.DailyUpdate()) break;
+                trace += std::to_string(GameRandomDrawCount - draws) + " ";
+            }
+            return trace + std::to_string(P(kSiegedFort).GetGarrison().GetRaw()) + "\n" + write(manager);
+        };
+        const std::string unsaved = playWeek(*m_siege);
+
+        // Back to the day of the save, then the save read in.
+        manager.RemoveCombat(m_siege);
+        m_siege.reset();
+        m_game.SetCurrentDate(savedOn);
+        GameRandomDrawCount = savedDraws;
+        RestoreGameRandom();
+        P(kSiegedFort).SetGarrison(savedGarrison);
+        for (size_t i = 0; i < savedStrengths.size(); ++i) Regiments(vel)[i]->SetStrength(savedStrengths[i]);
+        Read(saved, [&manager](CReader& r) { manager.Read(r); });
+        ASSERT_EQ(manager.GetCombats().size(), 1u) << c.name;
+        CSiegeCombat* read = P(kSiegedFort).GetSiege();
+        ASSERT_NE(read, nullptr) << c.name;
+        EXPECT_EQ(read->GetStartController(), Tag("ORM")) << c.name;
+        EXPECT_EQ(write(manager), saved) << c.name;
+        EXPECT_EQ(playWeek(*read), unsaved) << c.name;
+
+        manager.RemoveCombat(manager.GetCombats().front());
+        P(kSiegedFort).FillGarrison();
+        m_game.SetCurrentDate(start);
+    }
+}
+
+// The siege's dice day and first holder are taken only when they name a
+// day and a country; an old save without them reads as before.
+TEST_F(SiegeBattleTest, ASiegeReadTakesOnlyASoundDiceDayAndHolder) {
+    CArmy& vel = Army("VEL", {m_foot});
+    struct SCase {
+        const char* keys;
+        const char* written;  // the keys the read siege writes back
+        bool logged;
+    };
+    const SCase cases[] = {
+        {"date = \"1411.8.6\" controller = \"ORM\"", "    date=\"1411.8.6\"\n    controller=\"ORM\"\n", false},
+        {"", "", false},
+        {"date = \"1411.13.40\"", "", true},
+        {"date = \"soon\" controller = \"QQQ\"", "", true},
+    };
+    CCombatManager& manager = m_game.GetCombatManager();
+    for (const SCase& c : cases) {
+        CLogCapture capture;
+        Read(std::string("siege_combat = { location = 4 day = 3 attacker = { unit = { id = ") + std::to_string(vel.GetId().GetNumber()) +
+                 " type = " + std::to_string(vel.GetId().GetType()) + " } } " + c.keys + " }\r\n",
+             [&manager](CReader& r) { manager.Read(r); });
+        ASSERT_EQ(manager.GetCombats().size(), 1u) << c.keys;
+        const CSiegeCombat* read = P(kSiegedFort).GetSiege();
+        ASSERT_NE(read, nullptr) << c.keys;
+        EXPECT_EQ(read->GetStartController().IsValid(), c.written[0] != '\0') << c.keys;
+        CBlob output;
+        {
+            CWriter writer(std::make_unique<CMemoryFile>(output, true, CFile::KIND_TEXT));
+            writer.WriteTopLevel(manager);
+        }
+        const std::string text(reinterpret_cast<const char*>(output.GetData()), output.GetSize());
+        // What follows the result, before the two closing braces.
+        const size_t after = text.find("    result=0\n");
+        ASSERT_NE(after, std::string::npos) << c.keys;
+        EXPECT_EQ(text.substr(after + 13, text.size() - after - 13 - 4), c.written) << c.keys;
+        bool logged = false;
+        for (const SCapturedLogLine& line : capture.Lines())
+            logged = logged || (line.channel == LOG_ERROR && line.file == "combatsave");
+        EXPECT_EQ(logged, c.logged) << c.keys;
         manager.RemoveCombat(manager.GetCombats().front());
     }
 }
