@@ -20,6 +20,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountrySession.h"
+#include "country/MessageHandler.h"
 #include "country/Papacy.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
@@ -31,6 +32,7 @@
 #include "game/KT7Gui.h"
 #include "ingame/DiplomacyDialog.h"
 #include "map/OwnerArea.h"
+#include "map/Province.h"
 #include "map/TradeManagement.h"
 #include "military/War.h"
 #include "rules/Defines.h"
@@ -168,6 +170,39 @@ void RemoveLeftoverSaveTemporaries(const std::string& load) {
         }
     }
 }
+
+// The local player's messages, written to the debug log as they are shown:
+// a headless game has no screen to read them on. One line each: the type,
+// the two countries, the province and every field in its order, each value
+// quoted; bytes outside printable ASCII (the texts' colour codes), quotes and
+// backslashes as \xHH, so the line stays one plain line.
+class CHeadlessMessageLog : public CMessagePresenter {
+public:
+    void Present(const CMessage& message) override {
+        LogLine line(LOG_APPLICATION_DEBUG, "headlessgame", 1);
+        line << "Message " << message.GetType()->GetName() << ' ' << message.GetFirstTag().GetText() << ' '
+             << message.GetSecondTag().GetText() << ' ' << (message.GetProvince() ? message.GetProvince()->GetId() : 0);
+        for (const SMessageParameter& field : message.GetParameters().GetParameters())
+            line << ' ' << field.key << "=\"" << Escaped(field.value) << '"';
+    }
+
+private:
+    static std::string Escaped(const std::string& text) {
+        static const char kHex[] = "0123456789ABCDEF";
+        std::string out;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x20 && byte < 0x7F && c != '\\' && c != '"') {
+                out += c;
+            } else {
+                out += "\\x";
+                out += kHex[byte >> 4];
+                out += kHex[byte & 15];
+            }
+        }
+        return out;
+    }
+};
 
 }  // namespace
 
@@ -325,9 +360,17 @@ CHeadlessInGame::CHeadlessInGame(CKT7Application& application, const SHeadlessGa
     m_endDate = options.hasEndDate ? options.endDate : GetDefines()->GetEndDate();
     // The popups' windows come from the program's interface types.
     if (CKT7Gui* gui = application.GetGui()) SetGui(gui);
+    // Only a played country is told anything; a program that shows the
+    // messages its own way (kt7sim's event log) keeps its presenter.
+    if (!options.play.empty() && !GetMessageHandler()->GetPresenter()) {
+        m_messages = std::make_unique<CHeadlessMessageLog>();
+        GetMessageHandler()->SetPresenter(m_messages.get());
+    }
 }
 
-CHeadlessInGame::~CHeadlessInGame() = default;
+CHeadlessInGame::~CHeadlessInGame() {
+    if (m_messages && GetMessageHandler()->GetPresenter() == m_messages.get()) GetMessageHandler()->SetPresenter(nullptr);
+}
 
 bool CHeadlessInGame::ServeMachines() {
     CSession* session = m_application.GetSession();

@@ -23,6 +23,7 @@
 class CGameState;
 class CHeadlessLinkWatch;
 class CKT7Application;
+class CMessagePresenter;
 class CSession;
 
 // What a program that runs the headless game for its own ends (the
@@ -214,6 +215,8 @@ private:
     std::vector<int32_t> m_startMachines;
     std::vector<int32_t> m_droppedMachines;
     std::unique_ptr<CHeadlessLinkWatch> m_link;
+    // The played country's messages, to the debug log (null: nobody plays).
+    std::unique_ptr<CMessagePresenter> m_messages;
 };
 
 // The headless front end: posts the set-up commands on entering, and
