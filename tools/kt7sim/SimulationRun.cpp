@@ -136,7 +136,10 @@ public:
         ++m_days;
         PostOrders(state.GetCurrentDate());
         if (m_events) m_events->EndDay(newMonth);
-        if (!newMonth) return {};
+        if (!newMonth) {
+            if (!IsNetworked()) WatchSimulationDay();
+            return {};
+        }
         // A networked machine may see its days only in bursts, so a month's
         // first day is no fixed point there: the checks and the simulation's
         // own constructions are a local game's.

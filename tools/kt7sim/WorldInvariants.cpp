@@ -18,12 +18,15 @@ constexpr int32_t kInvariantLongestWarDays = 3650;
 constexpr int32_t kInvariantLuckyPlaces = 8;
 constexpr int32_t kInvariantLuckOption = 13;
 
-// The pirates as the last month's check found them.
+// The pirates as the last month's check found them, and whether a day since
+// (that check's included) ended with their navy below its limit: losses at
+// sea make room within a month.
 struct SPirateWatch {
     const CCountry* pirates = nullptr;
     CKT7Date date;
     int64_t navy = 0;
     size_t fleets = 0;
+    bool room = false;
 };
 
 SPirateWatch& LastPirateWatch() {
@@ -32,6 +35,13 @@ SPirateWatch& LastPirateWatch() {
 }
 
 }  // namespace
+
+void WatchSimulationDay() {
+    SPirateWatch& last = LastPirateWatch();
+    const CCountry* pirates = FindPiratesCountry();
+    if (!pirates || last.pirates != pirates) return;
+    if (GetNavySizeOf(*pirates) < GetPirateNavyLimit()) last.room = true;
+}
 
 std::string CheckSimulationWorld() {
     const CKT7Date& today = GetCurrentGameDate();
@@ -44,16 +54,17 @@ std::string CheckSimulationWorld() {
     }
     if (const CCountry* pirates = FindPiratesCountry()) {
         // Scripts raise pirates whatever the limit: only a fleet that came
-        // in a month that began with the navy at its limit or beyond breaks
-        // the pirates' own rule (the date going back starts a new game).
+        // in a month whose every day began with the navy at its limit or
+        // beyond breaks the pirates' own rule (the date going back starts a
+        // new game).
         SPirateWatch& last = LastPirateWatch();
         const int64_t limit = GetPirateNavyLimit();
         const int64_t navy = GetNavySizeOf(*pirates);
         const size_t fleets = pirates->GetUnits().size();
         const bool sameGame = last.pirates == pirates && last.date < today;
-        const bool broken = sameGame && last.navy >= limit && fleets > last.fleets;
+        const bool broken = sameGame && !last.room && fleets > last.fleets;
         const int64_t before = last.navy;
-        last = {pirates, today, navy, fleets};
+        last = {pirates, today, navy, fleets, navy < limit};
         if (broken)
             return "a pirate fleet put to sea while the pirates sailed " + std::to_string(before / 1000) +
                    " ships against a limit of " + std::to_string(limit / 1000) + when;
