@@ -80,8 +80,10 @@ void CUnit::DailyUpdate() {
     if (!navy) return;
     navy->CheckTransportCapacity();
     // An empty fleet at sea is disbanded: by its player, unless the player
-    // holds it selected, or by the authority for a computer-run owner.
-    if (GetSubUnitCount() != 0 || !location || location->IsLand()) return;
+    // holds it selected, or by the authority for a computer-run owner. Not
+    // while a battle still holds it: no unit in battle may be disbanded, so
+    // the order would only be refused day after day.
+    if (GetSubUnitCount() != 0 || !location || location->IsLand() || IsInBattle()) return;
     if (IsDailyPlayersUnit(*this)) {
         if (!IsSelected()) PostCountryWorkCommand(std::make_unique<CDisbandCommand>(*this));
     } else if (game && IsDailyAuthority(*game) && IsComputerControlled(GetOwner().GetIndex())) {

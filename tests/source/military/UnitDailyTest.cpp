@@ -131,21 +131,24 @@ struct SEmptyFleetCase {
     int32_t ships;
     bool selected;
     bool authority;
+    bool inBattle;
     bool disbanded;
 };
 
 // An empty fleet at sea is disbanded by command: the player's by its own
 // machine unless it holds the fleet selected, a computer-run one by the
-// authority only. In port, or with ships, nothing.
+// authority only. In port, with ships, or held by a battle, nothing.
 TEST_F(UnitDayTest, EmptyFleetsAtSeaAreDisbandedByTheRightMachine) {
     const SEmptyFleetCase cases[] = {
-        {"the player's at sea", "VEL", 9, 0, false, true, true},
-        {"the player's, selected", "VEL", 9, 0, true, true, false},
-        {"the player's on a client", "VEL", 9, 0, false, false, true},
-        {"the computer's on the authority", "ORM", 9, 0, false, true, true},
-        {"the computer's on a client", "ORM", 9, 0, false, false, false},
-        {"the player's in port", "VEL", 1, 0, false, true, false},
-        {"the player's with a ship", "VEL", 9, 1, false, true, false},
+        {"the player's at sea", "VEL", 9, 0, false, true, false, true},
+        {"the player's, selected", "VEL", 9, 0, true, true, false, false},
+        {"the player's on a client", "VEL", 9, 0, false, false, false, true},
+        {"the computer's on the authority", "ORM", 9, 0, false, true, false, true},
+        {"the computer's on a client", "ORM", 9, 0, false, false, false, false},
+        {"the player's in port", "VEL", 1, 0, false, true, false, false},
+        {"the player's with a ship", "VEL", 9, 1, false, true, false, false},
+        {"the player's in a battle", "VEL", 9, 0, false, true, true, false},
+        {"the computer's in a battle", "ORM", 9, 0, false, true, true, false},
     };
     int32_t number = 720;
     for (const SEmptyFleetCase& c : cases) {
@@ -155,12 +158,16 @@ TEST_F(UnitDayTest, EmptyFleetsAtSeaAreDisbandedByTheRightMachine) {
         m_session.ClearPostedCommands();
         CNavy& fleet = Make<CNavy>(c.owner, c.at, std::vector<int32_t>(static_cast<size_t>(c.ships), 1000), ++number);
         fleet.SetSelected(c.selected);
+        // The unit holds its battle weakly: the test keeps it alive.
+        const auto battle = std::make_shared<CNavalCombat>();
+        if (c.inBattle) fleet.SetBattle(battle);
         fleet.DailyUpdate();
         const std::vector<std::string> expected =
             c.disbanded ? std::vector<std::string>{"disband " + std::to_string(number)} : std::vector<std::string>{};
         EXPECT_EQ(Posted(), expected) << c.what;
         EXPECT_NE(FindObjectById(fleet.GetId()), nullptr) << c.what;
         fleet.SetSelected(false);
+        fleet.SetBattle(nullptr);
     }
 }
 
