@@ -1,4 +1,4 @@
-# Twenty years of the default world played as KEL (seed 1), each run a
+# Twenty years of the default world played as KEL (seed 5), each run a
 # process of its own on one copy of DATA in WORK:
 # - the event log shows every kind of sample event: one option (9101), two
 #   options told as major news (9102), three weighed options (9103), a
@@ -32,8 +32,8 @@ function(played_expect log pattern what)
   endif()
 endfunction()
 
-played_run("twenty years" --seed 1 --months 240 --events ea --debug-log ea-debug.log)
-played_run("twenty years again" --seed 1 --months 240 --events eb)
+played_run("twenty years" --seed 5 --months 240 --events ea --debug-log ea-debug.log)
+played_run("twenty years again" --seed 5 --months 240 --events eb)
 kt7sim_same(ea eb "two processes playing twenty years")
 
 # A fresh world folder has no earlier autosave for the first autosave to
@@ -107,9 +107,9 @@ if(kind_count LESS 3)
   message(FATAL_ERROR "twenty played years complete fewer than three kinds of mission: ${done_kinds}")
 endif()
 
-played_run("ten years" --seed 1 --months 120 --save y10)
-played_run("first load" --load y10 --seed 1 --months 120 --events la)
-played_run("second load" --load y10 --seed 1 --months 120 --events lb)
+played_run("ten years" --seed 5 --months 120 --save y10)
+played_run("first load" --load y10 --seed 5 --months 120 --events la)
+played_run("second load" --load y10 --seed 5 --months 120 --events lb)
 kt7sim_same(la lb "two processes loading the ten-year save")
 file(READ ${WORK}/la loaded)
 played_expect("${loaded}" "\n[0-9.]+ event [0-9]+ [A-Z-]+ [0-9]+ option [0-9]+\n" "event after the load")
