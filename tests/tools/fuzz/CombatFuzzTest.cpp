@@ -44,7 +44,7 @@ TEST_F(CombatFuzzTest, SeedsKeepThePromises) {
     for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunCombatTarget(bytes), "") << name;
     // The land battle stands in its rows with units on both sides, and the
     // copy with a retreat row keeps it; the siege keeps its own rows.
-    ASSERT_EQ(seeds.size(), 10u);
+    ASSERT_EQ(seeds.size(), 14u);
     EXPECT_EQ(seeds[0].first, "writer-land.txt");
     for (const char* part : {"land_combat={", "attacker={", "defender={", "unit={", "front={", "back={", "infantry="})
         EXPECT_NE(seeds[0].second.find(part), std::string::npos) << part;
@@ -57,6 +57,14 @@ TEST_F(CombatFuzzTest, SeedsKeepThePromises) {
     EXPECT_EQ(seeds[7].first, "writer-naval-day.txt");
     EXPECT_EQ(seeds[7].second.find("day=-1"), std::string::npos);
     EXPECT_EQ(seeds[7].second.find("positioning=0.000"), std::string::npos);
+    // The stepped sieges behind the land's walls: one counting its days to
+    // the next roll, one storming with its dice rolled on a day it keeps.
+    EXPECT_EQ(seeds[9].first, "writer-siege-day.txt");
+    EXPECT_NE(seeds[9].second.find("day=11"), std::string::npos);
+    EXPECT_EQ(seeds[9].second.find("assault=yes"), std::string::npos);
+    EXPECT_EQ(seeds[11].first, "writer-siege-storm.txt");
+    for (const char* part : {"assault=yes", "date=", "controller="})
+        EXPECT_NE(seeds[11].second.find(part), std::string::npos) << part;
 }
 
 TEST_F(CombatFuzzTest, CorpusAndRegressionsKeepThePromises) {

@@ -18,6 +18,7 @@
 #include "kt7sim/Simulation.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "rules/Building.h"
 #include "military/Combat.h"
 #include "military/CombatManager.h"
 #include "military/Regiment.h"
@@ -265,6 +266,16 @@ bool MakeCombatFuzzUnits(std::string& error) {
     const CKT7Date today = GetGameState()->GetCurrentDate();
     land->SetOwner(countries[0]->GetTag(), today, false, false);
     land->SetController(countries[0]->GetTag(), today, false);
+    // Behind walls, so that a siege of it lasts: its rolls come days apart
+    // and a storm meets a garrison.
+    const CBuilding* fort = GetBuildingDatabase() ? GetBuildingDatabase()->Find("fort1") : nullptr;
+    if (!fort) {
+        error = "the world has no fort1 for the land's walls";
+        return false;
+    }
+    land->AddBuilding(fort, false);
+    land->UpdateModifiers();
+    land->FillGarrison();
     SetAtWar(countries[0]->GetTag(), countries[1]->GetTag(), true);
     for (int32_t i = 0; i < 2; ++i) {
         units.armies[i] = MakeCombatFuzzUnit<CArmy, CRegiment>(*countries[i], *land, foot, nextId);
@@ -367,6 +378,21 @@ std::vector<std::pair<std::string, std::string>> MakeCombatSeeds() {
     manager.StartCombat(*units.fleets[1]->GetLocation(), COMBAT_NAVAL, *units.fleets[0], units.fleets[1]);
     stepped(2);
     keep("writer-naval-day");
+    manager.Clear();
+    // A siege the day code has stepped, between two rolls; and one storming
+    // the walls, its dice rolled.
+    manager.StartCombat(land, COMBAT_SIEGE, *units.armies[1], nullptr);
+    stepped(12);
+    keep("writer-siege-day");
+    manager.Clear();
+    manager.StartCombat(land, COMBAT_SIEGE, *units.armies[1], nullptr);
+    // A garrison in good heart, so the storm still goes on.
+    if (CSiegeCombat* siege = land.GetSiege()) {
+        siege->SetGarrisonMorale(CFixedPoint(2000));
+        siege->SetAssault(true);
+    }
+    stepped(2);
+    keep("writer-siege-storm");
     manager.Clear();
     seeds.emplace_back("hand-shapes.txt",
                        "land_combat = { location = 99999 }\r\nland_combat = 5\r\nsiege_combat = { location = -1 }\r\n"
