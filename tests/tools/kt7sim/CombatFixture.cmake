@@ -2,12 +2,13 @@
 # kt7sim plays the orders ORDERS with seed 1 for DAYS days and saves the
 # combat KIND (naval_combat or siege_combat) under way in province LOCATION.
 # Then:
-# - kt7game --headless loads that save and plays to UNTIL (30 days on) with
-#   the random log: its Random lines and the final save's blocks of the
-#   combat row and of the province LOCATION's holder match the golden GOLDEN
-#   (KT7SIM_WRITE_GOLDEN set: writes it instead). kt7game --headless plays no
-#   local country, so no end message is posted: the row and the holder tell
-#   how the fight went;
+# - kt7game --headless loads that save and plays the country PLAY (one whose
+#   side fought) to UNTIL (30 days on) with the random log: its Random
+#   lines, the fight's end message to that country as the debug log shows
+#   it (type, countries, province and fields), and the final save's blocks
+#   of the combat row and of the province LOCATION's holder match the golden
+#   GOLDEN (KT7SIM_WRITE_GOLDEN set: writes it instead); the fight must end
+#   in those 30 days;
 # - the save loaded and played three days gives a save still fighting there;
 #   that save loaded by two processes and played 30 days gives one save, and
 #   read and written again it is byte-identical.
@@ -26,7 +27,13 @@ if(DEFINED ASSAULT AND NOT fixture MATCHES "assault=yes")
   message(FATAL_ERROR "the fixture's siege is not storming")
 endif()
 
-kt7sim_headless_random(tiny fixture.kt7 ${UNTIL} result)
+kt7sim_headless_random(tiny fixture.kt7 ${UNTIL} result --play ${PLAY})
+file(STRINGS ${WORK}/headless.log told REGEX "^Application debug\\[headlessgame:1\\]: Message (NAVALBATTLEOVER|SIEGEOVER) ")
+if(NOT told)
+  message(FATAL_ERROR "${PLAY} was told of no end of the fight by ${UNTIL}")
+endif()
+list(JOIN told "\n" told)
+string(APPEND result "\n--- the end message\n${told}")
 file(READ ${WORK}/final.kt7 final)
 string(REPLACE "\r" "" final "${final}")
 string(FIND "${final}" "\ncombat={" at)

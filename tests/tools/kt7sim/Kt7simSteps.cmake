@@ -71,11 +71,12 @@ function(kt7sim_country_block text tag out)
 endfunction()
 
 # KT7GAME --headless over WORK/WORLD loads SAVE (in WORK) and plays to UNTIL
-# with the random log on, writing WORK/final.kt7; the Random channel's lines
-# of its debug log go to OUT, one per line (without a last line break).
+# with the random log on, writing WORK/final.kt7 and the debug log
+# WORK/headless.log; the Random channel's lines of that log go to OUT, one
+# per line (without a last line break). Arguments after OUT go to KT7GAME.
 function(kt7sim_headless_random world save until out)
   execute_process(COMMAND ${KT7GAME} --headless --world ${WORK}/${world} --load ${WORK}/${save} --seed 1 --until ${until}
-                          --random-log --debug-log ${WORK}/headless.log --save ${WORK}/final.kt7
+                          --random-log --debug-log ${WORK}/headless.log --save ${WORK}/final.kt7 ${ARGN}
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "kt7game exited with ${code}\n${errors}")
