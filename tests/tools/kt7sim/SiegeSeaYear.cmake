@@ -1,9 +1,9 @@
 # A year of seed 7 of the default world with a history war's army sent into
 # an enemy fort and its fleet onto the enemy's by ORDERS, in two processes:
 # the same event log and save. The log tells the siege's end (Renunel, 92,
-# passing from Mirovia to the Temple See) and a sea battle settled in the
-# sea before it (179): the Mirovian fleet met there, by the pirates before
-# the Templars come, and beaten within weeks.
+# passing from Mirovia to the Temple See) and a sea battle of the Mirovian
+# fleet settled in the sea before it (179), which early ships no longer
+# fight for years.
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_copy_world(world)
