@@ -5,6 +5,7 @@
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/MessageHandler.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -56,6 +57,33 @@ CCountryTag FindWarTag(const std::string& text) {
 bool IsWarDateWritable(const CKT7Date& date) {
     CKT7Date again;
     return again.SetYear(date.GetYear()) && again.SetMonth(date.GetMonth()) && again.SetDay(date.GetDayOfMonth());
+}
+
+// The local player's notice that a country took the lead of a side: to the
+// player whose lead it took when there was one, else to the player who took
+// it. Other machines hear nothing.
+void SendTakeoverMessage(const CCountryTag& tag, const std::vector<CCountryTag>& own,
+                         const std::vector<CCountryTag>& opposing) {
+    const int32_t player = GetPlayerCountryIndex();
+    if (player <= 0) return;
+    const char* type = nullptr;
+    CCountryTag first = tag;
+    CCountryTag playerTag;
+    if (!own.empty() && own.front().GetIndex() == player) {
+        type = "ALLYTAKEOVER";
+        playerTag = own.front();
+    } else if (tag.GetIndex() == player) {
+        type = "ALLYTAKEOVERWE";
+        playerTag = tag;
+    }
+    if (!type) return;
+    std::string list;
+    for (const CCountryTag& other : opposing) list += (list.empty() ? "" : ", ") + other.GetName();
+    MessageParameterList parameters;
+    parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_MARS")});
+    parameters.Append({"TARGETLIST", list});
+    parameters.Append({"ACTOR", tag.GetName()});
+    ShowMessage(CMessage(FindMessageType(type), parameters, first, nullptr, playerTag));
 }
 
 }  // namespace
@@ -151,10 +179,12 @@ void CWar::AddToSide(const CCountryTag& tag, bool attacker, bool record, bool ta
             leads = (leader && leader->IsSubject()) || (!attacker && IsComputerControlled(own.front().GetIndex()));
         }
     }
-    if (leads)
+    if (leads) {
+        SendTakeoverMessage(tag, own, attacker ? m_defenders : m_attackers);
         own.insert(own.begin(), tag);
-    else
+    } else {
         own.push_back(tag);
+    }
     Link(tag, attacker);
     if (record)
         AddHistoryEntry(std::make_shared<CWarSideChange>(this, attacker ? KW_ADD_ATTACKER : KW_ADD_DEFENDER, tag),

@@ -127,6 +127,34 @@ public:
     const CCountryTag& GetSuccessionTag() const { return m_succession; }
     void SetSuccessionTag(const CCountryTag& tag) { m_succession = tag; }
 
+    // Names the war from the localised pattern of its kind (succession,
+    // else revolution, else aggression without a casus belli, else the
+    // normal one) with its leaders' adjectives, and an ordinal ("3rd ")
+    // when the plain name is borne by a running or ended war already. A
+    // pattern without $ORDER$ gets the plain name, a blank and the first
+    // number that makes it free.
+    void GenerateName(bool succession, bool revolution, bool hasCasusBelli);
+
+    // The war score of a against b (opposite sides), whole points in
+    // -100..100: full occupation decides it; else the provinces each side
+    // occupies or blockades and, between the two leaders only, the battles
+    // (at most 25), within -99..99.
+    int32_t GetWarScore(const CCountryTag& a, const CCountryTag& b) const;
+    // The battles' balance for the attackers, whole points: each battle
+    // counts four times its sides' loss fractions, at most one point.
+    int32_t GetBattleScore() const;
+    // What the provinces (one country's controlled) hold of the opponent's,
+    // less a quarter for each of its own cities the opponent blockades:
+    // whole points of the total worth. The opponent stands for its side
+    // when it leads it.
+    static int32_t GetOccupationScore(const std::vector<int32_t>& provinces, const CCountryTag& opponent,
+                                      const std::vector<CCountryTag>& side, int32_t total);
+    // The score explained line by line; empty when full occupation decides.
+    std::string GetWarScoreTooltip(const CCountryTag& a, const CCountryTag& b) const;
+    static std::string GetOccupationTooltip(const std::vector<int32_t>& provinces, const CCountryTag& opponent,
+                                            const std::vector<CCountryTag>& side, int32_t total, int32_t sign);
+    std::string GetBattleScoreTooltip(int32_t sign) const;
+
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
     // A war read from a save gathers its battle list from its history.
@@ -156,6 +184,16 @@ private:
 // another; empty until the computer opponents follow wars.
 void OnJoinedWarForOpponents(const CCountryTag& country, const CCountryTag& enemy);
 void OnLeftWarForOpponents(const CCountryTag& country, const CCountryTag& enemy);
+
+// Every city the country owns is controlled by the occupier (by any of its
+// side when it leads it), and the country controls no city at all.
+bool IsCountryFullyOccupied(const CCountryTag& occupier, const std::vector<CCountryTag>& side,
+                            const CCountryTag& country);
+// A running or ended war bears the name.
+bool HasWarNamed(const std::string& name);
+// The ordinal of a war name: empty for 1, else the number, its localised
+// suffix (th for 11 to 13) and a blank.
+std::string WarNameOrder(int32_t n);
 
 // The running game's wars, in the order begun; the list owns them.
 CWar* AddGameWar(std::unique_ptr<CWar> war);
