@@ -169,7 +169,7 @@ void CCreateSuccessionWarCommand::Execute() {
     war->AddDefender(m_first, true, true);
     war->SetSuccessionTag(m_target);
     war->AddDefender(m_target, true, false);
-    war->SetName(LocaliseMessageKey("SUCCESSION_WAR_NAME"));
+    war->GenerateName(true, false, false);
 
     if (const CDiplomacyStatus* status = target->GetDiplomacyStatus(m_second.GetIndex()))
         if (CRelation* alliance = status->GetAlliance()) RemoveGameRelation(alliance);

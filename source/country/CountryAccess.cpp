@@ -48,6 +48,9 @@ void SetAtWar(const CCountryTag& a, const CCountryTag& b, bool atWar) {
         added->SetActionDate(GetCurrentGameDate());
         added->AddAttacker(a, true);
         added->AddDefender(b, true);
+        const CCountry* actor = AccessCountryOf(a);
+        const CDiplomacyStatus* status = actor ? actor->GetDiplomacyStatus(b.GetIndex()) : nullptr;
+        added->GenerateName(false, false, status && status->HasCasusBelli());
         return;
     }
     std::vector<CWar*> ended;

@@ -274,6 +274,7 @@ bool CRebelFaction::GainIndependence(const CCountryTag& tag) {
             added->AddAttacker(m_independence);
             added->AddDefender(owner);
             added->SetRevolution(true);
+            added->GenerateName(false, true, true);
         }
     }
     RecordedFactionIndependence().push_back({m_id.GetNumber(), m_country, m_independence});

@@ -251,6 +251,8 @@ void CWarEffect::ExecuteEffect(CEventScope& scope, int32_t) {
     war->SetActionDate(GetCurrentGameDate());
     war->AddAttacker(scope.GetCountry(), true, true);
     war->AddDefender(target, true, true);
+    const CDiplomacyStatus* status = actor->GetDiplomacyStatus(target.GetIndex());
+    war->GenerateName(false, false, status && status->HasCasusBelli());
 }
 
 std::string CWarEffect::EffectText(CEventScope& scope, const std::string&, int32_t) {

@@ -89,9 +89,10 @@ public:
     }
 };
 
-// The war score of a side in a war against an enemy, in whole points. Wars
-// keep no score until the peace negotiations arrive: every war stands at 0.
-int32_t RelationLeafWarScore(const CWar&, const CCountryTag&, const CCountryTag&) { return 0; }
+// The war score of a side in a war against an enemy, in whole points.
+int32_t RelationLeafWarScore(const CWar& war, const CCountryTag& country, const CCountryTag& enemy) {
+    return war.GetWarScore(country, enemy);
+}
 
 // "war_score": against the first enemy that leads a side of the war the pair
 // fights, the war score is at least the value in whole points.

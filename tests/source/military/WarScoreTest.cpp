@@ -126,6 +126,16 @@ TEST_F(WarScoreTest, NamesFollowTheKindAndCountTheWarsThatBoreThemBefore) {
     EXPECT_EQ(running.GetName(), "2nd Velmaric-Ormandic War");
 }
 
+// Wars begun in code are named by the attacker's casus belli on the defender.
+TEST_F(WarScoreTest, WarsBegunInCodeAreNamed) {
+    SetAtWar(Tag("VEL"), Tag("ORM"), true);
+    Country("TAM").GetDiplomacyStatus(Tag("KAL").GetIndex())->SetImplicitCasusBelli(true);
+    SetAtWar(Tag("TAM"), Tag("KAL"), true);
+    ASSERT_EQ(GetGameWars().size(), 2u);
+    EXPECT_EQ(GetGameWars()[0]->GetName(), "Velmaric Raid on Ormandic Lands");
+    EXPECT_EQ(GetGameWars()[1]->GetName(), "Tamselic-Kalloric War");
+}
+
 TEST_F(WarScoreTest, FullOccupationDecidesAndOneCityStillHeldPreventsIt) {
     ASSERT_EQ(Country("VEL").GetTotals().totalWorth, CFixedPoint(3000));
     CWar& war = War();

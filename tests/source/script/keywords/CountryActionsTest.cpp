@@ -46,6 +46,8 @@ namespace {
 const char* const kCountryActionTexts =
     "CODE;ENGLISH;\r\n"
     "VEL;Velmar;\r\nORM;Ormand;\r\nTAM;Tamsel;\r\nKAL;Kallor;\r\nREB;Rebels;\r\n"
+    "VEL_ADJ;Velmaric;\r\nORM_ADJ;Ormandic;\r\nTAM_ADJ;Tamselic;\r\n"
+    "NORMAL_WAR_NAME;$ORDER$$FIRST$-$SECOND$ War;\r\nAGRESSION_WAR_NAME;$ORDER$$FIRST$ Raid on $SECOND$;\r\n"
     "GAIN;gains;\r\nLOSE;loses;\r\n"
     "TREASURY_EFFECT;$DIRECTION$ $VALUE$ ($PERC$)\\n;\r\n"
     "PRESTIGE_EFFECT;$DIRECTION$ $VALUE$ prestige at $WHERE$\\n;\r\n"
@@ -603,6 +605,17 @@ TEST_F(CountryActions, WarOnlyBetweenCountriesAtPeace) {
     EXPECT_EQ(TextThenRun("war = ORM", CountryScope("VEL")), "");
     TextThenRun("war = this", CountryScope("VEL"));
     EXPECT_EQ(GetGameWars().size(), 1u);
+}
+
+// The war is named by the actor's casus belli on the target: an aggression
+// without one.
+TEST_F(CountryActions, WarIsNamedByTheActorsCasusBelli) {
+    TextThenRun("war = ORM", CountryScope("VEL"));
+    TextThenRun("casus_belli = ORM", CountryScope("TAM"));
+    TextThenRun("war = ORM", CountryScope("TAM"));
+    ASSERT_EQ(GetGameWars().size(), 2u);
+    EXPECT_EQ(GetGameWars()[0]->GetName(), "Velmaric Raid on Ormandic");
+    EXPECT_EQ(GetGameWars()[1]->GetName(), "Tamselic-Ormandic War");
 }
 
 // Each resolves as an accepted proposal: the relation gains 25.0 for the

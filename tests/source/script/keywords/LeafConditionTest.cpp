@@ -1367,9 +1367,11 @@ TEST_F(LeafConditions, RelationCountsAndUnions) {
     }
 }
 
-// The war score counts only against an enemy that leads its side; wars keep
-// no score yet, so they stand at 0.
+// The war score counts only against an enemy that leads its side: at 0
+// while each holds its own cities, then as VEL takes one of ORM's.
 TEST_F(LeafConditions, WarScoreCountsOnlySideLeaders) {
+    for (int32_t id : {1, 2, 3, 4, 5, 6}) P(id).SetCitySize(CFixedPoint(CProvince::kCitySize), false, false);
+    for (const char* tag : {"VEL", "ORM", "TAM"}) Country(tag).UpdateProvinceTotals();
     CWar war;
     war.AddAttacker(Tag("VEL"));
     war.AddDefender(Tag("ORM"));
@@ -1394,6 +1396,15 @@ TEST_F(LeafConditions, WarScoreCountsOnlySideLeaders) {
     for (const SWarScoreCase& c : cases) {
         CEventScope scope = At(c.tag, 0);
         EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds) << c.text << " at " << c.tag;
+    }
+    // VEL holds ORM's city 4: VEL's score rises above 0 and ORM's falls
+    // below; TAM's enemy and its cities are untouched.
+    P(4).SetController(Tag("VEL"), CKT7Date(), false);
+    const SWarScoreCase taken[] = {
+        {"war_score = 1", "VEL", true}, {"war_score = 0", "ORM", false}, {"war_score = -99", "ORM", true}};
+    for (const SWarScoreCase& c : taken) {
+        CEventScope scope = At(c.tag, 0);
+        EXPECT_EQ(Block(c.text)->Evaluate(scope), c.holds) << c.text << " at " << c.tag << " after the taking";
     }
 }
 
