@@ -1,5 +1,7 @@
 #include "kt7sim/EventLog.h"
 
+#include <algorithm>
+
 #include "commands/SelectEventOptionCommand.h"
 #include "country/ActiveMission.h"
 #include "country/Country.h"
@@ -18,6 +20,7 @@
 #include "map/RebelType.h"
 #include "military/Combat.h"
 #include "military/Leader.h"
+#include "military/War.h"
 #include "rules/CountryTag.h"
 #include "rules/Culture.h"
 #include "rules/GameView.h"
@@ -85,7 +88,66 @@ void CSimEventLog::TakeOrderCounts(bool log) {
     }
 }
 
-void CSimEventLog::Begin() { TakeProvinces(false); }
+void CSimEventLog::Begin() {
+    TakeProvinces(false);
+    // The wars running at the start are told as begun.
+    TakeWars(true);
+}
+
+namespace {
+
+std::vector<std::string> SimWarSide(const std::vector<CCountryTag>& side) {
+    std::vector<std::string> texts;
+    for (const CCountryTag& tag : side) texts.push_back(tag.GetText());
+    return texts;
+}
+
+bool SimWarSideHas(const std::vector<std::string>& side, const std::string& text) {
+    return std::find(side.begin(), side.end(), text) != side.end();
+}
+
+}  // namespace
+
+void CSimEventLog::TakeWars(bool log) {
+    std::vector<SSeenWar> now;
+    for (const auto& war : GetGameWars())
+        now.push_back({war.get(), war->GetName(), SimWarSide(war->GetAttackers()), SimWarSide(war->GetDefenders())});
+    std::vector<bool> stillRunning(m_wars.size(), false);
+    for (const SSeenWar& war : now) {
+        size_t found = m_wars.size();
+        for (size_t i = 0; i < m_wars.size(); ++i)
+            if (!stillRunning[i] && m_wars[i].war == war.war && m_wars[i].name == war.name) {
+                found = i;
+                break;
+            }
+        if (!log) continue;
+        if (found == m_wars.size()) {
+            std::ostream& line = Line() << "war start \"" << war.name << "\"";
+            for (const std::string& tag : war.attackers) line << ' ' << tag;
+            line << " vs";
+            for (const std::string& tag : war.defenders) line << ' ' << tag;
+            line << "\n";
+            continue;
+        }
+        stillRunning[found] = true;
+        const SSeenWar& seen = m_wars[found];
+        for (int side = 0; side < 2; ++side) {
+            const auto& before = side == 0 ? seen.attackers : seen.defenders;
+            const auto& after = side == 0 ? war.attackers : war.defenders;
+            const char* what = side == 0 ? "attacker" : "defender";
+            for (const std::string& tag : before)
+                if (!SimWarSideHas(after, tag))
+                    Line() << "war leave \"" << war.name << "\" " << what << ' ' << tag << "\n";
+            for (const std::string& tag : after)
+                if (!SimWarSideHas(before, tag))
+                    Line() << "war join \"" << war.name << "\" " << what << ' ' << tag << "\n";
+        }
+    }
+    if (log)
+        for (size_t i = 0; i < m_wars.size(); ++i)
+            if (!stillRunning[i]) Line() << "war end \"" << m_wars[i].name << "\"\n";
+    m_wars = std::move(now);
+}
 
 void CSimEventLog::TakeProvinces(bool log) {
     const CMap* map = GetMap();
@@ -112,6 +174,16 @@ void CSimEventLog::TakeProvinces(bool log) {
 void CSimEventLog::EndDay(bool newMonth) {
     TakeOrderCounts(true);
     TakeProvinces(true);
+    TakeWars(true);
+    if (newMonth && GetCurrentGameDate().GetMonth() == 0)
+        for (const auto& war : GetGameWars()) {
+            if (!war->HasBothSides()) continue;
+            const CCountryTag attacker = war->GetAttackerLeader();
+            const CCountryTag defender = war->GetDefenderLeader();
+            Line() << "war score \"" << war->GetName() << "\" " << attacker.GetText() << ' ' << defender.GetText()
+                   << ' ' << war->GetWarScore(attacker, defender) << ' ' << war->GetWarScore(defender, attacker)
+                   << "\n";
+        }
     if (newMonth) Line() << "draws " << GameRandomDrawCount << "\n";
 }
 

@@ -7,8 +7,9 @@
 // province, option), the rebels' risings, each land province's change of
 // owner, controller, religion or culture, each diplomatic action executed,
 // the college of cardinals, the curia, bribes, crusades and
-// excommunications, each spy sent, each battle settled, and each month the
-// stream's draw count.
+// excommunications, each spy sent, each battle settled, the wars (begun,
+// joined, left, ended, and each 1 January the leaders' scores) and each
+// month the stream's draw count.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -33,8 +34,12 @@ public:
     void Begin();
     // After each day's work: the orders the countries posted that day, the
     // land provinces' changes ("province <id> owner|controller|religion|culture
-    // <before> <after>", by id, in that order) and, when the day began a
-    // month, the draw count.
+    // <before> <after>", by id, in that order), the wars' changes ("war start
+    // "<name>" <attackers> vs <defenders>", "war join|leave "<name>"
+    // attacker|defender <tag>", "war end "<name>"", in the running list's
+    // order) and, when the day began a month, the draw count; when it began
+    // a year, first each running war's "war score "<name>" <attacker
+    // leader> <defender leader> <its score> <the other's>".
     void EndDay(bool newMonth);
     // The last line of a run: the date and the draw count.
     void End();
@@ -82,6 +87,8 @@ private:
     // The land provinces' holders and faiths, told as they change when
     // `log`.
     void TakeProvinces(bool log);
+    // The running wars' names and sides, told as they change when `log`.
+    void TakeWars(bool log);
 
     std::ostream& m_out;
     std::unique_ptr<CPresenter> m_presenter;
@@ -91,4 +98,13 @@ private:
     // Per province id: owner, controller, religion and culture as last seen
     // (empty for a sea province).
     std::vector<std::array<std::string, 4>> m_provinces;
+    // The running wars as last seen, in the list's order. A war is known
+    // again by its object and name together.
+    struct SSeenWar {
+        const void* war = nullptr;
+        std::string name;
+        std::vector<std::string> attackers;
+        std::vector<std::string> defenders;
+    };
+    std::vector<SSeenWar> m_wars;
 };
