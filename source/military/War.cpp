@@ -67,7 +67,6 @@ void SendTakeoverMessage(const CCountryTag& tag, const std::vector<CCountryTag>&
     const int32_t player = GetPlayerCountryIndex();
     if (player <= 0) return;
     const char* type = nullptr;
-    CCountryTag first = tag;
     CCountryTag playerTag;
     if (!own.empty() && own.front().GetIndex() == player) {
         type = "ALLYTAKEOVER";
@@ -83,7 +82,7 @@ void SendTakeoverMessage(const CCountryTag& tag, const std::vector<CCountryTag>&
     parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_MARS")});
     parameters.Append({"TARGETLIST", list});
     parameters.Append({"ACTOR", tag.GetName()});
-    ShowMessage(CMessage(FindMessageType(type), parameters, first, nullptr, playerTag));
+    ShowMessage(CMessage(FindMessageType(type), parameters, tag, nullptr, playerTag));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::string WarsFuzzTest::s_error;
 
 TEST_F(WarsFuzzTest, SeedsKeepThePromises) {
     const auto seeds = MakeWarsSeeds();
-    ASSERT_EQ(seeds.size(), 11u);
+    ASSERT_EQ(seeds.size(), 13u);
     for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunWarsTarget(bytes), "") << name;
     // The writer's war holds its history, a battle with both sides and its
     // marks; the relation list and the statistics hold their rows.
@@ -59,6 +59,12 @@ TEST_F(WarsFuzzTest, SeedsKeepThePromises) {
     for (const char* key : {"value=-37.500", "trust=7", "distrust=3", "trade_refusal=yes", "military_access=yes",
                             "last_send_diplomat={", "last_war={"})
         EXPECT_NE(seeds[9].second.find(key), std::string::npos) << key;
+    // Last a named war with its leaders' battle: the name's pattern filled.
+    EXPECT_EQ(seeds[11].first, "writer-named-war.txt");
+    for (const char* part : {"name=\"", "battle={", "attacker=\"", "defender=\""})
+        EXPECT_NE(seeds[11].second.find(part), std::string::npos) << part;
+    EXPECT_EQ(seeds[11].second.find("$"), std::string::npos);
+    EXPECT_EQ(seeds[11].second.find("name=\"\""), std::string::npos);
 }
 
 TEST_F(WarsFuzzTest, CorpusAndRegressionsKeepThePromises) {

@@ -67,6 +67,17 @@ std::string CheckWarSides(const CWar& war) {
                 return "a side holds a tag naming no country";
     for (const CCountryTag& tag : war.GetAttackers())
         if (war.IsDefender(tag)) return "a country is on both sides";
+    // Whatever was read, the leaders' scores stay within -100..100, each the
+    // other's negation, and the tooltip and a name can be made.
+    if (war.HasBothSides()) {
+        const CCountryTag attacker = war.GetAttackerLeader();
+        const CCountryTag defender = war.GetDefenderLeader();
+        const int32_t score = war.GetWarScore(attacker, defender);
+        if (score < -100 || score > 100) return "a war score outside -100..100";
+        if (war.GetWarScore(defender, attacker) != -score) return "the leaders' war scores are not each other's negation";
+        war.GetWarScoreTooltip(attacker, defender);
+        war.GetWarScoreTooltip(defender, attacker);
+    }
     return {};
 }
 
@@ -294,6 +305,23 @@ std::vector<std::pair<std::string, std::string>> MakeWarsSeeds() {
         record.SetLastWar(CKT7Date("1440.5.6"));
         seeds.emplace_back("writer-record.txt", WriteWarsBytes(record, false));
         seeds.emplace_back("writer-record.bin", WriteWarsBytes(record, true));
+    }
+    {
+        // A war named as a declaration names it, with its leaders' battles.
+        CWar war;
+        war.AddAttacker(GetCountryDatabase()->FindTag(first));
+        war.AddDefender(GetCountryDatabase()->FindTag(second));
+        war.GenerateName(false, false, false);
+        auto result = std::make_unique<CBattleResult>();
+        result->SetName("Grey Moor");
+        result->SetAttackerWon(true);
+        result->GetAttacker().SetCount(0, 8000);
+        result->GetAttacker().SetLosses(1000);
+        result->GetDefender().SetCount(0, 8000);
+        result->GetDefender().SetLosses(3000);
+        war.AddBattleResult(std::move(result), true);
+        seeds.emplace_back("writer-named-war.txt", WriteWarsBytes(war, false));
+        seeds.emplace_back("writer-named-war.bin", WriteWarsBytes(war, true));
     }
     return seeds;
 }
