@@ -424,6 +424,9 @@ void EndGameWar(CWar* war) {
     std::vector<CCountryTag> members = ended->GetAttackers();
     members.insert(members.end(), ended->GetDefenders().begin(), ended->GetDefenders().end());
     for (const CCountryTag& tag : members) ended->RemoveMember(tag);
+    // An ended war keeps its name and history among the previous wars, so a
+    // later war of the same pair is told apart by its ordinal.
+    PreviousGameWarStore().push_back(std::move(ended));
 }
 
 void ClearGameWars() {

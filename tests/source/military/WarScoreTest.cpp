@@ -126,6 +126,24 @@ TEST_F(WarScoreTest, NamesFollowTheKindAndCountTheWarsThatBoreThemBefore) {
     EXPECT_EQ(running.GetName(), "2nd Velmaric-Ormandic War");
 }
 
+// A war that ends keeps its name among the previous wars: the next war of the
+// pair takes the ordinal (ended wars were deleted, so a second succession war
+// of one country bore the first one's name again).
+TEST_F(WarScoreTest, AnEndedWarKeepsItsNameAmongThePreviousWars) {
+    CWar& first = War();
+    first.GenerateName(false, false, true);
+    const std::string name = first.GetName();
+    EndGameWar(&first);
+    EXPECT_TRUE(GetGameWars().empty());
+    ASSERT_EQ(GetPreviousGameWars().size(), 1u);
+    EXPECT_EQ(GetPreviousGameWars()[0]->GetName(), name);
+    EXPECT_TRUE(GetPreviousGameWars()[0]->GetAttackers().empty());
+    EXPECT_EQ(Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex())->GetWar(), nullptr);
+    CWar& second = War();
+    second.GenerateName(false, false, true);
+    EXPECT_EQ(second.GetName(), "2nd " + name);
+}
+
 // Wars begun in code are named by the attacker's casus belli on the defender.
 TEST_F(WarScoreTest, WarsBegunInCodeAreNamed) {
     SetAtWar(Tag("VEL"), Tag("ORM"), true);
