@@ -22,6 +22,7 @@
 #include "core/FixedPoint.h"
 #include "data/Persistent.h"
 #include "map/MapTypes.h"
+#include "map/SearchGraph.h"
 
 class CBitmap;
 class CContinent;
@@ -163,6 +164,13 @@ public:
     CFixedPoint GetNavalDistance(int32_t a, int32_t b) const;
     const std::vector<float>& GetNavalDistanceTable() const { return m_navalDistances; }
 
+    // The graph the route searches walk (SearchGraph.cpp), built again first
+    // when a template changed since it was taken. Bring it up to date on one
+    // thread before several search it at once.
+    const CSearchGraph& GetSearchGraph() const;
+    // A template's records, border costs, centre or lake flag changed.
+    void NoteTemplateChange() const { ++m_templateChanges; }
+
 private:
     // Build steps, in the order OnReadDone runs them.
     void ReadDefinitions();
@@ -204,6 +212,9 @@ private:
     std::string m_cacheFolder;
     std::vector<float> m_navalDistances;
     mutable bool m_cacheWriteFailed = false;
+    mutable CSearchGraph m_searchGraph;
+    mutable uint64_t m_templateChanges = 1;
+    mutable uint64_t m_searchGraphTaken = 0;  // m_templateChanges when the graph was built
 
     std::array<std::vector<int32_t>, kColourBuckets> m_colourBuckets;
     std::string m_adjacenciesPath;

@@ -159,6 +159,7 @@ std::string CProvinceTemplate::GetPathCachePath() const {
 bool CProvinceTemplate::ReadNeighbourPaths() {
     const CMap* map = m_map ? m_map : GetMap();
     m_neighborPaths.clear();
+    NoteSearchChange();
     return map && ReadPathCacheFile(GetPathCachePath(), GetNumNeighbors(), map->GetWidth(), map->GetHeight(),
                                     m_neighborPaths);
 }
@@ -176,6 +177,7 @@ void CProvinceTemplate::SearchNeighbourPaths(CPixelPathSearch& scratch, SNeighbo
 
 void CProvinceTemplate::SetNeighbourPaths(std::vector<SNeighborPath> paths) {
     m_neighborPaths = std::move(paths);
+    NoteSearchChange();
     const CMap* map = m_map ? m_map : GetMap();
     if (!map) return;
     const std::vector<uint8_t> bytes = EncodePathCache(m_neighborPaths);
@@ -285,6 +287,9 @@ void CMap::BuildNeighbourPaths() {
         t.SetNeighbourPaths(std::move(result.paths));
     }
     for (int32_t id = 1; id < m_maxProvinces; ++id) m_templates[static_cast<size_t>(id)]->UpdateNeighbourPaths();
+    // The route searches' graph is taken now, before the naval distances
+    // search on several threads at once.
+    GetSearchGraph();
 }
 
 void CProvinceTemplate::UpdateNeighbourPaths() {
@@ -302,4 +307,5 @@ void CProvinceTemplate::UpdateNeighbourPaths() {
         }
         path.cost = cost;
     }
+    NoteSearchChange();
 }

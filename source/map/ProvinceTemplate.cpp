@@ -113,6 +113,7 @@ void CProvinceTemplate::ComputeCentre() {
     m_manufactoryPosition = position;
     m_textPosition = position;
     m_textPosition.y -= 2.0f;
+    NoteSearchChange();
 }
 
 int32_t CProvinceTemplate::GetNeighbor(int32_t i) const {
@@ -135,12 +136,14 @@ bool CProvinceTemplate::IsPassableNeighbor(int32_t id) const {
 void CProvinceTemplate::AddNeighbor(int32_t kind, int32_t id, int32_t through) {
     if (IsNeighbor(id)) return;
     m_neighbors.push_back({kind, id, through});
+    NoteSearchChange();
 }
 
 void CProvinceTemplate::SetNeighborEntry(int32_t i, int32_t kind, int32_t through) {
     if (i < 0 || i >= GetNumNeighbors()) return;
     m_neighbors[static_cast<size_t>(i)].kind = kind;
     m_neighbors[static_cast<size_t>(i)].through = through;
+    NoteSearchChange();
 }
 
 void CProvinceTemplate::MarkCoastal() {

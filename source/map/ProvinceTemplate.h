@@ -42,7 +42,10 @@ public:
     bool IsLand() const { return m_land; }
     bool IsSea() const { return !m_land; }
     bool GetLakeFlag() const { return m_lake; }
-    void SetLakeFlag(bool lake) { m_lake = lake; }
+    void SetLakeFlag(bool lake) {
+        m_lake = lake;
+        NoteSearchChange();
+    }
     // Sea with the lake flag, or sea whose neighbours are all land (none: true).
     bool IsLake() const;
     // Land whose neighbours are all sea (none: true).
@@ -200,6 +203,9 @@ public:
     const CUnitShield* GetUnitShield(const CUnit& unit) const;
 
 private:
+    // Tells the map that what its route searches read of this template
+    // changed (SearchGraph.cpp).
+    void NoteSearchChange() const;
     // One neighbour's pixel search (ProvincePaths.cpp).
     void SearchNeighbourPath(const CMap& map, const CProvinceTemplate& other, CPixelPathSearch& visited,
                              SNeighbourSearch& result, SNeighborPath& out) const;

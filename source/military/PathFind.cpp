@@ -12,6 +12,7 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
+#include "map/SearchGraph.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "rules/GameView.h"
@@ -44,9 +45,9 @@ int32_t FloorSquareRoot(int32_t n) {
 
 // 1.25 per map unit of straight distance (without wrap) between the two
 // provinces' centres, in thousandths.
-int64_t DistanceTerm(const CProvinceTemplate& from, const CProvinceTemplate& goal) {
-    const int32_t dx = goal.GetCentre().x - from.GetCentre().x;
-    const int32_t dy = goal.GetCentre().y - from.GetCentre().y;
+int64_t DistanceTerm(const CSearchGraph::SNode& from, const CSearchGraph::SNode& goal) {
+    const int32_t dx = goal.x - from.x;
+    const int32_t dy = goal.y - from.y;
     const int64_t d = FloorSquareRoot(dx * dx + dy * dy);
     return d * 1000 * 1250 / 1000;
 }
@@ -104,18 +105,19 @@ struct CSeaPathSearch::SScratch {
 
 namespace {
 
-// The search core. The rules decide, with the ids already checked against the
-// map and the visited marks:
-//   bool Take(const CProvinceTemplate& current, const SNeighbor& record,
-//             const CProvinceTemplate& next): the step may be taken;
+// The search core, over the map's search graph. The rules decide, with the
+// ids already checked against the map and the visited marks:
+//   void Enter(int32_t province): the province whose steps follow;
+//   bool Take(int32_t current, const CSearchGraph::SStep& step,
+//             const CSearchGraph::SNode& next): the step may be taken;
 //   int64_t Step(int64_t cost, int32_t next): the step's cost;
 //   bool IsGoal(int32_t province).
-// Start and goal must be ids SearchTemplate accepts.
+// Start and goal must be ids the graph's IsSearchId accepts.
 template <class Rules>
-bool RunSearch(const CMap& map, CSeaPathSearch::SScratch& s, int32_t start, int32_t goal, Rules& rules,
+bool RunSearch(const CSearchGraph& graph, CSeaPathSearch::SScratch& s, int32_t start, int32_t goal, Rules& rules,
                std::vector<int32_t>& path) {
-    const CProvinceTemplate& goalTemplate = *map.GetProvinceTemplate(goal);
-    s.Begin(map.GetProvinceCount());
+    const CSearchGraph::SNode& goalNode = graph.GetNode(goal);
+    s.Begin(graph.GetProvinceCount());
     s.Visit(start);
     s.nodes.push_back({start, 0, 0, nullptr});
     s.open.Push(&s.nodes.back());
@@ -126,20 +128,20 @@ bool RunSearch(const CMap& map, CSeaPathSearch::SScratch& s, int32_t start, int3
             found = node;
             break;
         }
-        const CProvinceTemplate& current = *map.GetProvinceTemplate(node->province);
-        const int32_t count = current.GetNumNeighbors();
-        for (int32_t i = 0; i < count; ++i) {
-            const SNeighbor& record = current.GetNeighborEntry(i);
-            if (record.kind == NEIGHBOR_IMPASSABLE) continue;
-            const CProvinceTemplate* next = SearchTemplate(map, record.id);
-            if (!next || s.IsVisited(record.id) || !rules.Take(current, record, *next)) continue;
-            const int64_t step = rules.Step(current.GetNeighborPath(i).cost.GetRaw(), record.id);
-            if (step >= 0) {
-                const int64_t key = node->cost + step + DistanceTerm(*next, goalTemplate);
-                s.nodes.push_back({record.id, key, key, node});
+        rules.Enter(node->province);
+        const CSearchGraph::SStep* const end = graph.StepsEnd(node->province);
+        for (const CSearchGraph::SStep* step = graph.StepsBegin(node->province); step != end; ++step) {
+            const int32_t to = step->to;
+            if (s.IsVisited(to)) continue;
+            const CSearchGraph::SNode& next = graph.GetNode(to);
+            if (!rules.Take(node->province, *step, next)) continue;
+            const int64_t cost = rules.Step(step->cost, to);
+            if (cost >= 0) {
+                const int64_t key = node->cost + cost + DistanceTerm(next, goalNode);
+                s.nodes.push_back({to, key, key, node});
                 s.open.Push(&s.nodes.back());
             }
-            s.Visit(record.id);
+            s.Visit(to);
         }
     }
     s.open.Clear();
@@ -158,22 +160,24 @@ bool RunSearch(const CMap& map, CSeaPathSearch::SScratch& s, int32_t start, int3
 // A search started from inside another (a policy that searches) gets one of
 // its own.
 template <class Rules>
-bool RunWithThreadScratch(const CMap& map, int32_t start, int32_t goal, Rules& rules, std::vector<int32_t>& path) {
+bool RunWithThreadScratch(const CSearchGraph& graph, int32_t start, int32_t goal, Rules& rules,
+                          std::vector<int32_t>& path) {
     thread_local CSeaPathSearch::SScratch shared;
     if (shared.busy) {
         CSeaPathSearch::SScratch own;
-        return RunSearch(map, own, start, goal, rules, path);
+        return RunSearch(graph, own, start, goal, rules, path);
     }
     shared.busy = true;
-    const bool found = RunSearch(map, shared, start, goal, rules, path);
+    const bool found = RunSearch(graph, shared, start, goal, rules, path);
     shared.busy = false;
     return found;
 }
 
 struct SSeaRules {
     int32_t goal;
-    bool Take(const CProvinceTemplate&, const SNeighbor& record, const CProvinceTemplate& next) const {
-        return record.id == goal || (next.IsSea() && !next.IsLake());
+    static void Enter(int32_t) {}
+    bool Take(int32_t, const CSearchGraph::SStep& step, const CSearchGraph::SNode& next) const {
+        return step.to == goal || next.openSea;
     }
     static int64_t Step(int64_t cost, int32_t) { return cost; }
     bool IsGoal(int32_t province) const { return province == goal; }
@@ -181,27 +185,34 @@ struct SSeaRules {
 
 // The colonist and land searches: no unit, no discovery penalty.
 struct SCountryRules {
-    const CMap& map;
+    const CSearchGraph& graph;
     int32_t goal;
     bool landOnly;
     bool atWarWithGoalOwner;
-    bool Take(const CProvinceTemplate& current, const SNeighbor&, const CProvinceTemplate&) const {
-        return landOnly ? current.IsLand() : !atWarWithGoalOwner;
-    }
+    bool take = false;  // the steps of the province entered may be taken
+    void Enter(int32_t province) { take = landOnly ? graph.GetNode(province).land != 0 : !atWarWithGoalOwner; }
+    bool Take(int32_t, const CSearchGraph::SStep&, const CSearchGraph::SNode&) const { return take; }
     static int64_t Step(int64_t cost, int32_t) { return cost; }
     bool IsGoal(int32_t province) const { return province == goal; }
 };
 
+// The unit searches ask the policy about every step; the policy sees the
+// live provinces and the template's own neighbour record.
 struct SUnitRules {
     const CMap& map;
     const CPathFind& policy;
     const CUnit& unit;
     const CProvince& goal;
     bool discovery;
-    bool Take(const CProvinceTemplate& current, const SNeighbor& record, const CProvinceTemplate&) const {
-        const CProvince* from = map.GetMapProvince(current.GetId());
-        const CProvince* to = map.GetMapProvince(record.id);
-        return from && to && policy.CanPass(unit, goal, *from, *to, record);
+    const CProvince* from = nullptr;
+    const CProvinceTemplate* fromTemplate = nullptr;
+    void Enter(int32_t province) {
+        from = map.GetMapProvince(province);
+        fromTemplate = map.GetProvinceTemplate(province);
+    }
+    bool Take(int32_t, const CSearchGraph::SStep& step, const CSearchGraph::SNode&) const {
+        const CProvince* to = map.GetMapProvince(step.to);
+        return from && to && policy.CanPass(unit, goal, *from, *to, fromTemplate->GetNeighborEntry(step.record));
     }
     int64_t Step(int64_t cost, int32_t next) const {
         // Unknown land costs three times as much to find a way through.
@@ -222,8 +233,9 @@ bool FindCountryPath(const CCountryTag& country, int32_t start, int32_t goal, bo
     const CProvince* to = SearchProvince(*map, goal);
     if (!from || !to) return false;
     if (!HasAccessToProvince(country, *to) || !to->IsDiscoveredBy(country)) return false;
-    SCountryRules rules{*map, goal, landOnly, !landOnly && HasWarLink(country, to->GetOwnerTag())};
-    return RunWithThreadScratch(*map, start, goal, rules, path);
+    const CSearchGraph& graph = map->GetSearchGraph();
+    SCountryRules rules{graph, goal, landOnly, !landOnly && HasWarLink(country, to->GetOwnerTag())};
+    return RunWithThreadScratch(graph, start, goal, rules, path);
 }
 
 }  // namespace
@@ -273,7 +285,7 @@ bool CPathFind::FindPath(const CUnit& unit, int32_t start, int32_t goal, std::ve
     const CProvince* to = SearchProvince(*map, goal);
     if (!from || !to || !CanStart(unit, *from, *to)) return false;
     SUnitRules rules{*map, *this, unit, *to, IsDiscoveryOn()};
-    return RunWithThreadScratch(*map, start, goal, rules, path);
+    return RunWithThreadScratch(map->GetSearchGraph(), start, goal, rules, path);
 }
 
 bool CSafePathFind::CanPass(const CUnit& unit, const CProvince& goal, const CProvince& from, const CProvince& to,
@@ -319,13 +331,18 @@ bool CPathFind::FindSeaPath(const CMap& map, int32_t start, int32_t goal, std::v
     return found;
 }
 
-CSeaPathSearch::CSeaPathSearch(const CMap& map) : m_map(map), m_scratch(std::make_unique<SScratch>()) {}
+// The graph is brought up to date here, on the thread that makes the search,
+// so that searches running at once on several threads only read it.
+CSeaPathSearch::CSeaPathSearch(const CMap& map) : m_map(map), m_scratch(std::make_unique<SScratch>()) {
+    map.GetSearchGraph();
+}
 
 CSeaPathSearch::~CSeaPathSearch() = default;
 
 bool CSeaPathSearch::Find(int32_t start, int32_t goal, std::vector<int32_t>& path) {
     ++m_searches;
-    if (!SearchTemplate(m_map, start) || !SearchTemplate(m_map, goal)) return false;
+    const CSearchGraph& graph = m_map.GetSearchGraph();
+    if (!graph.IsSearchId(start) || !graph.IsSearchId(goal)) return false;
     SSeaRules rules{goal};
-    return RunSearch(m_map, *m_scratch, start, goal, rules, path);
+    return RunSearch(graph, *m_scratch, start, goal, rules, path);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Path finding over the province graph: a best-first search over the
-// neighbour records of the province templates, with an open list kept in a
-// CDynamicHeap. Every province enters the open list at most once, from the
+// Path finding over the province graph: a best-first search over the map's
+// search graph (the neighbour records of the province templates, their costs
+// and the centres in flat arrays, map/SearchGraph.h), with an open list kept
+// in a CDynamicHeap. Every province enters the open list at most once, from the
 // first expanded province that reaches it (a cheaper route found later is
 // ignored); the goal counts when it is popped. A node's key is the parent's
 // key + the step cost of the neighbour record + 1.25 x IntegerSquareRoot

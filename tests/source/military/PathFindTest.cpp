@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -317,6 +318,46 @@ TEST_F(PathFindTest, ColonistAndLandRoutes) {
     EXPECT_EQ(Route(CPathFind::FindLandPath, "VEL", A, C), kPathNoRoute);
     P(C).Discover(Tag("VEL"), CKT7Date("1450.1.1"), false, false);
     EXPECT_EQ(Route(CPathFind::FindLandPath, "VEL", A, C), (PathRoute{B, C}));
+}
+
+// The searches walk a graph the map keeps of its templates: every change of
+// a border cost, a record, a lake flag, or of what the rules read live (what
+// the army's owner has discovered) is seen by the very next route. The
+// changes stay, in order. A to D and E share the centre (1, 1) (a centre on
+// row or column 0 is moved there), S lies at (1, 2), T at (5, 2).
+TEST_F(PathFindTest, TheNextRouteSeesEveryChangeOfTheMap) {
+    Own("VEL", {A, B, C, D});
+    m_view.discoveryOn = true;
+    for (int32_t id : {A, B, D, S, T, E}) P(id).Discover(Tag("VEL"), CKT7Date("1450.1.1"), false, false);
+    CArmy& army = Army("VEL", A);
+    auto colonist = [] { return Route(CPathFind::FindColonistPath, "VEL", A, D); };
+    auto land = [] { return Route(CPathFind::FindLandPath, "VEL", A, D); };
+    auto sea = [this] {
+        std::vector<int32_t> path;
+        return CPathFind::FindSeaPath(*m_map, A, D, path) ? path : kPathNoRoute;
+    };
+    auto march = [&army] { return Route(CPathFind(), army, A, D); };
+    const struct {
+        const char* what;
+        std::function<PathRoute()> route;
+        std::function<void()> change;
+        PathRoute before, after;
+    } cases[] = {
+        {"a dearer border", colonist, [this] { SetCost(B, C, 9000); }, {B, C, D}, {S, T, D}},
+        {"a sea becomes a lake", sea, [this] { m_map->GetProvinceTemplate(T)->SetLakeFlag(true); }, {S, T, D},
+         kPathNoRoute},
+        {"a border closes", colonist, [this] { SetKind(T, D, NEIGHBOR_IMPASSABLE); }, {S, T, D}, {B, C, D}},
+        {"a new record", land, [this] { m_map->GetProvinceTemplate(A)->AddNeighbor(NEIGHBOR_LAND, C, 0); },
+         {B, C, D}, {C, D}},
+        {"a province discovered", march, [] { P(C).Discover(Tag("VEL"), CKT7Date("1450.1.1"), false, false); },
+         kPathNoRoute, {C, D}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.route(), c.before);
+        c.change();
+        EXPECT_EQ(c.route(), c.after);
+    }
 }
 
 // --- route cost, holding and move checks ---------------------------------------------------
