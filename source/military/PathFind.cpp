@@ -23,11 +23,11 @@ int64_t g_seaSearches = 0;
 CPathFind::ColonistRouteFinder g_colonistRouteFinder;
 
 // One province on the open list. Keys are thousandths; they are 64-bit so
-// that the distance terms summed along a long route cannot overflow.
+// that the distance terms summed along a long route cannot overflow. The key
+// is also the cost the province's own steps add to.
 struct SProvincePathNode {
     int32_t province = 0;
     int64_t key = 0;
-    int64_t cost = 0;
     const SProvincePathNode* parent = nullptr;
 };
 
@@ -119,7 +119,7 @@ bool RunSearch(const CSearchGraph& graph, CSeaPathSearch::SScratch& s, int32_t s
     const CSearchGraph::SNode& goalNode = graph.GetNode(goal);
     s.Begin(graph.GetProvinceCount());
     s.Visit(start);
-    s.nodes.push_back({start, 0, 0, nullptr});
+    s.nodes.push_back({start, 0, nullptr});
     s.open.Push(&s.nodes.back());
 
     const SProvincePathNode* found = nullptr;
@@ -137,8 +137,8 @@ bool RunSearch(const CSearchGraph& graph, CSeaPathSearch::SScratch& s, int32_t s
             if (!rules.Take(node->province, *step, next)) continue;
             const int64_t cost = rules.Step(step->cost, to);
             if (cost >= 0) {
-                const int64_t key = node->cost + cost + DistanceTerm(next, goalNode);
-                s.nodes.push_back({to, key, key, node});
+                const int64_t key = node->key + cost + DistanceTerm(next, goalNode);
+                s.nodes.push_back({to, key, node});
                 s.open.Push(&s.nodes.back());
             }
             s.Visit(to);
