@@ -14,6 +14,7 @@
 #include "data/Reader.h"
 #include "data/Writer.h"
 #include "game/GameState.h"
+#include "map/Map.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
 #include "military/Combat.h"
