@@ -1,6 +1,8 @@
 # Ten years of seed 5 over one copy of DATA in WORK (the history's wars, the
-# rebels' risings and the succession wars of ORDERS), played by two
-# processes: the same event log and save.
+# rebels' risings, and ORDERS: fleets detached and merged, then two
+# succession wars), played by two processes: the same event log and save.
+# - three months in, the Holmish fleet has taken back the ship it left (no
+#   fleet 335) and the squadron's blockading ship sails as fleet 336;
 # - the event log tells the wars begun with their names, and each 1 January
 #   the leaders' scores; the names of the war lines are the golden GOLDEN;
 # - no war name in the save or the log keeps an unfilled $ORDER$;
@@ -9,6 +11,16 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_copy_world(world)
+kt7sim_run("three months" --world world --seed 5 --orders ${ORDERS} --months 3 --save early.save)
+file(READ ${WORK}/early.save early)
+foreach(fleet 304 306 336)
+  if(NOT early MATCHES "navy={[\r\n\t ]+id={[\r\n\t ]+id=${fleet}[\r\n]")
+    message(FATAL_ERROR "three months in, fleet ${fleet} is missing")
+  endif()
+endforeach()
+if(early MATCHES "navy={[\r\n\t ]+id={[\r\n\t ]+id=335[\r\n]")
+  message(FATAL_ERROR "the detached ship's fleet 335 was not merged back")
+endif()
 foreach(run first second)
   kt7sim_run("${run} run" --world world --seed 5 --orders ${ORDERS} --months 120 --events ${run}.events --save ${run}.save)
 endforeach()
