@@ -136,6 +136,14 @@ public:
     // A unit category's weight; 0 outside the categories.
     int32_t GetUnitWeight(int32_t category) const;
 
+    // The opponents' reading of a war's stakes, neutral until they judge
+    // conquests for themselves: the interest of a kind (0 conquest, 1
+    // defence) in a country, the weight of taking a province and the
+    // posture (0 none) all answer 0.
+    int32_t GetConquestInterest(int32_t /*kind*/, const CCountryTag& /*tag*/) const { return 0; }
+    int32_t GetConquerProvinceWeight(int32_t /*provinceId*/) const { return 0; }
+    int32_t GetPosture() const { return 0; }
+
     // Updates: each adds a signed delta to one record (made when absent and
     // the delta is at least 1), then re-sorts and trims to the list's limit.
     // A delta of 0 changes nothing.

@@ -113,57 +113,6 @@ bool CDeclareWarAction::IsPossible() const {
     return status && !status->HasWar() && !status->HasAlliance();
 }
 
-// --- peace request --------------------------------------------------------------------------------------
-
-CRequestPeaceAction::CRequestPeaceAction(const CCountryTag& actor, const CCountryTag& recipient,
-                                         const CPeaceOffer& terms, const CKT7Date& date)
-    : CDiplomaticAction(actor, recipient, date), m_terms(terms) {}
-
-KT7_DIPLOMATIC_ACTION_BASICS(CRequestPeaceAction, KW_REQUESTPEACE)
-bool CRequestPeaceAction::NeedsAnswer() const { return GetType() == 0; }
-std::string CRequestPeaceAction::GetShortKey() const { return "PEACE"; }
-bool CRequestPeaceAction::IsPossible() const {
-    const CWar* war = KindWar(GetActor(), GetRecipient());
-    if (!war || war->GetAttackers().empty() || war->GetDefenders().empty()) return false;
-    const CCountryTag& a = GetActor();
-    const CCountryTag& r = GetRecipient();
-    const auto leads = [war](const CCountryTag& tag) {
-        return war->GetAttackers().front() == tag || war->GetDefenders().front() == tag;
-    };
-    if (!leads(a) && !leads(r)) return false;
-    // An overlord in this war against the other side speaks for its subject.
-    const auto overlordFights = [war](const CCountryTag& subject, const CCountryTag& enemy) {
-        const CCountry* country = KindCountry(subject);
-        if (!country) return false;
-        const CCountryTag& overlord = country->GetOverlord();
-        if (!overlord.IsValid()) return false;
-        return (war->IsAttacker(overlord) && war->IsDefender(enemy)) ||
-               (war->IsDefender(overlord) && war->IsAttacker(enemy));
-    };
-    if (overlordFights(r, a) || overlordFights(a, r)) return false;
-    if (war->IsSuccession() && (war->GetSuccessionTag() == a || war->GetSuccessionTag() == r)) return false;
-    return true;
-}
-
-bool CRequestPeaceAction::HasSameTerms(const CDiplomaticAction& other) const {
-    const auto* peace = dynamic_cast<const CRequestPeaceAction*>(&other);
-    return peace && m_terms.HasSameTerms(peace->m_terms);
-}
-
-void CRequestPeaceAction::WriteMembers(CWriter& writer) const {
-    CDiplomaticAction::WriteMembers(writer);
-    writer.WriteObject(KW_TERMS, m_terms);
-}
-
-void CRequestPeaceAction::ReadToken(CReader& reader, int32_t keyId) {
-    if (keyId == KW_TERMS) {
-        m_terms = CPeaceOffer();
-        reader.ReadObject(m_terms);
-        return;
-    }
-    CDiplomaticAction::ReadToken(reader, keyId);
-}
-
 // --- alliance -------------------------------------------------------------------------------------------
 
 KT7_DIPLOMATIC_ACTION_BASICS(CAllianceAction, KW_ALLIANCEACTION)

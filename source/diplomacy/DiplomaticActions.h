@@ -15,6 +15,8 @@
 #include "diplomacy/PeaceOffer.h"
 #include "core/FixedPoint.h"
 
+class CWar;
+
 // A new action of the keyword's class (null for any other keyword).
 std::unique_ptr<CDiplomaticAction> CreateDiplomacyActionOfKind(int32_t keyword);
 
@@ -71,20 +73,43 @@ private:
 };
 
 // requestpeace "PEACE": the terms under the key terms; answered while type 0.
+// Possible while A and R fight one war with both sides manned, one of them
+// leads a side, neither's overlord fights the other in it and neither is
+// the war's succession country (RequestPeaceAction.cpp).
 class CRequestPeaceAction : public CDiplomaticAction {
 public:
     CRequestPeaceAction() = default;
     CRequestPeaceAction(const CCountryTag& actor, const CCountryTag& recipient, const CPeaceOffer& terms,
                         const CKT7Date& date);
+    // A copy weighs the better mark anew for its actor against its recipient.
+    CRequestPeaceAction(const CRequestPeaceAction& other);
     KT7_DIPLOMATIC_ACTION_KIND();
     int32_t GetOfferKind() const override { return 2; }
     CPeaceOffer& GetTerms() { return m_terms; }
     const CPeaceOffer& GetTerms() const { return m_terms; }
     bool HasSameTerms(const CDiplomaticAction& other) const override;
+    // Besides the sending conditions, every province, core, released country
+    // and vassal of the terms is a candidate for the pair.
+    bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    // Ids on the map, known tags, a treasury that can be booked.
+    bool HasValidTerms() const override;
+    // 0 or 100, never between.
+    int32_t GetAIAcceptance() const override;
+    // A recipient that holds no province takes a computer's terms, or a
+    // demand worth at most 100, without being asked.
+    bool IsAcceptedAtOnce() const;
+    void AskRecipient(CKT7Idler& screen) const override;
+    // A refusal of terms marked better costs the recipient; an acceptance
+    // makes the peace on the terms.
+    void Resolve() override;
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
 
 private:
+    const CWar* FindWar() const;
+    void ResolveAccepted(int32_t player);
+
     CPeaceOffer m_terms;
 };
 
