@@ -28,6 +28,7 @@
 #include "country/CountryDatabase.h"
 #include "data/Keywords.h"
 #include "diplomacy/DiplomaticActions.h"
+#include "military/War.h"
 #include "kt7sim/Simulation.h"
 #include "map/CenterOfTrade.h"
 #include "map/Map.h"
@@ -209,8 +210,54 @@ void CountryQueryAcceptance(benchmark::State& state, int32_t keyword) {
     simulation.Stop();
 }
 
+// A computer's answer to peace terms in the full-size world at war: seeded
+// pairs of landed countries put at war with each other (each pair its own
+// war), each asked a white peace, a demand of money and an offer of money.
+void CountryQueryPeaceAcceptance(benchmark::State& state) {
+    CEconomySimulation simulation;
+    if (!StartQueryWorld(state, simulation)) return;
+    const std::vector<CCountry*> countries = QueryBenchCountries();
+    uint32_t seed = 23;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<std::unique_ptr<CDiplomaticAction>> actions;
+    for (int32_t tries = 0; tries < 4096 && actions.size() < 3 * 256; ++tries) {
+        CCountry* actor = countries[next() % countries.size()];
+        CCountry* recipient = countries[next() % countries.size()];
+        if (actor == recipient || actor->IsAtWar() || recipient->IsAtWar()) continue;
+        CWar* war = AddGameWar(std::make_unique<CWar>());
+        war->AddAttacker(actor->GetTag());
+        war->AddDefender(recipient->GetTag());
+        for (int32_t kind = 0; kind < 3; ++kind) {
+            CPeaceOffer terms;
+            terms.SetDemand(kind == 1);
+            terms.SetTreasury(kind == 0 ? 0 : 150);
+            actions.push_back(std::make_unique<CRequestPeaceAction>(actor->GetTag(), recipient->GetTag(), terms,
+                                                                    GetCurrentGameDate()));
+        }
+    }
+    int64_t calls = 0;
+    int64_t sum = 0;
+    double micros = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& action : actions) sum += action->GetAIAcceptance();
+        micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        calls += static_cast<int64_t>(actions.size());
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["us_per_call"] = calls ? micros / static_cast<double>(calls) : 0.0;
+    state.counters["mean_acceptance"] = static_cast<double>(sum) / static_cast<double>(calls ? calls : 1);
+    state.counters["requests"] = static_cast<double>(actions.size());
+    simulation.Stop();
+}
+
 }  // namespace
 
+BENCHMARK(CountryQueryPeaceAcceptance)
+    ->Name("CountryQuery/Acceptance/PeaceAtWar")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(CountryQueryAcceptance, RoyalMarriage, KW_ROYAL_MARRIAGE)
     ->Name("CountryQuery/Acceptance/RoyalMarriage")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(CountryQueryAcceptance, Alliance, KW_ALLIANCEACTION)
