@@ -15,6 +15,7 @@
 //
 // Records the searches never take are left out: closed borders (kind 3) and
 // records naming an id outside 1 .. count - 1.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
