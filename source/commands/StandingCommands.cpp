@@ -18,6 +18,7 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/RebelManager.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "military/War.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
@@ -162,11 +163,13 @@ void CCreateSuccessionWarCommand::Execute() {
     CCountry* target = FindOrderCountry(m_target);
     CCountry* first = FindOrderCountry(m_first);
     if (!target || !first) return;
-    // Until diplomatic actions resolve declarations, the war starts at once.
-    CWar* war = AddGameWar(std::make_unique<CWar>());
-    war->SetActionDate(GetCurrentGameDate());
-    war->AddAttacker(m_second, true, true);
-    war->AddDefender(m_first, true, true);
+    // The second claimant declares on the first, without a stability cost;
+    // the declaration calls both claimants' allies.
+    CDeclareWarAction declaration(m_second, m_first, true, GetCurrentGameDate());
+    declaration.Resolve();
+    const CDiplomacyStatus* link = first->GetDiplomacyStatus(m_second.GetIndex());
+    CWar* war = link ? link->GetWar() : nullptr;
+    if (!war) return;
     war->SetSuccessionTag(m_target);
     war->AddDefender(m_target, true, false);
     war->GenerateName(true, false, false);

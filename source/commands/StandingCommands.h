@@ -49,7 +49,9 @@ public:
     const CCountryTag& GetTarget() const { return m_target; }
     const CCountryTag& GetFirst() const { return m_first; }
     const CCountryTag& GetSecond() const { return m_second; }
-    ESenderRule GetSenderRule() const override { return SENDER_COUNTRY_HOLDER; }
+    // The contested country's player, or the authority for a computer-run
+    // first claimant.
+    ESenderRule GetSenderRule() const override { return SENDER_COUNTRY_HOLDER_OR_AUTHORITY; }
     CCountryTag GetActingCountry() const override { return m_target; }
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;

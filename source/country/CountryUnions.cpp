@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/StandingCommands.h"
 #include "country/Country.h"
+#include "country/CountrySession.h"
 #include "country/CountryDayLog.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryHistory.h"
@@ -28,6 +30,7 @@
 #include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
 #include "rules/Settings.h"
+#include "session/Session.h"
 #include "text/TextFormat.h"
 
 namespace {
@@ -326,8 +329,13 @@ bool CCountry::TrySuccessionWar() {
     const CCountry* second = first ? best(first) : nullptr;
     if (!second) return false;
     StartRegency();
-    // The player's dialog and the computer's order come with the succession
-    // war's commands; the claimants are chosen here so the draws stay put.
+    // A computer-run first claimant takes up the claim at once: the
+    // authority orders the war, so every machine starts it in command order.
+    // A human's claim is put to him by his own dialog.
+    if (IsComputerControlled(first->GetTag().GetIndex()))
+        if (CSession* session = GetSession(); session && session->IsAuthority())
+            PostCountryWorkCommand(
+                std::make_unique<CCreateSuccessionWarCommand>(m_tag, first->GetTag(), second->GetTag()));
     return true;
 }
 

@@ -97,22 +97,6 @@ bool CRoyalMarriageAction::IsPossible() const {
     return status && status->HasRoyalMarriage() != IsEstablish();
 }
 
-// --- declaration of war ---------------------------------------------------------------------------------
-
-CDeclareWarAction::CDeclareWarAction(const CCountryTag& actor, const CCountryTag& recipient, bool successionWar,
-                                     const CKT7Date& date)
-    : CDiplomaticAction(actor, recipient, date), m_successionWar(successionWar) {}
-
-CDeclareWarAction::CDeclareWarAction(const CDeclareWarAction& other) : CDiplomaticAction(other) {}
-
-KT7_DIPLOMATIC_ACTION_BASICS(CDeclareWarAction, KW_DECLAREWAR)
-bool CDeclareWarAction::NeedsAnswer() const { return false; }
-std::string CDeclareWarAction::GetShortKey() const { return "WAR"; }
-bool CDeclareWarAction::IsPossible() const {
-    const CDiplomacyStatus* status = KindStatus(GetActor(), GetRecipient());
-    return status && !status->HasWar() && !status->HasAlliance();
-}
-
 // --- alliance -------------------------------------------------------------------------------------------
 
 KT7_DIPLOMATIC_ACTION_BASICS(CAllianceAction, KW_ALLIANCEACTION)

@@ -62,9 +62,31 @@ public:
     // A copy starts with the flag false and both lists empty.
     CDeclareWarAction(const CDeclareWarAction& other);
     KT7_DIPLOMATIC_ACTION_KIND();
+    // A diplomat, A knows R's capital, the envoy home, no war, alliance or
+    // union between them, A's stability not below -2, R not the rebels, no
+    // regent, A no junior partner, and a subject only against its overlord.
+    bool CanBeSent() const override;
+    std::string GetRefusalReason() const override;
+    // R's name, the cost lines, then who stands by R: allies, guarantors,
+    // the emperor, warners and an unallied overlord.
+    std::string GetDescription() const override;
+    // Pays the cost, starts the war, settles badboy, distrust, casus belli
+    // and ties, and calls both sides' protectors and allies to arms.
+    void Resolve() override;
     bool IsSuccessionWar() const { return m_successionWar; }
     std::vector<CCountryTag>& GetActorExclusions() { return m_actorExclusions; }
     std::vector<CCountryTag>& GetRecipientExclusions() { return m_recipientExclusions; }
+    // The stability A loses by declaring, in thousandths, with one line per
+    // reason appended to the text ("\xA7R-n: \xA7W" + reason + "\n"); 0 and no
+    // line for a succession war. A waived casus belli drops only that reason.
+    virtual void GetStabilityCost(CFixedPoint& cost, std::string& text, bool casusBelliWaived) const;
+    // Calls x's allies to arms against y, in table order, when the two state
+    // religions agree in their annex flag; the side's exclusion list and an
+    // ally at war with y already are passed over. The calls run at once.
+    void CallAlliesToArms(const CCountryTag& x, const CCountryTag& y);
+    // A human plays the country in a single-player game and its badboy is
+    // above its limit.
+    static bool IsHumanOverBadboyLimit(const CCountryTag& country);
 
 private:
     bool m_successionWar = false;

@@ -246,13 +246,10 @@ void CWarEffect::ExecuteEffect(CEventScope& scope, int32_t) {
     const CCountry* actor = FindValidEffectCountry(scope.GetCountry());
     // A second war between the pair would take over their war link.
     if (!ArePairedCountries(scope.GetCountry(), target) || actor->IsAtWarWith(target)) return;
-    // Until diplomacy resolves declarations, the war starts at once.
-    CWar* war = AddGameWar(std::make_unique<CWar>());
-    war->SetActionDate(GetCurrentGameDate());
-    war->AddAttacker(scope.GetCountry(), true, true);
-    war->AddDefender(target, true, true);
-    const CDiplomacyStatus* status = actor->GetDiplomacyStatus(target.GetIndex());
-    war->GenerateName(false, false, status && status->HasCasusBelli());
+    // Declared as a succession war is: no stability cost, and resolved here
+    // at once on every machine.
+    CDeclareWarAction declaration(scope.GetCountry(), target, true, GetCurrentGameDate());
+    declaration.Resolve();
 }
 
 std::string CWarEffect::EffectText(CEventScope& scope, const std::string&, int32_t) {

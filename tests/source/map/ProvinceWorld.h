@@ -132,6 +132,10 @@ protected:
         return "tables = { land_tech = { technology = { id = 0 average_year = 1400 } } }\r\n"
                "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } }\r\n";
     }
+    // The religion file of the test: two groups, three religions.
+    virtual std::string ReligionText() const {
+        return "solarite = { aurelic = { } vespine = { } }\r\nnightly = { umbral = { } }\r\n";
+    }
     // The map of the test; the strip by default.
     virtual SMicroMap Map() const { return StripMap(); }
     // The countries of the test, in table order.
@@ -154,8 +158,7 @@ protected:
         CLogCapture capture;
         Read(TechnologyText(), [](CReader& r) { GetTechnologyDatabase().Read(r); });
         Read(ProvinceStaticModifiers(), LoadStaticModifiers);
-        Read("solarite = { aurelic = { } vespine = { } }\r\nnightly = { umbral = { } }\r\n",
-             [](CReader& r) { GetReligionDatabase().Load(r); });
+        Read(ReligionText(), [](CReader& r) { GetReligionDatabase().Load(r); });
         Read("temple = { local_tax_modifier = 0.25 }\r\nfort = { fort_level = 1 }\r\n"
              "chancery = { capital = yes local_revolt_risk = -1 }\r\n"
              "mill = { onmap = yes manufactory = { barley } }\r\n",
