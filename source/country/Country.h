@@ -575,6 +575,9 @@ public:
     void UpdateMaxManpower();
     // A whole number.
     int32_t GetMilitaryStrength() const;
+    // The score two countries' armies are compared by (a call to arms'
+    // takeover of a side's lead): the land strength.
+    CFixedPoint GetMilitaryPower() const { return GetLandStrength(); }
     // Appends the unit and makes the country its owner.
     void AddUnit(std::unique_ptr<CUnit> unit);
     // Hands the unit over and forgets it (null when it is not the

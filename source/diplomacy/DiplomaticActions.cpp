@@ -40,23 +40,6 @@ const CWar* KindWar(const CCountryTag& from, const CCountryTag& to) {
     return status ? status->GetWar() : nullptr;
 }
 
-// The two stand on opposite sides of a war of the game.
-bool KindAreEnemies(const CCountryTag& first, const CCountryTag& second) {
-    for (const auto& war : GetGameWars()) {
-        if ((war->IsAttacker(first) && war->IsDefender(second)) || (war->IsDefender(first) && war->IsAttacker(second)))
-            return true;
-    }
-    return false;
-}
-
-void WriteKindTag(CWriter& writer, int32_t keyId, const CCountryTag& tag) { writer.WriteString(keyId, tag.GetText()); }
-
-CCountryTag ReadKindTag(CReader& reader) {
-    std::string text;
-    reader.ReadString(text);
-    return FindCountryTag(text);
-}
-
 }  // namespace
 
 std::unique_ptr<CDiplomaticAction> CreateDiplomacyActionOfKind(int32_t keyword) {
@@ -240,31 +223,6 @@ bool CClaimThroneAction::IsPossible() const {
     return status && status->HasRoyalMarriage();
 }
 bool CClaimThroneAction::CanBeSent() const { return HasDiplomat() && IsPossible(); }
-
-// --- call to arms ---------------------------------------------------------------------------------------
-
-KT7_DIPLOMATIC_ACTION_BASICS(CCallAllyAction, KW_CALLACTION)
-bool CCallAllyAction::NeedsAnswer() const { return GetType() == 0; }
-std::string CCallAllyAction::GetShortKey() const { return "CALL"; }
-bool CCallAllyAction::IsPossible() const {
-    if (KindAtWar(KindStatus(m_versus, GetRecipient()))) return false;
-    if (KindAreEnemies(m_versus, GetRecipient())) return false;
-    const CWar* war = KindWar(GetActor(), m_versus);
-    return war && !war->IsMember(GetRecipient());
-}
-
-void CCallAllyAction::WriteMembers(CWriter& writer) const {
-    CDiplomaticAction::WriteMembers(writer);
-    WriteKindTag(writer, KW_VERSUS, m_versus);
-}
-
-void CCallAllyAction::ReadToken(CReader& reader, int32_t keyId) {
-    if (keyId == KW_VERSUS) {
-        m_versus = ReadKindTag(reader);
-        return;
-    }
-    CDiplomaticAction::ReadToken(reader, keyId);
-}
 
 // --- loan offer -----------------------------------------------------------------------------------------
 

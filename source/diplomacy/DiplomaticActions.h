@@ -336,7 +336,24 @@ public:
 class CCallAllyAction : public CDiplomaticAction {
 public:
     using CDiplomaticAction::CDiplomaticAction;
+    CCallAllyAction(const CCountryTag& actor, const CCountryTag& recipient, const CCountryTag& versus,
+                    const CKT7Date& date);
     KT7_DIPLOMATIC_ACTION_KIND();
+    std::string GetRefusalReason() const override;
+    // Joined by the cost R would pay to declare on the enemy, when A attacks.
+    std::string GetDescription() const override;
+    // 100 for A's overlord, vassal or union partner; else R's ties with
+    // both, its weights, trust, A's diplomacy and the cost of joining.
+    int32_t GetAIAcceptance() const override;
+    // A union partner accepts at once (this machine holds the recipient);
+    // another is asked while the war still lacks it.
+    void AskRecipient(CKT7Idler& screen) const override;
+    // Accepted: R joins A's side and breaks with the enemies. Refused: R
+    // loses trust, its bonds with A and up to 0.750 prestige.
+    void Resolve() override;
+    // The revolt strength of joining a war at the stability and cost: the
+    // whole points by which the cost takes R below -3.0.
+    static int32_t GetJoiningRevoltStrength(CFixedPoint stability, CFixedPoint cost);
     int32_t GetOfferKind() const override { return IsEstablish() ? 9 : 0; }
     const CCountryTag& GetVersus() const { return m_versus; }
     void SetVersus(const CCountryTag& tag) { m_versus = tag; }
