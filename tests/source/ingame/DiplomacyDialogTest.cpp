@@ -16,6 +16,7 @@
 #include "game/GameState.h"
 #include "ingame/DiplomacyDialog.h"
 #include "ingame/KT7Idler.h"
+#include "military/War.h"
 #include "source/commands/CommandWorld.h"
 #include "support/RecordingSession.h"
 
@@ -177,4 +178,46 @@ TEST_F(DiplomacyDialogWorld, TheViewsAnnexationDemandAsksAHumanVassal) {
     EXPECT_EQ(dialog.GetOfferKind(), 5);
     dialog.Agree();
     EXPECT_EQ(PostedAnswers(), std::vector<std::string>{"ANNEX 2"});
+}
+
+// A call to arms between union partners is not put to the player: the
+// recipient's machine posts it accepted at once, whichever partner leads. A
+// call to another country while the war lacks it opens the dialog; a call
+// that the war already answered asks nothing.
+TEST_F(DiplomacyDialogWorld, AUnionPartnerAnswersACallToArmsAtOnce) {
+    const CKT7Date today = m_game.GetCurrentDate();
+    CWar* war = AddGameWar(std::make_unique<CWar>());
+    war->AddAttacker(Tag("ORM"));
+    war->AddDefender(Tag("KAL"));
+    const struct {
+        const char* name;
+        const char* senior;  // null: no union
+        const char* junior;
+        bool inWar;
+        std::vector<std::string> posted;
+        size_t dialogs;
+    } cases[] = {
+        {"caller leads the union", "ORM", "VEL", false, {"CALL 2"}, 0},
+        {"called leads the union", "VEL", "ORM", false, {"CALL 2"}, 0},
+        {"no union", nullptr, nullptr, false, {}, 1},
+        {"already in the war", nullptr, nullptr, true, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_session.ClearPostedCommands();
+        ClearGameRelations();
+        if (c.senior) {
+            auto tie = std::make_unique<CUnion>();
+            tie->Init(Tag(c.senior), Tag(c.junior), CKT7Date("1440.1.1"));
+            AddGameRelation(std::move(tie));
+        }
+        if (c.inWar) war->AddAttacker(Tag("VEL"));
+        Offer(std::make_unique<CCallAllyAction>(Tag("ORM"), Tag("VEL"), Tag("KAL"), today));
+        Frame();
+        EXPECT_EQ(PostedAnswers(), c.posted);
+        EXPECT_EQ(m_screen.GetOfferDialogs().size(), c.dialogs);
+        for (CDiplomacyDialog* dialog : m_screen.GetOfferDialogs()) dialog->Decline();
+        Frame();
+    }
+    ClearGameWars();
 }
