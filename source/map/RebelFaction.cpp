@@ -267,8 +267,11 @@ void CRebelFaction::DailyUpdate() {
     }
 
     // Provinces: lost ones leave the list; those whose owner the rebels
-    // would join go back under that owner's control (their ids leave on a
-    // later day, by the first rule).
+    // would join go back under that owner's control and leave it too. The
+    // control change takes a province leaving the rebels off the list of the
+    // faction it finds there, which is another faction when that one's army
+    // stands in the province: the faction itself lets go, so its list never
+    // holds a day longer what it no longer holds.
     const CMap* map = GetMap();
     std::vector<CProvince*> handBack;
     for (size_t i = 0; i < m_provinces.size();) {
@@ -281,7 +284,10 @@ void CRebelFaction::DailyUpdate() {
         ++i;
     }
     const CKT7Date today = GetCurrentGameDate();
-    for (CProvince* province : handBack) province->SetController(province->GetOwnerTag(), today, true);
+    for (CProvince* province : handBack) {
+        province->SetController(province->GetOwnerTag(), today, true);
+        RemoveProvince(province->GetId());
+    }
 
     // Armies that no longer exist or left the rebels are dropped.
     for (size_t i = m_armies.size(); i-- > 0;) {

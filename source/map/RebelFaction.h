@@ -118,7 +118,7 @@ public:
     // faction whose cause is gone (its nation's country annexed, its
     // independence nation back on the map, its leader dead), hands
     // provinces whose owner the rebels would join back to that owner's
-    // control, drops armies that no longer exist or left the rebels,
+    // control (and off its list, as every province it lost), drops armies that no longer exist or left the rebels,
     // finishes a faction left with no army and no province, and sends every
     // idle army towards its chosen target (the path cut at the first
     // province it may take, set directly so every machine agrees).

@@ -655,3 +655,62 @@ TEST_F(RebelFieldWorld, AnArmyWithoutRegimentsChoosesNoTargetAndDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- provinces handed back --------------------------------------------------------------
+//
+// Culture rebels of VEL (ostran, as every province is) hold C (3) and A (1);
+// VEL's own culture is kelt, so VEL is no friend of theirs until it takes
+// ostran as its own. A second faction, of religion rebels risen in ORM's E,
+// comes first in the game's list; its army may stand in C.
+struct SHandBackCase {
+    const char* name;
+    bool ownerFriendly;
+    bool otherFactionInC;
+};
+
+class RebelHandBack : public RebelFieldWorld, public ::testing::WithParamInterface<SHandBackCase> {};
+
+TEST_P(RebelHandBack, AProvinceOfAFriendlyOwnerGoesBackToItAndLeavesTheList) {
+    const SHandBackCase& c = GetParam();
+    Country("VEL").SetPrimaryCulture(Culture("kelt"));
+    const CRebelType& zealots = AddType("hand_back_zealots", "area = religion\r\n");
+    GetRebelManager().SpawnRebels(P(5), zealots, 1, CCountryTag());
+    const CRebelType& type = AddType("hand_back_separatists", "area = culture defection = culture\r\n");
+    GetRebelManager().SpawnRebels(P(2), type, 1, CCountryTag());
+    ASSERT_EQ(Game().GetRebelFactions().size(), 2u);
+    CRebelFaction& other = *Game().GetRebelFactions()[0];
+    CRebelFaction& faction = *Game().GetRebelFactions()[1];
+    // Taken before any army stood there: the faction takes them itself.
+    for (int32_t id : {3, 1}) {
+        P(id).SetController(Tag("REB"), CKT7Date("1450.1.1"), true);
+        faction.OnSiegeWon(P(id));
+    }
+    ASSERT_EQ(faction.GetProvinces(), (std::vector<int32_t>{3, 1}));
+    if (c.otherFactionInC) FirstArmy(other).SetLocation(&P(3));
+    if (c.ownerFriendly) Country("VEL").SetPrimaryCulture(Culture("ostran"));
+    ASSERT_EQ(faction.IsFriendlyTag(Tag("VEL")), c.ownerFriendly);
+
+    Game().SetCurrentDate(CKT7Date("1450.6.2"));
+    faction.DailyUpdate();
+    const CCountryTag holder = c.ownerFriendly ? Tag("VEL") : Tag("REB");
+    for (int32_t id : {3, 1}) {
+        EXPECT_EQ(P(id).GetControllerTag(), holder) << id;
+        EXPECT_EQ(CProvince::GetControllerChangeDate(P(id).GetHistory(), holder),
+                  CKT7Date(c.ownerFriendly ? "1450.6.2" : "1450.1.1"))
+            << id;
+    }
+    // What the faction no longer holds leaves its list that day, whichever
+    // faction's army stands in the province.
+    EXPECT_EQ(faction.GetProvinces(), c.ownerFriendly ? std::vector<int32_t>{} : (std::vector<int32_t>{3, 1}));
+    EXPECT_TRUE(other.GetProvinces().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, RebelHandBack,
+                         ::testing::Values(SHandBackCase{"HostileOwnerStaysTaken", false, false},
+                                           SHandBackCase{"FriendlyOwner", true, false},
+                                           SHandBackCase{"FriendlyOwnerBesideAnotherFaction", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
