@@ -19,6 +19,9 @@
 #include "military/Regiment.h"
 #include "military/Unit.h"
 #include "rules/UnitType.h"
+#include "script/Condition.h"
+#include "script/EventScope.h"
+#include "script/TriggerKeywords.h"
 #include "source/map/ProvinceWorld.h"
 
 namespace {
@@ -711,6 +714,81 @@ INSTANTIATE_TEST_SUITE_P(Owners, RebelHandBack,
                          ::testing::Values(SHandBackCase{"HostileOwnerStaysTaken", false, false},
                                            SHandBackCase{"FriendlyOwner", true, false},
                                            SHandBackCase{"FriendlyOwnerBesideAnotherFaction", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// --- weights by the type's conditions ---------------------------------------------------
+//
+// The map's tests run without the script keywords: "province_id" gets a class
+// of its own here (the scope's province is the value), as the sample data's
+// movement blocks name conditions of the scope's province.
+class CFieldProvinceIdTrigger : public CIntTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override { return scope.GetProvince() == GetValue(); }
+};
+
+std::unique_ptr<CTrigger> MakeFieldProvinceIdTrigger() { return std::make_unique<CFieldProvinceIdTrigger>(); }
+
+// VEL holds B to D, ORM A. Rebels in B weigh every province 100, D (two
+// steps off) 100 x `far` and C (beside B) 100 x `near`: off the border a
+// weight halves; B itself, no neighbour of its own, counts 50.
+struct SFieldConditionWeightCase {
+    const char* name;
+    const char* far;
+    const char* near;
+    int32_t farWeight;   // thousandths, before halving
+    int32_t nearWeight;
+    int32_t target;
+};
+
+class RebelFieldConditionWeight : public RebelFieldWorld,
+                                  public ::testing::WithParamInterface<SFieldConditionWeightCase> {
+protected:
+    void SetUp() override {
+        RebelFieldWorld::SetUp();
+        ASSERT_FALSE(HasTriggerClass(KW_PROVINCE_ID));
+        RegisterTriggerClass(KW_PROVINCE_ID, MakeFieldProvinceIdTrigger);
+    }
+    void TearDown() override {
+        UnregisterTriggerClass(KW_PROVINCE_ID);
+        RebelFieldWorld::TearDown();
+    }
+};
+
+TEST_P(RebelFieldConditionWeight, TheWeightOffTheBorderCountsHalf) {
+    const SFieldConditionWeightCase& c = GetParam();
+    Own("VEL", {4});
+    Own("ORM", {1});
+    BuildOwnerAreas();
+    const std::string body = std::string("area = nation movement_evaluation = { factor = 100 "
+                                         "modifier = { factor = ") +
+                             c.far + " province_id = 4 } modifier = { factor = " + c.near +
+                             " province_id = 3 } }\r\n";
+    CRebelFaction& faction = Rise(body.c_str());
+    CEventScope scope(0);
+    for (const auto& [id, weight] : {std::pair{4, c.farWeight}, std::pair{3, c.nearWeight}, std::pair{2, 100000}}) {
+        scope.SetProvince(id);
+        EXPECT_EQ(faction.GetType()->GetMovementWeight(scope), weight) << id;
+    }
+    const CProvince* target = faction.ChooseTarget(&FirstArmy(faction));
+    EXPECT_EQ(target ? target->GetId() : 0, c.target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, RebelFieldConditionWeight,
+                         ::testing::Values(
+                             // 300 two steps off counts 150: the neighbour's 200 wins.
+                             SFieldConditionWeightCase{"NeighbourTwoHundredBeatsFarThreeHundred", "3", "2", 300000,
+                                                       200000, 3},
+                             // Halved, 500 still counts 250.
+                             SFieldConditionWeightCase{"FarFiveHundredBeatsNeighbourTwoHundred", "5", "2", 500000,
+                                                       200000, 4},
+                             // Equal once halved: the earlier candidate (C, of
+                             // the same area) keeps it.
+                             SFieldConditionWeightCase{"FarFourHundredTiesAndTheEarlierKeepsIt", "4", "2", 400000,
+                                                       200000, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
