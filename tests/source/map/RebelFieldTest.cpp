@@ -139,3 +139,55 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// --- storms ---------------------------------------------------------------------
+//
+// Smart rebels besiege ORM's fort in D with ten foot; the garrison sets the
+// odds with the besiegers' morale (500 men at morale 2.5: 2.000; 250 at
+// 1.25 the same). They storm at odds of 1.330 and more, with their morale at least
+// half the rebels' land morale (2.5: 1.250).
+struct SStormCase {
+    const char* name;
+    const char* body;
+    int32_t garrison;  // men
+    int32_t morale;    // thousandths, every regiment
+    int32_t odds;      // thousandths, as the siege gives them
+    bool storms;
+};
+
+class RebelStorm : public RebelFieldBattleWorld, public ::testing::WithParamInterface<SStormCase> {};
+
+TEST_P(RebelStorm, SmartRebelsStormAtTheOddsWithMoraleEnough) {
+    const SStormCase& c = GetParam();
+    P(kBattleProvince).AddBuilding(Building("fort"), false);
+    P(kBattleProvince).UpdateModifiers();
+    CArmy& rebels = Troops("REB", std::vector<int32_t>(10, 1000));
+    for (CSubUnit* regiment : Regiments(rebels)) regiment->SetMorale(CFixedPoint(c.morale));
+    CRebelFaction& faction = Faction(c.body, {&rebels});
+    m_siege = std::make_shared<CSiegeCombat>();
+    m_game.GetCombatManager().AddCombat(m_siege);
+    m_siege->Setup();
+    m_siege->SetLocation(&P(kBattleProvince));
+    m_siege->AddAttackerUnit(rebels);
+    P(kBattleProvince).SetGarrison(CFixedPoint(c.garrison * 1000));
+    ASSERT_TRUE(rebels.IsSieging());
+    ASSERT_EQ(m_siege->GetAssaultOdds(), CFixedPoint(c.odds));
+    faction.CheckAssaults();
+    EXPECT_EQ(m_siege->IsAssault(), c.storms);
+}
+
+constexpr const char* kStormers = "area = anywhere smart = yes\r\n";
+
+INSTANTIATE_TEST_SUITE_P(Sieges, RebelStorm,
+                         ::testing::Values(SStormCase{"OddsTwo", kStormers, 500, 2500, 2000, true},
+                                           SStormCase{"OddsTwoNotSmart", "area = anywhere resilient = yes\r\n", 500,
+                                                      2500, 2000, false},
+                                           SStormCase{"OddsTwoMoraleUnderHalf", kStormers, 250, 1240, 1980, false},
+                                           SStormCase{"OddsTwoMoraleHalf", kStormers, 250, 1250, 2000, true},
+                                           SStormCase{"OddsAboveTheMark", kStormers, 750, 2500, 1333, true},
+                                           SStormCase{"OddsBelowTheMark", kStormers, 770, 2500, 1315, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
