@@ -8,7 +8,9 @@
 // like the clock's own, so the world they see is a played one: factions
 // risen, colonies settled, pirates at sea.) Reports milliseconds per day of
 // the pirate step, microseconds per papal day, and milliseconds per month of
-// the others, with the factions and cardinals counted.
+// the others, with the factions and cardinals counted; and the whole day's
+// milliseconds (the factions' day with their armies marching, fleeing and
+// storming among it) with the rebel armies in the field counted.
 // Build Release to measure:
 //   kt7worldprocbench --benchmark_filter=WorldProcesses
 // The world is made afresh in a folder below the system's temporary folder
@@ -62,13 +64,18 @@ void WorldProcesses(benchmark::State& state, const std::string& preset) {
     double natives = 0;
     int32_t months = 0;
     size_t factionCount = 0;
+    double days = 0;
+    size_t rebelArmies = 0;
     for (auto _ : state) {
         CKT7Date date = game.GetCurrentDate();
         const int32_t month = date.GetMonth();
         const int32_t year = date.GetYear();
         date.AddDays(1);
         game.SetCurrentDate(date);
+        for (const auto& faction : game.GetRebelFactions()) rebelArmies += faction->GetArmyIds().size();
+        auto dayStart = std::chrono::steady_clock::now();
         game.DailyUpdate();
+        days += WorldProcessesMilliseconds(dayStart);
         while (!game.GetOpponentQueue().empty()) game.RunAISlice(1e9);
         auto start = std::chrono::steady_clock::now();
         game.UpdatePirates();
@@ -96,6 +103,9 @@ void WorldProcesses(benchmark::State& state, const std::string& preset) {
         CheckNativeUprisings();
         natives += WorldProcessesMilliseconds(start);
     }
+    state.counters["day_ms"] = days / static_cast<double>(state.iterations());
+    state.counters["rebel_armies_per_day"] =
+        static_cast<double>(rebelArmies) / static_cast<double>(state.iterations());
     state.counters["pirate_day_ms"] = pirates / static_cast<double>(state.iterations());
     state.counters["papal_day_us"] = 1000.0 * papalDays / static_cast<double>(state.iterations());
     state.counters["cardinals_per_day"] = static_cast<double>(cardinalCount) / static_cast<double>(state.iterations());
