@@ -4,6 +4,7 @@
 // execution, and each input meets the same game.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "CorpusFiles.h"
@@ -66,6 +67,23 @@ TEST_F(PlayerCommandFuzzWorldTest, SeedsCorpusAndRegressionsKeepThePromises) {
     const auto files = ReadCorpusFiles("PlayerCommands");
     EXPECT_GE(files.size(), 60u);
     for (const auto& [path, bytes] : files) EXPECT_EQ(RunPlayerCommandFuzz(bytes), "") << path;
+}
+
+// The orders that reshape units or act where a unit stands each reach
+// execution through one of their filled seeds on the arranged world, so the
+// fuzzer starts from frames the authority carries out, not only refusals.
+TEST_F(PlayerCommandFuzzWorldTest, UnitOrdersReachExecutionFromTheirSeeds) {
+    const char* const orders[] = {"merge_units",      "reinforce",        "consolidate",    "transfer_subunit",
+                                  "disband_regiment", "detach_blockade", "detach_merc",
+                                  "rename_unit",      "rename_sub_unit",  "attack_natives", "burn_colony",
+                                  "seize_colony",     "scorch_earth",     "assault"};
+    std::set<std::string> executed;
+    for (const auto& [name, bytes] : MakePlayerCommandSeeds()) {
+        const int64_t before = GetExecutedPlayerCommandCount();
+        EXPECT_EQ(RunPlayerCommandFuzz(bytes), "") << name;
+        if (GetExecutedPlayerCommandCount() > before) executed.insert(name.substr(0, name.find('-')));
+    }
+    for (const char* order : orders) EXPECT_TRUE(executed.count(order)) << order << " never runs";
 }
 
 // Frames no machine of ours writes: cut, empty, a type no class has, and a

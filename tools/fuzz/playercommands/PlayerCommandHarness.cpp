@@ -36,9 +36,12 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
+#include "military/Combat.h"
+#include "military/CombatManager.h"
 #include "military/Leader.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
+#include "military/UnitIds.h"
 #include "rules/Building.h"
 #include "rules/Government.h"
 #include "rules/Idea.h"
@@ -86,7 +89,7 @@ constexpr int32_t kPlayerCommandKeywords[] = {
     KW_EXECUTE_REBEL_ACCEPTANCE_COMMAND, KW_SEND_MISSIONARY,
     KW_CLAIMDEFENDER,        KW_MOVE_ORDER,
     KW_CANCEL_MOVEMENT,      KW_DISBAND_UNIT,
-    KW_PATROL,
+    KW_PATROL,               KW_ASSAULT,
     // The orders that reshape units.
     KW_DISBAND_REGIMENT,     KW_MERGE_UNITS,
     KW_REINFORCE,            KW_TRANSFER_SUBUNIT,
@@ -177,9 +180,46 @@ void ArrangeColonyOrderFuzzWorld() {
     colony->SetCitySize(CFixedPoint(600000), false, false);
     colony->SetOwner(second.GetTag(), GetCurrentGameDate(), false, false);
     colony->SetController(first.GetTag(), GetCurrentGameDate(), false);
+    // Two armies raised at home from the first army's regiment type: the one
+    // regulars and a mercenary company (a mixed army to detach from), the
+    // other a lone regiment, so that a merge of the two is one to carry out;
+    // a third of two regiments besieges the second's capital, so that a
+    // storm is an order to carry out.
+    CProvince* home = map->GetMapProvince(first.GetCapital());
+    CProvince* besieged = map->GetMapProvince(second.GetCapital());
+    const CSubUnitDefinition* type = army->GetSubUnitCount() > 0 ? (*army->GetSubUnits().begin())->GetType() : nullptr;
+    std::vector<CUnit*> raisedArmies;
+    if (home && besieged && type)
+        for (const std::vector<bool>& mercenaries :
+             {std::vector<bool>{false, true}, std::vector<bool>{false}, std::vector<bool>{false, false}}) {
+            auto raised = std::make_unique<CArmy>();
+            CUnit& made = *raised;
+            made.SetId(CreateUnitId());
+            made.SetName(first.GenerateUnitName(false, home->GetId()));
+            for (const bool mercenary : mercenaries) {
+                auto regiment = std::make_unique<CRegiment>();
+                regiment->SetId(CreateUnitId());
+                regiment->SetType(type);
+                regiment->SetStrength(CFixedPoint(1000));
+                regiment->SetMorale(CFixedPoint(1000));
+                regiment->SetMercenary(mercenary);
+                made.AddSubUnit(std::move(regiment));
+            }
+            first.AddUnit(std::move(raised));
+            made.SetLocation(raisedArmies.size() < 2 ? home : besieged);
+            raisedArmies.push_back(&made);
+        }
+    if (raisedArmies.size() == 3 && !besieged->IsUnderSiege()) {
+        auto siege = std::make_shared<CSiegeCombat>();
+        GetGameState()->GetCombatManager().AddCombat(siege);
+        siege->Setup();
+        siege->SetLocation(besieged);
+        siege->AddAttackerUnit(*raisedArmies[2]);
+        besieged->OnSiegeStarted(siege);
+    }
     army->StopMoving();
     army->SetLocation(colony);
-    if (CProvince* home = map->GetMapProvince(first.GetCapital())) home->SetNativeSize(CFixedPoint(2000), false);
+    if (home) home->SetNativeSize(CFixedPoint(2000), false);
 }
 
 void AddPlayerCommandSeed(std::vector<std::pair<std::string, std::string>>& seeds, const std::string& name,
@@ -343,8 +383,11 @@ std::vector<std::pair<std::string, std::string>> MakePlayerCommandSeeds() {
     }
     // Orders about units: each of the first country's units, and the other
     // country's first unit, which the first may not order.
+    int32_t armies = 0;
+    int32_t navies = 0;
     for (const auto& unit : first.GetUnits()) {
-        const std::string kind = unit->IsArmy() ? "army" : "navy";
+        const int32_t nth = unit->IsArmy() ? ++armies : ++navies;
+        const std::string kind = std::string(unit->IsArmy() ? "army" : "navy") + (nth > 1 ? std::to_string(nth) : "");
         add("move_order-" + kind, std::make_unique<CMoveOrderCommand>(*unit, foreign, true));
         add("move_order-append-" + kind, std::make_unique<CMoveOrderCommand>(*unit, capital, false));
         add("cancel_movement-" + kind, std::make_unique<CCancelMovementCommand>(*unit));
@@ -359,6 +402,11 @@ std::vector<std::pair<std::string, std::string>> MakePlayerCommandSeeds() {
         std::vector<const CUnit*> own;
         for (const auto& unit : first.GetUnits()) own.push_back(unit.get());
         add("merge_units", std::make_unique<CMergeCommand>(own));
+        // The armies standing together at home.
+        std::vector<const CUnit*> home;
+        for (const CUnit* unit : own)
+            if (unit->IsArmy() && unit->GetLocation() && unit->GetLocation()->GetId() == capital) home.push_back(unit);
+        add("merge_units-home", std::make_unique<CMergeCommand>(home));
         add("reinforce", std::make_unique<CReinforceCommand>(own));
         if (!own.empty()) {
             const CUnit& unit = *own.front();
@@ -368,7 +416,7 @@ std::vector<std::pair<std::string, std::string>> MakePlayerCommandSeeds() {
                     std::make_unique<CMergeCommand>(std::vector<const CUnit*>{&unit, second.GetUnits().front().get()}));
         }
         for (const CUnit* unit : own) {
-            const std::string kind = unit->IsArmy() ? "army" : "navy";
+            const std::string kind = std::string(unit->IsArmy() ? "army-" : "navy-") + std::to_string(unit->GetId().GetNumber());
             add("consolidate-" + kind, std::make_unique<CConsolidateCommand>(*unit));
             add("detach_siege-" + kind, std::make_unique<CDetachSiegeCommand>(*unit));
             add("detach_blockade-" + kind, std::make_unique<CDetachBlockadeCommand>(*unit));
@@ -380,7 +428,7 @@ std::vector<std::pair<std::string, std::string>> MakePlayerCommandSeeds() {
             add("disband_regiment-" + kind, std::make_unique<CDisbandRegimentCommand>(sub));
             for (const CUnit* other : own)
                 if (other != unit)
-                    add("transfer_subunit-" + kind + "-" + std::to_string(other->GetId().GetNumber()), std::make_unique<CTransferSubUnitCommand>(other->GetId(), sub, false));
+                    add("transfer_subunit-" + kind + "-to-" + std::to_string(other->GetId().GetNumber()), std::make_unique<CTransferSubUnitCommand>(other->GetId(), sub, false));
             add("transfer_subunit-client-only-" + kind,
                 std::make_unique<CTransferSubUnitCommand>(unit->GetId(), sub, true));
         }
