@@ -248,8 +248,18 @@ void CDiplomacyStatus::ReadToken(CReader& reader, int32_t keyId) {
         }
         case KW_TRADE_REFUSAL: reader.ReadBool(m_tradeRefusal); return;
         case KW_MILITARY_ACCESS: reader.ReadBool(m_militaryAccess); return;
-        case KW_LAST_SEND_DIPLOMAT: reader.ReadDate(m_lastSendDiplomat); return;
-        case KW_LAST_WAR: reader.ReadDate(m_lastWar); return;
+        case KW_LAST_SEND_DIPLOMAT:
+        case KW_LAST_WAR: {
+            // A raw count (a crafted save) may give a year, month and day the
+            // text reader refuses: kept, the record would save what no load
+            // takes back, so the date stays as it was.
+            CKT7Date date;
+            reader.ReadDate(date);
+            CKT7Date again;
+            if (again.SetYear(date.GetYear()) && again.SetMonth(date.GetMonth()) && again.SetDay(date.GetDayOfMonth()))
+                (keyId == KW_LAST_WAR ? m_lastWar : m_lastSendDiplomat) = date;
+            return;
+        }
         default: reader.SkipBlock(); return;
     }
 }
