@@ -266,8 +266,13 @@ void CSimEventLog::RelationEnded(const CRelation& relation, const char* cause) {
 }
 
 void CSimEventLog::DiplomaticActionExecuted(const CDiplomaticAction& action) {
-    Line() << "diplomacy " << GetTokenText(action.GetActionType()) << ' ' << action.GetActor().GetText() << ' '
-           << action.GetRecipient().GetText() << ' ' << action.GetType() << "\n";
+    std::ostream& line = Line() << "diplomacy " << GetTokenText(action.GetActionType()) << ' '
+                                << action.GetActor().GetText() << ' ' << action.GetRecipient().GetText() << ' '
+                                << action.GetType();
+    // A call names the war's enemy: two calls of one pair in different wars
+    // tell apart, and an answer pairs with its call.
+    if (action.GetEnemy().IsValid()) line << " versus " << action.GetEnemy().GetText();
+    line << "\n";
 }
 
 void CSimEventLog::AnnexedByDemand(const CCountry& country, const CCountryTag& annexed) {
