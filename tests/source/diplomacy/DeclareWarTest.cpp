@@ -229,6 +229,73 @@ INSTANTIATE_TEST_SUITE_P(
                       SWarAnnexCase{"ActorAnnexable", "umbral", "aurelic", {}}),
     [](const ::testing::TestParamInfo<SWarAnnexCase>& info) { return std::string(info.param.name); });
 
+// The emperor answers for a recipient whose capital is in the empire: the
+// description warns of it, it gains a cause on the actor and is called once.
+struct SWarEmperorCase {
+    const char* name;
+    const char* emperor;
+    std::vector<const char*> members;
+    bool called;
+};
+
+class WarEmperor : public CWarWorld, public ::testing::WithParamInterface<SWarEmperorCase> {};
+
+TEST_P(WarEmperor, WarnsOfAndCallsTheEmperorOfAMemberRecipient) {
+    const SWarEmperorCase& c = GetParam();
+    Crown(c.emperor);
+    Members(c.members);
+    CDeclareWarAction declaration(Tag("VEL"), Tag("ORM"), false, CKT7Date("1450.6.1"));
+    const std::string description = declaration.GetDescription();
+    EXPECT_EQ(description.find("CW_WARNEMPEROR") != std::string::npos, c.called);
+    if (c.called) EXPECT_NE(description.find("CW_WARNEMPEROR Kallor (@KAL)"), std::string::npos);
+    declaration.Resolve();
+    EXPECT_EQ(Calls(), c.called ? std::vector<std::string>{"ORM>KAL"} : std::vector<std::string>{});
+    EXPECT_EQ(Status("KAL", "VEL").HasCasusBelli(), c.called);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeclareWar, WarEmperor,
+    ::testing::Values(SWarEmperorCase{"MemberRecipient", "KAL", {"ORM"}, true},
+                      // Only the recipient's capital decides, not the actor's or the emperor's.
+                      SWarEmperorCase{"RecipientOutside", "KAL", {"VEL", "KAL"}, false},
+                      SWarEmperorCase{"EmperorIsTheActor", "VEL", {"ORM", "VEL"}, false},
+                      SWarEmperorCase{"EmperorIsTheRecipient", "ORM", {"ORM"}, false}),
+    [](const ::testing::TestParamInfo<SWarEmperorCase>& info) { return std::string(info.param.name); });
+
+// Third countries resent the declaration: the recipient's royal houses by
+// 25.0, and, when the recipient is in the empire, each other member by 25.0.
+struct SWarResentCase {
+    const char* name;
+    std::function<void()> arrange;
+    int32_t withEsk;
+};
+
+class WarResent : public CWarWorld, public ::testing::WithParamInterface<SWarResentCase> {};
+
+TEST_P(WarResent, MarriedHousesAndMembersTurnOnTheActor) {
+    GetParam().arrange();
+    CDeclareWarAction declaration(Tag("VEL"), Tag("ORM"), false, CKT7Date("1450.6.1"));
+    declaration.Resolve();
+    EXPECT_EQ(Status("VEL", "ESK").GetValue().GetRaw(), GetParam().withEsk);
+    EXPECT_EQ(Status("ESK", "VEL").GetValue().GetRaw(), GetParam().withEsk);
+    EXPECT_EQ(Status("VEL", "LUN").GetValue().GetRaw(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeclareWar, WarResent,
+    ::testing::Values(SWarResentCase{"NoTie", [] {}, 0},
+                      SWarResentCase{"RecipientsHouse", [] { WW::Bind<CRoyalMarriage>("ORM", "ESK"); }, -25000},
+                      SWarResentCase{"ActorsOwnHouse", [] { WW::Bind<CRoyalMarriage>("VEL", "ESK"); }, 0},
+                      SWarResentCase{"MemberOfTheRecipientsEmpire", [] { WW::Members({"ORM", "ESK"}); }, -25000},
+                      SWarResentCase{"MemberWithTheRecipientOutside", [] { WW::Members({"VEL", "ESK"}); }, 0},
+                      SWarResentCase{"MarriedMember",
+                                     [] {
+                                         WW::Bind<CRoyalMarriage>("ORM", "ESK");
+                                         WW::Members({"ORM", "ESK"});
+                                     },
+                                     -50000}),
+    [](const ::testing::TestParamInfo<SWarResentCase>& info) { return std::string(info.param.name); });
+
 // --- refusals -----------------------------------------------------------------------------------------
 
 struct SWarRefusalCase {
@@ -273,6 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                             WW::Bind<CUnion>("VEL", "ORM");
                         },
                         "ORM", "NO_WAR_ALLIED", false},
+        SWarRefusalCase{"UnionLeader", [] { WW::Bind<CUnion>("VEL", "ORM"); }, "ORM", "NO_WAR_UNION", false},
         SWarRefusalCase{"JuniorPartner", [] { WW::Bind<CUnion>("ORM", "VEL"); }, "ORM", "NO_WAR_UNION", false},
         SWarRefusalCase{"ChaosBeforeVassal",
                         [] {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "country/CountryDayLog.h"
+#include "country/Empire.h"
 #include "data/Token.h"
 #include "rules/Defines.h"
 #include "source/diplomacy/DiplomaticKindsWorld.h"
@@ -100,6 +101,13 @@ public:
     static void TruceYears(int32_t years) {
         Read("diplomacy = { 1 -0.01 0.01 50 10 5 3 7 3 12 30 1500 0 0 " + std::to_string(years) + " }\r\n",
              [](CReader& r) { GetDefines()->Read(r); });
+    }
+    // The country wears the crown of the empire; its own capital stays out.
+    static void Crown(const char* tag) { GetEmpire().SetEmperor(Tag(tag), false); }
+    // The countries' capitals join the empire (VEL's is B, ORM's H, KAL's E,
+    // ESK's D, LUN's F).
+    static void Members(const std::vector<const char*>& tags) {
+        for (const char* tag : tags) Country(tag).GetCapitalProvince()->JoinEmpire(false);
     }
     // The calls to arms executed, in order.
     std::vector<std::string> Calls() const {
