@@ -7,9 +7,13 @@
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "CorpusFiles.h"
+#include "SeedChecks.h"
+#include "commands/DiplomaticActionCommand.h"
 #include "core/Blob.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "commands/GameCommand.h"
 #include "fuzz/commands/GameCommandHarness.h"
 #include "session/Command.h"
@@ -68,6 +72,45 @@ TEST(GameCommandsFuzzTest, FilledSeedsCarryRealCountryTags) {
     // The controller, the country orders, the three control commands and the
     // conquest name a country.
     EXPECT_GE(checked, 13);
+}
+
+// A seed the writer makes but the committed corpus lacks or holds stale is
+// never fuzzed from.
+TEST(GameCommandsFuzzTest, TheCommittedCorpusHoldsTheSeeds) {
+    ExpectCorpusHoldsSeeds("GameCommands", MakeGameCommandSeeds());
+}
+
+// The war diplomacy seeds reach the fuzzer with their members, so that the
+// terms' reader and the call's enemy are fuzzed from filled forms.
+TEST(GameCommandsFuzzTest, WarDiplomacySeedsCarryTheirTerms) {
+    const CDiplomaticAction* peace = nullptr;
+    const CDiplomaticAction* call = nullptr;
+    const CDiplomaticAction* declaration = nullptr;
+    std::vector<std::unique_ptr<CCommand>> kept;
+    for (const auto& [name, bytes] : MakeGameCommandSeeds()) {
+        const char* const names[] = {"diplomaticactioncommand-requestpeace.bin",
+                                     "diplomaticactioncommand-callaction.bin",
+                                     "diplomaticactioncommand-declarewar.bin"};
+        const CDiplomaticAction** slots[] = {&peace, &call, &declaration};
+        for (int i = 0; i < 3; ++i) {
+            if (name != names[i]) continue;
+            kept.push_back(DecodeGameCommandSeed(bytes));
+            const auto* command = dynamic_cast<const CDiplomaticActionCommand*>(kept.back().get());
+            ASSERT_NE(command, nullptr) << name;
+            *slots[i] = &command->GetAction();
+        }
+    }
+    ASSERT_NE(declaration, nullptr);
+    EXPECT_NE(dynamic_cast<const CDeclareWarAction*>(declaration), nullptr);
+    const auto* request = dynamic_cast<const CRequestPeaceAction*>(peace);
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(request->GetTerms().IsDemand());
+    EXPECT_EQ(request->GetTerms().GetTreasury(), 50);
+    EXPECT_EQ(request->GetTerms().GetProvinces(), std::vector<int32_t>{12});
+    EXPECT_EQ(request->GetTerms().GetReleasedCountries().size(), 1u);
+    const auto* arms = dynamic_cast<const CCallAllyAction*>(call);
+    ASSERT_NE(arms, nullptr);
+    EXPECT_EQ(arms->GetVersus().GetText(), "VEL");
 }
 
 TEST(GameCommandsFuzzTest, CorpusAndRegressionsKeepThePromises) {

@@ -122,7 +122,9 @@ std::vector<std::unique_ptr<CCommand>> MakeFilledGameCommands() {
     filled.push_back(std::make_unique<CStartAICommand>(swe));
     filled.push_back(std::make_unique<CDismantleHRECommand>(vel));
     filled.push_back(std::make_unique<CCancelMissionCommand>(swe));
-    filled.push_back(std::make_unique<CTakeBankLoanCommand>(swe));
+    // The loan's id is given: a new one from the game's counter would make
+    // the seed differ with every call of the writer in one process.
+    filled.push_back(std::make_unique<CTakeBankLoanCommand>(swe, CId(4713, 22)));
     filled.push_back(std::make_unique<CGoBankruptCommand>(vel));
     filled.push_back(std::make_unique<CCreateLeaderCommand>(swe, 2));
     filled.push_back(std::make_unique<CConvertKingCommand>(vel));
