@@ -9,7 +9,8 @@
 // access asked and offered, an insult, a gift, a throne claim, a loan offer
 // (asked of a copy holding a loan of its terms, as the computer answers),
 // war subsidies, a province sale and an open market over 4,096 seeded pairs
-// of countries. Build Release to measure:
+// of countries, and per price of a declaration of war in the world at war.
+// Build Release to measure:
 //   kt7querybench --benchmark_filter=CountryQuery
 // The world is a copy of the checkout's data/ in a folder below the system's
 // temporary folder, made on first use and left there with its map caches.
@@ -254,10 +255,65 @@ void CountryQueryPeaceAcceptance(benchmark::State& state) {
     simulation.Stop();
 }
 
+// The price of a declaration of war in the full-size world at war: a
+// quarter of the seeded pairs of landed countries put at war first (each pair
+// its own war), then each of 4,096 seeded pairs priced with its explanation.
+void CountryQueryWarCost(benchmark::State& state) {
+    CEconomySimulation simulation;
+    if (!StartQueryWorld(state, simulation)) return;
+    const std::vector<CCountry*> countries = QueryBenchCountries();
+    uint32_t seed = 29;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<std::unique_ptr<CDeclareWarAction>> declarations;
+    int32_t wars = 0;
+    for (int32_t tries = 0; tries < 16384 && declarations.size() < 4096; ++tries) {
+        CCountry* actor = countries[next() % countries.size()];
+        CCountry* recipient = countries[next() % countries.size()];
+        if (actor == recipient) continue;
+        if (declarations.size() % 4 == 0 && !actor->IsAtWar() && !recipient->IsAtWar()) {
+            CWar* war = AddGameWar(std::make_unique<CWar>());
+            war->AddAttacker(actor->GetTag());
+            war->AddDefender(recipient->GetTag());
+            ++wars;
+        }
+        declarations.push_back(
+            std::make_unique<CDeclareWarAction>(actor->GetTag(), recipient->GetTag(), false, GetCurrentGameDate()));
+    }
+    int64_t calls = 0;
+    int64_t sum = 0;
+    int64_t textBytes = 0;
+    double micros = 0;
+    std::string text;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& declaration : declarations) {
+            CFixedPoint cost;
+            text.clear();
+            declaration->GetStabilityCost(cost, text, false);
+            sum += cost.GetRaw();
+            textBytes += static_cast<int64_t>(text.size());
+        }
+        micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        calls += static_cast<int64_t>(declarations.size());
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(textBytes);
+    state.counters["us_per_call"] = calls ? micros / static_cast<double>(calls) : 0.0;
+    state.counters["mean_cost"] = static_cast<double>(sum) / 1000.0 / static_cast<double>(calls ? calls : 1);
+    state.counters["pairs"] = static_cast<double>(declarations.size());
+    state.counters["wars"] = wars;
+    simulation.Stop();
+}
+
 }  // namespace
 
 BENCHMARK(CountryQueryPeaceAcceptance)
     ->Name("CountryQuery/Acceptance/PeaceAtWar")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(CountryQueryWarCost)
+    ->Name("CountryQuery/StabilityCost/DeclareWar")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(CountryQueryAcceptance, RoyalMarriage, KW_ROYAL_MARRIAGE)
     ->Name("CountryQuery/Acceptance/RoyalMarriage")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(CountryQueryAcceptance, Alliance, KW_ALLIANCEACTION)
