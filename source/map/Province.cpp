@@ -103,6 +103,7 @@ CProvince::CProvince(int32_t id)
 
 CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
     : m_id(id),
+      m_land(provinceTemplate && provinceTemplate->IsLand()),
       m_template(provinceTemplate),
       m_flags(std::make_unique<CFlags>()),
       m_variables(std::make_unique<CVariables>()),
@@ -169,8 +170,6 @@ void CProvince::Reset() {
         m_template->SetHidden(false);
     }
 }
-
-bool CProvince::IsLand() const { return m_template && m_template->IsLand(); }
 
 std::string CProvince::GetName() const { return m_template ? m_template->GetName() : std::string(); }
 

@@ -86,8 +86,10 @@ public:
     // --- identity ---------------------------------------------------------------
     int32_t GetId() const { return m_id; }
     CProvinceTemplate* GetTemplate() const { return m_template; }
-    // Land, not sea (false without a template).
-    bool IsLand() const;
+    // Land, not sea (false without a template). The template's flag never
+    // changes, so the province answers from its own copy: the route searches
+    // ask it for every neighbour.
+    bool IsLand() const { return m_land; }
     // The template's name (empty without a template).
     std::string GetName() const override;
     virtual void SetName(const std::string& name);
@@ -540,6 +542,7 @@ private:
     int32_t m_patrol = 0;
     CCountryTag m_owner;
     CCountryTag m_controller;
+    bool m_land;  // the template's land flag
     CFixedPoint m_citySize;
     bool m_looted = false;
     bool m_scorched = false;

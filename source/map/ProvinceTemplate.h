@@ -215,7 +215,8 @@ private:
     bool m_mapRefresh = false;
     bool m_hidden = true;
     bool m_fog = false;
-    bool m_land;
+    // Fixed at construction: the provinces keep a copy (CProvince::IsLand).
+    const bool m_land;
     int32_t m_colour;
     SPixel m_centre;
     SFloatPoint m_textPosition;
