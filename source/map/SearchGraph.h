@@ -1,11 +1,11 @@
 #pragma once
 // The province graph as the route searches walk it: for every province id its
 // centre, whether it is land or open sea and where its steps begin, and one
-// flat list of steps (the neighbour, the index of the neighbour record it
-// comes from and the border's cost), the steps of a province side by side in
-// the order of its neighbour records. A search then reads two small arrays
-// instead of following every province to its template, its record list and
-// its path list.
+// flat list of steps (the neighbour, the border's cost and a strait's
+// crossing sea, and apart the index of the neighbour record it comes from),
+// the steps of a province side by side in the order of its neighbour records.
+// A search then reads two small arrays instead of following every province
+// to its template, its record list and its path list.
 //
 // Only what the templates hold is kept here; what the game changes as it
 // runs (owners, units, discovery) the searches read from the provinces. The
@@ -33,7 +33,7 @@ public:
     };
     struct SStep {
         int32_t to = 0;
-        int32_t record = 0;  // the neighbour record's index in its template
+        int32_t strait = 0;  // the crossing sea of a strait (kind 1), else 0
         int64_t cost = 0;    // the border's cost in thousandths
     };
 
@@ -50,9 +50,75 @@ public:
         return m_steps.data() + m_nodes[static_cast<size_t>(id) + 1].firstStep;
     }
     size_t GetStepCount() const { return m_steps.size(); }
+    // The index in its template of the neighbour record a step comes from
+    // (kept apart: only a policy of its own reads the record).
+    int32_t GetRecord(const SStep& step) const { return m_records[static_cast<size_t>(&step - m_steps.data())]; }
 
 private:
     int32_t m_count = 0;
     std::vector<SNode> m_nodes;  // count + 1 entries: the last one ends the steps
     std::vector<SStep> m_steps;
+    std::vector<int32_t> m_records;  // per step
+};
+
+// The open list of the route searches: the binary min-heap of CDynamicHeap
+// with the same rules, so that equal keys come out in exactly the same order
+// (a new entry rises while strictly smaller than its parent; after a pop the
+// last entry goes down the path of smaller children, the left one on a tie,
+// while that child is strictly smaller). It holds the key and the province id
+// side by side instead of a pointer to a node, and a pop first runs down that
+// path of children to its end and then climbs back to where the last entry
+// belongs: the children on the path only grow, so this is the place the
+// plain descent stops at, found with one comparison per level instead of two.
+class CSearchHeap {
+public:
+    struct SEntry {
+        int64_t key;
+        int32_t province;
+    };
+
+    bool IsEmpty() const { return m_entries.empty(); }
+    size_t GetSize() const { return m_entries.size(); }
+    void Clear() { m_entries.clear(); }
+    void Reserve(size_t count) { m_entries.reserve(count); }
+
+    void Push(int64_t key, int32_t province) {
+        m_entries.push_back({key, province});
+        SEntry* const e = m_entries.data() - 1;  // positions 1 .. count
+        size_t position = m_entries.size();
+        const SEntry added = e[position];
+        while (position > 1 && e[position / 2].key > added.key) {
+            e[position] = e[position / 2];
+            position /= 2;
+        }
+        e[position] = added;
+    }
+
+    // The entry of least key; the heap must not be empty.
+    SEntry Pop() {
+        const SEntry last = m_entries.back();
+        m_entries.pop_back();
+        const size_t count = m_entries.size();
+        if (count == 0) return last;
+        SEntry* const e = m_entries.data() - 1;
+        const SEntry result = e[1];
+        // Down the path of smaller children, each moved up one level...
+        size_t position = 1;
+        for (size_t child = 2; child <= count; child = position * 2) {
+            if (child + 1 <= count && e[child + 1].key < e[child].key) ++child;
+            e[position] = e[child];
+            position = child;
+        }
+        // ...then back up, returning each entry moved that is not smaller
+        // than the last one to where it was.
+        while (position > 1 && !(e[position / 2].key < last.key)) {
+            e[position] = e[position / 2];
+            position /= 2;
+        }
+        e[position] = last;
+        return result;
+    }
+
+private:
+    std::vector<SEntry> m_entries;  // position p at index p - 1
 };

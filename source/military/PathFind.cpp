@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "country/Country.h"
 #include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
 #include "country/Relation.h"
-#include "map/DynamicHeap.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
@@ -21,15 +21,6 @@ namespace {
 
 int64_t g_seaSearches = 0;
 CPathFind::ColonistRouteFinder g_colonistRouteFinder;
-
-// One province on the open list. Keys are thousandths; they are 64-bit so
-// that the distance terms summed along a long route cannot overflow. The key
-// is also the cost the province's own steps add to.
-struct SProvincePathNode {
-    int32_t province = 0;
-    int64_t key = 0;
-    const SProvincePathNode* parent = nullptr;
-};
 
 // The floor of the square root, as IntegerSquareRoot gives it, without its
 // Newton steps from n / 2 (a score of divisions for every node pushed): the
@@ -71,44 +62,125 @@ bool HasWarLink(const CCountryTag& country, const CCountryTag& other) {
     return status && status->HasWar();
 }
 
+// The plain rules' tests of the border itself, the first failing deciding:
+// a closed border (kind 3), a record of the province itself, a blocked
+// strait, a navy leaving or entering land other than through its port sea.
+// A strait's crossing sea (0: not a strait) is held against the unit.
+bool IsStraitHeld(const CUnit& unit, int32_t through) {
+    if (through == 0) return false;
+    const CMap* map = GetMap();
+    const CProvince* crossing = map ? SearchProvince(*map, through) : nullptr;
+    if (!crossing) return false;
+    for (const CUnit* guard : crossing->GetUnits().GetUnits())
+        if (guard->IsNavy() && IsAtWarWith(guard->GetOwner(), unit.GetOwner()) && !guard->IsRetreating() &&
+            guard->GetShipCount() > 0)
+            return true;
+    return false;
+}
+
+// The border of a record of kind `kind` and, for a strait, crossing sea
+// `strait`.
+bool PassesBorder(const CUnit& unit, const CProvince& from, const CProvince& to, int32_t kind, int32_t strait) {
+    if (kind == NEIGHBOR_IMPASSABLE) return false;
+    if (&from == &to) return false;
+    if (IsStraitHeld(unit, strait)) return false;
+    if (unit.IsNavy()) {
+        // A fleet touches land only at a port, from the port's own sea.
+        const bool fromLand = from.IsLand();
+        const bool toLand = to.IsLand();
+        if (fromLand && toLand) return false;
+        const CProvinceTemplate* fromTemplate = from.GetTemplate();
+        const CProvinceTemplate* toTemplate = to.GetTemplate();
+        if (fromLand && !toLand && (!fromTemplate || fromTemplate->GetPortSeaProvinceId() != to.GetId())) return false;
+        if (!fromLand && toLand && (!toTemplate || toTemplate->GetPortSeaProvinceId() != from.GetId())) return false;
+    }
+    return true;
+}
+
+// The cautious policy's own test of a province other than the goal: the
+// enemy strength standing there is not above the unit's assigned strength.
+bool IsSafeFor(const CUnit& unit, const CProvince& to) {
+    const CCountryTag& owner = unit.GetOwner();
+    int64_t hostile = 0;
+    if (unit.IsNavy()) {
+        for (const CUnit* other : to.GetUnits().GetUnits())
+            if (!other->IsArmy() && IsAtWarWith(other->GetOwner(), owner)) hostile += other->GetTotalStrength().GetRaw();
+        hostile = hostile / 1000 * 1000;
+    } else {
+        for (const CUnit* other : to.GetUnits().GetUnits()) {
+            if (other->IsNavy() || !IsAtWarWith(owner, other->GetOwner())) continue;
+            // Rebels in another country's land may rise behind the army.
+            if (other->GetOwner().IsRebels() && to.GetOwnerTag().GetIndex() != owner.GetIndex()) return false;
+            hostile += other->GetTotalStrength().GetRaw();
+        }
+    }
+    return hostile <= unit.GetAssignedStrength().GetRaw();
+}
+
 }  // namespace
 
-// The scratch of the search core: visited marks by stamp (a new search takes
-// a new stamp instead of clearing the array), every node of one search and
-// the open list. A province enters at most once, so with room for every
-// province the nodes never move while the heap points at them.
+// The scratch of the search core: per province its marks, and the open list.
+// Marks count by stamp: a new search takes a new stamp instead of clearing
+// them, so nothing of one search is seen by the next. A province is visited
+// when `visited` holds the search's stamp, and then `parent` is the province
+// it was pushed from (each province is pushed at most once, so the route
+// runs back along the parents; 0 ends it at the start). `entryStamp` and
+// `entry` keep the built-in policies' answer for stepping into the province,
+// asked again from every neighbour while it is refused: valid only while
+// `entryStamp` is the stamp of the search that asked.
 struct CSeaPathSearch::SScratch {
-    std::vector<uint32_t> visited;
+    struct SMark {
+        int32_t parent = 0;
+        uint32_t entryStamp = 0;
+        uint32_t entry = 0;
+    };
+    std::vector<uint32_t> visited;  // apart: read for every step, the rest seldom
+    std::vector<SMark> marks;
     uint32_t stamp = 0;
-    std::vector<SProvincePathNode> nodes;
-    CDynamicHeap<SProvincePathNode> open;
+    CSearchHeap open;
     std::vector<int32_t> route;
     bool busy = false;
 
     void Begin(int32_t provinces) {
         const size_t size = static_cast<size_t>(std::max(provinces, 0));
-        if (visited.size() != size) {
+        if (marks.size() != size) {
             visited.assign(size, 0);
+            marks.assign(size, SMark{});
             stamp = 0;
+            open.Reserve(size);
         }
         if (++stamp == 0) {
             std::fill(visited.begin(), visited.end(), 0);
+            std::fill(marks.begin(), marks.end(), SMark{});
             stamp = 1;
         }
-        nodes.clear();
-        nodes.reserve(size + 1);
         open.Clear();
     }
     bool IsVisited(int32_t id) const { return visited[static_cast<size_t>(id)] == stamp; }
-    void Visit(int32_t id) { visited[static_cast<size_t>(id)] = stamp; }
+    void Visit(int32_t id, int32_t parent) {
+        visited[static_cast<size_t>(id)] = stamp;
+        marks[static_cast<size_t>(id)].parent = parent;
+    }
+    // The answer kept for the province in this search, asking `answer` first
+    // when there is none.
+    template <class Answer>
+    bool Entry(int32_t id, Answer&& answer) {
+        SMark& mark = marks[static_cast<size_t>(id)];
+        if (mark.entryStamp != stamp) {
+            mark.entry = answer() ? 1 : 0;
+            mark.entryStamp = stamp;
+        }
+        return mark.entry != 0;
+    }
 };
 
 namespace {
 
 // The search core, over the map's search graph. The rules decide, with the
 // ids already checked against the map and the visited marks:
-//   void Enter(int32_t province): the province whose steps follow;
-//   bool Take(int32_t current, const CSearchGraph::SStep& step,
+//   void Enter(const SScratch& s, int32_t province): the province whose steps
+//             follow;
+//   bool Take(SScratch& s, int32_t current, const CSearchGraph::SStep& step,
 //             const CSearchGraph::SNode& next): the step may be taken;
 //   int64_t Step(int64_t cost, int32_t next): the step's cost;
 //   bool IsGoal(int32_t province).
@@ -118,40 +190,36 @@ bool RunSearch(const CSearchGraph& graph, CSeaPathSearch::SScratch& s, int32_t s
                std::vector<int32_t>& path) {
     const CSearchGraph::SNode& goalNode = graph.GetNode(goal);
     s.Begin(graph.GetProvinceCount());
-    s.Visit(start);
-    s.nodes.push_back({start, 0, nullptr});
-    s.open.Push(&s.nodes.back());
+    s.Visit(start, 0);
+    s.open.Push(0, start);
 
-    const SProvincePathNode* found = nullptr;
-    while (SProvincePathNode* node = s.open.Pop()) {
-        if (rules.IsGoal(node->province)) {
-            found = node;
+    int32_t found = 0;
+    while (!s.open.IsEmpty()) {
+        const CSearchHeap::SEntry node = s.open.Pop();
+        if (rules.IsGoal(node.province)) {
+            found = node.province;
             break;
         }
-        rules.Enter(node->province);
-        const CSearchGraph::SStep* const end = graph.StepsEnd(node->province);
-        for (const CSearchGraph::SStep* step = graph.StepsBegin(node->province); step != end; ++step) {
+        rules.Enter(s, node.province);
+        const CSearchGraph::SStep* const end = graph.StepsEnd(node.province);
+        for (const CSearchGraph::SStep* step = graph.StepsBegin(node.province); step != end; ++step) {
             const int32_t to = step->to;
             if (s.IsVisited(to)) continue;
             const CSearchGraph::SNode& next = graph.GetNode(to);
-            if (!rules.Take(node->province, *step, next)) continue;
+            if (!rules.Take(s, node.province, *step, next)) continue;
             const int64_t cost = rules.Step(step->cost, to);
-            if (cost >= 0) {
-                const int64_t key = node->key + cost + DistanceTerm(next, goalNode);
-                s.nodes.push_back({to, key, node});
-                s.open.Push(&s.nodes.back());
-            }
-            s.Visit(to);
+            if (cost >= 0) s.open.Push(node.key + cost + DistanceTerm(next, goalNode), to);
+            s.Visit(to, node.province);
         }
     }
     s.open.Clear();
-    if (!found) return false;
+    if (found == 0) return false;
 
     std::vector<int32_t>& route = s.route;
     route.clear();
-    for (const SProvincePathNode* n = found; n; n = n->parent) route.push_back(n->province);
-    // route runs goal .. start; the start is dropped.
-    for (size_t i = route.size() - 1; i-- > 0;) path.push_back(route[i]);
+    for (int32_t n = found; n != start; n = s.marks[static_cast<size_t>(n)].parent) route.push_back(n);
+    // route runs goal .. the first step.
+    path.insert(path.end(), route.rbegin(), route.rend());
     return true;
 }
 
@@ -175,8 +243,9 @@ bool RunWithThreadScratch(const CSearchGraph& graph, int32_t start, int32_t goal
 
 struct SSeaRules {
     int32_t goal;
-    static void Enter(int32_t) {}
-    bool Take(int32_t, const CSearchGraph::SStep& step, const CSearchGraph::SNode& next) const {
+    static void Enter(const CSeaPathSearch::SScratch&, int32_t) {}
+    bool Take(CSeaPathSearch::SScratch&, int32_t, const CSearchGraph::SStep& step,
+              const CSearchGraph::SNode& next) const {
         return step.to == goal || next.openSea;
     }
     static int64_t Step(int64_t cost, int32_t) { return cost; }
@@ -190,29 +259,48 @@ struct SCountryRules {
     bool landOnly;
     bool atWarWithGoalOwner;
     bool take = false;  // the steps of the province entered may be taken
-    void Enter(int32_t province) { take = landOnly ? graph.GetNode(province).land != 0 : !atWarWithGoalOwner; }
-    bool Take(int32_t, const CSearchGraph::SStep&, const CSearchGraph::SNode&) const { return take; }
+    void Enter(const CSeaPathSearch::SScratch&, int32_t province) {
+        take = landOnly ? graph.GetNode(province).land != 0 : !atWarWithGoalOwner;
+    }
+    bool Take(CSeaPathSearch::SScratch&, int32_t, const CSearchGraph::SStep&, const CSearchGraph::SNode&) const {
+        return take;
+    }
     static int64_t Step(int64_t cost, int32_t) { return cost; }
     bool IsGoal(int32_t province) const { return province == goal; }
 };
 
 // The unit searches ask the policy about every step; the policy sees the
-// live provinces and the template's own neighbour record.
+// live provinces and the template's own neighbour record. The built-in
+// policies' answer is the border's (the record, the two provinces) and then
+// the province's own, which is the same from every neighbour within one
+// search (nothing changes while it runs): that one is asked once per
+// province and search. Any other policy is asked about every step.
 struct SUnitRules {
+    enum EPolicy { POLICY_OTHER, POLICY_PLAIN, POLICY_SAFE };
     const CMap& map;
+    const CSearchGraph& graph;
     const CPathFind& policy;
     const CUnit& unit;
     const CProvince& goal;
     bool discovery;
+    EPolicy kind = POLICY_OTHER;
     const CProvince* from = nullptr;
     const CProvinceTemplate* fromTemplate = nullptr;
-    void Enter(int32_t province) {
+    void Enter(const CSeaPathSearch::SScratch&, int32_t province) {
         from = map.GetMapProvince(province);
         fromTemplate = map.GetProvinceTemplate(province);
     }
-    bool Take(int32_t, const CSearchGraph::SStep& step, const CSearchGraph::SNode&) const {
+    bool Take(CSeaPathSearch::SScratch& s, int32_t, const CSearchGraph::SStep& step,
+              const CSearchGraph::SNode&) const {
         const CProvince* to = map.GetMapProvince(step.to);
-        return from && to && policy.CanPass(unit, goal, *from, *to, fromTemplate->GetNeighborEntry(step.record));
+        if (!from || !to) return false;
+        if (kind == POLICY_OTHER)
+            return policy.CanPass(unit, goal, *from, *to, fromTemplate->GetNeighborEntry(graph.GetRecord(step)));
+        // The graph holds no closed border; its step knows the strait.
+        if (!PassesBorder(unit, *from, *to, NEIGHBOR_LAND, step.strait)) return false;
+        return s.Entry(step.to, [this, to] {
+            return unit.CanEnter(*to) && (kind == POLICY_PLAIN || to == &goal || IsSafeFor(unit, *to));
+        });
     }
     int64_t Step(int64_t cost, int32_t next) const {
         // Unknown land costs three times as much to find a way through.
@@ -250,32 +338,12 @@ bool CPathFind::IsGoal(const CUnit&, const CProvince& goal, const CProvince& pro
 
 bool CPathFind::CanPass(const CUnit& unit, const CProvince&, const CProvince& from, const CProvince& to,
                         const SNeighbor& record) const {
-    if (record.kind == NEIGHBOR_IMPASSABLE) return false;
-    if (&from == &to) return false;
-    if (IsStraitBlocked(&unit, record)) return false;
-    if (unit.IsNavy()) {
-        // A fleet touches land only at a port, from the port's own sea.
-        const bool fromLand = from.IsLand();
-        const bool toLand = to.IsLand();
-        if (fromLand && toLand) return false;
-        const CProvinceTemplate* fromTemplate = from.GetTemplate();
-        const CProvinceTemplate* toTemplate = to.GetTemplate();
-        if (fromLand && !toLand && (!fromTemplate || fromTemplate->GetPortSeaProvinceId() != to.GetId())) return false;
-        if (!fromLand && toLand && (!toTemplate || toTemplate->GetPortSeaProvinceId() != from.GetId())) return false;
-    }
-    return unit.CanEnter(to);
+    return PassesBorder(unit, from, to, record.kind, record.kind == NEIGHBOR_SEA ? record.through : 0) &&
+           unit.CanEnter(to);
 }
 
 bool CPathFind::IsStraitBlocked(const CUnit* unit, const SNeighbor& record) {
-    if (record.kind != NEIGHBOR_SEA || !unit || record.through == 0) return false;
-    const CMap* map = GetMap();
-    const CProvince* crossing = map ? SearchProvince(*map, record.through) : nullptr;
-    if (!crossing) return false;
-    for (const CUnit* guard : crossing->GetUnits().GetUnits())
-        if (guard->IsNavy() && IsAtWarWith(guard->GetOwner(), unit->GetOwner()) && !guard->IsRetreating() &&
-            guard->GetShipCount() > 0)
-            return true;
-    return false;
+    return record.kind == NEIGHBOR_SEA && unit && IsStraitHeld(*unit, record.through);
 }
 
 bool CPathFind::FindPath(const CUnit& unit, int32_t start, int32_t goal, std::vector<int32_t>& path) const {
@@ -284,29 +352,19 @@ bool CPathFind::FindPath(const CUnit& unit, int32_t start, int32_t goal, std::ve
     const CProvince* from = SearchProvince(*map, start);
     const CProvince* to = SearchProvince(*map, goal);
     if (!from || !to || !CanStart(unit, *from, *to)) return false;
-    SUnitRules rules{*map, *this, unit, *to, IsDiscoveryOn()};
-    return RunWithThreadScratch(map->GetSearchGraph(), start, goal, rules, path);
+    const CSearchGraph& graph = map->GetSearchGraph();
+    SUnitRules rules{*map, graph, *this, unit, *to, IsDiscoveryOn()};
+    // Only the built-in policies themselves answer border by border and then
+    // province by province; a policy derived from them may not.
+    if (typeid(*this) == typeid(CPathFind)) rules.kind = SUnitRules::POLICY_PLAIN;
+    if (typeid(*this) == typeid(CSafePathFind)) rules.kind = SUnitRules::POLICY_SAFE;
+    return RunWithThreadScratch(graph, start, goal, rules, path);
 }
 
 bool CSafePathFind::CanPass(const CUnit& unit, const CProvince& goal, const CProvince& from, const CProvince& to,
                             const SNeighbor& record) const {
     if (!CPathFind::CanPass(unit, goal, from, to, record)) return false;
-    if (&to == &goal) return true;
-    const CCountryTag& owner = unit.GetOwner();
-    int64_t hostile = 0;
-    if (unit.IsNavy()) {
-        for (const CUnit* other : to.GetUnits().GetUnits())
-            if (!other->IsArmy() && IsAtWarWith(other->GetOwner(), owner)) hostile += other->GetTotalStrength().GetRaw();
-        hostile = hostile / 1000 * 1000;
-    } else {
-        for (const CUnit* other : to.GetUnits().GetUnits()) {
-            if (other->IsNavy() || !IsAtWarWith(owner, other->GetOwner())) continue;
-            // Rebels in another country's land may rise behind the army.
-            if (other->GetOwner().IsRebels() && to.GetOwnerTag().GetIndex() != owner.GetIndex()) return false;
-            hostile += other->GetTotalStrength().GetRaw();
-        }
-    }
-    return hostile <= unit.GetAssignedStrength().GetRaw();
+    return &to == &goal || IsSafeFor(unit, to);
 }
 
 bool CPathFind::FindColonistPath(const CCountryTag& country, int32_t start, int32_t goal, std::vector<int32_t>& path) {

@@ -5,6 +5,7 @@
 // order of the steps and of the ties is checked as well.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "country/CountryAccess.h"
+#include "map/DynamicHeap.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvincePaths.h"
@@ -151,6 +153,37 @@ TEST_P(SearchGraphWorldTest, EverySearchMatchesTheTemplateWalk) {
     }
     // The queries reach somewhere: most of them are not refusals.
     EXPECT_GT(found, 200);
+}
+
+// The searches' own heap gives out equal keys in the very order of the
+// heap the plain walk uses: pushes and pops mixed, keys from a narrow range
+// so that ties are everywhere, and from a wide one.
+TEST(SearchHeapTest, PopsInTheOrderOfTheDynamicHeap) {
+    struct SItem {
+        int64_t key;
+        int32_t id;
+    };
+    for (const uint32_t range : {3u, 40u, 1000000u}) {
+        SCOPED_TRACE(range);
+        std::mt19937 draw(range);
+        std::deque<SItem> items;
+        CDynamicHeap<SItem> reference;
+        CSearchHeap heap;
+        for (int32_t round = 0; round < 4000; ++round) {
+            if (draw() % 5 < 3 || heap.IsEmpty()) {
+                items.push_back({static_cast<int64_t>(draw() % range), round});
+                reference.Push(&items.back());
+                heap.Push(items.back().key, round);
+            } else {
+                const SItem* expected = reference.Pop();
+                const CSearchHeap::SEntry popped = heap.Pop();
+                ASSERT_EQ(popped.province, expected->id) << "round " << round;
+                ASSERT_EQ(popped.key, expected->key);
+            }
+        }
+        while (!heap.IsEmpty()) ASSERT_EQ(heap.Pop().province, reference.Pop()->id);
+        EXPECT_TRUE(reference.IsEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, SearchGraphWorldTest,

@@ -241,6 +241,32 @@ TEST_F(PathFindTest, AStraitIsBlockedByAnEnemyFleetWithShipsThatHoldsIt) {
     EXPECT_FALSE(CPathFind::IsStraitBlocked(nullptr, strait));
 }
 
+// A policy of its own, even one derived from the built-in ones, is asked
+// about every step: here it shuts the border from B into C only, which the
+// built-in policies would pass.
+namespace {
+
+template <class Base>
+class CShutBorderPolicy : public Base {
+public:
+    bool CanPass(const CUnit& unit, const CProvince& goal, const CProvince& from, const CProvince& to,
+                 const SNeighbor& record) const override {
+        if (from.GetId() == 2 && to.GetId() == 3) return false;
+        return Base::CanPass(unit, goal, from, to, record);
+    }
+};
+
+}  // namespace
+
+TEST_F(PathFindTest, ADerivedPolicyIsAskedAboutEveryStep) {
+    CArmy& army = Army("VEL", A);
+    EXPECT_EQ(Route(CShutBorderPolicy<CPathFind>(), army, A, D), kPathNoRoute);
+    EXPECT_EQ(Route(CShutBorderPolicy<CSafePathFind>(), army, A, D), kPathNoRoute);
+    EXPECT_EQ(Route(CShutBorderPolicy<CPathFind>(), army, A, C), kPathNoRoute);
+    // C is still entered from elsewhere: the refusal is the border's.
+    EXPECT_EQ(Route(CShutBorderPolicy<CSafePathFind>(), army, D, C), (PathRoute{C}));
+}
+
 // --- the safe policy -----------------------------------------------------------------------
 
 TEST_F(PathFindTest, TheSafePolicyWeighsEnemiesAgainstTheAssignedStrength) {
@@ -351,6 +377,14 @@ TEST_F(PathFindTest, TheNextRouteSeesEveryChangeOfTheMap) {
          {B, C, D}, {C, D}},
         {"a province discovered", march, [] { P(C).Discover(Tag("VEL"), CKT7Date("1450.1.1"), false, false); },
          kPathNoRoute, {C, D}},
+        {"a border becomes a held strait", march,
+         [this] {
+             SetAtWar(Tag("VEL"), Tag("ORM"), true);
+             Fleet("ORM", T);
+             CProvinceTemplate& a = *m_map->GetProvinceTemplate(A);
+             a.SetNeighborEntry(a.GetNeighborIndex(C), NEIGHBOR_SEA, T);
+         },
+         {C, D}, {B, C, D}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
