@@ -13,12 +13,7 @@ set -u
 kt7sim=$1 data=$2 work=$3 host_orders=$4 client_orders=$5 days=$6
 forged=6
 
-fail() {
-    echo "answer processes: $*" >&2
-    for pid in ${host_pid:-} ${client_pid:-}; do kill "$pid" 2>/dev/null; done
-    exit 1
-}
-
+script_name="answer processes"
 . "$(dirname "$0")/NetworkSteps.sh"
 lay_out_machines host client
 

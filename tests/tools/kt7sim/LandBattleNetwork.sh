@@ -12,12 +12,7 @@
 set -u
 kt7sim=$1 worldgen=$2 data=$3 work=$4 orders=$5 days=$6 save_days=${7:-55} kind=${8:-land_combat}
 
-fail() {
-    echo "land battle over the network: $*" >&2
-    for pid in ${host_pid:-} ${client_pid:-}; do kill "$pid" 2>/dev/null; done
-    exit 1
-}
-
+script_name="land battle over the network"
 . "$(dirname "$0")/NetworkSteps.sh"
 lay_out_machines maker host client
 for machine in maker host client; do

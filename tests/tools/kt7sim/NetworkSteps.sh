@@ -1,5 +1,12 @@
 # The steps the networked kt7sim scripts share (sourced; the script sets
-# kt7sim, data and work and defines fail).
+# kt7sim, data, work and script_name).
+
+# Stops every machine the script started and fails with the message.
+fail() {
+    echo "$script_name: $*" >&2
+    for pid in ${host_pid:-} ${client_pid:-} ${late_pid:-}; do kill "$pid" 2>/dev/null; done
+    exit 1
+}
 
 # A copy of the world for each machine named, in a fresh work folder, without
 # what a run writes there; the shell then works in that folder.

@@ -14,12 +14,7 @@
 set -u
 kt7sim=$1 data=$2 work=$3 days=$4
 
-fail() {
-    echo "transferred save: $*" >&2
-    for pid in ${host_pid:-} ${client_pid:-}; do kill "$pid" 2>/dev/null; done
-    exit 1
-}
-
+script_name="transferred save"
 . "$(dirname "$0")/NetworkSteps.sh"
 lay_out_machines maker host client
 

@@ -13,12 +13,7 @@ set -u
 kt7sim=$1 data=$2 work=$3 orders=$4 days=$5
 forged=7
 
-fail() {
-    echo "two processes: $*" >&2
-    for pid in ${host_pid:-} ${client_pid:-} ${late_pid:-}; do kill "$pid" 2>/dev/null; done
-    exit 1
-}
-
+script_name="two processes"
 . "$(dirname "$0")/NetworkSteps.sh"
 lay_out_machines host client late
 started=$(date +%s)

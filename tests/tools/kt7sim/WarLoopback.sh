@@ -15,12 +15,7 @@ set -u
 kt7sim=$1 data=$2 work=$3 host_orders=$4 days=$5
 refused=4
 
-fail() {
-    echo "war loopback: $*" >&2
-    for pid in ${host_pid:-} ${client_pid:-}; do kill "$pid" 2>/dev/null; done
-    exit 1
-}
-
+script_name="war loopback"
 . "$(dirname "$0")/NetworkSteps.sh"
 lay_out_machines host client
 
