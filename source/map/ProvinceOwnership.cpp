@@ -71,8 +71,7 @@ void CProvince::SetController(const CCountryTag& tag, const CKT7Date& date, bool
     const CCountryTag old = m_controller;
     if (old.IsValid()) {
         GetCountryProvinces(old).RemoveControlled(m_id);
-        if (old.IsRebels())
-            if (CRebelFaction* faction = FindRebelFactionInProvince(*this)) faction->RemoveProvince(m_id);
+        if (old.IsRebels()) ReleaseRebelHeldProvince(m_id);
     }
     m_controller = tag;
     if (tag.IsValid()) GetCountryProvinces(tag).AddControlled(m_id);

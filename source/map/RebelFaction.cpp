@@ -267,11 +267,8 @@ void CRebelFaction::DailyUpdate() {
     }
 
     // Provinces: lost ones leave the list; those whose owner the rebels
-    // would join go back under that owner's control and leave it too. The
-    // control change takes a province leaving the rebels off the list of the
-    // faction it finds there, which is another faction when that one's army
-    // stands in the province: the faction itself lets go, so its list never
-    // holds a day longer what it no longer holds.
+    // would join go back under that owner's control, which takes them off
+    // the list too.
     const CMap* map = GetMap();
     std::vector<CProvince*> handBack;
     for (size_t i = 0; i < m_provinces.size();) {
@@ -284,10 +281,7 @@ void CRebelFaction::DailyUpdate() {
         ++i;
     }
     const CKT7Date today = GetCurrentGameDate();
-    for (CProvince* province : handBack) {
-        province->SetController(province->GetOwnerTag(), today, true);
-        RemoveProvince(province->GetId());
-    }
+    for (CProvince* province : handBack) province->SetController(province->GetOwnerTag(), today, true);
 
     // Armies that no longer exist or left the rebels are dropped.
     for (size_t i = m_armies.size(); i-- > 0;) {
@@ -907,6 +901,12 @@ void CRebelFaction::ReadToken(CReader& reader, int32_t keyId) {
 CRebelFaction* FindRebelFactionInProvince(const CProvince& province) {
     const CGameState* state = GetGameState();
     return state ? state->FindRebelFactionInProvince(province) : nullptr;
+}
+
+void ReleaseRebelHeldProvince(int32_t province) {
+    const CGameState* state = GetGameState();
+    if (!state) return;
+    for (const auto& faction : state->GetRebelFactions()) faction->RemoveProvince(province);
 }
 
 CRebelFaction* FindRebelFactionOfUnit(const CUnit& unit) {

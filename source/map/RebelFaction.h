@@ -273,6 +273,10 @@ private:
 CRebelFaction* FindRebelFactionInProvince(const CProvince& province);
 // The running game's faction a rebel unit belongs to (null: none).
 CRebelFaction* FindRebelFactionOfUnit(const CUnit& unit);
+// A province the rebels no longer control leaves the list of every faction
+// holding it (not only the first faction present there, which may be
+// another whose army merely stands in it).
+void ReleaseRebelHeldProvince(int32_t province);
 
 // The independence the factions were granted, in order (faction number, the
 // country left, the faction's nation); a new process starts with none.
