@@ -208,19 +208,6 @@ void CAIStrategy::ReadToken(CReader& reader, int32_t keyId) {
     reader.SkipBlock();
 }
 
-void CAIStrategy::Refresh() {
-    // Until the opponents judge the world themselves, the computed strategy
-    // is the hard one's goals through the update checks.
-    m_refreshDate = GetCurrentGameDate();
-    CCountry* country = m_owner.GetIndex() != 0 ? GetCountry(m_owner) : nullptr;
-    if (!country) return;
-    CAIStrategy& hard = country->GetHardAIStrategy();
-    if (&hard == this) return;
-    Clear();
-    Merge(hard);
-    m_initialized = true;
-}
-
 void CAIStrategy::Reset() {
     const CCountryTag owner = m_owner;
     *this = CAIStrategy(owner);

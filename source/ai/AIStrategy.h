@@ -136,13 +136,16 @@ public:
     // A unit category's weight; 0 outside the categories.
     int32_t GetUnitWeight(int32_t category) const;
 
-    // The opponents' reading of a war's stakes, neutral until they judge
-    // conquests for themselves: the interest of a kind (0 conquest, 1
-    // defence) in a country, the weight of taking a province and the
-    // posture (0 none) all answer 0.
-    int32_t GetConquestInterest(int32_t /*kind*/, const CCountryTag& /*tag*/) const { return 0; }
-    int32_t GetConquerProvinceWeight(int32_t /*provinceId*/) const { return 0; }
-    int32_t GetPosture() const { return 0; }
+    // Peace terms over the provinces to conquer that another country owns
+    // (and it or the owner controls): the sum of their values, or those
+    // records themselves, lowest first (equals before). The other country's
+    // capital counts only when asked for or cut off from its other provinces
+    // (or, for the sum, when it is that country's last province or the two
+    // fight a revolutionary war); only held: the owner controls it, or the
+    // other country does and the owner has a core there.
+    int32_t GetConquerValueIn(const CCountryTag& tag, bool onlyHeld, bool includeCapital) const;
+    void CollectConquerTargetsIn(const CCountryTag& tag, bool onlyHeld, bool includeCapital,
+                                 std::vector<const CProvinceValue*>& out) const;
 
     // Updates: each adds a signed delta to one record (made when absent and
     // the delta is at least 1), then re-sorts and trims to the list's limit.
@@ -177,9 +180,52 @@ public:
     // operations, so their checks and limits apply. Flags, personality,
     // treasury, army, navy, emperor and unit weights are not merged.
     void Merge(const CAIStrategy& other);
-    // Rebuilds the computed strategy: for now only the owner's hard goals,
-    // merged afresh (the opponents' own judgement comes later), dated today.
+    // Scales a list whose top value passes the cap down so the top is the
+    // cap (the rest divided by the same factor, half to even; zeros stay).
+    static void Normalize(std::vector<CCountryValue>& list, int32_t cap);
+
+    // Rebuilds the computed strategy from the world: personality, interests,
+    // the hard and scripted goals and its own judgement of the provinces and
+    // countries around it. Same on every machine; draws nothing.
     void Refresh();
+    // The monthly recount of the consolidate flag.
+    void UpdateConsolidate();
+    // The refresh's steps, in the order it takes them.
+    void CollectColonyTargets();
+    void ChoosePersonality();
+    void RefreshGoals();
+    void ComputeMilitaryAccess();
+    void ComputeColonizeTargets();
+    void ComputeConquerTargets();
+    void ComputeThreats();
+    void ComputeAntagonizeAndRivals();
+    int32_t GetFaithSolidarity(const CCountryTag& tag) const;
+    void ComputeFriendsAndVassals();
+    void ComputeProtect();
+
+    // What the owner needs before its ministers spend: counts, wanted force
+    // sizes and the holds each minister asks about.
+    int32_t CountBorderProvinces() const;
+    int32_t CountAffordableBuildings() const;
+    int32_t GetWantedRegiments() const;
+    int32_t GetWantedShips() const;
+    int32_t GetWantedTransports() const;
+    bool CanColonise() const;
+    bool HasColonyToGrow() const;
+    bool WantsMissionaries() const;
+    bool NeedsRegiments() const;
+    bool NeedsShips() const;
+    bool CanAffordColonies() const;
+    bool WantsColonistsNow() const;
+    bool WantsBuildingNow() const;
+    bool ShouldExpansionWait() const;
+    bool ShouldBuilderWait() const;
+    bool ShouldMerchantsWait() const;
+    bool ShouldMissionariesWait() const;
+    bool ShouldEnvoysWait() const;
+    bool ShouldArmyWait() const;
+    bool ShouldNavyWait() const;
+    bool ShouldTransportsWait() const;
 
 private:
     static int32_t ValueOf(const std::vector<CCountryValue>& list, const CCountryTag& tag);

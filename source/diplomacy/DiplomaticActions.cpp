@@ -34,12 +34,6 @@ bool KindIsAtWarWithAnyone(const CCountryTag& tag) {
     return country && country->IsAtWar();
 }
 
-// The war that links the two, if any.
-const CWar* KindWar(const CCountryTag& from, const CCountryTag& to) {
-    const CDiplomacyStatus* status = KindStatus(from, to);
-    return status ? status->GetWar() : nullptr;
-}
-
 }  // namespace
 
 std::unique_ptr<CDiplomaticAction> CreateDiplomacyActionOfKind(int32_t keyword) {

@@ -314,8 +314,8 @@ int32_t CRequestPeaceAction::GetAIAcceptance() const {
     for (const CCountryTag& member : aSide) {
         const CCountry* country = FindTermCountry(member);
         if (!SameTag(member, a) && !(country && SameTag(country->GetOverlord(), a))) continue;
-        e += strategy.GetConquestInterest(0, member);
-        d += strategy.GetConquestInterest(1, member);
+        e += strategy.GetConquerValueIn(member, false, false);
+        d += strategy.GetConquerValueIn(member, true, false);
     }
 
     bool conquest = false;
@@ -326,7 +326,7 @@ int32_t CRequestPeaceAction::GetAIAcceptance() const {
         if (!h || h->IsSubject()) continue;
         if (!SameTag(member, a) && OccupiedPercent(*h) >= 99000) {
             ++overrun;
-            o = std::max(o, strategy.GetConquestInterest(0, member));
+            o = std::max(o, strategy.GetConquerValueIn(member, false, false));
         }
         if (h->GetProvinces().size() == 1) {
             const CProvince* capital = h->GetCapitalProvince();
@@ -343,7 +343,7 @@ int32_t CRequestPeaceAction::GetAIAcceptance() const {
             const CReligion* ours = recipient->GetReligion();
             const CReligion* theirs = h->GetReligion();
             if (ours && theirs && !ours->CanBeAnnexed() && theirs->CanBeAnnexed() &&
-                (recipient->IsNeighbour(member.GetIndex()) || strategy.GetPosture() == 4))
+                (recipient->IsNeighbour(member.GetIndex()) || strategy.GetPersonality() == CAIStrategy::kPersonalityColonial))
                 conquest = true;
         }
     }
@@ -390,7 +390,7 @@ int32_t CRequestPeaceAction::GetAIAcceptance() const {
         for (int32_t id : terms.GetProvinces()) {
             const CProvince* province = PeaceProvince(id);
             if (!province) continue;
-            c += strategy.GetConquerProvinceWeight(id);
+            c += strategy.GetConquerValue(id);
             if (BordersCountryLand(*province, r)) continue;
             if (province->IsOwnedPort() && recipient->GetNumOfPorts() > 0) continue;
             far.push_back(province);

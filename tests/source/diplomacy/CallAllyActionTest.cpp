@@ -188,7 +188,9 @@ TEST_F(CallAllyWorld, ARefusalCostsPrestigePerBondAndTellsOnlyABrokenAlliance) {
         EXPECT_FALSE(Country("VEL").IsSubject() && Country("VEL").GetOverlord() == Tag("ORM"));
         EXPECT_EQ(Status("ORM", "VEL").GetDependency(), nullptr);
         EXPECT_EQ(MessageTypes(), c.alliance ? std::vector<std::string>{"MILALLDISHONOUR"} : std::vector<std::string>{});
-        if (c.alliance) EXPECT_EQ(Parameter("TARGETLIST"), "Kallor");
+        if (c.alliance) {
+            EXPECT_EQ(Parameter("TARGETLIST"), "Kallor");
+        }
     }
 }
 

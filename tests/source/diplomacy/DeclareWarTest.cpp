@@ -247,7 +247,9 @@ TEST_P(WarEmperor, WarnsOfAndCallsTheEmperorOfAMemberRecipient) {
     CDeclareWarAction declaration(Tag("VEL"), Tag("ORM"), false, CKT7Date("1450.6.1"));
     const std::string description = declaration.GetDescription();
     EXPECT_EQ(description.find("CW_WARNEMPEROR") != std::string::npos, c.called);
-    if (c.called) EXPECT_NE(description.find("CW_WARNEMPEROR Kallor (@KAL)"), std::string::npos);
+    if (c.called) {
+        EXPECT_NE(description.find("CW_WARNEMPEROR Kallor (@KAL)"), std::string::npos);
+    }
     declaration.Resolve();
     EXPECT_EQ(Calls(), c.called ? std::vector<std::string>{"ORM>KAL"} : std::vector<std::string>{});
     EXPECT_EQ(Status("KAL", "VEL").HasCasusBelli(), c.called);
