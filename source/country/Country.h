@@ -288,6 +288,8 @@ public:
     CFlags& GetFlags() { return *m_flags; }
     CVariables& GetVariables() { return *m_variables; }
     CAIStrategy& GetAIStrategy() { return *m_aiStrategy; }
+    const CAIStrategy& GetAIStrategy() const { return *m_aiStrategy; }
+    const CAIStrategy& GetHardAIStrategy() const { return *m_hardAIStrategy; }
     CAIStrategy& GetHardAIStrategy() { return *m_hardAIStrategy; }
     CActiveMission& GetActiveMission() { return *m_activeMission; }
     const std::string& GetLastMission() const { return m_lastMission; }

@@ -19,7 +19,10 @@
 #include "commands/ControlCommands.h"
 #include "commands/RegisterCommands.h"
 #include "commands/SetupCommands.h"
+#include "ai/AIStrategy.h"
+#include "core/Blob.h"
 #include "core/Conversions.h"
+#include "core/MemoryFile.h"
 #include "core/Exception.h"
 #include "country/AdvisorManagement.h"
 #include "country/Country.h"
@@ -30,6 +33,7 @@
 #include "data/Keywords.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
+#include "data/Writer.h"
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
 #include "main/LoadDatabases.h"
@@ -82,6 +86,18 @@ void DumpSimCountry(std::ostream& out, const CCountry& country) {
     out << "\n";
     WriteSimTable(out, "income", country.GetLedger().GetLastMonthIncome());
     WriteSimTable(out, "expense", country.GetLedger().GetLastMonthExpense());
+}
+
+// A country's computed strategy as its save writes it, one line per key.
+void DumpSimStrategy(std::ostream& out, const CCountry& country) {
+    CBlob text;
+    {
+        CWriter writer(std::make_unique<CMemoryFile>(text, true, CFile::KIND_TEXT));
+        writer.WriteObject(KW_AI, country.GetAIStrategy());
+    }
+    out << country.GetTag().GetText() << ' ';
+    for (size_t i = 0; i < text.GetSize(); ++i)
+        if (text.GetData()[i] != '\r') out << static_cast<char>(text.GetData()[i]);
 }
 
 // Countries from index 1 up, the placeholder left out.
@@ -837,8 +853,15 @@ void DumpSimUnit(std::ostream& out, const CUnit& unit) {
 
 }  // namespace
 
+void DumpSimulationStrategies(std::ostream& out) {
+    out << "strategies " << GetCurrentGameDate().ToString() << "\n";
+    ForEachSimCountry([&out](const CCountry& country) { DumpSimStrategy(out, country); });
+}
+
 void DumpSimulationMonth(std::ostream& out, int64_t posted) {
     out << "month " << GetCurrentGameDate().ToString() << " draws " << GameRandomDrawCount << "\n";
+    // The strategies once a year, beside the one at the start.
+    if (GetCurrentGameDate().GetDayOfYear() == 0) DumpSimulationStrategies(out);
     ForEachSimCountry([&out](const CCountry& country) { DumpSimCountry(out, country); });
     if (const CTradeManagement* trade = GetTradeManagement())
         for (const auto& centre : trade->GetCentersOfTrade()) DumpSimCentre(out, *centre);

@@ -218,6 +218,8 @@ void RunSimulationConstructions();
 std::string CheckSimulationTrade(bool values);
 std::string CheckSimulationProvinces();
 void DumpSimulationMonth(std::ostream& out, int64_t posted);
+// Every country's computed strategy, as saved, under the date.
+void DumpSimulationStrategies(std::ostream& out);
 
 // Copies a game data folder (data/ of the checkout) into `to`, leaving out
 // what a run writes there: settings.txt, the logs, the lock file and the map

@@ -120,6 +120,7 @@ public:
             endDate.SetDay(0);
             endDate.AddMonths(m_options.months);
         }
+        if (m_options.months > 0 || m_options.days > 0) DumpSimulationStrategies(m_out);
         PostOrders(state.GetCurrentDate());
         if (!m_options.hashLog.empty()) {
             m_hashFile.open(m_options.hashLog, std::ios::binary);
