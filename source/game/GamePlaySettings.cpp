@@ -37,9 +37,23 @@ const char* CGamePlaySettings::GetOptionName(int32_t option) {
     return option >= 0 && option < kOptionCount ? kGamePlayOptionNames[static_cast<size_t>(option)] : "";
 }
 
-void CGamePlaySettings::WriteMembers(CWriter& writer) const { writer.WriteIntList(KW_SETGAMEPLAYOPTIONS, GetOptions()); }
+void CGamePlaySettings::Read(CReader& reader) {
+    m_discovery = false;
+    CPersistent::Read(reader);
+}
+
+void CGamePlaySettings::WriteMembers(CWriter& writer) const {
+    writer.WriteIntList(KW_SETGAMEPLAYOPTIONS, GetOptions());
+    // Written only while on: a game played without discovery saves as it did
+    // before the switch existed.
+    if (m_discovery) writer.WriteBool(KW_DISCOVER, true);
+}
 
 void CGamePlaySettings::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_DISCOVER) {
+        reader.ReadBool(m_discovery);
+        return;
+    }
     if (keyId != KW_SETGAMEPLAYOPTIONS) {
         CPersistent::ReadToken(reader, keyId);
         return;

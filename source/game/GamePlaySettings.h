@@ -8,6 +8,12 @@
 //
 // A list of 13 values leaves the last option (luck) as it is; a shorter
 // list changes nothing and is logged.
+//
+// Beside the options, the discovery switch: while it is on, countries know
+// only the provinces they have discovered (unknown land costs armies and
+// fleets more and only explorers enter it). A block with "discover = yes"
+// switches it on; a block without it leaves it off, so a save tells which
+// way its game was played.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -34,11 +40,20 @@ public:
     // The name of the option box on the set-up screen ("" outside).
     static const char* GetOptionName(int32_t option);
 
+    bool IsDiscoveryOn() const { return m_discovery; }
+    void SetDiscovery(bool on) { m_discovery = on; }
+
+    // Switches discovery off, then reads the block.
+    void Read(CReader& reader) override;
+    // The options, then "discover = yes" while the switch is on.
     void WriteMembers(CWriter& writer) const override;
     // "setgameplayoptions": the list as SetOptions takes it (a short list is
-    // logged and changes nothing). Other keys are recorded and passed over.
+    // logged and changes nothing); "discover": the discovery switch. Other
+    // keys are recorded and passed over. Reading a block starts with the
+    // switch off.
     void ReadToken(CReader& reader, int32_t keyId) override;
 
 private:
     std::array<int32_t, kOptionCount> m_options{};
+    bool m_discovery = false;
 };

@@ -80,6 +80,8 @@ public:
     int32_t GetPlayerCountryIndex() const override;
     bool IsComputerControlled(int32_t countryIndex) const override;
     int32_t GetGameplayOption(int32_t option) const override;
+    // The gameplay settings' discovery switch.
+    bool IsDiscoveryOn() const override { return m_gamePlaySettings.IsDiscoveryOn(); }
     bool IsInGame() const override { return m_inGame; }
 
     void SetCurrentDate(const CKT7Date& date) { m_date = date; }

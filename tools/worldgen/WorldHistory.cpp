@@ -359,6 +359,7 @@ private:
     // whose only land on the border is their capital.
     std::vector<size_t> NeighbourCountries(size_t country, bool capitals = false) const;
     void MakeAdvisors();
+    void MakeDiscovery();
     void WriteCountries();
     // The peoples and faiths of the land date that are not their owner's:
     // border folk, heretics and heathens (on the mix stream).
@@ -496,6 +497,7 @@ void CHistoryGenerator::Generate() {
     MakePeriod();
     MakeVassals();
     MakeAdvisors();
+    MakeDiscovery();
     WriteCountries();
     for (const auto& [id, history] : m_provinces) {
         const CProvince* province = HistoryProvince(id);
@@ -504,6 +506,38 @@ void CHistoryGenerator::Generate() {
         ++m_summary.provinces;
     }
     m_files.files["history/advisors/advisors.txt"] = m_advisors.Text();
+}
+
+// What each technology group knows when the game starts (no draws, so the
+// rest of the history stays as it was): the continent of the first country's
+// capital and every sea to all groups, land on other continents only to the
+// group of the country holding a colony there (else to the first group), so
+// the others start with land overseas still to discover. The rebels and the
+// pirates roam everywhere and know it all.
+void CHistoryGenerator::MakeDiscovery() {
+    const CMap& map = *GetMap();
+    const CTechnologyDatabase& technology = GetTechnologyDatabase();
+    // The real groups follow the null group; MakeCourts hands them round.
+    const int32_t real = technology.GetGroupCount() - 1;
+    if (real < 1 || m_countries.empty()) return;
+    const CProvince* home = HistoryProvince(m_countries.front().capital);
+    const CContinent* homeland = home ? home->GetContinent() : nullptr;
+    int32_t overseas = 1;
+    if (const CProvince* colony = HistoryProvince(m_summary.colony)) {
+        const int32_t owner = m_owner[static_cast<size_t>(colony->GetId())];
+        if (owner >= 0) overseas = 1 + owner % real;
+    }
+    for (int32_t id = 1; id < map.GetProvinceCount(); ++id) {
+        const CProvince* province = HistoryProvince(id);
+        if (!province) continue;
+        CHistoryText& known = m_provinces[id].Undated();
+        const bool far = IsHistoryLand(province) && homeland && province->GetContinent() != homeland;
+        for (int32_t index = 1; index <= real; ++index)
+            if (const CTechnologyGroup* group = technology.GetGroup(index); group && (!far || index == overseas))
+                known.Value("discovered_by", group->GetName());
+        known.Value("discovered_by", "REB");
+        known.Value("discovered_by", "PIR");
+    }
 }
 
 // Capitals apart from each other on a shuffled walk over the land, then

@@ -31,6 +31,43 @@ TEST(GamePlaySettingsTest, DefaultsAndTheirBlock) {
               "setgameplayoptions={\n0 0 0 0 0 0 0 0 2 0 1 0 0 0 }\n");
 }
 
+// The discovery switch: a block turns it on with "discover = yes", and a
+// block without the key (an older save, or one played without discovery)
+// leaves it off whatever the game before had; only an open switch is written.
+struct SDiscoverySwitchCase {
+    const char* name;
+    bool before;
+    const char* block;
+    bool after;
+};
+
+class GamePlayDiscoverySwitchTest : public ::testing::TestWithParam<SDiscoverySwitchCase> {};
+
+TEST_P(GamePlayDiscoverySwitchTest, TheBlockSetsTheSwitchAndWritesItBack) {
+    const SDiscoverySwitchCase& c = GetParam();
+    CGamePlaySettings settings;
+    settings.SetDiscovery(c.before);
+    CInput input = CInput::Text(c.block, "gameplaysettings.txt");
+    settings.Read(*input);
+    EXPECT_EQ(settings.IsDiscoveryOn(), c.after);
+    EXPECT_EQ(settings.GetOptions()[8], 3);
+    const std::string written = WriteText([&settings](CWriter& writer) { settings.WriteMembers(writer); });
+    EXPECT_EQ(written.find("discover=yes") != std::string::npos, c.after) << written;
+    CGamePlaySettings again;
+    again.SetDiscovery(!c.after);
+    CInput back = CInput::Text(written, "save");
+    again.Read(*back);
+    EXPECT_EQ(again.IsDiscoveryOn(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GamePlayDiscoverySwitchTest,
+    ::testing::Values(
+        SDiscoverySwitchCase{"OnFromTheFile", false, "setgameplayoptions = { 0 0 0 0 0 0 0 0 3 0 1 0 0 }\r\ndiscover = yes\r\n", true},
+        SDiscoverySwitchCase{"ABlockWithoutItSwitchesOff", true, "setgameplayoptions = { 0 0 0 0 0 0 0 0 3 0 1 0 0 }\r\n", false},
+        SDiscoverySwitchCase{"OffSaidOutright", true, "discover = no\r\nsetgameplayoptions = { 0 0 0 0 0 0 0 0 3 0 1 0 0 }\r\n", false}),
+    [](const ::testing::TestParamInfo<SDiscoverySwitchCase>& info) { return std::string(info.param.name); });
+
 struct SOptionsCase {
     const char* name;
     std::vector<int32_t> list;
