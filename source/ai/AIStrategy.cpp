@@ -172,14 +172,38 @@ void CAIStrategy::ReadToken(CReader& reader, int32_t keyId) {
         case KW_EXPLORE_PROV: StrategyReadRecord(reader, m_explore); return;
         case KW_CONVERT_PROV: StrategyReadRecord(reader, m_convertProvinces); return;
         case KW_BUILDING_PROV: StrategyReadRecord(reader, m_buildings); return;
-        case KW_THREAT: StrategyReadRecord(reader, m_threat); return;
-        case KW_ANTAGONIZE: StrategyReadRecord(reader, m_antagonize); return;
-        case KW_BEFRIEND: StrategyReadRecord(reader, m_befriend); return;
-        case KW_PROTECT: StrategyReadRecord(reader, m_protect); return;
-        case KW_CONVERT: StrategyReadRecord(reader, m_convertCountries); return;
-        case KW_RIVAL: StrategyReadRecord(reader, m_rival); return;
-        case KW_VASSAL: StrategyReadRecord(reader, m_vassal); return;
-        case KW_MILITARY_ACCESS: StrategyReadRecord(reader, m_militaryAccess); return;
+        case KW_THREAT:
+            StrategyReadRecord(reader, m_threat);
+            IndexFor(m_threat).Rebuild(m_threat);
+            return;
+        case KW_ANTAGONIZE:
+            StrategyReadRecord(reader, m_antagonize);
+            IndexFor(m_antagonize).Rebuild(m_antagonize);
+            return;
+        case KW_BEFRIEND:
+            StrategyReadRecord(reader, m_befriend);
+            IndexFor(m_befriend).Rebuild(m_befriend);
+            return;
+        case KW_PROTECT:
+            StrategyReadRecord(reader, m_protect);
+            IndexFor(m_protect).Rebuild(m_protect);
+            return;
+        case KW_CONVERT:
+            StrategyReadRecord(reader, m_convertCountries);
+            IndexFor(m_convertCountries).Rebuild(m_convertCountries);
+            return;
+        case KW_RIVAL:
+            StrategyReadRecord(reader, m_rival);
+            IndexFor(m_rival).Rebuild(m_rival);
+            return;
+        case KW_VASSAL:
+            StrategyReadRecord(reader, m_vassal);
+            IndexFor(m_vassal).Rebuild(m_vassal);
+            return;
+        case KW_MILITARY_ACCESS:
+            StrategyReadRecord(reader, m_militaryAccess);
+            IndexFor(m_militaryAccess).Rebuild(m_militaryAccess);
+            return;
         default: break;
     }
     const CToken& value = reader.GetValueToken();
@@ -219,6 +243,7 @@ void CAIStrategy::Clear() {
                        &m_convertCountries, &m_rival})
         list->clear();
     m_buildings.clear();
+    RebuildCountryIndexes();
     m_treasury = 0;
     m_army = 0;
     m_navy = 0;
@@ -301,9 +326,69 @@ void CAIStrategy::AddBuildingProvince(const std::string& building, int32_t provi
 void CAIStrategy::AddToCountryList(std::vector<CCountryValue>& list, const CCountryTag& tag, int32_t delta,
                                    size_t limit) {
     if (delta == 0 || tag.GetIndex() == m_owner.GetIndex()) return;
-    StrategyAddToList(
-        list, delta, limit, [&tag](const CCountryValue& r) { return r.GetId().GetIndex() == tag.GetIndex(); },
-        [&tag](int32_t value) { return CCountryValue(tag, value); });
+    CCountryIndex& index = IndexFor(list);
+    const int32_t at = index.Find(list, tag.GetIndex());
+    CCountryValue record(tag, delta);
+    if (at >= 0) {
+        record = list[static_cast<size_t>(at)];
+        record.SetValue(record.GetValue() + delta);
+        list.erase(list.begin() + at);
+    }
+    if (record.GetValue() >= 1) {
+        StrategyInsertSorted(list, std::move(record));
+        while (list.size() > limit) list.pop_back();
+    } else if (at < 0) {
+        return;
+    }
+    index.Rebuild(list);
+}
+
+// --- the country lists' index ------------------------------------------------------------
+
+void CAIStrategy::CCountryIndex::Rebuild(const std::vector<CCountryValue>& list) {
+    // Twice the records at least, so probe chains stay short.
+    size_t capacity = 8;
+    while (capacity < list.size() * 2) capacity *= 2;
+    m_slots.assign(capacity, 0);
+    const size_t mask = capacity - 1;
+    for (size_t at = 0; at < list.size(); ++at) {
+        size_t slot = static_cast<size_t>(static_cast<uint32_t>(list[at].GetId().GetIndex())) & mask;
+        while (m_slots[slot] != 0) slot = (slot + 1) & mask;
+        m_slots[slot] = static_cast<int32_t>(at) + 1;
+    }
+    m_size = list.size();
+}
+
+int32_t CAIStrategy::CCountryIndex::Find(const std::vector<CCountryValue>& list, int32_t tagIndex) const {
+    if (m_size != list.size() || m_slots.empty()) {
+        for (size_t at = 0; at < list.size(); ++at)
+            if (list[at].GetId().GetIndex() == tagIndex) return static_cast<int32_t>(at);
+        return -1;
+    }
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = static_cast<size_t>(static_cast<uint32_t>(tagIndex)) & mask; m_slots[slot] != 0;
+         slot = (slot + 1) & mask) {
+        const size_t at = static_cast<size_t>(m_slots[slot] - 1);
+        if (at < list.size() && list[at].GetId().GetIndex() == tagIndex) return static_cast<int32_t>(at);
+    }
+    return -1;
+}
+
+CAIStrategy::CCountryIndex& CAIStrategy::IndexFor(const std::vector<CCountryValue>& list) {
+    if (&list == &m_threat) return m_threatIndex;
+    if (&list == &m_antagonize) return m_antagonizeIndex;
+    if (&list == &m_befriend) return m_befriendIndex;
+    if (&list == &m_protect) return m_protectIndex;
+    if (&list == &m_vassal) return m_vassalIndex;
+    if (&list == &m_militaryAccess) return m_militaryAccessIndex;
+    if (&list == &m_convertCountries) return m_convertCountriesIndex;
+    return m_rivalIndex;
+}
+
+void CAIStrategy::RebuildCountryIndexes() {
+    for (auto* list : {&m_threat, &m_antagonize, &m_befriend, &m_protect, &m_vassal, &m_militaryAccess,
+                       &m_convertCountries, &m_rival})
+        IndexFor(*list).Rebuild(*list);
 }
 
 void CAIStrategy::AddThreat(const CCountryTag& tag, int32_t delta) {

@@ -119,14 +119,18 @@ public:
     const std::vector<CCountryValue>& GetConvertList() const { return m_convertCountries; }
 
     // A country's value in a list (by the tag's index), 0 when absent.
-    int32_t GetThreat(const CCountryTag& tag) const { return ValueOf(m_threat, tag); }
-    int32_t GetAntagonize(const CCountryTag& tag) const { return ValueOf(m_antagonize, tag); }
-    int32_t GetBefriend(const CCountryTag& tag) const { return ValueOf(m_befriend, tag); }
-    int32_t GetProtect(const CCountryTag& tag) const { return ValueOf(m_protect, tag); }
-    int32_t GetRival(const CCountryTag& tag) const { return ValueOf(m_rival, tag); }
-    int32_t GetVassal(const CCountryTag& tag) const { return ValueOf(m_vassal, tag); }
-    int32_t GetConvert(const CCountryTag& tag) const { return ValueOf(m_convertCountries, tag); }
-    int32_t GetMilitaryAccess(const CCountryTag& tag) const { return ValueOf(m_militaryAccess, tag); }
+    int32_t GetThreat(const CCountryTag& tag) const { return m_threatIndex.ValueOf(m_threat, tag); }
+    int32_t GetAntagonize(const CCountryTag& tag) const { return m_antagonizeIndex.ValueOf(m_antagonize, tag); }
+    int32_t GetBefriend(const CCountryTag& tag) const { return m_befriendIndex.ValueOf(m_befriend, tag); }
+    int32_t GetProtect(const CCountryTag& tag) const { return m_protectIndex.ValueOf(m_protect, tag); }
+    int32_t GetRival(const CCountryTag& tag) const { return m_rivalIndex.ValueOf(m_rival, tag); }
+    int32_t GetVassal(const CCountryTag& tag) const { return m_vassalIndex.ValueOf(m_vassal, tag); }
+    int32_t GetConvert(const CCountryTag& tag) const {
+        return m_convertCountriesIndex.ValueOf(m_convertCountries, tag);
+    }
+    int32_t GetMilitaryAccess(const CCountryTag& tag) const {
+        return m_militaryAccessIndex.ValueOf(m_militaryAccess, tag);
+    }
     // A province's value in a list, 0 when absent.
     int32_t GetConquerValue(int32_t provinceId) const { return ValueOf(m_conquer, provinceId); }
     int32_t GetCotValue(int32_t provinceId) const { return ValueOf(m_cot, provinceId); }
@@ -228,6 +232,29 @@ public:
     bool ShouldTransportsWait() const;
 
 private:
+    // Finds a country's record in a country list in constant time: open
+    // addressing on the tag's index, each slot holding a record's position
+    // (the record's tag is checked on every hit, so values scaled in place
+    // keep it right). Rebuilt after every change of a list's members or
+    // order, never saved; a list whose size no longer matches is searched
+    // record by record instead.
+    class CCountryIndex {
+    public:
+        void Rebuild(const std::vector<CCountryValue>& list);
+        // The record's position in the list, or -1.
+        int32_t Find(const std::vector<CCountryValue>& list, int32_t tagIndex) const;
+        int32_t ValueOf(const std::vector<CCountryValue>& list, const CCountryTag& tag) const {
+            const int32_t at = Find(list, tag.GetIndex());
+            return at < 0 ? 0 : list[static_cast<size_t>(at)].GetValue();
+        }
+
+    private:
+        std::vector<int32_t> m_slots;  // position + 1; 0 is an empty slot
+        size_t m_size = 0;              // the list size it was built for
+    };
+    CCountryIndex& IndexFor(const std::vector<CCountryValue>& list);
+    void RebuildCountryIndexes();
+
     static int32_t ValueOf(const std::vector<CCountryValue>& list, const CCountryTag& tag);
     static int32_t ValueOf(const std::vector<CProvinceValue>& list, int32_t provinceId);
     void AddToCountryList(std::vector<CCountryValue>& list, const CCountryTag& tag, int32_t delta, size_t limit);
@@ -260,4 +287,12 @@ private:
     std::vector<CCountryValue> m_convertCountries;
     std::vector<CCountryValue> m_rival;
     std::vector<int32_t> m_unitWeights;
+    CCountryIndex m_threatIndex;
+    CCountryIndex m_antagonizeIndex;
+    CCountryIndex m_befriendIndex;
+    CCountryIndex m_protectIndex;
+    CCountryIndex m_vassalIndex;
+    CCountryIndex m_militaryAccessIndex;
+    CCountryIndex m_convertCountriesIndex;
+    CCountryIndex m_rivalIndex;
 };

@@ -966,6 +966,19 @@ public:
     int32_t GetNumOfCardinals() const override;
     const CReligion* GetCapitalReligion() const override { return nullptr; }
 
+    // --- what the strategy asks before the ministers spend ----------------------------------
+    // How much of the homeland others hold, in thousandths (1000: all of it;
+    // 0 at peace): the military value of the owned provinces of the primary
+    // culture's group on the capital's continent that the country does not
+    // control (without any, those of the capital's area group), plus 100
+    // when another country holds the capital.
+    CFixedPoint GetOccupationRatio() const;
+    // The big and light ships of its fleets.
+    int32_t GetNumOfBigAndLightShips() const;
+    // Owned and controlled, not under siege, no civil construction under
+    // way, of another religion than the state religion, and a city.
+    bool IsMissionaryTarget(int32_t province) const;
+
 private:
     // Start-of-game steps: the buildings a province would long have had (the
     // traditions they give added), the default sub-units, the merchants.

@@ -221,9 +221,17 @@ CFixedPoint CCountry::GetMissionaryFocusWeight() const {
 }
 
 CFixedPoint CCountry::GetColonialFocusWeight() const {
-    // The strategy's interest lists come with the computer opponents: until
-    // then no strategy is active and the weight is 0.
-    return CFixedPoint(0);
+    const CAIStrategy& strategy = *m_aiStrategy;
+    if (!strategy.CanColonise()) return CFixedPoint(0);
+    if (strategy.GetPersonality() == CAIStrategy::kPersonalityColonial) return CFixedPoint(1000);
+    const SCountryTotals& t = m_economy->totals;
+    CFixedPoint w = CFixedPoint(10) + FixedMultiply(CFixedPoint(100), m_totalModifier.GetValue(MODIFIER_COLONISTS)) +
+                    FixedMultiply(CFixedPoint(100), FixedFromInt(CountLeadersOfKind(3) + CountLeadersOfKind(2))) +
+                    FixedMultiply(CFixedPoint(50), FixedFromInt(GetNumOfOwnerAreas()));
+    if (t.cities / 2 < t.ports && t.cities >= 3) w += CFixedPoint(200);
+    if (t.colonies >= 1 && t.ports >= 1) w = FixedMultiply(w, CFixedPoint(2000));
+    w = FixedMultiply(w, CFixedPoint(1000) - t.inlandSeaPortShare);
+    return std::clamp(w, CFixedPoint(400), CFixedPoint(1000));
 }
 
 // --- ratings and small queries --------------------------------------------------------------

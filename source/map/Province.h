@@ -510,6 +510,13 @@ public:
     bool IsOverseas() const override { return IsOverseas(m_owner); }
     int32_t GetFrontierValue() const override;
 
+    // --- what the strategy asks of a province --------------------------------------------
+    // No neighbour has this province's owner (the only province of its
+    // owner: that owner is a subject).
+    bool IsCutOffFromOwner() const;
+    // What holding the province is worth to a military mind, at least 1.
+    int32_t GetMilitaryValue() const;
+
 private:
     // The month's population step (city size above 0).
     void UpdatePopulation(const CKT7Date& today);
