@@ -164,12 +164,21 @@ void CCombatManager::OnCountryChanged(CCountry& country) {
 }
 
 // In this order: CanSiege writes to the random log, so it is asked only of
-// an army at rest in a province without a battle.
+// an army at rest in a province without a battle. Without the log every
+// test is a plain question, and the cheap ones go first: most armies rest
+// in their own country's provinces, where summing the regiments' strength
+// and reading the fort's level would only be thrown away.
 int32_t CCombatManager::CheckSiege(const CProvince& province, const CUnit& unit) const {
-    if (province.HasCombat() || !unit.IsArmy() || unit.IsStranded() || !unit.GetPath().empty() || !unit.CanSiege() ||
-        province.GetFortLevel() < 1 || unit.GetOwner() == province.GetControllerTag() ||
-        !unit.IsHostileToController(province))
+    if (province.HasCombat() || !unit.IsArmy() || unit.IsStranded() || !unit.GetPath().empty())
         return COMBAT_NONE;
+    if (IsRandomLogEnabled()) {
+        if (!unit.CanSiege() || province.GetFortLevel() < 1 || unit.GetOwner() == province.GetControllerTag() ||
+            !unit.IsHostileToController(province))
+            return COMBAT_NONE;
+    } else if (unit.GetOwner() == province.GetControllerTag() || province.GetFortLevel() < 1 ||
+               !unit.IsHostileToController(province) || !unit.CanSiege()) {
+        return COMBAT_NONE;
+    }
     CombatLog(6, "Siege it is");
     return COMBAT_SIEGE;
 }
