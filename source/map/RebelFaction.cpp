@@ -158,8 +158,20 @@ bool CRebelFaction::HasUnitNamed(const std::string& name) const {
     return false;
 }
 
+std::vector<CCountryTag> CRebelFaction::GetServedTags() const {
+    std::vector<CCountryTag> served;
+    for (const CArmy* army : GetUnits())
+        if (army->GetFriendTag().IsValid()) served.push_back(army->GetFriendTag());
+    return served;
+}
+
 bool CRebelFaction::IsFriendlyTag(const CCountryTag& tag) const {
     if (HasUnitWithFriend(tag)) return true;
+    return IsFriendlyTag(tag, {});
+}
+
+bool CRebelFaction::IsFriendlyTag(const CCountryTag& tag, const std::vector<CCountryTag>& served) const {
+    if (tag.IsValid() && std::find(served.begin(), served.end(), tag) != served.end()) return true;
     if (m_independence.IsValid() || !m_type || !tag.IsValid()) return false;
     const CCountry* country = GetCountryDatabase()->GetCountry(tag);
     if (!country) return false;
@@ -171,20 +183,27 @@ bool CRebelFaction::IsFriendlyTag(const CCountryTag& tag) const {
     }
 }
 
-bool CRebelFaction::CanTarget(const CProvince& province) const {
+bool CRebelFaction::FitsArea(const CProvince& province) const {
     if (!m_type) return false;
     const bool owned = province.GetOwnerTag() == m_country;
-    bool fits = true;
     switch (m_type->GetArea()) {
-        case ERebelArea::Nation: fits = owned; break;
-        case ERebelArea::NationCulture: fits = owned && m_culture && province.GetCulture() == m_culture; break;
-        case ERebelArea::Culture: fits = m_culture && province.GetCulture() == m_culture; break;
-        case ERebelArea::NationReligion: fits = owned && m_religion && province.GetReligion() == m_religion; break;
-        case ERebelArea::Religion: fits = m_religion && province.GetReligion() == m_religion; break;
-        default: break;
+        case ERebelArea::Nation: return owned;
+        case ERebelArea::NationCulture: return owned && m_culture && province.GetCulture() == m_culture;
+        case ERebelArea::Culture: return m_culture && province.GetCulture() == m_culture;
+        case ERebelArea::NationReligion: return owned && m_religion && province.GetReligion() == m_religion;
+        case ERebelArea::Religion: return m_religion && province.GetReligion() == m_religion;
+        default: return true;
     }
-    if (!fits) return false;
-    return !(IsFriendlyTag(province.GetOwnerTag()) && IsFriendlyTag(province.GetControllerTag()));
+}
+
+bool CRebelFaction::CanTarget(const CProvince& province) const {
+    return FitsArea(province) &&
+           !(IsFriendlyTag(province.GetOwnerTag()) && IsFriendlyTag(province.GetControllerTag()));
+}
+
+bool CRebelFaction::CanTarget(const CProvince& province, const std::vector<CCountryTag>& served) const {
+    return FitsArea(province) &&
+           !(IsFriendlyTag(province.GetOwnerTag(), served) && IsFriendlyTag(province.GetControllerTag(), served));
 }
 
 bool CRebelFaction::IsRebellingAgainst(const CCountryTag& tag) const {
@@ -350,8 +369,9 @@ CProvince* CRebelFaction::ChooseTarget(const CArmy* army) const {
     const CProvinceTemplate* shape = at->GetTemplate();
     CProvince* best = nullptr;
     int64_t bestWeight = 0;
+    const std::vector<CCountryTag> served = GetServedTags();
     auto weigh = [&](CProvince* candidate) {
-        if (!candidate || !CanTarget(*candidate)) return;
+        if (!candidate || !CanTarget(*candidate, served)) return;
         scope.SetProvince(candidate->GetId());
         int64_t weight = m_type->GetMovementWeight(scope);
         // Beyond the border the march is longer.

@@ -173,6 +173,13 @@ public:
     // A country the rebels would join: an army serves it, or (with no nation
     // to free) it fits the type's defection rule.
     bool IsFriendlyTag(const CCountryTag& tag) const;
+    // The same with the tags the faction's armies serve gathered once
+    // (GetServedTags): a march weighs many provinces against them.
+    std::vector<CCountryTag> GetServedTags() const;
+    bool CanTarget(const CProvince& province, const std::vector<CCountryTag>& served) const;
+    bool IsFriendlyTag(const CCountryTag& tag, const std::vector<CCountryTag>& served) const;
+    // The province lies in the faction's cause by the type's area.
+    bool FitsArea(const CProvince& province) const;
     // The faction fights the country (not when finished).
     bool IsRebellingAgainst(const CCountryTag& tag) const;
 
