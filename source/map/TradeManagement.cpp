@@ -150,6 +150,9 @@ CCenterOfTrade* CTradeManagement::FindCenterAt(const CProvince* province) const 
 }
 
 CCenterOfTrade* CTradeManagement::CreateCenterOfTrade(CProvince& province, bool recordHistory) {
+    // A province seats one centre: a second one there (a script's "cot = yes"
+    // on a centre) could not be saved, as a save names centres by location.
+    if (CCenterOfTrade* seated = FindCenterAt(&province)) return seated;
     m_centers.push_back(std::make_unique<CCenterOfTrade>(&province));
     CCenterOfTrade* center = m_centers.back().get();
     if (CCenterOfTrade* old = province.GetCenterOfTrade()) old->RemoveProvince(&province);

@@ -52,6 +52,20 @@ TEST_F(TradeManagementTest, ACentreTakesItsLocationFromItsOldCentre) {
     EXPECT_EQ(CotEntries(2, true), 0) << "made without history";
 }
 
+// A second centre at a centre's seat would be lost by a save (centres are
+// read back by location): the seat keeps its one centre, its members and
+// history.
+TEST_F(TradeManagementTest, ACentresSeatTakesNoSecondCentre) {
+    CCenterOfTrade* west = m_trade->CreateCenterOfTrade(P(2), true);
+    m_trade->AssignAllProvinces();
+    const std::vector<int32_t> members = Members(west);
+    EXPECT_EQ(m_trade->CreateCenterOfTrade(P(2), true), west);
+    EXPECT_EQ(m_trade->GetCentersOfTrade().size(), 1u);
+    EXPECT_EQ(P(2).GetCenterOfTrade(), west);
+    EXPECT_EQ(Members(west), members);
+    EXPECT_EQ(CotEntries(2, true), 1);
+}
+
 TEST_F(TradeManagementTest, EveryOwnedProvinceTradesInOneCentreTheNearerOwnOne) {
     CCenterOfTrade* west = m_trade->CreateCenterOfTrade(P(2), false);
     CCenterOfTrade* east = m_trade->CreateCenterOfTrade(P(7), false);

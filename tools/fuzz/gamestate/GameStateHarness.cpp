@@ -35,9 +35,11 @@ namespace {
 
 struct SGameStateFuzzWorld {
     std::unique_ptr<CEconomySimulation> world;
-    // The day and options every input starts from.
+    // The day, options and discovery switch every input starts from (a
+    // save's settings block sets both).
     CKT7Date date;
     std::vector<int32_t> options;
+    bool discovery = false;
     // The save of the game reset as a failed load must leave it, without
     // its id rows (a failed load may have moved the local id counter on).
     std::string fresh;
@@ -71,6 +73,7 @@ void StartGameStateFuzzInput(CGameState& game) {
     const SGameStateFuzzWorld& fuzz = GameStateFuzzWorld();
     game.SetCurrentDate(fuzz.date);
     game.SetGameplayOptions(fuzz.options);
+    game.GetGamePlaySettings().SetDiscovery(fuzz.discovery);
 }
 
 bool LoadGameStateBytes(CGameState& game, const void* data, size_t size, std::string& errors) {
@@ -331,6 +334,7 @@ bool StartGameStateFuzzWorld(const std::string& dataFolder, const std::string& w
     fuzz.world = std::move(world);
     fuzz.date = game->GetCurrentDate();
     for (int32_t i = 0; i < CGameState::kGameplayOptionCount; ++i) fuzz.options.push_back(game->GetGameplayOption(i));
+    fuzz.discovery = game->IsDiscoveryOn();
     return true;
 }
 
@@ -343,6 +347,7 @@ void StopGameStateFuzzWorld() {
         }
     fuzz.world.reset();
     fuzz.options.clear();
+    fuzz.discovery = false;
     fuzz.fresh.clear();
 }
 
