@@ -9,6 +9,7 @@
 #   and that save loaded and saved again: the last two are byte-identical
 #   (entering a loaded game settles it by the game's rules, once: provinces
 #   without an owner hide their goods, the mercenary pools are refilled);
+#   read and written again without entering it, it is the saved bytes;
 # - two processes loading the five-year save and running one more year with
 #   seed 7 give identical dumps and saves; seed 8 gives another save;
 # - the event log of 25 years of seed 3 starts that of fifty years, and two
@@ -22,6 +23,10 @@ kt7sim_run("ten years again" --world world --seed 7 --months 120 --save y10b)
 kt7sim_same(y10a y10b "two processes running ten years")
 
 kt7sim_run("five years" --world world --seed 7 --months 60 --save y5 --dump d60)
+# Read and written again before the game is entered: the same bytes, every
+# country's computed strategy as it was saved (a load recounts nothing).
+kt7sim_run("read and written again" --world world --load y5 --months 0 --resave y5r)
+kt7sim_same(y5 y5r "the five-year save read and written again")
 kt7sim_run("load and save" --world world --load y5 --months 0 --save y5b)
 kt7sim_run("load and save again" --world world --load y5b --months 0 --save y5c)
 kt7sim_same(y5b y5c "a loaded save written again")

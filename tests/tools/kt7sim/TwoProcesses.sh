@@ -7,7 +7,8 @@
 # the joiner's forged orders must be refused once by the host, and KEL must
 # stay the host's human country. A third process joining once the game runs
 # must be dropped by the host and end by itself, failing, while the two go
-# on in step. Every process ends by itself (its day count, the timeout).
+# on in step. The two saves must hold the same computed strategy for every
+# country. Every process ends by itself (its day count, the timeout).
 # usage: TwoProcesses.sh KT7SIM DATA WORK ORDERS DAYS
 set -u
 kt7sim=$1 data=$2 work=$3 orders=$4 days=$5
@@ -54,6 +55,18 @@ for side in host client; do
     if grep -q "Games out of synch" "$side-debug.log"; then fail "the $side found the games out of step"; fi
     grep -q 'name="Mirograd"' "$side.kt7" || fail "the joiner's rename is not in the $side's save"
 done
+# Every country's computed strategy is worked out alike on both machines:
+# the strategy blocks of the two saves hold the same lines, and the refresh
+# has judged the world (some country holds a personality other than the
+# balanced one it starts with, or goals of its own).
+for side in host client; do
+    awk '/^    ai=\{/ { inside = 1 } inside { print } inside && /^    \}/ { inside = 0 }' "$side.kt7" >"$side.ai"
+done
+[ -s host.ai ] || fail "the host's save holds no strategy block"
+cmp -s host.ai client.ai || fail "the strategy blocks differ: $(diff host.ai client.ai | head -n 4)"
+grep -q "personality=\(military\|capital\|diplomacy\|colonial\)\|threat={\|rival={" host.ai ||
+    fail "no strategy was worked out: $(head -n 20 host.ai)"
+
 lost=$(grep -c "COMMAND LOST!" host-debug.log)
 [ "$lost" -eq "$forged" ] || fail "the host refused $lost orders, not $forged: $(grep "COMMAND LOST!" host-debug.log)"
 grep -q 'player="KEL"' host.kt7 || fail "KEL is no longer the host's country"
