@@ -1,7 +1,9 @@
 #include "ai/CountryAI.h"
 
 #include <memory>
+#include <utility>
 
+#include "ai/AIAgent.h"
 #include "commands/ControlCommands.h"
 #include "country/ActiveMission.h"
 #include "country/Country.h"
@@ -20,6 +22,8 @@ constexpr int32_t kCountryAIMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 
 CCountryAI::CCountryAI(const CCountryTag& tag) : m_tag(tag) {}
 
 CCountryAI::~CCountryAI() = default;
+
+void CCountryAI::SetKing(std::unique_ptr<CAIAgent> king) { m_king = std::move(king); }
 
 bool CCountryAI::IsMonthlyDay(int32_t countryIndex, const CKT7Date& date) {
     const int32_t month = date.GetMonth();

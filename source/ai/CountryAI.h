@@ -6,9 +6,11 @@
 // day of the month, and answers every day the offers waiting for the
 // country's answer.
 #include <cstdint>
+#include <memory>
 
 #include "rules/CountryTag.h"
 
+class CAIAgent;
 class CActiveMission;
 class CCountry;
 class CKT7Date;
@@ -48,6 +50,11 @@ public:
     // draw's sign, is below the acceptance.
     static int32_t ChooseAnswer(int32_t acceptance, int32_t draw);
 
+    // The root of the country's agent tree (null: none yet); the opponent
+    // owns it, and a new one replaces (deletes) the old.
+    CAIAgent* GetKing() const { return m_king.get(); }
+    void SetKing(std::unique_ptr<CAIAgent> king);
+
     int32_t GetDailyTurns() const { return m_dailyTurns; }
     int32_t GetMonthlyTurns() const { return m_monthlyTurns; }
 
@@ -56,6 +63,7 @@ private:
     void AnswerProposals(CCountry& country) const;
 
     CCountryTag m_tag;
+    std::unique_ptr<CAIAgent> m_king;
     int32_t m_dailyTurns = 0;
     int32_t m_monthlyTurns = 0;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIEvents.h"
 #include "commands/OrderProvince.h"
 #include "country/Advisor.h"
 #include "country/AdvisorManagement.h"
@@ -492,14 +493,6 @@ bool CCreateUnitCommand::IsValidInGame() const {
     return IsCarriedIdFree(m_unitId) && IsIdFreeOfConstructions(m_unitId);
 }
 
-namespace {
-
-// The computer opponents hear of the new unit here once they keep track of
-// units.
-void NotifyOpponentsOfNewUnit(const CUnit&) {}
-
-}  // namespace
-
 void CCreateUnitCommand::Execute() {
     const CSession* session = GetSession();
     if (m_clientOnly && (!session || session->IsAuthority())) return;
@@ -518,7 +511,14 @@ void CCreateUnitCommand::Execute() {
     unit->SetName(country->GenerateUnitName(m_navy, m_province));
     country->AddUnit(std::move(owned));
     unit->SetLocation(province);
-    NotifyOpponentsOfNewUnit(*unit);
+    // The computer opponents hear of the new unit: created, then arrived.
+    if (m_navy) {
+        AIOnNavyCreated(*unit);
+        NotifyNavyMoved(*unit);
+    } else {
+        AIOnArmyCreated(*unit);
+        NotifyArmyMoved(*unit);
+    }
     SetInSimulation(wasInSimulation);
 }
 

@@ -585,6 +585,10 @@ public:
     // Hands the unit over and forgets it (null when it is not the
     // country's); defined with the units.
     std::unique_ptr<CUnit> TakeUnit(const CUnit* unit);
+    // Every unit copies its subunit list for the computer opponents' day, or
+    // forgets that copy (defined with the units).
+    void SnapshotSubUnits();
+    void ClearSubUnitSnapshots();
     int32_t CountLandRegiments() const;
     int32_t CountWarships() const;
     int32_t CountTransports() const;

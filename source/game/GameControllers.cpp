@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "ai/AIEvents.h"
 #include "ai/CountryAI.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "data/Random.h"
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
+#include "military/War.h"
 #include "session/Session.h"
 #include "system/Log.h"
 
@@ -52,8 +54,11 @@ void CGameState::StartAI() {
         m_opponents.push_back(std::make_unique<CCountryAI>(tag));
         LogLine(LOG_AI, "gamestate", 1210) << "AI takes control or " << ControllerCountryName(tag);
     }
-    // The opponents would hear here of the wars under way; they listen to
-    // nothing yet.
+    // The opponents hear of the wars under way: every attacker against every
+    // defender of each war.
+    for (const std::unique_ptr<CWar>& war : GetGameWars())
+        for (const CCountryTag& attacker : war->GetAttackers())
+            for (const CCountryTag& defender : war->GetDefenders()) NotifyJoinedWar(attacker, defender);
     SetInSimulation(false);
 }
 

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "country/AdvisorManagement.h"
+#include "ai/AIEventLists.h"
+#include "ai/AIEvents.h"
 #include "ai/CountryAI.h"
+#include "country/AdvisorManagement.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/Empire.h"
@@ -43,6 +45,7 @@ CGameState::CGameState()
       m_combats(std::make_unique<CCombatManager>()),
       m_trade(std::make_unique<CTradeManagement>()),
       m_aiRandom(std::make_unique<CRandomGenerator>()) {
+    m_aiEventLists = std::make_unique<CAIEventLists>();
     m_aiRandom->SeedFromTime();
 }
 
@@ -241,15 +244,16 @@ void CGameState::DeleteUnit(CUnit& unit) {
                     combat->GetAttacker().RemoveUnit(unit, false);
                     combat->GetDefender().RemoveUnit(unit, false);
                 }
-    OnUnitDeletedForOpponents(unit);
+    if (unit.IsArmy())
+        AIOnArmyDeleted(unit);
+    else
+        AIOnNavyDeleted(unit);
     // A unit no country lists stays with whoever holds it.
     if (!owned) return;
     m_deletingUnit = true;
     owned.reset();
     m_deletingUnit = false;
 }
-
-void CGameState::OnUnitDeletedForOpponents(const CUnit& /*unit*/) {}
 
 CId CGameState::CreateSynchronisedId() {
     m_synchronisedIdCounter = static_cast<int32_t>(static_cast<uint32_t>(m_synchronisedIdCounter) + 1u);

@@ -25,6 +25,7 @@
 #include "rules/GameView.h"
 #include "rules/KT7Date.h"
 
+class CAIEventLists;
 class CAdvisorManagement;
 class CCombatManager;
 class CCommand;
@@ -208,6 +209,9 @@ public:
     // A human controller entry whose player is not in the game passes to the
     // computer (the front end's launch).
     void DropAbsentHumans();
+    // The subscriber lists of the game events the opponents' agents hear of
+    // (empty wherever no agent exists).
+    CAIEventLists& GetAIEventLists() { return *m_aiEventLists; }
     // Every opponent leaves the queue, then is shut down and deleted; the
     // outbox is dropped and the clock starts afresh (a reset's step: nothing
     // of a finished game may post into the next).
@@ -397,9 +401,6 @@ private:
     void UpdateRebelFactionsDaily();
     void UpdateRebelFactionsMonthly();
     void AddYearlyStatistics();
-    // The computer opponents' notice of a deleted army or navy; empty until
-    // the opponents come.
-    void OnUnitDeletedForOpponents(const CUnit& unit);
 
     CKT7Date m_date;
     bool m_inGame = false;
@@ -417,6 +418,8 @@ private:
     TickObserver m_tickObserver;
     // The clock and the opponents.
     float m_clockAccumulator = 0.0f;
+    // Before the opponents: their agents leave the lists as they go.
+    std::unique_ptr<CAIEventLists> m_aiEventLists;
     std::vector<std::unique_ptr<CCountryAI>> m_opponents;
     std::deque<CCountryAI*> m_opponentQueue;
     std::vector<std::unique_ptr<CCommand>> m_outbox;

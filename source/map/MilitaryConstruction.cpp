@@ -2,10 +2,10 @@
 #include <memory>
 #include <utility>
 
+#include "ai/AIEvents.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/MessageHandler.h"
-#include "country/OpponentNotices.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
@@ -101,10 +101,10 @@ bool CMilitaryConstruction::OnComplete() {
     if (CCombatManager* combats = GetGameCombatManager()) combats->HandleUnitInProvince(*unit, *province);
     if (FindObjectById(m_unitId)) {
         if (land) {
-            AIOnArmyCreated(*country, *unit);
+            AIOnArmyCreated(*unit);
             NotifyArmyMoved(*unit);
         } else {
-            AIOnNavyCreated(*country, *unit);
+            AIOnNavyCreated(*unit);
             NotifyNavyMoved(*unit);
         }
     }

@@ -30,6 +30,7 @@
 #include "rules/GameView.h"
 #include "rules/KT7Date.h"
 
+class CAIAgent;
 class CBuilding;
 class CCenterOfTrade;
 class CCombat;
@@ -105,6 +106,10 @@ public:
     void CreatePort(int32_t seaProvince);
     CPort* GetPort() const { return m_port.get(); }
     bool HasPort() const { return m_port != nullptr; }
+    // The computer-opponent agent holding the province as a barrack or a
+    // port (null: none); the authority's alone, neither saved nor hashed.
+    CAIAgent* GetHolderAgent() const { return m_holderAgent; }
+    void SetHolderAgent(CAIAgent* agent) { m_holderAgent = agent; }
     // The screen that receives this province's map updates (null: none).
     void SetIdler(CMapScreen* screen) { m_screen = screen; }
     CMapScreen* GetIdler() const { return m_screen; }
@@ -594,6 +599,7 @@ private:
     const CTradeGoods* m_tradeGoods = nullptr;
     std::vector<CCountryTag> m_cores;
     std::unique_ptr<CPort> m_port;
+    CAIAgent* m_holderAgent = nullptr;
     std::vector<CRegion*> m_regions;
     CContinent* m_continent = nullptr;
     int32_t m_winter = 0;

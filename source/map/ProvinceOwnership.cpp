@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "ai/AIEvents.h"
 #include "country/Country.h"
 #include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryProvinces.h"
 #include "country/EmpireMembers.h"
-#include "country/OpponentNotices.h"
 #include "data/Keywords.h"
 #include "map/Construction.h"
 #include "map/Map.h"
@@ -108,7 +108,7 @@ void CProvince::ChangeOwner(const CCountryTag& tag, const CKT7Date& date, bool r
     CCountry* oldOwner = GetOwnerCountry();
     SetController(tag, date, recordHistory);
     SetOwner(tag, date, recordHistory, false);
-    if (oldOwner) NotifyProvinceLost(*oldOwner, *this);
+    if (oldOwner) NotifyProvinceLost(oldOwner->GetTag(), *this);
     m_units.MarkStrandedUnits();
     const bool inGame = IsGameInProgress();
     if (m_owner.IsValid() && m_port && inGame) {

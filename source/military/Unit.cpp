@@ -479,6 +479,19 @@ int32_t CNavy::GetSubUnitKey() const { return KW_SHIP; }
 std::unique_ptr<CSubUnit> CNavy::MakeSubUnit() const { return std::make_unique<CShip>(); }
 
 // The country's side of a deletion: it hands the unit over.
+void CUnit::SnapshotSubUnits() {
+    m_subUnitSnapshot.clear();
+    for (CSubUnit* subUnit : m_subUnits) m_subUnitSnapshot.push_back(subUnit);
+}
+
+void CCountry::SnapshotSubUnits() {
+    for (const std::unique_ptr<CUnit>& unit : m_units) unit->SnapshotSubUnits();
+}
+
+void CCountry::ClearSubUnitSnapshots() {
+    for (const std::unique_ptr<CUnit>& unit : m_units) unit->ClearSubUnitSnapshot();
+}
+
 std::unique_ptr<CUnit> CCountry::TakeUnit(const CUnit* unit) {
     for (auto it = m_units.begin(); it != m_units.end(); ++it) {
         if (it->get() != unit) continue;

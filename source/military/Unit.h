@@ -25,6 +25,7 @@
 #include "map/Selectable.h"
 #include "rules/CountryTag.h"
 
+class CAIAgent;
 class CArmy;
 class CCombat;
 class CKT7Date;
@@ -217,6 +218,16 @@ public:
     CSubUnit* GetNeediestAssigned() const;
     CSubUnit* GetNeediestAssignedExcept(const std::vector<CSubUnit*>& skipped) const;
 
+    // The computer opponents' hold on the unit, on the authority only and
+    // neither saved nor hashed: the agent holding it (null: none; an agent
+    // clears it when it goes) and the copy of its subunit list the opponents
+    // count from during their day.
+    CAIAgent* GetAIAgent() const { return m_aiAgent; }
+    void SetAIAgent(CAIAgent* agent) { m_aiAgent = agent; }
+    const std::vector<CSubUnit*>& GetSubUnitSnapshot() const { return m_subUnitSnapshot; }
+    void SnapshotSubUnits();
+    void ClearSubUnitSnapshot() { m_subUnitSnapshot.clear(); }
+
     // Texts and travel figures (UnitTexts.cpp, UnitSpeed.cpp).
     // The map tooltip: the units of the stack the unit stands in (its port's
     // for a fleet in a land province), each with owner, name, leader, ships
@@ -387,6 +398,8 @@ private:
 
     CList<CSubUnit*> m_subUnits;
     std::vector<CSubUnit*> m_assigned;
+    CAIAgent* m_aiAgent = nullptr;
+    std::vector<CSubUnit*> m_subUnitSnapshot;
     bool m_patrolling = false;
     std::weak_ptr<CCombat> m_battle;
     std::weak_ptr<CSiegeCombat> m_siege;

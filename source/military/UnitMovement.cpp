@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIEvents.h"
 #include "core/Conversions.h"
 #include "country/Country.h"
 #include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryTexts.h"
 #include "country/MessageHandler.h"
-#include "country/OpponentNotices.h"
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
 #include "data/Random.h"

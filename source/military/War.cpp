@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ai/AIEvents.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/MessageHandler.h"
@@ -199,7 +200,7 @@ void CWar::RemoveFromSide(const CCountryTag& tag, bool attacker, bool record, co
     RecountWarStatus(tag);
     for (const auto* side : {&m_attackers, &m_defenders})
         for (const CCountryTag& member : *side) RecountWarStatus(member);
-    for (const CCountryTag& enemy : attacker ? m_defenders : m_attackers) OnLeftWarForOpponents(tag, enemy);
+    for (const CCountryTag& enemy : attacker ? m_defenders : m_attackers) NotifyLeftWar(tag, enemy);
     if (!record) return;
     if (m_succession == tag) m_succession = CCountryTag();
     AddHistoryEntry(std::make_shared<CWarSideChange>(this, attacker ? KW_REM_ATTACKER : KW_REM_DEFENDER, tag),
@@ -229,7 +230,7 @@ void CWar::Link(const CCountryTag& tag, bool attacker) {
     RecountWarStatus(tag);
     for (const CCountryTag& enemy : enemies) {
         RecountWarStatus(enemy);
-        OnJoinedWarForOpponents(tag, enemy);
+        NotifyJoinedWar(tag, enemy);
     }
 }
 
@@ -388,12 +389,6 @@ void CWar::OnReadDone() {
     const CGameState* game = GetGameState();
     if (game && game->IsLoadedFromSave()) GatherBattles();
 }
-
-// --- the opponents ---------------------------------------------------------------------
-
-void OnJoinedWarForOpponents(const CCountryTag& /*country*/, const CCountryTag& /*enemy*/) {}
-
-void OnLeftWarForOpponents(const CCountryTag& /*country*/, const CCountryTag& /*enemy*/) {}
 
 // --- the game's lists ----------------------------------------------------------------
 

@@ -180,11 +180,6 @@ private:
     bool m_revolution = false;
 };
 
-// The opponents' notices of a country joining or leaving a war against
-// another; empty until the computer opponents follow wars.
-void OnJoinedWarForOpponents(const CCountryTag& country, const CCountryTag& enemy);
-void OnLeftWarForOpponents(const CCountryTag& country, const CCountryTag& enemy);
-
 // Every city the country owns is controlled by the occupier (by any of its
 // side when it leads it), and the country controls no city at all.
 bool IsCountryFullyOccupied(const CCountryTag& occupier, const std::vector<CCountryTag>& side,
