@@ -68,8 +68,6 @@ public:
     // Everything back to a new strategy's, the owner kept (a new game or a
     // load: a game's start refreshes only a strategy not yet initialised).
     void Reset();
-    // The country's government changed.
-    void OnGovernmentChanged() {}
 
     const CCountryTag& GetOwner() const { return m_owner; }
     void SetOwner(const CCountryTag& owner) { m_owner = owner; }

@@ -1,8 +1,5 @@
 #include "ai/AIStrategy.h"
 
-int32_t CAIStrategy::CountBorderProvinces() const { return 0; }
-bool CAIStrategy::CanColonise() const { return false; }
-
 // What a computer-run country needs before its ministers spend: instead of a
 // central budget each minister asks these before it pays, and holds back so
 // that the others can save. Pure questions: nothing here changes the world.
@@ -19,6 +16,7 @@ bool CAIStrategy::CanColonise() const { return false; }
 #include "map/Map.h"
 #include "map/OwnerArea.h"
 #include "map/Province.h"
+#include "map/ProvinceTemplate.h"
 #include "military/War.h"
 #include "rules/Building.h"
 #include "rules/Culture.h"
@@ -61,6 +59,36 @@ CFixedPoint NeedsInterestThisMonth(const CCountry& country) {
 }
 
 }  // namespace
+
+int32_t CAIStrategy::CountBorderProvinces() const {
+    const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
+    if (!owner || !GetMap()) return 0;
+    int32_t count = 0;
+    for (int32_t id : owner->GetProvinces()) {
+        const CProvince* province = GetProvince(id);
+        const CProvinceTemplate* shape = province ? province->GetTemplate() : nullptr;
+        if (!shape) continue;
+        for (const SNeighbor& neighbour : shape->GetNeighbors()) {
+            if (neighbour.kind == NEIGHBOR_IMPASSABLE) continue;
+            const CProvince* next = GetProvince(neighbour.id);
+            if (!next || !next->IsLand()) continue;
+            const CCountryTag& holder = next->GetOwnerTag();
+            if (holder.IsValid() && holder.GetIndex() != m_owner.GetIndex()) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+bool CAIStrategy::CanColonise() const {
+    if (m_colonyTargets.empty() && m_colonize.empty()) return false;
+    const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
+    // A country of 3 provinces or fewer never colonises, nor one whose
+    // technology group learns too slowly.
+    return owner && owner->GetTechnologyGroup().GetModifier() >= CFixedPoint(800) && owner->GetNumOfProvinces() > 3;
+}
 
 int32_t CAIStrategy::CountAffordableBuildings() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;

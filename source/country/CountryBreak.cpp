@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIStrategy.h"
 #include "country/ActiveMission.h"
 #include "country/Country.h"
 #include "country/CountryAccess.h"
@@ -173,6 +174,5 @@ void CCountry::BreakCountry() {
 
     m_lastMission = m_activeMission->GetName();
     m_activeMission = std::make_unique<CActiveMission>();
-    // The computer's strategy for the country is refreshed once the
-    // opponents plan.
+    m_aiStrategy->Refresh();
 }

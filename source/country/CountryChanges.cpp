@@ -144,8 +144,10 @@ void CCountry::SetUnitType(int32_t keyword, bool record) {
 
 void CCountry::SetGovernment(const CGovernment* government, bool record) {
     m_government = government ? government : GetNullGovernment();
-    m_aiStrategy->OnGovernmentChanged();
     if (record) AddHistoryEntry(std::make_unique<CGovernmentChange>(this, m_government), Today());
+    // A new government weighs the world anew; history walked while a game is
+    // set up changes nothing the game's start does not recount.
+    if (IsGameInProgress()) m_aiStrategy->Refresh();
 }
 
 void CCountry::AddAcceptedCulture(const CCulture* culture, bool record) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+#include "ai/AIStrategy.h"
 #include "country/Advisor.h"
 #include "country/Country.h"
 #include "country/CountryAccess.h"
@@ -518,8 +519,8 @@ void CCountry::UpdateMonthly() {
     UpdateCores(false);
 
     MoveFullSliderShares(m_distribution);
-    // The preferred emperor and the strategy's monthly update come with the
-    // empire and the computer opponents.
+    // The preferred emperor comes with the empire.
+    m_aiStrategy->UpdateConsolidate();
 }
 
 // --- the yearly pass -----------------------------------------------------------------------

@@ -202,6 +202,9 @@ void CCountry::SetMonarch(CMonarch* monarch, bool breakUnions, bool battle) {
     FireOnAction("on_new_monarch");
     m_forceConverted = false;
     m_excommunicated = false;
+    // A new ruler weighs the world anew (history walked while a game is set
+    // up leaves it to the game's start).
+    if (IsGameInProgress()) m_aiStrategy->Refresh();
 }
 
 void CCountry::RemoveRuler(bool battle) {

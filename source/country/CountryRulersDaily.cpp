@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIStrategy.h"
 #include "commands/EconomyCommands.h"
 #include "country/Advisor.h"
 #include "country/Country.h"
@@ -141,6 +142,8 @@ void CCountry::UpdateDaily() {
         for (CUnit* unit : empty) DeleteUnit(*unit);
     }
     if (m_tag.GetIndex() == GetPlayerCountryIndex() && m_autoSendMerchants) AutoSendMerchant();
+    // A strategy never judged yet is judged now (unless scripts fixed it).
+    if (!m_aiStrategy->IsInitialized() && !m_aiStrategy->IsStatic()) m_aiStrategy->Refresh();
     if (GetNumOfProvinces() > 0 && !m_tag.IsSpecial()) UpdateMission();
     // The rebels' monthly roll, on the country's own day of the month.
     GetRebelManager().DailyRevoltCheck(*this);
@@ -231,6 +234,7 @@ void CCountry::UpdateLoansDaily() {
 void CCountry::UpdateLeadersDaily() {
     const CKT7Date& today = GetCurrentGameDate();
     const bool historical = GetGameplayOption(kGameplayLeaderOption) == 1;
+    bool lost = false;
     for (const CLeader* leader : std::vector<const CLeader*>(m_leaders)) {
         bool dies = false;
         if (historical) {
@@ -261,7 +265,10 @@ void CCountry::UpdateLeadersDaily() {
         }
         GetCountryDayLog().LeaderDied(*this, *leader);
         RemoveLeader(leader);
+        lost = true;
     }
+    // Only a day that cost the country a leader changes what it can do.
+    if (lost) m_aiStrategy->Refresh();
 }
 
 void CCountry::UpdateRulerDaily() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "ai/AIStrategy.h"
 #include "country/Country.h"
 #include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
@@ -24,6 +25,7 @@
 #include "rules/Building.h"
 #include "rules/Culture.h"
 #include "rules/Defines.h"
+#include "rules/GameView.h"
 #include "rules/Idea.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
@@ -33,6 +35,18 @@
 namespace {
 
 bool IsRealOwnerTag(const CCountryTag& tag) { return tag.GetIndex() > 0 && !tag.IsNone(); }
+
+// Whole years since the calendar's origin: the days over 365, truncated.
+int64_t WholeYearsOf(const CKT7Date& date) {
+    const int64_t days =
+        static_cast<int64_t>(date.GetTimeCount() / static_cast<uint64_t>(CGregorianDate::kMicrosecondsPerDay));
+    return days / 365;
+}
+
+// The strategy stamped on `refreshed` is 20 or more whole years old today.
+bool IsStrategyDue(const CKT7Date& refreshed, const CKT7Date& today) {
+    return WholeYearsOf(today) - WholeYearsOf(refreshed) >= 20;
+}
 
 // What an owned port city adds to the naval base.
 CFixedPoint NavalBaseContribution(const CCountry& country, const CProvince& port, const CProvince* capital) {
@@ -225,6 +239,12 @@ void CCountry::UpdateProvinceTotals() {
         for (CFixedPoint& value : m_borderValues)
             value = CFixedPoint(static_cast<int32_t>(static_cast<int64_t>(value.GetRaw()) * 1000 / border.GetRaw()));
     }
+
+    // A strategy twenty years old is judged afresh; a recount alone does not
+    // call for more (it runs many times a day). Only in play: a game being
+    // set up or loaded keeps its strategies as they are.
+    if (IsGameInProgress() && IsStrategyDue(m_aiStrategy->GetRefreshDate(), GetCurrentGameDate()))
+        m_aiStrategy->Refresh();
 }
 
 const SCountryTotals& CCountry::GetTotals() const { return m_economy->totals; }

@@ -189,6 +189,7 @@ void CMap::OnReadDone() {
     ComputeProvinceCentres();          // 20
     ReadPositions();                   // 21
     ReadClimate();                     // 22
+    ReadColonialBonus();
     BuildNeighbourPaths();             // 23, 24
     BuildNavalDistances();             // 25
     LogLine(LOG_TIMING, "map", 350) << "It takes <" << (ClockTime(clock.get()) - buildStart)

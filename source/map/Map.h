@@ -59,6 +59,10 @@ public:
 
     // The path of a map file by its name in "default.map".
     std::string ResolveMapPath(const std::string& file) const;
+    // The land provinces the map's optional "colonial_bonus.txt" names: an
+    // owner who holds them leans towards settling overseas. Empty without
+    // the file; ids outside the map or of sea provinces are left out.
+    const std::vector<int32_t>& GetColonialBonusProvinces() const { return m_colonialBonus; }
     const std::string& GetDefaultMapPath() const { return m_defaultMapPath; }
     const std::string& GetCacheTimePath() const { return m_cacheTimePath; }
     const std::string& GetNavalDistancePath() const { return m_navalDistancePath; }
@@ -193,6 +197,7 @@ private:
     void ReadPositions();
     void ApplyPort(CProvinceTemplate& province, const SFloatPoint& position);
     void ReadClimate();
+    void ReadColonialBonus();
 
     // The picked map position before wrapping (x, z); needs a screen.
     glm::vec2 PickUnwrapped(float screenX, float screenY) const;
@@ -224,6 +229,7 @@ private:
     std::string m_topologyPath;
     std::string m_riversPath;
     std::string m_climatePath;
+    std::vector<int32_t> m_colonialBonus;
     std::unique_ptr<CBitmap> m_provinceBitmap;
     std::unique_ptr<CBitmap> m_terrainBitmap;
     std::unique_ptr<CBitmap> m_topologyBitmap;

@@ -396,3 +396,31 @@ void CMap::ReadClimate() {
         }
     });
 }
+
+void CMap::ReadColonialBonus() {
+    m_colonialBonus.clear();
+    // Optional: a map without the list has no such lands.
+    const std::string path = ResolveMapPath("colonial_bonus.txt");
+    try {
+        CDiscFile probe(path, CFile::KIND_BINARY, false);
+    } catch (const CFileException&) {
+        return;
+    }
+    ReadMapDataFile(path, [this](CReader& reader, const std::string&) {
+        if (reader.GetKeyToken().GetType() != KW_PROVINCES) {
+            reader.SkipBlock();
+            return;
+        }
+        std::vector<int32_t> ids;
+        reader.ReadIntList(ids);
+        for (int32_t id : ids) {
+            if (id < 1 || id >= m_maxProvinces || !m_templates[static_cast<size_t>(id)]->IsLand()) {
+                LogLine(LOG_ERROR, "map", 1340) << "The colonial bonus lists province " << id
+                                                << ", which is no land province of the map; skipped\n";
+                continue;
+            }
+            if (std::find(m_colonialBonus.begin(), m_colonialBonus.end(), id) == m_colonialBonus.end())
+                m_colonialBonus.push_back(id);
+        }
+    });
+}

@@ -7,6 +7,7 @@
 
 #include "core/Conversions.h"
 #include "kt7data/DataIo.h"
+#include "kt7data/MapLists.h"
 #include "kt7data/References.h"
 
 namespace fs = std::filesystem;
@@ -129,6 +130,13 @@ int RunCheck(const std::vector<std::string>& paths, std::ostream& out, std::ostr
         errorCount += read.errors.size();
         if (!read.errors.empty()) badFiles.insert(file);
         references.AddFile(file, read.tree);
+        if (IsMapProvinceListFileName(fs::path(file).filename().string()))
+            for (const SDanglingReference& wrong : CheckMapProvinceList(file, read.tree)) {
+                out << wrong.file << ':' << wrong.line << ": " << wrong.message << " token: " << Printable(wrong.token)
+                    << '\n';
+                ++errorCount;
+                badFiles.insert(file);
+            }
     }
     // Names one file gives and another defines: known once every file is read.
     for (const SDanglingReference& dangling : references.FindDangling()) {

@@ -282,10 +282,16 @@ TEST_F(AIStrategyWorld, OddSavedValues) {
     EXPECT_EQ(WriteText(strategy).find("preferred_emperor"), std::string::npos);
 }
 
-// The stand-in refresh: the computed strategy holds exactly the hard
-// strategy's goals that pass the checks.
+// The refresh clears the computed strategy and takes in the hard
+// strategy's goals that pass the checks (a fixed strategy: no judgement of
+// its own is added). A country refreshes only with land and a capital.
 TEST_F(AIStrategyWorld, RefreshRebuildsFromTheHardStrategy) {
+    Own("VEL", {1, 2});
+    Own("ORM", {5});
+    Country("VEL").SetCapitalId(1);
+    BuildOwnerAreas();
     CAIStrategy& computed = Country("VEL").GetAIStrategy();
+    computed.SetStatic(true);
     computed.AddRival(Tag("TAM"), 9);
     Country("VEL").GetHardAIStrategy().AddRival(Tag("ORM"), 4);
     computed.Refresh();

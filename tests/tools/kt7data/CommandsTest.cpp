@@ -191,3 +191,32 @@ TEST(Kt7DataCommandLine, ExplainsItsUseOnWrongArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The map folder's colonial bonus list names land provinces of its map only:
+// ids within max_provinces and none of its seas; without the map beside it,
+// whole numbers of at least 1.
+TEST(Kt7DataCheck, ChecksTheColonialBonusListAgainstTheMap) {
+    TempDir dir;
+    dir.WriteFile("map/default.map", "max_provinces = 10\r\nsea_starts = { 8 9 }\r\n");
+    dir.WriteFile("map/colonial_bonus.txt", "provinces = { 1 7 8 10 0 x }\r\n");
+    dir.WriteFile("other/colonial_bonus.txt", "provinces = { 3 99 -2 }\r\n");
+    dir.WriteFile("empty/colonial_bonus.txt", "provinces = { }\r\n");
+    const std::string map = dir / "map/colonial_bonus.txt";
+    const SRun run = RunTool({"check", dir / "map"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, map + ":1: province id of a sea province token: 8\n" + map +
+                           ":1: province id outside the map token: 10\n" + map +
+                           ":1: province id outside the map token: 0\n" + map +
+                           ":1: province id outside the map token: x\n"
+                           "4 errors in 1 of 2 files\n");
+    const SRun other = RunTool({"check", dir / "other"});
+    EXPECT_EQ(other.out, dir / "other/colonial_bonus.txt" + std::string(":1: province id outside the map token: -2\n") +
+                             "1 error in 1 of 1 file\n");
+    const SRun empty = RunTool({"check", dir / "empty"});
+    EXPECT_EQ(empty.code, 0);
+    EXPECT_EQ(empty.out, "0 errors in 0 of 1 file\n");
+}
+
+}  // namespace
