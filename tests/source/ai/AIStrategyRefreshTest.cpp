@@ -10,9 +10,12 @@
 #include "country/Empire.h"
 #include "country/Monarch.h"
 #include "country/Relation.h"
+#include "data/Keywords.h"
 #include "map/ProvinceTemplate.h"
 #include "rules/Government.h"
 #include "rules/Technology.h"
+#include "script/Condition.h"
+#include "script/Decision.h"
 #include "source/map/ProvinceWorld.h"
 
 namespace {
@@ -462,6 +465,68 @@ TEST_F(CRefreshWorld, PapacyInterestWantsThePapalFaithAndFiveProvinces) {
     }
 }
 
+// A condition that never holds and, asked what it lacks, wants the centre
+// of trade in province 1 with the weight it is given.
+class CWantsTradeTrigger : public CValueTrigger {
+public:
+    bool Evaluate(CEventScope&) const override { return false; }
+    void AccumulateShortfall(CAIStrategy& strategy, CEventScope&, bool, int32_t weight) const override {
+        strategy.AddCotProvince(1, weight);
+    }
+};
+std::unique_ptr<CTrigger> MakeWantsTrade() { return std::make_unique<CWantsTradeTrigger>(); }
+
+class CRefreshDecisionWorld : public CRefreshWorld {
+protected:
+    void SetUp() override {
+        CRefreshWorld::SetUp();
+        RegisterTriggerClass(KW_TREASURY, MakeWantsTrade);
+        // Weights 1.0 (30), 0.5 (15) and 0.15 (4.5: 4, half to even); one
+        // of weight 0 and one whose potential fails give nothing.
+        CInput input = CInput::Text(
+            "country_decisions = {\r\n"
+            " full = { allow = { treasury = 1 } ai_will_do = { factor = 1 } }\r\n"
+            " half = { allow = { treasury = 1 } ai_will_do = { factor = 1 modifier = { factor = 0.5 } } }\r\n"
+            " some = { allow = { treasury = 1 } ai_will_do = { factor = 1 modifier = { factor = 0.15 } } }\r\n"
+            " none = { allow = { treasury = 1 } ai_will_do = { factor = 0 } }\r\n"
+            " never = { potential = { treasury = 1 } allow = { treasury = 1 } ai_will_do = { factor = 1 } }\r\n"
+            "}\r\n",
+            "decisions.txt");
+        GetDecisionManager().LoadFile(*input, "decisions.txt");
+    }
+    void TearDown() override {
+        GetDecisionManager().Clear();
+        ClearTriggerRegistry();
+        CRefreshWorld::TearDown();
+    }
+};
+
+// A decision's allow block feeds the goals with 30 x its weight, to the
+// nearest (half to even); a player's country and a fixed strategy get none.
+TEST_F(CRefreshDecisionWorld, DecisionGoalsForTheComputerOnly) {
+    Settle({{"VEL", {1, 2}}});
+    struct SCase {
+        const char* name;
+        bool human;
+        bool fixed;
+        int32_t wanted;
+    };
+    const SCase cases[] = {
+        {"computer-run", false, false, 30 + 15 + 4},
+        {"a player's", true, false, 0},
+        {"fixed", false, true, 0},
+    };
+    for (const SCase& c : cases) {
+        m_view.playerCountry = c.human ? Tag("VEL").GetIndex() : -1;
+        CAIStrategy& strategy = Strategy("VEL");
+        strategy.SetStatic(c.fixed);
+        strategy.Refresh();
+        EXPECT_EQ(strategy.GetCotValue(1), c.wanted) << c.name;
+    }
+    Strategy("VEL").SetStatic(false);
+    m_view.playerCountry = -1;
+}
+
 // --- the whole refresh --------------------------------------------------------------------------
 
 // Without land or without a capital area the strategy stays as it was: not
@@ -498,6 +563,42 @@ TEST_F(CRefreshWorld, RefreshMergesTheHardGoalsForEveryone) {
         EXPECT_EQ(Strategy("VEL").GetBefriend(Tag("ORM")), 30) << human;
     }
     m_view.playerCountry = -1;
+}
+
+// A recount in play judges a strategy afresh only once it is 20 whole years
+// old; a game being set up or loaded recounts without it. A new government
+// in play is judged at once.
+TEST_F(CRefreshWorld, RefreshFollowsAgeAndGovernmentInPlay) {
+    Settle({{"VEL", {1, 2}}});
+    CAIStrategy& strategy = Strategy("VEL");
+    struct SCase {
+        const char* name;
+        bool inGame;
+        const char* stamped;
+        bool refreshed;
+    };
+    const SCase cases[] = {
+        // Whole years of 365 days since the calendar's origin, each date on
+        // its own: the calendar's years and these part a day in four years.
+        {"19 years old", true, "1431.6.1", false},
+        {"21 years old", true, "1429.6.1", true},
+        {"21 years old, not in play", false, "1429.6.1", false},
+    };
+    for (const SCase& c : cases) {
+        m_view.inGame = c.inGame;
+        strategy.SetInitialized(false);
+        strategy.SetRefreshDate(CKT7Date(c.stamped));
+        Country("VEL").UpdateProvinceTotals();
+        EXPECT_EQ(strategy.IsInitialized(), c.refreshed) << c.name;
+        EXPECT_EQ(strategy.GetRefreshDate(), CKT7Date(c.refreshed ? "1450.6.1" : c.stamped)) << c.name;
+    }
+    for (const bool inGame : {false, true}) {
+        m_view.inGame = inGame;
+        strategy.SetInitialized(false);
+        Country("VEL").SetGovernment(m_governments.Find("tribal_band"), false);
+        EXPECT_EQ(strategy.IsInitialized(), inGame) << inGame;
+    }
+    m_view.inGame = false;
 }
 
 // --- the monthly consolidation --------------------------------------------------------------------

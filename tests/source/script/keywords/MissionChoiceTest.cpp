@@ -364,7 +364,10 @@ TEST_F(MissionWorld, TheDailyStepEndsMissionsAndChoosesTheNext) {
 // The computed strategy is made anew (the hard one's goals merged afresh)
 // when a mission is chosen, done or given up; not while one runs, not when
 // none could be chosen, not on a cancel (the next day's choice does it).
+// VEL holds its capital's area, without which no strategy is made; fixed,
+// so that it holds the merged goals alone.
 TEST_F(MissionWorld, TheStrategyIsMadeAnewWhenAMissionIsChosenOrEnds) {
+    BuildOwnerAreas();
     const struct {
         const char* name;
         const char* missions;
@@ -384,6 +387,7 @@ TEST_F(MissionWorld, TheStrategyIsMadeAnewWhenAMissionIsChosenOrEnds) {
         SCOPED_TRACE(c.name);
         CCountry& vel = Country("VEL");
         vel.Reset();
+        vel.SetCapital(1, false);
         LoadMissions(std::string(c.missions) + "\r\n");
         if (c.chooseFirst) {
             vel.UpdateMission();
@@ -393,6 +397,7 @@ TEST_F(MissionWorld, TheStrategyIsMadeAnewWhenAMissionIsChosenOrEnds) {
         CAIStrategy& computed = vel.GetAIStrategy();
         computed.Clear();
         computed.SetInitialized(false);
+        computed.SetStatic(true);
         if (std::string(c.flag) == "cancel") {
             CCancelMissionCommand cancel(Tag("VEL"));
             ASSERT_TRUE(Run(cancel, 1));
