@@ -381,9 +381,3 @@ void CAIStrategy::UpdateConsolidate() {
     m_consolidate = d + m > RefreshWhole(50);
 }
 
-void CAIStrategy::ComputeConquerTargets() {}
-void CAIStrategy::ComputeThreats() {}
-void CAIStrategy::ComputeAntagonizeAndRivals() {}
-int32_t CAIStrategy::GetFaithSolidarity(const CCountryTag&) const { return 0; }
-void CAIStrategy::ComputeFriendsAndVassals() {}
-void CAIStrategy::ComputeProtect() {}

@@ -109,6 +109,7 @@ void CCountry::Reset() {
 
     std::fill(m_borderFlags.begin(), m_borderFlags.end(), 0);
     std::fill(m_borderValues.begin(), m_borderValues.end(), CFixedPoint(0));
+    std::fill(m_borderCounts.begin(), m_borderCounts.end(), 0);
 
     m_warExhaustion = CFixedPoint(0);
     m_warTaxes = CKT7Date();
@@ -173,6 +174,7 @@ void CCountry::CreateDiplomacyStatuses(int32_t countryCount) {
         m_statuses.push_back(std::make_unique<CDiplomacyStatus>(other ? other->GetTag() : CCountryTag()));
         m_borderFlags.push_back(0);
         m_borderValues.push_back(CFixedPoint(0));
+        m_borderCounts.push_back(0);
     }
 }
 
@@ -335,6 +337,12 @@ bool CCountry::BordersCountry(int32_t index) const {
 CFixedPoint CCountry::GetBorderValue(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= m_borderValues.size()) return CFixedPoint(0);
     return m_borderValues[static_cast<size_t>(index)];
+}
+
+CFixedPoint CCountry::GetBorderLength(const CCountryTag& tag) const {
+    const int32_t index = tag.GetIndex();
+    if (index < 0 || static_cast<size_t>(index) >= m_borderCounts.size()) return CFixedPoint(0);
+    return FixedFromInt(m_borderCounts[static_cast<size_t>(index)]);
 }
 
 // --- the views ----------------------------------------------------------------------

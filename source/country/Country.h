@@ -343,7 +343,11 @@ public:
     bool UpdateDependencyFlags();
     bool BordersCountry(int32_t index) const;
     CFixedPoint GetBorderValue(int32_t index) const;
+    // The pairs (own province, neighbouring province the other country
+    // owns) of the last recount, in thousandths; 0 for no common border.
+    CFixedPoint GetBorderLength(const CCountryTag& tag) const;
     const std::vector<CCountryTag>& GetHistoricalFriends() const { return m_historicalFriends; }
+    bool IsHistoricalFriend(const CCountryTag& tag) const;
     // Appended; removal takes the first entry with the tag.
     void AddHistoricalFriend(const CCountryTag& tag);
     void RemoveHistoricalFriend(const CCountryTag& tag);
@@ -1139,6 +1143,7 @@ private:
 
     std::vector<uint8_t> m_borderFlags;
     std::vector<CFixedPoint> m_borderValues;
+    std::vector<int32_t> m_borderCounts;  // the pairs behind the shares; not saved
     std::vector<int32_t> m_sliderLocks;
     std::vector<CCountryTag> m_historicalFriends;
 

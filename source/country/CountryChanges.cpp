@@ -179,6 +179,12 @@ void CCountry::AddHistoryEntry(std::unique_ptr<CCountryHistoryEntry> change, con
 
 void CCountry::AddHistoricalFriend(const CCountryTag& tag) { m_historicalFriends.push_back(tag); }
 
+bool CCountry::IsHistoricalFriend(const CCountryTag& tag) const {
+    for (const CCountryTag& friendTag : m_historicalFriends)
+        if (friendTag.GetIndex() == tag.GetIndex()) return true;
+    return false;
+}
+
 void CCountry::RemoveHistoricalFriend(const CCountryTag& tag) {
     const auto it = std::find_if(m_historicalFriends.begin(), m_historicalFriends.end(),
                                  [&tag](const CCountryTag& friendTag) { return friendTag.GetIndex() == tag.GetIndex(); });

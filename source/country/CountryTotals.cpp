@@ -83,6 +83,7 @@ void CCountry::UpdateProvinceTotals() {
 
     std::fill(m_borderFlags.begin(), m_borderFlags.end(), 0);
     std::fill(m_borderValues.begin(), m_borderValues.end(), CFixedPoint(0));
+    std::fill(m_borderCounts.begin(), m_borderCounts.end(), 0);
     t.inlandSeaPortShare = GetInlandSeaPortShare();
     const CBuildingDatabase* buildings = GetBuildingDatabase();
     const size_t buildingCount = buildings ? buildings->GetEntries().size() : 0;
@@ -155,6 +156,7 @@ void CCountry::UpdateProvinceTotals() {
             if (!m_borderFlags[index]) t.neighbors.push_back(other);
             m_borderFlags[index] = 1;
             m_borderValues[index] += CFixedPoint(1000);
+            if (index < m_borderCounts.size()) ++m_borderCounts[index];
             border += CFixedPoint(1000);
         }
     }

@@ -7,6 +7,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryTexts.h"
+#include "country/Monarch.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"

@@ -326,6 +326,8 @@ public:
     // Some neighbour (impassable borders skipped) is controlled by another
     // country the tag is at war with.
     bool BordersEnemyOf(const CCountryTag& tag) const;
+    // Some neighbour (impassable borders skipped) is owned by the country.
+    bool BordersCountry(const CCountryTag& tag) const;
     // Some neighbour (impassable borders skipped) has an owner and a
     // controller that grants the tag access.
     bool HasAccessibleNeighbor(const CCountryTag& tag) const;

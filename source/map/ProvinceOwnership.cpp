@@ -187,6 +187,16 @@ bool CProvince::BordersEnemyOf(const CCountryTag& tag) const {
     return false;
 }
 
+bool CProvince::BordersCountry(const CCountryTag& tag) const {
+    if (!m_template || !GetMap() || !tag.IsValid()) return false;
+    const int32_t index = tag.GetIndex();
+    for (const SNeighbor& n : m_template->GetNeighbors()) {
+        if (n.kind == NEIGHBOR_IMPASSABLE) continue;
+        if (GetProvince(n.id)->m_owner.GetIndex() == index) return true;
+    }
+    return false;
+}
+
 bool CProvince::HasAccessibleNeighbor(const CCountryTag& tag) const {
     if (!m_template || !GetMap()) return false;
     for (const SNeighbor& n : m_template->GetNeighbors()) {

@@ -1,0 +1,517 @@
+// How a country judges the others: the provinces it would take, the
+// countries it fears, works against and rivals, whom it stands by for their
+// faith, befriends, vassalizes and protects. Scores are worked in fixed-point
+// thousandths (a term "+ 50" adds 50.000) and handed to the lists as the
+// nearest whole number, a half going to the even one. Every machine computes
+// the same: nothing here draws a number or asks who plays at this machine.
+// Each step walks every country once (the conquest step every province once)
+// and reads the other lists through their constant-time lookups.
+#include "ai/AIStrategy.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/CountryEconomy.h"
+#include "country/Empire.h"
+#include "country/Papacy.h"
+#include "country/Relation.h"
+#include "map/CenterOfTrade.h"
+#include "map/Map.h"
+#include "map/OwnerArea.h"
+#include "map/Province.h"
+#include "map/ProvinceTemplate.h"
+#include "military/Unit.h"
+#include "rules/Culture.h"
+#include "rules/Defines.h"
+#include "rules/GameView.h"
+#include "rules/Religion.h"
+#include "rules/Technology.h"
+
+namespace {
+
+// The diplomacy define holding the year from which the faiths matter less
+// and a country befriends across them.
+constexpr size_t kRelationsFaithYearValue = 11;
+
+// A country that plays: a table entry, not the empty tag, "XXX", the rebels,
+// natives or pirates, and holding land.
+bool RelationsIsReal(const CCountry* country) {
+    if (!country) return false;
+    const CCountryTag& tag = country->GetTag();
+    return tag.IsValid() && !tag.IsSpecial() && !country->GetProvinces().empty();
+}
+
+int32_t RelationsProvinceCount(const CCountry& country) {
+    return std::max<int32_t>(static_cast<int32_t>(country.GetProvinces().size()), 1);
+}
+
+// The regiments of all the country's armies.
+int32_t RelationsRegiments(const CCountry& country) {
+    int32_t regiments = 0;
+    for (const auto& unit : country.GetUnits())
+        if (unit && unit->IsArmy()) regiments += unit->GetSubUnitCount();
+    return regiments;
+}
+
+CFixedPoint RelationsRatio(int32_t numerator, int32_t denominator) {
+    return FixedDividedBy(FixedFromInt(numerator), FixedFromInt(std::max(denominator, 1)));
+}
+
+// x 1.5 and the like: the factor in thousandths.
+CFixedPoint RelationsScaled(CFixedPoint value, int32_t factorThousandths) {
+    return FixedMultiply(value, CFixedPoint(factorThousandths));
+}
+
+// How far the owner looks beyond its borders: 7 a province, at most 300.
+CFixedPoint RelationsRange(int32_t ownProvinces) { return FixedFromInt(std::min(7 * ownProvinces, 300)); }
+
+const CCultureGroup* RelationsCultureGroup(const CCulture* culture) { return culture ? culture->GetGroup() : nullptr; }
+
+// The culture is of the group (a culture without a group is of none).
+bool RelationsInCultureGroup(const CCulture* culture, const CCultureGroup* group) {
+    return group && RelationsCultureGroup(culture) == group;
+}
+
+const CReligionGroup* RelationsReligionGroup(const CReligion* religion) {
+    return religion ? religion->GetGroup() : nullptr;
+}
+
+bool RelationsAnnexable(const CReligion* religion) { return religion && religion->CanBeAnnexed(); }
+
+// A human holds the country and fought the owner within a century: the
+// score grows by the part of the century still to run.
+CFixedPoint RelationsRecentWar(CFixedPoint score, const CDiplomacyStatus* theirs) {
+    if (!theirs) return score;
+    const int32_t years = GetCurrentGameDate().GetYear() - theirs->GetLastWar().GetYear();
+    if (years >= 100) return score;
+    return FixedMultiply(score, CFixedPoint(1000 + (100 - years) * 10));
+}
+
+// The others' military strengths by table index, once per step, so the
+// ratings asked inside a walk over the countries cost no walk over the
+// provinces each. -1 for a country without land (no rating counts it).
+struct SRelationsStrengths {
+    std::vector<int32_t> strength;
+
+    void Gather(const CCountryDatabase& table) {
+        strength.assign(static_cast<size_t>(std::max(table.GetCount(), 0)), -1);
+        for (int32_t index = 0; index < table.GetCount(); ++index) {
+            const CCountry* country = table.GetCountryByIndex(index);
+            if (country && !country->GetProvinces().empty())
+                strength[static_cast<size_t>(index)] = country->GetMilitaryStrength();
+        }
+    }
+    int32_t Of(int32_t index) const {
+        return index >= 0 && static_cast<size_t>(index) < strength.size() ? strength[static_cast<size_t>(index)] : 0;
+    }
+    // The country's military rating: 6 with fewer than five landed countries
+    // stronger, down to 1.
+    int32_t RatingOf(int32_t index) const {
+        const int32_t own = Of(index);
+        int32_t ahead = 0;
+        for (size_t other = 0; other < strength.size(); ++other)
+            if (static_cast<int32_t>(other) != index && strength[other] >= 0 && strength[other] > own) ++ahead;
+        return GetRatingForCountriesAhead(ahead);
+    }
+};
+
+}  // namespace
+
+void CAIStrategy::ComputeConquerTargets() {
+    const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
+    const CMap* map = GetMap();
+    if (!owner || !map || owner->GetProvinces().empty()) return;
+    const int32_t ownIndex = m_owner.GetIndex();
+    const int32_t personality = m_personality;
+    const bool colonial = personality == kPersonalityColonial;
+    const bool landward = !colonial && personality != kPersonalityCapital;
+    const CCulture* primary = owner->GetPrimaryCulture();
+    const CCultureGroup* primaryGroup = RelationsCultureGroup(primary);
+    const CProvince* capital = owner->GetCapitalProvince();
+    const bool homeCulture = capital && primary && capital->GetCulture() == primary;
+    const CReligion* religion = owner->GetReligion();
+    const bool ownsCentre = owner->GetNumOfCentersOfTrade() > 0;
+
+    for (int32_t id = 1; id < map->GetProvinceCount(); ++id) {
+        const CProvince* province = GetProvince(id);
+        if (!province || province->GetId() != id || !province->IsLand()) continue;
+        const CCountryTag& holder = province->GetOwnerTag();
+        if (holder.GetIndex() == ownIndex || !holder.IsValid() || holder.IsSpecial()) continue;
+        if (!province->IsDiscoveredBy(ownIndex)) continue;
+        const CCulture* culture = province->GetCulture();
+        CFixedPoint score;
+        if (province->HasCore(m_owner)) score += FixedFromInt(20);
+        const bool borders = province->BordersCountry(m_owner);
+        if (borders) {
+            if (landward) {
+                score += FixedFromInt(5);
+                if (religion && province->GetReligion() == religion) score += FixedFromInt(4);
+            }
+            if (homeCulture) {
+                if (landward && RelationsInCultureGroup(culture, primaryGroup)) score += FixedFromInt(5);
+                if (!colonial && culture == primary) score += FixedFromInt(30);
+            }
+            if (const CProvinceTemplate* shape = province->GetTemplate())
+                for (const SNeighbor& neighbor : shape->GetNeighbors())
+                    if (neighbor.kind == NEIGHBOR_SEA) score += FixedFromInt(10);
+        } else if (!colonial && primary && culture == primary) {
+            score += FixedFromInt(30);
+        } else if (personality == kPersonalityMilitary && RelationsInCultureGroup(culture, primaryGroup)) {
+            score += FixedFromInt(25);
+        }
+        // A centre of trade in the province itself.
+        const CCenterOfTrade* centre = province->GetCenterOfTrade();
+        if (centre && centre->GetLocation() == province && borders) {
+            CFixedPoint trade = FixedFromInt(ownsCentre ? 5 : 20);
+            if (personality == kPersonalityCapital) trade = RelationsScaled(trade, 2000);
+            score += trade;
+        }
+        if (score > CFixedPoint(0)) AddConquerProvince(id, FixedRound(score + province->GetBaseTax()));
+    }
+}
+
+void CAIStrategy::ComputeThreats() {
+    const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
+    const CCountryDatabase* table = GetCountryDatabase();
+    if (!owner || !table || owner->GetProvinces().empty()) return;
+    const int32_t ownIndex = m_owner.GetIndex();
+    const int32_t ownProvinces = RelationsProvinceCount(*owner);
+    // Strength: the mean of the regiments and the manpower behind them.
+    const CFixedPoint ownStrength =
+        CFixedPoint((RelationsRegiments(*owner) + owner->GetMilitaryStrength() + 1) * 500);
+    const CProvince* capital = owner->GetCapitalProvince();
+    const COwnerArea* capitalArea = capital ? capital->GetOwnerArea() : nullptr;
+    const CCulture* primary = owner->GetPrimaryCulture();
+    const CCultureGroup* primaryGroup = RelationsCultureGroup(primary);
+    const CReligion* religion = owner->GetReligion();
+    const CFixedPoint range = RelationsRange(ownProvinces);
+
+    for (int32_t index = 1; index < table->GetCount(); ++index) {
+        const CCountry* other = table->GetCountryByIndex(index);
+        if (index == ownIndex || !RelationsIsReal(other)) continue;
+        const CCountryTag& tag = other->GetTag();
+        const CDiplomacyStatus* status = owner->GetDiplomacyStatus(index);
+        if (status && (status->LeadsUnionWith() || status->IsOverlordOf())) continue;
+        const CProvince* otherCapital = other->GetCapitalProvince();
+        if (!otherCapital || !otherCapital->IsDiscoveredBy(ownIndex)) continue;
+        const int32_t provinces = RelationsProvinceCount(*other);
+        // A one-province country is no threat to a realm of four or more.
+        if (ownProvinces >= 4 && provinces == 1) continue;
+        const CFixedPoint strength =
+            CFixedPoint((RelationsRegiments(*other) + other->GetMilitaryStrength() + 1) * 500);
+        const CFixedPoint ratio = FixedDividedBy(strength, ownStrength);
+        const CFixedPoint size = RelationsRatio(ownProvinces, provinces);
+        if (size > FixedFromInt(3) && ratio < CFixedPoint(500)) continue;
+
+        const CDiplomacyStatus* theirs = other->GetDiplomacyStatus(ownIndex);
+        const bool computer = IsComputerControlled(index);
+        CFixedPoint t;
+        if (theirs && theirs->HasImplicitCasusBelli()) t += FixedFromInt(100);
+        if (computer)
+            t += other->GetBadboy();
+        else
+            t += FixedFromInt(provinces) + other->GetBadboy() + other->GetBadboy();
+        const CCulture* culture = other->GetPrimaryCulture();
+        if (primary && culture == primary) t += FixedFromInt(50);
+        if (RelationsInCultureGroup(culture, primaryGroup)) t += FixedFromInt(25);
+        if (RelationsReligionGroup(other->GetReligion()) != RelationsReligionGroup(religion)) t += FixedFromInt(40);
+        if (RelationsAnnexable(religion) && !RelationsAnnexable(other->GetReligion())) t += FixedFromInt(100);
+        if (ownProvinces == 1 && provinces > 1) t += FixedFromInt(50 * std::min(provinces, 4));
+
+        if (computer) {
+            if (other->GetAIStrategy().GetPersonality() == kPersonalityMilitary) t = RelationsScaled(t, 1500);
+        } else {
+            t = RelationsRecentWar(t, theirs);
+        }
+        const bool neighbour = owner->IsNeighbour(index);
+        if (neighbour) {
+            CFixedPoint border = FixedMultiply(owner->GetBorderLength(tag), FixedFromInt(25)) + FixedFromInt(100);
+            if (capitalArea && capitalArea->BordersCountry(tag)) border = RelationsScaled(border, 1500);
+            if (capital && capital->BordersCountry(tag)) border = RelationsScaled(border, 1500);
+            t += border;
+        }
+        t = FixedMultiply(t, std::min(ratio, FixedFromInt(4)));
+        if (!neighbour) {
+            // Beyond the border only a larger, stronger country within reach.
+            const CFixedPoint distance = owner->GetCapitalDistance(tag);
+            if (range >= distance && ownProvinces < provinces && ownStrength < strength)
+                t = FixedDividedBy(FixedMultiply(t, range - distance), range);
+            else
+                t = CFixedPoint(0);
+        }
+        if (t > CFixedPoint(1000)) AddThreat(tag, FixedRound(t));
+    }
+}
+
+void CAIStrategy::ComputeAntagonizeAndRivals() {
+    const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
+    const CCountryDatabase* table = GetCountryDatabase();
+    if (!owner || !table || owner->GetProvinces().empty()) return;
+    const int32_t ownIndex = m_owner.GetIndex();
+    const int32_t ownProvinces = RelationsProvinceCount(*owner);
+    const int32_t ownSize = RelationsRegiments(*owner) + 1;
+    const int32_t personality = m_personality;
+    const CProvince* capital = owner->GetCapitalProvince();
+    const COwnerArea* capitalArea = capital ? capital->GetOwnerArea() : nullptr;
+    const CCulture* primary = owner->GetPrimaryCulture();
+    const CCultureGroup* primaryGroup = RelationsCultureGroup(primary);
+    const CReligion* religion = owner->GetReligion();
+    const CFixedPoint range = RelationsRange(ownProvinces);
+    SRelationsStrengths strengths;
+    strengths.Gather(*table);
+    const int32_t ownRating = strengths.RatingOf(ownIndex);
+    const int32_t ownPotential = strengths.Of(ownIndex);
+
+    for (int32_t index = 1; index < table->GetCount(); ++index) {
+        const CCountry* other = table->GetCountryByIndex(index);
+        if (index == ownIndex || !RelationsIsReal(other)) continue;
+        const CCountryTag& tag = other->GetTag();
+        const CDiplomacyStatus* status = owner->GetDiplomacyStatus(index);
+        if (status && (status->LeadsUnionWith() || status->IsOverlordOf())) continue;
+        const CProvince* otherCapital = other->GetCapitalProvince();
+        if (!otherCapital || !otherCapital->IsDiscoveredBy(ownIndex)) continue;
+        const int32_t provinces = RelationsProvinceCount(*other);
+        const bool casusBelli = status && status->HasImplicitCasusBelli();
+
+        // What the owner wants of its land.
+        int64_t wanted = 0;
+        for (const CProvinceValue& record : m_conquer) {
+            const CProvince* province = GetProvince(record.GetId());
+            if (province && province->GetOwnerTag().GetIndex() == index) wanted += record.GetValue();
+        }
+        CFixedPoint m = FixedDividedBy(FixedFromInt(static_cast<int32_t>(std::min<int64_t>(wanted * 6, 800000))),
+                                       FixedFromInt(std::min(provinces, 6)));
+        m = std::min(m, FixedFromInt(800));
+
+        const CFixedPoint ratio = RelationsRatio(RelationsRegiments(*other) + 1, ownSize);
+        const CFixedPoint size = RelationsRatio(provinces, ownProvinces);
+        const CFixedPoint rel = CFixedPoint((ratio + size).GetRaw() / 2);
+        const bool comparable = rel >= CFixedPoint(340) && rel <= FixedFromInt(3);
+
+        const bool neighbour = owner->IsNeighbour(index);
+        if (neighbour) {
+            if (personality != kPersonalityDiplomacy) {
+                CFixedPoint border = FixedMultiply(owner->GetBorderLength(tag), FixedFromInt(100)) + FixedFromInt(25);
+                if (capitalArea && capitalArea->BordersCountry(tag)) border = RelationsScaled(border, 1250);
+                if (capital && capital->BordersCountry(tag)) border = RelationsScaled(border, 1250);
+                // A colonial realm looks overseas: a neighbour of its own
+                // faith is only a quarter of a border to it.
+                if (personality == kPersonalityColonial && religion && other->GetReligion() == religion)
+                    m = RelationsScaled(border, 250);
+                else
+                    m += border;
+            }
+            m += other->GetBadboy() + other->GetBadboy();
+        }
+        if (casusBelli) m += FixedFromInt(50);
+        if (personality == kPersonalityColonial && RelationsAnnexable(other->GetReligion())) m += FixedFromInt(100);
+        if (owner->IsSubject() && owner->GetOverlord().GetIndex() == index && rel < FixedFromInt(2))
+            m += FixedMultiply(CFixedPoint(2100) - rel, FixedFromInt(300));
+        if (strengths.RatingOf(index) == 6) {
+            m += FixedFromInt(ownRating < 5 || strengths.Of(index) < ownPotential ? 50 : 100);
+        } else {
+            if (status && status->HasAlliance())
+                m -= FixedFromInt(10 * (status->GetTrust() - status->GetDistrust()));
+            if (owner->IsHistoricalFriend(tag) && !casusBelli && GetAntagonize(tag) < 1) m = CFixedPoint(0);
+        }
+        if (m > CFixedPoint(0)) {
+            const CReligion* faith = other->GetReligion();
+            if (faith != religion) m += FixedFromInt(25);
+            if (RelationsReligionGroup(faith) != RelationsReligionGroup(religion)) m += FixedFromInt(50);
+            if (size < CFixedPoint(1000)) {
+                CFixedPoint smaller = FixedMultiply(CFixedPoint(1000) - size, FixedFromInt(100));
+                if (personality == kPersonalityBalanced)
+                    smaller = RelationsScaled(smaller, 750);
+                else if (personality != kPersonalityMilitary)
+                    smaller = RelationsScaled(smaller, 500);
+                m += smaller;
+            }
+            const bool computer = IsComputerControlled(index);
+            if (!computer) m = RelationsRecentWar(m, other->GetDiplomacyStatus(ownIndex));
+            m -= FixedFromInt(GetFaithSolidarity(tag));
+            if (other->IsLucky() && !owner->IsLucky() && computer) m = CFixedPoint(m.GetRaw() / 4);
+            if (m >= CFixedPoint(1000)) AddAntagonize(tag, FixedRound(m));
+        }
+
+        // Rivals: countries of a comparable size the owner measures itself by.
+        CFixedPoint r;
+        if (comparable) {
+            if (neighbour) {
+                r += FixedFromInt(100);
+            } else if (&other->GetTechnologyGroup() == &owner->GetTechnologyGroup()) {
+                const CFixedPoint distance = owner->GetCapitalDistance(tag);
+                if (distance < range) r += CFixedPoint((range - distance).GetRaw() / 2);
+            }
+            const CCulture* culture = other->GetPrimaryCulture();
+            if (primary && culture == primary) r += FixedFromInt(25);
+            if (RelationsInCultureGroup(culture, primaryGroup)) r += FixedFromInt(25);
+        }
+        if (r > CFixedPoint(0)) {
+            if (status && status->HasWar()) r += FixedFromInt(50);
+            if (casusBelli) r += FixedFromInt(50);
+            if (personality == kPersonalityCapital &&
+                other->GetAIStrategy().GetPersonality() == kPersonalityCapital)
+                r += FixedFromInt(100);
+            r += FixedFromInt(25);
+            const CFixedPoint f = std::clamp(rel, CFixedPoint(340), FixedFromInt(3));
+            r = rel < CFixedPoint(1000) ? FixedMultiply(r, f) : FixedDividedBy(r, f);
+            if (r >= CFixedPoint(1000)) AddRival(tag, FixedRound(r));
+        }
+    }
+}
+
+int32_t CAIStrategy::GetFaithSolidarity(const CCountryTag& tag) const {
+    const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
+    const CCountry* other = tag.IsValid() ? GetCountry(tag) : nullptr;
+    if (!owner || !other || other == owner) return 0;
+    const CReligion* religion = owner->GetReligion();
+    if (!religion || other->GetReligion() != religion) return 0;
+    const int32_t ownIndex = m_owner.GetIndex();
+    if (!owner->IsNeighbour(tag.GetIndex()) &&
+        owner->GetCapitalDistance(tag) > RelationsRange(RelationsProvinceCount(*owner)))
+        return 0;
+    // The regiments of the other faiths around it.
+    const CReligionGroup* group = RelationsReligionGroup(religion);
+    const CCountryTag& papalController = GetPapacy().GetController();
+    int64_t besiegers = 0;
+    bool papal = false;
+    for (const CCountryTag& aroundTag : other->GetNeighbors()) {
+        if (aroundTag.GetIndex() == ownIndex) continue;
+        const CCountry* around = GetCountry(aroundTag);
+        if (!around || RelationsReligionGroup(around->GetReligion()) == group) continue;
+        besiegers += RelationsRegiments(*around) + 1;
+        if (papalController.IsValid() && aroundTag == papalController && religion->HasPapacy()) papal = true;
+    }
+    CFixedPoint s = FixedDividedBy(FixedFromInt(static_cast<int32_t>(std::min<int64_t>(besiegers * 100, 2000000))),
+                                   FixedFromInt(RelationsRegiments(*other) + 1));
+    if (papal || (papalController.IsValid() && papalController == tag)) s = RelationsScaled(s, 2000);
+    if (FixedFromInt(GetCurrentGameDate().GetYear()) > GetDefines()->GetDiplomacyValue(kRelationsFaithYearValue))
+        s = RelationsScaled(s, 500);
+    return FixedRound(s);
+}
+
+void CAIStrategy::ComputeFriendsAndVassals() {
+    const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
+    const CCountryDatabase* table = GetCountryDatabase();
+    if (!owner || !table || owner->GetProvinces().empty()) return;
+    const int32_t ownIndex = m_owner.GetIndex();
+    const int32_t n = RelationsProvinceCount(*owner);
+    const int32_t personality = m_personality;
+    SRelationsStrengths strengths;
+    strengths.Gather(*table);
+    const int32_t ownRating = strengths.RatingOf(ownIndex);
+    const int32_t ownPotential = strengths.Of(ownIndex);
+    const CReligion* religion = owner->GetReligion();
+    const CReligionGroup* group = RelationsReligionGroup(religion);
+    const bool faithsApart =
+        FixedFromInt(GetCurrentGameDate().GetYear()) < GetDefines()->GetDiplomacyValue(kRelationsFaithYearValue);
+    const int32_t candidateLimit = FixedRound(FixedFromInt(n) + CFixedPoint(n * 500));
+
+    for (int32_t index = 1; index < table->GetCount(); ++index) {
+        const CCountry* other = table->GetCountryByIndex(index);
+        if (index == ownIndex || !RelationsIsReal(other)) continue;
+        const CCountryTag& tag = other->GetTag();
+        const CProvince* otherCapital = other->GetCapitalProvince();
+        if (!otherCapital || !otherCapital->IsDiscoveredBy(ownIndex)) continue;
+        const bool sameGroup = RelationsReligionGroup(other->GetReligion()) == group;
+        if (!sameGroup && faithsApart) continue;
+        if (other->IsSubject() && other->GetOverlord().GetIndex() != ownIndex) continue;
+        const int32_t provinces = RelationsProvinceCount(*other);
+        const CDiplomacyStatus* status = owner->GetDiplomacyStatus(index);
+        const bool casusBelli = status && status->HasImplicitCasusBelli();
+        const bool ownVassal = status && status->IsOverlordOf();
+        const bool neighbour = owner->IsNeighbour(index);
+        const bool candidate = neighbour && sameGroup && provinces < candidateLimit;
+        const bool historicalFriend = owner->IsHistoricalFriend(tag);
+        const int32_t antagonize = GetAntagonize(tag);
+
+        // A neighbour it has designs on is no friend, unless already its
+        // vassal or one a diplomat would rather bind.
+        if (neighbour && (!historicalFriend || antagonize > 0 || casusBelli) &&
+            !(ownVassal || (personality == kPersonalityDiplomacy && candidate))) {
+            bool coveted = false;
+            for (const CProvinceValue& record : m_conquer) {
+                const CProvince* province = GetProvince(record.GetId());
+                if (province && province->GetOwnerTag().GetIndex() == index) {
+                    coveted = true;
+                    break;
+                }
+            }
+            if (coveted) continue;
+        }
+        if (!(ownRating < 5 || strengths.Of(index) < ownPotential) || strengths.RatingOf(index) == 6) continue;
+
+        // Help against those that threaten both at least as much.
+        CFixedPoint b;
+        const int32_t threat = GetThreat(tag);
+        const int32_t regiments = RelationsRegiments(*other);
+        for (const CCountryValue& record : m_threat) {
+            if (record.GetValue() < threat || record.GetId().GetIndex() == index) continue;
+            const CCountry* feared = GetCountry(record.GetId());
+            if (!feared || feared->GetProvinces().empty() || !feared->IsNeighbour(index)) continue;
+            const CFixedPoint armies = RelationsRatio(regiments + 1, RelationsRegiments(*feared) + 1);
+            const CFixedPoint lands = RelationsRatio(provinces, RelationsProvinceCount(*feared));
+            const CFixedPoint f = std::min(CFixedPoint((armies + lands).GetRaw() / 2), FixedFromInt(4));
+            b += FixedMultiply(f, FixedFromInt(record.GetValue()));
+        }
+        if (candidate) {
+            const int32_t v = 5 * n - 5 * provinces;
+            if (personality == kPersonalityDiplomacy && 2 * v > 1) AddVassal(tag, 2 * v);
+            if (ownVassal) b += FixedFromInt(2 * v);
+        } else if (provinces == 1) {
+            continue;
+        }
+        if (personality == kPersonalityDiplomacy) b += FixedFromInt(threat / 2);
+        if (m_hreInterest && GetEmpire().IsElector(tag)) b += FixedFromInt(100);
+        if (historicalFriend && antagonize <= 0 && !casusBelli) b += FixedFromInt(400);
+        if (b > CFixedPoint(0)) {
+            if (sameGroup) b += FixedFromInt(10);
+            if (religion && other->GetReligion() == religion) b += FixedFromInt(20);
+            if (b >= CFixedPoint(1000)) AddBefriend(tag, FixedRound(b));
+        }
+    }
+}
+
+void CAIStrategy::ComputeProtect() {
+    const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
+    const CCountryDatabase* table = GetCountryDatabase();
+    if (!owner || !table || owner->GetProvinces().size() <= 1) return;
+    const int32_t ownIndex = m_owner.GetIndex();
+    const int32_t ownProvinces = RelationsProvinceCount(*owner);
+    const int32_t own = std::max(RelationsRegiments(*owner), 1);
+    const CCulture* primary = owner->GetPrimaryCulture();
+    const CCultureGroup* primaryGroup = RelationsCultureGroup(primary);
+    const CReligionGroup* group = RelationsReligionGroup(owner->GetReligion());
+
+    for (int32_t index = 1; index < table->GetCount(); ++index) {
+        const CCountry* other = table->GetCountryByIndex(index);
+        if (index == ownIndex || !RelationsIsReal(other)) continue;
+        const CCountryTag& tag = other->GetTag();
+        const CProvince* otherCapital = other->GetCapitalProvince();
+        if (!otherCapital || !otherCapital->IsDiscoveredBy(ownIndex)) continue;
+        const int32_t provinces = RelationsProvinceCount(*other);
+        const CFixedPoint lands = RelationsRatio(provinces, ownProvinces);
+        const CFixedPoint rel =
+            CFixedPoint((RelationsRatio(RelationsRegiments(*other), own) + lands).GetRaw() / 2);
+        CFixedPoint p;
+        if (rel < CFixedPoint(660) && RelationsReligionGroup(other->GetReligion()) == group) {
+            const CCulture* culture = other->GetPrimaryCulture();
+            if (primary && culture == primary)
+                p += FixedFromInt(100);
+            else if (RelationsInCultureGroup(culture, primaryGroup))
+                p += FixedFromInt(50);
+            if (owner->IsNeighbour(index)) {
+                const CDiplomacyStatus* status = owner->GetDiplomacyStatus(index);
+                if (status && status->HasImplicitCasusBelli()) p += FixedFromInt(25);
+                if (lands <= CFixedPoint(200)) p += FixedFromInt(25);
+            }
+        }
+        if (p > CFixedPoint(0)) {
+            if (provinces == 1) p += FixedFromInt(10);
+            if (p >= CFixedPoint(1000)) AddProtect(tag, FixedRound(p));
+        }
+    }
+}
