@@ -331,6 +331,10 @@ private:
     // made after the wars and the period so that nothing else of the
     // history moves: see the definition.
     void MakeVassals();
+    // Old friendships: the crowns of the personal union, and the first
+    // couple of houses married at the start, count each other as
+    // historical friends from the land date on. No number is drawn.
+    void MakeHistoricalFriends();
     // The casus belli the start inherits, dated on the day given: held by
     // the first country (in the countries' order) at peace from that year to
     // the start's on its first neighbour (at the end of the day's year) that
@@ -496,6 +500,7 @@ void CHistoryGenerator::Generate() {
     MakeWars();
     MakePeriod();
     MakeVassals();
+    MakeHistoricalFriends();
     MakeAdvisors();
     MakeDiscovery();
     WriteCountries();
@@ -1074,6 +1079,19 @@ void CHistoryGenerator::MakeVassals() {
         }
         m_files.files["history/diplomacy/relations.txt"] += text.Text();
         return;
+    }
+}
+
+void CHistoryGenerator::MakeHistoricalFriends() {
+    std::vector<size_t> crowns;
+    for (size_t k = 0; k < m_countries.size(); ++k)
+        if (IsHistoryCrown(m_countries[k])) crowns.push_back(k);
+    std::vector<std::pair<size_t, size_t>> pairs;
+    if (crowns.size() >= 4) pairs.emplace_back(crowns[crowns.size() - 2], crowns.back());
+    if (!m_marriedAtStart.empty()) pairs.push_back(m_marriedAtStart.front());
+    for (const auto& [a, b] : pairs) {
+        m_countries[a].history.At(m_landDate).Value("historical_friend", m_countries[b].country->GetTag().GetText());
+        m_countries[b].history.At(m_landDate).Value("historical_friend", m_countries[a].country->GetTag().GetText());
     }
 }
 
