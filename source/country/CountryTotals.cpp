@@ -13,12 +13,14 @@
 #include "country/Papacy.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
+#include "map/CenterOfTrade.h"
 #include "map/Construction.h"
 #include "map/Map.h"
 #include "map/OwnerArea.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
+#include "map/TradeManagement.h"
 #include "military/Leader.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
@@ -229,8 +231,16 @@ void CCountry::UpdateProvinceTotals() {
         status->SetImplicitCasusBelli(casusBelli);
     }
 
-    // Centres of trade come with the trade management; they count 0 until
-    // then.
+    // Centres of trade: monopolies held, centres seated in own provinces and
+    // every merchant placed anywhere.
+    if (const CTradeManagement* trade = GetTradeManagement())
+        for (const auto& center : trade->GetCentersOfTrade()) {
+            if (center->IsMonopolyHolder(m_tag.GetIndex())) ++t.monopolies;
+            const CProvince* location = center->GetLocation();
+            if (location && location->GetOwnerTag() == m_tag) ++t.centersOfTrade;
+            if (const CCoTMerchant* record = center->GetMerchantRecord(m_tag.GetIndex()))
+                t.totalMerchants += record->GetMerchantCount();
+        }
     t.cardinals = GetPapacy().CountCardinalsOf(m_tag);
     for (const CLeader* leader : m_leaders) {
         const int32_t kind = leader ? leader->GetType() : -1;

@@ -846,8 +846,7 @@ protected:
     }
     // Once the world is arranged: the targets, and whether the country may
     // colonise (its inputs checked: targets, a western group, more than three
-    // provinces). These tests were written while CanColonise was a stand-in
-    // answering false for every country; they skip while it does.
+    // provinces).
     bool Colonising() {
         Strategy("VEL").SetColonyTargets({&P(8)});
         EXPECT_EQ(Country("VEL").GetTechnologyGroup().GetModifier().GetRaw(), 1000);
@@ -877,7 +876,7 @@ TEST_F(ColonisingWorld, ColonialFocusWeight) {
     for (const SCase& c : cases) {
         P(3).SetCitySize(CFixedPoint(c.harbours ? 500000 : 2000000), false, false);
         Recount();
-        if (!Colonising()) GTEST_SKIP() << "CanColonise still answers false for a colonising country";
+        ASSERT_TRUE(Colonising());
         CCountry& vel = Country("VEL");
         ASSERT_EQ(vel.GetNumOfOwnerAreas(), 1);
         SetModifier("VEL", MODIFIER_COLONISTS, c.colonists);
@@ -933,7 +932,7 @@ TEST_F(ColonisingWorld, WantsColonistsNow) {
         P(c.target ? c.target : 8).UpdateModifiers();
         ASSERT_EQ(P(6).HasBuilding(Building("granary")), c.granary) << c.name;
         Recount();
-        if (!Colonising()) GTEST_SKIP() << "CanColonise still answers false for a colonising country";
+        ASSERT_TRUE(Colonising());
         CCountry& vel = Country("VEL");
         ASSERT_EQ(vel.GetNumOfColonies(), static_cast<int32_t>(c.colonies.size())) << c.name;
         vel.AddEnvoys(0, CFixedPoint(-1000000));

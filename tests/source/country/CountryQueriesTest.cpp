@@ -325,6 +325,27 @@ TEST_F(CountryQueriesTest, MerchantCostFactorsInTheirOrder) {
     P(5).GetTemplate()->SetTropical(false);
 }
 
+// The recount counts the centres seated in the country's provinces, the
+// monopolies it holds and its merchants placed anywhere.
+TEST_F(CountryQueriesTest, TheRecountCountsCentresMonopoliesAndMerchants) {
+    CCenterOfTrade* home = m_trade->CreateCenterOfTrade(P(2), false);
+    CCenterOfTrade* away = m_trade->CreateCenterOfTrade(P(7), false);
+    home->GetMerchantRecord(Tag("VEL").GetIndex())->SetMerchantCount(CCenterOfTrade::GetMonopolyCount());
+    away->GetMerchantRecord(Tag("VEL").GetIndex())->SetMerchantCount(1);
+    away->GetMerchantRecord(Tag("ORM").GetIndex())->SetMerchantCount(2);
+    for (const char* tag : {"VEL", "ORM", "TAM"}) Country(tag).UpdateProvinceTotals();
+    struct SCase {
+        const char* tag;
+        int32_t centres, monopolies, merchants;
+    };
+    const int32_t monopoly = CCenterOfTrade::GetMonopolyCount();
+    for (const SCase& c : {SCase{"VEL", 1, 1, monopoly + 1}, SCase{"ORM", 1, 0, 2}, SCase{"TAM", 0, 0, 0}}) {
+        EXPECT_EQ(Country(c.tag).GetNumOfCentersOfTrade(), c.centres) << c.tag;
+        EXPECT_EQ(Country(c.tag).GetNumOfMonopolies(), c.monopolies) << c.tag;
+        EXPECT_EQ(Country(c.tag).GetTotalMerchants(), c.merchants) << c.tag;
+    }
+}
+
 TEST_F(CountryQueriesTest, MerchantTextsInTheirOrder) {
     CCountry& vel = Country("VEL");
     CCenterOfTrade* center = m_trade->CreateCenterOfTrade(P(7), false);
