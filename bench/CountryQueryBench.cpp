@@ -9,7 +9,8 @@
 // access asked and offered, an insult, a gift, a throne claim, a loan offer
 // (asked of a copy holding a loan of its terms, as the computer answers),
 // war subsidies, a province sale and an open market over 4,096 seeded pairs
-// of countries, and per price of a declaration of war in the world at war.
+// of countries, per price of a declaration of war in the world at war, and
+// per refresh of a country's computed strategy (every landed country).
 // Build Release to measure:
 //   kt7querybench --benchmark_filter=CountryQuery
 // The world is a copy of the checkout's data/ in a folder below the system's
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "SimBenchWorld.h"
+#include "ai/AIStrategy.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "data/Keywords.h"
@@ -308,8 +310,34 @@ void CountryQueryWarCost(benchmark::State& state) {
     simulation.Stop();
 }
 
+// Every landed country's computed strategy judged afresh from the world.
+void CountryQueryStrategyRefresh(benchmark::State& state) {
+    CEconomySimulation simulation;
+    if (!StartQueryWorld(state, simulation)) return;
+    const std::vector<CCountry*> countries = QueryBenchCountries();
+    int64_t calls = 0;
+    int64_t goals = 0;
+    double micros = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (CCountry* country : countries) {
+            CAIStrategy& strategy = country->GetAIStrategy();
+            strategy.Refresh();
+            goals += static_cast<int64_t>(strategy.GetThreatList().size() + strategy.GetConquerList().size());
+        }
+        micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        calls += static_cast<int64_t>(countries.size());
+    }
+    benchmark::DoNotOptimize(goals);
+    state.counters["us_per_call"] = calls ? micros / static_cast<double>(calls) : 0.0;
+    state.counters["countries"] = static_cast<double>(countries.size());
+    simulation.Stop();
+}
+
 }  // namespace
 
+BENCHMARK(CountryQueryStrategyRefresh)
+    ->Name("CountryQuery/StrategyRefresh")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CountryQueryPeaceAcceptance)
     ->Name("CountryQuery/Acceptance/PeaceAtWar")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(CountryQueryWarCost)

@@ -380,4 +380,3 @@ void CAIStrategy::UpdateConsolidate() {
     const CFixedPoint m = FixedMultiply(CFixedPoint(1000) - manpowerShare, RefreshWhole(100));
     m_consolidate = d + m > RefreshWhole(50);
 }
-

@@ -443,17 +443,21 @@ TEST_F(CountryActions, ElectorAndForcedConversionMarks) {
 
 // The strategy block merges into the hard strategy; a block naming balanced
 // overrides the personality, one naming none leaves it; the computed one is
-// refreshed from it; fixed_ai_strategy sets its static flag.
+// refreshed from it (its own judgement plus the hard goals); fixed_ai_strategy
+// sets its static flag.
 TEST_F(CountryActions, AIStrategyBlocksMergeAndRefresh) {
     CCountry& vel = Country("VEL");
     vel.GetHardAIStrategy().SetPersonality(CAIStrategy::kPersonalityMilitary);
     TextThenRun("add_ai_strategy = { rival = { id = ORM value = 3 } }", CountryScope("VEL"));
     EXPECT_EQ(vel.GetHardAIStrategy().GetPersonality(), CAIStrategy::kPersonalityMilitary);
     EXPECT_EQ(vel.GetHardAIStrategy().GetRival(Tag("ORM")), 3);
-    EXPECT_EQ(vel.GetAIStrategy().GetRival(Tag("ORM")), 3);
+    // The computed strategy holds the hard goal on top of its own judgement.
+    const int32_t first = vel.GetAIStrategy().GetRival(Tag("ORM"));
+    EXPECT_GE(first, 3);
     TextThenRun("add_ai_strategy = { personality = balanced rival = { id = ORM value = 2 } }", CountryScope("VEL"));
     EXPECT_EQ(vel.GetHardAIStrategy().GetPersonality(), CAIStrategy::kPersonalityBalanced);
-    EXPECT_EQ(vel.GetAIStrategy().GetRival(Tag("ORM")), 5);
+    EXPECT_EQ(vel.GetHardAIStrategy().GetRival(Tag("ORM")), 5);
+    EXPECT_EQ(vel.GetAIStrategy().GetRival(Tag("ORM")), first + 2);
     TextThenRun("fixed_ai_strategy = yes", CountryScope("VEL"));
     EXPECT_TRUE(vel.GetAIStrategy().IsStatic());
 }
