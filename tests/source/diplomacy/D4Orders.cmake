@@ -15,11 +15,11 @@ string(REPLACE ";" "\n" text "${lines}")
 # Each line in the order the days bring them; an answer of 1 refuses, 2 accepts.
 set(expected
     "1411.6.2 diplomacy callaction HOL ZAN 0 versus BRA"
-    "1411.6.2 diplomacy callaction BRA TAM 0 versus HOL"
+    "1411.6.2 diplomacy callaction BRA DRV 0 versus HOL"
     "1411.6.2 diplomacy declarewar HOL BRA 0"
-    "1411.6.3 diplomacy callaction BRA TAM [12] versus HOL"
+    "1411.6.3 diplomacy callaction BRA DRV [12] versus HOL"
     "1411.6.3 diplomacy callaction HOL ZAN [12] versus BRA"
-    "1411.6.3 war start \"[^\"]+\" HOL ZAN vs BRA"
+    "1411.6.3 war start \"[^\"]+\" HOL ZAN vs BRA DRV"
     "1413.6.2 diplomacy requestpeace HOL BRA 0"
     "1413.6.3 diplomacy requestpeace HOL BRA 2"
     "1413.6.[34] war end \"[^\"]+\"")
@@ -35,7 +35,7 @@ foreach(pattern IN LISTS expected)
   string(SUBSTRING "${rest}" ${after} -1 rest)
 endforeach()
 # The computer answered each call, once.
-foreach(call "BRA TAM" "HOL ZAN")
+foreach(call "BRA DRV" "HOL ZAN")
   file(STRINGS ${WORK}/first/E.txt answers REGEX " diplomacy callaction ${call} [12] ")
   list(LENGTH answers count)
   if(NOT count EQUAL 1)

@@ -18,7 +18,7 @@ script_name="transferred save"
 . "$(dirname "$0")/NetworkSteps.sh"
 lay_out_machines maker host client
 
-"$kt7sim" --world maker --seed 5 --months 60 --save year5.kt7 >maker.out 2>&1 || fail "no year-5 save: $(cat maker.out)"
+"$kt7sim" --world maker --seed 6 --months 60 --save year5.kt7 >maker.out 2>&1 || fail "no year-5 save: $(cat maker.out)"
 # A unit's leader stands at the unit's depth (a country's leaders deeper).
 for key in 'regiment={' 'ship={' '^        leader={' 'location='; do
     grep -q "$key" year5.kt7 || fail "the year-5 save holds no $key"
