@@ -11,6 +11,7 @@ void CSearchGraph::Build(const CMap& map) {
     m_nodes.assign(static_cast<size_t>(m_count) + 1, SNode{});
     m_steps.clear();
     m_records.clear();
+    m_straits.clear();
     for (int32_t id = 0; id < m_count; ++id) {
         const CProvinceTemplate* t = map.GetProvinceTemplate(id);
         if (!t) continue;
@@ -30,8 +31,9 @@ void CSearchGraph::Build(const CMap& map) {
             const SNeighbor& record = t->GetNeighborEntry(i);
             if (record.kind == NEIGHBOR_IMPASSABLE || !IsSearchId(record.id)) continue;
             const int32_t strait = record.kind == NEIGHBOR_SEA ? record.through : 0;
-            m_steps.push_back({record.id, strait, t->GetNeighborPath(i).cost.GetRaw()});
+            m_steps.push_back({record.id, t->GetNeighborPath(i).cost.GetRaw()});
             m_records.push_back(i);
+            m_straits.push_back(strait);
         }
     }
     m_nodes[static_cast<size_t>(m_count)].firstStep = static_cast<uint32_t>(m_steps.size());

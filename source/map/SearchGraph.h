@@ -31,10 +31,10 @@ public:
         uint8_t land = 0;
         uint8_t openSea = 0;  // sea, and not a lake
     };
+    // Eight bytes, so that the steps of a province mostly share a cache line.
     struct SStep {
         int32_t to = 0;
-        int32_t strait = 0;  // the crossing sea of a strait (kind 1), else 0
-        int64_t cost = 0;    // the border's cost in thousandths
+        int32_t cost = 0;  // the border's cost in thousandths
     };
 
     // Takes the map's templates as they are now.
@@ -53,12 +53,16 @@ public:
     // The index in its template of the neighbour record a step comes from
     // (kept apart: only a policy of its own reads the record).
     int32_t GetRecord(const SStep& step) const { return m_records[static_cast<size_t>(&step - m_steps.data())]; }
+    // The crossing sea of a strait step (kind 1), else 0 (kept apart: only
+    // the unit searches ask).
+    int32_t GetStrait(const SStep& step) const { return m_straits[static_cast<size_t>(&step - m_steps.data())]; }
 
 private:
     int32_t m_count = 0;
     std::vector<SNode> m_nodes;  // count + 1 entries: the last one ends the steps
     std::vector<SStep> m_steps;
     std::vector<int32_t> m_records;  // per step
+    std::vector<int32_t> m_straits;  // per step
 };
 
 // The open list of the route searches: the binary min-heap of CDynamicHeap
@@ -70,6 +74,12 @@ private:
 // path of children to its end and then climbs back to where the last entry
 // belongs: the children on the path only grow, so this is the place the
 // plain descent stops at, found with one comparison per level instead of two.
+//
+// Position p lives at slot p (slot 0 unused), so two children sit side by
+// side. A pop leaves the largest key in the slot just past the count: the
+// right child of the last position reads as larger than any key, which picks
+// the left one exactly as the bounds test would, without the test or a
+// branch on the comparison.
 class CSearchHeap {
 public:
     struct SEntry {
@@ -77,35 +87,36 @@ public:
         int32_t province;
     };
 
-    bool IsEmpty() const { return m_entries.empty(); }
-    size_t GetSize() const { return m_entries.size(); }
-    void Clear() { m_entries.clear(); }
-    void Reserve(size_t count) { m_entries.reserve(count); }
+    bool IsEmpty() const { return m_count == 0; }
+    size_t GetSize() const { return m_count; }
+    void Clear() { m_count = 0; }
+    void Reserve(size_t count) {
+        if (m_slots.size() < count + 2) m_slots.resize(count + 2);
+    }
 
     void Push(int64_t key, int32_t province) {
-        m_entries.push_back({key, province});
-        SEntry* const e = m_entries.data() - 1;  // positions 1 .. count
-        size_t position = m_entries.size();
-        const SEntry added = e[position];
-        while (position > 1 && e[position / 2].key > added.key) {
+        if (m_count + 2 > m_slots.size()) m_slots.resize(m_slots.size() < 8 ? 16 : m_slots.size() * 2);
+        SEntry* const e = m_slots.data();
+        size_t position = ++m_count;
+        while (position > 1 && e[position / 2].key > key) {
             e[position] = e[position / 2];
             position /= 2;
         }
-        e[position] = added;
+        e[position] = {key, province};
     }
 
     // The entry of least key; the heap must not be empty.
     SEntry Pop() {
-        const SEntry last = m_entries.back();
-        m_entries.pop_back();
-        const size_t count = m_entries.size();
-        if (count == 0) return last;
-        SEntry* const e = m_entries.data() - 1;
+        SEntry* const e = m_slots.data();
         const SEntry result = e[1];
+        const SEntry last = e[m_count];
+        e[m_count] = {INT64_MAX, 0};
+        const size_t count = --m_count;
+        if (count == 0) return result;
         // Down the path of smaller children, each moved up one level...
         size_t position = 1;
         for (size_t child = 2; child <= count; child = position * 2) {
-            if (child + 1 <= count && e[child + 1].key < e[child].key) ++child;
+            child += e[child + 1].key < e[child].key ? 1 : 0;
             e[position] = e[child];
             position = child;
         }
@@ -120,5 +131,6 @@ public:
     }
 
 private:
-    std::vector<SEntry> m_entries;  // position p at index p - 1
+    std::vector<SEntry> m_slots;  // position p at slot p; slot 0 unused
+    size_t m_count = 0;
 };

@@ -122,20 +122,24 @@ bool IsSafeFor(const CUnit& unit, const CProvince& to) {
 // The scratch of the search core: per province its marks, and the open list.
 // Marks count by stamp: a new search takes a new stamp instead of clearing
 // them, so nothing of one search is seen by the next. A province is visited
-// when `visited` holds the search's stamp, and then `parent` is the province
-// it was pushed from (each province is pushed at most once, so the route
-// runs back along the parents; 0 ends it at the start). `entryStamp` and
-// `entry` keep the built-in policies' answer for stepping into the province,
-// asked again from every neighbour while it is refused: valid only while
-// `entryStamp` is the stamp of the search that asked.
+// when its visit's `stamp` is the search's, and then `parent` is the
+// province it was pushed from (each province is pushed at most once, so the
+// route runs back along the parents; 0 ends it at the start): one record, as
+// the step that finds the province unvisited also sets its parent. An entry
+// mark keeps the built-in policies' answer for stepping into the province,
+// asked again from every neighbour while it is refused: valid only while its
+// `stamp` is the stamp of the search that asked.
 struct CSeaPathSearch::SScratch {
-    struct SMark {
+    struct SVisit {
+        uint32_t stamp = 0;
         int32_t parent = 0;
-        uint32_t entryStamp = 0;
-        uint32_t entry = 0;
     };
-    std::vector<uint32_t> visited;  // apart: read for every step, the rest seldom
-    std::vector<SMark> marks;
+    struct SEntryMark {
+        uint32_t stamp = 0;
+        uint32_t answer = 0;
+    };
+    std::vector<SVisit> visits;
+    std::vector<SEntryMark> entries;
     uint32_t stamp = 0;
     CSearchHeap open;
     std::vector<int32_t> route;
@@ -143,34 +147,30 @@ struct CSeaPathSearch::SScratch {
 
     void Begin(int32_t provinces) {
         const size_t size = static_cast<size_t>(std::max(provinces, 0));
-        if (marks.size() != size) {
-            visited.assign(size, 0);
-            marks.assign(size, SMark{});
+        if (visits.size() != size) {
+            visits.assign(size, SVisit{});
+            entries.assign(size, SEntryMark{});
             stamp = 0;
             open.Reserve(size);
         }
         if (++stamp == 0) {
-            std::fill(visited.begin(), visited.end(), 0);
-            std::fill(marks.begin(), marks.end(), SMark{});
+            std::fill(visits.begin(), visits.end(), SVisit{});
+            std::fill(entries.begin(), entries.end(), SEntryMark{});
             stamp = 1;
         }
         open.Clear();
     }
-    bool IsVisited(int32_t id) const { return visited[static_cast<size_t>(id)] == stamp; }
-    void Visit(int32_t id, int32_t parent) {
-        visited[static_cast<size_t>(id)] = stamp;
-        marks[static_cast<size_t>(id)].parent = parent;
-    }
+    bool IsVisited(int32_t id) const { return visits[static_cast<size_t>(id)].stamp == stamp; }
+    void Visit(int32_t id, int32_t parent) { visits[static_cast<size_t>(id)] = {stamp, parent}; }
+    int32_t ParentOf(int32_t id) const { return visits[static_cast<size_t>(id)].parent; }
+    bool HasEntry(int32_t id) const { return entries[static_cast<size_t>(id)].stamp == stamp; }
     // The answer kept for the province in this search, asking `answer` first
     // when there is none.
     template <class Answer>
     bool Entry(int32_t id, Answer&& answer) {
-        SMark& mark = marks[static_cast<size_t>(id)];
-        if (mark.entryStamp != stamp) {
-            mark.entry = answer() ? 1 : 0;
-            mark.entryStamp = stamp;
-        }
-        return mark.entry != 0;
+        SEntryMark& mark = entries[static_cast<size_t>(id)];
+        if (mark.stamp != stamp) mark = {stamp, answer() ? 1u : 0u};
+        return mark.answer != 0;
     }
 };
 
@@ -178,23 +178,29 @@ namespace {
 
 // The search core, over the map's search graph. The rules decide, with the
 // ids already checked against the map and the visited marks:
-//   void Enter(const SScratch& s, int32_t province): the province whose steps
-//             follow;
+//   void Enter(const SScratch& s, int32_t province): the province whose
+//             steps follow;
 //   bool Take(SScratch& s, int32_t current, const CSearchGraph::SStep& step,
 //             const CSearchGraph::SNode& next): the step may be taken;
 //   int64_t Step(int64_t cost, int32_t next): the step's cost;
-//   bool IsGoal(int32_t province).
+//   bool IsGoal(int32_t province);
+//   bool IsGoalById(): IsGoal is "the province is the goal", so the search
+//             may end as soon as the goal is pushed: its parent is settled
+//             then (a province is pushed once), nothing the search does later
+//             can change the route, and the goal would come out of the open
+//             list in the end all the same.
 // Start and goal must be ids the graph's IsSearchId accepts.
 template <class Rules>
 bool RunSearch(const CSearchGraph& graph, CSeaPathSearch::SScratch& s, int32_t start, int32_t goal, Rules& rules,
                std::vector<int32_t>& path) {
     const CSearchGraph::SNode& goalNode = graph.GetNode(goal);
+    const bool endAtPush = rules.IsGoalById();
     s.Begin(graph.GetProvinceCount());
     s.Visit(start, 0);
     s.open.Push(0, start);
 
     int32_t found = 0;
-    while (!s.open.IsEmpty()) {
+    while (found == 0 && !s.open.IsEmpty()) {
         const CSearchHeap::SEntry node = s.open.Pop();
         if (rules.IsGoal(node.province)) {
             found = node.province;
@@ -208,8 +214,13 @@ bool RunSearch(const CSearchGraph& graph, CSeaPathSearch::SScratch& s, int32_t s
             const CSearchGraph::SNode& next = graph.GetNode(to);
             if (!rules.Take(s, node.province, *step, next)) continue;
             const int64_t cost = rules.Step(step->cost, to);
-            if (cost >= 0) s.open.Push(node.key + cost + DistanceTerm(next, goalNode), to);
             s.Visit(to, node.province);
+            if (cost < 0) continue;
+            s.open.Push(node.key + cost + DistanceTerm(next, goalNode), to);
+            if (endAtPush && to == goal) {
+                found = goal;
+                break;
+            }
         }
     }
     s.open.Clear();
@@ -217,7 +228,7 @@ bool RunSearch(const CSearchGraph& graph, CSeaPathSearch::SScratch& s, int32_t s
 
     std::vector<int32_t>& route = s.route;
     route.clear();
-    for (int32_t n = found; n != start; n = s.marks[static_cast<size_t>(n)].parent) route.push_back(n);
+    for (int32_t n = found; n != start; n = s.ParentOf(n)) route.push_back(n);
     // route runs goal .. the first step.
     path.insert(path.end(), route.rbegin(), route.rend());
     return true;
@@ -250,6 +261,7 @@ struct SSeaRules {
     }
     static int64_t Step(int64_t cost, int32_t) { return cost; }
     bool IsGoal(int32_t province) const { return province == goal; }
+    static bool IsGoalById() { return true; }
 };
 
 // The colonist and land searches: no unit, no discovery penalty.
@@ -267,6 +279,7 @@ struct SCountryRules {
     }
     static int64_t Step(int64_t cost, int32_t) { return cost; }
     bool IsGoal(int32_t province) const { return province == goal; }
+    static bool IsGoalById() { return true; }
 };
 
 // The unit searches ask the policy about every step; the policy sees the
@@ -274,32 +287,61 @@ struct SCountryRules {
 // policies' answer is the border's (the record, the two provinces) and then
 // the province's own, which is the same from every neighbour within one
 // search (nothing changes while it runs): that one is asked once per
-// province and search. Any other policy is asked about every step.
+// province and search, and the live provinces are looked up only then (and
+// for a fleet, whose border depends on the land and ports on both sides).
+// Their goal is the goal province itself. Any other policy is asked about
+// every step and about every province taken from the open list.
 struct SUnitRules {
     enum EPolicy { POLICY_OTHER, POLICY_PLAIN, POLICY_SAFE };
+    static constexpr int32_t kFetchedBytes = 256;
     const CMap& map;
     const CSearchGraph& graph;
     const CPathFind& policy;
     const CUnit& unit;
     const CProvince& goal;
+    int32_t goalId;
     bool discovery;
     EPolicy kind = POLICY_OTHER;
+    bool navy = false;
     const CProvince* from = nullptr;
     const CProvinceTemplate* fromTemplate = nullptr;
-    void Enter(const CSeaPathSearch::SScratch&, int32_t province) {
+
+    void Enter(const CSeaPathSearch::SScratch& s, int32_t province) {
+        if (kind != POLICY_OTHER && !navy) {
+            // The provinces whose entry rules the steps will ask are large
+            // objects apart from each other: their first lines are fetched
+            // together, so that their misses do not stall the steps one at
+            // a time.
+            const CSearchGraph::SStep* const end = graph.StepsEnd(province);
+            for (const CSearchGraph::SStep* step = graph.StepsBegin(province); step != end; ++step)
+                if (!s.IsVisited(step->to) && !s.HasEntry(step->to))
+                    if (const CProvince* next = map.GetMapProvince(step->to))
+                        for (int32_t at = 0; at < kFetchedBytes; at += 64)
+                            __builtin_prefetch(reinterpret_cast<const char*>(next) + at);
+            return;
+        }
         from = map.GetMapProvince(province);
         fromTemplate = map.GetProvinceTemplate(province);
     }
-    bool Take(CSeaPathSearch::SScratch& s, int32_t, const CSearchGraph::SStep& step,
+    bool Take(CSeaPathSearch::SScratch& s, int32_t current, const CSearchGraph::SStep& step,
               const CSearchGraph::SNode&) const {
-        const CProvince* to = map.GetMapProvince(step.to);
-        if (!from || !to) return false;
-        if (kind == POLICY_OTHER)
-            return policy.CanPass(unit, goal, *from, *to, fromTemplate->GetNeighborEntry(graph.GetRecord(step)));
-        // The graph holds no closed border; its step knows the strait.
-        if (!PassesBorder(unit, *from, *to, NEIGHBOR_LAND, step.strait)) return false;
-        return s.Entry(step.to, [this, to] {
-            return unit.CanEnter(*to) && (kind == POLICY_PLAIN || to == &goal || IsSafeFor(unit, *to));
+        if (kind == POLICY_OTHER) {
+            const CProvince* to = map.GetMapProvince(step.to);
+            return from && to &&
+                   policy.CanPass(unit, goal, *from, *to, fromTemplate->GetNeighborEntry(graph.GetRecord(step)));
+        }
+        // The graph holds no closed border; the tests of the border itself
+        // cost least and come first.
+        if (step.to == current) return false;
+        const int32_t strait = graph.GetStrait(step);
+        if (strait != 0 && IsStraitHeld(unit, strait)) return false;
+        if (navy) {
+            const CProvince* to = map.GetMapProvince(step.to);
+            if (!from || !to || !PassesBorder(unit, *from, *to, NEIGHBOR_LAND, 0)) return false;
+        }
+        return s.Entry(step.to, [this, &step] {
+            const CProvince* to = map.GetMapProvince(step.to);
+            return to && unit.CanEnter(*to) && (kind == POLICY_PLAIN || to == &goal || IsSafeFor(unit, *to));
         });
     }
     int64_t Step(int64_t cost, int32_t next) const {
@@ -308,9 +350,11 @@ struct SUnitRules {
         return cost;
     }
     bool IsGoal(int32_t province) const {
+        if (kind != POLICY_OTHER) return province == goalId;
         const CProvince* p = map.GetMapProvince(province);
         return p && policy.IsGoal(unit, goal, *p);
     }
+    bool IsGoalById() const { return kind != POLICY_OTHER; }
 };
 
 bool FindCountryPath(const CCountryTag& country, int32_t start, int32_t goal, bool landOnly,
@@ -353,7 +397,8 @@ bool CPathFind::FindPath(const CUnit& unit, int32_t start, int32_t goal, std::ve
     const CProvince* to = SearchProvince(*map, goal);
     if (!from || !to || !CanStart(unit, *from, *to)) return false;
     const CSearchGraph& graph = map->GetSearchGraph();
-    SUnitRules rules{*map, graph, *this, unit, *to, IsDiscoveryOn()};
+    SUnitRules rules{*map, graph, *this, unit, *to, goal, IsDiscoveryOn()};
+    rules.navy = unit.IsNavy();
     // Only the built-in policies themselves answer border by border and then
     // province by province; a policy derived from them may not.
     if (typeid(*this) == typeid(CPathFind)) rules.kind = SUnitRules::POLICY_PLAIN;
