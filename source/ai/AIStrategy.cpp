@@ -1,4 +1,5 @@
 #include "ai/AIStrategy.h"
+#include "ai/StrategyRounding.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -61,19 +62,6 @@ void StrategyAddProvince(std::vector<CProvinceValue>& list, int32_t provinceId, 
     StrategyAddToList(
         list, delta, limit, [provinceId](const CProvinceValue& r) { return r.GetId() == provinceId; },
         [provinceId](int32_t value) { return CProvinceValue(provinceId, value); });
-}
-
-// A building's cost in whole ducats, the thousandths taken to the nearest
-// whole number with a half going to the even one.
-int32_t StrategyWholeDucats(int64_t thousandths) {
-    int64_t whole = thousandths / 1000;
-    int64_t rest = thousandths % 1000;
-    if (rest < 0) {
-        rest += 1000;
-        --whole;
-    }
-    if (rest > 500 || (rest == 500 && (whole & 1) != 0)) ++whole;
-    return static_cast<int32_t>(std::clamp<int64_t>(whole, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -319,7 +307,7 @@ void CAIStrategy::AddBuildingProvince(const std::string& building, int32_t provi
     const CCountry* owner = GetCountry(m_owner);
     const CBuilding* found = GetBuildingDatabase()->Find(building);
     if (!owner || !found) return;
-    const int64_t total = static_cast<int64_t>(m_treasury) + StrategyWholeDucats(owner->GetBuildingCost(*found).GetRaw());
+    const int64_t total = static_cast<int64_t>(m_treasury) + StrategyNearestWhole(owner->GetBuildingCost(*found).GetRaw());
     m_treasury = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 

@@ -5,6 +5,7 @@
 // even one, except the colonisation score, which drops its fraction. Every
 // machine computes the same: nothing here draws from any generator.
 #include "ai/AIStrategy.h"
+#include "ai/StrategyRounding.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -57,18 +58,6 @@ const COwnerArea* RefreshCapitalArea(const CCountry& country) {
 }
 
 CFixedPoint RefreshWhole(int32_t n) { return FixedFromInt(n); }
-
-// A score's nearest whole number, a half going to the even one.
-int32_t RefreshNearest(int64_t thousandths) {
-    int64_t whole = thousandths / 1000;
-    int64_t rest = thousandths % 1000;
-    if (rest < 0) {
-        rest += 1000;
-        --whole;
-    }
-    if (rest > 500 || (rest == 500 && (whole & 1) != 0)) ++whole;
-    return static_cast<int32_t>(std::clamp<int64_t>(whole, INT32_MIN, INT32_MAX));
-}
 
 // The goals a mission's success is worth to the strategy.
 constexpr int32_t kMissionGoalWeight = 600;
@@ -239,7 +228,7 @@ void CAIStrategy::RefreshGoals() {
                 if (!decision->IsPotential(scope)) continue;
                 const CFixedPoint factor = FixedFromFloat(decision->GetAIWeight(scope));
                 if (factor.GetRaw() < 1) continue;
-                const int32_t weight = RefreshNearest(static_cast<int64_t>(factor.GetRaw()) * kDecisionGoalFactor);
+                const int32_t weight = StrategyNearestWhole(static_cast<int64_t>(factor.GetRaw()) * kDecisionGoalFactor);
                 decision->GetAllow().AccumulateShortfall(*this, scope, false, weight);
             }
         }
