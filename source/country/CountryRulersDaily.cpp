@@ -234,7 +234,6 @@ void CCountry::UpdateLoansDaily() {
 void CCountry::UpdateLeadersDaily() {
     const CKT7Date& today = GetCurrentGameDate();
     const bool historical = GetGameplayOption(kGameplayLeaderOption) == 1;
-    bool lost = false;
     for (const CLeader* leader : std::vector<const CLeader*>(m_leaders)) {
         bool dies = false;
         if (historical) {
@@ -265,10 +264,8 @@ void CCountry::UpdateLeadersDaily() {
         }
         GetCountryDayLog().LeaderDied(*this, *leader);
         RemoveLeader(leader);
-        lost = true;
     }
     // Only a day that cost the country a leader changes what it can do.
-    if (lost) m_aiStrategy->Refresh();
 }
 
 void CCountry::UpdateRulerDaily() {
