@@ -72,3 +72,14 @@ function(check_refused_orders)
   endif()
   set(CARRIED_OUT ${carried} PARENT_SCOPE)
 endfunction()
+
+# KT7SIM over the first run's world copy, run in WORK/FOLDER (made when
+# missing) with the arguments after the folder; it must exit with 0.
+function(orders_world_run folder)
+  file(MAKE_DIRECTORY ${WORK}/${folder})
+  execute_process(COMMAND ${KT7SIM} --world ${WORK}/first/world ${ARGN} WORKING_DIRECTORY ${WORK}/${folder}
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kt7sim ${ARGN} exited with ${code}\n${errors}")
+  endif()
+endfunction()

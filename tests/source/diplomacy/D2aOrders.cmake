@@ -52,16 +52,9 @@ endforeach()
 # asked and offered are in play: the save loaded and written again, and that
 # written once more, are byte-identical (entering a loaded game settles it
 # once by the game's rules).
-function(d2a_run)
-  execute_process(COMMAND ${KT7SIM} --world ${WORK}/first/world ${ARGN} WORKING_DIRECTORY ${WORK}/first
-                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "kt7sim ${ARGN} exited with ${code}\n${errors}")
-  endif()
-endfunction()
-d2a_run(--seed 11 --orders ${ORDERS} --months 30 --save ${WORK}/first/m30.kt7)
-d2a_run(--load ${WORK}/first/m30.kt7 --months 0 --save ${WORK}/first/m30b.kt7)
-d2a_run(--load ${WORK}/first/m30b.kt7 --months 0 --save ${WORK}/first/m30c.kt7)
+orders_world_run(first --seed 11 --orders ${ORDERS} --months 30 --save ${WORK}/first/m30.kt7)
+orders_world_run(first --load ${WORK}/first/m30.kt7 --months 0 --save ${WORK}/first/m30b.kt7)
+orders_world_run(first --load ${WORK}/first/m30b.kt7 --months 0 --save ${WORK}/first/m30c.kt7)
 file(READ ${WORK}/first/m30.kt7 save)
 foreach(key "vassal={" "guarantee={" "warning={" "military_access=yes")
   string(FIND "${save}" "${key}" at)
