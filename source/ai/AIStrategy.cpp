@@ -1,5 +1,5 @@
 #include "ai/AIStrategy.h"
-#include "ai/StrategyRounding.h"
+#include "ai/StrategyShared.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,5 @@
 #include "ai/AIStrategy.h"
+#include "ai/StrategyShared.h"
 
 // What a computer-run country needs before its ministers spend: instead of a
 // central budget each minister asks these before it pays, and holds back so
@@ -41,11 +42,6 @@ int64_t NeedsNearest(float value) {
 }
 
 int32_t NeedsClamp(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
-const COwnerArea* NeedsCapitalArea(const CCountry& country) {
-    const CProvince* capital = GetMap() ? country.GetCapitalProvince() : nullptr;
-    return capital ? capital->GetOwnerArea() : nullptr;
-}
 
 bool NeedsAreaBorders(const COwnerArea& area, const COwnerArea* other) {
     for (const COwnerArea::SAreaNeighbor& neighbor : area.GetNeighbors())
@@ -139,7 +135,7 @@ int32_t CAIStrategy::GetWantedShips() const {
     if (!owner) return std::max(m_navy, 0);
     const int32_t limit = owner->GetNavalForceLimit().GetRaw() / 1000;
     int64_t n = std::min<int64_t>(limit, 4 * static_cast<int64_t>(owner->GetTotalNumOfPorts()));
-    const COwnerArea* ownArea = NeedsCapitalArea(*owner);
+    const COwnerArea* ownArea = StrategyCapitalArea(*owner);
     if (owner->GetNumOfPorts() > 0) {
         // The fleets of the feared and the hated that could sail against the
         // capital rather than march on it.
@@ -150,7 +146,7 @@ int32_t CAIStrategy::GetWantedShips() const {
                 if (record.GetValue() <= 200 && i != 0) continue;
                 const CCountry* other = GetCountry(record.GetId());
                 if (!other || other->GetNumOfPorts() <= 0) continue;
-                const COwnerArea* otherArea = NeedsCapitalArea(*other);
+                const COwnerArea* otherArea = StrategyCapitalArea(*other);
                 if (!ownArea || !otherArea || NeedsAreaBorders(*ownArea, otherArea)) continue;
                 most = std::max(most, other->CountWarships());
             }
@@ -211,7 +207,7 @@ bool CAIStrategy::NeedsRegiments() const {
     const int32_t regiments = owner->CountLandRegiments();
     const int32_t wanted = GetWantedRegiments();
     float share = 0.75f;
-    if (const COwnerArea* area = NeedsCapitalArea(*owner))
+    if (const COwnerArea* area = StrategyCapitalArea(*owner))
         for (const COwnerArea::SAreaNeighbor& neighbor : area->GetNeighbors())
             if (neighbor.area && owner->IsAtWarWith(neighbor.area->GetTag())) {
                 share = 1.25f;

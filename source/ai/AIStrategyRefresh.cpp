@@ -5,7 +5,7 @@
 // even one, except the colonisation score, which drops its fraction. Every
 // machine computes the same: nothing here draws from any generator.
 #include "ai/AIStrategy.h"
-#include "ai/StrategyRounding.h"
+#include "ai/StrategyShared.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,24 +37,11 @@
 
 namespace {
 
-// A country with a tag of its own (not the placeholder, "XXX", the rebels,
-// natives or pirates) that owns land.
-bool RefreshIsRealCountry(const CCountry& country) {
-    const CCountryTag& tag = country.GetTag();
-    return tag.IsValid() && !tag.IsSpecial() && country.GetNumOfProvinces() > 0;
-}
-
 // The owner's country when it is a real one.
 CCountry* RefreshRealOwner(const CCountryTag& owner) {
     if (!owner.IsValid() || owner.IsSpecial() || !GetMap()) return nullptr;
     CCountry* country = GetCountry(owner);
-    return country && RefreshIsRealCountry(*country) ? country : nullptr;
-}
-
-// The owner area that holds the capital; null without one.
-const COwnerArea* RefreshCapitalArea(const CCountry& country) {
-    const CProvince* capital = country.GetCapitalProvince();
-    return capital ? capital->GetOwnerArea() : nullptr;
+    return country && StrategyIsRealCountry(country) ? country : nullptr;
 }
 
 CFixedPoint RefreshWhole(int32_t n) { return FixedFromInt(n); }
@@ -69,7 +56,7 @@ constexpr int64_t kDecisionGoalFactor = 30;
 void CAIStrategy::Refresh() {
     CCountry* owner = RefreshRealOwner(m_owner);
     // A country without land or capital area keeps what it had, uncleared.
-    if (!owner || !RefreshCapitalArea(*owner)) return;
+    if (!owner || !StrategyCapitalArea(*owner)) return;
     // The hard strategy gathers what scripts give; it is never recomputed.
     if (&owner->GetHardAIStrategy() == this) return;
     Clear();
@@ -254,7 +241,7 @@ void CAIStrategy::RefreshGoals() {
 void CAIStrategy::ComputeMilitaryAccess() {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner || !GetMap()) return;
-    COwnerArea* home = const_cast<COwnerArea*>(RefreshCapitalArea(*owner));
+    COwnerArea* home = const_cast<COwnerArea*>(StrategyCapitalArea(*owner));
     const std::vector<COwnerArea*>& areas = GetCountryProvinces(m_owner).GetOwnerAreas();
     if (!home || areas.size() < 2) return;
     const CMilAccessAreaCostCallback cost(m_owner);
@@ -271,7 +258,7 @@ void CAIStrategy::ComputeMilitaryAccess() {
             const CCountryTag holder = crossed->GetTag();
             if (holder.GetIndex() == m_owner.GetIndex()) continue;
             const CCountry* other = holder.IsValid() ? GetCountry(holder) : nullptr;
-            if (!other || !RefreshIsRealCountry(*other)) continue;
+            if (!StrategyIsRealCountry(other)) continue;
             const CProvince& first = *crossed->GetProvinces().front();
             if (first.GetControllerTag() != first.GetOwnerTag()) continue;
             if (GetMilitaryAccess(holder) != 0) continue;
@@ -343,7 +330,7 @@ void CAIStrategy::ComputeColonizeTargets() {
 
 void CAIStrategy::UpdateConsolidate() {
     const CCountry* owner = RefreshRealOwner(m_owner);
-    if (!owner || !IsComputerControlled(m_owner.GetIndex()) || !RefreshCapitalArea(*owner)) return;
+    if (!owner || !IsComputerControlled(m_owner.GetIndex()) || !StrategyCapitalArea(*owner)) return;
     if (owner->IsAtWar()) {
         m_consolidate = false;
         return;

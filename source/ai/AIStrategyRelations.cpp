@@ -7,6 +7,7 @@
 // Each step walks every country once (the conquest step every province once)
 // and reads the other lists through their constant-time lookups.
 #include "ai/AIStrategy.h"
+#include "ai/StrategyShared.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,12 +19,12 @@
 #include "country/Empire.h"
 #include "country/Papacy.h"
 #include "country/Relation.h"
+#include "diplomacy/ActionTerms.h"
 #include "map/CenterOfTrade.h"
 #include "map/Map.h"
 #include "map/OwnerArea.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
-#include "military/Unit.h"
 #include "rules/Culture.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
@@ -36,25 +37,13 @@ namespace {
 // and a country befriends across them.
 constexpr size_t kRelationsFaithYearValue = 11;
 
-// A country that plays: a table entry, not the empty tag, "XXX", the rebels,
-// natives or pirates, and holding land.
-bool RelationsIsReal(const CCountry* country) {
-    if (!country) return false;
-    const CCountryTag& tag = country->GetTag();
-    return tag.IsValid() && !tag.IsSpecial() && !country->GetProvinces().empty();
-}
-
 int32_t RelationsProvinceCount(const CCountry& country) {
     return std::max<int32_t>(static_cast<int32_t>(country.GetProvinces().size()), 1);
 }
 
-// The regiments of all the country's armies.
-int32_t RelationsRegiments(const CCountry& country) {
-    int32_t regiments = 0;
-    for (const auto& unit : country.GetUnits())
-        if (unit && unit->IsArmy()) regiments += unit->GetSubUnitCount();
-    return regiments;
-}
+// The regiments of all the country's armies, counted as the diplomatic terms
+// count them.
+int32_t RelationsRegiments(const CCountry& country) { return TermCountRegiments(country); }
 
 CFixedPoint RelationsRatio(int32_t numerator, int32_t denominator) {
     return FixedDividedBy(FixedFromInt(numerator), FixedFromInt(std::max(denominator, 1)));
@@ -191,7 +180,7 @@ void CAIStrategy::ComputeThreats() {
 
     for (int32_t index = 1; index < table->GetCount(); ++index) {
         const CCountry* other = table->GetCountryByIndex(index);
-        if (index == ownIndex || !RelationsIsReal(other)) continue;
+        if (index == ownIndex || !StrategyIsRealCountry(other)) continue;
         const CCountryTag& tag = other->GetTag();
         const CDiplomacyStatus* status = owner->GetDiplomacyStatus(index);
         if (status && (status->LeadsUnionWith() || status->IsOverlordOf())) continue;
@@ -267,7 +256,7 @@ void CAIStrategy::ComputeAntagonizeAndRivals() {
 
     for (int32_t index = 1; index < table->GetCount(); ++index) {
         const CCountry* other = table->GetCountryByIndex(index);
-        if (index == ownIndex || !RelationsIsReal(other)) continue;
+        if (index == ownIndex || !StrategyIsRealCountry(other)) continue;
         const CCountryTag& tag = other->GetTag();
         const CDiplomacyStatus* status = owner->GetDiplomacyStatus(index);
         if (status && (status->LeadsUnionWith() || status->IsOverlordOf())) continue;
@@ -412,7 +401,7 @@ void CAIStrategy::ComputeFriendsAndVassals() {
 
     for (int32_t index = 1; index < table->GetCount(); ++index) {
         const CCountry* other = table->GetCountryByIndex(index);
-        if (index == ownIndex || !RelationsIsReal(other)) continue;
+        if (index == ownIndex || !StrategyIsRealCountry(other)) continue;
         const CCountryTag& tag = other->GetTag();
         const CProvince* otherCapital = other->GetCapitalProvince();
         if (!otherCapital || !otherCapital->IsDiscoveredBy(ownIndex)) continue;
@@ -488,7 +477,7 @@ void CAIStrategy::ComputeProtect() {
 
     for (int32_t index = 1; index < table->GetCount(); ++index) {
         const CCountry* other = table->GetCountryByIndex(index);
-        if (index == ownIndex || !RelationsIsReal(other)) continue;
+        if (index == ownIndex || !StrategyIsRealCountry(other)) continue;
         const CCountryTag& tag = other->GetTag();
         const CProvince* otherCapital = other->GetCapitalProvince();
         if (!otherCapital || !otherCapital->IsDiscoveredBy(ownIndex)) continue;
