@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/AIStrategy.h"
+#include "country/ActiveMission.h"
 #include "country/Empire.h"
 #include "country/Monarch.h"
 #include "country/Relation.h"
@@ -16,6 +17,8 @@
 #include "rules/Technology.h"
 #include "script/Condition.h"
 #include "script/Decision.h"
+#include "script/EventScope.h"
+#include "script/Mission.h"
 #include "source/map/ProvinceWorld.h"
 
 namespace {
@@ -525,6 +528,76 @@ TEST_F(CRefreshDecisionWorld, DecisionGoalsForTheComputerOnly) {
     }
     Strategy("VEL").SetStatic(false);
     m_view.playerCountry = -1;
+}
+
+// The test's `owned_by = THIS`: the scope's province belongs to the mission's
+// holder; while it does not, the province is a goal to conquer.
+class COwnedByHolderTrigger : public CTrigger {
+public:
+    bool Evaluate(CEventScope& scope) const override {
+        const CProvince* province = scope.GetProvince() ? GetProvince(scope.GetProvince()) : nullptr;
+        return province && province->GetOwnerTag().GetIndex() == scope.GetThisCountry().GetIndex();
+    }
+    void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override {
+        if (!negated && !Evaluate(scope)) strategy.AddConquerProvince(scope.GetProvince(), weight);
+    }
+};
+std::unique_ptr<CTrigger> MakeOwnedByHolder() { return std::make_unique<COwnedByHolderTrigger>(); }
+
+// The decisions above, and VEL holding a mission read from a save: to take
+// the unowned province E (5), succeeding once VEL owns it.
+class CRefreshMissionWorld : public CRefreshDecisionWorld {
+protected:
+    void SetUp() override {
+        CRefreshDecisionWorld::SetUp();
+        RegisterTriggerClass(KW_OWNED_BY, MakeOwnedByHolder);
+        CInput missions = CInput::Text("take = { type = empty_provinces success = { owned_by = THIS } }\r\n", "m.txt");
+        ASSERT_EQ(GetMissionDatabase().LoadFile(*missions, "m.txt"), 1);
+        Settle({{"VEL", {1, 2}}});
+        Read("type = \"take\"\r\nscope = { country = \"VEL\" province = 5 seed = 7 }\r\n"
+             "parent_scope = { country = \"VEL\" seed = 8 }\r\nstart_date = \"1450.1.1\"\r\n",
+             [](CReader& r) { Country("VEL").GetActiveMission().Read(r); });
+        ASSERT_EQ(Country("VEL").GetActiveMission().GetName(), "take");
+    }
+    void TearDown() override {
+        Country("VEL").GetActiveMission() = CActiveMission();
+        DestroyMissionDatabase();
+        CRefreshDecisionWorld::TearDown();
+    }
+};
+
+// A computer-run country's mission names its goals with 600 each; a fixed
+// strategy keeps them (it skips only the decisions); a player's country gets
+// neither mission nor decision goals, though its strategy is refreshed.
+TEST_F(CRefreshMissionWorld, MissionGoalsForTheComputerOnly) {
+    struct SCase {
+        const char* name;
+        bool human;
+        bool fixed;
+        int32_t conquer;
+        int32_t decisions;
+    };
+    const SCase cases[] = {
+        {"computer-run", false, false, 600, 30 + 15 + 4},
+        {"fixed", false, true, 600, 0},
+        {"a player's", true, false, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        m_view.playerCountry = c.human ? Tag("VEL").GetIndex() : -1;
+        CAIStrategy& strategy = Strategy("VEL");
+        strategy.SetStatic(c.fixed);
+        strategy.SetRefreshDate(CKT7Date("1400.1.1"));
+        strategy.Refresh();
+        EXPECT_EQ(strategy.GetRefreshDate(), CKT7Date("1450.6.1")) << c.name;
+        EXPECT_EQ(strategy.GetConquerValue(5), c.conquer) << c.name;
+        EXPECT_EQ(strategy.GetCotValue(1), c.decisions) << c.name;
+    }
+    Strategy("VEL").SetStatic(false);
+    m_view.playerCountry = -1;
+    // Once VEL holds E the success holds and names nothing.
+    Settle({{"VEL", {1, 2, 5}}});
+    Strategy("VEL").Refresh();
+    EXPECT_EQ(Strategy("VEL").GetConquerValue(5), 0);
 }
 
 // --- the whole refresh --------------------------------------------------------------------------

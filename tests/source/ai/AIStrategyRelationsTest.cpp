@@ -530,7 +530,9 @@ TEST_F(AIRelationsWorld, Protect) {
         CAIStrategy& strategy = Strategy("VEL", 5);
         strategy.ComputeProtect();
         EXPECT_EQ(strategy.GetProtect(Tag("ORM")), c.expected) << c.name;
-        if (c.vel.size() == 1) EXPECT_TRUE(strategy.GetProtectList().empty()) << c.name;
+        if (c.vel.size() == 1) {
+            EXPECT_TRUE(strategy.GetProtectList().empty()) << c.name;
+        }
     }
 }
 
