@@ -23,11 +23,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "country/Country.h"
@@ -96,6 +98,145 @@ TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
     const std::filesystem::path golden = std::filesystem::path(KT7_SOURCE_DIR) / "tests/tools/kt7sim/tiny-13.dump";
     if (std::getenv("KT7SIM_WRITE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump.str();
     EXPECT_EQ(dump.str(), ReadKt7simGolden(golden));
+}
+
+// The lines of one country's strategy in the dump's strategies of a date,
+// without its "<tag> ai={" line; a block runs to the next line that begins
+// with a tag or a dump section.
+std::vector<std::string> Kt7simStrategyLines(const std::string& dump, const std::string& date, const std::string& tag) {
+    std::istringstream in(dump);
+    std::string line;
+    bool inDate = false;
+    bool inBlock = false;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) {
+        const bool section = line.rfind("strategies ", 0) == 0 || line.rfind("month ", 0) == 0;
+        const bool tagged = line.size() > 4 && line[3] == ' ' && std::isupper(static_cast<unsigned char>(line[0]));
+        if (section) inDate = line == "strategies " + date;
+        if (section || tagged) {
+            if (inBlock) return lines;
+            inBlock = inDate && line == tag + " ai={";
+            continue;
+        }
+        if (inBlock) lines.push_back(line);
+    }
+    return lines;
+}
+
+// The dump's strategy sections, each from its "strategies <date>" line to
+// the first line that is neither a country's "<tag> ai={" nor inside one.
+std::string Kt7simStrategySections(const std::string& dump) {
+    std::istringstream in(dump);
+    std::string line;
+    std::string kept;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        const bool tagged = line.size() > 4 && line[3] == ' ' && std::isupper(static_cast<unsigned char>(line[0]));
+        if (line.rfind("strategies ", 0) == 0)
+            inSection = true;
+        else if (line.rfind("month ", 0) == 0 || (tagged && line.compare(3, std::string::npos, " ai={") != 0))
+            inSection = false;
+        if (inSection) kept += line + "\n";
+    }
+    return kept;
+}
+
+// The block's "<key>=<value>" entry; empty when it has none.
+std::string Kt7simStrategyEntry(const std::vector<std::string>& lines, const std::string& key) {
+    for (const std::string& line : lines)
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return {};
+}
+
+// The province records of a list in the block ("<list>={", "    id=", "    value="), in order.
+std::vector<std::pair<int32_t, int32_t>> Kt7simStrategyRecords(const std::vector<std::string>& lines,
+                                                               const std::string& list) {
+    std::vector<std::pair<int32_t, int32_t>> records;
+    for (size_t i = 0; i + 2 < lines.size(); ++i)
+        if (lines[i] == list + "={" && lines[i + 1].rfind("    id=", 0) == 0 && lines[i + 2].rfind("    value=", 0) == 0)
+            records.emplace_back(std::stoi(lines[i + 1].substr(7)), std::stoi(lines[i + 2].substr(10)));
+    return records;
+}
+
+// Ten years of the tiny world from seed 1 give the committed strategies byte
+// for byte: every country's strategy at the start and each 1 January. Two
+// strategies at the start (1411.4.1), worked out by hand from the world's
+// history, rules and map (the land neighbours below are those of the tiny
+// map's province picture; 24 .. 31 are sea):
+// - OST (Ostra, the one province 22, ostran, gloaming; land neighbours 14,
+//   17, 18, 23): its government temple_rule is a religious one, which holds
+//   the personality at balanced, that year and every year after. No interest
+//   in the empire (one province, none of its three holdings) or the papacy
+//   (gloaming has no papacy; one province). Provinces to take, in order:
+//   6 (ORH's, ostran, base tax 4, not bordering) 30 for the primary culture +
+//   4 = 34; 8 (PAP's capital, ostran, tax 3, not bordering) 30 + 3 = 33; 18
+//   (MIR's, kellun of ostran's velmaric group, gloaming, tax 4, bordering
+//   22) 5 for the border + 4 for the faith + 5 for the group = 14, + 4 = 18.
+//   PAP's island 16 (ostran, tax 9) is not among them: only riverland
+//   countries have discovered it, Ostra is steppe. DRV's, KEL's and VEL's
+//   dravesh provinces 13, 19, 21 are of the group but not bordering, which
+//   gives a balanced country nothing; TAM's 4 is foreign and not bordering.
+//   No protection goals: one province.
+// - TAM (Tamsar, the one province 4, base tax 6; land neighbours 1, 2, 5, 7,
+//   all unowned): crown_rule, ruler Kelotan II (ADM 6, DIP 3, MIL 9, from
+//   1409.7.26), the base merchants 1, diplomats 1 and spies 0.5 (no advisor
+//   or faith of its own adds to them). Military 2 x 9, no bordering province
+//   and no neighbour, halved for one province and halved again for a
+//   government that is not tribal: 4.5. Capital 2 x 6 + 5 (crown_rule's
+//   0.05 global tax x 100) + 1 merchant = 18. Diplomacy 2 x 3 + 1 + 3 x 0.5
+//   = 8.5. Colonial 0 (under five provinces). 18 of 31 is 0.58, at least the
+//   half: capital. So no interest in the empire or the papacy (a capital
+//   personality wants neither), and nothing to take: no foreign province
+//   borders it, none is tamsari, it holds no cores. One province: no
+//   protection, and too few provinces to colonise.
+TEST(Kt7simTest, TinyWorldTenYearsMatchTheGoldenDumpAndTheStrategiesWorkedOutByHand) {
+    TempDir dir;
+    MakeKt7simTinyWorld(dir);
+    std::string error;
+
+    const std::filesystem::path before = std::filesystem::current_path();
+    SSimulationOptions options;
+    options.world = dir.Path().string();
+    options.months = 120;
+    options.seed = 1;
+    options.measureCpuSpeed = [] { return 1000; };
+    std::ostringstream out;
+    const bool ran = RunSimulation(options, out, error);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(ran) << error;
+    const std::string dump = out.str();
+
+    const std::vector<std::string> ost = Kt7simStrategyLines(dump, "1411.4.1", "OST");
+    ASSERT_FALSE(ost.empty());
+    EXPECT_EQ(Kt7simStrategyEntry(ost, "initialized"), "yes");
+    EXPECT_EQ(Kt7simStrategyEntry(ost, "personality"), "balanced");
+    EXPECT_EQ(Kt7simStrategyEntry(ost, "hre_interest"), "no");
+    EXPECT_EQ(Kt7simStrategyEntry(ost, "papacy_interest"), "no");
+    EXPECT_EQ(Kt7simStrategyRecords(ost, "conquer_prov"),
+              (std::vector<std::pair<int32_t, int32_t>>{{6, 34}, {8, 33}, {18, 18}}));
+    EXPECT_EQ(Kt7simStrategyEntry(ost, "protect"), "");
+    for (int32_t year = 1412; year <= 1421; ++year)
+        EXPECT_EQ(Kt7simStrategyEntry(Kt7simStrategyLines(dump, std::to_string(year) + ".1.1", "OST"), "personality"),
+                  "balanced")
+            << year;
+
+    const std::vector<std::string> tam = Kt7simStrategyLines(dump, "1411.4.1", "TAM");
+    ASSERT_FALSE(tam.empty());
+    EXPECT_EQ(Kt7simStrategyEntry(tam, "initialized"), "yes");
+    EXPECT_EQ(Kt7simStrategyEntry(tam, "personality"), "capital");
+    EXPECT_EQ(Kt7simStrategyEntry(tam, "hre_interest"), "no");
+    EXPECT_EQ(Kt7simStrategyEntry(tam, "papacy_interest"), "no");
+    EXPECT_EQ(Kt7simStrategyEntry(tam, "conquer_prov"), "");
+    EXPECT_EQ(Kt7simStrategyEntry(tam, "protect"), "");
+    EXPECT_EQ(Kt7simStrategyEntry(tam, "colonize_prov"), "");
+
+    // The golden holds the strategies only: the monthly books are the
+    // thirteen-month golden's, and a copy of them here would change with
+    // every rule of the economy.
+    const std::string strategies = Kt7simStrategySections(dump);
+    const std::filesystem::path golden = std::filesystem::path(KT7_SOURCE_DIR) / "tests/tools/kt7sim/tiny-120.strategies";
+    if (std::getenv("KT7SIM_WRITE_GOLDEN")) std::ofstream(golden, std::ios::binary) << strategies;
+    EXPECT_EQ(strategies, ReadKt7simGolden(golden));
 }
 
 // Fifty years of the tiny world from seed 3 give the committed event log
