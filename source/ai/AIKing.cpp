@@ -2,50 +2,343 @@
 
 #include <algorithm>
 
+#include "ai/AIAdmiral.h"
+#include "ai/AIBuilder.h"
+#include "ai/AIEvents.h"
+#include "ai/AIExpansionMinister.h"
+#include "ai/AIFinancialMinister.h"
+#include "ai/AIForeignMinister.h"
+#include "ai/AIGarrisonMinister.h"
+#include "ai/AIRecruitMinister.h"
+#include "ai/AIReligionMinister.h"
 #include "ai/AIRequestBook.h"
+#include "ai/AISpyMinister.h"
+#include "ai/AITransportMinister.h"
+#include "ai/Front.h"
+#include "commands/ConstructionCommands.h"
+#include "commands/UnitCommands.h"
+#include "commands/UnitOrganisationCommands.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/Relation.h"
+#include "diplomacy/DiplomaticActions.h"
+#include "game/GameState.h"
+#include "map/Map.h"
+#include "map/MapTypes.h"
+#include "map/OwnerArea.h"
 #include "map/Province.h"
+#include "map/ProvinceTemplate.h"
+#include "military/Combat.h"
+#include "military/PathFind.h"
+#include "military/Regiment.h"
 #include "military/Unit.h"
+#include "rules/GameView.h"
+
+namespace {
+
+// A relation towards a stronger neighbour below this (thousandths) makes it
+// a threat.
+constexpr int32_t kKingThreatRelation = -50000;
+// Sieges are stormed at these odds (thousandths) or better.
+constexpr int32_t kKingAssaultOdds = 1100;
+
+CCountry* KingCountry(const CCountryTag& tag) { return tag.IsValid() ? GetCountry(tag) : nullptr; }
+
+CProvince* KingProvince(int32_t id) {
+    const CMap* map = GetMap();
+    return map ? map->GetMapProvince(id) : nullptr;
+}
+
+template <class TCommand, class... Args>
+void KingPost(Args&&... args) {
+    if (CGameState* game = GetGameState()) game->PostAuthorityCommand(std::make_unique<TCommand>(std::forward<Args>(args)...));
+}
+
+template <class T>
+bool KingErase(std::vector<T*>& list, const T* item) {
+    const auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+// The unit's country may not stand with this one: they are at war.
+bool KingAtWar(const CCountry* country, const CCountryTag& other) { return country && country->IsAtWarWith(other); }
+
+// Moving or retreating with the province as the next step.
+bool KingHeadingTo(const CUnit& unit, const CProvince& province) {
+    return (unit.IsMoving() || unit.IsRetreating()) && unit.GetNextPathProvince() == &province;
+}
+
+// The land neighbours of a province a rule walks: impassable borders, sea
+// provinces and the excluded one left out.
+template <class TVisit>
+void KingForLandNeighbours(const CProvince& province, const CProvince* excluded, TVisit visit) {
+    const CProvinceTemplate* shape = province.GetTemplate();
+    if (!shape) return;
+    for (const SNeighbor& record : shape->GetNeighbors()) {
+        if (record.kind == NEIGHBOR_IMPASSABLE) continue;
+        const CProvince* next = KingProvince(record.id);
+        if (!next || next == &province || next == excluded || !next->IsLand()) continue;
+        visit(*next);
+    }
+}
+
+}  // namespace
 
 CAIKing::CAIKing(const CCountryTag& tag) : CAIAgent(tag), m_requests(std::make_unique<CAIRequestBook>(*this)) {}
 
 CAIKing::~CAIKing() {
-    std::vector<CAIAgent*> queued;
-    queued.swap(m_deletionQueue);
-    for (CAIAgent* agent : queued) delete agent;
+    // The requests go first, while the plans they name still live.
+    m_requests.reset();
+    std::vector<CFront*> fronts;
+    fronts.swap(m_fronts);
+    for (CFront* front : fronts) QueueForDeletion(*front);
+    DeleteQueuedAgents();
 }
 
-void CAIKing::Start() { CAIAgent::Start(); }
-void CAIKing::DailyUpdate() {
-    if (!IsStarted()) return;
-    CAIAgent::DailyUpdate();
+// --- life cycle ------------------------------------------------------------------------------
+
+template <class TAgent>
+TAgent& CAIKing::MakeMinister(EAIMinister role) {
+    auto* agent = new TAgent(*this);
+    m_ministers[role] = agent;
+    agent->SetParent(this);
+    AddChild(*agent);
+    agent->Start();
+    return *agent;
 }
-void CAIKing::Think() {
+
+void CAIKing::Start() {
+    // Rebels, natives and pirates are never played; nor is a country that
+    // does not exist.
+    if (!GetTag().IsValid() || GetTag().IsSpecial()) return;
+    MakeMinister<CAITransportMinister>(AI_MINISTER_TRANSPORT);
+    MakeMinister<CAIAdmiral>(AI_MINISTER_ADMIRAL);
+    m_explorePlan = nullptr;
+    m_armyPlan = nullptr;
+    if (const CCountry* country = KingCountry(GetTag()))
+        for (const int32_t id : country->GetProvinces())
+            if (CProvince* province = KingProvince(id)) {
+                m_provinces.push_back(province);
+                province->SetHolderAgent(this);
+            }
+    CAIAgent::Start();
+    MakeMinister<CAIForeignMinister>(AI_MINISTER_FOREIGN);
+    MakeMinister<CAIFinancialMinister>(AI_MINISTER_FINANCIAL);
+    MakeMinister<CAIExpansionMinister>(AI_MINISTER_EXPANSION);
+    MakeMinister<CAIBuilder>(AI_MINISTER_BUILDER);
+    MakeMinister<CAISpyMinister>(AI_MINISTER_SPY);
+    MakeMinister<CAIReligionMinister>(AI_MINISTER_RELIGION);
+    MakeMinister<CAIRecruitMinister>(AI_MINISTER_RECRUIT);
+    MakeMinister<CAIGarrisonMinister>(AI_MINISTER_GARRISON);
+    SubscribeToEvent(AI_EVENT_JOINED_WAR, false);
+    SubscribeToEvent(AI_EVENT_LEFT_WAR, false);
+    SubscribeToEvent(AI_EVENT_PROVINCE_LOST, false);
+    AssignUnits();
     SetThinkCountdown(1);
 }
-void CAIKing::AbortChildren() { CAIAgent::AbortChildren(); }
+
+void CAIKing::DailyUpdate() {
+    if (!IsStarted()) return;
+    // Yesterday's transfers have run (or been refused) before today's turn:
+    // the day's snapshot shows what came of them.
+    m_transferViews.clear();
+    CAIAgent::DailyUpdate();
+    const std::vector<CFront*> fronts = m_fronts;
+    for (CFront* front : fronts)
+        if (std::find(m_fronts.begin(), m_fronts.end(), front) != m_fronts.end()) front->DailyUpdate();
+    for (int32_t kind = 0; kind < AI_RESOURCE_KIND_COUNT; ++kind) m_requests->ProcessRequests(kind);
+}
+
+void CAIKing::Think() {
+    m_unitOrders.clear();
+    if (IsStarted()) {
+        std::vector<CId> pending;
+        pending.swap(m_pendingArmies);
+        for (const CId& id : pending)
+            if (CUnit* army = FindUnitById(id); army && army->IsArmy() &&
+                                                std::find(m_armies.begin(), m_armies.end(), army) == m_armies.end())
+                AddArmy(*army);
+        RebuildEnemies();
+        CAITransportMinister* transport = GetTransportMinister();
+        if (!transport || !transport->IsStarted()) {
+            MakeMinister<CAITransportMinister>(AI_MINISTER_TRANSPORT);
+            if (transport) {
+                transport->HandAllUnitsToKing();
+                RemoveChild(*transport);
+                QueueForDeletion(*transport);
+            }
+        }
+        PruneWarTargets();
+        AssignUnits();
+        // No army plan can be judged yet: the war steps that make one come
+        // with the means to judge it.
+        GatherBigArmy();
+        ReorganiseFronts();
+        BalanceGarrisonAndFronts();
+        UseIdleArmies();
+        InvadeOverseas();
+        Explore();
+        LaunchLandAttack();
+        CommandBattles();
+        SendAwayTrespassers();
+    }
+    SetThinkCountdown(1);
+    DeleteQueuedAgents();
+}
+
+void CAIKing::RebuildEnemies() {
+    m_enemies.clear();
+    m_threateningNeighbours.clear();
+    const CCountry* own = KingCountry(GetTag());
+    const CCountryDatabase* database = GetCountryDatabase();
+    if (!own || !database) return;
+    const CProvince* ownCapital = own->GetCapitalProvince();
+    const int32_t ownIndex = GetTag().GetIndex();
+    for (int32_t index = 1; index < database->GetCount(); ++index) {
+        if (index == ownIndex) continue;
+        const CCountry* other = database->GetCountryByIndex(index);
+        if (!other) continue;
+        const CCountryTag& tag = other->GetTag();
+        if (own->IsAtWarWith(tag) || IsWarTarget(index) || CDeclareWarAction::IsHumanOverBadboyLimit(tag))
+            m_enemies.push_back(tag);
+        if (!own->IsNeighbour(index)) continue;
+        const CProvince* capital = other->GetCapitalProvince();
+        if (!ownCapital || !capital || !ownCapital->GetContinent() ||
+            ownCapital->GetContinent() != capital->GetContinent())
+            continue;
+        if (other->GetMilitaryStrength() <= own->GetMilitaryStrength()) continue;
+        const CDiplomacyStatus* status = own->GetDiplomacyStatus(index);
+        if (!status || status->GetValue().GetRaw() >= kKingThreatRelation) continue;
+        if (own->GetOverlord() == tag) continue;
+        if (m_enemies.empty() || !(m_enemies.back() == tag)) m_enemies.push_back(tag);
+        m_threateningNeighbours.push_back(tag);
+    }
+}
+
+void CAIKing::PruneWarTargets() {
+    const CCountry* own = KingCountry(GetTag());
+    std::erase_if(m_warTargets, [own](const SAICountryValue& entry) {
+        const CCountry* target = KingCountry(entry.tag);
+        if (!target || target->GetNumOfProvinces() == 0 || !own) return true;
+        if (own->IsAtWarWith(entry.tag)) return true;
+        const CDiplomacyStatus* status = own->GetDiplomacyStatus(entry.tag.GetIndex());
+        return status && (status->HasAlliance() || status->IsGuaranteeing());
+    });
+}
+
+void CAIKing::AbortChildren() {
+    UnsubscribeEvent(AI_EVENT_JOINED_WAR);
+    UnsubscribeEvent(AI_EVENT_LEFT_WAR);
+    UnsubscribeEvent(AI_EVENT_PROVINCE_LOST);
+    CAIAgent::AbortChildren();
+    if (CCountry* country = KingCountry(GetTag()))
+        for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) unit->SetAIAgent(nullptr);
+    m_armies.clear();
+    m_navies.clear();
+    m_requests->ClearPools();
+    m_warTargets.clear();
+    m_unitOrders.clear();
+    m_transferViews.clear();
+    std::vector<CFront*> fronts;
+    fronts.swap(m_fronts);
+    for (CFront* front : fronts) {
+        if (front->IsStarted()) front->Fail();
+        QueueForDeletion(*front);
+    }
+}
+
 void CAIKing::OnChildSucceeded(CAIAgent& child) { DetachChild(child); }
-void CAIKing::OnChildFailed(CAIAgent& child) { RemoveChild(child); }
+
+void CAIKing::OnChildFailed(CAIAgent& child) {
+    RemoveChild(child);
+    QueueForDeletion(child);
+}
+
 void CAIKing::QueueForDeletion(CAIAgent& agent) {
+    if (&agent == this) return;
     if (std::find(m_deletionQueue.begin(), m_deletionQueue.end(), &agent) == m_deletionQueue.end())
         m_deletionQueue.push_back(&agent);
 }
 
-void CAIKing::OnProvinceLost(const CCountryTag& /*previousOwner*/, CProvince& /*province*/) {}
-void CAIKing::OnLeftWar(const CCountryTag& /*country*/, const CCountryTag& /*enemy*/) {}
-void CAIKing::OnJoinedWar(const CCountryTag& /*country*/, const CCountryTag& /*enemy*/) {}
+void CAIKing::DeleteQueuedAgents() {
+    while (!m_deletionQueue.empty()) {
+        std::vector<CAIAgent*> queued;
+        queued.swap(m_deletionQueue);
+        for (CAIAgent* agent : queued) {
+            for (CAIAgent*& minister : m_ministers)
+                if (minister == agent) minister = nullptr;
+            if (agent->IsFront()) std::erase(m_fronts, static_cast<CFront*>(agent));
+            if (m_armyPlan == agent) m_armyPlan = nullptr;
+            if (m_explorePlan == agent) m_explorePlan = nullptr;
+            RemoveChild(*agent);
+            // A plan's requests and holdings must not outlive it.
+            if (CAIPlan* plan = agent->AsPlan(); plan && m_requests) CancelRequests(*plan);
+            delete agent;
+        }
+    }
+}
 
-float CAIKing::GetManpower() const { return m_requests->GetManpower(); }
-void CAIKing::AddManpower(float amount) { m_requests->AddManpower(amount); }
-void CAIKing::UseManpower(float amount) { m_requests->UseManpower(amount); }
-float CAIKing::GetColonists() const { return m_requests->GetColonists(); }
-void CAIKing::AddColonists(float amount) { m_requests->AddColonists(amount); }
-void CAIKing::UseColonists(float amount) { m_requests->UseColonists(amount); }
-float CAIKing::GetDiplomats() const { return m_requests->GetDiplomats(); }
-void CAIKing::AddDiplomats(float amount) { m_requests->AddDiplomats(amount); }
-void CAIKing::UseDiplomats(float amount) { m_requests->UseDiplomats(amount); }
-float CAIKing::GetMerchants() const { return m_requests->GetMerchants(); }
-void CAIKing::AddMerchants(float amount) { m_requests->AddMerchants(amount); }
-void CAIKing::UseMerchants(float amount) { m_requests->UseMerchants(amount); }
+// --- events ----------------------------------------------------------------------------------
+
+void CAIKing::OnProvinceLost(const CCountryTag& previousOwner, CProvince& province) {
+    if (!IsStarted()) return;
+    if (province.GetOwnerTag() == GetTag()) {
+        if (std::find(m_provinces.begin(), m_provinces.end(), &province) == m_provinces.end())
+            m_provinces.push_back(&province);
+        province.SetHolderAgent(this);
+    } else if (previousOwner == GetTag()) {
+        KingErase(m_provinces, &province);
+    }
+}
+
+void CAIKing::OnLeftWar(const CCountryTag& country, const CCountryTag& enemy) {
+    if (!IsStarted()) return;
+    if (!(country == GetTag()) && !(enemy == GetTag())) return;
+    const CCountry* own = KingCountry(GetTag());
+    if (own && own->IsAtWar()) return;
+    ReorganiseFronts();
+    BalanceGarrisonAndFronts();
+}
+
+void CAIKing::OnJoinedWar(const CCountryTag& country, const CCountryTag& enemy) {
+    if (!(country == GetTag()) && !(enemy == GetTag())) return;
+    if (CAIGarrisonMinister* garrison = GetGarrisonMinister()) garrison->ReleaseArmies(true);
+    ReorganiseFronts();
+    BalanceGarrisonAndFronts();
+}
+
+// --- pools and requests ----------------------------------------------------------------------
+
+float CAIKing::GetManpower() const { return m_requests ? m_requests->GetManpower() : 0.0f; }
+void CAIKing::AddManpower(float amount) {
+    if (m_requests) m_requests->AddManpower(amount);
+}
+void CAIKing::UseManpower(float amount) {
+    if (m_requests) m_requests->UseManpower(amount);
+}
+float CAIKing::GetColonists() const { return m_requests ? m_requests->GetColonists() : 0.0f; }
+void CAIKing::AddColonists(float amount) {
+    if (m_requests) m_requests->AddColonists(amount);
+}
+void CAIKing::UseColonists(float amount) {
+    if (m_requests) m_requests->UseColonists(amount);
+}
+float CAIKing::GetDiplomats() const { return m_requests ? m_requests->GetDiplomats() : 0.0f; }
+void CAIKing::AddDiplomats(float amount) {
+    if (m_requests) m_requests->AddDiplomats(amount);
+}
+void CAIKing::UseDiplomats(float amount) {
+    if (m_requests) m_requests->UseDiplomats(amount);
+}
+float CAIKing::GetMerchants() const { return m_requests ? m_requests->GetMerchants() : 0.0f; }
+void CAIKing::AddMerchants(float amount) {
+    if (m_requests) m_requests->AddMerchants(amount);
+}
+void CAIKing::UseMerchants(float amount) {
+    if (m_requests) m_requests->UseMerchants(amount);
+}
 
 void CAIKing::RequestManpower(CAIPlan& plan, float amount) { m_requests->AddValueRequest(plan, AI_RESOURCE_MANPOWER, amount); }
 void CAIKing::RequestColonists(CAIPlan& plan, float amount) { m_requests->AddValueRequest(plan, AI_RESOURCE_COLONIST, amount); }
@@ -60,52 +353,341 @@ void CAIKing::RequestFleet(CAIPlan& plan, float strength, int32_t transports, CP
 void CAIKing::RequestBarrack(CAIPlan& plan, CProvince* province) { m_requests->AddBuildRequest(plan, AI_RESOURCE_BARRACK, province); }
 void CAIKing::RequestPort(CAIPlan& plan, CProvince* province) { m_requests->AddBuildRequest(plan, AI_RESOURCE_PORT, province); }
 void CAIKing::CancelRequests(CAIPlan& plan) {
-    if (IsStarted()) m_requests->CancelRequests(plan);
+    if (IsStarted() && m_requests) m_requests->CancelRequests(plan);
 }
-void CAIKing::AddResourceHolder(int32_t kind, CAIPlan& plan) { m_requests->AddResourceHolder(kind, plan); }
+void CAIKing::AddResourceHolder(int32_t kind, CAIPlan& plan) {
+    if (m_requests) m_requests->AddResourceHolder(kind, plan);
+}
+
+// --- what the king holds ---------------------------------------------------------------------
 
 bool CAIKing::AddArmy(CUnit& army) {
     TakeUnit(army);
+    const CArmy* land = army.AsArmy();
+    if (land && land->GetTransportDestination() > 0)
+        if (CAITransportMinister* transport = GetTransportMinister()) transport->AddArmy(army);
     return true;
 }
-void CAIKing::RemoveArmy(CUnit& army) { m_armies.erase(std::remove(m_armies.begin(), m_armies.end(), &army), m_armies.end()); }
+
+void CAIKing::RemoveArmy(CUnit& army) { KingErase(m_armies, &army); }
+
 bool CAIKing::AddNavy(CUnit& navy) {
-    TakeUnit(navy);
+    CAIAdmiral* admiral = GetAdmiral();
+    if (IsStarted() && admiral)
+        admiral->AddNavy(navy);
+    else
+        TakeUnit(navy);
     return true;
 }
-void CAIKing::RemoveNavy(CUnit& navy) { m_navies.erase(std::remove(m_navies.begin(), m_navies.end(), &navy), m_navies.end()); }
+
+void CAIKing::RemoveNavy(CUnit& navy) { KingErase(m_navies, &navy); }
+
 bool CAIKing::IsOwnProvince(const CProvince& province) const { return province.GetHolderAgent() == this; }
 
 CAIAgent* CAIKing::GetMinister(EAIMinister role) const {
     return role >= 0 && role < AI_MINISTER_COUNT ? m_ministers[role] : nullptr;
 }
 
+CAITransportMinister* CAIKing::GetTransportMinister() const {
+    return static_cast<CAITransportMinister*>(m_ministers[AI_MINISTER_TRANSPORT]);
+}
+
+CAIGarrisonMinister* CAIKing::GetGarrisonMinister() const {
+    return static_cast<CAIGarrisonMinister*>(m_ministers[AI_MINISTER_GARRISON]);
+}
+
+CAIAdmiral* CAIKing::GetAdmiral() const { return static_cast<CAIAdmiral*>(m_ministers[AI_MINISTER_ADMIRAL]); }
+
+CFront& CAIKing::CreateFront(COwnerArea* area) {
+    auto* front = new CFront(*this);
+    front->SetParent(this);
+    front->SetMainArea(area);
+    front->Start();
+    m_fronts.push_back(front);
+    return *front;
+}
+
+bool CAIKing::IsProvinceInAnyFront(const CProvince& province) const {
+    return std::any_of(m_fronts.begin(), m_fronts.end(),
+                       [&province](const CFront* front) { return front->FindFrontProvince(province.GetId()); });
+}
+
+// --- war targets -----------------------------------------------------------------------------
+
 bool CAIKing::IsWarTarget(int32_t countryIndex) const {
     return std::any_of(m_warTargets.begin(), m_warTargets.end(),
                        [countryIndex](const SAICountryValue& entry) { return entry.tag.GetIndex() == countryIndex; });
 }
-void CAIKing::SetWarTarget(const CCountryTag& /*tag*/, float /*value*/) {}
-void CAIKing::RemoveWarTarget(int32_t /*countryIndex*/) {}
 
-void CAIKing::CreateArmy(const CId& /*id*/, CProvince& /*province*/) {}
-void CAIKing::CreateNavy(const CId& /*id*/, CProvince& /*province*/) {}
-CId CAIKing::CreateArmyAt(CProvince& /*province*/) { return CId(); }
-void CAIKing::TransferSubUnit(const CId& /*target*/, CSubUnit& /*subUnit*/) {}
-const std::vector<CSubUnit*>& CAIKing::GetSubUnitsView(const CUnit& unit) const { return unit.GetSubUnitSnapshot(); }
-int32_t CAIKing::SendUnit(CUnit& unit, CProvince& province) { return MoveUnit(unit, province, 0); }
-void CAIKing::SetUnitOrder(CUnit& /*unit*/, CProvince* /*province*/) {}
-bool CAIKing::IsUnitBusy(const CUnit& /*unit*/) const { return false; }
-bool CAIKing::IsUnitReserved(const CUnit& /*unit*/) const { return false; }
-int32_t CAIKing::SendArmyByTransport(CUnit& /*army*/, CProvince& /*province*/, uint8_t /*flag*/) { return 3; }
-int32_t CAIKing::CountEnemyRegimentsInArea(const COwnerArea& /*area*/) const { return 1; }
-bool CAIKing::IsProvinceInAnyFront(const CProvince& /*province*/) const { return false; }
-int32_t CAIKing::CountEnemyRegimentsAround(const CProvince& /*province*/, bool /*headingOnly*/,
-                                           const CProvince* /*excluded*/) const {
-    return 0;
+void CAIKing::SetWarTarget(const CCountryTag& tag, float value) {
+    if (tag.GetIndex() == 0) return;
+    for (SAICountryValue& entry : m_warTargets)
+        if (entry.tag == tag) {
+            entry.value = value;
+            return;
+        }
+    m_warTargets.push_back(SAICountryValue{tag, value});
 }
-std::vector<CUnit*> CAIKing::GetEnemyArmiesHeadingTo(const CProvince& /*province*/) const { return {}; }
-bool CAIKing::OrderAssaults(const std::vector<CUnit*>& /*armies*/) { return false; }
-CUnit* CAIKing::PickEscort(CProvince& /*province*/) { return nullptr; }
-float CAIKing::UnitThreatValue(const CUnit& /*unit*/, const CProvince& /*province*/) { return 0.0f; }
-void CAIKing::SendAwayTrespassers() {}
-void CAIKing::AssignUnits() {}
+
+void CAIKing::RemoveWarTarget(int32_t countryIndex) {
+    std::erase_if(m_warTargets,
+                  [countryIndex](const SAICountryValue& entry) { return entry.tag.GetIndex() == countryIndex; });
+}
+
+// --- unit services ---------------------------------------------------------------------------
+
+void CAIKing::CreateArmy(const CId& id, CProvince& province) {
+    KingPost<CCreateUnitCommand>(GetTag(), id, province.GetId(), false, false);
+}
+
+void CAIKing::CreateNavy(const CId& id, CProvince& province) {
+    KingPost<CCreateUnitCommand>(GetTag(), id, province.GetId(), true, false);
+}
+
+CId CAIKing::CreateArmyAt(CProvince& province) {
+    const CId id = CreateNewId();
+    CreateArmy(id, province);
+    m_pendingArmies.push_back(id);
+    return id;
+}
+
+std::vector<CSubUnit*> CAIKing::BaseView(const CId& unitId) const {
+    if (const auto it = m_transferViews.find(unitId); it != m_transferViews.end()) return it->second;
+    const CUnit* unit = FindUnitById(unitId);
+    if (!unit) return {};
+    if (unit->HasSubUnitSnapshot()) return unit->GetSubUnitSnapshot();
+    std::vector<CSubUnit*> live;
+    for (CSubUnit* subUnit : unit->GetSubUnits()) live.push_back(subUnit);
+    return live;
+}
+
+void CAIKing::TransferSubUnit(const CId& target, CSubUnit& subUnit) {
+    // The sub-unit leaves the view that holds it now: a unit it was moved
+    // into earlier today, else the unit that holds it.
+    CId source;
+    bool found = false;
+    for (const auto& [id, members] : m_transferViews)
+        if (std::find(members.begin(), members.end(), &subUnit) != members.end()) {
+            source = id;
+            found = true;
+            break;
+        }
+    if (!found && subUnit.GetUnit()) source = subUnit.GetUnit()->GetId();
+    if (!(source == target)) {
+        if (found || subUnit.GetUnit()) {
+            std::vector<CSubUnit*> from = BaseView(source);
+            KingErase(from, &subUnit);
+            m_transferViews[source] = std::move(from);
+        }
+        std::vector<CSubUnit*> into = BaseView(target);
+        if (std::find(into.begin(), into.end(), &subUnit) == into.end()) into.push_back(&subUnit);
+        m_transferViews[target] = std::move(into);
+    }
+    KingPost<CTransferSubUnitCommand>(target, subUnit, false);
+}
+
+std::vector<CSubUnit*> CAIKing::GetSubUnitsView(const CId& unitId) const { return BaseView(unitId); }
+
+std::vector<CSubUnit*> CAIKing::GetSubUnitsView(const CUnit& unit) const { return BaseView(unit.GetId()); }
+
+CSubUnit* CAIKing::PickRegimentToHandOver(const CUnit& unit) const {
+    return CUnit::PickRegimentToHandOver(GetSubUnitsView(unit));
+}
+
+int32_t CAIKing::SendUnit(CUnit& unit, CProvince& province) {
+    const int32_t result = MoveUnit(unit, province, 0);
+    if (result == AI_MOVE_ORDERED) SetUnitOrder(unit, &province);
+    return result;
+}
+
+void CAIKing::SetUnitOrder(CUnit& unit, CProvince* province) {
+    const auto it = m_unitOrders.find(unit.GetId());
+    if (it != m_unitOrders.end()) {
+        if (province)
+            it->second.target = province->GetId();
+        else
+            m_unitOrders.erase(it);
+        return;
+    }
+    m_unitOrders[unit.GetId()] = SAIUnitOrder{province ? province->GetId() : 0, GetCurrentGameDate()};
+}
+
+int32_t CAIKing::GetUnitOrder(const CUnit& unit) const {
+    const auto it = m_unitOrders.find(unit.GetId());
+    return it == m_unitOrders.end() ? 0 : it->second.target;
+}
+
+bool CAIKing::IsUnitBusy(const CUnit& unit) const { return unit.IsMoving() || GetUnitOrder(unit) > 0; }
+
+bool CAIKing::IsUnitReserved(const CUnit& unit) const {
+    const CId& id = unit.GetId();
+    if (const CAITransportMinister* transport = GetTransportMinister(); transport && transport->IsPendingUnit(id))
+        return true;
+    if (const CAIGarrisonMinister* garrison = GetGarrisonMinister(); garrison && garrison->IsPendingUnit(id))
+        return true;
+    return std::any_of(m_fronts.begin(), m_fronts.end(), [&id](const CFront* front) { return front->IsPendingUnit(id); });
+}
+
+int32_t CAIKing::SendArmyByTransport(CUnit& army, CProvince& province, uint8_t flag) {
+    CAITransportMinister* transport = GetTransportMinister();
+    CArmy* land = army.AsArmy();
+    if (!transport || !transport->IsStarted() || !land) return AI_MOVE_CANNOT_MOVE;
+    if (army.GetLocation() == &province) return AI_MOVE_NOTHING_TO_DO;
+    if (!army.CanMove()) return AI_MOVE_CANNOT_MOVE;
+    if (!transport->CanTransport(army, province)) return AI_MOVE_NO_WAY;
+    land->SetTransportDestination(province.GetId());
+    land->SetTransportFlag(flag);
+    transport->AddArmy(army);
+    return AI_MOVE_ORDERED;
+}
+
+int32_t CAIKing::CountEnemyRegimentsInArea(const COwnerArea& area) const {
+    int32_t regiments = 0;
+    for (const CProvince* province : area.GetProvinces()) {
+        if (!province) continue;
+        for (const CUnit* unit : province->GetUnits().GetUnits())
+            if (unit && unit->IsArmy() && IsWarTarget(unit->GetOwner().GetIndex())) regiments += unit->GetSubUnitCount();
+    }
+    return std::max(regiments / 2, 1);
+}
+
+int32_t CAIKing::CountEnemyRegimentsAround(const CProvince& province, bool headingOnly,
+                                           const CProvince* excluded) const {
+    const CCountry* own = KingCountry(GetTag());
+    int32_t regiments = 0;
+    KingForLandNeighbours(province, excluded, [&](const CProvince& next) {
+        for (const CUnit* unit : next.GetUnits().GetUnits()) {
+            if (!unit || !unit->IsArmy() || !KingAtWar(own, unit->GetOwner())) continue;
+            const bool still = !unit->IsMoving() && !unit->IsRetreating();
+            if (KingHeadingTo(*unit, province) || (!headingOnly && still)) regiments += unit->GetSubUnitCount();
+        }
+    });
+    return regiments;
+}
+
+std::vector<CUnit*> CAIKing::GetEnemyArmiesHeadingTo(const CProvince& province) const {
+    const CCountry* own = KingCountry(GetTag());
+    std::vector<CUnit*> armies;
+    KingForLandNeighbours(province, nullptr, [&](const CProvince& next) {
+        for (CUnit* unit : next.GetUnits().GetUnits())
+            if (unit && unit->IsArmy() && KingAtWar(own, unit->GetOwner()) && KingHeadingTo(*unit, province))
+                armies.push_back(unit);
+    });
+    return armies;
+}
+
+bool CAIKing::OrderAssaults(const std::vector<CUnit*>& armies) {
+    const CCountry* own = KingCountry(GetTag());
+    if (!own) return false;
+    std::vector<CProvince*> sieges;
+    for (const CUnit* army : armies)
+        if (army && army->IsSieging() && army->GetLocation() &&
+            std::find(sieges.begin(), sieges.end(), army->GetLocation()) == sieges.end())
+            sieges.push_back(army->GetLocation());
+    bool ordered = false;
+    for (CProvince* province : sieges) {
+        if (!GetEnemyArmiesHeadingTo(*province).empty()) continue;
+        const CSiegeCombat* siege = province->GetSiege();
+        if (!siege || siege->IsAssault() || siege->GetBesiegers().empty()) continue;
+        if (!(siege->GetBesiegers().front() == GetTag())) continue;
+        if (siege->GetAssaultOdds().GetRaw() < kKingAssaultOdds) continue;
+        const int64_t halfMorale = int64_t{own->GetLandMorale().GetRaw()} / 2;
+        if (siege->GetAttacker().GetMorale().GetRaw() < halfMorale) continue;
+        const std::vector<CUnit*>& besiegers = siege->GetAttacker().GetUnits().GetUnits();
+        if (besiegers.empty() || !besiegers.front()) continue;
+        KingPost<CAssaultCommand>(*besiegers.front());
+        ordered = true;
+    }
+    return ordered;
+}
+
+CUnit* CAIKing::PickEscort(CProvince& province) {
+    const CAIAdmiral* admiral = GetAdmiral();
+    return admiral ? admiral->PickEscort(province.GetId()) : nullptr;
+}
+
+float CAIKing::UnitThreatValue(const CUnit& unit, const CProvince& province) {
+    const float strength = static_cast<float>(unit.GetTotalStrength().GetRaw()) / 1000.0f;
+    const CProvince* location = unit.GetLocation();
+    if (location == &province) return unit.IsMoving() || unit.IsRetreating() ? strength : 2.0f * strength;
+    const CProvinceTemplate* shape = province.GetTemplate();
+    if (location && shape && shape->IsPassableNeighbor(location->GetId())) {
+        if (!unit.IsMoving()) return strength;
+        if (unit.GetNextPathProvince() == &province) return 2.0f * strength;
+    }
+    if (!location) return 0.0f;
+    const float distance = static_cast<float>(province.GetDistanceToProvince(*location).GetRaw()) / 1000.0f;
+    const float closeness = distance < 5.0f ? 1.0f : 5.0f / distance;
+    return strength * closeness / 3.0f;
+}
+
+// --- handing out units -----------------------------------------------------------------------
+
+void CAIKing::AssignUnits() {
+    CCountry* country = KingCountry(GetTag());
+    if (!country) return;
+    CAITransportMinister* transport = GetTransportMinister();
+    CAIGarrisonMinister* garrison = GetGarrisonMinister();
+    CAIAdmiral* admiral = GetAdmiral();
+    std::vector<CUnit*> units;
+    for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) units.push_back(unit.get());
+    auto holds = [](std::vector<CUnit*>* list, const CUnit* unit) {
+        return list && std::find(list->begin(), list->end(), unit) != list->end();
+    };
+    for (CUnit* unit : units) {
+        if (IsUnitReserved(*unit)) continue;
+        CAIAgent* agent = unit->GetAIAgent();
+        if (CArmy* army = unit->AsArmy()) {
+            if (agent != transport && army->GetTransportDestination() > 0 && transport) {
+                transport->AddArmy(*army);
+            } else if (agent && agent != this && agent->IsStarted() && !agent->HasFailed()) {
+                if (std::vector<CUnit*>* list = agent->GetArmies(); list && !holds(list, army)) list->push_back(army);
+            } else if (garrison && garrison->IsStarted()) {
+                garrison->AddArmy(*army);
+            } else if (agent != this) {
+                AddArmy(*army);
+            }
+            continue;
+        }
+        if (agent && agent != this) {
+            if (agent == admiral && !holds(admiral->GetNavies(), unit))
+                admiral->AddNavy(*unit);
+            else if (agent == transport && !holds(transport->GetNavies(), unit))
+                transport->AddNavy(*unit);
+        }
+        if (!agent || agent == this) {
+            const CNavy* navy = unit->AsNavy();
+            if (navy && navy->IsCarrying() && transport)
+                transport->AddNavy(*unit);
+            else if (admiral)
+                admiral->AddNavy(*unit);
+        }
+    }
+}
+
+void CAIKing::SendAwayTrespassers() {
+    CCountry* country = KingCountry(GetTag());
+    if (!country) return;
+    const CAITransportMinister* transport = GetTransportMinister();
+    CProvince* capital = country->GetCapitalProvince();
+    std::vector<CUnit*> units;
+    for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) units.push_back(unit.get());
+    for (CUnit* unit : units) {
+        if (!unit->IsStranded() || unit->IsMoving() || GetUnitOrder(*unit) > 0) continue;
+        if (unit->IsArmy()) {
+            if (unit->GetAIAgent() == transport) continue;
+            std::vector<int32_t> path;
+            const CProvince* location = unit->GetLocation();
+            if (!capital || !location || !CPathFind().FindPath(*unit, location->GetId(), capital->GetId(), path)) {
+                KingPost<CDisbandCommand>(*unit);
+                return;
+            }
+            SendUnit(*unit, *capital);
+            continue;
+        }
+        if (country->GetTotalNumOfPorts() == 0) {
+            KingPost<CDisbandCommand>(*unit);
+            return;
+        }
+    }
+}

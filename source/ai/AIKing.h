@@ -8,15 +8,20 @@
 // hands the country's units to their commanders and runs its war steps.
 // Like every agent it acts on the game only through the outbox.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/AIAgent.h"
 #include "data/ObjectId.h"
+#include "rules/KT7Date.h"
 
+class CAIAdmiral;
+class CAIGarrisonMinister;
 class CAIPlan;
 class CAIRequestBook;
+class CAITransportMinister;
 class CFront;
 class COwnerArea;
 class CSubUnit;
@@ -42,11 +47,27 @@ struct SAICountryValue {
     float value = 0.0f;
 };
 
+// An order the king gave one of its units today: the target province (0 or
+// below: none) and the day it was given for.
+struct SAIUnitOrder {
+    int32_t target = 0;
+    CKT7Date due;
+};
+
+// Unit ids in a fixed order (type, then number): the king's tables never
+// depend on where objects lie in memory.
+struct SAIIdLess {
+    bool operator()(const CId& a, const CId& b) const {
+        return a.GetType() != b.GetType() ? a.GetType() < b.GetType() : a.GetNumber() < b.GetNumber();
+    }
+};
+
 class CAIKing : public CAIAgent {
 public:
     explicit CAIKing(const CCountryTag& tag);
-    // Deletes every request still queued, forgets every province it holds,
-    // then the agents waiting in the deletion queue.
+    // Deletes every request still queued, then the fronts still listed and
+    // the agents waiting in the deletion queue; every province it holds
+    // forgets it.
     ~CAIKing() override;
 
     // --- money the budget sets and the ministers spend ---
@@ -58,17 +79,32 @@ public:
     void UseSavings(float amount) { m_savings -= amount; }
 
     // --- life cycle ---
+    // Inert for rebels, natives, pirates and invalid tags. Otherwise the
+    // transport minister and the admiral, the country's provinces, the
+    // started flag, the other ministers (foreign, financial, expansion,
+    // builder, spy, religion, recruit, garrison), the war and province
+    // events, the units handed out, a think the next day.
     void Start() override;
+    // Only while started: the countdown and the children's days, the
+    // fronts' days, then the requests served kind by kind.
     void DailyUpdate() override;
+    // The day's orders forgotten; while started: new armies adopted, the
+    // enemies and threatening neighbours, a transport minister that is gone
+    // replaced, the war targets pruned, the units handed out, the war steps;
+    // always a think the next day and the deletion queue emptied.
     void Think() override;
+    // Leaves the events, aborts the children, lets go of every unit, pool,
+    // war target, order and front.
     void AbortChildren() override;
     CAIAgent* GetKing() override { return this; }
     bool IsKing() const override { return true; }
     std::string GetName() const override { return "King"; }
-    // A child that ends leaves the children and is freed by the deletion
-    // queue (nothing the king unlinks leaks).
+    // A child that succeeds is detached. One that fails is only unlinked
+    // (what it holds stays with it until someone takes it back) and waits in
+    // the deletion queue: nothing the king unlinks leaks.
     void OnChildSucceeded(CAIAgent& child) override;
     void OnChildFailed(CAIAgent& child) override;
+    // Once; the next think (or the king's end) deletes it.
     void QueueForDeletion(CAIAgent& agent) override;
     const std::vector<CAIAgent*>& GetDeletionQueue() const { return m_deletionQueue; }
 
@@ -127,6 +163,11 @@ public:
     // when the role's agent is gone) ---
     CAIAgent* GetMinister(EAIMinister role) const;
     const std::vector<CFront*>& GetFronts() const { return m_fronts; }
+    // A new front of the king's (owner and parent), its owner area set,
+    // started and appended to the fronts list.
+    CFront& CreateFront(COwnerArea* area);
+    // Some front of the king holds the province.
+    bool IsProvinceInAnyFront(const CProvince& province) const;
 
     // --- the view of the world rebuilt every think ---
     const std::vector<CCountryTag>& GetEnemies() const { return m_enemies; }
@@ -144,28 +185,58 @@ public:
     // the province under the given new id.
     void CreateArmy(const CId& id, CProvince& province);
     void CreateNavy(const CId& id, CProvince& province);
-    // A new id for an army created in the province; the next think adopts
-    // the army.
+    // A new id (CreateNewId) for an army posted for creation in the
+    // province; the next think adopts the army.
     CId CreateArmyAt(CProvince& province);
-    // Posts the move of the sub-unit into the unit of that id; only the
-    // command moves it. Until then the opponents' view of memberships
-    // (GetSubUnitsView) shows it in the target.
+    const std::vector<CId>& GetPendingArmies() const { return m_pendingArmies; }
+    // Posts the move of the sub-unit into the unit of that id (which may not
+    // exist yet); only the command moves it, so a refused creation loses
+    // nothing. Until it runs, the opponents' view (GetSubUnitsView) shows
+    // the sub-unit in the target.
     void TransferSubUnit(const CId& target, CSubUnit& subUnit);
     // The sub-units of an own unit as the opponents see them today: the
-    // day's snapshot with the transfers they posted and that have not run.
-    const std::vector<CSubUnit*>& GetSubUnitsView(const CUnit& unit) const;
+    // day's snapshot (the live list outside one) with the transfers the king
+    // posted since its day began moved across. Every count and pick of own
+    // sub-units by the opponents reads this, so a split ends.
+    std::vector<CSubUnit*> GetSubUnitsView(const CUnit& unit) const;
+    // The same for a unit id, also one whose unit does not exist yet.
+    std::vector<CSubUnit*> GetSubUnitsView(const CId& unitId) const;
+    // CUnit::PickRegimentToHandOver among the unit's view.
+    CSubUnit* PickRegimentToHandOver(const CUnit& unit) const;
     // MoveUnit; an ordered move becomes the unit's order of the day.
     int32_t SendUnit(CUnit& unit, CProvince& province);
+    // With an order, a province becomes its target and null deletes it;
+    // without, a new order for today.
     void SetUnitOrder(CUnit& unit, CProvince* province);
+    // The target of the unit's order of the day; 0 for none.
+    int32_t GetUnitOrder(const CUnit& unit) const;
+    // Moving, or ordered to a province today.
     bool IsUnitBusy(const CUnit& unit) const;
+    // A new unit the transport minister, the garrison minister or a front
+    // waits for.
     bool IsUnitReserved(const CUnit& unit) const;
+    // EAIMoveResult: cannot move (no running transport minister, no
+    // orders), nothing to do (there already), no way (cannot be carried),
+    // or handed to the transport minister with its destination and flag.
     int32_t SendArmyByTransport(CUnit& army, CProvince& province, uint8_t flag);
+    // Regiments of the war targets' armies in the area, halved, at least 1.
     int32_t CountEnemyRegimentsInArea(const COwnerArea& area) const;
-    bool IsProvinceInAnyFront(const CProvince& province) const;
+    // Over the province's land neighbours (impassable borders and the
+    // excluded province left out): the regiments of enemy armies moving or
+    // retreating into the province next, and unless headingOnly those that
+    // stand still.
     int32_t CountEnemyRegimentsAround(const CProvince& province, bool headingOnly, const CProvince* excluded) const;
+    // The enemy armies in land neighbours moving or retreating into the
+    // province next.
     std::vector<CUnit*> GetEnemyArmiesHeadingTo(const CProvince& province) const;
+    // Storms the sieges the armies lead where no enemy comes to relieve
+    // them, the odds are 1.1 or better and the besiegers' morale at least
+    // half the country's land morale; true when one was ordered.
     bool OrderAssaults(const std::vector<CUnit*>& armies);
+    // The admiral's escort for an invasion from the province, or null.
     CUnit* PickEscort(CProvince& province);
+    // How much the unit threatens the province (strength, doubled for a
+    // unit standing in it or marching in next, less with distance).
     static float UnitThreatValue(const CUnit& unit, const CProvince& province);
 
     // --- the war steps of a think, in their order (later work fills the
@@ -179,13 +250,29 @@ public:
     virtual void LaunchLandAttack() {}
     virtual void CommandBattles() {}
     // Units standing where the country has no access, idle and without an
-    // order, go home (one disband per think when there is no way).
+    // order: an army goes home, or is disbanded when there is no way; a
+    // fleet of a country without ports is disbanded. One disband a think.
     void SendAwayTrespassers();
 
     // Hands each unit of the country to its commander.
     void AssignUnits();
 
 private:
+    // The standing agent of a role made, placed and started.
+    template <class TAgent>
+    TAgent& MakeMinister(EAIMinister role);
+    CAITransportMinister* GetTransportMinister() const;
+    CAIGarrisonMinister* GetGarrisonMinister() const;
+    CAIAdmiral* GetAdmiral() const;
+    void RebuildEnemies();
+    void PruneWarTargets();
+    // Deletes what waits in the deletion queue; no table of the king keeps
+    // a deleted agent.
+    void DeleteQueuedAgents();
+    // The view of a unit id as it stands in the day's table, or built from
+    // the unit (null: no unit of that id).
+    std::vector<CSubUnit*> BaseView(const CId& unitId) const;
+
     float m_spendable = 0.0f;
     float m_savings = 0.0f;
     std::unique_ptr<CAIRequestBook> m_requests;
@@ -199,4 +286,14 @@ private:
     std::vector<CUnit*> m_navies;
     std::vector<CProvince*> m_provinces;
     std::vector<CId> m_pendingArmies;
+    std::map<CId, SAIUnitOrder, SAIIdLess> m_unitOrders;
+    // The memberships the king's posted transfers changed since its day
+    // began, by unit id (also of units still to be made).
+    std::map<CId, std::vector<CSubUnit*>, SAIIdLess> m_transferViews;
+    // The exploration under way and the army plan (none until the war steps
+    // make them).
+    CAIPlan* m_explorePlan = nullptr;
+    int32_t m_exploreSeaZone = 0;
+    int32_t m_exploreCountdown = 0;
+    CAIPlan* m_armyPlan = nullptr;
 };

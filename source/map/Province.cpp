@@ -132,6 +132,8 @@ void CProvince::Reset() {
     m_combat.reset();
     m_siege.reset();
     m_baseTax = m_manpower = m_citySize = m_garrison = CFixedPoint(0);
+    m_garrisonValue = 0;
+    m_front = nullptr;
     m_patrol = IsLand() ? 0 : 10;
     m_owner = CCountryTag();
     m_controller = CCountryTag();

@@ -31,6 +31,7 @@
 #include "rules/KT7Date.h"
 
 class CAIAgent;
+class CFront;
 class CBuilding;
 class CCenterOfTrade;
 class CCombat;
@@ -110,6 +111,13 @@ public:
     // port (null: none); the authority's alone, neither saved nor hashed.
     CAIAgent* GetHolderAgent() const { return m_holderAgent; }
     void SetHolderAgent(CAIAgent* agent) { m_holderAgent = agent; }
+    // The opponents' war front the province belongs to (null: none) and how
+    // much it needs a garrison (thousandths); the authority's alone, neither
+    // saved nor hashed.
+    CFront* GetFront() const { return m_front; }
+    void SetFront(CFront* front) { m_front = front; }
+    int32_t GetGarrisonValue() const { return m_garrisonValue; }
+    void SetGarrisonValue(int32_t value) { m_garrisonValue = value; }
     // The screen that receives this province's map updates (null: none).
     void SetIdler(CMapScreen* screen) { m_screen = screen; }
     CMapScreen* GetIdler() const { return m_screen; }
@@ -602,6 +610,8 @@ private:
     std::vector<CCountryTag> m_cores;
     std::unique_ptr<CPort> m_port;
     CAIAgent* m_holderAgent = nullptr;
+    CFront* m_front = nullptr;
+    int32_t m_garrisonValue = 0;
     std::vector<CRegion*> m_regions;
     CContinent* m_continent = nullptr;
     int32_t m_winter = 0;

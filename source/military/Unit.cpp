@@ -482,6 +482,27 @@ std::unique_ptr<CSubUnit> CNavy::MakeSubUnit() const { return std::make_unique<C
 void CUnit::SnapshotSubUnits() {
     m_subUnitSnapshot.clear();
     for (CSubUnit* subUnit : m_subUnits) m_subUnitSnapshot.push_back(subUnit);
+    m_hasSubUnitSnapshot = true;
+}
+
+CSubUnit* CUnit::PickRegimentToHandOver() const {
+    std::vector<CSubUnit*> subUnits;
+    for (CSubUnit* subUnit : m_subUnits) subUnits.push_back(subUnit);
+    return PickRegimentToHandOver(subUnits);
+}
+
+CSubUnit* CUnit::PickRegimentToHandOver(const std::vector<CSubUnit*>& subUnits) {
+    CSubUnit* best = nullptr;
+    int64_t bestScore = 0;
+    for (CSubUnit* subUnit : subUnits) {
+        if (!subUnit) continue;
+        const int64_t score = int64_t{subUnit->GetStrength().GetRaw()} + subUnit->GetMorale().GetRaw();
+        if (!best || score > bestScore) {
+            best = subUnit;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 void CCountry::SnapshotSubUnits() {

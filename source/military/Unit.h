@@ -226,7 +226,17 @@ public:
     void SetAIAgent(CAIAgent* agent) { m_aiAgent = agent; }
     const std::vector<CSubUnit*>& GetSubUnitSnapshot() const { return m_subUnitSnapshot; }
     void SnapshotSubUnits();
-    void ClearSubUnitSnapshot() { m_subUnitSnapshot.clear(); }
+    void ClearSubUnitSnapshot() {
+        m_subUnitSnapshot.clear();
+        m_hasSubUnitSnapshot = false;
+    }
+    // The day's copy was taken (an empty unit's copy is empty but taken).
+    bool HasSubUnitSnapshot() const { return m_hasSubUnitSnapshot; }
+    // The subunit best given away to another unit: the fittest (strength
+    // plus morale), the first on a tie; null when there is none. The second
+    // form picks among the given subunits (the opponents' view of the unit).
+    CSubUnit* PickRegimentToHandOver() const;
+    static CSubUnit* PickRegimentToHandOver(const std::vector<CSubUnit*>& subUnits);
 
     // Texts and travel figures (UnitTexts.cpp, UnitSpeed.cpp).
     // The map tooltip: the units of the stack the unit stands in (its port's
@@ -312,6 +322,9 @@ public:
     // The whole border costs (fraction dropped) of the plain route between
     // the two provinces; 0 without a route.
     int32_t GetPathCost(int32_t from, int32_t to) const;
+    // The days the unit walks from one province to the other: the border
+    // costs of its route (fraction dropped); 0 without a route.
+    int32_t GetTravelTime(const CProvince& from, const CProvince& to) const;
     // A fleet holds anywhere; an army unless the hostile armies there are,
     // in whole regiments, more than five times its own.
     bool CanHoldIn(const CProvince& province) const;
@@ -400,6 +413,7 @@ private:
     std::vector<CSubUnit*> m_assigned;
     CAIAgent* m_aiAgent = nullptr;
     std::vector<CSubUnit*> m_subUnitSnapshot;
+    bool m_hasSubUnitSnapshot = false;
     bool m_patrolling = false;
     std::weak_ptr<CCombat> m_battle;
     std::weak_ptr<CSiegeCombat> m_siege;
@@ -463,6 +477,12 @@ public:
     void SetStagingProvince(int32_t province) { m_stagingProvince = province; }
     void SetTarget(int32_t province) { m_target = province; }
     void SetInvasion(bool invasion) { m_invasion = invasion; }
+    // Where the opponents ship the army (a province id, 0: nowhere) and
+    // how; the authority's alone, neither saved nor hashed.
+    int32_t GetTransportDestination() const { return m_transportDestination; }
+    void SetTransportDestination(int32_t province) { m_transportDestination = province; }
+    uint8_t GetTransportFlag() const { return m_transportFlag; }
+    void SetTransportFlag(uint8_t flag) { m_transportFlag = flag; }
 
     // Refill from manpower (UnitMonthly.cpp).
     void Reinforce(CFixedPoint& out, bool apply) override;
@@ -485,6 +505,8 @@ private:
     int32_t m_target = 0;
     bool m_invasion = false;
     CNavy* m_carrier = nullptr;
+    int32_t m_transportDestination = 0;
+    uint8_t m_transportFlag = 0;
 };
 
 class CNavy : public CUnit {

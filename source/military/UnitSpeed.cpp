@@ -95,6 +95,10 @@ int32_t CUnit::GetPathCost(int32_t from, int32_t to) const {
     return static_cast<int32_t>(std::clamp<int64_t>(sum / 1000, INT32_MIN, INT32_MAX));
 }
 
+int32_t CUnit::GetTravelTime(const CProvince& from, const CProvince& to) const {
+    return GetPathCost(from.GetId(), to.GetId());
+}
+
 bool CUnit::CanHoldIn(const CProvince& province) const {
     if (IsNavy()) return true;
     const int64_t hostile = province.GetUnits().GetHostileArmyStrength(GetOwner());

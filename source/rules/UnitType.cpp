@@ -60,6 +60,11 @@ const char* CSubUnitDefinition::GetCategoryKey(int32_t category) {
 
 std::string CSubUnitDefinition::GetDisplayName() const { return LocaliseKey(m_name); }
 
+int32_t CSubUnitDefinition::GetOrderValue() const {
+    return m_maneuver + m_offensiveMorale + m_defensiveMorale + m_offensiveFire + m_defensiveFire + m_offensiveShock +
+           m_defensiveShock + m_hullSize + m_baseCannons + m_sailSpeed;
+}
+
 std::string CSubUnitDefinition::GetDescription() const { return LocaliseKey(m_name + "DESCR"); }
 
 std::string CSubUnitDefinition::GetCategoryName(int32_t category) {

@@ -76,6 +76,9 @@ public:
     int32_t GetHullSize() const { return m_hullSize; }
     int32_t GetBaseCannons() const { return m_baseCannons; }
     int32_t GetSailSpeed() const { return m_sailSpeed; }
+    // The type's rank among the types of its category, higher preferred:
+    // the sum of its ratings (later types rate higher).
+    int32_t GetOrderValue() const;
 
     // The category keyword and the localisation key of a category value;
     // null outside the table.

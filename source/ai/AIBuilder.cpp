@@ -1,0 +1,5 @@
+#include "ai/AIBuilder.h"
+
+CAIBuilder::CAIBuilder(CAIAgent& king) : CAIMinister(king) {}
+
+CAIBuilder::~CAIBuilder() = default;

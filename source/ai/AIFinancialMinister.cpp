@@ -1,0 +1,5 @@
+#include "ai/AIFinancialMinister.h"
+
+CAIFinancialMinister::CAIFinancialMinister(CAIAgent& king) : CAIMinister(king) {}
+
+CAIFinancialMinister::~CAIFinancialMinister() = default;
