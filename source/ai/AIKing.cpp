@@ -141,9 +141,7 @@ void CAIKing::Start() {
 
 void CAIKing::DailyUpdate() {
     if (!IsStarted()) return;
-    // Yesterday's transfers have run (or been refused) before today's turn:
-    // the day's snapshot shows what came of them.
-    m_transferViews.clear();
+    ForgetRunTransfers();
     CAIAgent::DailyUpdate();
     const std::vector<CFront*> fronts = m_fronts;
     for (CFront* front : fronts)
@@ -461,7 +459,19 @@ std::vector<CSubUnit*> CAIKing::BaseView(const CId& unitId) const {
     return live;
 }
 
+void CAIKing::ForgetRunTransfers() {
+    // What was posted on an earlier day has run (or been refused) before
+    // the next daily tick, which waits for the outbox; a transfer posted
+    // today, in the tick's own work or in the turns, runs after today's
+    // turns.
+    const CKT7Date& today = GetCurrentGameDate();
+    if (m_transferDate == today) return;
+    m_transferViews.clear();
+    m_transferDate = today;
+}
+
 void CAIKing::TransferSubUnit(const CId& target, CSubUnit& subUnit) {
+    ForgetRunTransfers();
     // The sub-unit leaves the view that holds it now: a unit it was moved
     // into earlier today, else the unit that holds it.
     CId source;

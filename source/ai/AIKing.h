@@ -196,7 +196,7 @@ public:
     void TransferSubUnit(const CId& target, CSubUnit& subUnit);
     // The sub-units of an own unit as the opponents see them today: the
     // day's snapshot (the live list outside one) with the transfers the king
-    // posted since its day began moved across. Every count and pick of own
+    // posted today moved across. Every count and pick of own
     // sub-units by the opponents reads this, so a split ends.
     std::vector<CSubUnit*> GetSubUnitsView(const CUnit& unit) const;
     // The same for a unit id, also one whose unit does not exist yet.
@@ -272,6 +272,8 @@ private:
     // The view of a unit id as it stands in the day's table, or built from
     // the unit (null: no unit of that id).
     std::vector<CSubUnit*> BaseView(const CId& unitId) const;
+    // A new day forgets the transfers of earlier days: they have run.
+    void ForgetRunTransfers();
 
     float m_spendable = 0.0f;
     float m_savings = 0.0f;
@@ -290,6 +292,7 @@ private:
     // The memberships the king's posted transfers changed since its day
     // began, by unit id (also of units still to be made).
     std::map<CId, std::vector<CSubUnit*>, SAIIdLess> m_transferViews;
+    CKT7Date m_transferDate;
     // The exploration under way and the army plan (none until the war steps
     // make them).
     CAIPlan* m_explorePlan = nullptr;
