@@ -54,9 +54,20 @@ public:
     // The plan leaves every holder list and its requests are orphaned (the
     // next serving of the kind deletes them).
     void CancelRequests(CAIPlan& plan);
+    // Before the first holder whose root priority is strictly lower, else at
+    // the end; a plan already listed stays where it is.
     void AddResourceHolder(int32_t kind, CAIPlan& plan);
+    // A new request of the kind owned by the plan, not filed: kinds 0 .. 3
+    // want 0, barracks and ports one province near no target yet; null for
+    // a kind outside 0 .. 7.
+    static CAIRequest* CreateRequest(CAIPlan& owner, int32_t kind);
 
     // --- serving (the king's day, kinds 0 .. 7 in order) ---
+    // Each open request in queue order is served from the king, then, unless
+    // it wants units, from the holders of the kind its plan outranks by more
+    // than 0.1; then the served and orphaned requests are deleted and their
+    // plans' slots emptied. After the fleets the admiral takes every navy of
+    // the king's that takes orders.
     void ProcessRequests(int32_t kind);
 
     const std::list<CAIRequest*>& GetQueue(int32_t kind) const { return m_queues[static_cast<size_t>(kind)]; }
@@ -66,6 +77,8 @@ private:
     CAIKing& m_king;
     std::array<float, 4> m_pools{};
     std::array<std::list<CAIRequest*>, 8> m_queues;
+    // A node emptied (null) while the holders are walked is removed after.
     std::array<std::list<CAIPlan*>, 8> m_holders;
+    // Set while a request walks the holders.
     bool m_taking = false;
 };

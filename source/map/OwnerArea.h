@@ -84,6 +84,15 @@ public:
     // The first owned port that is not blockaded; 0 when none.
     int32_t GetFreePort() const;
 
+    // The computer opponents' garrison counts, in regiments: still missing
+    // (negative: more held than wanted) and wanted. Their garrison planning
+    // writes them; 0 when the area is made. The authority's alone, neither
+    // saved nor hashed.
+    int32_t GetGarrisonMissing() const { return m_garrisonMissing; }
+    void SetGarrisonMissing(int32_t regiments) { m_garrisonMissing = regiments; }
+    int32_t GetGarrisonWanted() const { return m_garrisonWanted; }
+    void SetGarrisonWanted(int32_t regiments) { m_garrisonWanted = regiments; }
+
 private:
     SAreaNeighbor* FindNeighbor(const COwnerArea* area);
 
@@ -93,6 +102,8 @@ private:
     int32_t m_mainProvince = 0;
     bool m_landlocked = true;
     CAreaGroup* m_group = nullptr;
+    int32_t m_garrisonMissing = 0;
+    int32_t m_garrisonWanted = 0;
 };
 
 // A set of areas the opponents treat as one; every member points back.
