@@ -83,7 +83,6 @@ TEST_F(AIRequestTest, ValueRequestsAreServedFromTheirOwnPool) {
                 EXPECT_EQ(Book().GetQueue(p.kind).size(), 1u);
             }
             EndCase();
-            (king.*p.add)(-(king.*p.get)());
         }
 }
 
@@ -244,8 +243,6 @@ TEST_F(AIRequestTest, ABarrackIsTakenOnlyByAPlanMoreThanATenthMoreImportant) {
             EXPECT_EQ(Book().GetHolders(AI_RESOURCE_BARRACK), (std::list<CAIPlan*>{&holder}));
         }
         EndCase();
-        EXPECT_TRUE(Book().GetQueue(AI_RESOURCE_BARRACK).empty());
-        EXPECT_TRUE(Book().GetHolders(AI_RESOURCE_BARRACK).empty());
     }
 }
 
@@ -582,4 +579,30 @@ TEST_F(AIRequestTest, AFleetRequestBelowPointNineWantsNothingMore) {
         EXPECT_EQ(owner.GetRequest(AI_RESOURCE_FLEET), nullptr);
         EndCase();
     }
+}
+
+// A navy that a fleet request finds without a holder joins the king's
+// navies; once the fleets are served, every navy of the king's that takes
+// orders goes on to the admiral (a king started in full, with its ministers).
+TEST_F(AIRequestTest, AfterTheFleetsTheKingsNaviesGoToTheAdmiral) {
+    m_king.reset();
+    CAIKing king(Tag("VEL"));
+    king.Start();
+    CNavy& unheld = Navy("unheld", S, {m_warship}, nullptr);
+    CNavy& stuck = Navy("stuck", S, {}, nullptr);
+    auto* owner = new CAIRequestTestPlan(king, 11, EAIRequestRole::Plan);
+    owner->SetParent(&king);
+    owner->Start();
+    king.AddChild(*owner);
+    owner->SetPriority(5.0f);
+    king.RequestFleet(*owner, 1.0f, 0, &P(S), 0);
+    king.GetRequestBook().ProcessRequests(AI_RESOURCE_FLEET);
+
+    CAIAgent* admiral = king.GetMinister(AI_MINISTER_ADMIRAL);
+    ASSERT_NE(admiral, nullptr);
+    EXPECT_EQ(unheld.GetAIAgent(), admiral);
+    // No ships: it takes no orders and stays the king's.
+    EXPECT_EQ(stuck.GetAIAgent(), &king);
+    EXPECT_EQ(Names(king.GetNavies()), (std::vector<std::string>{"stuck"}));
+    EXPECT_TRUE(owner->GetNavies()->empty());
 }

@@ -123,12 +123,7 @@ protected:
         BuildOwnerAreas();
         m_screen.SetSession(m_session.Get());
         m_game.ClearControllers();
-        m_king = std::make_unique<CAIRequestTestKing>(Tag("VEL"));
-        m_king->Start();
-        m_minister = new CAIMinister(*m_king);
-        m_minister->SetParent(m_king.get());
-        m_minister->Start();
-        m_king->AddChild(*m_minister);
+        NewKing();
     }
     void TearDown() override {
         m_king.reset();
@@ -139,26 +134,25 @@ protected:
         CCommandWorld::TearDown();
     }
 
-    // Between the cases of a table: every plan made so far drops its
-    // requests and holder entries (the next processing deletes them) and
-    // stops, the units go, no province keeps a holder, sieges and battles
-    // end, nothing posted is kept.
+    // A started king with its minister, no plans yet.
+    void NewKing() {
+        m_king = std::make_unique<CAIRequestTestKing>(Tag("VEL"));
+        m_king->Start();
+        m_minister = new CAIMinister(*m_king);
+        m_minister->SetParent(m_king.get());
+        m_minister->Start();
+        m_king->AddChild(*m_minister);
+    }
+
+    // Between the cases of a table, as if a new day began for a new king:
+    // the king goes with its plans and requests, so do VEL's units, no
+    // province keeps a holder, sieges and battles end, nothing posted is
+    // kept; then a new king.
     void EndCase() {
-        for (CAIPlan* plan : m_plans) {
-            m_king->CancelRequests(*plan);
-            plan->AbortChildren();
-        }
-        m_plans.clear();
-        for (int32_t kind = 0; kind < AI_RESOURCE_KIND_COUNT; ++kind) Book().ProcessRequests(kind);
+        m_king.reset();
         CCountry& country = Country("VEL");
         while (!country.GetUnits().empty()) {
             CUnit* unit = country.GetUnits().back().get();
-            if (CAIAgent* holder = unit->GetAIAgent()) {
-                if (unit->IsArmy())
-                    holder->RemoveArmy(*unit);
-                else
-                    holder->RemoveNavy(*unit);
-            }
             if (CNavy* navy = unit->AsNavy())
                 while (navy->IsCarrying()) navy->UnloadArmy(*navy->GetCarriedArmies().front());
             country.TakeUnit(unit);
@@ -166,6 +160,7 @@ protected:
         for (int32_t id = A; id <= S; ++id) P(id).SetHolderAgent(nullptr);
         HeldCombats().clear();
         m_session.ClearPostedCommands();
+        NewKing();
     }
 
     static const CSubUnitDefinition* AddUnitType(const char* name, int32_t index, const char* body) {
@@ -187,7 +182,6 @@ protected:
         plan->Start();
         above.AddChild(*plan);
         plan->SetPriority(priority);
-        m_plans.push_back(plan);
         return *plan;
     }
     // A naval plan aiming at the province, of the given priority.
@@ -200,8 +194,8 @@ protected:
 
     // A unit of the country in the province (0: none) with one sub-unit of
     // each given type at the given strength (thousandths), held by the agent
-    // (null: none), registered under {43, n} (the opponents know units by
-    // id); the opponents' view of it is taken.
+    // (null: none), registered under a new run-time id (the opponents know
+    // units by id); the opponents' view of it is taken.
     template <class TUnit>
     TUnit& AddUnit(const char* tag, const std::string& name, int32_t at,
                    std::vector<const CSubUnitDefinition*> subUnits, CAIAgent* holder, int32_t strength = 1000) {
@@ -209,7 +203,7 @@ protected:
         TUnit& unit = *owned;
         unit.SetOwner(Tag(tag));
         unit.SetName(name);
-        unit.SetId(CId(43, ++m_units));
+        unit.SetId(CreateNewId());
         for (const CSubUnitDefinition* type : subUnits) {
             std::unique_ptr<CSubUnit> sub;
             if (unit.IsArmy())
@@ -264,8 +258,6 @@ protected:
     CRecordingSession m_session;
     std::unique_ptr<CAIRequestTestKing> m_king;
     CAIMinister* m_minister = nullptr;
-    std::vector<CAIPlan*> m_plans;
-    int32_t m_units = 0;
     const CSubUnitDefinition* m_foot = nullptr;
     const CSubUnitDefinition* m_warship = nullptr;
     const CSubUnitDefinition* m_transport = nullptr;
