@@ -1,29 +1,71 @@
 #include "ai/CountryAI.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
-#include "ai/AIAgent.h"
+#include "ai/AIKing.h"
+#include "ai/AIStrategy.h"
 #include "commands/ControlCommands.h"
+#include "core/FixedPoint.h"
 #include "country/ActiveMission.h"
+#include "country/Advisor.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryOrders.h"
 #include "country/DiplomaticAction.h"
+#include "country/Ledger.h"
 #include "game/GameState.h"
-#include "session/Command.h"
 #include "rules/GameView.h"
+#include "rules/ModifierDefinitions.h"
+#include "session/Command.h"
 
 namespace {
 
 constexpr int32_t kCountryAIMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// The centre-of-trade search waits for the year's second half.
+constexpr int32_t kCountryAIFirstTradeMonth = 6;
+
+CCountry* CountryAICountry(const CCountryTag& tag) {
+    return GetCountryDatabase() && tag.IsValid() ? GetCountry(tag) : nullptr;
+}
+
+float CountryAIDucats(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
+
+// A ledger entry by category; 0 for a category the table lacks.
+float CountryAILedgerEntry(const CLedger::Table& table, int32_t category) {
+    return category >= 0 && static_cast<size_t>(category) < table.size() ? CountryAIDucats(table[static_cast<size_t>(category)])
+                                                                          : 0.0f;
+}
 
 }  // namespace
 
-CCountryAI::CCountryAI(const CCountryTag& tag) : m_tag(tag) {}
+CCountryAI::CCountryAI(const CCountryTag& tag) : m_tag(tag) {
+    ResetWeights();
+    SetKing(std::make_unique<CAIKing>(tag));
+    // The king hands out the units it finds: it sees them as the snapshot
+    // shows them, and the snapshot lives no longer than the start.
+    CCountry* country = CountryAICountry(tag);
+    if (country) country->SnapshotSubUnits();
+    m_root->Start();
+    if (country) country->ClearSubUnitSnapshots();
+}
 
-CCountryAI::~CCountryAI() = default;
+CCountryAI::~CCountryAI() { CCountryAI::Shutdown(); }
 
-void CCountryAI::SetKing(std::unique_ptr<CAIAgent> king) { m_king = std::move(king); }
+void CCountryAI::SetKing(std::unique_ptr<CAIAgent> king) {
+    m_root = std::move(king);
+    m_king = dynamic_cast<CAIKing*>(m_root.get());
+}
+
+void CCountryAI::Shutdown() {
+    if (!m_root) return;
+    // The king leaves the event lists and lets its agents go before anything
+    // is deleted; deleting it then frees the agents it queued.
+    m_root->AbortChildren();
+    SetKing(nullptr);
+}
 
 bool CCountryAI::IsMonthlyDay(int32_t countryIndex, const CKT7Date& date) {
     const int32_t month = date.GetMonth();
@@ -40,13 +82,67 @@ bool CCountryAI::IsMissionOverdue(const CActiveMission& mission, const CKT7Date&
 
 void CCountryAI::DailyTurn() {
     ++m_dailyTurns;
-    CCountry* country = GetCountry(m_tag);
+    CCountry* country = CountryAICountry(m_tag);
     // Rebels, natives and pirates are never played; a country without land
     // waits until it holds some again.
     if (!country || country->GetNumOfProvinces() == 0 || m_tag.IsSpecial()) return;
-    const CKT7Date& today = GetCurrentGameDate();
-    if (IsMonthlyDay(m_tag.GetIndex(), today)) CheckMission(*country, today);
+    const CKT7Date today = GetCurrentGameDate();
+    const int32_t day = today.GetDayOfMonth();
+    const int32_t index = m_tag.GetIndex();
+    const bool monthly = IsMonthlyDay(index, today);
+
+    UpdateBudget(monthly);
+    // The agents see the units as they stand at the start of the turn; the
+    // snapshot goes with the turn, so nothing reads one of a unit deleted
+    // before the next.
+    if (m_root) {
+        country->SnapshotSubUnits();
+        m_root->DailyUpdate();
+        country->ClearSubUnitSnapshots();
+    }
+    if (index % 10 == day % 10) ChooseAdvisor();
+    if (index % 6 == day % 6) HandleOccupiedColonies();
+    if (index % 5 == day % 5) AssignLeaders();
+    if (monthly) RunMonthlyDay(*country, today);
+    UpdateWarTaxes(*country);
+    UpdateMaintenance();
     AnswerProposals(*country);
+}
+
+void CCountryAI::RunMonthlyDay(CCountry& country, const CKT7Date& today) {
+    ResetWeights();
+    ChooseGovernment();
+    UpdatePreferredUnits();
+    ChooseInvestment();
+    if (country.GetFreeIdeaSlots() > 0) ChooseIdea();
+    ChoosePolicy();
+    DisbandOutdatedShips();
+    DisbandMercenaries();
+    DisbandWeakestRegiment();
+    ChooseCapital();
+    TakeDecision();
+    if (const CGameState* game = GetGameState()) {
+        std::vector<CRebelFaction*> factions;
+        game->CollectRebelFactions(m_tag, factions);
+        m_rebelCount = static_cast<int32_t>(factions.size());
+    }
+    CheckMission(country, today);
+}
+
+void CCountryAI::UpdateWarTaxes(const CCountry& country) const {
+    const CFixedPoint limit = country.GetTotalModifier().GetValue(MODIFIER_MAX_WAR_EXHAUSTION);
+    const CFixedPoint exhaustion = country.GetWarExhaustion();
+    if (country.IsAtWar() && country.CanRaiseWarTaxes() && exhaustion < FixedDividedBy(limit, FixedFromInt(3)))
+        TakeWarTaxes();
+    if (country.HasWarTaxes() && exhaustion >= FixedDividedBy(limit, FixedFromInt(2))) StopWarTaxes();
+}
+
+void CCountryAI::TakeWarTaxes() const {
+    if (CGameState* game = GetGameState()) game->PostAuthorityCommand(std::make_unique<CTakeWartaxesCommand>(m_tag, true));
+}
+
+void CCountryAI::StopWarTaxes() const {
+    if (CGameState* game = GetGameState()) game->PostAuthorityCommand(std::make_unique<CTakeWartaxesCommand>(m_tag, false));
 }
 
 void CCountryAI::CheckMission(CCountry& country, const CKT7Date& today) const {
@@ -77,7 +173,62 @@ void CCountryAI::AnswerProposals(CCountry& country) const {
     country.ClearPendingDiplomaticActions();
 }
 
-// The month's turn counts itself until the opponents decide anything there.
-void CCountryAI::MonthlyTurn() { ++m_monthlyTurns; }
+// --- the budget --------------------------------------------------------------------------------
 
-void CCountryAI::Shutdown() {}
+float CCountryAI::GetMonthlyCosts(const CCountry& country) {
+    float costs = 0.0f;
+    for (const CAdvisor* advisor : country.GetAdvisors())
+        if (advisor) costs += CountryAIDucats(advisor->GetCost(country.GetTag()));
+    const CLedger& ledger = country.GetLedger();
+    const CLedger::Table& expense = ledger.GetLastMonthExpense();
+    for (const int32_t category : {EXPENSE_ARMY_MAINTENANCE, EXPENSE_FLEET_MAINTENANCE, EXPENSE_MISSIONARY_UPKEEP,
+                                   EXPENSE_COLONIAL, EXPENSE_INTEREST})
+        costs += CountryAILedgerEntry(expense, category);
+    const float subsidies = CountryAILedgerEntry(ledger.GetLastMonthIncome(), INCOME_SUBSIDIES) -
+                            CountryAILedgerEntry(expense, EXPENSE_SUBSIDIES);
+    return costs + std::max(0.0f, subsidies);
+}
+
+bool CCountryAI::IsInDanger() const {
+    const CCountry* country = CountryAICountry(m_tag);
+    if (!country) return true;
+    if (country->GetAIStrategy().GetTreasury() < 1) return true;
+    return country->IsAtWar() && (country->GetOccupationRatio() > CFixedPoint(0) || country->GetNumOfProvinces() == 1);
+}
+
+void CCountryAI::UpdateBudget(bool monthly) {
+    const CCountry* country = CountryAICountry(m_tag);
+    if (!country || !m_king) return;
+    const bool full = !m_budgetInitialised || monthly;
+    const float treasury = CountryAIDucats(country->GetTreasury());
+    const float costs = GetMonthlyCosts(*country);
+    const int32_t month = std::clamp(GetCurrentGameDate().GetMonth(), 0, 11);
+    const float available = treasury - costs * static_cast<float>(13 - month);
+    if (full) {
+        const int32_t strategyTreasury = country->GetAIStrategy().GetTreasury();
+        const float goal = std::max(static_cast<float>(strategyTreasury), kMinimumSavingsGoal);
+        if (!m_budgetInitialised && !IsInDanger() && strategyTreasury > 0) {
+            m_king->SetSavings(0.9f * std::min(available, goal));
+        } else if (month == 0 && m_king->GetSavings() < goal && available > 0.0f && !IsInDanger()) {
+            m_king->SetSavings(m_king->GetSavings() + 0.25f * available);
+        }
+        m_budgetInitialised = true;
+    } else if (IsInDanger()) {
+        m_king->SetSavings(0.0f);
+    }
+    m_king->SetSpendable(available - m_king->GetSavings());
+}
+
+// --- the month's turn --------------------------------------------------------------------------
+
+void CCountryAI::MonthlyTurn() {
+    ++m_monthlyTurns;
+    const CCountry* country = CountryAICountry(m_tag);
+    const CGameState* game = GetGameState();
+    if (!country || country->GetNumOfProvinces() == 0 || !game || !game->IsInGame()) return;
+    if (GetCurrentGameDate().GetMonth() < kCountryAIFirstTradeMonth) return;
+    if (country->GetAIStrategy().ShouldMerchantsWait()) return;
+    const CAIAgent* builder = m_king ? m_king->GetMinister(AI_MINISTER_BUILDER) : nullptr;
+    if (builder && !builder->GetChildren().empty()) return;
+    CreateCenterOfTrade();
+}

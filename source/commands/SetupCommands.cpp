@@ -98,7 +98,12 @@ void CSetCountryControllerCommand::Execute() {
         for (const SPlayerInfo& entry : state->GetPlayers())
             if (entry.machineId != m_machineId && entry.tag == m_other) heldElsewhere = true;
         if (!heldElsewhere) {
-            state->SetCountryController(m_other, CONTROLLER_COMPUTER);
+            // In play the country left behind gets its opponent at once (on
+            // the authority); before the start the game's start makes them.
+            if (state->IsInGame())
+                state->SetAIControl(m_other);
+            else
+                state->SetCountryController(m_other, CONTROLLER_COMPUTER);
             LogLine(LOG_AI, "controlcommands", 2) << "AI will control " << m_other.GetName();
         }
     }
@@ -122,6 +127,9 @@ void CSetCountryControllerCommand::Execute() {
         LogLine(LOG_AI, "controlcommands", 6) << "Remote player will control " << m_country.GetName();
         state->SetCountryController(m_country, CONTROLLER_REMOTE_HUMAN);
     }
+    // The country's opponent stops: it would answer the human's offers and
+    // events.
+    state->StopAI(m_country);
     if (CLobbyInterface* lobby = FindLobby()) lobby->RefreshPlayerList(player);
 }
 

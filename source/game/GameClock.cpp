@@ -78,21 +78,32 @@ void CGameState::AdvanceTime(float seconds) {
     session->PostCommand(std::make_unique<CDailyTickCommand>(m_randomSeed, m_randomCount));
 }
 
+int32_t CGameState::RunOpponentTurns(std::deque<CCountryAI*>& queue, double sliceSeconds) {
+    if (queue.empty()) return 0;
+    // A slice of 0 or less runs one opponent, an unlimited one all of them;
+    // neither reads the clock.
+    const bool timed = sliceSeconds > 0.0 && sliceSeconds < kUnlimitedSliceSeconds;
+    CSystem* system = timed ? GetSystem() : nullptr;
+    const double start = system ? system->GetTime() : 0.0;
+    int32_t ran = 0;
+    do {
+        CCountryAI* opponent = queue.front();
+        queue.pop_front();
+        SetInSimulation(true);
+        opponent->DailyTurn();
+        SetInSimulation(false);
+        ++ran;
+        if (sliceSeconds <= 0.0) break;
+    } while (!queue.empty() && !(system && system->GetTime() - start > sliceSeconds));
+    return ran;
+}
+
 void CGameState::RunAISlice(double sliceSeconds) {
-    if (!m_opponentQueue.empty()) {
-        CSystem* system = GetSystem();
-        const double start = system ? system->GetTime() : 0.0;
-        do {
-            CCountryAI* opponent = m_opponentQueue.front();
-            m_opponentQueue.pop_front();
-            SetInSimulation(true);
-            opponent->DailyTurn();
-            SetInSimulation(false);
-        } while (!m_opponentQueue.empty() && !(system && system->GetTime() - start > sliceSeconds));
-    }
-    if (!m_opponentQueue.empty() || !m_outboxHeld) return;
+    RunOpponentTurns(m_opponentQueue, sliceSeconds);
     // The tick's opponents are done: what the authority posted since the
-    // tick goes out in the order posted.
+    // tick, or since the last flush while the session executed what it
+    // flushed, goes out in the order posted.
+    if (!m_opponentQueue.empty() || (!m_outboxHeld && m_outbox.empty())) return;
     m_outboxHeld = false;
     std::vector<std::unique_ptr<CCommand>> posted;
     posted.swap(m_outbox);
@@ -102,11 +113,17 @@ void CGameState::RunAISlice(double sliceSeconds) {
 }
 
 void CGameState::PostAuthorityCommand(std::unique_ptr<CCommand> command) {
-    if (m_outboxHeld) {
+    CSession* session = ClockSession(m_screen);
+    // While the session executes a command (a flushed order whose execution
+    // an opponent hears of) the post waits for the next slice as well: the
+    // next tick is held until it has gone out, so no frame timing decides
+    // on which day it runs.
+    if (m_outboxHeld || (session && session->IsExecuting() && session->IsAuthority())) {
+        m_outboxHeld = true;
         m_outbox.push_back(std::move(command));
         return;
     }
-    if (CSession* session = ClockSession(m_screen)) session->PostCommand(std::move(command));
+    if (session) session->PostCommand(std::move(command));
 }
 
 void CGameState::ClearOpponents() {

@@ -69,6 +69,19 @@ void CGameState::SetAIControl(const CCountryTag& country) {
     LogLine(LOG_AI, "gamestate", 1257) << "AI takes control or " << ControllerCountryName(country);
 }
 
+void CGameState::StopAI(const CCountryTag& country) {
+    if (!ControllersOnAuthority(m_screen)) return;
+    const auto found = std::find_if(m_opponents.begin(), m_opponents.end(), [&country](const std::unique_ptr<CCountryAI>& opponent) {
+        return opponent->GetTag().GetIndex() == country.GetIndex();
+    });
+    if (found == m_opponents.end()) return;
+    // Out of the queue first: nothing may run it once it is gone.
+    std::erase(m_opponentQueue, found->get());
+    std::unique_ptr<CCountryAI> stopped = std::move(*found);
+    m_opponents.erase(found);
+    stopped->Shutdown();
+}
+
 bool CGameState::HasAI(const CCountryTag& country) const {
     return std::any_of(m_opponents.begin(), m_opponents.end(),
                        [&country](const std::unique_ptr<CCountryAI>& opponent) { return opponent->GetTag() == country; });

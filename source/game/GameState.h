@@ -153,14 +153,31 @@ public:
     // call, the rest dropped); a held tick keeps the seconds gathered.
     void AdvanceTime(float seconds);
     float GetClockAccumulator() const { return m_clockAccumulator; }
+    // A slice of this length runs every queued opponent in one frame.
+    static constexpr double kUnlimitedSliceSeconds = 1e300;
     // Every frame, paused or not: queued opponents take their daily turns
-    // until the slice has passed (at least one runs); once the queue is
-    // empty, the outbox is posted in order.
-    void RunAISlice(double sliceSeconds = kOpponentSliceSeconds);
+    // until more than the slice's seconds of system time have passed since it
+    // began (checked after each, so at least one runs; a slice of 0 or less
+    // runs exactly one, kUnlimitedSliceSeconds all without reading the
+    // clock); once the queue is empty, the outbox is posted in order.
+    void RunAISlice(double sliceSeconds);
+    // The same with the game's slice setting.
+    void RunAISlice() { RunAISlice(m_aiSliceSeconds); }
+    // The slice's turns alone: takes opponents from the queue's head and
+    // runs their daily turns as RunAISlice does; answers how many ran.
+    static int32_t RunOpponentTurns(std::deque<CCountryAI*>& queue, double sliceSeconds);
+    // The slice the frames use (kOpponentSliceSeconds unless a test or tool
+    // sets another: one opponent a frame, or unlimited). The results never
+    // depend on it, only how many frames a day takes.
+    double GetAISliceSeconds() const { return m_aiSliceSeconds; }
+    void SetAISliceSeconds(double seconds) { m_aiSliceSeconds = seconds; }
     // A command of the authority's own game logic (debts, loans, the
     // opponents' orders): from a tick until the tick's opponents are done it
     // waits in the outbox, so the results never depend on how the turns fell
-    // into frames; otherwise it goes to the current screen's session.
+    // into frames; one posted while the session executes a command (an
+    // opponent hearing of what a flushed order did) waits there too and goes
+    // out with the next slice, the next tick held until then; otherwise it
+    // goes to the current screen's session.
     void PostAuthorityCommand(std::unique_ptr<CCommand> command);
     size_t GetOutboxSize() const { return m_outbox.size(); }
     bool IsOutboxHeld() const { return m_outboxHeld; }
@@ -212,6 +229,10 @@ public:
     // The subscriber lists of the game events the opponents' agents hear of
     // (empty wherever no agent exists).
     CAIEventLists& GetAIEventLists() { return *m_aiEventLists; }
+    // A human takes the country: on the authority its opponent leaves the
+    // queue, is shut down and deleted (nothing of it answers the country's
+    // offers or events any more). Nothing when it has none.
+    void StopAI(const CCountryTag& country);
     // Every opponent leaves the queue, then is shut down and deleted; the
     // outbox is dropped and the clock starts afresh (a reset's step: nothing
     // of a finished game may post into the next).
@@ -424,6 +445,7 @@ private:
     std::deque<CCountryAI*> m_opponentQueue;
     std::vector<std::unique_ptr<CCommand>> m_outbox;
     bool m_outboxHeld = false;
+    double m_aiSliceSeconds = kOpponentSliceSeconds;
     CGraphStatistics m_incomeStatistics;
     CGraphStatistics m_nationSizeStatistics;
     CGraphStatistics m_inflationStatistics;
