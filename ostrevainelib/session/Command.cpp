@@ -15,7 +15,8 @@ CCommand::CCommand(const CCommand& other)
       m_tickStamp(other.m_tickStamp),
       m_asynchronous(other.m_asynchronous),
       m_identity(other.m_identity),
-      m_machineId(other.m_machineId) {}
+      m_machineId(other.m_machineId),
+      m_marked(other.m_marked) {}
 
 CCommand::~CCommand() = default;
 

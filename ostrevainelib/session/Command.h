@@ -68,6 +68,12 @@ public:
     // The name of the reader the command was read from; empty when built here.
     const std::string& GetSourceName() const { return m_sourceName; }
 
+    // The poster's own mark, never written into a frame: the session it is
+    // posted to counts the marked commands by type, and those of them it
+    // refuses (CSession::GetMarkedCounts).
+    bool IsMarked() const { return m_marked; }
+    void SetMarked(bool marked) { m_marked = marked; }
+
 private:
     std::string m_sourceName;
     uint32_t m_targetHost = 0;
@@ -77,4 +83,5 @@ private:
     bool m_asynchronous;
     uint32_t m_identity = 0;
     int32_t m_machineId = 0;
+    bool m_marked = false;
 };

@@ -57,7 +57,7 @@ public:
     void AnnounceSuccessor(int32_t machineId, uint32_t address);
     int32_t GetSuccessorMachineId() const { return m_successorMachineId; }
     const SClientRecord* FindClientRecord(int32_t machineId) const;
-    uint32_t GetNextIdentity() const { return m_identityCounter + 1; }
+    uint32_t GetNextIdentity() const override { return m_identityCounter + 1; }
 
 private:
     void MakeTransportHost(uint32_t address, uint16_t port, int32_t peerCount, uint32_t incomingBandwidth,

@@ -28,7 +28,7 @@ public:
     int32_t GetSessionType() const override { return 3; }
 
     // The identity the next synchronous command gets (1 at first).
-    uint32_t GetNextIdentity() const { return m_nextIdentity; }
+    uint32_t GetNextIdentity() const override { return m_nextIdentity; }
 
 private:
     std::deque<std::unique_ptr<CCommand>> m_inbox;

@@ -67,6 +67,9 @@ public:
     virtual void Disconnect(int32_t timeoutMilliseconds);
     // Stamps, numbers and sends or queues the command; ownership passes.
     virtual void PostCommand(std::unique_ptr<CCommand> command) = 0;
+    // The identity the next ordered command posted here gets; 0 where the
+    // endpoint does not number them itself (a client's host does).
+    virtual uint32_t GetNextIdentity() const { return 0; }
     // Once per frame, before the session executes what was received.
     virtual void Update(bool takeover) = 0;
     // The type code a session of this endpoint answers to those who ask.

@@ -71,7 +71,7 @@ void CSession::Notify(int32_t event) {
 }
 
 void CSession::PostCommand(std::unique_ptr<CCommand> command) {
-    if (command) m_endpoint->PostCommand(std::move(command));
+    if (command) PostToEndpoint(std::move(command));
 }
 
 void CSession::LogRefusedCommand(const CCommand& command) {
@@ -120,7 +120,7 @@ void CSession::ExecuteOrdered(CCommand& command) {
     if (!asynchronous && identity != 0) m_lastIdentity = identity;
     if (!command.IsValid()) {
         KT7_LOG(LOG_RANDOM) << "Atempted to execute invalid order with token " << command.GetCommandType();
-        LogRefusedCommand(command);
+        RefuseOrdered(command);
         return;
     }
     if (IsRandomLogEnabled()) KT7_LOG(LOG_RANDOM) << "Executing command " << command.GetCommandType();
@@ -305,3 +305,38 @@ std::vector<CSessionConfiguration> CSession::GetDiscoveredGames() {
 }
 
 CSession* FindSession(const std::string& name) { return static_cast<CSession*>(FindObjectByName(name)); }
+
+// Kept below the rest: the Random lines' source lines above are part of the
+// random log that goldens hold.
+void CSession::PostToEndpoint(std::unique_ptr<CCommand> command) {
+    const uint32_t next = command->IsMarked() ? m_endpoint->GetNextIdentity() : 0;
+    const int32_t type = command->GetCommandType();
+    const bool asynchronous = command->IsTargetAsynchronous();
+    m_endpoint->PostCommand(std::move(command));
+    // Unmarked, or on a machine whose host numbers its commands (which has
+    // no opponents): nothing to count.
+    if (next == 0) return;
+    SMarkedCount& count = m_markedCounts[type];
+    ++count.posted;
+    if (asynchronous) return;
+    // An ordered command the endpoint gave no identity failed its test as
+    // it was posted.
+    if (m_endpoint->GetNextIdentity() == next)
+        ++count.refused;
+    else
+        m_markedPending.emplace_back(next, type);
+}
+
+bool CSession::TakeMarked(uint32_t identity) {
+    while (!m_markedPending.empty() && m_markedPending.front().first < identity) m_markedPending.pop_front();
+    if (m_markedPending.empty() || m_markedPending.front().first != identity) return false;
+    m_markedPending.pop_front();
+    return true;
+}
+
+void CSession::RefuseOrdered(const CCommand& command) {
+    LogRefusedCommand(command);
+    const uint32_t identity = command.GetIdentity();
+    if (!command.IsTargetAsynchronous() && identity != 0 && TakeMarked(identity))
+        ++m_markedCounts[command.GetCommandType()].refused;
+}

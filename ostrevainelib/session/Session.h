@@ -6,8 +6,10 @@
 // commands a joining machine replays to catch up, and the machines of a game.
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Blob.h"
@@ -84,6 +86,15 @@ public:
 
     // Hands the command to the endpoint; it executes when it comes back.
     void PostCommand(std::unique_ptr<CCommand> command);
+    // The marked commands (CCommand::SetMarked) posted here, by command type:
+    // how many were posted, and how many of them failed their validity test,
+    // when posted or when their turn to execute came. Counted only where this
+    // machine numbers the commands itself (a host or a local game).
+    struct SMarkedCount {
+        int64_t posted = 0;
+        int64_t refused = 0;
+    };
+    const std::map<int32_t, SMarkedCount>& GetMarkedCounts() const { return m_markedCounts; }
     // One Error line naming the keyword of a command refused by its validity
     // check, wherever it is refused (posting or execution), so that the log
     // lists every order the game turned down exactly once.
@@ -184,6 +195,13 @@ private:
     void RememberExecuted(uint32_t identity);
     bool WasExecuted(uint32_t identity) const;
     void ExecuteOrdered(CCommand& command);
+    // Hands the command to the endpoint, counting it when marked.
+    void PostToEndpoint(std::unique_ptr<CCommand> command);
+    // Whether the command of the identity was a marked one (forgetting the
+    // marked identities before it, which have had their turn).
+    bool TakeMarked(uint32_t identity);
+    // An ordered command refused at its turn: logged, and counted when marked.
+    void RefuseOrdered(const CCommand& command);
     // The early asynchronous commands of a joining machine, doubles skipped.
     void ExecuteEarlyAsyncCommands();
 
@@ -210,6 +228,10 @@ private:
     CVersion m_version;
     CVersion m_remoteVersion;
     std::deque<uint32_t> m_executedIdentities;
+    std::map<int32_t, SMarkedCount> m_markedCounts;
+    // The identities and types of the marked commands posted and not yet
+    // executed, in posting order.
+    std::deque<std::pair<uint32_t, int32_t>> m_markedPending;
     bool m_executing = false;
     uint32_t m_lastIdentity = 0;
     bool m_serverLost = false;

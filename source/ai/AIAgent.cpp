@@ -53,7 +53,7 @@ void AppendOnce(std::vector<T*>* list, T* item) {
 
 template <class TCommand, class... Args>
 void CAIAgent::Post(Args&&... args) {
-    if (CGameState* game = GetGameState()) game->PostAuthorityCommand(std::make_unique<TCommand>(std::forward<Args>(args)...));
+    if (CGameState* game = GetGameState()) game->PostOpponentCommand(std::make_unique<TCommand>(std::forward<Args>(args)...));
 }
 
 CAIAgent::CAIAgent(const CCountryTag& tag) : m_tag(tag) {}

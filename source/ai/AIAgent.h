@@ -9,7 +9,7 @@
 // none of them; the agents that hold them answer those operations.
 //
 // Agents act on the game only by posting commands through the game state's
-// outbox (CGameState::PostAuthorityCommand); they draw only from the game
+// outbox (CGameState::PostOpponentCommand); they draw only from the game
 // state's own generator for the opponents. They are never saved: a unit and
 // a province know their holder by a pointer of the running game only.
 #include <cstdint>

@@ -151,7 +151,7 @@ void CCountryAI::CheckMission(CCountry& country, const CKT7Date& today) const {
     // nothing to give up, so nothing is sent.
     CActiveMission& mission = country.GetActiveMission();
     if (!mission.HasMission() || !IsMissionOverdue(mission, today)) return;
-    if (CGameState* game = GetGameState()) game->PostAuthorityCommand(std::make_unique<CCancelMissionCommand>(m_tag));
+    if (CGameState* game = GetGameState()) game->PostOpponentCommand(std::make_unique<CCancelMissionCommand>(m_tag));
 }
 
 int32_t CCountryAI::ChooseAnswer(int32_t acceptance, int32_t draw) {
@@ -168,7 +168,8 @@ void CCountryAI::AnswerProposals(CCountry& country) const {
         if (!action->NeedsAnswer() || action->GetType() != 0) continue;
         const int32_t acceptance = action->GetAnswerAcceptance();
         action->SetType(ChooseAnswer(acceptance, game->GetAIRandom()));
-        game->PostAuthorityCommand(action->CreateCommand());
+        game->PostOpponentCommand(action->CreateCommand());
+        game->CountOpponentAnswer();
     }
     country.ClearPendingDiplomaticActions();
 }

@@ -268,3 +268,9 @@ void SetGameState(CGameState* state) {
 }
 
 CGameState* GetGameState() { return g_gameState; }
+
+void CGameState::PostOpponentCommand(std::unique_ptr<CCommand> command) {
+    if (!command) return;
+    command->SetMarked(true);
+    PostAuthorityCommand(std::move(command));
+}

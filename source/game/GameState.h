@@ -179,6 +179,12 @@ public:
     // out with the next slice, the next tick held until then; otherwise it
     // goes to the current screen's session.
     void PostAuthorityCommand(std::unique_ptr<CCommand> command);
+    // An order of a computer opponent: marked for the session's count of
+    // the opponents' commands, then posted as the authority's own.
+    void PostOpponentCommand(std::unique_ptr<CCommand> command);
+    // The proposals the opponents answered in this game (not saved).
+    int64_t GetOpponentAnswers() const { return m_opponentAnswers; }
+    void CountOpponentAnswer() { ++m_opponentAnswers; }
     size_t GetOutboxSize() const { return m_outbox.size(); }
     bool IsOutboxHeld() const { return m_outboxHeld; }
     // One game day: the date moves on, the carried random state is checked
@@ -446,6 +452,7 @@ private:
     std::vector<std::unique_ptr<CCommand>> m_outbox;
     bool m_outboxHeld = false;
     double m_aiSliceSeconds = kOpponentSliceSeconds;
+    int64_t m_opponentAnswers = 0;
     CGraphStatistics m_incomeStatistics;
     CGraphStatistics m_nationSizeStatistics;
     CGraphStatistics m_inflationStatistics;

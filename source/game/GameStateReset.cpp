@@ -95,6 +95,7 @@ void CGameState::Reset() {
     m_empire->Clear();
     ::SetEmperor(CCountryTag());
     ClearOpponents();
+    m_opponentAnswers = 0;
     m_incomeStatistics.Clear();
     m_nationSizeStatistics.Clear();
     m_inflationStatistics.Clear();

@@ -1,0 +1,126 @@
+// The session's count of marked commands (the computer opponents' orders on
+// the authority): posted by type, and refused whether the validity test
+// fails as the command is posted or when its turn to execute comes; unmarked
+// commands and machines that do not number the commands count nothing.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SessionTestCommands.h"
+#include "session/Command.h"
+#include "session/NetworkEndpoint.h"
+#include "session/Session.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+// Whether the switched commands are valid right now (the test turns it
+// between posting and execution).
+bool& MarkedCountSwitch() {
+    static bool on = true;
+    return on;
+}
+
+// Valid while the switch is on: its validity is the world's, not carried in
+// the frame.
+class CSwitchedCommand : public CCommand {
+public:
+    CSwitchedCommand() : CCommand(KW_VALUE) {}
+    bool IsValid() const override { return MarkedCountSwitch(); }
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override {
+        return std::make_unique<CSwitchedCommand>(*this);
+    }
+};
+
+// One post: a probe (always valid) or a switched command, marked or not,
+// with the switch as it stands when it is posted.
+struct SMarkedPost {
+    bool switched;
+    bool marked;
+    bool validWhenPosted;
+};
+
+// The posts go out as one batch (as the opponents' outbox is flushed) and
+// run in one update, with the switch as the case sets it then.
+struct SMarkedCase {
+    const char* name;
+    std::vector<SMarkedPost> posts;
+    bool validWhenExecuted;
+    // Per type: {posted, refused}.
+    std::map<int32_t, std::pair<int64_t, int64_t>> expected;
+};
+
+class MarkedCount : public ::testing::TestWithParam<SMarkedCase> {};
+
+TEST_P(MarkedCount, CountsMarkedPostsAndRefusals) {
+    const SMarkedCase& c = GetParam();
+    CRegisteredCommands registered;
+    RegisterCommand(std::make_unique<CSwitchedCommand>());
+    CLogCapture capture;
+    auto session = std::make_unique<CSession>("game", SESSION_MODE_LOCAL, nullptr);
+    for (const SMarkedPost& post : c.posts) {
+        MarkedCountSwitch() = post.validWhenPosted;
+        std::unique_ptr<CCommand> command;
+        if (post.switched)
+            command = std::make_unique<CSwitchedCommand>();
+        else
+            command = std::make_unique<CProbeCommand>(KW_NAME, "p");
+        command->SetMarked(post.marked);
+        session->PostCommand(std::move(command));
+    }
+    MarkedCountSwitch() = c.validWhenExecuted;
+    session->Update();
+    MarkedCountSwitch() = true;
+    std::map<int32_t, std::pair<int64_t, int64_t>> counted;
+    for (const auto& [type, count] : session->GetMarkedCounts()) counted[type] = {count.posted, count.refused};
+    EXPECT_EQ(counted, c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarkedCount,
+    ::testing::Values(
+        SMarkedCase{"valid throughout", {{true, true, true}, {false, true, true}}, true,
+                    {{KW_VALUE, {1, 0}}, {KW_NAME, {1, 0}}}},
+        SMarkedCase{"refused as posted", {{true, true, false}}, true, {{KW_VALUE, {1, 1}}}},
+        SMarkedCase{"refused when its turn came", {{true, true, true}}, false, {{KW_VALUE, {1, 1}}}},
+        // A command refused as posted takes no identity, so the next marked
+        // one is still matched to its own.
+        SMarkedCase{"refused as posted, then one refused at its turn", {{true, true, false}, {true, true, true}}, false,
+                    {{KW_VALUE, {2, 2}}}},
+        // The unmarked neighbours take identities between the marked ones.
+        SMarkedCase{"marked among unmarked",
+                    {{false, false, true}, {true, true, true}, {true, false, true}, {false, true, true}, {true, true, true}},
+                    false, {{KW_VALUE, {2, 2}}, {KW_NAME, {1, 0}}}},
+        SMarkedCase{"unmarked refusals are not counted", {{true, false, false}, {true, false, true}}, false, {}}),
+    [](const ::testing::TestParamInfo<SMarkedCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+// A machine whose commands its host numbers (a client) has no opponents
+// and counts nothing, even a marked command.
+class CUnnumberedEndpoint : public CNetworkEndpoint {
+public:
+    CUnnumberedEndpoint() : CNetworkEndpoint(nullptr, 0) {}
+    void PostCommand(std::unique_ptr<CCommand> command) override { m_posted.push_back(std::move(command)); }
+    void Update(bool) override {}
+    int32_t GetSessionType() const override { return 2; }
+    CCommandList m_posted;
+};
+
+TEST(MarkedCount, MachineThatDoesNotNumberCountsNothing) {
+    CRegisteredCommands registered;
+    auto session = std::make_unique<CSession>("game", SESSION_MODE_CLIENT, std::make_unique<CUnnumberedEndpoint>());
+    auto command = std::make_unique<CProbeCommand>(KW_NAME, "p");
+    command->SetMarked(true);
+    session->PostCommand(std::move(command));
+    EXPECT_TRUE(session->GetMarkedCounts().empty());
+}
+
+}  // namespace
