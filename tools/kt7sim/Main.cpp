@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
                   << "              [--days N: the run ends N days after the start, not after --months]\n"
                   << "              [--orders FILE: commands in text form under the date to post them]\n"
                   << "              [--hash-log FILE: date, state CRC-32, seed and draws after every daily tick]\n"
+                  << "              [--ai-dump FILE: each opponent's agents, holdings and requests monthly]\n"
+                  << "              [--ai-slice SECONDS|one|unlimited: the opponents' turns a frame runs]\n"
                   << "              [--host PORT (0: a free one) --players N | --join ADDRESS:PORT]\n"
                   << "              [--transfer-port PORT: the host's --load goes to its joiners over this TCP port]\n"
                   << "              [--before SEED:MONTHS: a plain game played first in the same run, repeatable]\n"

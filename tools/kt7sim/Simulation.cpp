@@ -12,7 +12,9 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -337,6 +339,27 @@ bool ReadEarlierGame(std::string_view text, std::vector<SSimulationOptions::SEar
     return true;
 }
 
+// "one", "unlimited" or a number of seconds, not negative.
+bool ReadSimulationAISlice(std::string_view text, std::optional<double>& slice, std::string& error) {
+    if (text == "one") {
+        // Any time passed exceeds it: the slice stops after each opponent.
+        slice = -1.0;
+        return true;
+    }
+    if (text == "unlimited") {
+        slice = std::numeric_limits<double>::infinity();
+        return true;
+    }
+    double seconds = 0.0;
+    const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (code != std::errc() || end != text.data() + text.size() || !(seconds >= 0.0)) {
+        error = "--ai-slice needs seconds, one or unlimited, not " + std::string(text);
+        return false;
+    }
+    slice = seconds;
+    return true;
+}
+
 }  // namespace
 
 bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOptions& options, std::string& dump,
@@ -391,6 +414,8 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         else if (key == "--debug-log") options.debugLog = value;
         else if (key == "--orders") options.orders = value;
         else if (key == "--hash-log") options.hashLog = value;
+        else if (key == "--ai-dump") options.aiDump = value;
+        else if (key == "--ai-slice") { if (!ReadSimulationAISlice(value, options.aiSlice, error)) return false; }
         else if (key == "--host") { if (!count(value, options.hostPort)) return false; }
         else if (key == "--join") options.join = value;
         else if (key == "--players") { if (!count(value, options.players)) return false; }
@@ -426,8 +451,8 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         return false;
     }
     if (dump.empty() && options.save.empty() && options.resave.empty() && options.events.empty() &&
-        options.script.out.empty() && options.hashLog.empty()) {
-        error = "--dump, --save, --resave, --events, --hash-log or --out is needed";
+        options.script.out.empty() && options.hashLog.empty() && options.aiDump.empty()) {
+        error = "--dump, --save, --resave, --events, --hash-log, --ai-dump or --out is needed";
         return false;
     }
     if (options.months < 0) {
@@ -517,6 +542,7 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     m_state->screen.SetSession(m_state->session.get());
     game.SetCurrentScreen(&m_state->screen);
     SetSession(m_state->session.get());
+    if (options.aiSlice) game.SetOpponentSlice(*options.aiSlice);
     if (!StartSimPlay(options, error)) {
         Stop();
         return false;
@@ -656,7 +682,7 @@ bool CEconomySimulation::RunDay() {
     ++m_state->ownCommands;
     game.AdvanceTime(CGameState::GetDayLength(game.GetGameSpeed()));
     session.Update();
-    while (!game.GetOpponentQueue().empty() || game.IsOutboxHeld()) {
+    while (!game.GetOpponentQueue().empty() || game.IsOutboxHeld() || game.GetOutboxSize() > 0) {
         game.RunAISlice();
         session.Update();
     }

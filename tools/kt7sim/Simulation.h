@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -73,6 +74,13 @@ struct SSimulationOptions {
     std::string orders;
     // The hash log (HashLog.h): a line per executed daily tick. Empty: none.
     std::string hashLog;
+    // The opponents' view (AIDump.h), written on each month's first day once
+    // its opponents are done and what they posted has run. Empty: none.
+    std::string aiDump;
+    // "--ai-slice SECONDS|one|unlimited": the real seconds of the opponents'
+    // turns a frame runs (one: one opponent a frame, unlimited: all at once);
+    // unset: the game's own slice.
+    std::optional<double> aiSlice;
     // A networked game: hosted on the loopback port (0: a free one, printed)
     // and started once `players` players hold countries, or joined at
     // "ADDRESS:PORT". The simulation's own monthly constructions, which no

@@ -3,6 +3,7 @@
 #include "kt7sim/Simulation.h"
 #include "kt7sim/SimulationSetUp.h"
 
+#include "kt7sim/AIDump.h"
 #include "kt7sim/EventLog.h"
 #include "kt7sim/HashLog.h"
 #include "kt7sim/ScriptEffectCases.h"
@@ -34,8 +35,9 @@ namespace {
 
 class CSimulationWatcher : public CHeadlessGameWatcher {
 public:
-    CSimulationWatcher(const SSimulationOptions& options, std::ostream& out, CSimSaveTransfer* saveTransfer)
-        : m_options(options), m_out(out), m_saveTransfer(saveTransfer) {}
+    CSimulationWatcher(const SSimulationOptions& options, std::ostream& out, CSimSaveTransfer* saveTransfer,
+                       std::ostream* progress)
+        : m_options(options), m_out(out), m_saveTransfer(saveTransfer), m_progress(progress) {}
     ~CSimulationWatcher() override {
         CloseEvents();
         CloseHashLog();
@@ -122,6 +124,11 @@ public:
         }
         if (m_options.months > 0 || m_options.days > 0) DumpSimulationStrategies(m_out);
         PostOrders(state.GetCurrentDate());
+        if (m_options.aiSlice) state.SetOpponentSlice(*m_options.aiSlice);
+        if (!m_options.aiDump.empty()) {
+            m_aiDumpFile.open(m_options.aiDump, std::ios::binary);
+            if (!m_aiDumpFile) return "cannot write " + m_options.aiDump;
+        }
         if (!m_options.hashLog.empty()) {
             m_hashFile.open(m_options.hashLog, std::ios::binary);
             if (!m_hashFile) return "cannot write " + m_options.hashLog;
@@ -152,12 +159,20 @@ public:
             RunSimulationConstructions();
         }
         DumpSimulationMonth(m_out, NextIdentity() - m_firstIdentity - m_days - m_ordersPosted);
+        // The month's first day is settled: its opponents are done and what
+        // they posted has run, however the turns fell into frames.
+        if (m_aiDumpFile.is_open()) {
+            WriteSimulationAIDump(m_aiDumpFile, state);
+            if (!m_aiDumpFile && fault.empty()) fault = "cannot write " + m_options.aiDump;
+        }
         return fault;
     }
 
-    void Ended(CGameState&) override {
+    void Ended(CGameState& state) override {
         CloseEvents();
         CloseHashLog();
+        if (m_aiDumpFile.is_open()) m_aiDumpFile.close();
+        if (m_progress) WriteSimulationAITally(*m_progress, state, m_session);
     }
 
     bool WantsFinalSave() const override { return !m_options.save.empty(); }
@@ -209,6 +224,8 @@ private:
     CGameState* m_hashState = nullptr;
     int64_t m_ordersPosted = 0;
     CSimSaveTransfer* m_saveTransfer = nullptr;
+    std::ostream* m_progress = nullptr;
+    std::ofstream m_aiDumpFile;
 };
 
 }  // namespace
@@ -219,7 +236,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     // takes its own --load, --save and --debug-log so).
     std::error_code code;
     for (std::string* file : {&options.events, &options.script.script, &options.script.out, &options.resave, &options.orders,
-                              &options.hashLog})
+                              &options.hashLog, &options.aiDump})
         if (!file->empty()) *file = std::filesystem::absolute(*file, code).string();
 
     // A host hands its save to the joiners, which load the same bytes; the
@@ -232,7 +249,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
 
     // The history's loads, as the program's entry installs them.
     InstallHistoryLoads();
-    CSimulationWatcher watcher(options, out, saveTransfer.get());
+    CSimulationWatcher watcher(options, out, saveTransfer.get(), progress);
     SProgramOptions program;
     program.commandLine = "kt7sim";
     program.headless = true;

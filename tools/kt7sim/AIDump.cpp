@@ -1,0 +1,151 @@
+#include "kt7sim/AIDump.h"
+
+#include <cstdio>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/AIAgent.h"
+#include "ai/AIKing.h"
+#include "ai/AIPlan.h"
+#include "ai/AIRequest.h"
+#include "ai/AIRequestBook.h"
+#include "ai/CountryAI.h"
+#include "data/Token.h"
+#include "game/GameState.h"
+#include "map/Province.h"
+#include "military/Unit.h"
+#include "session/Session.h"
+
+namespace {
+
+constexpr const char* kAIDumpKindNames[AI_RESOURCE_KIND_COUNT] = {"manpower", "colonists", "diplomats", "merchants",
+                                                                   "armies",   "fleets",    "barracks",  "ports"};
+
+std::string AIDumpAmount(float amount) {
+    char text[48];
+    std::snprintf(text, sizeof(text), "%.3f", static_cast<double>(amount));
+    return text;
+}
+
+void AIDumpIndent(std::ostream& out, int depth) {
+    for (int i = 0; i < depth; ++i) out << "  ";
+}
+
+// "armies 3.17 3.20": the units' ids in the holder's order; nothing for none.
+void AIDumpUnits(std::ostream& out, const char* label, const std::vector<CUnit*>* units, int depth) {
+    if (!units || units->empty()) return;
+    AIDumpIndent(out, depth);
+    out << label;
+    for (const CUnit* unit : *units) out << ' ' << unit->GetId().GetType() << '.' << unit->GetId().GetNumber();
+    out << "\n";
+}
+
+void AIDumpProvinces(std::ostream& out, const char* label, const std::vector<CProvince*>* provinces, int depth) {
+    if (!provinces || provinces->empty()) return;
+    AIDumpIndent(out, depth);
+    out << label;
+    for (const CProvince* province : *provinces) out << ' ' << province->GetId();
+    out << "\n";
+}
+
+// The agent's kind as the tree shows it.
+const char* AIDumpKind(const CAIAgent& agent) {
+    if (agent.IsKing()) return "king";
+    if (agent.IsPlan()) return "plan";
+    if (agent.IsAdmiral()) return "admiral";
+    if (agent.IsFront()) return "front";
+    if (agent.IsMinister()) return "minister";
+    return "agent";
+}
+
+void AIDumpChildren(std::ostream& out, const CAIAgent& agent, int depth) {
+    for (CAIAgent* child : agent.GetChildren()) WriteSimulationAIAgent(out, *child, depth);
+}
+
+}  // namespace
+
+void WriteSimulationAIDump(std::ostream& out, const CGameState& state) {
+    out << "ai " << state.GetCurrentDate().ToString() << " opponents " << state.GetOpponents().size() << "\n";
+    for (const std::unique_ptr<CCountryAI>& opponent : state.GetOpponents()) WriteSimulationAIOpponent(out, *opponent);
+}
+
+void WriteSimulationAIOpponent(std::ostream& out, const CCountryAI& opponent) {
+    out << "opponent " << opponent.GetTag().GetText() << "\n";
+    CAIAgent* root = opponent.GetKing();
+    if (!root) {
+        out << "  no king\n";
+        return;
+    }
+    if (auto* king = dynamic_cast<CAIKing*>(root)) {
+        WriteSimulationAIKing(out, *king);
+        return;
+    }
+    WriteSimulationAIAgent(out, *root, 1);
+}
+
+void WriteSimulationAIKing(std::ostream& out, CAIKing& king) {
+    out << "  king #" << king.GetNumber() << (king.IsStarted() ? "" : " unstarted") << " spendable "
+        << AIDumpAmount(king.GetSpendable()) << " savings " << AIDumpAmount(king.GetSavings()) << " manpower "
+        << AIDumpAmount(king.GetManpower()) << " colonists " << AIDumpAmount(king.GetColonists()) << " diplomats "
+        << AIDumpAmount(king.GetDiplomats()) << " merchants " << AIDumpAmount(king.GetMerchants()) << "\n";
+    AIDumpUnits(out, "armies", king.GetArmies(), 2);
+    AIDumpUnits(out, "navies", king.GetNavies(), 2);
+    // Barracks and ports are both answered from the king's one list.
+    AIDumpProvinces(out, "provinces", &king.GetProvinces(), 2);
+    WriteSimulationAIRequests(out, king.GetRequestBook(), 2);
+    AIDumpChildren(out, king, 2);
+}
+
+void WriteSimulationAIAgent(std::ostream& out, CAIAgent& agent, int depth) {
+    AIDumpIndent(out, depth);
+    out << AIDumpKind(agent) << ' ' << agent.GetName() << " #" << agent.GetNumber();
+    if (const CAIPlan* plan = agent.AsPlan()) out << " priority " << AIDumpAmount(plan->GetPriority());
+    if (!agent.IsStarted()) out << " unstarted";
+    if (agent.HasFailed()) out << " failed";
+    if (agent.HasSucceeded()) out << " succeeded";
+    out << "\n";
+    AIDumpUnits(out, "armies", agent.GetArmies(), depth + 1);
+    AIDumpUnits(out, "navies", agent.GetNavies(), depth + 1);
+    AIDumpProvinces(out, "barracks", agent.GetBarrackProvinces(), depth + 1);
+    // An agent answering both from one list shows it once.
+    if (agent.GetPortProvinces() != agent.GetBarrackProvinces())
+        AIDumpProvinces(out, "ports", agent.GetPortProvinces(), depth + 1);
+    AIDumpChildren(out, agent, depth + 1);
+}
+
+void WriteSimulationAIRequests(std::ostream& out, const CAIRequestBook& book, int depth) {
+    for (int32_t kind = 0; kind < AI_RESOURCE_KIND_COUNT; ++kind) {
+        const std::list<CAIRequest*>& queue = book.GetQueue(kind);
+        if (queue.empty()) continue;
+        AIDumpIndent(out, depth);
+        out << "requests " << kAIDumpKindNames[kind];
+        for (const CAIRequest* request : queue) {
+            const CAIPlan* owner = request->GetOwner();
+            out << ' ' << (owner ? owner->GetName() + "#" + std::to_string(owner->GetNumber()) : std::string("-"))
+                << ' ' << AIDumpAmount(request->GetAmount());
+        }
+        out << "\n";
+    }
+}
+
+void WriteSimulationAITally(std::ostream& out, const CGameState& state, const CSession* session) {
+    out << "opponents " << state.GetOpponents().size() << " proposals answered " << state.GetOpponentAnswers() << "\n";
+    // By the command's keyword, in name order.
+    std::map<std::string, CSession::SMarkedCount> byName;
+    int64_t posted = 0;
+    int64_t refused = 0;
+    if (session)
+        for (const auto& [type, count] : session->GetMarkedCounts()) {
+            CSession::SMarkedCount& entry = byName[GetTokenText(type)];
+            entry.posted += count.posted;
+            entry.refused += count.refused;
+            posted += count.posted;
+            refused += count.refused;
+        }
+    out << "opponent commands posted " << posted << " refused " << refused << "\n";
+    for (const auto& [name, count] : byName)
+        out << "  " << name << " posted " << count.posted << " refused " << count.refused << "\n";
+}
