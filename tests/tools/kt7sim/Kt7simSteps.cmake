@@ -35,6 +35,29 @@ function(kt7sim_run name)
   endif()
 endfunction()
 
+# KT7SIM run in WORK as kt7sim_run, its standard output kept in OUT.
+function(kt7sim_run_output name out)
+  execute_process(COMMAND ${KT7SIM} ${ARGN} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_VARIABLE said
+                  ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kt7sim (${name}) exited with ${code}\n${errors}")
+  endif()
+  set(${out} "${said}" PARENT_SCOPE)
+endfunction()
+
+# The closing lines kt7sim printed about the opponents (from "opponents N"
+# to the last command type) in OUT, and N in COUNT.
+function(kt7sim_opponent_tally said out count)
+  string(REGEX MATCH "opponents [0-9]+ proposals answered [0-9]+\nopponent commands posted [0-9]+ refused [0-9]+\n(  [^\n]+\n)*"
+         tally "${said}")
+  if(tally STREQUAL "")
+    message(FATAL_ERROR "kt7sim printed no tally of the opponents:\n${said}")
+  endif()
+  string(REGEX REPLACE "^opponents ([0-9]+) .*" "\\1" number "${tally}")
+  set(${out} "${tally}" PARENT_SCOPE)
+  set(${count} ${number} PARENT_SCOPE)
+endfunction()
+
 # Two files of WORK hold the same bytes, and the first is not empty. A
 # fourth argument: a regular expression of what both leave out of the
 # comparison.

@@ -57,3 +57,36 @@ finish_in_step() {
     [ "$lines" -eq "$1" ] || fail "the host's hash log holds $lines lines, not $1"
     cmp -s host.hash client.hash || fail "the hash logs differ: $(diff host.hash client.hash | head -n 4)"
 }
+
+# A text save less what each machine holds for itself, as the hash log
+# leaves it out: the top level's player and id rows, and in every country's
+# block its pending diplomatic actions and slider locks.
+strip_local() {
+    awk '
+        BEGIN {
+            n = split("royal_marriage declarewar requestpeace allianceaction embargoaction tradeagreementaction " \
+                      "annexationaction vassalaction guaranteeaction warningaction milaccess offermilaccess " \
+                      "insultaction giftaction claimaction callaction offerloan warsubsidy sellprov open_market " \
+                      "call_crusade_action excommunicate_action slider_locks", keys, " ")
+            for (i = 1; i <= n; i++) machine[keys[i]] = 1
+        }
+        { sub(/\r$/, "") }
+        # A left-out block ends where its braces close (a list closes on
+        # the line of its items).
+        depth > 0 { line = $0; depth += gsub(/\{/, "", line) - gsub(/\}/, "", line); next }
+        /^player=/ { next }
+        /^id=\{$/ { depth = 1; next }
+        /^[A-Z][A-Z][A-Z]=\{$/ { country = 1; print; next }
+        /^[^ ]/ { country = 0 }
+        country && /^    [a-z_]+=/ {
+            key = substr($0, 5)
+            sub(/=.*/, "", key)
+            if (key in machine) {
+                line = $0
+                depth = gsub(/\{/, "", line) - gsub(/\}/, "", line)
+                next
+            }
+        }
+        { print }
+    ' "$1"
+}

@@ -8,7 +8,9 @@
 # stay the host's human country. A third process joining once the game runs
 # must be dropped by the host and end by itself, failing, while the two go
 # on in step. The two saves must hold the same computed strategy for every
-# country. Every process ends by itself (its day count, the timeout).
+# country, and be the same but for what each machine holds for itself (the
+# player, the id rows, pending diplomatic actions and slider locks). Every
+# process ends by itself (its day count, the timeout).
 # usage: TwoProcesses.sh KT7SIM DATA WORK ORDERS DAYS
 set -u
 kt7sim=$1 data=$2 work=$3 orders=$4 days=$5
@@ -66,6 +68,12 @@ done
 cmp -s host.ai client.ai || fail "the strategy blocks differ: $(diff host.ai client.ai | head -n 4)"
 grep -q "personality=\(military\|capital\|diplomacy\|colonial\)\|threat={\|rival={" host.ai ||
     fail "no strategy was worked out: $(head -n 20 host.ai)"
+
+# The whole game is one on both machines, the computer-run countries' part
+# of it included.
+for side in host client; do strip_local "$side.kt7" >"$side.shared"; done
+[ -s host.shared ] || fail "the host's save is empty"
+cmp -s host.shared client.shared || fail "the saves differ: $(diff host.shared client.shared | head -n 6)"
 
 lost=$(grep -c "COMMAND LOST!" host-debug.log)
 [ "$lost" -eq "$forged" ] || fail "the host refused $lost orders, not $forged: $(grep "COMMAND LOST!" host-debug.log)"
