@@ -1,9 +1,12 @@
 // kt7headlessbench: the whole program, kt7game --headless, in this process:
 // twenty game years of the default world (the sample world's data with the
 // default generated map and history) and of the full-size generated world
-// with 250 countries, reporting game days per real second, the seconds from
-// the program's start to the first day's tick and the whole run's seconds;
-// and on the full-size world the final save's and a load's milliseconds.
+// with 250 countries, every country computer-run, reporting game days per
+// real second, the seconds from the program's start to the first day's tick,
+// the whole run's seconds and the opponents' commands per day; the same
+// without opponents (the *NoOpponents runs: the difference of the two runs'
+// seconds per day is what the opponents cost); and on the full-size world
+// the final save's and a load's milliseconds.
 // Build Release to measure:
 //   kt7headlessbench --benchmark_filter=Headless
 // Each world is made afresh below the system's temporary folder and removed
@@ -16,9 +19,11 @@
 #include <vector>
 
 #include "SimBenchWorld.h"
+#include "game/GameState.h"
 #include "ingame/HeadlessGame.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
+#include "session/Session.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +38,31 @@ std::string HeadlessBenchDate(int32_t years, const char* monthDay) {
     return std::to_string(HeadlessBenchYear() + years) + monthDay;
 }
 
+// Takes the opponents out at the start when asked, and counts the commands
+// the opponents posted by the end.
+class CHeadlessBenchWatcher : public CHeadlessGameWatcher {
+public:
+    explicit CHeadlessBenchWatcher(bool opponents) : m_opponents(opponents) {}
+    void PostSetUp(CSession& session) override { m_session = &session; }
+    std::string Started(CGameState& state, CKT7Date&) override {
+        if (!m_opponents) state.ClearOpponents();
+        return {};
+    }
+    void Ended(CGameState&) override {
+        if (!m_session) return;
+        for (const auto& [type, count] : m_session->GetMarkedCounts()) m_posted += count.posted;
+    }
+    int64_t GetPosted() const { return m_posted; }
+
+private:
+    bool m_opponents;
+    CSession* m_session = nullptr;
+    int64_t m_posted = 0;
+};
+
 // One kt7game --headless run with the arguments; the exit code.
-int RunHeadlessBenchGame(const fs::path& world, const std::vector<std::string>& arguments, SHeadlessGameResult& result) {
+int RunHeadlessBenchGame(const fs::path& world, const std::vector<std::string>& arguments, SHeadlessGameResult& result,
+                         CHeadlessGameWatcher* watcher = nullptr) {
     std::vector<const char*> argv = {"kt7game", "--headless", "--world"};
     const std::string folder = world.string();
     argv.push_back(folder.c_str());
@@ -45,6 +73,7 @@ int RunHeadlessBenchGame(const fs::path& world, const std::vector<std::string>& 
     options.measureCpuSpeed = [] { return 1000; };
     options.showMessageBoxes = false;
     options.headlessResult = &result;
+    options.headlessWatcher = watcher;
     std::ostringstream progress;
     std::ostringstream debug;
     const fs::path started = fs::current_path();
@@ -55,19 +84,22 @@ int RunHeadlessBenchGame(const fs::path& world, const std::vector<std::string>& 
     return code;
 }
 
-void HeadlessTwentyYears(benchmark::State& state, const std::string& preset) {
-    const fs::path folder = fs::temp_directory_path() / ("kt7headlessbench-" + preset);
+void HeadlessTwentyYears(benchmark::State& state, const std::string& preset, bool opponents = true) {
+    const fs::path folder = fs::temp_directory_path() / ("kt7headlessbench-" + preset + (opponents ? "" : "-alone"));
     std::string error;
     if (!MakeSimulationBenchWorld(KT7_HEADLESSBENCH_DATA, preset, folder, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     SHeadlessGameResult result;
+    CHeadlessBenchWatcher watcher(opponents);
     for (auto _ : state) {
-        if (RunHeadlessBenchGame(folder, {"--seed", "1", "--until", HeadlessBenchDate(20, ".4.1")}, result) != 0)
+        if (RunHeadlessBenchGame(folder, {"--seed", "1", "--until", HeadlessBenchDate(20, ".4.1")}, result, &watcher) != 0)
             state.SkipWithError("kt7game --headless failed");
     }
     state.counters["days"] = static_cast<double>(result.days);
+    state.counters["ai_commands_per_day"] =
+        result.days > 0 ? static_cast<double>(watcher.GetPosted()) / static_cast<double>(result.days) : 0;
     state.counters["days_per_s"] = result.wallSeconds > 0 ? static_cast<double>(result.days) / result.wallSeconds : 0;
     state.counters["first_tick_s"] = result.firstTickSeconds;
     state.counters["game_s"] = result.wallSeconds;
@@ -77,6 +109,8 @@ void HeadlessTwentyYears(benchmark::State& state, const std::string& preset) {
 
 void HeadlessDefault(benchmark::State& state) { HeadlessTwentyYears(state, "default"); }
 void HeadlessFull(benchmark::State& state) { HeadlessTwentyYears(state, "full"); }
+void HeadlessDefaultNoOpponents(benchmark::State& state) { HeadlessTwentyYears(state, "default", false); }
+void HeadlessFullNoOpponents(benchmark::State& state) { HeadlessTwentyYears(state, "full", false); }
 
 // The full-size world's save after a year written at the end of a run, then
 // read by a second run that starts from it.
@@ -106,6 +140,8 @@ void HeadlessFullSaveAndLoad(benchmark::State& state) {
 
 BENCHMARK(HeadlessDefault)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessFull)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(HeadlessDefaultNoOpponents)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(HeadlessFullNoOpponents)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessFullSaveAndLoad)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();
