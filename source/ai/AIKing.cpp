@@ -51,7 +51,7 @@ CProvince* KingProvince(int32_t id) {
 
 template <class TCommand, class... Args>
 void KingPost(Args&&... args) {
-    if (CGameState* game = GetGameState()) game->PostAuthorityCommand(std::make_unique<TCommand>(std::forward<Args>(args)...));
+    if (CGameState* game = GetGameState()) game->PostOpponentCommand(std::make_unique<TCommand>(std::forward<Args>(args)...));
 }
 
 template <class T>

@@ -52,7 +52,7 @@ bool CAITransportMinister::AddArmy(CUnit& army) {
     if (!IsStarted()) return false;
     if (std::find(m_armies.begin(), m_armies.end(), &army) != m_armies.end()) return true;
     if (army.IsMoving() && !army.IsRetreating())
-        if (CGameState* game = GetGameState()) game->PostAuthorityCommand(std::make_unique<CCancelMovementCommand>(army));
+        if (CGameState* game = GetGameState()) game->PostOpponentCommand(std::make_unique<CCancelMovementCommand>(army));
     TakeUnit(army);
     return true;
 }

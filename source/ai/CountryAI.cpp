@@ -138,11 +138,11 @@ void CCountryAI::UpdateWarTaxes(const CCountry& country) const {
 }
 
 void CCountryAI::TakeWarTaxes() const {
-    if (CGameState* game = GetGameState()) game->PostAuthorityCommand(std::make_unique<CTakeWartaxesCommand>(m_tag, true));
+    if (CGameState* game = GetGameState()) game->PostOpponentCommand(std::make_unique<CTakeWartaxesCommand>(m_tag, true));
 }
 
 void CCountryAI::StopWarTaxes() const {
-    if (CGameState* game = GetGameState()) game->PostAuthorityCommand(std::make_unique<CTakeWartaxesCommand>(m_tag, false));
+    if (CGameState* game = GetGameState()) game->PostOpponentCommand(std::make_unique<CTakeWartaxesCommand>(m_tag, false));
 }
 
 void CCountryAI::CheckMission(CCountry& country, const CKT7Date& today) const {

@@ -164,6 +164,20 @@ void CGameState::ChangeTag(const CCountryTag& from, const CCountryTag& to) {
     const bool humanInvolved =
         GetCountryController(from) != CONTROLLER_COMPUTER || GetCountryController(to) != CONTROLLER_COMPUTER;
 
+    // The authority's opponents of both sides end before the countries
+    // change places: their agents hold the units and provinces each side
+    // holds now, and a tree left standing would name the other country's
+    // units afterwards. Each keeps its place in the list for its successor.
+    std::vector<size_t> endedOpponents;
+    for (size_t i = 0; i < m_opponents.size(); ++i) {
+        CCountryAI* opponent = m_opponents[i].get();
+        if (!(opponent->GetTag() == from) && !(opponent->GetTag() == to)) continue;
+        m_opponentQueue.erase(std::remove(m_opponentQueue.begin(), m_opponentQueue.end(), opponent),
+                              m_opponentQueue.end());
+        opponent->Shutdown();
+        endedOpponents.push_back(i);
+    }
+
     table.SwapCountries(from, to);
     CCountry& moved = *table.GetCountry(to);
     CCountry& left = *table.GetCountry(from);
@@ -198,32 +212,33 @@ void CGameState::ChangeTag(const CCountryTag& from, const CCountryTag& to) {
     // the new tag's player, should it have one, to the old. The controllers
     // (each machine's own local or remote mark) and this machine's player
     // tag change places with them.
-    if (!humanInvolved) return;
-    for (SPlayerInfo& player : m_players) player.tag = TagChangeFollower(player.tag, from, to);
-    m_playersChanged = true;
-    const size_t last = static_cast<size_t>(std::max(from.GetIndex(), to.GetIndex()));
-    if (m_controllers.size() <= last) m_controllers.resize(last + 1, CONTROLLER_COMPUTER);
-    std::swap(m_controllers[static_cast<size_t>(from.GetIndex())], m_controllers[static_cast<size_t>(to.GetIndex())]);
-    if (m_playerTag.IsValid()) m_playerTag = TagChangeFollower(m_playerTag, from, to);
+    if (humanInvolved) {
+        for (SPlayerInfo& player : m_players) player.tag = TagChangeFollower(player.tag, from, to);
+        m_playersChanged = true;
+        const size_t last = static_cast<size_t>(std::max(from.GetIndex(), to.GetIndex()));
+        if (m_controllers.size() <= last) m_controllers.resize(last + 1, CONTROLLER_COMPUTER);
+        std::swap(m_controllers[static_cast<size_t>(from.GetIndex())], m_controllers[static_cast<size_t>(to.GetIndex())]);
+        if (m_playerTag.IsValid()) m_playerTag = TagChangeFollower(m_playerTag, from, to);
+    }
 
-    // The authority's opponents: none for a side a human now holds, one for
-    // a side the computer now runs that has none (a fresh one for the
-    // country a human left).
+    // Each side the computer now runs gets a fresh opponent, in an ended
+    // one's place where there is one (a side a human now holds gets none).
     CSession* session = m_screen ? m_screen->GetSession() : nullptr;
     if (session && !session->IsAuthority()) return;
-    std::vector<std::unique_ptr<CCountryAI>> kept;
-    for (std::unique_ptr<CCountryAI>& opponent : m_opponents) {
-        const CCountryTag& tag = opponent->GetTag();
-        if ((tag == from || tag == to) && GetCountryController(tag) != CONTROLLER_COMPUTER) {
-            m_opponentQueue.erase(std::remove(m_opponentQueue.begin(), m_opponentQueue.end(), opponent.get()),
-                                  m_opponentQueue.end());
-            opponent->Shutdown();
+    std::vector<CCountryTag> wanted;
+    for (const CCountryTag& tag : {from, to})
+        if (GetCountryController(tag) == CONTROLLER_COMPUTER) wanted.push_back(tag);
+    for (size_t i = endedOpponents.size(); i-- > 0;) {
+        const size_t place = endedOpponents[i];
+        const CCountryTag tag = m_opponents[place]->GetTag();
+        const auto it = std::find(wanted.begin(), wanted.end(), tag);
+        if (it == wanted.end()) {
+            m_opponents.erase(m_opponents.begin() + static_cast<std::ptrdiff_t>(place));
             continue;
         }
-        kept.push_back(std::move(opponent));
+        m_opponents[place] = std::make_unique<CCountryAI>(tag);
+        wanted.erase(it);
     }
-    m_opponents = std::move(kept);
-    for (const CCountryTag& tag : {from, to})
-        if (GetCountryController(tag) == CONTROLLER_COMPUTER && !HasAI(tag))
-            m_opponents.push_back(std::make_unique<CCountryAI>(tag));
+    for (const CCountryTag& tag : wanted)
+        if (!HasAI(tag)) m_opponents.push_back(std::make_unique<CCountryAI>(tag));
 }

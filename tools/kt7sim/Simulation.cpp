@@ -542,7 +542,7 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     m_state->screen.SetSession(m_state->session.get());
     game.SetCurrentScreen(&m_state->screen);
     SetSession(m_state->session.get());
-    if (options.aiSlice) game.SetOpponentSlice(*options.aiSlice);
+    if (options.aiSlice) game.SetAISliceSeconds(*options.aiSlice);
     if (!StartSimPlay(options, error)) {
         Stop();
         return false;

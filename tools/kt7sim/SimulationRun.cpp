@@ -124,7 +124,7 @@ public:
         }
         if (m_options.months > 0 || m_options.days > 0) DumpSimulationStrategies(m_out);
         PostOrders(state.GetCurrentDate());
-        if (m_options.aiSlice) state.SetOpponentSlice(*m_options.aiSlice);
+        if (m_options.aiSlice) state.SetAISliceSeconds(*m_options.aiSlice);
         if (!m_options.aiDump.empty()) {
             m_aiDumpFile.open(m_options.aiDump, std::ios::binary);
             if (!m_aiDumpFile) return "cannot write " + m_options.aiDump;

@@ -11,6 +11,7 @@
 
 #include "ai/AIEvents.h"
 #include "ai/AIKing.h"
+#include "ai/CountryAI.h"
 #include "ai/AITransportMinister.h"
 #include "ai/Front.h"
 #include "commands/ConstructionCommands.h"
@@ -102,7 +103,9 @@ TEST_F(AIKingTest, StartMakesTheMinistersInOrderAndHoldsTheProvinces) {
         EXPECT_EQ(minister->GetParent(), &king) << i;
         EXPECT_EQ(minister->GetKing(), &king) << i;
         // Placed in the start's order: the numbers grow.
-        if (i > 0) EXPECT_GT(minister->GetNumber(), king.GetChildren()[i - 1]->GetNumber()) << i;
+        if (i > 0) {
+            EXPECT_GT(minister->GetNumber(), king.GetChildren()[i - 1]->GetNumber()) << i;
+        }
         EXPECT_EQ(minister->IsTransportMinister(), order[i] == AI_MINISTER_TRANSPORT) << i;
         EXPECT_EQ(minister->IsAdmiral(), order[i] == AI_MINISTER_ADMIRAL) << i;
         EXPECT_EQ(minister->IsGarrisonMinister(), order[i] == AI_MINISTER_GARRISON) << i;
@@ -413,6 +416,51 @@ TEST_F(AIKingTest, UnitThreatValues) {
         EXPECT_FLOAT_EQ(CAIKing::UnitThreatValue(army, P(c.target)), c.threat);
     }
     army.SetPath(std::vector<int32_t>{});
+}
+
+}  // namespace
+
+namespace {
+
+// Two computer-run countries change places (a change_tag between them): the
+// opponents of both sides end before the swap, while each king's units are
+// still its country's, and each side gets a fresh one in the same place of
+// the list. No unit is left naming an agent of the other country's tree (a
+// deleted one afterwards): each names its own country's king or nothing.
+TEST_F(AIKingTest, ATagChangeLeavesNoUnitWithTheOtherCountrysAgents) {
+    Own("ORM", {C});
+    Country("ORM").SetCapital(C, false);
+    CArmy& velmar = Army("VEL", "Velmar", A, 1);
+    CArmy& ormen = Army("ORM", "Ormen", C, 2);
+    for (const char* tag : {"VEL", "ORM"}) m_game.SetCountryController(Tag(tag), CONTROLLER_COMPUTER);
+    m_game.StartAI();
+    std::vector<std::string> order;
+    for (const auto& opponent : m_game.GetOpponents()) order.push_back(opponent->GetTag().GetText());
+    ASSERT_GE(order.size(), 2u);
+    ASSERT_NE(velmar.GetAIAgent(), nullptr);
+    ASSERT_NE(ormen.GetAIAgent(), nullptr);
+
+    m_game.ChangeTag(Tag("VEL"), Tag("ORM"));
+
+    std::vector<std::string> after;
+    for (const auto& opponent : m_game.GetOpponents()) after.push_back(opponent->GetTag().GetText());
+    EXPECT_EQ(after, order);
+    for (const char* tag : {"VEL", "ORM"}) {
+        const CCountryAI* opponent = nullptr;
+        for (const auto& entry : m_game.GetOpponents())
+            if (entry->GetTag() == Tag(tag)) opponent = entry.get();
+        ASSERT_NE(opponent, nullptr) << tag;
+        for (const auto& unit : Country(tag).GetUnits()) {
+            const CAIAgent* agent = unit->GetAIAgent();
+            if (!agent) continue;
+            EXPECT_EQ(agent->GetTag(), Tag(tag)) << unit->GetName();
+            EXPECT_EQ(const_cast<CAIAgent*>(agent)->GetKing(), opponent->GetKing()) << unit->GetName();
+        }
+    }
+    // The units' notices reach only live agents.
+    NotifyArmyMoved(velmar);
+    NotifyArmyMoved(ormen);
+    m_game.ClearOpponents();
 }
 
 }  // namespace
