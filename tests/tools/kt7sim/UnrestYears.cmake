@@ -1,4 +1,4 @@
-# Thirty years of the default world (seed 7) play out the rules of unrest and
+# Thirty years of the default world (seed 3) play out the rules of unrest and
 # faith on their own, from what the world's history leaves at the start
 # (land of other peoples and faiths, conquests held without their owner's
 # core, a town held by separatists): the event log shows risings of at least
@@ -9,7 +9,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_copy_world(world)
 
-kt7sim_run("thirty years" --world world --seed 7 --months 360 --events events --save final.kt7)
+kt7sim_run("thirty years" --world world --seed 3 --months 360 --events events --save final.kt7)
 file(READ ${WORK}/events log)
 
 # "rising PROVINCE TYPE REGIMENTS OWNER": each type of the rebel types file.
