@@ -167,20 +167,28 @@ CAIUnitRequest::CAIUnitRequest(int32_t kind, CAIPlan* owner, float strength, CPr
     SetAmount(strength);
 }
 
+CCountry* CAIUnitRequest::StartFilling(CAIKing& king, float& ownerPriority) {
+    CAIPlan* owner = GetOwner();
+    if (!owner) return nullptr;
+    if (!owner->IsStarted()) {
+        Orphan();
+        return nullptr;
+    }
+    CCountry* country = RequestCountry(king.GetTag());
+    if (!country || country->GetUnits().empty() || !GetTarget()) return nullptr;
+    ownerPriority = RequestRootPriority(*owner);
+    return country;
+}
+
 CAIArmyRequest::CAIArmyRequest(CAIPlan* owner, float strength, CProvince* target, int32_t tag)
     : CAIUnitRequest(AI_RESOURCE_ARMY, owner, strength, target, tag) {}
 
 void CAIArmyRequest::FillFromUnits(CAIKing& king) {
+    float ownerPriority = 0.0f;
+    CCountry* country = StartFilling(king, ownerPriority);
+    if (!country) return;
     CAIPlan* owner = GetOwner();
-    if (!owner) return;
-    if (!owner->IsStarted()) {
-        Orphan();
-        return;
-    }
-    CCountry* country = RequestCountry(king.GetTag());
     CProvince* target = GetTarget();
-    if (!country || country->GetUnits().empty() || !target) return;
-    const float ownerPriority = RequestRootPriority(*owner);
     const COwnerArea* targetArea = target->GetOwnerArea();
 
     std::vector<SRequestCandidate> candidates;
@@ -251,16 +259,11 @@ void CAIFleetRequest::Reset() {
 }
 
 void CAIFleetRequest::FillFromUnits(CAIKing& king) {
+    float ownerPriority = 0.0f;
+    CCountry* country = StartFilling(king, ownerPriority);
+    if (!country) return;
     CAIPlan* owner = GetOwner();
-    if (!owner) return;
-    if (!owner->IsStarted()) {
-        Orphan();
-        return;
-    }
-    CCountry* country = RequestCountry(king.GetTag());
     CProvince* target = GetTarget();
-    if (!country || country->GetUnits().empty() || !target) return;
-    const float ownerPriority = RequestRootPriority(*owner);
 
     std::vector<SRequestCandidate> candidates;
     const std::vector<std::unique_ptr<CUnit>>& units = country->GetUnits();

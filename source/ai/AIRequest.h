@@ -17,6 +17,7 @@
 class CAIAgent;
 class CAIKing;
 class CAIPlan;
+class CCountry;
 class CProvince;
 
 class CAIRequest {
@@ -103,6 +104,12 @@ public:
     // Transport ships wanted (never below 0; always 0 for armies).
     int32_t GetTransports() const { return m_transports; }
     void SetTransports(int32_t transports) { m_transports = transports > 0 ? transports : 0; }
+
+protected:
+    // The country whose units may fill the request, or null when there is
+    // nothing to do: no owner, an owner that stopped (the request is
+    // orphaned), no units or no target. Sets the owner's root priority.
+    CCountry* StartFilling(CAIKing& king, float& ownerPriority);
 
 private:
     int32_t m_tag;
