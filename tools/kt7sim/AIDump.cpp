@@ -61,6 +61,19 @@ const char* AIDumpKind(const CAIAgent& agent) {
     return "agent";
 }
 
+// The standing role the agent holds under its king ("" for none): the
+// ministers all answer "Agent" to their name, so the role tells them apart.
+const char* AIDumpRole(CAIAgent& agent) {
+    static constexpr const char* kRoles[AI_MINISTER_COUNT] = {"foreign",   "garrison",  "transport", "financial",
+                                                              "spy",       "expansion", "religion",  "recruit",
+                                                              "builder",   "admiral"};
+    const auto* king = dynamic_cast<const CAIKing*>(agent.GetKing());
+    if (!king) return "";
+    for (int32_t role = 0; role < AI_MINISTER_COUNT; ++role)
+        if (king->GetMinister(static_cast<EAIMinister>(role)) == &agent) return kRoles[role];
+    return "";
+}
+
 void AIDumpChildren(std::ostream& out, const CAIAgent& agent, int depth) {
     for (CAIAgent* child : agent.GetChildren()) WriteSimulationAIAgent(out, *child, depth);
 }
@@ -102,6 +115,7 @@ void WriteSimulationAIKing(std::ostream& out, CAIKing& king) {
 void WriteSimulationAIAgent(std::ostream& out, CAIAgent& agent, int depth) {
     AIDumpIndent(out, depth);
     out << AIDumpKind(agent) << ' ' << agent.GetName() << " #" << agent.GetNumber();
+    if (const char* role = AIDumpRole(agent); *role) out << " role " << role;
     if (const CAIPlan* plan = agent.AsPlan()) out << " priority " << AIDumpAmount(plan->GetPriority());
     if (!agent.IsStarted()) out << " unstarted";
     if (agent.HasFailed()) out << " failed";
