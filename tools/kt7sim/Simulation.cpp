@@ -36,6 +36,7 @@
 #include "data/ObjectId.h"
 #include "data/Random.h"
 #include "data/Writer.h"
+#include "game/EventFiring.h"
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
 #include "main/LoadDatabases.h"
@@ -543,6 +544,11 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     game.SetCurrentScreen(&m_state->screen);
     SetSession(m_state->session.get());
     if (options.aiSlice) game.SetAISliceSeconds(*options.aiSlice);
+    // The opponents' own generator and the computer's event choices come
+    // from the seed, as in the program: without it they would start from
+    // the clock and two runs of one seed would differ.
+    game.SeedAIRandom(static_cast<int32_t>(options.seed));
+    SeedEventChoiceRandom(static_cast<int32_t>(options.seed));
     if (!StartSimPlay(options, error)) {
         Stop();
         return false;
