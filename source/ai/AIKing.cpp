@@ -1,6 +1,7 @@
 #include "ai/AIKing.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ai/AIAdmiral.h"
 #include "ai/AIBuilder.h"
@@ -194,6 +195,9 @@ void CAIKing::RebuildEnemies() {
     if (!own || !database) return;
     const CProvince* ownCapital = own->GetCapitalProvince();
     const int32_t ownIndex = GetTag().GetIndex();
+    // The own strength is the same for every neighbour: summed once, at the
+    // first neighbour that asks.
+    std::optional<int32_t> ownStrength;
     for (int32_t index = 1; index < database->GetCount(); ++index) {
         if (index == ownIndex) continue;
         const CCountry* other = database->GetCountryByIndex(index);
@@ -206,7 +210,8 @@ void CAIKing::RebuildEnemies() {
         if (!ownCapital || !capital || !ownCapital->GetContinent() ||
             ownCapital->GetContinent() != capital->GetContinent())
             continue;
-        if (other->GetMilitaryStrength() <= own->GetMilitaryStrength()) continue;
+        if (!ownStrength) ownStrength = own->GetMilitaryStrength();
+        if (other->GetMilitaryStrength() <= *ownStrength) continue;
         const CDiplomacyStatus* status = own->GetDiplomacyStatus(index);
         if (!status || status->GetValue().GetRaw() >= kKingThreatRelation) continue;
         if (own->GetOverlord() == tag) continue;
