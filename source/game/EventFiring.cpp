@@ -21,20 +21,17 @@ namespace {
 
 constexpr int64_t kEventFiringMicrosecondsPerDay = 86400000000LL;
 
-struct SEventChoiceRandom {
-    CRandomGenerator generator;
-    std::function<int32_t()> draw;
-    SEventChoiceRandom() { generator.SeedFromTime(); }
-};
-
-SEventChoiceRandom& EventChoiceRandom() {
-    static SEventChoiceRandom random;
-    return random;
+// A test's replacement of the draw (empty: the game state's generator). It
+// holds no state of a game: the generator lives in the game state.
+std::function<int32_t()>& EventChoiceDrawOverride() {
+    static std::function<int32_t()> draw;
+    return draw;
 }
 
 int32_t DrawEventChoice() {
-    SEventChoiceRandom& random = EventChoiceRandom();
-    const int32_t value = random.draw ? random.draw() : random.generator.Next();
+    const std::function<int32_t()>& draw = EventChoiceDrawOverride();
+    CGameState* game = GetGameState();
+    const int32_t value = draw ? draw() : game ? game->GetEventChoiceRandom() : 0;
     const int32_t r = value % 100;
     return r < 0 ? r + 100 : r;
 }
@@ -122,6 +119,8 @@ CEventWorld& GetGameEventWorld() {
     return world;
 }
 
-void SeedEventChoiceRandom(int32_t seed) { EventChoiceRandom().generator.Seed(seed); }
+void SeedEventChoiceRandom(int32_t seed) {
+    if (CGameState* game = GetGameState()) game->SeedEventChoiceRandom(seed);
+}
 
-void SetEventChoiceDraw(std::function<int32_t()> draw) { EventChoiceRandom().draw = std::move(draw); }
+void SetEventChoiceDraw(std::function<int32_t()> draw) { EventChoiceDrawOverride() = std::move(draw); }

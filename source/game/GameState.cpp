@@ -44,14 +44,20 @@ CGameState::CGameState()
       m_diplomacy(std::make_unique<CDiplomacy>()),
       m_combats(std::make_unique<CCombatManager>()),
       m_trade(std::make_unique<CTradeManagement>()),
-      m_aiRandom(std::make_unique<CRandomGenerator>()) {
+      m_aiRandom(std::make_unique<CRandomGenerator>()),
+      m_eventChoiceRandom(std::make_unique<CRandomGenerator>()) {
     m_aiEventLists = std::make_unique<CAIEventLists>();
     m_aiRandom->SeedFromTime();
+    m_eventChoiceRandom->SeedFromTime();
 }
 
 int32_t CGameState::GetAIRandom() { return m_aiRandom->Next(); }
 
 void CGameState::SeedAIRandom(int32_t seed) { m_aiRandom->Seed(seed); }
+
+int32_t CGameState::GetEventChoiceRandom() { return m_eventChoiceRandom->Next(); }
+
+void CGameState::SeedEventChoiceRandom(int32_t seed) { m_eventChoiceRandom->Seed(seed); }
 
 CGameState::~CGameState() {
     if (g_gameState == this) SetGameState(nullptr);

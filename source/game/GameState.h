@@ -391,6 +391,10 @@ public:
     // (seeded from the clock; a save written by hand may seed it).
     int32_t GetAIRandom();
     void SeedAIRandom(int32_t seed);
+    // The generator of the computer's event choices, the authority's own
+    // like the opponents' (seeded from the clock until a program seeds it).
+    int32_t GetEventChoiceRandom();
+    void SeedEventChoiceRandom(int32_t seed);
     void ClearLoadedFromSave() { m_loadedFromSave = false; }
 
     void WriteMembers(CWriter& writer) const override;
@@ -478,6 +482,7 @@ private:
     int32_t m_nextCardinal = 1;
     bool m_loadedFromSave = false;
     std::unique_ptr<CRandomGenerator> m_aiRandom;
+    std::unique_ptr<CRandomGenerator> m_eventChoiceRandom;
     // While a save is read: the province ids and country indexes whose block
     // has been read.
     std::vector<bool> m_provinceBlocksRead;

@@ -349,7 +349,9 @@ TEST_P(TransferCases, WhereARegimentMayGo) {
     EXPECT_FALSE(IsInSimulation()) << "the flag is given back";
     EXPECT_EQ(regiment.GetUnit(), c.moves ? target : &from);
     EXPECT_EQ(from.GetSubUnitCount(), c.moves ? 1 : 2);
-    if (c.moves) EXPECT_EQ(regiment.GetOwner(), target->GetOwner());
+    if (c.moves) {
+        EXPECT_EQ(regiment.GetOwner(), target->GetOwner());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -124,7 +124,9 @@ TEST_F(CombatModelTest, ASiegeRefusesMovingAndBusyUnits) {
         if (c.besieging) army.SetSiege(elsewhere);
         EXPECT_EQ(siege->JoinUnit(army), c.joins) << c.name;
         EXPECT_EQ(siege->GetAttacker().GetUnits().Contains(&army), c.joins) << c.name;
-        if (c.besieging) EXPECT_EQ(army.GetSiege(), elsewhere) << c.name;
+        if (c.besieging) {
+            EXPECT_EQ(army.GetSiege(), elsewhere) << c.name;
+        }
     }
 }
 
@@ -155,7 +157,9 @@ TEST_F(CombatModelTest, TheOnlyUnitOfASideLeavingLosesTheBattle) {
         CArmy& leaving = c.attackerLeaves ? vel : orm;
         battle.RemoveUnit(leaving, false);
         EXPECT_EQ(battle.HasEnded(), c.ended) << c.name;
-        if (c.ended) EXPECT_EQ(battle.GetEndFigures().attackerWon, c.attackerWon) << c.name;
+        if (c.ended) {
+            EXPECT_EQ(battle.GetEndFigures().attackerWon, c.attackerWon) << c.name;
+        }
         EXPECT_FALSE(leaving.IsInBattle()) << c.name;
         EXPECT_FALSE(battle.GetAttacker().GetUnits().Contains(&leaving)) << c.name;
         EXPECT_FALSE(battle.GetDefender().GetUnits().Contains(&leaving)) << c.name;

@@ -153,7 +153,9 @@ TEST_F(SiegeBattleTest, TooWeakABesiegerMakesNoProgress) {
         CArmy& vel = Army("VEL", {m_foot}, kSiegedFort, c.strength);
         CSiegeCombat& siege = Siege({&vel});
         EXPECT_EQ(DaysToRoll(siege), c.roll) << c.strength;
-        if (c.roll < 0) EXPECT_EQ(Men(kSiegedFort), 1000);
+        if (c.roll < 0) {
+            EXPECT_EQ(Men(kSiegedFort), 1000);
+        }
         EXPECT_FALSE(siege.DailyUpdate());
         m_game.GetCombatManager().RemoveCombat(m_siege);
     }
