@@ -121,6 +121,24 @@ void RequestSplitToSurplus(CAIKing& king, CUnit& unit, CProvince& location, int3
     }
 }
 
+// The holder's province of the lowest cost (the first on ties); a cost
+// below 0 passes the province over. Null when none is left.
+template <class TCost>
+CProvince* RequestCheapestProvince(const std::vector<CProvince*>& provinces, TCost costOf) {
+    CProvince* best = nullptr;
+    float bestCost = 0.0f;
+    for (CProvince* province : provinces) {
+        if (!province) continue;
+        const float cost = costOf(*province);
+        if (cost < 0.0f) continue;
+        if (!best || cost < bestCost) {
+            best = province;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 // --- the base --------------------------------------------------------------------------------
@@ -320,21 +338,15 @@ void CAIBarrackRequest::TakeFrom(CAIAgent& holder) {
     const std::vector<CProvince*>* provinces = holder.GetBarrackProvinces();
     if (!owner || !target || !provinces || provinces->empty()) return;
     const COwnerArea* targetArea = target->GetOwnerArea();
-    CProvince* best = nullptr;
-    float bestCost = 0.0f;
-    for (CProvince* province : *provinces) {
-        if (!province) continue;
-        float cost = RequestDistance(*target, *province);
-        if (province->IsUnderSiege()) cost += 250000.0f;
-        if (const COwnerArea* area = province->GetOwnerArea(); area != targetArea) {
+    CProvince* best = RequestCheapestProvince(*provinces, [target, targetArea](const CProvince& province) {
+        float cost = RequestDistance(*target, province);
+        if (province.IsUnderSiege()) cost += 250000.0f;
+        if (const COwnerArea* area = province.GetOwnerArea(); area != targetArea) {
             const bool near = !targetArea || (area && area->GetLinks(targetArea) > 0);
             cost += near ? 40000.0f : 4000000.0f;
         }
-        if (!best || cost < bestCost) {
-            best = province;
-            bestCost = cost;
-        }
-    }
+        return cost;
+    });
     if (!best) return;
     Reset();
     holder.GiveBarrackProvince(*owner, *best);
@@ -350,17 +362,12 @@ void CAIPortRequest::TakeFrom(CAIAgent& holder) {
     const std::vector<CProvince*>* provinces = holder.GetPortProvinces();
     if (!owner || !target || !provinces || provinces->empty()) return;
     const COwnerArea* targetArea = target->GetOwnerArea();
-    CProvince* best = nullptr;
-    float bestCost = 0.0f;
-    for (CProvince* province : *provinces) {
-        if (!province || province->IsUnderSiege()) continue;
-        float cost = RequestDistance(*target, *province);
-        if (targetArea && province->GetOwnerArea() != targetArea) cost += 1000000.0f;
-        if (!best || cost < bestCost) {
-            best = province;
-            bestCost = cost;
-        }
-    }
+    CProvince* best = RequestCheapestProvince(*provinces, [target, targetArea](const CProvince& province) {
+        if (province.IsUnderSiege()) return -1.0f;
+        float cost = RequestDistance(*target, province);
+        if (targetArea && province.GetOwnerArea() != targetArea) cost += 1000000.0f;
+        return cost;
+    });
     if (!best) return;
     Reset();
     holder.GivePortProvince(*owner, *best);

@@ -59,6 +59,13 @@ CFixedPoint RelationsRange(int32_t ownProvinces) { return FixedFromInt(std::min(
 
 const CCultureGroup* RelationsCultureGroup(const CCulture* culture) { return culture ? culture->GetGroup() : nullptr; }
 
+// The country of the index knows where the other's capital lies: a country
+// it has never found is not judged at all.
+bool RelationsKnowsCapitalOf(const CCountry& other, int32_t ownIndex) {
+    const CProvince* capital = other.GetCapitalProvince();
+    return capital && capital->IsDiscoveredBy(ownIndex);
+}
+
 // The culture is of the group (a culture without a group is of none).
 bool RelationsInCultureGroup(const CCulture* culture, const CCultureGroup* group) {
     return group && RelationsCultureGroup(culture) == group;
@@ -184,8 +191,7 @@ void CAIStrategy::ComputeThreats() {
         const CCountryTag& tag = other->GetTag();
         const CDiplomacyStatus* status = owner->GetDiplomacyStatus(index);
         if (status && (status->LeadsUnionWith() || status->IsOverlordOf())) continue;
-        const CProvince* otherCapital = other->GetCapitalProvince();
-        if (!otherCapital || !otherCapital->IsDiscoveredBy(ownIndex)) continue;
+        if (!RelationsKnowsCapitalOf(*other, ownIndex)) continue;
         const int32_t provinces = RelationsProvinceCount(*other);
         // A one-province country is no threat to a realm of four or more.
         if (ownProvinces >= 4 && provinces == 1) continue;
@@ -260,8 +266,7 @@ void CAIStrategy::ComputeAntagonizeAndRivals() {
         const CCountryTag& tag = other->GetTag();
         const CDiplomacyStatus* status = owner->GetDiplomacyStatus(index);
         if (status && (status->LeadsUnionWith() || status->IsOverlordOf())) continue;
-        const CProvince* otherCapital = other->GetCapitalProvince();
-        if (!otherCapital || !otherCapital->IsDiscoveredBy(ownIndex)) continue;
+        if (!RelationsKnowsCapitalOf(*other, ownIndex)) continue;
         const int32_t provinces = RelationsProvinceCount(*other);
         const bool casusBelli = status && status->HasImplicitCasusBelli();
 
@@ -403,8 +408,7 @@ void CAIStrategy::ComputeFriendsAndVassals() {
         const CCountry* other = table->GetCountryByIndex(index);
         if (index == ownIndex || !StrategyIsRealCountry(other)) continue;
         const CCountryTag& tag = other->GetTag();
-        const CProvince* otherCapital = other->GetCapitalProvince();
-        if (!otherCapital || !otherCapital->IsDiscoveredBy(ownIndex)) continue;
+        if (!RelationsKnowsCapitalOf(*other, ownIndex)) continue;
         const bool sameGroup = RelationsReligionGroup(other->GetReligion()) == group;
         if (!sameGroup && faithsApart) continue;
         if (other->IsSubject() && other->GetOverlord().GetIndex() != ownIndex) continue;
@@ -479,8 +483,7 @@ void CAIStrategy::ComputeProtect() {
         const CCountry* other = table->GetCountryByIndex(index);
         if (index == ownIndex || !StrategyIsRealCountry(other)) continue;
         const CCountryTag& tag = other->GetTag();
-        const CProvince* otherCapital = other->GetCapitalProvince();
-        if (!otherCapital || !otherCapital->IsDiscoveredBy(ownIndex)) continue;
+        if (!RelationsKnowsCapitalOf(*other, ownIndex)) continue;
         const int32_t provinces = RelationsProvinceCount(*other);
         const CFixedPoint lands = RelationsRatio(provinces, ownProvinces);
         const CFixedPoint rel =

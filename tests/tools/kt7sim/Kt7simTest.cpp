@@ -79,25 +79,32 @@ void MakeKt7simTinyWorld(const TempDir& dir) {
     WriteKt7simHistory(dir);
 }
 
-TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
+// The dump of the tiny world's months from seed 1 (false, with the error,
+// when the run fails).
+bool RunKt7simTinyWorld(int32_t months, std::string& dump, std::string& error) {
     TempDir dir;
     MakeKt7simTinyWorld(dir);
-    std::string error;
-
     const std::filesystem::path before = std::filesystem::current_path();
     SSimulationOptions options;
     options.world = dir.Path().string();
-    options.months = 13;
+    options.months = months;
     options.seed = 1;
     options.measureCpuSpeed = [] { return 1000; };
-    std::ostringstream dump;
-    const bool ran = RunSimulation(options, dump, error);
+    std::ostringstream out;
+    const bool ran = RunSimulation(options, out, error);
     std::filesystem::current_path(before);
-    ASSERT_TRUE(ran) << error;
+    dump = out.str();
+    return ran;
+}
+
+TEST(Kt7simTest, TinyWorldThirteenMonthsMatchTheGoldenDump) {
+    std::string dump;
+    std::string error;
+    ASSERT_TRUE(RunKt7simTinyWorld(13, dump, error)) << error;
 
     const std::filesystem::path golden = std::filesystem::path(KT7_SOURCE_DIR) / "tests/tools/kt7sim/tiny-13.dump";
-    if (std::getenv("KT7SIM_WRITE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump.str();
-    EXPECT_EQ(dump.str(), ReadKt7simGolden(golden));
+    if (std::getenv("KT7SIM_WRITE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump;
+    EXPECT_EQ(dump, ReadKt7simGolden(golden));
 }
 
 // The lines of one country's strategy in the dump's strategies of a date,
@@ -190,21 +197,9 @@ std::vector<std::pair<int32_t, int32_t>> Kt7simStrategyRecords(const std::vector
 //   borders it, none is tamsari, it holds no cores. One province: no
 //   protection, and too few provinces to colonise.
 TEST(Kt7simTest, TinyWorldTenYearsMatchTheGoldenDumpAndTheStrategiesWorkedOutByHand) {
-    TempDir dir;
-    MakeKt7simTinyWorld(dir);
+    std::string dump;
     std::string error;
-
-    const std::filesystem::path before = std::filesystem::current_path();
-    SSimulationOptions options;
-    options.world = dir.Path().string();
-    options.months = 120;
-    options.seed = 1;
-    options.measureCpuSpeed = [] { return 1000; };
-    std::ostringstream out;
-    const bool ran = RunSimulation(options, out, error);
-    std::filesystem::current_path(before);
-    ASSERT_TRUE(ran) << error;
-    const std::string dump = out.str();
+    ASSERT_TRUE(RunKt7simTinyWorld(120, dump, error)) << error;
 
     const std::vector<std::string> ost = Kt7simStrategyLines(dump, "1411.4.1", "OST");
     ASSERT_FALSE(ost.empty());
