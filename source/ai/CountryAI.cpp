@@ -18,6 +18,7 @@
 #include "country/Ledger.h"
 #include "game/GameState.h"
 #include "rules/GameView.h"
+#include "rules/Modifier.h"
 #include "rules/ModifierDefinitions.h"
 #include "session/Command.h"
 
@@ -41,7 +42,7 @@ float CountryAILedgerEntry(const CLedger::Table& table, int32_t category) {
 
 }  // namespace
 
-CCountryAI::CCountryAI(const CCountryTag& tag) : m_tag(tag) {
+CCountryAI::CCountryAI(const CCountryTag& tag) : m_tag(tag), m_weights(std::make_unique<CModifier>()) {
     ResetWeights();
     SetKing(std::make_unique<CAIKing>(tag));
     // The king hands out the units it finds: it sees them as the snapshot
@@ -135,6 +136,10 @@ void CCountryAI::UpdateWarTaxes(const CCountry& country) const {
     if (country.IsAtWar() && country.CanRaiseWarTaxes() && exhaustion < FixedDividedBy(limit, FixedFromInt(3)))
         TakeWarTaxes();
     if (country.HasWarTaxes() && exhaustion >= FixedDividedBy(limit, FixedFromInt(2))) StopWarTaxes();
+}
+
+void CCountryAI::PostCommand(std::unique_ptr<CCommand> command) const {
+    if (CGameState* game = GetGameState()) game->PostOpponentCommand(std::move(command));
 }
 
 void CCountryAI::TakeWarTaxes() const {

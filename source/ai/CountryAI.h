@@ -17,8 +17,10 @@
 class CAIAgent;
 class CAIKing;
 class CActiveMission;
+class CCommand;
 class CCountry;
 class CKT7Date;
+class CModifier;
 
 class CCountryAI {
 public:
@@ -93,24 +95,34 @@ public:
     int32_t GetDailyTurns() const { return m_dailyTurns; }
     int32_t GetMonthlyTurns() const { return m_monthlyTurns; }
 
+    // The weights that scale a modifier before the opponent rates it (one
+    // per modifier definition, 1.0 but where a routine says otherwise).
+    const CModifier& GetWeights() const { return *m_weights; }
+
+    // --- the routines on their days (virtual so tests can watch the order) ---
+    // The monthly state choices and the advisors.
+    virtual void ResetWeights();
+    virtual void ChooseIdea();
+    virtual void ChoosePolicy();
+    virtual void ChooseGovernment();
+    virtual void ChooseInvestment();
+    virtual void ChooseCapital();
+    virtual void CreateCenterOfTrade();
+    virtual void TakeDecision();
+    virtual void ChooseAdvisor();
+    // Maintenance, leaders, colonies and unit upkeep.
+    virtual void UpdateMaintenance();
+    virtual void AssignLeaders();
+    virtual void HandleOccupiedColonies();
+    virtual void UpdatePreferredUnits();
+    virtual void DisbandOutdatedShips();
+    virtual void DisbandMercenaries();
+    virtual void DisbandWeakestRegiment();
+
 protected:
-    // --- the routines on their days (later work fills them) ---
-    virtual void ChooseAdvisor() {}
-    virtual void HandleOccupiedColonies() {}
-    virtual void AssignLeaders() {}
-    virtual void ResetWeights() {}
-    virtual void ChooseGovernment() {}
-    virtual void UpdatePreferredUnits() {}
-    virtual void ChooseInvestment() {}
-    virtual void ChooseIdea() {}
-    virtual void ChoosePolicy() {}
-    virtual void DisbandOutdatedShips() {}
-    virtual void DisbandMercenaries() {}
-    virtual void DisbandWeakestRegiment() {}
-    virtual void ChooseCapital() {}
-    virtual void TakeDecision() {}
-    virtual void UpdateMaintenance() {}
-    virtual void CreateCenterOfTrade() {}
+    // Hands a decision to the game state's outbox, counted as the
+    // opponents' (nothing without a game state).
+    void PostCommand(std::unique_ptr<CCommand> command) const;
 
     // War taxes are raised (stopped) through the outbox.
     void TakeWarTaxes() const;
@@ -125,6 +137,7 @@ private:
     CCountryTag m_tag;
     std::unique_ptr<CAIAgent> m_root;
     CAIKing* m_king = nullptr;
+    std::unique_ptr<CModifier> m_weights;
     bool m_budgetInitialised = false;
     int32_t m_rebelCount = 0;
     int32_t m_dailyTurns = 0;

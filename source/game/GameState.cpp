@@ -51,7 +51,10 @@ CGameState::CGameState()
     m_eventChoiceRandom->SeedFromTime();
 }
 
-int32_t CGameState::GetAIRandom() { return m_aiRandom->Next(); }
+int32_t CGameState::GetAIRandom() {
+    ++m_aiRandomDraws;
+    return m_aiRandom->Next();
+}
 
 void CGameState::SeedAIRandom(int32_t seed) { m_aiRandom->Seed(seed); }
 

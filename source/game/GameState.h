@@ -391,6 +391,9 @@ public:
     // (seeded from the clock; a save written by hand may seed it).
     int32_t GetAIRandom();
     void SeedAIRandom(int32_t seed);
+    // How many numbers the opponents' generator has given (tests count a
+    // routine's draws by it).
+    int64_t GetAIRandomDraws() const { return m_aiRandomDraws; }
     // The generator of the computer's event choices, the authority's own
     // like the opponents' (seeded from the clock until a program seeds it).
     int32_t GetEventChoiceRandom();
@@ -482,6 +485,7 @@ private:
     int32_t m_nextCardinal = 1;
     bool m_loadedFromSave = false;
     std::unique_ptr<CRandomGenerator> m_aiRandom;
+    int64_t m_aiRandomDraws = 0;
     std::unique_ptr<CRandomGenerator> m_eventChoiceRandom;
     // While a save is read: the province ids and country indexes whose block
     // has been read.
