@@ -56,6 +56,10 @@ void CAIAgent::Post(Args&&... args) {
     if (CGameState* game = GetGameState()) game->PostOpponentCommand(std::make_unique<TCommand>(std::forward<Args>(args)...));
 }
 
+void CAIAgent::PostCommand(std::unique_ptr<CCommand> command) {
+    if (CGameState* game = GetGameState()) game->PostOpponentCommand(std::move(command));
+}
+
 CAIAgent::CAIAgent(const CCountryTag& tag) : m_tag(tag) {}
 
 CAIAgent::~CAIAgent() {

@@ -13,6 +13,7 @@
 // state's own generator for the opponents. They are never saved: a unit and
 // a province know their holder by a pointer of the running game only.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "rules/CountryTag.h"
 
 class CAIMinister;
+class CCommand;
 class CAIPlan;
 class CId;
 class CProvince;
@@ -211,6 +213,9 @@ public:
     static int32_t AIRandom();
     // The unit registered under the id, or null.
     static CUnit* FindUnitById(const CId& id);
+    // Hands an agent's command to the game state's outbox, counted as the
+    // opponents' (dropped without a game).
+    static void PostCommand(std::unique_ptr<CCommand> command);
 
 private:
     // Posts a command of the agent through the game state's outbox.
