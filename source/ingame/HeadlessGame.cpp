@@ -30,6 +30,7 @@
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "game/KT7Gui.h"
+#include "ingame/BuildingRatings.h"
 #include "ingame/DiplomacyDialog.h"
 #include "map/OwnerArea.h"
 #include "map/Province.h"
@@ -439,6 +440,11 @@ void CHeadlessInGame::StartGameSteps() {
     StartLoadedOrNewGame(!loaded, parts);
     if (loaded) state.UpdateTradeGoods();
     state.CheckConsistency();
+    // The opponents weigh technology by the buildings' worth at the player's
+    // capital as the game starts. Rated once the start has counted the
+    // countries' ports and provinces (before, every owner looks portless)
+    // and before any opponent thinks.
+    UpdateBuildingRatings(state);
     // The fastest speed: a day as soon as the opponents are done.
     state.SetGameSpeed(CGameState::kFastestSpeed);
     m_result.launched = true;

@@ -14,6 +14,9 @@
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "rules/Building.h"
 #include "data/Random.h"
 #include "game/GameState.h"
 #include "gui/Application.h"
@@ -379,6 +382,71 @@ TEST_F(HeadlessGameTest, TheHistorysRevoltRisesWithAnArmyAtTheStart) {
     EXPECT_EQ(watcher.armies, 1u);
     EXPECT_TRUE(std::regex_search(debug.str(), std::regex(" revolt in [^\n]* size: [1-9][0-9]*"))) << progress.str();
     EXPECT_FALSE(IsRandomLogEnabled());
+}
+
+// The buildings' worth once the game has started, beside what each is worth
+// then in the province it must have been rated in: the player's capital, or
+// province 0 when nobody plays.
+class CBuildingRatingsWatcher : public CHeadlessGameWatcher {
+public:
+    std::string Started(CGameState& state, CKT7Date&) override {
+        const CCountry* player = state.GetPlayerTag().IsValid() ? GetCountry(state.GetPlayerTag()) : nullptr;
+        capital = player ? player->GetCapital() : 0;
+        const CProvince& rated = *GetMap()->GetMapProvince(capital);
+        ratings.clear();
+        for (const CBuilding* building : GetBuildingDatabase()->GetEntries())
+            ratings.push_back(building->GetName() + " " + std::to_string(building->GetRating()) + " " +
+                              std::to_string(static_cast<float>(building->RateForProvince(rated).GetRaw()) / 1000.0f));
+        return {};
+    }
+
+    int32_t capital = -1;
+    std::vector<std::string> ratings;
+};
+
+// The buildings are rated once the start has counted the countries' ports
+// and provinces (a rating taken before would count every owner portless),
+// for a new game, a loaded one and a game nobody plays, one after the other
+// in the process.
+TEST_F(HeadlessGameTest, TheBuildingsAreRatedInThePlayersCapitalOnceStarted) {
+    // The program's history steps (the countries need their land), taken
+    // out again at the end so that the other tests play without history.
+    struct SHistoryLoads {
+        SHistoryLoads() { InstallHistoryLoads(); }
+        ~SHistoryLoads() {
+            SetLateDatabaseLoad(LATE_LOAD_HISTORY, {});
+            SetLateDatabaseLoad(LATE_LOAD_TRANSFER_TO_GAME, {});
+        }
+    } history;
+    // The first country by tag that a province's history gives an owner.
+    std::string owners;
+    for (const auto& entry : fs::directory_iterator(World("history/provinces"))) owners += ReadWholeFile(entry.path());
+    std::string tag;
+    for (const auto& entry : fs::directory_iterator(World("history/countries"))) {
+        const std::string name = entry.path().filename().string().substr(0, 3);
+        if (owners.find("owner = \"" + name + "\"") != std::string::npos && (tag.empty() || name < tag)) tag = name;
+    }
+    ASSERT_FALSE(tag.empty());
+    const std::string save = (dir.Path() / "start.kt7").string();
+    const struct {
+        std::vector<std::string> arguments;
+        bool played;
+    } runs[] = {
+        {{"--seed", "3", "--play", tag, "--until", "1411.5.1", "--save", save}, true},
+        {{"--seed", "3", "--play", tag, "--load", save, "--until", "1411.5.2"}, true},
+        {{"--seed", "3", "--until", "1411.4.2"}, false},
+    };
+    for (const auto& run : runs) {
+        CBuildingRatingsWatcher watcher;
+        ASSERT_EQ(Play(run.arguments, &watcher), 0) << debug.str();
+        EXPECT_EQ(watcher.capital != 0, run.played) << tag << " capital " << watcher.capital;
+        ASSERT_FALSE(watcher.ratings.empty());
+        for (const std::string& line : watcher.ratings) {
+            const size_t first = line.find(' ');
+            const size_t second = line.find(' ', first + 1);
+            EXPECT_EQ(line.substr(first + 1, second - first - 1), line.substr(second + 1)) << tag << ": " << line;
+        }
+    }
 }
 
 // A fault the watcher finds ends the run with exit 1 and its message, after
