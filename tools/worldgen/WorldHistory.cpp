@@ -39,6 +39,7 @@
 #include "rules/Defines.h"
 #include "rules/Government.h"
 #include "rules/KT7Date.h"
+#include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
 #include "rules/Technology.h"
 #include "rules/TradeGoods.h"
@@ -115,6 +116,16 @@ constexpr int32_t kHistoryHoldMonthsBeforeStart = 4;
 // days, so that a later start does not carry it either.
 constexpr int32_t kHistoryGrievanceDaysBeforeStart = 150;
 constexpr int32_t kHistoryCasusBelliDays = 365;
+// The seat abroad: a country at peace over the start whose court sat these
+// years before the start in a town of its own apart from its land, while
+// its heartland around the old capital is at least five provinces and it
+// holds eight or more in all (the computer's rule for moving a capital home
+// needs the capital's land to be at most an eighth of the country's). The
+// town has this many people.
+constexpr int32_t kHistorySeatYearsBeforeStart = 3;
+constexpr int32_t kHistorySeatHeartland = 5;
+constexpr int32_t kHistorySeatProvinces = 8;
+constexpr int32_t kHistorySeatPeople = 12000;
 constexpr const char* kHistoryAdvisorGivenNames[] = {"Aldric", "Bera", "Casimir", "Dagny", "Edric", "Fenna", "Gerolt"};
 constexpr const char* kHistoryAdvisorFamilyNames[] = {"Vask", "Orlen", "Mirek", "Tallow", "Brenn"};
 
@@ -342,6 +353,20 @@ private:
     void MakeGrievance(const CKT7Date& date);
     void MakeWars();
     void MakePeriod();
+    // What the land is at the start as far as the seat abroad asks: owners,
+    // peoples, faiths, cores and forts, taken as the walk over the period
+    // enters the start's year (what that year changes before the start only
+    // brings land closer to its owner's people and faith, or adds cores).
+    void NoteStartLand();
+    // The seat abroad (see its constants), made once the rest of the history
+    // is drawn so that nothing drawn moves: of the countries at peace in the
+    // start's year that hold none of the start's rebel land and have a
+    // heartland with a fortified province of their people and faith under
+    // their core, the one with the most land (the first in order among
+    // equals) takes the first land that nobody ever holds and that borders
+    // none it ever holds (on its capital's continent if there is such land)
+    // and makes it its capital, people, faith and all.
+    void MakeSeatAbroad();
     // The revolt going on over the start, on the date given: in the first
     // province (by id) that a country holds and that is not its capital.
     void MakeStartRevolt(const CKT7Date& date);
@@ -467,6 +492,12 @@ private:
         ESampleConquest kind = ESampleConquest::Taxed;
     };
     std::vector<SSampleConquest> m_sampleConquests;
+    // The land at the start (NoteStartLand), per province id.
+    std::vector<int32_t> m_startOwner;
+    std::vector<const CCulture*> m_startCulture;
+    std::vector<const CReligion*> m_startReligion;
+    std::vector<std::set<int32_t>> m_startCores;
+    std::vector<uint8_t> m_startFort;
     // A province the rebels hold over the start goes over to a country of
     // its people on this date (none: 0).
     int32_t m_defecting = 0;
@@ -502,6 +533,7 @@ void CHistoryGenerator::Generate() {
     MakeVassals();
     MakeHistoricalFriends();
     MakeAdvisors();
+    MakeSeatAbroad();
     MakeDiscovery();
     WriteCountries();
     for (const auto& [id, history] : m_provinces) {
@@ -516,8 +548,9 @@ void CHistoryGenerator::Generate() {
 // What each technology group knows when the game starts (no draws, so the
 // rest of the history stays as it was): the continent of the first country's
 // capital and every sea to all groups, land on other continents only to the
-// group of the country holding a colony there (else to the first group), so
-// the others start with land overseas still to discover. The rebels and the
+// group of the country holding a colony there (else to the first group) and
+// to that of the country whose seat abroad lies there, so the others start
+// with land overseas still to discover. The rebels and the
 // pirates roam everywhere and know it all.
 void CHistoryGenerator::MakeDiscovery() {
     const CMap& map = *GetMap();
@@ -532,13 +565,25 @@ void CHistoryGenerator::MakeDiscovery() {
         const int32_t owner = m_owner[static_cast<size_t>(colony->GetId())];
         if (owner >= 0) overseas = 1 + owner % real;
     }
+    // The seat abroad's continent is known to its country's group too.
+    const CContinent* seatLand = nullptr;
+    int32_t seatGroup = 0;
+    if (const CProvince* seat = HistoryProvince(m_summary.seatAbroad.second)) {
+        const int32_t owner = m_owner[static_cast<size_t>(seat->GetId())];
+        if (owner >= 0) {
+            seatLand = seat->GetContinent();
+            seatGroup = 1 + owner % real;
+        }
+    }
     for (int32_t id = 1; id < map.GetProvinceCount(); ++id) {
         const CProvince* province = HistoryProvince(id);
         if (!province) continue;
         CHistoryText& known = m_provinces[id].Undated();
         const bool far = IsHistoryLand(province) && homeland && province->GetContinent() != homeland;
+        const bool seatKnows = seatLand && province->GetContinent() == seatLand;
         for (int32_t index = 1; index <= real; ++index)
-            if (const CTechnologyGroup* group = technology.GetGroup(index); group && (!far || index == overseas))
+            if (const CTechnologyGroup* group = technology.GetGroup(index);
+                group && (!far || index == overseas || (seatKnows && index == seatGroup)))
                 known.Value("discovered_by", group->GetName());
         known.Value("discovered_by", "REB");
         known.Value("discovered_by", "PIR");
@@ -1504,6 +1549,7 @@ void CHistoryGenerator::MakePeriod() {
         // A new game begins with rebels in the field: they rose in the
         // winter before the start (on the land held at the year's turn).
         if (year == revoltDate.GetYear()) MakeStartRevolt(revoltDate);
+        if (year == m_start.GetYear()) NoteStartLand();
         // Wars begin: a try a year for every dozen countries.
         for (int32_t attempt = 0; attempt <= count / 12; ++attempt) {
             if (static_cast<int32_t>(open.size()) >= mostWars || m_random.Below(3) != 0) continue;
@@ -1673,6 +1719,105 @@ void CHistoryGenerator::MakePeriod() {
     // A war still open at the end (none: each ends by the year before the
     // end date) would be written as it stands.
     for (SOpenWar& war : open) AddWarFile(war.name, war.history);
+}
+
+void CHistoryGenerator::NoteStartLand() {
+    m_startOwner = m_owner;
+    m_startCulture = m_cultureOf;
+    m_startReligion = m_religionOf;
+    m_startCores = m_coresOf;
+    m_startFort.assign(m_owner.size(), 0);
+    for (size_t id = 0; id < m_buildingsOf.size(); ++id)
+        for (const CBuilding* building : m_buildingsOf[id])
+            if (building->GetValue(MODIFIER_FORT_LEVEL).GetRaw() > 0) m_startFort[id] = 1;
+}
+
+void CHistoryGenerator::MakeSeatAbroad() {
+    if (m_startOwner.size() != m_owner.size()) return;
+    const int32_t startYear = m_start.GetYear();
+    const auto startOwner = [this](int32_t id) {
+        return id > 0 && id < static_cast<int32_t>(m_startOwner.size()) ? m_startOwner[static_cast<size_t>(id)] : -1;
+    };
+    size_t chosen = m_countries.size();
+    size_t chosenLand = 0;
+    const CProvince* town = nullptr;
+    for (size_t k = 0; k < m_countries.size(); ++k) {
+        const SHistoryCountry& entry = m_countries[k];
+        const int32_t self = static_cast<int32_t>(k);
+        bool atWar = false;
+        for (const auto& [first, last] : m_warYears[k]) atWar = atWar || (first <= startYear && startYear <= last);
+        if (atWar || startOwner(m_summary.revolt) == self || startOwner(m_summary.heldByRebels) == self) continue;
+        std::vector<int32_t> land;
+        for (int32_t id = 1; id < static_cast<int32_t>(m_startOwner.size()); ++id)
+            if (startOwner(id) == self) land.push_back(id);
+        if (static_cast<int32_t>(land.size()) + 1 < kHistorySeatProvinces || land.size() <= chosenLand) continue;
+        // The country's land in connected parts, as the game joins a
+        // holder's neighbouring provinces; a part large enough with a
+        // province the court could move back to.
+        std::vector<uint8_t> seen(m_startOwner.size(), 0);
+        bool heartland = false;
+        for (int32_t from : land) {
+            if (heartland || seen[static_cast<size_t>(from)]) continue;
+            std::vector<int32_t> part = {from};
+            seen[static_cast<size_t>(from)] = 1;
+            bool seat = false;
+            for (size_t at = 0; at < part.size(); ++at) {
+                const size_t id = static_cast<size_t>(part[at]);
+                seat = seat || (m_startCulture[id] == entry.culture && m_startReligion[id] == entry.religion &&
+                                m_startCores[id].count(self) > 0 && m_startFort[id]);
+                for (const SNeighbor& n : HistoryProvince(part[at])->GetTemplate()->GetNeighbors())
+                    if (startOwner(n.id) == self && !seen[static_cast<size_t>(n.id)]) {
+                        seen[static_cast<size_t>(n.id)] = 1;
+                        part.push_back(n.id);
+                    }
+            }
+            heartland = seat && static_cast<int32_t>(part.size()) >= kHistorySeatHeartland;
+        }
+        if (!heartland) continue;
+        // Land nobody holds on any date, next to none the country ever
+        // holds; on the capital's continent if there is such land.
+        const CProvince* capital = HistoryProvince(entry.capital);
+        const CProvince* apartTown = nullptr;
+        for (int32_t pass = 0; pass < 2 && !apartTown; ++pass)
+            for (const CProvince* candidate : m_land) {
+                const size_t id = static_cast<size_t>(candidate->GetId());
+                if (m_owner[id] >= 0 || !m_firstHeld[id].empty() ||
+                    (pass == 0 && candidate->GetContinent() != capital->GetContinent()))
+                    continue;
+                bool apart = true;
+                for (const SNeighbor& n : candidate->GetTemplate()->GetNeighbors())
+                    if (n.id > 0 && n.id < static_cast<int32_t>(m_firstHeld.size()) &&
+                        m_firstHeld[static_cast<size_t>(n.id)].count(k) > 0)
+                        apart = false;
+                if (apart) {
+                    apartTown = candidate;
+                    break;
+                }
+            }
+        if (!apartTown) continue;
+        chosen = k;
+        chosenLand = land.size();
+        town = apartTown;
+    }
+    if (!town) return;
+    SHistoryCountry& entry = m_countries[chosen];
+    const int32_t id = town->GetId();
+    const CKT7Date moved = YearsFrom(m_start, -kHistorySeatYearsBeforeStart);
+    const std::string tag = entry.country->GetTag().GetText();
+    CHistoryText& block = m_provinces[id].At(moved);
+    block.Quoted("owner", tag);
+    block.Quoted("controller", tag);
+    block.Quoted("add_core", tag);
+    if (entry.culture) block.Value("culture", entry.culture->GetKey());
+    if (entry.religion) block.Value("religion", entry.religion->GetName());
+    block.Whole("citysize", kHistorySeatPeople);
+    // The town's tribes have settled under the court: none rise there.
+    block.Whole("native_size", 0);
+    entry.history.At(moved).Value("capital", id);
+    m_owner[static_cast<size_t>(id)] = static_cast<int32_t>(chosen);
+    m_coresOf[static_cast<size_t>(id)].insert(static_cast<int32_t>(chosen));
+    m_firstHeld[static_cast<size_t>(id)].emplace(chosen, moved);
+    m_summary.seatAbroad = {tag, id};
 }
 
 void CHistoryGenerator::MakeAdvisors() {

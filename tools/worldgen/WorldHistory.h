@@ -27,7 +27,10 @@
 // raised taxes in the hands of a country at war, a town held by separatists
 // over the start and a converted province of another people; and a country
 // holds a casus belli on a neighbour, its grievance dated within the year
-// before the start, so that the rules end it in the first year of play.
+// before the start, so that the rules end it in the first year of play. A
+// large enough country at peace has its court, from three years before the
+// start, in a town of its own apart from its larger heartland (land nobody
+// else ever holds), so that the computer has a capital to bring home.
 // Everything drawn comes from the generator's own stream seeded with the
 // seed, so one seed gives the same bytes on every machine.
 #include <cstdint>
@@ -71,6 +74,9 @@ struct SWorldHistorySummary {
     // The casus belli the start inherits: the holder's and the target's tags
     // (both "": none).
     std::pair<std::string, std::string> casusBelli;
+    // The country whose court sits over the start in a town apart from its
+    // larger heartland, and the town ("", 0: none).
+    std::pair<std::string, int32_t> seatAbroad;
 };
 
 // The history folders, relative to the world folder, in the order the game

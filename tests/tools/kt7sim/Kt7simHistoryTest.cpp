@@ -24,6 +24,7 @@
 #include "country/AdvisorChange.h"
 #include "country/AdvisorManagement.h"
 #include "country/CountryHistory.h"
+#include "country/CountryProvinces.h"
 #include "data/Keywords.h"
 #include "country/Monarch.h"
 #include "country/Relation.h"
@@ -32,9 +33,12 @@
 #include "kt7sim/Simulation.h"
 #include "map/CenterOfTrade.h"
 #include "map/Map.h"
+#include "map/OwnerArea.h"
 #include "map/Province.h"
 #include "military/Leader.h"
+#include "rules/Culture.h"
 #include "rules/GameView.h"
+#include "rules/Religion.h"
 #include "source/main/GameDataCopy.h"
 #include "support/TempDir.h"
 #include "system/Log.h"
@@ -232,6 +236,55 @@ TEST_F(Kt7simHistoryTest, TheHistorysCasusBelliStandsAtTheStartBetweenNeighbours
         }
         simulation.Stop();
     }
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+// The one country whose history moves its capital (to its seat abroad)
+// starts at peace with its capital alone in an owner area, and a heartland
+// of five provinces or more, more than four times that area, holding a
+// fortified province of its people and faith under its core; it holds
+// eight provinces or more, so the capital's area is at most an eighth of
+// them, and no province of it is held by another or under siege: what the
+// computer needs to move its capital home.
+TEST_F(Kt7simHistoryTest, TheSeatAbroadStartsApartFromItsLargerHeartland) {
+    std::string tag;
+    for (const auto& file : std::filesystem::directory_iterator(s_dir->Path() / "history" / "countries")) {
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("\tcapital = ") == std::string::npos) continue;
+        EXPECT_TRUE(tag.empty()) << "a second country moves its capital: " << file.path();
+        tag = file.path().filename().string().substr(0, 3);
+    }
+    ASSERT_FALSE(tag.empty());
+    CEconomySimulation simulation;
+    SSimulationOptions options;
+    options.world = s_dir->Path().string();
+    options.months = 0;
+    std::string error;
+    ASSERT_TRUE(simulation.Start(options, error)) << error;
+    const CCountry* country = GetCountry(GetCountryDatabase()->FindTag(tag));
+    ASSERT_NE(country, nullptr);
+    const CProvince* capital = GetMap()->GetMapProvince(country->GetCapital());
+    ASSERT_TRUE(capital && capital->GetOwnerArea());
+    EXPECT_FALSE(country->IsAtWar());
+    EXPECT_GE(country->GetNumOfProvinces(), 8);
+    EXPECT_EQ(capital->GetOwnerArea()->GetProvinces().size(), 1u);
+    bool heartland = false;
+    for (const COwnerArea* area : GetCountryProvinces(country->GetTag()).GetOwnerAreas()) {
+        if (area == capital->GetOwnerArea() || area->GetProvinces().size() <= 4) continue;
+        for (const CProvince* province : area->GetProvinces())
+            heartland = heartland || (province->GetCulture() == country->GetPrimaryCulture() &&
+                                      province->GetReligion() == country->GetReligion() &&
+                                      province->HasCore(country->GetTag()) && province->GetFortLevel() != 0);
+    }
+    EXPECT_TRUE(heartland) << tag;
+    for (int32_t id : country->GetProvinces()) {
+        const CProvince* province = GetMap()->GetMapProvince(id);
+        ASSERT_NE(province, nullptr);
+        EXPECT_EQ(province->GetCurrentController().GetIndex(), country->GetTag().GetIndex()) << id;
+        EXPECT_FALSE(province->IsUnderSiege() || province->HasCombat()) << id;
+    }
+    simulation.Stop();
     EXPECT_EQ(ErrorLines(), "");
 }
 

@@ -340,6 +340,42 @@ TEST(WorldHistoryTest, ARevoltBrokeOutBeforeTheStart) {
             << name;
 }
 
+// The default world's court abroad: three years before the start (1411.4.1)
+// a country takes land nobody held before or holds after, with its people
+// and faith and no natives left, and makes it its capital; the town never
+// changes hands again, and the country's history moves its capital only
+// there.
+TEST(WorldHistoryTest, TheDefaultWorldsCourtSitsAbroadFromThreeYearsBeforeTheStart) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("default", 1, dir);
+    const auto& [tag, town] = run.summary.seatAbroad;
+    ASSERT_FALSE(tag.empty());
+    std::string text, country;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/provinces"))
+        if (std::atoi(name.c_str()) == town) text = run.files.files.at("history/provinces/" + name);
+    for (const std::string& name : HistoryFilesIn(run.files, "history/countries"))
+        if (name.rfind(tag + " - ", 0) == 0) country = run.files.files.at("history/countries/" + name);
+    const std::string seat = BlockAfter(text, "1408.4.1");
+    EXPECT_NE(seat.find("\towner = \"" + tag + "\"\r\n\tcontroller = \"" + tag + "\"\r\n\tadd_core = \"" + tag + "\"\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(seat.find("\tnative_size = 0.000\r\n"), std::string::npos) << text;
+    // The country's people and faith, as its undated lines name them.
+    auto valueOf = [&country](const std::string& key) {
+        const size_t at = country.find(key + " = ");
+        const size_t begin = at == std::string::npos ? country.size() : at + key.size() + 3;
+        return country.substr(begin, country.find('\r', begin) - begin);
+    };
+    EXPECT_NE(seat.find("\tculture = " + valueOf("primary_culture") + "\r\n\treligion = " + valueOf("religion") + "\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("owner = "), text.find("owner = ", text.find("1408.4.1"))) << text;
+    EXPECT_EQ(text.find("owner = ", text.find("owner = ") + 1), std::string::npos) << text;
+    EXPECT_NE(country.find("1408.4.1 = {\r\n\tcapital = " + std::to_string(town) + "\r\n}"), std::string::npos)
+        << country;
+    EXPECT_EQ(country.find("\tcapital = "), country.rfind("\tcapital = ")) << country;
+}
+
 // A country holds a casus belli on a neighbour, its grievance dated within
 // the year before the start (1411.4.1) so that the rules, which hold one for
 // 365 days, end it in the first year of play; the history itself ends it on
