@@ -38,6 +38,7 @@
 #include "data/Writer.h"
 #include "game/EventFiring.h"
 #include "game/GameState.h"
+#include "ingame/BuildingRatings.h"
 #include "ingame/KT7Idler.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
@@ -558,6 +559,7 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
             // Entering the loaded game as every machine does (it draws); a
             // load that runs no month only reads the save and writes it back.
             if (options.months > 0) StartSimGame(false, game.GetAdvisors(), nullptr);
+            UpdateBuildingRatings(game);
             game.StartAI();
             return true;
         }
@@ -585,6 +587,9 @@ bool CEconomySimulation::Start(const SSimulationOptions& options, std::string& e
     const int64_t days = (static_cast<int64_t>(end.GetTimeCount()) - static_cast<int64_t>(today.GetTimeCount())) /
                          CGregorianDate::kMicrosecondsPerDay;
     SendSimMerchants(trade, today, static_cast<int32_t>(days));
+    // The buildings' worth at the start, as the in-game screen rates them:
+    // nothing of an earlier game in the process remains.
+    UpdateBuildingRatings(game);
     game.StartAI();
     return true;
 }
