@@ -151,8 +151,11 @@ TEST_F(CountryAIWorld, TheCancelCommandsOwnCheckDecides) {
     orm.GetActiveMission().Choose(Tag("ORM"), "");
     m_game.SetCurrentDate(today);
     Opponent("ORM").DailyTurn();
-    ASSERT_EQ(m_session.GetPostedCommands().size(), 1u);
-    EXPECT_FALSE(Run(*m_session.GetPostedCommands()[0], 1));
+    ASSERT_EQ(PostedCancels(), std::vector<std::string>{"ORM"});
+    CCommand* cancel = nullptr;
+    for (const auto& command : m_session.GetPostedCommands())
+        if (dynamic_cast<const CCancelMissionCommand*>(command.get())) cancel = command.get();
+    EXPECT_FALSE(Run(*cancel, 1));
     EXPECT_TRUE(orm.GetActiveMission().HasMission());
 }
 

@@ -52,6 +52,14 @@ protected:
             if (const auto* tick = dynamic_cast<const CDailyTickCommand*>(command.get())) ticks.push_back(tick);
         return ticks;
     }
+    // The commands the session was given other than the opponents' own
+    // orders (those are marked), in order.
+    std::vector<const CCommand*> AuthorityPosts() const {
+        std::vector<const CCommand*> posts;
+        for (const auto& command : m_session.GetPostedCommands())
+            if (!command->IsMarked()) posts.push_back(command.get());
+        return posts;
+    }
 };
 
 enum EClockHold { HOLD_NONE, HOLD_CLIENT, HOLD_QUEUE, HOLD_OUTBOX };
@@ -126,10 +134,10 @@ TEST_F(GameClockTest, ALoanAskedDuringATickWaitsInTheOutbox) {
     const size_t held = m_game.GetOutboxSize();
     const size_t postedAtOnce = m_session.GetPostedCommands().size();
     while (!m_game.GetOpponentQueue().empty() || m_game.IsOutboxHeld()) m_game.RunAISlice(-1.0);
-    const size_t postedAfter = m_session.GetPostedCommands().size();
+    const size_t postedAfter = AuthorityPosts().size();
     // Between ticks the request goes out at once.
     GetCountry(Tag("VEL"))->RequestBankLoan();
-    const size_t postedBetween = m_session.GetPostedCommands().size();
+    const size_t postedBetween = AuthorityPosts().size();
     SetSession(nullptr);
     EXPECT_EQ(held, 1u);
     EXPECT_EQ(postedAtOnce, 0u);
@@ -156,16 +164,16 @@ TEST_F(GameClockTest, TheOutboxGoesOutInOrderOnceTheOpponentsAreDone) {
     m_game.AdvanceTime(0.001f);
     EXPECT_TRUE(PostedTicks().empty());
     m_game.RunAISlice(-1.0);
-    ASSERT_EQ(m_session.GetPostedCommands().size(), 2u);
-    EXPECT_NE(dynamic_cast<const CTakeBankLoanCommand*>(m_session.GetPostedCommands()[0].get()), nullptr);
-    EXPECT_NE(dynamic_cast<const CGoBankruptCommand*>(m_session.GetPostedCommands()[1].get()), nullptr);
+    ASSERT_EQ(AuthorityPosts().size(), 2u);
+    EXPECT_NE(dynamic_cast<const CTakeBankLoanCommand*>(AuthorityPosts()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<const CGoBankruptCommand*>(AuthorityPosts()[1]), nullptr);
     EXPECT_FALSE(m_game.IsOutboxHeld());
     // The seconds gathered while held still count.
     m_game.AdvanceTime(0.0f);
     EXPECT_EQ(PostedTicks().size(), 1u);
     // Between ticks a post goes out at once.
     m_game.PostAuthorityCommand(std::make_unique<CTakeBankLoanCommand>(Tag("VEL")));
-    EXPECT_EQ(m_session.GetPostedCommands().size(), 4u);
+    EXPECT_EQ(AuthorityPosts().size(), 4u);
 }
 
 // Only opponents whose country holds land take turns; each opponent's daily
