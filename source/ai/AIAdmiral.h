@@ -32,6 +32,8 @@ public:
     // nearest by sea (a damaged ship adds 100), the first on ties; it stays
     // in the list. Null when none.
     CUnit* PickEscort(int32_t provinceId) const;
+    // One of the ports the admiral keeps its fleets in (none are kept yet).
+    bool IsPort(int32_t /*provinceId*/) const { return false; }
 
 private:
     std::vector<CUnit*> m_navies;

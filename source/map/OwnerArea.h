@@ -92,6 +92,9 @@ public:
     void SetGarrisonMissing(int32_t regiments) { m_garrisonMissing = regiments; }
     int32_t GetGarrisonWanted() const { return m_garrisonWanted; }
     void SetGarrisonWanted(int32_t regiments) { m_garrisonWanted = regiments; }
+    // The regiments the garrison planning holds in the area.
+    int32_t GetGarrisonHeld() const { return m_garrisonHeld; }
+    void SetGarrisonHeld(int32_t regiments) { m_garrisonHeld = regiments; }
 
 private:
     SAreaNeighbor* FindNeighbor(const COwnerArea* area);
@@ -104,6 +107,7 @@ private:
     CAreaGroup* m_group = nullptr;
     int32_t m_garrisonMissing = 0;
     int32_t m_garrisonWanted = 0;
+    int32_t m_garrisonHeld = 0;
 };
 
 // A set of areas the opponents treat as one; every member points back.
