@@ -184,6 +184,7 @@ void SetIdPrefix(uint16_t prefix) {
 
 uint16_t GetIdPrefix() { return State().prefix; }
 int32_t GetIdCounter() { return State().counter; }
+void RewindIdCounter(int32_t counter) { State().counter = counter; }
 bool IsIdsInitialised() { return State().initialised; }
 size_t GetLowRegistryCount() { return State().low ? State().low->GetCount() : 0; }
 size_t GetHighRegistryCount() { return State().high ? State().high->GetCount() : 0; }

@@ -78,6 +78,9 @@ std::vector<CReferenceObject*> CollectRegisteredObjects(int32_t type);
 void SetIdPrefix(uint16_t prefix);
 uint16_t GetIdPrefix();
 int32_t GetIdCounter();
+// Sets the run-time counter back to a number it held (a later game of the
+// program numbers from where the first one did); registrations stay.
+void RewindIdCounter(int32_t counter);
 bool IsIdsInitialised();
 // Nodes in the registries (0 for a registry not created yet).
 size_t GetLowRegistryCount();

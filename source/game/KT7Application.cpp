@@ -152,6 +152,9 @@ void CKT7Application::UpdateSessions() {
 void CKT7Application::NewGame(bool full) {
     CGameState& state = *m_gameState;
     state.Reset();
+    // The last game's objects are gone: new ones take the numbers the first
+    // game's did.
+    if (m_firstGameIdCounter >= 0) RewindIdCounter(m_firstGameIdCounter);
     if (full) state.ClearControllers();
     ::ResetObjectCounters(state);
     DestroyOwnerAreas();
@@ -167,6 +170,10 @@ void CKT7Application::NewGame(bool full) {
         m_historyHooks.run(undated, dated);
         m_historyHooks.run(dated, state.GetCurrentDate());
     }
+}
+
+void CKT7Application::MarkFirstGameIds() {
+    if (m_firstGameIdCounter < 0) m_firstGameIdCounter = GetIdCounter();
 }
 
 void CKT7Application::StageLine(const char* text) {

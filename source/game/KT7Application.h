@@ -75,6 +75,10 @@ public:
     // players and controllers too), the object counters from 1, the owner
     // areas rebuilt, the history read again and run to the start date.
     void NewGame(bool full);
+    // Notes where the first game of the program starts numbering its
+    // run-time ids (the units, loans and agents it makes); every later new
+    // game starts from there again, as a fresh program would.
+    void MarkFirstGameIds();
 
     // At a game's launch: the map's clean-up (the provinces' pixel lists
     // released) with its Timing lines. Only the first call does anything.
@@ -116,6 +120,7 @@ private:
     bool m_soundOff = false;
     std::unique_ptr<CGameState> m_gameState;
     SHistoryHooks m_historyHooks;
+    int32_t m_firstGameIdCounter = -1;
     std::function<void()> m_databaseTeardown;
     std::unique_ptr<CKT7Gui> m_gui;
 };

@@ -662,6 +662,7 @@ void CHeadlessFrontEnd::Fail(const std::string& message) {
 void CHeadlessFrontEnd::Enter() {
     // A game played before this one in the program leaves nothing behind:
     // the front end starts from a new game, as start-up set one up.
+    m_application.MarkFirstGameIds();
     if (m_options.followsAnotherGame) m_application.NewGame(true);
     CGameState& state = *m_application.GetGameState();
     state.SetCurrentScreen(this);
