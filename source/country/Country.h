@@ -986,6 +986,16 @@ public:
     // Owned and controlled, not under siege, no civil construction under
     // way, of another religion than the state religion, and a city.
     bool IsMissionaryTarget(int32_t province) const;
+    // What the opponents' state choices weigh. The regiments of all its
+    // armies, in thousandths.
+    CFixedPoint GetArmySize() const;
+    // The owner area of the capital province; null without one.
+    COwnerArea* GetCapitalArea() const;
+    // How much the country is made for colonies, 400 .. 1000, or 0 when it
+    // has neither colonists nor land overseas.
+    int32_t GetColonialRating() const;
+    // How much of its border faces other faiths, 0 .. 1000.
+    int32_t GetReligiousWarRating() const;
 
 private:
     // Start-of-game steps: the buildings a province would long have had (the

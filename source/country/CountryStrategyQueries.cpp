@@ -1,18 +1,25 @@
 // The small country and province questions the computer opponents' strategy
 // asks before its ministers spend: how much of the homeland is held by
 // others, how many fighting ships sail, which provinces a missionary may go
-// to, whether a province is cut off from its owner's other land.
+// to, whether a province is cut off from its owner's other land; and what
+// the opponents' state choices weigh: the army's size, the capital's area,
+// the colonial and the religious-war ratings.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "country/Country.h"
+#include "country/CountryDatabase.h"
 #include "country/CountryEconomy.h"
 #include "map/CenterOfTrade.h"
 #include "map/Map.h"
 #include "map/OwnerArea.h"
 #include "map/Province.h"
+#include "military/Unit.h"
 #include "rules/Culture.h"
 #include "rules/GameView.h"
+#include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
 
 bool CProvince::IsCutOffFromOwner() const {
@@ -75,4 +82,39 @@ bool CCountry::IsMissionaryTarget(int32_t province) const {
     if (!p || p->GetOwnerTag() != m_tag || p->GetControllerTag() != m_tag) return false;
     if (p->IsUnderSiege() || p->HasCivilConstruction()) return false;
     return p->GetReligion() != m_religion && p->IsCity();
+}
+
+CFixedPoint CCountry::GetArmySize() const {
+    int64_t regiments = 0;
+    for (const std::unique_ptr<CUnit>& unit : m_units)
+        if (unit && unit->IsArmy()) regiments += unit->GetSubUnitCount();
+    return CFixedPoint(static_cast<int32_t>(std::min<int64_t>(regiments * 1000, INT32_MAX)));
+}
+
+COwnerArea* CCountry::GetCapitalArea() const {
+    const CProvince* capital = GetMap() ? GetCapitalProvince() : nullptr;
+    return capital ? capital->GetOwnerArea() : nullptr;
+}
+
+int32_t CCountry::GetColonialRating() const {
+    // A country with colonists to send or land overseas to hold starts at
+    // 400; every colonist a year adds 100 and every overseas province 50,
+    // up to 1000. One with neither is no colonial power at all.
+    const int64_t colonists = std::max(m_totalModifier.GetValue(MODIFIER_COLONISTS).GetRaw(), 0);
+    const int64_t overseas = GetNumOfOverseasProvinces();
+    if (colonists == 0 && overseas == 0) return 0;
+    return static_cast<int32_t>(std::min<int64_t>(400 + colonists / 10 + 50 * overseas, 1000));
+}
+
+int32_t CCountry::GetReligiousWarRating() const {
+    // The share of the neighbouring countries that follow another religion
+    // than the state's, in thousandths; 0 without neighbours.
+    const std::vector<CCountryTag>& neighbours = GetNeighbors();
+    if (neighbours.empty() || !m_religion) return 0;
+    int64_t other = 0;
+    for (const CCountryTag& tag : neighbours) {
+        const CCountry* neighbour = tag.IsValid() ? ::GetCountry(tag) : nullptr;
+        if (neighbour && neighbour->GetReligion() && neighbour->GetReligion() != m_religion) ++other;
+    }
+    return static_cast<int32_t>(other * 1000 / static_cast<int64_t>(neighbours.size()));
 }
