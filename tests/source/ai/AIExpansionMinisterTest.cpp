@@ -70,7 +70,7 @@ public:
     }
 };
 
-using W = AIExpansionMinisterTest;
+using ExpansionW = AIExpansionMinisterTest;
 
 // The preconditions every test below relies on.
 TEST_F(AIExpansionMinisterTest, TheWorldLeavesTheColonistsFree) {
@@ -86,7 +86,7 @@ TEST_F(AIExpansionMinisterTest, TheWorldLeavesTheColonistsFree) {
     EXPECT_EQ(Country("VEL").GetColonizationCost(E).GetRaw(), 49000);
 }
 
-struct SScoreCase {
+struct SColonyScoreCase {
     const char* name;
     std::function<void()> arrange;
     int32_t province;
@@ -95,10 +95,10 @@ struct SScoreCase {
     float bonus;
 };
 
-class ColonyScoreTest : public AIExpansionMinisterTest, public ::testing::WithParamInterface<SScoreCase> {};
+class ColonyScoreTest : public AIExpansionMinisterTest, public ::testing::WithParamInterface<SColonyScoreCase> {};
 
 TEST_P(ColonyScoreTest, PlainScoreTimesTheBonus) {
-    const SScoreCase& c = GetParam();
+    const SColonyScoreCase& c = GetParam();
     if (c.arrange) c.arrange();
     Recount();
     const auto& minister = Minister<CAIExpansionMinister>();
@@ -112,37 +112,37 @@ TEST_P(ColonyScoreTest, PlainScoreTimesTheBonus) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColonyScoreTest,
     ::testing::Values(
-        SScoreCase{"BesideOurCity", nullptr, W::E, 40, 1000.0f},
-        SScoreCase{"FarFromOurLand", W::SlowGroup, W::F, 40, 1.0f},
-        SScoreCase{"BesideOurColonyUnderWay",
+        SColonyScoreCase{"BesideOurCity", nullptr, ExpansionW::E, 40, 1000.0f},
+        SColonyScoreCase{"FarFromOurLand", ExpansionW::SlowGroup, ExpansionW::F, 40, 1.0f},
+        SColonyScoreCase{"BesideOurColonyUnderWay",
                    [] {
-                       W::SlowGroup();
-                       W::ColonyUnderWay(W::E);
+                       ExpansionW::SlowGroup();
+                       ExpansionW::ColonyUnderWay(ExpansionW::E);
                    },
-                   W::F, 40, 1000.0f},
+                   ExpansionW::F, 40, 1000.0f},
         // Nothing to gain: the least score, 1.0.
-        SScoreCase{"NothingToGain",
+        SColonyScoreCase{"NothingToGain",
                    [] {
-                       W::SlowGroup();
-                       W::P(W::F).SetBaseTax(CFixedPoint(0), false);
+                       ExpansionW::SlowGroup();
+                       ExpansionW::P(ExpansionW::F).SetBaseTax(CFixedPoint(0), false);
                    },
-                   W::F, 0, 1.0f},
-        SScoreCase{"AnotherCountrysProvince", nullptr, W::G, 40, 0.0f},
-        SScoreCase{"NoCityOfOursBeside", nullptr, W::F, 40, 0.0f},
+                   ExpansionW::F, 0, 1.0f},
+        SColonyScoreCase{"AnotherCountrysProvince", nullptr, ExpansionW::G, 40, 0.0f},
+        SColonyScoreCase{"NoCityOfOursBeside", nullptr, ExpansionW::F, 40, 0.0f},
         // Our own people, growing at 9.9 a year: still to colonise; at 10
         // it grows by itself.
-        SScoreCase{"OwnHomelandBelowTen",
+        SColonyScoreCase{"OwnHomelandBelowTen",
                    [] {
-                       W::Own("VEL", {W::E});
-                       W::Country("VEL").GetTotalModifier().SetValue(MODIFIER_GLOBAL_COLONIAL_GROWTH, CFixedPoint(99));
+                       ExpansionW::Own("VEL", {ExpansionW::E});
+                       ExpansionW::Country("VEL").GetTotalModifier().SetValue(MODIFIER_GLOBAL_COLONIAL_GROWTH, CFixedPoint(99));
                    },
-                   W::E, 40, 1000.0f},
-        SScoreCase{"OwnHomelandAtTen",
+                   ExpansionW::E, 40, 1000.0f},
+        SColonyScoreCase{"OwnHomelandAtTen",
                    [] {
-                       W::Own("VEL", {W::E});
-                       W::Country("VEL").GetTotalModifier().SetValue(MODIFIER_GLOBAL_COLONIAL_GROWTH, CFixedPoint(100));
+                       ExpansionW::Own("VEL", {ExpansionW::E});
+                       ExpansionW::Country("VEL").GetTotalModifier().SetValue(MODIFIER_GLOBAL_COLONIAL_GROWTH, CFixedPoint(100));
                    },
-                   W::E, 40, 0.0f}),
+                   ExpansionW::E, 40, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A target at distance 0 (the capital itself, a colony still to grow)
@@ -191,17 +191,17 @@ TEST_F(AIExpansionMinisterTest, CandidatesAreTheReachableTargetsInListOrder) {
     EXPECT_EQ(minister.GetTotalWeight(), total);
 }
 
-struct SChooseCase {
+struct SChooseColonyCase {
     const char* name;
     std::function<void()> arrange;
     // The plan's province; 0: none, and nothing drawn.
     int32_t planned;
 };
 
-class ChooseColonyTest : public AIExpansionMinisterTest, public ::testing::WithParamInterface<SChooseCase> {};
+class ChooseColonyTest : public AIExpansionMinisterTest, public ::testing::WithParamInterface<SChooseColonyCase> {};
 
 TEST_P(ChooseColonyTest, OneDrawAndOnePlanOrNeither) {
-    const SChooseCase& c = GetParam();
+    const SChooseColonyCase& c = GetParam();
     Strategy().AddColonizeProvince(E, 10);
     if (c.arrange) c.arrange();
     Recount();
@@ -228,34 +228,34 @@ TEST_P(ChooseColonyTest, OneDrawAndOnePlanOrNeither) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChooseColonyTest,
     ::testing::Values(
-        SChooseCase{"Chosen", nullptr, W::E},
-        SChooseCase{"EmptyList", [] { W::Strategy().Clear(); }, 0},
-        SChooseCase{"OnlyOthersProvinces",
+        SChooseColonyCase{"Chosen", nullptr, ExpansionW::E},
+        SChooseColonyCase{"EmptyList", [] { ExpansionW::Strategy().Clear(); }, 0},
+        SChooseColonyCase{"OnlyOthersProvinces",
                     [] {
-                        W::Strategy().Clear();
-                        W::Own("ORM", {W::E});
-                        W::Strategy().AddColonizeProvince(W::F, 10);
-                        W::Own("ORM", {W::F});
+                        ExpansionW::Strategy().Clear();
+                        ExpansionW::Own("ORM", {ExpansionW::E});
+                        ExpansionW::Strategy().AddColonizeProvince(ExpansionW::F, 10);
+                        ExpansionW::Own("ORM", {ExpansionW::F});
                     },
                     0},
-        SChooseCase{"NeitherInitialisedNorStatic", [] { W::Strategy().SetInitialized(false); }, 0},
-        SChooseCase{"StaticOnly",
+        SChooseColonyCase{"NeitherInitialisedNorStatic", [] { ExpansionW::Strategy().SetInitialized(false); }, 0},
+        SChooseColonyCase{"StaticOnly",
                     [] {
-                        W::Strategy().SetInitialized(false);
-                        W::Strategy().SetStatic(true);
+                        ExpansionW::Strategy().SetInitialized(false);
+                        ExpansionW::Strategy().SetStatic(true);
                     },
-                    W::E},
-        SChooseCase{"ThreeProvincesCannotColonise", [] { W::P(W::A).SetOwner(CCountryTag(), CKT7Date(), false, false); },
+                    ExpansionW::E},
+        SChooseColonyCase{"ThreeProvincesCannotColonise", [] { ExpansionW::P(ExpansionW::A).SetOwner(CCountryTag(), CKT7Date(), false, false); },
                     0},
-        SChooseCase{"NoColonist",
-                    [] { W::Country("VEL").GetEnvoyPool(ENVOY_COLONISTS)->SetCount(CFixedPoint(999)); }, 0},
-        SChooseCase{"NoColonistButOneComing",
+        SChooseColonyCase{"NoColonist",
+                    [] { ExpansionW::Country("VEL").GetEnvoyPool(ENVOY_COLONISTS)->SetCount(CFixedPoint(999)); }, 0},
+        SChooseColonyCase{"NoColonistButOneComing",
                     [] {
-                        W::Country("VEL").GetEnvoyPool(ENVOY_COLONISTS)->SetCount(CFixedPoint(0));
-                        W::Country("VEL").GetTotalModifier().SetValue(MODIFIER_COLONISTS, CFixedPoint(1));
+                        ExpansionW::Country("VEL").GetEnvoyPool(ENVOY_COLONISTS)->SetCount(CFixedPoint(0));
+                        ExpansionW::Country("VEL").GetTotalModifier().SetValue(MODIFIER_COLONISTS, CFixedPoint(1));
                     },
-                    W::E},
-        SChooseCase{"AnnexableFaith", [] { W::Country("VEL").SetReligion(W::Religion("hollow")); }, 0}),
+                    ExpansionW::E},
+        SChooseColonyCase{"AnnexableFaith", [] { ExpansionW::Country("VEL").SetReligion(ExpansionW::Religion("hollow")); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The draw modulo the total picks the candidate at which the walk falls
@@ -283,7 +283,7 @@ TEST_F(AIExpansionMinisterTest, TheDrawPicksByWeight) {
     EXPECT_EQ(seen, 3);
 }
 
-struct SPaceCase {
+struct SExpansionPaceCase {
     const char* name;
     std::function<void(CAIExpansionMinister&)> arrange;
     bool quick;
@@ -292,10 +292,10 @@ struct SPaceCase {
     size_t plans;
 };
 
-class ExpansionPaceTest : public AIExpansionMinisterTest, public ::testing::WithParamInterface<SPaceCase> {};
+class ExpansionPaceTest : public AIExpansionMinisterTest, public ::testing::WithParamInterface<SExpansionPaceCase> {};
 
 TEST_P(ExpansionPaceTest, CountdownFirstThenTheWork) {
-    const SPaceCase& c = GetParam();
+    const SExpansionPaceCase& c = GetParam();
     auto& minister = Minister<CAIExpansionMinister>();
     minister.CAIMinister::Start();
     if (c.arrange) c.arrange(minister);
@@ -311,30 +311,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ExpansionPaceTest,
     ::testing::Values(
         // No target: nothing wanted, the slow pace.
-        SPaceCase{"NothingWanted", nullptr, false, 1, 0},
-        SPaceCase{"Colonial",
-                  [](CAIExpansionMinister&) { W::Strategy().SetPersonality(CAIStrategy::kPersonalityColonial); }, true,
+        SExpansionPaceCase{"NothingWanted", nullptr, false, 1, 0},
+        SExpansionPaceCase{"Colonial",
+                  [](CAIExpansionMinister&) { ExpansionW::Strategy().SetPersonality(CAIStrategy::kPersonalityColonial); }, true,
                   1, 0},
-        SPaceCase{"ColonyWanted", [](CAIExpansionMinister&) { W::Strategy().AddColonizeProvince(W::E, 10); }, true, 2, 1},
+        SExpansionPaceCase{"ColonyWanted", [](CAIExpansionMinister&) { ExpansionW::Strategy().AddColonizeProvince(ExpansionW::E, 10); }, true, 2, 1},
         // A plan under way: tried again, and it pays and goes.
-        SPaceCase{"PlanUnderWay",
+        SExpansionPaceCase{"PlanUnderWay",
                   [](CAIExpansionMinister& minister) {
-                      W::Strategy().AddColonizeProvince(W::E, 10);
-                      minister.CreateColonistPlan(W::E);
+                      ExpansionW::Strategy().AddColonizeProvince(ExpansionW::E, 10);
+                      minister.CreateColonistPlan(ExpansionW::E);
                       dynamic_cast<CAIKing*>(minister.GetKing())->SetSpendable(50.0f);
                   },
                   true, 1, 0},
-        SPaceCase{"NotStarted",
+        SExpansionPaceCase{"NotStarted",
                   [](CAIExpansionMinister& minister) {
-                      W::Strategy().AddColonizeProvince(W::E, 10);
+                      ExpansionW::Strategy().AddColonizeProvince(ExpansionW::E, 10);
                       minister.AbortChildren();
                   },
                   true, 1, 0},
         // The army comes first: a colony is wanted, the minister waits.
-        SPaceCase{"ExpansionWaits",
+        SExpansionPaceCase{"ExpansionWaits",
                   [](CAIExpansionMinister&) {
-                      W::Strategy().AddColonizeProvince(W::E, 10);
-                      W::Strategy().SetArmy(5);
+                      ExpansionW::Strategy().AddColonizeProvince(ExpansionW::E, 10);
+                      ExpansionW::Strategy().SetArmy(5);
                   },
                   true, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -350,17 +350,17 @@ TEST_F(AIExpansionMinisterTest, StartChoosesAtOnce) {
     EXPECT_EQ(minister.GetChildren().size(), 1u);
 }
 
-struct SPayCase {
+struct SColonistPayCase {
     const char* name;
     float spendable, savings;
     bool sent;
     float spendableAfter, savingsAfter;
 };
 
-class ColonistPaysTest : public AIExpansionMinisterTest, public ::testing::WithParamInterface<SPayCase> {};
+class ColonistPaysTest : public AIExpansionMinisterTest, public ::testing::WithParamInterface<SColonistPayCase> {};
 
 TEST_P(ColonistPaysTest, SpendableFirstThenSavings) {
-    const SPayCase& c = GetParam();
+    const SColonistPayCase& c = GetParam();
     Strategy().AddColonizeProvince(E, 10);
     auto& minister = Minister<CAIExpansionMinister>();
     minister.CreateColonistPlan(E);
@@ -378,11 +378,11 @@ TEST_P(ColonistPaysTest, SpendableFirstThenSavings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColonistPaysTest,
-                         ::testing::Values(SPayCase{"SavingsPayAll", -10.0f, 60.0f, true, -10.0f, 10.0f},
-                                           SPayCase{"TooLittleSaved", -10.0f, 40.0f, false, -10.0f, 40.0f},
-                                           SPayCase{"SpendableExactly", 50.0f, 0.0f, true, 0.0f, 0.0f},
-                                           SPayCase{"SpendableThenSavings", 30.0f, 30.0f, true, 0.0f, 10.0f},
-                                           SPayCase{"BothTooLittle", 30.0f, 19.0f, false, 30.0f, 19.0f}),
+                         ::testing::Values(SColonistPayCase{"SavingsPayAll", -10.0f, 60.0f, true, -10.0f, 10.0f},
+                                           SColonistPayCase{"TooLittleSaved", -10.0f, 40.0f, false, -10.0f, 40.0f},
+                                           SColonistPayCase{"SpendableExactly", 50.0f, 0.0f, true, 0.0f, 0.0f},
+                                           SColonistPayCase{"SpendableThenSavings", 30.0f, 30.0f, true, 0.0f, 10.0f},
+                                           SColonistPayCase{"BothTooLittle", 30.0f, 19.0f, false, 30.0f, 19.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without a whole colonist, or while the strategy holds colonists back, the

@@ -2,10 +2,10 @@
 // The colonising and trading ministers' world: the country query world's
 // framed strip A .. H (ids 1 .. 8) over the sea S (9), ports at A and H,
 // widened so that the island I (10), TAM's, lies on a continent of its own
-// more than 200 away. VEL (aurelic, ostran, western) holds the cities A to
+// more than 200 away either way round the world. VEL (aurelic, ostran, western) holds the cities A to
 // D (capital B) with one regiment and one warship, ORM (vespine) G and H,
-// TAM (umbral) I; E and F are free, E with VEL's city D beside it. Both
-// merchant and colonist technology, and a colonial range that reaches the
+// TAM (umbral) I; E and F are free, E with VEL's city D beside it. VEL's
+// technology has merchants (level 1), and a colonial range that reaches the
 // whole strip.
 //
 // A running game is installed: what the agents post goes to a recording
@@ -41,7 +41,8 @@ public:
 
     std::string TechnologyText() const override {
         return "tables = { land_tech = {\r\n"
-               "  technology = { id = 0 average_year = 1400 merchants = yes range = 2500 }\r\n"
+               "  technology = { id = 0 average_year = 1400 range = 2500 }\r\n"
+               "  technology = { id = 1 average_year = 1420 merchants = yes }\r\n"
                "} }\r\n"
                "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } slow = { modifier = 0.3 } }\r\n";
     }
@@ -51,10 +52,10 @@ public:
     }
     SMicroMap Map() const override {
         SMicroMap m = CountryQueriesTest::Map();
-        const size_t width = 260;
+        const size_t width = 420;
         for (std::string& row : m.rows) row.resize(width, '#');
         for (std::string& row : m.terrainRows) row.resize(width, '1');
-        m.rows[1][250] = m.rows[1][251] = m.rows[2][250] = m.rows[2][251] = 'I';
+        m.rows[1][210] = m.rows[1][211] = m.rows[2][210] = m.rows[2][211] = 'I';
         m.NameProvinces("ABCDEFGHSI");
         m.maxProvinces = 11;
         m.continents = "west = { 1 2 3 4 5 6 7 8 }\r\neast = { 10 }\r\n";
@@ -74,6 +75,8 @@ protected:
         for (int32_t id : {A, B, C, D}) P(id).AddCore(Tag("VEL"), false);
         for (int32_t id : {D, I}) P(id).SetCitySize(CFixedPoint(2000000), false, false);
         Country("TAM").SetCapitalId(I);
+        // Only what a country has discovered is known to it.
+        m_game.GetGamePlaySettings().SetDiscovery(true);
         const char* religions[] = {"aurelic", "vespine", "umbral"};
         const char* tags[] = {"VEL", "ORM", "TAM"};
         for (int32_t i = 0; i < 3; ++i) Country(tags[i]).SetReligion(Religion(religions[i]));
@@ -83,6 +86,7 @@ protected:
         }
         Country("VEL").SetPrimaryCulture(Culture("ostran"));
         Country("VEL").SetTechnologyGroup(GetTechnologyDatabase().FindGroup("western"), false);
+        MerchantTechnology(true);
         for (int32_t id = A; id <= I; ++id)
             if (id != S) P(id).Discover(Tag("VEL"), CKT7Date(), false, false);
         // One regiment and one warship: while the income is 0 the strategy
@@ -137,6 +141,12 @@ public:
         }
         Read(list + " }\r\n", [](CReader& r) { GetDefines()->Read(r); });
         ASSERT_EQ(GetDefines()->GetCountryValue(index).GetRaw(), raw);
+    }
+
+    // VEL's land technology at level 1, which brings merchants, or at 0.
+    static void MerchantTechnology(bool on) {
+        Country("VEL").GetTechnologyStatus().SetLevel(0, on ? 1 : 0);
+        Country("VEL").GetTechnologyStatus().RebuildBonuses();
     }
 
     static CAIStrategy& Strategy() { return Country("VEL").GetAIStrategy(); }
