@@ -147,9 +147,12 @@ void CCountryAI::UpdateMaintenance() {
 void CCountryAI::AssignLeaders() {
     const CCountry* country = UpkeepCountry(m_tag);
     if (!country) return;
+    // Only units that may change their leader now: a fleet at sea or an
+    // army aboard one would refuse the order and hold its leader from a
+    // unit that could take him.
     std::vector<const CUnit*> freeUnits;
     for (const std::unique_ptr<CUnit>& unit : country->GetUnits())
-        if (!unit->IsInBattle()) freeUnits.push_back(unit.get());
+        if (!unit->IsInBattle() && CAssignLeaderCommand::CanTakeLeader(*unit)) freeUnits.push_back(unit.get());
     if (country->GetLeaders().empty() || freeUnits.empty()) return;
     const CMonarch* monarch = country->GetMonarch();
     const CLeader* monarchLeader = monarch ? monarch->GetLeader() : nullptr;
@@ -157,7 +160,10 @@ void CCountryAI::AssignLeaders() {
     std::vector<const CLeader*> freeLeaders;
     std::vector<SUpkeepLeaderPair> pairs;
     for (const CLeader* leader : country->GetLeaders()) {
-        if (!leader || (leader->GetUnit() && leader->GetUnit()->IsInBattle())) continue;
+        // A leader stays with a unit that may not let him go now.
+        if (!leader || (leader->GetUnit() && (leader->GetUnit()->IsInBattle() ||
+                                              !CAssignLeaderCommand::CanTakeLeader(*leader->GetUnit()))))
+            continue;
         if (leader->GetType() == CLeader::CONQUISTADOR || leader->GetType() == CLeader::EXPLORER) continue;
         const float skill = static_cast<float>(leader->GetShock() + leader->GetFire());
         for (const CUnit* unit : freeUnits) {

@@ -269,16 +269,22 @@ std::unique_ptr<CCommand> CAssignLeaderCommand::CloneCommand(const std::string&)
     return std::make_unique<CAssignLeaderCommand>(*this);
 }
 
-bool CAssignLeaderCommand::IsValidInGame() const {
-    const CUnit* unit = m_unit.Resolve();
-    if (!unit || unit->IsRetreating() || unit->IsInBattle() || unit->IsEmbarked()) return false;
-    const CCountry* owner = FindOrderCountry(unit->GetOwner());
-    const CProvince* location = unit->GetLocation();
+bool CAssignLeaderCommand::CanTakeLeader(const CUnit& unit) {
+    if (unit.IsRetreating() || unit.IsInBattle() || unit.IsEmbarked()) return false;
+    const CCountry* owner = FindOrderCountry(unit.GetOwner());
+    const CProvince* location = unit.GetLocation();
     const CMap* map = GetMap();
     if (!owner || !location || !map) return false;
-    if (unit->IsNavy() && map->IsSeaProvince(location->GetId())) return false;
+    if (unit.IsNavy() && map->IsSeaProvince(location->GetId())) return false;
     if (const CCountry* controller = FindOrderCountry(location->GetControllerTag()))
         if (controller->IsAtWarWith(owner->GetTag())) return false;
+    return true;
+}
+
+bool CAssignLeaderCommand::IsValidInGame() const {
+    const CUnit* unit = m_unit.Resolve();
+    if (!unit || !CanTakeLeader(*unit)) return false;
+    const CCountry* owner = FindOrderCountry(unit->GetOwner());
     // An id no object holds any more (the leader died) takes the leader away;
     // anything still found must be a leader the owner has, of the unit's kind.
     if (m_leader.IsNull() || !FindObjectById(m_leader)) return true;

@@ -26,6 +26,12 @@ public:
     const CUnitReference& GetUnit() const { return m_unit; }
     const CId& GetLeaderId() const { return m_leader; }
 
+    // Whether the unit may change its leader now: a unit of a real country,
+    // not retreating, in no battle, not aboard a fleet, a fleet only in a
+    // port (not at sea), standing where the controller is not at war with
+    // its owner.
+    static bool CanTakeLeader(const CUnit& unit);
+
     ESenderRule GetSenderRule() const override { return SENDER_COUNTRY_HOLDER; }
     // The unit's owner (the empty tag when the unit is not found).
     CCountryTag GetActingCountry() const override;
@@ -35,10 +41,9 @@ public:
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
 
 protected:
-    // A live unit of a real country, not retreating, in no battle, not aboard
-    // a fleet, a fleet only in a port (not at sea), standing where the
-    // controller is not at war with its owner; a leader that is still found
-    // must be one of the owner's leaders and of the unit's kind.
+    // A live unit that may take a leader now (CanTakeLeader); a leader that
+    // is still found must be one of the owner's leaders and of the unit's
+    // kind.
     bool IsValidInGame() const override;
 
 private:

@@ -382,6 +382,7 @@ struct SUpkeepUnit {
     bool navy;
     std::vector<int32_t> strengths;
     bool inBattle;
+    bool atSea = false;  // a fleet out at sea, else in the port of A
 };
 
 }  // namespace
@@ -433,6 +434,12 @@ TEST_F(CountryAIUpkeepWorld, LeadersGoToTheUnitsTheyAreWorthMostTo) {
           {"A", CLeader::ADMIRAL, 1, 1, false, ""}},
          {{"N", true, {1000}, false}, {"X", false, {1000}, false}},
          {"assign X G", "assign N A"}},
+        // A fleet at sea may not change its admiral: it is no candidate,
+        // and its admiral stays with it however much more another is worth.
+        {"a fleet at sea keeps its admiral and takes none",
+         {{"A", CLeader::ADMIRAL, 3, 3, false, "Out"}, {"B", CLeader::ADMIRAL, 1, 1, false, ""}},
+         {{"Out", true, {1000}, false, true}, {"Big", true, {1000, 1000, 1000}, false}, {"Far", true, {1000}, false, true}},
+         {"assign Big B"}},
         {"units in battle and their leaders sit out",
          {{"G", G, 3, 3, false, "Z"}, {"H", G, 1, 1, false, ""}},
          {{"Z", false, {1000}, true}, {"X", false, {1000, 1000}, true}, {"Y", false, {1000}, false}},
@@ -446,7 +453,8 @@ TEST_F(CountryAIUpkeepWorld, LeadersGoToTheUnitsTheyAreWorthMostTo) {
         for (const SUpkeepUnit& u : c.units) {
             CUnit* unit = nullptr;
             if (u.navy) {
-                unit = &Fleet(u.name, S, std::vector<const CSubUnitDefinition*>(u.strengths.size(), m_warship));
+                unit = &Fleet(u.name, u.atSea ? S : A,
+                              std::vector<const CSubUnitDefinition*>(u.strengths.size(), m_warship));
             } else {
                 unit = &Host(u.name, A, u.strengths);
             }
