@@ -13,6 +13,7 @@
 #include "ai/AIRecruitMinister.h"
 #include "ai/AIReligionMinister.h"
 #include "ai/AIRequestBook.h"
+#include "ai/AIStrategy.h"
 #include "ai/AISpyMinister.h"
 #include "ai/AITransportMinister.h"
 #include "ai/Front.h"
@@ -96,6 +97,27 @@ CAIKing::~CAIKing() {
     fronts.swap(m_fronts);
     for (CFront* front : fronts) QueueForDeletion(*front);
     DeleteQueuedAgents();
+}
+
+// --- money -----------------------------------------------------------------------------------
+
+int32_t CAIKing::GetStrategyTreasury() const {
+    const CCountry* country = KingCountry(GetTag());
+    if (!country) return 0;
+    const CAIStrategy& strategy = country->GetAIStrategy();
+    const int64_t spent = strategy.GetClearCount() == m_strategySpentClear ? m_strategySpent : 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(strategy.GetTreasury() - spent, INT32_MIN, INT32_MAX));
+}
+
+void CAIKing::SpendStrategyTreasury(int32_t ducats) {
+    const CCountry* country = KingCountry(GetTag());
+    if (!country) return;
+    const uint32_t clears = country->GetAIStrategy().GetClearCount();
+    if (clears != m_strategySpentClear) {
+        m_strategySpentClear = clears;
+        m_strategySpent = 0;
+    }
+    m_strategySpent += ducats;
 }
 
 // --- life cycle ------------------------------------------------------------------------------

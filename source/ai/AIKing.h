@@ -77,6 +77,13 @@ public:
     float GetSavings() const { return m_savings; }
     void SetSavings(float amount) { m_savings = amount; }
     void UseSavings(float amount) { m_savings -= amount; }
+    // The treasury the country's strategy keeps back for the buildings it
+    // wants, less what the king paid for those buildings since the strategy
+    // last cleared it. The strategy itself is never lowered by spending, so
+    // it stays the same on every machine; the tally is the king's alone.
+    int32_t GetStrategyTreasury() const;
+    // Counts ducats paid for a building the strategy asked for.
+    void SpendStrategyTreasury(int32_t ducats);
 
     // --- life cycle ---
     // Inert for rebels, natives, pirates and invalid tags. Otherwise the
@@ -277,6 +284,10 @@ private:
 
     float m_spendable = 0.0f;
     float m_savings = 0.0f;
+    // What was paid against the strategy's treasury, and the strategy's
+    // clear count it was paid under (a later clear forgets it).
+    int64_t m_strategySpent = 0;
+    uint32_t m_strategySpentClear = 0;
     std::unique_ptr<CAIRequestBook> m_requests;
     std::vector<SAICountryValue> m_warTargets;
     std::vector<CCountryTag> m_enemies;

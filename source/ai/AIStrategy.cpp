@@ -222,7 +222,9 @@ void CAIStrategy::ReadToken(CReader& reader, int32_t keyId) {
 
 void CAIStrategy::Reset() {
     const CCountryTag owner = m_owner;
+    const uint32_t clears = m_clears;
     *this = CAIStrategy(owner);
+    m_clears = clears + 1;
 }
 
 void CAIStrategy::Clear() {
@@ -233,6 +235,7 @@ void CAIStrategy::Clear() {
     m_buildings.clear();
     RebuildCountryIndexes();
     m_treasury = 0;
+    ++m_clears;
     m_army = 0;
     m_navy = 0;
     m_preferredEmperor = CCountryTag();

@@ -93,6 +93,10 @@ public:
     int32_t GetTreasury() const { return m_treasury; }
     // Conditions that lack money set the target directly (their shortfall).
     void SetTreasury(int32_t ducats) { m_treasury = ducats; }
+    // How often the treasury was cleared in this run (every refresh clears
+    // it before the goals keep money back again): what a king spent against
+    // it counts until the next clear. Never saved.
+    uint32_t GetClearCount() const { return m_clears; }
     int32_t GetArmy() const { return m_army; }
     void SetArmy(int32_t army) { m_army = army; }
     int32_t GetNavy() const { return m_navy; }
@@ -275,6 +279,7 @@ private:
     std::vector<CCountryValue> m_vassal;
     std::vector<CCountryValue> m_militaryAccess;
     int32_t m_treasury = 0;
+    uint32_t m_clears = 0;
     int32_t m_army = 0;
     int32_t m_navy = 0;
     CCountryTag m_preferredEmperor;

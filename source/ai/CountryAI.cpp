@@ -198,7 +198,9 @@ float CCountryAI::GetMonthlyCosts(const CCountry& country) {
 bool CCountryAI::IsInDanger() const {
     const CCountry* country = CountryAICountry(m_tag);
     if (!country) return true;
-    if (country->GetAIStrategy().GetTreasury() < 1) return true;
+    // What the builder already paid of the strategy's treasury is gone.
+    const int32_t goal = m_king ? m_king->GetStrategyTreasury() : country->GetAIStrategy().GetTreasury();
+    if (goal < 1) return true;
     return country->IsAtWar() && (country->GetOccupationRatio() > CFixedPoint(0) || country->GetNumOfProvinces() == 1);
 }
 
@@ -211,7 +213,7 @@ void CCountryAI::UpdateBudget(bool monthly) {
     const int32_t month = std::clamp(GetCurrentGameDate().GetMonth(), 0, 11);
     const float available = treasury - costs * static_cast<float>(13 - month);
     if (full) {
-        const int32_t strategyTreasury = country->GetAIStrategy().GetTreasury();
+        const int32_t strategyTreasury = m_king->GetStrategyTreasury();
         const float goal = std::max(static_cast<float>(strategyTreasury), kMinimumSavingsGoal);
         if (!m_budgetInitialised && !IsInDanger() && strategyTreasury > 0) {
             m_king->SetSavings(0.9f * std::min(available, goal));

@@ -996,6 +996,8 @@ public:
     int32_t GetColonialRating() const;
     // How much of its border faces other faiths, 0 .. 1000.
     int32_t GetReligiousWarRating() const;
+    // The owned provinces that hold the building.
+    int32_t GetBuildingCount(const CBuilding& building) const;
 
 private:
     // Start-of-game steps: the buildings a province would long have had (the

@@ -190,9 +190,7 @@ bool CCountry::CanSendColonist(int32_t province) const {
 }
 
 bool CCountry::CanSendMissionary(int32_t province) const {
-    const CProvince* p = QueryProvince(province);
-    if (!p || p->GetOwnerTag() != m_tag || p->GetControllerTag() != m_tag || p->IsUnderSiege()) return false;
-    if (p->HasCivilConstruction() || p->GetReligion() == m_religion || !p->IsCity()) return false;
+    if (!IsMissionaryTarget(province)) return false;
     return m_treasury >= GetMissionaryCost(province) && GetEnvoys(ENVOY_MISSIONARIES) >= CFixedPoint(1000);
 }
 

@@ -78,7 +78,9 @@ int32_t CCountry::GetNumOfBigAndLightShips() const {
 }
 
 bool CCountry::IsMissionaryTarget(int32_t province) const {
-    const CProvince* p = GetMap() ? GetProvince(province) : nullptr;
+    // An id from outside the map is no target (and no error to log).
+    const CMap* map = GetMap();
+    const CProvince* p = map && province > 0 && province < map->GetProvinceCount() ? GetProvince(province) : nullptr;
     if (!p || p->GetOwnerTag() != m_tag || p->GetControllerTag() != m_tag) return false;
     if (p->IsUnderSiege() || p->HasCivilConstruction()) return false;
     return p->GetReligion() != m_religion && p->IsCity();
@@ -117,4 +119,12 @@ int32_t CCountry::GetReligiousWarRating() const {
         if (neighbour && neighbour->GetReligion() && neighbour->GetReligion() != m_religion) ++other;
     }
     return static_cast<int32_t>(other * 1000 / static_cast<int64_t>(neighbours.size()));
+int32_t CCountry::GetBuildingCount(const CBuilding& building) const {
+    const CMap* map = GetMap();
+    if (!map) return 0;
+    int32_t count = 0;
+    for (const int32_t id : GetProvinces())
+        if (id > 0 && id < map->GetProvinceCount())
+            if (const CProvince* p = GetProvince(id); p && p->HasBuilding(&building)) ++count;
+    return count;
 }
