@@ -22,6 +22,7 @@
 #include "rules/GameView.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
+#include "session/Command.h"
 #include "script/Decision.h"
 #include "script/EventScope.h"
 
@@ -200,6 +201,23 @@ void CAIReligionMinister::BribeCardinal() {
     PostCommand(std::make_unique<CBribeCardinalCommand>(GetTag(), *best));
 }
 
+namespace {
+
+// Another opponent took the decision today and its order has not run yet:
+// its effect (a flag all countries of a faith read, say) may well stop this
+// country's order, so the country waits to see.
+bool ReligionDecisionPending(const std::string& name) {
+    const CGameState* game = GetGameState();
+    if (!game) return false;
+    for (const std::unique_ptr<CCommand>& command : game->GetOutbox()) {
+        const auto* taken = dynamic_cast<const CExecuteDecisionCommand*>(command.get());
+        if (taken && taken->GetDecisionName() == name) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void CAIReligionMinister::TakeReligionDecision() {
     // One scope for the walk, seeded from the opponents' generator so that
     // the decisions' random conditions come out alike wherever it is run.
@@ -207,7 +225,8 @@ void CAIReligionMinister::TakeReligionDecision() {
     scope.SetCountry(GetTag());
     const CDecisionManager& decisions = GetDecisionManager();
     for (const std::unique_ptr<CDecision>& decision : decisions.GetDecisions(CDecisionManager::RELIGION_DECISIONS)) {
-        if (!decision || !decision->IsPotential(scope) || !decision->IsAllowed(scope)) continue;
+        if (!decision || ReligionDecisionPending(decision->GetName())) continue;
+        if (!decision->IsPotential(scope) || !decision->IsAllowed(scope)) continue;
         if (decision->GetAIWeight(scope) <= 0.0f) continue;
         PostCommand(std::make_unique<CExecuteDecisionCommand>(decision->GetName(), scope));
         return;

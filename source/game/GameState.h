@@ -186,6 +186,8 @@ public:
     int64_t GetOpponentAnswers() const { return m_opponentAnswers; }
     void CountOpponentAnswer() { ++m_opponentAnswers; }
     size_t GetOutboxSize() const { return m_outbox.size(); }
+    // What waits in the outbox, in posting order.
+    const std::vector<std::unique_ptr<CCommand>>& GetOutbox() const { return m_outbox; }
     bool IsOutboxHeld() const { return m_outboxHeld; }
     // One game day: the date moves on, the carried random state is checked
     // against the snapshot (an out-of-sync day is logged twice, takes the

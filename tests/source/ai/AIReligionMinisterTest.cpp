@@ -5,6 +5,7 @@
 // makes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "country/Papacy.h"
 #include "rules/ModifierDefinitions.h"
 #include "script/Decision.h"
+#include "script/EventScope.h"
 #include "source/ai/AIMinisterWorld.h"
 
 namespace {
@@ -34,6 +36,18 @@ protected:
     void TearDown() override {
         GetDecisionManager().Clear();
         CAIMinisterWorld::TearDown();
+    }
+    // Two decisions it may not take, one it does not want, then two it may
+    // take and wants.
+    static void LoadReligionDecisions() {
+        Read("religion_decisions = {\r\n"
+             "  never = { potential = { always = no } ai_will_do = { factor = 1 } }\r\n"
+             "  forbidden = { allow = { always = no } ai_will_do = { factor = 1 } }\r\n"
+             "  unwanted = { ai_will_do = { factor = 0 } }\r\n"
+             "  chosen = { ai_will_do = { factor = 1 } }\r\n"
+             "  later = { ai_will_do = { factor = 5 } }\r\n"
+             "}\r\n",
+             [](CReader& r) { GetDecisionManager().LoadFile(r, "religion.txt"); });
     }
     static void Faith(int32_t id, const char* religion) { P(id).SetReligion(Religion(religion), false); }
     // The minister's plans, by province id.
@@ -280,14 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardinalBribeTest,
 // --- religion decisions ----------------------------------------------------------------------
 
 TEST_F(AIReligionMinisterTest, TheFirstDecisionItMayTakeAndWantsIsTaken) {
-    Read("religion_decisions = {\r\n"
-         "  never = { potential = { always = no } ai_will_do = { factor = 1 } }\r\n"
-         "  forbidden = { allow = { always = no } ai_will_do = { factor = 1 } }\r\n"
-         "  unwanted = { ai_will_do = { factor = 0 } }\r\n"
-         "  chosen = { ai_will_do = { factor = 1 } }\r\n"
-         "  later = { ai_will_do = { factor = 5 } }\r\n"
-         "}\r\n",
-         [](CReader& r) { GetDecisionManager().LoadFile(r, "religion.txt"); });
+    LoadReligionDecisions();
     CAIReligionMinister& minister = Minister<CAIReligionMinister>(King(0.0f));
     const int64_t before = Draws();
     minister.TakeReligionDecision();
@@ -296,6 +303,25 @@ TEST_F(AIReligionMinisterTest, TheFirstDecisionItMayTakeAndWantsIsTaken) {
     EXPECT_EQ(taken.front()->GetDecisionName(), "chosen");
     EXPECT_EQ(taken.front()->GetScope().GetCountry(), Tag("VEL"));
     EXPECT_EQ(Draws(), before + 1);
+}
+
+// Another country's order for a decision that has not run yet may well stop
+// this one's (a flag every country of a faith reads): the country passes it
+// over today instead of posting an order that would be refused.
+TEST_F(AIReligionMinisterTest, ADecisionAnotherTookTodayIsPassedOver) {
+    LoadReligionDecisions();
+    CAIReligionMinister& minister = Minister<CAIReligionMinister>(King(0.0f));
+    m_game.DailyTick(m_game.GetRandomSeed(), m_game.GetRandomCount());
+    ASSERT_TRUE(m_game.IsOutboxHeld());
+    CEventScope other(0);
+    other.SetCountry(Tag("ORM"));
+    m_game.PostOpponentCommand(std::make_unique<CExecuteDecisionCommand>("chosen", other));
+    minister.TakeReligionDecision();
+    std::vector<std::string> held;
+    for (const auto& command : m_game.GetOutbox())
+        if (const auto* taken = dynamic_cast<const CExecuteDecisionCommand*>(command.get()))
+            held.push_back(taken->GetScope().GetCountry().GetText() + " " + taken->GetDecisionName());
+    EXPECT_EQ(held, (std::vector<std::string>{"ORM chosen", "VEL later"}));
 }
 
 }  // namespace
