@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ai/AIDecisions.h"
 #include "ai/AIKing.h"
 #include "ai/AISendMissionaryPlan.h"
 #include "ai/AIStrategy.h"
@@ -201,34 +202,14 @@ void CAIReligionMinister::BribeCardinal() {
     PostCommand(std::make_unique<CBribeCardinalCommand>(GetTag(), *best));
 }
 
-namespace {
-
-// Another opponent took the decision today and its order has not run yet:
-// its effect (a flag all countries of a faith read, say) may well stop this
-// country's order, so the country waits to see.
-bool ReligionDecisionPending(const std::string& name) {
-    const CGameState* game = GetGameState();
-    if (!game) return false;
-    for (const std::unique_ptr<CCommand>& command : game->GetOutbox()) {
-        const auto* taken = dynamic_cast<const CExecuteDecisionCommand*>(command.get());
-        if (taken && taken->GetDecisionName() == name) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void CAIReligionMinister::TakeReligionDecision() {
     // One scope for the walk, seeded from the opponents' generator so that
     // the decisions' random conditions come out alike wherever it is run.
     CEventScope scope(AIRandom());
     scope.SetCountry(GetTag());
     const CDecisionManager& decisions = GetDecisionManager();
-    for (const std::unique_ptr<CDecision>& decision : decisions.GetDecisions(CDecisionManager::RELIGION_DECISIONS)) {
-        if (!decision || ReligionDecisionPending(decision->GetName())) continue;
-        if (!decision->IsPotential(scope) || !decision->IsAllowed(scope)) continue;
-        if (decision->GetAIWeight(scope) <= 0.0f) continue;
-        PostCommand(std::make_unique<CExecuteDecisionCommand>(decision->GetName(), scope));
-        return;
-    }
+    // A faith-wide decision another country took today waits to be seen.
+    const CDecision* chosen = AIFindDecision(decisions.GetDecisions(CDecisionManager::RELIGION_DECISIONS), scope,
+                                             EAIPendingDecisions::kPassOver);
+    if (chosen) PostCommand(std::make_unique<CExecuteDecisionCommand>(chosen->GetName(), scope));
 }

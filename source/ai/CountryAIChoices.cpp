@@ -15,6 +15,7 @@
 
 #include "ai/AIStrategy.h"
 #include "ai/CountryAI.h"
+#include "ai/AIDecisions.h"
 #include "commands/ConstructionCommands.h"
 #include "commands/DecisionCommand.h"
 #include "commands/EconomyCommands.h"
@@ -216,16 +217,6 @@ float ChoicesAdvisorRating(const CAdvisor& advisor, const CCountry& country, con
     CModifier scaled(advisor.GetModifier());
     scaled.Multiply(weights);
     return ChoicesFloat(scaled.RateForCountryFull(country));
-}
-
-// The first decision of the list that the scope may take and the computer
-// wants; null when none.
-const CDecision* ChoicesFindDecision(const std::vector<std::unique_ptr<CDecision>>& decisions, CEventScope& scope) {
-    for (const std::unique_ptr<CDecision>& decision : decisions)
-        if (decision && decision->IsPotential(scope) && decision->IsAllowed(scope) &&
-            decision->GetAIWeight(scope) > 0.0f)
-            return decision.get();
-    return nullptr;
 }
 
 }  // namespace
@@ -503,13 +494,13 @@ void CCountryAI::TakeDecision() {
     CEventScope scope(game->GetAIRandom());
     scope.SetCountry(m_tag);
     const CDecisionManager& decisions = GetDecisionManager();
-    const CDecision* chosen = ChoicesFindDecision(decisions.GetDecisions(CDecisionManager::COUNTRY_DECISIONS), scope);
+    const CDecision* chosen = AIFindDecision(decisions.GetDecisions(CDecisionManager::COUNTRY_DECISIONS), scope);
     if (!chosen && GetMap()) {
         for (const int32_t id : country->GetProvinces()) {
             const CProvince* province = GetProvince(id);
             if (!province || province->GetCurrentController() != m_tag) continue;
             scope.SetProvince(id);
-            chosen = ChoicesFindDecision(decisions.GetDecisions(CDecisionManager::PROVINCE_DECISIONS), scope);
+            chosen = AIFindDecision(decisions.GetDecisions(CDecisionManager::PROVINCE_DECISIONS), scope);
             if (chosen) break;
         }
     }

@@ -119,6 +119,8 @@ int32_t CCountry::GetReligiousWarRating() const {
         if (neighbour && neighbour->GetReligion() && neighbour->GetReligion() != m_religion) ++other;
     }
     return static_cast<int32_t>(other * 1000 / static_cast<int64_t>(neighbours.size()));
+}
+
 int32_t CCountry::GetBuildingCount(const CBuilding& building) const {
     const CMap* map = GetMap();
     if (!map) return 0;

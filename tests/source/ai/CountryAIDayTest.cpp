@@ -387,8 +387,13 @@ TEST_F(COpponentDayWorld, TheDailyTurnSetsTheBudget) {
     Country("ORM").SetTreasury(CFixedPoint(300000));
     m_game.SetCurrentDate(CKT7Date("1450.3.10"));
     Opponent("ORM").DailyTurn();
-    EXPECT_FLOAT_EQ(Opponent("ORM").GetAIKing()->GetSpendable(), 190.0f);
+    // The king's ministers spend from it in the same turn (a general, say).
+    EXPECT_TRUE(Opponent("ORM").IsBudgetInitialised());
+    EXPECT_LE(Opponent("ORM").GetAIKing()->GetSpendable(), 190.0f);
     EXPECT_FLOAT_EQ(Opponent("ORM").GetAIKing()->GetSavings(), 0.0f);
+    // The next day's budget sets it afresh (nothing was carried out).
+    Opponent("ORM").UpdateBudget(false);
+    EXPECT_FLOAT_EQ(Opponent("ORM").GetAIKing()->GetSpendable(), 190.0f);
     Country("ORM").GetLedger().Reset();
 }
 
