@@ -1,6 +1,15 @@
 # Steps shared by the scripts that play the sample world with an orders file
 # posted by the authority (KT7SIM, DATA, WORK and ORDERS given by the test).
 
+# The new game's options of the world copy in FOLDER become those of
+# ORDER_RUN_GAMEPLAY_OPTIONS (the numbers of setgameplayoptions).
+function(set_order_run_options folder)
+  file(READ ${folder}/gameplaysettings.txt settings)
+  string(REGEX REPLACE "setgameplayoptions = {[^}]*}" "setgameplayoptions = { ${ORDER_RUN_GAMEPLAY_OPTIONS} }" settings
+         "${settings}")
+  file(WRITE ${folder}/gameplaysettings.txt "${settings}")
+endfunction()
+
 # Plays DATA for MONTHS months with the seed and ORDERS in two separate
 # working folders under WORK ("first", "second"), each writing its save S.kt7
 # and debug log, and its event log E.txt when WITH_EVENTS; the two runs must
@@ -17,6 +26,9 @@ function(play_orders_twice seed months with_events)
     file(COPY ${DATA}/ DESTINATION ${WORK}/${run}/world
          PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
          PATTERN "save games" EXCLUDE)
+    if(DEFINED ORDER_RUN_GAMEPLAY_OPTIONS)
+      set_order_run_options(${WORK}/${run}/world)
+    endif()
     if(with_events)
       set(events --events ${WORK}/${run}/E.txt)
     endif()

@@ -8,6 +8,10 @@ file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DATA}/ DESTINATION ${WORK}/world
      PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
      PATTERN "save games" EXCLUDE)
+# Leaders from the history only, as in the orders' own test: the See keeps
+# the diplomat its demand needs.
+set(ORDER_RUN_GAMEPLAY_OPTIONS "0 0 1 0 0 0 0 0 2 0 1 0 0 1")
+set_order_run_options(${WORK}/world)
 execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 11 --play ORH --answer accept --orders ${ORDERS}
                         --months 24 --events ${WORK}/E.txt --debug-log ${WORK}/debug.log
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)

@@ -9,6 +9,10 @@
 # kind that asks stays listed as open.) Thirty months of the same orders save
 # a game with every such tie in play, which a load writes back unchanged.
 include(${CMAKE_CURRENT_LIST_DIR}/../commands/OrderRuns.cmake)
+# Leaders come from the history only: a computer-run country pays a diplomat
+# for every leader it hires, and the Temple See, which gains one a year, would
+# have none left for the orders' offers and demands.
+set(ORDER_RUN_GAMEPLAY_OPTIONS "0 0 1 0 0 0 0 0 2 0 1 0 0 1")
 play_orders_twice(11 240 TRUE)
 check_refused_orders()
 
@@ -52,6 +56,9 @@ endforeach()
 # asked and offered are in play: the save loaded and written again, and that
 # written once more, are byte-identical (entering a loaded game settles it
 # once by the game's rules).
+# (With the world's own options: a loaded game with history leaders runs the
+# history again and moves the person counters.)
+file(COPY ${DATA}/gameplaysettings.txt DESTINATION ${WORK}/first/world)
 orders_world_run(first --seed 11 --orders ${ORDERS} --months 30 --save ${WORK}/first/m30.kt7)
 orders_world_run(first --load ${WORK}/first/m30.kt7 --months 0 --save ${WORK}/first/m30b.kt7)
 orders_world_run(first --load ${WORK}/first/m30b.kt7 --months 0 --save ${WORK}/first/m30c.kt7)
