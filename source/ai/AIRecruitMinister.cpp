@@ -173,6 +173,21 @@ void CAIRecruitMinister::Think() {
     HireLeaders();
 }
 
+namespace {
+
+// The first ship of the category the chosen port can build, paid and ordered;
+// nothing when the port builds none of it.
+void RecruitOrderShip(CAIKing& king, const CCountryTag& own, CProvince& port, int32_t category, float cost) {
+    std::vector<const CSubUnitDefinition*> types;
+    port.GetRecruitableShipTypes(types);
+    const CSubUnitDefinition* type = RecruitFirstOfCategory(types, category);
+    if (!type) return;
+    king.UseSpendable(cost);
+    CAIAgent::PostCommand(std::make_unique<CConstructUnitCommand>(own, type, port.GetId(), 0));
+}
+
+}  // namespace
+
 void CAIRecruitMinister::BuildTransport() {
     CAIKing* king = GetRecruitKing();
     const CCountry* country = GetOwnCountry();
@@ -199,13 +214,7 @@ void CAIRecruitMinister::BuildTransport() {
             best = province;
         }
     }
-    if (!best) return;
-    std::vector<const CSubUnitDefinition*> types;
-    best->GetRecruitableShipTypes(types);
-    const CSubUnitDefinition* type = RecruitFirstOfCategory(types, UNIT_TRANSPORT);
-    if (!type) return;
-    king->UseSpendable(cost);
-    PostCommand(std::make_unique<CConstructUnitCommand>(own, type, best->GetId(), 0));
+    if (best) RecruitOrderShip(*king, own, *best, UNIT_TRANSPORT, cost);
 }
 
 void CAIRecruitMinister::BuildShip() {
@@ -264,13 +273,7 @@ void CAIRecruitMinister::BuildShip() {
             best = province;
         }
     }
-    if (!best) return;
-    std::vector<const CSubUnitDefinition*> types;
-    best->GetRecruitableShipTypes(types);
-    const CSubUnitDefinition* type = RecruitFirstOfCategory(types, category);
-    if (!type) return;
-    king->UseSpendable(cost);
-    PostCommand(std::make_unique<CConstructUnitCommand>(own, type, best->GetId(), 0));
+    if (best) RecruitOrderShip(*king, own, *best, category, cost);
 }
 
 void CAIRecruitMinister::RecruitRegiments() {
