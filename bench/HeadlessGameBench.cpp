@@ -21,6 +21,7 @@
 #include "SimBenchWorld.h"
 #include "game/GameState.h"
 #include "ingame/HeadlessGame.h"
+#include "main/HistoryWiring.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
 #include "session/Session.h"
@@ -77,6 +78,10 @@ int RunHeadlessBenchGame(const fs::path& world, const std::vector<std::string>& 
     std::ostringstream progress;
     std::ostringstream debug;
     const fs::path started = fs::current_path();
+    // The history's loads, as the program's entry installs them: without
+    // them the countries start with no land and the game is not the one
+    // kt7game plays.
+    InstallHistoryLoads();
     const int code = RunProgram(options, progress, debug);
     // The program leaves its databases for the process's end.
     DestroyDatabases();
