@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/AIBuildBuildingPlan.h"
+#include "ai/AIFloat.h"
 #include "ai/AIStrategy.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -19,8 +20,6 @@ namespace {
 const CCountry* BuilderCountry(const CCountryTag& tag) {
     return tag.IsValid() && GetCountryDatabase() ? GetCountry(tag) : nullptr;
 }
-
-float BuilderDucats(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
 
 // A building that raises a province's fort.
 bool BuilderIsFort(const CBuilding& building) { return building.GetValue(MODIFIER_FORT_LEVEL) > CFixedPoint(0); }
@@ -38,7 +37,7 @@ float BuilderWish(const CAIStrategy& strategy, const CBuilding& building, int32_
 
 // Wishes and the building's own value for the province.
 float BuilderBaseScore(const CAIStrategy& strategy, const CProvince& province, const CBuilding& building) {
-    return BuilderWish(strategy, building, province.GetId()) + BuilderDucats(building.RateForProvince(province));
+    return BuilderWish(strategy, building, province.GetId()) + AIFloat(building.RateForProvince(province));
 }
 
 }  // namespace
@@ -113,7 +112,7 @@ float CAIBuilder::ScoreBuilding(const CProvince& province, const CBuilding& buil
         const bool inCapitalArea = capital && capital->GetOwnerArea() && province.GetOwnerArea() == capital->GetOwnerArea();
         if (!inCapitalArea) score *= 0.5f;
     }
-    score /= BuilderDucats(country->GetBuildingCost(building));
+    score /= AIFloat(country->GetBuildingCost(building));
     if (building.IsOnMap()) score /= static_cast<float>(country->GetBuildingCount(building) + 1);
     return score;
 }
@@ -123,7 +122,7 @@ float CAIBuilder::ScorePlanUnderWay(const CProvince& province, const CBuilding& 
     if (!country) return kNoScore;
     float score = BuilderBaseScore(country->GetAIStrategy(), province, building);
     if (province.GetFortLevel() == 0 && BuilderIsFort(building)) score *= 100.0f;
-    score /= BuilderDucats(country->GetBuildingCost(building));
+    score /= AIFloat(country->GetBuildingCost(building));
     return score * 1.1f;
 }
 

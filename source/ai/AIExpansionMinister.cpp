@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/AIFloat.h"
 #include "ai/AISendColonistPlan.h"
 #include "ai/AIStrategy.h"
 #include "ai/AIWeightedPick.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-float ExpansionFloat(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
-
 CCountry* ExpansionCountry(const CCountryTag& tag) {
     return GetCountryDatabase() && tag.IsValid() ? GetCountry(tag) : nullptr;
 }
@@ -36,10 +35,10 @@ CProvince* ExpansionProvince(int32_t id) {
 bool ExpansionGrowsByItself(const CCountry& country, const CProvince& province) {
     if (province.GetOwnerTag() != country.GetTag() || province.GetCulture() != country.GetPrimaryCulture())
         return false;
-    const float growth = (ExpansionFloat(country.GetTotalModifier().GetValue(MODIFIER_GLOBAL_COLONIAL_GROWTH)) +
-                          ExpansionFloat(province.GetModifiers().GetValue(MODIFIER_LOCAL_COLONIAL_GROWTH))) *
+    const float growth = (AIFloat(country.GetTotalModifier().GetValue(MODIFIER_GLOBAL_COLONIAL_GROWTH)) +
+                          AIFloat(province.GetModifiers().GetValue(MODIFIER_LOCAL_COLONIAL_GROWTH))) *
                              100.0f +
-                         ExpansionFloat(GetDefines()->GetCountryValue(12));
+                         AIFloat(GetDefines()->GetCountryValue(12));
     return growth >= 10.0f;
 }
 
@@ -143,9 +142,9 @@ float CAIExpansionMinister::GetColonyScore(const CProvince& province, int32_t va
     const CCountry* country = ExpansionCountry(GetTag());
     if (!country || !country->IsValidColonyTarget(province.GetId())) return -1.0f;
     if (ExpansionGrowsByItself(*country, province)) return -1.0f;
-    float score = ExpansionFloat(province.GetBaseTax()) + static_cast<float>(value);
-    const float distance = ExpansionFloat(country->GetDistanceFromCapital(province.GetId())) / 100.0f;
-    const float chance = ExpansionFloat(country->GetColonistChance(province.GetId()));
+    float score = AIFloat(province.GetBaseTax()) + static_cast<float>(value);
+    const float distance = AIFloat(country->GetDistanceFromCapital(province.GetId())) / 100.0f;
+    const float chance = AIFloat(country->GetColonistChance(province.GetId()));
     score = score / distance * chance;
     // A score that is not a number (nothing over a distance of 0) counts as
     // the least; an endless one stays endless and the weight holds it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/AIFloat.h"
 #include "ai/AISendMerchantPlan.h"
 #include "ai/AIStrategy.h"
 #include "ai/AIWeightedPick.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr int32_t kFinancialOverseasGroupModifier = 800;
 // A centre with this many free places or more counts in the first pass.
 constexpr int32_t kFinancialFreePlaces = 2;
-
-float FinancialFloat(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
 
 CCountry* FinancialCountry(const CCountryTag& tag) {
     return GetCountryDatabase() && tag.IsValid() ? GetCountry(tag) : nullptr;
@@ -128,11 +127,11 @@ float CAIFinancialMinister::GetCentreOfTradeScore(const CProvince& province) con
         return -1.0f;
     const CProvince* location = centre->GetLocation();
     if (!location) return -1.0f;
-    float score = FinancialFloat(centre->GetValue());
-    if (score == 0.0f && location->GetTradeGoods()) score = FinancialFloat(location->GetTradeGoods()->GetPrice());
-    const float cost = FinancialFloat(country->GetMerchantCost(*centre));
+    float score = AIFloat(centre->GetValue());
+    if (score == 0.0f && location->GetTradeGoods()) score = AIFloat(location->GetTradeGoods()->GetPrice());
+    const float cost = AIFloat(country->GetMerchantCost(*centre));
     if (cost > 1.0f) score = score / cost;
-    score = score * FinancialFloat(country->GetMerchantPlacementChance(*centre)) * 0.01f;
+    score = score * AIFloat(country->GetMerchantPlacementChance(*centre)) * 0.01f;
     const int32_t free = CCenterOfTrade::GetPlaceCount() - centre->GetTotalMerchants();
     score = score * (static_cast<float>(free) * 0.1f + 1.0f);
     if (free < 1) score = score / 10.0f;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/AIAdmiral.h"
+#include "ai/AIFloat.h"
 #include "ai/AIKing.h"
 #include "ai/AIStrategy.h"
 #include "commands/ConstructionCommands.h"
@@ -38,8 +39,6 @@ constexpr int32_t kRecruitGeneral = 0;
 constexpr int32_t kRecruitAdmiral = 1;
 constexpr int32_t kRecruitConquistador = 2;
 constexpr int32_t kRecruitExplorer = 3;
-
-float RecruitFloat(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
 
 CProvince* RecruitProvince(int32_t id) {
     const CMap* map = GetMap();
@@ -193,7 +192,7 @@ void CAIRecruitMinister::BuildTransport() {
     const CCountry* country = GetOwnCountry();
     if (!king || !country || !GetMap()) return;
     const CAIStrategy& strategy = country->GetAIStrategy();
-    const float cost = RecruitFloat(country->GetUnitCost(UNIT_TRANSPORT, false));
+    const float cost = AIFloat(country->GetUnitCost(UNIT_TRANSPORT, false));
     if (king->GetSpendable() < cost) return;
     if (strategy.ShouldTransportsWait() || country->CountLandRegiments() == 0 ||
         country->CountTransports() >= strategy.GetWantedTransports())
@@ -206,7 +205,7 @@ void CAIRecruitMinister::BuildTransport() {
         if (!province || province->GetControllerTag() != own || province->IsUnderSiege() || province->HasCombat() ||
             !province->IsOwnedPort() || province->IsBlockaded())
             continue;
-        float score = RecruitFloat(province->GetBaseTax());
+        float score = AIFloat(province->GetBaseTax());
         if (RecruitIsAdmiralPort(*king, id)) score += 20.0f;
         if (province->HasCore(own)) score *= 5.0f;
         if (score > bestScore) {
@@ -245,7 +244,7 @@ void CAIRecruitMinister::BuildShip() {
             category = c;
             break;
         }
-    const float cost = RecruitFloat(country->GetUnitCost(category, false));
+    const float cost = AIFloat(country->GetUnitCost(category, false));
     if (king->GetSpendable() < cost) return;
     if (counts[UNIT_BIG_SHIP] + counts[UNIT_LIGHT_SHIP] + counts[UNIT_GALLEY] >= strategy.GetWantedShips() &&
         counts[static_cast<size_t>(category)] >= strategy.GetUnitWeight(category))
@@ -260,7 +259,7 @@ void CAIRecruitMinister::BuildShip() {
             continue;
         const int32_t constructions = province->GetConstructions().GetCount();
         if (constructions > 5) continue;
-        float score = RecruitFloat(province->GetBaseTax());
+        float score = AIFloat(province->GetBaseTax());
         if (RecruitIsAdmiralPort(*king, id)) {
             score += 30.0f;
             if (province->IsBlockaded()) score += 20.0f;
@@ -281,7 +280,7 @@ void CAIRecruitMinister::RecruitRegiments() {
     CCountry* country = GetOwnCountry();
     if (!king || !country || !GetMap()) return;
     const CAIStrategy& strategy = country->GetAIStrategy();
-    const auto costOf = [country](int32_t category) { return RecruitFloat(country->GetUnitCost(category, false)); };
+    const auto costOf = [country](int32_t category) { return AIFloat(country->GetUnitCost(category, false)); };
     if (strategy.ShouldArmyWait() || costOf(UNIT_INFANTRY) > king->GetSpendable()) return;
 
     RecruitCounts counts = RecruitCountSubUnits(*country);
@@ -299,14 +298,14 @@ void CAIRecruitMinister::RecruitRegiments() {
     // the loans' interest and the regiments already being raised.
     const CLedger::Table& expense = country->GetLedger().GetLastMonthExpense();
     const float interest = static_cast<size_t>(EXPENSE_INTEREST) < expense.size()
-                               ? RecruitFloat(expense[static_cast<size_t>(EXPENSE_INTEREST)])
+                               ? AIFloat(expense[static_cast<size_t>(EXPENSE_INTEREST)])
                                : 0.0f;
-    const float upkeepShare = RecruitFloat(GetDefines()->GetEconomyValue(11)) / 12.0f;
-    float burden = RecruitFloat(country->GetLandMaintenanceCost(CFixedPoint(1000))) +
-                   RecruitFloat(country->GetNavalMaintenanceCost(CFixedPoint(1000))) + interest;
+    const float upkeepShare = AIFloat(GetDefines()->GetEconomyValue(11)) / 12.0f;
+    float burden = AIFloat(country->GetLandMaintenanceCost(CFixedPoint(1000))) +
+                   AIFloat(country->GetNavalMaintenanceCost(CFixedPoint(1000))) + interest;
     for (int32_t c = UNIT_INFANTRY; c <= UNIT_ARTILLERY; ++c)
         burden += costOf(c) * static_cast<float>(recruiting[static_cast<size_t>(c)]) * upkeepShare;
-    if (regiments > 0 && burden > 0.66f * RecruitFloat(country->GetEstimatedMonthlyIncome())) return;
+    if (regiments > 0 && burden > 0.66f * AIFloat(country->GetEstimatedMonthlyIncome())) return;
 
     // Every enemy's army sets a floor under the army wanted.
     const CCountryTag& own = GetTag();
@@ -339,8 +338,8 @@ void CAIRecruitMinister::RecruitRegiments() {
     // The technology's mix of horse and foot: the share of the cavalry's
     // fire and shock, at most 66 in a hundred.
     const CTechnologyStatus& technology = country->GetTechnology();
-    const float horse = RecruitFloat(technology.GetCavalryFire()) + RecruitFloat(technology.GetCavalryShock());
-    const float foot = RecruitFloat(technology.GetInfantryFire()) + RecruitFloat(technology.GetInfantryShock());
+    const float horse = AIFloat(technology.GetCavalryFire()) + AIFloat(technology.GetCavalryShock());
+    const float foot = AIFloat(technology.GetInfantryFire()) + AIFloat(technology.GetInfantryShock());
     // No fire and no shock at all would divide by nothing: no cavalry then.
     const float cavalryChance = horse + foot > 0.0f ? std::min(100.0f * horse / (horse + foot), 66.0f) : 0.0f;
     const CSubUnitDefinition* artillery = country->GetPreferredUnitType(UNIT_ARTILLERY);
@@ -362,7 +361,7 @@ void CAIRecruitMinister::RecruitRegiments() {
                 fit = !types.empty();
             }
             if (!fit && !mercenaries) continue;
-            float score = RecruitFloat(province->GetBaseTax());
+            float score = AIFloat(province->GetBaseTax());
             const COwnerArea* area = province->GetOwnerArea();
             if (area && area->IsThreatened()) score *= 2.0f;
             if (!province->IsOverseas(own)) score *= 3.0f;
@@ -399,7 +398,7 @@ void CAIRecruitMinister::RecruitRegiments() {
             for (const auto& offer : country->GetMercenaryOffers()) {
                 const CSubUnitDefinition* type = offer->GetUnitType();
                 if (!type || !type->IsValid() || !offer->GetHome()) continue;
-                if (RecruitFloat(country->GetUnitCost(type->GetCategory(), true)) > king->GetSpendable()) continue;
+                if (AIFloat(country->GetUnitCost(type->GetCategory(), true)) > king->GetSpendable()) continue;
                 hired = offer.get();
                 if (type->GetCategory() == category) break;
             }
@@ -441,7 +440,7 @@ void CAIRecruitMinister::HireLeaders() {
     // A leader is hired only for less than the money there is.
     const auto hire = [&](int32_t kind) {
         if (!country->CanRecruitLeader(kind)) return;
-        const float cost = RecruitFloat(country->GetLeaderRecruitCost(kind));
+        const float cost = AIFloat(country->GetLeaderRecruitCost(kind));
         if (!(cost < king->GetSpendable())) return;
         king->UseSpendable(cost);
         PostCommand(std::make_unique<CCreateLeaderCommand>(own, kind));
@@ -457,7 +456,7 @@ void CAIRecruitMinister::HireLeaders() {
         // The order itself takes no queen into the field and none at all
         // under the ruler option: asking for it would be refused each think.
         if (ruler && !ruler->HasLeader() && !ruler->IsFemale() && GetGameplayOption(GAMEPLAY_RULER) == 0 &&
-            RecruitFloat(country->GetArmyTradition()) * 10.0f < static_cast<float>(ruler->GetMIL()) &&
+            AIFloat(country->GetArmyTradition()) * 10.0f < static_cast<float>(ruler->GetMIL()) &&
             country->CanConvertKing()) {
             PostCommand(std::make_unique<CConvertKingCommand>(own));
             return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ai/AIDecisions.h"
+#include "ai/AIFloat.h"
 #include "ai/AIKing.h"
 #include "ai/AISendMissionaryPlan.h"
 #include "ai/AIStrategy.h"
@@ -40,8 +41,6 @@ constexpr float kReligionUnweighedCardinal = -100.0f;
 CCountry* ReligionCountry(const CCountryTag& tag) {
     return tag.IsValid() && GetCountryDatabase() ? GetCountry(tag) : nullptr;
 }
-
-float ReligionDucats(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
 
 // The live province of an id inside the map; null otherwise.
 CProvince* ReligionProvince(int32_t id) {
@@ -146,7 +145,7 @@ void CAIReligionMinister::BuildCandidates() {
 float CAIReligionMinister::Score(const CProvince& province) const {
     const CCountry* country = ReligionCountry(GetTag());
     if (!country || !country->IsMissionaryTarget(province.GetId())) return -1.0f;
-    float score = ReligionDucats(province.GetBaseTax()) + 1.0f;
+    float score = AIFloat(province.GetBaseTax()) + 1.0f;
     if (const CCenterOfTrade* centre = province.GetCenterOfTrade(); centre && centre->GetLocation() == &province)
         score += 5.0f;
     const CProvince* capital = country->GetCapitalProvince();
@@ -183,7 +182,7 @@ void CAIReligionMinister::BribeCardinal() {
         if (!cardinal || cardinal->GetController() == GetTag()) continue;
         const int32_t leaning = cardinal->GetBribeChance(GetTag());
         if (leaning < kMinBribeLeaning || !cardinal->IsBribeReady()) continue;
-        const float cost = ReligionDucats(cardinal->GetBribeCost(GetTag()));
+        const float cost = AIFloat(cardinal->GetBribeCost(GetTag()));
         float value = kReligionUnweighedCardinal;
         const CProvince* location = cardinal->GetLocation();
         if (location && location->GetOwnerTag() == GetTag()) {
@@ -198,7 +197,7 @@ void CAIReligionMinister::BribeCardinal() {
         }
     }
     if (!best) return;
-    king->UseSpendable(ReligionDucats(best->GetBribeCost(GetTag())));
+    king->UseSpendable(AIFloat(best->GetBribeCost(GetTag())));
     PostCommand(std::make_unique<CBribeCardinalCommand>(GetTag(), *best));
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/AIFloat.h"
 #include "ai/AIKing.h"
 #include "ai/AIStrategy.h"
 #include "commands/SpyCommand.h"
@@ -21,8 +22,6 @@
 #include "rules/Technology.h"
 
 namespace {
-
-float SpyFloat(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
 
 const CProvince* SpyProvince(int32_t id) {
     const CMap* map = GetMap();
@@ -53,7 +52,7 @@ void CAISpyMinister::Think() {
     const bool farReach = country->GetTechnologyGroup().GetModifier() < CFixedPoint(500);
     const CProvince* ownCapital = country->GetCapitalProvince();
     const CContinent* home = ownCapital ? ownCapital->GetContinent() : nullptr;
-    const float budget = 2.0f * SpyFloat(country->GetDirectTaxIncome());
+    const float budget = 2.0f * AIFloat(country->GetDirectTaxIncome());
     const CReligion* religion = country->GetReligion();
     const bool annexingFaith = religion && religion->CanBeAnnexed();
     const CActiveMission& mission = country->GetActiveMission();
@@ -107,7 +106,7 @@ void CAISpyMinister::Think() {
                 const CReligion* faith = province->GetReligion();
                 if (annexingFaith && !(faith && faith->CanBeAnnexed())) continue;
                 if (!country->CanSendSpy(*action, *province)) continue;
-                const float value = (SpyFloat(province->GetBaseTax()) + static_cast<float>(AIRandom() % k) +
+                const float value = (AIFloat(province->GetBaseTax()) + static_cast<float>(AIRandom() % k) +
                                      static_cast<float>(action->GetSuccessChance(own, *province))) *
                                     action->GetAIWeight(own, *province);
                 if (value > bestValue) {

@@ -1,4 +1,5 @@
 #include "ai/AIStrategy.h"
+#include "ai/AIFloat.h"
 #include "ai/StrategyShared.h"
 
 // What a computer-run country needs before its ministers spend: instead of a
@@ -29,8 +30,6 @@
 #include "rules/TechnologyStatus.h"
 
 namespace {
-
-float NeedsFloat(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
 
 // The nearest whole number, a half going to the even one.
 int64_t NeedsNearest(float value) {
@@ -109,7 +108,7 @@ int32_t CAIStrategy::GetWantedRegiments() const {
     const CFixedPoint upkeep =
         FixedDividedBy(FixedMultiply(owner->GetUnitCost(kUnitInfantry, false), defines->GetEconomyValue(11)),
                        CFixedPoint(12000));
-    const float affordable = 0.3f * NeedsFloat(owner->GetEstimatedMonthlyIncome()) / NeedsFloat(upkeep);
+    const float affordable = 0.3f * AIFloat(owner->GetEstimatedMonthlyIncome()) / AIFloat(upkeep);
     // Free or nearly free infantry makes the money no bound at all: the
     // force limit alone bounds the army then.
     const bool unbounded = upkeep.GetRaw() <= 0 || !std::isfinite(affordable) || std::fabs(affordable) >= 1.0e9f;
@@ -125,7 +124,7 @@ int32_t CAIStrategy::GetWantedRegiments() const {
         else if (m_personality == kPersonalityDiplomacy)
             n /= 2;
     }
-    const int64_t bound = NeedsNearest(NeedsFloat(owner->GetLandForceLimit()) * limitFactor);
+    const int64_t bound = NeedsNearest(AIFloat(owner->GetLandForceLimit()) * limitFactor);
     n = unbounded ? bound : std::min(n, bound);
     return NeedsClamp(std::max<int64_t>({n, m_army, 1}));
 }
@@ -160,7 +159,7 @@ int32_t CAIStrategy::GetWantedTransports() const {
     const int32_t weight = m_unitWeights[static_cast<size_t>(kUnitTransport)];
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner) return std::max(weight, 1);
-    int64_t t = NeedsNearest(NeedsFloat(owner->GetMaxManpower()) * 0.5f) + 1;
+    int64_t t = NeedsNearest(AIFloat(owner->GetMaxManpower()) * 0.5f) + 1;
     const int64_t byLimit = owner->GetNavalForceLimit().GetRaw() / 3000;
     if (byLimit < t) t = byLimit;
     t = std::max<int64_t>(t, 1);
@@ -231,10 +230,10 @@ bool CAIStrategy::NeedsShips() const {
 bool CAIStrategy::CanAffordColonies() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner) return false;
-    const float income = NeedsFloat(owner->GetEstimatedMonthlyIncome());
-    if (NeedsFloat(NeedsInterestThisMonth(*owner)) > income / 3.0f) return false;
+    const float income = AIFloat(owner->GetEstimatedMonthlyIncome());
+    if (AIFloat(NeedsInterestThisMonth(*owner)) > income / 3.0f) return false;
     const float share = m_personality == kPersonalityColonial ? 0.33f : 0.2f;
-    return NeedsFloat(owner->GetColonyUpkeep()) <= share * income;
+    return AIFloat(owner->GetColonyUpkeep()) <= share * income;
 }
 
 bool CAIStrategy::WantsColonistsNow() const {
@@ -244,7 +243,7 @@ bool CAIStrategy::WantsColonistsNow() const {
     if (!CanAffordColonies() || !CanColonise() || owner->GetEnvoys(0) < CFixedPoint(1000) || m_colonize.empty())
         return false;
     const CDefines* defines = GetDefines();
-    const float globalGrowth = NeedsFloat(owner->GetTotalModifier().GetValue(MODIFIER_GLOBAL_COLONIAL_GROWTH));
+    const float globalGrowth = AIFloat(owner->GetTotalModifier().GetValue(MODIFIER_GLOBAL_COLONIAL_GROWTH));
     int32_t count = 0;
     for (const CProvinceValue& record : m_colonize) {
         const CProvince* province = GetProvince(record.GetId());
@@ -255,8 +254,8 @@ bool CAIStrategy::WantsColonistsNow() const {
             ++count;
             continue;
         }
-        const float local = NeedsFloat(province->GetModifiers().GetValue(MODIFIER_LOCAL_COLONIAL_GROWTH));
-        const float growth = (local + globalGrowth) * 100.0f + NeedsFloat(defines->GetCountryValue(12));
+        const float local = AIFloat(province->GetModifiers().GetValue(MODIFIER_LOCAL_COLONIAL_GROWTH));
+        const float growth = (local + globalGrowth) * 100.0f + AIFloat(defines->GetCountryValue(12));
         if (growth < 10.0f) ++count;
     }
     return count > 0 && owner->GetNumOfColonies() < 5;
@@ -305,14 +304,14 @@ bool CAIStrategy::ShouldMissionariesWait() const {
         return true;
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner) return false;
-    return NeedsFloat(NeedsInterestThisMonth(*owner)) > NeedsFloat(owner->GetEstimatedMonthlyIncome()) / 3.0f;
+    return AIFloat(NeedsInterestThisMonth(*owner)) > AIFloat(owner->GetEstimatedMonthlyIncome()) / 3.0f;
 }
 
 bool CAIStrategy::ShouldEnvoysWait() const {
     if (ShouldMerchantsWait()) return true;
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner) return false;
-    float yearly = NeedsFloat(owner->GetEstimatedMonthlyIncome()) * 12.0f;
+    float yearly = AIFloat(owner->GetEstimatedMonthlyIncome()) * 12.0f;
     if (m_personality == kPersonalityDiplomacy) yearly *= 0.5f;
     return yearly < 200.0f;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/AIFloat.h"
 #include "ai/AIKing.h"
 #include "ai/AIStrategy.h"
 #include "commands/ControlCommands.h"
@@ -32,11 +33,9 @@ CCountry* CountryAICountry(const CCountryTag& tag) {
     return GetCountryDatabase() && tag.IsValid() ? GetCountry(tag) : nullptr;
 }
 
-float CountryAIDucats(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
-
 // A ledger entry by category; 0 for a category the table lacks.
 float CountryAILedgerEntry(const CLedger::Table& table, int32_t category) {
-    return category >= 0 && static_cast<size_t>(category) < table.size() ? CountryAIDucats(table[static_cast<size_t>(category)])
+    return category >= 0 && static_cast<size_t>(category) < table.size() ? AIFloat(table[static_cast<size_t>(category)])
                                                                           : 0.0f;
 }
 
@@ -184,7 +183,7 @@ void CCountryAI::AnswerProposals(CCountry& country) const {
 float CCountryAI::GetMonthlyCosts(const CCountry& country) {
     float costs = 0.0f;
     for (const CAdvisor* advisor : country.GetAdvisors())
-        if (advisor) costs += CountryAIDucats(advisor->GetCost(country.GetTag()));
+        if (advisor) costs += AIFloat(advisor->GetCost(country.GetTag()));
     const CLedger& ledger = country.GetLedger();
     const CLedger::Table& expense = ledger.GetLastMonthExpense();
     for (const int32_t category : {EXPENSE_ARMY_MAINTENANCE, EXPENSE_FLEET_MAINTENANCE, EXPENSE_MISSIONARY_UPKEEP,
@@ -208,7 +207,7 @@ void CCountryAI::UpdateBudget(bool monthly) {
     const CCountry* country = CountryAICountry(m_tag);
     if (!country || !m_king) return;
     const bool full = !m_budgetInitialised || monthly;
-    const float treasury = CountryAIDucats(country->GetTreasury());
+    const float treasury = AIFloat(country->GetTreasury());
     const float costs = GetMonthlyCosts(*country);
     const int32_t month = std::clamp(GetCurrentGameDate().GetMonth(), 0, 11);
     const float available = treasury - costs * static_cast<float>(13 - month);

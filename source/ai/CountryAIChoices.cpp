@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIFloat.h"
 #include "ai/AIStrategy.h"
 #include "ai/CountryAI.h"
 #include "ai/AIDecisions.h"
@@ -68,8 +69,6 @@ CCountry* ChoicesCountry(const CCountryTag& tag) {
     return GetCountryDatabase() && tag.IsValid() ? GetCountry(tag) : nullptr;
 }
 
-float ChoicesFloat(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
-
 // A rating of thousandths scaled to a score: factor x rating / 1000, in that
 // order.
 float ChoicesScaled(float factor, CFixedPoint rating) {
@@ -108,7 +107,7 @@ bool ChoicesIdeaValue(const CIdea& idea, const CCountry& country, float& v) {
                 country.GetDirectTaxIncome() < FixedTimesFloat(GetDefines()->GetEconomyValue(21), 2.0f))
                 return false;
         }
-        v = (1.0f - ChoicesFloat(share)) * 25.0f + 40.0f +
+        v = (1.0f - AIFloat(share)) * 25.0f + 40.0f +
             25.0f * static_cast<float>(country.GetColonialRating()) / 1000.0f;
     }
     if (idea.MayAttackReligiousEnemies())
@@ -168,8 +167,8 @@ float ChoicesPolicyRating(const CPolicy& policy, const CCountry& country, int32_
 
 // A government's worth per year of its term.
 float ChoicesGovernmentRatio(const CGovernment& government, const CCountry& country) {
-    return ChoicesFloat(government.RateForCountry(country, 1.0f)) /
-           ChoicesFloat(government.GetPolicyChangeInterval(country));
+    return AIFloat(government.RateForCountry(country, 1.0f)) /
+           AIFloat(government.GetPolicyChangeInterval(country));
 }
 
 // Whole 365-day years from the date origin to the date.
@@ -197,7 +196,7 @@ float ChoicesTechnologyTime(const CDistributionSetting& slider, const CCountry& 
 // The capital's worth of a province (the rules of the capital choice
 // admitted it already).
 float ChoicesCapitalValue(const CProvince& province, const CCountry& country, const COwnerArea& area) {
-    float value = (ChoicesFloat(province.GetBaseTax()) + ChoicesFloat(province.GetManpower()) +
+    float value = (AIFloat(province.GetBaseTax()) + AIFloat(province.GetManpower()) +
                    static_cast<float>(province.GetFortLevel())) *
                   static_cast<float>(area.GetProvinces().size());
     if (province.IsOwnedPort()) value *= 2.0f;
@@ -216,7 +215,7 @@ float ChoicesCapitalValue(const CProvince& province, const CCountry& country, co
 float ChoicesAdvisorRating(const CAdvisor& advisor, const CCountry& country, const CModifier& weights) {
     CModifier scaled(advisor.GetModifier());
     scaled.Multiply(weights);
-    return ChoicesFloat(scaled.RateForCountryFull(country));
+    return AIFloat(scaled.RateForCountryFull(country));
 }
 
 }  // namespace
@@ -372,7 +371,7 @@ void CCountryAI::ChooseInvestment() {
     if (sliders.empty()) return;
     const float costs = GetMonthlyCosts(*country);
     // A country without income keeps everything it has.
-    float income = ChoicesFloat(country->GetEstimatedMonthlyIncome());
+    float income = AIFloat(country->GetEstimatedMonthlyIncome());
     if (income <= 0.0f) income = 0.001f;
     const float ratio = std::min(costs / income, 1.0f);
     const int32_t month = std::clamp(GetCurrentGameDate().GetMonth(), 0, 11);
@@ -384,7 +383,7 @@ void CCountryAI::ChooseInvestment() {
     if (strategy.ShouldMerchantsWait()) {
         shares[0] = std::max(ratio, 0.2f);
         rest = 1.0f - shares[0];
-    } else if (!(yearly < ChoicesFloat(country->GetTreasury()))) {
+    } else if (!(yearly < AIFloat(country->GetTreasury()))) {
         shares[0] = ratio;
         rest = 1.0f - ratio;
     }
@@ -469,7 +468,7 @@ void CCountryAI::CreateCenterOfTrade() {
     for (const int32_t id : country->GetProvinces()) {
         const CProvince* province = GetProvince(id);
         if (!province || !country->CanCreateCoT(id)) continue;
-        float value = ChoicesFloat(province->GetBaseTax());
+        float value = AIFloat(province->GetBaseTax());
         const CCulture* culture = province->GetCulture();
         if (culture && culture == country->GetPrimaryCulture())
             value += 25.0f;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/AIFloat.h"
 #include "ai/AIKing.h"
 #include "ai/AIStrategy.h"
 #include "ai/CountryAI.h"
@@ -60,8 +61,6 @@ CCountry* UpkeepCountry(const CCountryTag& tag) {
     return GetCountryDatabase() && tag.IsValid() ? GetCountry(tag) : nullptr;
 }
 
-float UpkeepDucats(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
-
 // The order value of the country's preferred type of a category.
 int32_t UpkeepPreferredOrder(const CCountry& country, int32_t category) {
     const CSubUnitDefinition* preferred = country.GetPreferredUnitType(category);
@@ -112,18 +111,18 @@ void CCountryAI::UpdateMaintenance() {
 
     // The colonies get what the income spares, but never so little that the
     // tropical ones the growth barely keeps alive would die out.
-    const float base = UpkeepDucats(country->GetColonyUpkeep());
+    const float base = AIFloat(country->GetColonyUpkeep());
     if (!(base > 0.0f)) return;
-    const float current = UpkeepDucats(country->GetColonialMaintenance());
+    const float current = AIFloat(country->GetColonialMaintenance());
     float worst = 1000.0f;
-    const float defineGrowth = GetDefines() ? UpkeepDucats(GetDefines()->GetCountryValue(12)) : 0.0f;
+    const float defineGrowth = GetDefines() ? AIFloat(GetDefines()->GetCountryValue(12)) : 0.0f;
     const CFixedPoint globalGrowth = country->GetTotalModifier().GetValue(MODIFIER_GLOBAL_COLONIAL_GROWTH);
     for (const int32_t id : country->GetProvinces()) {
         const CProvince* province = GetMap() ? GetProvince(id) : nullptr;
         if (!province || !province->IsColony() || !province->GetTemplate() || !province->GetTemplate()->IsTropical())
             continue;
         const CFixedPoint localGrowth = province->GetModifiers().GetValue(MODIFIER_LOCAL_COLONIAL_GROWTH);
-        const float growth = defineGrowth + 100.0f * (UpkeepDucats(globalGrowth) + UpkeepDucats(localGrowth));
+        const float growth = defineGrowth + 100.0f * (AIFloat(globalGrowth) + AIFloat(localGrowth));
         worst = std::min(worst, growth);
     }
     const float colonialFloor = std::clamp((100.0f - worst) / 100.0f, kUpkeepColonialFloorMin, 1.0f);
@@ -135,7 +134,7 @@ void CCountryAI::UpdateMaintenance() {
     }
     const float share =
         strategy.GetPersonality() == kUpkeepColonialPersonality ? kUpkeepColonialShareColonial : kUpkeepColonialShare;
-    float target = share * UpkeepDucats(country->GetEstimatedMonthlyIncome()) / base;
+    float target = share * AIFloat(country->GetEstimatedMonthlyIncome()) / base;
     target = std::max(std::min(target, 1.0f), colonialFloor);
     if (target > current + kUpkeepColonialBand || target < current - kUpkeepColonialBand ||
         (target == 1.0f && current < 1.0f))
@@ -168,7 +167,7 @@ void CCountryAI::AssignLeaders() {
         const float skill = static_cast<float>(leader->GetShock() + leader->GetFire());
         for (const CUnit* unit : freeUnits) {
             if (unit->IsArmy() != leader->IsLandLeader()) continue;
-            const float strength = UpkeepDucats(unit->GetTotalStrength());
+            const float strength = AIFloat(unit->GetTotalStrength());
             float value = skill * strength;
             // A ruler in the field is worth most at the head of the
             // strongest army.
@@ -287,12 +286,12 @@ void CCountryAI::DisbandWeakestRegiment() {
     const CCountry* country = UpkeepCountry(m_tag);
     if (!country || country->IsAtWar() || (m_king && m_king->HasWarTargets())) return;
     const CFixedPoint full(kUpkeepFullMaintenance);
-    const float land = UpkeepDucats(country->GetLandMaintenanceCost(full));
-    const float naval = UpkeepDucats(country->GetNavalMaintenanceCost(full));
+    const float land = AIFloat(country->GetLandMaintenanceCost(full));
+    const float naval = AIFloat(country->GetNavalMaintenanceCost(full));
     const CLedger::Table& expense = country->GetLedger().GetThisYearExpense();
     const float interest =
-        EXPENSE_INTEREST < static_cast<int32_t>(expense.size()) ? UpkeepDucats(expense[EXPENSE_INTEREST]) : 0.0f;
-    const float income = UpkeepDucats(country->GetEstimatedMonthlyIncome());
+        EXPENSE_INTEREST < static_cast<int32_t>(expense.size()) ? AIFloat(expense[EXPENSE_INTEREST]) : 0.0f;
+    const float income = AIFloat(country->GetEstimatedMonthlyIncome());
     // The quotient is taken as it falls: an income of 0 gives an infinite
     // (or undefined) share that does not stop the step, a negative income a
     // negative share that does.
