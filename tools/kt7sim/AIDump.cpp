@@ -12,9 +12,13 @@
 #include "ai/AIPlan.h"
 #include "ai/AIRequest.h"
 #include "ai/AIRequestBook.h"
+#include "ai/AIStrategy.h"
+#include "ai/AIFloat.h"
 #include "ai/CountryAI.h"
 #include "data/Token.h"
 #include "game/GameState.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
 #include "map/Province.h"
 #include "military/Unit.h"
 #include "session/Session.h"
@@ -104,6 +108,32 @@ void WriteSimulationAIKing(std::ostream& out, CAIKing& king) {
         << AIDumpAmount(king.GetSpendable()) << " savings " << AIDumpAmount(king.GetSavings()) << " manpower "
         << AIDumpAmount(king.GetManpower()) << " colonists " << AIDumpAmount(king.GetColonists()) << " diplomats "
         << AIDumpAmount(king.GetDiplomats()) << " merchants " << AIDumpAmount(king.GetMerchants()) << "\n";
+    // What the country's strategy says its ministers need and wait for: the
+    // first place to look when a minister never acts.
+    if (const CCountry* country = GetCountry(king.GetTag())) {
+        const CAIStrategy& strategy = country->GetAIStrategy();
+        out << "    treasury " << AIDumpAmount(AIFloat(country->GetTreasury())) << " income "
+            << AIDumpAmount(AIFloat(country->GetEstimatedMonthlyIncome())) << " costs "
+            << AIDumpAmount(CCountryAI::GetMonthlyCosts(*country)) << "\n";
+        out << "    needs regiments " << country->CountLandRegiments() << '/' << strategy.GetWantedRegiments()
+            << " ships " << country->CountWarships() << '/' << strategy.GetWantedShips() << " transports "
+            << country->CountTransports() << '/' << strategy.GetWantedTransports() << " wants";
+        const std::pair<const char*, bool> flags[] = {
+            {"regiments", strategy.NeedsRegiments()},       {"ships", strategy.NeedsShips()},
+            {"building", strategy.WantsBuildingNow()},      {"colonists", strategy.WantsColonistsNow()},
+            {"missionaries", strategy.WantsMissionaries()}, {"colony-to-grow", strategy.HasColonyToGrow()}};
+        for (const auto& [name, set] : flags)
+            if (set) out << ' ' << name;
+        out << " waits";
+        const std::pair<const char*, bool> waits[] = {
+            {"expansion", strategy.ShouldExpansionWait()},      {"builder", strategy.ShouldBuilderWait()},
+            {"merchants", strategy.ShouldMerchantsWait()},      {"missionaries", strategy.ShouldMissionariesWait()},
+            {"envoys", strategy.ShouldEnvoysWait()},            {"army", strategy.ShouldArmyWait()},
+            {"navy", strategy.ShouldNavyWait()},                {"transports", strategy.ShouldTransportsWait()}};
+        for (const auto& [name, set] : waits)
+            if (set) out << ' ' << name;
+        out << "\n";
+    }
     AIDumpUnits(out, "armies", king.GetArmies(), 2);
     AIDumpUnits(out, "navies", king.GetNavies(), 2);
     // Barracks and ports are both answered from the king's one list.
