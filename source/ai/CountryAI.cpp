@@ -215,7 +215,9 @@ void CCountryAI::UpdateBudget(bool monthly) {
         const int32_t strategyTreasury = m_king->GetStrategyTreasury();
         const float goal = std::max(static_cast<float>(strategyTreasury), kMinimumSavingsGoal);
         if (!m_budgetInitialised && !IsInDanger() && strategyTreasury > 0) {
-            m_king->SetSavings(0.9f * std::min(available, goal));
+            // A year's costs beyond the treasury save nothing: savings below
+            // 0 would let the ministers spend money the country lacks.
+            m_king->SetSavings(std::max(0.0f, 0.9f * std::min(available, goal)));
         } else if (month == 0 && m_king->GetSavings() < goal && available > 0.0f && !IsInDanger()) {
             m_king->SetSavings(m_king->GetSavings() + 0.25f * available);
         }

@@ -368,6 +368,9 @@ INSTANTIATE_TEST_SUITE_P(
         SBudgetCase{"FirstSavingsTheGoal", "1450.3.10", false, 1000.0f, 10000, 800, false, false, 0.0f, 720.0f, 170.0f},
         SBudgetCase{"FirstSavingsGoalAtLeast500", "1450.3.10", false, 1000.0f, 10000, 100, false, false, 0.0f, 450.0f, 440.0f},
         SBudgetCase{"FirstSavingsTheAvailable", "1450.3.10", false, 300.0f, 10000, 100, false, false, 0.0f, 171.0f, 19.0f},
+        // A treasury short of the year's costs saves nothing, never less:
+        // 50 - 10 x 11 = -60 is the spendable money, not -60 + 54.
+        SBudgetCase{"FirstSavingsNeverBelowNothing", "1450.3.10", false, 50.0f, 10000, 100, false, false, 0.0f, 0.0f, -60.0f},
         SBudgetCase{"FirstStepInDanger", "1450.3.10", false, 1000.0f, 10000, 800, true, false, 0.0f, 0.0f, 890.0f},
         // January's monthly step adds a quarter of the available (13 months).
         SBudgetCase{"JanuaryGrowth", "1450.1.10", true, 1000.0f, 10000, 800, false, true, 100.0f, 317.5f, 552.5f},
