@@ -74,8 +74,16 @@ void CSession::PostCommand(std::unique_ptr<CCommand> command) {
     if (command) PostToEndpoint(std::move(command));
 }
 
-void CSession::LogRefusedCommand(const CCommand& command) {
-    KT7_LOG(LOG_ERROR) << "Refused order " << GetTokenText(command.GetCommandType());
+void CSession::LogRefusedCommand(const CCommand& command) { LogRefusedCommand(command, command.IsMarked()); }
+
+void CSession::LogRefusedCommand(const CCommand& command, bool marked) {
+    // The computer's orders are checked only when they run, and a turn's
+    // purchases may leave a later order of the same turn unpaid: their
+    // refusals are the computer's business, not faults of the program.
+    if (marked)
+        KT7_LOG(LOG_AI) << "Refused computer order " << GetTokenText(command.GetCommandType());
+    else
+        KT7_LOG(LOG_ERROR) << "Refused order " << GetTokenText(command.GetCommandType());
 }
 
 void CSession::LogRefusedRelay(const CCommand& command, const std::string& rule) {
@@ -335,8 +343,10 @@ bool CSession::TakeMarked(uint32_t identity) {
 }
 
 void CSession::RefuseOrdered(const CCommand& command) {
-    LogRefusedCommand(command);
+    // The mark stays on the machine that posted the command: the copy that
+    // runs is known as marked by its identity.
     const uint32_t identity = command.GetIdentity();
-    if (!command.IsTargetAsynchronous() && identity != 0 && TakeMarked(identity))
-        ++m_markedCounts[command.GetCommandType()].refused;
+    const bool marked = !command.IsTargetAsynchronous() && identity != 0 && TakeMarked(identity);
+    LogRefusedCommand(command, marked);
+    if (marked) ++m_markedCounts[command.GetCommandType()].refused;
 }

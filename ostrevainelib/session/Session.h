@@ -98,7 +98,10 @@ public:
     // One Error line naming the keyword of a command refused by its validity
     // check, wherever it is refused (posting or execution), so that the log
     // lists every order the game turned down exactly once.
+    // A marked command's refusal is an AI line instead: "Refused computer
+    // order <keyword>".
     static void LogRefusedCommand(const CCommand& command);
+    static void LogRefusedCommand(const CCommand& command, bool marked);
     // The Error line of an order the host turns down as it arrives, before
     // it reaches any machine: "Refused order <keyword> from machine <id>:
     // <rule>", once per order (the rule the command's GetRefusalReason, or

@@ -52,6 +52,7 @@ struct SMarkedCase {
     bool validWhenExecuted;
     // Per type: {posted, refused}.
     std::map<int32_t, std::pair<int64_t, int64_t>> expected;
+    int64_t unmarkedRefused = 0;
 };
 
 class MarkedCount : public ::testing::TestWithParam<SMarkedCase> {};
@@ -78,6 +79,18 @@ TEST_P(MarkedCount, CountsMarkedPostsAndRefusals) {
     std::map<int32_t, std::pair<int64_t, int64_t>> counted;
     for (const auto& [type, count] : session->GetMarkedCounts()) counted[type] = {count.posted, count.refused};
     EXPECT_EQ(counted, c.expected) << c.name;
+    // Each refusal is logged once: the marked ones as the computer's (an AI
+    // line), the others as an Error line.
+    int64_t markedRefused = 0;
+    for (const auto& [type, count] : c.expected) markedRefused += count.second;
+    int64_t computerLines = 0;
+    int64_t errorLines = 0;
+    for (const SCapturedLogLine& line : capture.Lines()) {
+        if (line.channel == LOG_AI && line.text.rfind("Refused computer order ", 0) == 0) ++computerLines;
+        if (line.channel == LOG_ERROR && line.text.rfind("Refused order ", 0) == 0) ++errorLines;
+    }
+    EXPECT_EQ(computerLines, markedRefused) << c.name;
+    EXPECT_EQ(errorLines, c.unmarkedRefused) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The unmarked neighbours take identities between the marked ones.
         SMarkedCase{"marked among unmarked",
                     {{false, false, true}, {true, true, true}, {true, false, true}, {false, true, true}, {true, true, true}},
-                    false, {{KW_VALUE, {2, 2}}, {KW_NAME, {1, 0}}}},
-        SMarkedCase{"unmarked refusals are not counted", {{true, false, false}, {true, false, true}}, false, {}}),
+                    false, {{KW_VALUE, {2, 2}}, {KW_NAME, {1, 0}}}, 1},
+        SMarkedCase{"unmarked refusals are not counted", {{true, false, false}, {true, false, true}}, false, {}, 2}),
     [](const ::testing::TestParamInfo<SMarkedCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)

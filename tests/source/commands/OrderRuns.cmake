@@ -51,9 +51,8 @@ endfunction()
 
 # Every refused order leaves one Error line naming its keyword; the orders
 # file marks each order meant to be refused with a "# refused" comment line
-# just above it. The computer opponents' own refused orders (their tally,
-# which kt7sim prints at its end, by keyword) are not the file's and are
-# taken out. Orders refused when posted are logged before those of the same
+# just above it (the computer opponents' own refusals are AI lines, not
+# Error lines, and are not the file's). Orders refused when posted are logged before those of the same
 # day refused when executed, so the two lists are compared sorted. The
 # number of orders not marked is left in the caller's CARRIED_OUT.
 function(check_refused_orders)
@@ -62,17 +61,6 @@ function(check_refused_orders)
   foreach(line IN LISTS refused_lines)
     string(REGEX MATCH "Refused order ([a-z_0-9]+)" found "${line}")
     list(APPEND refused ${CMAKE_MATCH_1})
-  endforeach()
-  file(STRINGS ${WORK}/first/said.txt tally REGEX "^  [a-z_0-9]+ posted [0-9]+ refused [1-9][0-9]*$")
-  foreach(line IN LISTS tally)
-    string(REGEX MATCH "^  ([a-z_0-9]+) posted [0-9]+ refused ([0-9]+)$" found "${line}")
-    foreach(i RANGE 1 ${CMAKE_MATCH_2})
-      list(FIND refused ${CMAKE_MATCH_1} at)
-      if(at EQUAL -1)
-        message(FATAL_ERROR "the opponents' tally counts more refused ${CMAKE_MATCH_1} than the log holds")
-      endif()
-      list(REMOVE_AT refused ${at})
-    endforeach()
   endforeach()
   file(STRINGS ${ORDERS} order_lines)
   set(expected "")

@@ -118,25 +118,6 @@ protected:
         for (const std::string& line : *m_errors) lines += line;
         return lines;
     }
-    // The Error lines but as many refused orders as the session counted of
-    // the computer opponents' own: their orders are checked only when they
-    // run (a decision whose treasury the same turn's purchases spent), which
-    // is no fault of what the run tests.
-    static std::string WithoutOpponentRefusals(std::vector<std::string> lines) {
-        int64_t refused = 0;
-        if (const CSession* session = GetSession())
-            for (const auto& [type, count] : session->GetMarkedCounts()) refused += count.refused;
-        std::string kept;
-        for (const std::string& line : lines) {
-            if (refused > 0 && line.find("Refused order ") != std::string::npos) {
-                --refused;
-                continue;
-            }
-            kept += line;
-        }
-        return kept;
-    }
-
     static TempDir* s_dir;
     std::shared_ptr<std::vector<std::string>> m_errors;
     std::filesystem::path m_before;
@@ -398,7 +379,7 @@ TEST_F(Kt7simHistoryTest, WithTheHistoryOptionsOnRulersLeadersAndAdvisorsArriveO
         runUntil(one.date);
         EXPECT_TRUE(one.arrived()) << one.what << " on " << one.date.ToString();
     }
-    const std::string errors = WithoutOpponentRefusals(*m_errors);
+    const std::string errors = ErrorLines();
     simulation.Stop();
     std::filesystem::remove(settings);
     EXPECT_EQ(errors, "");
