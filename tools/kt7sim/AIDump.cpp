@@ -114,7 +114,9 @@ void WriteSimulationAIKing(std::ostream& out, CAIKing& king) {
         const CAIStrategy& strategy = country->GetAIStrategy();
         out << "    treasury " << AIDumpAmount(AIFloat(country->GetTreasury())) << " income "
             << AIDumpAmount(AIFloat(country->GetEstimatedMonthlyIncome())) << " costs "
-            << AIDumpAmount(CCountryAI::GetMonthlyCosts(*country)) << "\n";
+            << AIDumpAmount(CCountryAI::GetMonthlyCosts(*country)) << " force limits "
+            << AIDumpAmount(AIFloat(country->GetLandForceLimit())) << ' '
+            << AIDumpAmount(AIFloat(country->GetNavalForceLimit())) << "\n";
         out << "    needs regiments " << country->CountLandRegiments() << '/' << strategy.GetWantedRegiments()
             << " ships " << country->CountWarships() << '/' << strategy.GetWantedShips() << " transports "
             << country->CountTransports() << '/' << strategy.GetWantedTransports() << " wants";
