@@ -118,5 +118,10 @@ int main(int argc, char** argv) {
     std::cout << "worldgen: history of " << summary.countries << " countries (" << summary.landedCountries
               << " with land), " << summary.provinces << " provinces, " << summary.advisors << " advisors and "
               << summary.wars << " wars, " << written << " files written\n";
+    if (summary.island.second != 0)
+        std::cout << "worldgen: " << summary.island.first << " holds the island " << summary.island.second << "\n";
+    if (summary.oneProvince.second != 0)
+        std::cout << "worldgen: " << summary.oneProvince.first << " holds one province, " << summary.oneProvince.second
+                  << "\n";
     return 0;
 }

@@ -126,6 +126,11 @@ constexpr int32_t kHistorySeatYearsBeforeStart = 3;
 constexpr int32_t kHistorySeatHeartland = 5;
 constexpr int32_t kHistorySeatProvinces = 8;
 constexpr int32_t kHistorySeatPeople = 12000;
+// The island holding: a port on an island nobody else ever holds, its
+// people so many.
+constexpr int32_t kHistoryIslandPeople = 6000;
+// The one-province country's town.
+constexpr int32_t kHistoryOneProvincePeople = 9000;
 constexpr const char* kHistoryAdvisorGivenNames[] = {"Aldric", "Bera", "Casimir", "Dagny", "Edric", "Fenna", "Gerolt"};
 constexpr const char* kHistoryAdvisorFamilyNames[] = {"Vask", "Orlen", "Mirek", "Tallow", "Brenn"};
 
@@ -337,6 +342,9 @@ private:
     void MakeRuler(SHistoryCountry& entry, const CKT7Date& crowned, bool republic);
     void MakeLeader(SHistoryCountry& entry, const CKT7Date& date);
     void MakeReigns(SHistoryCountry& entry, size_t k);
+    // A country's government, people, faith, groups, capital and rulers
+    // over the period (the k-th of the landed countries).
+    void MakeCourt(SHistoryCountry& entry, size_t k);
     void MakeDiplomacy();
     // An overlord with vassals of its own religion group over the start,
     // made after the wars and the period so that nothing else of the
@@ -367,6 +375,28 @@ private:
     // none it ever holds (on its capital's continent if there is such land)
     // and makes it its capital, people, faith and all.
     void MakeSeatAbroad();
+    // The island holding, made once the rest of the history is drawn,
+    // without a draw: the first port (by id) nobody ever holds whose every
+    // neighbour is sea goes to the first country in order that holds a port
+    // at the start and not the colony, from the land date, people, faith,
+    // core and all. Its owner reaches it only by sea.
+    void MakeIslandHold();
+    void SettleHeldLand(int32_t id, size_t k, int32_t people);
+    // The one-province country: the first regular country of the table
+    // the land left without any, and the first land free at the land date
+    // (on the home continent when there is such land) next to a country's
+    // land. The land is kept from the settlers of the period (reserved
+    // before it, without a draw); the country is made last, so that nothing
+    // drawn before moves, a crown of the people and faith of that
+    // neighbour, which therefore sees a small kinsman to protect, holding
+    // the land from the land date.
+    void ReserveOneProvince();
+    void MakeOneProvinceCountry();
+    struct SOneProvince {
+        CCountry* country = nullptr;
+        int32_t province = 0;
+        size_t kin = 0;  // the neighbour whose people it is
+    } m_oneProvince;
     // The revolt going on over the start, on the date given: in the first
     // province (by id) that a country holds and that is not its capital.
     void MakeStartRevolt(const CKT7Date& date);
@@ -529,11 +559,14 @@ void CHistoryGenerator::Generate() {
     MakeDiplomacy();
     m_warYears.assign(m_countries.size(), {});
     MakeWars();
+    ReserveOneProvince();
     MakePeriod();
     MakeVassals();
     MakeHistoricalFriends();
     MakeAdvisors();
     MakeSeatAbroad();
+    MakeIslandHold();
+    MakeOneProvinceCountry();
     MakeDiscovery();
     WriteCountries();
     for (const auto& [id, history] : m_provinces) {
@@ -549,7 +582,8 @@ void CHistoryGenerator::Generate() {
 // rest of the history stays as it was): the continent of the first country's
 // capital and every sea to all groups, land on other continents only to the
 // group of the country holding a colony there (else to the first group) and
-// to that of the country whose seat abroad lies there, so the others start
+// to that of the country whose seat abroad, island or only province lies
+// there, so the others start
 // with land overseas still to discover. The rebels and the
 // pirates roam everywhere and know it all.
 void CHistoryGenerator::MakeDiscovery() {
@@ -565,26 +599,26 @@ void CHistoryGenerator::MakeDiscovery() {
         const int32_t owner = m_owner[static_cast<size_t>(colony->GetId())];
         if (owner >= 0) overseas = 1 + owner % real;
     }
-    // The seat abroad's continent is known to its country's group too.
-    const CContinent* seatLand = nullptr;
-    int32_t seatGroup = 0;
-    if (const CProvince* seat = HistoryProvince(m_summary.seatAbroad.second)) {
-        const int32_t owner = m_owner[static_cast<size_t>(seat->GetId())];
-        if (owner >= 0) {
-            seatLand = seat->GetContinent();
-            seatGroup = 1 + owner % real;
+    // The continents of the seat abroad, the island and the one-province
+    // country are known to their countries' groups too.
+    std::vector<std::pair<const CContinent*, int32_t>> heldAfar;
+    for (const int32_t id : {m_summary.seatAbroad.second, m_summary.island.second, m_summary.oneProvince.second})
+        if (const CProvince* held = HistoryProvince(id)) {
+            const int32_t owner = m_owner[static_cast<size_t>(held->GetId())];
+            if (owner >= 0) heldAfar.emplace_back(held->GetContinent(), 1 + owner % real);
         }
-    }
     for (int32_t id = 1; id < map.GetProvinceCount(); ++id) {
         const CProvince* province = HistoryProvince(id);
         if (!province) continue;
         CHistoryText& known = m_provinces[id].Undated();
         const bool far = IsHistoryLand(province) && homeland && province->GetContinent() != homeland;
-        const bool seatKnows = seatLand && province->GetContinent() == seatLand;
-        for (int32_t index = 1; index <= real; ++index)
-            if (const CTechnologyGroup* group = technology.GetGroup(index);
-                group && (!far || index == overseas || (seatKnows && index == seatGroup)))
+        for (int32_t index = 1; index <= real; ++index) {
+            bool knows = !far || index == overseas;
+            for (const auto& [continent, group] : heldAfar)
+                knows = knows || (province->GetContinent() == continent && index == group);
+            if (const CTechnologyGroup* group = technology.GetGroup(index); group && knows)
                 known.Value("discovered_by", group->GetName());
+        }
         known.Value("discovered_by", "REB");
         known.Value("discovered_by", "PIR");
     }
@@ -950,6 +984,26 @@ void CHistoryGenerator::MakeReigns(SHistoryCountry& entry, size_t k) {
 // Governments (one republic, one theocracy, the rest crowns), capitals,
 // cultures, religions, technology groups and rulers over the period; the
 // first seven are electors and the first crown among them is emperor.
+void CHistoryGenerator::MakeCourt(SHistoryCountry& entry, size_t k) {
+    CHistoryText& base = entry.history.Undated();
+    if (entry.government) base.Value("government", entry.government->GetName());
+    if (entry.culture) base.Value("primary_culture", entry.culture->GetKey());
+    if (entry.religion) base.Value("religion", entry.religion->GetName());
+    // The groups in turn, so that every group has countries to draw
+    // its advisors from; the country's units are its group's.
+    if (const CTechnologyDatabase& technology = GetTechnologyDatabase(); technology.GetGroupCount() > 1) {
+        const CTechnologyGroup* group =
+            technology.GetGroup(1 + static_cast<int32_t>(k % static_cast<size_t>(technology.GetGroupCount() - 1)));
+        if (group) {
+            base.Value("technology_group", group->GetName());
+            base.Value("unit_type", group->GetName());
+        }
+    }
+    base.Value("capital", entry.capital);
+    if (k == 0) base.Quoted("decision", kHistoryCountryDecision);
+    if (entry.government) MakeReigns(entry, k);
+}
+
 void CHistoryGenerator::MakeCourts() {
     const CGovernment* crown = HistoryGovernment("crown_rule");
     const CGovernment* republic = HistoryGovernment("merchant_league");
@@ -957,23 +1011,7 @@ void CHistoryGenerator::MakeCourts() {
     for (size_t k = 0; k < m_countries.size(); ++k) {
         SHistoryCountry& entry = m_countries[k];
         entry.government = k == 1 && republic ? republic : k == 2 && theocracy ? theocracy : crown;
-        CHistoryText& base = entry.history.Undated();
-        if (entry.government) base.Value("government", entry.government->GetName());
-        if (entry.culture) base.Value("primary_culture", entry.culture->GetKey());
-        if (entry.religion) base.Value("religion", entry.religion->GetName());
-        // The groups in turn, so that every group has countries to draw
-        // its advisors from; the country's units are its group's.
-        if (const CTechnologyDatabase& technology = GetTechnologyDatabase(); technology.GetGroupCount() > 1) {
-            const CTechnologyGroup* group =
-                technology.GetGroup(1 + static_cast<int32_t>(k % static_cast<size_t>(technology.GetGroupCount() - 1)));
-            if (group) {
-                base.Value("technology_group", group->GetName());
-                base.Value("unit_type", group->GetName());
-            }
-        }
-        base.Value("capital", entry.capital);
-        if (k == 0) base.Quoted("decision", kHistoryCountryDecision);
-        if (entry.government) MakeReigns(entry, k);
+        MakeCourt(entry, k);
     }
     bool emperor = false;
     for (size_t k = 0; k < m_countries.size() && k < static_cast<size_t>(kHistoryElectors); ++k) {
@@ -1581,7 +1619,9 @@ void CHistoryGenerator::MakePeriod() {
         if (year > m_start.GetYear() && m_random.Below(2) == 0) {
             std::vector<std::pair<int32_t, int32_t>> candidates;  // (province, settler)
             for (const CProvince* province : m_land) {
-                if (m_owner[static_cast<size_t>(province->GetId())] >= 0) continue;
+                if (m_owner[static_cast<size_t>(province->GetId())] >= 0 ||
+                    province->GetId() == m_oneProvince.province)
+                    continue;
                 for (const SNeighbor& n : province->GetTemplate()->GetNeighbors())
                     if (IsHistoryLandBorder(n) && n.id > 0 && n.id < static_cast<int32_t>(m_owner.size()) &&
                         m_owner[static_cast<size_t>(n.id)] >= 0) {
@@ -1818,6 +1858,106 @@ void CHistoryGenerator::MakeSeatAbroad() {
     m_coresOf[static_cast<size_t>(id)].insert(static_cast<int32_t>(chosen));
     m_firstHeld[static_cast<size_t>(id)].emplace(chosen, moved);
     m_summary.seatAbroad = {tag, id};
+}
+
+// Writes the province's holding from the land date: owner, controller and
+// core, the holder's people and faith, a town of its own and no natives
+// left; the country holds it from then on.
+void CHistoryGenerator::SettleHeldLand(int32_t id, size_t k, int32_t people) {
+    SHistoryCountry& entry = m_countries[k];
+    const std::string tag = entry.country->GetTag().GetText();
+    CHistoryText& block = m_provinces[id].At(m_landDate);
+    block.Quoted("owner", tag);
+    block.Quoted("controller", tag);
+    block.Quoted("add_core", tag);
+    if (entry.culture) block.Value("culture", entry.culture->GetKey());
+    if (entry.religion) block.Value("religion", entry.religion->GetName());
+    block.Whole("citysize", people);
+    block.Whole("native_size", 0);
+    m_owner[static_cast<size_t>(id)] = static_cast<int32_t>(k);
+    m_coresOf[static_cast<size_t>(id)].insert(static_cast<int32_t>(k));
+    m_firstHeld[static_cast<size_t>(id)].emplace(k, m_landDate);
+    m_cultureOf[static_cast<size_t>(id)] = entry.culture;
+    m_religionOf[static_cast<size_t>(id)] = entry.religion;
+    if (std::find(entry.provinces.begin(), entry.provinces.end(), id) == entry.provinces.end())
+        entry.provinces.push_back(id);
+    ++m_summary.ownedProvinces;
+}
+
+void CHistoryGenerator::MakeIslandHold() {
+    if (m_startOwner.size() != m_owner.size()) return;
+    int32_t island = 0;
+    for (const CProvince* candidate : m_land) {
+        const size_t id = static_cast<size_t>(candidate->GetId());
+        if (m_owner[id] >= 0 || !m_firstHeld[id].empty() || !candidate->HasPort()) continue;
+        bool alone = true;
+        for (const SNeighbor& n : candidate->GetTemplate()->GetNeighbors()) {
+            const CProvince* next = HistoryProvince(n.id);
+            alone = alone && (!next || !next->IsLand());
+        }
+        if (alone) {
+            island = candidate->GetId();
+            break;
+        }
+    }
+    if (island == 0) return;
+    const int32_t colonyOwner =
+        m_summary.colony > 0 ? m_startOwner[static_cast<size_t>(m_summary.colony)] : -1;
+    for (size_t k = 0; k < m_countries.size(); ++k) {
+        if (static_cast<int32_t>(k) == colonyOwner) continue;
+        bool port = false;
+        for (int32_t id = 1; id < static_cast<int32_t>(m_startOwner.size()); ++id)
+            port = port || (m_startOwner[static_cast<size_t>(id)] == static_cast<int32_t>(k) && HistoryProvince(id)->HasPort());
+        if (!port) continue;
+        SettleHeldLand(island, k, kHistoryIslandPeople);
+        m_summary.island = {m_countries[k].country->GetTag().GetText(), island};
+        return;
+    }
+}
+
+void CHistoryGenerator::ReserveOneProvince() {
+    const CCountryDatabase& table = *GetCountryDatabase();
+    CCountry* spare = nullptr;
+    for (int32_t index = 1; index < table.GetCount() && !spare; ++index) {
+        CCountry* country = table.GetCountryByIndex(index);
+        if (!country || !country->GetTag().IsValid() || country->GetTag().IsSpecial()) continue;
+        if (std::none_of(m_countries.begin(), m_countries.end(),
+                         [country](const SHistoryCountry& entry) { return entry.country == country; }))
+            spare = country;
+    }
+    if (!spare || m_countries.empty()) return;
+    const CProvince* home = HistoryProvince(m_countries.front().capital);
+    for (const bool homeOnly : {true, false})
+        for (const CProvince* candidate : m_land) {
+            const int32_t id = candidate->GetId();
+            if (m_owner[static_cast<size_t>(id)] >= 0 || (homeOnly && candidate->GetContinent() != home->GetContinent()))
+                continue;
+            for (const SNeighbor& n : candidate->GetTemplate()->GetNeighbors())
+                if (IsHistoryLandBorder(n) && n.id > 0 && n.id < static_cast<int32_t>(m_owner.size()) &&
+                    m_owner[static_cast<size_t>(n.id)] >= 0) {
+                    m_oneProvince = {spare, id, static_cast<size_t>(m_owner[static_cast<size_t>(n.id)])};
+                    // Its country's index once it joins the landed ones.
+                    m_firstHeld[static_cast<size_t>(id)].emplace(m_countries.size(), m_landDate);
+                    return;
+                }
+        }
+}
+
+void CHistoryGenerator::MakeOneProvinceCountry() {
+    if (!m_oneProvince.country) return;
+    const SHistoryCountry& kin = m_countries[m_oneProvince.kin];
+    const size_t k = m_countries.size();
+    SHistoryCountry entry;
+    entry.country = m_oneProvince.country;
+    entry.capital = m_oneProvince.province;
+    entry.culture = kin.culture;
+    entry.religion = kin.religion;
+    entry.government = HistoryGovernment("crown_rule");
+    m_countries.push_back(std::move(entry));
+    MakeCourt(m_countries.back(), k);
+    SettleHeldLand(m_oneProvince.province, k, kHistoryOneProvincePeople);
+    ++m_summary.landedCountries;
+    m_summary.oneProvince = {m_oneProvince.country->GetTag().GetText(), m_oneProvince.province};
 }
 
 void CHistoryGenerator::MakeAdvisors() {

@@ -30,7 +30,12 @@
 // before the start, so that the rules end it in the first year of play. A
 // large enough country at peace has its court, from three years before the
 // start, in a town of its own apart from its larger heartland (land nobody
-// else ever holds), so that the computer has a capital to bring home.
+// else ever holds), so that the computer has a capital to bring home. A
+// country holds, from the land date, a port on an island that no land
+// touches, and a country of the table the land left without any holds one
+// province of its neighbour's people and faith (that neighbour's strategy
+// protects it, so guarantees come from play; the diplomacy files hold
+// none).
 // Everything drawn comes from the generator's own stream seeded with the
 // seed, so one seed gives the same bytes on every machine.
 #include <cstdint>
@@ -77,6 +82,13 @@ struct SWorldHistorySummary {
     // The country whose court sits over the start in a town apart from its
     // larger heartland, and the town ("", 0: none).
     std::pair<std::string, int32_t> seatAbroad;
+    // The country holding a port on an island nobody else ever holds (no
+    // land next to it: reached only by sea), and the island ("", 0: none).
+    std::pair<std::string, int32_t> island;
+    // The country of one province, a crown of the people and faith of its
+    // neighbour at the start, and its province ("", 0: none; a world whose
+    // countries all received land has none).
+    std::pair<std::string, int32_t> oneProvince;
 };
 
 // The history folders, relative to the world folder, in the order the game

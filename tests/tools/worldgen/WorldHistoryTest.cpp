@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "core/Conversions.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "map/ProvinceTemplate.h"
 #include "rules/KT7Date.h"
 #include "source/main/GameDataCopy.h"
 #include "support/TempDir.h"
@@ -489,12 +492,13 @@ TEST(WorldHistoryTest, TheCheckWalksTheHistoryBothWaysAndNamesWhatBreaks) {
     EXPECT_TRUE(clean.empty()) << clean.front();
     EXPECT_NE(summary.find("22 dates"), std::string::npos) << summary;
 
-    // The first landed country's capital, and another landed country.
+    // The first landed country's capital, and another landed country; not
+    // the country of one province, which has no land left without it.
     std::string capital, tag, other;
     for (const std::string& name : HistoryFilesIn(run.files, "history/countries")) {
         const std::string& text = run.files.files.at("history/countries/" + name);
         const size_t at = text.find("capital = ");
-        if (at == std::string::npos) continue;
+        if (at == std::string::npos || name.rfind(run.summary.oneProvince.first + " - ", 0) == 0) continue;
         if (!tag.empty()) {
             other = name.substr(0, 3);
             break;
@@ -558,6 +562,107 @@ TEST(WorldHistoryTest, DISABLED_TheFullSizeWorldsHistoryPassesTheCheck) {
     std::string summary;
     const std::vector<std::string> problems = CheckWorldHistory(dir.Path().string(), summary);
     EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// The file of a history folder whose name begins with the prefix ("" when
+// there is none).
+std::string HistoryFileOf(const SHistoryRun& run, const std::string& folder, const std::string& prefix) {
+    for (const std::string& name : HistoryFilesIn(run.files, folder))
+        if (name.rfind(prefix, 0) == 0) return run.files.files.at(folder + "/" + name);
+    return "";
+}
+
+size_t CountOf(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+// The value of an undated "key = value" line of a country file.
+std::string CountryValue(const std::string& country, const std::string& key) {
+    const std::string lines = "\n" + country;
+    const size_t at = lines.find("\n" + key + " = ");
+    const size_t begin = at == std::string::npos ? lines.size() : at + key.size() + 4;
+    return lines.substr(begin, lines.find('\r', begin) - begin);
+}
+
+// The tiny world's country of one province: a country the land left without
+// any holds, from the land date (1311.4.1) and over the whole period, one
+// province with no natives left, its capital; a crown of the people and
+// faith of a country that holds land next to it, and in none of the
+// history's wars, so that nothing takes the province.
+TEST(WorldHistoryTest, TheTinyWorldHasACountryOfOneProvinceOfItsNeighboursPeople) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("tiny", 1, dir);
+    const auto& [tag, id] = run.summary.oneProvince;
+    ASSERT_FALSE(tag.empty());
+    ASSERT_GT(id, 0);
+    const std::string province = HistoryFileOf(run, "history/provinces", std::to_string(id) + " - ");
+    EXPECT_EQ(CountOf(province, "owner = "), 1u) << province;
+    EXPECT_NE(BlockAfter(province, "1311.4.1").find("\towner = \"" + tag + "\"\r\n\tcontroller = \"" + tag +
+                                                    "\"\r\n\tadd_core = \"" + tag + "\"\r\n"),
+              std::string::npos)
+        << province;
+    EXPECT_NE(province.find("\tnative_size = 0.000\r\n"), std::string::npos) << province;
+    const std::string country = HistoryFileOf(run, "history/countries", tag + " - ");
+    EXPECT_EQ(CountryValue(country, "government"), "crown_rule");
+    EXPECT_EQ(CountOf(country, "capital = "), 1u) << country;
+    EXPECT_EQ(CountryValue(country, "capital"), std::to_string(id));
+    for (const std::string& name : HistoryFilesIn(run.files, "history/wars"))
+        EXPECT_EQ(run.files.files.at("history/wars/" + name).find("\"" + tag + "\""), std::string::npos) << name;
+
+    // A neighbour over land held at the land date by a country of its people
+    // and faith.
+    CMap* map = CreateMapFromFolder(dir / "map");
+    ASSERT_TRUE(map && map->IsBuilt());
+    bool kin = false;
+    for (const SNeighbor& n : map->GetMapProvince(id)->GetTemplate()->GetNeighbors()) {
+        if (n.kind != NEIGHBOR_LAND && n.kind != NEIGHBOR_RIVER) continue;
+        const std::string next = HistoryFileOf(run, "history/provinces", std::to_string(n.id) + " - ");
+        const size_t at = next.find("owner = \"");
+        if (at == std::string::npos) continue;
+        const std::string other = HistoryFileOf(run, "history/countries", next.substr(at + 9, 3) + " - ");
+        kin = kin || (CountryValue(other, "primary_culture") == CountryValue(country, "primary_culture") &&
+                      CountryValue(other, "religion") == CountryValue(country, "religion"));
+    }
+    DestroyMap();
+    EXPECT_TRUE(kin);
+}
+
+// The default world's island: a port that no land touches (every
+// neighbour is sea) is held from the land date and over the whole period by
+// a country whose capital lies elsewhere, people, faith and core; its
+// holder's technology group knows it at the start.
+TEST(WorldHistoryTest, TheDefaultWorldHasAnIslandHeldFromAfar) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("default", 1, dir);
+    const auto& [tag, id] = run.summary.island;
+    ASSERT_FALSE(tag.empty());
+    ASSERT_GT(id, 0);
+    const std::string island = HistoryFileOf(run, "history/provinces", std::to_string(id) + " - ");
+    EXPECT_EQ(CountOf(island, "owner = "), 1u) << island;
+    const std::string held = BlockAfter(island, "1311.4.1");
+    EXPECT_NE(held.find("\towner = \"" + tag + "\"\r\n\tcontroller = \"" + tag + "\"\r\n\tadd_core = \"" + tag + "\"\r\n"),
+              std::string::npos)
+        << island;
+    const std::string country = HistoryFileOf(run, "history/countries", tag + " - ");
+    EXPECT_NE(held.find("\tculture = " + CountryValue(country, "primary_culture") + "\r\n\treligion = " +
+                        CountryValue(country, "religion") + "\r\n"),
+              std::string::npos)
+        << island;
+    EXPECT_NE(CountryValue(country, "capital"), std::to_string(id));
+    EXPECT_NE(island.find("discovered_by = " + CountryValue(country, "technology_group") + "\r\n"), std::string::npos)
+        << island;
+
+    CMap* map = CreateMapFromFolder(dir / "map");
+    ASSERT_TRUE(map && map->IsBuilt());
+    const CProvince* province = map->GetMapProvince(id);
+    EXPECT_TRUE(province->IsLand());
+    EXPECT_TRUE(province->HasPort());
+    EXPECT_FALSE(province->GetTemplate()->GetNeighbors().empty());
+    for (const SNeighbor& n : province->GetTemplate()->GetNeighbors())
+        EXPECT_FALSE(map->GetMapProvince(n.id)->IsLand()) << n.id;
+    DestroyMap();
 }
 
 TEST(WorldHistoryTest, WritingAgainKeepsUnchangedFilesAndDropsStaleOnes) {
