@@ -387,15 +387,14 @@ private:
     // (on the home continent when there is such land) next to a country's
     // land. The land is kept from the settlers of the period (reserved
     // before it, without a draw); the country is made last, so that nothing
-    // drawn before moves, a crown of the people and faith of that
-    // neighbour, which therefore sees a small kinsman to protect, holding
-    // the land from the land date.
+    // drawn before moves: a crown of the people and faith of the largest
+    // country at the start, which therefore sees a small kinsman to
+    // protect, holding the land from the land date.
     void ReserveOneProvince();
     void MakeOneProvinceCountry();
     struct SOneProvince {
         CCountry* country = nullptr;
         int32_t province = 0;
-        size_t kin = 0;  // the neighbour whose people it is
     } m_oneProvince;
     // The revolt going on over the start, on the date given: in the first
     // province (by id) that a country holds and that is not its capital.
@@ -1935,7 +1934,7 @@ void CHistoryGenerator::ReserveOneProvince() {
             for (const SNeighbor& n : candidate->GetTemplate()->GetNeighbors())
                 if (IsHistoryLandBorder(n) && n.id > 0 && n.id < static_cast<int32_t>(m_owner.size()) &&
                     m_owner[static_cast<size_t>(n.id)] >= 0) {
-                    m_oneProvince = {spare, id, static_cast<size_t>(m_owner[static_cast<size_t>(n.id)])};
+                    m_oneProvince = {spare, id};
                     // Its country's index once it joins the landed ones.
                     m_firstHeld[static_cast<size_t>(id)].emplace(m_countries.size(), m_landDate);
                     return;
@@ -1945,7 +1944,12 @@ void CHistoryGenerator::ReserveOneProvince() {
 
 void CHistoryGenerator::MakeOneProvinceCountry() {
     if (!m_oneProvince.country) return;
-    const SHistoryCountry& kin = m_countries[m_oneProvince.kin];
+    // The largest country at the start (the first in order among equals).
+    std::vector<int32_t> held(m_countries.size(), 0);
+    for (const int32_t owner : m_startOwner)
+        if (owner >= 0) ++held[static_cast<size_t>(owner)];
+    const SHistoryCountry& kin =
+        m_countries[static_cast<size_t>(std::max_element(held.begin(), held.end()) - held.begin())];
     const size_t k = m_countries.size();
     SHistoryCountry entry;
     entry.country = m_oneProvince.country;

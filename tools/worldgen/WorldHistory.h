@@ -33,9 +33,9 @@
 // else ever holds), so that the computer has a capital to bring home. A
 // country holds, from the land date, a port on an island that no land
 // touches, and a country of the table the land left without any holds one
-// province of its neighbour's people and faith (that neighbour's strategy
-// protects it, so guarantees come from play; the diplomacy files hold
-// none).
+// province, of the people and faith of the largest country at the start
+// (whose strategy protects it, so a guarantee comes from play: the
+// diplomacy files hold none).
 // Everything drawn comes from the generator's own stream seeded with the
 // seed, so one seed gives the same bytes on every machine.
 #include <cstdint>
@@ -85,9 +85,9 @@ struct SWorldHistorySummary {
     // The country holding a port on an island nobody else ever holds (no
     // land next to it: reached only by sea), and the island ("", 0: none).
     std::pair<std::string, int32_t> island;
-    // The country of one province, a crown of the people and faith of its
-    // neighbour at the start, and its province ("", 0: none; a world whose
-    // countries all received land has none).
+    // The country of one province, a crown of the people and faith of the
+    // largest country at the start, and its province ("", 0: none; a world
+    // whose countries all received land has none).
     std::pair<std::string, int32_t> oneProvince;
 };
 

@@ -588,10 +588,10 @@ std::string CountryValue(const std::string& country, const std::string& key) {
 
 // The tiny world's country of one province: a country the land left without
 // any holds, from the land date (1311.4.1) and over the whole period, one
-// province with no natives left, its capital; a crown of the people and
-// faith of a country that holds land next to it, and in none of the
+// province next to a country's land, with no natives left, its capital; a
+// crown of the people and faith of another country, and in none of the
 // history's wars, so that nothing takes the province.
-TEST(WorldHistoryTest, TheTinyWorldHasACountryOfOneProvinceOfItsNeighboursPeople) {
+TEST(WorldHistoryTest, TheTinyWorldHasACountryOfOneProvinceOfAnothersPeople) {
     TempDir dir;
     const SHistoryRun run = GenerateHistoryFor("tiny", 1, dir);
     const auto& [tag, id] = run.summary.oneProvince;
@@ -611,22 +611,25 @@ TEST(WorldHistoryTest, TheTinyWorldHasACountryOfOneProvinceOfItsNeighboursPeople
     for (const std::string& name : HistoryFilesIn(run.files, "history/wars"))
         EXPECT_EQ(run.files.files.at("history/wars/" + name).find("\"" + tag + "\""), std::string::npos) << name;
 
-    // A neighbour over land held at the land date by a country of its people
-    // and faith.
-    CMap* map = CreateMapFromFolder(dir / "map");
-    ASSERT_TRUE(map && map->IsBuilt());
     bool kin = false;
-    for (const SNeighbor& n : map->GetMapProvince(id)->GetTemplate()->GetNeighbors()) {
-        if (n.kind != NEIGHBOR_LAND && n.kind != NEIGHBOR_RIVER) continue;
-        const std::string next = HistoryFileOf(run, "history/provinces", std::to_string(n.id) + " - ");
-        const size_t at = next.find("owner = \"");
-        if (at == std::string::npos) continue;
-        const std::string other = HistoryFileOf(run, "history/countries", next.substr(at + 9, 3) + " - ");
-        kin = kin || (CountryValue(other, "primary_culture") == CountryValue(country, "primary_culture") &&
+    for (const std::string& name : HistoryFilesIn(run.files, "history/countries")) {
+        const std::string& other = run.files.files.at("history/countries/" + name);
+        kin = kin || (name.rfind(tag + " - ", 0) != 0 && other.find("capital = ") != std::string::npos &&
+                      CountryValue(other, "primary_culture") == CountryValue(country, "primary_culture") &&
                       CountryValue(other, "religion") == CountryValue(country, "religion"));
     }
+    EXPECT_TRUE(kin) << country;
+
+    // A neighbour over land held at the land date.
+    CMap* map = CreateMapFromFolder(dir / "map");
+    ASSERT_TRUE(map && map->IsBuilt());
+    bool next = false;
+    for (const SNeighbor& n : map->GetMapProvince(id)->GetTemplate()->GetNeighbors())
+        next = next || ((n.kind == NEIGHBOR_LAND || n.kind == NEIGHBOR_RIVER) &&
+                        BlockAfter(HistoryFileOf(run, "history/provinces", std::to_string(n.id) + " - "), "1311.4.1")
+                                .find("owner = \"") != std::string::npos);
     DestroyMap();
-    EXPECT_TRUE(kin);
+    EXPECT_TRUE(next);
 }
 
 // The default world's island: a port that no land touches (every

@@ -1,0 +1,92 @@
+# Two computer-run neighbours of the tiny world, Ostra and Mirovia, are set
+# against each other by the events of EVENTS (copied into the world's events
+# folder): thirty-six months of seed 1, played twice as two processes, give
+# byte-identical event logs, dumps and opponents' views. The events fire for
+# both countries, and the first strategies dumped after them (1 January)
+# hold each as the other's country to antagonize. The world's country of one
+# province, Braskar, is of the Temple See's people and faith, and the Temple
+# See's strategy protects it.
+#
+# With WAR_CHECKS set, the course of the quarrel is checked too: the event
+# log holds a declaration of war between the two and the end of the war it
+# began, and the opponents' view names the other as a war target; and the
+# Temple See guarantees Braskar.
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+kt7sim_fresh_work()
+kt7sim_tiny_world(world)
+file(COPY ${EVENTS} DESTINATION ${WORK}/world/events)
+foreach(run first second)
+  kt7sim_run("${run} run" --world world --seed 1 --months 36 --events ${run}.events --ai-dump ${run}.ai
+             --dump ${run}.dump)
+endforeach()
+kt7sim_same(first.events second.events "the two event logs of the quarrelling neighbours")
+kt7sim_same(first.ai second.ai "the two opponents' views of the quarrelling neighbours")
+kt7sim_same(first.dump second.dump "the two dumps of the quarrelling neighbours")
+
+file(READ ${WORK}/first.events events)
+foreach(fired "event 9181 OST " "event 9182 MIR ")
+  string(FIND "${events}" "${fired}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the event log has no \"${fired}\" line")
+  endif()
+endforeach()
+
+# A country's strategy block of the first strategies the dump holds after
+# 1411: from "TAG ai={" to the next country's block or the month's lines.
+file(READ ${WORK}/first.dump dump)
+string(FIND "${dump}" "\nstrategies 1412.1.1\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the dump holds no strategies of 1 January 1412")
+endif()
+string(SUBSTRING "${dump}" ${at} -1 strategies)
+foreach(pair "OST;MIR;antagonize" "MIR;OST;antagonize" "PAP;BRA;protect")
+  list(GET pair 0 holder)
+  list(GET pair 1 target)
+  list(GET pair 2 list)
+  string(FIND "${strategies}" "\n${holder} ai={\n" begin)
+  if(begin EQUAL -1)
+    message(FATAL_ERROR "the strategies of 1 January 1412 hold no block of ${holder}")
+  endif()
+  string(SUBSTRING "${strategies}" ${begin} -1 block)
+  string(SUBSTRING "${block}" 1 -1 rest)
+  string(REGEX MATCH "\n([A-Z][A-Z][A-Z] ai={|month )" next "${rest}")
+  if(next)
+    string(FIND "${rest}" "${next}" end)
+    string(SUBSTRING "${rest}" 0 ${end} block)
+  endif()
+  string(FIND "${block}" "${list}={\n    id=\"${target}\"\n" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${holder}'s strategy of 1 January 1412 does not ${list} ${target}:\n${block}")
+  endif()
+endforeach()
+
+if(NOT WAR_CHECKS)
+  return()
+endif()
+# The declaration between the two, the war it began and that war's end.
+string(REGEX MATCH "\n[0-9.]+ diplomacy declarewar (OST MIR|MIR OST) " declared "${events}")
+if(NOT declared)
+  message(FATAL_ERROR "the event log holds no declaration of war between Ostra and Mirovia")
+endif()
+string(REGEX MATCHALL "\n1[0-9.]+ war start \"[^\"]+\"[^\n]*\n" started "${events}")
+set(ended "")
+foreach(line ${started})
+  if(line MATCHES "^\n1411\\.4\\.1 " OR NOT line MATCHES " (OST|MIR) .*vs.* (OST|MIR)")
+    continue()
+  endif()
+  string(REGEX MATCH "\"[^\"]+\"" name "${line}")
+  string(FIND "${events}" " war end ${name}\n" at)
+  if(NOT at EQUAL -1)
+    set(ended "${name}")
+  endif()
+endforeach()
+if(ended STREQUAL "")
+  message(FATAL_ERROR "no war between Ostra and Mirovia begun in play ends within the thirty-six months")
+endif()
+file(READ ${WORK}/first.ai view)
+if(NOT view MATCHES "war target[^\n]*(OST|MIR)")
+  message(FATAL_ERROR "the opponents' view names neither Ostra nor Mirovia as a war target")
+endif()
+if(NOT events MATCHES "\n[0-9.]+ diplomacy guaranteeaction PAP BRA ")
+  message(FATAL_ERROR "the Temple See never guarantees Braskar")
+endif()
