@@ -59,8 +59,8 @@ protected:
 // faith of another group) and its modifiers built; each country's land one
 // owner area holding its capital,
 // the overseas colony a port apart from its owner's land (an area of its
-// own) whose owner has a port at home too, the landlocked country wholly
-// inland.
+// own) whose owner has a port at home too, the island another country's
+// area of its own, the landlocked country wholly inland.
 void ExpectHistoryLandShares(const SWorldHistorySummary& summary) {
     CCountryDatabase& countries = *GetCountryDatabase();
     std::set<int32_t> holders;
@@ -110,19 +110,27 @@ void ExpectHistoryLandShares(const SWorldHistorySummary& summary) {
         portAtHome = portAtHome || (id != summary.colony && GetProvince(id)->HasPort());
     EXPECT_TRUE(portAtHome);
     // Each country's land is one block grown over land borders: one owner
-    // area, holding its capital; the colony alone is the one other area,
-    // and only its owner has it.
+    // area, holding its capital; the colony and the island (when the world
+    // has one) are the only other areas, one province each, and only their
+    // owners have them.
+    const CProvince* island = summary.island.second > 0 ? GetProvince(summary.island.second) : nullptr;
+    if (island) {
+        ASSERT_TRUE(island->HasOwner());
+        EXPECT_EQ(island->GetOwnerTag().GetText(), summary.island.first);
+        EXPECT_FALSE(island->GetOwnerTag() == colonist);
+    }
     for (const int32_t index : holders) {
         const CCountry& country = *countries.GetCountryByIndex(index);
         const auto& areas = GetCountryProvinces(country.GetTag()).GetOwnerAreas();
         EXPECT_EQ(GetProvince(country.GetCapital())->GetOwnerTag(), country.GetTag()) << country.GetTag().GetText();
-        if (!(country.GetTag() == colonist)) {
-            EXPECT_EQ(areas.size(), 1u) << country.GetTag().GetText();
-            continue;
+        size_t apart = 0;
+        for (const CProvince* held : {&colony, island}) {
+            if (!held || !(held->GetOwnerTag() == country.GetTag())) continue;
+            ++apart;
+            ASSERT_EQ(held->GetOwnerArea()->GetProvinces().size(), 1u);
+            EXPECT_NE(held->GetOwnerArea(), GetProvince(country.GetCapital())->GetOwnerArea());
         }
-        ASSERT_EQ(areas.size(), 2u);
-        ASSERT_EQ(colony.GetOwnerArea()->GetProvinces().size(), 1u);
-        EXPECT_NE(colony.GetOwnerArea(), GetProvince(country.GetCapital())->GetOwnerArea());
+        EXPECT_EQ(areas.size(), 1u + apart) << country.GetTag().GetText();
     }
 
     ASSERT_FALSE(summary.landlocked.empty());
