@@ -252,6 +252,12 @@ int32_t COwnerArea::GetFreePort() const {
     return 0;
 }
 
+int32_t COwnerArea::GetPort() const {
+    for (const CProvince* province : m_provinces)
+        if (province->IsOwnedPort()) return province->GetId();
+    return 0;
+}
+
 // --- groups ------------------------------------------------------------------------------
 
 CAreaGroup::~CAreaGroup() = default;

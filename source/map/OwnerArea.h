@@ -83,6 +83,8 @@ public:
     bool IsThreatened() const;
     // The first owned port that is not blockaded; 0 when none.
     int32_t GetFreePort() const;
+    // The first owned port, blockaded or not; 0 when none.
+    int32_t GetPort() const;
 
     // The computer opponents' garrison counts, in regiments: still missing
     // (negative: more held than wanted) and wanted. Their garrison planning
