@@ -19,6 +19,8 @@
 #include "game/GameState.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryProvinces.h"
+#include "map/OwnerArea.h"
 #include "map/Province.h"
 #include "military/Unit.h"
 #include "session/Session.h"
@@ -82,6 +84,17 @@ void AIDumpChildren(std::ostream& out, const CAIAgent& agent, int depth) {
     for (CAIAgent* child : agent.GetChildren()) WriteSimulationAIAgent(out, *child, depth);
 }
 
+// "garrison area 12 wanted 3 held 1 missing 2": the garrison planning's
+// figures for each owner area of the king's country, in the country's order.
+void AIDumpGarrison(std::ostream& out, const CAIKing& king) {
+    if (!king.GetTag().IsValid()) return;
+    for (const COwnerArea* area : GetCountryProvinces(king.GetTag()).GetOwnerAreas()) {
+        if (!area) continue;
+        out << "    garrison area " << area->GetId() << " wanted " << area->GetGarrisonWanted() << " held "
+            << area->GetGarrisonHeld() << " missing " << area->GetGarrisonMissing() << "\n";
+    }
+}
+
 }  // namespace
 
 void WriteSimulationAIDump(std::ostream& out, const CGameState& state) {
@@ -136,6 +149,7 @@ void WriteSimulationAIKing(std::ostream& out, CAIKing& king) {
             if (set) out << ' ' << name;
         out << "\n";
     }
+    AIDumpGarrison(out, king);
     AIDumpUnits(out, "armies", king.GetArmies(), 2);
     AIDumpUnits(out, "navies", king.GetNavies(), 2);
     // Barracks and ports are both answered from the king's one list.
