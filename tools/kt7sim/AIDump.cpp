@@ -85,9 +85,10 @@ void AIDumpChildren(std::ostream& out, const CAIAgent& agent, int depth) {
 }
 
 // "garrison area 12 wanted 3 held 1 missing 2": the garrison planning's
-// figures for each owner area of the king's country, in the country's order.
+// figures for each owner area of the king's country, in the country's order
+// (nothing for a king that never started: nobody plans for it).
 void AIDumpGarrison(std::ostream& out, const CAIKing& king) {
-    if (!king.GetTag().IsValid()) return;
+    if (!king.IsStarted() || !king.GetTag().IsValid()) return;
     for (const COwnerArea* area : GetCountryProvinces(king.GetTag()).GetOwnerAreas()) {
         if (!area) continue;
         out << "    garrison area " << area->GetId() << " wanted " << area->GetGarrisonWanted() << " held "
