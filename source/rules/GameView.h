@@ -134,6 +134,8 @@ enum EGameplayOption : int32_t {
     GAMEPLAY_COLONISTS = 7,
     // 0 very easy .. 4 very hard; 2, normal, is the game's default.
     GAMEPLAY_DIFFICULTY = 8,
+    // How eager the computer opponents are for war: 0 normal, 1 low, 2 high.
+    GAMEPLAY_AI_AGGRESSIVENESS = 9,
     // Years until knowledge of a land (10) or sea (11) province spreads: 0
     // for 25, 1 for 50, 2 for 75, 3 for 100, 4 for 200; any other value 50.
     GAMEPLAY_LAND_SPREAD = 10,
