@@ -80,6 +80,17 @@ const char* AIDumpRole(CAIAgent& agent) {
     return "";
 }
 
+// "war targets ORM 42.500 TAM 12.000": the king's targets in its order with
+// the worth of each war; nothing without one.
+void AIDumpWarTargets(std::ostream& out, const CAIKing& king, int depth) {
+    if (king.GetWarTargets().empty()) return;
+    AIDumpIndent(out, depth);
+    out << "war targets";
+    for (const SAICountryValue& target : king.GetWarTargets())
+        out << ' ' << target.tag.GetText() << ' ' << AIDumpAmount(target.value);
+    out << "\n";
+}
+
 void AIDumpChildren(std::ostream& out, const CAIAgent& agent, int depth) {
     for (CAIAgent* child : agent.GetChildren()) WriteSimulationAIAgent(out, *child, depth);
 }
@@ -150,6 +161,7 @@ void WriteSimulationAIKing(std::ostream& out, CAIKing& king) {
             if (set) out << ' ' << name;
         out << "\n";
     }
+    AIDumpWarTargets(out, king, 2);
     AIDumpGarrison(out, king);
     AIDumpUnits(out, "armies", king.GetArmies(), 2);
     AIDumpUnits(out, "navies", king.GetNavies(), 2);
