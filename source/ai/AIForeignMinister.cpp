@@ -195,8 +195,10 @@ void CAIForeignMinister::PeacetimePass(const CCountry& own) {
         const bool elector = GetEmpire().IsElector(tag) && strategy.HasHREInterest() &&
                              !other->GetAIStrategy().HasHREInterest() && !(other->GetPreferredEmperor() == ownTag);
 
-        // Royal marriage.
-        {
+        // Royal marriage; a house already married to C is not asked again
+        // (the proposal's own test lets it through, the order would be
+        // refused every time).
+        if (!married) {
             auto action = std::make_unique<CRoyalMarriageAction>(ownTag, tag, today);
             if (action->CanBeSent()) {
                 float s = static_cast<float>(befriend - antagonize);

@@ -216,9 +216,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForeignContactTest,
 
 // An elector courted for the empire scores 400 and more; with a bride of
 // another culture group and neither befriend nor vassal the score is 0.
+// A house already married is not asked again.
 struct SMarriageCase {
     const char* name;
     const char* culture;
+    bool married;
     ForeignPosted expected;
 };
 
@@ -227,6 +229,7 @@ class ForeignMarriageTest : public CAIForeignWorld, public ::testing::WithParamI
 TEST_P(ForeignMarriageTest, CultureGroupsDecide) {
     const SMarriageCase& c = GetParam();
     Country("ORM").SetPrimaryCulture(Culture(c.culture));
+    if (c.married) Marry("VEL", "ORM");
     GetEmpire().AddElector(Tag("ORM"));
     Strategy().SetHREInterest(true);
     CAIForeignMinister& minister = Minister();
@@ -236,8 +239,9 @@ TEST_P(ForeignMarriageTest, CultureGroupsDecide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForeignMarriageTest,
-                         ::testing::Values(SMarriageCase{"SameGroup", "ostran", {"royal_marriage VEL>ORM"}},
-                                           SMarriageCase{"OtherGroup", "kelt", {}}),
+                         ::testing::Values(SMarriageCase{"SameGroup", "ostran", false, {"royal_marriage VEL>ORM"}},
+                                           SMarriageCase{"OtherGroup", "kelt", false, {}},
+                                           SMarriageCase{"AlreadyMarried", "ostran", true, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Military access through ORM (value 10): 10 + 500 when asked. A crown
