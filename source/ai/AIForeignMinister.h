@@ -14,6 +14,7 @@
 #include "rules/CountryTag.h"
 
 class CCountry;
+class CProvince;
 class CDiplomaticAction;
 
 class CAIForeignMinister : public CAIMinister {
@@ -64,5 +65,33 @@ private:
 
 public:
     // --- wartime diplomacy and peace terms ---
+    // While the country is at war, for every enemy in table order (the
+    // countries the peacetime pass would skip are skipped alike): whether to
+    // seek peace now and on what terms, a crusade while the country holds
+    // the curia, the end of a trade agreement and an embargo. Every proposal
+    // goes through Consider.
     void WartimePass();
+    // Peace with one enemy: annexation of a beaten one, white peace, the own
+    // concessions of a loser or the demands of a winner, each weighed by
+    // the war score, the resolve, the occupation, the forces and the
+    // conquest goals; at most one draw (mod 100), only on the way to a
+    // proposal.
+    void EvaluatePeace(const CCountryTag& enemy);
+    // A peace on no terms, weighed by the enemy's provinces + 50.
+    void ProposeWhitePeace(const CCountryTag& enemy);
+    // Terms in which the losing country gives (its cores, then its own
+    // provinces, then money, as far as the lost war score asks), weighed by
+    // the enemy's provinces + 50.
+    void OfferConcessions(const CCountryTag& enemy);
+    // Terms in which the winning country takes, within a budget of war
+    // score: claims, faith, vassalage, land next to it and behind, cores,
+    // releases and money, in that order. Leaders: both countries lead their
+    // sides. Weighed by (the terms' price + 50, or 70 when a side is not
+    // spoken for by its leader) x 10.
+    void DemandPeaceTerms(const CCountryTag& enemy, bool leaders);
+    // The percentage (nearest, half to even) of the country's provinces that
+    // another country controls; 0 without provinces.
+    int32_t GetOccupiedShare(const CCountryTag& country) const;
+    // What an enemy province is worth to this country as a prize.
+    float GetProvinceDemandValue(const CProvince& province) const;
 };
