@@ -120,8 +120,8 @@ bool WartimeCanReach(const CCountry& own, const CCountry& enemy, const std::vect
 // again, so a price of 0 cannot hold a loop.
 class CWartimeDemand {
 public:
-    CWartimeDemand(const CAIForeignMinister& minister, CCountry& own, CCountry& enemy, const CWar& war,
-                   int32_t score, int32_t budget)
+    CWartimeDemand(const CAIForeignMinister& minister, CCountry& own, CCountry& enemy, const CWar& war, int32_t score,
+                   int32_t budget)
         : m_minister(minister),
           m_own(own),
           m_enemy(enemy),
@@ -347,8 +347,8 @@ private:
         if (m_terms.HasProvince(id)) return false;
         const CCountryTag& own = m_own.GetTag();
         const CCountryTag& controller = province.GetControllerTag();
-        const bool held = WartimeSame(controller, own) ||
-                          (WartimeSame(controller, province.GetOwnerTag()) && province.HasCore(own));
+        const bool held =
+            WartimeSame(controller, own) || (WartimeSame(controller, province.GetOwnerTag()) && province.HasCore(own));
         if (!held) return false;
         const CCountry* owner = province.GetOwnerCountry();
         if (owner && owner->GetCapital() == id) {
@@ -450,7 +450,8 @@ private:
     void Vassalisation() {
         const CCountryTag& enemy = m_enemy.GetTag();
         if (m_budget <= 0 || m_score <= 0 || m_enemy.IsSubject() || !Leads(m_own.GetTag(), m_ownSide)) return;
-        if (!m_own.IsNeighbour(enemy.GetIndex()) || WartimeHolySee(enemy) || CapitalCeded() || !SameFaithGroup()) return;
+        if (!m_own.IsNeighbour(enemy.GetIndex()) || WartimeHolySee(enemy) || CapitalCeded() || !SameFaithGroup())
+            return;
         if (m_own.GetProvinces().size() < 2 * m_enemy.GetProvinces().size() || !FightsAlone()) return;
         SetVassal();
     }
@@ -635,7 +636,8 @@ void CAIForeignMinister::EvaluatePeace(const CCountryTag& enemyTag) {
             const CProvince* capital = WartimeProvince(member->GetCapital());
             if (!capital) continue;
             // Its last province is about to fall: wait for it.
-            if (WartimeSame(capital->GetCurrentController(), ownTag) && !WartimeSame(capital->GetControllerTag(), ownTag))
+            if (WartimeSame(capital->GetCurrentController(), ownTag) &&
+                !WartimeSame(capital->GetControllerTag(), ownTag))
                 return;
             const CCountryTag holder =
                 WartimeSame(capital->GetControllerTag(), tag) ? ownTag : capital->GetControllerTag();
@@ -649,8 +651,7 @@ void CAIForeignMinister::EvaluatePeace(const CCountryTag& enemyTag) {
             const CReligion* faith = member->GetReligion();
             const CReligion* ownFaith = own->GetReligion();
             if (faith && faith->CanBeAnnexed() && !(ownFaith && ownFaith->CanBeAnnexed()) &&
-                (own->IsNeighbour(tag.GetIndex()) ||
-                 strategy.GetPersonality() == CAIStrategy::kPersonalityColonial))
+                (own->IsNeighbour(tag.GetIndex()) || strategy.GetPersonality() == CAIStrategy::kPersonalityColonial))
                 prize = true;
         }
     }
@@ -659,7 +660,8 @@ void CAIForeignMinister::EvaluatePeace(const CCountryTag& enemyTag) {
     const int32_t enemyOccupied = GetOccupiedShare(enemyTag);
     int32_t heldByOwn = 0;
     for (int32_t id : enemy->GetProvinces())
-        if (const CProvince* province = WartimeProvince(id); province && WartimeSame(province->GetControllerTag(), ownTag))
+        if (const CProvince* province = WartimeProvince(id);
+            province && WartimeSame(province->GetControllerTag(), ownTag))
             ++heldByOwn;
 
     const bool quick = resolve + score <= 33;
@@ -818,7 +820,8 @@ int32_t CAIForeignMinister::GetOccupiedShare(const CCountryTag& tag) const {
     const int64_t count = static_cast<int64_t>(country->GetProvinces().size());
     int64_t lost = 0;
     for (int32_t id : country->GetProvinces())
-        if (const CProvince* province = WartimeProvince(id); province && !WartimeSame(province->GetControllerTag(), tag))
+        if (const CProvince* province = WartimeProvince(id);
+            province && !WartimeSame(province->GetControllerTag(), tag))
             ++lost;
     int64_t share = lost * 100 / count;
     const int64_t rest = lost * 100 % count;
