@@ -570,7 +570,7 @@ void CAIForeignMinister::EvaluatePeace(const CCountryTag& enemyTag) {
     // An undecided war is given time first.
     const double patience = std::max(6.0, resolve * 24.0 / 100.0);
     if (score >= -9 && score <= 9 && sinceStart < WartimeNearest(patience)) return;
-    if (GetHumanContactPenalty(enemyTag) >= 160) return;
+    if (GetHumanContactPenalty(enemyTag) >= 160.0f) return;
 
     int64_t againstOwn = 0;
     int64_t againstEnemy = 0;
