@@ -176,7 +176,8 @@ std::vector<std::pair<int32_t, int32_t>> Kt7simStrategyRecords(const std::vector
 //   in the empire (one province, none of its three holdings) or the papacy
 //   (gloaming has no papacy; one province). Provinces to take, in order:
 //   6 (ORH's, ostran, base tax 4, not bordering) 30 for the primary culture +
-//   4 = 34; 8 (PAP's capital, ostran, tax 3, not bordering) 30 + 3 = 33; 18
+//   4 = 34; 8 (PAP's capital, ostran, tax 3, not bordering) 30 + 3 = 33; 1
+//   (BRA's one province, ostran, tax 1, not bordering) 30 + 1 = 31; 18
 //   (MIR's, kellun of ostran's velmaric group, gloaming, tax 4, bordering
 //   22) 5 for the border + 4 for the faith + 5 for the group = 14, + 4 = 18.
 //   PAP's island 16 (ostran, tax 9) is not among them: only riverland
@@ -208,7 +209,7 @@ TEST(Kt7simTest, TinyWorldTenYearsMatchTheGoldenDumpAndTheStrategiesWorkedOutByH
     EXPECT_EQ(Kt7simStrategyEntry(ost, "hre_interest"), "no");
     EXPECT_EQ(Kt7simStrategyEntry(ost, "papacy_interest"), "no");
     EXPECT_EQ(Kt7simStrategyRecords(ost, "conquer_prov"),
-              (std::vector<std::pair<int32_t, int32_t>>{{6, 34}, {8, 33}, {18, 18}}));
+              (std::vector<std::pair<int32_t, int32_t>>{{6, 34}, {8, 33}, {1, 31}, {18, 18}}));
     EXPECT_EQ(Kt7simStrategyEntry(ost, "protect"), "");
     for (int32_t year = 1412; year <= 1421; ++year)
         EXPECT_EQ(Kt7simStrategyEntry(Kt7simStrategyLines(dump, std::to_string(year) + ".1.1", "OST"), "personality"),
