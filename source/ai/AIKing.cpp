@@ -220,12 +220,20 @@ void CAIKing::RebuildEnemies() {
     // The own strength is the same for every neighbour: summed once, at the
     // first neighbour that asks.
     std::optional<int32_t> ownStrength;
-    for (int32_t index = 1; index < database->GetCount(); ++index) {
+    // The countries the own one is at war with, as its war status keeps
+    // them: asking every status of a large world each think costs a cache
+    // miss per country for the few that answer yes.
+    const int32_t count = database->GetCount();
+    m_atWarScratch.assign(static_cast<size_t>(std::max(count, 0)), 0);
+    for (const CCountryTag& enemy : own->GetEnemies())
+        if (enemy.GetIndex() > 0 && enemy.GetIndex() < count) m_atWarScratch[static_cast<size_t>(enemy.GetIndex())] = 1;
+    for (int32_t index = 1; index < count; ++index) {
         if (index == ownIndex) continue;
         const CCountry* other = database->GetCountryByIndex(index);
         if (!other) continue;
         const CCountryTag& tag = other->GetTag();
-        if (own->IsAtWarWith(tag) || IsWarTarget(index) || CDeclareWarAction::IsHumanOverBadboyLimit(tag))
+        if (m_atWarScratch[static_cast<size_t>(index)] != 0 || IsWarTarget(index) ||
+            (!IsComputerControlled(index) && CDeclareWarAction::IsHumanOverBadboyLimit(tag)))
             m_enemies.push_back(tag);
         if (!own->IsNeighbour(index)) continue;
         const CProvince* capital = other->GetCapitalProvince();

@@ -292,6 +292,9 @@ private:
     std::vector<SAICountryValue> m_warTargets;
     std::vector<CCountryTag> m_enemies;
     std::vector<CCountryTag> m_threateningNeighbours;
+    // RebuildEnemies' marks of the countries at war with the own one, by
+    // index; kept to spare an allocation per think.
+    std::vector<uint8_t> m_atWarScratch;
     CAIAgent* m_ministers[AI_MINISTER_COUNT] = {};
     std::vector<CFront*> m_fronts;
     std::vector<CAIAgent*> m_deletionQueue;
