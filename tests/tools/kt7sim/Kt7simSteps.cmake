@@ -143,10 +143,11 @@ endfunction()
 
 # A year of seed 7 over WORK/world with the orders ORDERS, played by two
 # processes: the same event log (first.events) and save (first.save).
+# Arguments after WHAT go to both runs.
 function(kt7sim_orders_year_twice what)
   foreach(run first second)
     kt7sim_run("${run} run" --world world --seed 7 --orders ${ORDERS} --months 12 --events ${run}.events
-               --save ${run}.save)
+               --save ${run}.save ${ARGN})
   endforeach()
   kt7sim_same(first.events second.events "two processes ${what} for a year (event logs)")
   kt7sim_same(first.save second.save "two processes ${what} for a year (saves)")

@@ -3,11 +3,12 @@
 # the same event log and save. The log tells the siege's end (Renunel, 92,
 # passing from Mirovia to the Temple See) and a sea battle of the Mirovian
 # fleet settled in the sea before it (179), which early ships no longer
-# fight for years.
+# fight for years. The Temple See is played, declining every offer: left to
+# the computer, the two would make peace within days of the start.
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_copy_world(world)
-kt7sim_orders_year_twice("besieging and fighting at sea")
+kt7sim_orders_year_twice("besieging and fighting at sea" --play PAP --answer decline)
 file(STRINGS ${WORK}/first.events taken REGEX " province 92 controller MIR PAP$")
 if(NOT taken)
   message(FATAL_ERROR "the siege of Renunel never ended in the year")
