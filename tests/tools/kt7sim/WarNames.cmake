@@ -2,7 +2,7 @@
 # rebels' risings, and ORDERS: fleets detached and merged, then two
 # succession wars), played by two processes: the same event log and save.
 # - three months in, the Holmish fleet has taken back the ship it left (no
-#   fleet 344) and the squadron's blockading ship sails as fleet 345;
+#   fleet 412) and the squadron's blockading ship sails as fleet 413;
 # - the event log tells the wars begun with their names, and each 1 January
 #   the leaders' scores; the names of the war lines are the golden GOLDEN;
 # - no war name in the save or the log keeps an unfilled $ORDER$;
@@ -13,13 +13,13 @@ kt7sim_fresh_work()
 kt7sim_copy_world(world)
 kt7sim_run("three months" --world world --seed 5 --orders ${ORDERS} --months 3 --save early.save)
 file(READ ${WORK}/early.save early)
-foreach(fleet 304 306 345)
+foreach(fleet 347 349 413)
   if(NOT early MATCHES "navy={[\r\n\t ]+id={[\r\n\t ]+id=${fleet}[\r\n]")
     message(FATAL_ERROR "three months in, fleet ${fleet} is missing")
   endif()
 endforeach()
-if(early MATCHES "navy={[\r\n\t ]+id={[\r\n\t ]+id=344[\r\n]")
-  message(FATAL_ERROR "the detached ship's fleet 344 was not merged back")
+if(early MATCHES "navy={[\r\n\t ]+id={[\r\n\t ]+id=412[\r\n]")
+  message(FATAL_ERROR "the detached ship's fleet 412 was not merged back")
 endif()
 foreach(run first second)
   kt7sim_run("${run} run" --world world --seed 5 --orders ${ORDERS} --months 120 --events ${run}.events --save ${run}.save)
