@@ -1,6 +1,8 @@
 # A sea battle or a siege of the tiny world, made here from its start:
 # kt7sim plays the orders ORDERS with seed 1 for DAYS days and saves the
 # combat KIND (naval_combat or siege_combat) under way in province LOCATION.
+# With FIXTURE_PLAY, that country is played while the save is made,
+# declining every offer, so its war outlasts the opponents' wish for peace.
 # Then:
 # - kt7game --headless loads that save and plays the country PLAY (one whose
 #   side fought) to UNTIL (30 days on) with the random log: its Random
@@ -17,7 +19,11 @@ kt7sim_fresh_work()
 kt7sim_tiny_world(tiny)
 
 set(fight "${KIND}={\r?\n[ \t]*location=${LOCATION}\r?\n")
-kt7sim_run("fixture" --world tiny --seed 1 --orders ${ORDERS} --days ${DAYS} --save fixture.kt7)
+set(fixture_player)
+if(DEFINED FIXTURE_PLAY)
+  set(fixture_player --play ${FIXTURE_PLAY} --answer decline)
+endif()
+kt7sim_run("fixture" --world tiny --seed 1 --orders ${ORDERS} --days ${DAYS} --save fixture.kt7 ${fixture_player})
 file(READ ${WORK}/fixture.kt7 fixture)
 if(NOT fixture MATCHES "${fight}")
   message(FATAL_ERROR "the fixture holds no ${KIND} in ${LOCATION}")
@@ -62,5 +68,7 @@ if(DEFINED ASSAULT)
     message(FATAL_ERROR "the day-three save's siege is not storming")
   endif()
 endif()
-kt7sim_run("fixture written again" --world tiny --load fixture.kt7 --seed 1 --months 0 --resave again.kt7)
+# (Played as it was made: the save holds its player.)
+kt7sim_run("fixture written again" --world tiny --load fixture.kt7 --seed 1 --months 0 --resave again.kt7
+           ${fixture_player})
 kt7sim_same(fixture.kt7 again.kt7 "the fixture read and written again")
