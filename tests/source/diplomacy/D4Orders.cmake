@@ -1,28 +1,30 @@
-# Plays the sample world (seed 17) for three years with the orders of ORDERS
-# (two alliances at war and a white peace two years on, all among
+# Plays the sample world (seed 11) for three years with the orders of ORDERS
+# (two alliances at war and a white peace a year on, all among
 # computer-run countries) in two separate working folders: the two saves and
 # event logs must be byte-identical, no order refused, and the event log must
 # hold the declaration, each call to arms and the computer's answer to it
 # (the call's enemy named), the peace asked and its answer, in that order of
-# days. Two processes loading the twelfth month's save must then reach
+# days. Two processes loading the twenty-fourth month's save must then reach
 # byte-identical saves a year on.
 include(${CMAKE_CURRENT_LIST_DIR}/../commands/OrderRuns.cmake)
-play_orders_twice(17 36 TRUE)
+play_orders_twice(11 36 TRUE)
 check_refused_orders()
 
 file(STRINGS ${WORK}/first/E.txt lines REGEX "^[0-9.]+ (diplomacy (declarewar|callaction|requestpeace) |war (start|end) )")
 string(REPLACE ";" "\n" text "${lines}")
 # Each line in the order the days bring them; an answer of 1 refuses, 2 accepts.
 set(expected
-    "1411.6.2 diplomacy callaction HOL ZAN 0 versus BRA"
-    "1411.6.2 diplomacy callaction BRA DRV 0 versus HOL"
-    "1411.6.2 diplomacy declarewar HOL BRA 0"
-    "1411.6.3 diplomacy callaction BRA DRV [12] versus HOL"
-    "1411.6.3 diplomacy callaction HOL ZAN [12] versus BRA"
-    "1411.6.3 war start \"[^\"]+\" HOL ZAN vs BRA DRV"
-    "1413.6.2 diplomacy requestpeace HOL BRA 0"
-    "1413.6.3 diplomacy requestpeace HOL BRA 2"
-    "1413.6.[34] war end \"[^\"]+\"")
+    "1413.2.2 diplomacy callaction HOL ZAN 0 versus BRA"
+    "1413.2.2 diplomacy callaction BRA DRV 0 versus HOL"
+    "1413.2.2 diplomacy callaction BRA TAM 0 versus HOL"
+    "1413.2.2 diplomacy declarewar HOL BRA 0"
+    "1413.2.3 diplomacy callaction BRA DRV [12] versus HOL"
+    "1413.2.3 diplomacy callaction BRA TAM [12] versus HOL"
+    "1413.2.3 diplomacy callaction HOL ZAN [12] versus BRA"
+    "1413.2.3 war start \"[^\"]+\" HOL ZAN vs BRA DRV"
+    "1414.2.2 diplomacy requestpeace HOL BRA 0"
+    "1414.2.3 diplomacy requestpeace HOL BRA 2"
+    "1414.2.[34] war end \"[^\"]+\"")
 set(rest "${text}")
 foreach(pattern IN LISTS expected)
   string(REGEX MATCH "(^|\n)${pattern}(\n|$)" found "${rest}")
@@ -35,7 +37,7 @@ foreach(pattern IN LISTS expected)
   string(SUBSTRING "${rest}" ${after} -1 rest)
 endforeach()
 # The computer answered each call, once.
-foreach(call "BRA DRV" "HOL ZAN")
+foreach(call "BRA DRV" "BRA TAM" "HOL ZAN")
   file(STRINGS ${WORK}/first/E.txt answers REGEX " diplomacy callaction ${call} [12] ")
   list(LENGTH answers count)
   if(NOT count EQUAL 1)
@@ -43,16 +45,16 @@ foreach(call "BRA DRV" "HOL ZAN")
   endif()
 endforeach()
 
-# The war in its twelfth month, saved, and played on a year from the save by
-# two separate processes in two folders.
-orders_world_run(first --seed 17 --orders ${ORDERS} --months 12 --save ${WORK}/first/m12.kt7)
-file(READ ${WORK}/first/m12.kt7 save)
+# The war in its third month (the game's twenty-fourth), saved, and played
+# on a year from the save by two separate processes in two folders.
+orders_world_run(first --seed 11 --orders ${ORDERS} --months 24 --save ${WORK}/first/m24.kt7)
+file(READ ${WORK}/first/m24.kt7 save)
 string(FIND "${save}" "Holmish War of Aggression" at)
 if(at EQUAL -1)
-  message(FATAL_ERROR "the twelfth month's save holds no war of Holmgard: ${WORK}/first/m12.kt7")
+  message(FATAL_ERROR "the twenty-fourth month's save holds no war of Holmgard: ${WORK}/first/m24.kt7")
 endif()
-orders_world_run(load1 --load ${WORK}/first/m12.kt7 --months 12 --save ${WORK}/load1/S.kt7)
-orders_world_run(load2 --load ${WORK}/first/m12.kt7 --months 12 --save ${WORK}/load2/S.kt7)
+orders_world_run(load1 --load ${WORK}/first/m24.kt7 --months 12 --save ${WORK}/load1/S.kt7)
+orders_world_run(load2 --load ${WORK}/first/m24.kt7 --months 12 --save ${WORK}/load2/S.kt7)
 file(SHA256 ${WORK}/load1/S.kt7 one)
 file(SHA256 ${WORK}/load2/S.kt7 two)
 if(NOT one STREQUAL two)
