@@ -5,8 +5,9 @@
 # saves and event logs must be byte-identical, the orders the game refused
 # exactly those the orders file marks as refused, and the event log must show
 # each kind executed and each kind that asks answered once, after its
-# proposal. A year in, a loan taken and subsidies paid are in play: the save
-# loaded and written again, and that written once more, are byte-identical.
+# proposal. Three months in, a loan taken and subsidies paid are in play: the
+# save loaded and written again, and that written once more, are
+# byte-identical.
 include(${CMAKE_CURRENT_LIST_DIR}/../commands/OrderRuns.cmake)
 play_orders_twice(11 240 TRUE)
 check_refused_orders()
@@ -58,20 +59,22 @@ foreach(answer offerloan:2 offerloan:1 sellprov:2 sellprov:1)
   endif()
 endforeach()
 
-orders_world_run(first --seed 11 --orders ${ORDERS} --months 12 --save ${WORK}/first/m12.kt7)
-orders_world_run(first --load ${WORK}/first/m12.kt7 --months 0 --save ${WORK}/first/m12b.kt7)
-orders_world_run(first --load ${WORK}/first/m12b.kt7 --months 0 --save ${WORK}/first/m12c.kt7)
-file(READ ${WORK}/first/m12b.kt7 save)
+# Subsidies run while the receiver's war does (a peace ends them), so the
+# save is made between the payments' start and their stop.
+orders_world_run(first --seed 11 --orders ${ORDERS} --months 3 --save ${WORK}/first/m3.kt7)
+orders_world_run(first --load ${WORK}/first/m3.kt7 --months 0 --save ${WORK}/first/m3b.kt7)
+orders_world_run(first --load ${WORK}/first/m3b.kt7 --months 0 --save ${WORK}/first/m3c.kt7)
+file(READ ${WORK}/first/m3b.kt7 save)
 foreach(key "lender=\"DRV\"" "subsidies={")
   string(FIND "${save}" "${key}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "the twelve-month save, loaded and written, holds no ${key}")
+    message(FATAL_ERROR "the three-month save, loaded and written, holds no ${key}")
   endif()
 endforeach()
-file(SHA256 ${WORK}/first/m12b.kt7 once)
-file(SHA256 ${WORK}/first/m12c.kt7 twice)
+file(SHA256 ${WORK}/first/m3b.kt7 once)
+file(SHA256 ${WORK}/first/m3c.kt7 twice)
 if(NOT once STREQUAL twice)
-  message(FATAL_ERROR "a loaded save written again differs: ${WORK}/first/m12b.kt7 ${WORK}/first/m12c.kt7")
+  message(FATAL_ERROR "a loaded save written again differs: ${WORK}/first/m3b.kt7 ${WORK}/first/m3c.kt7")
 endif()
 # Only the two runs' worlds are large; the saves stay for a failing run.
 file(REMOVE_RECURSE ${WORK}/first/world ${WORK}/second/world)
