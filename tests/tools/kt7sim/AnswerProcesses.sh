@@ -37,7 +37,8 @@ for side in host client; do
         [ "$(echo "$executed" | grep -c " diplomacy $action\$")" -eq 1 ] ||
             fail "the $side did not execute \"$action\" once: $executed"
     done
-    if echo "$executed" | grep -q -e " diplomacy allianceaction KEL MIR 1\$" -e " diplomacy embargoaction" \
+    # (The computer's own embargoes are not the forged one.)
+    if echo "$executed" | grep -q -e " diplomacy allianceaction KEL MIR 1\$" -e " diplomacy embargoaction KEL MIR" \
         -e " diplomacy tradeagreementaction MIR KEL 2\$" -e " diplomacy allianceaction MIR ORH"; then
         fail "a forged order executed on the $side: $executed"
     fi
