@@ -1,4 +1,4 @@
-# Twenty years of the default world played as ORH (seed 5), each run a
+# Twenty years of the default world played as BRA (seed 5), each run a
 # process of its own on one copy of DATA in WORK:
 # - the event log shows every kind of sample event: one option (9101), two
 #   options told as major news (9102), three weighed options (9103), a
@@ -19,7 +19,7 @@ kt7sim_copy_world(world)
 # same day: the played country is one that no hook fires for in the twenty
 # years (it crowns no ruler and fights no battle), so the same-day check below
 # holds for every drawn event.
-set(played ORH)
+set(played BRA)
 
 function(played_run name)
   kt7sim_run("${name}" --world world --play ${played} ${ARGN})
