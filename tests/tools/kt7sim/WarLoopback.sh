@@ -35,11 +35,18 @@ start_host --play KEL --players 2 --days "$days" --orders "$host_orders" --hash-
 client_pid=$!
 
 finish_in_step "$days"
+# The host logs its own refused orders as Error lines and its computer
+# opponents' as AI lines; the joiner cannot tell the two apart, but refuses
+# the very same orders.
+own_refused=$(grep -c "^Error\[.*\]: Refused order " host-debug.log)
+[ "$own_refused" -eq "$refused" ] ||
+    fail "the host refused $own_refused of its own orders, not $refused: $(grep "Refused order" host-debug.log)"
+host_invalid=$(grep -c "Atempted to execute invalid order with token" host-debug.log)
 for side in host client; do
     if grep -q "Games out of synch" "$side-debug.log"; then fail "the $side found the games out of step"; fi
     invalid=$(grep -c "Atempted to execute invalid order with token" "$side-debug.log")
-    [ "$invalid" -eq "$refused" ] ||
-        fail "the $side refused $invalid orders, not $refused: $(grep "Atempted" "$side-debug.log")"
+    [ "$invalid" -eq "$host_invalid" ] ||
+        fail "the $side refused $invalid orders, the host $host_invalid: $(grep "Atempted" "$side-debug.log")"
     executed=$(grep " diplomacy " "$side.events")
     for action in "declarewar DRV BRA 0" "requestpeace DRV BRA 0" "requestpeace DRV BRA 2"; do
         [ "$(echo "$executed" | grep -c " diplomacy $action\$")" -eq 1 ] ||
