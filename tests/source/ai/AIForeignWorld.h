@@ -132,18 +132,8 @@ protected:
     // The country owns and controls the provinces: cities of aurelic faith
     // and ostran culture without manpower.
     static void Hold(const char* tag, std::vector<int32_t> ids, int32_t capital) {
-        CCountry& country = Country(tag);
-        country.SetReligion(Religion("aurelic"));
-        country.SetPrimaryCulture(Culture("ostran"));
-        country.SetTechnologyGroup(GetTechnologyDatabase().FindGroup("western"), false);
-        for (int32_t id : ids) {
-            P(id).SetOwner(Tag(tag), CKT7Date(), false, false);
-            P(id).SetCitySize(CFixedPoint(2000000), false, false);
-            P(id).SetReligion(Religion("aurelic"), false);
-            P(id).SetCulture(Culture("ostran"), false);
-            P(id).SetManpower(CFixedPoint(0), false);
-        }
-        country.SetCapitalId(capital);
+        HoldCities(tag, ids, capital);
+        for (int32_t id : ids) P(id).SetManpower(CFixedPoint(0), false);
     }
     static void Recount() {
         DestroyOwnerAreas();

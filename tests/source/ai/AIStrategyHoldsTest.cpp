@@ -104,18 +104,8 @@ public:
     // religion (aurelic) and primary culture (ostran), with its capital;
     // the owner areas are rebuilt and its totals recounted.
     static void Hold(const char* tag, std::vector<int32_t> ids, int32_t capital) {
-        CCountry& country = Country(tag);
-        country.SetReligion(Religion("aurelic"));
-        country.SetPrimaryCulture(Culture("ostran"));
-        country.SetTechnologyGroup(GetTechnologyDatabase().FindGroup("western"), false);
-        for (int32_t id : ids) {
-            P(id).SetOwner(Tag(tag), CKT7Date(), false, false);
-            P(id).SetCitySize(CFixedPoint(2000000), false, false);
-            P(id).SetReligion(Religion("aurelic"), false);
-            P(id).SetCulture(Culture("ostran"), false);
-        }
-        country.SetCapitalId(capital);
-        country.GetTechnologyStatus().RebuildBonuses();
+        HoldCities(tag, ids, capital);
+        Country(tag).GetTechnologyStatus().RebuildBonuses();
     }
     // Owner areas and totals after the provinces are arranged.
     static void Recount() {

@@ -241,6 +241,23 @@ public:
     static const CReligion* Religion(const char* name) { return GetReligionDatabase().Find(name); }
     static const CCulture* Culture(const char* name) { return GetCultureDatabase().Find(name); }
 
+    // The country of aurelic faith, ostran culture and western technology
+    // owns the provinces as cities of its faith and culture, with its
+    // capital: the land the computer opponents' test worlds hand out.
+    static void HoldCities(const char* tag, const std::vector<int32_t>& ids, int32_t capital) {
+        CCountry& country = Country(tag);
+        country.SetReligion(Religion("aurelic"));
+        country.SetPrimaryCulture(Culture("ostran"));
+        country.SetTechnologyGroup(GetTechnologyDatabase().FindGroup("western"), false);
+        for (int32_t id : ids) {
+            P(id).SetOwner(Tag(tag), CKT7Date(), false, false);
+            P(id).SetCitySize(CFixedPoint(2000000), false, false);
+            P(id).SetReligion(Religion("aurelic"), false);
+            P(id).SetCulture(Culture("ostran"), false);
+        }
+        country.SetCapitalId(capital);
+    }
+
     // Owner (and controller) of each id, as history-free set-up does it.
     static void Own(const char* tag, std::initializer_list<int32_t> ids) {
         for (int32_t id : ids) P(id).SetOwner(Tag(tag), CKT7Date(), false, false);
