@@ -34,6 +34,14 @@ public:
     void SetAuthority(bool authority) { Build(authority); }
     const std::vector<std::unique_ptr<CCommand>>& GetPostedCommands() const { return m_posted; }
     void ClearPostedCommands() { m_posted.clear(); }
+    // The posted commands of a kind, in posting order.
+    template <class TCommand>
+    std::vector<TCommand*> GetPostedOf() const {
+        std::vector<TCommand*> found;
+        for (const auto& command : m_posted)
+            if (auto* typed = dynamic_cast<TCommand*>(command.get())) found.push_back(typed);
+        return found;
+    }
 
 private:
     void Build(bool authority) {

@@ -68,10 +68,7 @@ protected:
     // The posted commands of a kind.
     template <class TCommand>
     std::vector<TCommand*> PostedOf() const {
-        std::vector<TCommand*> found;
-        for (const auto& command : m_session.GetPostedCommands())
-            if (auto* typed = dynamic_cast<TCommand*>(command.get())) found.push_back(typed);
-        return found;
+        return m_session.GetPostedOf<TCommand>();
     }
     // Every agent's name below the king, in child order.
     static std::vector<std::string> ChildNames(const CAIKing& king) {
