@@ -239,11 +239,16 @@ void CAIRecruitMinister::BuildShip() {
     RecruitCountUnderConstruction(*country, true, true, building);
     for (int32_t c : {UNIT_BIG_SHIP, UNIT_LIGHT_SHIP, UNIT_GALLEY})
         counts[static_cast<size_t>(c)] += building[static_cast<size_t>(c)];
-    for (int32_t c : {UNIT_BIG_SHIP, UNIT_LIGHT_SHIP, UNIT_GALLEY})
-        if (counts[static_cast<size_t>(c)] < strategy.GetUnitWeight(c)) {
+    // A weight asks for a kind of ship only once the country can build it:
+    // a weight for ships its technology does not yet give would hold every
+    // other ship back for ever, and with them the builder.
+    for (int32_t c : {UNIT_BIG_SHIP, UNIT_LIGHT_SHIP, UNIT_GALLEY}) {
+        const CSubUnitDefinition* type = country->GetPreferredUnitType(c);
+        if (counts[static_cast<size_t>(c)] < strategy.GetUnitWeight(c) && type && type->IsValid()) {
             category = c;
             break;
         }
+    }
     const float cost = AIFloat(country->GetUnitCost(category, false));
     if (king->GetSpendable() < cost) return;
     if (counts[UNIT_BIG_SHIP] + counts[UNIT_LIGHT_SHIP] + counts[UNIT_GALLEY] >= strategy.GetWantedShips() &&

@@ -265,7 +265,10 @@ bool CAIStrategy::WantsBuildingNow() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner || owner->IsAtWar()) return false;
     const int32_t provinces = owner->GetNumOfProvinces();
-    if (CountAffordableBuildings() >= provinces / (m_personality == kPersonalityMilitary ? 1 : 3)) return true;
+    // Nothing to build is no wish to build: a country of one or two
+    // provinces would otherwise want a building for ever (0 >= 2 / 3).
+    const int32_t affordable = CountAffordableBuildings();
+    if (affordable > 0 && affordable >= provinces / (m_personality == kPersonalityMilitary ? 1 : 3)) return true;
     // Else a first fort that needs nothing standing before it.
     const CBuildingDatabase* buildings = GetBuildingDatabase();
     if (!buildings) return false;

@@ -7,6 +7,7 @@
 #include "ai/AIRecruitMinister.h"
 #include "country/Country.h"
 #include "country/PossibleMercenary.h"
+#include "rules/UnitType.h"
 #include "source/ai/AIRecruitWorld.h"
 
 namespace {
@@ -109,7 +110,9 @@ TEST_F(AIRecruitMinisterTest, ShipsAndTransportsOnlyForAnArmy) {
 
 // The strategy's ship weights override the fleet's own mix: big ships while
 // fewer than their weight, then light ships, then galleys; a fleet at its
-// wanted size with its category at its weight gets nothing more.
+// wanted size with its category at its weight gets nothing more. A weight
+// for ships the country cannot build yet asks for nothing: the fleet's own
+// mix stands.
 TEST_F(AIRecruitMinisterTest, ShipWeightsOverride) {
     struct SCase {
         const char* name;
@@ -117,6 +120,7 @@ TEST_F(AIRecruitMinisterTest, ShipWeightsOverride) {
         int32_t bigWeight, lightWeight, galleyWeight;
         int32_t navy;                         // wanted
         const char* expected;
+        bool lightBuildable = true;
     };
     const SCase cases[] = {
         // Light ships when there are more big ships than half the light.
@@ -125,6 +129,8 @@ TEST_F(AIRecruitMinisterTest, ShipWeightsOverride) {
         {"GalleyWeight", 1, 2, 0, 1, 2, 1, 5, "unit rc_galley 1"},
         {"EnoughShips", 1, 1, 0, 0, 0, 0, 2, ""},
         {"EnoughShipsBelowWeight", 1, 1, 0, 2, 0, 0, 2, "unit rc_big_ship 1"},
+        {"LightWeightNotYetBuildable", 1, 0, 0, 0, 2, 0, 3, "unit rc_big_ship 1", false},
+        {"LightWeightBuildable", 1, 1, 0, 0, 2, 0, 3, "unit rc_light_ship 1"},
     };
     for (const SCase& c : cases) {
         Disband("VEL");
@@ -139,6 +145,7 @@ TEST_F(AIRecruitMinisterTest, ShipWeightsOverride) {
         strategy.AddUnitWeight(4, c.lightWeight);
         strategy.AddUnitWeight(5, c.galleyWeight);
         strategy.SetNavy(c.navy);
+        Country("VEL").SetPreferredUnitType(4, c.lightBuildable ? m_types[kLight] : GetNullSubUnitDefinition());
         Recount();
         ASSERT_EQ(strategy.GetWantedShips(), c.navy) << c.name;
         ASSERT_FALSE(strategy.ShouldNavyWait()) << c.name;

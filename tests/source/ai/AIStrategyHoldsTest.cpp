@@ -635,6 +635,23 @@ INSTANTIATE_TEST_SUITE_P(
         SBuildingCase{"FortsStandEverywhere", 5, {}, 1, true, false, nullptr, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A country of two provinces needs no affordable building to reach a third
+// of its provinces, but with none to build it wants none; one temple
+// missing is enough.
+TEST_F(AIStrategyHoldsWorld, SmallCountryWantsOnlyWhatItCanBuild) {
+    Hold("VEL", {1, 2}, 1);
+    Hold("ORM", {7, 8}, 8);
+    for (int32_t id : {1, 2}) P(id).AddBuilding(Building("chancery"), false);
+    for (const bool templeMissing : {false, true}) {
+        for (int32_t id : {1, 2}) P(id).RemoveBuilding(Building("temple"), false);
+        P(1).AddBuilding(Building("temple"), false);
+        if (!templeMissing) P(2).AddBuilding(Building("temple"), false);
+        Recount();
+        ASSERT_EQ(Strategy("VEL").CountAffordableBuildings(), templeMissing ? 1 : 0);
+        EXPECT_EQ(Strategy("VEL").WantsBuildingNow(), templeMissing) << "temple missing " << templeMissing;
+    }
+}
+
 // --- the holds -------------------------------------------------------------------------------
 
 // VEL holds E F G (capital E, no port), one regiment, a heretic capital, an
