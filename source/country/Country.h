@@ -524,6 +524,8 @@ public:
 
     // Recomputes the total modifier from every source.
     void RebuildModifiers();
+    // A timed modifier has passed its last day: the next rebuild drops it.
+    bool HasEndedTimedModifier() const;
     // The static modifier for `days` days (negative: for ever), then a rebuild.
     void AddTimedModifier(const std::string& name, int32_t days);
     // Moves a policy slider; with recordHistory a clamped position is entered

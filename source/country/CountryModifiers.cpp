@@ -33,6 +33,13 @@
 
 namespace {
 
+// A timed modifier past its last day (one dated in year 1 or before never
+// ends).
+bool CountryTimedModifierEnded(const CTimedModifier& timed, const CKT7Date& today) {
+    const CKT7Date& end = timed.GetDate();
+    return end < today && end.GetYear() > 1;
+}
+
 TriggeredConditionHook g_triggeredConditionHook = nullptr;
 
 const CStaticModifier* FindCountryStatic(const char* name) { return GetStaticModifierDatabase()->Find(name); }
@@ -61,6 +68,12 @@ bool DoesTriggeredModifierHold(const CTriggeredModifier& modifier, const CCountr
 }
 
 // --- the rebuild ------------------------------------------------------------------------
+
+bool CCountry::HasEndedTimedModifier() const {
+    const CKT7Date& today = GetCurrentGameDate();
+    return std::any_of(m_timedModifiers.begin(), m_timedModifiers.end(),
+                       [&today](const auto& timed) { return CountryTimedModifierEnded(*timed, today); });
+}
 
 void CCountry::RebuildModifiers() {
     CModifier& total = m_totalModifier;
@@ -161,8 +174,7 @@ void CCountry::RebuildModifiers() {
     total.Add(builtIn[BUILTIN_ATTRITION]);
 
     for (auto it = m_timedModifiers.begin(); it != m_timedModifiers.end();) {
-        const CKT7Date& end = (*it)->GetDate();
-        if (end < today && end.GetYear() > 1) {
+        if (CountryTimedModifierEnded(**it, today)) {
             it = m_timedModifiers.erase(it);
             continue;
         }

@@ -117,6 +117,9 @@ void CCountry::UpdateDaily() {
             advisor->AnnounceDeath(m_tag);
         }
     }
+    // A timed modifier ends on its day, not at the next rebuild: a save then
+    // never holds one past its end, which a loaded game would drop at once.
+    if (!m_timedModifiers.empty() && HasEndedTimedModifier()) RebuildModifiers();
     UpdateLoansDaily();
     UpdateLeadersDaily();
     if (GetNumOfProvinces() > 0) UpdateRulerDaily();

@@ -363,6 +363,8 @@ public:
     const CModifier& GetModifiers() const override;
     // Rebuilds the province's modifier from every source that applies now.
     void UpdateModifiers();
+    // A timed modifier has passed its last day: the next rebuild drops it.
+    bool HasEndedTimedModifier() const;
     // Adds a timed modifier of that name ending in `days` days (never for a
     // negative count) and rebuilds; an unknown name is logged and skipped.
     void AddTimedModifier(const std::string& name, int32_t days);

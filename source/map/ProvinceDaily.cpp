@@ -105,6 +105,9 @@ void CProvince::DailyUpdate() {
 
     UpdateLooted();
     UpdateScorchedEarth();
+    // A timed modifier ends on its day, not at the next rebuild: a save then
+    // never holds one past its end, which a loaded game would drop at once.
+    if (!m_timedModifiers.empty() && HasEndedTimedModifier()) UpdateModifiers();
 }
 
 void CProvince::SetScorchedEarth() {

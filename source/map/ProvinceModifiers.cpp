@@ -27,6 +27,12 @@
 
 namespace {
 
+// A timed modifier past its last day (one dated in year 1 never ends).
+bool ProvinceTimedModifierEnded(const CTimedModifier& timed, const CKT7Date& today) {
+    const CKT7Date& end = timed.GetDate();
+    return end < today && end.GetYear() != 1;
+}
+
 // The working copy of each scaled modifier.
 enum EScaledSlot : int32_t {
     SLOT_REVOLT_RISK,
@@ -203,14 +209,19 @@ void CProvince::UpdateModifiers() {
 
     const CKT7Date& today = GetCurrentGameDate();
     for (auto it = m_timedModifiers.begin(); it != m_timedModifiers.end();) {
-        const CKT7Date& end = (*it)->GetDate();
-        if (end < today && end.GetYear() != 1) {
+        if (ProvinceTimedModifierEnded(**it, today)) {
             it = m_timedModifiers.erase(it);
             continue;
         }
         if (const CStaticModifier* modifier = (*it)->GetModifier()) m_modifier->Add(*modifier);
         ++it;
     }
+}
+
+bool CProvince::HasEndedTimedModifier() const {
+    const CKT7Date& today = GetCurrentGameDate();
+    return std::any_of(m_timedModifiers.begin(), m_timedModifiers.end(),
+                       [&today](const auto& timed) { return ProvinceTimedModifierEnded(*timed, today); });
 }
 
 void CProvince::AddTimedModifier(const std::string& name, int32_t days) {

@@ -214,6 +214,19 @@ TEST_F(CountryEconomyTest, TimedModifiersExpireAfterTheirDay) {
     EXPECT_EQ(c.GetTimedModifiers()[0]->GetDate().GetYear(), 1);
 }
 
+// The day's pass drops a timed modifier the day after its last, with no
+// other rebuild: a save never holds one past its end.
+TEST_F(CountryEconomyTest, TheDayAfterItsLastATimedModifierIsGone) {
+    CCountry& c = Country("VEL");
+    c.AddTimedModifier("royal_feast", 1);
+    for (const int32_t day : {1, 2}) {
+        m_view.date.AddDays(1);
+        c.UpdateDaily();
+        EXPECT_EQ(c.GetTimedModifiers().size(), day == 1 ? 1u : 0u) << "day " << day;
+        EXPECT_EQ(c.GetTotalModifier().GetValue(MODIFIER_SPIES), CFixedPoint(day == 1 ? 1000 : 0)) << "day " << day;
+    }
+}
+
 // stability_cost of the total comes from the owned provinces only.
 TEST_F(CountryEconomyTest, StabilityCostFromOwnedProvincesOnly) {
     Own("VEL", {2, 3});

@@ -229,6 +229,22 @@ TEST_F(ProvinceModifiersTest, TimedModifiersEndAfterTheirLastDay) {
     EXPECT_TRUE(P(2).GetTimedModifiers().empty());
 }
 
+// The day's pass drops a timed modifier the day after its last, with no
+// other rebuild: the province never carries it past its end (a save holding
+// it would lose it on loading, and the loaded game would differ).
+TEST_F(ProvinceModifiersTest, TheDayAfterItsLastATimedModifierIsGone) {
+    P(2).AddTimedModifier("festival", 1);
+    P(2).AddTimedModifier("tolerance", -1);
+    for (const int32_t day : {1, 2}) {
+        m_view.date.AddDays(1);
+        P(2).DailyUpdate();
+        const bool festival = day == 1;
+        const Names names = SourceNames(P(2).GetModifiers());
+        EXPECT_EQ(std::count(names.begin(), names.end(), "festival"), festival ? 1 : 0) << "day " << day;
+        EXPECT_EQ(P(2).GetTimedModifiers().size(), festival ? 2u : 1u) << "day " << day;
+    }
+}
+
 TEST_F(ProvinceModifiersTest, AnUnknownTimedModifierIsSkippedWithALogLine) {
     CLogCapture capture;
     P(2).AddTimedModifier("no_such_modifier", 10);
