@@ -69,10 +69,14 @@ public:
     const std::string& GetSourceName() const { return m_sourceName; }
 
     // The poster's own mark, never written into a frame: the session it is
-    // posted to counts the marked commands by type, and those of them it
-    // refuses (CSession::GetMarkedCounts).
+    // posted to counts the marked commands by their tally kind, and those of
+    // them it refuses (CSession::GetMarkedCounts).
     bool IsMarked() const { return m_marked; }
     void SetMarked(bool marked) { m_marked = marked; }
+    // The keyword a tally of commands counts this one under: its command
+    // type, unless a class that carries several kinds of order names the
+    // kind it holds.
+    virtual int32_t GetTallyKind() const { return m_type; }
 
 private:
     std::string m_sourceName;

@@ -318,7 +318,7 @@ CSession* FindSession(const std::string& name) { return static_cast<CSession*>(F
 // random log that goldens hold.
 void CSession::PostToEndpoint(std::unique_ptr<CCommand> command) {
     const uint32_t next = command->IsMarked() ? m_endpoint->GetNextIdentity() : 0;
-    const int32_t type = command->GetCommandType();
+    const int32_t type = command->GetTallyKind();
     const bool asynchronous = command->IsTargetAsynchronous();
     m_endpoint->PostCommand(std::move(command));
     // Unmarked, or on a machine whose host numbers its commands (which has
@@ -335,9 +335,10 @@ void CSession::PostToEndpoint(std::unique_ptr<CCommand> command) {
         m_markedPending.emplace_back(next, type);
 }
 
-bool CSession::TakeMarked(uint32_t identity) {
+bool CSession::TakeMarked(uint32_t identity, int32_t& kind) {
     while (!m_markedPending.empty() && m_markedPending.front().first < identity) m_markedPending.pop_front();
     if (m_markedPending.empty() || m_markedPending.front().first != identity) return false;
+    kind = m_markedPending.front().second;
     m_markedPending.pop_front();
     return true;
 }
@@ -346,7 +347,8 @@ void CSession::RefuseOrdered(const CCommand& command) {
     // The mark stays on the machine that posted the command: the copy that
     // runs is known as marked by its identity.
     const uint32_t identity = command.GetIdentity();
-    const bool marked = !command.IsTargetAsynchronous() && identity != 0 && TakeMarked(identity);
+    int32_t kind = 0;
+    const bool marked = !command.IsTargetAsynchronous() && identity != 0 && TakeMarked(identity, kind);
     LogRefusedCommand(command, marked);
-    if (marked) ++m_markedCounts[command.GetCommandType()].refused;
+    if (marked) ++m_markedCounts[kind].refused;
 }

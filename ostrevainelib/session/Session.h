@@ -86,7 +86,8 @@ public:
 
     // Hands the command to the endpoint; it executes when it comes back.
     void PostCommand(std::unique_ptr<CCommand> command);
-    // The marked commands (CCommand::SetMarked) posted here, by command type:
+    // The marked commands (CCommand::SetMarked) posted here, by their tally
+    // kind (CCommand::GetTallyKind, as the command was posted):
     // how many were posted, and how many of them failed their validity test,
     // when posted or when their turn to execute came. Counted only where this
     // machine numbers the commands itself (a host or a local game).
@@ -200,9 +201,10 @@ private:
     void ExecuteOrdered(CCommand& command);
     // Hands the command to the endpoint, counting it when marked.
     void PostToEndpoint(std::unique_ptr<CCommand> command);
-    // Whether the command of the identity was a marked one (forgetting the
-    // marked identities before it, which have had their turn).
-    bool TakeMarked(uint32_t identity);
+    // Whether the command of the identity was a marked one, and then the
+    // tally kind it was posted under (forgetting the marked identities
+    // before it, which have had their turn).
+    bool TakeMarked(uint32_t identity, int32_t& kind);
     // An ordered command refused at its turn: logged, and counted when marked.
     void RefuseOrdered(const CCommand& command);
     // The early asynchronous commands of a joining machine, doubles skipped.
@@ -232,8 +234,9 @@ private:
     CVersion m_remoteVersion;
     std::deque<uint32_t> m_executedIdentities;
     std::map<int32_t, SMarkedCount> m_markedCounts;
-    // The identities and types of the marked commands posted and not yet
-    // executed, in posting order.
+    // The identities and tally kinds of the marked commands posted and not
+    // yet executed, in posting order: the copy that runs may be rebuilt from
+    // a frame, so the kind is the one the posted command named.
     std::deque<std::pair<uint32_t, int32_t>> m_markedPending;
     bool m_executing = false;
     uint32_t m_lastIdentity = 0;

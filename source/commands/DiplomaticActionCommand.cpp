@@ -66,6 +66,11 @@ const CDiplomaticAction& CDiplomaticActionCommand::GetAction() const {
     return *GetNullDiplomaticAction();
 }
 
+int32_t CDiplomaticActionCommand::GetTallyKind() const {
+    const int32_t kind = m_action ? m_action->GetActionType() : 0;
+    return kind != 0 ? kind : GetCommandType();
+}
+
 void CDiplomaticActionCommand::WriteMembers(CWriter& writer) const {
     CCommand::WriteMembers(writer);
     if (m_action) writer.WriteObject(m_action->GetActionType(), *m_action);

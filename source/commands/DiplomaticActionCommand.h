@@ -41,6 +41,10 @@ public:
 
     // The held action, or the shared null action.
     const CDiplomaticAction& GetAction() const;
+    // The held action's keyword ("allianceaction", "declarewar"): the
+    // opponents' orders are counted by the kind of action; the command type
+    // for none.
+    int32_t GetTallyKind() const override;
     // A second action block was met while reading.
     bool HasExtraAction() const { return m_extraAction; }
 

@@ -36,12 +36,32 @@ public:
     }
 };
 
-// One post: a probe (always valid) or a switched command, marked or not,
-// with the switch as it stands when it is posted.
+// A command of one type that carries orders of several kinds (as a
+// diplomatic action command carries its action) and is tallied by the kind
+// it holds. The kind is known only where it was posted: the copy rebuilt
+// from the frame holds none, so a refusal at its turn is counted under the
+// kind the session kept.
+class CKindedCommand : public CCommand {
+public:
+    explicit CKindedCommand(int32_t kind = 0) : CCommand(KW_RANGE), m_kind(kind) {}
+    bool IsValid() const override { return MarkedCountSwitch(); }
+    int32_t GetTallyKind() const override { return m_kind != 0 ? m_kind : GetCommandType(); }
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override {
+        return std::make_unique<CKindedCommand>(*this);
+    }
+
+private:
+    int32_t m_kind;
+};
+
+// One post: a probe (always valid), a switched command or a kinded one (of
+// the kind, when not 0, switched too), marked or not, with the switch as it
+// stands when it is posted.
 struct SMarkedPost {
     bool switched;
     bool marked;
     bool validWhenPosted;
+    int32_t kind = 0;
 };
 
 // The posts go out as one batch (as the opponents' outbox is flushed) and
@@ -61,12 +81,15 @@ TEST_P(MarkedCount, CountsMarkedPostsAndRefusals) {
     const SMarkedCase& c = GetParam();
     CRegisteredCommands registered;
     RegisterCommand(std::make_unique<CSwitchedCommand>());
+    RegisterCommand(std::make_unique<CKindedCommand>());
     CLogCapture capture;
     auto session = std::make_unique<CSession>("game", SESSION_MODE_LOCAL, nullptr);
     for (const SMarkedPost& post : c.posts) {
         MarkedCountSwitch() = post.validWhenPosted;
         std::unique_ptr<CCommand> command;
-        if (post.switched)
+        if (post.kind != 0)
+            command = std::make_unique<CKindedCommand>(post.kind);
+        else if (post.switched)
             command = std::make_unique<CSwitchedCommand>();
         else
             command = std::make_unique<CProbeCommand>(KW_NAME, "p");
@@ -108,7 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
         SMarkedCase{"marked among unmarked",
                     {{false, false, true}, {true, true, true}, {true, false, true}, {false, true, true}, {true, true, true}},
                     false, {{KW_VALUE, {2, 2}}, {KW_NAME, {1, 0}}}, 1},
-        SMarkedCase{"unmarked refusals are not counted", {{true, false, false}, {true, false, true}}, false, {}, 2}),
+        SMarkedCase{"unmarked refusals are not counted", {{true, false, false}, {true, false, true}}, false, {}, 2},
+        // One command type holding two kinds: each kind its own line, and
+        // nothing under the type itself.
+        SMarkedCase{"kinds of one command type counted apart",
+                    {{true, true, true, KW_OBJECTS}, {true, true, true, KW_DAILY_TICK}, {true, true, true, KW_OBJECTS}},
+                    true, {{KW_OBJECTS, {2, 0}}, {KW_DAILY_TICK, {1, 0}}}},
+        SMarkedCase{"kinds refused as posted and at their turn",
+                    {{true, true, false, KW_OBJECTS}, {true, true, true, KW_DAILY_TICK}, {true, true, true, KW_OBJECTS},
+                     {true, true, true}},
+                    false, {{KW_OBJECTS, {2, 2}}, {KW_DAILY_TICK, {1, 1}}, {KW_VALUE, {1, 1}}}}),
     [](const ::testing::TestParamInfo<SMarkedCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
