@@ -1,4 +1,5 @@
 #include "kt7sim/AIDump.h"
+#include "kt7sim/DiplomacyTally.h"
 
 #include <cstdio>
 #include <list>
@@ -80,15 +81,20 @@ const char* AIDumpRole(CAIAgent& agent) {
     return "";
 }
 
-// "war targets ORM 42.500 TAM 12.000": the king's targets in its order with
-// the worth of each war; nothing without one.
+// " ORM 42.500 TAM 12.000": the king's war targets in its order with the
+// worth of each war; "" without one.
+std::string AIDumpWarTargetList(const CAIKing& king) {
+    std::string text;
+    for (const SAICountryValue& target : king.GetWarTargets())
+        text += ' ' + target.tag.GetText() + ' ' + AIDumpAmount(target.value);
+    return text;
+}
+
+// "war targets ORM 42.500 TAM 12.000"; nothing without a target.
 void AIDumpWarTargets(std::ostream& out, const CAIKing& king, int depth) {
     if (king.GetWarTargets().empty()) return;
     AIDumpIndent(out, depth);
-    out << "war targets";
-    for (const SAICountryValue& target : king.GetWarTargets())
-        out << ' ' << target.tag.GetText() << ' ' << AIDumpAmount(target.value);
-    out << "\n";
+    out << "war targets" << AIDumpWarTargetList(king) << "\n";
 }
 
 void AIDumpChildren(std::ostream& out, const CAIAgent& agent, int depth) {
@@ -204,9 +210,27 @@ void WriteSimulationAIRequests(std::ostream& out, const CAIRequestBook& book, in
     }
 }
 
-void WriteSimulationAITally(std::ostream& out, const CGameState& state, const CSession* session) {
+void WriteSimulationAIWarTargetChange(std::ostream& out, const std::string& date, const CAIKing& king,
+                                      SimAIWarTargetsWritten& written) {
+    const std::string tag = king.GetTag().GetText();
+    std::string list = AIDumpWarTargetList(king);
+    const auto seen = written.find(tag);
+    if (seen == written.end() ? list.empty() : seen->second == list) return;
+    out << date << ' ' << tag << " war targets" << list << "\n";
+    written[tag] = std::move(list);
+}
+
+void WriteSimulationAIWarTargetChanges(std::ostream& out, const CGameState& state, SimAIWarTargetsWritten& written) {
+    const std::string date = state.GetCurrentDate().ToString();
+    for (const std::unique_ptr<CCountryAI>& opponent : state.GetOpponents())
+        if (const auto* king = dynamic_cast<const CAIKing*>(opponent->GetKing()))
+            WriteSimulationAIWarTargetChange(out, date, *king, written);
+}
+
+void WriteSimulationAITally(std::ostream& out, const CGameState& state, const CSession* session,
+                            const CSimDiplomacyTally* diplomacy) {
     out << "opponents " << state.GetOpponents().size() << " proposals answered " << state.GetOpponentAnswers() << "\n";
-    // By the command's keyword, in name order.
+    // By the keyword of the kind each was counted under, in name order.
     std::map<std::string, CSession::SMarkedCount> byName;
     int64_t posted = 0;
     int64_t refused = 0;
@@ -221,4 +245,5 @@ void WriteSimulationAITally(std::ostream& out, const CGameState& state, const CS
     out << "opponent commands posted " << posted << " refused " << refused << "\n";
     for (const auto& [name, count] : byName)
         out << "  " << name << " posted " << count.posted << " refused " << count.refused << "\n";
+    if (diplomacy) diplomacy->Write(out);
 }

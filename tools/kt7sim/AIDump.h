@@ -6,7 +6,17 @@
 // what the opponents did. Plain text with LF line ends, like the other
 // dumps; the amounts are the opponents' own floats, written with three
 // decimals (the same operations in the same order give the same digits).
+//
+// Besides the monthly blocks, every settled day (before the month's block
+// on a month's first day) gives a line for each opponent's king whose war
+// targets differ from what the dump last wrote for it:
+//   <date> <TAG> war targets <T1> <v1> <T2> <v2> ...
+// the targets in the king's order, each with the worth of its war; nothing
+// after "war targets" when the list became empty. A target chosen and
+// declared on within one month shows there though no monthly block holds it.
+#include <map>
 #include <ostream>
+#include <string>
 
 class CAIAgent;
 class CAIKing;
@@ -14,6 +24,7 @@ class CAIRequestBook;
 class CCountryAI;
 class CGameState;
 class CSession;
+class CSimDiplomacyTally;
 
 // The month's block: a heading with the date, then every opponent in the
 // game state's order.
@@ -29,7 +40,20 @@ void WriteSimulationAIAgent(std::ostream& out, CAIAgent& agent, int depth);
 // The queued requests of each kind that has any: the asking plan and the
 // amount still wanted.
 void WriteSimulationAIRequests(std::ostream& out, const CAIRequestBook& book, int depth);
+// Per opponent's tag text: what its last war-target line said after "war
+// targets" ("" for none, as before the first line).
+using SimAIWarTargetsWritten = std::map<std::string, std::string>;
+// The king's war-target line when its targets differ from what `written`
+// holds for its tag (which then holds them); nothing otherwise.
+void WriteSimulationAIWarTargetChange(std::ostream& out, const std::string& date, const CAIKing& king,
+                                      SimAIWarTargetsWritten& written);
+// The day's war-target lines of every opponent's king, in the game state's
+// order.
+void WriteSimulationAIWarTargetChanges(std::ostream& out, const CGameState& state, SimAIWarTargetsWritten& written);
 // The run's closing lines: the opponents, the proposals they answered and
-// their commands posted and refused, by command type (from the session of
-// the authority; none on a machine that only joined).
-void WriteSimulationAITally(std::ostream& out, const CGameState& state, const CSession* session);
+// their commands posted and refused, by the kind they are tallied under (a
+// diplomatic action's keyword, else the command type; from the session of
+// the authority, none on a machine that only joined), in name order; then
+// what the run's diplomacy came to (CSimDiplomacyTally::Write), when given.
+void WriteSimulationAITally(std::ostream& out, const CGameState& state, const CSession* session,
+                            const CSimDiplomacyTally* diplomacy = nullptr);

@@ -41,8 +41,8 @@ private:
     CSimEventLog& m_log;
 };
 
+// The tally's constructor installed the log as the countries' day log.
 CSimEventLog::CSimEventLog(std::ostream& out) : m_out(out), m_presenter(std::make_unique<CPresenter>(*this)) {
-    SetCountryDayLog(this);
     GetMessageHandler()->SetPresenter(m_presenter.get());
     // Each event's option as it runs: the event, where it fired, the option.
     SetSelectEventOptionObserver([this](const CEvent& event, const CEventScope& scope, int32_t option) {
@@ -266,6 +266,7 @@ void CSimEventLog::RelationEnded(const CRelation& relation, const char* cause) {
 }
 
 void CSimEventLog::DiplomaticActionExecuted(const CDiplomaticAction& action) {
+    CSimDiplomacyTally::DiplomaticActionExecuted(action);
     std::ostream& line = Line() << "diplomacy " << GetTokenText(action.GetActionType()) << ' '
                                 << action.GetActor().GetText() << ' ' << action.GetRecipient().GetText() << ' '
                                 << action.GetType();

@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "country/CountryDayLog.h"
+#include "kt7sim/DiplomacyTally.h"
 
-class CSimEventLog : public CCountryDayLog {
+// The log is the run's diplomacy tally too: one day log installed does both.
+class CSimEventLog : public CSimDiplomacyTally {
 public:
     // Writes to the stream, which the caller keeps; installs itself as the
     // countries' day log and as the message presenter, and takes the
@@ -57,7 +58,7 @@ public:
     void RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments) override;
     void RelationEnded(const CRelation& relation, const char* cause) override;
     // "diplomacy <kind> <actor> <recipient> <answer>" (0 a proposal or an
-    // action that asks nothing, 1 declined, 2 accepted).
+    // action that asks nothing, 1 declined, 2 accepted), counted first.
     void DiplomaticActionExecuted(const CDiplomaticAction& action) override;
     // "annexed <country> <annexed>"
     void AnnexedByDemand(const CCountry& country, const CCountryTag& annexed) override;

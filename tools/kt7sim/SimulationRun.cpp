@@ -4,6 +4,7 @@
 #include "kt7sim/SimulationSetUp.h"
 
 #include "kt7sim/AIDump.h"
+#include "kt7sim/DiplomacyTally.h"
 #include "kt7sim/EventLog.h"
 #include "kt7sim/HashLog.h"
 #include "kt7sim/ScriptEffectCases.h"
@@ -66,6 +67,9 @@ public:
             else
                 m_failure = "cannot write " + m_options.events;
         }
+        // The run's diplomacy is counted by the event log when there is
+        // one, else by a tally of its own.
+        if (!m_events) m_diplomacy = std::make_unique<CSimDiplomacyTally>();
         // The set-up screen's date choice: the history to the via date and
         // back to the start (the defines' when none is given); the host's.
         if (!session.IsAuthority()) return;
@@ -144,6 +148,12 @@ public:
         ++m_days;
         PostOrders(state.GetCurrentDate());
         if (m_events) m_events->EndDay(newMonth);
+        // A war target may come and go within a month: every day tells the
+        // kings whose targets changed.
+        if (m_aiDumpFile.is_open()) {
+            WriteSimulationAIWarTargetChanges(m_aiDumpFile, state, m_warTargetsWritten);
+            if (!m_aiDumpFile) return "cannot write " + m_options.aiDump;
+        }
         if (!newMonth) {
             if (!IsNetworked()) WatchSimulationDay();
             return {};
@@ -169,10 +179,11 @@ public:
     }
 
     void Ended(CGameState& state) override {
+        // The tally first: closing the event log ends its count.
+        if (m_progress) WriteSimulationAITally(*m_progress, state, m_session, GetDiplomacy());
         CloseEvents();
         CloseHashLog();
         if (m_aiDumpFile.is_open()) m_aiDumpFile.close();
-        if (m_progress) WriteSimulationAITally(*m_progress, state, m_session);
     }
 
     bool WantsFinalSave() const override { return !m_options.save.empty(); }
@@ -185,6 +196,11 @@ private:
             m_session->PostCommand(std::move(command));
             ++m_ordersPosted;
         }
+    }
+
+    const CSimDiplomacyTally* GetDiplomacy() const {
+        if (m_events) return m_events.get();
+        return m_diplomacy.get();
     }
 
     bool IsNetworked() const { return m_options.hostPort >= 0 || !m_options.join.empty(); }
@@ -215,6 +231,7 @@ private:
     CSession* m_session = nullptr;
     std::ofstream m_eventFile;
     std::unique_ptr<CSimEventLog> m_events;
+    std::unique_ptr<CSimDiplomacyTally> m_diplomacy;
     std::string m_failure;
     bool m_newGame = false;
     int64_t m_firstIdentity = 0;
@@ -226,6 +243,8 @@ private:
     CSimSaveTransfer* m_saveTransfer = nullptr;
     std::ostream* m_progress = nullptr;
     std::ofstream m_aiDumpFile;
+    // Per opponent's tag: the war targets the AI dump last wrote for it.
+    SimAIWarTargetsWritten m_warTargetsWritten;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 # Two computer-run neighbours of the tiny world, Tamsar and Braskar, are set
 # against each other by the events of EVENTS (copied into the world's events
 # folder): thirty-six months of seed 1, played twice as two processes, give
-# byte-identical event logs, dumps and opponents' views. The events fire for
+# byte-identical event logs, dumps and opponents' views, and the same tally
+# of the opponents and of the run's diplomacy, which a third run without an
+# event log counts alike. The events fire for
 # both countries, and the first strategies dumped after them (1 January)
 # hold each as the other's country to antagonize. The world's country of one
 # province, Braskar, is of the Temple See's people and faith, and the Temple
@@ -9,16 +11,29 @@
 #
 # With WAR_CHECKS set, the course of the quarrel is checked too: the event
 # log holds a declaration of war between the two and the end of the war it
-# began, and the opponents' view names the other as a war target; and the
-# Temple See guarantees Braskar.
+# began, and the opponents' view names the other as a war target (on the
+# day the target changed too); and the Temple See guarantees Braskar.
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_tiny_world(world)
 file(COPY ${EVENTS} DESTINATION ${WORK}/world/events)
 foreach(run first second)
-  kt7sim_run("${run} run" --world world --seed 1 --months 36 --events ${run}.events --ai-dump ${run}.ai
-             --dump ${run}.dump)
+  kt7sim_run_output("${run} run" said --world world --seed 1 --months 36 --events ${run}.events --ai-dump ${run}.ai
+                    --dump ${run}.dump)
+  kt7sim_opponent_tally("${said}" ${run}_tally ${run}_opponents)
 endforeach()
+kt7sim_run_output("run without an event log" said --world world --seed 1 --months 36 --ai-dump third.ai
+                  --dump third.dump)
+kt7sim_opponent_tally("${said}" third_tally third_opponents)
+if(NOT first_tally STREQUAL second_tally OR NOT first_tally STREQUAL third_tally)
+  message(FATAL_ERROR "the tallies of the quarrelling neighbours differ:\n${first_tally}\n${second_tally}\n"
+                      "without an event log:\n${third_tally}")
+endif()
+if(NOT first_tally MATCHES "\n  wars declared [0-9]+ ended [0-9]+ white peace [0-9]+ terms [0-9]+ annexation [0-9]+\n$")
+  message(FATAL_ERROR "the tally of the quarrelling neighbours ends in no count of the wars:\n${first_tally}")
+endif()
+message(STATUS "the quarrelling neighbours' tally:\n${first_tally}")
+kt7sim_same(first.ai third.ai "the opponents' views of the quarrelling neighbours with and without an event log")
 kt7sim_same(first.events second.events "the two event logs of the quarrelling neighbours")
 kt7sim_same(first.ai second.ai "the two opponents' views of the quarrelling neighbours")
 kt7sim_same(first.dump second.dump "the two dumps of the quarrelling neighbours")
@@ -86,6 +101,9 @@ endif()
 file(READ ${WORK}/first.ai view)
 if(NOT view MATCHES "war target[^\n]*(TAM|BRA)")
   message(FATAL_ERROR "the opponents' view names neither Tamsar nor Braskar as a war target")
+endif()
+if(NOT view MATCHES "(^|\n)[0-9.]+ (TAM war targets[^\n]* BRA|BRA war targets[^\n]* TAM) [0-9]")
+  message(FATAL_ERROR "the opponents' view has no day on which Tamsar or Braskar took the other as a war target")
 endif()
 if(NOT events MATCHES "\n[0-9.]+ diplomacy guaranteeaction PAP BRA ")
   message(FATAL_ERROR "the Temple See never guarantees Braskar")

@@ -3,7 +3,9 @@
 # wrote); each run checks the trade every month and fails on a broken check,
 # and the two dumps, event logs, saves and opponents' views (--ai-dump, one
 # block a month) must be byte-identical, as must the tally of the opponents
-# each prints at its end. The debug log says "Starting AI" and has an "AI
+# each prints at its end, which ends in what the run's diplomacy came to
+# (each kind of action by its answers, then the wars declared and ended).
+# The debug log says "Starting AI" and has an "AI
 # takes control or " line for each opponent the tally counts. The dump's
 # last strategies (its last 1 January) must show the countries judging the
 # world for themselves: more than one personality among them, and some
@@ -24,6 +26,11 @@ if(NOT first_tally STREQUAL second_tally)
   message(FATAL_ERROR "the two runs' tallies of the opponents differ:\n${first_tally}\n${second_tally}")
 endif()
 message(STATUS "the opponents of the default world:\n${first_tally}")
+set(wars "\n  wars declared [0-9]+ ended [0-9]+ white peace [0-9]+ terms [0-9]+ annexation [0-9]+\n$")
+if(NOT first_tally MATCHES "\n  diplomacy [a-z_]+ sent [0-9]+ declined [0-9]+ accepted [0-9]+\n"
+   OR NOT first_tally MATCHES "${wars}")
+  message(FATAL_ERROR "the tally of the default world tells no diplomacy:\n${first_tally}")
+endif()
 
 file(STRINGS ${WORK}/first.ai months REGEX "^ai ")
 list(LENGTH months monthCount)

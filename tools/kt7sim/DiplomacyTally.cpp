@@ -1,0 +1,44 @@
+#include "kt7sim/DiplomacyTally.h"
+
+#include "country/DiplomaticAction.h"
+#include "data/Keywords.h"
+#include "data/Token.h"
+#include "diplomacy/DiplomaticActions.h"
+#include "diplomacy/PeaceOffer.h"
+
+CSimDiplomacyTally::CSimDiplomacyTally() { SetCountryDayLog(this); }
+
+CSimDiplomacyTally::~CSimDiplomacyTally() {
+    if (&GetCountryDayLog() == this) SetCountryDayLog(nullptr);
+}
+
+void CSimDiplomacyTally::DiplomaticActionExecuted(const CDiplomaticAction& action) {
+    const int32_t kind = action.GetActionType();
+    SKindCount& count = m_kinds[GetTokenText(kind)];
+    // 0 a proposal or an action that asks nothing, 1 declined, 2 accepted.
+    switch (action.GetType()) {
+        case 1: ++count.declined; break;
+        case 2: ++count.accepted; break;
+        default: ++count.sent; break;
+    }
+    if (kind == KW_DECLAREWAR) ++m_wars.declared;
+    if (kind != KW_REQUESTPEACE || action.GetType() != 2) return;
+    const auto* peace = dynamic_cast<const CRequestPeaceAction*>(&action);
+    if (!peace) return;
+    ++m_wars.ended;
+    const CPeaceOffer& terms = peace->GetTerms();
+    if (terms.IsAnnex())
+        ++m_wars.annexation;
+    else if (terms.IsWhitePeace())
+        ++m_wars.whitePeace;
+    else
+        ++m_wars.terms;
+}
+
+void CSimDiplomacyTally::Write(std::ostream& out) const {
+    for (const auto& [name, count] : m_kinds)
+        out << "  diplomacy " << name << " sent " << count.sent << " declined " << count.declined << " accepted "
+            << count.accepted << "\n";
+    out << "  wars declared " << m_wars.declared << " ended " << m_wars.ended << " white peace " << m_wars.whitePeace
+        << " terms " << m_wars.terms << " annexation " << m_wars.annexation << "\n";
+}
