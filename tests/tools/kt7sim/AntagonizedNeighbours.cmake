@@ -9,10 +9,10 @@
 # province, Braskar, is of the Temple See's people and faith, and the Temple
 # See's strategy protects it.
 #
-# With WAR_CHECKS set, the course of the quarrel is checked too: the event
-# log holds a declaration of war between the two and the end of the war it
-# began, and the opponents' view names the other as a war target (on the
-# day the target changed too); and the Temple See guarantees Braskar.
+# The course of the quarrel: the event log holds a declaration of war
+# between the two and the end of the war it began, and the opponents' view
+# names the other as a war target (on the day the target changed); and the
+# Temple See guarantees Braskar.
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_tiny_world(world)
@@ -75,9 +75,6 @@ foreach(pair "TAM;BRA;antagonize" "BRA;TAM;antagonize" "PAP;BRA;protect")
   endif()
 endforeach()
 
-if(NOT WAR_CHECKS)
-  return()
-endif()
 # The declaration between the two, the war it began and that war's end.
 string(REGEX MATCH "\n[0-9.]+ diplomacy declarewar (TAM BRA|BRA TAM) " declared "${events}")
 if(NOT declared)

@@ -141,12 +141,15 @@ function(kt7sim_played_on_alike world save pattern what)
   kt7sim_same(day3.kt7 day3again.kt7 "the ${what}'s day-three save read and written again")
 endfunction()
 
-# A year of seed 7 over WORK/world with the orders ORDERS, played by two
-# processes: the same event log (first.events) and save (first.save).
-# Arguments after WHAT go to both runs.
+# A year of seed ORDERS_SEED (7 unless set) over WORK/world with the orders
+# ORDERS, played by two processes: the same event log (first.events) and
+# save (first.save). Arguments after WHAT go to both runs.
 function(kt7sim_orders_year_twice what)
+  if(NOT DEFINED ORDERS_SEED)
+    set(ORDERS_SEED 7)
+  endif()
   foreach(run first second)
-    kt7sim_run("${run} run" --world world --seed 7 --orders ${ORDERS} --months 12 --events ${run}.events
+    kt7sim_run("${run} run" --world world --seed ${ORDERS_SEED} --orders ${ORDERS} --months 12 --events ${run}.events
                --save ${run}.save ${ARGN})
   endforeach()
   kt7sim_same(first.events second.events "two processes ${what} for a year (event logs)")

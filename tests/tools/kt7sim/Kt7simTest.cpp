@@ -326,9 +326,10 @@ TEST_F(Kt7simTradeTest, TheSetUpGivesTheYearTradeToDoAndTheChecksHold) {
         << "arrivals took places beside the merchant each centre starts with";
 }
 
-// Ten years on the default world start constructions of every kind (the
-// tiny world's countries never have the money), and each month's trade and
-// province checks hold throughout.
+// Twenty years on the default world start constructions of every kind (the
+// tiny world's countries never have the money; the cheapest building a
+// country may raise from the start costs 200, years of a small country's
+// savings), and each month's trade and province checks hold throughout.
 TEST(Kt7simTest, ConstructionsOfEveryKindStartOnTheDefaultWorld) {
     TempDir dir;
     CopyGameData(dir);
@@ -342,7 +343,7 @@ TEST(Kt7simTest, ConstructionsOfEveryKindStartOnTheDefaultWorld) {
     std::string fault;
     std::array<int32_t, 4> kinds{};
     if (started) {
-        for (int32_t month = 0; month < 120 && fault.empty(); ++month) {
+        for (int32_t month = 0; month < 240 && fault.empty(); ++month) {
             simulation.RunMonth();
             fault = simulation.GetTradeFault();
         }

@@ -1,4 +1,4 @@
-# Twenty years of the default world played as BRA (seed 5), each run a
+# Twenty years of the default world played as BRA (seed 3), each run a
 # process of its own on one copy of DATA in WORK:
 # - the event log shows every kind of sample event: one option (9101), two
 #   options told as major news (9102), three weighed options (9103), a
@@ -16,9 +16,8 @@ kt7sim_copy_world(world)
 
 # A hook of the played country shows its event in the player's window, which
 # is answered by a click or at the window's deadline months later, never the
-# same day: the played country is one that no hook fires for in the twenty
-# years (it crowns no ruler and fights no battle), so the same-day check below
-# holds for every drawn event.
+# same day: the same-day check below holds for every drawn event of the
+# other countries, and the played country's drawn events fire later.
 set(played BRA)
 
 function(played_run name)
@@ -32,8 +31,8 @@ function(played_expect log pattern what)
   endif()
 endfunction()
 
-played_run("twenty years" --seed 5 --months 240 --events ea --debug-log ea-debug.log)
-played_run("twenty years again" --seed 5 --months 240 --events eb)
+played_run("twenty years" --seed 3 --months 240 --events ea --debug-log ea-debug.log)
+played_run("twenty years again" --seed 3 --months 240 --events eb)
 kt7sim_same(ea eb "two processes playing twenty years")
 
 # A fresh world folder has no earlier autosave for the first autosave to
@@ -88,6 +87,14 @@ foreach(line IN LISTS drawn_lines)
     message(FATAL_ERROR "${hook} drew ${id}, which its list does not name with a weight above 0:${line}")
   endif()
   string(REPLACE "." "\\." day "${day}")
+  if(tag STREQUAL played)
+    string(REGEX MATCH "\n${day} on_action ${tag} ${hook} ${id}\n(.*\n)?[0-9.]+ event ${id} ${tag} 0 option [0-9]+\n"
+           fired "${log}")
+    if(fired STREQUAL "")
+      message(FATAL_ERROR "the played country never answered the event drawn by ${hook}:${line}")
+    endif()
+    continue()
+  endif()
   string(REGEX MATCH "\n${day} on_action ${tag} ${hook} ${id}\n(${day} [^\n]*\n)*${day} event ${id} ${tag} 0 option [0-9]+\n"
          fired "${log}")
   if(fired STREQUAL "")
@@ -107,9 +114,9 @@ if(kind_count LESS 3)
   message(FATAL_ERROR "twenty played years complete fewer than three kinds of mission: ${done_kinds}")
 endif()
 
-played_run("ten years" --seed 5 --months 120 --save y10)
-played_run("first load" --load y10 --seed 5 --months 120 --events la)
-played_run("second load" --load y10 --seed 5 --months 120 --events lb)
+played_run("ten years" --seed 3 --months 120 --save y10)
+played_run("first load" --load y10 --seed 3 --months 120 --events la)
+played_run("second load" --load y10 --seed 3 --months 120 --events lb)
 kt7sim_same(la lb "two processes loading the ten-year save")
 file(READ ${WORK}/la loaded)
 played_expect("${loaded}" "\n[0-9.]+ event [0-9]+ [A-Z-]+ [0-9]+ option [0-9]+\n" "event after the load")
