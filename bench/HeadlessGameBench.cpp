@@ -13,12 +13,15 @@
 // at the end. One iteration each: a run is long and its figures are its own.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "SimBenchWorld.h"
+#include "ai/AIKing.h"
+#include "ai/CountryAI.h"
 #include "game/GameState.h"
 #include "ingame/HeadlessGame.h"
 #include "main/HistoryWiring.h"
@@ -141,6 +144,59 @@ void HeadlessFullSaveAndLoad(benchmark::State& state) {
     fs::remove_all(folder, code);
 }
 
+// At the end of the run, every opponent's foreign minister and garrison
+// minister think on the world as the year left it, timed apart: two
+// garrison thinks each, since they take turns merging and planning. The
+// world is thrown away afterwards, so what the thinks post never runs.
+class CMinisterThinkWatcher : public CHeadlessGameWatcher {
+public:
+    void Ended(CGameState& state) override {
+        for (const std::unique_ptr<CCountryAI>& opponent : state.GetOpponents()) {
+            auto* king = opponent ? dynamic_cast<CAIKing*>(opponent->GetKing()) : nullptr;
+            if (!king) continue;
+            if (CAIAgent* foreign = king->GetMinister(AI_MINISTER_FOREIGN)) Time(*foreign, 1, m_foreign);
+            if (CAIAgent* garrison = king->GetMinister(AI_MINISTER_GARRISON)) Time(*garrison, 2, m_garrison);
+        }
+    }
+    double MicrosecondsPerForeignThink() const { return m_foreign.PerThink(); }
+    double MicrosecondsPerGarrisonThink() const { return m_garrison.PerThink(); }
+
+private:
+    struct STimes {
+        double microseconds = 0;
+        int64_t thinks = 0;
+        double PerThink() const { return thinks > 0 ? microseconds / static_cast<double>(thinks) : 0; }
+    };
+    static void Time(CAIAgent& minister, int thinks, STimes& times) {
+        const auto begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < thinks; ++i) minister.Think();
+        const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - begin;
+        times.microseconds += spent.count();
+        times.thinks += thinks;
+    }
+    STimes m_foreign;
+    STimes m_garrison;
+};
+
+void HeadlessFullMinisterThinks(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / "kt7headlessbench-full-thinks";
+    std::string error;
+    if (!MakeSimulationBenchWorld(KT7_HEADLESSBENCH_DATA, "full", folder, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SHeadlessGameResult result;
+    CMinisterThinkWatcher watcher;
+    for (auto _ : state) {
+        if (RunHeadlessBenchGame(folder, {"--seed", "1", "--until", HeadlessBenchDate(1, ".4.1")}, result, &watcher) != 0)
+            state.SkipWithError("kt7game --headless failed");
+    }
+    state.counters["foreign_us_per_think"] = watcher.MicrosecondsPerForeignThink();
+    state.counters["garrison_us_per_think"] = watcher.MicrosecondsPerGarrisonThink();
+    std::error_code code;
+    fs::remove_all(folder, code);
+}
+
 }  // namespace
 
 BENCHMARK(HeadlessDefault)->Iterations(1)->Unit(benchmark::kSecond);
@@ -148,5 +204,6 @@ BENCHMARK(HeadlessFull)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessDefaultNoOpponents)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessFullNoOpponents)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessFullSaveAndLoad)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(HeadlessFullMinisterThinks)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();
