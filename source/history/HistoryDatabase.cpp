@@ -129,6 +129,10 @@ void DestroyHistoryDatabase() {
 void CHistoryDatabase::Load() {
     const CDirectorySettings* folders = GetDirectorySettings();
     if (!folders) return;
+    // A load reads the world's history afresh: the wars and relations of an
+    // earlier load (another world's, with battles in another map) go first,
+    // as the province and country histories do.
+    Clear();
     std::vector<std::string> lists[5];
     for (size_t i = 0; i < 5; ++i)
         lists[i] = folders->ListFolderFiles(CDirectorySettings::FOLDER_HISTORY, kHistorySubFolders[i], ".txt");

@@ -75,6 +75,17 @@ protected:
     CKT7Date m_at;
 };
 
+// Loading again reads the folders afresh: the wars of the first load do
+// not stay beside those read again.
+TEST_F(HistoryWarsTest, ASecondLoadHoldsTheWarsOfOneLoad) {
+    CHistoryDatabase& database = GetHistoryDatabase();
+    const size_t active = database.GetActiveWars().size();
+    const size_t inactive = database.GetInactiveWars().size();
+    database.Load();
+    EXPECT_EQ(database.GetActiveWars().size() + database.GetInactiveWars().size(), 3u);
+    EXPECT_EQ(active + inactive, 3u);
+}
+
 TEST_F(HistoryWarsTest, DatedDefenderRemovalMovesTheWarBothWays) {
     CHistoryDatabase& database = GetHistoryDatabase();
     ASSERT_EQ(database.GetInactiveWars().size(), 3u);
