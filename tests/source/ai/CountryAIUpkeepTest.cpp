@@ -5,12 +5,14 @@
 // commands it posts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ai/AIEvents.h"
 #include "ai/AIKing.h"
 #include "ai/AIStrategy.h"
 #include "ai/CountryAI.h"
@@ -97,8 +99,18 @@ protected:
         }
         for (const auto& leader : m_leaders) vel.RemoveLeader(leader.get());
         m_leaders.clear();
+        // Each unit goes as the game deletes one: the opponents hear of it
+        // first (a minister holding the army lets go), then the country
+        // gives it up.
         for (const char* tag : {"VEL", "ORM"})
-            while (!Country(tag).GetUnits().empty()) Country(tag).TakeUnit(Country(tag).GetUnits().back().get());
+            while (!Country(tag).GetUnits().empty()) {
+                CUnit* unit = Country(tag).GetUnits().back().get();
+                if (unit->IsArmy())
+                    AIOnArmyDeleted(*unit);
+                else
+                    AIOnNavyDeleted(*unit);
+                Country(tag).TakeUnit(unit);
+            }
         HeldCombats().clear();
         m_session.ClearPostedCommands();
     }
@@ -775,6 +787,20 @@ TEST_F(CountryAIUpkeepWorld, TheWeakestRegimentGoesWhenTheUpkeepEatsTheIncome) {
         // The next case builds a new opponent, without the front.
         m_ai = std::make_unique<CUpkeepOnlyAI>(Tag("VEL"));
     }
+}
+
+// An opponent made for the country before the old one is torn down keeps
+// the armies its agents took: the old king lets go only of what its own
+// tree held (else the new holder would never hear of the army's deletion).
+TEST_F(CountryAIUpkeepWorld, ATornDownOpponentLeavesItsSuccessorsArmies) {
+    CArmy& army = Host("Host", A, {1000, 1000});
+    m_ai = std::make_unique<CUpkeepOnlyAI>(Tag("VEL"));
+    const CAIAgent* holder = army.GetAIAgent();
+    ASSERT_NE(holder, nullptr);
+    std::vector<const CAIAgent*> tree = {m_ai->GetAIKing()};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (const CAIAgent* child : tree[i]->GetChildren()) tree.push_back(child);
+    EXPECT_NE(std::find(tree.begin(), tree.end(), holder), tree.end());
 }
 
 // The routines only post: they draw no number and change nothing on their
