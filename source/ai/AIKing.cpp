@@ -266,9 +266,10 @@ void CAIKing::AbortChildren() {
     UnsubscribeEvent(AI_EVENT_LEFT_WAR);
     UnsubscribeEvent(AI_EVENT_PROVINCE_LOST);
     // The agents of this king's tree (those awaiting deletion too), gathered
-    // before they go: only a unit one of them holds is let go below. Another opponent of the country
-    // (one made before this one is torn down) keeps what its agents hold,
-    // or a unit they list would be deleted without their hearing of it.
+    // before they go: only a unit one of them holds is let go below. Another
+    // opponent of the country (one made before this one is torn down) keeps
+    // what its agents hold, or a unit they list would be deleted without
+    // their hearing of it.
     std::vector<const CAIAgent*> tree = {this};
     tree.insert(tree.end(), m_deletionQueue.begin(), m_deletionQueue.end());
     for (size_t i = 0; i < tree.size(); ++i)

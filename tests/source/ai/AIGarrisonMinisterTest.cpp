@@ -11,6 +11,7 @@
 
 #include "ai/Front.h"
 #include "map/OwnerArea.h"
+#include "source/ai/AIUnitDeletion.h"
 #include "source/ai/GarrisonWorld.h"
 
 namespace {
@@ -217,7 +218,7 @@ TEST_F(AIGarrisonMinisterTest, TheBordersHoldWhenEachAreaMatchesTheArmiesNextToI
         m_minister = nullptr;
         m_king.reset();
         for (const char* tag : {"VEL", "ORM"})
-            while (!Country(tag).GetUnits().empty()) Country(tag).TakeUnit(Country(tag).GetUnits().back().get());
+            DeleteCountryUnits(Country(tag));
     }
 }
 
@@ -273,7 +274,7 @@ TEST_F(AIGarrisonMinisterTest, TheGarrisonedProvincesAreCutToASixthOrWhatTheRegi
         EXPECT_EQ(AreaOf(A).GetGarrisonHeld(), c.regiments);
         m_minister = nullptr;
         m_king.reset();
-        while (!Country("VEL").GetUnits().empty()) Country("VEL").TakeUnit(Country("VEL").GetUnits().back().get());
+        DeleteCountryUnits(Country("VEL"));
     }
     // Three provinces that feed nobody keep one.
     Hold("VEL", {A, B, C});
@@ -351,7 +352,7 @@ TEST_F(AIGarrisonMinisterTest, ACapitalAreaWithAPortNeedsAThirdUpToTwenty) {
         Country("VEL").GetAIStrategy().AddThreat(Tag("ORM"), -100);
         m_minister = nullptr;
         m_king.reset();
-        while (!Country("ORM").GetUnits().empty()) Country("ORM").TakeUnit(Country("ORM").GetUnits().back().get());
+        DeleteCountryUnits(Country("ORM"));
         Release({H});
     }
 }
@@ -402,7 +403,7 @@ TEST_F(AIGarrisonMinisterTest, AThreatenedAreaMissesTwiceTheEnemyNextToIt) {
         m_minister = nullptr;
         m_king.reset();
         for (const char* tag : {"VEL", "ORM"})
-            while (!Country(tag).GetUnits().empty()) Country(tag).TakeUnit(Country(tag).GetUnits().back().get());
+            DeleteCountryUnits(Country(tag));
         Release({B});
     }
 }
@@ -494,7 +495,7 @@ TEST_F(AIGarrisonMinisterTest, OnlyAGarrisonedProvinceBetterOffThanTheOtherGives
         m_minister = nullptr;
         m_king.reset();
         m_session.ClearPostedCommands();
-        while (!Country("VEL").GetUnits().empty()) Country("VEL").TakeUnit(Country("VEL").GetUnits().back().get());
+        DeleteCountryUnits(Country("VEL"));
     }
 }
 

@@ -35,6 +35,7 @@
 #include "rules/ModifierDefinitions.h"
 #include "rules/Technology.h"
 #include "rules/UnitType.h"
+#include "source/ai/AIUnitDeletion.h"
 #include "source/commands/CommandWorld.h"
 #include "support/RecordingSession.h"
 
@@ -124,7 +125,7 @@ protected:
         m_game.ClearOpponents();
         for (const char* tag : {"VEL", "ORM", "TAM"}) {
             CCountry& country = Country(tag);
-            while (!country.GetUnits().empty()) country.TakeUnit(country.GetUnits().back().get());
+            DeleteCountryUnits(country);
             while (!country.GetLeaders().empty()) country.RemoveLeader(country.GetLeaders().back());
         }
         m_leaders.clear();
@@ -183,7 +184,7 @@ protected:
     // Removes every VEL unit (its army too).
     void Disband(const char* tag) {
         CCountry& country = Country(tag);
-        while (!country.GetUnits().empty()) country.TakeUnit(country.GetUnits().back().get());
+        DeleteCountryUnits(country);
     }
     // Owner areas and totals after the world changed.
     static void Recount() {

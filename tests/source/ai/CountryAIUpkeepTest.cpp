@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIEvents.h"
 #include "ai/AIKing.h"
 #include "ai/AIStrategy.h"
 #include "ai/CountryAI.h"
@@ -32,6 +31,7 @@
 #include "rules/Defines.h"
 #include "rules/Technology.h"
 #include "rules/TechnologyStatus.h"
+#include "source/ai/AIUnitDeletion.h"
 #include "source/ai/AIWorld.h"
 #include "support/LogCapture.h"
 
@@ -99,18 +99,7 @@ protected:
         }
         for (const auto& leader : m_leaders) vel.RemoveLeader(leader.get());
         m_leaders.clear();
-        // Each unit goes as the game deletes one: the opponents hear of it
-        // first (a minister holding the army lets go), then the country
-        // gives it up.
-        for (const char* tag : {"VEL", "ORM"})
-            while (!Country(tag).GetUnits().empty()) {
-                CUnit* unit = Country(tag).GetUnits().back().get();
-                if (unit->IsArmy())
-                    AIOnArmyDeleted(*unit);
-                else
-                    AIOnNavyDeleted(*unit);
-                Country(tag).TakeUnit(unit);
-            }
+        for (const char* tag : {"VEL", "ORM"}) DeleteCountryUnits(Country(tag));
         HeldCombats().clear();
         m_session.ClearPostedCommands();
     }
