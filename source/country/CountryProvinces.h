@@ -25,7 +25,10 @@ public:
     const std::vector<int32_t>& GetControlled() const { return m_controlled; }
     const std::vector<int32_t>& GetCores() const { return m_cores; }
     // Each inserts the id in order unless it is listed already.
-    void AddOwned(int32_t id) { AddOnce(m_owned, id); }
+    void AddOwned(int32_t id) {
+        AddOnce(m_owned, id);
+        m_ownedDiscovered = false;
+    }
     void AddControlled(int32_t id) { AddOnce(m_controlled, id); }
     void AddCore(int32_t id) { AddOnce(m_cores, id); }
     void RemoveOwned(int32_t id) { RemoveId(m_owned, id); }
@@ -39,6 +42,13 @@ public:
     void AddOwnerArea(COwnerArea* area) { m_areas.push_back(area); }
     void RemoveOwnerArea(const COwnerArea* area);
     void ClearOwnerAreas() { m_areas.clear(); }
+
+    // Whether the country is known to have discovered every province it owns:
+    // its daily check then has nothing to do. A province gained, or one the
+    // country loses sight of, makes the check run again.
+    bool IsOwnedDiscovered() const { return m_ownedDiscovered; }
+    void SetOwnedDiscovered() { m_ownedDiscovered = true; }
+    void ForgetOwnedDiscovered() { m_ownedDiscovered = false; }
 
     const std::vector<CAreaGroup*>& GetAreaGroups() const { return m_groups; }
     // Appends the group unless it is listed already.
@@ -55,6 +65,7 @@ private:
     std::vector<int32_t> m_cores;
     std::vector<COwnerArea*> m_areas;
     std::vector<CAreaGroup*> m_groups;
+    bool m_ownedDiscovered = false;
 };
 
 namespace country_provinces_detail {

@@ -12,6 +12,7 @@
 #include "commands/EconomyCommands.h"
 #include "country/Advisor.h"
 #include "country/Country.h"
+#include "country/CountryProvinces.h"
 #include "country/CountryDayLog.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryHistory.h"
@@ -96,10 +97,14 @@ void CCountry::UpdateDaily() {
     UpdateMercenaryPool();
     if (!m_atWar && m_warTaxes.GetYear() > 10) m_warTaxes = CKT7Date();
     if (IsDiscoveryOn()) {
-        const bool local = m_tag.GetIndex() == GetPlayerCountryIndex();
-        for (int32_t id : std::vector<int32_t>(GetProvinces()))
-            if (CProvince* province = DailyProvince(id); province && !province->IsDiscoveredBy(m_tag))
-                province->Discover(m_tag, today, true, local);
+        CCountryProvinces& records = GetCountryProvinces(m_tag);
+        if (!records.IsOwnedDiscovered()) {
+            const bool local = m_tag.GetIndex() == GetPlayerCountryIndex();
+            for (int32_t id : std::vector<int32_t>(GetProvinces()))
+                if (CProvince* province = DailyProvince(id); province && !province->IsDiscoveredBy(m_tag))
+                    province->Discover(m_tag, today, true, local);
+            records.SetOwnedDiscovered();
+        }
     }
     // Only a union's end date makes a dependency expire (a vassalage never
     // does), and only while the ruler option stands at 1 (rulers from

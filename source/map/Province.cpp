@@ -166,6 +166,7 @@ void CProvince::Reset() {
     m_discoveryDates.assign(TechnologyGroupCount(), NEVER_DATE);
     m_religionDiscoveryDates.assign(ReligionCount(), NEVER_DATE);
     m_discoveredBy.assign(CountryCount(), 0);
+    if (m_owner.IsValid()) GetCountryProvinces(m_owner).ForgetOwnedDiscovered();
     m_fogOfWar = false;
     if (m_template) {
         m_template->SetFog(false);

@@ -4,6 +4,7 @@
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryProvinces.h"
 #include "country/MessageHandler.h"
 #include "map/MapScreen.h"
 #include "map/Province.h"
@@ -67,6 +68,7 @@ void CProvince::Undiscover(const CCountryTag& tag) {
     if (m_template && tag.GetIndex() == GetPlayerCountryIndex()) m_template->SetHidden(true);
     const int32_t index = tag.GetIndex();
     if (index >= 0 && static_cast<size_t>(index) < m_discoveredBy.size()) m_discoveredBy[static_cast<size_t>(index)] = 0;
+    if (index >= 0) GetCountryProvincesAt(index).ForgetOwnedDiscovered();
     if (tag.GetIndex() == m_controller.GetIndex()) QueueMapUpdate(MAP_UPDATE_DISCOVERY, m_id);
 }
 

@@ -1,5 +1,7 @@
 #include "rules/Flags.h"
 
+#include "core/Conversions.h"
+
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Token.h"
@@ -48,6 +50,29 @@ void CFlags::ClearFlag(const std::string& name) {
         return;
     }
     AddFlag(name, false);
+}
+
+CFlag* CFlags::Find(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    for (const auto& [held, flag] : m_index)
+        if (EqualsIgnoringCase(held, name)) return flag;
+    return nullptr;
+}
+
+void CFlags::Add(std::string_view name, CFlag* value) {
+    CTernary<CFlag>::Add(name, value);
+    if (name.empty()) return;
+    for (auto& [held, flag] : m_index)
+        if (EqualsIgnoringCase(held, name)) {
+            flag = value;
+            return;
+        }
+    m_index.emplace_back(std::string(name), value);
+}
+
+void CFlags::Clear() {
+    CTernary<CFlag>::Clear();
+    m_index.clear();
 }
 
 bool CFlags::HasFlag(const std::string& name) const {

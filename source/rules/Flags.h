@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Ternary.h"
@@ -42,6 +43,12 @@ public:
     // that would not read back.
     CFlag* AddFlag(const std::string& name, bool set);
 
+    // The record stored for the name (case folded), or null: read from the
+    // index, the tree stays for the save's order.
+    CFlag* Find(std::string_view name) const override;
+    void Add(std::string_view name, CFlag* value) override;
+    void Clear() override;
+
     // name=yes for every set flag, in the tree's order.
     void WriteMembers(CWriter& writer) const override;
     // Any key: a flag named by the key, set exactly when the value is "yes".
@@ -50,4 +57,10 @@ public:
 private:
     // The records this set made, alive as long as the set.
     std::vector<std::unique_ptr<CFlag>> m_records;
+    // Every name the tree holds with its record. Conditions ask for flags of
+    // every country many times a day, and a set holds few names: scanning
+    // them by length first costs far less than walking the tree a character
+    // at a time. A name equal to a held one without regard to case replaces
+    // its record, as in the tree.
+    std::vector<std::pair<std::string, CFlag*>> m_index;
 };
