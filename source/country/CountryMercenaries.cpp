@@ -68,7 +68,11 @@ void CCountry::UpdateMercenaryPool() {
     // continent.
     const CCountryDatabase* countries = GetCountryDatabase();
     const int32_t countryCount = countries ? countries->GetCount() : 0;
-    bool anyFields = false;
+    // The country itself mostly fields its own units: asked first, it spares
+    // the walk over the table (the answer is the same, whoever is found).
+    const int32_t ownIndex = m_tag.GetIndex();
+    bool anyFields = ownIndex >= 0 && ownIndex < countryCount && countries->GetCountryByIndex(ownIndex) == this &&
+                     fieldsOurUnits(this);
     for (int32_t index = 0; index < countryCount && !anyFields; ++index)
         anyFields = fieldsOurUnits(countries->GetCountryByIndex(index));
     if (!anyFields) return;

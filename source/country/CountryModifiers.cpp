@@ -354,14 +354,26 @@ void SendTriggeredModifierMessage(const CCountry& country, const CTriggeredModif
 void CCountry::UpdateTriggeredModifiers() {
     std::vector<const CTriggeredModifier*>& held = m_economy->triggered;
     const bool player = m_tag.GetIndex() == GetPlayerCountryIndex();
-    for (const CTriggeredModifier* modifier : GetTriggeredModifierDatabase()->GetEntries()) {
+    // Each condition is asked once: a condition reads the world without
+    // changing it, and nothing between the two passes changes what it reads,
+    // so the removals use the answers the additions got.
+    const auto& entries = GetTriggeredModifierDatabase()->GetEntries();
+    std::vector<uint8_t> holds(entries.size(), 0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const CTriggeredModifier* modifier = entries[i];
         if (!modifier || !DoesTriggeredModifierHold(*modifier, m_tag)) continue;
+        holds[i] = 1;
         if (std::find(held.begin(), held.end(), modifier) != held.end()) continue;
         if (player) SendTriggeredModifierMessage(*this, *modifier, true);
         held.push_back(modifier);
     }
+    const auto stillHolds = [&](const CTriggeredModifier* modifier) {
+        const auto at = std::find(entries.begin(), entries.end(), modifier);
+        if (at != entries.end()) return holds[static_cast<size_t>(at - entries.begin())] != 0;
+        return DoesTriggeredModifierHold(*modifier, m_tag);
+    };
     for (auto it = held.begin(); it != held.end();) {
-        if (DoesTriggeredModifierHold(**it, m_tag)) {
+        if (stillHolds(*it)) {
             ++it;
             continue;
         }
