@@ -227,6 +227,32 @@ TEST_F(CountryEconomyTest, TheDayAfterItsLastATimedModifierIsGone) {
     }
 }
 
+// With discovery on, a country's day makes it know every province it owns:
+// at the start, again after it lost sight of one, and for a province it
+// gained; another country losing sight of its land changes nothing for it.
+TEST_F(CountryEconomyTest, TheDayMakesACountryKnowEveryProvinceItOwns) {
+    m_view.discoveryOn = true;
+    CCountry& c = Country("VEL");
+    Own("VEL", {2, 3});
+    const auto knows = [](std::initializer_list<int32_t> ids) {
+        std::string seen;
+        for (int32_t id : ids) seen += P(id).IsDiscoveredBy(Tag("VEL")) ? '1' : '0';
+        return seen;
+    };
+    ASSERT_EQ(knows({2, 3, 4}), "000");
+    c.UpdateDaily();
+    EXPECT_EQ(knows({2, 3, 4}), "110");
+    P(3).Undiscover(Tag("VEL"));
+    P(2).Undiscover(Tag("ORM"));
+    EXPECT_EQ(knows({2, 3, 4}), "100");
+    c.UpdateDaily();
+    EXPECT_EQ(knows({2, 3, 4}), "110");
+    Own("VEL", {4});
+    c.UpdateDaily();
+    EXPECT_EQ(knows({2, 3, 4}), "111");
+    EXPECT_FALSE(P(2).IsDiscoveredBy(Tag("ORM")));
+}
+
 // stability_cost of the total comes from the owned provinces only.
 TEST_F(CountryEconomyTest, StabilityCostFromOwnedProvincesOnly) {
     Own("VEL", {2, 3});

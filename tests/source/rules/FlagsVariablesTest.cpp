@@ -71,6 +71,29 @@ TEST(FlagsTest, ReadYesSetsAndEverythingElseClears) {
     EXPECT_EQ(WriteText(flags), "a=yes\n}\n");
 }
 
+// Only A-Z fold: a name is one flag with the same letters in another case,
+// never with a name it begins or ends, nor with bytes beyond A-Z in another
+// case. Each row sets the first name and asks the second.
+TEST(FlagsTest, OnlyTheSameNameWithoutRegardToAsciiCaseIsTheSameFlag) {
+    struct SCase {
+        const char* set;
+        const char* asked;
+        bool found;
+    };
+    const SCase cases[] = {
+        {"war_won", "WAR_WON", true},  {"war_won", "war_wo", false},   {"war_won", "war_won2", false},
+        {"ab", "a", false},            {"a", "ab", false},             {"CAF\xE9", "caf\xE9", true},
+        {"CAF\xC9", "caf\xE9", false}, {"x_1", "X_1", true},           {"x_1", "x_2", false},
+    };
+    for (const SCase& c : cases) {
+        CFlags flags;
+        flags.SetFlag("unrelated");
+        flags.SetFlag(c.set);
+        flags.SetFlag("another_one");
+        EXPECT_EQ(flags.HasFlag(c.asked), c.found) << c.set << " / " << c.asked;
+    }
+}
+
 TEST(FlagsTest, ASecondEntryOfOneNameReplacesTheFirst) {
     CFlags flags;
     ReadFromText(flags, "dup = yes DUP = no\n");
