@@ -242,12 +242,13 @@ void CCountry::UpdateLoansDaily() {
 void CCountry::UpdateLeadersDaily() {
     const CKT7Date& today = GetCurrentGameDate();
     const bool historical = GetGameplayOption(kGameplayLeaderOption) == 1;
+    const int64_t todayYears = DailyDayCount(today) / 365;
     for (const CLeader* leader : std::vector<const CLeader*>(m_leaders)) {
         bool dies = false;
         if (historical) {
             dies = !(today < leader->GetDeathDate());
         } else {
-            const int64_t years = DailyDayCount(today) / 365 - DailyDayCount(leader->GetActivationDate()) / 365;
+            const int64_t years = todayYears - DailyDayCount(leader->GetActivationDate()) / 365;
             if (years < 2) continue;
             int64_t weight = std::max<int64_t>(0, years - 20) + 1;
             const CUnit* unit = DailyLeaderUnit(*leader);

@@ -456,7 +456,10 @@ public:
     bool IsDiscoveredBy(const CCountryTag& tag) const;
     bool IsDiscoveredBy(int32_t countryIndex) const;
     // The country's discovered-by byte, whatever the switch says.
-    bool HasDiscoveredByte(int32_t countryIndex) const;
+    bool HasDiscoveredByte(int32_t countryIndex) const {
+        return countryIndex >= 0 && static_cast<size_t>(countryIndex) < m_discoveredBy.size() &&
+               m_discoveredBy[static_cast<size_t>(countryIndex)] != 0;
+    }
     // The country discovers the province (and the owner's capital with it).
     void Discover(const CCountryTag& tag, const CKT7Date& date, bool recordHistory, bool postMessage);
     void Undiscover(const CCountryTag& tag);

@@ -17,11 +17,6 @@ bool CProvince::IsDiscoveredBy(const CCountryTag& tag) const { return IsDiscover
 
 bool CProvince::IsDiscoveredBy(int32_t countryIndex) const { return !IsDiscoveryOn() || HasDiscoveredByte(countryIndex); }
 
-bool CProvince::HasDiscoveredByte(int32_t countryIndex) const {
-    return countryIndex >= 0 && static_cast<size_t>(countryIndex) < m_discoveredBy.size() &&
-           m_discoveredBy[static_cast<size_t>(countryIndex)] != 0;
-}
-
 void CProvince::Discover(const CCountryTag& tag, const CKT7Date& date, bool recordHistory, bool postMessage) {
     const bool player = tag.GetIndex() == GetPlayerCountryIndex();
     bool wasHidden = false;

@@ -91,11 +91,15 @@ float CMeanTimeToHappen::FireProbability(CEventScope& scope, int32_t n) const {
         x = x * factor;
     }
     if (!(x > 0.0f)) return 1.0f;
+    if (x == m_lastDays && n == m_lastSpan) return m_lastChance;
     const float daily = 1.0f - std::exp(std::log(0.5f) / x);
     const float logMiss = std::log(1.0f - daily);
     const float scaled = static_cast<float>(n) * logMiss;
     const float miss = std::exp(scaled);
-    return 1.0f - miss;
+    m_lastDays = x;
+    m_lastSpan = n;
+    m_lastChance = 1.0f - miss;
+    return m_lastChance;
 }
 
 std::string CMeanTimeToHappen::GetModifierText(CEventScope& scope) const {

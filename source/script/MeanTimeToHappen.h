@@ -73,6 +73,12 @@ protected:
 private:
     int32_t m_days = 1;
     std::vector<std::unique_ptr<CMTTHModifier>> m_modifiers;
+    // The last chance worked out, with the days and test span it came from:
+    // most days ask the same again (no modifier holds), and the logarithms
+    // and powers are the dearest part of an event's daily test.
+    mutable float m_lastDays = 0.0f;
+    mutable int32_t m_lastSpan = 0;
+    mutable float m_lastChance = 1.0f;
 };
 
 // The computer's weight of an event option: the mean time to happen scaled
