@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -164,6 +165,14 @@ void CAIForeignMinister::PeacetimePass(const CCountry& own) {
     const CCountryTag revolutionTarget = ForeignRevolutionTarget();
     const bool curia = GetPapacy().GetController() == ownTag;
     const int32_t ownProvinces = own.GetNumOfProvinces();
+    // The own country's figures stay as they are through the pass: worked
+    // out at their first use.
+    std::optional<int32_t> ownStrength;
+    std::optional<int32_t> ownMarriages;
+    const auto ownMarriageCount = [&own, &ownMarriages] {
+        if (!ownMarriages) ownMarriages = own.GetNumOfRoyalMarriages();
+        return *ownMarriages;
+    };
 
     for (int32_t index = 0; index < countries->GetCount(); ++index) {
         const CCountry* other = countries->GetCountryByIndex(index);
@@ -205,7 +214,7 @@ void CAIForeignMinister::PeacetimePass(const CCountry& own) {
                 if (elector && computer && !other->IsSubject())
                     s += 400.0f;
                 else
-                    s -= 25.0f * static_cast<float>(own.GetNumOfRoyalMarriages());
+                    s -= 25.0f * static_cast<float>(ownMarriageCount());
                 s += static_cast<float>(AIRandom() % 50);
                 if (diplomacy) s += static_cast<float>(vassal);
                 s -= hp;
@@ -250,9 +259,15 @@ void CAIForeignMinister::PeacetimePass(const CCountry& own) {
             int32_t m = 0;
             if (status->IsInUnionUnder() && status->GetValue() > CFixedPoint(-50000))
                 m = (TermRelation(status) + antagonize / 2) / 2 - befriend;
-            const float strengthRatio = (static_cast<float>(other->GetMilitaryStrength()) + 1.0f) /
-                                        (static_cast<float>(own.GetMilitaryStrength()) + 1.0f);
-            if (strengthRatio > 1.0f || other->GetNumOfProvinces() > ownProvinces) m = 0;
+            // The strengths only matter to a wish to insult: summing them
+            // over every province of both for every country costs more than
+            // the rest of the pass.
+            if (m != 0) {
+                if (!ownStrength) ownStrength = own.GetMilitaryStrength();
+                const float strengthRatio = (static_cast<float>(other->GetMilitaryStrength()) + 1.0f) /
+                                            (static_cast<float>(*ownStrength) + 1.0f);
+                if (strengthRatio > 1.0f || other->GetNumOfProvinces() > ownProvinces) m = 0;
+            }
             if (w > 50.0f && status->GetValue() > CFixedPoint(90000) && !allied && !own.IsSubject() &&
                 !other->IsSubject())
                 Consider(std::make_unique<CInsultAction>(ownTag, tag, today), 8000.0f);

@@ -240,11 +240,13 @@ void CAIKing::RebuildEnemies() {
         if (!ownCapital || !capital || !ownCapital->GetContinent() ||
             ownCapital->GetContinent() != capital->GetContinent())
             continue;
-        if (!ownStrength) ownStrength = own->GetMilitaryStrength();
-        if (other->GetMilitaryStrength() <= *ownStrength) continue;
         const CDiplomacyStatus* status = own->GetDiplomacyStatus(index);
         if (!status || status->GetValue().GetRaw() >= kKingThreatRelation) continue;
         if (own->GetOverlord() == tag) continue;
+        // The strengths last: each sums the manpower of every province the
+        // country holds, and most neighbours are not hostile enough to ask.
+        if (!ownStrength) ownStrength = own->GetMilitaryStrength();
+        if (other->GetMilitaryStrength() <= *ownStrength) continue;
         if (m_enemies.empty() || !(m_enemies.back() == tag)) m_enemies.push_back(tag);
         m_threateningNeighbours.push_back(tag);
     }

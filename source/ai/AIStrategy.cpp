@@ -145,6 +145,7 @@ void CAIStrategy::WriteMembers(CWriter& writer) const {
 }
 
 void CAIStrategy::ReadToken(CReader& reader, int32_t keyId) {
+    ForgetNeeds();
     switch (keyId) {
         case KW_INITIALIZED: reader.ReadBool(m_initialized); return;
         case KW_CONSOLIDATE: reader.ReadBool(m_consolidate); return;
@@ -221,6 +222,7 @@ void CAIStrategy::ReadToken(CReader& reader, int32_t keyId) {
 }
 
 void CAIStrategy::Reset() {
+    ForgetNeeds();
     const CCountryTag owner = m_owner;
     const uint32_t clears = m_clears;
     *this = CAIStrategy(owner);
@@ -228,6 +230,7 @@ void CAIStrategy::Reset() {
 }
 
 void CAIStrategy::Clear() {
+    ForgetNeeds();
     for (auto* list : {&m_conquer, &m_colonize, &m_cot, &m_convertProvinces, &m_explore}) list->clear();
     for (auto* list : {&m_threat, &m_antagonize, &m_befriend, &m_protect, &m_vassal, &m_militaryAccess,
                        &m_convertCountries, &m_rival})
@@ -266,6 +269,7 @@ int32_t CAIStrategy::GetUnitWeight(int32_t category) const {
 }
 
 void CAIStrategy::AddConquerProvince(int32_t provinceId, int32_t delta) {
+    ForgetNeeds();
     if (delta == 0) return;
     const CProvince* province = GetProvince(provinceId);
     if (!province) return;
@@ -275,6 +279,7 @@ void CAIStrategy::AddConquerProvince(int32_t provinceId, int32_t delta) {
 }
 
 void CAIStrategy::AddColonizeProvince(int32_t provinceId, int32_t delta) {
+    ForgetNeeds();
     if (delta == 0) return;
     const CProvince* province = GetProvince(provinceId);
     if (!province) return;
@@ -286,14 +291,17 @@ void CAIStrategy::AddColonizeProvince(int32_t provinceId, int32_t delta) {
 }
 
 void CAIStrategy::AddExploreProvince(int32_t provinceId, int32_t delta) {
+    ForgetNeeds();
     StrategyAddProvince(m_explore, provinceId, delta, kStrategyUnlimited);
 }
 
 void CAIStrategy::AddCotProvince(int32_t provinceId, int32_t delta) {
+    ForgetNeeds();
     StrategyAddProvince(m_cot, provinceId, delta, kStrategyUnlimited);
 }
 
 void CAIStrategy::AddConvertProvince(int32_t provinceId, int32_t delta) {
+    ForgetNeeds();
     if (delta == 0) return;
     const CProvince* province = GetProvince(provinceId);
     const CCountry* owner = GetCountry(m_owner);
@@ -303,6 +311,7 @@ void CAIStrategy::AddConvertProvince(int32_t provinceId, int32_t delta) {
 }
 
 void CAIStrategy::AddBuildingProvince(const std::string& building, int32_t provinceId, int32_t delta) {
+    ForgetNeeds();
     StrategyAddToList(
         m_buildings, delta, kStrategyUnlimited,
         [&](const CStringIntInt& r) { return r.GetId() == provinceId && r.GetKey() == building; },
@@ -316,6 +325,7 @@ void CAIStrategy::AddBuildingProvince(const std::string& building, int32_t provi
 
 void CAIStrategy::AddToCountryList(std::vector<CCountryValue>& list, const CCountryTag& tag, int32_t delta,
                                    size_t limit) {
+    ForgetNeeds();
     if (delta == 0 || tag.GetIndex() == m_owner.GetIndex()) return;
     CCountryIndex& index = IndexFor(list);
     const int32_t at = index.Find(list, tag.GetIndex());
@@ -377,12 +387,14 @@ CAIStrategy::CCountryIndex& CAIStrategy::IndexFor(const std::vector<CCountryValu
 }
 
 void CAIStrategy::RebuildCountryIndexes() {
+    ForgetNeeds();
     for (auto* list : {&m_threat, &m_antagonize, &m_befriend, &m_protect, &m_vassal, &m_militaryAccess,
                        &m_convertCountries, &m_rival})
         IndexFor(*list).Rebuild(*list);
 }
 
 void CAIStrategy::AddThreat(const CCountryTag& tag, int32_t delta) {
+    ForgetNeeds();
     AddToCountryList(m_threat, tag, delta, kStrategyUnlimited);
 }
 
@@ -391,20 +403,24 @@ void CAIStrategy::AddAntagonize(const CCountryTag& tag, int32_t delta) { AddToCo
 void CAIStrategy::AddRival(const CCountryTag& tag, int32_t delta) { AddToCountryList(m_rival, tag, delta, 4); }
 
 void CAIStrategy::AddBefriend(const CCountryTag& tag, int32_t delta) {
+    ForgetNeeds();
     AddToCountryList(m_befriend, tag, delta, m_personality == kPersonalityDiplomacy ? 14 : 7);
 }
 
 void CAIStrategy::AddProtect(const CCountryTag& tag, int32_t delta) {
+    ForgetNeeds();
     AddToCountryList(m_protect, tag, delta, m_personality == kPersonalityDiplomacy ? 12 : 6);
 }
 
 void CAIStrategy::AddVassal(const CCountryTag& tag, int32_t delta) { AddToCountryList(m_vassal, tag, delta, 10); }
 
 void CAIStrategy::AddMilitaryAccess(const CCountryTag& tag, int32_t delta) {
+    ForgetNeeds();
     AddToCountryList(m_militaryAccess, tag, delta, 10);
 }
 
 void CAIStrategy::AddConvertCountry(const CCountryTag& tag, int32_t delta) {
+    ForgetNeeds();
     if (delta == 0) return;
     const CCountry* own = GetCountry(m_owner);
     const CCountry* other = GetCountry(tag);
@@ -414,12 +430,14 @@ void CAIStrategy::AddConvertCountry(const CCountryTag& tag, int32_t delta) {
 }
 
 void CAIStrategy::AddUnitWeight(int32_t category, int32_t delta) {
+    ForgetNeeds();
     if (category < 0 || category >= kUnitCategoryCount) return;
     int32_t& weight = m_unitWeights[static_cast<size_t>(category)];
     weight = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(weight) + delta, INT32_MIN, INT32_MAX));
 }
 
 void CAIStrategy::Merge(const CAIStrategy& other) {
+    ForgetNeeds();
     // Walk copies: merging a strategy into itself must not walk a list that
     // the additions rearrange.
     for (const CProvinceValue& r : std::vector<CProvinceValue>(other.m_colonize)) AddColonizeProvince(r.GetId(), r.GetValue());

@@ -70,39 +70,39 @@ public:
     void Reset();
 
     const CCountryTag& GetOwner() const { return m_owner; }
-    void SetOwner(const CCountryTag& owner) { m_owner = owner; }
+    void SetOwner(const CCountryTag& owner) { m_owner = owner; ForgetNeeds(); }
     const CKT7Date& GetRefreshDate() const { return m_refreshDate; }
-    void SetRefreshDate(const CKT7Date& date) { m_refreshDate = date; }
+    void SetRefreshDate(const CKT7Date& date) { m_refreshDate = date; ForgetNeeds(); }
     // The provinces a colonist may go to, rebuilt by every refresh; not
     // saved and left alone by Clear.
     const std::vector<CProvince*>& GetColonyTargets() const { return m_colonyTargets; }
-    void SetColonyTargets(std::vector<CProvince*> targets) { m_colonyTargets = std::move(targets); }
+    void SetColonyTargets(std::vector<CProvince*> targets) { m_colonyTargets = std::move(targets); ForgetNeeds(); }
 
     bool IsInitialized() const { return m_initialized; }
-    void SetInitialized(bool on) { m_initialized = on; }
+    void SetInitialized(bool on) { m_initialized = on; ForgetNeeds(); }
     bool IsStatic() const { return m_static; }
-    void SetStatic(bool on) { m_static = on; }
+    void SetStatic(bool on) { m_static = on; ForgetNeeds(); }
     bool IsConsolidating() const { return m_consolidate; }
-    void SetConsolidate(bool on) { m_consolidate = on; }
+    void SetConsolidate(bool on) { m_consolidate = on; ForgetNeeds(); }
     int32_t GetPersonality() const { return m_personality; }
-    void SetPersonality(int32_t personality) { m_personality = personality; }
+    void SetPersonality(int32_t personality) { m_personality = personality; ForgetNeeds(); }
     bool HasHREInterest() const { return m_hreInterest; }
-    void SetHREInterest(bool on) { m_hreInterest = on; }
+    void SetHREInterest(bool on) { m_hreInterest = on; ForgetNeeds(); }
     bool HasPapacyInterest() const { return m_papacyInterest; }
-    void SetPapacyInterest(bool on) { m_papacyInterest = on; }
+    void SetPapacyInterest(bool on) { m_papacyInterest = on; ForgetNeeds(); }
     int32_t GetTreasury() const { return m_treasury; }
     // Conditions that lack money set the target directly (their shortfall).
-    void SetTreasury(int32_t ducats) { m_treasury = ducats; }
+    void SetTreasury(int32_t ducats) { m_treasury = ducats; ForgetNeeds(); }
     // How often the treasury was cleared in this run (every refresh clears
     // it before the goals keep money back again): what a king spent against
     // it counts until the next clear. Never saved.
     uint32_t GetClearCount() const { return m_clears; }
     int32_t GetArmy() const { return m_army; }
-    void SetArmy(int32_t army) { m_army = army; }
+    void SetArmy(int32_t army) { m_army = army; ForgetNeeds(); }
     int32_t GetNavy() const { return m_navy; }
-    void SetNavy(int32_t navy) { m_navy = navy; }
+    void SetNavy(int32_t navy) { m_navy = navy; ForgetNeeds(); }
     const CCountryTag& GetPreferredEmperor() const { return m_preferredEmperor; }
-    void SetPreferredEmperor(const CCountryTag& tag) { m_preferredEmperor = tag; }
+    void SetPreferredEmperor(const CCountryTag& tag) { m_preferredEmperor = tag; ForgetNeeds(); }
 
     // The lists, highest value first.
     const std::vector<CProvinceValue>& GetConquerList() const { return m_conquer; }
@@ -233,7 +233,60 @@ public:
     bool ShouldNavyWait() const;
     bool ShouldTransportsWait() const;
 
+    // While the owner's opponent plays its day the world stands still (what
+    // it orders waits until the day's turns are done), so between these two
+    // calls the counts and wishes above are worked out once, at their first
+    // asking, and kept. Any change to the strategy forgets them.
+    void HoldNeeds() {
+        m_needsHeld = true;
+        m_needsKnown = 0;
+    }
+    void ReleaseNeeds() {
+        m_needsHeld = false;
+        m_needsKnown = 0;
+    }
+
 private:
+    enum ENeed : uint32_t {
+        kNeedAffordableBuildings,
+        kNeedWantedRegiments,
+        kNeedWantedShips,
+        kNeedWantedTransports,
+        kNeedCanColonise,
+        kNeedColonyToGrow,
+        kNeedMissionaries,
+        kNeedRegiments,
+        kNeedShips,
+        kNeedAffordColonies,
+        kNeedColonists,
+        kNeedBuilding,
+        kNeedCount
+    };
+    // The answer kept for the need while held, else worked out afresh.
+    template <class TWork>
+    int32_t Need(ENeed need, TWork work) const {
+        if (!m_needsHeld) return work();
+        const uint32_t bit = 1u << need;
+        if ((m_needsKnown & bit) != 0) return m_needsValues[need];
+        const int32_t value = work();
+        m_needsValues[need] = value;
+        m_needsKnown |= bit;
+        return value;
+    }
+    void ForgetNeeds() { m_needsKnown = 0; }
+    int32_t WorkAffordableBuildings() const;
+    int32_t WorkWantedRegiments() const;
+    int32_t WorkWantedShips() const;
+    int32_t WorkWantedTransports() const;
+    bool WorkCanColonise() const;
+    bool WorkColonyToGrow() const;
+    bool WorkMissionaries() const;
+    bool WorkRegiments() const;
+    bool WorkShips() const;
+    bool WorkAffordColonies() const;
+    bool WorkColonists() const;
+    bool WorkBuilding() const;
+
     // Finds a country's record in a country list in constant time: open
     // addressing on the tag's index, each slot holding a record's position
     // (the record's tag is checked on every hit, so values scaled in place
@@ -298,4 +351,7 @@ private:
     CCountryIndex m_militaryAccessIndex;
     CCountryIndex m_convertCountriesIndex;
     CCountryIndex m_rivalIndex;
+    bool m_needsHeld = false;
+    mutable uint32_t m_needsKnown = 0;
+    mutable int32_t m_needsValues[kNeedCount] = {};
 };

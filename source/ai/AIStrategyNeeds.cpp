@@ -77,7 +77,7 @@ int32_t CAIStrategy::CountBorderProvinces() const {
     return count;
 }
 
-bool CAIStrategy::CanColonise() const {
+bool CAIStrategy::WorkCanColonise() const {
     if (m_colonyTargets.empty() && m_colonize.empty()) return false;
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     // A country of 3 provinces or fewer never colonises, nor one whose
@@ -85,7 +85,7 @@ bool CAIStrategy::CanColonise() const {
     return owner && owner->GetTechnologyGroup().GetModifier() >= CFixedPoint(800) && owner->GetNumOfProvinces() > 3;
 }
 
-int32_t CAIStrategy::CountAffordableBuildings() const {
+int32_t CAIStrategy::WorkAffordableBuildings() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CBuildingDatabase* buildings = GetBuildingDatabase();
     if (!owner || !buildings || !GetMap()) return 0;
@@ -101,7 +101,7 @@ int32_t CAIStrategy::CountAffordableBuildings() const {
     return count;
 }
 
-int32_t CAIStrategy::GetWantedRegiments() const {
+int32_t CAIStrategy::WorkWantedRegiments() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner) return std::max(m_army, 1);
     const CDefines* defines = GetDefines();
@@ -129,7 +129,7 @@ int32_t CAIStrategy::GetWantedRegiments() const {
     return NeedsClamp(std::max<int64_t>({n, m_army, 1}));
 }
 
-int32_t CAIStrategy::GetWantedShips() const {
+int32_t CAIStrategy::WorkWantedShips() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner) return std::max(m_navy, 0);
     const int32_t limit = owner->GetNavalForceLimit().GetRaw() / 1000;
@@ -155,7 +155,7 @@ int32_t CAIStrategy::GetWantedShips() const {
     return NeedsClamp(std::max<int64_t>(n, m_navy));
 }
 
-int32_t CAIStrategy::GetWantedTransports() const {
+int32_t CAIStrategy::WorkWantedTransports() const {
     const int32_t weight = m_unitWeights[static_cast<size_t>(kUnitTransport)];
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner) return std::max(weight, 1);
@@ -166,7 +166,7 @@ int32_t CAIStrategy::GetWantedTransports() const {
     return NeedsClamp(std::max<int64_t>(t, weight));
 }
 
-bool CAIStrategy::HasColonyToGrow() const {
+bool CAIStrategy::WorkColonyToGrow() const {
     if (!CanColonise()) return false;
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner || owner->GetEnvoys(0) < CFixedPoint(1000) || !GetMap()) return false;
@@ -178,7 +178,7 @@ bool CAIStrategy::HasColonyToGrow() const {
     return false;
 }
 
-bool CAIStrategy::WantsMissionaries() const {
+bool CAIStrategy::WorkMissionaries() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner || !GetMap()) return false;
     if (owner->GetEnvoys(2) < CFixedPoint(1000) &&
@@ -199,7 +199,7 @@ bool CAIStrategy::WantsMissionaries() const {
     return false;
 }
 
-bool CAIStrategy::NeedsRegiments() const {
+bool CAIStrategy::WorkRegiments() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner) return false;
     if (owner->GetOccupationRatio() >= CFixedPoint(1)) return true;
@@ -216,7 +216,7 @@ bool CAIStrategy::NeedsRegiments() const {
     return !(regiments >= enough && regiments > 0);
 }
 
-bool CAIStrategy::NeedsShips() const {
+bool CAIStrategy::WorkShips() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner) return false;
     const int32_t ships = owner->CountWarships();
@@ -227,7 +227,7 @@ bool CAIStrategy::NeedsShips() const {
     return owner->GetNumOfBigAndLightShips() < owner->GetNumOfOverseasProvinces();
 }
 
-bool CAIStrategy::CanAffordColonies() const {
+bool CAIStrategy::WorkAffordColonies() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner) return false;
     const float income = AIFloat(owner->GetEstimatedMonthlyIncome());
@@ -236,7 +236,7 @@ bool CAIStrategy::CanAffordColonies() const {
     return AIFloat(owner->GetColonyUpkeep()) <= share * income;
 }
 
-bool CAIStrategy::WantsColonistsNow() const {
+bool CAIStrategy::WorkColonists() const {
     if (HasColonyToGrow()) return true;
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner || !GetMap()) return false;
@@ -261,7 +261,7 @@ bool CAIStrategy::WantsColonistsNow() const {
     return count > 0 && owner->GetNumOfColonies() < 5;
 }
 
-bool CAIStrategy::WantsBuildingNow() const {
+bool CAIStrategy::WorkBuilding() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner || owner->IsAtWar()) return false;
     const int32_t provinces = owner->GetNumOfProvinces();
@@ -282,6 +282,56 @@ bool CAIStrategy::WantsBuildingNow() const {
     for (int32_t id : owner->GetProvinces())
         if (owner->CanBuildBuilding(*fort, id)) return true;
     return false;
+}
+
+// --- the kept answers ------------------------------------------------------------------------
+
+int32_t CAIStrategy::CountAffordableBuildings() const {
+    return Need(kNeedAffordableBuildings, [this] { return WorkAffordableBuildings(); });
+}
+
+int32_t CAIStrategy::GetWantedRegiments() const {
+    return Need(kNeedWantedRegiments, [this] { return WorkWantedRegiments(); });
+}
+
+int32_t CAIStrategy::GetWantedShips() const {
+    return Need(kNeedWantedShips, [this] { return WorkWantedShips(); });
+}
+
+int32_t CAIStrategy::GetWantedTransports() const {
+    return Need(kNeedWantedTransports, [this] { return WorkWantedTransports(); });
+}
+
+bool CAIStrategy::CanColonise() const {
+    return Need(kNeedCanColonise, [this] { return WorkCanColonise() ? 1 : 0; }) != 0;
+}
+
+bool CAIStrategy::HasColonyToGrow() const {
+    return Need(kNeedColonyToGrow, [this] { return WorkColonyToGrow() ? 1 : 0; }) != 0;
+}
+
+bool CAIStrategy::WantsMissionaries() const {
+    return Need(kNeedMissionaries, [this] { return WorkMissionaries() ? 1 : 0; }) != 0;
+}
+
+bool CAIStrategy::NeedsRegiments() const {
+    return Need(kNeedRegiments, [this] { return WorkRegiments() ? 1 : 0; }) != 0;
+}
+
+bool CAIStrategy::NeedsShips() const {
+    return Need(kNeedShips, [this] { return WorkShips() ? 1 : 0; }) != 0;
+}
+
+bool CAIStrategy::CanAffordColonies() const {
+    return Need(kNeedAffordColonies, [this] { return WorkAffordColonies() ? 1 : 0; }) != 0;
+}
+
+bool CAIStrategy::WantsColonistsNow() const {
+    return Need(kNeedColonists, [this] { return WorkColonists() ? 1 : 0; }) != 0;
+}
+
+bool CAIStrategy::WantsBuildingNow() const {
+    return Need(kNeedBuilding, [this] { return WorkBuilding() ? 1 : 0; }) != 0;
 }
 
 bool CAIStrategy::ShouldExpansionWait() const {

@@ -54,6 +54,7 @@ constexpr int64_t kDecisionGoalFactor = 30;
 }  // namespace
 
 void CAIStrategy::Refresh() {
+    ForgetNeeds();
     CCountry* owner = RefreshRealOwner(m_owner);
     // A country without land or capital area keeps what it had, uncleared.
     if (!owner || !StrategyCapitalArea(*owner)) return;
@@ -68,6 +69,7 @@ void CAIStrategy::Refresh() {
 }
 
 void CAIStrategy::CollectColonyTargets() {
+    ForgetNeeds();
     // The list keeps its storage from refresh to refresh.
     m_colonyTargets.clear();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
@@ -84,6 +86,7 @@ void CAIStrategy::CollectColonyTargets() {
 }
 
 void CAIStrategy::ChoosePersonality() {
+    ForgetNeeds();
     CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const int32_t hard = owner ? owner->GetHardAIStrategy().GetPersonality() : kPersonalityNone;
     m_personality = hard != kPersonalityNone ? hard : kPersonalityBalanced;
@@ -177,6 +180,7 @@ bool RefreshEmpireHasMoreStatesThan(int32_t enough) {
 }  // namespace
 
 void CAIStrategy::RefreshGoals() {
+    ForgetNeeds();
     CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner) return;
     const int32_t provinces = owner->GetNumOfProvinces();
@@ -239,6 +243,7 @@ void CAIStrategy::RefreshGoals() {
 }
 
 void CAIStrategy::ComputeMilitaryAccess() {
+    ForgetNeeds();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     if (!owner || !GetMap()) return;
     COwnerArea* home = const_cast<COwnerArea*>(StrategyCapitalArea(*owner));
@@ -269,6 +274,7 @@ void CAIStrategy::ComputeMilitaryAccess() {
 }
 
 void CAIStrategy::ComputeColonizeTargets() {
+    ForgetNeeds();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CDefines* defines = GetDefines();
     if (!owner || !GetMap() || !defines) return;
@@ -329,6 +335,7 @@ void CAIStrategy::ComputeColonizeTargets() {
 }
 
 void CAIStrategy::UpdateConsolidate() {
+    ForgetNeeds();
     const CCountry* owner = RefreshRealOwner(m_owner);
     if (!owner || !IsComputerControlled(m_owner.GetIndex()) || !StrategyCapitalArea(*owner)) return;
     if (owner->IsAtWar()) {

@@ -117,6 +117,7 @@ struct SRelationsStrengths {
 }  // namespace
 
 void CAIStrategy::ComputeConquerTargets() {
+    ForgetNeeds();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CMap* map = GetMap();
     if (!owner || !map || owner->GetProvinces().empty()) return;
@@ -170,6 +171,7 @@ void CAIStrategy::ComputeConquerTargets() {
 }
 
 void CAIStrategy::ComputeThreats() {
+    ForgetNeeds();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CCountryDatabase* table = GetCountryDatabase();
     if (!owner || !table || owner->GetProvinces().empty()) return;
@@ -242,6 +244,7 @@ void CAIStrategy::ComputeThreats() {
 }
 
 void CAIStrategy::ComputeAntagonizeAndRivals() {
+    ForgetNeeds();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CCountryDatabase* table = GetCountryDatabase();
     if (!owner || !table || owner->GetProvinces().empty()) return;
@@ -388,6 +391,7 @@ int32_t CAIStrategy::GetFaithSolidarity(const CCountryTag& tag) const {
 }
 
 void CAIStrategy::ComputeFriendsAndVassals() {
+    ForgetNeeds();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CCountryDatabase* table = GetCountryDatabase();
     if (!owner || !table || owner->GetProvinces().empty()) return;
@@ -469,6 +473,7 @@ void CAIStrategy::ComputeFriendsAndVassals() {
 }
 
 void CAIStrategy::ComputeProtect() {
+    ForgetNeeds();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CCountryDatabase* table = GetCountryDatabase();
     if (!owner || !table || owner->GetProvinces().size() <= 1) return;

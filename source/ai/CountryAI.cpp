@@ -90,6 +90,11 @@ void CCountryAI::DailyTurn() {
     const int32_t day = today.GetDayOfMonth();
     const int32_t index = m_tag.GetIndex();
     const bool monthly = IsMonthlyDay(index, today);
+    // Nothing the opponent orders runs before its turn ends: the strategy's
+    // counts and wishes, asked by one minister after another, are worked
+    // out once for the turn.
+    CAIStrategy& strategy = country->GetAIStrategy();
+    strategy.HoldNeeds();
 
     UpdateBudget(monthly);
     // The agents see the units as they stand at the start of the turn; the
@@ -107,6 +112,7 @@ void CCountryAI::DailyTurn() {
     UpdateWarTaxes(*country);
     UpdateMaintenance();
     AnswerProposals(*country);
+    strategy.ReleaseNeeds();
 }
 
 void CCountryAI::RunMonthlyDay(CCountry& country, const CKT7Date& today) {
