@@ -481,8 +481,14 @@ std::unique_ptr<CSubUnit> CNavy::MakeSubUnit() const { return std::make_unique<C
 // The country's side of a deletion: it hands the unit over.
 void CUnit::SnapshotSubUnits() {
     m_subUnitSnapshot.clear();
-    for (CSubUnit* subUnit : m_subUnits) m_subUnitSnapshot.push_back(subUnit);
     m_hasSubUnitSnapshot = true;
+    m_subUnitSnapshotDue = true;
+}
+
+void CUnit::CopySubUnitSnapshot() const {
+    m_subUnitSnapshotDue = false;
+    m_subUnitSnapshot.clear();
+    for (CSubUnit* subUnit : m_subUnits) m_subUnitSnapshot.push_back(subUnit);
 }
 
 CSubUnit* CUnit::PickRegimentToHandOver() const {

@@ -224,11 +224,18 @@ public:
     // count from during their day.
     CAIAgent* GetAIAgent() const { return m_aiAgent; }
     void SetAIAgent(CAIAgent* agent) { m_aiAgent = agent; }
-    const std::vector<CSubUnit*>& GetSubUnitSnapshot() const { return m_subUnitSnapshot; }
+    // The copy is made at its first reading in the turn: nothing the
+    // opponents order runs during their turns, so it is the list the turn
+    // found, and a unit nobody reads costs no copy.
+    const std::vector<CSubUnit*>& GetSubUnitSnapshot() const {
+        if (m_subUnitSnapshotDue) CopySubUnitSnapshot();
+        return m_subUnitSnapshot;
+    }
     void SnapshotSubUnits();
     void ClearSubUnitSnapshot() {
         m_subUnitSnapshot.clear();
         m_hasSubUnitSnapshot = false;
+        m_subUnitSnapshotDue = false;
     }
     // The day's copy was taken (an empty unit's copy is empty but taken).
     bool HasSubUnitSnapshot() const { return m_hasSubUnitSnapshot; }
@@ -408,12 +415,14 @@ private:
     void ArriveInNextProvince(CFixedPoint cost);
     // The destination reached: the message, the idle model, no arrow.
     void FinishPath();
+    void CopySubUnitSnapshot() const;
 
     CList<CSubUnit*> m_subUnits;
     std::vector<CSubUnit*> m_assigned;
     CAIAgent* m_aiAgent = nullptr;
-    std::vector<CSubUnit*> m_subUnitSnapshot;
+    mutable std::vector<CSubUnit*> m_subUnitSnapshot;
     bool m_hasSubUnitSnapshot = false;
+    mutable bool m_subUnitSnapshotDue = false;
     bool m_patrolling = false;
     std::weak_ptr<CCombat> m_battle;
     std::weak_ptr<CSiegeCombat> m_siege;
