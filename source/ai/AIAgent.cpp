@@ -83,9 +83,15 @@ CAIAgent::~CAIAgent() {
 void CAIAgent::DailyUpdate() {
     CAISubscriber::DailyUpdate();
     if (m_children.empty()) return;
-    const std::vector<CAIAgent*> children = m_children;
+    // The children as the day found them: one that leaves meanwhile is
+    // passed over, one that comes waits for the next day.
+    std::vector<CAIAgent*> children;
+    children.swap(m_dailyChildren);
+    children.assign(m_children.begin(), m_children.end());
     for (CAIAgent* child : children)
         if (std::find(m_children.begin(), m_children.end(), child) != m_children.end()) child->DailyUpdate();
+    children.clear();
+    m_dailyChildren.swap(children);
 }
 
 // --- life cycle ------------------------------------------------------------------------------

@@ -229,6 +229,9 @@ private:
     bool m_queuedForDeletion = false;
     CAIAgent* m_parent = nullptr;
     std::vector<CAIAgent*> m_children;
+    // The day's copy of the children walked by DailyUpdate, kept so that
+    // its memory serves every day.
+    std::vector<CAIAgent*> m_dailyChildren;
     // The events joined, one entry per subscription (an event joined twice
     // is listed twice).
     std::vector<int32_t> m_events;

@@ -22,6 +22,7 @@
 #include "map/OwnerArea.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
+#include "military/Regiment.h"
 #include "military/Unit.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
@@ -47,10 +48,13 @@ CProvince* RecruitProvince(int32_t id) {
 
 // The sub-units of each category in the country's units.
 RecruitCounts RecruitCountSubUnits(const CCountry& country) {
+    // One walk of each unit's list, not one per category.
     RecruitCounts counts{};
     for (const auto& unit : country.GetUnits())
-        for (int32_t category = 0; category < kRecruitCategories; ++category)
-            counts[static_cast<size_t>(category)] += unit->CountSubUnitsOfCategory(category);
+        for (const CSubUnit* subUnit : unit->GetSubUnits()) {
+            const int32_t category = subUnit->GetType()->GetCategory();
+            if (category >= 0 && category < kRecruitCategories) ++counts[static_cast<size_t>(category)];
+        }
     return counts;
 }
 

@@ -212,8 +212,11 @@ float ChoicesCapitalValue(const CProvince& province, const CCountry& country, co
 }
 
 // An advisor's worth to the country: his values scaled by the weights.
-float ChoicesAdvisorRating(const CAdvisor& advisor, const CCountry& country, const CModifier& weights) {
-    CModifier scaled(advisor.GetModifier());
+// `scaled` is the caller's scratch, reused so that rating a whole pool
+// allocates once.
+float ChoicesAdvisorRating(const CAdvisor& advisor, const CCountry& country, const CModifier& weights,
+                           CModifier& scaled) {
+    scaled = advisor.GetModifier();
     scaled.Multiply(weights);
     return AIFloat(scaled.RateForCountryFull(country));
 }
@@ -517,6 +520,7 @@ void CCountryAI::ChooseAdvisor() {
     // With a full court the least worth is the one to replace; otherwise the
     // next free seat is filled.
     const std::vector<CAdvisor*>& court = country->GetAdvisors();
+    CModifier scaled;
     int32_t slot = static_cast<int32_t>(court.size());
     bool replacing = false;
     float worst = 1e8f;
@@ -525,7 +529,7 @@ void CCountryAI::ChooseAdvisor() {
         slot = 0;
         for (size_t i = 0; i < court.size(); ++i) {
             if (!court[i]) continue;
-            const float rating = ChoicesAdvisorRating(*court[i], *country, *m_weights);
+            const float rating = ChoicesAdvisorRating(*court[i], *country, *m_weights, scaled);
             if (rating < worst) {
                 worst = rating;
                 slot = static_cast<int32_t>(i);
@@ -536,7 +540,7 @@ void CCountryAI::ChooseAdvisor() {
     float best = 0.0f;
     for (const CAdvisor* advisor : pool->GetAdvisors()) {
         if (!advisor || !advisor->CanBeHiredBy(m_tag)) continue;
-        float rating = ChoicesAdvisorRating(*advisor, *country, *m_weights);
+        float rating = ChoicesAdvisorRating(*advisor, *country, *m_weights, scaled);
         // One born at home is worth a little more.
         const CProvince* home = GetMap() && advisor->HasValidLocation() ? GetProvince(advisor->GetLocation()) : nullptr;
         if (home && home->GetOwnerTag() == m_tag) rating *= 1.1f;
