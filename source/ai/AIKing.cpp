@@ -227,15 +227,25 @@ void CAIKing::RebuildEnemies() {
     m_atWarScratch.assign(static_cast<size_t>(std::max(count, 0)), 0);
     for (const CCountryTag& enemy : own->GetEnemies())
         if (enemy.GetIndex() > 0 && enemy.GetIndex() < count) m_atWarScratch[static_cast<size_t>(enemy.GetIndex())] = 1;
+    // The war targets are marked beside the wars: one look per country
+    // instead of a walk of the targets.
+    for (const SAICountryValue& target : m_warTargets)
+        if (target.tag.GetIndex() > 0 && target.tag.GetIndex() < count)
+            m_atWarScratch[static_cast<size_t>(target.tag.GetIndex())] = 1;
     for (int32_t index = 1; index < count; ++index) {
         if (index == ownIndex) continue;
         const CCountry* other = database->GetCountryByIndex(index);
         if (!other) continue;
+        // Every test but the last ones reads the index alone: a country that
+        // is no enemy, no neighbour and no player is passed over without
+        // touching its record, a cache miss each on a large world.
+        const bool enemy = m_atWarScratch[static_cast<size_t>(index)] != 0;
+        const bool neighbour = own->IsNeighbour(index);
+        const bool human = !IsComputerControlled(index);
+        if (!enemy && !neighbour && !human) continue;
         const CCountryTag& tag = other->GetTag();
-        if (m_atWarScratch[static_cast<size_t>(index)] != 0 || IsWarTarget(index) ||
-            (!IsComputerControlled(index) && CDeclareWarAction::IsHumanOverBadboyLimit(tag)))
-            m_enemies.push_back(tag);
-        if (!own->IsNeighbour(index)) continue;
+        if (enemy || (human && CDeclareWarAction::IsHumanOverBadboyLimit(tag))) m_enemies.push_back(tag);
+        if (!neighbour) continue;
         const CProvince* capital = other->GetCapitalProvince();
         if (!ownCapital || !capital || !ownCapital->GetContinent() ||
             ownCapital->GetContinent() != capital->GetContinent())
