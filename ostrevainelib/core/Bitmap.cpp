@@ -1,6 +1,7 @@
 #include "core/Bitmap.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/Blob.h"
 #include "core/DiscFile.h"
@@ -69,13 +70,25 @@ bool CBitmap::LoadFile(const std::string& path, const CReport& report) {
 }
 
 bool CBitmap::ReadFileBytes(CFile& file, std::vector<uint8_t>& bytes) {
-    std::vector<uint8_t> block(65536);
+    constexpr size_t kBlock = 65536;
     try {
+        // Read straight into the buffer, made to the file's size at once: a
+        // map's picture is tens of megabytes, and growing the buffer a block
+        // at a time copied it over and over. The size is only a hint; the
+        // file is read to its end either way.
+        const int32_t hint = file.GetSize();
+        size_t used = bytes.size();
+        bytes.resize(used + (hint > 0 ? static_cast<size_t>(hint) : 0) + 1);
         for (;;) {
-            int32_t count = file.ReadBlock(block.data(), static_cast<int32_t>(block.size()));
+            // The byte past the hinted size finds the end; a longer file
+            // grows the buffer.
+            if (used == bytes.size()) bytes.resize(std::max(used + kBlock, bytes.size() * 2));
+            const size_t room = std::min<size_t>(bytes.size() - used, INT32_MAX);
+            const int32_t count = file.ReadBlock(bytes.data() + used, static_cast<int32_t>(room));
             if (count <= 0) break;
-            bytes.insert(bytes.end(), block.begin(), block.begin() + count);
+            used += static_cast<size_t>(count);
         }
+        bytes.resize(used);
     } catch (const CException&) {
         return false;
     }

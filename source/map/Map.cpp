@@ -15,6 +15,7 @@
 #include "data/TextLexer.h"
 #include "map/Continent.h"
 #include "map/MapCache.h"
+#include "map/MapFiles.h"
 #include "map/MapScreen.h"
 #include "map/MapWorkers.h"
 #include "map/Province.h"
@@ -250,9 +251,14 @@ int32_t CMap::FindProvinceByColor(int32_t red, int32_t green, int32_t blue) cons
 }
 
 bool CMap::LoadBitmap(const std::string& path, CBitmap& bitmap, const char* what) {
-    const bool loaded = bitmap.LoadFile(path, [](int32_t line, const std::string& text) {
+    const CBitmap::CReport report = [](int32_t line, const std::string& text) {
         LogLine(LOG_SYSTEM_DEBUG, "bitmap", line) << text << "\n";
-    });
+    };
+    // Decoded straight from the file's pages; a file that cannot be mapped
+    // is read the ordinary way (which also tells why it cannot be opened).
+    const CMappedMapFile mapped(ResolvePath(path));
+    const bool loaded = mapped.GetData() ? bitmap.LoadBytes(mapped.GetData(), mapped.GetSize(), report)
+                                         : bitmap.LoadFile(path, report);
     if (!loaded) {
         LogLine(LOG_ERROR, "map", 450) << "Could not load the " << what << " bitmap " << path << "\n";
     }

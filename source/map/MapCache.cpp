@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "core/LittleEndian.h"
 #include "core/Path.h"
 #include "map/Map.h"
+#include "map/MapFiles.h"
 #include "map/MapWorkers.h"
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
@@ -716,26 +716,6 @@ uint64_t HashMapBinBytes(const uint8_t* bytes, size_t size) {
     return outer.Finish();
 }
 
-// A file mapped into memory for reading; empty when it could not be.
-class CMappedFile {
-public:
-    CMappedFile(int fd, size_t size) : m_size(size) {
-        if (size == 0) return;
-        void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (data != MAP_FAILED) m_data = static_cast<const uint8_t*>(data);
-    }
-    ~CMappedFile() {
-        if (m_data) ::munmap(const_cast<uint8_t*>(m_data), m_size);
-    }
-    CMappedFile(const CMappedFile&) = delete;
-    CMappedFile& operator=(const CMappedFile&) = delete;
-
-    const uint8_t* GetData() const { return m_data; }
-
-private:
-    const uint8_t* m_data = nullptr;
-    size_t m_size = 0;
-};
 
 }  // namespace
 
@@ -845,7 +825,7 @@ bool CMapCache::Read(std::string& problem) {
         problem = "is too long to be read";
         return false;
     }
-    const CMappedFile mapped(::fileno(file.get()), static_cast<size_t>(fileSize));
+    const CMappedMapFile mapped(::fileno(file.get()), static_cast<size_t>(fileSize));
     const uint8_t* bytes = mapped.GetData();
     if (!bytes) {
         problem = "cannot be read";

@@ -2,6 +2,11 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/Exception.h"
 #include "data/Persistent.h"
 #include "data/Reader.h"
@@ -45,4 +50,28 @@ bool ReadMapBlock(CReader& reader, const std::function<void(CReader&, int32_t)>&
     CEntryReader block(entry);
     block.Read(reader);
     return true;
+}
+
+CMappedMapFile::CMappedMapFile(const std::string& resolvedPath) {
+    const int fd = ::open(resolvedPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        Map(fd, static_cast<size_t>(status.st_size));
+    // The mapping outlives the descriptor.
+    ::close(fd);
+}
+
+CMappedMapFile::CMappedMapFile(int fd, size_t size) { Map(fd, size); }
+
+void CMappedMapFile::Map(int fd, size_t size) {
+    if (size == 0) return;
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (data == MAP_FAILED) return;
+    m_data = static_cast<const uint8_t*>(data);
+    m_size = size;
+}
+
+CMappedMapFile::~CMappedMapFile() {
+    if (m_data) ::munmap(const_cast<uint8_t*>(m_data), m_size);
 }

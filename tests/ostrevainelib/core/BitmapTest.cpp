@@ -100,6 +100,37 @@ TEST(BitmapTest, LoadsThroughAFile) {
     EXPECT_EQ(read.GetIndex(-1, 0), 0);
 }
 
+// A file whose size is told wrong: the reader takes the size as a hint only.
+class CMisSizedFile : public CMemoryFile {
+public:
+    CMisSizedFile(CBlob& buffer, int32_t told) : CMemoryFile(buffer, false), m_told(told) {}
+    int32_t GetSize() override { return m_told; }
+
+private:
+    int32_t m_told;
+};
+
+TEST(BitmapTest, LoadsAFileWholeWhateverSizeItTells) {
+    // Larger than a read block, with a pixel near each end.
+    CBitmap made(300, 200, 24);
+    made.SetRgb(0, 0, 0x123456);
+    made.SetRgb(299, 199, 0xABCDEF);
+    const Bytes bytes = made.SaveToBytes();
+    ASSERT_GT(bytes.size(), size_t(65536) * 2);
+    const int32_t size = static_cast<int32_t>(bytes.size());
+    for (const int32_t told : {size, 0, -1, 100, size - 1, size + 1, size * 3}) {
+        CBlob blob;
+        blob.Append(bytes.data(), bytes.size());
+        CMisSizedFile file(blob, told);
+        CBitmap read;
+        ASSERT_TRUE(read.Load(file)) << told;
+        EXPECT_EQ(read.GetWidth(), 300) << told;
+        EXPECT_EQ(read.GetRgb(0, 0), 0x123456u) << told;
+        EXPECT_EQ(read.GetRgb(299, 199), 0xABCDEFu) << told;
+        EXPECT_EQ(read.SaveToBytes(), bytes) << told;
+    }
+}
+
 TEST(BitmapTest, WidensOneBitPixelsToIndices) {
     // 10 pixels a row: two bytes of bits, padded to four.
     Bytes pixels = {0b10000000, 0b01000000, 0, 0,   // bottom row (y = 1): x = 0 and x = 9
