@@ -268,8 +268,11 @@ void CStartUp::LoadInterfaceFiles() {
     Stages().Stage("Loading GUI <");
 }
 
-void CStartUp::LoadGameDatabases() {
+void CStartUp::LoadGameDatabases(const std::string& programFile) {
     InstallSpyActionLoad();
+    m_checksum.reset();
+    if (const CDirectorySettings* folders = GetDirectorySettings())
+        m_checksum = std::make_unique<CDataChecksum>(*folders, programFile);
     LoadDatabases(Stages());
     Stages().Mark();
 }
@@ -284,7 +287,11 @@ void CStartUp::FinishInit(const std::string& programFile, CIdler* frontEnd) {
     SetUpStartingGameState();
     MakeFrontEndCurrent(*m_application, frontEnd);
     Stages().Stage("Idler Initialised <");
-    CreateChecksum(m_application->GetChecksumRecord(), *GetDirectorySettings(), programFile);
+    if (m_checksum && m_checksum->GetProgramFile() == programFile)
+        m_checksum->Finish(m_application->GetChecksumRecord());
+    else
+        CreateChecksum(m_application->GetChecksumRecord(), *GetDirectorySettings(), programFile);
+    m_checksum.reset();
     LoadBookmarkFile();
     CVersion& release = m_application->GetReleaseRecord();
     release = CVersion("Kt7 1.1");
@@ -312,6 +319,8 @@ void CStartUp::SaveSettings() {
 }
 
 void CStartUp::TearDown() {
+    // A checksum still being read is waited for: its folders go below.
+    m_checksum.reset();
     // The command prototypes go first: nothing can arrive any more.
     ClearCommands();
     // The condition and action classes go with them.
@@ -778,7 +787,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     }
     startUp.LoadInterfaceFiles();
     try {
-        startUp.LoadGameDatabases();
+        startUp.LoadGameDatabases(options.programFile);
     } catch (const CFileException& e) {
         return StopForMissingFile(e, startUp, options, debugOutput);
     } catch (...) {

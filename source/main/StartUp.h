@@ -147,12 +147,15 @@ public:
     // line. Needs the application.
     void LoadInterfaceFiles();
     // LoadDatabases with the stage timer, which is marked afterwards so the
-    // next stage line leaves its time out. Failures are passed on.
-    void LoadGameDatabases();
+    // next stage line leaves its time out. Failures are passed on. The data
+    // checksum (of that program file) is started first and read meanwhile.
+    void LoadGameDatabases(const std::string& programFile = kChecksumProgramFile);
     // The rest of the initialisation: events, sound effects, flags, the game
     // state, the current screen (the front end when one is given; the
     // application owns it from then on), the checksum (of that program file),
-    // the bookmarks and the release record.
+    // the bookmarks and the release record. The checksum LoadGameDatabases
+    // started is finished when it is of the same program file, else taken
+    // here.
     void FinishInit(const std::string& programFile, CIdler* frontEnd = nullptr);
     // Kernel Release "Run Application..."; the main loop, until the quit
     // message (posted by the loop itself after frames frames when frames > 0).
@@ -194,6 +197,7 @@ private:
     CMemoryProbe m_textProbe;
     double m_textStart = 0.0;
     std::unique_ptr<CStageTimer> m_stages;
+    std::unique_ptr<CDataChecksum> m_checksum;
     std::array<std::unique_ptr<CLogFileSink>, LOG_FILE_COUNT> m_sinks;
 };
 

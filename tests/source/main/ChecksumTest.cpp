@@ -118,4 +118,42 @@ TEST_F(ChecksumTest, AddsToTheNumberTheRecordHolds) {
     EXPECT_EQ(record.GetName(), "KT7 v3.1");
 }
 
+TEST_F(ChecksumTest, TakenWhileTheStartGoesOnItIsTheNumberTakenAtTheEnd) {
+    for (const char* mod : {"", "replacing", "extending"}) {
+        startUp->CreateDataFolders();
+        if (*mod) {
+            ASSERT_TRUE(GetDirectorySettings()->LoadMod(mod)) << mod;
+        }
+        CDataChecksum pending(*GetDirectorySettings(), "program");
+        EXPECT_EQ(pending.GetProgramFile(), "program");
+        // The map's start writes its cache stamp anew meanwhile: the stamp
+        // counts as it stands when the checksum is finished.
+        dir.WriteFile("map/cache/time", BytesSummingTo(700));
+        CVersion taken("KT7 v3.1");
+        std::vector<std::string> setup;
+        {
+            CLogCapture log;
+            pending.Finish(taken);
+            for (const SCapturedLogLine& line : log.Lines())
+                if (line.channel == LOG_SETUP) setup.push_back(line.text);
+        }
+        CVersion whole("KT7 v3.1");
+        CreateChecksum(whole, *GetDirectorySettings(), "program");
+        EXPECT_EQ(taken.GetData(), whole.GetData()) << mod;
+        EXPECT_EQ(setup, (std::vector<std::string>{"Checksum is " + whole.GetText() + "    " +
+                                                   std::to_string(whole.GetData()) + "\n"}))
+            << mod;
+        // Finished once: a second call adds nothing.
+        pending.Finish(taken);
+        EXPECT_EQ(taken.GetData(), whole.GetData()) << mod;
+        dir.WriteFile("map/cache/time", BytesSummingTo(1024));
+    }
+    // Without a mod, the number the plain sum of the fixture's files gives.
+    startUp->CreateDataFolders();
+    CDataChecksum pending(*GetDirectorySettings(), "program");
+    CVersion taken("KT7 v3.1");
+    pending.Finish(taken);
+    EXPECT_EQ(taken.GetData(), 1 + 2 + 4 + 8 + 16 + 32 + 64 + 128 + 256 + 512 + 1024 + 2048);
+}
+
 }  // namespace
