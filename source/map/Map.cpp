@@ -256,6 +256,8 @@ bool CMap::LoadBitmap(const std::string& path, CBitmap& bitmap, const char* what
     };
     // Decoded straight from the file's pages; a file that cannot be mapped
     // is read the ordinary way (which also tells why it cannot be opened).
+    // Either way it is the last file opened, which the text warnings name.
+    SetLastOpenedFileName(path);
     const CMappedMapFile mapped(ResolvePath(path));
     const bool loaded = mapped.GetData() ? bitmap.LoadBytes(mapped.GetData(), mapped.GetSize(), report)
                                          : bitmap.LoadFile(path, report);
