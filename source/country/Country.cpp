@@ -329,11 +329,6 @@ bool CCountry::UpdateDependencyFlags() {
     return true;
 }
 
-bool CCountry::BordersCountry(int32_t index) const {
-    return index >= 0 && static_cast<size_t>(index) < m_borderFlags.size() &&
-           m_borderFlags[static_cast<size_t>(index)] != 0;
-}
-
 CFixedPoint CCountry::GetBorderValue(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= m_borderValues.size()) return CFixedPoint(0);
     return m_borderValues[static_cast<size_t>(index)];

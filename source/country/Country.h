@@ -341,7 +341,10 @@ public:
     // vassal and subject, and one whose other country leads a union over this
     // one makes it a subject and junior partner. Returns true.
     bool UpdateDependencyFlags();
-    bool BordersCountry(int32_t index) const;
+    bool BordersCountry(int32_t index) const {
+        return index >= 0 && static_cast<size_t>(index) < m_borderFlags.size() &&
+               m_borderFlags[static_cast<size_t>(index)] != 0;
+    }
     CFixedPoint GetBorderValue(int32_t index) const;
     // The pairs (own province, neighbouring province the other country
     // owns) of the last recount, in thousandths; 0 for no common border.
