@@ -42,7 +42,7 @@ SColonyOrderPlace FindColonyOrderPlace(const CUnitReference& reference) {
 // Which of the three texts the local player reads about an order against
 // the colony's owner: the actor's own, the victim's, or an onlooker's who
 // knows the province; null when the player is none of them.
-const char* ColonyMessageType(const CCountryTag& actor, const CCountryTag& owner, const CProvince& province,
+const char* ColonyCommandMessageType(const CCountryTag& actor, const CCountryTag& owner, const CProvince& province,
                               const char* us, const char* them, const char* other) {
     const int32_t player = GetPlayerCountryIndex();
     if (player < 0) return nullptr;
@@ -132,7 +132,7 @@ void CBurnColonyCommand::Execute() {
 
     // Every burner pays, run by a human or not.
     burner.ChangeBadboy(GetColonyBadboy(province, burner));
-    if (const char* type = ColonyMessageType(burner.GetTag(), ownerTag, province, "COLONYBURNEDUS", "COLONYBURNED",
+    if (const char* type = ColonyCommandMessageType(burner.GetTag(), ownerTag, province, "COLONYBURNEDUS", "COLONYBURNED",
                                              "COLONYBURNEDOTHER"))
         TellColonyOrder(type, burner, owner, province, true);
 
@@ -171,7 +171,7 @@ void CSeizeColonyCommand::Execute() {
     const CFixedPoint badboy(std::min(GetColonyBadboy(province, seizer).GetRaw(), kSeizeBadboyCap));
     if (!IsComputerControlled(seizer.GetTag().GetIndex())) seizer.ChangeBadboy(badboy);
     if (owner && !IsComputerControlled(ownerTag.GetIndex())) owner->ChangeBadboy(CFixedPoint(-badboy.GetRaw()));
-    if (const char* type = ColonyMessageType(seizer.GetTag(), ownerTag, province, "COLONYTAKENUS", "COLONYTAKEN",
+    if (const char* type = ColonyCommandMessageType(seizer.GetTag(), ownerTag, province, "COLONYTAKENUS", "COLONYTAKEN",
                                              "COLONYTAKENOTHER"))
         TellColonyOrder(type, seizer, owner, province, true);
 
@@ -203,7 +203,7 @@ void CScorchEarthCommand::Execute() {
     CProvince& province = *place.province;
     province.SetScorchedEarth();
     province.UpdateModifiers();
-    if (const char* type = ColonyMessageType(place.actor->GetTag(), province.GetOwnerTag(), province,
+    if (const char* type = ColonyCommandMessageType(place.actor->GetTag(), province.GetOwnerTag(), province,
                                              "SCORCHEDEARTHUS", "SCORCHEDEARTH", nullptr))
         TellColonyOrder(type, *place.actor, nullptr, province, false);
 }

@@ -64,7 +64,7 @@ void EndFriendlyTies(CDiplomacyStatus* status) {
     EndCallTie(status->GetGuarantee());
 }
 
-bool HasEmpireCapital(const CCountry& country) {
+bool CallHasEmpireCapital(const CCountry& country) {
     const CProvince* capital = country.GetCapitalProvince();
     return capital && capital->IsInEmpire();
 }
@@ -184,7 +184,7 @@ int32_t CCallAllyAction::GetAIAcceptance() const {
     const bool actorOverLimit = CDeclareWarAction::IsHumanOverBadboyLimit(GetActor());
     if (!war->IsAttacker(GetActor()) && !actorOverLimit) {
         s += strategy.GetVassal(GetActor()) + 50;
-        if (GetEmpire().GetEmperor() == GetRecipient() && HasEmpireCapital(*actor)) s += 50;
+        if (GetEmpire().GetEmperor() == GetRecipient() && CallHasEmpireCapital(*actor)) s += 50;
     }
     s += 2 * TermWhole(versus->GetBadboy()) - TermWhole(actor->GetBadboy());
     if (actorOverLimit) s -= 100;
@@ -239,7 +239,7 @@ void CCallAllyAction::Resolve() {
         const CDiplomacyStatus* toActor = FindTermStatus(r, a);
         if (toActor && toActor->IsGuaranteedBy()) {
             actor->ChangePrestige(CFixedPoint(10));
-            if (GetEmpire().GetEmperor() == a && HasEmpireCapital(*recipient))
+            if (GetEmpire().GetEmperor() == a && CallHasEmpireCapital(*recipient))
                 for (const CCountryTag& elector : GetEmpire().GetElectors())
                     if (CCountry* country = FindTermCountry(elector)) country->ChangeRelation(r, CFixedPoint(100000));
         }
@@ -295,13 +295,13 @@ void CCallAllyAction::Resolve() {
     actor->AddCasusBelli(r);
     if (CDiplomacyStatus* status = FindTermStatus(a, r)) status->AddDistrust(5);
     const bool emperorRefuses =
-        GetEmpire().GetEmperor() == r && HasEmpireCapital(*actor);
+        GetEmpire().GetEmperor() == r && CallHasEmpireCapital(*actor);
     for (int32_t index = 1; index < countries.GetCount(); ++index) {
         CCountry* other = countries.GetCountryByIndex(index);
         if (!other || index == a.GetIndex() || index == r.GetIndex() || !IsRegularCallTag(other->GetTag())) continue;
         if (other->GetNumOfProvinces() > 0 && KnowsCapitalOf(other->GetTag(), *recipient))
             if (CDiplomacyStatus* status = other->GetDiplomacyStatus(r.GetIndex())) status->AddDistrust(1);
-        if (emperorRefuses && HasEmpireCapital(*other)) other->ChangeRelation(r, CFixedPoint(-50000));
+        if (emperorRefuses && CallHasEmpireCapital(*other)) other->ChangeRelation(r, CFixedPoint(-50000));
     }
     const CDiplomacyStatus* toActor = FindTermStatus(r, a);
     if (toActor && toActor->IsGuaranteedBy()) recipient->ChangePrestige(CFixedPoint(-250));

@@ -48,7 +48,7 @@ bool HasPlayersCountry(const std::vector<CCountryTag>& tags) {
 int32_t DrawWithin(int32_t span) { return GetRandom(kPlaceCaller) % span; }
 
 // The status of the first country towards the second; null without one.
-const CDiplomacyStatus* StatusBetween(const CCountryTag& first, const CCountryTag& second) {
+const CDiplomacyStatus* CombatStatusBetween(const CCountryTag& first, const CCountryTag& second) {
     if (!first.IsValid() || !second.IsValid() || !HasCountryDatabase()) return nullptr;
     const CCountry* country = GetCountry(first);
     return country ? country->GetDiplomacyStatus(second.GetIndex()) : nullptr;
@@ -243,7 +243,7 @@ bool CCombat::IsStillValid() const {
 void CCombat::UpdateWarDates() {
     for (const CCountryTag& a : m_attackerSide->GetCountries())
         for (const CCountryTag& d : m_defenderSide->GetCountries())
-            if (const CDiplomacyStatus* status = StatusBetween(a, d))
+            if (const CDiplomacyStatus* status = CombatStatusBetween(a, d))
                 if (CWar* war = status->GetWar()) war->SetActionDate(GetCurrentGameDate());
 }
 

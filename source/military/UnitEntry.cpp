@@ -24,14 +24,14 @@ namespace {
 // The caller id of the retreat's draw in the random log.
 constexpr int32_t kRetreatCaller = 0;
 
-const CDiplomacyStatus* StatusBetween(const CCountryTag& country, const CCountryTag& other) {
+const CDiplomacyStatus* EntryStatusBetween(const CCountryTag& country, const CCountryTag& other) {
     if (!country.IsValid() || !other.IsValid() || !HasCountryDatabase()) return nullptr;
     const CCountry* c = GetCountry(country);
     return c ? c->GetDiplomacyStatus(other.GetIndex()) : nullptr;
 }
 
 bool IsAlliedWith(const CCountryTag& country, const CCountryTag& other) {
-    const CDiplomacyStatus* status = StatusBetween(country, other);
+    const CDiplomacyStatus* status = EntryStatusBetween(country, other);
     return status && status->HasAlliance();
 }
 

@@ -40,7 +40,7 @@ int64_t SumOver(const std::vector<CUnit*>& units, Pick pick, Value value) {
 
 int32_t ClampCount(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
-CFixedPoint ClampFixed(int64_t raw) { return CFixedPoint(ClampCount(raw)); }
+CFixedPoint UnitListClampFixed(int64_t raw) { return CFixedPoint(ClampCount(raw)); }
 
 bool IsArmy(const CUnit& unit) { return unit.IsArmy(); }
 bool IsNavy(const CUnit& unit) { return unit.IsNavy(); }
@@ -57,7 +57,7 @@ CFixedPoint WeighedMean(const std::vector<CUnit*>& units, Value value) {
         sum += int64_t{value(*unit).GetRaw()} * (count * 1000) / 1000;
         n += count;
     }
-    return n == 0 ? CFixedPoint(0) : ClampFixed(sum * 1000 / (n * 1000));
+    return n == 0 ? CFixedPoint(0) : UnitListClampFixed(sum * 1000 / (n * 1000));
 }
 
 }  // namespace
@@ -117,30 +117,30 @@ int32_t CUnitList::GetHostileFleetStrength(const CCountryTag& tag) const {
 }
 
 CFixedPoint CUnitList::GetTotal(int32_t category) const {
-    return ClampFixed(SumOver(m_units, Any, [category](const CUnit& u) -> int64_t {
+    return UnitListClampFixed(SumOver(m_units, Any, [category](const CUnit& u) -> int64_t {
         if (u.IsNavy()) return int64_t{u.CountSubUnitsOfCategory(category)} * 1000;
         return u.GetCategoryStrength(category).GetRaw();
     }));
 }
 
 CFixedPoint CUnitList::GetTotalStrength() const {
-    return ClampFixed(SumOver(m_units, Any, [](const CUnit& u) { return u.GetTotalStrength().GetRaw(); }));
+    return UnitListClampFixed(SumOver(m_units, Any, [](const CUnit& u) { return u.GetTotalStrength().GetRaw(); }));
 }
 
 CFixedPoint CUnitList::GetArmyStrength() const {
-    return ClampFixed(SumOver(m_units, IsArmy, [](const CUnit& u) { return u.GetTotalStrength().GetRaw(); }));
+    return UnitListClampFixed(SumOver(m_units, IsArmy, [](const CUnit& u) { return u.GetTotalStrength().GetRaw(); }));
 }
 
 CFixedPoint CUnitList::GetAssignedStrength() const {
-    return ClampFixed(SumOver(m_units, Any, [](const CUnit& u) { return u.GetAssignedStrength().GetRaw(); }));
+    return UnitListClampFixed(SumOver(m_units, Any, [](const CUnit& u) { return u.GetAssignedStrength().GetRaw(); }));
 }
 
 CFixedPoint CUnitList::ApplyPendingLosses() {
-    return ClampFixed(SumOver(m_units, Any, [](CUnit& u) { return u.ApplyPendingLosses().GetRaw(); }));
+    return UnitListClampFixed(SumOver(m_units, Any, [](CUnit& u) { return u.ApplyPendingLosses().GetRaw(); }));
 }
 
 CFixedPoint CUnitList::ApplyPendingLossesOfCategory(int32_t category) {
-    return ClampFixed(
+    return UnitListClampFixed(
         SumOver(m_units, Any, [category](CUnit& u) { return u.ApplyPendingLossesOfCategory(category).GetRaw(); }));
 }
 
