@@ -17,6 +17,7 @@
 #include "commands/RegisterCommands.h"
 #include "core/DiscFile.h"
 #include "core/Exception.h"
+#include "core/LargePages.h"
 #include "core/Path.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
@@ -643,6 +644,10 @@ void WriteHeadlessSummary(const SHeadlessGameOptions& game, const SHeadlessGameR
 }  // namespace
 
 int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std::ostream& debugOutput) {
+    // The start fills a few hundred megabytes of fresh memory on a large
+    // map (pictures, provinces, histories, countries); in large pages that
+    // costs a fault per 2 MB instead of one per 4 KB.
+    ReserveLargePageHeap(size_t(1) << 30);
     SProgramOptions options = givenOptions;
     std::string worldError;
     if (!EnterProgramWorld(options, worldError)) {

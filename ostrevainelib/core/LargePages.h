@@ -1,0 +1,21 @@
+#pragma once
+// Large pages for large tables. Touching fresh memory a page of 4 KB at a
+// time costs a fault per page, and on a virtual machine a fault is dear: the
+// start of a full-size world touched some hundreds of megabytes that way and
+// spent a quarter of its time in the faults. Memory advised for large pages
+// (2 MB, where the system grants them on request) takes one fault per 2 MB.
+// Nothing the memory holds changes; a system without them ignores the advice.
+#include <cstddef>
+
+// Advises the whole 2 MB pages inside [data, data + bytes) for large pages;
+// smaller ranges are left as they are. Call it before the memory is first
+// written: pages already there stay small.
+void AdviseLargePages(void* data, size_t bytes);
+
+// Grows the program's main heap by this many bytes of address space at once
+// (nothing is touched, so nothing is held yet), advised for large pages, and
+// keeps the heap from giving it back when blocks are freed; blocks up to
+// 32 MB come from the heap, not from a mapping of their own. Called once,
+// before the start-up's loads; a second call does nothing. Where the heap
+// cannot be grown so it stays as it was.
+void ReserveLargePageHeap(size_t bytes);
