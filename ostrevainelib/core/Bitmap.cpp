@@ -7,6 +7,7 @@
 #include "core/DiscFile.h"
 #include "core/Exception.h"
 #include "core/File.h"
+#include "core/LargePages.h"
 #include "core/LittleEndian.h"
 
 namespace {
@@ -187,7 +188,8 @@ bool CBitmap::LoadBytes(const uint8_t* data, size_t size, const CReport& report)
     m_bytesPerPixel = header.bytesPerPixel;
     m_stride = static_cast<int32_t>(MemoryStride(header.width, header.bytesPerPixel));
     m_colorCount = static_cast<int32_t>(header.colorsUsed);
-    m_pixels.assign(size_t(m_stride) * m_height, 0);
+    ReserveAdvised(m_pixels, size_t(m_stride) * m_height);
+    m_pixels.resize(size_t(m_stride) * m_height);
     std::string message;
     if (!Decode(data, size, header, m_pixels.data(), m_stride, message)) return Refuse(report, 0, message);
     return true;

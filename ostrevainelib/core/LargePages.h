@@ -6,11 +6,22 @@
 // (2 MB, where the system grants them on request) takes one fault per 2 MB.
 // Nothing the memory holds changes; a system without them ignores the advice.
 #include <cstddef>
+#include <vector>
 
 // Advises the whole 2 MB pages inside [data, data + bytes) for large pages;
 // smaller ranges are left as they are. Call it before the memory is first
 // written: pages already there stay small.
 void AdviseLargePages(void* data, size_t bytes);
+
+// Makes room for count elements in fresh memory advised for large pages (the
+// vector is emptied first; what it held is gone). Then resize or assign fills
+// it without a reallocation.
+template <class T>
+void ReserveAdvised(std::vector<T>& vector, size_t count) {
+    std::vector<T>().swap(vector);
+    vector.reserve(count);
+    AdviseLargePages(vector.data(), count * sizeof(T));
+}
 
 // Grows the program's main heap by this many bytes of address space at once
 // (nothing is touched, so nothing is held yet), advised for large pages, and

@@ -9,6 +9,7 @@
 #include "core/CsvReader.h"
 #include "core/DiscFile.h"
 #include "core/Exception.h"
+#include "core/LargePages.h"
 #include "core/Path.h"
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -52,6 +53,15 @@ bool IsSingleValueField(int32_t keyId) {
 }
 
 }  // namespace
+
+struct CMap::SPictureDecode {
+    const std::string* path = nullptr;
+    CBitmap* bitmap = nullptr;
+    // Not mapped: read through a file on the building thread, in its step.
+    bool mapped = false;
+    bool loaded = false;
+    std::vector<std::pair<int32_t, std::string>> reports;
+};
 
 CMap::CMap(std::string mapFolder)
     : m_mapFolder(std::move(mapFolder)),
@@ -166,15 +176,18 @@ void CMap::OnReadDone() {
     const double buildStart = ClockTime(clock.get());
 
     ReadDefinitions();                 // 4
-    LoadProvinceBitmap();              // 5
-    LoadRiverBitmap();                 // 6
+    SPictureDecode pictures[4];
+    DecodePictures(pictures);
+    LoadProvinceBitmap(pictures[0]);   // 5
+    LoadRiverBitmap(pictures[1]);      // 6
     ReadTreeDefinitions();             // 7
     ReadTerrainDefinitions();          // 8
     ReadContinents();                  // 9
     ReadRegions();                     // 10
-    LoadTerrainBitmap();               // 11
-    LoadTopologyBitmap();              // 12
-    m_grid.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);  // 13
+    LoadTerrainBitmap(pictures[2]);    // 11
+    LoadTopologyBitmap(pictures[3]);   // 12
+    ReserveAdvised(m_grid, static_cast<size_t>(m_width) * static_cast<size_t>(m_height));  // 13
+    m_grid.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
     CreateProvinces();                 // 14
 
     LogLine(LOG_TIMING, "map", 330) << "It takes <" << (ClockTime(clock.get()) - buildStart)
@@ -250,26 +263,50 @@ int32_t CMap::FindProvinceByColor(int32_t red, int32_t green, int32_t blue) cons
     return 0;
 }
 
-bool CMap::LoadBitmap(const std::string& path, CBitmap& bitmap, const char* what) {
+void CMap::DecodePictures(SPictureDecode* pictures) {
+    const std::string* paths[4] = {&m_provincesPath, &m_riversPath, &m_terrainPath, &m_topologyPath};
+    CBitmap* bitmaps[4] = {m_provinceBitmap.get(), m_riverBitmap.get(), m_terrainBitmap.get(), m_topologyBitmap.get()};
+    // The names are resolved here: the resolution is no worker's to share.
+    std::string resolved[4];
+    for (int32_t i = 0; i < 4; ++i) {
+        pictures[i].path = paths[i];
+        pictures[i].bitmap = bitmaps[i];
+        bitmaps[i]->Empty();
+        resolved[i] = ResolvePath(*paths[i]);
+    }
+    // Decoded straight from the files' pages, each picture on a worker of its
+    // own; nothing is logged until its step.
+    RunMapJobs(GetMapWorkersFor(4), 4, [&](int32_t, int64_t job) {
+        SPictureDecode& picture = pictures[job];
+        const CMappedMapFile file(resolved[job]);
+        if (!file.GetData()) return;
+        picture.mapped = true;
+        picture.loaded = picture.bitmap->LoadBytes(file.GetData(), file.GetSize(),
+                                                   [&picture](int32_t line, const std::string& text) {
+                                                       picture.reports.emplace_back(line, text);
+                                                   });
+    });
+}
+
+bool CMap::LoadBitmap(SPictureDecode& decoded, const char* what) {
     const CBitmap::CReport report = [](int32_t line, const std::string& text) {
         LogLine(LOG_SYSTEM_DEBUG, "bitmap", line) << text << "\n";
     };
-    // Decoded straight from the file's pages; a file that cannot be mapped
-    // is read the ordinary way (which also tells why it cannot be opened).
-    // Either way it is the last file opened, which the text warnings name.
+    // A file that could not be mapped is read the ordinary way (which also
+    // tells why it cannot be opened). Either way it is the last file opened,
+    // which the text warnings name.
+    const std::string& path = *decoded.path;
     SetLastOpenedFileName(path);
-    const CMappedMapFile mapped(ResolvePath(path));
-    const bool loaded = mapped.GetData() ? bitmap.LoadBytes(mapped.GetData(), mapped.GetSize(), report)
-                                         : bitmap.LoadFile(path, report);
+    for (const auto& [line, text] : decoded.reports) report(line, text);
+    const bool loaded = decoded.mapped ? decoded.loaded : decoded.bitmap->LoadFile(path, report);
     if (!loaded) {
         LogLine(LOG_ERROR, "map", 450) << "Could not load the " << what << " bitmap " << path << "\n";
     }
     return loaded;
 }
 
-void CMap::LoadProvinceBitmap() {
-    m_provinceBitmap->Empty();
-    if (LoadBitmap(m_provincesPath, *m_provinceBitmap, "province") && m_provinceBitmap->GetBitsPerPixel() != 24) {
+void CMap::LoadProvinceBitmap(SPictureDecode& decoded) {
+    if (LoadBitmap(decoded, "province") && m_provinceBitmap->GetBitsPerPixel() != 24) {
         LogLine(LOG_ERROR, "map", 458) << "The province bitmap " << m_provincesPath << " has "
                                        << m_provinceBitmap->GetBitsPerPixel() << " bits per pixel, not 24; not used\n";
         m_provinceBitmap->Empty();
@@ -288,15 +325,13 @@ void RequireIndexBitmap(CBitmap& bitmap, const std::string& path) {
 }
 }  // namespace
 
-void CMap::LoadRiverBitmap() {
-    m_riverBitmap->Empty();
-    LoadBitmap(m_riversPath, *m_riverBitmap, "river");
+void CMap::LoadRiverBitmap(SPictureDecode& decoded) {
+    LoadBitmap(decoded, "river");
     RequireIndexBitmap(*m_riverBitmap, m_riversPath);
 }
 
-void CMap::LoadTerrainBitmap() {
-    m_terrainBitmap->Empty();
-    LoadBitmap(m_terrainPath, *m_terrainBitmap, "terrain");
+void CMap::LoadTerrainBitmap(SPictureDecode& decoded) {
+    LoadBitmap(decoded, "terrain");
     RequireIndexBitmap(*m_terrainBitmap, m_terrainPath);
     const CBitmap& bitmap = *m_terrainBitmap;
     for (int32_t y = 0; y < bitmap.GetHeight(); ++y) {
@@ -308,9 +343,8 @@ void CMap::LoadTerrainBitmap() {
     }
 }
 
-void CMap::LoadTopologyBitmap() {
-    m_topologyBitmap->Empty();
-    LoadBitmap(m_topologyPath, *m_topologyBitmap, "topology");
+void CMap::LoadTopologyBitmap(SPictureDecode& decoded) {
+    LoadBitmap(decoded, "topology");
     RequireIndexBitmap(*m_topologyBitmap, m_topologyPath);
 }
 
@@ -377,7 +411,10 @@ void CMap::ScanProvinceBitmap() {
             sizes[id] += n;
         }
     }
+    // The lists' memory is taken here, from the program's heap (in large
+    // pages, see LargePages.h), and first written by the workers.
     std::vector<std::vector<SPixel>> lists(provinces);
+    for (size_t id = 0; id < provinces; ++id) lists[id].reserve(sizes[id]);
     const int64_t jobs = static_cast<int64_t>(provinces);
     RunMapJobs(GetMapWorkersFor(jobs), jobs, [&](int32_t, int64_t id) {
         lists[static_cast<size_t>(id)].resize(sizes[static_cast<size_t>(id)]);

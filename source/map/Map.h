@@ -178,15 +178,21 @@ public:
 private:
     // Build steps, in the order OnReadDone runs them.
     void ReadDefinitions();
-    bool LoadBitmap(const std::string& path, CBitmap& bitmap, const char* what);
-    void LoadProvinceBitmap();
-    void LoadRiverBitmap();
+    // A picture decoded on a worker, its messages kept for the build step
+    // that logs them (Map.cpp).
+    struct SPictureDecode;
+    // The four pictures, decoded at once on the map's workers: province,
+    // river, terrain, topology.
+    void DecodePictures(SPictureDecode* pictures);
+    bool LoadBitmap(SPictureDecode& decoded, const char* what);
+    void LoadProvinceBitmap(SPictureDecode& decoded);
+    void LoadRiverBitmap(SPictureDecode& decoded);
     void ReadTreeDefinitions();
     void ReadTerrainDefinitions();
     void ReadContinents();
     void ReadRegions();
-    void LoadTerrainBitmap();
-    void LoadTopologyBitmap();
+    void LoadTerrainBitmap(SPictureDecode& decoded);
+    void LoadTopologyBitmap(SPictureDecode& decoded);
     void CreateProvinces();
     void ScanProvinceBitmap();
     void BuildAdjacencies();

@@ -18,6 +18,7 @@
 
 #include "core/DiscFile.h"
 #include "core/Exception.h"
+#include "core/LargePages.h"
 #include "core/LittleEndian.h"
 #include "core/Path.h"
 #include "map/Map.h"
@@ -886,9 +887,12 @@ bool CMapCache::Read(std::string& problem) {
 
     m_vertexColumns = m_width + 1;
     m_vertexRows = m_height + 1;
-    m_heights.resize(static_cast<size_t>(vertices));
-    std::memcpy(m_heights.data(), bytes + heightsAt, m_heights.size() * 4);
+    // Copied into fresh memory in large pages, without a zero fill first.
+    ReserveAdvised(m_heights, static_cast<size_t>(vertices));
+    const float* heights = reinterpret_cast<const float*>(bytes + heightsAt);
+    m_heights.assign(heights, heights + vertices);
     m_riverPoints = std::move(rivers);
+    ReserveAdvised(m_diagonalFlags, static_cast<size_t>(vertices));
     m_diagonalFlags.assign(bytes + flagsAt, bytes + hashAt);
     m_normals.clear();
     m_normalsReleased = false;
