@@ -41,14 +41,16 @@ std::string HistoryFileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Reads one history file; a file that cannot be opened is logged and reads
+// Reads one history file, path as the data lists it and resolved as
+// ResolvePath gives it (a start resolves each of some thousands of names once,
+// not for every use); a file that cannot be opened is logged and reads
 // nothing.
-void ReadHistoryFile(const std::string& path, const std::function<void(CReader&)>& read) {
+void ReadHistoryFile(const std::string& path, const std::string& resolved, const std::function<void(CReader&)>& read) {
     std::unique_ptr<CReader> reader;
     try {
-        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(ResolvePath(path)), path);
+        reader = std::make_unique<CReader>(std::make_unique<CTextLexer>(resolved), path);
     } catch (const CFileException& e) {
-        LogLine(LOG_ERROR, "historydatabase", 48) << "Could not read " << ResolvePath(path) << ": " << e.GetDescription()
+        LogLine(LOG_ERROR, "historydatabase", 48) << "Could not read " << resolved << ": " << e.GetDescription()
                                                   << "\n";
         return;
     }
@@ -154,8 +156,9 @@ void CHistoryDatabase::LoadProvinces(const std::vector<std::string>& paths) {
         // Province 0 and ids past the map are no provinces: passed over quietly.
         if (id <= 0 || id >= count) continue;
         CProvinceHistory& history = *m_provinceHistories[static_cast<size_t>(id)];
-        ReadHistoryFile(path, [&history](CReader& reader) { history.Read(reader); });
-        LogLine(LOG_SETUP, "historydatabase", 152) << "History loaded for #" << id << " filename = " << ResolvePath(path)
+        const std::string resolved = ResolvePath(path);
+        ReadHistoryFile(path, resolved, [&history](CReader& reader) { history.Read(reader); });
+        LogLine(LOG_SETUP, "historydatabase", 152) << "History loaded for #" << id << " filename = " << resolved
                                                    << " entires = " << history.GetChildren().size() << "\n";
     }
 }
@@ -175,9 +178,10 @@ void CHistoryDatabase::LoadCountries(const std::vector<std::string>& paths) {
             continue;
         }
         CCountryHistory& history = *m_countryHistories[static_cast<size_t>(tag.GetIndex())];
-        ReadHistoryFile(path, [&history](CReader& reader) { history.Read(reader); });
+        const std::string resolved = ResolvePath(path);
+        ReadHistoryFile(path, resolved, [&history](CReader& reader) { history.Read(reader); });
         LogLine(LOG_SETUP, "historydatabase", 173) << "History loaded for #" << tag.GetText()
-                                                   << " filename = " << ResolvePath(path) << " entires = " << history.GetChildren().size() << "\n";
+                                                   << " filename = " << resolved << " entires = " << history.GetChildren().size() << "\n";
     }
     for (int32_t index = 1; index < count; ++index) {
         if (!m_countryHistories[static_cast<size_t>(index)]->IsEmpty()) continue;
@@ -190,21 +194,26 @@ void CHistoryDatabase::LoadCountries(const std::vector<std::string>& paths) {
 
 void CHistoryDatabase::LoadAdvisors(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
-        CAdvisorFileReader file(m_provinceHistories, ResolvePath(path));
-        ReadHistoryFile(path, [&file](CReader& reader) { file.Read(reader); });
+        const std::string resolved = ResolvePath(path);
+        CAdvisorFileReader file(m_provinceHistories, resolved);
+        ReadHistoryFile(path, resolved, [&file](CReader& reader) { file.Read(reader); });
         LogLine(LOG_SETUP, "historydatabase", 189) << "History loaded " << file.GetPlaced() << " advisors from '"
-                                                   << ResolvePath(path) << "' #" << file.GetPlaced() << "\n";
+                                                   << resolved << "' #" << file.GetPlaced() << "\n";
     }
 }
 
 void CHistoryDatabase::LoadDiplomacy(const std::vector<std::string>& paths) {
     for (const std::string& path : paths)
-        ReadHistoryFile(path, [this](CReader& reader) { m_diplomaticHistory->ReadFile(reader); });
+        ReadHistoryFile(path, ResolvePath(path), [this](CReader& reader) { m_diplomaticHistory->ReadFile(reader); });
 }
 
 void CHistoryDatabase::LoadWars(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths)
-        ReadHistoryFile(path, [this, &path](CReader& reader) { ReadWarFile(reader, path); });
+    for (const std::string& path : paths) {
+        // The war's line names the file as resolved: resolving it again gives
+        // the same name.
+        const std::string resolved = ResolvePath(path);
+        ReadHistoryFile(path, resolved, [this, &resolved](CReader& reader) { ReadWarFile(reader, resolved); });
+    }
 }
 
 // --- executing -----------------------------------------------------------------
