@@ -2,7 +2,9 @@
 // written to memory and loaded back, on the default world (the sample
 // world's data with the default generated map) and on the full-size
 // generated world with 250 countries, each after one simulated month.
-// Reports milliseconds per save, per reset of the played game (what every new
+// Reports milliseconds per save to memory, per save to a text file on disc
+// (the autosave's path: the writer's own disc file, line ends turned into
+// carriage return and line feed), per reset of the played game (what every new
 // game and every load goes through first) and per load into the emptied game,
 // and the save's size. Build
 // Release to measure:
@@ -40,6 +42,13 @@ void SaveBenchWrite(const CGameState& game, CBlob& output) {
     writer.WriteTopLevel(game);
 }
 
+// The save as the game writes it to disc.
+void SaveBenchWriteDisc(const CGameState& game, const fs::path& file) {
+    CWriter writer(file.string(), false, false, 0);
+    writer.WriteTopLevel(game);
+    writer.GetFile().Flush();
+}
+
 void GameStateSaveAndLoad(benchmark::State& state, const std::string& preset) {
     const fs::path folder = fs::temp_directory_path() / ("kt7savebench-" + preset);
     std::string error;
@@ -54,11 +63,16 @@ void GameStateSaveAndLoad(benchmark::State& state, const std::string& preset) {
     CGameState& game = *GetGameState();
     CBlob save;
     double saveMs = 0;
+    double discMs = 0;
+    const fs::path discSave = folder / "bench-save.eu";
     double resetMs = 0;
     double loadMs = 0;
     bool loaded = true;
     for (auto _ : state) {
+        const auto discStart = std::chrono::steady_clock::now();
+        SaveBenchWriteDisc(game, discSave);
         const auto start = std::chrono::steady_clock::now();
+        discMs += std::chrono::duration<double, std::milli>(start - discStart).count();
         SaveBenchWrite(game, save);
         const auto written = std::chrono::steady_clock::now();
         game.Reset();
@@ -75,6 +89,7 @@ void GameStateSaveAndLoad(benchmark::State& state, const std::string& preset) {
     if (!loaded) state.SkipWithError("a save did not load");
     const double runs = static_cast<double>(state.iterations());
     state.counters["save_ms"] = saveMs / runs;
+    state.counters["disc_save_ms"] = discMs / runs;
     state.counters["reset_ms"] = resetMs / runs;
     state.counters["load_ms"] = loadMs / runs;
     state.counters["save_kB"] = static_cast<double>(save.GetSize()) / 1024.0;
