@@ -10,7 +10,8 @@
 // Release to measure:
 //   kt7savebench --benchmark_filter=GameState
 // Each world is made afresh in a folder below the system's temporary folder
-// and removed at the end.
+// and removed at the end. GameStateFullDiscSave writes the disc save alone,
+// for a profile of the writing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -49,7 +50,7 @@ void SaveBenchWriteDisc(const CGameState& game, const fs::path& file) {
     writer.GetFile().Flush();
 }
 
-void GameStateSaveAndLoad(benchmark::State& state, const std::string& preset) {
+void GameStateSaveAndLoad(benchmark::State& state, const std::string& preset, bool discOnly) {
     const fs::path folder = fs::temp_directory_path() / ("kt7savebench-" + preset);
     std::string error;
     CEconomySimulation simulation;
@@ -73,6 +74,7 @@ void GameStateSaveAndLoad(benchmark::State& state, const std::string& preset) {
         SaveBenchWriteDisc(game, discSave);
         const auto start = std::chrono::steady_clock::now();
         discMs += std::chrono::duration<double, std::milli>(start - discStart).count();
+        if (discOnly) continue;
         SaveBenchWrite(game, save);
         const auto written = std::chrono::steady_clock::now();
         game.Reset();
@@ -100,11 +102,14 @@ void GameStateSaveAndLoad(benchmark::State& state, const std::string& preset) {
     fs::remove_all(folder, code);
 }
 
-void GameStateDefault(benchmark::State& state) { GameStateSaveAndLoad(state, "default"); }
-void GameStateFull(benchmark::State& state) { GameStateSaveAndLoad(state, "full"); }
+void GameStateDefault(benchmark::State& state) { GameStateSaveAndLoad(state, "default", false); }
+void GameStateFull(benchmark::State& state) { GameStateSaveAndLoad(state, "full", false); }
+// The disc save alone, for a profile of the writing.
+void GameStateFullDiscSave(benchmark::State& state) { GameStateSaveAndLoad(state, "full", true); }
 
 BENCHMARK(GameStateDefault)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(GameStateFull)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GameStateFullDiscSave)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
