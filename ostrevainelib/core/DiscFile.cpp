@@ -150,35 +150,27 @@ bool CDiscFile::WriteBytes(const void* data, size_t length) {
     if (m_kind != KIND_TEXT) return std::fwrite(bytes, 1, length, m_stream) == length;
     // Text form: every line feed goes to disc as carriage return and line
     // feed. The lines are gathered into pieces first, so that a long text
-    // (a save) goes out in a few large writes rather than two per line.
-    const size_t room = std::clamp<size_t>(length + length / 8, 64, kTextPieceSize);
+    // (a save) goes out in a few large writes rather than two per line. Each
+    // byte is copied without a branch: a carriage return is put down first
+    // and kept only in front of a line feed, which then lands after it.
+    const size_t room = std::clamp<size_t>(2 * length, 64, 2 * kTextPieceSize);
     if (m_textPiece.size() < room) m_textPiece.resize(room);
     uint8_t* const piece = m_textPiece.data();
-    const size_t capacity = m_textPiece.size();
-    size_t used = 0;
-    const auto hand = [&] {
-        const bool ok = std::fwrite(piece, 1, used, m_stream) == used;
-        used = 0;
-        return ok;
-    };
-    const uint8_t* end = bytes + length;
+    const uint8_t* const end = bytes + length;
     while (bytes < end) {
-        const auto* feed = static_cast<const uint8_t*>(std::memchr(bytes, '\n', static_cast<size_t>(end - bytes)));
-        const uint8_t* stop = feed ? feed : end;
-        while (bytes < stop) {
-            if (used == capacity && !hand()) return false;
-            const size_t run = std::min(static_cast<size_t>(stop - bytes), capacity - used);
-            std::memcpy(piece + used, bytes, run);
-            used += run;
-            bytes += run;
+        // Every byte may double, so a piece takes at most half its room.
+        const size_t run = std::min(static_cast<size_t>(end - bytes), m_textPiece.size() / 2);
+        size_t used = 0;
+        for (size_t i = 0; i < run; ++i) {
+            const uint8_t c = bytes[i];
+            piece[used] = '\r';
+            used += c == '\n';
+            piece[used++] = c;
         }
-        if (!feed) break;
-        if (capacity - used < 2 && !hand()) return false;
-        piece[used++] = '\r';
-        piece[used++] = '\n';
-        bytes = feed + 1;
+        bytes += run;
+        if (std::fwrite(piece, 1, used, m_stream) != used) return false;
     }
-    return used == 0 || hand();
+    return true;
 }
 
 void CDiscFile::WriteString(const std::string& text) {

@@ -60,6 +60,25 @@ int32_t CGregorianDate::GetMonth() const {
 
 int32_t CGregorianDate::GetDayOfMonth() const { return GetCalendarDayOfYear() - kMonthStart[GetMonth()]; }
 
+void CGregorianDate::GetYearMonthDay(int32_t& year, int32_t& month, int32_t& dayOfMonth) const {
+    const int64_t days = GetMicrosecondsSinceEpoch() / D;
+    year = static_cast<int32_t>(days / 365);
+    const auto dayOfYear = static_cast<int32_t>(days - 365 * (days / 365));
+    const int32_t day = year < 0 ? -dayOfYear : dayOfYear;
+    month = 11;
+    if (day < 0) {
+        month = 0;
+    } else {
+        for (int32_t m = 0; m < 12; ++m) {
+            if (day < kMonthStart[m + 1]) {
+                month = m;
+                break;
+            }
+        }
+    }
+    dayOfMonth = day - kMonthStart[month];
+}
+
 namespace {
 int64_t TimeOfDay(int64_t t) { return Abs64(t % D); }
 }  // namespace
@@ -143,9 +162,13 @@ void CGregorianDate::WriteMembers(CWriter& writer) const {
         writer.WriteUInt(KW_LOWER, static_cast<uint32_t>(m_timeCount & 0xFFFFFFFFu));
         writer.WriteUInt(KW_UPPER, static_cast<uint32_t>(m_timeCount >> 32));
     } else {
-        writer.WriteInt(KW_YEAR, GetYear());
-        writer.WriteInt(KW_MONTH, GetMonth());
-        writer.WriteInt(KW_DAY, GetDayOfMonth());
+        int32_t year = 0;
+        int32_t month = 0;
+        int32_t day = 0;
+        GetYearMonthDay(year, month, day);
+        writer.WriteInt(KW_YEAR, year);
+        writer.WriteInt(KW_MONTH, month);
+        writer.WriteInt(KW_DAY, day);
     }
 }
 

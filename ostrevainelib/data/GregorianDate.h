@@ -57,6 +57,9 @@ public:
     // before 0.1.1 read as January 0, -1, ... of year 0.
     int32_t GetMonth() const;
     int32_t GetDayOfMonth() const;
+    // GetYear, GetMonth and GetDayOfMonth at once (a save writes all three
+    // of many dates).
+    void GetYearMonthDay(int32_t& year, int32_t& month, int32_t& dayOfMonth) const;
     int32_t GetHour() const;
     int32_t GetMinute() const;
     int32_t GetSecond() const;

@@ -31,7 +31,7 @@ void PutLittleEndian(uint8_t* out, uint32_t value, int32_t bytes) {
 
 // True when the text lexer reads the name back as this one word: not empty,
 // no white space, no delimiter, at most a token's length.
-bool IsPlainWord(const std::string& name) {
+bool IsPlainWord(std::string_view name) {
     if (name.empty() || name.size() > CToken::MAX_TEXT) return false;
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
@@ -44,6 +44,25 @@ bool IsPlainWord(const std::string& name) {
         }
     }
     return true;
+}
+
+// The decimal text of a fixed-point value as a token gives it (1.500,
+// -0.250): the whole part truncated towards zero, then always three
+// decimals. out holds at least 24 characters; the end is returned.
+char* WriterFixedPointText(char* out, int64_t raw) {
+    const int64_t whole = raw / 1000;
+    const int64_t rest = raw - 1000 * whole;
+    int64_t fraction = rest;
+    if (rest < 0) {
+        if (whole == 0) *out++ = '-';  // -0.500: the whole part alone would lose the sign
+        fraction = -rest;
+    }
+    out = std::to_chars(out, out + 21, whole).ptr;
+    out[0] = '.';
+    out[1] = static_cast<char>('0' + fraction / 100);
+    out[2] = static_cast<char>('0' + fraction / 10 % 10);
+    out[3] = static_cast<char>('0' + fraction % 10);
+    return out + 4;
 }
 
 int32_t KindFor(bool wide, bool binary) {
@@ -137,7 +156,7 @@ void CWriter::WriteObject(int32_t keyId, const CPersistent& object) {
     object.Write(*this);
 }
 
-void CWriter::WriteNamedObject(const std::string& name, const CPersistent& object) {
+void CWriter::WriteNamedObject(std::string_view name, const CPersistent& object) {
     WriteNamedKey(name);
     object.Write(*this);
 }
@@ -284,7 +303,7 @@ void CWriter::WriteKey(int32_t keyId) {
     m_used += total;
 }
 
-void CWriter::WriteNamedKey(const std::string& name) {
+void CWriter::WriteNamedKey(std::string_view name) {
     WriteIndent();
     if (m_binary || IsPlainWord(name)) {
         WriteStringToken(name);
@@ -372,12 +391,13 @@ void CWriter::WriteBool(int32_t keyId, bool value) {
 void CWriter::WriteFixedPointValue(CFixedPoint value) {
     if (m_binary) {
         WriteWhole(TOKEN_INT, static_cast<uint32_t>(value.GetRaw()));
-    } else {
-        CToken token;
-        token.SetFixedPoint(value);
-        Put(token.GetView());
+        return;
     }
-    WriteLineBreak();
+    // The text and the line break in one piece.
+    char* out = Room(32);
+    out = WriterFixedPointText(out, value.GetRaw());
+    *out++ = '\n';
+    Commit(out);
 }
 
 void CWriter::WriteFixedPoint(int32_t keyId, CFixedPoint value) {
@@ -385,7 +405,7 @@ void CWriter::WriteFixedPoint(int32_t keyId, CFixedPoint value) {
     WriteFixedPointValue(value);
 }
 
-void CWriter::WriteNamedFixedPoint(const std::string& name, CFixedPoint value) {
+void CWriter::WriteNamedFixedPoint(std::string_view name, CFixedPoint value) {
     WriteNamedKey(name);
     WriteFixedPointValue(value);
 }
@@ -396,20 +416,29 @@ void CWriter::WriteKeyword(int32_t keyId, int32_t valueId) {
     WriteLineBreak();
 }
 
-void CWriter::WriteNamedKeyword(const std::string& name, int32_t valueId) {
+void CWriter::WriteNamedKeyword(std::string_view name, int32_t valueId) {
     WriteNamedKey(name);
     WriteToken(valueId);
     WriteLineBreak();
 }
 
-void CWriter::WriteString(int32_t keyId, const std::string& text) {
+void CWriter::WriteString(int32_t keyId, std::string_view text) {
     WriteKey(keyId);
     WriteQuotedString(text);
 }
 
-void CWriter::WriteStringValue(const std::string& text) {
+void CWriter::WriteStringValue(std::string_view text) {
     if (m_binary) {
         WriteStringToken(text);
+        return;
+    }
+    // Most texts are short and hold no quotation mark: copied whole.
+    if (text.size() <= kMaxStringLength && !std::memchr(text.data(), '"', text.size())) {
+        char* out = Room(text.size() + 2);
+        out[0] = '"';
+        std::memcpy(out + 1, text.data(), text.size());
+        out[text.size() + 1] = '"';
+        Commit(out + text.size() + 2);
         return;
     }
     // No escapes exist: a quotation mark inside would end the string early,
@@ -425,9 +454,31 @@ void CWriter::WriteStringValue(const std::string& text) {
     Put("\"", 1);
 }
 
-void CWriter::WriteQuotedString(const std::string& text) {
+void CWriter::WriteQuotedString(std::string_view text) {
+    if (!m_binary && text.size() <= kMaxStringLength && !std::memchr(text.data(), '"', text.size())) {
+        // The quoted text and the line break in one piece.
+        char* out = Room(text.size() + 3);
+        out[0] = '"';
+        std::memcpy(out + 1, text.data(), text.size());
+        out[text.size() + 1] = '"';
+        out[text.size() + 2] = '\n';
+        Commit(out + text.size() + 3);
+        return;
+    }
     WriteStringValue(text);
     WriteLineBreak();
+}
+
+void CWriter::WriteListWord(std::string_view word) {
+    word = word.substr(0, CToken::MAX_TEXT);
+    if (m_binary) {
+        WriteStringToken(word);
+        return;
+    }
+    char* out = Room(word.size() + 1);
+    CopyPiece(out, word.data(), word.size());
+    out[word.size()] = ' ';
+    Commit(out + word.size() + 1);
 }
 
 void CWriter::WriteIntPoint(int32_t keyId, int32_t x, int32_t y) {
@@ -499,14 +550,14 @@ void CWriter::WriteFixedPointList(int32_t keyId, const std::vector<CFixedPoint>&
     BeginBlock();
     WriteIndent();
     for (const CFixedPoint value : list) {
-        CToken token;
-        if (IsBinary()) {
-            token.SetInt(value.GetRaw());
-        } else {
-            token.SetFixedPoint(value);
+        if (m_binary) {
+            WriteWhole(TOKEN_INT, static_cast<uint32_t>(value.GetRaw()));
+            continue;
         }
-        WriteValue(token);
-        if (!IsBinary()) WriteToken(TOKEN_SPACE);
+        char* out = Room(32);
+        out = WriterFixedPointText(out, value.GetRaw());
+        *out++ = ' ';
+        Commit(out);
     }
     EndBlock();
 }

@@ -69,7 +69,7 @@ public:
     void WriteObject(int32_t keyId, const CPersistent& object);
     // A data name as key, then the object's Write. In text mode a name that
     // would not read back as one word (blanks, delimiters, empty) is quoted.
-    void WriteNamedObject(const std::string& name, const CPersistent& object);
+    void WriteNamedObject(std::string_view name, const CPersistent& object);
     void BeginBlock();
     void EndBlock();
 
@@ -88,15 +88,19 @@ public:
     void WriteBool(int32_t keyId, bool value);
     // Raw thousandths in binary, the decimal text (1.500) in text mode.
     void WriteFixedPoint(int32_t keyId, CFixedPoint value);
-    void WriteNamedFixedPoint(const std::string& name, CFixedPoint value);
+    void WriteNamedFixedPoint(std::string_view name, CFixedPoint value);
     // A keyword as value.
     void WriteKeyword(int32_t keyId, int32_t valueId);
-    void WriteNamedKeyword(const std::string& name, int32_t valueId);
-    void WriteString(int32_t keyId, const std::string& text);
+    void WriteNamedKeyword(std::string_view name, int32_t valueId);
+    void WriteString(int32_t keyId, std::string_view text);
     // The text as one string value and a line break. Double quotation marks
     // are left out in text mode (the format has no escapes); the text is cut
     // to kMaxStringLength characters.
-    void WriteQuotedString(const std::string& text);
+    void WriteQuotedString(std::string_view text);
+    // One word of a list written between BeginBlock and EndBlock: the text as
+    // it is (cut to a token's length), followed in text mode by one blank; a
+    // string token in binary mode.
+    void WriteListWord(std::string_view word);
     void WriteIntPoint(int32_t keyId, int32_t x, int32_t y);
     void WriteFloatPoint(int32_t keyId, float x, float y);
     void WriteId(int32_t keyId, const CId& id);
@@ -137,6 +141,13 @@ private:
         CopyPiece(m_buffer.data() + m_used, static_cast<const char*>(data), length);
         m_used += length;
     }
+    // Room for length bytes (at most the capacity) written straight into the
+    // buffer; Commit counts the ones written.
+    char* Room(size_t length) {
+        if (length > m_capacity - m_used) Flush();
+        return m_buffer.data() + m_used;
+    }
+    void Commit(const char* end) { m_used = static_cast<size_t>(end - m_buffer.data()); }
     void Put(std::string_view text) { Put(text.data(), text.size()); }
     // Text mode: the indentation of count levels, as that many indent tokens.
     void PutIndent(int32_t count);
@@ -155,11 +166,11 @@ private:
     void WriteStringToken(std::string_view text);
     void WriteLineBreak();
     // A data name as key: indentation, the name as a string token and "=".
-    void WriteNamedKey(const std::string& name);
+    void WriteNamedKey(std::string_view name);
     // The value of a fixed-point line, by mode.
     void WriteFixedPointValue(CFixedPoint value);
     // A string value: in text mode between quotation marks.
-    void WriteStringValue(const std::string& text);
+    void WriteStringValue(std::string_view text);
 
     // The text of a token id as GetTokenText gives it, without a copy; good
     // until the next name is added.

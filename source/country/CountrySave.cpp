@@ -114,13 +114,13 @@ void CCountry::WriteMembers(CWriter& writer) const {
     writer.WriteObject(KW_TECHNOLOGY, *m_technology);
     if (m_lucky) writer.WriteBool(KW_LUCK, true);
     if (m_colonial) writer.WriteBool(KW_IS_COLONIAL, true);
-    if (m_parent.IsValid()) writer.WriteString(KW_PARENT, m_parent.GetText());
+    if (m_parent.IsValid()) writer.WriteString(KW_PARENT, m_parent.GetTextView());
     if (m_excommunicated) writer.WriteBool(KW_EXCOMMUNICATED, true);
     if (m_forceConverted) writer.WriteBool(KW_CONVERT, true);
     writer.WriteDate(KW_LAST_ELECTION, m_lastElection);
     for (const auto& entry : m_fogOfWar) writer.WriteObject(KW_REMOVE_FOW, *entry);
     if (m_lastRebelAcceptance.GetYear() > 1) writer.WriteDate(KW_LAST_REBEL_ACCEPTANCE, m_lastRebelAcceptance);
-    if (m_preferredEmperor.IsValid()) writer.WriteString(KW_PREFERRED_EMPEROR, m_preferredEmperor.GetText());
+    if (m_preferredEmperor.IsValid()) writer.WriteString(KW_PREFERRED_EMPEROR, m_preferredEmperor.GetTextView());
     if (GetEmpire().IsElector(m_tag)) {
         writer.WriteBool(KW_ELECTOR, true);
         writer.WriteDate(KW_LAST_HRE_VOTE, m_lastVote);
@@ -170,7 +170,7 @@ void CCountry::WriteMembers(CWriter& writer) const {
     for (const auto& status : m_statuses) {
         const CCountry* other = ::GetCountry(status->GetOther());
         if (status->GetOther().GetIndex() != 0 && other && !other->GetProvinces().empty())
-            writer.WriteNamedObject(status->GetOther().GetText(), *status);
+            writer.WriteNamedObject(status->GetOther().GetTextView(), *status);
     }
     for (const auto& action : m_pendingActions) writer.WriteObject(action->GetActionType(), *action);
     for (const CLeader* leader : m_leaders) writer.WriteId(KW_LEADER, leader->GetId());

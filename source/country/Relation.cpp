@@ -278,13 +278,14 @@ void CRelation::Init(const CCountryTag& first, const CCountryTag& second, const 
 }
 
 void CRelation::WriteMembers(CWriter& writer) const {
-    writer.WriteString(KW_FIRST, m_first.GetText());
-    writer.WriteString(KW_SECOND, m_second.GetText());
-    if (WritesEndDate()) writer.WriteString(KW_END_DATE, m_endDate.ToString());
+    writer.WriteString(KW_FIRST, m_first.GetTextView());
+    writer.WriteString(KW_SECOND, m_second.GetTextView());
+    char date[CKT7Date::kMaxTextLength];
+    if (WritesEndDate()) writer.WriteString(KW_END_DATE, m_endDate.ToChars(date));
     if (m_cancelled)
         writer.WriteBool(KW_CANCEL, true);
     else
-        writer.WriteString(KW_START_DATE, m_startDate.ToString());
+        writer.WriteString(KW_START_DATE, m_startDate.ToChars(date));
 }
 
 void CRelation::ReadToken(CReader& reader, int32_t keyId) {

@@ -216,11 +216,12 @@ bool TDatedEntry<TEntry>::WritesNothing() const {
 
 template <class TEntry>
 void TDatedEntry<TEntry>::WriteHistoryMembers(CWriter& writer) const {
+    char date[CKT7Date::kMaxTextLength];
     for (const auto& child : m_children) {
         if (child->IsChange())
             child->Write(writer);
         else if (!child->WritesNothing())
-            writer.WriteNamedObject(child->GetDate().ToString(), *child);
+            writer.WriteNamedObject(child->GetDate().ToChars(date), *child);
     }
 }
 

@@ -30,25 +30,14 @@
 namespace {
 
 // "{ a b c }": each text followed by one blank (text mode).
-void WriteTextList(CWriter& writer, int32_t keyId, const std::vector<std::string>& texts) {
+void WriteDates(CWriter& writer, int32_t keyId, const std::vector<CKT7Date>& dates) {
+    if (dates.empty()) return;
     writer.WriteKey(keyId);
     writer.BeginBlock();
     writer.WriteIndent();
-    for (const std::string& text : texts) {
-        CToken token;
-        token.SetString(text);
-        writer.WriteValue(token);
-        if (!writer.IsBinary()) writer.WriteToken(TOKEN_SPACE);
-    }
+    char text[CKT7Date::kMaxTextLength];
+    for (const CKT7Date& date : dates) writer.WriteListWord(date.ToChars(text));
     writer.EndBlock();
-}
-
-void WriteDates(CWriter& writer, int32_t keyId, const std::vector<CKT7Date>& dates) {
-    if (dates.empty()) return;
-    std::vector<std::string> texts;
-    texts.reserve(dates.size());
-    for (const CKT7Date& date : dates) texts.push_back(date.ToString());
-    WriteTextList(writer, keyId, texts);
 }
 
 // The leading whole number of the value (2.500 gives 2).
@@ -69,9 +58,9 @@ void CProvince::WriteMembers(CWriter& writer) const {
     writer.WriteObject(KW_FLAGS, *m_flags);
     writer.WriteObject(KW_VARIABLES, *m_variables);
     writer.WriteString(KW_NAME, GetName());
-    if (m_owner.IsValid()) writer.WriteString(KW_OWNER, m_owner.GetText());
-    if (m_controller.IsValid()) writer.WriteString(KW_CONTROLLER, m_controller.GetText());
-    for (const CCountryTag& core : m_cores) writer.WriteString(KW_CORE, core.GetText());
+    if (m_owner.IsValid()) writer.WriteString(KW_OWNER, m_owner.GetTextView());
+    if (m_controller.IsValid()) writer.WriteString(KW_CONTROLLER, m_controller.GetTextView());
+    for (const CCountryTag& core : m_cores) writer.WriteString(KW_CORE, core.GetTextView());
     if (m_culture && m_culture->IsValid()) writer.WriteKeyword(KW_CULTURE, m_culture->GetTokenId());
     if (m_religion && m_religion->IsValid()) writer.WriteKeyword(KW_RELIGION, m_religion->GetTokenId());
     if (!m_capital.empty()) writer.WriteString(KW_CAPITAL, m_capital);
@@ -89,21 +78,25 @@ void CProvince::WriteMembers(CWriter& writer) const {
     writer.WriteInt(KW_PATROL, m_patrol);
     WriteDates(writer, KW_DISCOVERY_DATES, m_discoveryDates);
     WriteDates(writer, KW_DISCOVERY_RELIGION_DATES, m_religionDiscoveryDates);
-    std::vector<std::string> discoverers;
+    // Written even when empty.
+    writer.WriteKey(KW_DISCOVERED_BY);
+    writer.BeginBlock();
+    writer.WriteIndent();
     const CCountryDatabase* countries = GetCountryDatabase();
     for (size_t i = 0; i < m_discoveredBy.size(); ++i) {
         if (!m_discoveredBy[i]) continue;
         const CCountry* country = countries->GetCountryByIndex(static_cast<int32_t>(i));
-        if (country) discoverers.push_back(country->GetTag().GetText());
+        if (country) writer.WriteListWord(country->GetTag().GetTextView());
     }
-    WriteTextList(writer, KW_DISCOVERED_BY, discoverers);
+    writer.EndBlock();
     if (m_nativeSize > CFixedPoint(0) || HasCombat()) {
         writer.WriteFixedPoint(KW_NATIVE_SIZE, m_nativeSize);
         writer.WriteInt(KW_NATIVE_HOSTILENESS, m_nativeHostileness);
         writer.WriteInt(KW_NATIVE_FEROCITY, m_nativeFerocity);
     }
-    if (m_looted) writer.WriteString(KW_LOOTED, m_lootedDate.ToString());
-    if (m_scorched) writer.WriteString(KW_SCORCHED, m_scorchedDate.ToString());
+    char date[CKT7Date::kMaxTextLength];
+    if (m_looted) writer.WriteString(KW_LOOTED, m_lootedDate.ToChars(date));
+    if (m_scorched) writer.WriteString(KW_SCORCHED, m_scorchedDate.ToChars(date));
     if (m_nationalism > 0) writer.WriteInt(KW_NATIONALISM, m_nationalism);
     if (m_winter > 0) writer.WriteInt(KW_WINTER, m_winter);
     for (const auto& timed : m_timedModifiers) writer.WriteObject(KW_MODIFIER, *timed);

@@ -1,6 +1,7 @@
 #include "rules/KT7Date.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -61,7 +62,22 @@ void CKT7Date::FromText(const std::string& text) {
 }
 
 std::string CKT7Date::ToString() const {
-    return IntToString(GetYear()) + "." + IntToString(GetMonth() + 1) + "." + IntToString(GetDayOfMonth() + 1);
+    char text[kMaxTextLength];
+    return std::string(ToChars(text));
+}
+
+std::string_view CKT7Date::ToChars(char* out) const {
+    int32_t year = 0;
+    int32_t month = 0;
+    int32_t day = 0;
+    GetYearMonthDay(year, month, day);
+    char* end = out + kMaxTextLength;
+    char* at = std::to_chars(out, end, year).ptr;
+    *at++ = '.';
+    at = std::to_chars(at, end, month + 1).ptr;
+    *at++ = '.';
+    at = std::to_chars(at, end, day + 1).ptr;
+    return {out, static_cast<size_t>(at - out)};
 }
 
 std::string CKT7Date::ToFileNameString() const {

@@ -4,6 +4,7 @@
 // (year_MM_DD) and of the screens (day, month name, year).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/GregorianDate.h"
 #include "text/TextVariantKey.h"
@@ -34,6 +35,11 @@ public:
     // its month and day as the same date of the positive year ("-1450.3.1"),
     // and FromText reads every such text back to the same date.
     std::string ToString() const;
+    // Room for the longest ToString text.
+    static constexpr size_t kMaxTextLength = 40;
+    // ToString's text written into out (kMaxTextLength characters), without
+    // a string made: what a save writes for its many dates.
+    std::string_view ToChars(char* out) const;
     // year_MM_DD: "812_03_09".
     std::string ToFileNameString() const;
 

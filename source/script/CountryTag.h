@@ -22,6 +22,8 @@ public:
     CCountryTag(std::string_view text, int32_t index);
 
     std::string GetText() const { return std::string(m_text.data()); }
+    // The same text without a string made (the saves write many tags).
+    std::string_view GetTextView() const { return std::string_view(m_text.data()); }
     int32_t GetIndex() const { return m_index; }
 
     bool IsRebels() const { return Is("REB"); }
