@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -150,27 +151,59 @@ bool CDiscFile::WriteBytes(const void* data, size_t length) {
     if (m_kind != KIND_TEXT) return std::fwrite(bytes, 1, length, m_stream) == length;
     // Text form: every line feed goes to disc as carriage return and line
     // feed. The lines are gathered into pieces first, so that a long text
-    // (a save) goes out in a few large writes rather than two per line. Each
-    // byte is copied without a branch: a carriage return is put down first
-    // and kept only in front of a line feed, which then lands after it.
-    const size_t room = std::clamp<size_t>(2 * length, 64, 2 * kTextPieceSize);
+    // (a save) goes out in a few large writes rather than two per line.
+    const size_t room = std::clamp<size_t>(2 * length + kTextPieceSlack, 64, 2 * kTextPieceSize + kTextPieceSlack);
     if (m_textPiece.size() < room) m_textPiece.resize(room);
     uint8_t* const piece = m_textPiece.data();
     const uint8_t* const end = bytes + length;
     while (bytes < end) {
         // Every byte may double, so a piece takes at most half its room.
-        const size_t run = std::min(static_cast<size_t>(end - bytes), m_textPiece.size() / 2);
-        size_t used = 0;
-        for (size_t i = 0; i < run; ++i) {
-            const uint8_t c = bytes[i];
-            piece[used] = '\r';
-            used += c == '\n';
-            piece[used++] = c;
-        }
+        const size_t run = std::min(static_cast<size_t>(end - bytes), (m_textPiece.size() - kTextPieceSlack) / 2);
+        const size_t used = WidenLineEnds(piece, bytes, run);
         bytes += run;
         if (std::fwrite(piece, 1, used, m_stream) != used) return false;
     }
     return true;
+}
+
+size_t CDiscFile::WidenLineEnds(uint8_t* out, const uint8_t* in, size_t length) {
+    size_t used = 0;
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: stored whole, then, when one of them is a
+        // line feed, the first such is written again as carriage return and
+        // line feed and the copy goes on after it. The lowest flagged byte
+        // of the zero-byte test is always a true line feed.
+        constexpr uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr uint64_t kHighs = 0x8080808080808080ULL;
+        constexpr uint64_t kFeeds = kOnes * '\n';
+        while (i + 8 <= length) {
+            uint64_t word = 0;
+            std::memcpy(&word, in + i, 8);
+            std::memcpy(out + used, &word, 8);
+            const uint64_t x = word ^ kFeeds;
+            const uint64_t found = (x - kOnes) & ~x & kHighs;
+            if (found == 0) {
+                used += 8;
+                i += 8;
+                continue;
+            }
+            const auto at = static_cast<size_t>(std::countr_zero(found) / 8);
+            out[used + at] = '\r';
+            out[used + at + 1] = '\n';
+            used += at + 2;
+            i += at + 1;
+        }
+    }
+    // The rest a byte at a time, without a branch: a carriage return is put
+    // down first and kept only in front of a line feed, which lands after it.
+    for (; i < length; ++i) {
+        const uint8_t c = in[i];
+        out[used] = '\r';
+        used += c == '\n';
+        out[used++] = c;
+    }
+    return used;
 }
 
 void CDiscFile::WriteString(const std::string& text) {

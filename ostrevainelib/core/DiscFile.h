@@ -57,8 +57,15 @@ private:
     bool WriteBytes(const void* data, size_t length);
     int64_t GetSize64();
 
+    // The text form's bytes of in (length of them) into out, every line feed
+    // as carriage return and line feed; out holds 2 * length + 8 bytes (an
+    // eight-byte store may reach past the bytes counted). The count written.
+    static size_t WidenLineEnds(uint8_t* out, const uint8_t* in, size_t length);
+
     // The most bytes of text gathered for one write.
     static constexpr size_t kTextPieceSize = 256 * 1024;
+    // Room past a piece's bytes for WidenLineEnds' last store.
+    static constexpr size_t kTextPieceSlack = 8;
 
     std::FILE* m_stream = nullptr;
     std::string m_fileName;

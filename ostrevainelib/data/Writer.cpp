@@ -505,6 +505,41 @@ void CWriter::WriteId(int32_t keyId, const CId& id) {
 }
 
 void CWriter::WriteIdBlock(const CId& id) {
+    if (!m_binary && m_depth >= 0 && m_depth <= kIndentLevels) {
+        // The whole block in one piece: "{", the two lines one level deeper
+        // and "}" at this level.
+        const std::string_view inner = Indentation(m_depth);
+        const std::string_view outer = Indentation(m_depth - 1);
+        const std::string_view idKey = TokenText(KW_ID).substr(0, CToken::MAX_TEXT);
+        const std::string_view typeKey = TokenText(KW_TYPE).substr(0, CToken::MAX_TEXT);
+        const std::string_view equals = TokenText(TOKEN_EQUALS);
+        const std::string_view open = TokenText(TOKEN_OPEN_BRACE);
+        const std::string_view close = TokenText(TOKEN_CLOSE_BRACE);
+        const size_t most = open.size() + 2 * inner.size() + idKey.size() + typeKey.size() + 2 * equals.size() +
+                            outer.size() + close.size() + 2 * 11 + 4;
+        char* out = Room(most);
+        const auto put = [&out](std::string_view text) {
+            std::memcpy(out, text.data(), text.size());
+            out += text.size();
+        };
+        put(open);
+        *out++ = '\n';
+        put(inner);
+        put(idKey);
+        put(equals);
+        out = std::to_chars(out, out + 11, static_cast<uint32_t>(id.GetNumber())).ptr;
+        *out++ = '\n';
+        put(inner);
+        put(typeKey);
+        put(equals);
+        out = std::to_chars(out, out + 11, static_cast<uint32_t>(id.GetType())).ptr;
+        *out++ = '\n';
+        put(outer);
+        put(close);
+        *out++ = '\n';
+        Commit(out);
+        return;
+    }
     BeginBlock();
     WriteUInt(KW_ID, static_cast<uint32_t>(id.GetNumber()));
     WriteUInt(KW_TYPE, static_cast<uint32_t>(id.GetType()));

@@ -23,7 +23,10 @@ public:
 
     std::string GetText() const { return std::string(m_text.data()); }
     // The same text without a string made (the saves write many tags).
-    std::string_view GetTextView() const { return std::string_view(m_text.data()); }
+    std::string_view GetTextView() const {
+        const size_t length = m_text[0] == '\0' ? 0 : m_text[1] == '\0' ? 1 : m_text[2] == '\0' ? 2 : 3;
+        return std::string_view(m_text.data(), length);
+    }
     int32_t GetIndex() const { return m_index; }
 
     bool IsRebels() const { return Is("REB"); }

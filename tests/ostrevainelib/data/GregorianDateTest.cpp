@@ -78,6 +78,27 @@ TEST(GregorianDateTest, Decomposition) {
     }
 }
 
+TEST(GregorianDateTest, YearMonthAndDayAtOnceAreTheThreeGetters) {
+    // Every day of the years around 0 (where the days of the year turn
+    // negative), at midnight and an hour either side, and the calendar's ends.
+    std::vector<int64_t> times;
+    for (int64_t day = -3 * 365 - 20; day <= 3 * 365 + 20; ++day)
+        for (const int64_t offset : {int64_t{0}, kOneHour, -kOneHour}) times.push_back(day * kDay + offset);
+    for (const int64_t day : {int64_t{365} * CGregorianDate::kMaxYear, int64_t{-365} * CGregorianDate::kMaxYear,
+                              int64_t{296447}, int64_t{-424}})
+        times.push_back(day * kDay);
+    for (const int64_t t : times) {
+        const CGregorianDate date = DateAtTime(t);
+        int32_t year = -7;
+        int32_t month = -7;
+        int32_t day = -7;
+        date.GetYearMonthDay(year, month, day);
+        EXPECT_EQ(year, date.GetYear()) << "t " << t;
+        EXPECT_EQ(month, date.GetMonth()) << "t " << t;
+        EXPECT_EQ(day, date.GetDayOfMonth()) << "t " << t;
+    }
+}
+
 TEST(GregorianDateTest, TimeOfDayIsTheMagnitudeOfTheRemainder) {
     const int64_t r = 13 * kOneHour + 5 * 60000000LL + 7 * 1000000LL + 123456;
     for (int64_t t : {296447 * kDay + r, -(365 * kDay + r)}) {

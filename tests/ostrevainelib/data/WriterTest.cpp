@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -21,6 +23,13 @@
 #include "support/TempDir.h"
 
 namespace {
+
+// The low count bytes of the value, low byte first.
+Bytes WriterLE(uint32_t value, int32_t count) {
+    Bytes bytes;
+    for (int32_t i = 0; i < count; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    return bytes;
+}
 
 // An object with a fixed list of members written by a callback.
 class CMembers : public CPersistent {
@@ -243,6 +252,99 @@ TEST(WriterText, BlobIsWrittenInPiecesOf254OneQuotedPiecePerLine) {
                     "    \"" + base64.substr(254, 254) + "\"\n"
                     "    \"" + base64.substr(508) + "\"\n"
                     "}\n");
+}
+
+TEST(WriterText, FixedPointsAreTheTokensDecimalTextInLinesAndLists) {
+    for (const int32_t raw : {0, 1, -1, 7, -7, 999, -999, 1000, -1000, -1001, 1500, -500, 123456789, INT32_MAX,
+                              INT32_MIN, INT32_MIN + 1}) {
+        CToken token;
+        token.SetFixedPoint(CFixedPoint(raw));
+        const std::string text(token.GetView());
+        EXPECT_EQ(WriteText([&](CWriter& w) { w.WriteFixedPoint(KW_X, CFixedPoint(raw)); }), "x=" + text + "\n")
+            << raw;
+        EXPECT_EQ(WriteText([&](CWriter& w) { w.WriteFixedPointList(KW_X, {CFixedPoint(raw), CFixedPoint(raw)}); }),
+                  "x={\n" + text + " " + text + " }\n")
+            << raw;
+        EXPECT_EQ(WriteBinary([&](CWriter& w) { w.WriteFixedPointList(KW_X, {CFixedPoint(raw)}); }),
+                  Join({Code(KW_X), Code(TOKEN_EQUALS), Code(TOKEN_OPEN_BRACE), Code(TOKEN_INT), WriterLE(static_cast<uint32_t>(raw), 4),
+                        Code(TOKEN_CLOSE_BRACE)}))
+            << raw;
+    }
+}
+
+TEST(WriterText, ListWordsAreWhatTheirStringTokensWrite) {
+    // Each word as a string token and a blank, the way lists were written
+    // token by token: cut to a token's length, nothing quoted.
+    const std::vector<std::string> words = {"SWE", "", "1444.11.11", "two words", std::string(300, 'w'), "a\"b"};
+    const auto byWords = [&](CWriter& w) {
+        w.WriteKey(KW_X);
+        w.BeginBlock();
+        w.WriteIndent();
+        for (const std::string& word : words) w.WriteListWord(word);
+        w.EndBlock();
+    };
+    const auto byTokens = [&](CWriter& w) {
+        w.WriteKey(KW_X);
+        w.BeginBlock();
+        w.WriteIndent();
+        for (const std::string& word : words) {
+            CToken token;
+            token.SetString(word);
+            w.WriteValue(token);
+            if (!w.IsBinary()) w.WriteToken(TOKEN_SPACE);
+        }
+        w.EndBlock();
+    };
+    for (const int32_t depth : {0, 1, 3}) {
+        EXPECT_EQ(WriteText(byWords, depth), WriteText(byTokens, depth)) << depth;
+        EXPECT_EQ(WriteBinary(byWords, depth), WriteBinary(byTokens, depth)) << depth;
+    }
+    EXPECT_EQ(WriteText(byWords, 1), "x={\n    SWE  1444.11.11 two words " + std::string(CToken::MAX_TEXT, 'w') +
+                                         " a\"b }\n");
+}
+
+TEST(WriterText, QuotedStringsAroundTheLimit) {
+    // Quotation marks left out before the cut, so a text with them keeps
+    // up to the limit of its other characters.
+    const size_t limit = CWriter::kMaxStringLength;
+    const struct {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {"", ""},
+        {"\"", ""},
+        {std::string(limit - 1, 'a'), std::string(limit - 1, 'a')},
+        {std::string(limit, 'a'), std::string(limit, 'a')},
+        {std::string(limit + 1, 'a'), std::string(limit, 'a')},
+        {"\"" + std::string(limit, 'a'), std::string(limit, 'a')},
+        {std::string(limit - 1, 'a') + "\"b", std::string(limit - 1, 'a') + "b"},
+        {std::string(limit, 'a') + "\"", std::string(limit, 'a')},
+        {"a\"b\"\"c", "abc"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WriteText([&](CWriter& w) { w.WriteString(KW_NAME, c.text); }), "name=\"" + c.kept + "\"\n")
+            << c.text;
+        EXPECT_EQ(WriteText([&](CWriter& w) { w.WriteQuotedString(c.text); }), "\"" + c.kept + "\"\n") << c.text;
+        // The binary form keeps the marks and cuts to a token's length.
+        const std::string token = c.text.substr(0, CToken::MAX_TEXT);
+        EXPECT_EQ(WriteBinary([&](CWriter& w) { w.WriteQuotedString(c.text); }),
+                  Join({Code(TOKEN_STRING), WriterLE(static_cast<uint32_t>(token.size()), 2), Bytes(token.begin(), token.end())}))
+            << c.text;
+    }
+}
+
+TEST(WriterText, IdBlocksAtEveryDepth) {
+    // The block's lines one level in from its key, its brace at the key's
+    // level, past every level the writer keeps ready.
+    for (int32_t depth = 0; depth <= 20; ++depth) {
+        const std::string in(4 * static_cast<size_t>(std::max(depth, 0)), ' ');
+        const std::string out(4 * static_cast<size_t>(std::max(depth - 1, 0)), ' ');
+        EXPECT_EQ(WriteText([](CWriter& w) { w.WriteId(KW_LEADER, CId(4294, 4000000)); }, depth),
+                  out + "leader={\n" + in + "id=4000000\n" + in + "type=4294\n" + out + "}\n")
+            << depth;
+    }
+    EXPECT_EQ(WriteText([](CWriter& w) { w.WriteId(KW_ID, CId(-1, -2)); }),
+              "id={\nid=4294967294\ntype=4294967295\n}\n");
 }
 
 TEST(WriterText, DiscFileTurnsLineFeedsIntoCarriageReturnLineFeed) {
