@@ -462,6 +462,8 @@ CFront& CAIKing::CreateFront(COwnerArea* area) {
     return *front;
 }
 
+void CAIKing::RemoveFront(CFront& front) { std::erase(m_fronts, &front); }
+
 bool CAIKing::IsProvinceInAnyFront(const CProvince& province) const {
     return std::any_of(m_fronts.begin(), m_fronts.end(),
                        [&province](const CFront* front) { return front->FindFrontProvince(province.GetId()); });

@@ -173,6 +173,8 @@ public:
     // A new front of the king's (owner and parent), its owner area set,
     // started and appended to the fronts list.
     CFront& CreateFront(COwnerArea* area);
+    // The front leaves the fronts list (nothing else happens to it).
+    void RemoveFront(CFront& front);
     // Some front of the king holds the province.
     bool IsProvinceInAnyFront(const CProvince& province) const;
 
