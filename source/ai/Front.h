@@ -174,6 +174,10 @@ public:
     // Rates every front province and lists the enemy provinces next to the
     // front; asks the king for regiments when outnumbered.
     void Assess();
+    // The regiments an outnumbered front asks for: a quarter of its own to
+    // the nearest whole number (a half to the even one), at least 2, and
+    // enough for one per province.
+    static int32_t CountWantedRegiments(int32_t regiments, int32_t provinces);
     // Merges or tops up the idle armies of the province; false when enemy
     // armies stand there.
     bool BalanceProvince(CFrontProvince& record);

@@ -347,9 +347,7 @@ void CFront::Assess() {
             static_cast<float>(m_enemyRegiments) / static_cast<float>(regiments) < threshold) {
             m_requestDelay = 0;
         } else {
-            int32_t wanted = std::max(AssessQuarterRounded(regiments), 2);
-            const int32_t provinces = GetProvinceCount();
-            if (wanted + regiments < provinces) wanted = provinces - regiments;
+            const int32_t wanted = CountWantedRegiments(regiments, GetProvinceCount());
             if (m_requestDelay < 1 && !m_facesHuman) {
                 ++m_requestDelay;
             } else {
@@ -370,6 +368,12 @@ void CFront::Assess() {
         }
     }
     m_busy = false;
+}
+
+int32_t CFront::CountWantedRegiments(int32_t regiments, int32_t provinces) {
+    int32_t wanted = std::max(AssessQuarterRounded(regiments), 2);
+    if (wanted + regiments < provinces) wanted = provinces - regiments;
+    return wanted;
 }
 
 bool CFront::BalanceProvince(CFrontProvince& record) {
