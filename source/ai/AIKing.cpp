@@ -10,6 +10,7 @@
 #include "ai/AIFinancialMinister.h"
 #include "ai/AIForeignMinister.h"
 #include "ai/AIGarrisonMinister.h"
+#include "ai/AILandAttackPlan.h"
 #include "ai/AIRecruitMinister.h"
 #include "ai/AIReligionMinister.h"
 #include "ai/AIRequestBook.h"
@@ -193,8 +194,17 @@ void CAIKing::Think() {
         }
         PruneWarTargets();
         AssignUnits();
-        // No army plan can be judged yet: the war steps that make one come
-        // with the means to judge it.
+        // An army plan that can do no more ends; its armies come back.
+        if (m_armyPlan && m_armyPlan->HasFailed()) m_armyPlan = nullptr;
+        if (m_armyPlan) {
+            // The army plan is always a land attack or a big army.
+            auto* plan = static_cast<CAILandAttackPlan*>(m_armyPlan);
+            if (!plan->CanAttack()) {
+                m_armyPlan = nullptr;
+                plan->Fail();
+                plan->OnRemoved();
+            }
+        }
         GatherBigArmy();
         ReorganiseFronts();
         BalanceGarrisonAndFronts();
@@ -459,6 +469,7 @@ CFront& CAIKing::CreateFront(COwnerArea* area) {
     front->SetMainArea(area);
     front->Start();
     m_fronts.push_back(front);
+    ++m_frontsFormed;
     return *front;
 }
 

@@ -248,16 +248,28 @@ public:
     // unit standing in it or marching in next, less with distance).
     static float UnitThreatValue(const CUnit& unit, const CProvince& province);
 
-    // --- the war steps of a think, in their order (later work fills the
-    // empty ones) ---
-    virtual void GatherBigArmy() {}
-    virtual void ReorganiseFronts() {}
-    virtual void BalanceGarrisonAndFronts() {}
-    virtual void UseIdleArmies() {}
+    // --- the war steps of a think, in their order (AIKingWar.cpp; the
+    // invasion and exploration steps are still empty) ---
+    // Against enemy armies near the capital: armies of the capital's area
+    // and the areas beside it gather into the big army plan.
+    virtual void GatherBigArmy();
+    // Own provinces facing an enemy-held neighbour each belong to exactly
+    // one front: fronts are made, joined, split, merged and dissolved.
+    // Nothing while a front is busy.
+    virtual void ReorganiseFronts();
+    // Armies pass between the garrison minister and the fronts of each
+    // threatened owner area.
+    virtual void BalanceGarrisonAndFronts();
+    // The king's and the garrison's armies standing idle in foreign land
+    // liberate, attack or come home.
+    virtual void UseIdleArmies();
     virtual void InvadeOverseas() {}
     virtual void Explore() {}
-    virtual void LaunchLandAttack() {}
-    virtual void CommandBattles() {}
+    // Without an army plan: a land attack plan against the nearest enemy
+    // province out of the fronts' reach, when enough armies can go.
+    virtual void LaunchLandAttack();
+    // Armies in land battles they are losing badly fall back.
+    virtual void CommandBattles();
     // Units standing where the country has no access, idle and without an
     // order: an army goes home, or is disbanded when there is no way; a
     // fleet of a country without ports is disbanded. One disband a think.
@@ -265,6 +277,25 @@ public:
 
     // Hands each unit of the country to its commander.
     void AssignUnits();
+
+    // --- the land war's services ---
+    // A front asks for regiments for the province: armies of the province's
+    // owner area not needed more elsewhere go to the front's provinces.
+    // Answers the regiments sent.
+    int32_t ReinforceFront(int32_t wanted, CFront& front, int32_t provinceId);
+    // Where the army refills its regiments: an own province near it, away
+    // from the enemy; 0 for none.
+    int32_t FindReinforcementProvince(const CUnit& army) const;
+    // The army's regiments other than mercenaries average below 0.34 of
+    // their strength (an army of mercenaries only is not worn out).
+    static bool IsArmyWornOut(const CUnit& army);
+    // The king's army plan (a land attack or a big army), or null.
+    CAIPlan* GetArmyPlan() const { return m_armyPlan; }
+    // What the land war made so far: fronts, land attack plans, big army
+    // plans (the authority's own counts).
+    int32_t GetFrontsFormed() const { return m_frontsFormed; }
+    int32_t GetLandAttacksPlanned() const { return m_landAttacksPlanned; }
+    int32_t GetBigArmiesPlanned() const { return m_bigArmiesPlanned; }
 
 private:
     // The standing agent of a role made, placed and started.
@@ -315,4 +346,14 @@ private:
     int32_t m_exploreSeaZone = 0;
     int32_t m_exploreCountdown = 0;
     CAIPlan* m_armyPlan = nullptr;
+    int32_t m_frontsFormed = 0;
+    int32_t m_landAttacksPlanned = 0;
+    int32_t m_bigArmiesPlanned = 0;
+
+    // The front and what it holds leave; it fails and waits for deletion.
+    void DissolveFront(CFront& front);
+    // Regiments of an own unit as the opponents see it today.
+    int32_t ViewRegiments(const CUnit& unit) const;
+    // The plan's armies' regiments (0 for null).
+    int32_t PlanRegiments(const CAIPlan* plan) const;
 };

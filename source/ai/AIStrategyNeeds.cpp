@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "country/Country.h"
+#include "country/CountryDatabase.h"
 #include "country/Ledger.h"
 #include "country/Relation.h"
 #include "map/Map.h"

@@ -183,6 +183,11 @@ bool CRebelFaction::IsFriendlyTag(const CCountryTag& tag, const std::vector<CCou
     }
 }
 
+bool CRebelFaction::WouldDefectTo(const CCountryTag& tag) const {
+    if (tag.IsValid() && m_independence.IsValid() && m_independence.GetIndex() == tag.GetIndex()) return true;
+    return IsFriendlyTag(tag, {});
+}
+
 bool CRebelFaction::FitsArea(const CProvince& province) const {
     if (!m_type) return false;
     const bool owned = province.GetOwnerTag() == m_country;

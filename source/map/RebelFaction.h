@@ -178,6 +178,10 @@ public:
     std::vector<CCountryTag> GetServedTags() const;
     bool CanTarget(const CProvince& province, const std::vector<CCountryTag>& served) const;
     bool IsFriendlyTag(const CCountryTag& tag, const std::vector<CCountryTag>& served) const;
+    // The faction sides with the country: it fights to free that nation,
+    // or it frees none and the country fits the type's defection rule.
+    // Unlike IsFriendlyTag, the armies' friends play no part.
+    bool WouldDefectTo(const CCountryTag& tag) const;
     // The province lies in the faction's cause by the type's area.
     bool FitsArea(const CProvince& province) const;
     // The faction fights the country (not when finished).

@@ -335,6 +335,9 @@ public:
     // A fleet holds anywhere; an army unless the hostile armies there are,
     // in whole regiments, more than five times its own.
     bool CanHoldIn(const CProvince& province) const;
+    // The unit may fall back into the province out of a battle: the same
+    // rule as holding there.
+    bool CanWithdrawTo(const CProvince& province) const { return CanHoldIn(province); }
     // The unit may be ordered into the province.
     bool CanMoveTo(const CProvince& province) const;
     // The unit may enter the province: undiscovered land (discovery on) only
