@@ -29,13 +29,6 @@ void FrontEraseAll(std::vector<T>& list, const T& item) {
 
 }  // namespace
 
-int32_t FrontFindReinforcementProvince(CAIKing& /*king*/, const CUnit& /*army*/) { return 0; }
-
-int32_t FrontAskReinforcements(CAIKing& /*king*/, int32_t /*wanted*/, CFront& /*front*/, CProvince& /*province*/) {
-    return 0;
-}
-
-bool FrontRebelsWouldJoin(const CRebelFaction& /*faction*/, const CCountryTag& /*country*/) { return false; }
 
 CFront::CFront(CAIAgent& king) : CAIPlan(king), m_orders(std::make_unique<CAIOrderBook>()) {}
 

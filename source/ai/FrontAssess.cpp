@@ -129,7 +129,7 @@ void CFront::SplitWornRegiments() {
         if (!location || army->IsInBattle() || army->IsRetreating() || IsWithdrawn(*army)) continue;
         const CProvince* place = IsArmyBusy(*army) ? GetArmyHeading(*army) : location;
         if (!place || !FrontHasValidOwner(*place) || !place->GetOwnerArea()) continue;
-        if (FrontFindReinforcementProvince(*king, *army) == 0) continue;
+        if (king->FindReinforcementProvince(*army) == 0) continue;
         int32_t threshold = kAssessWornStrength;
         if (place->GetOwnerTag() == GetTag() && army->GetAttrition().GetRaw() < kAssessRestfulAttrition)
             threshold = kAssessWornStrengthAtHome;
@@ -205,7 +205,7 @@ void CFront::ManageWithdrawnArmies() {
         } else if (IsRefilled(*army) || !allowed) {
             drop = true;
         } else if (king && !army->IsRetreating() && !army->IsInBattle()) {
-            const int32_t target = FrontFindReinforcementProvince(*king, *army);
+            const int32_t target = king->FindReinforcementProvince(*army);
             const CProvince* place = IsArmyBusy(*army) ? GetArmyHeading(*army) : army->GetLocation();
             if (target >= 1 && (!place || place->GetId() != target)) SendArmy(*army, target, 0);
         }
@@ -362,7 +362,7 @@ void CFront::Assess() {
                         bestSupply = supply;
                     }
                 }
-                if (best) FrontAskReinforcements(*king, wanted, *this, *best);
+                if (best) king->ReinforceFront(wanted, *this, best->GetId());
                 m_requestDelay = 0;
             }
         }

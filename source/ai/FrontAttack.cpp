@@ -204,7 +204,7 @@ int32_t CFront::PlanAttacks() {
             // Rebels about to join the country are left alone.
             const CGameState* game = GetGameState();
             const CRebelFaction* faction = game ? game->FindRebelFactionInProvince(*province) : nullptr;
-            if (!ownsIt && faction && FrontRebelsWouldJoin(*faction, GetTag())) continue;
+            if (!ownsIt && faction && faction->WouldDefectTo(GetTag())) continue;
         } else if (const CCountry* holderCountry = FrontCountry(holder)) {
             for (const std::unique_ptr<CUnit>& unit : holderCountry->GetUnits()) {
                 if (!unit->IsArmy() || !unit->IsMoving() || !unit->GetLocation()) continue;

@@ -12,18 +12,6 @@
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 
-class CAIKing;
-class CFront;
-class CRebelFaction;
-class CUnit;
-
-// The king's province where the army refills (0: none), and its sending
-// of regiments to the front (the regiments sent).
-int32_t FrontFindReinforcementProvince(CAIKing& king, const CUnit& army);
-int32_t FrontAskReinforcements(CAIKing& king, int32_t wanted, CFront& front, CProvince& province);
-// The rebels of the faction would side with the country.
-bool FrontRebelsWouldJoin(const CRebelFaction& faction, const CCountryTag& country);
-
 inline CProvince* FrontMapProvince(int32_t id) {
     const CMap* map = GetMap();
     return map && id > 0 ? map->GetMapProvince(id) : nullptr;
