@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "country/Country.h"
+#include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
 #include "country/Relation.h"
 #include "map/Map.h"
@@ -54,8 +55,10 @@ inline bool FrontIsNeighbour(const CProvince& province, const CProvince& other) 
 // The province's owner is a country of the table (not "XXX").
 inline bool FrontHasValidOwner(const CProvince& province) { return province.GetOwnerTag().IsValid(); }
 
+// An enemy of the country: one it is at war with, or the rebels, who fight
+// everybody.
 inline bool FrontAtWar(const CCountry* own, const CCountryTag& other) {
-    return own && other.IsValid() && own->IsAtWarWith(other);
+    return own && other.IsValid() && IsAtWarWith(own->GetTag(), other);
 }
 
 // The relation record of the two countries holds an alliance.

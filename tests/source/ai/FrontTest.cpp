@@ -7,12 +7,14 @@
 // together, the capital kept, own land retaken first).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ai/AIOrderBook.h"
 #include "ai/Front.h"
 #include "ai/FrontProvince.h"
+#include "commands/ConstructionCommands.h"
 #include "country/CountryAccess.h"
 #include "map/OwnerArea.h"
 #include "source/ai/AIUnitDeletion.h"
@@ -389,6 +391,286 @@ TEST_F(FrontTest, TheAssessmentListsEachEnemyProvinceOnceAndCountsArmiesWhereThe
     EXPECT_EQ(front.FindFrontProvince(E)->adjacentEnemyRegiments, 5);
     EXPECT_GT(front.FindFrontProvince(E)->threat, front.FindFrontProvince(D)->threat);
     EXPECT_FALSE(front.IsBusy());
+}
+
+
+// --- worn regiments --------------------------------------------------------------------------
+
+TEST_F(FrontTest, WornRegimentsSplitOffOrTheWholeArmyWithdraws) {
+    enum EType { FOOT, HORSE, GUN, HIRED_FOOT };
+    struct SWornCase {
+        const char* name;
+        std::vector<EType> types;
+        std::vector<int32_t> strengths;
+        const char* enemy;     // who holds the provinces next to the front
+        bool human;            // a human plays the enemy
+        int32_t enemiesNear;   // enemy regiments next to the army
+        int32_t splitOff;      // regiments moved into a new army (-1: the whole army withdraws)
+    };
+    const SWornCase cases[] = {
+        {"all worn", {FOOT, FOOT}, {100, 100}, "ORM", false, 0, -1},
+        {"a lone worn cavalry stays", {FOOT, HORSE}, {1000, 100}, "ORM", false, 0, 0},
+        {"worn artillery stays beside fit infantry", {FOOT, GUN}, {1000, 100}, "ORM", false, 0, 0},
+        {"worn infantry splits off", {FOOT, FOOT, FOOT, HORSE}, {1000, 100, 100, 1000}, "ORM", false, 0, 2},
+        {"fighters all worn, guns fit", {FOOT, HORSE, GUN}, {100, 100, 1000}, "ORM", false, 0, -1},
+        {"mercenaries never wear", {FOOT, HIRED_FOOT}, {1000, 100}, "ORM", false, 0, 0},
+        {"fit army against a strong human", {FOOT, FOOT}, {1000, 1000}, "ORM", true, 5, 0},
+        {"human enemy as strong: withdrawn whole", {FOOT, FOOT}, {1000, 100}, "ORM", true, 2, -1},
+        {"human enemy weaker: split", {FOOT, FOOT}, {1000, 100}, "ORM", true, 1, 1},
+        {"against rebels nothing", {FOOT, FOOT}, {100, 100}, "REB", false, 0, 0},
+    };
+    Country("VEL").UpdateMaxManpower();
+    Country("VEL").SetManpower(Country("VEL").GetMaxManpower());
+    for (const SWornCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_session.ClearPostedCommands();
+        if (c.human) Human("ORM");
+        for (int32_t id : {G, N}) P(id).SetController(Tag(c.enemy), CKT7Date(), false);
+        CFront& front = MakeFront({F});
+        std::vector<const CSubUnitDefinition*> types;
+        for (EType type : c.types) types.push_back(type == HORSE ? m_horse : type == GUN ? m_gun : m_foot);
+        CArmy& army = Troops("VEL", F, types, c.strengths);
+        size_t i = 0;
+        for (CSubUnit* regiment : army.GetSubUnits())
+            regiment->SetMercenary(c.types[i++] == HIRED_FOOT);
+        front.AddArmy(army);
+        if (c.enemiesNear > 0) Troops(c.enemy, G, c.enemiesNear);
+
+        front.SplitWornRegiments();
+        const auto created = PostedOf<CCreateUnitCommand>();
+        const auto moved = PostedOf<CTransferSubUnitCommand>();
+        if (c.splitOff < 0) {
+            EXPECT_EQ(front.GetWithdrawnUnits(), (std::vector<CId>{army.GetId()}));
+            EXPECT_TRUE(created.empty());
+        } else if (c.splitOff == 0) {
+            EXPECT_TRUE(front.GetWithdrawnUnits().empty());
+            EXPECT_TRUE(created.empty());
+        } else {
+            ASSERT_EQ(created.size(), 1u);
+            EXPECT_EQ(created[0]->GetProvince(), F);
+            EXPECT_EQ(moved.size(), static_cast<size_t>(c.splitOff));
+            for (const CTransferSubUnitCommand* move : moved) EXPECT_EQ(move->GetTarget(), created[0]->GetUnitId());
+            EXPECT_EQ(front.GetWithdrawnUnits(), (std::vector<CId>{created[0]->GetUnitId()}));
+            EXPECT_TRUE(front.IsPendingUnit(created[0]->GetUnitId()));
+        }
+        m_game.SetCountryController(Tag("ORM"), CONTROLLER_COMPUTER);
+        for (int32_t id : {G, N}) P(id).SetController(Tag("ORM"), CKT7Date(), false);
+        front.Fail();
+        DeleteCountryUnits(Country("VEL"));
+        DeleteCountryUnits(Country("ORM"));
+        DeleteCountryUnits(Country("REB"));
+    }
+}
+
+// --- deployment and attacks ------------------------------------------------------------------
+
+TEST_F(FrontTest, IdleArmiesBehindTheLineMoveUpAndThoseOnItStay) {
+    struct SDeployCase {
+        const char* name;
+        int32_t at;
+        int32_t destination;  // 0: stays
+    };
+    const SDeployCase cases[] = {
+        {"on the contact line", F, 0},
+        {"next to a front province", E, F},
+        {"far behind: next to the front, off the contact line", B, E},
+    };
+    for (const SDeployCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_session.ClearPostedCommands();
+        CFront& front = MakeFront({F});
+        CArmy& army = Troops("VEL", c.at, 2);
+        front.AddArmy(army);
+        front.Assess();
+        front.CheckAttacksAndDeploy();
+        if (c.destination == 0) {
+            EXPECT_TRUE(MovesOf(army).empty());
+            EXPECT_EQ(OrderOf(front, army), nullptr);
+        } else {
+            ASSERT_FALSE(MovesOf(army).empty());
+            EXPECT_EQ(MovesOf(army).back(), c.destination);
+            ASSERT_NE(OrderOf(front, army), nullptr);
+            EXPECT_EQ(OrderOf(front, army)->targetProvinceId, c.destination);
+        }
+        front.Fail();
+        DeleteCountryUnits(Country("VEL"));
+    }
+}
+
+TEST_F(FrontTest, ArmiesPassingThroughATargetOrFacingHopelessOddsAreStopped) {
+    struct SStopCase {
+        const char* name;
+        std::vector<int32_t> path;
+        int32_t defenders;
+        bool stopped;
+    };
+    const SStopCase cases[] = {
+        {"passing through", {G, H}, 0, true},
+        {"bound for it, undefended", {G}, 0, false},
+        {"bound for it, one against five", {G}, 5, true},
+        {"bound for it, one against one", {G}, 1, false},
+    };
+    for (const SStopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_session.ClearPostedCommands();
+        CFront& front = MakeFront({F});
+        CArmy& army = Troops("VEL", F, 1);
+        front.AddArmy(army);
+        if (c.defenders > 0) Troops("ORM", G, c.defenders);
+        front.Assess();
+        army.SetPath(c.path);
+        front.AssignArmy(army, G, 0);
+        front.CheckAttacksAndDeploy();
+        EXPECT_EQ(CancelsOf(army), c.stopped ? 1u : 0u);
+        EXPECT_EQ(OrderOf(front, army) == nullptr, c.stopped);
+        army.SetPath({});
+        front.Fail();
+        DeleteCountryUnits(Country("VEL"));
+        DeleteCountryUnits(Country("ORM"));
+    }
+}
+
+class FrontAttackTest : public FrontTest {
+protected:
+    // The country owns and holds the provinces now.
+    static void Give(const char* tag, std::vector<int32_t> ids) {
+        for (int32_t id : ids) {
+            P(id).SetOwner(Tag(tag), CKT7Date(), false, false);
+            P(id).SetController(Tag(tag), CKT7Date(), false);
+        }
+        Recount();
+    }
+};
+
+TEST_F(FrontAttackTest, DeparturesAreTimedSoThatTheAttackersArriveTogether) {
+    struct STimingCase {
+        const char* name;
+        int32_t days[3];   // from F, H and N into G
+        int32_t waits[3];  // -1: moves at once
+    };
+    const STimingCase cases[] = {
+        {"2, 5 and 7 days", {2, 5, 7}, {5, 2, -1}},
+        {"a march over 60 days sets out at once", {2, 5, 70}, {3, -1, -1}},
+    };
+    Give("VEL", {H, N});
+    const int32_t from[3] = {F, H, N};
+    for (int32_t a : from)
+        for (int32_t b : from)
+            if (a != b && P(a).GetTemplate()->GetNeighborIndex(b) >= 0) SetCost(a, b, 100000);
+    for (const STimingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_session.ClearPostedCommands();
+        for (int32_t i = 0; i < 3; ++i) SetCost(from[i], G, c.days[i] * 1000);
+        CFront& front = MakeFront({F, H, N});
+        std::vector<CArmy*> armies;
+        for (int32_t at : from) {
+            armies.push_back(&Troops("VEL", at, 1));
+            front.AddArmy(*armies.back());
+        }
+        front.Assess();
+        front.PlanAttacks();
+        for (int32_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const CAITimedEntry* order = OrderOf(front, *armies[static_cast<size_t>(i)]);
+            ASSERT_NE(order, nullptr);
+            EXPECT_EQ(order->targetProvinceId, G);
+            if (c.waits[i] < 0) {
+                EXPECT_EQ(MovesOf(*armies[static_cast<size_t>(i)]), (std::vector<int32_t>{G}));
+            } else {
+                EXPECT_TRUE(MovesOf(*armies[static_cast<size_t>(i)]).empty());
+                EXPECT_EQ(order->due, InDays(c.waits[i]));
+            }
+        }
+        front.Fail();
+        DeleteCountryUnits(Country("VEL"));
+    }
+}
+
+TEST_F(FrontAttackTest, AnAttackNeedsTheRequiredRatioAndAnUndefendedTargetAlwaysFalls) {
+    struct SRatioCase {
+        const char* name;
+        int32_t defenders;
+        bool attacks;
+    };
+    // Next to another front the first plannings need 1.0.
+    const SRatioCase cases[] = {
+        {"exactly the required ratio", 1, true},
+        {"half of it", 2, false},
+        {"nobody defends", 0, true},
+    };
+    Give("VEL", {H, N});
+    for (const SRatioCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_session.ClearPostedCommands();
+        CFront& other = MakeFront({H});
+        CFront& front = MakeFront({F});
+        CArmy& army = Troops("VEL", F, 1);
+        front.AddArmy(army);
+        if (c.defenders > 0) Troops("ORM", G, c.defenders);
+        front.Assess();
+        front.PlanAttacks();
+        const CFrontProvince* target = nullptr;
+        for (const auto& listed : front.GetTargets())
+            if (listed->GetProvinceId() == G) target = listed.get();
+        ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(target->nearOtherFront);
+        const CAITimedEntry* order = OrderOf(front, army);
+        EXPECT_EQ(order && order->targetProvinceId == G, c.attacks);
+        EXPECT_EQ(front.GetAttackRounds(), 1);
+        front.Fail();
+        other.Fail();
+        DeleteCountryUnits(Country("VEL"));
+        DeleteCountryUnits(Country("ORM"));
+    }
+}
+
+TEST_F(FrontAttackTest, TheCapitalGivesNoArmyWhileAsManyEnemiesMarchIn) {
+    struct SCapitalCase {
+        const char* name;
+        int32_t incoming;
+        bool gives;
+    };
+    const SCapitalCase cases[] = {
+        {"as many march in", 2, false},
+        {"fewer march in", 1, true},
+    };
+    Country("VEL").SetCapitalId(F);
+    for (const SCapitalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFront& front = MakeFront({F});
+        CArmy& army = Troops("VEL", F, 2);
+        front.AddArmy(army);
+        CArmy& enemy = Troops("ORM", E, c.incoming);
+        enemy.SetPath({F});
+        front.Assess();
+        front.PlanAttacks();
+        EXPECT_EQ(OrderOf(front, army) != nullptr, c.gives);
+        enemy.SetPath({});
+        front.Fail();
+        DeleteCountryUnits(Country("VEL"));
+        DeleteCountryUnits(Country("ORM"));
+    }
+}
+
+TEST_F(FrontAttackTest, OwnLandHeldByTheEnemyIsRetakenFirst) {
+    P(E).SetController(Tag("ORM"), CKT7Date(), false);
+    Recount();
+    CFront& front = MakeFront({F});
+    CArmy& army = Troops("VEL", F, 2);
+    front.AddArmy(army);
+    front.Assess();
+    front.PlanAttacks();
+    int32_t own = 0;
+    int32_t best = 0;
+    for (const auto& target : front.GetTargets()) {
+        if (target->GetProvinceId() == E)
+            own = target->sortKey;
+        else
+            best = std::max(best, target->sortKey);
+    }
+    EXPECT_GE(own - best, 10000 - 300) << "the bonus outweighs any border score";
+    ASSERT_NE(OrderOf(front, army), nullptr);
+    EXPECT_EQ(OrderOf(front, army)->targetProvinceId, E);
 }
 
 }  // namespace
