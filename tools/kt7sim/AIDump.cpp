@@ -16,6 +16,8 @@
 #include "ai/AIStrategy.h"
 #include "ai/AIFloat.h"
 #include "ai/CountryAI.h"
+#include "ai/Front.h"
+#include "ai/FrontProvince.h"
 #include "data/Token.h"
 #include "game/GameState.h"
 #include "country/Country.h"
@@ -113,6 +115,24 @@ void AIDumpGarrison(std::ostream& out, const CAIKing& king) {
     }
 }
 
+// "front #12 provinces 5 6 armies 3.17 enemy ratio 1.500 thinks 40
+// withdrawn 4713.8": each front of the king in its list order, with its
+// provinces, its armies, the last enemy count over its regiments, its
+// working thinks and the armies it took out of the fighting.
+void AIDumpFronts(std::ostream& out, CAIKing& king) {
+    for (CFront* front : king.GetFronts()) {
+        out << "    front #" << front->GetNumber() << " provinces";
+        for (const auto& record : front->GetFrontProvinces()) out << ' ' << record->GetProvinceId();
+        out << " armies";
+        for (const CUnit* army : *front->GetArmies())
+            out << ' ' << army->GetId().GetType() << '.' << army->GetId().GetNumber();
+        out << " enemy ratio " << AIDumpAmount(front->GetEnemyRatio()) << " thinks " << front->GetThinkCount()
+            << " withdrawn";
+        for (const CId& id : front->GetWithdrawnUnits()) out << ' ' << id.GetType() << '.' << id.GetNumber();
+        out << "\n";
+    }
+}
+
 }  // namespace
 
 void WriteSimulationAIDump(std::ostream& out, const CGameState& state) {
@@ -169,6 +189,7 @@ void WriteSimulationAIKing(std::ostream& out, CAIKing& king) {
     }
     AIDumpWarTargets(out, king, 2);
     AIDumpGarrison(out, king);
+    AIDumpFronts(out, king);
     AIDumpUnits(out, "armies", king.GetArmies(), 2);
     AIDumpUnits(out, "navies", king.GetNavies(), 2);
     // Barracks and ports are both answered from the king's one list.

@@ -142,6 +142,67 @@ TEST_F(FrontTest, SendingNowMovesTheArmyAndLeavesAnOrderDueToday) {
     EXPECT_EQ(OrderOf(front, later)->due, InDays(4));
 }
 
+// --- the think -------------------------------------------------------------------------------
+
+// A king that notes whether the front was busy whenever it is handed an
+// army.
+class CFrontBusyKing : public CAIGarrisonTestKing {
+public:
+    using CAIGarrisonTestKing::CAIGarrisonTestKing;
+    bool AddArmy(CUnit& army) override {
+        for (const CFront* front : GetFronts()) busySeen.push_back(front->IsBusy());
+        return CAIGarrisonTestKing::AddArmy(army);
+    }
+    std::vector<bool> busySeen;
+};
+
+TEST_F(FrontTest, EveryThinkDrawsItsDelayButOnlyAWorkingThinkCounts) {
+    struct SThinkCase {
+        const char* name;
+        bool provinces;
+        bool failed;
+        int32_t counted;
+    };
+    const SThinkCase cases[] = {
+        {"with provinces", true, false, 1},
+        {"without provinces", false, false, 0},
+        {"failed", true, true, 0},
+    };
+    for (const SThinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFront& front = MakeFront({F});
+        if (!c.provinces) front.RemoveFrontProvince(P(F));
+        if (c.failed) front.Fail();
+        for (int32_t think = 0; think < 6; ++think) {
+            const int64_t before = Draws();
+            front.Think();
+            EXPECT_EQ(Draws() - before, 1);
+            EXPECT_GE(front.GetThinkCountdown(), 1);
+            EXPECT_LE(front.GetThinkCountdown(), 2);
+            EXPECT_FALSE(front.IsBusy());
+        }
+        EXPECT_EQ(front.GetThinkCount(), 6 * c.counted);
+        if (!c.failed) front.Fail();
+    }
+}
+
+TEST_F(FrontTest, TheFrontIsBusyWhileItThinks) {
+    auto king = std::make_unique<CFrontBusyKing>(Tag("VEL"));
+    king->Start();
+    CFront& front = king->CreateFront(P(F).GetOwnerArea());
+    front.AddFrontProvince(P(F));
+    CArmy& abroad = Troops("VEL", A, 2);
+    P(A).SetController(Tag("KAL"), CKT7Date(), false);
+    SetMilitaryAccess(Tag("VEL"), Tag("KAL"), true);
+    front.AddArmy(abroad);
+    front.Think();
+    EXPECT_EQ(abroad.GetAIAgent(), king.get()) << "an idle army in land the country may cross goes back";
+    EXPECT_EQ(king->busySeen, (std::vector<bool>{true}));
+    EXPECT_FALSE(front.IsBusy());
+    P(A).SetController(Tag("VEL"), CKT7Date(), false);
+    king.reset();
+}
+
 // --- the king's queries ----------------------------------------------------------------------
 
 TEST_F(FrontTest, TheEnemyRatioCountsEnemiesInAndNextToTheFront) {
@@ -418,6 +479,7 @@ TEST_F(FrontTest, WornRegimentsSplitOffOrTheWholeArmyWithdraws) {
         {"human enemy as strong: withdrawn whole", {FOOT, FOOT}, {1000, 100}, "ORM", true, 2, -1},
         {"human enemy weaker: split", {FOOT, FOOT}, {1000, 100}, "ORM", true, 1, 1},
         {"against rebels nothing", {FOOT, FOOT}, {100, 100}, "REB", false, 0, 0},
+        {"an empty army has nothing to refill", {}, {}, "ORM", false, 0, 0},
     };
     Country("VEL").UpdateMaxManpower();
     Country("VEL").SetManpower(Country("VEL").GetMaxManpower());
