@@ -46,12 +46,15 @@ public:
     float ScoreTarget(const CUnit& army, const CProvince& province) const;
     // The best candidate scoring below 10000 (the first of equal scores);
     // bestScore becomes its score. Null for none.
-    CProvince* ChooseTarget(const CUnit& army);
+    virtual CProvince* ChooseTarget(const CUnit& army);
 
     int32_t GetGatherProvince() const { return m_gatherProvince; }
     float GetBestScore() const { return m_bestScore; }
     bool IsReinforcing() const { return m_reinforcing; }
     bool HasLostArmy() const { return m_armyLost; }
+
+protected:
+    void SetBestScore(float score) { m_bestScore = score; }
 
 private:
     int32_t m_gatherProvince = 0;

@@ -66,7 +66,16 @@ void CAILandAttackPlan::PostCancelMovement(const CUnit& army) {
 }
 
 void CAILandAttackPlan::AbortChildren() {
-    const std::vector<CUnit*> armies = m_armies;
+    // A game being torn down deletes the units before the opponents: only
+    // armies the country still has are stopped and handed on (the list is
+    // compared by address, never read through).
+    std::vector<const CUnit*> live;
+    if (const CCountry* own = LandAttackCountry(GetTag()))
+        for (const std::unique_ptr<CUnit>& unit : own->GetUnits()) live.push_back(unit.get());
+    std::vector<CUnit*> armies;
+    for (CUnit* army : m_armies)
+        if (std::find(live.begin(), live.end(), army) != live.end()) armies.push_back(army);
+    m_armies.clear();
     CAIAgent* parent = GetParent();
     for (CUnit* army : armies) {
         if (!army->IsRetreating()) PostCancelMovement(*army);

@@ -27,6 +27,7 @@ void CCountryDayLog::SpySent(const CCountry&, const CProvince&, const CSpyAction
 void CCountryDayLog::CardinalBribed(const CCountryTag&, const CCardinal&, const CCountryTag&, bool) {}
 void CCountryDayLog::CrusadeCalled(const CCountryTag&, const CCountryTag&) {}
 void CCountryDayLog::BattleEnded(const CCombat&, bool) {}
+void CCountryDayLog::SiegeWon(const CProvince&, const CCountryTag&, bool) {}
 void CCountryDayLog::Excommunicated(const CCountryTag&, const CCountryTag&) {}
 void CCountryDayLog::ExcommunicationRevoked(const CCountryTag&, const CCountryTag&) {}
 

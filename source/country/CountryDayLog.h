@@ -74,6 +74,9 @@ public:
     // A battle was settled (once, after its rewards); attackerLost tells
     // which side was beaten.
     virtual void BattleEnded(const CCombat& combat, bool attackerLost);
+    // The taker won the siege of the province (stormed or starved), which
+    // it now holds.
+    virtual void SiegeWon(const CProvince& province, const CCountryTag& taker, bool byAssault);
 };
 
 // The listener in use (never null); null restores the silent default. The

@@ -318,6 +318,7 @@ void CSiegeCombat::SettleWonSiege(bool byAssault) {
         if (CCountry* country = SiegeCountryOf(controller))
             country->ChangeArmyTradition(FixedMultiply(kSiegeTraditionPerFortLevel, FixedFromInt(province.GetFortLevel())));
     province.SetGarrison(kSiegeWonGarrison);
+    GetCountryDayLog().SiegeWon(province, taker, byAssault);
     // The owner retook its own land: its allies in the siege earn its
     // thanks.
     if (owner.IsValid() && owner == controller && owner == ownerBefore)

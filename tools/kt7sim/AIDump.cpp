@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai/AIAgent.h"
+#include "ai/AIBigArmyPlan.h"
 #include "ai/AIKing.h"
 #include "ai/AIPlan.h"
 #include "ai/AIRequest.h"
@@ -18,6 +19,7 @@
 #include "ai/CountryAI.h"
 #include "ai/Front.h"
 #include "ai/FrontProvince.h"
+#include "data/Keywords.h"
 #include "data/Token.h"
 #include "game/GameState.h"
 #include "country/Country.h"
@@ -133,6 +135,20 @@ void AIDumpFronts(std::ostream& out, CAIKing& king) {
     }
 }
 
+// "    army plan <type> target <id> armies <ids> best <score>": the king's
+// land attack (its target) or big army (its gathering province, the score
+// of its current target).
+void AIDumpArmyPlan(std::ostream& out, CAIKing& king) {
+    auto* plan = dynamic_cast<CAILandAttackPlan*>(king.GetArmyPlan());
+    if (!plan) return;
+    const auto* big = dynamic_cast<const CAIBigArmyPlan*>(plan);
+    out << "    army plan " << plan->GetName() << " target "
+        << (big ? big->GetGatherProvince() : plan->GetTarget()) << " armies";
+    for (const CUnit* unit : *plan->GetArmies()) out << ' ' << unit->GetId().GetType() << '.' << unit->GetId().GetNumber();
+    if (big) out << " best " << AIDumpAmount(big->GetBestScore());
+    out << "\n";
+}
+
 }  // namespace
 
 void WriteSimulationAIDump(std::ostream& out, const CGameState& state) {
@@ -190,6 +206,7 @@ void WriteSimulationAIKing(std::ostream& out, CAIKing& king) {
     AIDumpWarTargets(out, king, 2);
     AIDumpGarrison(out, king);
     AIDumpFronts(out, king);
+    AIDumpArmyPlan(out, king);
     AIDumpUnits(out, "armies", king.GetArmies(), 2);
     AIDumpUnits(out, "navies", king.GetNavies(), 2);
     // Barracks and ports are both answered from the king's one list.
@@ -267,4 +284,24 @@ void WriteSimulationAITally(std::ostream& out, const CGameState& state, const CS
     for (const auto& [name, count] : byName)
         out << "  " << name << " posted " << count.posted << " refused " << count.refused << "\n";
     if (diplomacy) diplomacy->Write(out);
+    // The land war: what the kings planned (their own counts, kept on the
+    // authority) and what the fighting came to.
+    int64_t fronts = 0;
+    int64_t attacks = 0;
+    int64_t bigArmies = 0;
+    for (const std::unique_ptr<CCountryAI>& opponent : state.GetOpponents())
+        if (const auto* king = dynamic_cast<const CAIKing*>(opponent->GetKing())) {
+            fronts += king->GetFrontsFormed();
+            attacks += king->GetLandAttacksPlanned();
+            bigArmies += king->GetBigArmiesPlanned();
+        }
+    const auto assaults = byName.find(GetTokenText(KW_ASSAULT));
+    out << "  land war fronts formed " << fronts << " land attacks planned " << attacks << " big armies planned "
+        << bigArmies << " assaults " << (assaults == byName.end() ? 0 : assaults->second.posted);
+    if (diplomacy) {
+        const CSimDiplomacyTally::SLandWarCount& war = diplomacy->GetLandWar();
+        out << " battles " << war.battles << " sieges won " << war.siegesWon << " stormed " << war.stormed
+            << " provinces occupied " << war.occupied << " ceded in peace " << war.ceded;
+    }
+    out << "\n";
 }

@@ -5,6 +5,7 @@
 #include "data/Token.h"
 #include "diplomacy/DiplomaticActions.h"
 #include "diplomacy/PeaceOffer.h"
+#include "map/Province.h"
 
 CSimDiplomacyTally::CSimDiplomacyTally() { SetCountryDayLog(this); }
 
@@ -27,12 +28,21 @@ void CSimDiplomacyTally::DiplomaticActionExecuted(const CDiplomaticAction& actio
     if (!peace) return;
     ++m_wars.ended;
     const CPeaceOffer& terms = peace->GetTerms();
+    m_landWar.ceded += static_cast<int64_t>(terms.GetProvinces().size());
     if (terms.IsAnnex())
         ++m_wars.annexation;
     else if (terms.IsWhitePeace())
         ++m_wars.whitePeace;
     else
         ++m_wars.terms;
+}
+
+void CSimDiplomacyTally::BattleEnded(const CCombat&, bool) { ++m_landWar.battles; }
+
+void CSimDiplomacyTally::SiegeWon(const CProvince& province, const CCountryTag&, bool byAssault) {
+    ++m_landWar.siegesWon;
+    if (byAssault) ++m_landWar.stormed;
+    if (!(province.GetControllerTag() == province.GetOwnerTag())) ++m_landWar.occupied;
 }
 
 void CSimDiplomacyTally::Write(std::ostream& out) const {

@@ -37,6 +37,20 @@ public:
     CSimDiplomacyTally& operator=(const CSimDiplomacyTally&) = delete;
 
     void DiplomaticActionExecuted(const CDiplomaticAction& action) override;
+    void BattleEnded(const CCombat& combat, bool attackerLost) override;
+    void SiegeWon(const CProvince& province, const CCountryTag& taker, bool byAssault) override;
+
+    // The land war: battles settled, sieges won (stormed among them), the
+    // provinces those sieges left in another country's hands than the
+    // owner's, and the provinces peace terms handed over.
+    struct SLandWarCount {
+        int64_t battles = 0;
+        int64_t siegesWon = 0;
+        int64_t stormed = 0;
+        int64_t occupied = 0;
+        int64_t ceded = 0;
+    };
+    const SLandWarCount& GetLandWar() const { return m_landWar; }
 
     // By the action's keyword, in name order.
     const std::map<std::string, SKindCount>& GetKinds() const { return m_kinds; }
@@ -50,4 +64,5 @@ public:
 private:
     std::map<std::string, SKindCount> m_kinds;
     SWarCount m_wars;
+    SLandWarCount m_landWar;
 };

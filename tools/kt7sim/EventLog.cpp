@@ -286,6 +286,7 @@ void CSimEventLog::RebelsRose(const CProvince& province, const CRebelType& type,
 }
 
 void CSimEventLog::BattleEnded(const CCombat& combat, bool attackerLost) {
+    CSimDiplomacyTally::BattleEnded(combat, attackerLost);
     const SBattleEndFigures& figures = combat.GetEndFigures();
     const CProvince* where = combat.GetLocation();
     Line() << "battle " << (where ? where->GetId() : 0) << ' ' << (combat.GetKind() == COMBAT_NAVAL ? "naval" : "land")

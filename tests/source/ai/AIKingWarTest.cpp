@@ -1,0 +1,465 @@
+// The king's land war on a row of provinces: where an army refills, when it
+// is worn out, the big army it gathers near the capital, the land attack it
+// launches beyond the fronts, idle armies abroad, battles it breaks off, and
+// the two land plans' own rules; with the rebels' and units' answers the war
+// steps ask.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/AIBigArmyPlan.h"
+#include "ai/AIKing.h"
+#include "ai/AILandAttackPlan.h"
+#include "commands/ConstructionCommands.h"
+#include "map/OwnerArea.h"
+#include "map/RebelFaction.h"
+#include "map/RebelType.h"
+#include "military/Combat.h"
+#include "source/ai/GarrisonWorld.h"
+
+namespace {
+
+class AIKingWarTest : public CGarrisonWorld {
+protected:
+    void TearDown() override {
+        m_realKing.reset();
+        for (auto& faction : m_factions) faction.release();
+        m_battle.reset();
+        ClearWarsAndAccess();
+        CGarrisonWorld::TearDown();
+    }
+
+    // A real king of the country with all its ministers.
+    CAIKing& RealKing(const char* tag = "VEL") {
+        m_realKing = std::make_unique<CAIKing>(Tag(tag));
+        m_realKing->Start();
+        return *m_realKing;
+    }
+    // Land held, areas and wars made afresh.
+    void War(const char* a, const char* b) {
+        SetAtWar(Tag(a), Tag(b), true);
+        Country(a).UpdateWarStatus();
+        Country(b).UpdateWarStatus();
+    }
+    // Regiments of an own unit as the king sees them today.
+    int32_t Seen(const CAIKing& king, const CUnit& unit) const {
+        return static_cast<int32_t>(king.GetSubUnitsView(unit).size());
+    }
+    std::vector<std::string> PostedKinds() const {
+        std::vector<std::string> kinds;
+        for (const auto& command : m_session.GetPostedCommands()) {
+            const CCommand* c = command.get();
+            if (dynamic_cast<const CCreateUnitCommand*>(c))
+                kinds.push_back("create");
+            else if (dynamic_cast<const CTransferSubUnitCommand*>(c))
+                kinds.push_back("transfer");
+            else if (const auto* move = dynamic_cast<const CMoveOrderCommand*>(c))
+                kinds.push_back("move " + std::to_string(move->GetProvince()));
+            else if (dynamic_cast<const CCancelMovementCommand*>(c))
+                kinds.push_back("cancel");
+            else
+                kinds.push_back("other");
+        }
+        return kinds;
+    }
+
+    std::unique_ptr<CAIKing> m_realKing;
+    std::vector<std::unique_ptr<CRebelFaction>> m_factions;
+    std::shared_ptr<CLandCombat> m_battle;
+    CRebelType m_rebelType{"zealots"};
+};
+
+// The refill province spreads armies by their id number, the same each day
+// for one army; an id number near the top of 32 bits gives the remainder a
+// small one with the same remainder gives.
+TEST_F(AIKingWarTest, ReinforcementProvinceFollowsTheArmyNumber) {
+    Hold("VEL", {L, A, B, C, D, E});
+    Recount();
+    CAIKing& king = RealKing();
+    struct SCase {
+        int32_t number;
+        int32_t province;
+    };
+    // (number + province) mod 5 adds 0, 10, 20 ...: the province that adds 0
+    // wins unless it lies far.
+    const SCase cases[] = {
+        {1, D}, {2, C}, {5, E}, {2147483646, D}, {2147483645, E}, {2147483647, C},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.number);
+        CArmy& army = Foot("VEL", C, 2, false);
+        army.SetId(CId(43, c.number));
+        EXPECT_EQ(king.FindReinforcementProvince(army), c.province);
+        EXPECT_EQ(king.FindReinforcementProvince(army), c.province);
+        Country("VEL").TakeUnit(&army);
+    }
+}
+
+// Worn out: the regiments other than mercenaries average below 0.34.
+TEST_F(AIKingWarTest, WornOutArmies) {
+    struct SCase {
+        const char* name;
+        std::vector<int32_t> strengths;
+        std::vector<bool> mercenary;
+        bool worn;
+    };
+    const SCase cases[] = {
+        {"exactly 0.34", {340, 340}, {false, false}, false},
+        {"just below", {339, 340}, {false, false}, true},
+        {"mercenaries do not count", {100, 900}, {false, true}, true},
+        {"healthy beside worn mercenaries", {500, 100}, {false, true}, false},
+        {"mercenaries only", {100}, {true}, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArmy& army = Foot("VEL", A, static_cast<int32_t>(c.strengths.size()), false);
+        size_t i = 0;
+        for (CSubUnit* regiment : army.GetSubUnits()) {
+            auto* land = static_cast<CRegiment*>(regiment);
+            land->SetStrength(CFixedPoint(c.strengths[i]));
+            land->SetMercenary(c.mercenary[i]);
+            ++i;
+        }
+        EXPECT_EQ(CAIKing::IsArmyWornOut(army), c.worn);
+        Country("VEL").TakeUnit(&army);
+    }
+}
+
+// A faction sides with the nation it frees, or, freeing none, with a
+// country its defection rule fits; an army's friend plays no part.
+TEST_F(AIKingWarTest, RebelsWouldDefectTo) {
+    Country("ORM").SetReligion(Religion("umbral"));
+    Country("TAM").SetReligion(Religion("aurelic"));
+    struct SCase {
+        const char* name;
+        const char* independence;
+        ERebelRule defection;
+        const char* tag;
+        bool defects;
+    };
+    const SCase cases[] = {
+        {"its nation", "ORM", ERebelRule::None, "ORM", true},
+        {"another than its nation", "ORM", ERebelRule::Religion, "TAM", false},
+        {"a nation to free hides the rule", "TAM", ERebelRule::Religion, "ORM", false},
+        {"religion rule, the faith's country", "---", ERebelRule::Religion, "ORM", true},
+        {"religion rule, another faith", "---", ERebelRule::Religion, "TAM", false},
+        {"no rule", "---", ERebelRule::None, "ORM", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_rebelType.SetDefection(c.defection);
+        CRebelFaction faction;
+        faction.SetType(&m_rebelType);
+        faction.SetReligion(Religion("umbral"));
+        faction.SetIndependenceTag(GetCountryDatabase()->FindTag(c.independence));
+        EXPECT_EQ(faction.WouldDefectTo(Tag(c.tag)), c.defects);
+    }
+}
+
+// An army falls back into a province unless the enemy there is more than
+// five times its strength (whole regiments); a fleet always may.
+TEST_F(AIKingWarTest, WithdrawOnlyWhereTheEnemyIsNotFiveTimesStronger) {
+    Hold("VEL", {A, B});
+    Hold("ORM", {C, D});
+    War("VEL", "ORM");
+    CArmy& army = Foot("VEL", B, 2, false);
+    struct SCase {
+        int32_t enemyRegiments;
+        bool may;
+    };
+    for (const SCase& c : {SCase{10, true}, SCase{14, true}, SCase{15, false}}) {
+        SCOPED_TRACE(c.enemyRegiments);
+        CArmy& enemy = Foot("ORM", C, c.enemyRegiments, false);
+        EXPECT_EQ(army.CanWithdrawTo(P(C)), c.may);
+        Country("ORM").TakeUnit(&enemy);
+    }
+}
+
+// At war, enemies near the capital call for a big army of four times their
+// regiments, of at most half the own regiments nearby (above 20) and at
+// most 20: the nearest armies gather, the largest leaves what is too many
+// behind in a new army of its own, split by the commands.
+TEST_F(AIKingWarTest, BigArmyGathersAgainstEnemiesNearTheCapital) {
+    struct SCase {
+        int32_t enemies;
+        int32_t planned;
+        size_t armies;
+        int32_t split;
+    };
+    // 30 own regiments nearby count as 15.
+    const SCase cases[] = {{3, 12, 2, 8}, {5, 15, 2, 5}, {1, 4, 1, 6}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.enemies);
+        Hold("VEL", {A, B, C, D, E});
+        Hold("ORM", {F, G});
+        Recount();
+        War("VEL", "ORM");
+        CAIKing& king = RealKing();
+        CArmy& far = Foot("VEL", A, 10, false);
+        CArmy& middle = Foot("VEL", B, 10, false);
+        CArmy& near = Foot("VEL", C, 10, false);
+        CArmy& enemy = Foot("ORM", F, c.enemies, false);
+        m_session.ClearPostedCommands();
+        king.GatherBigArmy();
+        auto* plan = dynamic_cast<CAIBigArmyPlan*>(king.GetArmyPlan());
+        ASSERT_NE(plan, nullptr);
+        EXPECT_EQ(plan->GetGatherProvince(), E);
+        const std::vector<CUnit*> gathered{&near, &middle};
+        EXPECT_EQ(*plan->GetArmies(), std::vector<CUnit*>(gathered.begin(), gathered.begin() + c.armies));
+        int32_t planned = 0;
+        for (const CUnit* army : *plan->GetArmies()) planned += Seen(king, *army);
+        EXPECT_EQ(planned, c.planned);
+        std::vector<std::string> expected{"create"};
+        expected.insert(expected.end(), static_cast<size_t>(c.split), "transfer");
+        EXPECT_EQ(PostedKinds(), expected);
+        EXPECT_NE(far.GetAIAgent(), plan);
+        // A second look finds the plan full: nothing more.
+        m_session.ClearPostedCommands();
+        king.GatherBigArmy();
+        EXPECT_TRUE(PostedKinds().empty());
+        m_realKing.reset();
+        for (CArmy* army : {&far, &middle, &near}) Country("VEL").TakeUnit(army);
+        Country("ORM").TakeUnit(&enemy);
+        ClearWarsAndAccess();
+    }
+}
+
+// A land attack goes for the nearest enemy province out of the fronts'
+// reach, with the regiments there and two more; each round takes the last
+// army in the list that passes; one regiment short, nothing happens.
+TEST_F(AIKingWarTest, LandAttackTakesTheLastPassingArmiesOrNothing) {
+    struct SCase {
+        const char* name;
+        int32_t defenders;
+        std::vector<int32_t> armies;
+        std::vector<size_t> taken;
+    };
+    const SCase cases[] = {
+        {"just enough", 0, {2}, {0}},
+        {"one regiment short", 1, {2}, {}},
+        {"the last that passes", 0, {3, 2}, {1}},
+        {"one round each", 0, {1, 1}, {1, 0}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // VEL | TAM | ORM ORM: ORM's land touches none of VEL's.
+        Hold("VEL", {A, B});
+        Hold("TAM", {C});
+        Hold("ORM", {D, E});
+        Recount();
+        War("VEL", "ORM");
+        War("VEL", "TAM");
+        CAIKing& king = RealKing();
+        std::vector<CArmy*> own;
+        for (const int32_t regiments : c.armies) own.push_back(&Foot("VEL", A, regiments, false));
+        CArmy* defender = c.defenders ? &Foot("ORM", D, c.defenders, false) : nullptr;
+        m_session.ClearPostedCommands();
+        king.LaunchLandAttack();
+        auto* plan = dynamic_cast<CAILandAttackPlan*>(king.GetArmyPlan());
+        if (c.taken.empty()) {
+            EXPECT_EQ(plan, nullptr);
+            EXPECT_EQ(king.GetLandAttacksPlanned(), 0);
+        } else {
+            ASSERT_NE(plan, nullptr);
+            EXPECT_EQ(plan->GetTarget(), D);
+            std::vector<CUnit*> expected;
+            for (const size_t i : c.taken) expected.push_back(own[i]);
+            EXPECT_EQ(*plan->GetArmies(), expected);
+            EXPECT_EQ(king.GetLandAttacksPlanned(), 1);
+        }
+        EXPECT_TRUE(m_session.GetPostedCommands().empty());
+        m_realKing.reset();
+        for (CArmy* army : own) Country("VEL").TakeUnit(army);
+        if (defender) Country("ORM").TakeUnit(defender);
+        ClearWarsAndAccess();
+        Release({A, B, C, D, E});
+    }
+}
+
+// An idle army of the king abroad where nobody fights it comes home to the
+// nearest own province; in enemy hands it is left alone.
+TEST_F(AIKingWarTest, IdleArmiesAbroadComeHome) {
+    struct SCase {
+        const char* name;
+        bool war;
+        int32_t order;
+    };
+    const SCase cases[] = {{"an ally's province", false, C}, {"an enemy's province", true, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold("VEL", {A, B, C});
+        Hold("TAM", {D, E, F});
+        Recount();
+        SetMilitaryAccess(Tag("VEL"), Tag("TAM"), true);
+        if (c.war) War("VEL", "TAM");
+        CAIKing& king = RealKing();
+        CArmy& army = Foot("VEL", E, 3, false);
+        king.AddArmy(army);
+        king.UseIdleArmies();
+        EXPECT_EQ(king.GetUnitOrder(army), c.order);
+        m_realKing.reset();
+        Country("VEL").TakeUnit(&army);
+        ClearWarsAndAccess();
+    }
+}
+
+// A land battle is broken off only when the enemy brings at least three
+// quarters of the own regiments and its weighed odds pass five; the army
+// falls back to its own side.
+TEST_F(AIKingWarTest, BattlesAreBrokenOffOnlyWhenLostBadly) {
+    struct SCase {
+        const char* name;
+        int32_t own;
+        int32_t enemy;
+        bool retreats;
+    };
+    const SCase cases[] = {
+        {"fewer than three quarters", 8, 5, false},
+        {"evenly matched", 4, 4, false},
+        {"overwhelmed", 1, 9, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold("VEL", {A, B, C});
+        Hold("ORM", {D, E});
+        Recount();
+        War("VEL", "ORM");
+        CAIKing& king = RealKing();
+        CArmy& army = Foot("VEL", C, c.own, false);
+        CArmy& enemy = Foot("ORM", C, c.enemy, false);
+        m_battle = std::make_shared<CLandCombat>();
+        m_battle->Setup();
+        m_battle->SetLocation(&P(C));
+        m_battle->AddAttackerUnit(enemy);
+        m_battle->AddDefenderUnit(&army);
+        // Past its first days a battle may be left.
+        m_battle->SetDuration(5);
+        ASSERT_TRUE(army.IsInBattle());
+        m_session.ClearPostedCommands();
+        king.CommandBattles();
+        EXPECT_EQ(king.GetUnitOrder(army), c.retreats ? B : 0);
+        m_battle->End();
+        m_battle.reset();
+        m_realKing.reset();
+        Country("VEL").TakeUnit(&army);
+        Country("ORM").TakeUnit(&enemy);
+        ClearWarsAndAccess();
+    }
+}
+
+// The big army's scores: an empty enemy province is a distant goal
+// (+2000), an own one held by rebels with a cause a near one (+10); an
+// own province nobody threatens is no target.
+TEST_F(AIKingWarTest, BigArmyClearsItsOwnRebelsFirst) {
+    Hold("VEL", {A, B, C, D});
+    Hold("ORM", {E, F});
+    Recount();
+    War("VEL", "ORM");
+    CAIKing& king = RealKing();
+    CArmy& army = Foot("VEL", C, 4, false);
+    auto* plan = new CAIBigArmyPlan(king);
+    plan->Init(&king, C);
+    plan->Start();
+    king.AddChild(*plan);
+    plan->AddArmy(army);
+    const float toD = static_cast<float>(P(C).GetDistanceToProvince(P(D)).GetRaw()) / 1000.0f;
+    const float toE = static_cast<float>(P(C).GetDistanceToProvince(P(E)).GetRaw()) / 1000.0f;
+    EXPECT_FLOAT_EQ(plan->ScoreTarget(army, P(E)), toE + 2000.0f);
+    EXPECT_FLOAT_EQ(plan->ScoreTarget(army, P(B)), CAIBigArmyPlan::kNoTarget);
+    // Rebels of a type that would side with someone take D.
+    m_rebelType.SetDefection(ERebelRule::Religion);
+    auto faction = std::make_unique<CRebelFaction>();
+    faction->SetType(&m_rebelType);
+    Read("provinces = { 4 }\r\n", [&faction](CReader& r) { faction->Read(r); });
+    CRebelFaction* rebels = faction.get();
+    m_game.AddRebelFaction(std::move(faction));
+    P(D).SetController(Tag("REB"), CKT7Date(), false);
+    if (!Country("VEL").IsAtWarWith(Tag("REB"))) War("VEL", "REB");
+    ASSERT_EQ(m_game.FindRebelFactionInProvince(P(D)), rebels);
+    EXPECT_FLOAT_EQ(plan->ScoreTarget(army, P(D)), toD + 10.0f);
+    EXPECT_EQ(plan->ChooseTarget(army), &P(D));
+    EXPECT_FLOAT_EQ(plan->GetBestScore(), toD + 10.0f);
+}
+
+// A plan of two armies gathers and merges them; it never looks for a
+// target meanwhile.
+TEST_F(AIKingWarTest, TwoArmiesGatherAndNeverChooseTargets) {
+    Hold("VEL", {A, B, C, D});
+    Hold("ORM", {E, F});
+    Recount();
+    War("VEL", "ORM");
+    CAIKing& king = RealKing();
+    CArmy& first = Foot("VEL", C, 2, false);
+    CArmy& second = Foot("VEL", C, 3, false);
+    Foot("ORM", E, 1, false);
+    auto* plan = new CAIBigArmyPlan(king);
+    plan->Init(&king, C);
+    plan->Start();
+    king.AddChild(*plan);
+    plan->AddArmy(first);
+    plan->AddArmy(second);
+    m_session.ClearPostedCommands();
+    plan->Think();
+    EXPECT_EQ(PostedKinds(), (std::vector<std::string>{"other"}));
+    EXPECT_EQ(m_session.GetPostedOf<CMergeCommand>().size(), 1u);
+    EXPECT_EQ(plan->GetBestScore(), CAIBigArmyPlan::kNoTarget);
+    EXPECT_EQ(*plan->GetArmies(), (std::vector<CUnit*>{&first}));
+}
+
+// A marching big army turns for a target only when it scores more than 10
+// better, and not on the last step of its way.
+class CFixedTargetPlan : public CAIBigArmyPlan {
+public:
+    using CAIBigArmyPlan::CAIBigArmyPlan;
+    CProvince* ChooseTarget(const CUnit&) override {
+        SetBestScore(score);
+        return target;
+    }
+    CProvince* target = nullptr;
+    float score = 0.0f;
+};
+
+TEST_F(AIKingWarTest, AMarchingBigArmyTurnsOnlyForAClearlyBetterTarget) {
+    Hold("VEL", {A, B, C, D, E, F});
+    Recount();
+    CAIKing& king = RealKing();
+    struct SCase {
+        const char* name;
+        float newScore;
+        std::vector<int32_t> path;
+        bool turns;
+    };
+    const SCase cases[] = {
+        {"9 better", 91.0f, {B, A}, false},
+        {"11 better", 89.0f, {B, A}, true},
+        {"11 better on the last step", 89.0f, {A}, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArmy& army = Foot("VEL", C, 2, false);
+        auto* plan = new CFixedTargetPlan(king);
+        plan->Init(&king, C);
+        plan->Start();
+        king.AddChild(*plan);
+        plan->AddArmy(army);
+        plan->target = &P(A);
+        plan->score = 100.0f;
+        m_session.ClearPostedCommands();
+        plan->Think();
+        ASSERT_FALSE(m_session.GetPostedOf<CMoveOrderCommand>().empty());
+        army.SetPath(c.path);
+        plan->target = &P(E);
+        plan->score = c.newScore;
+        m_session.ClearPostedCommands();
+        plan->Think();
+        EXPECT_EQ(!m_session.GetPostedOf<CMoveOrderCommand>().empty(), c.turns);
+        EXPECT_FLOAT_EQ(plan->GetBestScore(), c.turns ? c.newScore : 100.0f);
+        army.SetPath({});
+        plan->Fail();
+        Country("VEL").TakeUnit(&army);
+    }
+}
+
+}  // namespace
