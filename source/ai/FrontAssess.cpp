@@ -281,7 +281,7 @@ void CFront::Assess() {
                 record.strength += CombatValueAt(*unit, false, true, province, false);
             }
             if ((ours || FrontAllied(own, owner)) && !unit->IsRetreating() && !unit->IsMoving() &&
-                !(unit->GetAIAgent() == this && GetAssignedTarget(*unit) > 0))
+                GetAssignedTarget(*unit) <= 0)
                 record.friendlyRegiments += CountRegiments(*unit);
         }
         m_ownStrength += record.strength;
