@@ -22,6 +22,9 @@
 #include "SimBenchWorld.h"
 #include "ai/AIKing.h"
 #include "ai/CountryAI.h"
+#include "ai/Front.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
 #include "game/GameState.h"
 #include "ingame/HeadlessGame.h"
 #include "main/HistoryWiring.h"
@@ -146,8 +149,10 @@ void HeadlessFullSaveAndLoad(benchmark::State& state) {
 
 // At the end of the run, every opponent's foreign minister and garrison
 // minister think on the world as the year left it, timed apart: two
-// garrison thinks each, since they take turns merging and planning. The
-// world is thrown away afterwards, so what the thinks post never runs.
+// garrison thinks each, since they take turns merging and planning; then
+// every war front of every king thinks once, and the fronts of the
+// countries at war are counted. The world is thrown away afterwards, so
+// what the thinks post never runs.
 class CMinisterThinkWatcher : public CHeadlessGameWatcher {
 public:
     void Ended(CGameState& state) override {
@@ -156,7 +161,17 @@ public:
             if (!king) continue;
             if (CAIAgent* foreign = king->GetMinister(AI_MINISTER_FOREIGN)) Time(*foreign, 1, m_foreign);
             if (CAIAgent* garrison = king->GetMinister(AI_MINISTER_GARRISON)) Time(*garrison, 2, m_garrison);
+            const std::vector<CFront*> fronts = king->GetFronts();
+            for (CFront* front : fronts) Time(*front, 1, m_front);
+            if (const CCountry* country = GetCountry(king->GetTag()); country && country->IsAtWar()) {
+                ++m_countriesAtWar;
+                m_frontsAtWar += static_cast<int64_t>(fronts.size());
+            }
         }
+    }
+    double MicrosecondsPerFrontThink() const { return m_front.PerThink(); }
+    double FrontsPerCountryAtWar() const {
+        return m_countriesAtWar > 0 ? static_cast<double>(m_frontsAtWar) / static_cast<double>(m_countriesAtWar) : 0;
     }
     double MicrosecondsPerForeignThink() const { return m_foreign.PerThink(); }
     double MicrosecondsPerGarrisonThink() const { return m_garrison.PerThink(); }
@@ -176,6 +191,9 @@ private:
     }
     STimes m_foreign;
     STimes m_garrison;
+    STimes m_front;
+    int64_t m_countriesAtWar = 0;
+    int64_t m_frontsAtWar = 0;
 };
 
 void HeadlessFullMinisterThinks(benchmark::State& state) {
@@ -193,6 +211,8 @@ void HeadlessFullMinisterThinks(benchmark::State& state) {
     }
     state.counters["foreign_us_per_think"] = watcher.MicrosecondsPerForeignThink();
     state.counters["garrison_us_per_think"] = watcher.MicrosecondsPerGarrisonThink();
+    state.counters["front_us_per_think"] = watcher.MicrosecondsPerFrontThink();
+    state.counters["fronts_per_country_at_war"] = watcher.FrontsPerCountryAtWar();
     std::error_code code;
     fs::remove_all(folder, code);
 }

@@ -203,6 +203,49 @@ TEST_F(FrontTest, TheFrontIsBusyWhileItThinks) {
     king.reset();
 }
 
+// A front that counts the fronts alive.
+class CCountedFront : public CFront {
+public:
+    explicit CCountedFront(CAIAgent& king, int32_t& live) : CFront(king), m_live(live) { ++m_live; }
+    ~CCountedFront() override { --m_live; }
+
+private:
+    int32_t& m_live;
+};
+
+TEST_F(FrontTest, AThousandMergesAndDissolutionsLeaveNoFrontBehind) {
+    SetAtWar(Tag("VEL"), Tag("ORM"), false);
+    m_king = std::make_unique<CAIGarrisonTestKing>(Tag("VEL"));
+    m_king->Start();
+    CArmy& first = Troops("VEL", E, 2);
+    CArmy& second = Troops("VEL", F, 1);
+    int32_t live = 0;
+    auto make = [&](int32_t province) -> CFront& {
+        auto* front = new CCountedFront(*m_king, live);
+        front->SetParent(m_king.get());
+        front->Start();
+        front->AddFrontProvince(P(province));
+        return *front;
+    };
+    for (int32_t round = 0; round < 1000; ++round) {
+        CFront& keeper = make(E);
+        CFront& leaver = make(F);
+        keeper.AddArmy(first);
+        leaver.AddArmy(second);
+        keeper.Absorb(leaver);
+        ASSERT_TRUE(leaver.HasFailed());
+        // Dissolved: the armies go back to the king, then the front fails.
+        for (CUnit* army : std::vector<CUnit*>(*keeper.GetArmies())) m_king->AddArmy(*army);
+        keeper.Fail();
+        EXPECT_EQ(P(E).GetFront(), nullptr);
+        EXPECT_EQ(P(F).GetFront(), nullptr);
+        m_king->Think();
+        ASSERT_EQ(live, 0) << "round " << round;
+    }
+    EXPECT_EQ(first.GetAIAgent(), m_king.get());
+    EXPECT_EQ(second.GetAIAgent(), m_king.get());
+}
+
 // --- the king's queries ----------------------------------------------------------------------
 
 TEST_F(FrontTest, TheEnemyRatioCountsEnemiesInAndNextToTheFront) {
