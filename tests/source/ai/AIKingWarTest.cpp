@@ -5,6 +5,7 @@
 // steps ask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "ai/AIBigArmyPlan.h"
 #include "ai/AIKing.h"
 #include "ai/AILandAttackPlan.h"
+#include "ai/Front.h"
+#include "ai/FrontProvince.h"
 #include "commands/ConstructionCommands.h"
 #include "map/OwnerArea.h"
 #include "map/RebelFaction.h"
@@ -460,6 +463,108 @@ TEST_F(AIKingWarTest, AMarchingBigArmyTurnsOnlyForAClearlyBetterTarget) {
         plan->Fail();
         Country("VEL").TakeUnit(&army);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Fronts on the row: VEL holds B, C and D; ORM at war holds A and E, so B
+// and D face it; M under A .. E is nobody's until ORM takes it.
+class AIKingFrontsTest : public AIKingWarTest {
+protected:
+    CAIKing& Border() {
+        Hold("VEL", {C, B, D});
+        Hold("ORM", {A, E});
+        Recount();
+        War("VEL", "ORM");
+        return RealKing();
+    }
+    static std::vector<int32_t> Ids(const CFront& front) {
+        std::vector<int32_t> ids;
+        for (const auto& record : front.GetFrontProvinces()) ids.push_back(record->GetProvinceId());
+        return ids;
+    }
+};
+
+// Each province facing the enemy belongs to one front; a province between
+// two fronts joins them, the one with fewer regiments going into the other,
+// which holds the provinces and the armies; the loser fails once and waits
+// in the king's deletion queue.
+TEST_F(AIKingFrontsTest, AProvinceBetweenTwoFrontsMergesThem) {
+    struct SCase {
+        const char* name;
+        int32_t atB;
+        int32_t atD;
+        int32_t survivor;
+    };
+    const SCase cases[] = {{"B's front heavier", 3, 1, B}, {"D's front heavier", 1, 3, D}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAIKing& king = Border();
+        CArmy& west = Foot("VEL", B, c.atB, false);
+        CArmy& east = Foot("VEL", D, c.atD, false);
+        king.ReorganiseFronts();
+        ASSERT_EQ(king.GetFronts().size(), 2u);
+        CFront* fronts[] = {P(B).GetFront(), P(D).GetFront()};
+        ASSERT_NE(fronts[0], fronts[1]);
+        EXPECT_EQ(Ids(*fronts[0]), (std::vector<int32_t>{B}));
+        EXPECT_EQ(west.GetAIAgent(), fronts[0]);
+        EXPECT_EQ(east.GetAIAgent(), fronts[1]);
+        EXPECT_EQ(P(C).GetFront(), nullptr);
+        // ORM takes M, next to C as well.
+        Hold("ORM", {A, E, M});
+        Recount();
+        king.ReorganiseFronts();
+        CFront* survivor = P(c.survivor).GetFront();
+        CFront* loser = survivor == fronts[0] ? fronts[1] : fronts[0];
+        ASSERT_EQ(king.GetFronts(), (std::vector<CFront*>{survivor}));
+        for (const int32_t id : {B, C, D}) EXPECT_EQ(P(id).GetFront(), survivor) << id;
+        EXPECT_EQ(west.GetAIAgent(), survivor);
+        EXPECT_EQ(east.GetAIAgent(), survivor);
+        EXPECT_TRUE(loser->HasFailed());
+        EXPECT_EQ(std::count(king.GetDeletionQueue().begin(), king.GetDeletionQueue().end(), loser), 1);
+        m_realKing.reset();
+        for (CArmy* army : {&west, &east}) Country("VEL").TakeUnit(army);
+        ClearWarsAndAccess();
+        Release({A, B, C, D, E, M});
+    }
+}
+
+// Peace empties the fronts: each is failed, deleted once through the
+// king's queue, its armies back with the king; a front that has thought
+// too long is dissolved and made anew in the same step.
+TEST_F(AIKingFrontsTest, FrontsDissolveWithPeaceOrAge) {
+    CAIKing& king = Border();
+    CArmy& army = Foot("VEL", B, 2, false);
+    king.ReorganiseFronts();
+    CFront* old = P(B).GetFront();
+    ASSERT_NE(old, nullptr);
+    old->SetThinkCount(8640);
+    king.ReorganiseFronts();
+    EXPECT_EQ(P(B).GetFront(), old);
+    old->SetThinkCount(8641);
+    king.ReorganiseFronts();
+    CFront* renewed = P(B).GetFront();
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_NE(renewed, old);
+    EXPECT_TRUE(old->HasFailed());
+    EXPECT_EQ(army.GetAIAgent(), renewed);
+    // B's front and D's, then B's again.
+    EXPECT_EQ(king.GetFrontsFormed(), 3);
+    SetAtWar(Tag("VEL"), Tag("ORM"), false);
+    Country("VEL").UpdateWarStatus();
+    Country("ORM").UpdateWarStatus();
+    king.ReorganiseFronts();
+    EXPECT_TRUE(king.GetFronts().empty());
+    for (const int32_t id : {B, C, D}) EXPECT_EQ(P(id).GetFront(), nullptr) << id;
+    EXPECT_EQ(army.GetAIAgent(), &king);
+    const std::vector<CAIAgent*>& queue = king.GetDeletionQueue();
+    EXPECT_EQ(std::count(queue.begin(), queue.end(), renewed), 1);
+    EXPECT_EQ(std::count(queue.begin(), queue.end(), old), 1);
+    // The next think deletes them; nothing names them after.
+    king.Think();
+    EXPECT_TRUE(king.GetDeletionQueue().empty());
 }
 
 }  // namespace
