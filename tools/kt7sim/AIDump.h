@@ -7,6 +7,11 @@
 // dumps; the amounts are the opponents' own floats, written with three
 // decimals (the same operations in the same order give the same digits).
 //
+// A king with an army plan shows it in a line of its own:
+//   army plan <type name> target <province> armies <ids> [best <score>]
+// (a big army's target is its gathering province, its best score that of
+// the province it marches on).
+//
 // Besides the monthly blocks, every settled day (before the month's block
 // on a month's first day) gives a line for each opponent's king whose war
 // targets differ from what the dump last wrote for it:

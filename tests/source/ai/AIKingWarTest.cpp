@@ -568,3 +568,47 @@ TEST_F(AIKingFrontsTest, FrontsDissolveWithPeaceOrAge) {
 }
 
 }  // namespace
+
+namespace {
+
+// A front far stronger than the other gives armies back to the garrison;
+// a front standing alone (s = 5) keeps every one.
+TEST_F(AIKingFrontsTest, OnlyOneOfSeveralFrontsReleasesArmies) {
+    struct SCase {
+        const char* name;
+        bool eastFront;
+        int32_t released;
+    };
+    // Two fronts: one army while the front holds low x s x 1.2 + 1 over
+    // its need of regiments, then one more while the garrison holds under
+    // a tenth of the area's regiments.
+    const SCase cases[] = {{"one front", false, 0}, {"two fronts", true, 2}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold("VEL", {C, B, D});
+        Hold("ORM", c.eastFront ? std::vector<int32_t>{A, E} : std::vector<int32_t>{A});
+        Recount();
+        War("VEL", "ORM");
+        CAIKing& king = RealKing();
+        std::vector<CArmy*> west;
+        for (int32_t i = 0; i < 12; ++i) west.push_back(&Foot("VEL", B, 1, false));
+        CArmy* east = c.eastFront ? &Foot("VEL", D, 1, false) : nullptr;
+        king.ReorganiseFronts();
+        ASSERT_EQ(king.GetFronts().size(), c.eastFront ? 2u : 1u);
+        CFront* front = P(B).GetFront();
+        ASSERT_EQ(front->GetArmies()->size(), 12u);
+        king.BalanceGarrisonAndFronts();
+        EXPECT_EQ(12 - static_cast<int32_t>(front->GetArmies()->size()), c.released);
+        int32_t garrisoned = 0;
+        for (const CArmy* army : west)
+            if (army->GetAIAgent() == king.GetMinister(AI_MINISTER_GARRISON)) ++garrisoned;
+        EXPECT_EQ(garrisoned, c.released);
+        m_realKing.reset();
+        for (CArmy* army : west) Country("VEL").TakeUnit(army);
+        if (east) Country("VEL").TakeUnit(east);
+        ClearWarsAndAccess();
+        Release({A, B, C, D, E});
+    }
+}
+
+}  // namespace
