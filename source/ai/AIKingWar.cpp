@@ -754,7 +754,7 @@ void CAIKing::UseIdleArmies() {
         float bestPortScore = 1000000.0f;
         for (const COwnerArea* area : GetCountryProvinces(GetTag()).GetOwnerAreas()) {
             if (!area || area->GetProvinces().empty()) continue;
-            const bool nextDoor = here && (here == area || here->GetLinks(area) > 0);
+            const bool nextDoor = here && here->GetLinks(area) > 0;
             for (CProvince* province : area->GetProvinces()) {
                 if (!province) continue;
                 float score = WarDistance(*location, *province);
