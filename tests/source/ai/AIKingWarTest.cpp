@@ -612,3 +612,38 @@ TEST_F(AIKingFrontsTest, OnlyOneOfSeveralFrontsReleasesArmies) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fronts made, merged and dissolved a thousand times over: each is deleted
+// once through the king's queue, and nothing is left behind.
+TEST_F(AIKingFrontsTest, AThousandMergesAndDissolutionsLeaveNothingBehind) {
+    CAIKing& king = Border();
+    CArmy& west = Foot("VEL", B, 2, false);
+    CArmy& east = Foot("VEL", D, 1, false);
+    const size_t children = king.GetChildren().size();
+    for (int32_t round = 0; round < 1000; ++round) {
+        // Two fronts, B's and D's; then M between them joins them.
+        Hold("ORM", {A, E});
+        Recount();
+        king.ReorganiseFronts();
+        ASSERT_EQ(king.GetFronts().size(), 2u) << round;
+        Hold("ORM", {A, E, M});
+        Recount();
+        king.ReorganiseFronts();
+        ASSERT_EQ(king.GetFronts().size(), 1u) << round;
+        // ORM's land goes: nothing faces an enemy any more.
+        Release({A, E, M});
+        Recount();
+        king.ReorganiseFronts();
+        ASSERT_TRUE(king.GetFronts().empty()) << round;
+        king.Think();
+        ASSERT_TRUE(king.GetDeletionQueue().empty()) << round;
+    }
+    EXPECT_EQ(king.GetChildren().size(), children);
+    for (const int32_t id : {B, C, D}) EXPECT_EQ(P(id).GetFront(), nullptr) << id;
+    EXPECT_NE(west.GetAIAgent(), nullptr);
+    EXPECT_NE(east.GetAIAgent(), nullptr);
+}
+
+}  // namespace
