@@ -261,6 +261,10 @@ void CAIKing::ReorganiseFronts() {
     }
     // 2. Every province of the country's groups: fronts where it faces the
     // enemy, none where it does not.
+    // Only a country at war has provinces facing an enemy: at peace the
+    // walk only takes provinces out of fronts, and spares every neighbour
+    // look.
+    const bool atWar = own->IsAtWar();
     std::vector<CProvince*> provinces;
     for (CAreaGroup* group : std::vector<CAreaGroup*>(groups)) {
         group->GetProvinces(provinces);
@@ -273,9 +277,10 @@ void CAIKing::ReorganiseFronts() {
                 current = nullptr;
             }
             if (current && !listed(current)) current = nullptr;
+            if (!current && !atWar) continue;
             CFront* adjacent[3] = {};
             bool faces = false;
-            WarForLandNeighbours(*province, [&](CProvince& next) {
+            if (atWar) WarForLandNeighbours(*province, [&](CProvince& next) {
                 CFront* nextFront = next.GetFront();
                 if (nextFront && nextFront->IsStarted() && !nextFront->HasFailed() && listed(nextFront))
                     for (CFront*& slot : adjacent) {
@@ -754,7 +759,7 @@ void CAIKing::UseIdleArmies() {
         float bestPortScore = 1000000.0f;
         for (const COwnerArea* area : GetCountryProvinces(GetTag()).GetOwnerAreas()) {
             if (!area || area->GetProvinces().empty()) continue;
-            const bool nextDoor = here && (here == area || here->GetLinks(area) > 0);
+            const bool nextDoor = here && here->GetLinks(area) > 0;
             for (CProvince* province : area->GetProvinces()) {
                 if (!province) continue;
                 float score = WarDistance(*location, *province);

@@ -283,7 +283,6 @@ void WriteSimulationAITally(std::ostream& out, const CGameState& state, const CS
     out << "opponent commands posted " << posted << " refused " << refused << "\n";
     for (const auto& [name, count] : byName)
         out << "  " << name << " posted " << count.posted << " refused " << count.refused << "\n";
-    if (diplomacy) diplomacy->Write(out);
     // The land war: what the kings planned (their own counts, kept on the
     // authority) and what the fighting came to.
     int64_t fronts = 0;
@@ -304,4 +303,5 @@ void WriteSimulationAITally(std::ostream& out, const CGameState& state, const CS
             << " provinces occupied " << war.occupied << " ceded in peace " << war.ceded;
     }
     out << "\n";
+    if (diplomacy) diplomacy->Write(out);
 }

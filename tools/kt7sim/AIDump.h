@@ -7,6 +7,11 @@
 // dumps; the amounts are the opponents' own floats, written with three
 // decimals (the same operations in the same order give the same digits).
 //
+// A king with an army plan shows it in a line of its own:
+//   army plan <type name> target <province> armies <ids> [best <score>]
+// (a big army's target is its gathering province, its best score that of
+// the province it marches on).
+//
 // Besides the monthly blocks, every settled day (before the month's block
 // on a month's first day) gives a line for each opponent's king whose war
 // targets differ from what the dump last wrote for it:
@@ -53,7 +58,10 @@ void WriteSimulationAIWarTargetChanges(std::ostream& out, const CGameState& stat
 // The run's closing lines: the opponents, the proposals they answered and
 // their commands posted and refused, by the kind they are tallied under (a
 // diplomatic action's keyword, else the command type; from the session of
-// the authority, none on a machine that only joined), in name order; then
-// what the run's diplomacy came to (CSimDiplomacyTally::Write), when given.
+// the authority, none on a machine that only joined), in name order; the
+// land war's line ("  land war fronts formed F land attacks planned L big
+// armies planned B assaults A", with the day log's "battles N sieges won S
+// stormed T provinces occupied O ceded in peace C" when given); then what
+// the run's diplomacy came to (CSimDiplomacyTally::Write), when given.
 void WriteSimulationAITally(std::ostream& out, const CGameState& state, const CSession* session,
                             const CSimDiplomacyTally* diplomacy = nullptr);

@@ -5,6 +5,7 @@
 // steps ask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "ai/AIBigArmyPlan.h"
 #include "ai/AIKing.h"
 #include "ai/AILandAttackPlan.h"
+#include "ai/Front.h"
+#include "ai/FrontProvince.h"
 #include "commands/ConstructionCommands.h"
 #include "map/OwnerArea.h"
 #include "map/RebelFaction.h"
@@ -460,6 +463,187 @@ TEST_F(AIKingWarTest, AMarchingBigArmyTurnsOnlyForAClearlyBetterTarget) {
         plan->Fail();
         Country("VEL").TakeUnit(&army);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Fronts on the row: VEL holds B, C and D; ORM at war holds A and E, so B
+// and D face it; M under A .. E is nobody's until ORM takes it.
+class AIKingFrontsTest : public AIKingWarTest {
+protected:
+    CAIKing& Border() {
+        Hold("VEL", {C, B, D});
+        Hold("ORM", {A, E});
+        Recount();
+        War("VEL", "ORM");
+        return RealKing();
+    }
+    static std::vector<int32_t> Ids(const CFront& front) {
+        std::vector<int32_t> ids;
+        for (const auto& record : front.GetFrontProvinces()) ids.push_back(record->GetProvinceId());
+        return ids;
+    }
+};
+
+// Each province facing the enemy belongs to one front; a province between
+// two fronts joins them, the one with fewer regiments going into the other,
+// which holds the provinces and the armies; the loser fails once and waits
+// in the king's deletion queue.
+TEST_F(AIKingFrontsTest, AProvinceBetweenTwoFrontsMergesThem) {
+    struct SCase {
+        const char* name;
+        int32_t atB;
+        int32_t atD;
+        int32_t survivor;
+    };
+    const SCase cases[] = {{"B's front heavier", 3, 1, B}, {"D's front heavier", 1, 3, D}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAIKing& king = Border();
+        CArmy& west = Foot("VEL", B, c.atB, false);
+        CArmy& east = Foot("VEL", D, c.atD, false);
+        king.ReorganiseFronts();
+        ASSERT_EQ(king.GetFronts().size(), 2u);
+        CFront* fronts[] = {P(B).GetFront(), P(D).GetFront()};
+        ASSERT_NE(fronts[0], fronts[1]);
+        EXPECT_EQ(Ids(*fronts[0]), (std::vector<int32_t>{B}));
+        EXPECT_EQ(west.GetAIAgent(), fronts[0]);
+        EXPECT_EQ(east.GetAIAgent(), fronts[1]);
+        EXPECT_EQ(P(C).GetFront(), nullptr);
+        // ORM takes M, next to C as well.
+        Hold("ORM", {A, E, M});
+        Recount();
+        king.ReorganiseFronts();
+        CFront* survivor = P(c.survivor).GetFront();
+        CFront* loser = survivor == fronts[0] ? fronts[1] : fronts[0];
+        ASSERT_EQ(king.GetFronts(), (std::vector<CFront*>{survivor}));
+        for (const int32_t id : {B, C, D}) EXPECT_EQ(P(id).GetFront(), survivor) << id;
+        EXPECT_EQ(west.GetAIAgent(), survivor);
+        EXPECT_EQ(east.GetAIAgent(), survivor);
+        EXPECT_TRUE(loser->HasFailed());
+        EXPECT_EQ(std::count(king.GetDeletionQueue().begin(), king.GetDeletionQueue().end(), loser), 1);
+        m_realKing.reset();
+        for (CArmy* army : {&west, &east}) Country("VEL").TakeUnit(army);
+        ClearWarsAndAccess();
+        Release({A, B, C, D, E, M});
+    }
+}
+
+// Peace empties the fronts: each is failed, deleted once through the
+// king's queue, its armies back with the king; a front that has thought
+// too long is dissolved and made anew in the same step.
+TEST_F(AIKingFrontsTest, FrontsDissolveWithPeaceOrAge) {
+    CAIKing& king = Border();
+    CArmy& army = Foot("VEL", B, 2, false);
+    king.ReorganiseFronts();
+    CFront* old = P(B).GetFront();
+    ASSERT_NE(old, nullptr);
+    old->SetThinkCount(8640);
+    king.ReorganiseFronts();
+    EXPECT_EQ(P(B).GetFront(), old);
+    old->SetThinkCount(8641);
+    king.ReorganiseFronts();
+    CFront* renewed = P(B).GetFront();
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_NE(renewed, old);
+    EXPECT_TRUE(old->HasFailed());
+    EXPECT_EQ(army.GetAIAgent(), renewed);
+    // B's front and D's, then B's again.
+    EXPECT_EQ(king.GetFrontsFormed(), 3);
+    SetAtWar(Tag("VEL"), Tag("ORM"), false);
+    Country("VEL").UpdateWarStatus();
+    Country("ORM").UpdateWarStatus();
+    king.ReorganiseFronts();
+    EXPECT_TRUE(king.GetFronts().empty());
+    for (const int32_t id : {B, C, D}) EXPECT_EQ(P(id).GetFront(), nullptr) << id;
+    EXPECT_EQ(army.GetAIAgent(), &king);
+    const std::vector<CAIAgent*>& queue = king.GetDeletionQueue();
+    EXPECT_EQ(std::count(queue.begin(), queue.end(), renewed), 1);
+    EXPECT_EQ(std::count(queue.begin(), queue.end(), old), 1);
+    // The next think deletes them; nothing names them after.
+    king.Think();
+    EXPECT_TRUE(king.GetDeletionQueue().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A front far stronger than the other gives armies back to the garrison;
+// a front standing alone (s = 5) keeps every one.
+TEST_F(AIKingFrontsTest, OnlyOneOfSeveralFrontsReleasesArmies) {
+    struct SCase {
+        const char* name;
+        bool eastFront;
+        int32_t released;
+    };
+    // Two fronts: one army while the front holds low x s x 1.2 + 1 over
+    // its need of regiments, then one more while the garrison holds under
+    // a tenth of the area's regiments.
+    const SCase cases[] = {{"one front", false, 0}, {"two fronts", true, 2}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold("VEL", {C, B, D});
+        Hold("ORM", c.eastFront ? std::vector<int32_t>{A, E} : std::vector<int32_t>{A});
+        Recount();
+        War("VEL", "ORM");
+        CAIKing& king = RealKing();
+        std::vector<CArmy*> west;
+        for (int32_t i = 0; i < 12; ++i) west.push_back(&Foot("VEL", B, 1, false));
+        CArmy* east = c.eastFront ? &Foot("VEL", D, 1, false) : nullptr;
+        king.ReorganiseFronts();
+        ASSERT_EQ(king.GetFronts().size(), c.eastFront ? 2u : 1u);
+        CFront* front = P(B).GetFront();
+        ASSERT_EQ(front->GetArmies()->size(), 12u);
+        king.BalanceGarrisonAndFronts();
+        EXPECT_EQ(12 - static_cast<int32_t>(front->GetArmies()->size()), c.released);
+        int32_t garrisoned = 0;
+        for (const CArmy* army : west)
+            if (army->GetAIAgent() == king.GetMinister(AI_MINISTER_GARRISON)) ++garrisoned;
+        EXPECT_EQ(garrisoned, c.released);
+        m_realKing.reset();
+        for (CArmy* army : west) Country("VEL").TakeUnit(army);
+        if (east) Country("VEL").TakeUnit(east);
+        ClearWarsAndAccess();
+        Release({A, B, C, D, E});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Fronts made, merged and dissolved a thousand times over: each is deleted
+// once through the king's queue, and nothing is left behind.
+TEST_F(AIKingFrontsTest, AThousandMergesAndDissolutionsLeaveNothingBehind) {
+    CAIKing& king = Border();
+    CArmy& west = Foot("VEL", B, 2, false);
+    CArmy& east = Foot("VEL", D, 1, false);
+    const size_t children = king.GetChildren().size();
+    for (int32_t round = 0; round < 1000; ++round) {
+        // Two fronts, B's and D's; then M between them joins them.
+        Hold("ORM", {A, E});
+        Recount();
+        king.ReorganiseFronts();
+        ASSERT_EQ(king.GetFronts().size(), 2u) << round;
+        Hold("ORM", {A, E, M});
+        Recount();
+        king.ReorganiseFronts();
+        ASSERT_EQ(king.GetFronts().size(), 1u) << round;
+        // ORM's land goes: nothing faces an enemy any more.
+        Release({A, E, M});
+        Recount();
+        king.ReorganiseFronts();
+        ASSERT_TRUE(king.GetFronts().empty()) << round;
+        king.Think();
+        ASSERT_TRUE(king.GetDeletionQueue().empty()) << round;
+    }
+    EXPECT_EQ(king.GetChildren().size(), children);
+    for (const int32_t id : {B, C, D}) EXPECT_EQ(P(id).GetFront(), nullptr) << id;
+    EXPECT_NE(west.GetAIAgent(), nullptr);
+    EXPECT_NE(east.GetAIAgent(), nullptr);
 }
 
 }  // namespace
