@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,6 +93,12 @@ int RunHeadlessBenchGame(const fs::path& world, const std::vector<std::string>& 
     // The program leaves its databases for the process's end.
     DestroyDatabases();
     fs::current_path(started);
+    // A failed run says why: the end of what the program printed.
+    if (code != 0) {
+        const std::string said = progress.str() + debug.str();
+        std::cerr << "kt7game --headless exited with " << code << ":\n"
+                  << said.substr(said.size() > 4000 ? said.size() - 4000 : 0) << "\n";
+    }
     return code;
 }
 

@@ -388,17 +388,19 @@ void CWriter::WriteBool(int32_t keyId, bool value) {
     WriteLineBreak();
 }
 
-void CWriter::WriteFixedPointValue(CFixedPoint value) {
+void CWriter::PutFixedPoint(CFixedPoint value, char after) {
     if (m_binary) {
         WriteWhole(TOKEN_INT, static_cast<uint32_t>(value.GetRaw()));
         return;
     }
-    // The text and the line break in one piece.
+    // The text and what follows it in one piece.
     char* out = Room(32);
     out = WriterFixedPointText(out, value.GetRaw());
-    *out++ = '\n';
+    *out++ = after;
     Commit(out);
 }
+
+void CWriter::WriteFixedPointValue(CFixedPoint value) { PutFixedPoint(value, '\n'); }
 
 void CWriter::WriteFixedPoint(int32_t keyId, CFixedPoint value) {
     WriteKey(keyId);
@@ -584,15 +586,6 @@ void CWriter::WriteFixedPointList(int32_t keyId, const std::vector<CFixedPoint>&
     WriteKey(keyId);
     BeginBlock();
     WriteIndent();
-    for (const CFixedPoint value : list) {
-        if (m_binary) {
-            WriteWhole(TOKEN_INT, static_cast<uint32_t>(value.GetRaw()));
-            continue;
-        }
-        char* out = Room(32);
-        out = WriterFixedPointText(out, value.GetRaw());
-        *out++ = ' ';
-        Commit(out);
-    }
+    for (const CFixedPoint value : list) PutFixedPoint(value, ' ');
     EndBlock();
 }

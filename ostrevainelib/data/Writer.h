@@ -169,6 +169,9 @@ private:
     void WriteNamedKey(std::string_view name);
     // The value of a fixed-point line, by mode.
     void WriteFixedPointValue(CFixedPoint value);
+    // A fixed-point value by mode, followed in text by `after` (a line
+    // break, or the space between a list's values).
+    void PutFixedPoint(CFixedPoint value, char after);
     // A string value: in text mode between quotation marks.
     void WriteStringValue(std::string_view text);
 

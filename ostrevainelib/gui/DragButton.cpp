@@ -13,10 +13,6 @@ namespace {
 
 constexpr float kDragButtonTooltipDepth = 10.0f;
 
-uint32_t TooltipPlace(SGuiPoint position) {
-    return PackGuiPosition({static_cast<int16_t>(position.x + 30), static_cast<int16_t>(position.y + 10)});
-}
-
 }  // namespace
 
 CDragButton::CDragButton(const CGuiType* type, CGraphics* graphics, CGui* gui, const SDragButtonSetUp& setUp)
@@ -36,7 +32,7 @@ CDragButton::CDragButton(const CGuiType* type, CGraphics* graphics, CGui* gui, c
         m_sprite->GetSize(width, height);
         m_size = {static_cast<int16_t>(width), static_cast<int16_t>(height)};
     }
-    m_tooltip.Create(gui, TooltipPlace(m_position), kDragButtonTooltipDepth);
+    m_tooltip.Create(gui, PackButtonTooltipPosition(m_position), kDragButtonTooltipDepth);
 }
 
 CDragButton::~CDragButton() {
@@ -90,7 +86,7 @@ void CDragButton::UpdateLook(CMouse& mouse) {
             const double waited = m_tooltip.Wait();
             if (CTextLabel* label = m_tooltip.GetLabel()) {
                 if (waited > CWidgetTooltip::kDelay && waited < CWidgetTooltip::kDelayedDelay) {
-                    label->SetPosition(TooltipPlace(m_position));
+                    label->SetPosition(PackButtonTooltipPosition(m_position));
                     label->ShowText();
                 } else {
                     label->HideText();
@@ -135,7 +131,7 @@ void CDragButton::Destroy() {
 void CDragButton::SetPosition(uint32_t packed) {
     m_position = UnpackGuiPosition(packed);
     if (m_sprite) m_sprite->SetPosition(m_position.x, m_position.y);
-    if (CTextLabel* label = m_tooltip.GetLabel()) label->SetPosition(TooltipPlace(m_position));
+    if (CTextLabel* label = m_tooltip.GetLabel()) label->SetPosition(PackButtonTooltipPosition(m_position));
 }
 
 void CDragButton::SetSize(uint16_t width, uint16_t height) {

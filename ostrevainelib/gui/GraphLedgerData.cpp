@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/Saturate.h"
+
 namespace {
 
 // The largest multiple of 4 not above the value.
 int64_t FloorToFour(int64_t value) { return value >= 0 ? value / 4 * 4 : -((-value + 3) / 4 * 4); }
-
-int32_t Clamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -34,10 +34,10 @@ void CGraphLedgerData::Layout() {
     // One x, or every y one multiple of 4: the span would be 0.
     if (right == left) right += 4;
     if (top == bottom) top += 4;
-    m_bottom = Clamp32(bottom);
-    m_top = Clamp32(top);
-    m_left = Clamp32(left);
-    m_right = Clamp32(right);
+    m_bottom = SaturateToInt32(bottom);
+    m_top = SaturateToInt32(top);
+    m_left = SaturateToInt32(left);
+    m_right = SaturateToInt32(right);
     const double spanX = static_cast<double>(right - left);
     const double spanY = static_cast<double>(top - bottom);
     for (SGraphLedgerSeries& series : m_series)

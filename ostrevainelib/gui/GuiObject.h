@@ -35,6 +35,11 @@ inline uint32_t PackGuiPosition(SGuiPoint point) {
 inline SGuiPoint UnpackGuiPosition(uint32_t packed) {
     return {static_cast<int16_t>(packed & 0xFFFF), static_cast<int16_t>(packed >> 16)};
 }
+// Where a button's tooltip label sits: 30 right of and 10 below the
+// button's corner, packed.
+inline uint32_t PackButtonTooltipPosition(SGuiPoint button) {
+    return PackGuiPosition({static_cast<int16_t>(button.x + 30), static_cast<int16_t>(button.y + 10)});
+}
 
 class CGuiObject : public CPickObserver {
 public:

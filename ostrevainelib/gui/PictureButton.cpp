@@ -28,10 +28,6 @@ std::string PictureTooltipText(const CGuiType* type, bool delayed) {
     return delayed ? buttonType->GetDelayedTooltipText() : buttonType->GetTooltipText();
 }
 
-uint32_t PictureTooltipPlace(SGuiPoint position) {
-    return PackGuiPosition({static_cast<int16_t>(position.x + 30), static_cast<int16_t>(position.y + 10)});
-}
-
 SGuiPoint WidgetSpriteSize(const CGraphicalObject* object) {
     if (!object) return {};
     uint16_t width = 0, height = 0;
@@ -58,7 +54,7 @@ CPictureButton::CPictureButton(const CGuiType* type, CGraphics* graphics, CGui* 
         m_graphics->Add2dPickTarget(this, m_sprite);
         m_sprite->SetValue(1);
     }
-    m_tooltipLabel.Create(gui, PictureTooltipPlace(m_position), std::nullopt);
+    m_tooltipLabel.Create(gui, PackButtonTooltipPosition(m_position), std::nullopt);
 }
 
 void CPictureButton::SetTooltipClock(std::unique_ptr<CClock> clock) { m_tooltipLabel.SetClock(std::move(clock)); }
@@ -67,7 +63,7 @@ void CPictureButton::SetTooltipClock(std::unique_ptr<CClock> clock) { m_tooltipL
 // stop would keep the whole seconds waited, and the next rest would find the
 // wait over at once).
 void CPictureButton::RunTooltipClock() {
-    m_tooltipLabel.ShowAfterRest(PictureTooltipPlace(m_position));
+    m_tooltipLabel.ShowAfterRest(PackButtonTooltipPosition(m_position));
 }
 
 CPictureButton::~CPictureButton() {
@@ -209,7 +205,7 @@ void CPictureButton::SetInputBlocking(bool blocking) { CButton::SetInputBlocking
 void CPictureButton::PlaceAt(SGuiPoint position) {
     m_position = position;
     if (m_sprite) m_sprite->SetPosition(position.x, position.y);
-    if (CTextLabel* label = m_tooltipLabel.GetLabel()) label->SetPosition(PictureTooltipPlace(m_position));
+    if (CTextLabel* label = m_tooltipLabel.GetLabel()) label->SetPosition(PackButtonTooltipPosition(m_position));
 }
 
 void CPictureButton::SetSize(uint16_t width, uint16_t height) {

@@ -25,7 +25,7 @@ int64_t FloorDivide(int64_t a, int64_t b) {
     return q;
 }
 
-SGuiPoint Size(const CButton* button) { return button ? button->GetSpriteSize() : SGuiPoint{}; }
+SGuiPoint ButtonSpriteSize(const CButton* button) { return button ? button->GetSpriteSize() : SGuiPoint{}; }
 
 int16_t To16(int32_t v) { return static_cast<int16_t>(v); }
 
@@ -190,7 +190,7 @@ bool CScrollbar::TakeChanged() {
 // --- Layout -----------------------------------------------------------------
 
 void CScrollbar::Layout() {
-    const SGuiPoint arrow = Size(m_secondArrow);
+    const SGuiPoint arrow = ButtonSpriteSize(m_secondArrow);
     const int32_t w = arrow.x, h = arrow.y;
     SGuiPoint trackSize;
     if (m_horizontal) {
@@ -224,12 +224,12 @@ void CScrollbar::Layout() {
 }
 
 int32_t CScrollbar::FirstArrowEnd() const {
-    if (m_horizontal) return m_firstArrowPlace.x + Size(m_firstArrow).x;
-    return m_secondArrowPlace.y + Size(m_secondArrow).y;
+    if (m_horizontal) return m_firstArrowPlace.x + ButtonSpriteSize(m_firstArrow).x;
+    return m_secondArrowPlace.y + ButtonSpriteSize(m_secondArrow).y;
 }
 
 int32_t CScrollbar::GetTravel() const {
-    const SGuiPoint slider = Size(m_slider);
+    const SGuiPoint slider = ButtonSpriteSize(m_slider);
     if (m_horizontal) return m_secondArrowPlace.x - FirstArrowEnd() - slider.x;
     return m_firstArrowPlace.y - FirstArrowEnd() - slider.y;
 }

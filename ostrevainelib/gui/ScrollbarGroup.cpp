@@ -1,20 +1,15 @@
 #include "gui/ScrollbarGroup.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/FixedPoint.h"
+#include "core/Saturate.h"
 #include "gui/Gui.h"
 #include "gui/GuiScrollbarTypes.h"
 #include "system/Clock.h"
 #include "system/System.h"
 
 namespace {
-
-int32_t Clamp32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // An entry of no positive step has no whole step to give or take.
 bool CanMove(const SScrollbarGroupEntry& entry) { return entry.range.step > 0; }
@@ -54,8 +49,8 @@ void CScrollbarGroupBalancer::Normalise() {
         const int64_t rounded = r <= half ? target - r : target + (step - r);
         // A share beyond the entry's own range would leave its slider showing
         // less than the group counts.
-        entry.value = Clamp32(std::clamp<int64_t>(rounded, std::min(entry.range.minimum, entry.range.maximum),
-                                                  std::max(entry.range.minimum, entry.range.maximum)));
+        entry.value = SaturateToInt32(std::clamp<int64_t>(rounded, std::min(entry.range.minimum, entry.range.maximum),
+                                                          std::max(entry.range.minimum, entry.range.maximum)));
     }
 
     // Correction pass: a step at a time toward the total while some entry
@@ -77,11 +72,11 @@ void CScrollbarGroupBalancer::Normalise() {
             if (!CanMove(entry)) continue;
             const int64_t step = entry.range.step;
             if (lower && int64_t(entry.value) >= int64_t(entry.range.minimum) + step) {
-                entry.value = Clamp32(entry.value - step);
+                entry.value = SaturateToInt32(entry.value - step);
                 d -= step;
                 moved = true;
             } else if (!lower && int64_t(entry.range.maximum) - step >= entry.value) {
-                entry.value = Clamp32(entry.value + step);
+                entry.value = SaturateToInt32(entry.value + step);
                 d -= step;
                 moved = true;
             }
@@ -93,8 +88,8 @@ void CScrollbarGroupBalancer::Normalise() {
 int32_t CScrollbarGroupBalancer::SetValue(int32_t index, int32_t newValue) {
     if (index < 0 || index >= static_cast<int32_t>(m_entries.size())) return 0;
     const int64_t difference = int64_t(newValue) - m_entries[index].value;
-    if (difference > 0) return Increase(index, Clamp32(difference));
-    if (difference < 0) return Decrease(index, Clamp32(-difference));
+    if (difference > 0) return Increase(index, SaturateToInt32(difference));
+    if (difference < 0) return Decrease(index, SaturateToInt32(-difference));
     return m_entries[index].value;
 }
 
@@ -139,13 +134,13 @@ int32_t CScrollbarGroupBalancer::Transfer(int32_t index, int32_t amount, int32_t
                 m_lastGiver = -1;
             } else {
                 const int64_t moved = std::min(remaining, otherStep);
-                other.value = Clamp32(other.value - sign * moved);
+                other.value = SaturateToInt32(other.value - sign * moved);
                 remaining -= moved;
                 m_lastGiver = static_cast<int32_t>(j);
             }
         }
     }
-    self.value = Clamp32(self.value + sign * (want - remaining));
+    self.value = SaturateToInt32(self.value + sign * (want - remaining));
     return self.value;
 }
 

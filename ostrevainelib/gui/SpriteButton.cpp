@@ -13,10 +13,6 @@ namespace {
 
 constexpr float kSpriteButtonTooltipDepth = 10.0f;
 
-uint32_t TooltipPlace(SGuiPoint position) {
-    return PackGuiPosition({static_cast<int16_t>(position.x + 30), static_cast<int16_t>(position.y + 10)});
-}
-
 }  // namespace
 
 CSpriteButton::CSpriteButton(const CGuiType* type, CGraphics* graphics, CGui* gui, const SSpriteButtonSetUp& setUp)
@@ -32,7 +28,7 @@ CSpriteButton::CSpriteButton(const CGuiType* type, CGraphics* graphics, CGui* gu
         m_graphics->Add2dPickTarget(this, m_sprite);
         m_sprite->SetValue(1);
     }
-    m_tooltip.Create(gui, TooltipPlace(m_position), kSpriteButtonTooltipDepth);
+    m_tooltip.Create(gui, PackButtonTooltipPosition(m_position), kSpriteButtonTooltipDepth);
 }
 
 CSpriteButton::~CSpriteButton() {
@@ -65,12 +61,12 @@ void CSpriteButton::UpdateLook(CMouse&) {
             if (waited > CWidgetTooltip::kDelay && waited < CWidgetTooltip::kDelayedDelay) {
                 label->SetText(m_tooltip.GetText());
                 label->ShowText();
-                label->SetPosition(TooltipPlace(m_position));
+                label->SetPosition(PackButtonTooltipPosition(m_position));
                 label->BringToFront();
             } else if (waited > CWidgetTooltip::kDelayedDelay) {
                 label->SetText(m_tooltip.GetDelayedText());
                 label->ShowText();
-                label->SetPosition(TooltipPlace(m_position));
+                label->SetPosition(PackButtonTooltipPosition(m_position));
             }
             break;
         }
@@ -86,7 +82,7 @@ void CSpriteButton::UpdateLook(CMouse&) {
 void CSpriteButton::SetPosition(uint32_t packed) {
     m_position = UnpackGuiPosition(packed);
     if (m_sprite) m_sprite->SetPosition(m_position.x, m_position.y);
-    if (m_tooltip.GetLabel()) m_tooltip.GetLabel()->SetPosition(TooltipPlace(m_position));
+    if (m_tooltip.GetLabel()) m_tooltip.GetLabel()->SetPosition(PackButtonTooltipPosition(m_position));
 }
 
 void CSpriteButton::SetSize(uint16_t width, uint16_t height) {

@@ -9,6 +9,7 @@
 
 #include "main/LoadDatabases.h"
 #include "support/SourceDir.h"
+#include "main/SpyActionWiring.h"
 #include "main/StartUp.h"
 #include "country/MessageHandler.h"
 #include "rules/Building.h"
@@ -56,8 +57,11 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
     startUp.LoadDefines();
 
     // As the start-up does: the keyword classes read the conditions, the
-    // countries name these.
+    // countries name these, and the spy actions load in their slot. (Any
+    // start-up earlier in the process installed that slot for good, so the
+    // test installs it too rather than depend on what ran before it.)
     RegisterScriptKeywords();
+    InstallSpyActionLoad();
     CLogCapture capture;
     LoadGraphicalCultureTypes();
     LoadDatabases();
@@ -81,7 +85,8 @@ TEST_F(LoadDatabasesTest, TheSampleWorldLoadsInOrderWithoutErrors) {
         "ReligionDatabase",            "BuildingDatabase",    "TradeGoodsDatabase",
         "GovernmentDatabase",          "IdeaDatabase",        "TechnologyDatabase Phase #2",
         "CountryDatabase",             "CultureDatabase",     "On Actions",          "Map",
-        "AdvisorTypeDatabase",         "Triggered Modifiers", "Rebel Types", "TradeGoods Prices",
+        "AdvisorTypeDatabase",         "Triggered Modifiers", "SpyActionDatabase", "Rebel Types",
+        "TradeGoods Prices",
     };
     EXPECT_EQ(initialized, expected);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
