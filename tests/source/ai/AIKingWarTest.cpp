@@ -28,7 +28,8 @@ class AIKingWarTest : public CGarrisonWorld {
 protected:
     void TearDown() override {
         m_realKing.reset();
-        for (auto& faction : m_factions) faction.release();
+        // The factions go while the map they hand provinces back on stands.
+        m_game.ClearRebelFactions();
         m_battle.reset();
         ClearWarsAndAccess();
         CGarrisonWorld::TearDown();
@@ -69,7 +70,6 @@ protected:
     }
 
     std::unique_ptr<CAIKing> m_realKing;
-    std::vector<std::unique_ptr<CRebelFaction>> m_factions;
     std::shared_ptr<CLandCombat> m_battle;
     CRebelType m_rebelType{"zealots"};
 };
