@@ -131,6 +131,11 @@ void DropForeignTagChangeCores(const CCountry& country, const CCountryTag& from,
 // joins what the other brought there. The owner areas are built afresh.
 void SwitchTagChangeLands(CCountry& moved, CCountry& left, const CCountryTag& from, const CCountryTag& to) {
     CCountryProvinces waiting = std::move(GetCountryProvinces(to));
+    // The areas are built afresh at the end. Meanwhile the moved country's
+    // provinces join the areas of the land under its new tag, which may
+    // merge away: a list set aside would keep a destroyed one.
+    waiting.ClearOwnerAreas();
+    waiting.ClearAreaGroups();
     GetCountryProvinces(to) = CCountryProvinces();
     moved.ApplyNewTag(to);
     CCountryProvinces arrived = std::move(GetCountryProvinces(to));

@@ -9,10 +9,12 @@
 #include "ai/CountryAI.h"
 #include "country/ActiveMission.h"
 #include "country/CountryHistory.h"
+#include "country/CountryProvinces.h"
 #include "country/Empire.h"
 #include "country/GameRelations.h"
 #include "country/Monarch.h"
 #include "country/Relation.h"
+#include "map/OwnerArea.h"
 #include "military/War.h"
 #include "rules/Culture.h"
 #include "source/commands/CommandWorld.h"
@@ -219,6 +221,27 @@ TEST_F(TagChangeTest, TheCountryOfANewTagInPlayKeepsItsRecords) {
     EXPECT_EQ(fought->GetDefenders(), std::vector<CCountryTag>{Tag("VEL")});
     EXPECT_TRUE(GetEmpire().IsElector(Tag("VEL")));
     EXPECT_FALSE(GetEmpire().IsElector(Tag("KAL")));
+}
+
+// The moved country's province lies between two owner areas of the country
+// whose tag it takes: while it switches, it joins them into one and the
+// other is destroyed; every area a country lists afterwards is one its
+// provinces stand in.
+TEST_F(TagChangeTest, LandBetweenTheNewTagsOwnAreasLeavesNoStaleOwnerArea) {
+    Own("KAL", {1, 3});
+    for (int32_t id : {1, 2, 3}) P(id).SetController(P(id).GetOwnerTag(), CKT7Date(), false);
+    DestroyOwnerAreas();
+    BuildOwnerAreas();
+    RebuildOwnerAreas();
+
+    m_game.ChangeTag(Tag("VEL"), Tag("KAL"));
+
+    for (const char* tag : {"VEL", "KAL"})
+        for (const COwnerArea* area : GetCountryProvinces(Tag(tag)).GetOwnerAreas()) {
+            ASSERT_FALSE(area->GetProvinces().empty()) << tag;
+            for (const CProvince* province : area->GetProvinces()) EXPECT_EQ(province->GetOwnerArea(), area) << tag;
+        }
+    EXPECT_NE(P(1).GetOwnerArea(), P(3).GetOwnerArea()) << "the land left behind lies apart again";
 }
 
 // A union's junior shares the ruler its senior's history defines. Left
