@@ -20,6 +20,7 @@ void CCountryDayLog::RebelsRose(const CProvince&, const CRebelType&, int32_t) {}
 void CCountryDayLog::RelationEnded(const CRelation&, const char*) {}
 void CCountryDayLog::DiplomaticActionExecuted(const CDiplomaticAction&) {}
 void CCountryDayLog::AnnexedByDemand(const CCountry&, const CCountryTag&) {}
+void CCountryDayLog::AnnexedByPeace(const CCountry&, const CCountry&) {}
 void CCountryDayLog::CardinalMade(const CCardinal&) {}
 void CCountryDayLog::CardinalDied(const CCardinal&) {}
 void CCountryDayLog::CuriaChanged(const CCountryTag&, const CCountryTag&) {}

@@ -52,6 +52,9 @@ public:
     virtual void DiplomaticActionExecuted(const CDiplomaticAction& action);
     // The country took the other whole by the other's consent to its demand.
     virtual void AnnexedByDemand(const CCountry& country, const CCountryTag& annexed);
+    // A peace gives the winner the loser whole; told while the loser still
+    // holds its land.
+    virtual void AnnexedByPeace(const CCountry& winner, const CCountry& loser);
     // A cardinal was seated in the college; a cardinal died (a successor was
     // seated just before).
     virtual void CardinalMade(const CCardinal& cardinal);

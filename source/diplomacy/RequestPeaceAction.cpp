@@ -9,6 +9,7 @@
 #include "ai/AIStrategy.h"
 #include "commands/GameCommand.h"
 #include "country/Country.h"
+#include "country/CountryDayLog.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryProvinces.h"
 #include "country/GameRelations.h"
@@ -699,6 +700,7 @@ void CRequestPeaceAction::ResolveAccepted(int32_t player) {
         }
         if (war->IsRevolution()) badboy = CFixedPoint(0);
         if (badboy.GetRaw() > 0) winner->ChangeBadboy(badboy);
+        GetCountryDayLog().AnnexedByPeace(*winner, *loser);
         winner->Annex(l);
     }
 

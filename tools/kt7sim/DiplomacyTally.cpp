@@ -1,5 +1,6 @@
 #include "kt7sim/DiplomacyTally.h"
 
+#include "country/Country.h"
 #include "country/DiplomaticAction.h"
 #include "data/Keywords.h"
 #include "data/Token.h"
@@ -28,13 +29,18 @@ void CSimDiplomacyTally::DiplomaticActionExecuted(const CDiplomaticAction& actio
     if (!peace) return;
     ++m_wars.ended;
     const CPeaceOffer& terms = peace->GetTerms();
-    m_landWar.ceded += static_cast<int64_t>(terms.GetProvinces().size());
+    // An annexation's land was counted whole as it was taken.
+    if (!terms.IsAnnex()) m_landWar.ceded += static_cast<int64_t>(terms.GetProvinces().size());
     if (terms.IsAnnex())
         ++m_wars.annexation;
     else if (terms.IsWhitePeace())
         ++m_wars.whitePeace;
     else
         ++m_wars.terms;
+}
+
+void CSimDiplomacyTally::AnnexedByPeace(const CCountry&, const CCountry& loser) {
+    m_landWar.ceded += static_cast<int64_t>(loser.GetProvinces().size());
 }
 
 void CSimDiplomacyTally::BattleEnded(const CCombat&, bool) { ++m_landWar.battles; }

@@ -39,6 +39,8 @@ public:
     void DiplomaticActionExecuted(const CDiplomaticAction& action) override;
     void BattleEnded(const CCombat& combat, bool attackerLost) override;
     void SiegeWon(const CProvince& province, const CCountryTag& taker, bool byAssault) override;
+    // The loser's land counts as ceded in the peace.
+    void AnnexedByPeace(const CCountry& winner, const CCountry& loser) override;
 
     // The land war: battles settled, sieges won (stormed among them), the
     // provinces those sieges left in another country's hands than the
