@@ -1,0 +1,126 @@
+# The computer opponents wage land war. Fixtures of the tiny world, made
+# here from its start with seed 1:
+# - war2: Tamsar declares war on its neighbour Braskar (WAR2_ORDERS); the
+#   save gets a fort in Braskar's one province, Selmar (1), so that it must
+#   be besieged and may be stormed;
+# - invade: Tamsar declares war on Braskar and the Braskari army is ordered
+#   into the Tamsari capital, Tirhal (4) (INVADE_ORDERS).
+# Each fixture is loaded and played 180 days twice (seed 1), with the event
+# log, the opponents' view and the save: the two runs give the same bytes.
+# Braskar is played in invade (declining every offer), so that its army
+# keeps its order instead of its opponent's plans.
+# war2: Tamsar draws a front on the border, besieges and storms Selmar and
+# occupies it; invade: Tamsar makes a big army plan against the stack.
+# Then the default world plays MONTHS months with seed 7, every country
+# computer-run, twice: the same save and opponents' view, and the end
+# summary counts fronts formed, land attacks and big armies planned,
+# assaults, battles, sieges won, provinces occupied and ceded in peace, each
+# above 0.
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+kt7sim_fresh_work()
+kt7sim_tiny_world(tiny)
+kt7sim_copy_world(world)
+
+# The count NAME of the tally's land war line in SAID, into OUT.
+function(land_war_count said name out)
+  string(REGEX MATCH "\n  land war [^\n]*\n" line "${said}")
+  if(line STREQUAL "")
+    message(FATAL_ERROR "kt7sim printed no land war line:\n${said}")
+  endif()
+  string(REGEX MATCH " ${name} ([0-9]+)" found "${line}")
+  if(found STREQUAL "")
+    message(FATAL_ERROR "the land war line holds no count of ${name}:${line}")
+  endif()
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# The opponents' view of the country TAG, every month of it, into OUT.
+function(opponent_blocks file tag out)
+  file(STRINGS ${WORK}/${file} lines)
+  set(blocks "")
+  set(inside FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^opponent ")
+      set(inside FALSE)
+      if(line STREQUAL "opponent ${tag}")
+        set(inside TRUE)
+      endif()
+    elseif(line MATCHES "^[^ ]")
+      set(inside FALSE)
+    endif()
+    if(inside)
+      string(APPEND blocks "${line}\n")
+    endif()
+  endforeach()
+  set(${out} "${blocks}" PARENT_SCOPE)
+endfunction()
+
+# The fixtures.
+kt7sim_run("war2 fixture" --world tiny --seed 1 --orders ${WAR2_ORDERS} --days 3 --save war2.kt7)
+file(READ ${WORK}/war2.kt7 war2)
+if(NOT war2 MATCHES "Tamsari War")
+  message(FATAL_ERROR "the war2 fixture holds no war of Tamsar")
+endif()
+# (Read, the save's line ends are bare; written, they are whole again.)
+string(REPLACE "\r" "" war2 "${war2}")
+string(REPLACE "\n1={\n    flags={\n    }\n    variables={\n    }\n    name=\"Selmar\"\n"
+               "\n1={\n    flags={\n    }\n    variables={\n    }\n    name=\"Selmar\"\n    fort1=yes\n" fortified
+               "${war2}")
+if(fortified STREQUAL war2)
+  message(FATAL_ERROR "the war2 fixture holds no Selmar to fortify")
+endif()
+string(REPLACE "\n" "\r\n" fortified "${fortified}")
+file(WRITE ${WORK}/war2.kt7 "${fortified}")
+kt7sim_run("invade fixture" --world tiny --seed 1 --orders ${INVADE_ORDERS} --days 4 --save invade.kt7 --play BRA
+           --answer decline)
+
+set(war2_play)
+set(invade_play --play BRA --answer decline)
+foreach(fixture war2 invade)
+  foreach(run first second)
+    kt7sim_run_output("${fixture} ${run}" said_${fixture}_${run} --world tiny --load ${fixture}.kt7 --seed 1 --days 180
+                      --events ${fixture}-${run}.events --ai-dump ${fixture}-${run}.ai --save ${fixture}-${run}.kt7
+                      ${${fixture}_play})
+  endforeach()
+  kt7sim_same(${fixture}-first.events ${fixture}-second.events "the two event logs of ${fixture}")
+  kt7sim_same(${fixture}-first.ai ${fixture}-second.ai "the two opponents' views of ${fixture}")
+  kt7sim_same(${fixture}-first.kt7 ${fixture}-second.kt7 "the two saves of ${fixture}")
+endforeach()
+
+# war2: a front of Tamsar's on the border (its province, Tirhal, 4), a
+# siege of Selmar won by storm, and Selmar occupied.
+opponent_blocks(war2-first.ai TAM tamsar)
+if(NOT tamsar MATCHES "\n    front #[0-9]+ provinces 4[ \n]")
+  message(FATAL_ERROR "Tamsar drew no front on its border with Braskar:\n${tamsar}")
+endif()
+foreach(count assaults "sieges won" "provinces occupied")
+  land_war_count("${said_war2_first}" "${count}" number)
+  if(number LESS 1)
+    message(FATAL_ERROR "war2: ${count} ${number}")
+  endif()
+endforeach()
+file(READ ${WORK}/war2-first.events events)
+if(NOT events MATCHES "\n[0-9.]+ province 1 controller BRA TAM\n")
+  message(FATAL_ERROR "Tamsar never occupied Selmar:\n${events}")
+endif()
+
+# invade: Tamsar's big army plan.
+opponent_blocks(invade-first.ai TAM tamsar)
+if(NOT tamsar MATCHES "\n    army plan _CAI_PLAN_BIG_ARMY_ ")
+  message(FATAL_ERROR "Tamsar made no big army plan against the Braskari army:\n${tamsar}")
+endif()
+
+# The default world, every country computer-run.
+foreach(run first second)
+  kt7sim_run_output("default ${run}" said_${run} --world world --seed 7 --months ${MONTHS} --save ${run}.kt7
+                    --ai-dump ${run}.ai)
+endforeach()
+kt7sim_same(first.kt7 second.kt7 "the two saves of the default world")
+kt7sim_same(first.ai second.ai "the two opponents' views of the default world")
+foreach(count "fronts formed" "land attacks planned" "big armies planned" assaults battles "sieges won"
+              "provinces occupied" "ceded in peace")
+  land_war_count("${said_first}" "${count}" number)
+  if(number LESS 1)
+    message(FATAL_ERROR "the default world's ${MONTHS} months: ${count} ${number}")
+  endif()
+endforeach()
