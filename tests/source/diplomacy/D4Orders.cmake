@@ -1,4 +1,4 @@
-# Plays the sample world (seed 34) for three years with the orders of ORDERS
+# Plays the sample world (seed 10) for three years with the orders of ORDERS
 # (two alliances at war and a white peace a year on, all among
 # computer-run countries) in two separate working folders: the two saves and
 # event logs must be byte-identical, no order refused, and the event log must
@@ -7,7 +7,7 @@
 # days. Two processes loading the twenty-fourth month's save must then reach
 # byte-identical saves a year on.
 include(${CMAKE_CURRENT_LIST_DIR}/../commands/OrderRuns.cmake)
-play_orders_twice(34 36 TRUE)
+play_orders_twice(10 36 TRUE)
 check_refused_orders()
 
 file(STRINGS ${WORK}/first/E.txt lines REGEX "^[0-9.]+ (diplomacy (declarewar|callaction|requestpeace) |war (start|end) )")
@@ -47,7 +47,7 @@ endforeach()
 
 # The war in its third month (the game's twenty-fourth), saved, and played
 # on a year from the save by two separate processes in two folders.
-orders_world_run(first --seed 34 --orders ${ORDERS} --months 24 --save ${WORK}/first/m24.kt7)
+orders_world_run(first --seed 10 --orders ${ORDERS} --months 24 --save ${WORK}/first/m24.kt7)
 file(READ ${WORK}/first/m24.kt7 save)
 string(FIND "${save}" "Holmish War of Aggression" at)
 if(at EQUAL -1)

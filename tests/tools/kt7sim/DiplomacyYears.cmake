@@ -26,8 +26,12 @@ set(open "")
 set(bound "")
 set(kinds "")
 foreach(line IN LISTS executed)
-  if(NOT line MATCHES "^([0-9]+\\.[0-9]+\\.[0-9]+) diplomacy ([a-z_]+) ([A-Z][A-Z][A-Z]) ([A-Z][A-Z][A-Z]) ([012])$")
+  # A call to arms names the enemy it is called against after its answer.
+  if(NOT line MATCHES "^([0-9]+\\.[0-9]+\\.[0-9]+) diplomacy ([a-z_]+) ([A-Z][A-Z][A-Z]) ([A-Z][A-Z][A-Z]) ([012])( versus [A-Z][A-Z][A-Z])?$")
     message(FATAL_ERROR "not a diplomacy line: ${line}")
+  endif()
+  if(NOT "${CMAKE_MATCH_6}" STREQUAL "" AND NOT CMAKE_MATCH_2 STREQUAL "callaction")
+    message(FATAL_ERROR "an enemy named outside a call to arms: ${line}")
   endif()
   set(pair "${CMAKE_MATCH_2}:${CMAKE_MATCH_3}:${CMAKE_MATCH_4}")
   # A bond is the same whichever side proposed it.
