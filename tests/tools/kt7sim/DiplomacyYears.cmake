@@ -18,7 +18,9 @@ file(STRINGS ${WORK}/first.events executed REGEX " diplomacy ")
 # crusades among them) leave nothing open. The log writes an alliance or a
 # marriage broken off as it writes one proposed: such a line between a pair
 # the kind binds (accepted and not broken since) is the bond's end, which
-# asks nothing.
+# asks nothing. A call to arms names the war's enemy after its answer
+# ("versus TAG"): calls of one pair in two wars are two proposals, and an
+# answer pairs with the call of its own war.
 set(one_way embargoaction guaranteeaction call_crusade_action declarewar warningaction insultaction giftaction
     claimaction warsubsidy excommunicate_action)
 set(bonds allianceaction royal_marriage)
@@ -27,13 +29,16 @@ set(bound "")
 set(kinds "")
 foreach(line IN LISTS executed)
   # A call to arms names the enemy it is called against after its answer.
-  if(NOT line MATCHES "^([0-9]+\\.[0-9]+\\.[0-9]+) diplomacy ([a-z_]+) ([A-Z][A-Z][A-Z]) ([A-Z][A-Z][A-Z]) ([012])( versus [A-Z][A-Z][A-Z])?$")
+  if(NOT line MATCHES "^([0-9]+\\.[0-9]+\\.[0-9]+) diplomacy ([a-z_]+) ([A-Z][A-Z][A-Z]) ([A-Z][A-Z][A-Z]) ([012])( versus ([A-Z][A-Z][A-Z]))?$")
     message(FATAL_ERROR "not a diplomacy line: ${line}")
   endif()
   if(NOT "${CMAKE_MATCH_6}" STREQUAL "" AND NOT CMAKE_MATCH_2 STREQUAL "callaction")
     message(FATAL_ERROR "an enemy named outside a call to arms: ${line}")
   endif()
   set(pair "${CMAKE_MATCH_2}:${CMAKE_MATCH_3}:${CMAKE_MATCH_4}")
+  if(NOT CMAKE_MATCH_7 STREQUAL "")
+    string(APPEND pair ":${CMAKE_MATCH_7}")
+  endif()
   # A bond is the same whichever side proposed it.
   if(CMAKE_MATCH_3 STRLESS CMAKE_MATCH_4)
     set(bond "${CMAKE_MATCH_2}:${CMAKE_MATCH_3}:${CMAKE_MATCH_4}")
