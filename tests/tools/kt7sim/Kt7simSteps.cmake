@@ -126,18 +126,22 @@ endfunction()
 # SAVE (in WORK, played on WORK/WORLD) played three days gives day3.kt7,
 # which must match the regular expression PATTERN (the fight still on); that
 # save played 30 days by two processes gives one save, and read and written
-# again it is byte-identical. WHAT names the fight in failures.
+# again it is byte-identical. WHAT names the fight in failures. Arguments
+# after WHAT go to every run (a save keeps no player once loaded without
+# --play).
 function(kt7sim_played_on_alike world save pattern what)
-  kt7sim_run("day three" --world ${world} --load ${save} --seed 1 --days 3 --save day3.kt7)
+  kt7sim_run("day three" --world ${world} --load ${save} --seed 1 --days 3 --save day3.kt7 ${ARGN})
   file(READ ${WORK}/day3.kt7 day3)
   if(NOT day3 MATCHES "${pattern}")
     message(FATAL_ERROR "the day-three save holds no ${what}")
   endif()
   foreach(run first second)
-    kt7sim_run("${run} from day three" --world ${world} --load day3.kt7 --seed 1 --days 30 --save ${run}.kt7)
+    kt7sim_run("${run} from day three" --world ${world} --load day3.kt7 --seed 1 --days 30 --save ${run}.kt7
+               ${ARGN})
   endforeach()
   kt7sim_same(first.kt7 second.kt7 "two processes playing on from the ${what}'s day-three save")
-  kt7sim_run("day three written again" --world ${world} --load day3.kt7 --seed 1 --months 0 --resave day3again.kt7)
+  kt7sim_run("day three written again" --world ${world} --load day3.kt7 --seed 1 --months 0 --resave day3again.kt7
+             ${ARGN})
   kt7sim_same(day3.kt7 day3again.kt7 "the ${what}'s day-three save read and written again")
 endfunction()
 

@@ -1,16 +1,19 @@
 #!/bin/sh
 # A networked game started from a save in the middle of a land battle: the
 # tiny world's border war, its Orrhenic host marched on the Mirovian capital
-# by ORDERS (seed 1, 55 days, made here), sent by the host to a joiner over
+# by ORDERS (seed 1, made here), sent by the host to a joiner over
 # TCP; the host plays Orrhenland, the joiner Mirovia, for DAYS days. The
 # battle ends on both machines alike (the beaten side's retreat ordered by
 # the host): the two hash logs must be equal every day.
 # SAVE_DAYS and KIND (55 and land_combat unless given) start it from
 # another fight: the save is made after SAVE_DAYS days and must hold a KIND.
+# MAKER_PLAY, if given, is the country played while the save is made (one
+# whose host the orders must move without its computer player's say).
 # Ports: the host takes free ones and prints them.
-# usage: LandBattleNetwork.sh KT7SIM WORLDGEN DATA WORK ORDERS DAYS [SAVE_DAYS KIND]
+# usage: LandBattleNetwork.sh KT7SIM WORLDGEN DATA WORK ORDERS DAYS [SAVE_DAYS KIND [MAKER_PLAY]]
 set -u
 kt7sim=$1 worldgen=$2 data=$3 work=$4 orders=$5 days=$6 save_days=${7:-55} kind=${8:-land_combat}
+maker_play=${9:-}
 
 script_name="land battle over the network"
 . "$(dirname "$0")/NetworkSteps.sh"
@@ -19,7 +22,8 @@ for machine in maker host client; do
     "$worldgen" --size tiny --out "$machine" >/dev/null 2>&1 || fail "worldgen failed for $machine"
 done
 
-"$kt7sim" --world maker --seed 1 --orders "$orders" --days "$save_days" --save land1.kt7 >maker.out 2>&1 ||
+"$kt7sim" --world maker --seed 1 --orders "$orders" --days "$save_days" --save land1.kt7 \
+    ${maker_play:+--play "$maker_play"} >maker.out 2>&1 ||
     fail "no battle save: $(cat maker.out)"
 grep -q "$kind={" land1.kt7 || fail "the save holds no $kind"
 
