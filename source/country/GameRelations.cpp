@@ -95,9 +95,12 @@ void CDiplomacy::Clear() {
 
 void CDiplomacy::WriteMembers(CWriter& writer) const {
     // What a load would drop is not written (the placeholder's markets of the
-    // game's start): a save read and written again gives the same bytes.
+    // game's start, a casus belli that has run out but waits for the month's
+    // sweep): a save read and written again gives the same bytes.
     for (const auto& relation : m_relations)
-        if (!relation->IsCancelled() && HasTwoCountries(*relation)) writer.WriteObject(relation->GetType(), *relation);
+        if (!relation->IsCancelled() && HasTwoCountries(*relation) &&
+            !(relation->GetType() == KW_CASUS_BELLI && relation->IsExpired()))
+            writer.WriteObject(relation->GetType(), *relation);
     if (!m_openProposals->IsEmpty()) writer.WriteObject(KW_OPEN_PROPOSALS, *m_openProposals);
 }
 

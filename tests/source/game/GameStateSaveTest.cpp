@@ -1033,6 +1033,23 @@ INSTANTIATE_TEST_SUITE_P(
         SSavedCasusBelliCase{"LateEndIgnored", "start_date=\"1449.5.31\" end_date=\"1460.1.1\"", false}),
     [](const ::testing::TestParamInfo<SSavedCasusBelliCase>& info) { return std::string(info.param.name); });
 
+// A casus belli runs out on a day and leaves the game at the month's sweep:
+// a save made in between does not hold it (a load would drop it), so that
+// save read and written again gives the same bytes.
+TEST_F(GameStatePairRecordTest, ACasusBelliRunOutBeforeTheSweepIsNotSaved) {
+    ASSERT_TRUE(LoadText("date=\"1450.6.1\"\r\n1={ owner=\"TAM\" }\r\n2={ owner=\"KAL\" }\r\n"
+                         "diplomacy={\r\n    casus_belli={ first=\"TAM\" second=\"KAL\" start_date=\"1449.6.1\" }\r\n}\r\n}\r\n"));
+    ASSERT_EQ(GetGameRelations().size(), 1u);
+    EXPECT_NE(SaveText().find("casus_belli"), std::string::npos);
+    // The next day, before any sweep: still in the game, no longer in a save.
+    m_game.SetCurrentDate(CKT7Date("1450.6.2"));
+    ASSERT_EQ(GetGameRelations().size(), 1u);
+    const std::string saved = SaveText();
+    EXPECT_EQ(saved.find("casus_belli"), std::string::npos);
+    ASSERT_TRUE(LoadText(saved));
+    EXPECT_EQ(SaveText(), saved);
+}
+
 // A record's trust and distrust are taken as written: 25 stays 25 (and is
 // written so) until the next add brings it back to the limit.
 TEST_F(GameStatePairRecordTest, SavedTrustIsTakenAsWrittenUntilTheNextAdd) {
