@@ -1,6 +1,6 @@
 # Plays the sample world (seed 11) for twenty years with the orders of
 # ORDERS: an insult, a gift, a throne claim, loans offered, war subsidies
-# paid and stopped, provinces offered for sale and a market asked open, all
+# paid and stopped, provinces offered for sale and markets asked open, all
 # among computer-run countries, in two separate working folders. The two
 # saves and event logs must be byte-identical, the orders the game refused
 # exactly those the orders file marks as refused, and the event log must show
@@ -12,18 +12,18 @@ include(${CMAKE_CURRENT_LIST_DIR}/../commands/OrderRuns.cmake)
 play_orders_twice(11 240 TRUE)
 check_refused_orders()
 
-# Every market of the sample world is open from the start, so the market
-# asked open is one of the refused orders; its kind is neither executed nor
-# answered here.
-set(kinds insultaction giftaction claimaction offerloan warsubsidy sellprov)
-set(asking offerloan sellprov)
+# Every market of the sample world is open from the start, so the first
+# market asked open is one of the refused orders; the second is asked of a
+# country whose market stands closed towards one come back to life.
+set(kinds insultaction giftaction claimaction offerloan warsubsidy sellprov open_market)
+set(asking offerloan sellprov open_market)
 string(REPLACE ";" "|" pattern "${kinds}")
 file(STRINGS ${WORK}/first/E.txt lines REGEX "^[0-9.]+ diplomacy (${pattern}) ")
 set(open "")
 set(executed "")
 set(answered "")
 foreach(line IN LISTS lines)
-  string(REGEX MATCH "^[0-9.]+ diplomacy ([a-z]+) ([A-Z]+) ([A-Z]+) ([012])$" found "${line}")
+  string(REGEX MATCH "^[0-9.]+ diplomacy ([a-z_]+) ([A-Z]+) ([A-Z]+) ([012])$" found "${line}")
   if(found STREQUAL "")
     message(FATAL_ERROR "an event line of another shape: ${line}")
   endif()
