@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/AIKing.h"
+#include "ai/FrontShared.h"
 #include "commands/UnitCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -25,10 +26,7 @@ constexpr float kBigArmyScoreBound = 10000.0f;
 // A marching army turns only for a target this much better.
 constexpr float kBigArmyDivertMargin = 10.0f;
 
-CProvince* BigArmyProvince(int32_t id) {
-    const CMap* map = GetMap();
-    return map && id > 0 ? map->GetMapProvince(id) : nullptr;
-}
+CProvince* BigArmyProvince(int32_t id) { return FrontMapProvince(id); }
 
 const CCountry* BigArmyCountry(const CCountryTag& tag) { return tag.IsValid() ? GetCountry(tag) : nullptr; }
 
@@ -48,13 +46,7 @@ bool BigArmyFactionHasCause(const CRebelFaction* faction, bool defectionOnly) {
 
 template <class TVisit>
 void BigArmyForLandNeighbours(const CProvince& province, TVisit visit) {
-    const CProvinceTemplate* shape = province.GetTemplate();
-    if (!shape) return;
-    for (const SNeighbor& record : shape->GetNeighbors()) {
-        if (record.kind == NEIGHBOR_IMPASSABLE) continue;
-        const CProvince* next = BigArmyProvince(record.id);
-        if (next && next != &province && next->IsLand()) visit(*next);
-    }
+    FrontForLandNeighbours(province, visit);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ai/AITransportMinister.h"
 #include "ai/Front.h"
 #include "ai/FrontProvince.h"
+#include "ai/FrontShared.h"
 #include "commands/UnitCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -45,10 +46,7 @@ constexpr int32_t kWarWornOutStrength = 340;
 // A battle is broken off when the enemy's weighed odds pass this.
 constexpr float kWarRetreatOdds = 5.0f;
 
-CProvince* WarProvince(int32_t id) {
-    const CMap* map = GetMap();
-    return map && id > 0 ? map->GetMapProvince(id) : nullptr;
-}
+CProvince* WarProvince(int32_t id) { return FrontMapProvince(id); }
 
 CCountry* WarCountry(const CCountryTag& tag) { return tag.IsValid() ? GetCountry(tag) : nullptr; }
 
@@ -62,30 +60,21 @@ bool WarAllied(const CCountry& own, const CCountryTag& other) {
 // The land neighbours a rule walks: impassable borders and sea left out.
 template <class TVisit>
 void WarForLandNeighbours(const CProvince& province, TVisit visit) {
-    const CProvinceTemplate* shape = province.GetTemplate();
-    if (!shape) return;
-    for (const SNeighbor& record : shape->GetNeighbors()) {
-        if (record.kind == NEIGHBOR_IMPASSABLE) continue;
-        CProvince* next = WarProvince(record.id);
-        if (next && next != &province && next->IsLand()) visit(*next);
-    }
+    FrontForLandNeighbours(province, visit);
 }
 
-bool WarPathExists(const CUnit& army, const CProvince& to) {
+// The army finds a route to the province under the policy.
+template <class TPolicy>
+bool WarRouteExists(const CUnit& army, const CProvince& to) {
     const CProvince* from = army.GetLocation();
     if (!from) return false;
     if (from == &to) return true;
     std::vector<int32_t> path;
-    return CPathFind().FindPath(army, from->GetId(), to.GetId(), path);
+    return TPolicy().FindPath(army, from->GetId(), to.GetId(), path);
 }
 
-bool WarSafePathExists(const CUnit& army, const CProvince& to) {
-    const CProvince* from = army.GetLocation();
-    if (!from) return false;
-    if (from == &to) return true;
-    std::vector<int32_t> path;
-    return CSafePathFind().FindPath(army, from->GetId(), to.GetId(), path);
-}
+bool WarPathExists(const CUnit& army, const CProvince& to) { return WarRouteExists<CPathFind>(army, to); }
+bool WarSafePathExists(const CUnit& army, const CProvince& to) { return WarRouteExists<CSafePathFind>(army, to); }
 
 bool WarHeldByBigArmy(const CUnit& army) {
     CAIAgent* agent = army.GetAIAgent();

@@ -18,11 +18,6 @@
 namespace {
 
 template <class T>
-bool FrontHolds(const std::vector<T>& list, const T& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-template <class T>
 void FrontEraseAll(std::vector<T>& list, const T& item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }

@@ -32,11 +32,6 @@ constexpr int32_t kAssessRefilledStrength = 750;
 // Regiments an army topped up from another in its province reaches.
 constexpr int32_t kAssessTopUpRegiments = 4;
 
-template <class T>
-bool AssessHolds(const std::vector<T>& list, const T& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 // A regiment's category 0 .. 2, or -1 for any other.
 int32_t AssessCategory(const CSubUnit* regiment) {
     const CSubUnitDefinition* type = regiment ? regiment->GetType() : nullptr;
@@ -290,7 +285,7 @@ void CFront::Assess() {
         met.clear();
         bool safe = false;
         FrontForNeighbours(*province, [&](const CProvince& next, int32_t) {
-            if (!FrontHasValidOwner(next) || AssessHolds(met, &next)) return;
+            if (!FrontHasValidOwner(next) || FrontHolds(met, &next)) return;
             met.push_back(&next);
             const CCountryTag& controller = next.GetControllerTag();
             if (FrontAtWar(own, controller)) {
@@ -321,7 +316,7 @@ void CFront::Assess() {
             } else if (controller == GetTag() || FrontAllied(own, controller)) {
                 ++record.friendlyNeighbours;
                 if (CFrontProvince* neighbour = FindFrontProvince(next.GetId());
-                    neighbour && !AssessHolds(record.neighbourProvinces, neighbour))
+                    neighbour && !FrontHolds(record.neighbourProvinces, neighbour))
                     record.neighbourProvinces.push_back(neighbour);
                 // The last friendly neighbour decides.
                 safe = true;
@@ -384,7 +379,7 @@ bool CFront::BalanceProvince(CFrontProvince& record) {
     };
     const std::vector<CUnit*> units = record.units;
     for (CUnit* army : units) {
-        if (!AssessHolds(record.units, army) || !isFree(army)) continue;
+        if (!FrontHolds(record.units, army) || !isFree(army)) continue;
         const int32_t room = record.GetSupplyCapacity(GetTag());
         if (GetProvinceCount() < static_cast<int32_t>(m_armies.size())) {
             int32_t counted = static_cast<int32_t>(m_armies.size());

@@ -28,11 +28,6 @@ constexpr float kAttackUndefendedRatio = 1000000.0f;
 // nor count as coming to the defence.
 constexpr int32_t kAttackLongMarchDays = 60;
 
-template <class T>
-bool AttackHolds(const std::vector<T>& list, const T& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 // Attack over defence: 0 without attack, 1,000,000 without defence.
 float AttackRatio(const CFrontProvince& target) {
     const float attack = target.GetAttackStrength();
@@ -90,7 +85,7 @@ void CFront::CheckAttacksAndDeploy() {
     const int64_t halfMorale = own ? int64_t{own->GetLandMorale().GetRaw()} * 500 / 1000 : 0;
     const std::vector<CUnit*> armies = m_armies;
     for (CUnit* army : armies) {
-        if (!AttackHolds(m_armies, army)) continue;
+        if (!FrontHolds(m_armies, army)) continue;
         CProvince* location = army->GetLocation();
         if (!location || army->IsRetreating() || army->IsInBattle() || army->IsSieging() || location->HasCombat())
             continue;
@@ -154,7 +149,7 @@ CUnit* CFront::PickArmyToSend(CFrontProvince& source, CFrontProvince& target, co
     for (CUnit* army : source.units) {
         if (!army || !army->IsArmy() || IsArmyBusy(*army) || army->IsRetreating() || army->IsSieging()) continue;
         if (army->GetLocation() != from || CountRegiments(*army) < 1) continue;
-        if (AttackHolds(taken, army) || AttackHolds(target.attackers, army) || IsWithdrawn(*army)) continue;
+        if (FrontHolds(taken, army) || FrontHolds(target.attackers, army) || IsWithdrawn(*army)) continue;
         if (AIFloat(FixedDividedBy(army->GetAverageMorale(), landMorale)) < 0.2f) continue;
         const float value = CombatValueAt(*army, true, true, into, false);
         if (!best || value > bestValue) {
@@ -208,7 +203,7 @@ int32_t CFront::PlanAttacks() {
         } else if (const CCountry* holderCountry = FrontCountry(holder)) {
             for (const std::unique_ptr<CUnit>& unit : holderCountry->GetUnits()) {
                 if (!unit->IsArmy() || !unit->IsMoving() || !unit->GetLocation()) continue;
-                if (!AttackHolds(unit->GetPath(), province->GetId())) continue;
+                if (!FrontHolds(unit->GetPath(), province->GetId())) continue;
                 if (unit->GetTravelTime(*unit->GetLocation(), *province) <= kAttackLongMarchDays) continue;
                 target.units.push_back(unit.get());
                 target.strength += CombatValueAt(*unit, false, false, province, false);

@@ -2,7 +2,9 @@
 // What the front's own files share: the map's provinces by id, a
 // province's passable neighbours, and who is enemy or ally of the front's
 // country.
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "country/Country.h"
 #include "country/CountryAccess.h"
@@ -12,6 +14,12 @@
 #include "map/MapTypes.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
+
+// The list holds the item.
+template <class T>
+bool FrontHolds(const std::vector<T>& list, const T& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
 
 inline CProvince* FrontMapProvince(int32_t id) {
     const CMap* map = GetMap();
