@@ -58,7 +58,8 @@ public:
     void RebelsRose(const CProvince& province, const CRebelType& type, int32_t regiments) override;
     void RelationEnded(const CRelation& relation, const char* cause) override;
     // "diplomacy <kind> <actor> <recipient> <answer>" (0 a proposal or an
-    // action that asks nothing, 1 declined, 2 accepted), counted first.
+    // action that asks nothing, 1 declined, 2 accepted), then " versus
+    // <enemy>" for an action that names one (a call to arms); counted first.
     void DiplomaticActionExecuted(const CDiplomaticAction& action) override;
     // "annexed <country> <annexed>"
     void AnnexedByDemand(const CCountry& country, const CCountryTag& annexed) override;
