@@ -26,10 +26,6 @@ constexpr float kBigArmyScoreBound = 10000.0f;
 // A marching army turns only for a target this much better.
 constexpr float kBigArmyDivertMargin = 10.0f;
 
-CProvince* BigArmyProvince(int32_t id) { return FrontMapProvince(id); }
-
-const CCountry* BigArmyCountry(const CCountryTag& tag) { return tag.IsValid() ? GetCountry(tag) : nullptr; }
-
 bool BigArmyIdle(const CUnit& army) { return !army.IsInBattle() && !army.IsMoving() && !army.IsRetreating(); }
 
 // Strength in whole regiments.
@@ -44,15 +40,10 @@ bool BigArmyFactionHasCause(const CRebelFaction* faction, bool defectionOnly) {
     return type->GetDefection() != ERebelRule::None || type->GetIndependence() != ERebelRule::None;
 }
 
-template <class TVisit>
-void BigArmyForLandNeighbours(const CProvince& province, TVisit visit) {
-    FrontForLandNeighbours(province, visit);
-}
-
 }  // namespace
 
 void FindEnemyArmiesNear(const CCountryTag& tag, const COwnerArea& area, std::vector<CUnit*>& out) {
-    const CCountry* own = BigArmyCountry(tag);
+    const CCountry* own = FrontCountry(tag);
     if (!own) return;
     const CProvince* best = nullptr;
     int32_t most = 0;
@@ -114,17 +105,17 @@ CProvince* CAIBigArmyPlan::GetLargestArmyLocation() const {
     for (const CUnit* army : m_armies)
         if (!largest || army->GetSubUnitCount() > largest->GetSubUnitCount()) largest = army;
     if (largest) return largest->GetLocation();
-    const CCountry* own = BigArmyCountry(GetTag());
+    const CCountry* own = FrontCountry(GetTag());
     return own ? own->GetCapitalProvince() : nullptr;
 }
 
 void CAIBigArmyPlan::Gather() {
-    const CProvince* gather = BigArmyProvince(m_gatherProvince);
+    const CProvince* gather = FrontMapProvince(m_gatherProvince);
     if (!gather || !(gather->GetCurrentController() == GetTag())) {
         const CProvince* largest = GetLargestArmyLocation();
         m_gatherProvince = largest ? largest->GetId() : 0;
     }
-    CProvince* province = BigArmyProvince(m_gatherProvince);
+    CProvince* province = FrontMapProvince(m_gatherProvince);
     const std::vector<CUnit*> armies = m_armies;
     for (CUnit* army : armies) {
         if (army->GetLocation() == province) continue;
@@ -139,7 +130,7 @@ void CAIBigArmyPlan::Gather() {
 }
 
 void CAIBigArmyPlan::MergeArmies() {
-    const CProvince* province = BigArmyProvince(m_gatherProvince);
+    const CProvince* province = FrontMapProvince(m_gatherProvince);
     CUnit* first = nullptr;
     for (CUnit* army : m_armies)
         if (army->GetLocation() == province && BigArmyIdle(*army)) {
@@ -161,7 +152,7 @@ bool CAIBigArmyPlan::IsCandidateTarget(const CUnit& army, const CProvince& provi
     if (province.GetOwnerTag() == tag || province.GetCurrentController() == tag) return true;
     if (province.GetSupplyLimit(tag).GetRaw() / 1000 >= army.GetSubUnitCount()) return true;
     if (province.HasNeighborControlledBy(tag)) return true;
-    const CCountry* own = BigArmyCountry(tag);
+    const CCountry* own = FrontCountry(tag);
     if (const CProvince* location = army.GetLocation(); own && location)
         for (const CUnit* unit : location->GetUnits().GetUnits())
             if (unit && own->IsAtWarWith(unit->GetOwner()) && unit->IsMoving() &&
@@ -171,7 +162,7 @@ bool CAIBigArmyPlan::IsCandidateTarget(const CUnit& army, const CProvince& provi
 }
 
 float CAIBigArmyPlan::ScoreTarget(const CUnit& army, const CProvince& province) const {
-    const CCountry* own = BigArmyCountry(GetTag());
+    const CCountry* own = FrontCountry(GetTag());
     const CProvince* location = army.GetLocation();
     if (!own || !location) return kNoTarget;
     const CGameState* game = GetGameState();
@@ -201,7 +192,7 @@ float CAIBigArmyPlan::ScoreTarget(const CUnit& army, const CProvince& province) 
             friendlyStrength += static_cast<float>(BigArmyWhole(*unit));
         }
     }
-    BigArmyForLandNeighbours(province, [&](const CProvince& next) {
+    FrontForLandNeighbours(province, [&](const CProvince& next) {
         for (const CUnit* unit : next.GetUnits().GetUnits()) {
             if (!unit || unit->IsNavy() || !own->IsAtWarWith(unit->GetOwner())) continue;
             if (!(unit->IsMoving() || unit->IsRetreating()) || unit->GetNextPathProvince() != &province) continue;
@@ -244,7 +235,7 @@ float CAIBigArmyPlan::ScoreTarget(const CUnit& army, const CProvince& province) 
 CProvince* CAIBigArmyPlan::ChooseTarget(const CUnit& army) {
     const CProvince* location = army.GetLocation();
     const COwnerArea* area = location ? location->GetOwnerArea() : nullptr;
-    const CCountry* own = BigArmyCountry(GetTag());
+    const CCountry* own = FrontCountry(GetTag());
     if (!area || !own) return nullptr;
     CProvince* target = nullptr;
     float best = kBigArmyScoreBound;
@@ -282,7 +273,7 @@ void CAIBigArmyPlan::Think() {
     if (army.IsRetreating() || army.IsInBattle()) return;
     CAIKing* king = GetPlanKing();
     if (army.IsSieging() && !army.IsMoving() && king && king->OrderAssaults(m_armies)) return;
-    const CCountry* own = BigArmyCountry(GetTag());
+    const CCountry* own = FrontCountry(GetTag());
     CProvince* location = army.GetLocation();
     if (!own || !location) return;
     if (location->GetOwnerTag() == GetTag() && location->GetControllerTag().IsRebels()) {
@@ -301,7 +292,7 @@ void CAIBigArmyPlan::Think() {
     const int64_t regiments = army.GetSubUnitCount();
     if (own->IsAtWar() && own->GetManpower().GetRaw() > 2000) {
         if (strength < 340 * regiments && king) {
-            if (CProvince* refill = BigArmyProvince(king->FindReinforcementProvince(army))) {
+            if (CProvince* refill = FrontMapProvince(king->FindReinforcementProvince(army))) {
                 m_reinforcing = true;
                 if (location != refill && army.GetPathDestination() != refill) MoveUnit(army, *refill, 0);
             }

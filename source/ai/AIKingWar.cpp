@@ -46,21 +46,11 @@ constexpr int32_t kWarWornOutStrength = 340;
 // A battle is broken off when the enemy's weighed odds pass this.
 constexpr float kWarRetreatOdds = 5.0f;
 
-CProvince* WarProvince(int32_t id) { return FrontMapProvince(id); }
-
-CCountry* WarCountry(const CCountryTag& tag) { return tag.IsValid() ? GetCountry(tag) : nullptr; }
-
 float WarDistance(const CProvince& a, const CProvince& b) { return AIFloat(a.GetDistanceToProvince(b)); }
 
 bool WarAllied(const CCountry& own, const CCountryTag& other) {
     const CDiplomacyStatus* status = other.IsValid() ? own.GetDiplomacyStatus(other.GetIndex()) : nullptr;
     return status && status->HasAlliance();
-}
-
-// The land neighbours a rule walks: impassable borders and sea left out.
-template <class TVisit>
-void WarForLandNeighbours(const CProvince& province, TVisit visit) {
-    FrontForLandNeighbours(province, visit);
 }
 
 // The army finds a route to the province under the policy.
@@ -143,7 +133,7 @@ bool CAIKing::IsArmyWornOut(const CUnit& army) {
 }
 
 int32_t CAIKing::FindReinforcementProvince(const CUnit& army) const {
-    const CCountry* own = WarCountry(GetTag());
+    const CCountry* own = FrontCountry(GetTag());
     const CProvince* location = army.GetLocation();
     const COwnerArea* area = location ? location->GetOwnerArea() : nullptr;
     if (!own || !area || !location->GetOwnerTag().IsValid()) return 0;
@@ -168,7 +158,7 @@ int32_t CAIKing::FindReinforcementProvince(const CUnit& army) const {
             int64_t spread = (armyNumber + int64_t{province->GetId()}) % 5;
             if (spread < 0) spread += 5;
             score += 10.0f * static_cast<float>(spread);
-            WarForLandNeighbours(*province, [&](const CProvince& next) {
+            FrontForLandNeighbours(*province, [&](const CProvince& next) {
                 if (own->IsAtWarWith(next.GetOwnerTag())) score += 5.0f;
                 if (own->IsAtWarWith(next.GetCurrentController())) score += 20.0f;
             });
@@ -195,7 +185,7 @@ void CAIKing::DissolveFront(CFront& front) {
 }
 
 void CAIKing::ReorganiseFronts() {
-    CCountry* own = WarCountry(GetTag());
+    CCountry* own = FrontCountry(GetTag());
     if (!own) return;
     if (std::any_of(m_fronts.begin(), m_fronts.end(), [](const CFront* front) { return front->IsBusy(); })) return;
     auto listed = [this](const CFront* front) {
@@ -221,7 +211,7 @@ void CAIKing::ReorganiseFronts() {
         std::vector<int32_t> ids;
         for (const auto& record : front->GetFrontProvinces()) ids.push_back(record->GetProvinceId());
         for (const int32_t id : ids) {
-            CProvince* province = WarProvince(id);
+            CProvince* province = FrontMapProvince(id);
             if (!province) continue;
             COwnerArea* area = province->GetOwnerArea();
             const CAreaGroup* group = groupOf(area);
@@ -269,7 +259,7 @@ void CAIKing::ReorganiseFronts() {
             if (!current && !atWar) continue;
             CFront* adjacent[3] = {};
             bool faces = false;
-            if (atWar) WarForLandNeighbours(*province, [&](CProvince& next) {
+            if (atWar) FrontForLandNeighbours(*province, [&](CProvince& next) {
                 CFront* nextFront = next.GetFront();
                 if (nextFront && nextFront->IsStarted() && !nextFront->HasFailed() && listed(nextFront))
                     for (CFront*& slot : adjacent) {
@@ -285,7 +275,7 @@ void CAIKing::ReorganiseFronts() {
                     !own->IsAtWarWith(controller) || !own->HasAccessToProvince(next))
                     return;
                 const CCountryTag& owner = next.GetOwnerTag();
-                const CCountry* ownerCountry = WarCountry(owner);
+                const CCountry* ownerCountry = FrontCountry(owner);
                 faces = own->IsAtWarWith(owner) || owner == GetTag() || WarAllied(*own, owner) ||
                         (ownerCountry && ownerCountry->GetOverlord() == GetTag()) || own->GetOverlord() == owner;
             });
@@ -299,7 +289,7 @@ void CAIKing::ReorganiseFronts() {
                             front->AddArmy(*army);
                 };
                 takeArmiesIn(*province);
-                WarForLandNeighbours(*province, takeArmiesIn);
+                FrontForLandNeighbours(*province, takeArmiesIn);
                 if (adjacent[1]) {
                     // The lighter front goes into the heavier one.
                     CFront* survivor = adjacent[0];
@@ -329,7 +319,7 @@ void CAIKing::ReorganiseFronts() {
 }
 
 void CAIKing::BalanceGarrisonAndFronts() {
-    const CCountry* own = WarCountry(GetTag());
+    const CCountry* own = FrontCountry(GetTag());
     CAIGarrisonMinister* garrison = GetGarrisonMinister();
     if (!own || !garrison) return;
     for (const COwnerArea* area : std::vector<COwnerArea*>(GetCountryProvinces(GetTag()).GetOwnerAreas())) {
@@ -406,7 +396,7 @@ void CAIKing::BalanceGarrisonAndFronts() {
             garrison->CollectArmiesFor(limit, firstId, &armies);
             for (CUnit* army : armies) {
                 const int32_t pick = WarDraw(front->GetProvinceCount());
-                CProvince* destination = WarProvince(front->GetFrontProvinces()[static_cast<size_t>(pick)]->GetProvinceId());
+                CProvince* destination = FrontMapProvince(front->GetFrontProvinces()[static_cast<size_t>(pick)]->GetProvinceId());
                 const float given = static_cast<float>(ViewRegiments(*army));
                 garrisonRegiments -= given;
                 share = shareOf(garrisonRegiments);
@@ -441,8 +431,8 @@ void CAIKing::BalanceGarrisonAndFronts() {
 }
 
 int32_t CAIKing::ReinforceFront(int32_t wanted, CFront& front, int32_t provinceId) {
-    const CCountry* own = WarCountry(GetTag());
-    const CProvince* province = WarProvince(provinceId);
+    const CCountry* own = FrontCountry(GetTag());
+    const CProvince* province = FrontMapProvince(provinceId);
     const COwnerArea* area = province ? province->GetOwnerArea() : nullptr;
     if (!own || !area || front.GetFrontProvinces().empty()) return 0;
     const CAIGarrisonMinister* garrison = GetGarrisonMinister();
@@ -460,7 +450,7 @@ int32_t CAIKing::ReinforceFront(int32_t wanted, CFront& front, int32_t provinceI
     int32_t sent = 0;
     while (sent < wanted) {
         const int32_t pick = WarDraw(front.GetProvinceCount());
-        CProvince* destination = WarProvince(front.GetFrontProvinces()[static_cast<size_t>(pick)]->GetProvinceId());
+        CProvince* destination = FrontMapProvince(front.GetFrontProvinces()[static_cast<size_t>(pick)]->GetProvinceId());
         if (!destination) break;
         const int32_t frontRegiments = front.GetRegimentCount();
         CUnit* best = nullptr;
@@ -520,7 +510,7 @@ int32_t CAIKing::ReinforceFront(int32_t wanted, CFront& front, int32_t provinceI
 
 void CAIKing::GatherBigArmy() {
     if (m_armyPlan && m_armyPlan->GetPlanType() != CAIBigArmyPlan::kPlanType) return;
-    CCountry* own = WarCountry(GetTag());
+    CCountry* own = FrontCountry(GetTag());
     if (!own || (!own->IsAtWar() && own->GetNumOfRevolts() <= 0)) return;
     const COwnerArea* capitalArea = own->GetCapitalArea();
     if (!capitalArea) return;
@@ -615,7 +605,7 @@ void CAIKing::GatherBigArmy() {
 
 void CAIKing::LaunchLandAttack() {
     if (m_armyPlan) return;
-    CCountry* own = WarCountry(GetTag());
+    CCountry* own = FrontCountry(GetTag());
     const CProvince* capital = own ? own->GetCapitalProvince() : nullptr;
     if (!own || !capital) return;
     const COwnerArea* capitalArea = capital->GetOwnerArea();
@@ -632,7 +622,7 @@ void CAIKing::LaunchLandAttack() {
         if (enemy.IsValid())
             for (const COwnerArea* area : GetCountryProvinces(enemy).GetOwnerAreas()) addArea(area);
     for (const int32_t id : own->GetProvinces()) {
-        const CProvince* province = WarProvince(id);
+        const CProvince* province = FrontMapProvince(id);
         if (province && own->IsAtWarWith(province->GetControllerTag())) addArea(province->GetOwnerArea());
     }
     CProvince* target = nullptr;
@@ -698,7 +688,7 @@ void CAIKing::LaunchLandAttack() {
 // --- idle armies and battles -----------------------------------------------------------------
 
 void CAIKing::UseIdleArmies() {
-    CCountry* own = WarCountry(GetTag());
+    CCountry* own = FrontCountry(GetTag());
     if (!own) return;
     const CAIGarrisonMinister* garrison = GetGarrisonMinister();
     const CGameState* game = GetGameState();
@@ -722,7 +712,7 @@ void CAIKing::UseIdleArmies() {
         if (owner.IsValid() && own->IsAtWarWith(controller)) continue;
         // Liberate: an own province next door.
         CProvince* home = nullptr;
-        WarForLandNeighbours(*location, [&](CProvince& next) {
+        FrontForLandNeighbours(*location, [&](CProvince& next) {
             if (!home && (next.GetControllerTag() == GetTag() || next.GetOwnerTag() == GetTag())) home = &next;
         });
         if (home && SendUnit(*army, *home) == AI_MOVE_ORDERED) continue;
@@ -730,7 +720,7 @@ void CAIKing::UseIdleArmies() {
         if (!IsArmyWornOut(*army)) {
             CProvince* attack = nullptr;
             const int64_t strength = army->GetTotalStrength().GetRaw();
-            WarForLandNeighbours(*location, [&](CProvince& next) {
+            FrontForLandNeighbours(*location, [&](CProvince& next) {
                 if (attack || !own->HasAccessToProvince(next)) return;
                 const CCountryTag current = next.GetCurrentController();
                 const CCountryTag& nextController = next.GetControllerTag();
@@ -769,7 +759,7 @@ void CAIKing::UseIdleArmies() {
 }
 
 void CAIKing::CommandBattles() {
-    CCountry* own = WarCountry(GetTag());
+    CCountry* own = FrontCountry(GetTag());
     if (!own) return;
     std::vector<const CUnit*> handled;
     for (CUnit* army : WarOwnUnits(*own)) {
@@ -784,7 +774,7 @@ void CAIKing::CommandBattles() {
         const int32_t dice = WarDiceTotal(enemySide) - WarDiceTotal(friendlySide);
         std::vector<CUnit*> friends(friendlySide.GetUnits().GetUnits());
         std::vector<CUnit*> foes(enemySide.GetUnits().GetUnits());
-        WarForLandNeighbours(*field, [&](CProvince& next) {
+        FrontForLandNeighbours(*field, [&](CProvince& next) {
             for (CUnit* unit : next.GetUnits().GetUnits()) {
                 if (!unit) continue;
                 const bool heading = unit->IsMoving() ? unit->GetPathDestination() == field
@@ -824,7 +814,7 @@ void CAIKing::CommandBattles() {
         if (!(enemyValue / friendlyValue * ratio > kWarRetreatOdds)) continue;
         CProvince* retreat = nullptr;
         float bestScore = -1.0f;
-        WarForLandNeighbours(*field, [&](CProvince& next) {
+        FrontForLandNeighbours(*field, [&](CProvince& next) {
             if (!own->HasAccessToProvince(next) || !army->CanWithdrawTo(next)) return;
             float score = 0.0f;
             for (const CUnit* unit : next.GetUnits().GetUnits()) {

@@ -119,7 +119,9 @@ TEST_F(FrontTest, ACheckMovesAnArmyWhoseOrderFallsDueAndDropsSpentOrders) {
         front.CheckAssignments();
         EXPECT_EQ(OrderOf(front, army) != nullptr, c.kept);
         EXPECT_EQ(!MovesOf(army).empty(), c.moved);
-        if (c.moved) EXPECT_EQ(MovesOf(army).back(), F);
+        if (c.moved) {
+            EXPECT_EQ(MovesOf(army).back(), F);
+        }
         army.SetPath({});
         front.Fail();
     }
