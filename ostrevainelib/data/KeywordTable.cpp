@@ -1299,4 +1299,5 @@ const SKeywordEntry g_keywordEntries[KEYWORD_TABLE_SIZE] = {
     {1312, "sponsor"},
     {1313, "recent_pirate_zones"},
     {1314, "open_proposals"},
+    {1315, "game_end"},
 };

@@ -140,6 +140,18 @@ std::unique_ptr<CCommand> CDailyTickCommand::CloneCommand(const std::string&) co
     return std::make_unique<CDailyTickCommand>(*this);
 }
 
+// --- game_end --------------------------------------------------------------------------------------------
+
+CGameEndCommand::CGameEndCommand() : CGameCommand(KW_GAME_END) {}
+
+void CGameEndCommand::Execute() {
+    if (CGameState* state = GetGameState()) state->MarkGameEnded();
+}
+
+std::unique_ptr<CCommand> CGameEndCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CGameEndCommand>(*this);
+}
+
 // --- country commands --------------------------------------------------------------------------------------
 
 void CCountryKeyCommand::WriteMembers(CWriter& writer) const {

@@ -1,6 +1,6 @@
 #pragma once
 // The commands that steer a running game: the pause, the game speed, the
-// autosave request, the daily tick, a country handed to the computer, the
+// autosave request, the daily tick, the game's end, a country handed to the computer, the
 // empire's dismantling and a cancelled mission. Every machine executes them
 // in the session's order, so no machine pauses, speeds up or advances its
 // world on its own.
@@ -90,6 +90,19 @@ public:
 private:
     int32_t m_seed = -1;
     int32_t m_count = -1;
+};
+
+// game_end = { }: the authority's mark that the game has reached its end
+// and the last day's orders are all out. Every machine that executes it
+// ends the game there, and from then on every order is refused, so a
+// machine that finishes at the mark holds what every other one holds
+// however the frames fell.
+class CGameEndCommand : public CGameCommand {
+public:
+    CGameEndCommand();
+    void Execute() override;
+    ESenderRule GetSenderRule() const override { return SENDER_AUTHORITY; }
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
 };
 
 // A command that names its acting country under `country`.

@@ -46,10 +46,19 @@ bool CGameCommand::IsSenderAllowed() const {
     return false;
 }
 
-bool CGameCommand::IsValid() const { return IsSenderAllowed() && IsValidInGame(); }
+namespace {
+
+bool HasGameEndedHere() {
+    const CGameState* state = GetGameState();
+    return state && state->HasGameEnded();
+}
+
+}  // namespace
+
+bool CGameCommand::IsValid() const { return IsSenderAllowed() && !HasGameEndedHere() && IsValidInGame(); }
 
 std::string CGameCommand::GetRefusalReason() const {
-    if (IsSenderAllowed()) return GetInvalidReason();
+    if (IsSenderAllowed()) return HasGameEndedHere() ? "the game has ended" : GetInvalidReason();
     const std::string country = GetActingCountry().GetText();
     switch (GetSenderRule()) {
         case SENDER_AUTHORITY:

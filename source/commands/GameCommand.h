@@ -53,7 +53,8 @@ public:
     // for none.
     virtual int32_t GetNamedMachine() const { return -1; }
 
-    // The sender's rule, then the class's own test.
+    // The sender's rule, then the game's end (no order is valid after it),
+    // then the class's own test.
     bool IsValid() const final;
     // Whether the stamped sender may send this command.
     bool IsSenderAllowed() const;

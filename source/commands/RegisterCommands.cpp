@@ -91,6 +91,7 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CClaimDefender>());
     RegisterCommand(std::make_unique<CSpyCommand>());
     RegisterCommand(std::make_unique<CDailyTickCommand>());
+    RegisterCommand(std::make_unique<CGameEndCommand>());
     RegisterCommand(std::make_unique<CIncreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CDecreaseGameSpeedCommand>());
     RegisterCommand(std::make_unique<CMoveOrderCommand>());

@@ -196,6 +196,10 @@ public:
     // year the yearly work, and the queued deletions.
     void DailyTick(int32_t seed, int32_t count);
     bool HasShownOutOfSync() const { return m_outOfSyncShown; }
+    // The authority marked the game's end (not saved: a game loaded goes on).
+    // From the mark every order is refused, on every machine alike.
+    void MarkGameEnded() { m_gameEnded = true; }
+    bool HasGameEnded() const { return m_gameEnded; }
     // A stand-in for the day's work (its arguments say whether a month and
     // a year began): while one is installed the tick runs it in place of the
     // daily, monthly and yearly work, for tools that run a part of the world.
@@ -467,6 +471,7 @@ private:
     CGraphStatistics m_inflationStatistics;
     int32_t m_statisticsYears = 0;
     bool m_outOfSyncShown = false;
+    bool m_gameEnded = false;
     std::deque<CId> m_deletionQueue;
     bool m_deletingUnit = false;
     int32_t m_synchronisedIdCounter = 0;

@@ -49,6 +49,7 @@ void CGameState::Reset() {
     m_revolutionTarget = CCountryTag();
     m_loadedFromSave = false;
     m_outOfSyncShown = false;
+    m_gameEnded = false;
     m_speed = 0;
     ClearRebelFactions();
     // The recorded risings and grants stand for what the game raised: a new

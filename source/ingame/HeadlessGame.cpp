@@ -11,6 +11,7 @@
 #include <ostream>
 #include <utility>
 
+#include "commands/ControlCommands.h"
 #include "commands/SetupCommands.h"
 #include "core/Blob.h"
 #include "core/DiscFile.h"
@@ -517,17 +518,29 @@ void CHeadlessInGame::Update() {
     const bool clients = ServeMachines();
     if (m_result.exitCode != 0) return;
 
-    // The end of time: the clock stands still; the game ends once the last
-    // day's opponents are done, so the final save never depends on frames.
-    // A host serves on until its clients have left.
-    if (!(state.GetCurrentDate() < m_endDate)) {
-        if (IsDaySettled()) {
-            if (!clients) Finish("end date");
+    // The end of time: the clock stands still. Once the last day's opponents
+    // are done and their orders are out, the authority marks the game's end;
+    // every machine ends where the mark reaches it and refuses what follows,
+    // so no machine's final save depends on frames or on which machine got
+    // there first. A host serves on until its clients have left.
+    if (!state.HasGameEnded() && !(state.GetCurrentDate() < m_endDate)) {
+        if (!IsDaySettled()) {
+            state.RunAISlice();
             return;
         }
-        state.RunAISlice();
+        CSession* session = m_application.GetSession();
+        if (!session) {
+            state.MarkGameEnded();
+        } else if (session->IsAuthority() && !m_endMarked) {
+            m_endMarked = true;
+            session->PostCommand(std::make_unique<CGameEndCommand>());
+        }
+    }
+    if (state.HasGameEnded()) {
+        if (!clients) Finish("end date");
         return;
     }
+    if (!(state.GetCurrentDate() < m_endDate)) return;
     RunAutosaveStep();
     if (watched)
         state.AdvanceTime(m_options.realtime ? static_cast<float>(step) : CGameState::GetDayLength(state.GetGameSpeed()));

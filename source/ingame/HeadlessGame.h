@@ -211,6 +211,8 @@ private:
     // The last day the watcher saw, and whether it has been told the end.
     CKT7Date m_watchedDate;
     bool m_watchEnded = false;
+    // The authority has posted the game's end mark.
+    bool m_endMarked = false;
     // A host's machines at the start, and those dropped since.
     std::vector<int32_t> m_startMachines;
     std::vector<int32_t> m_droppedMachines;

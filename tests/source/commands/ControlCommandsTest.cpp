@@ -1,7 +1,7 @@
 // What the control and set-up commands do to the game: controllers and the
 // primary player, the handback of the former country, the pause grace, the
-// speed's bounds, the mission's five years, the empire's prestige, the
-// gameplay options and the random stream.
+// speed's bounds, the game's end mark, the mission's five years, the
+// empire's prestige, the gameplay options and the random stream.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,6 +117,30 @@ TEST_F(ControlCommandsTest, TheSpeedStaysWithinZeroToFour) {
     EXPECT_EQ(m_game.GetGameSpeed(), 4);
     ASSERT_TRUE(Run(slower, 1));
     EXPECT_EQ(m_game.GetGameSpeed(), 3);
+}
+
+// Only the authority ends the game; from the mark every order is refused,
+// whoever sends it, with the reason in words, until the next game.
+TEST_F(ControlCommandsTest, AfterTheEndMarkEveryOrderIsRefused) {
+    CGameEndCommand end;
+    EXPECT_FALSE(Run(end, 2));
+    EXPECT_FALSE(m_game.HasGameEnded());
+    CIncreaseGameSpeedCommand faster;
+    ASSERT_TRUE(Run(faster, 1));
+    ASSERT_TRUE(Run(end, 1));
+    EXPECT_TRUE(m_game.HasGameEnded());
+    for (CGameCommand* command : std::vector<CGameCommand*>{&faster, &end}) {
+        command->SetMachineId(1);
+        EXPECT_FALSE(command->IsValid());
+        EXPECT_EQ(command->GetRefusalReason(), "the game has ended");
+    }
+    // A sender the rules turn away is told that rule first.
+    faster.SetMachineId(2);
+    EXPECT_EQ(faster.GetRefusalReason(), "only the authority may send it");
+    EXPECT_EQ(m_game.GetGameSpeed(), 1);
+    m_game.Reset();
+    EXPECT_FALSE(m_game.HasGameEnded());
+    EXPECT_TRUE(Run(faster, 1));
 }
 
 TEST_F(ControlCommandsTest, AMissionMayBeCancelledFiveYearsAfterTheLast) {
