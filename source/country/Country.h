@@ -877,6 +877,8 @@ public:
     // recompute their blockades and its units without access are stranded.
     void OnWarsChanged();
     const std::vector<CCountryTag>& GetEnemies() const { return m_enemies; }
+    // At war with the country of the tag: their pair holds a war, or either
+    // side is the rebels, pirates or natives; never with itself.
     bool IsAtWarWith(const CCountryTag& tag) const;
     void GetReleasableCountries(std::vector<CCountryTag>& list) const;
     bool CanReleaseVassals() const;

@@ -66,8 +66,12 @@ void CCountry::UpdateWarStatus() {
 }
 
 bool CCountry::IsAtWarWith(const CCountryTag& tag) const {
-    const CDiplomacyStatus* status = tag.GetIndex() != m_tag.GetIndex() ? StatusTowards(tag) : nullptr;
-    return status && status->HasWar();
+    if (tag.GetIndex() == m_tag.GetIndex()) return false;
+    const CDiplomacyStatus* status = StatusTowards(tag);
+    if (status && status->HasWar()) return true;
+    // The rebels, pirates and natives are everybody's enemies, and everybody
+    // is theirs.
+    return tag.IsSpecial() || m_tag.IsSpecial();
 }
 
 // --- release and annexation ------------------------------------------------------------------------

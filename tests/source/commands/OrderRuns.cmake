@@ -12,8 +12,9 @@ endfunction()
 
 # Plays DATA for MONTHS months with the seed and ORDERS in two separate
 # working folders under WORK ("first", "second"), each writing its save S.kt7
-# and debug log, and its event log E.txt when WITH_EVENTS; the two runs must
-# write byte-identical files.
+# and debug log, and its event log E.txt when WITH_EVENTS, with the further
+# arguments of ORDER_RUN_ARGS when set; the two runs must write
+# byte-identical files.
 function(play_orders_twice seed months with_events)
   file(REMOVE_RECURSE ${WORK})
   set(compared S.kt7)
@@ -33,7 +34,7 @@ function(play_orders_twice seed months with_events)
       set(events --events ${WORK}/${run}/E.txt)
     endif()
     execute_process(COMMAND ${KT7SIM} --world ${WORK}/${run}/world --seed ${seed} --orders ${ORDERS} --months ${months}
-                            ${events} --save ${WORK}/${run}/S.kt7 --debug-log ${WORK}/${run}/debug.log
+                            ${events} ${ORDER_RUN_ARGS} --save ${WORK}/${run}/S.kt7 --debug-log ${WORK}/${run}/debug.log
                     WORKING_DIRECTORY ${WORK}/${run}
                     RESULT_VARIABLE code OUTPUT_FILE ${WORK}/${run}/said.txt ERROR_VARIABLE errors)
     if(NOT code EQUAL 0)

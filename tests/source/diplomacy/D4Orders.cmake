@@ -1,13 +1,18 @@
-# Plays the sample world (seed 10) for three years with the orders of ORDERS
-# (two alliances at war and a white peace a year on, all among
-# computer-run countries) in two separate working folders: the two saves and
-# event logs must be byte-identical, no order refused, and the event log must
-# hold the declaration, each call to arms and the computer's answer to it
-# (the call's enemy named), the peace asked and its answer, in that order of
-# days. Two processes loading the twenty-fourth month's save must then reach
+# Plays the sample world (seed 27) for three years with the orders of ORDERS
+# (two alliances at war and a white peace a year on) in two separate working
+# folders, Holmgard played with every proposal to it declined and the other
+# countries computer-run: the two saves and event logs must be
+# byte-identical, no order refused, and the event log must hold the
+# declaration, each call to arms and the computer's answer to it (the call's
+# enemy named), the peace asked and its answer, in that order of days. Two
+# processes loading the twenty-fourth month's save must then reach
 # byte-identical saves a year on.
 include(${CMAKE_CURRENT_LIST_DIR}/../commands/OrderRuns.cmake)
-play_orders_twice(10 36 TRUE)
+# A computer-run country at war pays a diplomat for every general it hires,
+# which would leave Holmgard none for the declaration and the peace; played,
+# it keeps them, and it turns down the peace Braskar may offer first.
+set(ORDER_RUN_ARGS --play HOL --answer decline)
+play_orders_twice(27 36 TRUE)
 check_refused_orders()
 
 file(STRINGS ${WORK}/first/E.txt lines REGEX "^[0-9.]+ (diplomacy (declarewar|callaction|requestpeace) |war (start|end) )")
@@ -47,14 +52,14 @@ endforeach()
 
 # The war in its third month (the game's twenty-fourth), saved, and played
 # on a year from the save by two separate processes in two folders.
-orders_world_run(first --seed 10 --orders ${ORDERS} --months 24 --save ${WORK}/first/m24.kt7)
+orders_world_run(first --seed 27 ${ORDER_RUN_ARGS} --orders ${ORDERS} --months 24 --save ${WORK}/first/m24.kt7)
 file(READ ${WORK}/first/m24.kt7 save)
 string(FIND "${save}" "Holmish War of Aggression" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the twenty-fourth month's save holds no war of Holmgard: ${WORK}/first/m24.kt7")
 endif()
-orders_world_run(load1 --load ${WORK}/first/m24.kt7 --months 12 --save ${WORK}/load1/S.kt7)
-orders_world_run(load2 --load ${WORK}/first/m24.kt7 --months 12 --save ${WORK}/load2/S.kt7)
+orders_world_run(load1 --load ${WORK}/first/m24.kt7 ${ORDER_RUN_ARGS} --months 12 --save ${WORK}/load1/S.kt7)
+orders_world_run(load2 --load ${WORK}/first/m24.kt7 ${ORDER_RUN_ARGS} --months 12 --save ${WORK}/load2/S.kt7)
 file(SHA256 ${WORK}/load1/S.kt7 one)
 file(SHA256 ${WORK}/load2/S.kt7 two)
 if(NOT one STREQUAL two)

@@ -1,17 +1,19 @@
-# The computer opponents wage land war. Fixtures of the tiny world, made
-# here from its start with seed 1:
-# - war2: Tamsar declares war on its neighbour Braskar (WAR2_ORDERS); the
-#   save gets a fort in Braskar's one province, Selmar (1), so that it must
-#   be besieged and may be stormed;
-# - invade: Tamsar declares war on Braskar and the Braskari army is ordered
-#   into the Tamsari capital, Tirhal (4) (INVADE_ORDERS).
-# Each fixture is loaded and played 180 days twice (seed 1), with the event
-# log, the opponents' view and the save: the two runs give the same bytes.
-# Braskar is played in invade (declining every offer), so that its army
-# keeps its order instead of its opponent's plans.
-# war2: Tamsar draws a front on the border, besieges and storms Selmar and
-# occupies it; invade: Tamsar makes a big army plan against the stack.
-# Then the default world plays MONTHS months with seed 7, every country
+# The computer opponents wage land war. Fixtures, made here with seed 1:
+# - war2 (the tiny world): Tamsar declares war on its neighbour Braskar
+#   (WAR2_ORDERS); the save gets a fort in Braskar's one province, Selmar
+#   (1), so that it must be besieged and may be stormed;
+# - invade (the default world): Velmar, at war with Ostra from the start,
+#   orders its army into the Ostran capital, Venlun (125) (INVADE_ORDERS);
+#   Velmar is played, declining every offer, so that its army keeps the
+#   order instead of its opponent's plans;
+# - rebels (the default world): its own rising of the start, the Salt Tax
+#   Rising, holding Lunvolun (1) with its army beside Velmar's capital area.
+# Each fixture is loaded and played 180 days twice, with the event log, the
+# opponents' view and the save: the two runs give the same bytes. war2:
+# Tamsar draws a front on the border, besieges and storms Selmar and
+# occupies it; invade: Ostra makes a big army plan against the army; rebels:
+# Velmar gathers a big army and takes Lunvolun back from the rebels.
+# Then the default world plays MONTHS months with seed 1, every country
 # computer-run, twice: the same save and opponents' view, and the end
 # summary counts fronts formed, land attacks and big armies planned,
 # assaults, battles, sieges won, provinces occupied and ceded in peace, each
@@ -71,14 +73,31 @@ if(fortified STREQUAL war2)
 endif()
 string(REPLACE "\n" "\r\n" fortified "${fortified}")
 file(WRITE ${WORK}/war2.kt7 "${fortified}")
-kt7sim_run("invade fixture" --world tiny --seed 1 --orders ${INVADE_ORDERS} --days 4 --save invade.kt7 --play BRA
+kt7sim_run("invade fixture" --world world --seed 1 --orders ${INVADE_ORDERS} --days 4 --save invade.kt7 --play VEL
            --answer decline)
+kt7sim_run("rebels fixture" --world world --seed 1 --days 2 --save rebels.kt7)
+file(READ ${WORK}/rebels.kt7 rebels)
+string(REPLACE "\r" "" rebels "${rebels}")
+string(FIND "${rebels}" "\n1={\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the rebels fixture holds no Lunvolun")
+endif()
+string(SUBSTRING "${rebels}" ${at} 300 lunvolun)
+if(NOT lunvolun MATCHES "\n    name=\"Lunvolun\"\n    owner=\"VEL\"\n    controller=\"REB\"\n"
+   OR NOT rebels MATCHES "name=\"The Salt Tax Rising\"")
+  message(FATAL_ERROR "the rebels fixture holds no rising in Lunvolun:\n${lunvolun}")
+endif()
 
+set(war2_world tiny)
+set(invade_world world)
+set(rebels_world world)
 set(war2_play)
-set(invade_play --play BRA --answer decline)
-foreach(fixture war2 invade)
+set(invade_play --play VEL --answer decline)
+set(rebels_play)
+foreach(fixture war2 invade rebels)
   foreach(run first second)
-    kt7sim_run_output("${fixture} ${run}" said_${fixture}_${run} --world tiny --load ${fixture}.kt7 --seed 1 --days 180
+    kt7sim_run_output("${fixture} ${run}" said_${fixture}_${run} --world ${${fixture}_world} --load ${fixture}.kt7
+                      --seed 1 --days 180
                       --events ${fixture}-${run}.events --ai-dump ${fixture}-${run}.ai --save ${fixture}-${run}.kt7
                       ${${fixture}_play})
   endforeach()
@@ -104,15 +123,25 @@ if(NOT events MATCHES "\n[0-9.]+ province 1 controller BRA TAM\n")
   message(FATAL_ERROR "Tamsar never occupied Selmar:\n${events}")
 endif()
 
-# invade: Tamsar's big army plan.
-opponent_blocks(invade-first.ai TAM tamsar)
-if(NOT tamsar MATCHES "\n    army plan _CAI_PLAN_BIG_ARMY_ ")
-  message(FATAL_ERROR "Tamsar made no big army plan against the Braskari army:\n${tamsar}")
+# invade: Ostra's big army plan.
+opponent_blocks(invade-first.ai OST ostra)
+if(NOT ostra MATCHES "\n    army plan _CAI_PLAN_BIG_ARMY_ ")
+  message(FATAL_ERROR "Ostra made no big army plan against the Velmaric army:\n${ostra}")
+endif()
+
+# rebels: Velmar's big army, and Lunvolun taken back.
+opponent_blocks(rebels-first.ai VEL velmar)
+if(NOT velmar MATCHES "\n    army plan _CAI_PLAN_BIG_ARMY_ ")
+  message(FATAL_ERROR "Velmar gathered no big army against the rising:\n${velmar}")
+endif()
+file(READ ${WORK}/rebels-first.events events)
+if(NOT events MATCHES "\n[0-9.]+ province 1 controller REB VEL\n")
+  message(FATAL_ERROR "Velmar never took Lunvolun back from the rebels:\n${events}")
 endif()
 
 # The default world, every country computer-run.
 foreach(run first second)
-  kt7sim_run_output("default ${run}" said_${run} --world world --seed 7 --months ${MONTHS} --save ${run}.kt7
+  kt7sim_run_output("default ${run}" said_${run} --world world --seed 1 --months ${MONTHS} --save ${run}.kt7
                     --ai-dump ${run}.ai)
 endforeach()
 kt7sim_same(first.kt7 second.kt7 "the two saves of the default world")
