@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "country/DiplomaticAction.h"
+#include "country/GameRelations.h"
+#include "diplomacy/OpenProposals.h"
 #include "ingame/KT7Idler.h"
 #include "rules/GameView.h"
 #include "session/Command.h"
@@ -19,8 +21,14 @@ CKT7Date CDiplomacyDialog::GetExpiry() const {
     return expiry;
 }
 
+bool CDiplomacyDialog::IsHeldOpen() const {
+    std::unique_ptr<CDiplomaticAction> answer = m_action->Clone();
+    answer->SetType(1);
+    return GetGameDiplomacy().GetOpenProposals().FindMatch(*answer) != nullptr;
+}
+
 bool CDiplomacyDialog::IsOpen() const {
-    return !m_answered && m_action->GetType() == 0 && !(GetExpiry() < GetCurrentGameDate());
+    return !m_answered && m_action->GetType() == 0 && !(GetExpiry() < GetCurrentGameDate()) && IsHeldOpen();
 }
 
 void CDiplomacyDialog::Agree() {
@@ -38,9 +46,17 @@ void CDiplomacyDialog::Answer(int32_t type) {
 }
 
 bool CDiplomacyDialog::Update() {
+    if (m_answered) return false;
+    // A proposal the game no longer holds open (it stopped fitting, or a
+    // newer one of its kind took its place) takes no answer: the dialog
+    // closes, and no order goes out for every machine to refuse.
+    if (!IsHeldOpen()) {
+        m_answered = true;
+        return false;
+    }
     // Left unanswered too long: the offer is declined, as the player would
     // have been told it was.
-    if (!m_answered && GetExpiry() < GetCurrentGameDate()) Answer(1);
+    if (GetExpiry() < GetCurrentGameDate()) Answer(1);
     return !m_answered;
 }
 

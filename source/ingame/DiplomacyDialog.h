@@ -2,8 +2,9 @@
 // The recipient's dialog for a proposal, one of the screen's updateables: it
 // keeps its own copy of the action; agreeing or declining answers the copy
 // (2 or 1) and posts it as a command through the screen's session, once. It
-// stays open while the action's date plus two months has not passed and it
-// is unanswered; past that it declines by itself.
+// stays open while the action's date plus two months has not passed, it is
+// unanswered and the game still holds the proposal open; past that date it
+// declines by itself, and once the game drops the proposal it closes unsent.
 #include <cstdint>
 #include <memory>
 
@@ -28,7 +29,7 @@ public:
     // The last day the offer can be answered: the action's date plus two
     // months.
     CKT7Date GetExpiry() const;
-    // Unanswered and not expired.
+    // Unanswered, not expired, and the game holds the proposal open.
     bool IsOpen() const;
 
     // The player's answers; nothing once answered or expired.
@@ -36,10 +37,12 @@ public:
     void Decline();
 
     // Declines once the offer has expired unanswered; false (the screen
-    // deletes the dialog) once it is answered.
+    // deletes the dialog) once it is answered or the game has dropped it.
     bool Update() override;
 
 private:
+    // The game's open proposals hold the one this dialog asks.
+    bool IsHeldOpen() const;
     void Answer(int32_t type);
 
     CKT7Idler& m_screen;

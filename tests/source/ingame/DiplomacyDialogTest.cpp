@@ -13,6 +13,7 @@
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "diplomacy/DiplomaticActions.h"
+#include "diplomacy/OpenProposals.h"
 #include "game/GameState.h"
 #include "ingame/DiplomacyDialog.h"
 #include "ingame/KT7Idler.h"
@@ -48,6 +49,7 @@ protected:
     }
     void TearDown() override {
         m_screen.SetSession(nullptr);
+        GetGameDiplomacy().GetOpenProposals().Clear();
         ClearGameRelations();
         CCommandWorld::TearDown();
     }
@@ -59,7 +61,11 @@ protected:
                 answers.push_back(carried->GetAction().GetShortKey() + " " + std::to_string(carried->GetAction().GetType()));
         return answers;
     }
+    // The proposal as its command leaves it: held open by the game, and
+    // waiting in the recipient's list.
     void Offer(std::unique_ptr<CDiplomaticAction> action) {
+        if (action->GetType() == 0 && action->NeedsAnswer())
+            GetGameDiplomacy().GetOpenProposals().Record(*action, action->GetDate());
         Country("VEL").AddPendingDiplomaticAction(std::move(action));
     }
     // One frame of the screen's own part: the dialogs, then the hand-over.
@@ -157,6 +163,27 @@ TEST_F(DiplomacyDialogWorld, AnUnansweredDialogDeclinesItselfAfterTwoMonths) {
     EXPECT_EQ(PostedAnswers(), std::vector<std::string>{"ALLIANCE 1"});
     Frame();
     EXPECT_EQ(PostedAnswers().size(), 1u);
+}
+
+// A proposal the game drops before the answer (it stopped fitting, or a
+// newer one took its slot) closes its dialog without an answer: no order
+// goes out for every machine to refuse. Agreeing first posts nothing either.
+TEST_F(DiplomacyDialogWorld, ADialogWhoseProposalTheGameDroppedClosesUnanswered) {
+    for (const bool agreeFirst : {false, true}) {
+        SCOPED_TRACE(agreeFirst ? "agree first" : "next frame");
+        m_session.ClearPostedCommands();
+        Offer(std::make_unique<CDialogTestAlliance>(Tag("ORM"), Tag("VEL"), m_game.GetCurrentDate()));
+        Frame();
+        ASSERT_EQ(m_screen.GetOfferDialogs().size(), 1u);
+        CDiplomacyDialog& dialog = *m_screen.GetOfferDialogs().front();
+        EXPECT_TRUE(dialog.IsOpen());
+        GetGameDiplomacy().GetOpenProposals().Clear();
+        EXPECT_FALSE(dialog.IsOpen());
+        if (agreeFirst) dialog.Agree();
+        Frame();
+        EXPECT_TRUE(m_screen.GetOfferDialogs().empty());
+        EXPECT_TRUE(PostedAnswers().empty());
+    }
 }
 
 // The overlord's view builds its demand of annexation with value false; the

@@ -75,7 +75,12 @@ for side in host client; do strip_local "$side.kt7" >"$side.shared"; done
 [ -s host.shared ] || fail "the host's save is empty"
 cmp -s host.shared client.shared || fail "the saves differ: $(diff host.shared client.shared | head -n 6)"
 
+# An order of the joiner's own that crosses the game's end, or an answer
+# that crosses its proposal's end, is refused too: that is timing, the same
+# on both machines, not a forgery.
 lost=$(grep -c "COMMAND LOST!" host-debug.log)
-[ "$lost" -eq "$forged" ] || fail "the host refused $lost orders, not $forged: $(grep "COMMAND LOST!" host-debug.log)"
+crossed=$(grep -c "Refused order .* from machine 2: \(the game has ended\|an answer to no open proposal\)" host-debug.log)
+lost=$((lost - crossed))
+[ "$lost" -eq "$forged" ] || fail "the host refused $lost orders, not $forged: $(grep "COMMAND LOST!\|Refused order" host-debug.log)"
 grep -q 'player="KEL"' host.kt7 || fail "KEL is no longer the host's country"
 echo "two processes: $days days in step, $lost forged orders refused"
