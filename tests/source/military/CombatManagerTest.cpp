@@ -275,4 +275,43 @@ TEST_F(CombatManagerTest, ADeletedUnitLeavesItsBattle) {
     EXPECT_FALSE(vel.IsInBattle());
 }
 
+// A besieger deleted (merged into another army, say) leaves the siege
+// whatever the links say: also when its own link to the siege is gone (it
+// was sent on, or joined another) and when the province no longer names the
+// siege but the manager still runs it. The siege's next day neither reads
+// it nor counts it.
+TEST_F(CombatManagerTest, ADeletedBesiegerLeavesTheSiege) {
+    constexpr int32_t kFort = 6;
+    P(kFort).AddBuilding(Building("fort"), false);
+    P(kFort).UpdateModifiers();
+    const struct {
+        const char* name;
+        bool unitLink;
+        bool provinceLink;
+    } cases[] = {{"both links", true, true}, {"the unit's link gone", false, true}, {"neither link", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArmy& first = FootArmy("VEL", 1, 1000, kFort);
+        CArmy& second = FootArmy("VEL", 1, 1000, kFort);
+        Manager().HandleUnitInProvince(first, P(kFort));
+        Manager().HandleUnitInProvince(second, P(kFort));
+        const std::shared_ptr<CSiegeCombat> siege = second.GetSiege();
+        ASSERT_NE(siege, nullptr);
+        ASSERT_EQ(P(kFort).GetSiege(), siege.get());
+        ASSERT_EQ(siege->GetAttacker().GetUnits().GetCount(), 2);
+        if (!c.unitLink) second.ClearSiege();
+        if (!c.provinceLink) P(kFort).OnSiegeEnded();
+
+        m_game.DeleteUnit(second);
+        EXPECT_EQ(siege->GetAttacker().GetUnits().GetCount(), 1);
+        EXPECT_FALSE(siege->GetAttacker().GetUnits().Contains(&second));
+        Manager().DailyUpdate();
+        EXPECT_EQ(siege->GetAttacker().GetUnits().GetCount(), 1);
+        m_game.DeleteUnit(first);
+        EXPECT_TRUE(siege->GetAttacker().GetUnits().IsEmpty());
+        while (!Manager().GetCombats().empty()) Manager().RemoveCombat(Manager().GetCombats().front());
+        P(kFort).OnSiegeEnded();
+    }
+}
+
 }  // namespace
