@@ -32,7 +32,7 @@ void AddModifierValues(CFixedPoint* to, const CFixedPoint* from, size_t n) {
         std::memcpy(&sum, to + i, sizeof sum);
         std::memcpy(&added, from + i, sizeof added);
         sum += added;
-        std::memcpy(to + i, &sum, sizeof sum);
+        std::memcpy(static_cast<void*>(to + i), &sum, sizeof sum);
     }
     for (; i < n; ++i) to[i] += from[i];
 }

@@ -152,9 +152,12 @@ TEST_F(AIForeignMinisterPeace, WhenAWarIsWeighed) {
         const int64_t before = Draws();
         m_minister->EvaluatePeace(Tag("ORM"));
         EXPECT_EQ(Draws() - before, c.draws);
-        if (c.draws == 0) EXPECT_EQ(m_minister->GetBestCandidate(), nullptr);
-        if (c.revolutionTarget && std::string(c.revolutionTarget) == "VEL")
+        if (c.draws == 0) {
             EXPECT_EQ(m_minister->GetBestCandidate(), nullptr);
+        }
+        if (c.revolutionTarget && std::string(c.revolutionTarget) == "VEL") {
+            EXPECT_EQ(m_minister->GetBestCandidate(), nullptr);
+        }
     }
 }
 

@@ -271,7 +271,9 @@ TEST_F(AIRecruitMinisterTest, MercenariesAtWar) {
         const Posted expected = *c.expected ? Posted{c.expected} : Posted{};
         EXPECT_EQ(TakePosted(), expected) << c.name;
         EXPECT_FLOAT_EQ(m_king->GetSpendable(), c.money - c.paid) << c.name;
-        if (!c.atWar) EXPECT_EQ(Draws(), before) << c.name;
+        if (!c.atWar) {
+            EXPECT_EQ(Draws(), before) << c.name;
+        }
     }
 }
 

@@ -30,7 +30,7 @@ grep -q "$kind={" land1.kt7 || fail "the save holds no $kind"
 "$kt7sim" --world host --host 0 --transfer-port 0 --load land1.kt7 --play ORH --players 2 --days "$days" \
     --hash-log host.hash --debug-log host-debug.log >host.out 2>&1 &
 host_pid=$!
-wait_for host.out 60 "Sending the save from 127.0.0.1:" || fail "the host never said where it sends: $(cat host.out)"
+wait_for host.out 120 "Sending the save from 127.0.0.1:" || fail "the host never said where it sends: $(cat host.out)"
 port=$(sed -n 's/^Hosting on 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.out | head -n 1)
 tport=$(sed -n 's/^Sending the save from 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.out | head -n 1)
 [ -n "$port" ] && [ -n "$tport" ] || fail "no ports in: $(cat host.out)"

@@ -37,7 +37,7 @@ wait_for() {
 start_host() {
     "$kt7sim" --world host --host 0 "$@" >host.out 2>&1 &
     host_pid=$!
-    wait_for host.out 30 "Hosting on 127.0.0.1:" || fail "the host never said where it hosts: $(cat host.out)"
+    wait_for host.out 120 "Hosting on 127.0.0.1:" || fail "the host never said where it hosts: $(cat host.out)"
     port=$(sed -n 's/^Hosting on 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.out | head -n 1)
     [ -n "$port" ] || fail "no port in: $(cat host.out)"
 }

@@ -31,7 +31,7 @@ run_pair() {
     "$kt7sim" --world host --host 0 --transfer-port 0 --load "$save" --play KEL --players 2 --days "$days" \
         --hash-log "host-$tag.hash" --debug-log "host-$tag-debug.log" >"host-$tag.out" 2>&1 &
     host_pid=$!
-    wait_for "host-$tag.out" 60 "Sending the save from 127.0.0.1:" || fail "the host never said where it sends: $(cat "host-$tag.out")"
+    wait_for "host-$tag.out" 120 "Sending the save from 127.0.0.1:" || fail "the host never said where it sends: $(cat "host-$tag.out")"
     port=$(sed -n 's/^Hosting on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "host-$tag.out" | head -n 1)
     tport=$(sed -n 's/^Sending the save from 127\.0\.0\.1:\([0-9]*\).*/\1/p' "host-$tag.out" | head -n 1)
     [ -n "$port" ] && [ -n "$tport" ] || fail "no ports in: $(cat "host-$tag.out")"

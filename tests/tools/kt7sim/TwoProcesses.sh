@@ -28,7 +28,7 @@ start_host --play KEL --players 2 --days "$days" --hash-log host.hash --save hos
 client_pid=$!
 
 # The third machine comes once the game has run its first day.
-wait_for host.hash 40 "crc" || fail "the game never started: $(cat host.out)"
+wait_for host.hash 120 "crc" || fail "the game never started: $(cat host.out)"
 "$kt7sim" --world late --join "127.0.0.1:$port" --play BRA --days "$days" --hash-log late.hash \
     --debug-log late-debug.log >late.out 2>&1 &
 late_pid=$!

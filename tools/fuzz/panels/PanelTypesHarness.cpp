@@ -56,7 +56,7 @@ public:
                     std::make_unique<CNullClock>()) {}
 
     // The types are made here but never loaded: no name of the input reaches the disc.
-    std::unique_ptr<CObjectType> CreateType(CReader& reader, int32_t keyId) override {
+    std::unique_ptr<CObjectType> CreateType(CReader& /*reader*/, int32_t keyId) override {
         switch (keyId) {
             case KW_CORNEREDTILESPRITETYPE: return Keep(panels, std::make_unique<CCorneredTileSpriteType>(*this));
             case KW_RESIZEABLESPRITETYPE: return Keep(strips, std::make_unique<CResizeableSpriteType>(*this));
@@ -153,7 +153,7 @@ std::string CheckFuzzedStrip(CFuzzPanelGraphics& graphics, CResizeableSpriteType
 
 bool IsPowerOfTwoSide(int32_t side) { return side > 0 && (side & (side - 1)) == 0; }
 
-std::string CheckFuzzedFont(CFuzzPanelGraphics& graphics, CDeviceFont& font, std::string_view text,
+std::string CheckFuzzedFont(CFuzzPanelGraphics& /*graphics*/, CDeviceFont& font, std::string_view text,
                             const SFuzzPanelNumbers& n) {
     text = text.substr(0, 600);
     if (font.GetTextWidth(text) < 0) return "a negative width";
