@@ -83,7 +83,7 @@ CAIAdmiral::~CAIAdmiral() = default;
 
 CAIKing* CAIAdmiral::King() const {
     CAIAgent* king = const_cast<CAIAdmiral*>(this)->GetKing();
-    return king && king->IsKing() ? static_cast<CAIKing*>(king) : nullptr;
+    return dynamic_cast<CAIKing*>(king);
 }
 
 CCountry* CAIAdmiral::Country() const {
@@ -628,7 +628,7 @@ void CAIAdmiral::CounterEnemyFleet(const CProvince& sea, bool noSplit, float max
         if (strength > 2.0f * enemy && 2 * enemyShips < ships && ships > 1 && at && CreateNavyAt(*at, id))
             for (CSubUnit* ship : ShipsOf(*best)) {
                 const int32_t left = CountShips(*best);
-                if (!(2 * enemyShips < left - 1) || left <= 2) break;
+                if (!(2 * enemyShips < left) || left <= 2) break;
                 king->TransferSubUnit(id, *ship);
             }
     }

@@ -53,8 +53,11 @@ void CAINavalPatrolPlan::RemoveNavy(CUnit& navy) {
 void CAINavalPatrolPlan::AbortChildren() {
     const std::vector<CUnit*> navies = m_navies;
     CAIAgent* parent = GetParent();
+    // A parent that is being taken down (the game ends, the king stops)
+    // gives no more orders: the next admiral adopts patrolling fleets.
+    const bool ordering = parent && parent->IsStarted();
     for (CUnit* navy : navies) {
-        if (navy->IsPatrolling()) PostCommand(std::make_unique<CPatrolCommand>(*navy));
+        if (ordering && navy->IsPatrolling()) PostCommand(std::make_unique<CPatrolCommand>(*navy));
         if (parent) parent->AddNavy(*navy);
     }
     CAIMilitaryPlan::AbortChildren();
