@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "ai/AIAdmiral.h"
+#include "ai/AIExploreSeaZonePlan.h"
 #include "ai/AIKing.h"
 #include "ai/AINavalBlockadePlan.h"
 #include "ai/AINavalPatrolPlan.h"
+#include "ai/AIStrategy.h"
+#include "military/Leader.h"
 #include "commands/ConstructionCommands.h"
 #include "source/ai/AIWorld.h"
 
@@ -294,6 +297,78 @@ TEST_F(AIAdmiralTest, PatrolFleetsGoForRepairOrSailTheRoute) {
         navy.SetPatrolling(false);
         m_king.reset();
         Country("VEL").TakeUnit(&navy);
+    }
+}
+
+// A sea is worth exploring only while land next to it is unknown; its
+// own seas do not count.
+TEST_F(AIAdmiralTest, ASeaWithAllItsCoastsKnownIsNotExplored) {
+    m_game.GetGamePlaySettings().SetDiscovery(true);
+    for (int32_t id : {A, B, C, D, F}) P(id).Discover(Tag("VEL"), CKT7Date(), false, false);
+    m_king = std::make_unique<CAdmiralTestKing>(Tag("VEL"));
+    CAIExploreSeaZonePlan plan(*m_king);
+    plan.ComputePriority(P(S));
+    EXPECT_NE(plan.GetPriority(), 0.0f);
+    P(E).Discover(Tag("VEL"), CKT7Date(), false, false);
+    plan.ComputePriority(P(S));
+    EXPECT_EQ(plan.GetPriority(), 0.0f);
+    m_game.GetGamePlaySettings().SetDiscovery(false);
+}
+
+// With explorers but nothing left to explore the king looks again only
+// after 45 days.
+TEST_F(AIAdmiralTest, AnExplorationThatFindsNothingWaits45Days) {
+    CLeader explorer;
+    explorer.SetType(CLeader::EXPLORER);
+    Country("VEL").AddLeader(&explorer);
+    Country("VEL").GetAIStrategy().SetStatic(true);
+    m_king = std::make_unique<CAdmiralTestKing>(Tag("VEL"));
+    m_king->Start();
+    m_king->Explore();
+    EXPECT_EQ(m_king->GetExplorePlan(), nullptr);
+    EXPECT_EQ(m_king->GetExploreCountdown(), 45);
+    m_king->Explore();
+    EXPECT_EQ(m_king->GetExploreCountdown(), 44);
+    Country("VEL").GetAIStrategy().SetStatic(false);
+    Country("VEL").RemoveLeader(&explorer);
+}
+
+// An exploration started from the strategy's list waits 45 days; then a
+// plan whose fleet has no explorer in command ends while its target is
+// still unknown, and one led by an explorer goes on.
+TEST_F(AIAdmiralTest, AnExplorationWithoutItsExplorerEnds) {
+    for (bool led : {false, true}) {
+        CLeader explorer;
+        explorer.SetType(CLeader::EXPLORER);
+        Country("VEL").AddLeader(&explorer);
+        CAIStrategy& strategy = Country("VEL").GetAIStrategy();
+        strategy.SetStatic(true);
+        strategy.AddExploreProvince(S, 10);
+        CNavy& navy = Navy("VEL", "Explorer", A, 1, {m_warship});
+        if (led) navy.SetLeader(&explorer);
+        Country("VEL").SnapshotSubUnits();
+        auto king = std::make_unique<CAIKing>(Tag("VEL"));
+        king->Start();
+        auto* admiral = static_cast<CAIAdmiral*>(king->GetMinister(AI_MINISTER_ADMIRAL));
+        ASSERT_NE(admiral, nullptr);
+        admiral->AddNavy(navy);
+        // Known to all while discovery is off: the list's sea is taken.
+        king->Explore();
+        CAIPlan* plan = king->GetExplorePlan();
+        ASSERT_NE(plan, nullptr) << led;
+        EXPECT_EQ(king->GetExploreCountdown(), 45);
+        EXPECT_EQ(navy.GetAIAgent(), plan);
+        m_game.GetGamePlaySettings().SetDiscovery(true);
+        for (int32_t day = 0; day < 45; ++day) king->Explore();
+        EXPECT_EQ(plan->HasFailed(), !led) << led;
+        EXPECT_EQ(king->GetExplorePlan() == plan, led) << led;
+        m_game.GetGamePlaySettings().SetDiscovery(false);
+        navy.SetLeader(nullptr);
+        king.reset();
+        Country("VEL").TakeUnit(&navy);
+        strategy.AddExploreProvince(S, -10);
+        strategy.SetStatic(false);
+        Country("VEL").RemoveLeader(&explorer);
     }
 }
 
