@@ -210,6 +210,7 @@ bool CAIAdmiral::IsPort(int32_t provinceId) const {
 CUnit* CAIAdmiral::PickEscort(int32_t provinceId) const {
     const CProvince* from = AdmiralProvince(provinceId);
     if (!from) return nullptr;
+    KeepHeldUnits(m_navies);
     CUnit* best = nullptr;
     float bestCost = 1000000.0f;
     for (CUnit* navy : m_navies) {
@@ -228,6 +229,7 @@ CUnit* CAIAdmiral::PickEscort(int32_t provinceId) const {
 }
 
 CUnit* CAIAdmiral::PickExplorer(const CProvince& sea) {
+    KeepHeldUnits(m_navies);
     CUnit* best = nullptr;
     float bestDistance = 1000000.0f;
     for (CUnit* navy : m_navies) {
@@ -306,6 +308,7 @@ float CAIAdmiral::GetBlockadeValue(const CProvince& sea) const {
 void CAIAdmiral::Think() {
     m_navyDestinations.clear();
     if (!IsStarted()) return;
+    KeepHeldUnits(m_navies);
     const CCountry* country = Country();
     int32_t held = 0;
     for (const CUnit* navy : m_navies) held += navy->GetSubUnitCount();

@@ -163,7 +163,8 @@ private:
     // than the number and a ship below full strength remains.
     void SplitWeakestShips(CUnit& navy, int32_t keep);
 
-    std::vector<CUnit*> m_navies;
+    // Pruned of fleets gone unheard before each use (PickEscort is const).
+    mutable std::vector<CUnit*> m_navies;
     int32_t m_ownWarships = 0;
     int32_t m_enemyWarships = 0;
     int32_t m_largestEnemyFleet = 0;

@@ -47,6 +47,7 @@ void CAIExploreSeaZonePlan::RemoveNavy(CUnit& navy) {
 }
 
 void CAIExploreSeaZonePlan::AbortChildren() {
+    KeepHeldUnits(m_navies);
     if (CAIAgent* parent = GetParent()) {
         const std::vector<CUnit*> navies = m_navies;
         for (CUnit* navy : navies) parent->AddNavy(*navy);
@@ -55,6 +56,7 @@ void CAIExploreSeaZonePlan::AbortChildren() {
 }
 
 void CAIExploreSeaZonePlan::Think() {
+    KeepHeldUnits(m_navies);
     if (CProvince* target = ExploreProvince(m_target)) {
         const std::vector<CUnit*> navies = m_navies;
         for (CUnit* navy : navies)

@@ -36,7 +36,11 @@ public:
     // The fleets go back to the parent first.
     void AbortChildren() override;
 
-    std::vector<CUnit*>* GetNavies() override { return &m_navies; }
+    // Pruned of fleets gone unheard.
+    std::vector<CUnit*>* GetNavies() override {
+        KeepHeldUnits(m_navies);
+        return &m_navies;
+    }
     bool AddNavy(CUnit& navy) override;
     void RemoveNavy(CUnit& navy) override;
 

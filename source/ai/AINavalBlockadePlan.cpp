@@ -38,6 +38,7 @@ void CAINavalBlockadePlan::RemoveNavy(CUnit& navy) {
 }
 
 void CAINavalBlockadePlan::AbortChildren() {
+    KeepHeldUnits(m_navies);
     if (CAIAgent* parent = GetParent()) {
         const std::vector<CUnit*> navies = m_navies;
         for (CUnit* navy : navies) parent->AddNavy(*navy);
@@ -46,6 +47,7 @@ void CAINavalBlockadePlan::AbortChildren() {
 }
 
 void CAINavalBlockadePlan::Think() {
+    KeepHeldUnits(m_navies);
     CProvince* target = GetTarget();
     const std::vector<CUnit*> navies = m_navies;
     if (target)

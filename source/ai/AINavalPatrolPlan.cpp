@@ -51,6 +51,7 @@ void CAINavalPatrolPlan::RemoveNavy(CUnit& navy) {
 }
 
 void CAINavalPatrolPlan::AbortChildren() {
+    KeepHeldUnits(m_navies);
     const std::vector<CUnit*> navies = m_navies;
     CAIAgent* parent = GetParent();
     // A parent that is being taken down (the game ends, the king stops)
@@ -96,6 +97,7 @@ bool CAINavalPatrolPlan::MatchesZone(const std::vector<int32_t>& zone) const {
 }
 
 void CAINavalPatrolPlan::Think() {
+    KeepHeldUnits(m_navies);
     if (m_navies.empty()) {
         Fail();
         return;
