@@ -190,6 +190,15 @@ void CAIAgent::TakeUnit(CUnit& unit) {
     AppendOnce(army ? GetArmies() : GetNavies(), &unit);
 }
 
+void CAIAgent::KeepHeldUnits(std::vector<CUnit*>& units) const {
+    const CCountry* country = AgentCountry(m_tag);
+    std::vector<const CUnit*> held;
+    if (country)
+        for (const std::unique_ptr<CUnit>& unit : country->GetUnits())
+            if (unit->GetAIAgent() == this) held.push_back(unit.get());
+    std::erase_if(units, [&held](const CUnit* unit) { return std::find(held.begin(), held.end(), unit) == held.end(); });
+}
+
 bool CAIAgent::HandUnitsTo(CAIAgent& receiver, std::vector<CUnit*> units) {
     for (CUnit* unit : units) {
         if (!receiver.IsStarted()) return false;

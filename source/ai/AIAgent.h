@@ -174,6 +174,10 @@ public:
     // Offers the units in order while the receiver runs and has taken every
     // one so far; true when every unit was taken.
     bool HandUnitsTo(CAIAgent& receiver, std::vector<CUnit*> units);
+    // The list keeps only the units of the country that still name this
+    // agent as holder (pointers are compared, never followed), so a unit
+    // gone without the agent hearing of it is never touched.
+    void KeepHeldUnits(std::vector<CUnit*>& units) const;
     // The units of the list standing with the unit leave the list and merge
     // into it (one merge order, the unit first); a front's army leaves this
     // agent first unless front armies are kept. False without a list, for a

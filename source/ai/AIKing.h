@@ -264,7 +264,10 @@ public:
     // liberate, attack or come home.
     virtual void UseIdleArmies();
     virtual void InvadeOverseas() {}
-    virtual void Explore() {}
+    // Keeps at most one exploration plan sailing towards undiscovered seas,
+    // with a fleet the admiral lends and an explorer in command; looks again
+    // 45 days after a start or a search that found nothing.
+    virtual void Explore();
     // Without an army plan: a land attack plan against the nearest enemy
     // province out of the fronts' reach, when enough armies can go.
     virtual void LaunchLandAttack();
@@ -296,6 +299,12 @@ public:
     int32_t GetFrontsFormed() const { return m_frontsFormed; }
     int32_t GetLandAttacksPlanned() const { return m_landAttacksPlanned; }
     int32_t GetBigArmiesPlanned() const { return m_bigArmiesPlanned; }
+    // The exploration under way (null: none), its last target, the days
+    // until the next look and the explorations started so far.
+    CAIPlan* GetExplorePlan() const { return m_explorePlan; }
+    int32_t GetExploreTarget() const { return m_exploreSeaZone; }
+    int32_t GetExploreCountdown() const { return m_exploreCountdown; }
+    int32_t GetExplorationsStarted() const { return m_explorationsStarted; }
 
 private:
     // The standing agent of a role made, placed and started.
@@ -349,6 +358,10 @@ private:
     int32_t m_frontsFormed = 0;
     int32_t m_landAttacksPlanned = 0;
     int32_t m_bigArmiesPlanned = 0;
+    int32_t m_explorationsStarted = 0;
+
+    // The exploration plan fails, lets go of what it holds and is forgotten.
+    void EndExploration();
 
     // The front and what it holds leave; it fails and waits for deletion.
     void DissolveFront(CFront& front);

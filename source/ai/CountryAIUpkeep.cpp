@@ -8,6 +8,7 @@
 
 #include "ai/AIFloat.h"
 #include "ai/AIKing.h"
+#include "ai/AIPlan.h"
 #include "ai/AIStrategy.h"
 #include "ai/CountryAI.h"
 #include "ai/Front.h"
@@ -156,6 +157,12 @@ void CCountryAI::AssignLeaders() {
     const CMonarch* monarch = country->GetMonarch();
     const CLeader* monarchLeader = monarch ? monarch->GetLeader() : nullptr;
 
+    // The fleets sailing for the king's exploration keep their explorer.
+    std::vector<CUnit*> exploring;
+    if (m_king)
+        if (CAIPlan* plan = m_king->GetExplorePlan())
+            if (const std::vector<CUnit*>* navies = plan->GetNavies()) exploring = *navies;
+
     std::vector<const CLeader*> freeLeaders;
     std::vector<SUpkeepLeaderPair> pairs;
     for (const CLeader* leader : country->GetLeaders()) {
@@ -167,6 +174,7 @@ void CCountryAI::AssignLeaders() {
         const float skill = static_cast<float>(leader->GetShock() + leader->GetFire());
         for (const CUnit* unit : freeUnits) {
             if (unit->IsArmy() != leader->IsLandLeader()) continue;
+            if (std::find(exploring.begin(), exploring.end(), unit) != exploring.end()) continue;
             const float strength = AIFloat(unit->GetTotalStrength());
             float value = skill * strength;
             // A ruler in the field is worth most at the head of the

@@ -189,6 +189,9 @@ void CMap::OnReadDone() {
     ReserveAdvised(m_grid, static_cast<size_t>(m_width) * static_cast<size_t>(m_height));  // 13
     m_grid.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
     CreateProvinces();                 // 14
+    m_seaProvinces.clear();
+    for (int32_t id = 1; id < m_maxProvinces; ++id)
+        if (const CProvinceTemplate* shape = GetProvinceTemplate(id); shape && shape->IsSea()) m_seaProvinces.push_back(id);
 
     LogLine(LOG_TIMING, "map", 330) << "It takes <" << (ClockTime(clock.get()) - buildStart)
                                     << "> seconds to generate map tables.\n";

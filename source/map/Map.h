@@ -75,6 +75,8 @@ public:
     CMapProvince* GetMapProvince(int32_t id) const;
     CProvinceTemplate* GetProvinceTemplate(int32_t id) const;
     const std::vector<std::unique_ptr<CProvinceTemplate>>& GetProvinceTemplates() const { return m_templates; }
+    // The sea provinces in id order (built with the map).
+    const std::vector<int32_t>& GetSeaProvinces() const { return m_seaProvinces; }
     // True when the id is listed in sea_starts (false outside the table).
     bool IsSeaProvince(int32_t id) const;
     const std::vector<int32_t>& GetSeaStarts() const { return m_seaStarts; }
@@ -236,6 +238,7 @@ private:
     std::string m_riversPath;
     std::string m_climatePath;
     std::vector<int32_t> m_colonialBonus;
+    std::vector<int32_t> m_seaProvinces;
     std::unique_ptr<CBitmap> m_provinceBitmap;
     std::unique_ptr<CBitmap> m_terrainBitmap;
     std::unique_ptr<CBitmap> m_topologyBitmap;

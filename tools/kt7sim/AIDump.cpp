@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIAdmiral.h"
 #include "ai/AIAgent.h"
 #include "ai/AIBigArmyPlan.h"
+#include "ai/AIExploreSeaZonePlan.h"
 #include "ai/AIKing.h"
+#include "ai/AINavalBlockadePlan.h"
+#include "ai/AINavalPatrolPlan.h"
 #include "ai/AIPlan.h"
 #include "ai/AIRequest.h"
 #include "ai/AIRequestBook.h"
@@ -149,6 +153,49 @@ void AIDumpArmyPlan(std::ostream& out, CAIKing& king) {
     out << "\n";
 }
 
+// The admiral's tables: "ports <ids> warships own N enemy N largest N
+// blockades allowed N", "blockade candidates <id>:<value> ..." and "patrol
+// zones <ids>:<value> ..." (zone ids joined by '+'); a naval plan's target
+// or route.
+void AIDumpNaval(std::ostream& out, CAIAgent& agent, int depth) {
+    if (agent.IsAdmiral()) {
+        const auto& admiral = static_cast<const CAIAdmiral&>(agent);
+        AIDumpIndent(out, depth);
+        out << "ports";
+        for (int32_t port : admiral.GetPorts()) out << ' ' << port;
+        out << " warships own " << admiral.GetOwnWarships() << " enemy " << admiral.GetEnemyWarships() << " largest "
+            << admiral.GetLargestEnemyFleet() << " blockades allowed " << admiral.GetAllowedBlockades() << "\n";
+        AIDumpIndent(out, depth);
+        out << "blockade candidates";
+        for (const SAIBlockadeCandidate& candidate : admiral.GetBlockadeCandidates())
+            out << ' ' << candidate.province << ':' << AIDumpAmount(candidate.value);
+        out << "\n";
+        AIDumpIndent(out, depth);
+        out << "patrol zones";
+        for (const SAIPatrolZone& zone : admiral.GetPatrolZones()) {
+            out << ' ';
+            for (size_t i = 0; i < zone.provinces.size(); ++i) out << (i ? "+" : "") << zone.provinces[i];
+            out << ':' << AIDumpAmount(zone.value);
+        }
+        out << "\n";
+        return;
+    }
+    CAIPlan* plan = agent.AsPlan();
+    if (!plan) return;
+    if (const auto* blockade = dynamic_cast<const CAINavalBlockadePlan*>(plan)) {
+        AIDumpIndent(out, depth);
+        out << "blockade target " << blockade->GetTargetId() << "\n";
+    } else if (const auto* patrol = dynamic_cast<const CAINavalPatrolPlan*>(plan)) {
+        AIDumpIndent(out, depth);
+        out << "patrol route";
+        for (int32_t id : patrol->GetRoute()) out << ' ' << id;
+        out << "\n";
+    } else if (const auto* explore = dynamic_cast<const CAIExploreSeaZonePlan*>(plan)) {
+        AIDumpIndent(out, depth);
+        out << "explore target " << explore->GetTarget() << "\n";
+    }
+}
+
 }  // namespace
 
 void WriteSimulationAIDump(std::ostream& out, const CGameState& state) {
@@ -207,6 +254,7 @@ void WriteSimulationAIKing(std::ostream& out, CAIKing& king) {
     AIDumpGarrison(out, king);
     AIDumpFronts(out, king);
     AIDumpArmyPlan(out, king);
+    out << "    exploration target " << king.GetExploreTarget() << " countdown " << king.GetExploreCountdown() << "\n";
     AIDumpUnits(out, "armies", king.GetArmies(), 2);
     AIDumpUnits(out, "navies", king.GetNavies(), 2);
     // Barracks and ports are both answered from the king's one list.
@@ -224,6 +272,7 @@ void WriteSimulationAIAgent(std::ostream& out, CAIAgent& agent, int depth) {
     if (agent.HasFailed()) out << " failed";
     if (agent.HasSucceeded()) out << " succeeded";
     out << "\n";
+    AIDumpNaval(out, agent, depth + 1);
     AIDumpUnits(out, "armies", agent.GetArmies(), depth + 1);
     AIDumpUnits(out, "navies", agent.GetNavies(), depth + 1);
     AIDumpProvinces(out, "barracks", agent.GetBarrackProvinces(), depth + 1);
@@ -303,5 +352,20 @@ void WriteSimulationAITally(std::ostream& out, const CGameState& state, const CS
             << " provinces occupied " << war.occupied << " ceded in peace " << war.ceded;
     }
     out << "\n";
+    // The sea war: the blockades and patrols the admirals started and the
+    // explorations the kings sent out.
+    int64_t blockades = 0;
+    int64_t patrols = 0;
+    int64_t explorations = 0;
+    for (const std::unique_ptr<CCountryAI>& opponent : state.GetOpponents())
+        if (const auto* king = dynamic_cast<const CAIKing*>(opponent->GetKing())) {
+            explorations += king->GetExplorationsStarted();
+            if (const CAIAgent* agent = king->GetMinister(AI_MINISTER_ADMIRAL); agent && agent->IsAdmiral()) {
+                const auto* admiral = static_cast<const CAIAdmiral*>(agent);
+                blockades += admiral->GetBlockadesStarted();
+                patrols += admiral->GetPatrolsStarted();
+            }
+        }
+    out << "  sea war blockades " << blockades << " patrols " << patrols << " explorations " << explorations << "\n";
     if (diplomacy) diplomacy->Write(out);
 }

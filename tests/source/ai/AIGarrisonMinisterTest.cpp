@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/ConstructionCommands.h"
 #include "ai/Front.h"
 #include "map/OwnerArea.h"
 #include "source/ai/AIUnitDeletion.h"
