@@ -347,6 +347,9 @@ public:
     // its location (randomize adds a draw of 0 .. 3 to each land neighbour's
     // score); 0 for none.
     int32_t FindRetreatProvince(bool randomize) const;
+    // The owner has access to the province's owner, or is at war with that
+    // owner and has access to the province itself.
+    bool OwnerMayEnter(const CProvince& province) const;
 
     // --- attrition, supply, looting and the day (UnitAttrition.cpp, UnitDaily.cpp) ---
     // The attrition the unit suffers where it stands, in percentage points
@@ -542,6 +545,7 @@ public:
     bool CanCarry(const CArmy& army) const;
     // The subunits of the armies aboard.
     int32_t GetCarriedRegimentCount() const;
+    int32_t GetCarriedRegiments() const { return GetCarriedRegimentCount(); }
     int32_t CountTransports() const;
     // Big and light ships.
     int32_t CountWarships() const;

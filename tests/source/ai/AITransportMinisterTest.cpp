@@ -1,0 +1,272 @@
+// The transport minister on two coasts of two seas: giving armies back, the
+// sea zones' loads, boarding, landing, fleets reaching port, and what it
+// leaves in an army's save.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/AITransportMinister.h"
+#include "commands/ConstructionCommands.h"
+#include "core/Blob.h"
+#include "core/MemoryFile.h"
+#include "data/Writer.h"
+#include "source/ai/GarrisonWorld.h"
+
+namespace {
+
+// The garrison rows over two seas: S (16) under M and the west of N, T (17)
+// under the east of N and O. M's port opens on S, N's and O's on T.
+SMicroMap TwoSeasMap() {
+    SMicroMap m = GarrisonRowsMap();
+    m.rows[5] = "#SSSSSSSSSSSSTTTTTTTTTTTT#";
+    m.NameProvinces("ABCDEFGHIJKLMNOST");
+    m.maxProvinces = 18;
+    m.seaStarts = "16 17";
+    return m;
+}
+
+class AITransportMinisterTest : public CGarrisonWorld {
+protected:
+    static constexpr int32_t T = 17;
+
+    SMicroMap Map() const override { return TwoSeasMap(); }
+
+    void SetUp() override {
+        CGarrisonWorld::SetUp();
+        m_cog = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>("trcog", 3));
+        Read("type = transport hull_size = 10 base_cannons = 2\r\n", [this](CReader& r) { m_cog->Read(r); });
+    }
+    void TearDown() override {
+        ClearWarsAndAccess();
+        CGarrisonWorld::TearDown();
+    }
+
+    // VEL's king and its transport minister, placed and started as the
+    // king makes it.
+    CAITransportMinister& Transport() {
+        m_king = std::make_unique<CAIGarrisonTestKing>(Tag("VEL"));
+        m_king->Start();
+        auto* minister = new CAITransportMinister(*m_king);
+        minister->SetParent(m_king.get());
+        m_king->AddChild(*minister);
+        minister->Start();
+        m_transport = minister;
+        return *minister;
+    }
+    void War(const char* a, const char* b) {
+        SetAtWar(Tag(a), Tag(b), true);
+        Country(a).UpdateWarStatus();
+        Country(b).UpdateWarStatus();
+    }
+    // An army of VEL to be carried to the target (an invasion when asked).
+    CArmy& Cargo(int32_t at, int32_t regiments, int32_t target, bool invasion = false) {
+        CArmy& army = Foot("VEL", at, regiments, false);
+        army.SetTransportDestination(target);
+        army.SetTransportFlag(invasion ? 1 : 0);
+        if (m_transport) m_transport->AddArmy(army);
+        return army;
+    }
+    // A navy of VEL of transports at full morale; the strengths given
+    // (thousandths) go to its first ships.
+    CNavy& Fleet(int32_t at, int32_t transports, std::vector<int32_t> strengths = {}) {
+        auto owned = std::make_unique<CNavy>();
+        CNavy& navy = *owned;
+        navy.SetOwner(Tag("VEL"));
+        navy.SetName("VEL fleet " + std::to_string(++m_fleets));
+        navy.SetId(CreateNewId());
+        for (int32_t i = 0; i < transports; ++i) {
+            auto ship = std::make_unique<CShip>();
+            ship->SetType(m_cog);
+            if (static_cast<size_t>(i) < strengths.size()) ship->SetStrength(CFixedPoint(strengths[i]));
+            ship->SetMorale(ship->GetMaxMorale());
+            navy.AddSubUnit(std::move(ship));
+        }
+        Country("VEL").AddUnit(std::move(owned));
+        navy.SetLocation(&P(at));
+        if (m_transport) m_transport->AddNavy(navy);
+        return navy;
+    }
+    size_t Count(const char* what) const {
+        size_t n = 0;
+        for (const auto& command : m_session.GetPostedCommands()) {
+            const CCommand* c = command.get();
+            if (std::string(what) == "create" && dynamic_cast<const CCreateUnitCommand*>(c)) ++n;
+            if (std::string(what) == "transfer" && dynamic_cast<const CTransferSubUnitCommand*>(c)) ++n;
+        }
+        return n;
+    }
+    static std::string SaveText(const CUnit& unit) {
+        CBlob output;
+        {
+            CWriter writer(std::make_unique<CMemoryFile>(output, true, CFile::KIND_TEXT));
+            unit.WriteMembers(writer);
+        }
+        return std::string(reinterpret_cast<const char*>(output.GetData()), output.GetSize());
+    }
+
+    CSubUnitDefinition* m_cog = nullptr;
+    CAITransportMinister* m_transport = nullptr;
+    int32_t m_fleets = 0;
+};
+
+// Without a fleet every army goes back to the king on the next think, and
+// forgets where it was to be carried.
+TEST_F(AITransportMinisterTest, WithoutANavyEveryArmyGoesBack) {
+    Hold("VEL", {O});
+    Hold("ORM", {M});
+    Recount();
+    CAITransportMinister& minister = Transport();
+    CArmy& first = Cargo(O, 2, M, true);
+    CArmy& second = Cargo(O, 3, M);
+    ASSERT_EQ(minister.GetArmies()->size(), 2u);
+    minister.Transport();
+    EXPECT_TRUE(minister.GetArmies()->empty());
+    for (const CArmy* army : {&first, &second}) {
+        EXPECT_EQ(army->GetAIAgent(), m_king.get());
+        EXPECT_EQ(army->GetTransportDestination(), 0);
+        EXPECT_EQ(minister.FindOrder(*army), nullptr);
+    }
+}
+
+// A zone short of transports draws them from a zone with spare ones: 5
+// regiments wait at T, where 2 transports lie; a fleet of 10 at S splits 7
+// off that stay and sends 3, and the loads become 7 at S and 5 at T.
+TEST_F(AITransportMinisterTest, AZoneShortOfTransportsDrawsTheNeedFromASpareFleet) {
+    Hold("VEL", {O, M});
+    Hold("TAM", {N});
+    Recount();
+    CAITransportMinister& minister = Transport();
+    CNavy& spare = Fleet(S, 10);
+    Fleet(T, 2);
+    Cargo(O, 5, M);
+    minister.Transport();
+    ASSERT_EQ(minister.GetZoneLoads().size(), 2u);
+    EXPECT_EQ(minister.GetZoneLoads()[0].seaProvince, S);
+    EXPECT_EQ(minister.GetZoneLoads()[0].capacity, 7);
+    EXPECT_EQ(minister.GetZoneLoads()[0].demand, 0);
+    EXPECT_EQ(minister.GetZoneLoads()[1].seaProvince, T);
+    EXPECT_EQ(minister.GetZoneLoads()[1].capacity, 5);
+    EXPECT_EQ(minister.GetZoneLoads()[1].demand, 5);
+    ASSERT_EQ(minister.GetPendingNavies().size(), 1u);
+    EXPECT_EQ(m_king->GetSubUnitsView(minister.GetPendingNavies().front()).size(), 7u);
+    EXPECT_EQ(m_king->GetSubUnitsView(spare).size(), 3u);
+    std::vector<int32_t> sails;
+    for (const CMoveOrderCommand* move : PostedOf<CMoveOrderCommand>())
+        if (move->GetUnitId() == spare.GetId()) sails.push_back(move->GetProvince());
+    EXPECT_EQ(sails, std::vector<int32_t>{T});
+}
+
+// An army of 6 at a port where a fleet has 4 free transports splits: 4 go
+// aboard, 2 wait as a new army with the same target and invasion flag.
+TEST_F(AITransportMinisterTest, BoardingSplitsAnArmyToTheFreeTransports) {
+    Hold("VEL", {O});
+    Hold("ORM", {M});
+    Hold("TAM", {N});
+    Recount();
+    War("VEL", "ORM");
+    CAITransportMinister& minister = Transport();
+    Fleet(T, 4);
+    CArmy& army = Cargo(O, 6, M, true);
+    minister.Transport();
+    EXPECT_EQ(m_king->GetSubUnitsView(army).size(), 4u);
+    ASSERT_EQ(minister.GetPendingArmies().size(), 1u);
+    const auto& [id, order] = minister.GetPendingArmies().front();
+    EXPECT_EQ(m_king->GetSubUnitsView(id).size(), 2u);
+    EXPECT_EQ(order.target, M);
+    EXPECT_TRUE(order.invasion);
+    EXPECT_TRUE(minister.IsPendingUnit(id));
+}
+
+// An army of 3 without the invasion flag, aboard next to its enemy-held
+// target, lands while the landing score (the enemy's 6.5 or 6.6 regiments,
+// less 2 for the target itself) is not above 1.5 x 3, and is given back
+// above it.
+TEST_F(AITransportMinisterTest, LandingScoreDecidesBetweenLandingAndGivingBack) {
+    struct SCase {
+        int32_t lastRegiment;
+        bool lands;
+    };
+    for (const SCase& c : {SCase{500, true}, SCase{600, false}}) {
+        m_session.ClearPostedCommands();
+        Hold("VEL", {O});
+        Hold("ORM", {M});
+        Hold("TAM", {N});
+        Recount();
+        War("VEL", "ORM");
+        CAITransportMinister& minister = Transport();
+        CNavy& carrier = Fleet(S, 3);
+        CArmy& army = Cargo(S, 3, M);
+        carrier.LoadArmy(army);
+        CArmy& enemy = Foot("ORM", M, 7, false);
+        CSubUnit* last = nullptr;
+        for (CSubUnit* regiment : enemy.GetSubUnits()) last = regiment;
+        last->SetStrength(CFixedPoint(c.lastRegiment));
+        minister.Transport();
+        std::vector<int32_t> moves;
+        for (const CMoveOrderCommand* move : PostedOf<CMoveOrderCommand>())
+            if (move->GetUnitId() == army.GetId()) moves.push_back(move->GetProvince());
+        EXPECT_EQ(moves, c.lands ? std::vector<int32_t>{M} : std::vector<int32_t>{}) << c.lastRegiment;
+        EXPECT_EQ(army.GetAIAgent() == m_king.get(), !c.lands) << c.lastRegiment;
+        EXPECT_EQ(minister.GetLandingsOrdered(), c.lands ? 1 : 0) << c.lastRegiment;
+        carrier.UnloadArmy(army);
+        ClearWarsAndAccess();
+        for (const char* tag : {"VEL", "ORM"})
+            while (!Country(tag).GetUnits().empty()) Country(tag).TakeUnit(Country(tag).GetUnits().back().get());
+        m_king.reset();
+        m_transport = nullptr;
+    }
+}
+
+// A fleet reaching port sends its ships above 0.33 strength on in a new
+// fleet while the old one keeps at least one ship.
+TEST_F(AITransportMinisterTest, AFleetInPortPartsItsSoundShipsFromTheDamaged) {
+    struct SCase {
+        std::vector<int32_t> strengths;
+        size_t moved;
+    };
+    const SCase cases[] = {
+        {{1000, 200, 1000}, 2},  // the damaged one stays
+        {{1000, 1000, 1000}, 2}, // one stays with the old fleet
+        {{331, 330, 100}, 1},    // only strictly above 0.33 leaves
+        {{200, 100, 300}, 0},
+    };
+    Hold("VEL", {O});
+    Recount();
+    CAITransportMinister& minister = Transport();
+    for (const SCase& c : cases) {
+        m_session.ClearPostedCommands();
+        CNavy& navy = Fleet(O, 3, c.strengths);
+        minister.OnNavyMoved(navy);
+        EXPECT_EQ(Count("create"), c.moved > 0 ? 1u : 0u) << c.strengths[0];
+        EXPECT_EQ(Count("transfer"), c.moved) << c.strengths[0];
+    }
+}
+
+// The minister keeps its targets, staging provinces and invasion flags to
+// itself: an army it carries saves as it did before it was handed over.
+TEST_F(AITransportMinisterTest, AnArmyItCarriesSavesNoTargetStagingOrInvasion) {
+    Hold("VEL", {N, M});
+    Hold("ORM", {O});
+    Recount();
+    War("VEL", "ORM");
+    CAITransportMinister& minister = Transport();
+    Fleet(S, 10);
+    CArmy& army = Foot("VEL", M, 3, false);
+    const std::string before = SaveText(army);
+    army.SetTransportDestination(O);
+    army.SetTransportFlag(1);
+    minister.AddArmy(army);
+    minister.Transport();
+    ASSERT_NE(minister.FindOrder(army), nullptr);
+    EXPECT_EQ(minister.FindOrder(army)->target, O);
+    EXPECT_TRUE(minister.FindOrder(army)->invasion);
+    EXPECT_GT(minister.FindOrder(army)->staging, 0);
+    EXPECT_EQ(army.GetTarget(), 0);
+    EXPECT_EQ(army.GetStagingProvince(), 0);
+    EXPECT_FALSE(army.IsInvasion());
+    EXPECT_EQ(SaveText(army), before);
+}
+
+}  // namespace
