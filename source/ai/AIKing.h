@@ -244,6 +244,14 @@ public:
     bool OrderAssaults(const std::vector<CUnit*>& armies);
     // The admiral's escort for an invasion from the province, or null.
     CUnit* PickEscort(CProvince& province);
+    // Regiments it takes to win the province: the enemy's threat there
+    // less the friends', 3 for a need of 1 or 2, at least 1; 0 without an
+    // owner area.
+    int32_t RegimentsNeededFor(const CProvince& province) const;
+    // The invasions that may run at once with that many transports.
+    static int32_t InvasionsAllowed(int32_t transports);
+    // Invasions launched so far (the authority's own count).
+    int32_t GetInvasionsLaunched() const { return m_invasionsLaunched; }
     // How much the unit threatens the province (strength, doubled for a
     // unit standing in it or marching in next, less with distance).
     static float UnitThreatValue(const CUnit& unit, const CProvince& province);
@@ -263,7 +271,10 @@ public:
     // The king's and the garrison's armies standing idle in foreign land
     // liberate, attack or come home.
     virtual void UseIdleArmies();
-    virtual void InvadeOverseas() {}
+    // An enemy coast no front reaches is invaded: a target, the regiments
+    // it takes, the area and port to ship them from, and armies handed to
+    // the transport minister (AIKingInvasion.cpp).
+    virtual void InvadeOverseas();
     virtual void Explore() {}
     // Without an army plan: a land attack plan against the nearest enemy
     // province out of the fronts' reach, when enough armies can go.
@@ -349,6 +360,7 @@ private:
     int32_t m_frontsFormed = 0;
     int32_t m_landAttacksPlanned = 0;
     int32_t m_bigArmiesPlanned = 0;
+    int32_t m_invasionsLaunched = 0;
 
     // The front and what it holds leave; it fails and waits for deletion.
     void DissolveFront(CFront& front);

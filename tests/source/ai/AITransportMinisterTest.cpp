@@ -269,4 +269,42 @@ TEST_F(AITransportMinisterTest, AnArmyItCarriesSavesNoTargetStagingOrInvasion) {
     EXPECT_EQ(SaveText(army), before);
 }
 
+// Invasions at once by the transports the country has: none without, one
+// up to 10, two up to 20, three up to 40, four beyond.
+TEST(AIKingInvasionTest, InvasionsAllowedByTransports) {
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 1}, {10, 1}, {11, 2}, {20, 2},
+                                                 {21, 3}, {40, 3}, {41, 4}, {400, 4}};
+    for (const auto& [transports, allowed] : cases)
+        EXPECT_EQ(CAIKing::InvasionsAllowed(transports), allowed) << transports;
+}
+
+// The regiments a province takes: the enemy's threat in its area, 3 when
+// that comes to 1 or 2, at least 1; 0 for land without an owner area.
+TEST_F(AITransportMinisterTest, RegimentsNeededForAnEnemyCoast) {
+    struct SCase {
+        int32_t at;
+        int32_t regiments;
+        int32_t needed;
+    };
+    const SCase cases[] = {
+        {0, 0, 1},  // nobody defends it
+        {N, 1, 3},  // one regiment beside it: 1 becomes 3
+        {N, 2, 3},  // two: 2 becomes 3
+        {M, 2, 4},  // two standing in it count double
+        {N, 5, 5},
+    };
+    for (const SCase& c : cases) {
+        Hold("VEL", {O});
+        Hold("ORM", {M, N});
+        Recount();
+        War("VEL", "ORM");
+        Transport();
+        if (c.regiments > 0) Foot("ORM", c.at, c.regiments, false);
+        EXPECT_EQ(m_king->RegimentsNeededFor(P(M)), c.needed) << c.at << " " << c.regiments;
+        EXPECT_EQ(m_king->RegimentsNeededFor(P(A)), 0);
+        ClearWarsAndAccess();
+        while (!Country("ORM").GetUnits().empty()) Country("ORM").TakeUnit(Country("ORM").GetUnits().back().get());
+    }
+}
+
 }  // namespace
