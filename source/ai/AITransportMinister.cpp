@@ -615,6 +615,11 @@ void CAITransportMinister::Transport() {
         m_pendingArmies.erase(m_pendingArmies.begin() + static_cast<std::ptrdiff_t>(i));
         if (!TransportHolds(m_armies, army)) {
             m_orders[army->GetId()] = order;
+            // Others count the minister's armies by where they are shipped.
+            if (CArmy* land = army->AsArmy()) {
+                land->SetTransportDestination(order.target);
+                land->SetTransportFlag(order.invasion ? 1 : 0);
+            }
             AddArmy(*army);
         }
     }
