@@ -269,6 +269,58 @@ TEST_F(AITransportMinisterTest, AnArmyItCarriesSavesNoTargetStagingOrInvasion) {
     EXPECT_EQ(SaveText(army), before);
 }
 
+// An army that may not land in its target is given back during the army
+// walk without cutting the walk short: the next army still gets its
+// staging port and its demand.
+TEST_F(AITransportMinisterTest, AnArmyGivenBackDuringTheWalkLeavesTheOthersWalking) {
+    Hold("VEL", {O, M});
+    Hold("TAM", {N});
+    Recount();
+    CAITransportMinister& minister = Transport();
+    Fleet(S, 2);
+    CArmy& barred = Cargo(O, 2, N);
+    CArmy& carried = Cargo(O, 3, M);
+    minister.Transport();
+    EXPECT_EQ(barred.GetAIAgent(), m_king.get());
+    EXPECT_EQ(minister.FindOrder(barred), nullptr);
+    ASSERT_NE(minister.FindOrder(carried), nullptr);
+    EXPECT_EQ(minister.FindOrder(carried)->staging, O);
+    bool demand = false;
+    for (const SAIZoneLoad& load : minister.GetZoneLoads())
+        if (load.seaProvince == T && load.demand == 3) demand = true;
+    EXPECT_TRUE(demand);
+}
+
+// The king invades an enemy coast no front reaches and no army can walk to
+// (a neutral's land all round): the one regiment the undefended port takes is shipped by the transport minister as an
+// invasion, the rest stay behind in a new army.
+TEST_F(AITransportMinisterTest, TheKingShipsAnInvasionToAnEnemyIsland) {
+    Hold("VEL", {O});
+    Hold("ORM", {M});
+    Hold("TAM", {N, A, B, C, D, E, F, G, H, I, J, K, L});
+    Recount();
+    War("VEL", "ORM");
+    CAIKing king(Tag("VEL"));
+    king.Start();
+    auto* transport = dynamic_cast<CAITransportMinister*>(king.GetMinister(AI_MINISTER_TRANSPORT));
+    ASSERT_NE(transport, nullptr);
+    m_transport = transport;
+    Fleet(T, 4);
+    CArmy& army = Foot("VEL", O, 4, false);
+    king.Think();
+    m_session.ClearPostedCommands();
+    king.InvadeOverseas();
+    EXPECT_EQ(king.GetInvasionsLaunched(), 1);
+    EXPECT_EQ(army.GetAIAgent(), transport);
+    ASSERT_NE(transport->FindOrder(army), nullptr);
+    EXPECT_EQ(transport->FindOrder(army)->target, M);
+    EXPECT_TRUE(transport->FindOrder(army)->invasion);
+    EXPECT_EQ(king.GetSubUnitsView(army).size(), 1u);
+    EXPECT_EQ(transport->CountInvasionTargets(), 1);
+    m_transport = nullptr;
+    king.AbortChildren();
+}
+
 // Invasions at once by the transports the country has: none without, one
 // up to 10, two up to 20, three up to 40, four beyond.
 TEST(AIKingInvasionTest, InvasionsAllowedByTransports) {
