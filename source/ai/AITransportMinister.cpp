@@ -784,9 +784,51 @@ void CAITransportMinister::Transport() {
     m_givenBack.clear();
     for (CUnit* army : givenBack) GiveBack(*army);
     if (disbanded) return;
-    // 7. and 8.
+    // 7. to 10.: transports to where regiments wait, boarding, merging.
     BalanceZones();
     Board();
+    if (MergeAboard()) return;
+    std::vector<const CProvince*> merged;
+    const std::vector<CUnit*> navies = m_navies;
+    for (CUnit* navy : navies) {
+        if (!TransportHolds(m_navies, navy) || !IsIdle(*navy) || navy->IsInBattle()) continue;
+        const CProvince* at = navy->GetLocation();
+        if (std::find(merged.begin(), merged.end(), at) != merged.end()) continue;
+        merged.push_back(at);
+        if (MergeTransports(*navy)) return;
+    }
+}
+
+bool CAITransportMinister::MergeAboard() {
+    for (CUnit* navy : m_navies) {
+        const CNavy* fleet = navy->AsNavy();
+        if (!fleet || fleet->GetCarriedArmies().empty()) continue;
+        CArmy* keeper = fleet->GetCarriedArmies().front();
+        const int32_t target = TargetOf(*keeper);
+        std::vector<CUnit*> joining;
+        for (CArmy* army : fleet->GetCarriedArmies())
+            if (army != keeper && (IsIdle(*army) || TargetOf(*army) == target)) joining.push_back(army);
+        if (!joining.empty() && MergeUnits(*keeper, &joining, false)) return true;
+    }
+    return false;
+}
+
+bool CAITransportMinister::MergeTransports(CUnit& navy) {
+    if (TransportHolds(m_escorts, &navy) || !IsIdle(navy)) return false;
+    const CNavy* fleet = navy.AsNavy();
+    if (!fleet) return false;
+    const CSubUnit* neediest = navy.GetNeediestSubUnit({});
+    std::vector<CUnit*> joining;
+    for (CUnit* other : m_navies) {
+        const CNavy* otherFleet = other->AsNavy();
+        if (other == &navy || !otherFleet || other->GetLocation() != navy.GetLocation() || !IsIdle(*other)) continue;
+        if (fleet->IsCarrying() && otherFleet->IsCarrying()) continue;
+        const CSubUnit* otherNeediest = other->GetNeediestSubUnit({});
+        if (neediest && otherNeediest && neediest->GetStrength().GetRaw() != otherNeediest->GetStrength().GetRaw()) continue;
+        joining.push_back(other);
+    }
+    // A battle in the province, or nothing to join, merges nothing.
+    return !joining.empty() && MergeUnits(navy, &joining, false);
 }
 
 void CAITransportMinister::BalanceZones() {

@@ -146,6 +146,11 @@ private:
     int32_t ChooseStagingProvince(CUnit& army, int32_t target);
     void BalanceZones();
     void Board();
+    // Armies aboard one fleet merge into the first (true when one did).
+    bool MergeAboard();
+    // Idle transport fleets in the navy's province merge into it (true
+    // when they did).
+    bool MergeTransports(CUnit& navy);
     SAIZoneLoad& ZoneLoad(int32_t seaProvince);
 
     std::vector<SAIZoneLoad> m_zoneLoads;

@@ -217,6 +217,8 @@ public:
     // on a tie; null when none (or all are skipped).
     CSubUnit* GetNeediestAssigned() const;
     CSubUnit* GetNeediestAssignedExcept(const std::vector<CSubUnit*>& skipped) const;
+    // The same need over the unit's own subunits, the excluded left out.
+    CSubUnit* GetNeediestSubUnit(const std::vector<CSubUnit*>& excluded) const;
 
     // The computer opponents' hold on the unit, on the authority only and
     // neither saved nor hashed: the agent holding it (null: none; an agent

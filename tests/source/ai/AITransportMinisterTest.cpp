@@ -321,6 +321,28 @@ TEST_F(AITransportMinisterTest, TheKingShipsAnInvasionToAnEnemyIsland) {
     king.AbortChildren();
 }
 
+// Idle transport fleets lying in one port merge into the first while their
+// neediest ships are equally strong.
+TEST_F(AITransportMinisterTest, IdleFleetsInOnePortMergeWhenTheirNeediestShipsMatch) {
+    struct SCase {
+        int32_t secondNeediest;
+        size_t merges;
+    };
+    for (const SCase& c : {SCase{800, 1}, SCase{700, 0}}) {
+        Hold("VEL", {O});
+        Recount();
+        CAITransportMinister& minister = Transport();
+        Fleet(O, 2, {800});
+        Fleet(O, 3, {c.secondNeediest});
+        m_session.ClearPostedCommands();
+        minister.Transport();
+        EXPECT_EQ(PostedOf<CMergeCommand>().size(), c.merges) << c.secondNeediest;
+        while (!Country("VEL").GetUnits().empty()) Country("VEL").TakeUnit(Country("VEL").GetUnits().back().get());
+        m_king.reset();
+        m_transport = nullptr;
+    }
+}
+
 // Invasions at once by the transports the country has: none without, one
 // up to 10, two up to 20, three up to 40, four beyond.
 TEST(AIKingInvasionTest, InvasionsAllowedByTransports) {
