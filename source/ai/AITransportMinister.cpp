@@ -517,7 +517,11 @@ void CAITransportMinister::OnNavyMoved(CUnit& navy) {
     if (navy.IsMoving() || RecordedDestination(navy) > 0) return;
     CAIKing* king = King();
     CProvince* at = navy.GetLocation();
-    if (!king || !at || !at->IsLand()) return;
+    if (!king || !at) return;
+    if (!at->IsLand()) {
+        MergeTransports(navy);
+        return;
+    }
     // The sound ships sail on in a fleet of their own while the old one
     // keeps at least one ship to mend.
     std::vector<CSubUnit*> ships = king->GetSubUnitsView(navy);
@@ -530,6 +534,7 @@ void CAITransportMinister::OnNavyMoved(CUnit& navy) {
         king->TransferSubUnit(id, *ship);
         --left;
     }
+    MergeTransports(navy);
 }
 
 // --- the day ---------------------------------------------------------------------------------
