@@ -244,6 +244,14 @@ public:
     bool OrderAssaults(const std::vector<CUnit*>& armies);
     // The admiral's escort for an invasion from the province, or null.
     CUnit* PickEscort(CProvince& province);
+    // Regiments it takes to win the province: the enemy's threat there
+    // less the friends', 3 for a need of 1 or 2, at least 1; 0 without an
+    // owner area.
+    int32_t RegimentsNeededFor(const CProvince& province) const;
+    // The invasions that may run at once with that many transports.
+    static int32_t InvasionsAllowed(int32_t transports);
+    // Invasions launched so far (the authority's own count).
+    int32_t GetInvasionsLaunched() const { return m_invasionsLaunched; }
     // How much the unit threatens the province (strength, doubled for a
     // unit standing in it or marching in next, less with distance).
     static float UnitThreatValue(const CUnit& unit, const CProvince& province);
@@ -263,7 +271,10 @@ public:
     // The king's and the garrison's armies standing idle in foreign land
     // liberate, attack or come home.
     virtual void UseIdleArmies();
-    virtual void InvadeOverseas() {}
+    // An enemy coast no front reaches is invaded: a target, the regiments
+    // it takes, the area and port to ship them from, and armies handed to
+    // the transport minister (AIKingInvasion.cpp).
+    virtual void InvadeOverseas();
     // Keeps at most one exploration plan sailing towards undiscovered seas,
     // with a fleet the admiral lends and an explorer in command; looks again
     // 45 days after a start or a search that found nothing.
@@ -359,6 +370,7 @@ private:
     int32_t m_landAttacksPlanned = 0;
     int32_t m_bigArmiesPlanned = 0;
     int32_t m_explorationsStarted = 0;
+    int32_t m_invasionsLaunched = 0;
 
     // The exploration plan fails, lets go of what it holds and is forgotten.
     void EndExploration();

@@ -268,6 +268,20 @@ int64_t NeedScore(const CSubUnit& subUnit) {
 
 CSubUnit* CUnit::GetNeediestAssigned() const { return GetNeediestAssignedExcept({}); }
 
+CSubUnit* CUnit::GetNeediestSubUnit(const std::vector<CSubUnit*>& excluded) const {
+    CSubUnit* best = nullptr;
+    int64_t bestScore = 0;
+    for (CSubUnit* subUnit : m_subUnits) {
+        if (std::find(excluded.begin(), excluded.end(), subUnit) != excluded.end()) continue;
+        const int64_t score = NeedScore(*subUnit);
+        if (!best || score > bestScore) {
+            best = subUnit;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 CSubUnit* CUnit::GetNeediestAssignedExcept(const std::vector<CSubUnit*>& skipped) const {
     CSubUnit* best = nullptr;
     int64_t bestScore = 0;

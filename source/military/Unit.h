@@ -217,6 +217,8 @@ public:
     // on a tie; null when none (or all are skipped).
     CSubUnit* GetNeediestAssigned() const;
     CSubUnit* GetNeediestAssignedExcept(const std::vector<CSubUnit*>& skipped) const;
+    // The same need over the unit's own subunits, the excluded left out.
+    CSubUnit* GetNeediestSubUnit(const std::vector<CSubUnit*>& excluded) const;
 
     // The computer opponents' hold on the unit, on the authority only and
     // neither saved nor hashed: the agent holding it (null: none; an agent
@@ -347,6 +349,9 @@ public:
     // its location (randomize adds a draw of 0 .. 3 to each land neighbour's
     // score); 0 for none.
     int32_t FindRetreatProvince(bool randomize) const;
+    // The owner has access to the province's owner, or is at war with that
+    // owner and has access to the province itself.
+    bool OwnerMayEnter(const CProvince& province) const;
 
     // --- attrition, supply, looting and the day (UnitAttrition.cpp, UnitDaily.cpp) ---
     // The attrition the unit suffers where it stands, in percentage points
@@ -542,6 +547,7 @@ public:
     bool CanCarry(const CArmy& army) const;
     // The subunits of the armies aboard.
     int32_t GetCarriedRegimentCount() const;
+    int32_t GetCarriedRegiments() const { return GetCarriedRegimentCount(); }
     int32_t CountTransports() const;
     // Big and light ships.
     int32_t CountWarships() const;

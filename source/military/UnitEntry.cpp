@@ -58,6 +58,13 @@ bool CUnit::CanEnter(const CProvince& province) const {
     return HasAccessToProvince(owner, province);
 }
 
+bool CUnit::OwnerMayEnter(const CProvince& province) const {
+    const CCountryTag& owner = province.GetOwnerTag();
+    if (!owner.IsValid() || !GetOwner().IsValid()) return false;
+    if (HasAccessToCountry(GetOwner(), owner)) return true;
+    return IsAtWarWith(GetOwner(), owner) && HasAccessToProvince(GetOwner(), province);
+}
+
 bool CArmy::CanEnter(const CProvince& province) const {
     if (!province.IsLand()) {
         // At sea an army only goes aboard.

@@ -15,6 +15,7 @@
 #include "ai/AIKing.h"
 #include "ai/AINavalBlockadePlan.h"
 #include "ai/AINavalPatrolPlan.h"
+#include "ai/AITransportMinister.h"
 #include "ai/AIPlan.h"
 #include "ai/AIRequest.h"
 #include "ai/AIRequestBook.h"
@@ -196,6 +197,44 @@ void AIDumpNaval(std::ostream& out, CAIAgent& agent, int depth) {
     }
 }
 
+// The transport minister's day: "zone loads <sea>:<capacity>/<demand> ...",
+// "carrying <army> target <id> staging <id> [invasion]" per army it keeps an
+// order for, "escorts <ids>" and "pending navies <ids> armies <id>:<target>";
+// each line only when it has something to show.
+void AIDumpTransport(std::ostream& out, CAIAgent& agent, int depth) {
+    auto* minister = dynamic_cast<CAITransportMinister*>(&agent);
+    if (!minister) return;
+    auto id = [](const CId& unit) { return std::to_string(unit.GetType()) + "." + std::to_string(unit.GetNumber()); };
+    if (!minister->GetZoneLoads().empty()) {
+        AIDumpIndent(out, depth);
+        out << "zone loads";
+        for (const SAIZoneLoad& load : minister->GetZoneLoads())
+            out << ' ' << load.seaProvince << ':' << load.capacity << '/' << load.demand;
+        out << "\n";
+    }
+    for (const CUnit* army : *minister->GetArmies()) {
+        const SAITransportOrder* order = minister->FindOrder(*army);
+        if (!order) continue;
+        AIDumpIndent(out, depth);
+        out << "carrying " << id(army->GetId()) << " target " << order->target << " staging " << order->staging
+            << (order->invasion ? " invasion" : "") << "\n";
+    }
+    if (!minister->GetEscorts().empty()) {
+        AIDumpIndent(out, depth);
+        out << "escorts";
+        for (const CUnit* escort : minister->GetEscorts()) out << ' ' << id(escort->GetId());
+        out << "\n";
+    }
+    if (!minister->GetPendingNavies().empty() || !minister->GetPendingArmies().empty()) {
+        AIDumpIndent(out, depth);
+        out << "pending navies";
+        for (const CId& navy : minister->GetPendingNavies()) out << ' ' << id(navy);
+        out << " armies";
+        for (const auto& [army, order] : minister->GetPendingArmies()) out << ' ' << id(army) << ':' << order.target;
+        out << "\n";
+    }
+}
+
 }  // namespace
 
 void WriteSimulationAIDump(std::ostream& out, const CGameState& state) {
@@ -275,6 +314,7 @@ void WriteSimulationAIAgent(std::ostream& out, CAIAgent& agent, int depth) {
     AIDumpNaval(out, agent, depth + 1);
     AIDumpUnits(out, "armies", agent.GetArmies(), depth + 1);
     AIDumpUnits(out, "navies", agent.GetNavies(), depth + 1);
+    AIDumpTransport(out, agent, depth + 1);
     AIDumpProvinces(out, "barracks", agent.GetBarrackProvinces(), depth + 1);
     // An agent answering both from one list shows it once.
     if (agent.GetPortProvinces() != agent.GetBarrackProvinces())
@@ -367,5 +407,20 @@ void WriteSimulationAITally(std::ostream& out, const CGameState& state, const CS
             }
         }
     out << "  sea war blockades " << blockades << " patrols " << patrols << " explorations " << explorations << "\n";
+    // The sea transport: landings the transport ministers ordered, escorts
+    // they took, invasions the kings launched.
+    int64_t landings = 0;
+    int64_t escorts = 0;
+    int64_t invasions = 0;
+    for (const std::unique_ptr<CCountryAI>& opponent : state.GetOpponents())
+        if (const auto* king = dynamic_cast<const CAIKing*>(opponent->GetKing())) {
+            invasions += king->GetInvasionsLaunched();
+            if (const auto* transport =
+                    dynamic_cast<const CAITransportMinister*>(king->GetMinister(AI_MINISTER_TRANSPORT))) {
+                landings += transport->GetLandingsOrdered();
+                escorts += transport->GetEscortsTaken();
+            }
+        }
+    out << "  sea transport landings " << landings << " escorts " << escorts << " invasions " << invasions << "\n";
     if (diplomacy) diplomacy->Write(out);
 }
