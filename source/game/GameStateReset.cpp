@@ -51,6 +51,10 @@ void CGameState::Reset() {
     m_outOfSyncShown = false;
     m_gameEnded = false;
     m_speed = 0;
+    // The opponents go first, while the units, provinces and countries they
+    // list still exist: an agent torn down hands its units on and clears the
+    // units' links to it, which must not reach units already deleted.
+    ClearOpponents();
     ClearRebelFactions();
     // The recorded risings and grants stand for what the game raised: a new
     // game (or a program started again in the same process) has none.
@@ -95,7 +99,6 @@ void CGameState::Reset() {
         for (CBuilding* building : buildings->GetEntries()) building->ResetProvinceCount();
     m_empire->Clear();
     ::SetEmperor(CCountryTag());
-    ClearOpponents();
     m_opponentAnswers = 0;
     m_incomeStatistics.Clear();
     m_nationSizeStatistics.Clear();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIKing.h"
+#include "ai/AIPlan.h"
 #include "ai/CountryAI.h"
 #include "commands/ControlCommands.h"
 #include "commands/DiplomaticActionCommand.h"
@@ -15,6 +17,7 @@
 #include "data/Keywords.h"
 #include "diplomacy/DiplomaticActions.h"
 #include "game/GameState.h"
+#include "military/Unit.h"
 #include "rules/KT7Date.h"
 #include "script/Mission.h"
 #include "source/commands/CommandWorld.h"
@@ -323,4 +326,46 @@ TEST_F(CountryAIAnswerWorld, AClientKeepsNoCopyForAComputerRunRecipient) {
         ASSERT_TRUE(Send(std::make_unique<CAllianceAction>(Tag("VEL"), Tag("ORM"), m_game.GetCurrentDate())));
         EXPECT_EQ(Country("ORM").GetPendingDiplomaticActions().size(), client ? 0u : 1u);
     }
+}
+
+namespace {
+
+// A plan that notes, when its king tears it down, how many units its
+// country still has: an agent torn down hands its units on and clears their
+// links to it, which it may do only while they exist.
+class CUnitCountingPlan : public CAIPlan {
+public:
+    CUnitCountingPlan(CAIAgent& king, int32_t& seen) : CAIPlan(king), m_seen(seen) {}
+    int32_t GetPlanType() const override { return 99; }
+    void AbortChildren() override {
+        if (const CCountry* country = GetCountry(GetTag())) m_seen = static_cast<int32_t>(country->GetUnits().size());
+        CAIPlan::AbortChildren();
+    }
+
+private:
+    int32_t& m_seen;
+};
+
+}  // namespace
+
+// A game reset shuts the opponents down before the countries let their
+// units go: the transport minister hands its escorts back to the king as it
+// is torn down, which read freed fleets while the reset deleted them first.
+TEST_F(CountryAIWorld, AResetShutsTheOpponentsDownWhileTheirUnitsExist) {
+    auto navy = std::make_unique<CNavy>();
+    navy->SetOwner(Tag("ORM"));
+    navy->SetId(CreateNewId());
+    Country("ORM").AddUnit(std::move(navy));
+    CAIKing* king = Opponent("ORM").GetAIKing();
+    ASSERT_NE(king, nullptr);
+    ASSERT_TRUE(king->IsStarted());
+    int32_t seen = -1;
+    auto* plan = new CUnitCountingPlan(*king, seen);
+    plan->SetParent(king);
+    king->AddChild(*plan);
+    plan->Start();
+    m_game.Reset();
+    EXPECT_TRUE(m_game.GetOpponents().empty());
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(Country("ORM").GetUnits().empty());
 }
