@@ -1,8 +1,9 @@
 # Ten years of seed 5 over one copy of DATA in WORK (the history's wars, the
 # rebels' risings, and ORDERS: fleets detached and merged, then two
 # succession wars), played by two processes: the same event log and save.
-# - three months in, the Holmish fleet has taken back the ship it left (no
-#   fleet 412) and the squadron's blockading ship sails as fleet 413;
+# - three months in (Holm played), the Holmish fleet has taken back the ship
+#   it left (no fleet 412) and the squadron's blockading ship sails as fleet
+#   413;
 # - the event log tells the wars begun with their names, and each 1 January
 #   the leaders' scores; the names of the war lines are the golden GOLDEN;
 # - no war name in the save or the log keeps an unfilled $ORDER$;
@@ -11,7 +12,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_copy_world(world)
-kt7sim_run("three months" --world world --seed 5 --orders ${ORDERS} --months 3 --save early.save)
+# Holm played: left to the computer, its admiral gathers the Holmish ships
+# into fleets of its own making and takes the lone blockading ship back in.
+kt7sim_run("three months" --world world --seed 5 --orders ${ORDERS} --months 3 --save early.save --play HOL)
 file(READ ${WORK}/early.save early)
 foreach(fleet 347 349 413)
   if(NOT early MATCHES "navy={[\r\n\t ]+id={[\r\n\t ]+id=${fleet}[\r\n]")
