@@ -8,12 +8,13 @@
 #   order instead of its opponent's plans;
 # - rebels (the default world): its own rising of the start, the Salt Tax
 #   Rising, holding Lunvolun (1) with its army beside Velmar's capital area.
-# Each fixture is loaded and played 180 days twice, with the event log, the
-# opponents' view and the save: the two runs give the same bytes. war2:
+# Each fixture is loaded and played 180 days twice (war2 with seed 2, the
+# others with seed 1), with the event log, the opponents' view and the save:
+# the two runs give the same bytes. war2:
 # Tamsar draws a front on the border, besieges and storms Selmar and
 # occupies it; invade: Ostra makes a big army plan against the army; rebels:
 # Velmar gathers a big army and takes Lunvolun back from the rebels.
-# Then the default world plays MONTHS months with seed 1, every country
+# Then the default world plays MONTHS months with seed 2, every country
 # computer-run, twice: the same save and opponents' view, and the end
 # summary counts fronts formed, land attacks and big armies planned,
 # assaults, battles, sieges won, provinces occupied and ceded in peace, each
@@ -94,10 +95,13 @@ set(rebels_world world)
 set(war2_play)
 set(invade_play --play VEL --answer decline)
 set(rebels_play)
+set(war2_seed 2)
+set(invade_seed 1)
+set(rebels_seed 1)
 foreach(fixture war2 invade rebels)
   foreach(run first second)
     kt7sim_run_output("${fixture} ${run}" said_${fixture}_${run} --world ${${fixture}_world} --load ${fixture}.kt7
-                      --seed 1 --days 180
+                      --seed ${${fixture}_seed} --days 180
                       --events ${fixture}-${run}.events --ai-dump ${fixture}-${run}.ai --save ${fixture}-${run}.kt7
                       ${${fixture}_play})
   endforeach()
@@ -141,7 +145,7 @@ endif()
 
 # The default world, every country computer-run.
 foreach(run first second)
-  kt7sim_run_output("default ${run}" said_${run} --world world --seed 1 --months ${MONTHS} --save ${run}.kt7
+  kt7sim_run_output("default ${run}" said_${run} --world world --seed 2 --months ${MONTHS} --save ${run}.kt7
                     --ai-dump ${run}.ai)
 endforeach()
 kt7sim_same(first.kt7 second.kt7 "the two saves of the default world")

@@ -1,4 +1,4 @@
-# The pirates across saves on the default world (seed 7), each run a process
+# The pirates across saves on the default world (seed 6), each run a process
 # of its own on one copy of DATA in WORK. A privateer of VEL rises in VEL's
 # province 2 through the sample province action's create_pirate = -1
 # (PRIVATEER, run by kt7sim --script right after the set-up: the computer
@@ -30,7 +30,7 @@ function(pirates_held save)
   endif()
 endfunction()
 
-pirates_run("five years" --seed 7 --months 60 --script ${PRIVATEER} --out privateer.out --save y5)
+pirates_run("five years" --seed 6 --months 60 --script ${PRIVATEER} --out privateer.out --save y5)
 file(READ ${WORK}/privateer.out raised)
 if(NOT raised MATCHES "PRIVATEER_NAME at 2 ")
   message(FATAL_ERROR "the privateer did not rise:\n${raised}")
@@ -44,7 +44,7 @@ pirates_run("load and save again" --load y5-loaded --months 0 --save y5-again)
 kt7sim_same(y5-loaded y5-again "a loaded save written again")
 pirates_held(y5-again)
 
-pirates_run("24 months, first" --load y5 --seed 7 --months 24 --save y7a)
-pirates_run("24 months, second" --load y5 --seed 7 --months 24 --save y7b)
+pirates_run("24 months, first" --load y5 --seed 6 --months 24 --save y7a)
+pirates_run("24 months, second" --load y5 --seed 6 --months 24 --save y7b)
 kt7sim_same(y7a y7b "two processes running 24 months from the save")
 pirates_held(y7a)

@@ -1,4 +1,4 @@
-# Twenty years less a month of the default world played as BRA (seed 3),
+# Twenty years less three months of the default world played as BRA (seed 3),
 # each run a process of its own on one copy of DATA in WORK:
 # - the event log shows every kind of sample event: one option (9101), two
 #   options told as major news (9102), three weighed options (9103), a
@@ -18,9 +18,10 @@ kt7sim_copy_world(world)
 # is answered by a click or at the window's deadline months later, never the
 # same day: the same-day check below holds for every drawn event of the
 # other countries, and the played country's drawn events fire later. So the
-# long run stops on 1431.3.1, a month short of twenty years: a hook drawn for
-# the played country in the last months would still wait in its window when
-# the run ends (with seed 3 its host wins a battle on 1431.3.17).
+# long run stops on 1431.1.1, three months short of twenty years: a hook
+# drawn for the played country in the last months would still wait in its
+# window when the run ends (with seed 3 its host loses battles on 1431.1.23
+# and 1431.2.17).
 set(played BRA)
 
 function(played_run name)
@@ -34,8 +35,8 @@ function(played_expect log pattern what)
   endif()
 endfunction()
 
-played_run("twenty years" --seed 3 --months 239 --events ea --debug-log ea-debug.log)
-played_run("twenty years again" --seed 3 --months 239 --events eb)
+played_run("twenty years" --seed 3 --months 237 --events ea --debug-log ea-debug.log)
+played_run("twenty years again" --seed 3 --months 237 --events eb)
 kt7sim_same(ea eb "two processes playing twenty years")
 
 # A fresh world folder has no earlier autosave for the first autosave to
