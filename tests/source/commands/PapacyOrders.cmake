@@ -41,3 +41,16 @@ endforeach()
 if(made EQUAL 0 OR died EQUAL 0 OR bribes EQUAL 0 OR curia LESS 3)
   message(FATAL_ERROR "${made} cardinals seated, ${died} dead, ${bribes} bribes, ${curia} curia changes")
 endif()
+# A crusade ends after its thirty years and the curia's holder may call the
+# next: the Temple See's first, called on the first day, and another called
+# once it has run out.
+file(STRINGS ${WORK}/first/E.txt crusades REGEX "^[0-9.]+ crusade ")
+list(LENGTH crusades count)
+if(count LESS 2)
+  message(FATAL_ERROR "no crusade called after the first: ${crusades}")
+endif()
+list(GET crusades 0 first)
+list(GET crusades 1 second)
+if(NOT first MATCHES "^1411\\.4\\.1 crusade PAP BRA$" OR NOT second MATCHES "^1441\\.4\\.([2-9]|[1-3][0-9]) crusade PAP ")
+  message(FATAL_ERROR "the crusades called: ${crusades}")
+endif()

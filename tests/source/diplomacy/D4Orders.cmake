@@ -1,4 +1,4 @@
-# Plays the sample world (seed 27) for three years with the orders of ORDERS
+# Plays the sample world (seed 2) for three years with the orders of ORDERS
 # (two alliances at war and a white peace a year on) in two separate working
 # folders, Holmgard played with every proposal to it declined and the other
 # countries computer-run: the two saves and event logs must be
@@ -12,7 +12,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../commands/OrderRuns.cmake)
 # which would leave Holmgard none for the declaration and the peace; played,
 # it keeps them, and it turns down the peace Braskar may offer first.
 set(ORDER_RUN_ARGS --play HOL --answer decline)
-play_orders_twice(27 36 TRUE)
+play_orders_twice(2 36 TRUE)
 check_refused_orders()
 
 file(STRINGS ${WORK}/first/E.txt lines REGEX "^[0-9.]+ (diplomacy (declarewar|callaction|requestpeace) |war (start|end) )")
@@ -52,7 +52,7 @@ endforeach()
 
 # The war in its third month (the game's twenty-fourth), saved, and played
 # on a year from the save by two separate processes in two folders.
-orders_world_run(first --seed 27 ${ORDER_RUN_ARGS} --orders ${ORDERS} --months 24 --save ${WORK}/first/m24.kt7)
+orders_world_run(first --seed 2 ${ORDER_RUN_ARGS} --orders ${ORDERS} --months 24 --save ${WORK}/first/m24.kt7)
 file(READ ${WORK}/first/m24.kt7 save)
 string(FIND "${save}" "Holmish War of Aggression" at)
 if(at EQUAL -1)
