@@ -1,9 +1,9 @@
 #pragma once
 // The commands that steer a running game: the pause, the game speed, the
-// autosave request, the daily tick, the game's end, a country handed to the computer, the
-// empire's dismantling and a cancelled mission. Every machine executes them
-// in the session's order, so no machine pauses, speeds up or advances its
-// world on its own.
+// autosave request, the daily tick, the game's end, a country handed to the
+// computer, the empire's dismantling and a cancelled mission. Every machine
+// executes them in the session's order, so no machine pauses, speeds up or
+// advances its world on its own.
 #include <cstdint>
 #include <memory>
 #include <string>

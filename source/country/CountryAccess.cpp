@@ -23,8 +23,7 @@ bool IsAtWarWith(const CCountryTag& country, const CCountryTag& other) {
     // The tags alone settle the special ones before any look-up.
     if (country.IsSpecial() || other.IsSpecial()) return true;
     const CCountry* c = AccessCountryOf(country);
-    const CDiplomacyStatus* status = c ? c->GetDiplomacyStatus(other.GetIndex()) : nullptr;
-    return status && status->HasWar();
+    return c && c->IsAtWarWith(other);
 }
 
 bool HasAccessToCountry(const CCountryTag& country, const CCountryTag& other) {

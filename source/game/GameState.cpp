@@ -245,22 +245,17 @@ void CGameState::DeleteUnit(CUnit& unit) {
         const std::vector<CArmy*> carried = navy->GetCarriedArmies();
         for (CArmy* army : carried) DeleteUnit(*army);
     }
-    // No battle's or siege's side may keep the unit, whatever its links
-    // said: a siege outlives a besieger merged into another army.
+    // No battle's side may keep the unit, whatever its links said.
     if (const CMap* map = GetMap())
         for (int32_t id = 0; id < map->GetProvinceCount(); ++id)
-            if (const CProvince* province = map->GetMapProvince(id)) {
+            if (const CProvince* province = map->GetMapProvince(id))
                 if (const std::shared_ptr<CCombat> combat = province->GetCombat()) {
                     combat->GetAttacker().RemoveUnit(unit, false);
                     combat->GetDefender().RemoveUnit(unit, false);
                 }
-                if (CSiegeCombat* siege = province->GetSiege()) {
-                    siege->GetAttacker().RemoveUnit(unit, false);
-                    siege->GetDefender().RemoveUnit(unit, false);
-                }
-            }
-    // A siege the province no longer names (another one took its place
-    // there) still runs from the manager's list.
+    // Nor may a siege: it runs from the manager's list, whether or not its
+    // province or the unit still names it (a besieger whose link had gone
+    // would otherwise stay on the side after a merge deleted it).
     if (CCombatManager* combats = GetGameCombatManager())
         for (const std::shared_ptr<CCombat>& combat : combats->GetCombats()) {
             combat->GetAttacker().RemoveUnit(unit, false);

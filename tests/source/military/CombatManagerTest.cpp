@@ -32,6 +32,11 @@ protected:
     }
 
     CCombatManager& Manager() { return m_game.GetCombatManager(); }
+    // The province gets a fort, in force at once.
+    void Fortify(int32_t id) {
+        P(id).AddBuilding(Building("fort"), false);
+        P(id).UpdateModifiers();
+    }
 
     // The battle the manager started in D between the two.
     std::shared_ptr<CCombat> Start(CUnit& attacker, CUnit& defender) {
@@ -101,10 +106,7 @@ TEST_F(CombatManagerTest, AnUndefendedProvinceIsTakenUnlessFortified) {
     const SCase cases[] = {{"open land", 5, false, true}, {"a fort", 6, true, false}};
     for (const SCase& c : cases) {
         m_messages.Clear();
-        if (c.fort) {
-            P(c.province).AddBuilding(Building("fort"), false);
-            P(c.province).UpdateModifiers();
-        }
+        if (c.fort) Fortify(c.province);
         ASSERT_EQ(P(c.province).GetFortLevel() != 0, c.fort) << c.name;
         CArmy& vel = FootArmy("VEL", 1, 1000, c.province);
         Manager().HandleUnitInProvince(vel, P(c.province));
@@ -126,8 +128,7 @@ TEST_F(CombatManagerTest, AnUndefendedProvinceIsTakenUnlessFortified) {
 // the province.
 TEST_F(CombatManagerTest, ASiegeStartsOnlyWhenEveryConditionHolds) {
     constexpr int32_t kFort = 6;
-    P(kFort).AddBuilding(Building("fort"), false);
-    P(kFort).UpdateModifiers();
+    Fortify(kFort);
     struct SCase {
         const char* name;
         const char* owner;
@@ -282,8 +283,7 @@ TEST_F(CombatManagerTest, ADeletedUnitLeavesItsBattle) {
 // it nor counts it.
 TEST_F(CombatManagerTest, ADeletedBesiegerLeavesTheSiege) {
     constexpr int32_t kFort = 6;
-    P(kFort).AddBuilding(Building("fort"), false);
-    P(kFort).UpdateModifiers();
+    Fortify(kFort);
     const struct {
         const char* name;
         bool unitLink;
