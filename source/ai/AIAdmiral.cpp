@@ -696,7 +696,7 @@ void CAIAdmiral::BuildPatrolZones() {
             if (sea)
                 ForNeighbours(*sea, [&](CProvince& next, const SNeighbor&) {
                     if (next.IsLand()) return;
-                    int32_t score = next.GetTemplate() && next.GetTemplate()->IsCoastal() ? 20 : 10;
+                    int32_t score = next.GetTemplate() && next.GetTemplate()->IsCoast() ? 20 : 10;
                     if (next.BordersCountry(GetTag())) score += 10;
                     if (score > bestScore) {
                         best = next.GetId();
@@ -766,7 +766,7 @@ void CAIAdmiral::RebuildBlockadeCandidates() {
     if (!country || !map || !country->IsAtWar()) return;
     for (int32_t id : map->GetSeaProvinces()) {
         const CProvince* sea = map->GetMapProvince(id);
-        if (!sea || !sea->GetTemplate() || !sea->GetTemplate()->IsCoastal() || IsInlandSea(*sea)) continue;
+        if (!sea || !sea->GetTemplate() || !sea->GetTemplate()->IsCoast() || IsInlandSea(*sea)) continue;
         AddBlockadeCandidate(*sea);
     }
 }

@@ -157,6 +157,7 @@ void CAIKing::InvadeOverseas() {
     // 5. The target.
     CProvince* target = nullptr;
     float bestScore = -100000.0f;
+    const bool discovery = IsDiscoveryOn();
     for (const CCountryTag& enemy : m_enemies) {
         if (!own->IsAtWarWith(enemy)) continue;
         for (const COwnerArea* area : GetCountryProvinces(enemy).GetOwnerAreas()) {
@@ -167,6 +168,9 @@ void CAIKing::InvadeOverseas() {
             const float areaSize = static_cast<float>(area->GetProvinces().size());
             for (CProvince* province : area->GetProvinces()) {
                 if (!province || !province->IsOwnedPort()) continue;
+                // Land the country does not know cannot be ordered into:
+                // the armies would sail there and never go ashore.
+                if (discovery && !province->IsDiscoveredBy(GetTag())) continue;
                 const CCountryTag& owner = province->GetOwnerTag();
                 if (!(owner == GetTag()) && !own->IsAtWarWith(owner) && !InvasionAllied(*own, owner)) continue;
                 const int32_t need = RegimentsNeededFor(*province);

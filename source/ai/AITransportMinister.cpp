@@ -558,7 +558,8 @@ void CAITransportMinister::CheckNaviesAtSea() {
         if (const CProvinceTemplate* shape = at->GetTemplate())
             for (const SNeighbor& record : shape->GetNeighbors()) {
                 const CProvince* shore = TransportProvince(record.id);
-                if (!shore || !shore->IsLand()) continue;
+                // Only a port the fleet may sail into takes it in.
+                if (!shore || !shore->IsLand() || !navy->CanMoveTo(*shore)) continue;
                 int32_t score = 0;
                 if (shore->GetOwnerTag() == own && shore->GetControllerTag() == own)
                     score = 150;
@@ -941,7 +942,8 @@ void CAITransportMinister::Land(CArmy& army, CNavy& carrier, int32_t target) {
             const CProvince* shore = TransportProvince(record.id);
             if (!shore || !shore->IsLand()) continue;
             if (record.id != target && !TransportNeighbours(*targetProvince, record.id)) continue;
-            if (!carrier.OwnerMayEnter(*shore) || !CanLandAt(army, *shore)) continue;
+            // The army must also be let ashore there: unknown land is not.
+            if (!carrier.OwnerMayEnter(*shore) || !CanLandAt(army, *shore) || !army.CanMoveTo(*shore)) continue;
             const CCountryTag& controller = shore->GetControllerTag();
             float score = 0.0f;
             for (const CUnit* unit : shore->GetUnits().GetUnits()) {

@@ -74,7 +74,8 @@ std::vector<CProvince*> QueryAreaOf(CProvince& province) {
 
 // Some neighbour of x with a valid owner lies in the area.
 bool QueryBordersArea(const CProvince& x, const COwnerArea* area) {
-    if (!area || !x.GetTemplate() || !x.GetTemplate()->IsCoastal()) return false;
+    // Coastal land, or a sea province that touches land.
+    if (!area || !x.GetTemplate() || !(x.GetTemplate()->IsCoastal() || x.GetTemplate()->IsCoast())) return false;
     for (const SNeighbor& n : x.GetTemplate()->GetNeighbors()) {
         const CProvince* neighbour = QueryProvince(n.id);
         if (neighbour && QueryHasOwner(*neighbour) && neighbour->GetOwnerArea() == area) return true;
@@ -115,11 +116,23 @@ CFixedPoint CCountry::GetDistance(int32_t from, int32_t to) const {
         return map->GetDistance(from, to);
     // By sea: the cheapest land leg to a port of one side, sea, land leg
     // from a port of the other.
+    int64_t best = std::numeric_limits<int64_t>::max();
+    if (!b->IsLand()) {
+        // A sea province is its own sea zone: the way ends out there.
+        for (const CProvince* p : QueryAreaOf(*a)) {
+            const int32_t seaA = p->HasPort() && p->GetTemplate() ? p->GetTemplate()->GetPortSeaProvinceId() : 0;
+            if (seaA <= 0) continue;
+            const int64_t sea = seaA == to ? 0 : map->GetNavalDistance(seaA, to).GetRaw();
+            if (seaA != to && sea <= 0) continue;
+            best = std::min(best, map->GetDistance(from, p->GetId()).GetRaw() + sea);
+        }
+        if (best == std::numeric_limits<int64_t>::max() || best > std::numeric_limits<int32_t>::max()) return kNoEnvoyWay;
+        return CFixedPoint(static_cast<int32_t>(best));
+    }
     std::vector<std::pair<const CProvince*, int64_t>> portsB;
     for (const CProvince* q : QueryAreaOf(*b))
         if (q->HasPort()) portsB.emplace_back(q, map->GetDistance(q->GetId(), to).GetRaw());
     if (portsB.empty()) return kNoEnvoyWay;
-    int64_t best = std::numeric_limits<int64_t>::max();
     for (const CProvince* p : QueryAreaOf(*a)) {
         if (!p->HasPort()) continue;
         const int64_t first = map->GetDistance(from, p->GetId()).GetRaw();

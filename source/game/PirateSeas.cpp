@@ -126,7 +126,9 @@ void CGameState::UpdatePirates() {
                     target = neighbour->GetId();
                 }
             }
-            if (target > 0) PostAuthorityCommand(std::make_unique<CMoveOrderCommand>(fleet, target, true));
+            // The pirates are run by the computer: an order the day's
+            // battles overtook is refused as the computer's own.
+            if (target > 0) PostOpponentCommand(std::make_unique<CMoveOrderCommand>(fleet, target, true));
         }
     }
     if (!pirates->HasTechnologyBlockadeFlag()) return;
