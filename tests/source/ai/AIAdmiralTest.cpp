@@ -143,6 +143,22 @@ TEST_F(AIAdmiralTest, WithoutOwnWarshipsNoPatrolRunsAtWar) {
     EXPECT_EQ(navy.GetAIAgent(), &admiral);
 }
 
+// The sea before an enemy port across the strait from the country's own
+// shore is a blockade candidate at war (the strait alone is worth 300), and
+// none is kept in peace.
+TEST_F(AIAdmiralTest, TheSeaBeforeAnEnemyPortIsABlockadeCandidate) {
+    Own("ORM", {A});
+    P(A).SetController(Tag("ORM"), CKT7Date(), false);
+    CAIAdmiral& admiral = Admiral();
+    admiral.RebuildBlockadeCandidates();
+    EXPECT_TRUE(admiral.GetBlockadeCandidates().empty());
+    War();
+    admiral.RebuildBlockadeCandidates();
+    ASSERT_EQ(admiral.GetBlockadeCandidates().size(), 1u);
+    EXPECT_EQ(admiral.GetBlockadeCandidates()[0].province, S);
+    EXPECT_EQ(admiral.GetBlockadeCandidates()[0].value, 300.0f);
+}
+
 // A blockade of four ships is kept at war while their strength sums to
 // 0.33 each (1.320), and fails below it or in peace.
 TEST_F(AIAdmiralTest, ABlockadeKeepsAThirdOfItsStrength) {

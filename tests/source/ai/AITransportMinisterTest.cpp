@@ -3,6 +3,7 @@
 // leaves in an army's save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,6 +320,118 @@ TEST_F(AITransportMinisterTest, TheKingShipsAnInvasionToAnEnemyIsland) {
     EXPECT_EQ(transport->CountInvasionTargets(), 1);
     m_transport = nullptr;
     king.AbortChildren();
+}
+
+// With discovery on, an enemy island the country has not discovered is no
+// target: its armies could sail there but never be ordered ashore. Once
+// known it is invaded.
+TEST_F(AITransportMinisterTest, OnlyAKnownIslandIsInvaded) {
+    Hold("VEL", {O});
+    Hold("ORM", {M});
+    Hold("TAM", {N, A, B, C, D, E, F, G, H, I, J, K, L});
+    Recount();
+    War("VEL", "ORM");
+    m_game.GetGamePlaySettings().SetDiscovery(true);
+    for (int32_t id = A; id <= T; ++id)
+        if (id != M) P(id).Discover(Tag("VEL"), CKT7Date(), false, false);
+    CAIKing king(Tag("VEL"));
+    king.Start();
+    m_transport = dynamic_cast<CAITransportMinister*>(king.GetMinister(AI_MINISTER_TRANSPORT));
+    ASSERT_NE(m_transport, nullptr);
+    Fleet(T, 4);
+    CArmy& army = Foot("VEL", O, 4, false);
+    king.Think();
+    king.InvadeOverseas();
+    EXPECT_EQ(king.GetInvasionsLaunched(), 0);
+    EXPECT_EQ(m_transport->FindOrder(army), nullptr);
+    P(M).Discover(Tag("VEL"), CKT7Date(), false, false);
+    king.InvadeOverseas();
+    EXPECT_EQ(king.GetInvasionsLaunched(), 1);
+    ASSERT_NE(m_transport->FindOrder(army), nullptr);
+    EXPECT_EQ(m_transport->FindOrder(army)->target, M);
+    m_transport = nullptr;
+    king.AbortChildren();
+    m_game.GetGamePlaySettings().SetDiscovery(false);
+}
+
+// An army aboard next to its target lands only where it may go ashore: on
+// land its country does not know it is given back instead of being ordered
+// into the coast every day.
+TEST_F(AITransportMinisterTest, AnArmyLandsOnlyOnKnownLand) {
+    for (const bool known : {false, true}) {
+        m_session.ClearPostedCommands();
+        Hold("VEL", {O});
+        Hold("ORM", {M});
+        Hold("TAM", {N});
+        Recount();
+        War("VEL", "ORM");
+        m_game.GetGamePlaySettings().SetDiscovery(true);
+        for (int32_t id = A; id <= T; ++id)
+            if (id != M || known) P(id).Discover(Tag("VEL"), CKT7Date(), false, false);
+        CAITransportMinister& minister = Transport();
+        CNavy& carrier = Fleet(S, 3);
+        CArmy& army = Cargo(S, 3, M);
+        carrier.LoadArmy(army);
+        minister.Transport();
+        std::vector<int32_t> moves;
+        for (const CMoveOrderCommand* move : PostedOf<CMoveOrderCommand>())
+            if (move->GetUnitId() == army.GetId()) moves.push_back(move->GetProvince());
+        EXPECT_EQ(moves, known ? std::vector<int32_t>{M} : std::vector<int32_t>{}) << known;
+        EXPECT_EQ(army.GetAIAgent() == m_king.get(), !known) << known;
+        EXPECT_EQ(minister.GetLandingsOrdered(), known ? 1 : 0) << known;
+        carrier.UnloadArmy(army);
+        ClearWarsAndAccess();
+        m_game.GetGamePlaySettings().SetDiscovery(false);
+        for (const char* tag : {"VEL", "ORM"})
+            while (!Country(tag).GetUnits().empty()) Country(tag).TakeUnit(Country(tag).GetUnits().back().get());
+        m_king.reset();
+        m_transport = nullptr;
+    }
+}
+
+// The two seas with N's harbour gone: N touches S but takes no ship.
+class AITransportNoHarbourTest : public AITransportMinisterTest {
+protected:
+    SMicroMap Map() const override {
+        SMicroMap m = TwoSeasMap();
+        m.positions = "13 = { port = { x = 5.0 y = 5.0 } }\r\n15 = { port = { x = 19.0 y = 5.0 } }\r\n";
+        return m;
+    }
+};
+
+// A transport fleet at sea whose next sea the enemy holds turns to a shore
+// it may sail into: not its own coast without a harbour (N, the better
+// score), where the order would fail every day, but the enemy port M it
+// has taken.
+TEST_F(AITransportNoHarbourTest, AFleetTurnsOnlyToAPortItMayEnter) {
+    Hold("VEL", {O, N});
+    Hold("ORM", {M});
+    Recount();
+    War("VEL", "ORM");
+    P(M).SetController(Tag("VEL"), CKT7Date(), false);
+    CAITransportMinister& minister = Transport();
+    CNavy& fleet = Fleet(S, 3);
+    fleet.SetPath(std::vector<int32_t>{T});
+    auto enemy = std::make_unique<CNavy>();
+    CNavy& blockers = *enemy;
+    blockers.SetOwner(Tag("ORM"));
+    blockers.SetId(CreateNewId());
+    for (int32_t i = 0; i < 10; ++i) {
+        auto ship = std::make_unique<CShip>();
+        ship->SetType(m_cog);
+        ship->SetMorale(ship->GetMaxMorale());
+        blockers.AddSubUnit(std::move(ship));
+    }
+    Country("ORM").AddUnit(std::move(enemy));
+    blockers.SetLocation(&P(T));
+    ASSERT_FALSE(P(N).IsOwnedPort());
+    ASSERT_LT(minister.GetNavalBalance(P(T), false), 0.85f);
+    minister.Think();
+    std::vector<int32_t> moves;
+    for (const CMoveOrderCommand* move : PostedOf<CMoveOrderCommand>())
+        if (move->GetUnitId() == fleet.GetId()) moves.push_back(move->GetProvince());
+    EXPECT_EQ(moves, std::vector<int32_t>{M});
+    fleet.SetPath(std::vector<int32_t>{});
 }
 
 // Idle transport fleets lying in one port merge into the first while their

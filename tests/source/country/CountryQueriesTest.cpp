@@ -56,6 +56,31 @@ TEST_F(CountryQueriesTest, DistancesByAreaBorderAndSea) {
     EXPECT_EQ(vel.GetDistance(2, 6).GetRaw(), 2000000);
 }
 
+// The strip with a second sea U (10) below S that touches no land.
+class CountrySeaDistanceTest : public CountryQueriesTest {
+protected:
+    SMicroMap Map() const override {
+        SMicroMap m = CountryQueriesTest::Map();
+        m.rows.push_back("#UUUUUUUUUUUUUUUU#");
+        m.terrainRows.push_back("122222222222222221");
+        m.NameProvinces("ABCDEFGHSU");
+        m.maxProvinces = 11;
+        m.seaStarts = "9 10";
+        return m;
+    }
+};
+
+// A sea province is reached by sea: one off the country's coast is as far
+// as the map says, one out of sight of land is the land leg to the port
+// and the sea from the port's sea on (neither is out of reach).
+TEST_F(CountrySeaDistanceTest, ASeaIsReachedOverTheSea) {
+    const CCountry& vel = Country("VEL");
+    EXPECT_EQ(vel.GetDistance(2, 9), GetMap()->GetDistance(2, 9));
+    const int64_t open = GetMap()->GetDistance(2, 1).GetRaw() + GetMap()->GetNavalDistance(9, 10).GetRaw();
+    ASSERT_GT(GetMap()->GetNavalDistance(9, 10).GetRaw(), 0);
+    EXPECT_EQ(vel.GetDistance(2, 10).GetRaw(), open);
+}
+
 TEST_F(CountryQueriesTest, MerchantTravelIsFourteenNextDoorAndNinetyAcrossTheWorld) {
     EXPECT_EQ(Country("VEL").GetMerchantTravelTime(3), 14);
     EXPECT_EQ(Country("VEL").GetMerchantTravelTime(6), 90);

@@ -187,9 +187,10 @@ protected:
     }
 };
 
-// Only the authority orders pirates on, and only where they may sail: the
-// coast outweighs the sea, but a fleet does not sail into land that has no
-// port for it. The order, executed, sets the fleet on its way.
+// Only the authority orders pirates on, as the computer's own orders, and
+// only where they may sail: the coast outweighs the sea, but a fleet does
+// not sail into land that has no port for it. The order, executed, sets the
+// fleet on its way.
 TEST_F(SailingPirateSeasTest, OnlyTheAuthoritySendsFleetsOnWhereTheyMaySail) {
     Own("VEL", {4});
     ASSERT_NE(SpawnPirates(P(9), CCountryTag()), nullptr);
@@ -202,6 +203,9 @@ TEST_F(SailingPirateSeasTest, OnlyTheAuthoritySendsFleetsOnWhereTheyMaySail) {
     ASSERT_EQ(MoveOrders().size(), 1u);
     const auto* move = static_cast<const CMoveOrderCommand*>(MoveOrders()[0]);
     EXPECT_EQ(move->GetProvince(), 10);
+    // The computer's order: should the day's battles overtake it, its
+    // refusal is the computer's business, not an error of the game.
+    EXPECT_TRUE(move->IsMarked());
     CMoveOrderCommand copy(*move);
     const CUnit& fleet = *Country("PIR").GetUnits()[0];
     ASSERT_TRUE(Run(copy, 1));
