@@ -3,18 +3,20 @@
 #   (WAR2_ORDERS); the save gets a fort in Braskar's one province, Selmar
 #   (1), so that it must be besieged and may be stormed;
 # - invade (the default world): Velmar, at war with Ostra from the start,
-#   orders its army into the Ostran capital, Venlun (125) (INVADE_ORDERS);
-#   Velmar is played, declining every offer, so that its army keeps the
-#   order instead of its opponent's plans;
+#   splits eight regiments off its host and orders them into the Ostran
+#   capital, Venlun (125) (INVADE_ORDERS); Velmar is played, declining every
+#   offer, so that its army keeps the order instead of its opponent's plans.
+#   The save is made 300 days in, the army on the march near the border;
 # - rebels (the default world): its own rising of the start, the Salt Tax
 #   Rising, holding Lunvolun (1) with its army beside Velmar's capital area.
 # Each fixture is loaded and played 180 days twice (war2 with seed 2, the
 # others with seed 1), with the event log, the opponents' view and the save:
 # the two runs give the same bytes. war2:
 # Tamsar draws a front on the border, besieges and storms Selmar and
-# occupies it; invade: Ostra makes a big army plan against the army; rebels:
+# occupies it; invade: the Velmaric army takes Ostran land, and Ostra makes
+# a big army plan, first shown in a month after that; rebels:
 # Velmar gathers a big army and takes Lunvolun back from the rebels.
-# Then the default world plays MONTHS months with seed 2, every country
+# Then the default world plays MONTHS months with seed 22, every country
 # computer-run, twice: the same save and opponents' view, and the end
 # summary counts fronts formed, land attacks and big armies planned,
 # assaults, battles, sieges won, provinces occupied and ceded in peace, each
@@ -74,7 +76,7 @@ if(fortified STREQUAL war2)
 endif()
 string(REPLACE "\n" "\r\n" fortified "${fortified}")
 file(WRITE ${WORK}/war2.kt7 "${fortified}")
-kt7sim_run("invade fixture" --world world --seed 1 --orders ${INVADE_ORDERS} --days 4 --save invade.kt7 --play VEL
+kt7sim_run("invade fixture" --world world --seed 1 --orders ${INVADE_ORDERS} --days 300 --save invade.kt7 --play VEL
            --answer decline)
 kt7sim_run("rebels fixture" --world world --seed 1 --days 2 --save rebels.kt7)
 file(READ ${WORK}/rebels.kt7 rebels)
@@ -127,10 +129,34 @@ if(NOT events MATCHES "\n[0-9.]+ province 1 controller BRA TAM\n")
   message(FATAL_ERROR "Tamsar never occupied Selmar:\n${events}")
 endif()
 
-# invade: Ostra's big army plan.
+# invade: Ostra's big army plan, first shown in a month after the Velmaric
+# army took Ostran land (a plan of before would answer something else).
 opponent_blocks(invade-first.ai OST ostra)
 if(NOT ostra MATCHES "\n    army plan _CAI_PLAN_BIG_ARMY_ ")
   message(FATAL_ERROR "Ostra made no big army plan against the Velmaric army:\n${ostra}")
+endif()
+file(READ ${WORK}/invade-first.events events)
+if(NOT events MATCHES "\n([0-9]+)\\.([0-9]+)\\.([0-9]+) province [0-9]+ controller OST VEL\n")
+  message(FATAL_ERROR "the Velmaric army never took Ostran land:\n${events}")
+endif()
+math(EXPR taken "${CMAKE_MATCH_1} * 10000 + ${CMAKE_MATCH_2} * 100 + ${CMAKE_MATCH_3}")
+file(STRINGS ${WORK}/invade-first.ai lines)
+set(planned "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^ai ([0-9]+)\\.([0-9]+)\\.([0-9]+) ")
+    math(EXPR month "${CMAKE_MATCH_1} * 10000 + ${CMAKE_MATCH_2} * 100 + ${CMAKE_MATCH_3}")
+  elseif(line MATCHES "^opponent ")
+    set(ostran FALSE)
+    if(line STREQUAL "opponent OST")
+      set(ostran TRUE)
+    endif()
+  elseif(ostran AND planned STREQUAL "" AND line MATCHES "^    army plan _CAI_PLAN_BIG_ARMY_ ")
+    set(planned ${month})
+  endif()
+endforeach()
+if(NOT planned GREATER taken)
+  message(FATAL_ERROR "Ostra's big army plan (shown on ${planned}) came before the Velmaric army took Ostran land "
+                      "(${taken})")
 endif()
 
 # rebels: Velmar's big army, and Lunvolun taken back.
@@ -145,7 +171,7 @@ endif()
 
 # The default world, every country computer-run.
 foreach(run first second)
-  kt7sim_run_output("default ${run}" said_${run} --world world --seed 2 --months ${MONTHS} --save ${run}.kt7
+  kt7sim_run_output("default ${run}" said_${run} --world world --seed 22 --months ${MONTHS} --save ${run}.kt7
                     --ai-dump ${run}.ai)
 endforeach()
 kt7sim_same(first.kt7 second.kt7 "the two saves of the default world")
