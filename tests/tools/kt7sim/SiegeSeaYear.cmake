@@ -1,4 +1,4 @@
-# A year of seed 4 of the default world with a history war's army sent into
+# A year of seed 7 of the default world with a history war's army sent into
 # an enemy fort and its fleet into the sea before it by ORDERS, in two
 # processes: the same event log and save. The log tells the siege's end
 # (Renunel, 92, passing from Mirovia to the Temple See) and a sea battle of
@@ -9,7 +9,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_copy_world(world)
-set(ORDERS_SEED 4)
+set(ORDERS_SEED 7)
 kt7sim_orders_year_twice("besieging and fighting at sea" --play MIR --answer decline)
 file(STRINGS ${WORK}/first.events taken REGEX " province 92 controller MIR PAP$")
 if(NOT taken)

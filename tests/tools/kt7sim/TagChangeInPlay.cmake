@@ -1,4 +1,4 @@
-# A year of the default world from 1440 played as VEL (seed 4) in WORK, on a
+# A year of the default world from 1440 played as VEL (seed 6) in WORK, on a
 # copy of DATA: the sample event 9106 changes the played country into ZAN,
 # a tag in play as the junior of HOL's personal union, sharing HOL's ruler.
 # The player must follow the country to ZAN, and every union of the save
@@ -9,7 +9,7 @@ cmake_policy(SET CMP0057 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 kt7sim_copy_world(world)
-execute_process(COMMAND ${KT7SIM} --world world --start 1440.1.1 --play VEL --seed 4 --months 12 --save changed.kt7
+execute_process(COMMAND ${KT7SIM} --world world --start 1440.1.1 --play VEL --seed 6 --months 12 --save changed.kt7
                         --events events.txt
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
 if(NOT code EQUAL 0)
