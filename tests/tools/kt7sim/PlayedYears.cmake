@@ -1,4 +1,4 @@
-# Twenty years less three months of the default world played as BRA (seed 3),
+# Twenty years of the default world played as BRA (seed 2),
 # each run a process of its own on one copy of DATA in WORK:
 # - the event log shows every kind of sample event: one option (9101), two
 #   options told as major news (9102), three weighed options (9103), a
@@ -18,10 +18,10 @@ kt7sim_copy_world(world)
 # is answered by a click or at the window's deadline months later, never the
 # same day: the same-day check below holds for every drawn event of the
 # other countries, and the played country's drawn events fire later. So the
-# long run stops on 1431.1.1, three months short of twenty years: a hook
-# drawn for the played country in the last months would still wait in its
-# window when the run ends (with seed 3 its host loses battles on 1431.1.23
-# and 1431.2.17).
+# seed is one on which the played country draws no hook in the last months,
+# which would still wait in its window when the run ends: with seed 2 Tamsar
+# makes war on Braskar in 1422, whose host wins and loses battles until
+# 1429.2.15 and answers their events later.
 set(played BRA)
 
 function(played_run name)
@@ -35,8 +35,8 @@ function(played_expect log pattern what)
   endif()
 endfunction()
 
-played_run("twenty years" --seed 3 --months 237 --events ea --debug-log ea-debug.log)
-played_run("twenty years again" --seed 3 --months 237 --events eb)
+played_run("twenty years" --seed 2 --months 240 --events ea --debug-log ea-debug.log)
+played_run("twenty years again" --seed 2 --months 240 --events eb)
 kt7sim_same(ea eb "two processes playing twenty years")
 
 # A fresh world folder has no earlier autosave for the first autosave to
@@ -118,9 +118,9 @@ if(kind_count LESS 3)
   message(FATAL_ERROR "twenty played years complete fewer than three kinds of mission: ${done_kinds}")
 endif()
 
-played_run("ten years" --seed 3 --months 120 --save y10)
-played_run("first load" --load y10 --seed 3 --months 120 --events la)
-played_run("second load" --load y10 --seed 3 --months 120 --events lb)
+played_run("ten years" --seed 2 --months 120 --save y10)
+played_run("first load" --load y10 --seed 2 --months 120 --events la)
+played_run("second load" --load y10 --seed 2 --months 120 --events lb)
 kt7sim_same(la lb "two processes loading the ten-year save")
 file(READ ${WORK}/la loaded)
 played_expect("${loaded}" "\n[0-9.]+ event [0-9]+ [A-Z-]+ [0-9]+ option [0-9]+\n" "event after the load")
