@@ -1,0 +1,103 @@
+# The computer opponents wage war over the sea (fixtures: SeaWarFixtures.cmake).
+# Each fixture is loaded into the tiny world and played 365 days with seed 1
+# twice, with the event log, the opponents' view and the save: the two runs
+# give the same bytes, and no army of the save keeps a shipping order of the
+# opponents (they are the authority's own and never saved).
+# - island: Velmar's king ships its host to the island: the transport
+#   minister stages it in its home port (21), boards it, takes an escort and
+#   carries it to the island as an invasion; it lands, fights Ostra's levy
+#   on the island (a land battle in 16 in the event log) and lays siege to
+#   Brirenren (the save's siege of 16).
+# - explore: Tamsar explores Renbel with its explorer: the opponents' view
+#   shows the exploration plan, and at the end Tamsar knows Renbel and the
+#   island's coast on it.
+include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/SeaWarFixtures.cmake)
+kt7sim_fresh_work()
+kt7sim_tiny_world(tiny)
+sea_war_fixtures()
+
+# The count NAME of the tally line starting with LINE in SAID, into OUT.
+function(sea_war_count said line name out)
+  string(REGEX MATCH "\n  ${line} [^\n]*\n" found "${said}")
+  string(REGEX MATCH " ${name} ([0-9]+)" count "${found}")
+  if(count STREQUAL "")
+    message(FATAL_ERROR "kt7sim printed no count of ${name} in its ${line} line:\n${said}")
+  endif()
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+foreach(fixture island explore)
+  foreach(run first second)
+    kt7sim_run_output("${fixture} ${run}" said_${fixture}_${run} --world tiny --load ${fixture}.kt7 --seed 1
+                      --days 365 --events ${fixture}-${run}.events --ai-dump ${fixture}-${run}.ai
+                      --save ${fixture}-${run}.kt7)
+  endforeach()
+  kt7sim_same(${fixture}-first.events ${fixture}-second.events "the two event logs of ${fixture}")
+  kt7sim_same(${fixture}-first.ai ${fixture}-second.ai "the two opponents' views of ${fixture}")
+  kt7sim_same(${fixture}-first.kt7 ${fixture}-second.kt7 "the two saves of ${fixture}")
+  sea_war_read(${fixture}-first saved)
+  if(saved MATCHES "\n        target=[1-9]" OR saved MATCHES "\n        staging_province=[1-9]"
+     OR saved MATCHES "\n        invasion=yes")
+    message(FATAL_ERROR "the ${fixture} save holds a shipping order of the opponents")
+  endif()
+endforeach()
+
+# island: staging, boarding and the escort in the view; the landing, the
+# battle on the island and the siege.
+file(READ ${WORK}/island-first.ai view)
+if(NOT view MATCHES "\n      carrying [0-9.]+ target 16 staging 21 invasion\n")
+  message(FATAL_ERROR "Velmar's transport minister never carried an invasion of the island from its port")
+endif()
+if(NOT view MATCHES "\n      zone loads 30:[0-9]+/[1-9]")
+  message(FATAL_ERROR "no regiments of Velmar ever waited to board on Haven (30)")
+endif()
+if(NOT view MATCHES "\n      escorts [0-9]")
+  message(FATAL_ERROR "Velmar's transport minister never took an escort")
+endif()
+foreach(count landings escorts invasions)
+  sea_war_count("${said_island_first}" "sea transport" ${count} number)
+  if(number LESS 1)
+    message(FATAL_ERROR "island: ${count} ${number}")
+  endif()
+endforeach()
+file(READ ${WORK}/island-first.events events)
+if(NOT events MATCHES "\n[0-9.]+ battle 16 land (VEL OST|OST VEL) ")
+  message(FATAL_ERROR "Velmar's host never fought on the island")
+endif()
+sea_war_read(island-first saved)
+if(NOT saved MATCHES "\n    siege_combat={\n        location=16\n")
+  message(FATAL_ERROR "Velmar's host lays no siege to Brirenren at the end")
+endif()
+
+# explore: Tamsar's plan, the sea and its island coast known.
+file(STRINGS ${WORK}/explore-first.ai lines)
+set(view "")
+set(inside FALSE)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[^ ]")
+    set(inside FALSE)
+    if(line STREQUAL "opponent TAM")
+      set(inside TRUE)
+    endif()
+  endif()
+  if(inside)
+    string(APPEND view "${line}\n")
+  endif()
+endforeach()
+if(NOT view MATCHES "\n    plan _CAI_PLAN_EXPLORE_SEAZONE_ #[0-9]+ priority [0-9.]+\n      explore target 31\n")
+  message(FATAL_ERROR "Tamsar never made a plan to explore Renbel")
+endif()
+sea_war_count("${said_explore_first}" "sea war" explorations number)
+if(number LESS 1)
+  message(FATAL_ERROR "explore: explorations ${number}")
+endif()
+sea_war_read(explore-first saved)
+foreach(province 31 16)
+  string(FIND "${saved}" "\n${province}={\n" at)
+  string(SUBSTRING "${saved}" ${at} -1 block)
+  string(REGEX MATCH "\n    discovered_by={\n[^}]*}" known "${block}")
+  if(NOT known MATCHES " TAM ")
+    message(FATAL_ERROR "Tamsar never learnt of ${province}: ${known}")
+  endif()
+endforeach()
