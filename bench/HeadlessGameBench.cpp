@@ -21,12 +21,18 @@
 #include <vector>
 
 #include "SimBenchWorld.h"
+#include "ai/AIAdmiral.h"
 #include "ai/AIKing.h"
+#include "ai/AITransportMinister.h"
 #include "ai/CountryAI.h"
 #include "ai/Front.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "game/GameState.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "map/ProvinceTemplate.h"
+#include "military/Unit.h"
 #include "ingame/HeadlessGame.h"
 #include "main/HistoryWiring.h"
 #include "main/LoadDatabases.h"
@@ -168,6 +174,11 @@ public:
             if (!king) continue;
             if (CAIAgent* foreign = king->GetMinister(AI_MINISTER_FOREIGN)) Time(*foreign, 1, m_foreign);
             if (CAIAgent* garrison = king->GetMinister(AI_MINISTER_GARRISON)) Time(*garrison, 2, m_garrison);
+            if (CAIAgent* admiral = king->GetMinister(AI_MINISTER_ADMIRAL)) Time(*admiral, 1, m_admiral);
+            if (auto* transport = dynamic_cast<CAITransportMinister*>(king->GetMinister(AI_MINISTER_TRANSPORT))) {
+                Time(*transport, 1, m_transport);
+                TimeStaging(*king, *transport);
+            }
             const std::vector<CFront*> fronts = king->GetFronts();
             for (CFront* front : fronts) Time(*front, 1, m_front);
             if (const CCountry* country = GetCountry(king->GetTag()); country && country->IsAtWar()) {
@@ -181,6 +192,9 @@ public:
         return m_countriesAtWar > 0 ? static_cast<double>(m_frontsAtWar) / static_cast<double>(m_countriesAtWar) : 0;
     }
     double MicrosecondsPerForeignThink() const { return m_foreign.PerThink(); }
+    double MicrosecondsPerAdmiralThink() const { return m_admiral.PerThink(); }
+    double MicrosecondsPerTransportThink() const { return m_transport.PerThink(); }
+    double MillisecondsPerStagingSearch() const { return m_staging.PerThink() / 1000.0; }
     double MicrosecondsPerGarrisonThink() const { return m_garrison.PerThink(); }
 
 private:
@@ -196,6 +210,45 @@ private:
         times.microseconds += spent.count();
         times.thinks += thinks;
     }
+    // The staging search of an army on ownerless land (a path search to
+    // every ownerless coast): the king's first army is put on the first
+    // ownerless inland province of the map and shipped to the first coast
+    // of another country.
+    void TimeStaging(CAIKing& king, CAITransportMinister& transport) {
+        const CCountry* country = GetCountry(king.GetTag());
+        const CMap* map = GetMap();
+        if (!country || !map) return;
+        CUnit* army = nullptr;
+        for (const std::unique_ptr<CUnit>& unit : country->GetUnits())
+            if (unit->IsArmy() && !unit->IsInBattle()) {
+                army = unit.get();
+                break;
+            }
+        if (!army) return;
+        CProvince* ownerless = nullptr;
+        int32_t target = 0;
+        for (int32_t id = 1; id < map->GetProvinceCount(); ++id) {
+            CProvince* province = map->GetMapProvince(id);
+            if (!province || !province->IsLand()) continue;
+            // Inland: an army on the coast ships from where it stands.
+            if (!ownerless && !province->GetOwnerTag().IsValid() && CAITransportMinister::GetPortSeaZone(id) == 0)
+                ownerless = province;
+            if (target == 0 && province->GetOwnerTag().IsValid() && province->GetOwnerTag() != king.GetTag() &&
+                CAITransportMinister::GetPortSeaZone(id) > 0)
+                target = id;
+        }
+        if (!ownerless || target == 0) return;
+        army->SetLocation(ownerless);
+        const auto begin = std::chrono::steady_clock::now();
+        transport.ChooseStagingProvince(*army, target);
+        const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - begin;
+        m_staging.microseconds += spent.count();
+        ++m_staging.thinks;
+    }
+
+    STimes m_admiral;
+    STimes m_transport;
+    STimes m_staging;
     STimes m_foreign;
     STimes m_garrison;
     STimes m_front;
@@ -219,6 +272,9 @@ void HeadlessFullMinisterThinks(benchmark::State& state) {
     state.counters["foreign_us_per_think"] = watcher.MicrosecondsPerForeignThink();
     state.counters["garrison_us_per_think"] = watcher.MicrosecondsPerGarrisonThink();
     state.counters["front_us_per_think"] = watcher.MicrosecondsPerFrontThink();
+    state.counters["admiral_us_per_think"] = watcher.MicrosecondsPerAdmiralThink();
+    state.counters["transport_us_per_think"] = watcher.MicrosecondsPerTransportThink();
+    state.counters["staging_ms_per_search"] = watcher.MillisecondsPerStagingSearch();
     state.counters["fronts_per_country_at_war"] = watcher.FrontsPerCountryAtWar();
     std::error_code code;
     fs::remove_all(folder, code);

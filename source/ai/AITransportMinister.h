@@ -107,6 +107,10 @@ public:
 
     // The transport step of a think (public for the tests).
     void Transport();
+    // The staging province an army ships from to the target (0: none; -1:
+    // no coast reaches it at all and the army was disbanded); public for
+    // the bench.
+    int32_t ChooseStagingProvince(CUnit& army, int32_t target);
 
 private:
     CAIKing* King();
@@ -142,8 +146,6 @@ private:
     int32_t GetBestTransportFleetLocation();
     // The landing step for an embarked army next to its enemy-held target.
     void Land(CArmy& army, CNavy& carrier, int32_t target);
-    // The staging province (0: none; -1: the army was disbanded).
-    int32_t ChooseStagingProvince(CUnit& army, int32_t target);
     void BalanceZones();
     void Board();
     // Armies aboard one fleet merge into the first (true when one did).
