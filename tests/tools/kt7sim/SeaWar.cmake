@@ -27,7 +27,7 @@ function(sea_war_count said line name out)
   set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
 
-foreach(fixture island explore)
+foreach(fixture island explore ports2)
   foreach(run first second)
     kt7sim_run_output("${fixture} ${run}" said_${fixture}_${run} --world tiny --load ${fixture}.kt7 --seed 1
                       --days 365 --events ${fixture}-${run}.events --ai-dump ${fixture}-${run}.ai
@@ -101,3 +101,29 @@ foreach(province 31 16)
     message(FATAL_ERROR "Tamsar never learnt of ${province}: ${known}")
   endif()
 endforeach()
+
+# ports2: at peace Kellunmark evens out its big ships between its two naval
+# bases: the 1 at home and the 9 of Habriis average 5, so Habriis sends 3
+# home (9 - 5 - 1) and keeps 6 (the home port may build more meanwhile).
+file(READ ${WORK}/ports2-first.ai view)
+if(NOT view MATCHES "\n      ports 19 12 warships own 20 ")
+  message(FATAL_ERROR "Kellunmark's admiral holds no two naval bases for its 20 warships")
+endif()
+sea_war_read(ports2-first saved)
+kt7sim_country_block("${saved}" KEL kellunmark)
+string(REGEX MATCHALL "\n    navy={\n(        [^\n]*\n|            [^\n]*\n|                [^\n]*\n)*    }" navies
+       "${kellunmark}")
+set(west 0)
+set(home 0)
+foreach(navy IN LISTS navies)
+  string(REGEX MATCHALL "type=\"carrack\"" carracks "${navy}")
+  list(LENGTH carracks count)
+  if(navy MATCHES "\n        location=12\n")
+    math(EXPR west "${west} + ${count}")
+  elseif(navy MATCHES "\n        location=19\n")
+    math(EXPR home "${home} + ${count}")
+  endif()
+endforeach()
+if(NOT west EQUAL 6 OR home LESS 4)
+  message(FATAL_ERROR "Kellunmark's big ships at the end: ${west} in Habriis, ${home} at home")
+endif()

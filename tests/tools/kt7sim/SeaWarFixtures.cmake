@@ -9,6 +9,10 @@
 #   unit id. At home Velmar keeps its host and its transport.
 # - explore.kt7: Tamsar has lost the knowledge of the sea Renbel (31), whose
 #   island coast it never knew; it holds an explorer and a squadron at home.
+# - ports2.kt7: Kellunmark, at peace, holds a second port city far from its
+#   capital Belkavel (19): Habriis (12). Its squadron at home gets a carrack
+#   and three more galleys (1 big ship, 5 galleys), a new squadron lies in
+#   Habriis with 9 carracks and 5 galleys: 20 warships, two naval bases.
 # Included by the scripts that need them; needs Kt7simSteps.cmake.
 
 # TEXT with the first OLD after MARKER replaced by NEW, into OUT; fails
@@ -64,6 +68,42 @@ function(sea_war_write name text)
   file(WRITE ${WORK}/${name}.kt7 "${text}")
 endfunction()
 
+# A ship block of TYPE named NAME from HOME under the unit id ID.
+function(sea_war_ship id type name home out)
+  set(ship "        ship={\n            id={\n                id=${id}\n                type=43\n            }\n")
+  string(APPEND ship "            name=\"${name}\"\n            home=${home}\n            type=\"${type}\"\n")
+  string(APPEND ship "            morale=1.700\n            strength=1.000\n        }\n")
+  set(${out} "${ship}" PARENT_SCOPE)
+endfunction()
+
+# The save's next free unit id into OUT.
+function(sea_war_unit_id text out)
+  string(REGEX MATCH "\nunit=([0-9]+)\n" found "${text}")
+  if(found STREQUAL "")
+    message(FATAL_ERROR "the fixture's save holds no unit id count")
+  endif()
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# TEXT with NEW put before the first FIELD after the first TYPE of the
+# country TAG's block, into OUT.
+function(sea_war_insert_in_navy text tag type field new out)
+  string(FIND "${text}" "\n${tag}={\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the fixture's save holds no ${tag}")
+  endif()
+  string(SUBSTRING "${text}" 0 ${at} head)
+  string(SUBSTRING "${text}" ${at} -1 tail)
+  string(FIND "${tail}" "type=\"${type}\"" ship)
+  if(ship EQUAL -1)
+    message(FATAL_ERROR "${tag} has no ${type}")
+  endif()
+  string(SUBSTRING "${tail}" 0 ${ship} before)
+  string(SUBSTRING "${tail}" ${ship} -1 after)
+  sea_war_replace_after("${after}" "type=\"${type}\"" "${field}" "${new}${field}" after)
+  set(${out} "${head}${before}${after}" PARENT_SCOPE)
+endfunction()
+
 function(sea_war_fixtures)
   kt7sim_run("sea war start" --world tiny --seed 1 --days 3 --save start.kt7)
   sea_war_read(start start)
@@ -80,27 +120,49 @@ function(sea_war_fixtures)
   sea_war_cut_block("${text}" "\n    army={\n        id={\n            id=2\n            type=40\n" "\n    }\n" text)
   sea_war_cut_block("${text}" "\nrebel_faction={\n    id={\n        id=1\n        type=40\n" "\n}\n" text)
   sea_war_cut_block("${text}" "\n    navy={\n        id={\n            id=23\n            type=43\n" "\n    }\n" text)
-  string(REGEX MATCH "\nunit=([0-9]+)\n" found "${text}")
-  if(found STREQUAL "")
-    message(FATAL_ERROR "the fixture's save holds no unit id count")
-  endif()
-  set(id ${CMAKE_MATCH_1})
+  sea_war_unit_id("${text}" id)
   math(EXPR next "${id} + 1")
   string(REPLACE "\nunit=${id}\n" "\nunit=${next}\n" text "${text}")
-  set(galley "        ship={\n            id={\n                id=${id}\n                type=43\n            }\n")
-  string(APPEND galley "            name=\"Second Bold Wake\"\n            home=21\n            type=\"coastal_galley\"\n")
-  string(APPEND galley "            morale=1.700\n            strength=1.000\n        }\n        at_sea=")
   # The second galley goes into the navy of Velmar's first galley.
-  string(FIND "${text}" "\nVEL={\n" velmar)
-  string(SUBSTRING "${text}" 0 ${velmar} head)
-  string(SUBSTRING "${text}" ${velmar} -1 tail)
-  string(FIND "${tail}" "type=\"coastal_galley\"" ship)
-  string(SUBSTRING "${tail}" 0 ${ship} before)
-  string(SUBSTRING "${tail}" ${ship} -1 after)
-  sea_war_replace_after("${after}" "type=\"coastal_galley\"" "        at_sea=" "${galley}" after)
-  sea_war_write(island "${head}${before}${after}")
+  sea_war_ship(${id} coastal_galley "Second Bold Wake" 21 galley)
+  sea_war_insert_in_navy("${text}" VEL coastal_galley "        at_sea=" "${galley}" text)
+  sea_war_write(island "${text}")
 
   # The unknown sea.
   sea_war_replace_after("${start}" "\n31={\n" " DRV TAM ORH " " DRV ORH " text)
   sea_war_write(explore "${text}")
+
+  # The two ports.
+  set(text "${start}")
+  sea_war_replace_after("${text}" "\n12={\n" "\n    name=\"Habriis\"\n"
+                        "\n    name=\"Habriis\"\n    owner=\"KEL\"\n    controller=\"KEL\"\n    core=\"KEL\"\n    citysize=5000.000\n"
+                        text)
+  sea_war_unit_id("${text}" id)
+  sea_war_ship(${id} carrack "Lone Carrack" 19 home)
+  foreach(n 1 2 3)
+    math(EXPR id "${id} + 1")
+    sea_war_ship(${id} coastal_galley "Home Galley ${n}" 19 ship)
+    string(APPEND home "${ship}")
+  endforeach()
+  sea_war_insert_in_navy("${text}" KEL coastal_galley "        at_sea=" "${home}" text)
+  math(EXPR id "${id} + 1")
+  set(west "    navy={\n        id={\n            id=${id}\n            type=43\n        }\n")
+  string(APPEND west "        name=\"Western Squadron\"\n        movement_progress=0.000\n        location=12\n")
+  foreach(n 1 2 3 4 5 6 7 8 9)
+    math(EXPR id "${id} + 1")
+    sea_war_ship(${id} carrack "Western Carrack ${n}" 12 ship)
+    string(APPEND west "${ship}")
+  endforeach()
+  foreach(n 1 2 3 4 5)
+    math(EXPR id "${id} + 1")
+    sea_war_ship(${id} coastal_galley "Western Galley ${n}" 12 ship)
+    string(APPEND west "${ship}")
+  endforeach()
+  string(APPEND west "        at_sea=0\n    }\n")
+  # It follows the squadron at home.
+  sea_war_replace_after("${text}" "name=\"Home Galley 3\"" "\n    }\n" "\n    }\n${west}" text)
+  sea_war_unit_id("${start}" first)
+  math(EXPR id "${id} + 1")
+  string(REPLACE "\nunit=${first}\n" "\nunit=${id}\n" text "${text}")
+  sea_war_write(ports2 "${text}")
 endfunction()
