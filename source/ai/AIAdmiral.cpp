@@ -834,6 +834,23 @@ void CAIAdmiral::SplitWeakestShips(CUnit& navy, int32_t keep) {
     }
 }
 
+CUnit* CAIAdmiral::NearestFreeFleet(const CProvince& to, int32_t fitShips) const {
+    CUnit* best = nullptr;
+    float bestDistance = 100000000000.0f;
+    for (CUnit* navy : m_navies) {
+        if (navy->IsInBattle() || CountTransportsOf(*navy) > 0 || navy->IsRetreating() || CountShips(*navy) <= 1)
+            continue;
+        if (!IsIdle(*navy) && !HeadsForPort(*navy)) continue;
+        if (CountFitShips(*navy) < fitShips || !navy->GetLocation()) continue;
+        const float distance = AdmiralDistance(*navy->GetLocation(), to);
+        if (distance < bestDistance) {
+            best = navy;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 void CAIAdmiral::StartBlockades() {
     const CCountry* country = Country();
     if (!country || m_allowedBlockades < 1 || !country->IsAtWar()) return;
@@ -847,19 +864,7 @@ void CAIAdmiral::StartBlockades() {
                 taken = true;
         CProvince* target = AdmiralProvince(candidate.province);
         if (taken || !target) continue;
-        CUnit* best = nullptr;
-        float bestDistance = 100000000000.0f;
-        for (CUnit* navy : m_navies) {
-            if (navy->IsInBattle() || CountTransportsOf(*navy) > 0 || navy->IsRetreating() || CountShips(*navy) <= 1)
-                continue;
-            if (!IsIdle(*navy) && !HeadsForPort(*navy)) continue;
-            if (CountFitShips(*navy) < kAdmiralBlockadeFleet || !navy->GetLocation()) continue;
-            const float distance = AdmiralDistance(*navy->GetLocation(), *target);
-            if (distance < bestDistance) {
-                best = navy;
-                bestDistance = distance;
-            }
-        }
+        CUnit* best = NearestFreeFleet(*target, kAdmiralBlockadeFleet);
         if (!best) continue;
         SplitWeakestShips(*best, kAdmiralBlockadeFleet);
         auto* plan = new CAINavalBlockadePlan(*GetKing());
@@ -932,19 +937,7 @@ void CAIAdmiral::ManagePatrols() {
             continue;
         CProvince* first = AdmiralProvince(zone.provinces.front());
         if (!first) continue;
-        CUnit* best = nullptr;
-        float bestDistance = 100000000000.0f;
-        for (CUnit* navy : m_navies) {
-            if (navy->IsInBattle() || CountTransportsOf(*navy) > 0 || navy->IsRetreating() || CountShips(*navy) <= 1)
-                continue;
-            if (!IsIdle(*navy) && !HeadsForPort(*navy)) continue;
-            if (CountFitShips(*navy) < kAdmiralPatrolFleet || !navy->GetLocation()) continue;
-            const float distance = AdmiralDistance(*navy->GetLocation(), *first);
-            if (distance < bestDistance) {
-                best = navy;
-                bestDistance = distance;
-            }
-        }
+        CUnit* best = NearestFreeFleet(*first, kAdmiralPatrolFleet);
         if (!best) continue;
         SplitWeakestShips(*best, kAdmiralPatrolFleet);
         MakePatrolPlan(zone.provinces, first, *best);

@@ -157,6 +157,10 @@ private:
     // Is the destination of a fleet on its way one of the ports.
     bool HeadsForPort(const CUnit& navy) const;
     void AddBlockadeCandidate(const CProvince& sea);
+    // The fleet nearest to the province that lies still or heads for a
+    // port, outside battles, without transports, not retreating, with more
+    // than one ship and at least the fit ships asked; null when none.
+    CUnit* NearestFreeFleet(const CProvince& to, int32_t fitShips) const;
     // The plan made, placed, started and given the navy.
     CAINavalPatrolPlan& MakePatrolPlan(const std::vector<int32_t>& zone, CProvince* target, CUnit& navy);
     // The weakest ships leave the fleet into a new one while it has more
