@@ -8,6 +8,7 @@
 #include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "game/ScopeText.h"
 #include "ingame/KT7Idler.h"
@@ -111,6 +112,7 @@ bool CExecuteDecisionCommand::IsValidInGame() const {
 void CExecuteDecisionCommand::Execute() {
     const CDecision* decision = FindCommandDecision();
     if (!decision || !IsScopeProvinceInRange()) return;
+    CountGameRun(EGameRunCount::DecisionsTaken);
     m_scope.SetThisScope(nullptr);
     CProvince* province = FindDecisionProvince(m_scope.GetProvince());
 

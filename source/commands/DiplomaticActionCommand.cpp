@@ -16,6 +16,7 @@
 #include "data/Writer.h"
 #include "diplomacy/OpenProposals.h"
 #include "ai/CountryAI.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
 #include "map/Province.h"
@@ -174,6 +175,7 @@ void CDiplomaticActionCommand::Execute() {
     if (action.GetType() == 0 && action.NeedsAnswer()) open.Record(action, today);
     if (action.GetType() != 0) open.RemoveMatch(action);
     GetCountryDayLog().DiplomaticActionExecuted(action);
+    if (CGameRunCounts* counts = GetGameRunCounts()) counts->CountDiplomaticAction(action);
 
     if (game) {
         const CCountryTag& keeper = action.GetType() == 0 ? action.GetRecipient() : action.GetActor();

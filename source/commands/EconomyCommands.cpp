@@ -21,6 +21,7 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
 #include "map/CenterOfTrade.h"
@@ -138,6 +139,7 @@ void CTakeBankLoanCommand::Execute() {
     country->AddLoan(
         std::make_unique<CLoan>(CCountryTag(), m_loan, country->GetLoanInterest(), amount, kBankLoanMonths, true));
     country->AddIncome(INCOME_LOANS, EconomyOrderMoney(amount));
+    CountGameRun(EGameRunCount::BankLoans);
     if (!IsLocalPlayerCountry(*country)) return;
     MessageParameterList parameters;
     parameters.Append({"VALUE", std::to_string(amount)});

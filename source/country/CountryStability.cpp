@@ -14,6 +14,7 @@
 #include "country/CountryNotices.h"
 #include "country/Loan.h"
 #include "country/MessageHandler.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -124,6 +125,7 @@ void CCountry::AddStabilityInvestment(CFixedPoint amount) {
 // --- bankruptcy ---------------------------------------------------------------------------
 
 void CCountry::GoBankrupt() {
+    CountGameRun(EGameRunCount::Bankruptcies);
     m_lastBankrupt = GetCurrentGameDate();
     ChangeStability(CFixedPoint(-3000));
     m_technology->ScaleInvestments(CFixedPoint(500));

@@ -7,6 +7,7 @@
 #include "country/Country.h"
 #include "country/MessageHandler.h"
 #include "data/Keywords.h"
+#include "game/GameRunCounts.h"
 #include "rules/GameView.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/RulesObjects.h"
@@ -192,6 +193,7 @@ CFixedPoint CDistributeTechnology::Invest(CFixedPoint amount) {
     const bool advanced = country.GetTechnologyStatus().AddInvestment(
         table, portion + GetModifierValue(m_table->GetInvestmentModifierIndex()));
     if (!advanced) return CFixedPoint(0);
+    CountGameRun(EGameRunCount::TechnologyLevelsGained);
 
     UpdatePreferredUnitTypes();
     if (player) {

@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "data/Random.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "ingame/EventWindow.h"
 #include "ingame/KT7Idler.h"
@@ -72,7 +73,9 @@ public:
 
 void CGameEventWorld::PresentEvent(CEvent& event, const CEventScope& scope, const CCountryTag& acting) {
     CGameState* state = GetGameState();
-    if (!state || !acting.IsValid()) return;
+    if (!state) return;
+    state->GetRunCounts().Add(EGameRunCount::EventsFired);
+    if (!acting.IsValid()) return;
     if (state->HasAI(acting)) {
         // The weights are asked in a copy: the command carries the scope as
         // it stood at the firing.

@@ -10,7 +10,9 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryHistory.h"
+#include "country/CountrySession.h"
 #include "country/Monarch.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "game/WorldWalk.h"
 #include "map/Map.h"
@@ -187,7 +189,12 @@ void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
 
     // A new game's first month; then the game runs.
     if (newGame && parts.monthlyUpdate) parts.monthlyUpdate();
-    if (CGameState* game = GetGameState()) game->SetInGame(true);
+    if (CGameState* game = GetGameState()) {
+        game->SetInGame(true);
+        // The run's counts start with the game played, not with what the
+        // history or the start's month did to set it up.
+        game->GetRunCounts().Clear(CGameRunCounts::ReadCommandCounts(GetSession()));
+    }
 
     // Everything counted afresh.
     ForEachWorldCountry(0, [](CCountry& country) {

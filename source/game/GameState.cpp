@@ -1,4 +1,5 @@
 #include "game/GameState.h"
+#include "game/GameRunCounts.h"
 
 #include <algorithm>
 #include <memory>
@@ -46,6 +47,7 @@ CGameState::CGameState()
       m_trade(std::make_unique<CTradeManagement>()),
       m_aiRandom(std::make_unique<CRandomGenerator>()),
       m_eventChoiceRandom(std::make_unique<CRandomGenerator>()) {
+    m_runCounts = std::make_unique<CGameRunCounts>();
     m_aiEventLists = std::make_unique<CAIEventLists>();
     m_aiRandom->SeedFromTime();
     m_eventChoiceRandom->SeedFromTime();

@@ -34,6 +34,7 @@ class CDiplomacy;
 class CEmpire;
 class CPapacy;
 class CFlags;
+class CGameRunCounts;
 class CKT7Idler;
 class CProvince;
 class CRandomGenerator;
@@ -185,6 +186,10 @@ public:
     // The proposals the opponents answered in this game (not saved).
     int64_t GetOpponentAnswers() const { return m_opponentAnswers; }
     void CountOpponentAnswer() { ++m_opponentAnswers; }
+    // What this game came to while played (not saved; afresh on entering a
+    // new or loaded game, GameRunCounts.h).
+    CGameRunCounts& GetRunCounts() { return *m_runCounts; }
+    const CGameRunCounts& GetRunCounts() const { return *m_runCounts; }
     size_t GetOutboxSize() const { return m_outbox.size(); }
     // What waits in the outbox, in posting order.
     const std::vector<std::unique_ptr<CCommand>>& GetOutbox() const { return m_outbox; }
@@ -466,6 +471,7 @@ private:
     bool m_outboxHeld = false;
     double m_aiSliceSeconds = kOpponentSliceSeconds;
     int64_t m_opponentAnswers = 0;
+    std::unique_ptr<CGameRunCounts> m_runCounts;
     CGraphStatistics m_incomeStatistics;
     CGraphStatistics m_nationSizeStatistics;
     CGraphStatistics m_inflationStatistics;

@@ -1,5 +1,6 @@
 // Emptying the game for a new one, and loading a save into the emptied game.
 #include "game/GameState.h"
+#include "game/GameRunCounts.h"
 
 #include <exception>
 #include <string>
@@ -100,6 +101,7 @@ void CGameState::Reset() {
     m_empire->Clear();
     ::SetEmperor(CCountryTag());
     m_opponentAnswers = 0;
+    m_runCounts->Clear();
     m_incomeStatistics.Clear();
     m_nationSizeStatistics.Clear();
     m_inflationStatistics.Clear();

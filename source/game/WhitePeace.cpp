@@ -6,6 +6,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/MessageHandler.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "game/WorldWalk.h"
 #include "map/Province.h"
@@ -132,8 +133,10 @@ void CGameState::UpdateSuccessionWars() {
         for (const std::vector<CCountryTag>* side : {&leftAttackers, &leftDefenders})
             for (const CCountryTag& tag : *side)
                 if (CCountry* country = GetCountry(tag)) country->UpdateWarStatus();
-        if (!leftAttackers.empty() && !leftDefenders.empty() && witness.known)
-            WhitePeaceMessage(witness, leftAttackers, leftDefenders, m_playerTag);
+        if (!leftAttackers.empty() && !leftDefenders.empty()) {
+            m_runCounts->AddPeace(EPeaceEnd::WhitePeace);
+            if (witness.known) WhitePeaceMessage(witness, leftAttackers, leftDefenders, m_playerTag);
+        }
         emptied.push_back(war);
     }
     // A war nobody fights any more would stay in the running list for good

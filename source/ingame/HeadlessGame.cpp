@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "commands/ControlCommands.h"
@@ -28,6 +29,7 @@
 #include "data/Writer.h"
 #include "game/GameStart.h"
 #include "game/EventFiring.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "game/KT7Gui.h"
@@ -490,9 +492,18 @@ void CHeadlessInGame::EndWatching() {
     if (CGameState* state = m_application.GetGameState()) m_options.watcher->Ended(*state);
 }
 
+void CHeadlessInGame::KeepRunCounts() {
+    const CGameState* state = m_application.GetGameState();
+    if (!state) return;
+    std::ostringstream block;
+    state->GetRunCounts().Write(block, m_application.GetSession());
+    m_result.runCounts = block.str();
+}
+
 void CHeadlessInGame::Fail(const std::string& message) {
     m_result.exitCode = 1;
     m_result.message = message;
+    KeepRunCounts();
     EndWatching();
     if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
 }
@@ -617,6 +628,7 @@ void CHeadlessInGame::Finish(const std::string& why) {
     m_result.days = HeadlessDaysBetween(m_result.startDate, m_result.endDate);
     m_result.wallSeconds = WallClock() - m_startWall;
     LogLine(LOG_GAME, "kt7idler", 2) << "Headless game ended on " << m_result.endDate.ToString() << ": " << why;
+    KeepRunCounts();
     EndWatching();
     // A client leaves its host at its end.
     if (CSession* session = m_application.GetSession(); session && IsMultiplayer() && !session->IsAuthority())

@@ -131,6 +131,9 @@ struct SHeadlessGameResult {
     double firstTickSeconds = -1.0;
     double loadSeconds = -1.0;
     double finalSaveSeconds = -1.0;
+    // The game's run counts as the summary's block (GameRunCounts.h): one
+    // "key value" line each, taken at the end (also of a failed run).
+    std::string runCounts;
 };
 
 // The save folder: "save games\", or "mod\<name>\save games\" while a mod
@@ -181,6 +184,8 @@ private:
     // day is not settled yet (the clock then waits).
     bool WatchDay();
     void EndWatching();
+    // The game's run counts into the result, for the summary.
+    void KeepRunCounts();
     void Fail(const std::string& message);
     void RunAutosaveStep();
     void Finish(const std::string& why);

@@ -639,6 +639,8 @@ void WriteHeadlessSummary(const SHeadlessGameOptions& game, const SHeadlessGameR
              << (result.finalSave.empty() ? std::string("-") : ResolvePath(result.finalSave)) << " hash "
              << (result.finalSaveHash.empty() ? std::string("-") : result.finalSaveHash) << " wall " << wall
              << " days/s " << rate << " autosaves " << result.autosaves << "\n";
+    // Then what the game came to, a "key value" line each.
+    progress << result.runCounts;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "game/GameRunCounts.h"
 #include "gui/TooltipData.h"
 #include "map/ConstructionKinds.h"
 #include "map/Province.h"
@@ -22,6 +23,7 @@ bool CBuildingConstruction::OnComplete() {
     CProvince* province = GetProvince();
     if (!province || !m_building) return true;
     province->AddBuilding(m_building, true);
+    CountGameRun(EGameRunCount::BuildingsBuilt);
     if (IsPlayerCountry(province->GetOwnerTag())) {
         MessageParameterList parameters;
         parameters.Append({"NAME", m_building->GetDisplayName()});

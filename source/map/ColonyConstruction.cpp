@@ -11,6 +11,7 @@
 #include "data/Random.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "game/GameRunCounts.h"
 #include "gui/TooltipData.h"
 #include "map/CenterOfTrade.h"
 #include "map/ConstructionKinds.h"
@@ -246,6 +247,7 @@ bool CColonyConstruction::OnComplete() {
     const CKT7Date& today = GetCurrentGameDate();
     if (!province->HasOwner()) {
         province->SetOwner(tag, today, true, false);
+        CountGameRun(EGameRunCount::ColoniesFounded);
         owner->ChangePrestige(
             CFixedPoint(static_cast<int32_t>(static_cast<int64_t>(province->GetBaseTax().GetRaw()) * 10 / 1000)));
         if (CTradeManagement* trade = GetTradeManagement()) trade->AssignProvinceToCenter(*province);

@@ -9,6 +9,7 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "game/GameRunCounts.h"
 #include "gui/TooltipData.h"
 #include "map/CenterOfTrade.h"
 #include "map/ConstructionKinds.h"
@@ -92,6 +93,7 @@ bool CMilitaryConstruction::OnComplete() {
     raised->SetHome(province);
     raised->SetMercenary(m_mercenary != nullptr);
     unit->AddSubUnit(std::move(subUnit));
+    CountGameRun(land ? EGameRunCount::RegimentsRaised : EGameRunCount::ShipsRaised);
 
     if (tag.IsPirates()) {
         if (const CCountry* pirates = ::GetCountry(GetCountryDatabase()->FindTag("PIR")))

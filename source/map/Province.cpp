@@ -9,6 +9,7 @@
 #include "country/EmpireMembers.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
+#include "game/GameRunCounts.h"
 #include "map/Construction.h"
 #include "map/Map.h"
 #include "map/MapScreen.h"
@@ -369,6 +370,8 @@ void CProvince::SetCulture(const CCulture* culture, bool recordHistory) {
 void CProvince::SetReligion(const CReligion* religion, bool recordHistory) {
     if (recordHistory)
         AddHistoryEntry(std::make_unique<CProvinceReligionChange>(this, religion), GetCurrentGameDate());
+    if (religion && m_religion && religion != m_religion && IsGameInProgress())
+        CountGameRun(EGameRunCount::Conversions);
     if (religion) const_cast<CReligion*>(religion)->SetProvinceCount(religion->GetProvinceCount() + 1);
     if (m_religion) const_cast<CReligion*>(m_religion)->SetProvinceCount(m_religion->GetProvinceCount() - 1);
     m_religion = religion;

@@ -10,6 +10,7 @@
 #include "country/CountryProvinces.h"
 #include "country/EmpireMembers.h"
 #include "data/Keywords.h"
+#include "game/GameRunCounts.h"
 #include "map/Construction.h"
 #include "map/Map.h"
 #include "map/MapScreen.h"
@@ -111,6 +112,8 @@ void CProvince::ChangeOwner(const CCountryTag& tag, const CKT7Date& date, bool r
     if (oldOwner) NotifyProvinceLost(oldOwner->GetTag(), *this);
     m_units.MarkStrandedUnits();
     const bool inGame = IsGameInProgress();
+    if (inGame && oldOwner && oldOwner->GetTag().GetIndex() != m_owner.GetIndex())
+        CountGameRun(EGameRunCount::ProvincesChangedHands);
     if (m_owner.IsValid() && m_port && inGame) {
         if (CProvince* sea = ProvinceAt(m_port->GetSeaProvince()); sea && !sea->IsDiscoveredBy(m_owner))
             sea->Discover(m_owner, GetCurrentGameDate(), true, IsPlayer(m_owner));
@@ -174,6 +177,7 @@ void CProvince::UpdateBlockade() {
     if (const CProvince* sea = ProvinceAt(m_port->GetSeaProvince()))
         for (const CUnit* unit : sea->m_units.GetUnits())
             if (unit->CanBlockade(*this)) ships += unit->GetShipCount();
+    if (ships > 0 && !m_blockaded) CountGameRun(EGameRunCount::Blockades);
     m_blockaded = ships > 0;
 }
 

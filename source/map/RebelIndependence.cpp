@@ -7,6 +7,7 @@
 #include "country/CountryDatabase.h"
 #include "core/FixedPoint.h"
 #include "data/Random.h"
+#include "game/GameRunCounts.h"
 #include "map/Map.h"
 #include "map/OwnerArea.h"
 #include "map/ProvinceHistory.h"
@@ -160,7 +161,8 @@ void CRebelFaction::MonthlyUpdate() {
     GatherIndependenceProvinces(all, CCountryTag());
     const int32_t chance = GetIndependenceChance(held.size(), all.size());
     if (chance <= 0) return;
-    if (GetRandom(kIndependenceRollCaller) % 100 < chance) GainIndependence(CCountryTag());
+    if (GetRandom(kIndependenceRollCaller) % 100 < chance && GainIndependence(CCountryTag()))
+        CountGameRun(EGameRunCount::WarsEndedRebelsWon);
 }
 
 void CRebelFaction::MakeProvincesDefect(const CKT7Date& today) {
@@ -308,10 +310,12 @@ void CRebelFaction::SettleDemands(CEventScope& scope, bool enforced) {
     const CCountryTag tag = scope.GetCountry();
     if (!m_type || !IsRebellingAgainst(tag)) return;
     if (m_type->CanEnforce(scope)) {
-        if (enforced)
+        if (enforced) {
+            CountGameRun(EGameRunCount::WarsEndedRebelsWon);
             m_type->ExecuteDemandsEnforced(scope);
-        else
+        } else {
             m_type->ExecuteDemandsAccepted(scope);
+        }
     }
     HandOverUnits(tag);
 }

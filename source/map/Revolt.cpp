@@ -12,6 +12,7 @@
 #include "country/MessageHandler.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -171,6 +172,7 @@ void CRebelManager::RaiseRebels(CProvince& province, const CRebelType& type, int
     CGameState* state = GetGameState();
     if (!state) return;
     GetCountryDayLog().RebelsRose(province, type, size);
+    if (CGameRunCounts* counts = GetGameRunCounts()) counts->AddRising(type.GetName());
     CRebelFaction* faction = state->FindRebelFaction(province, type);
     if (faction && (!friendTag.IsValid() || faction->HasUnitWithFriend(friendTag))) {
         faction->Revolt(province, size, std::string(), friendTag);

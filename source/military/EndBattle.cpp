@@ -9,6 +9,7 @@
 #include "country/CountryDayLog.h"
 #include "country/Relation.h"
 #include "data/Random.h"
+#include "game/GameRunCounts.h"
 #include "map/Province.h"
 #include "military/BattleResult.h"
 #include "military/Combat.h"
@@ -202,10 +203,16 @@ void CCombat::EndBattle(bool attackerLost) {
             }
         }
     }
-    if (settled) GetCountryDayLog().BattleEnded(*this, attackerLost);
+    if (settled) {
+        GetCountryDayLog().BattleEnded(*this, attackerLost);
+        CountGameRun(kind == COMBAT_NAVAL ? EGameRunCount::NavalBattles : EGameRunCount::LandBattles);
+    }
     // At sea the winner takes its prizes before the message, which names
     // them; the message belongs to the hook.
-    if (kind == COMBAT_NAVAL) CaptureShips(attackerLost);
+    if (kind == COMBAT_NAVAL) {
+        CaptureShips(attackerLost);
+        CountGameRun(EGameRunCount::ShipsLost, static_cast<int64_t>(m_capturedShips.size()));
+    }
     if ((settled && kind == COMBAT_LAND) || kind == COMBAT_NAVAL) OnBattleEndMessage(attackerLost);
     m_capturedShips.clear();
 }

@@ -16,6 +16,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "data/Random.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
 #include "map/GraphicalMap.h"
@@ -586,6 +587,7 @@ void CCombatant::DestroyUnits() {
             combat->RemoveUnit(*unit, true);
         else
             RemoveUnit(*unit, true);
+        CountGameRunLosses(*unit);
         DeleteUnit(*unit);
     }
 }
@@ -608,6 +610,7 @@ void CCombatant::Retreat() {
         const int32_t destination = unit->FindRetreatProvince(true);
         const CProvince* province = destination > 0 && map ? map->GetMapProvince(destination) : nullptr;
         if (!province) {
+            CountGameRunLosses(*unit);
             DeleteUnit(*unit);
             continue;
         }

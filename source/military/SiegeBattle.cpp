@@ -19,6 +19,7 @@
 #include "country/CountryDatabase.h"
 #include "country/CountryDayLog.h"
 #include "data/Random.h"
+#include "game/GameRunCounts.h"
 #include "map/GraphicalMap.h"
 #include "map/Province.h"
 #include "military/Combat.h"
@@ -102,6 +103,7 @@ int32_t SiegeLeaderSkill(const CLeader* leader) { return leader ? leader->GetSie
 int32_t CSiegeCombat::GetGarrisonMen() const { return m_location ? m_location->GetGarrison().GetRaw() / 1000 : 0; }
 
 void CSiegeCombat::SetAssault(bool assault) {
+    if (assault && !m_assault) CountGameRun(EGameRunCount::Assaults);
     m_assault = assault;
     m_day = -1;
     for (CUnit* unit : GetAttacker().GetUnits().GetUnits()) {
@@ -319,6 +321,7 @@ void CSiegeCombat::SettleWonSiege(bool byAssault) {
             country->ChangeArmyTradition(FixedMultiply(kSiegeTraditionPerFortLevel, FixedFromInt(province.GetFortLevel())));
     province.SetGarrison(kSiegeWonGarrison);
     GetCountryDayLog().SiegeWon(province, taker, byAssault);
+    CountGameRun(EGameRunCount::SiegesWon);
     // The owner retook its own land: its allies in the siege earn its
     // thanks.
     if (owner.IsValid() && owner == controller && owner == ownerBefore)

@@ -8,6 +8,7 @@
 #include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/Writer.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -217,7 +218,10 @@ void CUnit::RemoveDestroyedSubUnits(bool keepRegiments) {
     for (CSubUnit* subUnit : m_subUnits)
         if (subUnit->GetStrength() <= CFixedPoint(0) && !(keepRegiments && IsArmy())) destroyed.push_back(subUnit);
     // Each leaves the battle's rows with the unit (RemoveSubUnit).
-    for (CSubUnit* subUnit : destroyed) RemoveSubUnit(subUnit);
+    for (CSubUnit* subUnit : destroyed) {
+        CountGameRunLoss(*subUnit);
+        RemoveSubUnit(subUnit);
+    }
 }
 
 CFixedPoint CArmy::GetMissingStrength() const {

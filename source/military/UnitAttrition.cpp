@@ -15,6 +15,7 @@
 #include "country/CountryDatabase.h"
 #include "country/MessageHandler.h"
 #include "data/Random.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -199,6 +200,7 @@ void CUnit::ApplyAttrition(int32_t& lost) {
             subUnit->SetStrength(subUnit->GetStrength() - CFixedPoint(factor));
             // Mercenaries drained to nothing go; regulars wait for men.
             if (subUnit->IsMercenary() && subUnit->GetStrength() <= CFixedPoint(0)) {
+                CountGameRunLoss(*subUnit);
                 RemoveSubUnit(subUnit);
                 removed = true;
             }
@@ -216,6 +218,7 @@ void CUnit::ApplyAttrition(int32_t& lost) {
         if (subUnit->GetStrength() >= CFixedPoint(kShipSinkStrength)) continue;
         if (playerOwned) ++sunk;
         if (logging) LogLine(LOG_RANDOM, "unitattrition", 9) << "Attrition removed unit " << subUnit->GetId().GetNumber();
+        CountGameRunLoss(*subUnit);
         RemoveSubUnit(subUnit);
         removed = true;
     }

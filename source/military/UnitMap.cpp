@@ -10,6 +10,7 @@
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "game/GameRunCounts.h"
 #include "map/GraphicalMap.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
@@ -105,7 +106,10 @@ void CUnit::SetLocation(CProvince* province) {
     const bool ashore = province->IsLand() && !IsMoving();
     const std::vector<CArmy*> carried = navy->GetCarriedArmies();
     for (CArmy* army : carried) {
-        if (ashore) navy->UnloadArmy(*army);
+        if (ashore) {
+            navy->UnloadArmy(*army);
+            CountGameRun(EGameRunCount::Landings);
+        }
         army->SetLocation(province);
         CCombatManager* combats = GetGameCombatManager();
         if (ashore && combats) combats->HandleUnitInProvince(*army, *province);

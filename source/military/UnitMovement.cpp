@@ -17,6 +17,7 @@
 #include "country/CountryDatabase.h"
 #include "country/CountryTexts.h"
 #include "country/MessageHandler.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
 #include "data/Random.h"
@@ -227,6 +228,7 @@ void CUnit::ArriveInNextProvince(CFixedPoint cost) {
         m_previous = nullptr;
         leftFleet->UnloadArmy(*army);
         MovementLog(6, "Unload");
+        if (next->IsLand()) CountGameRun(EGameRunCount::Landings);
     }
 
     std::vector<const CSelectable*> discovered;

@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "country/EnvoyPool.h"
 #include "data/Keywords.h"
+#include "game/GameRunCounts.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "rules/Technology.h"
@@ -277,9 +278,9 @@ void CTechnologyInvestmentEffect::ExecuteEffect(CEventScope& scope, int32_t) {
     CCountry* country = CountryValueTarget(scope);
     if (!country || !m_table) return;
     const int64_t amount = TechnologyInvestmentAmount(*country, *m_table, m_value);
-    if (amount != 0)
-        country->GetTechnologyStatus().AddInvestment(m_table->GetIndex(),
-                                                     CFixedPoint::FromRaw(static_cast<int32_t>(amount * 1000)));
+    if (amount != 0 && country->GetTechnologyStatus().AddInvestment(
+                           m_table->GetIndex(), CFixedPoint::FromRaw(static_cast<int32_t>(amount * 1000))))
+        CountGameRun(EGameRunCount::TechnologyLevelsGained);
 }
 
 std::string CTechnologyInvestmentEffect::EffectText(CEventScope& scope, const std::string&, int32_t) {
