@@ -100,7 +100,8 @@ void CGameRunCounts::CountDiplomaticAction(const CDiplomaticAction& action) {
     if (kind == KW_DECLAREWAR) Add(EGameRunCount::WarsDeclared);
     // 2: the answer that accepted the proposal.
     if (kind != KW_REQUESTPEACE || action.GetType() != 2) return;
-    if (const auto* peace = dynamic_cast<const CRequestPeaceAction*>(&action)) AddPeace(ClassifyPeaceEnd(peace->GetTerms()));
+    if (const auto* peace = dynamic_cast<const CRequestPeaceAction*>(&action))
+        AddPeace(ClassifyPeaceEnd(peace->GetTerms()));
 }
 
 void CGameRunCounts::Clear(const CommandCounts& commandsBefore) {

@@ -25,7 +25,8 @@
 //   colonies_founded              colonists settling an ownerless province
 //   technology_levels_gained      a level reached in a technology
 //   buildings_built               a building finished
-//   regiments_raised, ships_raised      raised by a country's orders
+//   regiments_raised, ships_raised      a raising finished in a province
+//                                 (mercenaries and the pirates' ships too)
 //   regiments_lost, ships_lost    destroyed, starved by attrition, sunk,
 //                                 captured or wiped out with their unit
 //   land_battles, naval_battles   battles settled

@@ -6,6 +6,7 @@
 #include "data/Token.h"
 #include "diplomacy/DiplomaticActions.h"
 #include "diplomacy/PeaceOffer.h"
+#include "game/GameRunCounts.h"
 #include "map/Province.h"
 
 CSimDiplomacyTally::CSimDiplomacyTally() { SetCountryDayLog(this); }
@@ -31,12 +32,13 @@ void CSimDiplomacyTally::DiplomaticActionExecuted(const CDiplomaticAction& actio
     const CPeaceOffer& terms = peace->GetTerms();
     // An annexation's land was counted whole as it was taken.
     if (!terms.IsAnnex()) m_landWar.ceded += static_cast<int64_t>(terms.GetProvinces().size());
-    if (terms.IsAnnex())
-        ++m_wars.annexation;
-    else if (terms.IsWhitePeace())
-        ++m_wars.whitePeace;
-    else
-        ++m_wars.terms;
+    // The game's own count of the run tells the same kinds apart; the
+    // tally folds every other term into one.
+    switch (ClassifyPeaceEnd(terms)) {
+        case EPeaceEnd::Annexation: ++m_wars.annexation; break;
+        case EPeaceEnd::WhitePeace: ++m_wars.whitePeace; break;
+        default: ++m_wars.terms; break;
+    }
 }
 
 void CSimDiplomacyTally::AnnexedByPeace(const CCountry&, const CCountry& loser) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameRunCounts.h"
 #include "military/War.h"
 #include "ostrevainelib/text/TextTestSupport.h"
 #include "source/commands/CommandWorld.h"
@@ -68,6 +69,8 @@ TEST_P(WhitePeaceAge, EndsOnTheRightDay) {
     if (c.occupied) P(3).SetController(Tag("VEL"), m_game.GetCurrentDate(), false);
     m_game.UpdateSuccessionWars();
     EXPECT_EQ(!Running(war), c.ends);
+    // A war that ran out ends in a white peace for the run's counts.
+    EXPECT_EQ(m_game.GetRunCounts().Get(EGameRunCount::WarsEndedWhitePeace), c.ends ? 1 : 0);
     if (c.ends) {
         EXPECT_FALSE(Country("VEL").IsAtWarWith(Tag("ORM")));
         EXPECT_FALSE(Country("ORM").IsAtWar());
