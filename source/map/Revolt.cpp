@@ -172,7 +172,7 @@ void CRebelManager::RaiseRebels(CProvince& province, const CRebelType& type, int
     CGameState* state = GetGameState();
     if (!state) return;
     GetCountryDayLog().RebelsRose(province, type, size);
-    if (CGameRunCounts* counts = GetGameRunCounts()) counts->AddRising(type.GetName());
+    state->GetRunCounts().AddRising(type.GetName());
     CRebelFaction* faction = state->FindRebelFaction(province, type);
     if (faction && (!friendTag.IsValid() || faction->HasUnitWithFriend(friendTag))) {
         faction->Revolt(province, size, std::string(), friendTag);

@@ -3,12 +3,14 @@
 // joins or starts, and the names of the faction's armies.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "country/CountryDayLog.h"
 #include "data/Random.h"
+#include "game/GameRunCounts.h"
 #include "game/GameState.h"
 #include "map/Continent.h"
 #include "map/RebelFaction.h"
@@ -360,6 +362,8 @@ TEST_F(RevoltWorld, TheDayLogHearsEachRisingWithTheTypeThatRose) {
     GetRebelManager().SpawnRebelsOfFittingType(P(4), 0, CCountryTag());
     SetCountryDayLog(nullptr);
     EXPECT_EQ(log.risings, (std::vector<std::string>{"1 peasants 3", "4 zealots 1"}));
+    // The game's run counts each rising under the type that rose.
+    EXPECT_EQ(Game().GetRunCounts().GetRisings(), (std::map<std::string, int64_t>{{"peasants", 1}, {"zealots", 1}}));
     ASSERT_EQ(GetRebelManager().GetRecordedRisings().size(), 2u);
     EXPECT_EQ(GetRebelManager().GetRecordedRisings()[1].type, "");
 }
