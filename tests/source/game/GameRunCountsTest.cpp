@@ -1,7 +1,7 @@
 // What a game came to while played: an accepted peace counted by its
 // weightiest term, the declarations of war, risings by type, the block the
-// summary prints, and provinces changing hands only between two owners in
-// play.
+// summary prints, provinces changing hands only between two owners in play,
+// and the counts starting afresh as a game is entered.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,6 +12,7 @@
 #include "diplomacy/DiplomaticActions.h"
 #include "diplomacy/PeaceOffer.h"
 #include "game/GameRunCounts.h"
+#include "game/GameStart.h"
 #include "map/Province.h"
 #include "source/commands/CommandWorld.h"
 
@@ -153,6 +154,24 @@ TEST_F(GameRunCountsWorld, ProvincesChangeHandsOnlyInPlayBetweenTwoOwners) {
     P(1).ChangeOwner(Tag("ORM"), today, true);
     EXPECT_EQ(Count(EGameRunCount::ProvincesChangedHands), 2);
     m_game.SetInGame(false);
+}
+
+// Entering a game, new or loaded, starts the counts afresh: what a loaded
+// game's earlier play or a new game's first month did is not the run's.
+TEST_F(GameRunCountsWorld, EnteringAGameStartsTheCountsAfresh) {
+    for (const bool newGame : {false, true}) {
+        SCOPED_TRACE(newGame);
+        m_game.GetRunCounts().Add(EGameRunCount::WarsDeclared, 4);
+        m_game.GetRunCounts().AddRising("peasants");
+        SGameStartParts parts;
+        parts.monthlyUpdate = [this] { m_game.GetRunCounts().Add(EGameRunCount::EventsFired); };
+        StartLoadedOrNewGame(newGame, parts);
+        EXPECT_TRUE(m_game.IsInGame());
+        EXPECT_EQ(Count(EGameRunCount::WarsDeclared), 0);
+        EXPECT_EQ(Count(EGameRunCount::EventsFired), 0);
+        EXPECT_TRUE(m_game.GetRunCounts().GetRisings().empty());
+        m_game.SetInGame(false);
+    }
 }
 
 }  // namespace
