@@ -87,7 +87,13 @@ std::vector<CSubUnit*> CAIGarrisonMinister::RegimentsOf(const CUnit& army) {
     return live;
 }
 
-int32_t CAIGarrisonMinister::CountRegiments(const CUnit& army) { return static_cast<int32_t>(RegimentsOf(army).size()); }
+int32_t CAIGarrisonMinister::CountRegiments(const CUnit& army) {
+    if (const CAIKing* king = GetGarrisonKing(); king && army.GetOwner() == GetTag())
+        return static_cast<int32_t>(king->CountSubUnitsView(army));
+    int32_t live = 0;
+    for ([[maybe_unused]] CSubUnit* regiment : army.GetSubUnits()) ++live;
+    return live;
+}
 
 bool CAIGarrisonMinister::IsBusy(const CUnit& army) const { return army.IsMoving() || GetAssignedTarget(army) > 0; }
 

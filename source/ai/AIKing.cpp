@@ -529,6 +529,18 @@ std::vector<CSubUnit*> CAIKing::BaseView(const CId& unitId) const {
     return live;
 }
 
+size_t CAIKing::BaseViewSize(const CId& unitId) const {
+    // The armies' regiments are counted many times a think: counting where
+    // the view would be copied from allocates nothing.
+    if (const auto it = m_transferViews.find(unitId); it != m_transferViews.end()) return it->second.size();
+    const CUnit* unit = FindUnitById(unitId);
+    if (!unit) return 0;
+    if (unit->HasSubUnitSnapshot()) return unit->GetSubUnitSnapshot().size();
+    size_t live = 0;
+    for ([[maybe_unused]] CSubUnit* subUnit : unit->GetSubUnits()) ++live;
+    return live;
+}
+
 void CAIKing::ForgetRunTransfers() {
     // What was posted on an earlier day has run (or been refused) before
     // the next daily tick, which waits for the outbox; a transfer posted
@@ -569,6 +581,8 @@ void CAIKing::TransferSubUnit(const CId& target, CSubUnit& subUnit) {
 std::vector<CSubUnit*> CAIKing::GetSubUnitsView(const CId& unitId) const { return BaseView(unitId); }
 
 std::vector<CSubUnit*> CAIKing::GetSubUnitsView(const CUnit& unit) const { return BaseView(unit.GetId()); }
+
+size_t CAIKing::CountSubUnitsView(const CUnit& unit) const { return BaseViewSize(unit.GetId()); }
 
 CSubUnit* CAIKing::PickRegimentToHandOver(const CUnit& unit) const {
     return CUnit::PickRegimentToHandOver(GetSubUnitsView(unit));

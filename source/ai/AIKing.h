@@ -210,6 +210,8 @@ public:
     std::vector<CSubUnit*> GetSubUnitsView(const CUnit& unit) const;
     // The same for a unit id, also one whose unit does not exist yet.
     std::vector<CSubUnit*> GetSubUnitsView(const CId& unitId) const;
+    // The number of sub-units in that view, counted without a copy.
+    size_t CountSubUnitsView(const CUnit& unit) const;
     // CUnit::PickRegimentToHandOver among the unit's view.
     CSubUnit* PickRegimentToHandOver(const CUnit& unit) const;
     // MoveUnit; an ordered move becomes the unit's order of the day.
@@ -332,6 +334,8 @@ private:
     // The view of a unit id as it stands in the day's table, or built from
     // the unit (null: no unit of that id).
     std::vector<CSubUnit*> BaseView(const CId& unitId) const;
+    // The size of that view, without copying it.
+    size_t BaseViewSize(const CId& unitId) const;
     // A new day forgets the transfers of earlier days: they have run.
     void ForgetRunTransfers();
 

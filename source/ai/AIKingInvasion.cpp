@@ -132,7 +132,11 @@ void CAIKing::InvadeOverseas() {
     const int32_t transports = InvasionTransports(transport) + InvasionTransports(admiral);
     const int32_t running = transport->CountInvasionTargets();
     if (running >= InvasionsAllowed(transports)) return;
-    // 3. The armies that may go.
+    // 3. The capital's port, asked before the armies are gathered: without
+    // it none go, and the gathering reads every unit of the country.
+    const CProvince* capitalPort = FrontMapProvince(capitalArea->GetPort());
+    if (!capitalPort || !capitalPort->IsOwnedPort()) return;
+    // 4. The armies that may go.
     std::vector<CUnit*> candidates;
     int32_t available = 0;
     for (const std::unique_ptr<CUnit>& owned : own->GetUnits()) {
@@ -151,9 +155,6 @@ void CAIKing::InvadeOverseas() {
         candidates.push_back(army);
         available += ViewRegiments(*army);
     }
-    // 4. The capital's port.
-    const CProvince* capitalPort = FrontMapProvince(capitalArea->GetPort());
-    if (!capitalPort || !capitalPort->IsOwnedPort()) return;
     // 5. The target.
     CProvince* target = nullptr;
     float bestScore = -100000.0f;

@@ -35,8 +35,9 @@ bool LedByExplorer(const CUnit& navy) {
 }
 
 bool IsExploreTarget(const CCountry& country, const CProvince& sea) {
-    return !sea.IsLand() && country.IsInColonialRange(sea.GetId(), CFixedPoint(kKingExploreRange)) &&
-           !(sea.GetTemplate() && sea.GetTemplate()->IsLake());
+    // The lake first: the range walks every port of the country.
+    return !sea.IsLand() && !(sea.GetTemplate() && sea.GetTemplate()->IsLake()) &&
+           country.IsInColonialRange(sea.GetId(), CFixedPoint(kKingExploreRange));
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ int32_t WarDraw(int32_t n) {
 // --- shared services -------------------------------------------------------------------------
 
 int32_t CAIKing::ViewRegiments(const CUnit& unit) const {
-    if (unit.GetOwner() == GetTag()) return static_cast<int32_t>(GetSubUnitsView(unit).size());
+    if (unit.GetOwner() == GetTag()) return static_cast<int32_t>(CountSubUnitsView(unit));
     return unit.GetSubUnitCount();
 }
 

@@ -45,7 +45,12 @@ std::vector<CSubUnit*> CFront::RegimentsOf(const CUnit& army) const {
 }
 
 int32_t CFront::CountRegiments(const CUnit& army) const {
-    if (army.GetOwner() == GetTag()) return static_cast<int32_t>(RegimentsOf(army).size());
+    if (army.GetOwner() == GetTag()) {
+        if (const CAIKing* king = GetFrontKing()) return static_cast<int32_t>(king->CountSubUnitsView(army));
+        int32_t live = 0;
+        for ([[maybe_unused]] CSubUnit* regiment : army.GetSubUnits()) ++live;
+        return live;
+    }
     return army.GetSubUnitCount();
 }
 

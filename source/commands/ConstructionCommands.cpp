@@ -120,16 +120,21 @@ CCountry* FindOrderCountry(const CCountryTag& tag) {
     return GetCountry(tag);
 }
 
-bool IsIdFreeOfConstructions(const CId& id) {
+bool IsIdFreeOfConstructions(const CId& id) { return AreIdsFreeOfConstructions(id, id); }
+
+bool AreIdsFreeOfConstructions(const CId& first, const CId& second) {
     const CMap* map = GetMap();
     if (!map) return true;
+    // One walk of the map for both: every construction list is read once.
     for (int32_t p = 1; p < map->GetProvinceCount(); ++p) {
         const CProvince* province = GetProvince(p);
         if (!province) continue;
         for (const CConstruction* construction : province->GetConstructions()) {
             if (!construction->IsMilitary()) continue;
             const auto* military = static_cast<const CMilitaryConstruction*>(construction);
-            if (military->GetUnitId() == id || military->GetRegimentId() == id) return false;
+            const CId& unit = military->GetUnitId();
+            const CId& regiment = military->GetRegimentId();
+            if (unit == first || regiment == first || unit == second || regiment == second) return false;
         }
     }
     return true;
@@ -407,7 +412,7 @@ bool CConstructUnitCommand::IsValidInGame() const {
     CProvince* province = FindOrderProvince(m_province);
     if (!GetTag().IsValid() || !country || !m_unit || !province) return false;
     if (!IsCarriedIdFree(m_unitId) || !IsCarriedIdFree(m_regimentId) || m_unitId == m_regimentId) return false;
-    if (!IsIdFreeOfConstructions(m_unitId) || !IsIdFreeOfConstructions(m_regimentId)) return false;
+    if (!AreIdsFreeOfConstructions(m_unitId, m_regimentId)) return false;
     // Their companies are tied to the province `mercenary` names.
     if (IsSpecialRaiser()) return FindOrderProvince(m_mercenary) != nullptr;
     const CCountry* checking = GetCountry(province->GetControllerTag());

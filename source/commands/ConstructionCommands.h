@@ -19,6 +19,8 @@ class CWriter;
 
 // The id is held by no military construction under way (as unit or regiment).
 bool IsIdFreeOfConstructions(const CId& id);
+// Both ids are, in one walk of the map.
+bool AreIdsFreeOfConstructions(const CId& first, const CId& second);
 
 // Hires the advisor into the court position (the occupant returns to the
 // pool), or, when the advisor id answers to no object, dismisses the

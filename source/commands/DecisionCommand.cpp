@@ -116,17 +116,6 @@ void CExecuteDecisionCommand::Execute() {
     m_scope.SetThisScope(nullptr);
     CProvince* province = FindDecisionProvince(m_scope.GetProvince());
 
-    MessageParameterList parameters;
-    if (m_scope.GetCountry().IsValid())
-        parameters.Append({"COUNTRY", m_scope.GetCountry().GetName()});
-    else if (province && province->HasOwner())
-        parameters.Append({"COUNTRY", province->GetOwnerTag().GetName()});
-    else if (province)
-        parameters.Append({"COUNTRY", province->GetName()});
-    parameters.Append({"EVENT", LocaliseDecisionCommandText(m_scope, m_decision + "_title")});
-    parameters.Append({"DESC", LocaliseDecisionCommandText(m_scope, m_decision + "_desc")});
-    if (province) parameters.Append({"PROVINCENAME", province->GetName()});
-
     // Messages compare the scope's own country, not the this-country: a
     // province scope without a country is always another's decision.
     // The this-country: the command's scope is its own this-scope.
@@ -141,7 +130,20 @@ void CExecuteDecisionCommand::Execute() {
         type = province ? "PROVDECISIONUS" : "DECISIONUS";
     else if (known)
         type = province ? "PROVDECISIONOTHER" : "DECISIONOTHER";
-    if (type) ShowMessage(CMessage(FindMessageType(type), parameters, acting, nullptr, CCountryTag()));
+    // The texts are made only for a message someone is shown.
+    if (type) {
+        MessageParameterList parameters;
+        if (m_scope.GetCountry().IsValid())
+            parameters.Append({"COUNTRY", m_scope.GetCountry().GetName()});
+        else if (province && province->HasOwner())
+            parameters.Append({"COUNTRY", province->GetOwnerTag().GetName()});
+        else if (province)
+            parameters.Append({"COUNTRY", province->GetName()});
+        parameters.Append({"EVENT", LocaliseDecisionCommandText(m_scope, m_decision + "_title")});
+        parameters.Append({"DESC", LocaliseDecisionCommandText(m_scope, m_decision + "_desc")});
+        if (province) parameters.Append({"PROVINCENAME", province->GetName()});
+        ShowMessage(CMessage(FindMessageType(type), parameters, acting, nullptr, CCountryTag()));
+    }
 
     m_scope.Reseed();
     decision->Execute(m_scope);

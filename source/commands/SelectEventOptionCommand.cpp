@@ -133,19 +133,22 @@ void CSelectEventOptionCommand::Execute() {
     CEvent* event = FindEvent();
     if (!event) return;
     m_scope.SetThisScope(&m_scope);
-    MessageParameterList parameters;
-    if (m_scope.GetCountry().IsValid()) {
-        parameters.Append({"COUNTRY", m_scope.GetCountry().GetName()});
-    } else if (const CProvince* province = FindSelectOptionProvince(m_scope.GetProvince())) {
-        parameters.Append({"COUNTRY", province->GetOwnerTag().IsValid() ? province->GetOwnerTag().GetName() : province->GetName()});
-    }
-    parameters.Append({"EVENT", LocaliseWithScope(m_scope, event->GetTitle())});
-    parameters.Append({"EVENTDESC", LocaliseWithScope(m_scope, event->GetDesc())});
-    const bool hasOption = m_option >= 0 && m_option < event->GetOptionCount();
-    parameters.Append({"OPTION", hasOption ? LocaliseWithScope(m_scope, event->GetOptions()[static_cast<size_t>(m_option)]->GetName()) : std::string()});
-    const std::string type = ChooseMessageType(*event);
-    if (!type.empty())
+    // The texts are made only for a message someone is shown: most events
+    // befall countries whose capital the player does not know, and
+    // localising their texts was most of what an event's choice cost.
+    if (const std::string type = ChooseMessageType(*event); !type.empty()) {
+        MessageParameterList parameters;
+        if (m_scope.GetCountry().IsValid()) {
+            parameters.Append({"COUNTRY", m_scope.GetCountry().GetName()});
+        } else if (const CProvince* province = FindSelectOptionProvince(m_scope.GetProvince())) {
+            parameters.Append({"COUNTRY", province->GetOwnerTag().IsValid() ? province->GetOwnerTag().GetName() : province->GetName()});
+        }
+        parameters.Append({"EVENT", LocaliseWithScope(m_scope, event->GetTitle())});
+        parameters.Append({"EVENTDESC", LocaliseWithScope(m_scope, event->GetDesc())});
+        const bool hasOption = m_option >= 0 && m_option < event->GetOptionCount();
+        parameters.Append({"OPTION", hasOption ? LocaliseWithScope(m_scope, event->GetOptions()[static_cast<size_t>(m_option)]->GetName()) : std::string()});
         ShowMessage(CMessage(FindMessageType(type), parameters, m_scope.GetThisCountry(), nullptr, CCountryTag()));
+    }
     if (const SelectEventOptionObserver& observer = SelectEventOptionObserverSlot()) observer(*event, m_scope, m_option);
     m_scope.Reseed();
     event->ExecuteOption(m_scope, m_option);

@@ -148,6 +148,7 @@ CFixedPoint CCountry::GetDistance(int32_t from, int32_t to) const {
 CFixedPoint CCountry::GetDistanceFromCapital(int32_t province) const { return GetDistance(m_capital, province); }
 
 bool CCountry::IsInColonialRange(int32_t province, CFixedPoint factor) const {
+    const CFixedPoint range = FixedMultiply(GetColonialRange(), factor);
     CFixedPoint nearest = kNoColonySource;
     for (int32_t id : GetProvinces()) {
         const CProvince* p = QueryProvince(id);
@@ -155,8 +156,11 @@ bool CCountry::IsInColonialRange(int32_t province, CFixedPoint factor) const {
             p->IsBlockaded())
             continue;
         nearest = std::min(nearest, GetDistance(id, province));
+        // One port in range answers: the distances by sea walk whole areas,
+        // and the opponents ask this of every sea.
+        if (range >= nearest) return true;
     }
-    return FixedMultiply(GetColonialRange(), factor) >= nearest;
+    return range >= nearest;
 }
 
 bool CCountry::IsValidColonyTarget(int32_t province) const {
