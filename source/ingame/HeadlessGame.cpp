@@ -400,6 +400,19 @@ bool CHeadlessInGame::ServeMachines() {
     return clients;
 }
 
+void CHeadlessInGame::PaceHost() {
+    CSession* session = m_application.GetSession();
+    if (!session || !session->IsAuthority() || !IsMultiplayer()) return;
+    const CGameState& state = *m_application.GetGameState();
+    // Nothing the host's own days hold depends on how their frames fell,
+    // so while they go on the update does not wait: a joiner's orders are
+    // taken in whichever frame they arrive, as with a wait. Once the clock
+    // stands still (the end, the joiners leaving) it waits again, so that
+    // the host does not spin while they catch up.
+    const bool running = !state.HasGameEnded() && state.GetCurrentDate() < m_endDate;
+    session->GetEndpoint().SetServiceTimeout(running ? 0u : GetNetworkSettings().hostServiceMilliseconds);
+}
+
 void CHeadlessInGame::AnswerOffers() {
     if (m_options.answer == EHeadlessAnswer::Wait) return;
     for (CDiplomacyDialog* dialog : GetOfferDialogs()) {
@@ -499,6 +512,7 @@ void CHeadlessInGame::Fail(const std::string& message) {
 
 void CHeadlessInGame::Update() {
     if (m_result.finished || m_result.exitCode != 0) return;
+    PaceHost();
     m_application.UpdateSessions();
     AnswerOffers();
     // The open event windows and offers: a deadline passed posts its
