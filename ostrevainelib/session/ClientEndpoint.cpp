@@ -182,9 +182,6 @@ void CClientEndpoint::Update(bool) {
             KT7_SERVER_LOG() << "Long update! " << since << " since last update. ";
     }
     m_dropRequested = false;
-    // What the game posted since the last update leaves before the wait:
-    // the host has it as early as may be.
-    SendQueuedCommands();
     if (m_transportHost) {
         SNetEvent event;
         int32_t result = 0;
