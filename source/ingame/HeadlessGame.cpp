@@ -405,10 +405,11 @@ void CHeadlessInGame::PaceHost() {
     if (!session || !session->IsAuthority() || !IsMultiplayer()) return;
     const CGameState& state = *m_application.GetGameState();
     // Nothing the host's own days hold depends on how their frames fell,
-    // so while they go on the update does not wait: a joiner's orders are
-    // taken in whichever frame they arrive, as with a wait. Once the clock
-    // stands still (the end, the joiners leaving) it waits again, so that
-    // the host does not spin while they catch up.
+    // so while they go on the update does not wait. A joiner's order runs
+    // on the host's day when it arrives, with or without a wait: how far
+    // the host runs ahead decides that day. Once the clock stands still
+    // (the end, the joiners leaving) it waits again, so that the host does
+    // not spin while they catch up.
     const bool running = !state.HasGameEnded() && state.GetCurrentDate() < m_endDate;
     session->GetEndpoint().SetServiceTimeout(running ? 0u : GetNetworkSettings().hostServiceMilliseconds);
 }
