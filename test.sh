@@ -8,4 +8,10 @@ builddir=$(scripts/build.sh | tail -n 1)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$builddir"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# The long campaign runs carry the label campaign: only a run that asks for
+# labels (./test.sh -L campaign) gets them.
+labels=(-LE campaign)
+for argument in "$@"; do
+  case $argument in -L | -L* | --label-regex*) labels=() ;; esac
+done
+ctest --output-on-failure -j "$(nproc)" "${labels[@]}" "$@"
