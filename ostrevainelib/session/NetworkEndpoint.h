@@ -133,9 +133,6 @@ public:
     // made.
     CNetHost* GetTransportHost() const { return m_transportHost.get(); }
     uint32_t GetServiceTimeout() const { return m_serviceTimeout; }
-    // How long each update waits for the first event; a game loop with work
-    // of its own between updates may lower it (0: never wait).
-    void SetServiceTimeout(uint32_t milliseconds) { m_serviceTimeout = milliseconds; }
     // The frames waiting for the next broadcast.
     const std::vector<CBlob>& GetOutgoingFrames() const { return m_outgoingFrames; }
 

@@ -402,20 +402,6 @@ bool CHeadlessInGame::ServeMachines() {
     return clients;
 }
 
-void CHeadlessInGame::PaceHost() {
-    CSession* session = m_application.GetSession();
-    if (!session || !session->IsAuthority() || !IsMultiplayer()) return;
-    const CGameState& state = *m_application.GetGameState();
-    // Nothing the host's own days hold depends on how their frames fell,
-    // so while they go on the update does not wait. A joiner's order runs
-    // on the host's day when it arrives, with or without a wait: how far
-    // the host runs ahead decides that day. Once the clock stands still
-    // (the end, the joiners leaving) it waits again, so that the host does
-    // not spin while they catch up.
-    const bool running = !state.HasGameEnded() && state.GetCurrentDate() < m_endDate;
-    session->GetEndpoint().SetServiceTimeout(running ? 0u : GetNetworkSettings().hostServiceMilliseconds);
-}
-
 void CHeadlessInGame::AnswerOffers() {
     if (m_options.answer == EHeadlessAnswer::Wait) return;
     for (CDiplomacyDialog* dialog : GetOfferDialogs()) {
@@ -524,7 +510,6 @@ void CHeadlessInGame::Fail(const std::string& message) {
 
 void CHeadlessInGame::Update() {
     if (m_result.finished || m_result.exitCode != 0) return;
-    PaceHost();
     m_application.UpdateSessions();
     AnswerOffers();
     // The open event windows and offers: a deadline passed posts its

@@ -196,10 +196,6 @@ private:
     // client is still there. A client's: the run fails once the host
     // dropped it or was lost; false.
     bool ServeMachines();
-    // How long a host's network update waits for its machines: not at all
-    // while the days run (the frame has its own work), the network
-    // settings' wait once the clock stands still.
-    void PaceHost();
     // The player's answer to each offer dialog opened before this frame.
     void AnswerOffers();
     void WriteYearLine();
