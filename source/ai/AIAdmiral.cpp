@@ -7,6 +7,7 @@
 #include "ai/AIKing.h"
 #include "ai/AINavalBlockadePlan.h"
 #include "ai/AINavalPatrolPlan.h"
+#include "ai/FrontShared.h"
 #include "commands/UnitCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -35,11 +36,6 @@ constexpr int32_t kAdmiralIdleDays = 30;
 constexpr int32_t kAdmiralBlockadeFleet = 4;
 constexpr int32_t kAdmiralPatrolFleet = 3;
 constexpr float kAdmiralPatrolPriority = 100.0f;
-
-CProvince* AdmiralProvince(int32_t id) {
-    const CMap* map = GetMap();
-    return map && id > 0 ? map->GetMapProvince(id) : nullptr;
-}
 
 std::pair<int32_t, int32_t> AdmiralKey(const CUnit& unit) {
     return {unit.GetId().GetType(), unit.GetId().GetNumber()};
@@ -70,7 +66,7 @@ void ForNeighbours(const CProvince& province, TVisit visit) {
     if (!shape) return;
     for (const SNeighbor& record : shape->GetNeighbors()) {
         if (record.kind == NEIGHBOR_IMPASSABLE) continue;
-        CProvince* next = AdmiralProvince(record.id);
+        CProvince* next = FrontMapProvince(record.id);
         if (next && next != &province) visit(*next, record);
     }
 }
@@ -187,7 +183,7 @@ bool CAIAdmiral::HasNavyDestination(const CUnit& navy) const {
 CProvince* CAIAdmiral::GetNavyDestination(const CUnit& navy) const {
     if (navy.IsMoving()) return navy.GetPathDestination();
     const auto it = m_navyDestinations.find(AdmiralKey(navy));
-    return it != m_navyDestinations.end() ? AdmiralProvince(it->second.province) : nullptr;
+    return it != m_navyDestinations.end() ? FrontMapProvince(it->second.province) : nullptr;
 }
 
 bool CAIAdmiral::HeadsForPort(const CUnit& navy) const {
@@ -208,7 +204,7 @@ bool CAIAdmiral::IsPort(int32_t provinceId) const {
 }
 
 CUnit* CAIAdmiral::PickEscort(int32_t provinceId) const {
-    const CProvince* from = AdmiralProvince(provinceId);
+    const CProvince* from = FrontMapProvince(provinceId);
     if (!from) return nullptr;
     KeepHeldUnits(m_navies);
     CUnit* best = nullptr;
@@ -262,13 +258,13 @@ CUnit* CAIAdmiral::PickExplorer(const CProvince& sea) {
 
 CProvince* CAIAdmiral::GetNearestControlledProvince(int32_t provinceId) const {
     const CCountry* country = Country();
-    const CProvince* from = AdmiralProvince(provinceId);
+    const CProvince* from = FrontMapProvince(provinceId);
     if (!country) return nullptr;
     CProvince* best = nullptr;
     float bestDistance = 1000000000.0f;
     if (from)
         for (int32_t id : country->GetControlledProvinces()) {
-            CProvince* province = AdmiralProvince(id);
+            CProvince* province = FrontMapProvince(id);
             if (!province) continue;
             const float distance = AdmiralDistance(*province, *from);
             if (distance < bestDistance) {
@@ -278,7 +274,7 @@ CProvince* CAIAdmiral::GetNearestControlledProvince(int32_t provinceId) const {
         }
     if (best || !country->GetControlledProvinces().empty()) return best;
     const COwnerArea* area = country->GetCapitalArea();
-    return area ? AdmiralProvince(area->GetMainProvince()) : nullptr;
+    return area ? FrontMapProvince(area->GetMainProvince()) : nullptr;
 }
 
 float CAIAdmiral::GetBlockadeValue(const CProvince& sea) const {
@@ -296,7 +292,7 @@ float CAIAdmiral::GetBlockadeValue(const CProvince& sea) const {
         if (const CProvinceTemplate* shape = port.GetTemplate())
             for (const SNeighbor& record : shape->GetNeighbors()) {
                 if (record.kind != NEIGHBOR_SEA || record.through != sea.GetId()) continue;
-                const CProvince* across = AdmiralProvince(record.id);
+                const CProvince* across = FrontMapProvince(record.id);
                 if (across && across->GetControllerTag() == GetTag()) value += 300.0f;
             }
     });
@@ -440,13 +436,13 @@ int32_t CAIAdmiral::GetNearestPort(const CUnit& navy, bool byDestination) const 
 int32_t CAIAdmiral::MoveNavySafely(CUnit& navy, CProvince& province) {
     CProvince* at = navy.GetLocation();
     if (at && at->IsLand()) {
-        const CProvince* sea = AdmiralProvince(PortSeaZone(*at));
+        const CProvince* sea = FrontMapProvince(PortSeaZone(*at));
         if (sea && GetNavalBalance(*sea, true) < 1.0f) return AI_MOVE_CANNOT_MOVE;
     } else if (at) {
         std::vector<int32_t> path;
         if (!CSafePathFind().FindPath(navy, at->GetId(), province.GetId(), path)) return AI_MOVE_NO_WAY;
         if (!path.empty())
-            if (const CProvince* first = AdmiralProvince(path.front());
+            if (const CProvince* first = FrontMapProvince(path.front());
                 first && GetNavalBalance(*first, false) < 1.0f)
                 return AI_MOVE_CANNOT_MOVE;
     }
@@ -469,7 +465,7 @@ void CAIAdmiral::RedirectNaviesAtSea() {
             const float there = GetNavalStrength(next.GetUnits().GetUnits(), false, true, false);
             if (there > 0.0f && there <= own) goal = &next;
         });
-        if (!goal) goal = AdmiralProvince(GetNearestPort(*navy, false));
+        if (!goal) goal = FrontMapProvince(GetNearestPort(*navy, false));
         if (goal) MoveNavySafely(*navy, *goal);
     }
 }
@@ -510,7 +506,7 @@ void CAIAdmiral::BalancePortFleets() {
             }
         }
         if (!lacking) continue;
-        CProvince* receiver = AdmiralProvince(m_ports[r]);
+        CProvince* receiver = FrontMapProvince(m_ports[r]);
         for (size_t q = 0; q < portCount && receiver; ++q) {
             if (q == r) continue;
             std::array<int32_t, kCategories> give{};
@@ -523,7 +519,7 @@ void CAIAdmiral::BalancePortFleets() {
                     gives = gives || give[c] > 0;
                 }
             }
-            CProvince* giver = AdmiralProvince(m_ports[q]);
+            CProvince* giver = FrontMapProvince(m_ports[q]);
             if (!gives || !giver || !CanReachBySea(*giver, *receiver)) continue;
             for (CUnit* navy : std::vector<CUnit*>(m_navies)) {
                 if (navy->GetLocation() != giver || !IsIdle(*navy)) continue;
@@ -561,12 +557,12 @@ void CAIAdmiral::CounterEnemyFleets() {
     std::vector<int32_t> looked;
     std::vector<int32_t> threats;
     for (int32_t id : country->GetProvinces()) {
-        const CProvince* province = AdmiralProvince(id);
+        const CProvince* province = FrontMapProvince(id);
         if (!province || !province->IsOwnedPort()) continue;
         const int32_t zoneId = PortSeaZone(*province);
         if (std::find(looked.begin(), looked.end(), zoneId) != looked.end()) continue;
         looked.push_back(zoneId);
-        const CProvince* zone = AdmiralProvince(zoneId);
+        const CProvince* zone = FrontMapProvince(zoneId);
         if (!zone) continue;
         for (const CUnit* unit : zone->GetUnits().GetUnits())
             if (unit->IsNavy() && country->IsAtWarWith(unit->GetOwner()) && !unit->IsInBattle() &&
@@ -586,7 +582,7 @@ void CAIAdmiral::CounterEnemyFleets() {
     }
     const bool noSplit = threats.size() == 1;
     for (int32_t threat : threats)
-        if (const CProvince* zone = AdmiralProvince(threat)) CounterEnemyFleet(*zone, noSplit, 100.0f);
+        if (const CProvince* zone = FrontMapProvince(threat)) CounterEnemyFleet(*zone, noSplit, 100.0f);
 }
 
 void CAIAdmiral::CounterEnemyFleet(const CProvince& sea, bool noSplit, float maxDistance) {
@@ -641,7 +637,7 @@ void CAIAdmiral::CounterEnemyFleet(const CProvince& sea, bool noSplit, float max
 void CAIAdmiral::SendIdleNaviesToPort() {
     for (CUnit* navy : std::vector<CUnit*>(m_navies)) {
         if (!IsIdle(*navy) || navy->IsInBattle()) continue;
-        CProvince* port = AdmiralProvince(GetNearestPort(*navy, false));
+        CProvince* port = FrontMapProvince(GetNearestPort(*navy, false));
         if (port && navy->GetLocation() != port) MoveNavySafely(*navy, *port);
     }
 }
@@ -654,14 +650,14 @@ void CAIAdmiral::BuildPatrolZones() {
     if (!pirates || !pirates->HasTechnologyBlockadeFlag()) return;
     std::vector<int32_t> seeds;
     for (int32_t id : country->GetProvinces()) {
-        const CProvince* province = AdmiralProvince(id);
+        const CProvince* province = FrontMapProvince(id);
         if (!province || !province->IsOwnedPort() || !province->IsOverseas(GetTag())) continue;
         if (province->IsColony() && province->GetColonyLevel() < 5) continue;
         const int32_t zone = PortSeaZone(*province);
         if (zone > 0 && std::find(seeds.begin(), seeds.end(), zone) == seeds.end()) seeds.push_back(zone);
     }
     auto seaNeighbour = [](int32_t a, int32_t b) {
-        const CProvince* province = AdmiralProvince(a);
+        const CProvince* province = FrontMapProvince(a);
         if (!province || !province->GetTemplate()) return false;
         for (const SNeighbor& record : province->GetTemplate()->GetNeighbors())
             if (record.kind != NEIGHBOR_IMPASSABLE && record.id == b) return true;
@@ -690,7 +686,7 @@ void CAIAdmiral::BuildPatrolZones() {
                 }
             }
             if (joined) continue;
-            const CProvince* sea = AdmiralProvince(zone);
+            const CProvince* sea = FrontMapProvince(zone);
             int32_t best = 0;
             int32_t bestScore = 0;
             if (sea)
@@ -733,7 +729,7 @@ void CAIAdmiral::BuildPatrolZones() {
     for (std::vector<int32_t>& cluster : clusters) {
         SAIPatrolZone zone;
         for (int32_t id : cluster) {
-            const CProvince* sea = AdmiralProvince(id);
+            const CProvince* sea = FrontMapProvince(id);
             if (!sea) continue;
             ForNeighbours(*sea, [&](CProvince& land, const SNeighbor&) {
                 if (!land.IsLand() || land.GetOwnerTag() != GetTag() || PortSeaZone(land) != id) return;
@@ -862,7 +858,7 @@ void CAIAdmiral::StartBlockades() {
             if (CAIPlan* plan = child->AsPlan(); plan && plan->GetPlanType() == CAINavalBlockadePlan::kPlanType &&
                                                  static_cast<CAINavalBlockadePlan*>(plan)->GetTargetId() == candidate.province)
                 taken = true;
-        CProvince* target = AdmiralProvince(candidate.province);
+        CProvince* target = FrontMapProvince(candidate.province);
         if (taken || !target) continue;
         CUnit* best = NearestFreeFleet(*target, kAdmiralBlockadeFleet);
         if (!best) continue;
@@ -892,7 +888,7 @@ void CAIAdmiral::ReassignBlockade(CAINavalBlockadePlan& plan) {
                                                   static_cast<CAINavalBlockadePlan*>(other)->GetTargetId() == candidate.province)
                 taken = true;
         if (taken || candidate.value <= current) continue;
-        if (CProvince* target = AdmiralProvince(candidate.province)) {
+        if (CProvince* target = FrontMapProvince(candidate.province)) {
             plan.SetTarget(target);
             plan.SetPriority(candidate.value);
         }
@@ -935,7 +931,7 @@ void CAIAdmiral::ManagePatrols() {
         if (std::any_of(running.begin(), running.end(),
                         [&zone](const CAINavalPatrolPlan* plan) { return plan->MatchesZone(zone.provinces); }))
             continue;
-        CProvince* first = AdmiralProvince(zone.provinces.front());
+        CProvince* first = FrontMapProvince(zone.provinces.front());
         if (!first) continue;
         CUnit* best = NearestFreeFleet(*first, kAdmiralPatrolFleet);
         if (!best) continue;
@@ -950,7 +946,7 @@ void CAIAdmiral::BlockStraitCrossings() {
     for (CUnit* navy : std::vector<CUnit*>(m_navies)) {
         const CProvince* at = navy->GetLocation();
         if (!at || !at->IsLand() || navy->IsMoving()) continue;
-        CProvince* zone = AdmiralProvince(PortSeaZone(*at));
+        CProvince* zone = FrontMapProvince(PortSeaZone(*at));
         if (!zone) continue;
         bool sent = false;
         ForNeighbours(*zone, [&](CProvince& land, const SNeighbor&) {
@@ -1009,7 +1005,7 @@ void CAIAdmiral::WithdrawThreatenedNavies() {
 
 void CAIAdmiral::MergeNaviesInPorts() {
     for (int32_t portId : m_ports) {
-        const CProvince* port = AdmiralProvince(portId);
+        const CProvince* port = FrontMapProvince(portId);
         if (!port) continue;
         CUnit* first = nullptr;
         int32_t idle = 0;

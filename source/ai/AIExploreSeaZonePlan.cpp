@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/FrontShared.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "map/Map.h"
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr int32_t kExploreThinkDays = 8;
-
-CProvince* ExploreProvince(int32_t id) {
-    const CMap* map = GetMap();
-    return map && id > 0 ? map->GetMapProvince(id) : nullptr;
-}
 
 }  // namespace
 
@@ -57,7 +53,7 @@ void CAIExploreSeaZonePlan::AbortChildren() {
 
 void CAIExploreSeaZonePlan::Think() {
     KeepHeldUnits(m_navies);
-    if (CProvince* target = ExploreProvince(m_target)) {
+    if (CProvince* target = FrontMapProvince(m_target)) {
         const std::vector<CUnit*> navies = m_navies;
         for (CUnit* navy : navies)
             if (navy->GetLocation() != target && !navy->IsMoving()) MoveUnit(*navy, *target, 0);
@@ -78,7 +74,7 @@ void CAIExploreSeaZonePlan::ComputePriority(const CProvince& sea) {
     if (shape)
         for (const SNeighbor& record : shape->GetNeighbors()) {
             if (record.kind == NEIGHBOR_IMPASSABLE) continue;
-            if (CProvince* next = ExploreProvince(record.id); next && next != &sea) neighbours.push_back(next);
+            if (CProvince* next = FrontMapProvince(record.id); next && next != &sea) neighbours.push_back(next);
         }
     int32_t undiscovered = 0;
     if (IsDiscoveryOn())

@@ -5,6 +5,7 @@
 #include "ai/AIExploreSeaZonePlan.h"
 #include "ai/AIKing.h"
 #include "ai/AIStrategy.h"
+#include "ai/FrontShared.h"
 #include "commands/LeaderCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -23,11 +24,6 @@ constexpr int32_t kKingExploreWait = 45;
 constexpr int32_t kKingExplorerKind = 3;
 // Targets lie within this share of the colonial range (thousandths).
 constexpr int32_t kKingExploreRange = 1250;
-
-CProvince* SeaKingProvince(int32_t id) {
-    const CMap* map = GetMap();
-    return map && id > 0 ? map->GetMapProvince(id) : nullptr;
-}
 
 bool LedByExplorer(const CUnit& navy) {
     const CLeader* leader = navy.GetLeader();
@@ -62,7 +58,7 @@ void CAIKing::Explore() {
 
     if (!plan) {
         for (const CProvinceValue& entry : strategy.GetExploreList()) {
-            CProvince* province = SeaKingProvince(entry.GetId());
+            CProvince* province = FrontMapProvince(entry.GetId());
             if (!province || !province->IsDiscoveredBy(GetTag())) continue;
             CUnit* navy = admiral ? admiral->PickExplorer(*province) : nullptr;
             if (!navy) continue;
@@ -98,7 +94,7 @@ void CAIKing::Explore() {
         } else {
             const std::vector<CUnit*>& navies = *plan->GetNavies();
             if (!navies.empty() && LedByExplorer(*navies.front())) return;
-            const CProvince* target = SeaKingProvince(plan->GetTarget());
+            const CProvince* target = FrontMapProvince(plan->GetTarget());
             if (target && !target->IsDiscoveredBy(GetTag())) EndExploration();
             if (m_explorePlan) return;
         }
@@ -117,13 +113,13 @@ void CAIKing::Explore() {
         }
     };
     for (const CProvinceValue& entry : strategy.GetExploreList()) {
-        CProvince* sea = SeaKingProvince(entry.GetId());
+        CProvince* sea = FrontMapProvince(entry.GetId());
         if (sea && !sea->IsDiscoveredBy(GetTag()) && IsExploreTarget(*country, *sea)) consider(*sea);
     }
     if (!best)
         if (const CMap* map = GetMap())
             for (int32_t id : map->GetSeaProvinces()) {
-                CProvince* sea = SeaKingProvince(id);
+                CProvince* sea = FrontMapProvince(id);
                 if (sea && id != m_exploreSeaZone && IsExploreTarget(*country, *sea)) consider(*sea);
             }
     if (!best) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/AIAdmiral.h"
+#include "ai/FrontShared.h"
 #include "commands/UnitCommands.h"
 #include "commands/UnitOrganisationCommands.h"
 #include "country/Country.h"
@@ -37,11 +38,6 @@ bool TransportErase(std::vector<CUnit*>& list, const CUnit* unit) {
 
 bool TransportHolds(const std::vector<CUnit*>& list, const CUnit* unit) {
     return std::find(list.begin(), list.end(), unit) != list.end();
-}
-
-CProvince* TransportProvince(int32_t id) {
-    CMap* map = GetMap();
-    return map && id > 0 ? map->GetMapProvince(id) : nullptr;
 }
 
 bool TransportNeighbours(const CProvince& a, int32_t b) {
@@ -238,13 +234,13 @@ int32_t CAITransportMinister::CarriedRegiments(const CNavy& navy) {
 
 int32_t CAITransportMinister::GetPortSeaZone(int32_t provinceId) {
     if (provinceId <= 0) return 0;
-    const CProvince* province = TransportProvince(provinceId);
+    const CProvince* province = FrontMapProvince(provinceId);
     if (!province || !province->IsLand()) return 0;
     if (province->IsOwnedPort()) return province->GetPort()->GetSeaProvince();
     const CProvinceTemplate* shape = province->GetTemplate();
     if (!shape) return 0;
     for (const SNeighbor& record : shape->GetNeighbors()) {
-        const CProvince* next = TransportProvince(record.id);
+        const CProvince* next = FrontMapProvince(record.id);
         if (next && !next->IsLand()) return record.id;
     }
     return 0;
@@ -254,7 +250,7 @@ bool CAITransportMinister::CanTransport(CUnit& army, const CProvince& province) 
     int32_t transports = 0;
     for (CUnit* navy : m_navies) transports += Transports(*navy);
     if (transports == 0) return false;
-    const CProvince* goal = TransportProvince(GetPortSeaZone(province.GetId()));
+    const CProvince* goal = FrontMapProvince(GetPortSeaZone(province.GetId()));
     if (!goal) return false;
     const CAIAdmiral* admiral = Admiral();
     if (!admiral || !admiral->CanRiskTransports()) return false;
@@ -269,12 +265,12 @@ bool CAITransportMinister::CanTransport(CUnit& army, const CProvince& province) 
         if (TransportCoastalLand(location)) return true;
         if (const CProvinceTemplate* shape = location->GetTemplate())
             for (const SNeighbor& record : shape->GetNeighbors())
-                if (record.kind != NEIGHBOR_IMPASSABLE && TransportCoastalLand(TransportProvince(record.id))) return true;
+                if (record.kind != NEIGHBOR_IMPASSABLE && TransportCoastalLand(FrontMapProvince(record.id))) return true;
         return false;
     }
     for (const CProvince* member : area->GetProvinces()) {
         if (!TransportCoastalLand(member)) continue;
-        const CProvince* sea = TransportProvince(GetPortSeaZone(member->GetId()));
+        const CProvince* sea = FrontMapProvince(GetPortSeaZone(member->GetId()));
         if (sea && CanReachBySea(*sea, *goal)) return true;
     }
     return false;
@@ -298,7 +294,7 @@ void CAITransportMinister::GiveBackAboard(CNavy& navy) {
 }
 
 int32_t CAITransportMinister::MoveArmy(CUnit& army, int32_t provinceId) {
-    CProvince* province = TransportProvince(provinceId);
+    CProvince* province = FrontMapProvince(provinceId);
     if (!province) return AI_MOVE_NO_WAY;
     const int32_t result = MoveUnit(army, *province, 0);
     if (result == AI_MOVE_ORDERED) m_destinations[army.GetId()] = provinceId;
@@ -309,10 +305,10 @@ int32_t CAITransportMinister::SendNavy(CUnit& navy, int32_t provinceId) {
     if (MustWaitForArmies(navy) || IsUnloading(navy)) return AI_MOVE_CANNOT_MOVE;
     const CProvince* at = navy.GetLocation();
     if (at && at->IsLand()) {
-        const CProvince* sea = TransportProvince(GetPortSeaZone(at->GetId()));
+        const CProvince* sea = FrontMapProvince(GetPortSeaZone(at->GetId()));
         if (sea && GetNavalBalance(*sea, false) < 1.0f) return AI_MOVE_CANNOT_MOVE;
     }
-    CProvince* province = TransportProvince(provinceId);
+    CProvince* province = FrontMapProvince(provinceId);
     const int32_t result = province ? MoveUnit(navy, *province, 0) : AI_MOVE_NO_WAY;
     if (result == AI_MOVE_ORDERED)
         m_destinations[navy.GetId()] = provinceId;
@@ -344,7 +340,7 @@ bool CAITransportMinister::MustWaitForArmies(CUnit& navy) {
             for (const CUnit* other : where->GetUnits().GetUnits())
                 if (other && other->IsArmy() && TransportAtWar(own, other->GetOwner())) pressed = true;
         if (!pressed) continue;
-        const CProvince* fallback = TransportProvince(unit->FindRetreatProvince(false));
+        const CProvince* fallback = FrontMapProvince(unit->FindRetreatProvince(false));
         if (!fallback || !fallback->IsLand()) return true;
     }
     return false;
@@ -391,7 +387,7 @@ bool CAITransportMinister::ShouldReturnToPort(CUnit& navy) {
     bool access = false;
     if (const CProvinceTemplate* shape = at->GetTemplate())
         for (const SNeighbor& record : shape->GetNeighbors()) {
-            const CProvince* next = TransportProvince(record.id);
+            const CProvince* next = FrontMapProvince(record.id);
             if (!next || !next->IsLand() || !next->GetOwnerTag().IsValid()) continue;
             const CCountryTag& controller = next->GetControllerTag();
             if (!TransportAtWar(own, controller)) continue;
@@ -411,14 +407,14 @@ int32_t CAITransportMinister::ChooseLoadingPort(CUnit& navy) {
     CCountry* country = HasCountryDatabase() ? GetCountry(own) : nullptr;
     if (!country || !at) return 0;
     const int32_t fromId = at->IsLand() ? GetPortSeaZone(at->GetId()) : at->GetId();
-    const CProvince* from = TransportProvince(fromId);
+    const CProvince* from = FrontMapProvince(fromId);
     int32_t best = 0;
     int64_t bestDistance = 99999999;
     if (from)
         for (int32_t id : country->GetControlledProvinces()) {
-            const CProvince* province = TransportProvince(id);
+            const CProvince* province = FrontMapProvince(id);
             if (!province || !province->IsOwnedPort()) continue;
-            const CProvince* sea = TransportProvince(GetPortSeaZone(id));
+            const CProvince* sea = FrontMapProvince(GetPortSeaZone(id));
             if (!sea || !CanReachBySea(*from, *sea)) continue;
             const int64_t distance = from->GetNavalDistanceTo(sea->GetId()).GetRaw();
             if (distance < bestDistance) {
@@ -557,7 +553,7 @@ void CAITransportMinister::CheckNaviesAtSea() {
         int32_t bestScore = 0;
         if (const CProvinceTemplate* shape = at->GetTemplate())
             for (const SNeighbor& record : shape->GetNeighbors()) {
-                const CProvince* shore = TransportProvince(record.id);
+                const CProvince* shore = FrontMapProvince(record.id);
                 // Only a port the fleet may sail into takes it in.
                 if (!shore || !shore->IsLand() || !navy->CanMoveTo(*shore)) continue;
                 int32_t score = 0;
@@ -667,9 +663,9 @@ void CAITransportMinister::Transport() {
                         break;
                     }
             if (!IsIdle(*navy) || goal <= 0 || place <= 0 || place == goal) continue;
-            const CProvince* goalProvince = TransportProvince(goal);
-            if (goalProvince && goalProvince->IsLand()) goalProvince = TransportProvince(GetPortSeaZone(goal));
-            const CProvince* placeProvince = TransportProvince(place);
+            const CProvince* goalProvince = FrontMapProvince(goal);
+            if (goalProvince && goalProvince->IsLand()) goalProvince = FrontMapProvince(GetPortSeaZone(goal));
+            const CProvince* placeProvince = FrontMapProvince(place);
             if (!goalProvince || !placeProvince || !CanReachBySea(*placeProvince, *goalProvince)) GiveBackAboard(*fleet);
         }
     }
@@ -710,7 +706,7 @@ void CAITransportMinister::Transport() {
         if (std::find(m_givenBack.begin(), m_givenBack.end(), army) != m_givenBack.end()) continue;
         CArmy* land = army->AsArmy();
         const int32_t target = TargetOf(*army);
-        CProvince* targetProvince = TransportProvince(target);
+        CProvince* targetProvince = FrontMapProvince(target);
         if (!land || !targetProvince || !CanLandAt(*army, *targetProvince)) {
             GiveBack(*army);
             continue;
@@ -726,7 +722,7 @@ void CAITransportMinister::Transport() {
                         for (CUnit* escort : m_escorts)
                             if (DestinationOf(*escort) == zone || TransportId(escort->GetLocation()) == zone) {
                                 if (!IsIdle(*escort)) StopNavy(*escort);
-                                if (CProvince* to = TransportProvince(carrierAt.GetId())) {
+                                if (CProvince* to = FrontMapProvince(carrierAt.GetId())) {
                                     if (MoveUnit(*escort, *to, 0) == AI_MOVE_ORDERED)
                                         m_destinations[escort->GetId()] = carrierAt.GetId();
                                 }
@@ -745,7 +741,7 @@ void CAITransportMinister::Transport() {
                                 TransportErase(m_navies, escort);
                                 if (!TransportHolds(m_escorts, escort)) m_escorts.push_back(escort);
                                 ++m_escortsTaken;
-                                if (CProvince* to = TransportProvince(zone); to && MoveUnit(*escort, *to, 0) == AI_MOVE_ORDERED)
+                                if (CProvince* to = FrontMapProvince(zone); to && MoveUnit(*escort, *to, 0) == AI_MOVE_ORDERED)
                                     m_destinations[escort->GetId()] = zone;
                             }
                 SendNavy(*carrier, zone);
@@ -763,7 +759,7 @@ void CAITransportMinister::Transport() {
         int32_t staging = 0;
         if (!IsIdle(*army)) {
             const int32_t destination = DestinationOf(*army);
-            const CProvince* there = TransportProvince(destination);
+            const CProvince* there = FrontMapProvince(destination);
             if (!there || !there->IsLand() || GetPortSeaZone(destination) <= 0) continue;
             staging = destination;
         } else if (zone > 0) {
@@ -846,7 +842,7 @@ void CAITransportMinister::BalanceZones() {
     for (size_t z = 0; z < m_zoneLoads.size(); ++z) {
         if (m_zoneLoads[z].capacity >= m_zoneLoads[z].demand) continue;
         const int32_t need = m_zoneLoads[z].demand - m_zoneLoads[z].capacity;
-        const CProvince* zone = TransportProvince(m_zoneLoads[z].seaProvince);
+        const CProvince* zone = FrontMapProvince(m_zoneLoads[z].seaProvince);
         if (!zone) continue;
         CUnit* best = nullptr;
         size_t bestSource = 0;
@@ -864,7 +860,7 @@ void CAITransportMinister::BalanceZones() {
                 if (m_zoneLoads[s].seaProvince == place) source = s;
             if (source == m_zoneLoads.size()) continue;
             const int32_t spare = m_zoneLoads[source].capacity - m_zoneLoads[source].demand;
-            const CProvince* placeProvince = TransportProvince(place);
+            const CProvince* placeProvince = FrontMapProvince(place);
             if (spare < 1 || !placeProvince || !CanReachBySea(*placeProvince, *zone)) continue;
             float cost = TransportNavalDistance(*at, zone->GetId());
             if (spare >= need) cost /= 2.0f;
@@ -931,7 +927,7 @@ void CAITransportMinister::Board() {
 
 void CAITransportMinister::Land(CArmy& army, CNavy& carrier, int32_t target) {
     const CProvince* from = carrier.GetLocation();
-    const CProvince* targetProvince = TransportProvince(target);
+    const CProvince* targetProvince = FrontMapProvince(target);
     if (!from || !targetProvince) return;
     const CCountryTag& own = GetTag();
     const bool invasion = IsInvasion(army);
@@ -939,7 +935,7 @@ void CAITransportMinister::Land(CArmy& army, CNavy& carrier, int32_t target) {
     int32_t best = 0;
     if (const CProvinceTemplate* shape = from->GetTemplate())
         for (const SNeighbor& record : shape->GetNeighbors()) {
-            const CProvince* shore = TransportProvince(record.id);
+            const CProvince* shore = FrontMapProvince(record.id);
             if (!shore || !shore->IsLand()) continue;
             if (record.id != target && !TransportNeighbours(*targetProvince, record.id)) continue;
             // The army must also be let ashore there: unknown land is not.
@@ -958,7 +954,7 @@ void CAITransportMinister::Land(CArmy& army, CNavy& carrier, int32_t target) {
                 bool near = shore->GetOwnerTag() == own || controller == own;
                 if (const CProvinceTemplate* around = shore->GetTemplate())
                     for (const SNeighbor& next : around->GetNeighbors()) {
-                        const CProvince* p = TransportProvince(next.id);
+                        const CProvince* p = FrontMapProvince(next.id);
                         if (p && p->IsLand() && (p->GetOwnerTag() == own || p->GetControllerTag() == own)) near = true;
                     }
                 if (near) score -= 1.0f;
@@ -996,7 +992,7 @@ void CAITransportMinister::Land(CArmy& army, CNavy& carrier, int32_t target) {
 
 int32_t CAITransportMinister::ChooseStagingProvince(CUnit& army, int32_t target) {
     const CProvince* at = army.GetLocation();
-    const CProvince* targetSea = TransportProvince(GetPortSeaZone(target));
+    const CProvince* targetSea = FrontMapProvince(GetPortSeaZone(target));
     if (!at || !targetSea) return 0;
     float bestDistance = 100000.0f;
     int32_t staging = 0;
@@ -1006,7 +1002,7 @@ int32_t CAITransportMinister::ChooseStagingProvince(CUnit& army, int32_t target)
         if (own) areas.push_back(own);
         bool homePort = false;
         if (own && own->GetTag() == GetTag()) {
-            const CProvince* main = TransportProvince(own->GetMainProvince());
+            const CProvince* main = FrontMapProvince(own->GetMainProvince());
             homePort = main && main->IsOwnedPort();
         }
         if (own && !homePort)
@@ -1021,7 +1017,7 @@ int32_t CAITransportMinister::ChooseStagingProvince(CUnit& army, int32_t target)
         for (const COwnerArea* area : areas)
             for (const CProvince* province : area->GetProvinces()) {
                 if (ownChosen || !province) continue;
-                const CProvince* sea = TransportProvince(GetPortSeaZone(province->GetId()));
+                const CProvince* sea = FrontMapProvince(GetPortSeaZone(province->GetId()));
                 if (!sea || !CanReachBySea(*sea, *targetSea)) continue;
                 const float distance = TransportNavalDistance(*sea, targetSea->GetId());
                 if (distance < bestDistance) {
@@ -1037,7 +1033,7 @@ int32_t CAITransportMinister::ChooseStagingProvince(CUnit& army, int32_t target)
     const int32_t count = map ? map->GetProvinceCount() : 0;
     std::vector<int32_t> path;
     for (int32_t id = 1; id < count; ++id) {
-        const CProvince* province = TransportProvince(id);
+        const CProvince* province = FrontMapProvince(id);
         if (!TransportCoastalLand(province) || province->GetOwnerTag().IsValid()) continue;
         const float distance = static_cast<float>(at->GetDistanceToProvince(*province).GetRaw()) / 1000.0f;
         if (distance >= bestDistance) continue;
