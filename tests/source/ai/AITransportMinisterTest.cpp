@@ -89,6 +89,14 @@ protected:
         if (m_transport) m_transport->AddNavy(navy);
         return navy;
     }
+    // A case of a table ends: no war, no unit, no king left for the next.
+    void EndCase() {
+        ClearWarsAndAccess();
+        for (const char* tag : {"VEL", "ORM"})
+            while (!Country(tag).GetUnits().empty()) Country(tag).TakeUnit(Country(tag).GetUnits().back().get());
+        m_king.reset();
+        m_transport = nullptr;
+    }
     size_t Count(const char* what) const {
         size_t n = 0;
         for (const auto& command : m_session.GetPostedCommands()) {
@@ -212,11 +220,7 @@ TEST_F(AITransportMinisterTest, LandingScoreDecidesBetweenLandingAndGivingBack) 
         EXPECT_EQ(army.GetAIAgent() == m_king.get(), !c.lands) << c.lastRegiment;
         EXPECT_EQ(minister.GetLandingsOrdered(), c.lands ? 1 : 0) << c.lastRegiment;
         carrier.UnloadArmy(army);
-        ClearWarsAndAccess();
-        for (const char* tag : {"VEL", "ORM"})
-            while (!Country(tag).GetUnits().empty()) Country(tag).TakeUnit(Country(tag).GetUnits().back().get());
-        m_king.reset();
-        m_transport = nullptr;
+        EndCase();
     }
 }
 
@@ -380,12 +384,8 @@ TEST_F(AITransportMinisterTest, AnArmyLandsOnlyOnKnownLand) {
         EXPECT_EQ(army.GetAIAgent() == m_king.get(), !known) << known;
         EXPECT_EQ(minister.GetLandingsOrdered(), known ? 1 : 0) << known;
         carrier.UnloadArmy(army);
-        ClearWarsAndAccess();
         m_game.GetGamePlaySettings().SetDiscovery(false);
-        for (const char* tag : {"VEL", "ORM"})
-            while (!Country(tag).GetUnits().empty()) Country(tag).TakeUnit(Country(tag).GetUnits().back().get());
-        m_king.reset();
-        m_transport = nullptr;
+        EndCase();
     }
 }
 
