@@ -580,10 +580,14 @@ void CHistoryGenerator::Generate() {
 // What each technology group knows when the game starts (no draws, so the
 // rest of the history stays as it was): the continent of the first country's
 // capital and every sea to all groups, land on other continents only to the
-// group of the country holding a colony there (else to the first group) and
-// to that of the country whose seat abroad, island or only province lies
-// there, so the others start
-// with land overseas still to discover. The rebels and the
+// group of the country holding a colony there (else to the first group), to
+// that of the country whose seat abroad, island or only province lies
+// there, and to the groups of the countries that hold land there at the
+// start, which know that land and the land across its borders, so the others
+// start with land overseas still to discover. A country learns a province
+// only through its group while the history sets the world up, so land of
+// its own that its group did not know would stay unknown to its owner (a
+// world whose countries live on several continents). The rebels and the
 // pirates roam everywhere and know it all.
 void CHistoryGenerator::MakeDiscovery() {
     const CMap& map = *GetMap();
@@ -606,13 +610,27 @@ void CHistoryGenerator::MakeDiscovery() {
             const int32_t owner = m_owner[static_cast<size_t>(held->GetId())];
             if (owner >= 0) heldAfar.emplace_back(held->GetContinent(), 1 + owner % real);
         }
+    // Per province id and group index, 1 when a country of the group holds
+    // the province or land next to it at the start.
+    const std::vector<int32_t>& startOwner = m_startOwner.size() == m_owner.size() ? m_startOwner : m_owner;
+    std::vector<std::vector<uint8_t>> nearHome(startOwner.size(), std::vector<uint8_t>(static_cast<size_t>(real) + 1, 0));
+    for (size_t id = 1; id < startOwner.size(); ++id) {
+        const CProvince* held = HistoryProvince(static_cast<int32_t>(id));
+        if (startOwner[id] < 0 || !held) continue;
+        const size_t group = static_cast<size_t>(1 + startOwner[id] % real);
+        nearHome[id][group] = 1;
+        for (const SNeighbor& n : held->GetTemplate()->GetNeighbors())
+            if (IsHistoryLandBorder(n) && n.id > 0 && n.id < static_cast<int32_t>(nearHome.size()))
+                nearHome[static_cast<size_t>(n.id)][group] = 1;
+    }
     for (int32_t id = 1; id < map.GetProvinceCount(); ++id) {
         const CProvince* province = HistoryProvince(id);
         if (!province) continue;
         CHistoryText& known = m_provinces[id].Undated();
         const bool far = IsHistoryLand(province) && homeland && province->GetContinent() != homeland;
+        const std::vector<uint8_t>* near = static_cast<size_t>(id) < nearHome.size() ? &nearHome[static_cast<size_t>(id)] : nullptr;
         for (int32_t index = 1; index <= real; ++index) {
-            bool knows = !far || index == overseas;
+            bool knows = !far || index == overseas || (near && (*near)[static_cast<size_t>(index)] != 0);
             for (const auto& [continent, group] : heldAfar)
                 knows = knows || (province->GetContinent() == continent && index == group);
             if (const CTechnologyGroup* group = technology.GetGroup(index); group && knows)

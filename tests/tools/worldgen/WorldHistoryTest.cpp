@@ -30,13 +30,15 @@ struct SHistoryRun {
     SWorldHistorySummary summary;
 };
 
-// The sample world's data with the preset's generated map, and its history.
-SHistoryRun GenerateHistoryFor(const char* preset, uint64_t seed, const TempDir& dir) {
+// The sample world's data with the preset's generated map (of the preset's
+// seed unless another is given), and its history.
+SHistoryRun GenerateHistoryFor(const char* preset, uint64_t seed, const TempDir& dir, uint64_t mapSeed = 0) {
     SHistoryRun run;
     SWorldOptions options;
     SWorldFiles map;
     std::string error;
     EXPECT_TRUE(GetWorldPreset(preset, options));
+    if (mapSeed != 0) options.seed = mapSeed;
     EXPECT_TRUE(GenerateWorld(options, map, error)) << error;
     CopyGameData(dir);
     EXPECT_GE(WriteWorldFiles(map, dir.Path().string(), error), 0) << error;
@@ -666,6 +668,54 @@ TEST(WorldHistoryTest, TheDefaultWorldHasAnIslandHeldFromAfar) {
     for (const SNeighbor& n : province->GetTemplate()->GetNeighbors())
         EXPECT_FALSE(map->GetMapProvince(n.id)->IsLand()) << n.id;
     DestroyMap();
+}
+
+// The owner of a province at the start (the defines' start is 1411.4.1):
+// the last owner its dated blocks name up to that day ("" when none).
+std::string OwnerAtStart(const std::string& province) {
+    std::string owner;
+    for (size_t at = province.find("owner = \""); at != std::string::npos; at = province.find("owner = \"", at + 1)) {
+        const size_t dated = province.rfind("\r\n", province.rfind(" = {", at));
+        const std::string date = province.substr(dated + 2, province.find(' ', dated + 2) - dated - 2);
+        const std::vector<std::string> parts = SplitString(date, '.');
+        if (parts.size() != 3) continue;
+        const int32_t day = std::atoi(parts[0].c_str()) * 10000 + std::atoi(parts[1].c_str()) * 100 + std::atoi(parts[2].c_str());
+        if (day <= 14110401 && province.compare(at - 1, 1, "\t") == 0) owner = province.substr(at + 9, 3);
+    }
+    return owner;
+}
+
+// A country learns a province at the start only through its technology
+// group, so the group of every country holding land at the start knows
+// that land and the land across its borders, wherever it lies (the tiny
+// maps of seeds 2 and 3 have land held on a continent of its own).
+TEST(WorldHistoryTest, EveryOwnersGroupKnowsItsLandAndItsBordersAtTheStart) {
+    for (const uint64_t seed : {1u, 2u, 3u}) {
+        TempDir dir;
+        const SHistoryRun run = GenerateHistoryFor("tiny", seed, dir, seed);
+        CMap* map = CreateMapFromFolder(dir / "map");
+        ASSERT_TRUE(map && map->IsBuilt());
+        int32_t owned = 0;
+        for (const std::string& name : HistoryFilesIn(run.files, "history/provinces")) {
+            const int32_t id = std::atoi(name.c_str());
+            const std::string owner = OwnerAtStart(run.files.files.at("history/provinces/" + name));
+            if (owner.empty()) continue;
+            ++owned;
+            const std::string group = CountryValue(HistoryFileOf(run, "history/countries", owner + " - "), "technology_group");
+            ASSERT_FALSE(group.empty()) << owner;
+            std::vector<int32_t> known = {id};
+            for (const SNeighbor& n : map->GetMapProvince(id)->GetTemplate()->GetNeighbors())
+                if (n.kind == NEIGHBOR_LAND || n.kind == NEIGHBOR_RIVER) known.push_back(n.id);
+            for (const int32_t near : known) {
+                const std::string text = HistoryFileOf(run, "history/provinces", std::to_string(near) + " - ");
+                if (text.empty()) continue;  // not land the history describes
+                EXPECT_NE(("\n" + text).find("\ndiscovered_by = " + group + "\r\n"), std::string::npos)
+                    << "seed " << seed << ": " << near << " next to " << owner << "'s " << id;
+            }
+        }
+        DestroyMap();
+        EXPECT_GT(owned, 0);
+    }
 }
 
 TEST(WorldHistoryTest, WritingAgainKeepsUnchangedFilesAndDropsStaleOnes) {
