@@ -159,12 +159,14 @@ void CDiplomaticActionCommand::Execute() {
         }
         actor->UseEnvoy(ENVOY_DIPLOMATS);
     }
-    // When the actor does not know the recipient's capital, it is the
-    // recipient that learns the other's: the envoy brings news of home.
+    // The envoy brings news of home: a recipient that does not know the
+    // actor's capital learns it. The test is on the pair the discovery
+    // changes; asking whether the actor knows the recipient's capital posted
+    // discoveries of capitals the recipient knew already, and the session
+    // refused every one.
     if (game && IsActionAuthority(game)) {
-        const CProvince* theirs = recipient->GetCapitalProvince();
         const CProvince* ours = actor->GetCapitalProvince();
-        if (theirs && ours && !theirs->IsDiscoveredBy(action.GetActor()))
+        if (recipient->GetCapitalProvince() && ours && !ours->IsDiscoveredBy(action.GetRecipient()))
             game->PostAuthorityCommand(std::make_unique<CDiscoverCommand>(action.GetRecipient(), ours->GetId()));
     }
 

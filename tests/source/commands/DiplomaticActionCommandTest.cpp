@@ -26,7 +26,9 @@
 #include "rules/Religion.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "session/CommandFrame.h"
+#include "commands/StandingCommands.h"
 #include "source/commands/CommandWorld.h"
+#include "support/RecordingSession.h"
 
 namespace {
 
@@ -197,6 +199,50 @@ TEST_F(DiplomaticCommandWorld, ProposalSendsTheEnvoyAndOnlyTheRecipientAnswers) 
     EXPECT_TRUE(Open().IsEmpty());
     // A second answer finds nothing open.
     EXPECT_FALSE(Run(*Alliance("VEL", "ORM", "1450.6.1", 1), 2));
+}
+
+// The envoy brings news of home: the authority posts the discovery of the
+// actor's capital exactly when the recipient does not know it, whatever the
+// actor knows of the recipient's; so the session never refuses one.
+TEST_F(DiplomaticCommandWorld, TheRecipientLearnsTheActorsCapitalWhenItDoesNotKnowIt) {
+    CRecordingSession session;
+    m_screen.SetSession(session.Get());
+    m_view.discoveryOn = true;
+    SetGameStateView(&m_view);
+    Country("TAM").SetCapital(6, false);
+    struct SCase {
+        const char* name;
+        const char* actor;
+        const char* recipient;
+        int32_t machine;
+        std::vector<std::pair<const char*, int32_t>> known;  // who knows which province
+        int32_t learnt;  // the actor's capital the recipient is told of, 0: nothing posted
+    };
+    const SCase cases[] = {
+        {"neither knows the other", "VEL", "ORM", 1, {}, 1},
+        {"the recipient knows the actor's", "TAM", "ORM", 3, {{"ORM", 6}}, 0},
+        {"only the actor knows", "VEL", "TAM", 1, {{"VEL", 6}}, 1},
+        {"both know", "ORM", "TAM", 2, {{"ORM", 6}, {"TAM", 4}}, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t id : {1, 4, 6})
+            for (const char* tag : {"VEL", "ORM", "TAM"}) P(id).Undiscover(Tag(tag));
+        for (const auto& [tag, id] : c.known) P(id).Discover(Tag(tag), CKT7Date("1450.6.1"), false, false);
+        session.ClearPostedCommands();
+        ASSERT_TRUE(Run(*Alliance(c.actor, c.recipient), c.machine));
+        const std::vector<CDiscoverCommand*> posted = session.GetPostedOf<CDiscoverCommand>();
+        if (c.learnt == 0) {
+            EXPECT_TRUE(posted.empty());
+            continue;
+        }
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0]->GetCountryTag(), Tag(c.recipient));
+        EXPECT_EQ(posted[0]->GetProvince(), c.learnt);
+        EXPECT_TRUE(Run(*posted[0], 1));
+        EXPECT_TRUE(P(c.learnt).IsDiscoveredBy(Tag(c.recipient)));
+    }
+    m_screen.SetSession(nullptr);
 }
 
 TEST_F(DiplomaticCommandWorld, PendingCopiesOnlyForThisMachinesPlayer) {
