@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "common/SplitMixRandom.h"
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "core/Path.h"
 #include "country/Country.h"
 #include "country/AdvisorManagement.h"
 #include "country/CountryDatabase.h"
@@ -41,8 +43,10 @@
 #include "rules/KT7Date.h"
 #include "rules/ModifierDefinitions.h"
 #include "rules/Religion.h"
+#include "rules/RulesObjects.h"
 #include "rules/Technology.h"
 #include "rules/TradeGoods.h"
+#include "rules/UnitType.h"
 #include "system/Log.h"
 #include "system/System.h"
 #include "worldgen/WorldGen.h"
@@ -315,6 +319,7 @@ struct SHistoryCountry {
     const CCulture* culture = nullptr;
     const CReligion* religion = nullptr;
     const CGovernment* government = nullptr;
+    const CTechnologyGroup* group = nullptr;  // the technology group of its history
     CDatedHistory history;
     int32_t leadersMade = 0;
 };
@@ -1012,6 +1017,7 @@ void CHistoryGenerator::MakeCourt(SHistoryCountry& entry, size_t k) {
         const CTechnologyGroup* group =
             technology.GetGroup(1 + static_cast<int32_t>(k % static_cast<size_t>(technology.GetGroupCount() - 1)));
         if (group) {
+            entry.group = group;
             base.Value("technology_group", group->GetName());
             base.Value("unit_type", group->GetName());
         }
@@ -2030,11 +2036,58 @@ const CTechnologyGroup* BlockadingTechnologyGroup() {
     return nullptr;
 }
 
+// The sub-units a country of the group fields from the start: for each
+// category whose default the game would otherwise fill with a logged
+// complaint (infantry and cavalry), the first the group's start level
+// enables of the group's own unit type, else the first of no type. A
+// country without a group (null) has the null group's.
+std::vector<const CSubUnitDefinition*> StartingUnits(const CTechnologyGroup* group) {
+    const CTechnologyDatabase& technology = GetTechnologyDatabase();
+    if (!group) group = technology.GetGroup(0);
+    const int32_t start = group ? group->GetStartLevel() : 0;
+    const int32_t own = group && group->IsValid() ? group->GetTokenId() : KW_NONE;
+    std::vector<const CSubUnitDefinition*> enabled;
+    for (const CTechnologyTable* table : technology.GetTables())
+        for (int32_t level = 0; table && level < table->GetLevelCount() && level <= start; ++level)
+            if (const CTechnology* step = table->GetTechnology(level))
+                for (const CSubUnitDefinition* unit : step->GetEnabledUnits())
+                    if (unit && unit->IsValid()) enabled.push_back(unit);
+    std::vector<const CSubUnitDefinition*> chosen;
+    for (const int32_t category : {UNIT_INFANTRY, UNIT_CAVALRY}) {
+        const CSubUnitDefinition* pick = nullptr;
+        for (const int32_t type : {own, static_cast<int32_t>(KW_NONE)})
+            for (const CSubUnitDefinition* unit : enabled)
+                if (!pick && unit->GetCategory() == category && unit->GetUnitType() == type) pick = unit;
+        if (pick) chosen.push_back(pick);
+    }
+    return chosen;
+}
+
+// The country files of the countries list by tag, as paths below the world
+// folder (the list's "TAG = "file"" lines; a file outside the folder is
+// left out).
+std::map<std::string, std::string> CountryFilePaths() {
+    std::map<std::string, std::string> paths;
+    std::ifstream in(ResolvePath(ResolveCommonFile("countries.txt")), std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 9 || line[0] == '#' || line.compare(3, 4, " = \"") != 0) continue;
+        const size_t end = line.find('"', 7);
+        if (end == std::string::npos || !IsPathInsideDataFolder(line.substr(7, end - 7))) continue;
+        const std::string path = ResolvePath(ResolveCommonFile(line.substr(7, end - 7)));
+        if (!path.empty() && path[0] != '/') paths.emplace(line.substr(0, 3), path);
+    }
+    return paths;
+}
+
 // A file for every country of the table from index 1: the countries
 // without land (the rebels, natives, pirates and any left over) name their
-// religion only, the pirates also their technology group.
+// religion only, the pirates also their technology group. A country file
+// that names no historical units (a generated world's) gets those its group
+// fields from the start, so that the game does not fall back on the first
+// it finds and complain of each.
 void CHistoryGenerator::WriteCountries() {
     const CCountryDatabase& table = *GetCountryDatabase();
+    const std::map<std::string, std::string> countryFiles = CountryFilePaths();
     std::vector<const CReligion*> religions;
     for (const CReligion* religion : GetReligionDatabase().GetReligions())
         if (religion && religion->IsValid()) religions.push_back(religion);
@@ -2042,10 +2095,12 @@ void CHistoryGenerator::WriteCountries() {
         CCountry* country = table.GetCountryByIndex(index);
         if (!country) continue;
         std::string text;
+        const CTechnologyGroup* group = nullptr;
         auto landed = std::find_if(m_countries.begin(), m_countries.end(),
                                    [country](const SHistoryCountry& entry) { return entry.country == country; });
         if (landed != m_countries.end()) {
             text = landed->history.Text();
+            group = landed->group;
         } else {
             CHistoryText plain;
             if (!religions.empty()) plain.Value("religion", religions.front()->GetName());
@@ -2054,13 +2109,23 @@ void CHistoryGenerator::WriteCountries() {
             // levels the history names, so they take a group that starts
             // them with blockades.
             if (country->GetTag().IsPirates())
-                if (const CTechnologyGroup* group = BlockadingTechnologyGroup())
-                    plain.Value("technology_group", group->GetName());
+                if ((group = BlockadingTechnologyGroup())) plain.Value("technology_group", group->GetName());
             text = plain.Text();
         }
         m_files.files["history/countries/" + country->GetTag().GetText() + " - " + HistoryFileName(country->GetName()) +
                       ".txt"] = text;
         ++m_summary.countries;
+        const auto file = countryFiles.find(country->GetTag().GetText());
+        if (!country->GetHistoricalUnits().empty() || file == countryFiles.end()) continue;
+        const std::vector<const CSubUnitDefinition*> units = StartingUnits(group);
+        std::ifstream in(file->second, std::ios::binary);
+        if (!in.is_open() || units.empty()) continue;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+        bytes += "historical_units = {";
+        for (const CSubUnitDefinition* unit : units) bytes += " " + unit->GetName();
+        bytes += " }\r\n";
+        m_files.files[file->second] = bytes;
     }
 }
 

@@ -98,7 +98,9 @@ constexpr const char* kWorldHistoryFolders[] = {"history/provinces", "history/co
 
 // Loads the world folder's map, rules, countries and texts as the game does
 // (from inside the folder; the working folder is put back afterwards) and
-// adds the history files to `history` (paths relative to the world folder).
+// adds the history files to `history` (paths relative to the world folder),
+// with every country file that names no historical units completed with
+// those of its technology group.
 // False, with the reason, when the world does not load.
 bool GenerateWorldHistory(const std::string& folder, uint64_t seed, SWorldFiles& history,
                           SWorldHistorySummary& summary, std::string& error);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,13 +33,15 @@ struct SHistoryRun {
 
 // The sample world's data with the preset's generated map (of the preset's
 // seed unless another is given), and its history.
-SHistoryRun GenerateHistoryFor(const char* preset, uint64_t seed, const TempDir& dir, uint64_t mapSeed = 0) {
+SHistoryRun GenerateHistoryFor(const char* preset, uint64_t seed, const TempDir& dir, uint64_t mapSeed = 0,
+                               int32_t countries = 0) {
     SHistoryRun run;
     SWorldOptions options;
     SWorldFiles map;
     std::string error;
     EXPECT_TRUE(GetWorldPreset(preset, options));
     if (mapSeed != 0) options.seed = mapSeed;
+    options.countries = countries;
     EXPECT_TRUE(GenerateWorld(options, map, error)) << error;
     CopyGameData(dir);
     EXPECT_GE(WriteWorldFiles(map, dir.Path().string(), error), 0) << error;
@@ -716,6 +719,45 @@ TEST(WorldHistoryTest, EveryOwnersGroupKnowsItsLandAndItsBordersAtTheStart) {
         DestroyMap();
         EXPECT_GT(owned, 0);
     }
+}
+
+// A country file that names no historical units (every one of a world
+// with generated countries) gets those its technology group fields from
+// the start, the group's own infantry and cavalry where it has them, else
+// those of no group, so that the game's set-up finds a default for both;
+// the countries without land and group have the null group's spearmen. The
+// sample world's own country files, which name their units, stay as they
+// are.
+TEST(WorldHistoryTest, CountryFilesWithoutUnitsGetTheirGroupsUnits) {
+    TempDir own;
+    for (const auto& [path, bytes] : GenerateHistoryFor("tiny", 1, own).files.files)
+        EXPECT_EQ(path.rfind("history/", 0), 0u) << path;
+
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("tiny", 1, dir, 0, 12);
+    const std::map<std::string, std::string> units = {{"riverland", "levy_pikemen mounted_sergeants"},
+                                                      {"uplands", "clan_skirmishers mounted_sergeants"},
+                                                      {"steppe", "native_spearmen steppe_riders"},
+                                                      {"", "native_spearmen"}};
+    std::set<std::string> groups;
+    int32_t files = 0;
+    for (const std::string& line : SplitString(dir.ReadFile("common/countries.txt"), '\n')) {
+        if (line.size() < 8 || line[0] == '#') continue;
+        const std::string tag = line.substr(0, 3);
+        std::string file = "common/" + line.substr(7, line.find('"', 7) - 7);
+        std::replace(file.begin(), file.end(), '\\', '/');
+        ASSERT_EQ(run.files.files.count(file), 1u) << tag;
+        const std::string& text = run.files.files.at(file);
+        // The generated file as it was, the units after it.
+        EXPECT_EQ(text.rfind(dir.ReadFile(file), 0), 0u) << tag;
+        const std::string group = CountryValue(HistoryFileOf(run, "history/countries", tag + " - "), "technology_group");
+        ASSERT_EQ(units.count(group), 1u) << tag << " " << group;
+        EXPECT_EQ(text.substr(dir.ReadFile(file).size()), "historical_units = { " + units.at(group) + " }\r\n") << tag;
+        groups.insert(group);
+        ++files;
+    }
+    EXPECT_EQ(files, 12);
+    EXPECT_EQ(groups.size(), units.size());
 }
 
 TEST(WorldHistoryTest, WritingAgainKeepsUnchangedFilesAndDropsStaleOnes) {
