@@ -159,21 +159,23 @@ void CDiplomaticActionCommand::Execute() {
         }
         actor->UseEnvoy(ENVOY_DIPLOMATS);
     }
+    // The proposal is kept once resolved: a kind may give it what its answer
+    // binds (a loan offer its loan's id).
+    COpenProposals& open = GetGameDiplomacy().GetOpenProposals();
+    action.Resolve();
+
     // The envoy brings news of home: a recipient that does not know the
     // actor's capital learns it. The test is on the pair the discovery
-    // changes; asking whether the actor knows the recipient's capital posted
-    // discoveries of capitals the recipient knew already, and the session
-    // refused every one.
+    // changes (asking whether the actor knew the recipient's capital posted
+    // discoveries the recipient had made already), and it follows the
+    // resolution, which may reveal the capital itself (a declaration of war
+    // shows each enemy the other's): a discovery posted before it would be
+    // refused once it came to execute.
     if (game && IsActionAuthority(game)) {
         const CProvince* ours = actor->GetCapitalProvince();
         if (recipient->GetCapitalProvince() && ours && !ours->IsDiscoveredBy(action.GetRecipient()))
             game->PostAuthorityCommand(std::make_unique<CDiscoverCommand>(action.GetRecipient(), ours->GetId()));
     }
-
-    // The proposal is kept once resolved: a kind may give it what its answer
-    // binds (a loan offer its loan's id).
-    COpenProposals& open = GetGameDiplomacy().GetOpenProposals();
-    action.Resolve();
     if (action.GetType() == 0 && action.NeedsAnswer()) open.Record(action, today);
     if (action.GetType() != 0) open.RemoveMatch(action);
     GetCountryDayLog().DiplomaticActionExecuted(action);

@@ -202,12 +202,15 @@ TEST_F(DiplomaticCommandWorld, ProposalSendsTheEnvoyAndOnlyTheRecipientAnswers) 
 }
 
 // The envoy brings news of home: the authority posts the discovery of the
-// actor's capital exactly when the recipient does not know it, whatever the
-// actor knows of the recipient's; so the session never refuses one.
+// actor's capital exactly when the recipient does not know it once the
+// action is resolved, whatever the actor knows of the recipient's; so the
+// session never refuses one. A declaration of war shows the enemy the
+// capital itself.
 TEST_F(DiplomaticCommandWorld, TheRecipientLearnsTheActorsCapitalWhenItDoesNotKnowIt) {
     CRecordingSession session;
     m_screen.SetSession(session.Get());
     m_view.discoveryOn = true;
+    m_view.inGame = true;
     SetGameStateView(&m_view);
     Country("TAM").SetCapital(6, false);
     struct SCase {
@@ -215,14 +218,16 @@ TEST_F(DiplomaticCommandWorld, TheRecipientLearnsTheActorsCapitalWhenItDoesNotKn
         const char* actor;
         const char* recipient;
         int32_t machine;
+        bool war;  // a declaration of war, else an offer of alliance
         std::vector<std::pair<const char*, int32_t>> known;  // who knows which province
         int32_t learnt;  // the actor's capital the recipient is told of, 0: nothing posted
     };
     const SCase cases[] = {
-        {"neither knows the other", "VEL", "ORM", 1, {}, 1},
-        {"the recipient knows the actor's", "TAM", "ORM", 3, {{"ORM", 6}}, 0},
-        {"only the actor knows", "VEL", "TAM", 1, {{"VEL", 6}}, 1},
-        {"both know", "ORM", "TAM", 2, {{"ORM", 6}, {"TAM", 4}}, 0},
+        {"neither knows the other", "VEL", "ORM", 1, false, {}, 1},
+        {"the recipient knows the actor's", "TAM", "ORM", 3, false, {{"ORM", 6}}, 0},
+        {"only the actor knows", "VEL", "TAM", 1, false, {{"VEL", 6}}, 1},
+        {"both know", "ORM", "TAM", 2, false, {{"ORM", 6}, {"TAM", 4}}, 0},
+        {"war shows the capital", "TAM", "VEL", 3, true, {{"TAM", 1}}, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,10 +235,18 @@ TEST_F(DiplomaticCommandWorld, TheRecipientLearnsTheActorsCapitalWhenItDoesNotKn
             for (const char* tag : {"VEL", "ORM", "TAM"}) P(id).Undiscover(Tag(tag));
         for (const auto& [tag, id] : c.known) P(id).Discover(Tag(tag), CKT7Date("1450.6.1"), false, false);
         session.ClearPostedCommands();
-        ASSERT_TRUE(Run(*Alliance(c.actor, c.recipient), c.machine));
+        if (c.war) {
+            CDiplomaticActionCommand war(
+                std::make_unique<CDeclareWarAction>(Tag(c.actor), Tag(c.recipient), false, CKT7Date("1450.6.1")));
+            ASSERT_TRUE(Run(war, c.machine));
+            EXPECT_TRUE(Country(c.recipient).IsAtWarWith(Tag(c.actor)));
+        } else {
+            ASSERT_TRUE(Run(*Alliance(c.actor, c.recipient), c.machine));
+        }
         const std::vector<CDiscoverCommand*> posted = session.GetPostedOf<CDiscoverCommand>();
         if (c.learnt == 0) {
             EXPECT_TRUE(posted.empty());
+            EXPECT_TRUE(P(Country(c.actor).GetCapital()).IsDiscoveredBy(Tag(c.recipient)));
             continue;
         }
         ASSERT_EQ(posted.size(), 1u);
