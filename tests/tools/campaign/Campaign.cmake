@@ -3,8 +3,7 @@
 # months with each of SEEDS, every country computer-run, each run a process
 # of its own in WORK. kt7sim checks the world's own processes every month
 # and exits with an error on a fault; beyond that, each run
-# - logs no Error line in its debug log (with ERRORS_COUNTED: their count is
-#   told);
+# - logs no Error line in its debug log;
 # - declares wars and ends wars (its closing tally);
 # - hands provinces from one country to another and founds colonies on land
 #   nobody owned (its event log);
@@ -57,10 +56,7 @@ foreach(seed IN LISTS SEEDS)
   math(EXPR seconds "${ended} - ${began}")
 
   file(STRINGS ${WORK}/${seed}.log error_lines REGEX "^Error\\[")
-  if(error_lines AND ERRORS_COUNTED)
-    list(LENGTH error_lines error_count)
-    message(STATUS "seed ${seed} logged ${error_count} Error lines")
-  elseif(error_lines)
+  if(error_lines)
     list(SUBLIST error_lines 0 20 error_lines)
     list(JOIN error_lines "\n" error_text)
     message(FATAL_ERROR "seed ${seed} logged Error lines:\n${error_text}")
