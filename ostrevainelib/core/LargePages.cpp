@@ -61,3 +61,9 @@ void ReserveLargePageHeap(size_t bytes) {
     (void)bytes;
 #endif
 }
+
+void ReleaseFreeHeap() {
+#if defined(__linux__) && defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}

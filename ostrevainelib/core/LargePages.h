@@ -30,3 +30,11 @@ void ReserveAdvised(std::vector<T>& vector, size_t count) {
 // before the start-up's loads; a second call does nothing. Where the heap
 // cannot be grown so it stays as it was.
 void ReserveLargePageHeap(size_t bytes);
+
+// Hands the pages the heap holds free back to the system, wherever they lie
+// in it; live blocks stay where they are. The reserve above keeps every page
+// the heap ever touched, and over decades of play the free holes between
+// blocks that live long grew a full-size world's memory from 400 MB to
+// 1.8 GB while the live blocks stayed near 250 MB. The game calls this once
+// a game month: a pass over a large heap costs a millisecond or two.
+void ReleaseFreeHeap();

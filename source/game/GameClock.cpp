@@ -10,6 +10,7 @@
 
 #include "ai/CountryAI.h"
 #include "commands/ControlCommands.h"
+#include "core/LargePages.h"
 #include "country/AdvisorManagement.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -173,6 +174,10 @@ void CGameState::DailyTick(int32_t seed, int32_t count) {
         }
     }
     DeleteQueuedUnits();
+    // A month's temporary tables leave holes in the heap between blocks that
+    // live on; handing their pages back keeps a long campaign's memory near
+    // what it holds. No game state is touched.
+    if (newMonth) ReleaseFreeHeap();
     if (m_tickObserver) m_tickObserver();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -49,6 +50,46 @@ TEST(LargePagesTest, ReserveGrowsTheHeapOnceAndKeepsIt) {
 
     ReserveLargePageHeap(kReserve);
     EXPECT_LT(reinterpret_cast<uintptr_t>(::sbrk(0)), grown + kReserve);
+}
+
+// Free pages in the middle of the heap go back to the system: blocks freed
+// between blocks that stay leave the process's resident memory, and what
+// the live blocks hold is untouched.
+TEST(LargePagesTest, ReleasingTheFreeHeapShrinksResidentMemoryAndKeepsLiveBlocks) {
+    const auto resident = [] {
+        long pages = 0, residentPages = 0;
+        FILE* file = std::fopen("/proc/self/statm", "r");
+        if (!file) return size_t(0);
+        if (std::fscanf(file, "%ld %ld", &pages, &residentPages) != 2) residentPages = 0;
+        std::fclose(file);
+        return static_cast<size_t>(residentPages) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    };
+    // Blocks under the mapping threshold come from the heap itself; each
+    // freed one lies between two that stay.
+    constexpr size_t kBlock = size_t(96) << 10;
+    constexpr int kBlocks = 512;
+    std::vector<void*> freed, kept;
+    for (int i = 0; i < kBlocks; ++i) {
+        void* block = std::malloc(kBlock);
+        void* small = std::malloc(64);
+        ASSERT_TRUE(block && small);
+        std::memset(block, 0x33, kBlock);
+        std::memset(small, i & 0xFF, 64);
+        freed.push_back(block);
+        kept.push_back(small);
+    }
+    for (void* block : freed) std::free(block);
+    const size_t before = resident();
+    ReleaseFreeHeap();
+    const size_t after = resident();
+    if (before == 0) GTEST_SKIP() << "no resident size to read";
+    EXPECT_LT(after + kBlock * kBlocks / 2, before);
+    for (int i = 0; i < kBlocks; ++i) {
+        const uint8_t* small = static_cast<const uint8_t*>(kept[i]);
+        EXPECT_EQ(small[0], i & 0xFF);
+        EXPECT_EQ(small[63], i & 0xFF);
+        std::free(kept[i]);
+    }
 }
 #endif
 
