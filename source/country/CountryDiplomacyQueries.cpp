@@ -67,11 +67,11 @@ void CCountry::UpdateWarStatus() {
 
 bool CCountry::IsAtWarWith(const CCountryTag& tag) const {
     if (tag.GetIndex() == m_tag.GetIndex()) return false;
-    const CDiplomacyStatus* status = StatusTowards(tag);
-    if (status && status->HasWar()) return true;
     // The rebels, pirates and natives are everybody's enemies, and everybody
-    // is theirs.
-    return tag.IsSpecial() || m_tag.IsSpecial();
+    // is theirs: known from the tags, without the status.
+    if (tag.IsSpecial() || m_tag.IsSpecial()) return true;
+    const CDiplomacyStatus* status = StatusTowards(tag);
+    return status && status->HasWar();
 }
 
 // --- release and annexation ------------------------------------------------------------------------

@@ -107,8 +107,7 @@ void CCountry::UpdateProvinceTotals() {
 
     const CProvince* capital = GetMap() ? GetCapitalProvince() : nullptr;
     std::map<std::string, int32_t> cultureCounts;
-    const std::vector<int32_t> owned = GetProvinces();
-    for (int32_t id : owned) {
+    for (int32_t id : GetProvinces()) {
         const CProvince* p = GetMap() ? GetProvince(id) : nullptr;
         if (!p) continue;
         if (p->GetControllerTag().IsRebels())
@@ -233,14 +232,18 @@ void CCountry::UpdateProvinceTotals() {
 
     // Centres of trade: monopolies held, centres seated in own provinces and
     // every merchant placed anywhere.
-    if (const CTradeManagement* trade = GetTradeManagement())
+    if (const CTradeManagement* trade = GetTradeManagement(); trade && !trade->GetCentersOfTrade().empty()) {
+        // The country's record of each centre, read once: a monopoly is the
+        // defined number of merchants there or more.
+        const int32_t monopoly = CCenterOfTrade::GetMonopolyCount();
         for (const auto& center : trade->GetCentersOfTrade()) {
-            if (center->IsMonopolyHolder(m_tag.GetIndex())) ++t.monopolies;
+            const CCoTMerchant* record = center->GetMerchantRecord(m_tag.GetIndex());
+            if (record && record->GetMerchantCount() >= monopoly) ++t.monopolies;
             const CProvince* location = center->GetLocation();
             if (location && location->GetOwnerTag() == m_tag) ++t.centersOfTrade;
-            if (const CCoTMerchant* record = center->GetMerchantRecord(m_tag.GetIndex()))
-                t.totalMerchants += record->GetMerchantCount();
+            if (record) t.totalMerchants += record->GetMerchantCount();
         }
+    }
     t.cardinals = GetPapacy().CountCardinalsOf(m_tag);
     for (const CLeader* leader : m_leaders) {
         const int32_t kind = leader ? leader->GetType() : -1;

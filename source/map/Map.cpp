@@ -209,9 +209,16 @@ void CMap::OnReadDone() {
     ReadColonialBonus();
     BuildNeighbourPaths();             // 23, 24
     BuildNavalDistances();             // 25
+    SettleTemplateSurroundings();
     LogLine(LOG_TIMING, "map", 350) << "It takes <" << (ClockTime(clock.get()) - buildStart)
                                     << "> in total to init map-logics.\n";
     m_built = true;
+}
+
+void CMap::SettleTemplateSurroundings() {
+    // Only a template of this map reads the note against this map's count.
+    for (const auto& t : m_templates)
+        if (t && t->GetOwningMap() == this) t->SettleSurroundings(m_templateChanges);
 }
 
 void CMap::ReadDefinitions() {

@@ -176,6 +176,11 @@ public:
     const CSearchGraph& GetSearchGraph() const;
     // A template's records, border costs, centre or lake flag changed.
     void NoteTemplateChange() const { ++m_templateChanges; }
+    uint64_t GetTemplateChanges() const { return m_templateChanges; }
+    // Each template takes note of whether its neighbours are all land or all
+    // sea, which holds until a template changes (the lake and island
+    // questions are asked over and over in play).
+    void SettleTemplateSurroundings();
 
 private:
     // Build steps, in the order OnReadDone runs them.

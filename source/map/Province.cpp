@@ -154,6 +154,7 @@ void CProvince::Reset() {
     m_nativeFerocity = m_nativeHostileness = 0;
     m_nationalism = 0;
     m_timedModifiers.clear();
+    NoteTimedModifiersChanged();
     m_buildings.assign(BuildingCount(), GetNullBuilding());
     m_modifier->Clear();
     m_cores.clear();

@@ -370,6 +370,8 @@ public:
     void AddTimedModifier(const std::string& name, int32_t days);
     // Drops every timed modifier of the static modifier (no rebuild).
     void RemoveTimedModifier(const CStaticModifier* modifier);
+    // The list of timed modifiers changed: their first end is taken again.
+    void NoteTimedModifiersChanged();
     const CStaticModifier* GetWinterModifier() const { return m_winterModifier; }
     // Overseas for the country: another continent than its capital's,
     // another owner area, and at least 200.000 away from the capital.
@@ -591,6 +593,10 @@ private:
     // once: the province's modifier lists them as sources).
     std::vector<CStaticModifier> m_scaled;
     std::vector<std::unique_ptr<CTimedModifier>> m_timedModifiers;
+    // The earliest end (a date's time count) among the timed modifiers that
+    // end, the largest count when none does: the daily check compares it
+    // with today instead of visiting every modifier.
+    uint64_t m_firstTimedEnd = UINT64_MAX;
     COwnerArea* m_ownerArea = nullptr;
     std::vector<CUnit*> m_unitDisplayOrder;
     // Weak: the combat manager's list is the only strong holder.

@@ -15,7 +15,9 @@
 
 bool CProvince::IsDiscoveredBy(const CCountryTag& tag) const { return IsDiscoveredBy(tag.GetIndex()); }
 
-bool CProvince::IsDiscoveredBy(int32_t countryIndex) const { return !IsDiscoveryOn() || HasDiscoveredByte(countryIndex); }
+// The byte first: a country mostly knows what it asks about, and the switch
+// is a call through the game's view.
+bool CProvince::IsDiscoveredBy(int32_t countryIndex) const { return HasDiscoveredByte(countryIndex) || !IsDiscoveryOn(); }
 
 void CProvince::Discover(const CCountryTag& tag, const CKT7Date& date, bool recordHistory, bool postMessage) {
     const bool player = tag.GetIndex() == GetPlayerCountryIndex();

@@ -216,12 +216,18 @@ void CProvince::UpdateModifiers() {
         if (const CStaticModifier* modifier = (*it)->GetModifier()) m_modifier->Add(*modifier);
         ++it;
     }
+    NoteTimedModifiersChanged();
 }
 
-bool CProvince::HasEndedTimedModifier() const {
-    const CKT7Date& today = GetCurrentGameDate();
-    return std::any_of(m_timedModifiers.begin(), m_timedModifiers.end(),
-                       [&today](const auto& timed) { return ProvinceTimedModifierEnded(*timed, today); });
+bool CProvince::HasEndedTimedModifier() const { return m_firstTimedEnd < GetCurrentGameDate().GetTimeCount(); }
+
+void CProvince::NoteTimedModifiersChanged() {
+    m_firstTimedEnd = UINT64_MAX;
+    for (const auto& timed : m_timedModifiers) {
+        const CKT7Date& end = timed->GetDate();
+        // One dated in year 1 never ends.
+        if (end.GetYear() != 1) m_firstTimedEnd = std::min(m_firstTimedEnd, end.GetTimeCount());
+    }
 }
 
 void CProvince::AddTimedModifier(const std::string& name, int32_t days) {
@@ -233,6 +239,7 @@ void CProvince::AddTimedModifier(const std::string& name, int32_t days) {
     auto timed = CreateTimedModifier(name, end, "province " + std::to_string(m_id));
     if (!timed) return;
     m_timedModifiers.push_back(std::move(timed));
+    NoteTimedModifiersChanged();
     UpdateModifiers();
 }
 
@@ -240,6 +247,7 @@ void CProvince::RemoveTimedModifier(const CStaticModifier* modifier) {
     m_timedModifiers.erase(std::remove_if(m_timedModifiers.begin(), m_timedModifiers.end(),
                                           [modifier](const auto& timed) { return timed->GetModifier() == modifier; }),
                            m_timedModifiers.end());
+    NoteTimedModifiersChanged();
 }
 
 bool CProvince::IsOverseas(const CCountryTag& tag) const {

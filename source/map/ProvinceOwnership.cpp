@@ -126,6 +126,7 @@ void CProvince::ChangeOwner(const CCountryTag& tag, const CKT7Date& date, bool r
             newOwner->GetReligion() == oldOwner->GetReligion())
             newOwner->ChangePrestige(FixedFromFloat(-0.1f));
         m_timedModifiers.clear();
+        NoteTimedModifiersChanged();
     }
     for (const auto& construction : m_constructions) construction->SetCountry(m_owner);
     UpdateModifiers();

@@ -239,7 +239,10 @@ void CProvince::ReadToken(CReader& reader, int32_t keyId) {
             return;
         }
         case KW_MODIFIER:
-            if (auto timed = ReadTimedModifier(reader)) m_timedModifiers.push_back(std::move(timed));
+            if (auto timed = ReadTimedModifier(reader)) {
+                m_timedModifiers.push_back(std::move(timed));
+                NoteTimedModifiersChanged();
+            }
             return;
         case KW_FLAGS:
             reader.ReadObject(*m_flags);

@@ -43,12 +43,21 @@ bool AllNeighboursAre(const CMap* map, const std::vector<SNeighbor>& neighbours,
 
 bool CProvinceTemplate::IsLake() const {
     if (m_land) return false;
-    return m_lake || AllNeighboursAre(m_map, m_neighbors, true);
+    if (m_lake) return true;
+    if (m_map && m_surroundingsTaken == m_map->GetTemplateChanges()) return m_allNeighboursLand;
+    return AllNeighboursAre(m_map, m_neighbors, true);
 }
 
 bool CProvinceTemplate::IsIsland() const {
     if (!m_land) return false;
+    if (m_map && m_surroundingsTaken == m_map->GetTemplateChanges()) return m_allNeighboursSea;
     return AllNeighboursAre(m_map, m_neighbors, false);
+}
+
+void CProvinceTemplate::SettleSurroundings(uint64_t stamp) {
+    m_allNeighboursLand = AllNeighboursAre(m_map, m_neighbors, true);
+    m_allNeighboursSea = AllNeighboursAre(m_map, m_neighbors, false);
+    m_surroundingsTaken = stamp;
 }
 
 int32_t CProvinceTemplate::GetTerrainPixelCount(int32_t definitionIndex) const {

@@ -50,6 +50,11 @@ public:
     bool IsLake() const;
     // Land whose neighbours are all sea (none: true).
     bool IsIsland() const;
+    // Notes the answers of both while the map's template changes stand at
+    // `stamp`; later changes leave them unread.
+    void SettleSurroundings(uint64_t stamp);
+    // The map the template belongs to (null: the current map's, looked up).
+    const CMap* GetOwningMap() const { return m_map; }
 
     // Pixels: absolute while the map scans, relative to the centre after
     // ComputeCentre, empty after the map releases them.
@@ -258,4 +263,9 @@ private:
     std::map<const CUnit*, std::unique_ptr<CUnitShield>> m_shieldByUnit;
     std::array<std::array<SShieldSlot, kShieldSlots>, kShieldGroups> m_shieldSlots{};
     const CMap* m_map;
+    // Whether every neighbour is land, or sea, as they stood when the map's
+    // template changes were at m_surroundingsTaken (0: never settled).
+    uint64_t m_surroundingsTaken = 0;
+    bool m_allNeighboursLand = false;
+    bool m_allNeighboursSea = false;
 };

@@ -478,6 +478,8 @@ int32_t CNavy::CountWarships() const {
 }
 
 void CNavy::CheckTransportCapacity() {
+    // Most fleets carry nobody: their ships are not counted every day.
+    if (m_carried.empty()) return;
     while (GetCarriedRegimentCount() > CountTransports()) {
         CArmy* army = nullptr;
         for (CArmy* carried : m_carried)

@@ -3,6 +3,7 @@
 // the border record of its location; what a route costs, and whether a unit
 // may hold or be ordered into a province. Only reads state.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "map/ProvinceTemplate.h"
 #include "military/Leader.h"
 #include "military/PathFind.h"
+#include "military/Regiment.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "rules/Defines.h"
@@ -33,7 +35,15 @@ constexpr size_t kUnitSpeedDefineTransport = 12;
 }  // namespace
 
 CFixedPoint CUnit::GetMovementSpeed() const {
-    const auto has = [this](int32_t category) { return GetCategoryStrength(category).GetRaw() > 0; };
+    // Every category's strength summed in one walk of the regiments, each as
+    // GetCategoryStrength sums it.
+    std::array<int64_t, UNIT_CATEGORY_COUNT> totals{};
+    for (const CSubUnit* subUnit : GetSubUnits()) {
+        const int32_t category = subUnit->GetType()->GetCategory();
+        if (category >= 0 && category < UNIT_CATEGORY_COUNT)
+            totals[static_cast<size_t>(category)] += subUnit->GetStrength().GetRaw();
+    }
+    const auto has = [&totals](int32_t category) { return static_cast<int32_t>(totals[static_cast<size_t>(category)]) > 0; };
     const CDefines& defines = *GetDefines();
     if (IsNavy()) {
         // The slowest kind sets the pace: galleys, then big ships, then

@@ -332,6 +332,21 @@ TEST_F(CountryQueriesTest, BuildTimeAndItsText) {
               "Cost: 9 ducats, 60 days");
 }
 
+// War: never with oneself, always between the rebels and anybody, and
+// otherwise only through a war of the two.
+TEST_F(CountryQueriesTest, WhoIsAtWarWithWhom) {
+    CCountry& vel = Country("VEL");
+    EXPECT_FALSE(vel.IsAtWarWith(Tag("VEL")));
+    EXPECT_TRUE(vel.IsAtWarWith(Tag("REB")));
+    EXPECT_TRUE(Country("REB").IsAtWarWith(Tag("VEL")));
+    EXPECT_FALSE(Country("REB").IsAtWarWith(Tag("REB")));
+    EXPECT_FALSE(vel.IsAtWarWith(Tag("TAM")));
+    SetAtWar(Tag("VEL"), Tag("TAM"), true);
+    EXPECT_TRUE(vel.IsAtWarWith(Tag("TAM")));
+    EXPECT_TRUE(Country("TAM").IsAtWarWith(Tag("VEL")));
+    EXPECT_FALSE(vel.IsAtWarWith(Tag("ORM")));
+}
+
 // --- merchants -----------------------------------------------------------------------------------
 
 TEST_F(CountryQueriesTest, MerchantCostFactorsInTheirOrder) {

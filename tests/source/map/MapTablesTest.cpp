@@ -389,6 +389,24 @@ TEST_F(MapTablesTest, IslandsAndLakes) {
     EXPECT_FALSE(map->GetProvinceTemplate(5)->IsIsland());
 }
 
+// The built map notes each template's surroundings once; a template changed
+// afterwards is answered from its neighbours as they are now.
+TEST_F(MapTablesTest, IslandsAndLakesFollowAChangedTemplate) {
+    CMap* map = Build(Harbours());
+    CProvinceTemplate& lake = *map->GetProvinceTemplate(5);
+    ASSERT_TRUE(lake.IsLake());
+    lake.AddNeighbor(NEIGHBOR_LAND, 2, 0);
+    EXPECT_FALSE(lake.IsLake());
+    lake.SetLakeFlag(true);
+    EXPECT_TRUE(lake.IsLake());
+    // Noted again, the new answer holds.
+    lake.SetLakeFlag(false);
+    map->SettleTemplateSurroundings();
+    EXPECT_FALSE(lake.IsLake());
+    EXPECT_FALSE(map->GetProvinceTemplate(1)->IsIsland());
+    EXPECT_TRUE(map->GetProvinceTemplate(4)->IsLake());
+}
+
 }  // namespace
 
 namespace {

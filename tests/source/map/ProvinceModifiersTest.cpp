@@ -245,6 +245,33 @@ TEST_F(ProvinceModifiersTest, TheDayAfterItsLastATimedModifierIsGone) {
     }
 }
 
+// The daily check keeps the first end of the list: it follows every change
+// of the list, and one without end never counts.
+TEST_F(ProvinceModifiersTest, TheDailyCheckFollowsTheTimedModifiersHeld) {
+    P(2).AddTimedModifier("tolerance", -1);
+    m_view.date = CKT7Date("1999.1.1");
+    EXPECT_FALSE(P(2).HasEndedTimedModifier());
+    P(2).AddTimedModifier("festival", 2);
+    m_view.date.AddDays(2);
+    EXPECT_FALSE(P(2).HasEndedTimedModifier());
+    m_view.date.AddDays(1);
+    EXPECT_TRUE(P(2).HasEndedTimedModifier());
+    // Taken away without a rebuild: nothing has ended any more.
+    P(2).RemoveTimedModifier(Static("festival"));
+    EXPECT_FALSE(P(2).HasEndedTimedModifier());
+    // Two ending ones: the earlier decides, and the rebuild that drops it
+    // leaves the later one.
+    P(2).AddTimedModifier("festival", 0);
+    P(2).AddTimedModifier("festival", 5);
+    m_view.date.AddDays(1);
+    EXPECT_TRUE(P(2).HasEndedTimedModifier());
+    P(2).UpdateModifiers();
+    EXPECT_FALSE(P(2).HasEndedTimedModifier());
+    EXPECT_EQ(P(2).GetTimedModifiers().size(), 2u);
+    m_view.date.AddDays(5);
+    EXPECT_TRUE(P(2).HasEndedTimedModifier());
+}
+
 TEST_F(ProvinceModifiersTest, AnUnknownTimedModifierIsSkippedWithALogLine) {
     CLogCapture capture;
     P(2).AddTimedModifier("no_such_modifier", 10);
