@@ -159,6 +159,26 @@ TEST_F(AIAdmiralTest, TheSeaBeforeAnEnemyPortIsABlockadeCandidate) {
     EXPECT_EQ(admiral.GetBlockadeCandidates()[0].value, 300.0f);
 }
 
+// The candidates follow the port's owner: a port passed to a country at
+// peace with the own one leaves its sea out, and one passed back to the
+// enemy brings it in again.
+TEST_F(AIAdmiralTest, BlockadeCandidatesFollowThePortsOwner) {
+    Own("ORM", {A});
+    P(A).SetController(Tag("ORM"), CKT7Date(), false);
+    War();
+    CAIAdmiral& admiral = Admiral();
+    struct Case {
+        const char* owner;
+        size_t candidates;
+    } cases[] = {{"TAM", 0u}, {"ORM", 1u}, {"VEL", 0u}, {"ORM", 1u}};
+    for (const Case& c : cases) {
+        P(A).SetOwner(Tag(c.owner), CKT7Date(), false, false);
+        P(A).SetController(Tag(c.owner), CKT7Date(), false);
+        admiral.RebuildBlockadeCandidates();
+        EXPECT_EQ(admiral.GetBlockadeCandidates().size(), c.candidates) << c.owner;
+    }
+}
+
 // A blockade of four ships is kept at war while their strength sums to
 // 0.33 each (1.320), and fails below it or in peace.
 TEST_F(AIAdmiralTest, ABlockadeKeepsAThirdOfItsStrength) {
