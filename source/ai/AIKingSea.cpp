@@ -101,7 +101,9 @@ void CAIKing::Explore() {
     }
 
     // A new exploration: the best target by priority, first from the
-    // strategy's own list, else from every sea in range.
+    // strategy's own list, else from every sea in range. A sea without
+    // unknown land beside it would rate 0.0 without a draw: it is passed
+    // over before the range, which measures from every port, is asked.
     auto made = std::make_unique<CAIExploreSeaZonePlan>(*this);
     CProvince* best = nullptr;
     float bestPriority = 0.0f;
@@ -114,13 +116,17 @@ void CAIKing::Explore() {
     };
     for (const CProvinceValue& entry : strategy.GetExploreList()) {
         CProvince* sea = FrontMapProvince(entry.GetId());
-        if (sea && !sea->IsDiscoveredBy(GetTag()) && IsExploreTarget(*country, *sea)) consider(*sea);
+        if (sea && !sea->IsDiscoveredBy(GetTag()) && !sea->IsLand() &&
+            CAIExploreSeaZonePlan::HasUnknownCoast(GetTag(), *sea) && IsExploreTarget(*country, *sea))
+            consider(*sea);
     }
     if (!best)
         if (const CMap* map = GetMap())
             for (int32_t id : map->GetSeaProvinces()) {
                 CProvince* sea = FrontMapProvince(id);
-                if (sea && id != m_exploreSeaZone && IsExploreTarget(*country, *sea)) consider(*sea);
+                if (sea && id != m_exploreSeaZone && !sea->IsLand() &&
+                    CAIExploreSeaZonePlan::HasUnknownCoast(GetTag(), *sea) && IsExploreTarget(*country, *sea))
+                    consider(*sea);
             }
     if (!best) {
         m_exploreCountdown = kKingExploreWait;

@@ -337,7 +337,9 @@ TEST_F(AIAdmiralTest, PatrolFleetsGoForRepairOrSailTheRoute) {
 }
 
 // A sea is worth exploring only while land next to it is unknown; its
-// own seas do not count.
+// own seas do not count. The king's search passes over a sea without
+// unknown coast before it measures the range, so the quick test must agree
+// with the priority, also while discovery is off.
 TEST_F(AIAdmiralTest, ASeaWithAllItsCoastsKnownIsNotExplored) {
     m_game.GetGamePlaySettings().SetDiscovery(true);
     for (int32_t id : {A, B, C, D, F}) P(id).Discover(Tag("VEL"), CKT7Date(), false, false);
@@ -345,10 +347,17 @@ TEST_F(AIAdmiralTest, ASeaWithAllItsCoastsKnownIsNotExplored) {
     CAIExploreSeaZonePlan plan(*m_king);
     plan.ComputePriority(P(S));
     EXPECT_NE(plan.GetPriority(), 0.0f);
+    EXPECT_TRUE(CAIExploreSeaZonePlan::HasUnknownCoast(Tag("VEL"), P(S)));
     P(E).Discover(Tag("VEL"), CKT7Date(), false, false);
     plan.ComputePriority(P(S));
     EXPECT_EQ(plan.GetPriority(), 0.0f);
+    EXPECT_FALSE(CAIExploreSeaZonePlan::HasUnknownCoast(Tag("VEL"), P(S)));
+    // Another country knows none of those coasts.
+    EXPECT_TRUE(CAIExploreSeaZonePlan::HasUnknownCoast(Tag("ORM"), P(S)));
     m_game.GetGamePlaySettings().SetDiscovery(false);
+    EXPECT_FALSE(CAIExploreSeaZonePlan::HasUnknownCoast(Tag("ORM"), P(S)));
+    plan.ComputePriority(P(S));
+    EXPECT_EQ(plan.GetPriority(), 0.0f);
 }
 
 // With explorers but nothing left to explore the king looks again only
