@@ -38,6 +38,36 @@ bool IsExploreTarget(const CCountry& country, const CProvince& sea) {
 
 }  // namespace
 
+void CAIKing::GatherOpenSeas(const CMap& map) {
+    if (m_openSeasMap == &map) return;
+    m_openSeasMap = &map;
+    m_openSeas.clear();
+    m_openSeasFirst.clear();
+    m_openSeasCoasts.clear();
+    for (int32_t id : map.GetSeaProvinces()) {
+        const CProvince* sea = FrontMapProvince(id);
+        if (!sea || sea->IsLand() || (sea->GetTemplate() && sea->GetTemplate()->IsLake())) continue;
+        m_openSeas.push_back(id);
+        m_openSeasFirst.push_back(static_cast<int32_t>(m_openSeasCoasts.size()));
+        if (const CProvinceTemplate* shape = sea->GetTemplate())
+            for (const SNeighbor& record : shape->GetNeighbors()) {
+                if (record.kind == NEIGHBOR_IMPASSABLE) continue;
+                const CProvince* next = FrontMapProvince(record.id);
+                if (next && next != sea && next->IsLand()) m_openSeasCoasts.push_back(record.id);
+            }
+    }
+    m_openSeasFirst.push_back(static_cast<int32_t>(m_openSeasCoasts.size()));
+}
+
+bool CAIKing::HasUnknownCoast(size_t openSea) const {
+    if (!IsDiscoveryOn()) return false;
+    for (int32_t k = m_openSeasFirst[openSea]; k < m_openSeasFirst[openSea + 1]; ++k) {
+        const CProvince* coast = FrontMapProvince(m_openSeasCoasts[static_cast<size_t>(k)]);
+        if (coast && !coast->IsDiscoveredBy(GetTag())) return true;
+    }
+    return false;
+}
+
 void CAIKing::EndExploration() {
     CAIPlan* plan = m_explorePlan;
     m_explorePlan = nullptr;
@@ -121,13 +151,15 @@ void CAIKing::Explore() {
             consider(*sea);
     }
     if (!best)
-        if (const CMap* map = GetMap())
-            for (int32_t id : map->GetSeaProvinces()) {
+        if (const CMap* map = GetMap()) {
+            GatherOpenSeas(*map);
+            for (size_t i = 0; i < m_openSeas.size(); ++i) {
+                const int32_t id = m_openSeas[i];
+                if (id == m_exploreSeaZone || !HasUnknownCoast(i)) continue;
                 CProvince* sea = FrontMapProvince(id);
-                if (sea && id != m_exploreSeaZone && !sea->IsLand() &&
-                    CAIExploreSeaZonePlan::HasUnknownCoast(GetTag(), *sea) && IsExploreTarget(*country, *sea))
-                    consider(*sea);
+                if (sea && IsExploreTarget(*country, *sea)) consider(*sea);
             }
+        }
     if (!best) {
         m_exploreCountdown = kKingExploreWait;
         return;
