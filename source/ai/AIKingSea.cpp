@@ -156,8 +156,10 @@ void CAIKing::Explore() {
             for (size_t i = 0; i < m_openSeas.size(); ++i) {
                 const int32_t id = m_openSeas[i];
                 if (id == m_exploreSeaZone || !HasUnknownCoast(i)) continue;
+                // An open sea is neither land nor a lake: only the range is
+                // left to ask of it.
                 CProvince* sea = FrontMapProvince(id);
-                if (sea && IsExploreTarget(*country, *sea)) consider(*sea);
+                if (sea && country->IsInColonialRange(id, CFixedPoint(kKingExploreRange))) consider(*sea);
             }
         }
     if (!best) {
