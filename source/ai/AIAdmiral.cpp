@@ -11,6 +11,7 @@
 #include "commands/UnitCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryProvinces.h"
 #include "data/ObjectId.h"
 #include "map/Map.h"
 #include "map/MapTypes.h"
@@ -755,15 +756,64 @@ void CAIAdmiral::AddBlockadeCandidate(const CProvince& sea) {
     m_blockadeCandidates.insert(at, SAIBlockadeCandidate{sea.GetId(), value});
 }
 
+void CAIAdmiral::GatherCoastalSeas(const CMap& map) {
+    if (m_coastalMap == &map) return;
+    m_coastalMap = &map;
+    m_coastalSeas.clear();
+    m_coastalFirst.clear();
+    m_coastalNeighbours.clear();
+    for (int32_t id : map.GetSeaProvinces()) {
+        const CProvince* sea = map.GetMapProvince(id);
+        if (!sea || !sea->GetTemplate() || !sea->GetTemplate()->IsCoast() || IsInlandSea(*sea)) continue;
+        m_coastalSeas.push_back(id);
+        m_coastalFirst.push_back(static_cast<int32_t>(m_coastalNeighbours.size()));
+        for (const SNeighbor& record : sea->GetTemplate()->GetNeighbors())
+            if (record.kind != NEIGHBOR_IMPASSABLE && record.id > 0 && record.id != id)
+                m_coastalNeighbours.push_back(record.id);
+    }
+    m_coastalFirst.push_back(static_cast<int32_t>(m_coastalNeighbours.size()));
+}
+
 void CAIAdmiral::RebuildBlockadeCandidates() {
     m_blockadeCandidates.clear();
     const CCountry* country = Country();
     const CMap* map = GetMap();
     if (!country || !map || !country->IsAtWar()) return;
-    for (int32_t id : map->GetSeaProvinces()) {
-        const CProvince* sea = map->GetMapProvince(id);
-        if (!sea || !sea->GetTemplate() || !sea->GetTemplate()->IsCoast() || IsInlandSea(*sea)) continue;
-        AddBlockadeCandidate(*sea);
+    GatherCoastalSeas(*map);
+    // A sea is worth a blockade only beside a port whose owner the country
+    // is at war with: the provinces of those owners are marked from their
+    // lists first, so the seas without one are passed over without a look
+    // at their coasts. A country is left out only when it is surely no
+    // enemy; a province's owner is never the rebels, pirates or natives.
+    const int32_t provinces = map->GetProvinceCount();
+    m_hostileOwned.assign(static_cast<size_t>(std::max(provinces, 0)), 0);
+    const CCountryDatabase* database = GetCountryDatabase();
+    const int32_t ownIndex = country->GetTag().GetIndex();
+    bool anyHostile = false;
+    for (int32_t index = 1; index < GetCountryProvincesCount(); ++index) {
+        if (index == ownIndex) continue;
+        const std::vector<int32_t>& owned = GetCountryProvincesAt(index).GetOwned();
+        if (owned.empty()) continue;
+        const CCountry* other = database ? database->GetCountryByIndex(index) : nullptr;
+        if (other) {
+            const CCountryTag& tag = other->GetTag();
+            if (tag.GetIndex() == index && tag.IsValid() && !tag.IsSpecial() && !country->IsAtWarWith(tag)) continue;
+        }
+        for (int32_t id : owned)
+            if (id > 0 && id < provinces) {
+                m_hostileOwned[static_cast<size_t>(id)] = 1;
+                anyHostile = true;
+            }
+    }
+    if (!anyHostile) return;
+    for (size_t i = 0; i < m_coastalSeas.size(); ++i) {
+        bool beside = false;
+        for (int32_t k = m_coastalFirst[i]; k < m_coastalFirst[i + 1] && !beside; ++k) {
+            const int32_t id = m_coastalNeighbours[static_cast<size_t>(k)];
+            beside = id < provinces && m_hostileOwned[static_cast<size_t>(id)] != 0;
+        }
+        if (!beside) continue;
+        if (const CProvince* sea = map->GetMapProvince(m_coastalSeas[i])) AddBlockadeCandidate(*sea);
     }
 }
 

@@ -23,6 +23,7 @@ class CId;
 class CAINavalBlockadePlan;
 class CAINavalPatrolPlan;
 class CCountry;
+class CMap;
 class CSubUnit;
 
 // A sea province worth blockading and its value.
@@ -157,6 +158,10 @@ private:
     // Is the destination of a fleet on its way one of the ports.
     bool HeadsForPort(const CUnit& navy) const;
     void AddBlockadeCandidate(const CProvince& sea);
+    // The map's coastal seas that are no lakes, in the map's sea order, with
+    // the provinces each reaches over a passable border: the map's shape
+    // never changes in a game, so it is gathered once per map.
+    void GatherCoastalSeas(const CMap& map);
     // The fleet nearest to the province that lies still or heads for a
     // port, outside battles, without transports, not retreating, with more
     // than one ship and at least the fit ships asked; null when none.
@@ -184,4 +189,13 @@ private:
     std::map<std::pair<int32_t, int32_t>, SDestination> m_navyDestinations;
     int32_t m_blockadesStarted = 0;
     int32_t m_patrolsStarted = 0;
+    // GatherCoastalSeas' lists: the seas, and for sea i its neighbours
+    // m_coastalNeighbours[m_coastalFirst[i] .. m_coastalFirst[i + 1]).
+    const CMap* m_coastalMap = nullptr;
+    std::vector<int32_t> m_coastalSeas;
+    std::vector<int32_t> m_coastalFirst;
+    std::vector<int32_t> m_coastalNeighbours;
+    // By province id: owned by a country the own one may be at war with;
+    // kept to spare an allocation per rebuild.
+    std::vector<uint8_t> m_hostileOwned;
 };

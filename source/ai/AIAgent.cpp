@@ -70,7 +70,7 @@ CAIAgent::~CAIAgent() {
     if (CCountry* country = AgentCountry(m_tag))
         for (const std::unique_ptr<CUnit>& unit : country->GetUnits())
             if (unit->GetAIAgent() == this) unit->SetAIAgent(nullptr);
-    if (const CMap* map = GetMap())
+    if (const CMap* map = m_heldProvince ? GetMap() : nullptr)
         for (int32_t id = 1; id < map->GetProvinceCount(); ++id)
             if (CProvince* province = map->GetMapProvince(id); province && province->GetHolderAgent() == this)
                 province->SetHolderAgent(nullptr);
@@ -385,15 +385,20 @@ void CAIAgent::GivePortProvince(CAIAgent& receiver, CProvince& province) {
     receiver.TakePortProvince(province);
 }
 
-void CAIAgent::TakeBarrackProvince(CProvince& province) {
+void CAIAgent::HoldProvince(CProvince& province) {
     province.SetHolderAgent(this);
+    m_heldProvince = true;
+}
+
+void CAIAgent::TakeBarrackProvince(CProvince& province) {
+    HoldProvince(province);
     AddBarrackProvince(province);
     if (IsPlan() && province.GetHolderAgent() == this)
         if (CAIAgent* king = GetKing()) king->AddResourceHolder(AI_RESOURCE_BARRACK, *AsPlan());
 }
 
 void CAIAgent::TakePortProvince(CProvince& province) {
-    province.SetHolderAgent(this);
+    HoldProvince(province);
     AddPortProvince(province);
     if (IsPlan() && province.GetHolderAgent() == this)
         if (CAIAgent* king = GetKing()) king->AddResourceHolder(AI_RESOURCE_PORT, *AsPlan());

@@ -210,6 +210,9 @@ public:
     // holding it is filed with the king as a holder of that kind.
     void TakeBarrackProvince(CProvince& province);
     void TakePortProvince(CProvince& province);
+    // The agent becomes the province's holder. Every holder is made here, so
+    // an agent that never held a province leaves the map alone when it goes.
+    void HoldProvince(CProvince& province);
     void HandBarracksTo(CAIAgent& receiver, std::vector<CProvince*> provinces);
     void HandPortsTo(CAIAgent& receiver, std::vector<CProvince*> provinces);
 
@@ -240,6 +243,8 @@ private:
     // is listed twice).
     std::vector<int32_t> m_events;
     int32_t m_number = 0;
+    // HoldProvince was called: the map may name this agent as a holder.
+    bool m_heldProvince = false;
     // Used on the king: the numbers handed out so far.
     int32_t m_agentNumbers = 0;
 };

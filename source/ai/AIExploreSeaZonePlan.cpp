@@ -66,6 +66,18 @@ bool CAIExploreSeaZonePlan::HasArrived() const {
                        [this](const CUnit* navy) { return navy->GetLocation() && navy->GetLocation()->GetId() == m_target; });
 }
 
+bool CAIExploreSeaZonePlan::HasUnknownCoast(const CCountryTag& tag, const CProvince& sea) {
+    if (!IsDiscoveryOn()) return false;
+    const CProvinceTemplate* shape = sea.GetTemplate();
+    if (!shape) return false;
+    for (const SNeighbor& record : shape->GetNeighbors()) {
+        if (record.kind == NEIGHBOR_IMPASSABLE) continue;
+        const CProvince* next = FrontMapProvince(record.id);
+        if (next && next != &sea && next->IsLand() && !next->IsDiscoveredBy(tag)) return true;
+    }
+    return false;
+}
+
 void CAIExploreSeaZonePlan::ComputePriority(const CProvince& sea) {
     ResetPriority();
     const CCountryTag& tag = GetTag();

@@ -8,6 +8,7 @@
 
 #include "ai/AIPlan.h"
 
+class CCountryTag;
 class CProvince;
 
 // The plans that explore.
@@ -51,6 +52,10 @@ public:
     // known seas around it over a hundredth of the travel from the capital
     // (-1.0 without a distance).
     void ComputePriority(const CProvince& sea);
+    // Undiscovered land lies next to the sea province for the country (never
+    // while discovery is off): without it the priority is 0.0, drawn without
+    // a random number, and the sea is no target.
+    static bool HasUnknownCoast(const CCountryTag& tag, const CProvince& sea);
 
 private:
     int32_t m_target = 0;

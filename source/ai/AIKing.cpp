@@ -145,7 +145,7 @@ void CAIKing::Start() {
         for (const int32_t id : country->GetProvinces())
             if (CProvince* province = KingProvince(id)) {
                 m_provinces.push_back(province);
-                province->SetHolderAgent(this);
+                HoldProvince(*province);
             }
     CAIAgent::Start();
     MakeMinister<CAIForeignMinister>(AI_MINISTER_FOREIGN);
@@ -244,8 +244,6 @@ void CAIKing::RebuildEnemies() {
             m_atWarScratch[static_cast<size_t>(target.tag.GetIndex())] = 1;
     for (int32_t index = 1; index < count; ++index) {
         if (index == ownIndex) continue;
-        const CCountry* other = database->GetCountryByIndex(index);
-        if (!other) continue;
         // Every test but the last ones reads the index alone: a country that
         // is no enemy, no neighbour and no player is passed over without
         // touching its record, a cache miss each on a large world.
@@ -253,15 +251,19 @@ void CAIKing::RebuildEnemies() {
         const bool neighbour = own->IsNeighbour(index);
         const bool human = !IsComputerControlled(index);
         if (!enemy && !neighbour && !human) continue;
+        const CCountry* other = database->GetCountryByIndex(index);
+        if (!other) continue;
         const CCountryTag& tag = other->GetTag();
         if (enemy || (human && CDeclareWarAction::IsHumanOverBadboyLimit(tag))) m_enemies.push_back(tag);
         if (!neighbour) continue;
+        // The relation before the capitals: it is the own record, and most
+        // neighbours are on good enough terms to stop there.
+        const CDiplomacyStatus* status = own->GetDiplomacyStatus(index);
+        if (!status || status->GetValue().GetRaw() >= kKingThreatRelation) continue;
         const CProvince* capital = other->GetCapitalProvince();
         if (!ownCapital || !capital || !ownCapital->GetContinent() ||
             ownCapital->GetContinent() != capital->GetContinent())
             continue;
-        const CDiplomacyStatus* status = own->GetDiplomacyStatus(index);
-        if (!status || status->GetValue().GetRaw() >= kKingThreatRelation) continue;
         if (own->GetOverlord() == tag) continue;
         // The strengths last: each sums the manpower of every province the
         // country holds, and most neighbours are not hostile enough to ask.
@@ -352,7 +354,7 @@ void CAIKing::OnProvinceLost(const CCountryTag& previousOwner, CProvince& provin
     if (province.GetOwnerTag() == GetTag()) {
         if (std::find(m_provinces.begin(), m_provinces.end(), &province) == m_provinces.end())
             m_provinces.push_back(&province);
-        province.SetHolderAgent(this);
+        HoldProvince(province);
     } else if (previousOwner == GetTag()) {
         KingErase(m_provinces, &province);
     }

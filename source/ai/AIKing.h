@@ -23,6 +23,7 @@ class CAIPlan;
 class CAIRequestBook;
 class CAITransportMinister;
 class CFront;
+class CMap;
 class COwnerArea;
 class CSubUnit;
 
@@ -375,6 +376,17 @@ private:
     int32_t m_bigArmiesPlanned = 0;
     int32_t m_explorationsStarted = 0;
     int32_t m_invasionsLaunched = 0;
+    // The open seas (no lakes) in the map's sea order, each with the land
+    // beside it over a passable border, gathered once per map for the
+    // exploration's search: the map's shape never changes in a game.
+    const CMap* m_openSeasMap = nullptr;
+    std::vector<int32_t> m_openSeas;
+    std::vector<int32_t> m_openSeasFirst;
+    std::vector<int32_t> m_openSeasCoasts;
+    void GatherOpenSeas(const CMap& map);
+    // Land beside the gathered open sea of that place is unknown to the
+    // country (CAIExploreSeaZonePlan::HasUnknownCoast from the lists).
+    bool HasUnknownCoast(size_t openSea) const;
 
     // The exploration plan fails, lets go of what it holds and is forgotten.
     void EndExploration();

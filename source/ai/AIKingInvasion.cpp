@@ -136,6 +136,20 @@ void CAIKing::InvadeOverseas() {
     // it none go, and the gathering reads every unit of the country.
     const CProvince* capitalPort = FrontMapProvince(capitalArea->GetPort());
     if (!capitalPort || !capitalPort->IsOwnedPort()) return;
+    // An enemy area open to an invasion, as far as the armies at hand do not
+    // decide it: without one there is no target, and the armies need not be
+    // gathered (every test of the gathering only reads).
+    const auto openArea = [&](const CCountryTag& enemy, const COwnerArea* area) {
+        if (!area || area->GetProvinces().empty() || area->IsLandlocked() || InvasionBorders(*area, *capitalArea))
+            return false;
+        return !enemy.IsRebels() || area->GetProvinces().front()->GetOwnerTag() == GetTag();
+    };
+    const bool anyOpenArea = std::any_of(m_enemies.begin(), m_enemies.end(), [&](const CCountryTag& enemy) {
+        if (!own->IsAtWarWith(enemy)) return false;
+        const std::vector<COwnerArea*>& areas = GetCountryProvinces(enemy).GetOwnerAreas();
+        return std::any_of(areas.begin(), areas.end(), [&](const COwnerArea* area) { return openArea(enemy, area); });
+    });
+    if (!anyOpenArea) return;
     // 4. The armies that may go.
     std::vector<CUnit*> candidates;
     int32_t available = 0;
@@ -162,10 +176,7 @@ void CAIKing::InvadeOverseas() {
     for (const CCountryTag& enemy : m_enemies) {
         if (!own->IsAtWarWith(enemy)) continue;
         for (const COwnerArea* area : GetCountryProvinces(enemy).GetOwnerAreas()) {
-            if (!area || area->GetProvinces().empty() || area->IsLandlocked() || InvasionBorders(*area, *capitalArea))
-                continue;
-            if (enemy.IsRebels() && !(area->GetProvinces().front()->GetOwnerTag() == GetTag())) continue;
-            if (!own->CanAttackOwnerArea(area, available)) continue;
+            if (!openArea(enemy, area) || !own->CanAttackOwnerArea(area, available)) continue;
             const float areaSize = static_cast<float>(area->GetProvinces().size());
             for (CProvince* province : area->GetProvinces()) {
                 if (!province || !province->IsOwnedPort()) continue;

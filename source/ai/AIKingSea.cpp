@@ -38,6 +38,36 @@ bool IsExploreTarget(const CCountry& country, const CProvince& sea) {
 
 }  // namespace
 
+void CAIKing::GatherOpenSeas(const CMap& map) {
+    if (m_openSeasMap == &map) return;
+    m_openSeasMap = &map;
+    m_openSeas.clear();
+    m_openSeasFirst.clear();
+    m_openSeasCoasts.clear();
+    for (int32_t id : map.GetSeaProvinces()) {
+        const CProvince* sea = FrontMapProvince(id);
+        if (!sea || sea->IsLand() || (sea->GetTemplate() && sea->GetTemplate()->IsLake())) continue;
+        m_openSeas.push_back(id);
+        m_openSeasFirst.push_back(static_cast<int32_t>(m_openSeasCoasts.size()));
+        if (const CProvinceTemplate* shape = sea->GetTemplate())
+            for (const SNeighbor& record : shape->GetNeighbors()) {
+                if (record.kind == NEIGHBOR_IMPASSABLE) continue;
+                const CProvince* next = FrontMapProvince(record.id);
+                if (next && next != sea && next->IsLand()) m_openSeasCoasts.push_back(record.id);
+            }
+    }
+    m_openSeasFirst.push_back(static_cast<int32_t>(m_openSeasCoasts.size()));
+}
+
+bool CAIKing::HasUnknownCoast(size_t openSea) const {
+    if (!IsDiscoveryOn()) return false;
+    for (int32_t k = m_openSeasFirst[openSea]; k < m_openSeasFirst[openSea + 1]; ++k) {
+        const CProvince* coast = FrontMapProvince(m_openSeasCoasts[static_cast<size_t>(k)]);
+        if (coast && !coast->IsDiscoveredBy(GetTag())) return true;
+    }
+    return false;
+}
+
 void CAIKing::EndExploration() {
     CAIPlan* plan = m_explorePlan;
     m_explorePlan = nullptr;
@@ -101,7 +131,9 @@ void CAIKing::Explore() {
     }
 
     // A new exploration: the best target by priority, first from the
-    // strategy's own list, else from every sea in range.
+    // strategy's own list, else from every sea in range. A sea without
+    // unknown land beside it would rate 0.0 without a draw: it is passed
+    // over before the range, which measures from every port, is asked.
     auto made = std::make_unique<CAIExploreSeaZonePlan>(*this);
     CProvince* best = nullptr;
     float bestPriority = 0.0f;
@@ -114,14 +146,22 @@ void CAIKing::Explore() {
     };
     for (const CProvinceValue& entry : strategy.GetExploreList()) {
         CProvince* sea = FrontMapProvince(entry.GetId());
-        if (sea && !sea->IsDiscoveredBy(GetTag()) && IsExploreTarget(*country, *sea)) consider(*sea);
+        if (sea && !sea->IsDiscoveredBy(GetTag()) && !sea->IsLand() &&
+            CAIExploreSeaZonePlan::HasUnknownCoast(GetTag(), *sea) && IsExploreTarget(*country, *sea))
+            consider(*sea);
     }
     if (!best)
-        if (const CMap* map = GetMap())
-            for (int32_t id : map->GetSeaProvinces()) {
+        if (const CMap* map = GetMap()) {
+            GatherOpenSeas(*map);
+            for (size_t i = 0; i < m_openSeas.size(); ++i) {
+                const int32_t id = m_openSeas[i];
+                if (id == m_exploreSeaZone || !HasUnknownCoast(i)) continue;
+                // An open sea is neither land nor a lake: only the range is
+                // left to ask of it.
                 CProvince* sea = FrontMapProvince(id);
-                if (sea && id != m_exploreSeaZone && IsExploreTarget(*country, *sea)) consider(*sea);
+                if (sea && country->IsInColonialRange(id, CFixedPoint(kKingExploreRange))) consider(*sea);
             }
+        }
     if (!best) {
         m_exploreCountdown = kKingExploreWait;
         return;

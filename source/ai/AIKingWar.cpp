@@ -323,7 +323,9 @@ void CAIKing::BalanceGarrisonAndFronts() {
     CAIGarrisonMinister* garrison = GetGarrisonMinister();
     if (!own || !garrison) return;
     for (const COwnerArea* area : std::vector<COwnerArea*>(GetCountryProvinces(GetTag()).GetOwnerAreas())) {
-        if (!area) continue;
+        // Only a threatened area moves armies: the counts below are read
+        // only for one, and a country at peace has none.
+        if (!area || !area->IsThreatened()) continue;
         int32_t held = 0;
         for (const CProvince* province : area->GetProvinces())
             if (province)
@@ -339,7 +341,6 @@ void CAIKing::BalanceGarrisonAndFronts() {
         int32_t inFronts = 0;
         for (const CFront* front : fronts) inFronts += front->GetRegimentCount();
         const float total = static_cast<float>(held + inFronts);
-        if (!area->IsThreatened()) continue;
         float garrisonRegiments = static_cast<float>(held);
         auto shareOf = [total](float g) { return total > 0.0f ? g / total : 0.0f; };
         float share = shareOf(garrisonRegiments);

@@ -159,6 +159,26 @@ TEST_F(AIAdmiralTest, TheSeaBeforeAnEnemyPortIsABlockadeCandidate) {
     EXPECT_EQ(admiral.GetBlockadeCandidates()[0].value, 300.0f);
 }
 
+// The candidates follow the port's owner: a port passed to a country at
+// peace with the own one leaves its sea out, and one passed back to the
+// enemy brings it in again.
+TEST_F(AIAdmiralTest, BlockadeCandidatesFollowThePortsOwner) {
+    Own("ORM", {A});
+    P(A).SetController(Tag("ORM"), CKT7Date(), false);
+    War();
+    CAIAdmiral& admiral = Admiral();
+    struct Case {
+        const char* owner;
+        size_t candidates;
+    } cases[] = {{"TAM", 0u}, {"ORM", 1u}, {"VEL", 0u}, {"ORM", 1u}};
+    for (const Case& c : cases) {
+        P(A).SetOwner(Tag(c.owner), CKT7Date(), false, false);
+        P(A).SetController(Tag(c.owner), CKT7Date(), false);
+        admiral.RebuildBlockadeCandidates();
+        EXPECT_EQ(admiral.GetBlockadeCandidates().size(), c.candidates) << c.owner;
+    }
+}
+
 // A blockade of four ships is kept at war while their strength sums to
 // 0.33 each (1.320), and fails below it or in peace.
 TEST_F(AIAdmiralTest, ABlockadeKeepsAThirdOfItsStrength) {
@@ -317,7 +337,9 @@ TEST_F(AIAdmiralTest, PatrolFleetsGoForRepairOrSailTheRoute) {
 }
 
 // A sea is worth exploring only while land next to it is unknown; its
-// own seas do not count.
+// own seas do not count. The king's search passes over a sea without
+// unknown coast before it measures the range, so the quick test must agree
+// with the priority, also while discovery is off.
 TEST_F(AIAdmiralTest, ASeaWithAllItsCoastsKnownIsNotExplored) {
     m_game.GetGamePlaySettings().SetDiscovery(true);
     for (int32_t id : {A, B, C, D, F}) P(id).Discover(Tag("VEL"), CKT7Date(), false, false);
@@ -325,10 +347,17 @@ TEST_F(AIAdmiralTest, ASeaWithAllItsCoastsKnownIsNotExplored) {
     CAIExploreSeaZonePlan plan(*m_king);
     plan.ComputePriority(P(S));
     EXPECT_NE(plan.GetPriority(), 0.0f);
+    EXPECT_TRUE(CAIExploreSeaZonePlan::HasUnknownCoast(Tag("VEL"), P(S)));
     P(E).Discover(Tag("VEL"), CKT7Date(), false, false);
     plan.ComputePriority(P(S));
     EXPECT_EQ(plan.GetPriority(), 0.0f);
+    EXPECT_FALSE(CAIExploreSeaZonePlan::HasUnknownCoast(Tag("VEL"), P(S)));
+    // Another country knows none of those coasts.
+    EXPECT_TRUE(CAIExploreSeaZonePlan::HasUnknownCoast(Tag("ORM"), P(S)));
     m_game.GetGamePlaySettings().SetDiscovery(false);
+    EXPECT_FALSE(CAIExploreSeaZonePlan::HasUnknownCoast(Tag("ORM"), P(S)));
+    plan.ComputePriority(P(S));
+    EXPECT_EQ(plan.GetPriority(), 0.0f);
 }
 
 // With explorers but nothing left to explore the king looks again only

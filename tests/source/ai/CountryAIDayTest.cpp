@@ -620,7 +620,7 @@ TEST_F(COpponentDayWorld, AfterAResetNoAgentLives) {
     CAIAgent& root = *Opponent("ORM").GetKing();
     root.Start();
     root.TakeUnit(army);
-    P(E).SetHolderAgent(&root);
+    root.HoldProvince(P(E));
     m_game.DailyTick(m_game.GetRandomSeed(), m_game.GetRandomCount());
     ASSERT_FALSE(m_game.GetOpponentQueue().empty());
     m_game.ClearOpponents();
