@@ -46,11 +46,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::ostringstream discarded;
-    std::ostream& out = dump.empty() ? static_cast<std::ostream&>(discarded) : file;
+    // Without a dump the month lines are not even made: a stream without a
+    // buffer is failed from the start, and the run skips what only it reads.
+    // (A string stream kept every month of a century in memory.)
+    std::ostream discarded(nullptr);
+    std::ostream& out = dump.empty() ? discarded : file;
     if (!RunSimulation(options, out, error, &std::cout, &std::cerr)) {
         std::cerr << "kt7sim: " << error << "\n";
         return 1;
     }
-    return out.good() ? 0 : 1;
+    return dump.empty() || out.good() ? 0 : 1;
 }

@@ -112,9 +112,11 @@ public:
         std::string error;
         if (!m_options.script.script.empty() && !RunSimulationScriptCases(m_options.script, error)) return error;
         if (m_options.months == 0) {
-            DumpSimulationSetUp(m_out);
-            DumpSimulationHistory(m_out);
-            DumpScriptHeldState(m_out);
+            if (m_out) {
+                DumpSimulationSetUp(m_out);
+                DumpSimulationHistory(m_out);
+                DumpScriptHeldState(m_out);
+            }
         }
         // Months end on their first days: the run ends on the first of the
         // month that many months on (at once for none); days count from the
@@ -126,7 +128,7 @@ public:
             endDate.SetDay(0);
             endDate.AddMonths(m_options.months);
         }
-        if (m_options.months > 0 || m_options.days > 0) DumpSimulationStrategies(m_out);
+        if (m_out && (m_options.months > 0 || m_options.days > 0)) DumpSimulationStrategies(m_out);
         PostOrders(state.GetCurrentDate());
         if (m_options.aiSlice) state.SetAISliceSeconds(*m_options.aiSlice);
         if (!m_options.aiDump.empty()) {
@@ -168,7 +170,7 @@ public:
             if (fault.empty()) fault = CheckSimulationWorld();
             RunSimulationConstructions();
         }
-        DumpSimulationMonth(m_out, NextIdentity() - m_firstIdentity - m_days - m_ordersPosted);
+        if (m_out) DumpSimulationMonth(m_out, NextIdentity() - m_firstIdentity - m_days - m_ordersPosted);
         // The month's first day is settled: its opponents are done and what
         // they posted has run, however the turns fell into frames.
         if (m_aiDumpFile.is_open()) {
