@@ -261,4 +261,43 @@ TEST_F(KT7GraphicalMapTest, PlacingOnAProvinceHangsTheObjectUnderItsObject) {
     model.Detach();
 }
 
+TEST_F(KT7GraphicalMapTest, AMapNarrowerThanTheWrapWindowKeepsItsObjectsAroundTheCamera) {
+    // 120 pixels wide: the window is the map's width, not 800, or A (at x
+    // 19) would stand 381 pixels west of a camera at x 400, far off screen.
+    world.Build();
+    world.MakeCamera();
+    world.camera->SetPosition(400.0f, 10.0f);
+    world.Visibility();
+    EXPECT_EQ(world.holder->GetProvinceObject(1)->GetProvinceObject()->GetWorldMatrix().m[3][0], -21.0f);
+}
+
+TEST_F(KT7GraphicalMapTest, TheScenesAfterTheMapFollowTheZoomAndTheOptions) {
+    world.Build();
+    world.MakeCamera();
+    CProvinceManager& manager = world.holder->GetProvinceManager();
+    struct SCase {
+        float zoom;
+        uint32_t flags;
+        bool depthOff;    // scene 1 drawn without the depth test
+        bool depthClear;  // the depth cleared for scene 7
+    };
+    const SCase cases[] = {
+        {100.0f, CProvinceManager::OPTION_MAP_OBJECTS, true, false},  // 100 is far
+        {99.0f, CProvinceManager::OPTION_MAP_OBJECTS, false, false},
+        {99.0f, CProvinceManager::OPTION_EFFECTS, false, true},
+        {100.0f, CProvinceManager::OPTION_EFFECTS, false, false},
+        {120.0f, 0, false, false},
+    };
+    for (const SCase& c : cases) {
+        manager.PinOptionFlags(c.flags);
+        world.camera->SetZoom(c.zoom);
+        world.Visibility();
+        world.recorder->ClearCalls();
+        world.holder->Render(*world.camera, *world.view);
+        const auto calls = world.recorder->GetCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "SetRenderState ZENABLE 0") > 0, c.depthOff) << c.zoom;
+        EXPECT_EQ(!world.recorder->GetCalls("Clear 2 ").empty(), c.depthClear) << c.zoom;
+    }
+}
+
 }  // namespace
