@@ -11,7 +11,9 @@
 #include "map/ProvinceTemplate.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "source/mapview/MapWorldFixture.h"
+#include "source/mapview/MapViewTestSupport.h"
 #include "support/LogCapture.h"
+#include "rules/Settings.h"
 
 namespace {
 
@@ -298,6 +300,45 @@ TEST_F(KT7GraphicalMapTest, TheScenesAfterTheMapFollowTheZoomAndTheOptions) {
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "SetRenderState ZENABLE 0") > 0, c.depthOff) << c.zoom;
         EXPECT_EQ(!world.recorder->GetCalls("Clear 2 ").empty(), c.depthClear) << c.zoom;
     }
+}
+
+TEST_F(KT7GraphicalMapTest, AScreenWithoutACameraDrivesTheFrameThroughTheMapsInterface) {
+    world.Build();
+    CGraphicalMap& map = *GetGraphicalMap();
+    GetSettings().SetScrollSpeed(50.0f);
+    map.SetCameraPosition(30.0f, 10.0f);
+    map.SetCameraZoom(110.0f);
+    CHeldKeyboard keyboard;
+    keyboard.held = {0x27};
+    CPlacedMouse mouse;
+    CList<CInputEvent> events;
+    events.PushBack(ScrollTick());
+    map.UpdateCamera(keyboard, mouse, events, 0.02f);
+    float x = 0;
+    float y = 0;
+    map.GetCameraPosition(x, y);
+    EXPECT_FLOAT_EQ(x, 30.275f);
+    EXPECT_TRUE(events.begin()->IsHandled());
+    mouse.wheel = 120;
+    map.RequestWheelZoom();
+    CList<CInputEvent> none;
+    map.UpdateCamera(keyboard, mouse, none, 0.02f);
+    EXPECT_FLOAT_EQ(map.GetCameraZoom(), 102.0f);
+
+    map.UpdateVisibility();
+    EXPECT_FALSE(world.holder->GetProvinceManager().GetVisibleBlocks().empty());
+    map.RenderShadows();
+    map.Render();
+    // The pick camera's origin is the camera's map point; the map's own
+    // ground pick and the mesh pick agree at the screen's centre.
+    const SPickCamera pick = map.GetPickCamera();
+    EXPECT_EQ(pick.originX, x);
+    EXPECT_EQ(pick.originZ, y);
+    EXPECT_EQ(pick.viewport, glm::vec4(0.0f, 0.0f, 1024.0f, 768.0f));
+    bool ground = false;
+    const int32_t id = map.PickProvinceId(512, 384, ground);
+    EXPECT_NE(id, 0);
+    EXPECT_FALSE(ground);
 }
 
 }  // namespace
