@@ -207,10 +207,10 @@ void CProvinceManager::RenderMap(CMapCamera& camera, CRenderView& view) {
     device.SetTransform(TRANSFORM_WORLD, SMatrix());
     // Beaches, trees (near, 0x1), borders (0x200) and names (near, 0x8)
     // arrive with their layers.
+    // The device's depth test is always less-or-equal.
     device.SetRenderState(RS_ZWRITEENABLE, 1);
     device.SetRenderState(RS_ZENABLE, 1);
     device.SetRenderState(RS_ALPHABLENDENABLE, 0);
-    device.SetRenderState(RS_ALPHAFUNC, CMP_LESSEQUAL);
 }
 
 void CProvinceManager::RenderWater() {
