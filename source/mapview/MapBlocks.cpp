@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Path.h"
 #include "graphics/GraphicsDevice.h"
 #include "graphics/TextureHandler.h"
 #include "graphics/VertexAnimation.h"
@@ -57,8 +58,9 @@ std::string CProvinceManager::ResolveMapFile(const std::string& file) const {
 }
 
 std::string CProvinceManager::ResolveGfxFile(const std::string& file) const {
+    // One kind of separator: an effect finds its program files beside it.
     if (const CDirectorySettings* settings = GetDirectorySettings())
-        return settings->ResolveFile(CDirectorySettings::FOLDER_GFX, file);
+        return ResolvePath(settings->ResolveFile(CDirectorySettings::FOLDER_GFX, file));
     return "gfx/" + file;
 }
 
