@@ -10,6 +10,8 @@
 namespace {
 
 std::unique_ptr<CMapCache> g_world;
+// The program's choice for its runs, not game state.
+bool g_finishDeferred = false;
 
 // Right, left, below, above: only a water side makes a coast, as the coast
 // skirts of the 3D map are built.
@@ -65,9 +67,17 @@ CMapCache* BuildHeadlessWorld(CMap& map) {
     g_world.reset();
     g_world = std::make_unique<CMapCache>(map);
     MarkCoastalProvinces(map, *g_world);
-    g_world->ReleaseBuildData();
-    map.WriteCacheTimeStamp();
+    if (!g_finishDeferred) FinishHeadlessWorld(map);
     return g_world.get();
+}
+
+void SetWorldFinishDeferred(bool deferred) { g_finishDeferred = deferred; }
+
+bool IsWorldFinishDeferred() { return g_finishDeferred; }
+
+void FinishHeadlessWorld(CMap& map) {
+    if (g_world) g_world->ReleaseBuildData();
+    map.WriteCacheTimeStamp();
 }
 
 void DestroyHeadlessWorld() { g_world.reset(); }
