@@ -1,6 +1,5 @@
 #include "map/WorldBuilder.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "map/Map.h"
@@ -33,17 +32,7 @@ bool TouchesWater(const CMapCache& cache, int32_t x, int32_t y) {
 void MarkCoastalProvinces(CMap& map, const CMapCache& cache) {
     for (const auto& t : map.GetProvinceTemplates()) {
         if (t->IsLand()) {
-            if (t->GetPixels().empty()) continue;
-            // The pixels are relative to the mean they had when the centre was
-            // computed (which is not the centre when that mean lay on row or
-            // column 0); the bounding box gives their absolute place.
-            int32_t minX = t->GetPixels().front().x;
-            int32_t minY = t->GetPixels().front().y;
-            for (const SPixel& p : t->GetPixels()) {
-                minX = std::min(minX, p.x);
-                minY = std::min(minY, p.y);
-            }
-            const SPixel origin{t->GetBoundingBox().x - minX, t->GetBoundingBox().y - minY};
+            const SPixel& origin = t->GetPixelOrigin();
             for (const SPixel& p : t->GetPixels()) {
                 if (TouchesWater(cache, origin.x + p.x, origin.y + p.y)) {
                     t->MarkCoastal();
