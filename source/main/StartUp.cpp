@@ -260,8 +260,10 @@ void CStartUp::LoadInterfaceFiles() {
     const CDirectorySettings& folders = *GetDirectorySettings();
     for (const std::string& path : GatherInterfaceFiles(folders, ".gfx")) GetGameGraphicsFactory()->ReadTypeFile(path);
     Stages().Stage("Loading .gfx files <");
+    ShowLoadingScreen("LOADING_MAP_SPRITES", true);
     if (m_graphicsOnDevice) LoadMapSprites();
     Stages().Stage("Loading Animanted Map-Sprites<");
+    ShowLoadingScreen("LOADING_GUI_DEF", false);
     // The GUI manager comes after the graphics, in every mode.
     CKT7Gui& gui = m_application->CreateGui(GetGraphics(), &GetSettings().GetGuiSettings());
     for (const std::string& listed : GatherInterfaceFiles(folders, ".gui")) {
@@ -283,8 +285,10 @@ void CStartUp::LoadGameDatabases(const std::string& programFile) {
 }
 
 void CStartUp::FinishInit(const std::string& programFile, CIdler* frontEnd) {
+    ShowLoadingScreen("LOAD_EVENTS", false);
     LoadEventFiles();
     Stages().Stage("Loading Events <");
+    ShowLoadingScreen("LOADING_SOUNDS", false);
     LoadSoundEffects();
     Stages().Stage("Loading Soundeffects <");
     LoadFlagFiles();
@@ -294,6 +298,7 @@ void CStartUp::FinishInit(const std::string& programFile, CIdler* frontEnd) {
     if (m_graphicsOnDevice) m_application->CreateGraphicalMap(true);
     MakeFrontEndCurrent(*m_application, frontEnd);
     Stages().Stage("Idler Initialised <");
+    ShowLoadingScreen("CREATING_CHKSUM", true);
     if (m_checksum && m_checksum->GetProgramFile() == programFile)
         m_checksum->Finish(m_application->GetChecksumRecord());
     else
