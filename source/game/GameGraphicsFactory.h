@@ -30,6 +30,10 @@ public:
     // installed as the program's graphical map. Null from a factory that
     // draws no map. Throws what the world's creation throws.
     virtual std::unique_ptr<CGraphicalMap> CreateGraphicalMap(CMap& map, CMapCache& cache);
+    // Releases every loading picture of the current graphics but the first:
+    // once the front end stands, only that one is shown again. Nothing for a
+    // factory whose graphics hold none.
+    virtual void ReleaseLoadingScreens() {}
 };
 
 // The installed factory, or null.

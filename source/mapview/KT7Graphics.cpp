@@ -12,7 +12,7 @@
 #include "graphics/GraphicalObject.h"
 #include "graphics/Scene.h"
 #include "mapview/KT7BitmapFont.h"
-#include "mapview/ProvinceTypes.h"
+#include "mapview/ProvinceObjects.h"
 #include "system/Clock.h"
 #include "system/Log.h"
 
@@ -46,6 +46,10 @@ public:
         if (!text.empty())
             LogLine(LOG_ERROR, "kt7graphics", 3) << "Error: \"" << text << "\" in file: \"" << path << "\".\n";
         return true;
+    }
+
+    void ReleaseLoadingScreens() override {
+        if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics())) graphics->ReleaseLoadingScreens();
     }
 };
 

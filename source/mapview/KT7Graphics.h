@@ -35,7 +35,7 @@ public:
     ~CKT7Graphics() override;
     // The game's own types first: "bitmapfont" is the game's font
     // (KT7BitmapFont.cpp), "provinceType" and "provinceWaterType" the
-    // province objects' types (ProvinceTypes.h).
+    // province objects' types (ProvinceObjects.h).
     std::unique_ptr<CObjectType> CreateType(CReader& reader, int32_t keyId) override;
 
     // The province objects' creators: the maker builds the object from the

@@ -11,6 +11,7 @@
 #include "map/Map.h"
 #include "map/MapCache.h"
 #include "map/ProvinceTemplate.h"
+#include "mapview/KT7Graphics.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
 #include "rules/Settings.h"
@@ -28,22 +29,6 @@ int64_t WorkingSetKB() { return static_cast<int64_t>(CMemoryProbe::GetWorkingSet
 
 std::string LocalText(const std::string& key) {
     return FormatText(GetText(KT7_TEXT_LOCATION, key), GetSettings().GetTextVariantKey());
-}
-
-// The point a province's pixel shape is relative to: the mean its pixels
-// were made relative to. The bounding box holds the absolute extremes, so
-// this holds where the stored centre was moved off the mean.
-SPixel PixelShapeOrigin(const CProvinceTemplate& province) {
-    const std::vector<SPixel>& pixels = province.GetPixels();
-    if (pixels.empty()) return province.GetCentre();
-    int32_t minX = pixels.front().x;
-    int32_t minY = pixels.front().y;
-    for (const SPixel& p : pixels) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-    }
-    const SRect& box = province.GetBoundingBox();
-    return {box.x - minX, box.y - minY};
 }
 
 }  // namespace
@@ -125,29 +110,35 @@ void CProvinceManager::ShowLoading(const std::string& key, bool advance, const s
 
 void CProvinceManager::CreateProvinceCollisionData() {
     ShowLoading("CREATING_PROVINCE", false);
-    C3dObjectType* landType = m_graphics->Find3dObjectType("Provinces");
-    C3dObjectType* seaType = m_graphics->Find3dObjectType("ProvinceWater");
-    auto* provinceType = dynamic_cast<CProvinceType*>(landType);
-    auto* waterType = dynamic_cast<CProvinceWaterType*>(seaType);
-    if (!provinceType || !waterType)
+    // The game's graphics make the objects from the types of the interface
+    // files and add them to the pickable scene.
+    CKT7Graphics* graphics = dynamic_cast<CKT7Graphics*>(m_graphics);
+    if (!graphics || !dynamic_cast<CProvinceType*>(m_graphics->Find3dObjectType("Provinces")) ||
+        !dynamic_cast<CProvinceWaterType*>(m_graphics->Find3dObjectType("ProvinceWater"))) {
+        // Said once here rather than by the creators for every province.
+        graphics = nullptr;
         LogLine(LOG_ERROR, kManagerSource, 20) << "No province object types (\"Provinces\", \"ProvinceWater\"): the map "
                                            "has nothing to pick\n";
+    }
     try {
         for (int32_t id = 1; id < m_map->GetProvinceCount(); ++id) {
             CProvinceTemplate* province = m_map->GetProvinceTemplate(id);
-            std::unique_ptr<CProvinceCollisionObject> object;
-            if (province && !province->IsLand()) {
-                if (waterType) object = waterType->CreateWaterObject(province->GetUnitPosition(), id);
-            } else if (province && !province->GetPixels().empty() && provinceType && m_cache) {
-                object = provinceType->CreateProvinceObject(province->GetPixels(), PixelShapeOrigin(*province),
-                                                            *m_cache, *m_map, id);
+            C3dObject* made = nullptr;
+            if (graphics && province && !province->IsLand()) {
+                made = graphics->CreateProvinceWaterObject("ProvinceWater", *m_pickScene, [&](CProvinceWaterType& type) {
+                    return type.CreateWaterObject(province->GetUnitPosition(), id);
+                });
+            } else if (graphics && province && !province->GetPixels().empty() && m_cache) {
+                made = graphics->CreateProvinceObject("Provinces", *m_pickScene, [&](CProvinceType& type) {
+                    return type.CreateProvinceObject(province->GetPixels(), province->GetPixelOrigin(), *m_cache,
+                                                     *m_map, id);
+                });
             }
+            auto* object = dynamic_cast<CProvinceCollisionObject*>(made);
             if (object) {
-                CProvinceCollisionObject* raw = object.release();
-                m_pickScene->AddObject(raw);
-                raw->Show();
-                raw->SetEnabled(false);
-                auto* entry = new CProvinceMapEntry(province, raw, id, province->IsLand());
+                object->Show();
+                object->SetEnabled(false);
+                auto* entry = new CProvinceMapEntry(province, object, id, province->IsLand());
                 entry->SetColour(0, static_cast<uint32_t>(province->GetColour()));
                 m_entries.push_back(entry);
             } else {

@@ -11,7 +11,9 @@
 
 #include "graphics/BitmapFont.h"
 #include "graphics/RecordingGraphicsDevice.h"
+#include "game/GameGraphicsFactory.h"
 #include "graphics/TextureHandler.h"
+#include "mapview/KT7GraphicalMapFactory.h"
 #include "mapview/KT7Graphics.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "ostrevainelib/graphics/FontTestSupport.h"
@@ -124,6 +126,17 @@ TEST_F(KT7LoadingScreenTest, TheIndexStaysOnTheLastAndReleasedPicturesGiveTheFir
         ASSERT_GE(draws.size(), 2u);
         EXPECT_EQ(draws[draws.size() - 2].state.textures[0], Picture(size_t(step.index)));
     }
+}
+
+// The front end reaches the release through the installed factory, which
+// passes it to the current graphics.
+TEST_F(KT7LoadingScreenTest, TheFactoryReleasesTheCurrentGraphicsPictures) {
+    WritePictures({"a.dds", "b.dds"});
+    Make();
+    ASSERT_EQ(GetGraphics(), graphics.get());
+    MakeKT7MapGraphicsFactory()->ReleaseLoadingScreens();
+    EXPECT_GE(graphics->GetLoadingPictureHandle(0), 0);
+    EXPECT_EQ(graphics->GetLoadingPictureHandle(1), -1);
 }
 
 // Without pictures the index falls to -1 and stage 0 keeps what it had;

@@ -8,6 +8,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Scene.h"
 #include "map/Map.h"
+#include "map/ProvinceTemplate.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "source/mapview/MapWorldFixture.h"
 

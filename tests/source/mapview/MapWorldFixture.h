@@ -14,6 +14,7 @@
 #include "graphics/RenderView.h"
 #include "map/MapCache.h"
 #include "mapview/KT7GraphicalMap.h"
+#include "mapview/KT7Graphics.h"
 #include "mapview/MapCamera.h"
 #include "mapview/ProvinceObjects.h"
 #include "source/map/MicroMap.h"
@@ -54,7 +55,7 @@ public:
         map = StartMapAndWorld(folder);
         auto device = std::make_unique<CRecordingGraphicsDevice>(1024, 768);
         recorder = device.get();
-        graphics = std::make_unique<CGraphics>(std::move(device), 1024, 768);
+        graphics = std::make_unique<CKT7Graphics>(std::move(device), 1024, 768);
         graphics->RegisterObjectType("Provinces", std::make_unique<CProvinceType>(*graphics));
         graphics->RegisterObjectType("ProvinceWater", std::make_unique<CProvinceWaterType>(*graphics));
         dir.WriteFile("water.fx", TestWaterEffect());

@@ -12,7 +12,7 @@
 #include "graphics/RecordingGraphicsDevice.h"
 #include "graphics/Scene.h"
 #include "mapview/KT7Graphics.h"
-#include "mapview/ProvinceTypes.h"
+#include "mapview/ProvinceObjects.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "support/LogCapture.h"
 #include "system/Log.h"

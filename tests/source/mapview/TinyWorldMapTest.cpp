@@ -32,7 +32,7 @@ std::vector<std::pair<bool, bool>> CoastalFlags(const CMap& map) {
 }
 
 std::unique_ptr<CGraphics> MakeGraphics() {
-    auto graphics = std::make_unique<CGraphics>(std::make_unique<CRecordingGraphicsDevice>(1024, 768), 1024, 768);
+    auto graphics = std::make_unique<CKT7Graphics>(std::make_unique<CRecordingGraphicsDevice>(1024, 768), 1024, 768);
     graphics->RegisterObjectType("Provinces", std::make_unique<CProvinceType>(*graphics));
     graphics->RegisterObjectType("ProvinceWater", std::make_unique<CProvinceWaterType>(*graphics));
     return graphics;
