@@ -199,6 +199,22 @@ CGraphics::~CGraphics() {
 
 uint32_t CGraphics::GetPackedScreenSize() const { return Pack(m_width, m_height); }
 
+std::string CGraphics::GetVideoMemoryReport() const {
+    SVideoMemoryUsage usage;
+    if (!m_device->GetVideoMemoryUsage(usage)) return "\n\tNeed to select debug runtime to be able to see used memory.\n";
+    static const char* const kNames[SVideoMemoryUsage::KIND_COUNT] = {
+        "Surface        ", "Volume         ", "Texture        ", "VolumeTexture  ",
+        "CubeTexture    ", "VertexBuffer   ", "IndexBuffer    "};
+    std::string text = "\n\t[Video Memory usage]\n";
+    int64_t total = 0;
+    for (int32_t kind = 0; kind < SVideoMemoryUsage::KIND_COUNT; ++kind) {
+        const int64_t kilobytes = usage.bytes[size_t(kind)] / 1024;
+        total += kilobytes;
+        text += std::string("\t") + kNames[kind] + ": " + std::to_string(kilobytes) + " KB\n";
+    }
+    return text + "\t          Total: " + std::to_string(total) + " KB\n";
+}
+
 double CGraphics::Now() { return m_clock ? m_clock->GetTime() : 0.0; }
 
 void CGraphics::ForgetObject(CGraphicalObject* object) {

@@ -186,6 +186,11 @@ public:
     }
     // Width in the low and height in the high 16 bits.
     uint32_t GetPackedScreenSize() const;
+    // The resources the device holds, by kind, for the memory log:
+    // "\n\t[Video Memory usage]\n", a line "\t<kind padded to 15>: <KB> KB\n"
+    // for each of the seven kinds and "\t          Total: <KB> KB\n"; a
+    // device that cannot tell gives a line saying so.
+    std::string GetVideoMemoryReport() const;
     C2dObject& GetScreenRoot() { return *m_screenRoot; }
     C2dObject& GetTopRoot() { return *m_topRoot; }
 

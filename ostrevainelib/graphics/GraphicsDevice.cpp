@@ -429,6 +429,12 @@ bool CNullGraphicsDevice::ReadBackBuffer(std::vector<uint32_t>& pixels, int32_t&
     return true;
 }
 
+bool CNullGraphicsDevice::GetVideoMemoryUsage(SVideoMemoryUsage& usage) const {
+    usage = SVideoMemoryUsage{};
+    usage.bytes[SVideoMemoryUsage::KIND_TEXTURE] = kReportedTextureBytes;
+    return true;
+}
+
 bool CNullGraphicsDevice::Reset(const SPresentParameters& parameters) {
     if (parameters.backBufferWidth > 0 && parameters.backBufferHeight > 0) {
         m_width = parameters.backBufferWidth;

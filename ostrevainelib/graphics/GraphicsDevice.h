@@ -379,6 +379,22 @@ struct SStateBlock {
     CDeviceProgram* program = nullptr;
 };
 
+// The bytes of the resources a device holds, by kind, for the video memory
+// report (CGraphics::GetVideoMemoryReport).
+struct SVideoMemoryUsage {
+    enum EKind : int32_t {
+        KIND_SURFACE,
+        KIND_VOLUME,
+        KIND_TEXTURE,
+        KIND_VOLUME_TEXTURE,
+        KIND_CUBE_TEXTURE,
+        KIND_VERTEX_BUFFER,
+        KIND_INDEX_BUFFER,
+        KIND_COUNT
+    };
+    std::array<int64_t, KIND_COUNT> bytes{};
+};
+
 // One draw as the caller asked for it.
 struct SDrawCall {
     enum EKind { DRAW_VERTICES, DRAW_INDEXED, DRAW_USER_VERTICES };
@@ -436,6 +452,9 @@ public:
     virtual std::unique_ptr<CIndexBuffer> CreateIndexBuffer(int32_t count, uint32_t usage, EPool pool) = 0;
     virtual bool IsTextureFormatSupported(ETextureFormat format, bool renderTarget) const;
     virtual SDeviceCaps GetCaps() const { return {}; }
+    // The bytes of the resources the device holds now, by kind; false when
+    // the device cannot tell (this base cannot).
+    virtual bool GetVideoMemoryUsage(SVideoMemoryUsage& /*usage*/) const { return false; }
 
     // Frame.
     virtual bool BeginScene() = 0;
@@ -529,6 +548,9 @@ public:
     EDeviceResult TestCooperativeLevel() override { return DEVICE_OK; }
     bool Reset(const SPresentParameters& parameters) override;
     void SetGammaRamp(const SGammaRamp&) override {}
+    // A fixed 128 MB of textures, so that headless logs stay the same.
+    bool GetVideoMemoryUsage(SVideoMemoryUsage& usage) const override;
+    static constexpr int64_t kReportedTextureBytes = int64_t(128) << 20;
     // Programs that keep their parameters and check nothing.
     std::unique_ptr<CDeviceProgram> CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
                                                   std::string& error) override;

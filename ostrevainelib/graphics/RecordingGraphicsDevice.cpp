@@ -318,6 +318,21 @@ void CRecordingGraphicsDevice::SetProgramTexture(const std::string& name, const 
     CGraphicsDevice::SetProgramTexture(name, texture);
 }
 
+bool CRecordingGraphicsDevice::GetVideoMemoryUsage(SVideoMemoryUsage& usage) const {
+    usage = SVideoMemoryUsage{};
+    for (const CRecordedTexture* texture : m_textures) {
+        int64_t bytes = 0;
+        for (int32_t level = 0; level < texture->GetLevelCount(); ++level) bytes += texture->GetLevelBytes(level);
+        usage.bytes[texture->IsVolume() ? SVideoMemoryUsage::KIND_VOLUME_TEXTURE : SVideoMemoryUsage::KIND_TEXTURE] +=
+            bytes;
+    }
+    for (const CRecordedVertexBuffer* buffer : m_vertexBuffers)
+        usage.bytes[SVideoMemoryUsage::KIND_VERTEX_BUFFER] += buffer->GetSize();
+    for (const CRecordedIndexBuffer* buffer : m_indexBuffers)
+        usage.bytes[SVideoMemoryUsage::KIND_INDEX_BUFFER] += int64_t(buffer->GetCount()) * 2;
+    return true;
+}
+
 bool CRecordingGraphicsDevice::Reset(const SPresentParameters& parameters) {
     Record("Reset " + std::to_string(parameters.backBufferWidth) + "x" + std::to_string(parameters.backBufferHeight) +
            (parameters.windowed ? " windowed" : " fullscreen"));

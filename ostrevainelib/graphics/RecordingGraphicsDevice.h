@@ -125,6 +125,9 @@ public:
     bool Reset(const SPresentParameters& parameters) override;
     void SetGammaRamp(const SGammaRamp& ramp) override;
     void SimulateDeviceLoss() override;
+    // The bytes of the live resources: textures (volumes apart), vertex and
+    // index buffers.
+    bool GetVideoMemoryUsage(SVideoMemoryUsage& usage) const override;
 
     // Programs build unless a source holds an "#error" line (as a GLSL
     // compiler refuses one); the error text is then that line.

@@ -61,6 +61,10 @@ struct SGlDeviceState {
     SDL_Window* window = nullptr;
     void* context = nullptr;
 
+    // The bytes of the live resources by kind, as their copies hold them
+    // (what the driver holds is its own affair).
+    SVideoMemoryUsage memory;
+
     // What the driver offers.
     bool clipControl = false;
     bool compressedTextures = false;

@@ -319,7 +319,7 @@ std::unique_ptr<CVertexBuffer> CGlGraphicsDevice::CreateVertexBuffer(int64_t byt
 std::unique_ptr<CIndexBuffer> CGlGraphicsDevice::CreateIndexBuffer(int32_t count, uint32_t usage, EPool pool) {
     if (count <= 0 || count > (1 << 28)) return nullptr;
     SDL_GL_MakeCurrent(m_gl->window, m_gl->context);
-    return std::make_unique<CGlIndexBuffer>(this, count, usage, pool);
+    return std::make_unique<CGlIndexBuffer>(this, m_gl.get(), count, usage, pool);
 }
 
 bool CGlGraphicsDevice::IsTextureFormatSupported(ETextureFormat format, bool renderTarget) const {
@@ -327,6 +327,11 @@ bool CGlGraphicsDevice::IsTextureFormatSupported(ETextureFormat format, bool ren
     if (renderTarget) return m_gl->renderableFormats[size_t(format)];
     SGlTextureFormat gl;
     return GetGlTextureFormat(format, m_gl->compressedTextures, false, gl);
+}
+
+bool CGlGraphicsDevice::GetVideoMemoryUsage(SVideoMemoryUsage& usage) const {
+    usage = m_gl->memory;
+    return true;
 }
 
 SDeviceCaps CGlGraphicsDevice::GetCaps() const {

@@ -50,6 +50,8 @@ public:
     std::unique_ptr<CVertexBuffer> CreateVertexBuffer(int64_t bytes, uint32_t usage, uint32_t fvf, EPool pool) override;
     std::unique_ptr<CIndexBuffer> CreateIndexBuffer(int32_t count, uint32_t usage, EPool pool) override;
     bool IsTextureFormatSupported(ETextureFormat format, bool renderTarget) const override;
+    // The bytes of the live textures and buffers, as their copies hold them.
+    bool GetVideoMemoryUsage(SVideoMemoryUsage& usage) const override;
     SDeviceCaps GetCaps() const override;
 
     bool BeginScene() override;

@@ -140,10 +140,18 @@ CGlTexture::CGlTexture(CGraphicsDevice* device, SGlDeviceState* gl, const SDescr
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
         m_name = 0;
+        return;
     }
+    for (int32_t level = 0; level < description.levels; ++level) m_countedBytes += GetLevelBytes(level);
+    m_gl->memory.bytes[MemoryKind()] += m_countedBytes;
+}
+
+size_t CGlTexture::MemoryKind() const {
+    return IsVolume() ? SVideoMemoryUsage::KIND_VOLUME_TEXTURE : SVideoMemoryUsage::KIND_TEXTURE;
 }
 
 CGlTexture::~CGlTexture() {
+    m_gl->memory.bytes[MemoryKind()] -= m_countedBytes;
     m_gl->ForgetState();
     if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
     if (m_depthBuffer) glDeleteRenderbuffers(1, &m_depthBuffer);
@@ -243,9 +251,11 @@ CGlVertexBuffer::CGlVertexBuffer(CGraphicsDevice* device, SGlDeviceState* gl, in
     glBindBuffer(GL_ARRAY_BUFFER, m_name);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), m_bytes.data(),
                  (usage & USAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    m_gl->memory.bytes[SVideoMemoryUsage::KIND_VERTEX_BUFFER] += bytes;
 }
 
 CGlVertexBuffer::~CGlVertexBuffer() {
+    m_gl->memory.bytes[SVideoMemoryUsage::KIND_VERTEX_BUFFER] -= GetSize();
     // The vertex arrays may point into it; a new buffer may take its name.
     m_gl->ForgetState();
     if (m_name) glDeleteBuffers(1, &m_name);
@@ -258,8 +268,9 @@ void CGlVertexBuffer::Unlock() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(m_bytes.size()), m_bytes.data());
 }
 
-CGlIndexBuffer::CGlIndexBuffer(CGraphicsDevice* device, int32_t count, uint32_t usage, EPool pool)
-    : CIndexBuffer(device, count, usage, pool), m_indices(size_t(count), 0) {
+CGlIndexBuffer::CGlIndexBuffer(CGraphicsDevice* device, SGlDeviceState* gl, int32_t count, uint32_t usage, EPool pool)
+    : CIndexBuffer(device, count, usage, pool), m_gl(gl), m_indices(size_t(count), 0) {
+    m_gl->memory.bytes[SVideoMemoryUsage::KIND_INDEX_BUFFER] += int64_t(count) * 2;
     glGenBuffers(1, &m_name);
     // Element buffers are bound through a vertex array; the copy target fills it.
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_name);
@@ -268,6 +279,7 @@ CGlIndexBuffer::CGlIndexBuffer(CGraphicsDevice* device, int32_t count, uint32_t 
 }
 
 CGlIndexBuffer::~CGlIndexBuffer() {
+    m_gl->memory.bytes[SVideoMemoryUsage::KIND_INDEX_BUFFER] -= int64_t(GetCount()) * 2;
     if (m_name) glDeleteBuffers(1, &m_name);
 }
 

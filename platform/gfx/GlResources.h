@@ -45,8 +45,10 @@ public:
 
 private:
     void Upload(int32_t level);
+    size_t MemoryKind() const;
 
     SGlDeviceState* m_gl;
+    int64_t m_countedBytes = 0;
     uint32_t m_name = 0;
     SGlTextureFormat m_format;
     std::vector<std::vector<uint8_t>> m_levels;
@@ -118,7 +120,7 @@ private:
 
 class CGlIndexBuffer : public CIndexBuffer {
 public:
-    CGlIndexBuffer(CGraphicsDevice* device, int32_t count, uint32_t usage, EPool pool);
+    CGlIndexBuffer(CGraphicsDevice* device, SGlDeviceState* gl, int32_t count, uint32_t usage, EPool pool);
     ~CGlIndexBuffer() override;
     uint16_t* Lock() override;
     void Unlock() override;
@@ -126,6 +128,7 @@ public:
     const std::vector<uint16_t>& GetIndices() const { return m_indices; }
 
 private:
+    SGlDeviceState* m_gl;
     uint32_t m_name = 0;
     std::vector<uint16_t> m_indices;
 };

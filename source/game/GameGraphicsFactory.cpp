@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "graphics/Graphics.h"
+#include "map/GraphicalMap.h"
 
 namespace {
 std::unique_ptr<CGameGraphicsFactory>& InstalledGameGraphicsFactory() {
@@ -18,3 +19,5 @@ void InstallGameGraphicsFactory(std::unique_ptr<CGameGraphicsFactory> factory) {
 }
 
 std::unique_ptr<CGraphics> CGameGraphicsFactory::CreateGraphics(void*, CGraphicsSettings&) { return CreateGraphics(); }
+
+std::unique_ptr<CGraphicalMap> CGameGraphicsFactory::CreateGraphicalMap(CMap&, CMapCache&) { return nullptr; }

@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 
+class CGraphicalMap;
 class CGraphics;
 class CGraphicsSettings;
+class CMap;
+class CMapCache;
 
 class CGameGraphicsFactory {
 public:
@@ -22,6 +25,15 @@ public:
     // false (and an Error line) when there is no graphics or the file cannot
     // be opened.
     virtual bool ReadTypeFile(const std::string& path) = 0;
+    // The 3D map of a graphical run, built from the map and the headless
+    // world's cache (adopted: the caller keeps it) on the current graphics,
+    // installed as the program's graphical map. Null from a factory that
+    // draws no map. Throws what the world's creation throws.
+    virtual std::unique_ptr<CGraphicalMap> CreateGraphicalMap(CMap& map, CMapCache& cache);
+    // Releases every loading picture of the current graphics but the first:
+    // once the front end stands, only that one is shown again. Nothing for a
+    // factory whose graphics hold none.
+    virtual void ReleaseLoadingScreens() {}
 };
 
 // The installed factory, or null.

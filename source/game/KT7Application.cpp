@@ -12,14 +12,18 @@
 #include "data/ObjectId.h"
 #include "data/Random.h"
 #include "data/ReferenceObject.h"
+#include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
 #include "game/KT7Gui.h"
 #include "graphics/Graphics.h"
 #include "map/CenterOfTrade.h"
+#include "map/GraphicalMap.h"
 #include "map/Map.h"
+#include "map/MapCache.h"
 #include "map/MapScreen.h"
 #include "map/OwnerArea.h"
 #include "map/TradeManagement.h"
+#include "map/WorldBuilder.h"
 #include "military/Leader.h"
 #include "rules/Defines.h"
 #include "rules/KT7Date.h"
@@ -121,6 +125,8 @@ CKT7Application::~CKT7Application() {
     m_metaServerUserName.clear();
     m_metaServerUserText.clear();
     m_graphicalMapCreated = false;
+    // The 3D map after the map it was built from: it reads nothing of it.
+    m_graphicalMap.reset();
     // The GUI's types point at the graphics.
     m_gui.reset();
     SetGraphics(nullptr);
@@ -184,10 +190,15 @@ void CKT7Application::StageLine(const char* text) {
     m_stageMark = now;
 }
 
-void CKT7Application::CreateGraphicalMap() {
+void CKT7Application::CreateGraphicalMap(bool withWorld) {
     if (m_graphicalMapCreated) return;
     m_graphicalMapCreated = true;
     m_stageMark = m_clock ? m_clock->GetTime() : 0.0;
+    CMap* world = GetMap();
+    if (withWorld && world && GetMapCache() && GetGameGraphicsFactory())
+        m_graphicalMap = GetGameGraphicsFactory()->CreateGraphicalMap(*world, *GetMapCache());
+    // Without a 3D world the headless world finishes its own build.
+    if (!m_graphicalMap && world && IsWorldFinishDeferred()) FinishHeadlessWorld(*world);
     StageLine("Initialising Graphical Mhhap <");
     // Nothing after the launch reads the pixel lists: they are released once.
     if (CMap* map = GetMap()) map->ReleasePixelLists();

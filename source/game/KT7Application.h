@@ -17,6 +17,7 @@ class CClock;
 class CGameState;
 class CGraphics;
 class CGuiSettings;
+class CGraphicalMap;
 class CKT7Gui;
 class CKT7Date;
 class CSession;
@@ -80,9 +81,12 @@ public:
     // game starts from there again, as a fresh program would.
     void MarkFirstGameIds();
 
-    // At a game's launch: the map's clean-up (the provinces' pixel lists
-    // released) with its Timing lines. Only the first call does anything.
-    void CreateGraphicalMap();
+    // The map's clean-up (the provinces' pixel lists released) with its
+    // Timing lines; with the world (graphical runs, before the front end)
+    // the 3D map is built first from the map and the headless world through
+    // the graphics factory, and kept until the application ends. Only the
+    // first call does anything. Throws what the world's creation throws.
+    void CreateGraphicalMap(bool withWorld = false);
     bool HasGraphicalMap() const { return m_graphicalMapCreated; }
 
     // The history's steps of a new game; nothing until the history database
@@ -111,6 +115,7 @@ private:
 
     CVersion m_ownVersion;
     bool m_graphicalMapCreated = false;
+    std::unique_ptr<CGraphicalMap> m_graphicalMap;
     std::unique_ptr<CClock> m_clock;
     double m_stageMark = 0.0;
     std::unique_ptr<CSession> m_session;

@@ -27,6 +27,7 @@
 #include "data/ObjectId.h"
 #include "data/Random.h"
 #include "data/Writer.h"
+#include "game/GameGraphicsFactory.h"
 #include "game/GameStart.h"
 #include "game/EventFiring.h"
 #include "game/GameRunCounts.h"
@@ -685,6 +686,12 @@ void CHeadlessFrontEnd::Fail(const std::string& message) {
 }
 
 void CHeadlessFrontEnd::Enter() {
+    EnterGame();
+    // The front end stands: of the loading pictures only the first is kept.
+    if (CGameGraphicsFactory* factory = GetGameGraphicsFactory()) factory->ReleaseLoadingScreens();
+}
+
+void CHeadlessFrontEnd::EnterGame() {
     // A game played before this one in the program leaves nothing behind:
     // the front end starts from a new game, as start-up set one up.
     m_application.MarkFirstGameIds();

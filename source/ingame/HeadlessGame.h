@@ -248,6 +248,8 @@ public:
     void StartGame() override;
 
 private:
+    // The entry's own steps, before the loading pictures are released.
+    void EnterGame();
     void Fail(const std::string& message);
     // A networked game's session in place of the local one: a host bound to
     // its port, or a client that joined and caught up. False, with the run

@@ -8,17 +8,21 @@
 #include "core/Exception.h"
 #include "game/GameState.h"
 #include "graphics/Graphics.h"
+#include "graphics/GraphicsDevice.h"
 #include "graphics/ObjectType.h"
 #include "gui/Application.h"
 #include "history/HistoryDatabase.h"
+#include "mapview/KT7Graphics.h"
 #include "mapview/KT7SmallAvatarRepository.h"
 #include "rules/DataFolders.h"
 #include "rules/Defines.h"
+#include "rules/Settings.h"
 #include "script/keywords/EventFiles.h"
 #include "system/Input.h"
 #include "system/Log.h"
 #include "system/System.h"
 #include "system/WindowSystem.h"
+#include "text/TextFormat.h"
 
 namespace {
 
@@ -64,6 +68,14 @@ void CStageTimer::Stage(const char* text) {
     const double now = GetSystem()->GetTime();
     LogLine(LOG_TIMING, "kt7application", 0) << text << FormatStageSeconds(now - m_mark) << ">";
     m_mark = now;
+}
+
+void ShowLoadingScreen(const char* key, bool advance) {
+    auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics());
+    if (!graphics || dynamic_cast<CNullGraphicsDevice*>(&graphics->GetDevice())) return;
+    const std::string text = FormatText(GetText(MakeSourceLocation("kt7application", 30), key),
+                                        GetSettings().GetTextVariantKey());
+    graphics->DrawLoadingScreen(text, true, advance);
 }
 
 std::vector<std::string> GetCursorPaths(const CDirectorySettings& folders) {

@@ -29,6 +29,11 @@ private:
     double m_mark = 0.0;
 };
 
+// The loading screen of a start-up step: the localised text of the key over
+// the loading picture (the next one when advance is set). Nothing on the
+// null device, where no one would see it.
+void ShowLoadingScreen(const char* key, bool advance);
+
 // The ten cursor files in the mouse's order: below the gfx folder, the mod's
 // copy where the mod replaces the folder or extends it and has the file.
 std::vector<std::string> GetCursorPaths(const CDirectorySettings& folders);

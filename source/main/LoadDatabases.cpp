@@ -95,6 +95,7 @@ void RunLateDatabaseLoad(ELateDatabaseLoad slot, const char* initialized) {
 
 void LoadDatabasesInOrder(CStageTimer& stages) {
     stages.Mark();
+    ShowLoadingScreen("LOADING_DATABASES", true);
     InitModifierDefinitions();
     // Before any modifier exists: it adds the technology tables' definitions
     // (and logs its own line).
@@ -118,6 +119,7 @@ void LoadDatabasesInOrder(CStageTimer& stages) {
     RunDatabaseLoad("On Actions", LoadOnActions);
     RunDatabaseLoad(nullptr, LoadMessageTypes);
     stages.Stage("Loading Databases <");
+    ShowLoadingScreen("INIT_MAP_LOGIC", false);
     RunDatabaseLoad("Map", [] { BuildMap(); });
     RunDatabaseLoad("AdvisorTypeDatabase", [] { LoadAdvisorTypes(); });
     RunDatabaseLoad("Triggered Modifiers", [] { LoadTriggeredModifierFile(); });
@@ -134,6 +136,7 @@ void LoadDatabasesInOrder(CStageTimer& stages) {
         LoadCommonFile("prices.txt", [](CReader& reader) { GetTradeGoodsDatabase().LoadPrices(reader); });
     });
     stages.Mark();
+    ShowLoadingScreen("LOADING_HISTORY", true);
     RunLateDatabaseLoad(LATE_LOAD_HISTORY, "History");
     stages.Stage("Loading History Database <");
 }

@@ -41,7 +41,9 @@
 #include "main/LoadDatabases.h"
 #include "main/StartSound.h"
 #include "map/Map.h"
+#include "map/WorldBuilder.h"
 #include "mapview/KT7Graphics.h"
+#include "mapview/KT7GraphicalMapFactory.h"
 #include "rules/GraphicalCultureType.h"
 #include "script/keywords/ScriptKeywords.h"
 #include "settings/GraphicsProbe.h"
@@ -234,7 +236,7 @@ void CStartUp::InitGraphics(bool onDevice) {
     LogLine(LOG_KERNEL_RELEASE, "kt7application", 6) << "Initialise Graphics...\n";
     // The program's graphics come through the game's factory; a test may
     // have installed its own.
-    if (!GetGameGraphicsFactory()) InstallGameGraphicsFactory(MakeKT7GraphicsFactory());
+    if (!GetGameGraphicsFactory()) InstallGameGraphicsFactory(MakeKT7MapGraphicsFactory());
     void* window = m_application ? m_application->GetWindow() : nullptr;
     if (onDevice && window)
         SetGraphics(GetGameGraphicsFactory()->CreateGraphics(window, GetSettings().GetGraphicsSettings()));
@@ -242,6 +244,8 @@ void CStartUp::InitGraphics(bool onDevice) {
         SetGraphics(GetGameGraphicsFactory()->CreateGraphics());
     m_graphicsUp = true;
     m_graphicsOnDevice = onDevice && window;
+    // The 3D world finishes the headless world's build in graphical runs.
+    SetWorldFinishDeferred(m_graphicsOnDevice);
     LogLine(LOG_KERNEL_RELEASE, "kt7application", 6) << "Graphics Done\n";
     // Countries and native types name these types.
     try {
@@ -256,8 +260,10 @@ void CStartUp::LoadInterfaceFiles() {
     const CDirectorySettings& folders = *GetDirectorySettings();
     for (const std::string& path : GatherInterfaceFiles(folders, ".gfx")) GetGameGraphicsFactory()->ReadTypeFile(path);
     Stages().Stage("Loading .gfx files <");
+    ShowLoadingScreen("LOADING_MAP_SPRITES", true);
     if (m_graphicsOnDevice) LoadMapSprites();
     Stages().Stage("Loading Animanted Map-Sprites<");
+    ShowLoadingScreen("LOADING_GUI_DEF", false);
     // The GUI manager comes after the graphics, in every mode.
     CKT7Gui& gui = m_application->CreateGui(GetGraphics(), &GetSettings().GetGuiSettings());
     for (const std::string& listed : GatherInterfaceFiles(folders, ".gui")) {
@@ -279,15 +285,20 @@ void CStartUp::LoadGameDatabases(const std::string& programFile) {
 }
 
 void CStartUp::FinishInit(const std::string& programFile, CIdler* frontEnd) {
+    ShowLoadingScreen("LOAD_EVENTS", false);
     LoadEventFiles();
     Stages().Stage("Loading Events <");
+    ShowLoadingScreen("LOADING_SOUNDS", false);
     LoadSoundEffects();
     Stages().Stage("Loading Soundeffects <");
     LoadFlagFiles();
     Stages().Stage("Loading Flags <");
     SetUpStartingGameState();
+    // A graphical run builds its 3D world before the first screen shows it.
+    if (m_graphicsOnDevice) m_application->CreateGraphicalMap(true);
     MakeFrontEndCurrent(*m_application, frontEnd);
     Stages().Stage("Idler Initialised <");
+    ShowLoadingScreen("CREATING_CHKSUM", true);
     if (m_checksum && m_checksum->GetProgramFile() == programFile)
         m_checksum->Finish(m_application->GetChecksumRecord());
     else
@@ -320,6 +331,7 @@ void CStartUp::SaveSettings() {
 }
 
 void CStartUp::TearDown() {
+    SetWorldFinishDeferred(false);
     // A checksum still being read is waited for: its folders go below.
     m_checksum.reset();
     // The command prototypes go first: nothing can arrive any more.
@@ -854,7 +866,20 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
             if (++still > 3) std::this_thread::yield();
         });
     }
-    startUp.FinishInit(options.programFile, frontEnd);
+    try {
+        startUp.FinishInit(options.programFile, frontEnd);
+    } catch (const CException& e) {
+        // The world's creation (or a later step) failed: nothing can be shown.
+        LogLine(LOG_ERROR, "main", 15) << "Start-up stopped: " << e.GetDescription() << "\n";
+        debugOutput << "kt7game: start-up stopped: " << e.GetDescription() << "\n";
+        startUp.TearDown();
+        return 1;
+    } catch (const std::exception& e) {
+        LogLine(LOG_ERROR, "main", 15) << "Start-up stopped: " << e.what() << "\n";
+        debugOutput << "kt7game: start-up stopped: " << e.what() << "\n";
+        startUp.TearDown();
+        return 1;
+    }
 
     startUp.RunApplication(options.frames);
     progress << "kt7game: main loop ended\n";

@@ -16,9 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "map/MapScreen.h"
 #include "rules/CountryTag.h"
 
+template <class T>
+class CList;
 class CConstruction;
+class CInputEvent;
+class CKeyboard;
+class CMouse;
 class CProvince;
 class CSelectable;
 class CUnit;
@@ -158,6 +164,27 @@ public:
     virtual void PlaceWalker(const CConstruction& construction, const CProvince& legStart, float x, float y,
                              float heading, bool walking) = 0;
     virtual void RemoveWalker(const CConstruction& construction) = 0;
+
+    // The frame of a screen that shows the map with the map's own camera
+    // and view, in this order: the camera (after the frame's key-scroll tick
+    // is appended and an unhandled wheel asked for a zoom), the visibility
+    // pass, the shadows before the scene begins, the map inside it.
+    virtual void UpdateCamera(CKeyboard& /*keyboard*/, CMouse& /*mouse*/, CList<CInputEvent>& /*events*/,
+                              float /*frameTime*/) {}
+    virtual void RequestWheelZoom() {}
+    virtual void UpdateVisibility() {}
+    virtual void RenderShadows() {}
+    virtual void Render() {}
+    // The camera the map is seen through, for the ground pick (origin: the
+    // camera's map point).
+    virtual SPickCamera GetPickCamera() const { return {}; }
+    // The province under a screen point (0: none); a point on blank terrain
+    // sets the ground flag.
+    virtual int32_t PickProvinceId(int32_t /*x*/, int32_t /*y*/, bool& /*ground*/) { return 0; }
+    virtual void SetCameraPosition(float /*x*/, float /*y*/) {}
+    virtual void GetCameraPosition(float& x, float& y) const { x = y = 0.0f; }
+    virtual void SetCameraZoom(float /*zoom*/) {}
+    virtual float GetCameraZoom() const { return 0.0f; }
 };
 
 // The map the program draws with (null: none, as in headless play).

@@ -99,6 +99,7 @@ void CProvinceTemplate::ComputeCentre() {
         }
         const int64_t count = static_cast<int64_t>(m_pixels.size());
         m_centre = {static_cast<int32_t>(sumX / count), static_cast<int32_t>(sumY / count)};
+        m_pixelOrigin = m_centre;
         int32_t best = 200000;
         for (SPixel& p : m_pixels) {
             p.x -= m_centre.x;

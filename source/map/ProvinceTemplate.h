@@ -74,6 +74,11 @@ public:
     // default position = the pixel nearest to it; every position set to it.
     void ComputeCentre();
     const SPixel& GetCentre() const { return m_centre; }
+    // What the pixels are relative to: the integer mean of the pixels, which
+    // is the centre except where the centre became (1, 1) (a mean on row or
+    // column 0); (0, 0) for a province without pixels. Pixel p lies on the
+    // map at origin + p.
+    const SPixel& GetPixelOrigin() const { return m_pixelOrigin; }
     const SPixel& GetDefaultPosition() const { return m_defaultPosition; }
 
     // The entry of the positions file: "#" name, a line end, "<id> = " and a
@@ -224,6 +229,7 @@ private:
     const bool m_land;
     int32_t m_colour;
     SPixel m_centre;
+    SPixel m_pixelOrigin;
     SFloatPoint m_textPosition;
     float m_textRotation = 0.0f;
     float m_textScale = 1.0f;

@@ -1,6 +1,5 @@
 #include "map/WorldBuilder.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "map/Map.h"
@@ -10,6 +9,8 @@
 namespace {
 
 std::unique_ptr<CMapCache> g_world;
+// The program's choice for its runs, not game state.
+bool g_finishDeferred = false;
 
 // Right, left, below, above: only a water side makes a coast, as the coast
 // skirts of the 3D map are built.
@@ -31,17 +32,7 @@ bool TouchesWater(const CMapCache& cache, int32_t x, int32_t y) {
 void MarkCoastalProvinces(CMap& map, const CMapCache& cache) {
     for (const auto& t : map.GetProvinceTemplates()) {
         if (t->IsLand()) {
-            if (t->GetPixels().empty()) continue;
-            // The pixels are relative to the mean they had when the centre was
-            // computed (which is not the centre when that mean lay on row or
-            // column 0); the bounding box gives their absolute place.
-            int32_t minX = t->GetPixels().front().x;
-            int32_t minY = t->GetPixels().front().y;
-            for (const SPixel& p : t->GetPixels()) {
-                minX = std::min(minX, p.x);
-                minY = std::min(minY, p.y);
-            }
-            const SPixel origin{t->GetBoundingBox().x - minX, t->GetBoundingBox().y - minY};
+            const SPixel& origin = t->GetPixelOrigin();
             for (const SPixel& p : t->GetPixels()) {
                 if (TouchesWater(cache, origin.x + p.x, origin.y + p.y)) {
                     t->MarkCoastal();
@@ -65,9 +56,17 @@ CMapCache* BuildHeadlessWorld(CMap& map) {
     g_world.reset();
     g_world = std::make_unique<CMapCache>(map);
     MarkCoastalProvinces(map, *g_world);
-    g_world->ReleaseBuildData();
-    map.WriteCacheTimeStamp();
+    if (!g_finishDeferred) FinishHeadlessWorld(map);
     return g_world.get();
+}
+
+void SetWorldFinishDeferred(bool deferred) { g_finishDeferred = deferred; }
+
+bool IsWorldFinishDeferred() { return g_finishDeferred; }
+
+void FinishHeadlessWorld(CMap& map) {
+    if (g_world) g_world->ReleaseBuildData();
+    map.WriteCacheTimeStamp();
 }
 
 void DestroyHeadlessWorld() { g_world.reset(); }

@@ -14,7 +14,11 @@
 //   3. write the cache time stamp.
 //
 // The provinces' pixel lists stay: the application releases them once, when
-// it creates the graphical map for a game's launch.
+// it creates the graphical map (before the front end in graphical runs, at a
+// game's launch in headless ones).
+//
+// A graphical run defers steps 2 and 3: its 3D world adopts the map cache
+// and finishes them once the world is built.
 //
 // This is the only code that sets the coastal and coast flags.
 class CMap;
@@ -27,5 +31,10 @@ void MarkCoastalProvinces(CMap& map, const CMapCache& cache);
 // Runs the three steps for the map and keeps the resulting map cache as the
 // program's (GetMapCache); an earlier one is destroyed first.
 CMapCache* BuildHeadlessWorld(CMap& map);
+// Steps 2 and 3 wait for the 3D world (graphical runs) or run at once.
+void SetWorldFinishDeferred(bool deferred);
+bool IsWorldFinishDeferred();
+// Steps 2 and 3: the cache's build data released, the time stamp written.
+void FinishHeadlessWorld(CMap& map);
 // Destroys the program's headless world (its map cache).
 void DestroyHeadlessWorld();

@@ -42,7 +42,4 @@ void CKT7BitmapFont::DrawGoldIcon(float x, float y) {
     device.DrawPrimitiveUP(PRIM_TRIANGLEFAN, 2, fan, sizeof(SPlainTextVertex));
 }
 
-std::unique_ptr<CObjectType> CKT7Graphics::CreateType(CReader& reader, int32_t keyId) {
-    if (keyId == KW_BITMAPFONT) return std::make_unique<CKT7BitmapFont>(*this);
-    return CGraphics::CreateType(reader, keyId);
-}
+

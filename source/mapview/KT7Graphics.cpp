@@ -1,12 +1,18 @@
 #include "mapview/KT7Graphics.h"
 
 #include <string>
+#include <utility>
 
 #include "core/Exception.h"
 #include "core/Path.h"
+#include "data/Keywords.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "game/GameGraphicsFactory.h"
+#include "graphics/GraphicalObject.h"
+#include "graphics/Scene.h"
+#include "mapview/KT7BitmapFont.h"
+#include "mapview/ProvinceObjects.h"
 #include "system/Clock.h"
 #include "system/Log.h"
 
@@ -41,10 +47,62 @@ public:
             LogLine(LOG_ERROR, "kt7graphics", 3) << "Error: \"" << text << "\" in file: \"" << path << "\".\n";
         return true;
     }
+
+    void ReleaseLoadingScreens() override {
+        if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics())) graphics->ReleaseLoadingScreens();
+    }
 };
 
 }  // namespace
 
-CKT7Graphics::CKT7Graphics(void* window, CGraphicsSettings& settings) : CGraphics(window, settings) {}
+CKT7Graphics::CKT7Graphics(void* window, CGraphicsSettings& settings) : CGraphics(window, settings) {
+    LoadLoadingPictures();
+}
+
+CKT7Graphics::CKT7Graphics(std::unique_ptr<CGraphicsDevice> device, int32_t width, int32_t height,
+                           std::unique_ptr<CClock> clock)
+    : CGraphics(std::move(device), width, height, std::move(clock)) {
+    LoadLoadingPictures();
+}
 
 std::unique_ptr<CGameGraphicsFactory> MakeKT7GraphicsFactory() { return std::make_unique<CKT7GraphicsFactory>(); }
+
+std::unique_ptr<CObjectType> CKT7Graphics::CreateType(CReader& reader, int32_t keyId) {
+    switch (keyId) {
+        case KW_BITMAPFONT: return std::make_unique<CKT7BitmapFont>(*this);
+        case KW_PROVINCETYPE: return std::make_unique<CProvinceType>(*this);
+        case KW_PROVINCEWATERTYPE: return std::make_unique<CProvinceWaterType>(*this);
+        default: return CGraphics::CreateType(reader, keyId);
+    }
+}
+
+namespace {
+
+// The object a maker built from the type, added to the scene; an unknown
+// type name is logged and answers null.
+template <typename TType, typename TMaker>
+C3dObject* CreateTypedObject(CGraphics& graphics, const char* kind, const std::string& typeName, CScene& scene,
+                             const TMaker& make) {
+    auto* type = dynamic_cast<TType*>(graphics.Find3dObjectType(typeName));
+    if (!type) {
+        LogLine(LOG_ERROR, "kt7graphics", 4) << "No " << kind << " is named \"" << typeName << "\"\n";
+        return nullptr;
+    }
+    std::unique_ptr<C3dObject> object = make(*type);
+    if (!object) return nullptr;
+    C3dObject* made = object.release();
+    scene.AddObject(made);
+    return made;
+}
+
+}  // namespace
+
+C3dObject* CKT7Graphics::CreateProvinceObject(const std::string& typeName, CScene& scene,
+                                              const FProvinceObjectMaker& make) {
+    return CreateTypedObject<CProvinceType>(*this, "provinceType", typeName, scene, make);
+}
+
+C3dObject* CKT7Graphics::CreateProvinceWaterObject(const std::string& typeName, CScene& scene,
+                                                   const FProvinceWaterObjectMaker& make) {
+    return CreateTypedObject<CProvinceWaterType>(*this, "provinceWaterType", typeName, scene, make);
+}

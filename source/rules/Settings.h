@@ -44,6 +44,14 @@ public:
     void SetSimpleWater(bool on) { m_simpleWater = on; }
     // The render flags masked by the render mask.
     uint32_t GetRenderFlags() const { return m_renderFlags & m_renderMask; }
+    // The mode mask the screens set as they switch map mode (0xFFFF in the
+    // terrain map mode); neither it nor the map-mode word is saved.
+    uint32_t GetRenderMask() const { return m_renderMask; }
+    void SetRenderMask(uint32_t mask) { m_renderMask = mask; }
+    // The current map mode's number: 0 in the terrain map mode, which the
+    // map's layers draw with their graphical techniques.
+    int32_t GetMapMode() const { return m_mapMode; }
+    void SetMapMode(int32_t mode) { m_mapMode = mode; }
 
 private:
     static void SetBit(uint32_t& flags, uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }
@@ -52,6 +60,7 @@ private:
     bool m_simpleWater = false;
     uint32_t m_renderFlags = kAllFlags;
     uint32_t m_renderMask = kAllFlags;
+    int32_t m_mapMode = 0;
     bool m_onMap = true;
 };
 

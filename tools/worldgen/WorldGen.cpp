@@ -104,6 +104,11 @@ private:
 
     std::string ProvinceBitmap() const;
     std::string TerrainBitmap() const;
+    // The terrain's palette index of every pixel.
+    CBitmap TerrainIndices() const;
+    // The map folder's textures: colour maps drawn from the terrain, the
+    // terrain types', trees', map objects' and borders' small pictures.
+    void WriteTextures(SWorldFiles& world) const;
     std::string HeightBitmap() const;
     std::string RiverBitmap() const;
 
@@ -746,6 +751,11 @@ std::string CWorldBuilder::ProvinceBitmap() const {
 }
 
 std::string CWorldBuilder::TerrainBitmap() const {
+    std::vector<uint8_t> bytes = TerrainIndices().SaveToBytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+CBitmap CWorldBuilder::TerrainIndices() const {
     CBitmap bitmap(m_w, m_h, 8);
     int32_t moistureTop = std::max(1, *std::max_element(m_moisture.begin(), m_moisture.end()));
     // Mountains where the relief is highest among the land pixels.
@@ -780,8 +790,185 @@ std::string CWorldBuilder::TerrainBitmap() const {
             bitmap.SetIndex(x, y, index);
         }
     }
-    std::vector<uint8_t> bytes = bitmap.SaveToBytes();
-    return std::string(bytes.begin(), bytes.end());
+    return bitmap;
+}
+
+namespace {
+
+// Pictures as A8R8G8B8 values, top row first.
+struct SPicture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;
+    SPicture(int32_t w, int32_t h) : width(w), height(h), pixels(size_t(w) * size_t(h), 0) {}
+    uint32_t& At(int32_t x, int32_t y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+void PutU32(std::string& out, uint32_t value) {
+    for (int32_t i = 0; i < 4; ++i) out += char((value >> (8 * i)) & 0xFF);
+}
+
+// An uncompressed 32-bit DDS: header, then blue, green, red, alpha bytes.
+std::string DdsBytes(const SPicture& picture) {
+    std::string out = "DDS ";
+    PutU32(out, 124);
+    PutU32(out, 0x100F);  // caps, height, width, pitch, pixel format
+    PutU32(out, uint32_t(picture.height));
+    PutU32(out, uint32_t(picture.width));
+    PutU32(out, uint32_t(picture.width) * 4);
+    for (int32_t i = 0; i < 13; ++i) PutU32(out, 0);  // depth, levels, reserved
+    PutU32(out, 32);
+    PutU32(out, 0x41);  // RGB with alpha
+    PutU32(out, 0);
+    PutU32(out, 32);
+    PutU32(out, 0x00FF0000);
+    PutU32(out, 0x0000FF00);
+    PutU32(out, 0x000000FF);
+    PutU32(out, 0xFF000000);
+    PutU32(out, 0x1000);  // a texture
+    for (int32_t i = 0; i < 4; ++i) PutU32(out, 0);
+    for (uint32_t pixel : picture.pixels) PutU32(out, pixel);
+    return out;
+}
+
+// An uncompressed 32-bit Targa whose first row is the top one.
+std::string TgaBytes(const SPicture& picture) {
+    std::string out(18, '\0');
+    out[2] = 2;
+    out[12] = char(picture.width & 0xFF);
+    out[13] = char(picture.width >> 8);
+    out[14] = char(picture.height & 0xFF);
+    out[15] = char(picture.height >> 8);
+    out[16] = 32;
+    out[17] = 0x28;
+    for (uint32_t pixel : picture.pixels) PutU32(out, pixel);
+    return out;
+}
+
+// A grain of 0 .. 255 that depends only on the point and the salt.
+uint32_t Grain(int32_t x, int32_t y, uint32_t salt) {
+    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ salt * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h & 0xFF;
+}
+
+uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    auto c = [](uint32_t v) { return std::min<uint32_t>(v, 255); };
+    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
+}
+
+// A colour lighter or darker by up to a sixteenth either way.
+uint32_t Grained(uint32_t rgb, uint32_t grain) {
+    auto part = [&](int32_t shift) {
+        int32_t v = int32_t((rgb >> shift) & 0xFF);
+        return uint32_t(std::clamp(v + (int32_t(grain) - 128) / 8, 0, 255));
+    };
+    return Argb(255, part(16), part(8), part(0));
+}
+
+SPicture Tile(int32_t side, uint32_t rgb, uint32_t salt) {
+    SPicture picture(side, side);
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x) picture.At(x, y) = Grained(rgb, Grain(x, y, salt));
+    return picture;
+}
+
+// The ground colour of each terrain index of the terrain bitmap.
+uint32_t TerrainColour(uint8_t index) {
+    switch (index) {
+        case kMeadow: case kMeadow + 1: return 0x7FA150;
+        case kWoodland: case kWoodland + 1: return 0x4C7A3A;
+        case kHighland: case kHighland + 1: return 0x8C8A5E;
+        case kCrags: case kCrags + 1: return 0x8A8078;
+        case kMarsh: return 0x5E6E48;
+        case kSands: case kSands + 1: return 0xD2BE82;
+        case kTundra: return 0xB4B8A8;
+        case kLakeWater: return 0x3E6E9A;
+        default: return 0x28507E;
+    }
+}
+
+}  // namespace
+
+void CWorldBuilder::WriteTextures(SWorldFiles& world) const {
+    auto& files = world.files;
+    const CBitmap terrain = TerrainIndices();
+    // The colour maps: one texel for every few pixels, at most 256 across.
+    const int32_t step = std::max(1, (std::max(m_w, m_h) + 255) / 256);
+    const int32_t cw = (m_w + step - 1) / step, ch = (m_h + step - 1) / step;
+    SPicture colour(cw, ch), water(cw, ch);
+    for (int32_t y = 0; y < ch; ++y)
+        for (int32_t x = 0; x < cw; ++x) {
+            const int32_t px = std::min(m_w - 1, x * step), py = std::min(m_h - 1, y * step);
+            colour.At(x, y) = Grained(TerrainColour(terrain.GetIndex(px, py)), Grain(x, y, 1));
+            // The sea darker the deeper it lies (the farther its height from the coast's).
+            const int32_t p = Index(px, py);
+            const int32_t depth =
+                m_land[p] ? 0 : 255 - int32_t(int64_t(std::max(0, m_heightNoise[p])) * 255 / std::max(1, m_threshold));
+            const uint32_t shade = uint32_t(std::clamp(depth, 0, 255));
+            water.At(x, y) = Argb(255, 70 - shade * 40 / 255, 120 - shade * 60 / 255, 170 - shade * 50 / 255);
+        }
+    files["map/terrain/colormap.dds"] = DdsBytes(colour);
+    files["map/terrain/colormap_water.dds"] = DdsBytes(water);
+
+    files["map/terrain/base.dds"] = DdsBytes(Tile(64, 0x808080, 2));
+    SPicture stripes(64, 64), alpha(64, 64), noise(64, 64), blur(64, 64);
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            stripes.At(x, y) = ((x + y) / 8) % 2 ? Argb(255, 255, 255, 255) : Argb(0, 0, 0, 0);
+            alpha.At(x, y) = Argb(Grain(x, y, 3), 255, 255, 255);
+            const uint32_t g = Grain(x, y, 4);
+            noise.At(x, y) = Argb(255, g, g, g);
+            // Soft waves that meet at the edges, so the tile repeats unseen.
+            const uint32_t wave = 128 + uint32_t((Grain(x / 8, y / 8, 5) + Grain((x / 8 + 1) % 8, y / 8, 5)) / 4);
+            blur.At(x, y) = Argb(255, wave, wave, wave);
+        }
+    files["map/terrain/stripes.dds"] = DdsBytes(stripes);
+    files["map/terrain/terrainalpha.tga"] = TgaBytes(alpha);
+    files["map/terrain/noise-2d.dds"] = DdsBytes(noise);
+    files["map/terrain/water_blur_20_pixels_tilable.dds"] = DdsBytes(blur);
+    files["map/terrain/water.dds"] = DdsBytes(Tile(64, 0x2E5C8A, 6));
+
+    // The terrain types with a texture (terrain.txt): open water has none.
+    const std::pair<const char*, uint8_t> types[] = {{"meadow", kMeadow}, {"woodland", kWoodland},
+                                                     {"highland", kHighland}, {"crags", kCrags},
+                                                     {"marsh", kMarsh},   {"sands", kSands},
+                                                     {"tundra", kTundra}, {"lakewater", kLakeWater}};
+    for (const auto& [name, index] : types)
+        files[std::string("map/terrain/") + name + ".dds"] = DdsBytes(Tile(32, TerrainColour(index), 7 + index));
+
+    // The trees (trees.txt): a crown over a trunk, clear around them.
+    const std::pair<const char*, uint32_t> trees[] = {{"leafwood", 0x3C7A2E}, {"pinewood", 0x24563A}};
+    for (const auto& [name, crown] : trees) {
+        SPicture tree(32, 32);
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 0; x < 32; ++x) {
+                const int32_t dx = x - 16, dy = y - 12;
+                if (dx * dx + dy * dy < 100) tree.At(x, y) = Grained(crown, Grain(x, y, 20));
+                else if (y >= 20 && y < 30 && dx >= -2 && dx < 2) tree.At(x, y) = Argb(255, 96, 64, 36);
+            }
+        files[std::string("map/") + name + ".dds"] = DdsBytes(tree);
+    }
+    files["map/terrain/mapobjects/map_objects.tga"] = TgaBytes(Tile(32, 0x7A8C4A, 21));
+
+    // The borders: a line along the middle of the tile, wider for a country
+    // than a province; the hard ones end sharply, the others fade.
+    const char* borders[] = {"province_border", "province_border_hard", "country_border",
+                             "country_border_hard", "diag_border", "diag_border_hard"};
+    for (int32_t b = 0; b < 6; ++b) {
+        const bool hard = b % 2 == 1;
+        const int32_t half = b / 2 == 1 ? 4 : 2;
+        SPicture border(16, 16);
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 16; ++x) {
+                const int32_t off = b / 2 == 2 ? std::abs(x - y) : std::abs(2 * x - 15) / 2;
+                uint32_t a = off < half ? 255 : off < half + 2 && !hard ? 96 : 0;
+                border.At(x, y) = Argb(a, 40, 32, 24);
+            }
+        files[std::string("map/terrain/") + borders[b] + ".tga"] = TgaBytes(border);
+    }
 }
 
 std::string CWorldBuilder::HeightBitmap() const {
@@ -858,6 +1045,7 @@ void CWorldBuilder::WriteFiles(SWorldFiles& world) const {
     files["map/terrain.bmp"] = TerrainBitmap();
     files["map/topology.bmp"] = HeightBitmap();
     files["map/rivers.bmp"] = RiverBitmap();
+    WriteTextures(world);
 
     CLines map;
     map << "# The generated world: seed " << int64_t(m_options.seed) << ", " << m_w << " x " << m_h << " pixels.";

@@ -563,6 +563,28 @@ TEST_F(GlDeviceTest, VolumeTextureSliceChosenByTheTransformedCoordinate) {
     }
 }
 
+// The video memory report's counts: the bytes of the live textures and
+// buffers by kind, back to where they were once they go.
+TEST_F(GlDeviceTest, MemoryUsageCountsTheLiveResourcesByKind) {
+    SVideoMemoryUsage before, after, gone;
+    ASSERT_TRUE(device->GetVideoMemoryUsage(before));
+    {
+        auto texture = device->CreateTexture(64, 64, 2, USAGE_NONE, FORMAT_A8R8G8B8, POOL_MANAGED);
+        auto volume = device->CreateVolumeTexture(8, 8, 8, 1, FORMAT_A8R8G8B8, POOL_MANAGED);
+        auto vertices = device->CreateVertexBuffer(3000, USAGE_NONE, FVF_XYZ, POOL_MANAGED);
+        auto indices = device->CreateIndexBuffer(500, USAGE_NONE, POOL_MANAGED);
+        ASSERT_TRUE(texture && volume && vertices && indices);
+        ASSERT_TRUE(device->GetVideoMemoryUsage(after));
+    }
+    ASSERT_TRUE(device->GetVideoMemoryUsage(gone));
+    const auto grew = [&](SVideoMemoryUsage::EKind kind) { return after.bytes[kind] - before.bytes[kind]; };
+    EXPECT_EQ(grew(SVideoMemoryUsage::KIND_TEXTURE), (64 * 64 + 32 * 32) * 4);
+    EXPECT_EQ(grew(SVideoMemoryUsage::KIND_VOLUME_TEXTURE), 8 * 8 * 8 * 4);
+    EXPECT_EQ(grew(SVideoMemoryUsage::KIND_VERTEX_BUFFER), 3000);
+    EXPECT_EQ(grew(SVideoMemoryUsage::KIND_INDEX_BUFFER), 1000);
+    EXPECT_EQ(gone.bytes, before.bytes);
+}
+
 // The maker the program installs: one adapter, a window made for GL.
 TEST_F(GlDeviceTest, MakerRefusesOtherAdaptersAndWindowsWithoutGl) {
     SDeviceCreation creation;

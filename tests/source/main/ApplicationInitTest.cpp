@@ -15,11 +15,16 @@
 
 #include "core/DiscFile.h"
 #include "core/Exception.h"
+#include "graphics/RecordingGraphicsDevice.h"
 #include "graphics/TextureImage.h"
 #include "gui/Gui.h"
 #include "main/ApplicationInit.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
+#include "mapview/KT7Graphics.h"
+#include "ostrevainelib/graphics/TextureFiles.h"
+#include "support/DiscOnlySystem.h"
+#include "support/TempDir.h"
 #include "game/GameState.h"
 #include "rules/Defines.h"
 #include "rules/GraphicalCultureType.h"
@@ -408,3 +413,30 @@ TEST_F(InterfaceFilesTest, TheStartingGameStateTakesTheStartDateAndTheGameplaySe
 }
 
 }  // namespace
+
+// The start-up steps' loading screens: the text of the key over the next or
+// the same picture on a device that shows it, nothing on the null device.
+TEST(StartUpLoadingScreenTest, KeysDrawThroughTheGameGraphicsButNotOnTheNullDevice) {
+    TempDir dir;
+    SetSystem(std::make_unique<CDiscOnlySystem>());
+    dir.Enter();
+    for (const char* name : {"a.dds", "b.dds"})
+        dir.WriteFile(std::string(CKT7Graphics::kLoadingScreenFolder) + "/" + name,
+                      MakeDdsArgb(4, 4, 1, 1, [](int32_t, int32_t) { return 0xFF000000u; }));
+    auto owned = std::make_unique<CKT7Graphics>(std::make_unique<CRecordingGraphicsDevice>(), 1024, 768);
+    CKT7Graphics& graphics = *owned;
+    auto& device = static_cast<CRecordingGraphicsDevice&>(graphics.GetDevice());
+    SetGraphics(std::move(owned));
+    device.ClearCalls();
+    ShowLoadingScreen("LOADING_DATABASES", true);
+    EXPECT_EQ(graphics.GetLoadingPictureIndex(), 1);
+    ShowLoadingScreen("INIT_MAP_LOGIC", false);
+    EXPECT_EQ(graphics.GetLoadingPictureIndex(), 1);
+    EXPECT_EQ(device.GetCalls("Present").size(), 2u);
+
+    SetGraphics(std::make_unique<CKT7Graphics>());
+    ShowLoadingScreen("LOADING_HISTORY", true);  // nothing to see, nothing done
+    EXPECT_EQ(static_cast<CKT7Graphics*>(GetGraphics())->GetLoadingPictureIndex(), 0);
+    SetGraphics(nullptr);
+    ShutdownSystem();
+}

@@ -202,7 +202,7 @@ TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
                                                 "Loading Animanted Map-Sprites<", "Loading GUI <",
                                                 "Loading Databases <", "Loading History Database <",
                                                 "Loading Events <", "Loading Soundeffects <", "Loading Flags <",
-                                                "Idler Initialised <"}));
+                                                "Initialising Graphical Mhhap <", "clean", "Idler Initialised <"}));
     EXPECT_NE(debug.str().find("Timing[kt7application:17]: Creating checksum for all files took "), std::string::npos);
     EXPECT_EQ(dir.ReadFile("logs/system_error.log"), "");
     EXPECT_NE(debug.str().find("Timing[main:15]: Loading text.csv took "), std::string::npos) << debug.str();

@@ -254,6 +254,32 @@ TEST_F(MapBuildTest, CentreIsTheIntegerMeanAndPositionsDefaultToTheNearestPixel)
     EXPECT_EQ(empty->GetDefaultPosition(), (SPixel{1, 1}));
 }
 
+// The pixels are relative to their mean, which is the centre except where
+// the centre became (1, 1): the pixel origin places them on the map again.
+TEST_F(MapBuildTest, PixelOriginPlacesTheRelativePixelsOnTheMap) {
+    SMicroMap m;
+    // A: mean (5, 1) is its centre; B: mean (1, 0) lies on row 0, so the
+    // centre is (1, 1) but the pixels stay relative to (1, 0); C: mean
+    // (0, 1) on column 0; D has no pixels.
+    m.rows = {"BBB.....", "C....AA.", "C....AA."};
+    m.colours = {{'A', kRed1}, {'B', kRed2}, {'C', kRed3}};
+    m.maxProvinces = 5;
+    m.definitions = Definitions(4);
+    CMap* map = Build(m);
+    struct SCase {
+        int32_t id;
+        SPixel centre, origin;
+    };
+    for (const SCase& c : {SCase{1, {5, 1}, {5, 1}}, SCase{2, {1, 1}, {1, 0}}, SCase{3, {1, 1}, {0, 1}},
+                           SCase{4, {1, 1}, {0, 0}}}) {
+        const CProvinceTemplate* t = map->GetProvinceTemplate(c.id);
+        EXPECT_EQ(t->GetCentre(), c.centre) << c.id;
+        EXPECT_EQ(t->GetPixelOrigin(), c.origin) << c.id;
+        for (const SPixel& p : t->GetPixels())
+            EXPECT_EQ(map->GetProvinceIdAt(t->GetPixelOrigin().x + p.x, t->GetPixelOrigin().y + p.y), c.id) << c.id;
+    }
+}
+
 TEST_F(MapBuildTest, DefaultPositionTiesGoToTheFirstPixel) {
     SMicroMap m;
     // Pixels (1,2) and (3,2): centre (2, 2) is not a pixel; both lie 1 away.

@@ -188,6 +188,31 @@ TEST(MapRenderingOptionsTest, SettersKeepFlagsInStep) {
     EXPECT_EQ(options.GetRenderFlags(), 0xFFFFu);
 }
 
+// The screens' mode mask cuts the user's flags, and neither it nor the
+// map-mode word reaches the file: a saved and read file has the defaults.
+TEST_F(SettingsTest, ModeMaskAndMapModeWordAreKeptButNeverSaved) {
+    CSettings first;
+    CMapRenderingOptions& options = first.GetMapRenderingOptions();
+    EXPECT_EQ(options.GetRenderMask(), 0xFFFFu);
+    EXPECT_EQ(options.GetMapMode(), 0);
+    options.SetRenderTrees(false);
+    options.SetRenderMask(0xFFBA);
+    options.SetMapMode(2);
+    EXPECT_EQ(options.GetRenderFlags(), 0xFFBAu);
+    EXPECT_EQ(options.GetMapMode(), 2);
+    first.Save();
+    CSettings defaults;
+    defaults.GetMapRenderingOptions().SetRenderTrees(false);
+    const std::string written = ReadBack();
+    defaults.Save();
+    EXPECT_EQ(ReadBack(), written);
+    CSettings second;
+    second.ReadFile("settings.txt");
+    EXPECT_EQ(second.GetMapRenderingOptions().GetRenderMask(), 0xFFFFu);
+    EXPECT_EQ(second.GetMapRenderingOptions().GetMapMode(), 0);
+    EXPECT_EQ(second.GetMapRenderingOptions().GetRenderFlags(), 0xFFFEu);
+}
+
 TEST_F(SettingsTest, LocalhostNeverReplacesTheServerAddress) {
     const struct {
         const char* lines;

@@ -74,10 +74,49 @@ TEST(WorldGenTest, SameSeedGivesTheSameBytesAnotherSeedDiffers) {
     EXPECT_NE(other.files.at("map/positions.txt"), Tiny().files.at("map/positions.txt"));
 }
 
+// The world's files: 13 of the map, its localisation table and 25 pictures.
+constexpr int32_t kTinyFileCount = 39;
+
+uint32_t LittleU32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value |= uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// The map's pictures: uncompressed 32-bit DDS and top-down Targa files whose
+// sizes match their bytes; the colour maps cover the map at one texel per
+// pixel (the tiny map is below 256 pixels across).
+TEST(WorldGenTest, PicturesAreWholeUncompressedFiles) {
+    int32_t pictures = 0;
+    for (const auto& [name, bytes] : Tiny().files) {
+        SCOPED_TRACE(name);
+        if (name.ends_with(".dds")) {
+            ++pictures;
+            ASSERT_GE(bytes.size(), 128u);
+            EXPECT_EQ(bytes.substr(0, 4), "DDS ");
+            EXPECT_EQ(LittleU32(bytes, 88), 32u);  // bits a pixel
+            EXPECT_EQ(bytes.size(), 128u + size_t(LittleU32(bytes, 12)) * LittleU32(bytes, 16) * 4);
+        } else if (name.ends_with(".tga")) {
+            ++pictures;
+            ASSERT_GE(bytes.size(), 18u);
+            EXPECT_EQ(bytes[2], 2);
+            EXPECT_EQ(bytes[16], 32);
+            const size_t w = static_cast<unsigned char>(bytes[12]) | static_cast<unsigned char>(bytes[13]) << 8;
+            const size_t h = static_cast<unsigned char>(bytes[14]) | static_cast<unsigned char>(bytes[15]) << 8;
+            EXPECT_EQ(bytes.size(), 18 + w * h * 4);
+        }
+    }
+    EXPECT_EQ(pictures, 25);
+    const std::string& terrain = Tiny().files.at("map/terrain.bmp");
+    const std::string& colour = Tiny().files.at("map/terrain/colormap.dds");
+    EXPECT_EQ(LittleU32(colour, 16), LittleU32(terrain, 18));  // width
+    EXPECT_EQ(LittleU32(colour, 12), LittleU32(terrain, 22));  // height
+}
+
 TEST(WorldGenTest, RewritesOnlyFilesWhoseBytesChanged) {
     TempDir dir;
     std::string error;
-    ASSERT_EQ(WriteWorldFiles(Tiny(), dir.Path().string(), error), 14) << error;
+    ASSERT_EQ(WriteWorldFiles(Tiny(), dir.Path().string(), error), kTinyFileCount) << error;
     std::string positions = dir / "map/positions.txt";
     // Back-date one file: an unchanged write must leave its time alone.
     std::filesystem::last_write_time(positions, std::filesystem::file_time_type::clock::now() - std::chrono::hours(5));
@@ -99,7 +138,7 @@ TEST(WorldGenTest, FilesKeepTheMapFormats) {
 
     // Text files: CRLF line ends only, ending with a line break, single-byte ASCII.
     for (const auto& [name, bytes] : files) {
-        if (name.ends_with(".bmp")) continue;
+        if (name.ends_with(".bmp") || name.ends_with(".dds") || name.ends_with(".tga")) continue;
         ASSERT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
         for (size_t i = 0; i < bytes.size(); ++i) {
@@ -278,7 +317,7 @@ TEST(WorldGenTest, CheckCatchesBrokenWorlds) {
     for (const SCase& c : cases) {
         TempDir dir;
         std::string error;
-        ASSERT_EQ(WriteWorldFiles(Tiny(), dir.Path().string(), error), 14);
+        ASSERT_EQ(WriteWorldFiles(Tiny(), dir.Path().string(), error), kTinyFileCount);
         std::string path = dir / c.file;
         WriteFile(path, c.edit(ReadFile(path)));
         SWorldCheckResult result = CheckWorldFolder(dir.Path().string());

@@ -1,0 +1,324 @@
+#include "mapview/KT7GraphicalMap.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "game/GameState.h"
+#include "graphics/Camera.h"
+#include "graphics/Graphics.h"
+#include "graphics/Light.h"
+#include "graphics/RenderView.h"
+#include "map/Map.h"
+#include "map/MapCache.h"
+#include "map/Province.h"
+#include "map/ProvinceTemplate.h"
+#include "mapview/MapCamera.h"
+#include "mapview/ProvinceMapEntry.h"
+#include "mapview/ProvinceObjects.h"
+#include "military/Unit.h"
+#include "rules/Settings.h"
+
+namespace {
+
+constexpr float kHolderNearZoom = 100.0f;
+
+glm::mat4 ToGlm(const SMatrix& matrix) {
+    // The row-vector matrix holds the same sixteen numbers as the column
+    // matrix that multiplies column vectors.
+    glm::mat4 out;
+    std::memcpy(&out[0][0], &matrix.m[0][0], sizeof(float) * 16);
+    return out;
+}
+
+}  // namespace
+
+CKT7GraphicalMap::CKT7GraphicalMap(CGraphics& graphics, CMap& map, CMapCache& cache,
+                                   CLoadingScreenFunction loadingScreen,
+                                   std::function<std::string()> videoMemoryReport)
+    : m_graphics(&graphics), m_map(&map) {
+    m_manager = std::make_unique<CProvinceManager>(graphics, map, m_scenes[0], m_scenes[4], m_scenes[3], m_scenes[2],
+                                                   m_scenes[8]);
+    m_manager->SetLoadingScreen(std::move(loadingScreen));
+    m_manager->SetVideoMemoryReport(std::move(videoMemoryReport));
+    InstallGraphicalMap(this);
+    m_manager->SetGraphicalMap(this);
+    m_loadingFont = graphics.GetFont("Loading_Font");
+    if (CLight* light = graphics.CreateLightInScene("MapSetLight", m_scenes[0])) light->Show();
+    if (CLight* light = graphics.CreateLightInScene("MapSetLight", m_scenes[4])) light->Show();
+    try {
+        m_manager->CreateWorld(m_loadingFont, cache);
+    } catch (...) {
+        if (GetGraphicalMap() == this) InstallGraphicalMap(nullptr);
+        throw;
+    }
+    m_mapWidth = map.GetWidth();
+    m_mapHeight = map.GetHeight();
+    m_scenes[0].Update();
+}
+
+CKT7GraphicalMap::~CKT7GraphicalMap() {
+    if (GetGraphicalMap() == this) InstallGraphicalMap(nullptr);
+    // The map may be gone already: nothing below reads a template.
+    m_manager->ClearProvinceEntries();
+    m_pickCache = nullptr;
+    for (CScene& scene : m_scenes) scene.DeleteAll();
+    m_manager.reset();
+    m_ownCamera.reset();
+    if (m_ownView) m_graphics->DeleteView(m_ownView);
+}
+
+void CKT7GraphicalMap::SetCamera(CMapCamera* camera) {
+    m_camera = camera;
+    m_manager->SetCamera(camera);
+}
+
+CProvinceMapEntry* CKT7GraphicalMap::GetProvinceObject(int32_t provinceId) const {
+    if (provinceId == 0) return nullptr;
+    return m_manager->GetProvinceEntry(provinceId);
+}
+
+void CKT7GraphicalMap::UpdateVisibility(CMapCamera& camera, CRenderView& view) {
+    m_manager->UpdateVisibleBlocks(camera, view, m_forceVisibility);
+    m_forceVisibility = false;
+}
+
+void CKT7GraphicalMap::RenderShadows(CMapCamera& camera, CRenderView& view) {
+    const uint32_t flags = m_manager->GetOptionFlags();
+    if (camera.GetZoom() < kHolderNearZoom && m_graphics->AreShadowsEnabled() && (flags & CProvinceManager::OPTION_SHADOWS)) {
+        const float range = static_cast<float>(camera.GetMaxZoom() - camera.GetMinZoom());
+        m_graphics->RenderShadowMap(view, m_scenes[0],
+                                    (camera.GetZoom() - static_cast<float>(camera.GetMinZoom())) / range);
+    }
+}
+
+void CKT7GraphicalMap::Render(CMapCamera& camera, CRenderView& view) {
+    m_manager->RenderMap(camera, view);
+    // The highlight of the highlighted province arrives with the layer drawing.
+    CGraphicsDevice& device = m_graphics->GetDevice();
+    const uint32_t flags = m_manager->GetOptionFlags();
+    const bool near = camera.GetZoom() < kHolderNearZoom;
+    device.SetRenderState(RS_ALPHATESTENABLE, 0);
+    device.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    m_graphics->RenderScene(view, m_scenes[4], false);
+    if (near) {
+        if (flags & CProvinceManager::OPTION_MAP_OBJECTS) {
+            m_graphics->RenderScene(view, m_scenes[0], false);
+            m_graphics->RenderScene(view, m_scenes[5], false);
+        }
+        if (flags & CProvinceManager::OPTION_EFFECTS) m_graphics->RenderScene(view, m_scenes[6], false);
+    } else if (flags & CProvinceManager::OPTION_MAP_OBJECTS) {
+        device.SetRenderState(RS_ZENABLE, 0);
+        m_graphics->RenderScene(view, m_scenes[1], false);
+        device.SetRenderState(RS_ZENABLE, 1);
+    }
+    // The shadows on the ground arrive with the layer drawing.
+    if (near && (flags & CProvinceManager::OPTION_EFFECTS)) {
+        m_graphics->ClearDepth();
+        m_graphics->RenderScene(view, m_scenes[7], false);
+    }
+}
+
+void CKT7GraphicalMap::ApplyMapUpdates(int32_t bits, const std::vector<int32_t>& provinces) {
+    m_manager->ApplyMapUpdates(bits, provinces);
+}
+
+void CKT7GraphicalMap::ClearFrameQueues() {
+    for (CScene& scene : m_scenes) scene.ClearQueue();
+}
+
+void CKT7GraphicalMap::PlaceOnProvince(CProvinceMapEntry& entry, CGraphicalObject& object, bool setHeight) {
+    CProvinceCollisionObject* province = entry.GetProvinceObject();
+    if (!province) return;
+    SMatrix local = object.GetLocalMatrix();
+    const SPixel origin = province->GetOrigin();
+    const int32_t groundX = static_cast<int32_t>(static_cast<float>(origin.x) + local.m[3][0]);
+    const int32_t groundY = static_cast<int32_t>(static_cast<float>(origin.y) + local.m[3][2]);
+    if (setHeight) {
+        local.m[3][1] = GetSmoothedHeight(static_cast<float>(groundX), static_cast<float>(groundY));
+        object.SetLocalMatrix(local);
+    }
+    object.SetWorldMatrix(local * province->GetWorldMatrix());
+    object.Detach();
+    object.AttachTo(province);
+    m_forceVisibility = true;
+}
+
+void CKT7GraphicalMap::PlaceOnProvinceById(int32_t provinceId, CGraphicalObject& object, bool setHeight) {
+    if (CProvinceMapEntry* entry = GetProvinceObject(provinceId)) PlaceOnProvince(*entry, object, setHeight);
+}
+
+float CKT7GraphicalMap::GetHeightAt(float x, float y) const {
+    return m_map->GetPixelHeight(static_cast<int32_t>(x + 0.5f), static_cast<int32_t>(y + 0.5f));
+}
+
+float CKT7GraphicalMap::GetSmoothedHeight(float x, float y) const {
+    const int32_t px = static_cast<int32_t>(x);
+    const int32_t py = static_cast<int32_t>(y);
+    float sum = 0.0f;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) sum += m_map->GetPixelHeight(px + dx, py + dy);
+    return sum / 9.0f;
+}
+
+CProvinceMapEntry* CKT7GraphicalMap::PickProvinceObject(const SPoint& point, CRenderView& view, bool& ground) {
+    if (m_pickCache && m_pickCache->GetProvinceObject() &&
+        m_graphics->RayHitTest(*m_pickCache->GetProvinceObject(), point.x, point.y, view) > 0.0f)
+        return m_pickCache;
+    m_pickCache = m_manager->PickProvince(point, view, ground);
+    return m_pickCache;
+}
+
+CSelectable* CKT7GraphicalMap::PickSelectable(const SPoint& point, const std::vector<CSelectable*>& selection,
+                                              bool& ground) {
+    if (!m_view) return nullptr;
+    CProvinceMapEntry* entry = PickProvinceObject(point, *m_view, ground);
+    if (!entry) return nullptr;
+    CProvince* province = m_map->GetMapProvince(entry->GetProvinceId());
+    if (!(m_manager->GetOptionFlags() & CProvinceManager::OPTION_MAP_OBJECTS)) return province;
+    if (CSelectable* found = PickInProvince(*entry, point, selection)) return found;
+    if (const CProvinceTemplate* provinceTemplate = entry->GetTemplate())
+        for (int32_t i = 0; i < provinceTemplate->GetNumNeighbors(); ++i)
+            if (CProvinceMapEntry* neighbour = GetProvinceObject(provinceTemplate->GetNeighbor(i)))
+                if (CSelectable* found = PickInProvince(*neighbour, point, selection)) return found;
+    const CGameState* state = GetGameState();
+    if (state && state->IsInGame() && province && !province->IsDiscoveredBy(state->GetPlayerCountryIndex()))
+        return nullptr;
+    return province;
+}
+
+CSelectable* CKT7GraphicalMap::PickInProvince(CProvinceMapEntry& entry, const SPoint& point,
+                                              const std::vector<CSelectable*>& selection) {
+    CProvince* province = m_map->GetMapProvince(entry.GetProvinceId());
+    CProvinceCollisionObject* provinceObject = entry.GetProvinceObject();
+    if (!province || !provinceObject || !m_view) return nullptr;
+    const CGameState* state = GetGameState();
+    const int32_t player = state ? state->GetPlayerCountryIndex() : 0;
+    const bool discovery = state && state->IsDiscoveryOn();
+    const bool known = !discovery || province->IsDiscoveredBy(player);
+    if (!known) return nullptr;
+
+    CUnit* selected = nullptr;
+    if (selection.size() == 1 && selection.front() &&
+        (selection.front()->GetSelectionType() == CSelectable::SELECTION_ARMY ||
+         selection.front()->GetSelectionType() == CSelectable::SELECTION_NAVY))
+        selected = dynamic_cast<CUnit*>(selection.front());
+
+    const bool fogged = province->IsUnderFogOfWar();
+    std::vector<CUnit*> cycle;
+    CUnit* candidate = nullptr;
+    for (CGraphicalObject* child = provinceObject->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (!(m_graphics->RayHitTest(*child, point.x, point.y, *m_view) > 0.0f)) continue;
+        if (!fogged && m_unitObject) {
+            for (CUnit* unit : province->GetUnitDisplayOrder()) {
+                if (!unit || m_unitObject(*unit) != child) continue;
+                if (selected) {
+                    if (unit->GetOwner() == selected->GetOwner()) {
+                        cycle.push_back(unit);
+                        if (child->IsVisible()) candidate = unit;
+                    }
+                } else if (child->IsVisible()) {
+                    return unit;
+                }
+            }
+        }
+        // The centre-of-trade, harbour and construction models answer here
+        // once they stand on the map.
+    }
+    if (fogged || !selected) return nullptr;
+    for (size_t i = 0; i < cycle.size(); ++i)
+        if (cycle[i] == selected) return cycle[(i + 1) % cycle.size()];
+    return candidate;
+}
+
+void CKT7GraphicalMap::AddToSelection(CSelectable& object) { m_selection.push_back(&object); }
+
+void CKT7GraphicalMap::RemoveFromSelection(CSelectable& object) {
+    for (auto it = m_selection.begin(); it != m_selection.end(); ++it)
+        if (*it == &object) {
+            m_selection.erase(it);
+            return;
+        }
+}
+
+void CKT7GraphicalMap::EnsureOwnCamera() {
+    if (m_camera && m_view) return;
+    if (!m_ownCamera) {
+        m_ownCamera = std::make_unique<CMapCamera>(*m_graphics, m_mapWidth, m_mapHeight);
+        int32_t width = 0;
+        int32_t height = 0;
+        m_graphics->GetScreenSize(width, height);
+        const CCamera& camera = m_ownCamera->GetCamera();
+        m_ownView = m_graphics->CreateView(
+            0, static_cast<uint32_t>(width & 0xFFFF) | (static_cast<uint32_t>(height & 0xFFFF) << 16),
+            camera.GetEye(), camera.GetLookAt(), camera.GetUp(), false, 0.785f,
+            height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, 8.0f, 250.0f, true);
+    }
+    SetCamera(m_ownCamera.get());
+    m_view = m_ownView;
+}
+
+void CKT7GraphicalMap::UpdateCamera(CKeyboard& keyboard, CMouse& mouse, CList<CInputEvent>& events,
+                                    float frameTime) {
+    EnsureOwnCamera();
+    m_camera->Update(keyboard, mouse, m_mapWidth, events, frameTime);
+    if (m_view) m_view->SetCamera(m_camera->GetCamera());
+}
+
+void CKT7GraphicalMap::RequestWheelZoom() {
+    EnsureOwnCamera();
+    m_camera->RequestWheelZoom();
+}
+
+void CKT7GraphicalMap::UpdateVisibility() {
+    EnsureOwnCamera();
+    m_view->SetCamera(m_camera->GetCamera());
+    m_view->ComputeFrustum();
+    UpdateVisibility(*m_camera, *m_view);
+}
+
+void CKT7GraphicalMap::RenderShadows() {
+    EnsureOwnCamera();
+    RenderShadows(*m_camera, *m_view);
+}
+
+void CKT7GraphicalMap::Render() {
+    EnsureOwnCamera();
+    Render(*m_camera, *m_view);
+}
+
+SPickCamera CKT7GraphicalMap::GetPickCamera() const {
+    SPickCamera pick;
+    if (!m_camera || !m_view) return pick;
+    pick.view = ToGlm(m_view->GetCamera().GetViewMatrix());
+    pick.projection = ToGlm(m_view->GetCamera().GetProjectionMatrix());
+    const SViewport& viewport = m_view->GetViewport();
+    pick.viewport = glm::vec4(static_cast<float>(viewport.x), static_cast<float>(viewport.y),
+                              static_cast<float>(viewport.width), static_cast<float>(viewport.height));
+    pick.minDepth = viewport.minZ;
+    pick.maxDepth = viewport.maxZ;
+    m_camera->GetPosition(pick.originX, pick.originZ);
+    return pick;
+}
+
+int32_t CKT7GraphicalMap::PickProvinceId(int32_t x, int32_t y, bool& ground) {
+    EnsureOwnCamera();
+    CProvinceMapEntry* entry = PickProvinceObject({x, y}, *m_view, ground);
+    return entry ? entry->GetProvinceId() : 0;
+}
+
+void CKT7GraphicalMap::SetCameraPosition(float x, float y) {
+    EnsureOwnCamera();
+    m_camera->SetPosition(x, y);
+}
+
+void CKT7GraphicalMap::GetCameraPosition(float& x, float& y) const {
+    x = y = 0.0f;
+    if (m_camera) m_camera->GetPosition(x, y);
+}
+
+void CKT7GraphicalMap::SetCameraZoom(float zoom) {
+    EnsureOwnCamera();
+    m_camera->SetZoom(zoom);
+}
+
+float CKT7GraphicalMap::GetCameraZoom() const { return m_camera ? m_camera->GetZoom() : 0.0f; }

@@ -1,0 +1,49 @@
+#pragma once
+// One 50 x 50-pixel block of the 3D map with all its geometry. Blocks are
+// drawn only while the camera sees them, each placed by its own matrices
+// relative to the camera, so the map wraps from east to west without a
+// second copy of its geometry. Geometry is stored relative to the block's
+// centre.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "graphics/GeometryBuffer.h"
+#include "graphics/Matrix.h"
+
+class CProvinceMapEntry;
+
+struct SMapBlock {
+    struct STerrainObject {
+        int32_t mapObject = 0;
+        SMatrix world;
+    };
+
+    // The provinces whose object stands in the block, and one index buffer
+    // over the land vertices for each, with the id each draws.
+    std::vector<CProvinceMapEntry*> provinces;
+    std::vector<std::unique_ptr<CGeometryBuffer>> provinceBuffers;
+    int32_t provinceIds[60] = {};
+    // Set by the visibility pass for the blocks seen this frame.
+    bool visible = false;
+    // The fixed translation to the block's centre; then, set each full
+    // visibility pass, the camera-relative world matrix, its inverse and
+    // world x view x projection.
+    SMatrix fixedWorld;
+    SMatrix world;
+    SMatrix inverse;
+    SMatrix worldViewProjection;
+    // One index buffer of land quads per terrain ordinal.
+    std::vector<std::unique_ptr<CGeometryBuffer>> terrainBuffers;
+    CGeometryBuffer landVertices{true};
+    CGeometryBuffer borderIndices{true};
+    CGeometryBuffer coastSkirt{true};
+    CGeometryBuffer ptiMesh{true};
+    std::vector<STerrainObject> terrainObjects;
+    std::map<int32_t, int32_t> treeProvinces;
+    int32_t treeCount = 0;
+    // Blocks whose land provinces reach more than 20 pixels into this one:
+    // drawn whenever this one is.
+    std::vector<int32_t> overlapping;
+};

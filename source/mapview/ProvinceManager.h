@@ -1,0 +1,216 @@
+#pragma once
+// The 3D world map: everything drawn of the ground and the sea, cut into
+// 50 x 50-pixel blocks, and the per-province records through which map
+// objects are placed. Exactly one lives inside the graphical map holder
+// (KT7GraphicalMap.h), which builds it once at start-up (CreateWorld) under
+// the loading screen and draws it every frame.
+//
+// Its decoration draws from its own generator seeded with 42, never from the
+// game's counted stream: a machine with a map and one without keep in step.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Point.h"
+#include "data/Random.h"
+#include "graphics/Graphics.h"
+#include "map/MapTypes.h"
+#include "mapview/MapBlock.h"
+
+class CClock;
+class CKT7GraphicalMap;
+class CLight;
+class CMap;
+class CMapCache;
+class CMapCamera;
+class CProvinceMapEntry;
+class CRenderView;
+class CScene;
+class CShaderEffect;
+
+// Shows the loading screen with a text; `advance` moves to the next picture.
+using CLoadingScreenFunction = std::function<void(const std::string& text, bool advance)>;
+
+class CProvinceManager : public CLostDeviceInterface {
+public:
+    static constexpr int32_t kBlockSize = 50;
+    // The water's vertex: position, two pairs of texture coordinates (28 bytes).
+    static constexpr uint32_t kProvinceWaterVertexFormat = 0x002 | 0x200;
+    static constexpr int32_t kWrapWindow = 800;
+
+    // Map rendering option bits.
+    enum EOption : uint32_t {
+        OPTION_TREES = 0x1,
+        OPTION_TERRAIN_BORDERS = 0x2,
+        OPTION_SHADOWS = 0x4,
+        OPTION_NAMES = 0x8,
+        OPTION_DECALS = 0x10,
+        OPTION_MAP_OBJECTS = 0x20,
+        OPTION_TERRAIN_OBJECTS = 0x40,
+        OPTION_RIVERS = 0x80,
+        OPTION_WATER = 0x100,
+        OPTION_BORDERS = 0x200,
+        OPTION_EFFECTS = 0x400,
+    };
+
+    // The holder's scenes 0, 4, 3, 2 and 8.
+    CProvinceManager(CGraphics& graphics, CMap& map, CScene& objectScene, CScene& overScene, CScene& spareScene,
+                     CScene& decalScene, CScene& pickScene);
+    ~CProvinceManager();
+    CProvinceManager(const CProvinceManager&) = delete;
+    CProvinceManager& operator=(const CProvinceManager&) = delete;
+
+    void OnLostDevice() override;
+    void OnResetDevice() override;
+
+    // Builds the world in its fixed steps under the loading screen (the font
+    // is not used). The map cache is the headless world's: adopted, not
+    // owned; the caller releases its build data and writes the time stamp.
+    void CreateWorld(CObjectType* loadingFont, CMapCache& cache);
+    void SetLoadingScreen(CLoadingScreenFunction function) { m_loadingScreen = std::move(function); }
+    // The text of the video memory in use that the memory lines end with.
+    void SetVideoMemoryReport(std::function<std::string()> report) { m_videoMemoryReport = std::move(report); }
+    // Steps of the world's creation.
+    void CreateProvinceCollisionData();
+    void CreateMesh();
+    // Builds one block's geometry from its provinces (filled by the land
+    // mesher; empty here).
+    void CreateBlockGeometry(int32_t block, std::vector<CProvinceMapEntry*>& provinces);
+    void CreateProvinceTexts() {}
+    void CreateProvinceTrees() {}
+    void CreateBorders() {}
+    void CreateRivers() {}
+    // The mod folder's file when it exists there, else the base folder's.
+    int32_t LoadMapTexture(const std::string& modFolder, const std::string& baseFolder, const std::string& file);
+    // A file of the map folder under the active mod's rule.
+    std::string ResolveMapFile(const std::string& file) const;
+    std::string ResolveGfxFile(const std::string& file) const;
+
+    // Entries by province id; entry 0 is always empty.
+    void ClearProvinceEntries();
+    CProvinceMapEntry* GetProvinceEntry(int32_t id) const {
+        return id >= 0 && id < static_cast<int32_t>(m_entries.size()) ? m_entries[static_cast<size_t>(id)] : nullptr;
+    }
+    const std::vector<CProvinceMapEntry*>& GetProvinceEntries() const { return m_entries; }
+    void SetGraphicalMap(CKT7GraphicalMap* holder) { m_holder = holder; }
+    void SetCamera(CMapCamera* camera) { m_camera = camera; }
+    CMapCamera* GetCamera() const { return m_camera; }
+    void SetView(CRenderView* view) { m_view = view; }
+
+    // --- The frame ---------------------------------------------------------
+    void UpdateVisibleBlocks(CMapCamera& camera, CRenderView& view, bool force);
+    void RenderMap(CMapCamera& camera, CRenderView& view);
+    void RenderWater();
+    void ApplyMapUpdates(int32_t bits, const std::vector<int32_t>& provinces);
+    // Places one province object and its children for the frame and queues
+    // what is shown; code -1 every child drawn, 1 only children with mask
+    // bit 1 and tinted, 0 none.
+    void UpdateProvinceObject(const SVector3& cameraPosition, const CRenderView& view, CGraphicalObject& object,
+                              int32_t mapWidth, int32_t window, int32_t code);
+    // The province under the point: the land objects of the visible blocks
+    // first, in queue and block order, then the ground at sea level. A point
+    // on blank terrain (palette index 255) sets the ground flag.
+    CProvinceMapEntry* PickProvince(const SPoint& point, CRenderView& view, bool& ground);
+    float GetCornerHeight(int32_t column, int32_t row) const;
+    float GetHeight(float x, float y) const;
+
+    // The effective option bits: the settings' flags and mask, unless pinned.
+    uint32_t GetOptionFlags() const;
+    void PinOptionFlags(std::optional<uint32_t> flags) { m_pinnedFlags = flags; }
+    // The map mode (0: terrain) and the simple-water switch the water reads.
+    void SetMapMode(int32_t mode) { m_mapMode = mode; }
+    int32_t GetMapMode() const { return m_mapMode; }
+
+    // --- What tests and the demo read ------------------------------------------
+    int32_t GetBlocksAcross() const { return m_blocksAcross; }
+    int32_t GetBlocksDown() const { return m_blocksDown; }
+    const std::vector<SMapBlock>& GetBlocks() const { return m_blocks; }
+    const std::deque<int32_t>& GetVisibleBlocks() const { return m_visibleBlocks; }
+    int32_t GetTerrainCount() const { return m_terrainCount; }
+    const std::vector<int32_t>& GetPaletteTerrains() const { return m_paletteTerrain; }
+    const std::vector<int32_t>& GetTerrainTextures() const { return m_terrainTextures; }
+    const std::vector<int32_t>& GetTreeTextures() const { return m_treeTextures; }
+    const std::vector<std::string>& GetMapObjectNames() const { return m_mapObjectNames; }
+    const std::vector<std::unique_ptr<CGeometryBuffer>>& GetMapObjectMeshes() const { return m_mapObjectMeshes; }
+    int32_t GetMapObjectTexture() const { return m_mapObjectTexture; }
+    int32_t GetTexture(int32_t index) const { return m_textures[static_cast<size_t>(index)]; }
+    const std::vector<SRect>& GetLastUpdateRects() const { return m_updateRects; }
+    bool WasLastUpdateAll() const { return m_updateAll; }
+    int32_t GetFullPasses() const { return m_fullPasses; }
+    CShaderEffect* GetWaterEffect() const { return m_waterEffect; }
+    CShaderEffect* GetTerrainEffect() const { return m_terrainEffect; }
+    CLight* GetMapLight() const { return m_light; }
+    double GetSeconds() const;
+
+private:
+    struct SFolders {
+        int32_t mode = 0;
+        std::string mod;
+        std::string base;
+    };
+    SFolders MapFolders() const;
+    int32_t LoadMapFile(const SFolders& folders, const std::string& file);
+    void ShowLoading(const std::string& key, bool advance, const std::string& suffix = {});
+    void LoadMapObjectMesh(const std::string& path);
+    void ReleaseTextures();
+
+    CGraphics* m_graphics;
+    CMap* m_map;
+    CScene* m_objectScene;
+    CScene* m_overScene;
+    CScene* m_spareScene;
+    CScene* m_decalScene;
+    CScene* m_pickScene;
+    CMapCamera* m_camera = nullptr;
+    CRenderView* m_view = nullptr;
+    std::unique_ptr<CClock> m_clock;
+    std::vector<CProvinceMapEntry*> m_entries;
+    std::deque<int32_t> m_visibleBlocks;
+    int32_t m_terrainCount = 0;
+    int32_t m_treeTypeCount = 0;
+
+    // Textures of the map folder: base, colour map, stripes, water colour
+    // map, terrain alpha, noise, water blur, water.
+    int32_t m_textures[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    uint32_t m_colourMapWidth = 0;
+    uint32_t m_colourMapHeight = 0;
+    std::vector<int32_t> m_paletteTerrain;
+    std::vector<int32_t> m_terrainTextures;
+    std::vector<int32_t> m_treeTextures;
+    std::map<std::string, int32_t> m_treeIndex;
+    std::vector<std::string> m_mapObjectNames;
+    std::map<std::string, int32_t> m_mapObjectIndex;
+    int32_t m_mapObjectTexture = -1;
+    std::vector<std::unique_ptr<CGeometryBuffer>> m_mapObjectMeshes;
+    int32_t m_blockWidth = kBlockSize;
+    int32_t m_blockHeight = kBlockSize;
+    int32_t m_blocksAcross = 0;
+    int32_t m_blocksDown = 0;
+    std::vector<SMapBlock> m_blocks;
+    int32_t m_largestSkirtVertices = 0;
+    int32_t m_largestSkirtIndices = 0;
+
+    CShaderEffect* m_terrainEffect = nullptr;
+    CShaderEffect* m_mapObjectEffect = nullptr;
+    CShaderEffect* m_waterEffect = nullptr;
+    int32_t m_borderTextures[6] = {-1, -1, -1, -1, -1, -1};
+    CLight* m_light = nullptr;
+    CRandomGenerator m_random;
+    float m_lastZoom = 0.0f;
+    SVector3 m_lastPosition;
+    CObjectType* m_nameFont = nullptr;
+    CMapCache* m_cache = nullptr;
+    CKT7GraphicalMap* m_holder = nullptr;
+    CLoadingScreenFunction m_loadingScreen;
+    std::function<std::string()> m_videoMemoryReport;
+    std::optional<uint32_t> m_pinnedFlags;
+    int32_t m_mapMode = 0;
+    std::vector<SRect> m_updateRects;
+    bool m_updateAll = false;
+    int32_t m_fullPasses = 0;
+};
