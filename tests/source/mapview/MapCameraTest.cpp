@@ -2,6 +2,8 @@
 // the zoom steps, with the default speeds (50) and a 1024 x 768 screen.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "graphics/Graphics.h"
 #include "mapview/MapCamera.h"
 #include "rules/Settings.h"
@@ -25,6 +27,18 @@ protected:
         CList<CInputEvent> none;
         Frame(none);
     }
+    // A frame whose only event is the scroll tick.
+    void TickFrame() {
+        CList<CInputEvent> events;
+        events.PushBack(ScrollTick());
+        Frame(events);
+    }
+    std::pair<float, float> Position() const {
+        float x = 0;
+        float y = 0;
+        camera.GetPosition(x, y);
+        return {x, y};
+    }
 
     CGraphics graphics;
     CMapCamera camera{graphics, kMapWidth, kMapHeight};
@@ -33,9 +47,7 @@ protected:
 };
 
 TEST_F(MapCameraTest, StartsAtItsPointAndZoomLookingAhead) {
-    float x = 0;
-    float y = 0;
-    camera.GetPosition(x, y);
+    const auto [x, y] = Position();
     EXPECT_EQ(x, 400.0f);
     EXPECT_EQ(y, 200.0f);
     EXPECT_EQ(camera.GetZoom(), 110.0f);
@@ -51,9 +63,7 @@ TEST_F(MapCameraTest, OnlyTheScrollTickMovesByKeysAndIsHandled) {
     events.PushBack(ScrollTick());
     events.PushBack(ScrollTick());
     Frame(events);
-    float x = 0;
-    float y = 0;
-    camera.GetPosition(x, y);
+    const auto [x, y] = Position();
     EXPECT_FLOAT_EQ(x, 400.0f + 2 * 0.275f);
     EXPECT_EQ(y, 200.0f);
     std::vector<bool> handled;
@@ -89,12 +99,8 @@ TEST_F(MapCameraTest, EdgeZonesMoveTenStepsAFramePlusOneATick) {
     for (const SCase& c : cases) {
         camera.SetPosition(400.0f, 200.0f);
         mouse.position = c.mouse;
-        CList<CInputEvent> events;
-        events.PushBack(ScrollTick());
-        Frame(events);
-        float x = 0;
-        float y = 0;
-        camera.GetPosition(x, y);
+        TickFrame();
+        const auto [x, y] = Position();
         EXPECT_NEAR(x - 400.0f, c.dx, 1e-4) << c.mouse.x << "," << c.mouse.y;
         EXPECT_NEAR(y - 200.0f, c.dy, 1e-4) << c.mouse.x << "," << c.mouse.y;
     }
@@ -103,12 +109,8 @@ TEST_F(MapCameraTest, EdgeZonesMoveTenStepsAFramePlusOneATick) {
 TEST_F(MapCameraTest, TheUpperLimitIsStrict) {
     keyboard.held = {0x26};
     camera.SetPosition(100.0f, kMapHeight - 80.1f);
-    CList<CInputEvent> events;
-    events.PushBack(ScrollTick());
-    Frame(events);
-    float x = 0;
-    float y = 0;
-    camera.GetPosition(x, y);
+    TickFrame();
+    const auto [x, y] = Position();
     EXPECT_EQ(y, kMapHeight - 80.1f);
 }
 
@@ -129,21 +131,15 @@ TEST_F(MapCameraTest, TheWrapTruncatesTowardZero) {
     for (const SCase& c : cases) {
         camera.SetPosition(c.start, 200.0f);
         Frame();
-        float x = 0;
-        float y = 0;
-        camera.GetPosition(x, y);
+        const auto [x, y] = Position();
         EXPECT_NEAR(x, c.expected, 1e-3) << c.start;
     }
     // Right past the east edge comes back at the west.
     mouse.position = {512, 384};
     keyboard.held = {0x27};
     camera.SetPosition(kMapWidth - 0.1f, 200.0f);
-    CList<CInputEvent> events;
-    events.PushBack(ScrollTick());
-    Frame(events);
-    float x = 0;
-    float y = 0;
-    camera.GetPosition(x, y);
+    TickFrame();
+    const auto [x, y] = Position();
     EXPECT_NEAR(x, 0.175f, 1e-3);
 }
 
@@ -198,9 +194,7 @@ TEST_F(MapCameraTest, ZoomStepsAndTheViewArea) {
 
 TEST_F(MapCameraTest, CentreOnStandsTwentyPixelsSouth) {
     camera.CentreOn(300.0f, 150.0f);
-    float x = 0;
-    float y = 0;
-    camera.GetPosition(x, y);
+    const auto [x, y] = Position();
     EXPECT_EQ(x, 300.0f);
     EXPECT_EQ(y, 130.0f);
 }
