@@ -248,7 +248,8 @@ void CClientEndpoint::HandleCommandFrame(const SNetEvent& event) {
         if (command->IsTargetAsynchronous()) {
             m_earlyAsyncCommands.push_back(std::move(command));
         } else {
-            session->GetCommandList().push_back(std::move(command));
+            // After the game state, however far its replay has come.
+            m_earlyCommands.push_back(std::move(command));
         }
     }
 }
@@ -303,7 +304,7 @@ void CClientEndpoint::HandleControlMessage(const SNetEvent& event) {
         if (message.payloadSize > 0) {
             CBlob gameState;
             gameState.Append(message.payload, message.payloadSize);
-            session->SetReceivedGameState(gameState);
+            session->SetReceivedGameState(gameState, value);
         }
         if (session->GetState() != SESSION_BAD_VERSION) session->SetState(SESSION_AWAITING_SYNCHRONISATION);
         KT7_SERVER_LOG() << "WAITING FOR SYNCHCOMPLETE";

@@ -74,7 +74,7 @@ bool ReadVersionBlock(const uint8_t* data, size_t size, CVersion& version) {
     return true;
 }
 
-std::vector<uint8_t> EncodeGameStateMessage(const CCommandList& commands) {
+std::vector<uint8_t> EncodeGameStateMessage(const CCommandList& commands, uint32_t lastIdentity) {
     const CBlob payload = WriteCommandListPayload(commands);
-    return EncodeControlMessage(CONTROL_GAME_STATE, 0, payload.GetData(), payload.GetSize());
+    return EncodeControlMessage(CONTROL_GAME_STATE, lastIdentity, payload.GetData(), payload.GetSize());
 }

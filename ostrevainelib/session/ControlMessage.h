@@ -61,5 +61,6 @@ CBlob WriteVersionBlock(const CVersion& version);
 bool ReadVersionBlock(const uint8_t* data, size_t size, CVersion& version);
 
 // The game-state message for the command list: the header alone when the
-// list is empty.
-std::vector<uint8_t> EncodeGameStateMessage(const CCommandList& commands);
+// list is empty. Its value is the last ordered identity the list accounts
+// for: the joiner skips the broadcast copies of those commands.
+std::vector<uint8_t> EncodeGameStateMessage(const CCommandList& commands, uint32_t lastIdentity = 0);

@@ -89,6 +89,9 @@ void CHostEndpoint::PostCommand(std::unique_ptr<CCommand> command) {
 }
 
 void CHostEndpoint::Update(bool) {
+    // Before this update's own commands go out: those reach the newcomers
+    // as the broadcast after their game state.
+    SendAwaitedGameStates();
     if (!m_outgoingFrames.empty()) {
         for (const auto& copy : m_localCopies) m_received.push_back(copy->CloneCommand(GetSessionName()));
         m_localCopies.clear();
@@ -222,11 +225,28 @@ void CHostEndpoint::OnClientConnected(const SNetEvent& event) {
     SendControlMessage(CONTROL_TICK_RESET, static_cast<uint32_t>(session->GetNetworkTick()), peer);
     SetPeerMachineId(event.peer, machineId);
     m_transportHost->Flush();
-    SendGameState(peer);
-    session->SetLastGameStatePeer(peer);
-    session->NotifyObservers(SESSION_EVENT_CLIENT_SYNCHRONISED);
-    m_transportHost->Flush();
+    // Commands received in this update went to every peer, this one
+    // perhaps before it had its id, but the session executes them only after
+    // the update: the game state waits for the next one, and names the last
+    // command it accounts for.
+    m_awaitingGameState.push_back(machineId);
     KT7_SERVER_LOG() << "New Client Connected";
+}
+
+void CHostEndpoint::SendAwaitedGameStates() {
+    CSession* session = GetSession();
+    if (m_awaitingGameState.empty() || !session || !m_transportHost) return;
+    const std::vector<int32_t> machines = std::exchange(m_awaitingGameState, {});
+    for (const int32_t machineId : machines) {
+        const SClientRecord* record = FindClientRecord(machineId);
+        if (!record) continue;
+        const int32_t peer = FindConnectedPeerIndex(record->address, record->port);
+        if (peer < 0) continue;
+        SendGameState(peer, session->GetLastIdentity());
+        session->SetLastGameStatePeer(peer);
+        session->NotifyObservers(SESSION_EVENT_CLIENT_SYNCHRONISED);
+    }
+    m_transportHost->Flush();
 }
 
 bool CHostEndpoint::OnClientLeft(const SNetEvent& event) {

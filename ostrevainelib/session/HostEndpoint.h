@@ -65,6 +65,9 @@ private:
     void HandleControlMessage(const SNetEvent& event);
     void HandleCommandFrame(const SNetEvent& event);
     void OnClientConnected(const SNetEvent& event);
+    // The game state of each machine connected in the last update, now that
+    // the session has executed every command broadcast before it.
+    void SendAwaitedGameStates();
     // True when a known client left.
     bool OnClientLeft(const SNetEvent& event);
     // Sends a control message to the event's peer, outside SendMessage.
@@ -75,4 +78,6 @@ private:
     int32_t m_tickMessageCounter = 0;
     CCommandList m_localCopies;
     uint32_t m_identityCounter = 1;
+    // Machines that hold their id and wait for the game state.
+    std::vector<int32_t> m_awaitingGameState;
 };

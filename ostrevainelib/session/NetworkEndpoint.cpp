@@ -97,9 +97,9 @@ void CNetworkEndpoint::SendControlMessage(uint32_t type, uint32_t value, int32_t
     SendMessage(message.data(), message.size(), peer, true);
 }
 
-void CNetworkEndpoint::SendGameState(int32_t peer) {
+void CNetworkEndpoint::SendGameState(int32_t peer, uint32_t lastIdentity) {
     if (!m_transportHost || !m_session) return;
-    const std::vector<uint8_t> message = EncodeGameStateMessage(m_session->GetCommandList());
+    const std::vector<uint8_t> message = EncodeGameStateMessage(m_session->GetCommandList(), lastIdentity);
     if (!m_transportHost->Send(peer, 1, message.data(), message.size(), true)) {
         const SNetAddress address = m_transportHost->GetPeerAddress(peer);
         KT7_SERVER_LOG() << "Failed to send gamestate to " << address.host << " " << address.port;

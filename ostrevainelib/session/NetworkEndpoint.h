@@ -113,8 +113,9 @@ public:
     // logged with its address and port.
     void SendMessage(const void* data, size_t length, int32_t peer, bool reliable);
     void SendControlMessage(uint32_t type, uint32_t value, int32_t peer);
-    // The session's command list as the game-state message, to the peer.
-    void SendGameState(int32_t peer);
+    // The session's command list as the game-state message, to the peer,
+    // accounting for the ordered commands up to the identity.
+    void SendGameState(int32_t peer, uint32_t lastIdentity = 0);
     // Broadcasts the queued frames on channel 0, in order, and forgets them.
     virtual void SendQueuedCommands();
 

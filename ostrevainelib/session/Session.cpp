@@ -194,29 +194,39 @@ void CSession::Synchronise() {
         KT7_LOG(LOG_MESSAGING_DEBUG) << "Connected with previously empty gamestate";
         return;
     }
+    // The host's game state comes first: the ordered commands that arrived
+    // since the connection (kept aside by the endpoint, in the host's order)
+    // were executed there after it.
+    m_commandList.clear();
     ReadCommandListPayload(m_receivedGameState, m_name, m_commandList);
     KT7_LOG(LOG_MESSAGING_DEBUG) << "Executing " << m_commandList.size() << " commands.";
     Update();
-    // The list may grow during the updates (synchronous commands arriving
-    // meanwhile): those are reached by this same pass. The game state is
-    // replayed as the host executed it: no validity check, and the ordered
-    // stream's identities stay untouched.
+    // The game state is replayed as the host executed it: no validity check.
     for (size_t i = 0; i < m_commandList.size(); ++i) {
         m_executing = true;
         m_commandList[i]->Execute();
         m_executing = false;
         if ((i + 1) % 5 == 0) Update();
     }
-    CCommandList& early = m_endpoint->GetEarlyCommands();
-    const size_t firstEarly = m_commandList.size();
-    for (auto& command : early) m_commandList.push_back(std::move(command));
-    early.clear();
-    for (size_t i = firstEarly; i < m_commandList.size(); ++i) {
-        CCommand& command = *m_commandList[i];
+    // The ordered stream goes on after the last identity the game state
+    // accounts for: the broadcast copies of the commands in it are doubles.
+    if (m_receivedGameStateIdentity > m_lastIdentity) m_lastIdentity = m_receivedGameStateIdentity;
+    CCommandList early = std::move(m_endpoint->GetEarlyCommands());
+    m_endpoint->GetEarlyCommands().clear();
+    for (auto& owned : early) {
+        CCommand& command = *owned;
+        const uint32_t identity = command.IsTargetAsynchronous() ? 0 : command.GetIdentity();
+        if (identity != 0 && identity <= m_lastIdentity) {
+            KT7_LOG(LOG_MESSAGING_DEBUG) << "Command double! Skipping.";
+            continue;
+        }
+        if (identity != 0) m_lastIdentity = identity;
         if (!ExecuteChecked(command)) {
             KT7_LOG(LOG_MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp " << command.GetTickStamp();
             LogRefusedCommand(command);
+            continue;
         }
+        if (command.IsSetupCommand()) m_commandList.push_back(std::move(owned));
     }
     // A machine dropped while it caught up stays dropped: running on, it
     // would wait alone for a host that no longer serves it.
@@ -242,8 +252,9 @@ void CSession::SetState(int32_t state) {
 
 int32_t CSession::GetSessionType() const { return m_endpoint->GetSessionType(); }
 
-void CSession::SetReceivedGameState(const CBlob& gameState) {
+void CSession::SetReceivedGameState(const CBlob& gameState, uint32_t lastIdentity) {
     m_receivedGameState = gameState;
+    m_receivedGameStateIdentity = lastIdentity;
     m_hasReceivedGameState = true;
 }
 

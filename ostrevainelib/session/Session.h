@@ -137,11 +137,11 @@ public:
 
     uint32_t GetLastIdentity() const { return m_lastIdentity; }
     const std::deque<uint32_t>& GetExecutedIdentities() const { return m_executedIdentities; }
-    // The set-up commands kept for machines that join later (and a joining
-    // machine's early commands).
+    // The set-up commands kept for machines that join later.
     CCommandList& GetCommandList() { return m_commandList; }
-    // The game state a joining machine received from its host.
-    void SetReceivedGameState(const CBlob& gameState);
+    // The game state a joining machine received from its host, accounting
+    // for the ordered commands up to the identity (0: unknown).
+    void SetReceivedGameState(const CBlob& gameState, uint32_t lastIdentity = 0);
     bool HasReceivedGameState() const { return m_hasReceivedGameState; }
 
     // Machines.
@@ -228,6 +228,7 @@ private:
     std::vector<uint32_t> m_banList;
     std::vector<CBlob> m_applicationMessages;
     CBlob m_receivedGameState;
+    uint32_t m_receivedGameStateIdentity = 0;
     bool m_hasReceivedGameState = false;
     CSessionConfiguration m_configuration;
     CVersion m_version;

@@ -3,8 +3,10 @@
 // checks of who sent what.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetworkTestSupport.h"
@@ -142,6 +144,29 @@ TEST_F(HostEndpointTest, GameStateCarriesTheSetUpCommandsForLateJoiners) {
     auto raw = Join();
     ASSERT_EQ(raw->Count(CONTROL_GAME_STATE), 1u);
     EXPECT_GT(raw->m_messages.back().size, kControlHeaderSize);
+}
+
+// A command reaching the host in the update a machine asks to join goes to
+// that machine too, perhaps before it knows its id, and executes only after
+// the update: the game state waits for it, holds it and names its identity,
+// the last the state accounts for.
+TEST_F(HostEndpointTest, GameStateWaitsForTheCommandsOfItsUpdateAndNamesTheLastIdentity) {
+    auto first = Join();
+    auto late = Attach();
+    CSetupProbeCommand seat("seat");
+    seat.SetIdentity(2);
+    first->SendBytes(0, 0, FrameBytes(seat));
+    late->SendControl(0, CONTROL_CONNECT_REQUEST, 0);
+    // Both datagrams wait for the same update.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    m_host->Update();
+    EXPECT_EQ(ProbeJournal(), std::vector<std::string>({"seat:2"}));
+    ASSERT_TRUE(PumpUntil([&] { Step(*late); }, [&] { return late->Count(CONTROL_GAME_STATE) > 0; }));
+    ASSERT_EQ(m_host->GetCommandList().size(), 1u);
+    const SRecordedMessage& state = late->m_messages.back();
+    EXPECT_EQ(state.type, static_cast<uint32_t>(CONTROL_GAME_STATE));
+    EXPECT_EQ(state.value, 2u);
+    EXPECT_GT(state.size, kControlHeaderSize);
 }
 
 TEST_F(HostEndpointTest, TickMessageEveryEleventhUpdateCarriesTheTickBeforeItsIncrement) {

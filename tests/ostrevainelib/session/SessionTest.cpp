@@ -215,8 +215,11 @@ TEST(Session, DeletionLogsTheExecutedCount) {
     EXPECT_EQ(FindSession("LobbySession"), nullptr);
 }
 
-// A joining machine's game state of 12 commands, one of them invalid (the
-// host executed it, so it replays), and an early command no longer valid.
+// A joining machine's game state of 12 commands (identities 101 to 112),
+// one of them invalid (the host executed it, so it replays). Kept aside
+// meanwhile: the broadcast copy of a command the state holds, one no longer
+// valid and a valid one; during the replay a set-up command arrives. The
+// game state comes first whatever arrived before it.
 TEST(Session, SynchroniseReplaysTheGameState) {
     SSessionFixture fixture(SESSION_MODE_CLIENT);
     CEventRecorder events;
@@ -228,37 +231,49 @@ TEST(Session, SynchroniseReplaysTheGameState) {
         setup->m_valid = i != 4;
         hostList.push_back(std::move(setup));
     }
-    fixture.session->SetReceivedGameState(WriteCommandListPayload(hostList));
+    fixture.session->SetReceivedGameState(WriteCommandListPayload(hostList), 112);
     fixture.session->SetState(SESSION_AWAITING_SYNCHRONISATION);
-    auto early = Probe(200, false);
+    auto doubled = std::make_unique<CSetupProbeCommand>("s12-copy");
+    doubled->SetIdentity(112);
+    fixture.endpoint->GetEarlyCommands().push_back(std::move(doubled));
+    auto early = Probe(113, false);
     early->m_name = "early-invalid";
     fixture.endpoint->GetEarlyCommands().push_back(std::move(early));
-    auto earlyValid = Probe(201);
+    auto earlyValid = Probe(114);
     earlyValid->m_name = "early";
     fixture.endpoint->GetEarlyCommands().push_back(std::move(earlyValid));
-    // The update after the 5th replayed command brings a synchronous command
-    // for the list; the same pass reaches it.
-    CSession* session = fixture.session.get();
-    fixture.endpoint->m_onUpdate = [session](int32_t update) {
-        if (update == 2) session->GetCommandList().push_back(std::make_unique<CSetupProbeCommand>("arrived"));
+    // The update after the 5th replayed command brings a synchronous command:
+    // the endpoint keeps it aside with the others.
+    CScriptedEndpoint* endpoint = fixture.endpoint;
+    fixture.endpoint->m_onUpdate = [endpoint](int32_t update) {
+        if (update != 2) return;
+        auto arrived = std::make_unique<CSetupProbeCommand>("arrived");
+        arrived->SetIdentity(115);
+        endpoint->GetEarlyCommands().push_back(std::move(arrived));
     };
     CLogCapture log;
     fixture.session->Synchronise();
 
     std::vector<std::string> expected;
     for (int i = 1; i <= 12; ++i) expected.push_back("s" + std::to_string(i) + ":" + std::to_string(100 + i));
-    expected.push_back("arrived:0");
-    expected.push_back("early:201");
+    expected.push_back("early:114");
+    expected.push_back("arrived:115");
     EXPECT_EQ(ProbeJournal(), expected);
     // Before the replay, after the 5th and the 10th, and at the end.
     EXPECT_EQ(fixture.endpoint->m_updates, 4);
     EXPECT_EQ(fixture.session->GetState(), SESSION_RUNNING);
     EXPECT_EQ(events.m_events, std::vector<int32_t>({8, 0}));
-    EXPECT_EQ(fixture.session->GetLastIdentity(), 0u);
+    // The ordered stream goes on from the last command executed.
+    EXPECT_EQ(fixture.session->GetLastIdentity(), 115u);
     EXPECT_TRUE(fixture.session->GetExecutedIdentities().empty());
+    // What a later joiner would be given: the state and the set-up command
+    // executed since.
+    ASSERT_EQ(fixture.session->GetCommandList().size(), 13u);
+    EXPECT_EQ(dynamic_cast<CProbeCommand&>(*fixture.session->GetCommandList().back()).m_name, "arrived");
     std::vector<std::string> logged;
     for (const SCapturedLogLine& line : log.Lines()) logged.push_back(line.text);
     EXPECT_EQ(logged, std::vector<std::string>({"REQUESTING SYNCH", "Executing 12 commands.",
+                                                "Command double! Skipping.",
                                                 "Atempted to execute invalid order with stamp 65535",
                                                 kRefusedProbe, "REQUESTING SYNCHED"}));
 }
