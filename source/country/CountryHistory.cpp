@@ -197,7 +197,9 @@ bool CCountryHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
             }
             auto leader = std::make_shared<CLeader>();
             leader->Read(reader);
-            if (leader->GetDeathDate().GetYear() == 9999)
+            // A leader raised in play has no death date yet: only a history
+            // file's leader (it carries no id) must name one.
+            if (leader->GetDeathDate().GetYear() == 9999 && !leader->IsRegistered())
                 LogLine(LOG_ERROR, "countryhistory", 168)
                     << leader->GetName() << " (" << (country ? country->GetTag().GetText() : std::string())
                     << ") lacks a death_date set.\n";

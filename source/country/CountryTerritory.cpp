@@ -99,8 +99,9 @@ void CCountry::SwitchToTag(const CCountryTag& tag) {
     for (auto it = controlled.rbegin(); it != controlled.rend(); ++it)
         if (CProvince* p = TerritoryProvince(*it)) p->SetController(tag, today, true);
     const std::vector<int32_t> cores = GetCoreProvinces();
+    // A core the new tag holds already (a claim of its own) stays as it is.
     for (int32_t id : cores)
-        if (CProvince* p = TerritoryProvince(id)) p->AddCore(tag, true);
+        if (CProvince* p = TerritoryProvince(id); p && !p->HasCore(tag)) p->AddCore(tag, true);
     m_tag = tag;
 }
 

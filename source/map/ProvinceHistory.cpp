@@ -133,8 +133,9 @@ bool CProvinceHistoryEntry::ReadChange(CReader& reader, int32_t keyId) {
         case KW_REMOVE_CORE: {
             const std::string text = ReadStringValue(reader);
             const CCountryTag tag = GetCountryDatabase()->FindTag(text);
-            // An owner or controller "XXX" means none, and says so on purpose.
-            const bool silent = (keyId == KW_OWNER || keyId == KW_CONTROLLER) && tag.IsNone();
+            // An owner or controller "XXX" means none, and says so on purpose;
+            // "---" is how a province left to nobody in play is saved.
+            const bool silent = (keyId == KW_OWNER || keyId == KW_CONTROLLER) && (tag.IsNone() || text == "---");
             if (!tag.IsValid() && !silent) {
                 if (keyId == KW_OWNER) LogBadTag("for ", text, ProvinceName(), " owner-change in ");
                 if (keyId == KW_CONTROLLER) LogBadTag("", text, ProvinceName(), " for control-change in ");

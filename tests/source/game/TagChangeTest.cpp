@@ -3,6 +3,7 @@
 // leaves a landless copy under the old tag, and takes the player along.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -129,6 +130,17 @@ TEST_F(TagChangeTest, EveryRecordFollowsTheCountry) {
     EXPECT_EQ(left->GetLeaderNames(), leaders);
     EXPECT_TRUE(left->GetProvinces().empty());
     EXPECT_EQ(moved->GetProvinces().size(), 2u);
+}
+
+// The new tag's own claim on a province of the country's stays one core,
+// and the change logs nothing.
+TEST_F(TagChangeTest, ACoreTheNewTagHoldsAlreadyStaysOne) {
+    const CCountryTag kal = Tag("KAL");
+    P(1).AddCore(kal, false);
+    EXPECT_EQ(ChangeLogged(Tag("VEL"), kal), 0u);
+    const std::vector<CCountryTag>& cores = P(1).GetCores();
+    EXPECT_EQ(std::count(cores.begin(), cores.end(), kal), 1);
+    EXPECT_TRUE(P(2).HasCore(kal));
 }
 
 // The player's country takes the player along; the opponent of the new tag

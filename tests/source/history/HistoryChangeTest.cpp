@@ -135,6 +135,12 @@ TEST_F(HistoryChangeTest, ARulerOrLeaderWithoutAnIdTakesTheNextNumberOfItsCounte
     EXPECT_EQ(Country("VEL").GetLeaders().size(), 1u);
 }
 
+// A save's leader carries its id; one raised in play has no death date yet.
+TEST_F(HistoryChangeTest, ASavedLeaderNeedsNoDeathDate) {
+    EXPECT_TRUE(ReadInto(Velmar(), "leader = { name = \"Bren\" id = { id = 41 type = 38 } }\n").empty());
+    ASSERT_EQ(Velmar().GetChildren().size(), 1u);
+}
+
 TEST_F(HistoryChangeTest, ElectorNoAddsTheCountryWhenUndoneWhateverItWas) {
     EXPECT_TRUE(ReadInto(Velmar(), "elector = no\n").empty());
     EXPECT_FALSE(GetEmpire().IsElector(Tag("VEL")));

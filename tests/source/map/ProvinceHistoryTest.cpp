@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         SChangeCase{"NativeSizeWhole", "native_size=2.9", "native_size=2.000\n", ""},
         SChangeCase{"Ferocity", "native_ferocity=4", "native_ferocity=4\n", ""},
         SChangeCase{"OwnerNone", "owner=\"XXX\"", "owner=\"XXX\"\n", ""},
+        // How the game writes a province left to nobody.
+        SChangeCase{"OwnerNobody", "owner=\"---\"", "owner=\"---\"\n", ""},
+        SChangeCase{"ControllerNobody", "controller=\"---\"", "controller=\"---\"\n", ""},
         SChangeCase{"OwnerUnknown", "owner=\"ZZZ\"", "owner=\"---\"\n",
                     "Unknown countrytag for ZZZ owner-change in PROV2\n"},
         SChangeCase{"ControllerUnknown", "controller=\"ZZZ\"", "controller=\"---\"\n",
