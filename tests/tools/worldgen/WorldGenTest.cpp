@@ -13,6 +13,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Bitmap.h"
 #include "core/Conversions.h"
@@ -396,20 +398,22 @@ TEST(WorldGenTest, TheWastelandIsTheOnlyBlankTerrain) {
     const CBitmap terrain = LoadBitmap(files.at("map/terrain.bmp"));
     const CBitmap topology = LoadBitmap(files.at("map/topology.bmp"));
     const CBitmap provinces = LoadBitmap(files.at("map/provinces.bmp"));
-    int32_t topX = 0, topY = 0;
-    for (int32_t y = 0; y < topology.GetHeight(); ++y)
-        for (int32_t x = 0; x < topology.GetWidth(); ++x)
-            if (topology.GetIndex(x, y) > topology.GetIndex(topX, topY)) topX = x, topY = y;
-    int32_t blank = 0;
+    int32_t top = 0;
+    std::vector<std::pair<int32_t, int32_t>> blank;
     for (int32_t y = 0; y < terrain.GetHeight(); ++y)
         for (int32_t x = 0; x < terrain.GetWidth(); ++x) {
-            if (terrain.GetIndex(x, y) != 255) continue;
-            ++blank;
-            EXPECT_LE(std::abs(x - topX), 1) << x << "," << y;
-            EXPECT_LE(std::abs(y - topY), 1) << x << "," << y;
-            EXPECT_EQ(provinces.GetRgb(x, y), provinces.GetRgb(topX, topY)) << x << "," << y;
+            top = std::max<int32_t>(top, topology.GetIndex(x, y));
+            if (terrain.GetIndex(x, y) == 255) blank.emplace_back(x, y);
         }
-    EXPECT_EQ(blank, 9);
+    // Scan order: the middle one of the nine is the fifth.
+    ASSERT_EQ(blank.size(), 9u);
+    const auto [cx, cy] = blank[4];
+    EXPECT_EQ(topology.GetIndex(cx, cy), top);
+    for (const auto& [x, y] : blank) {
+        EXPECT_LE(std::abs(x - cx), 1) << x << "," << y;
+        EXPECT_LE(std::abs(y - cy), 1) << x << "," << y;
+        EXPECT_EQ(provinces.GetRgb(x, y), provinces.GetRgb(cx, cy)) << x << "," << y;
+    }
     const std::string& definitions = files.at("map/terrain.txt");
     EXPECT_NE(definitions.find("wasteland = { color = { 255 } has_texture = no"), std::string::npos);
     EXPECT_EQ(definitions.find("{ 255 }"), definitions.rfind("{ 255 }"));
