@@ -86,13 +86,29 @@ void Inspect(const CMap& map, SWorldCheckResult& result) {
     if (!river) problem("no river crossing");
 
     int32_t w = map.GetWidth(), h = map.GetHeight();
+    // Land runs on across the east-west seam, but no province does: its
+    // centre, the mean of its pixels, would lie across the map from it.
     bool wrap = false;
-    for (int32_t y = 0; y < h && !wrap; ++y) {
-        const CProvinceTemplate* west = map.GetProvinceTemplateAt(0, y);
+    std::set<int32_t> west, across;
+    for (int32_t y = 0; y < h; ++y)
+        if (const CProvinceTemplate* t = map.GetProvinceTemplateAt(0, y)) west.insert(t->GetId());
+    for (int32_t y = 0; y < h; ++y) {
+        const CProvinceTemplate* westTemplate = map.GetProvinceTemplateAt(0, y);
         const CProvinceTemplate* east = map.GetProvinceTemplateAt(w - 1, y);
-        wrap = west && east && west->IsLand() && east->IsLand();
+        wrap = wrap || (westTemplate && east && westTemplate->IsLand() && east->IsLand());
+        if (east && west.count(east->GetId())) across.insert(east->GetId());
     }
-    if (!wrap) problem("no land province touches both the west and the east edge");
+    if (!wrap) problem("no land runs across the east-west seam");
+    for (int32_t id : across)
+        problem("province " + std::to_string(id) + " has pixels in both the first and the last column");
+    // The blank terrain index is the map's "nothing here" (no corner
+    // height, no ground texture): no sea may stand on it.
+    std::set<int32_t> blankSeas;
+    for (const SPixel& pixel : map.GetBlankTerrainPixels(SRect{0, 0, w, h}))
+        if (const CProvinceTemplate* t = map.GetProvinceTemplateAt(pixel.x, pixel.y); t && t->IsSea())
+            blankSeas.insert(t->GetId());
+    for (int32_t id : blankSeas)
+        problem("sea province " + std::to_string(id) + " stands on the blank terrain index 255");
 
     for (int32_t by = 0; by < h; by += kBlockSize)
         for (int32_t bx = 0; bx < w; bx += kBlockSize) {

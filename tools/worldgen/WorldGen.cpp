@@ -19,9 +19,11 @@
 
 namespace {
 
-// Terrain colour indices of the terrain bitmap.
+// Terrain colour indices of the terrain bitmap. Index 255 is the map's blank
+// index (no corner height, no ground texture, ground under a pick): only the
+// small wasteland patch on the highest land stands on it, never the sea.
 constexpr uint8_t kMeadow = 0, kWoodland = 2, kHighland = 4, kCrags = 6, kMarsh = 8, kSands = 9, kTundra = 11,
-                  kLakeWater = 12, kOpenWater = 255;
+                  kLakeWater = 12, kOpenWater = 13, kWasteland = 255;
 constexpr uint8_t kRiverBackground = 255;
 constexpr uint8_t kRiverWater = 0;
 // Land provinces stay well below the renderer's pick-mesh limit of 10,922 pixels.
@@ -77,6 +79,15 @@ private:
         if (y > 0) out[n++] = Index(x, y - 1);
         return n;
     }
+    // The same without the step across the east-west seam.
+    int32_t NeighboursWithinMap(int32_t index, std::array<int32_t, 4>& out) const {
+        int32_t x = index % m_w, y = index / m_w, n = 0;
+        if (x + 1 < m_w) out[n++] = index + 1;
+        if (x > 0) out[n++] = index - 1;
+        if (y + 1 < m_h) out[n++] = index + m_w;
+        if (y > 0) out[n++] = index - m_w;
+        return n;
+    }
 
     std::vector<int32_t> MakeNoise(int32_t firstCells, int32_t amplitude);
     void MakeLandMask();
@@ -94,6 +105,9 @@ private:
     void FindNeighbours();
     void ChooseInlandSea();
     void FindPorts();
+    // Where the province's city, unit and name stand.
+    SPoint Place(int32_t id) const;
+    void ChooseWasteland();
     bool DrawRivers(std::string& error);
     bool ChooseImpassable(std::string& error);
     void MakeNames();
@@ -137,6 +151,7 @@ private:
     std::vector<SPoint> m_centre, m_default;
     std::vector<std::set<int32_t>> m_neighbours;
     std::vector<SPoint> m_port;         // by id; x < 0 for none
+    int32_t m_wasteland = -1;           // centre pixel of the wasteland patch; -1 for none
     std::vector<uint8_t> m_river;
     std::vector<uint32_t> m_colour;     // by id
     SWorldFeatures m_features;
@@ -307,7 +322,10 @@ bool CWorldBuilder::PlaceIsland(std::string& error) {
                     int32_t n = Index(WrapX(x + dx), y + dy);
                     clear = !m_land[n] && m_component[n] == ocean;
                 }
-            if (clear) candidates.push_back(Index(x, y));
+            // The island stays on one side of the seam: provinces do not
+            // grow across it, and a halved island would be no island.
+            const bool halved = x + 7 < m_w && x + 13 >= m_w;
+            if (clear && !halved) candidates.push_back(Index(x, y));
         }
     if (candidates.empty()) {
         error = "no coast faces open water for an island";
@@ -385,9 +403,12 @@ void CWorldBuilder::PlaceSeeds() {
 
 // Every seed grows over its own piece of land or water along the cheapest
 // paths of a bumpy cost field (so borders bend), each pixel going to the seed
-// that reaches it first; every province is thus one connected area. A land
-// province grown too large gets a second seed at its far end and the growth
-// runs again.
+// that reaches it first; every province is thus one connected area. Growth
+// stops at the east-west seam: a province's centre is the mean of its
+// pixels, which for a province on both sides would lie across the map. Land
+// or water that the seam cuts off from every seed becomes a province of its
+// own. A land province grown too large gets a second seed at its far end and
+// the growth runs again.
 void CWorldBuilder::GrowProvinces() {
     std::vector<int32_t> noise = MakeNoise(16, 4000);
     int32_t top = std::max(1, *std::max_element(noise.begin(), noise.end()));
@@ -420,7 +441,7 @@ void CWorldBuilder::GrowProvinces() {
                 if (settled[p] || distance[p] != d) continue;
                 settled[p] = 1;
                 order.push_back(p);
-                int32_t count = Neighbours(p, next);
+                int32_t count = NeighboursWithinMap(p, next);
                 for (int32_t k = 0; k < count; ++k) {
                     int32_t n = next[k];
                     if (settled[n] || m_land[n] != m_land[p]) continue;
@@ -439,6 +460,26 @@ void CWorldBuilder::GrowProvinces() {
         for (int32_t p : order) {
             ++size[m_owner[p]];
             last[m_owner[p]] = p;
+        }
+        // A piece no seed reached gets its first pixel as a seed. No other
+        // seed reaches into it, so it is that seed's whole province, as a
+        // new growth would make it: it is filled here without one.
+        std::vector<int32_t> queue;
+        for (int32_t start = 0; start < int32_t(m_owner.size()); ++start) {
+            if (m_owner[start] >= 0) continue;
+            m_owner[start] = int32_t(m_seeds.size());
+            m_seeds.push_back(start);
+            queue.assign(1, start);
+            for (size_t head = 0; head < queue.size(); ++head) {
+                int32_t count = NeighboursWithinMap(queue[head], next);
+                for (int32_t k = 0; k < count; ++k)
+                    if (m_owner[next[k]] < 0 && m_land[next[k]] == m_land[start]) {
+                        m_owner[next[k]] = m_owner[start];
+                        queue.push_back(next[k]);
+                    }
+            }
+            size.push_back(int32_t(queue.size()));
+            last.push_back(queue.back());
         }
         bool split = false;
         for (int32_t s = 0, n = int32_t(m_seeds.size()); s < n; ++s)
@@ -591,6 +632,42 @@ void CWorldBuilder::FindPorts() {
     }
 }
 
+SPoint CWorldBuilder::Place(int32_t id) const {
+    // The default position is one of the province's pixels unless the
+    // centre fell on row or column 0; then the first pixel stands in.
+    SPoint place = m_default[id];
+    if (m_centre[id].x == 0 || m_centre[id].y == 0 || m_id[Index(place.x, place.y)] != id)
+        for (int32_t i = 0; i < int32_t(m_id.size()); ++i)
+            if (m_id[i] == id) {
+                place = SPoint{i % m_w, i / m_w};
+                break;
+            }
+    return place;
+}
+
+// The wasteland: the 3 x 3 pixels around the highest land pixel (the first
+// in scan order of equal ones), when all nine lie in one province and none is
+// where its city, units, name, centre or port stand, so that the province
+// keeps its own terrain wherever the game looks it up. It draws nothing from
+// the random stream.
+void CWorldBuilder::ChooseWasteland() {
+    int32_t top = -1;
+    for (int32_t p = 0; p < int32_t(m_land.size()); ++p)
+        if (m_land[p] && (top < 0 || m_heightNoise[p] > m_heightNoise[top])) top = p;
+    if (top < 0) return;
+    const int32_t x = top % m_w, y = top / m_w;
+    if (x < 1 || y < 1 || x + 1 >= m_w || y + 1 >= m_h) return;
+    const int32_t id = m_id[top];
+    const SPoint kept[] = {Place(id), m_centre[id], m_port[id]};
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            if (m_id[Index(x + dx, y + dy)] != id) return;
+            for (const SPoint& point : kept)
+                if (point.x == x + dx && point.y == y + dy) return;
+        }
+    m_wasteland = top;
+}
+
 // Rivers run from inland down the distance to the nearest water. The first
 // one must pass from one land province into another: that pair is the river
 // crossing of the adjacency file.
@@ -658,7 +735,7 @@ std::string CWorldBuilder::NewName(std::set<std::string>& used, int32_t syllable
 
 void CWorldBuilder::MakeNames() {
     std::set<std::string> used{"meadow", "woodland", "highland", "crags", "marsh", "sands", "tundra",
-                               "lakewater", "openwater", "leafwood", "pinewood", "lake"};
+                               "lakewater", "openwater", "wasteland", "leafwood", "pinewood", "lake"};
     auto display = [](std::string key) {
         key[0] = char(key[0] - 'a' + 'A');
         return key;
@@ -790,6 +867,10 @@ CBitmap CWorldBuilder::TerrainIndices() const {
             bitmap.SetIndex(x, y, index);
         }
     }
+    if (m_wasteland >= 0)
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                bitmap.SetIndex(m_wasteland % m_w + dx, m_wasteland / m_w + dy, kWasteland);
     return bitmap;
 }
 
@@ -886,6 +967,7 @@ uint32_t TerrainColour(uint8_t index) {
         case kSands: case kSands + 1: return 0xD2BE82;
         case kTundra: return 0xB4B8A8;
         case kLakeWater: return 0x3E6E9A;
+        case kWasteland: return 0x6E625A;
         default: return 0x28507E;
     }
 }
@@ -931,7 +1013,7 @@ void CWorldBuilder::WriteTextures(SWorldFiles& world) const {
     files["map/terrain/water_blur_20_pixels_tilable.dds"] = DdsBytes(blur);
     files["map/terrain/water.dds"] = DdsBytes(Tile(64, 0x2E5C8A, 6));
 
-    // The terrain types with a texture (terrain.txt): open water has none.
+    // The terrain types with a texture (terrain.txt): open water and the wasteland have none.
     const std::pair<const char*, uint8_t> types[] = {{"meadow", kMeadow}, {"woodland", kWoodland},
                                                      {"highland", kHighland}, {"crags", kCrags},
                                                      {"marsh", kMarsh},   {"sands", kSands},
@@ -1096,7 +1178,8 @@ void CWorldBuilder::WriteFiles(SWorldFiles& world) const {
         "sands = { color = { 9 10 } movement_cost = 1.500 defender = 0 }",
         "tundra = { color = { 11 } movement_cost = 1.500 defender = 0 tree = \"pinewood\" }",
         "lakewater = { color = { 12 } movement_cost = 1.000 is_water = yes inland_sea = yes }",
-        "openwater = { color = { 255 } movement_cost = 1.000 is_water = yes has_texture = no }",
+        "openwater = { color = { 13 } movement_cost = 1.000 is_water = yes has_texture = no }",
+        "wasteland = { color = { 255 } has_texture = no movement_cost = 2.000 defender = 1 }",
     };
     for (const char* line : terrainLines) {
         terrain << line;
@@ -1106,15 +1189,7 @@ void CWorldBuilder::WriteFiles(SWorldFiles& world) const {
 
     CLines positions;
     for (int32_t id = 1; id < m_maxProvinces; ++id) {
-        // The default position is one of the province's pixels unless the
-        // centre fell on row or column 0; then the first pixel stands in.
-        SPoint place = m_default[id];
-        if (m_centre[id].x == 0 || m_centre[id].y == 0 || m_id[Index(place.x, place.y)] != id)
-            for (int32_t i = 0; i < int32_t(m_id.size()); ++i)
-                if (m_id[i] == id) {
-                    place = SPoint{i % m_w, i / m_w};
-                    break;
-                }
+        const SPoint place = Place(id);
         positions << id << " = {";
         positions.End();
         if (id <= m_landCount) {
@@ -1176,7 +1251,8 @@ void CWorldBuilder::WriteFiles(SWorldFiles& world) const {
     for (int32_t id = 1; id < m_maxProvinces; ++id) row("PROV" + std::to_string(id), m_provinceNames[id]);
     const char* terrainNames[][2] = {{"meadow", "Meadow"},       {"woodland", "Woodland"}, {"highland", "Highland"},
                                      {"crags", "Crags"},         {"marsh", "Marsh"},       {"sands", "Sands"},
-                                     {"tundra", "Tundra"},       {"lakewater", "Lake"},    {"openwater", "Open Sea"}};
+                                     {"tundra", "Tundra"},       {"lakewater", "Lake"},    {"openwater", "Open Sea"},
+                                     {"wasteland", "Wasteland"}};
     for (auto& entry : terrainNames) row(entry[0], entry[1]);
     for (const SGroup& group : m_continents) row(group.key, group.name);
     for (const SGroup& group : m_regions) row(group.key, group.name);
@@ -1312,6 +1388,7 @@ bool CWorldBuilder::Build(SWorldFiles& world, std::string& error) {
     FindNeighbours();
     ChooseInlandSea();
     FindPorts();
+    ChooseWasteland();
     m_features.straitFrom = m_id[m_strait[0]];
     m_features.straitTo = m_id[m_strait[2]];
     m_features.straitThrough = m_id[m_strait[1]];

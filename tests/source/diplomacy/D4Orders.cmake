@@ -1,5 +1,5 @@
 # Plays the sample world (seed 2) for three years with the orders of ORDERS
-# (two alliances at war and a white peace a year on) in two separate working
+# (two alliances at war and a white peace thirteen months on) in two separate working
 # folders, Holmgard played with every proposal to it declined and the other
 # countries computer-run: the two saves and event logs must be
 # byte-identical, no order refused, and the event log must hold the
@@ -27,9 +27,9 @@ set(expected
     "1413.2.3 diplomacy callaction BRA TAM [12] versus HOL"
     "1413.2.3 diplomacy callaction HOL ZAN [12] versus BRA"
     "1413.2.3 war start \"[^\"]+\" HOL ZAN vs BRA DRV"
-    "1414.2.2 diplomacy requestpeace HOL BRA 0"
-    "1414.2.3 diplomacy requestpeace HOL BRA 2"
-    "1414.2.[34] war end \"[^\"]+\"")
+    "1414.3.2 diplomacy requestpeace HOL BRA 0"
+    "1414.3.3 diplomacy requestpeace HOL BRA 2"
+    "1414.3.[34] war end \"[^\"]+\"")
 set(rest "${text}")
 foreach(pattern IN LISTS expected)
   string(REGEX MATCH "(^|\n)${pattern}(\n|$)" found "${rest}")

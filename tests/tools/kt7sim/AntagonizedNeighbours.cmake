@@ -1,6 +1,6 @@
 # Two computer-run neighbours of the tiny world, Tamsar and Braskar, are set
 # against each other by the events of EVENTS (copied into the world's events
-# folder): thirty-six months of seed 27, played twice as two processes, give
+# folder): thirty-six months of seed 53, played twice as two processes, give
 # byte-identical event logs, dumps and opponents' views, and the same tally
 # of the opponents and of the run's diplomacy, which a third run without an
 # event log counts alike. The events fire for
@@ -18,11 +18,11 @@ kt7sim_fresh_work()
 kt7sim_tiny_world(world)
 file(COPY ${EVENTS} DESTINATION ${WORK}/world/events)
 foreach(run first second)
-  kt7sim_run_output("${run} run" said --world world --seed 27 --months 36 --events ${run}.events --ai-dump ${run}.ai
+  kt7sim_run_output("${run} run" said --world world --seed 53 --months 36 --events ${run}.events --ai-dump ${run}.ai
                     --dump ${run}.dump)
   kt7sim_opponent_tally("${said}" ${run}_tally ${run}_opponents)
 endforeach()
-kt7sim_run_output("run without an event log" said --world world --seed 27 --months 36 --ai-dump third.ai
+kt7sim_run_output("run without an event log" said --world world --seed 53 --months 36 --ai-dump third.ai
                   --dump third.dump)
 kt7sim_opponent_tally("${said}" third_tally third_opponents)
 if(NOT first_tally STREQUAL second_tally OR NOT first_tally STREQUAL third_tally)

@@ -1,4 +1,5 @@
-# The computer opponents wage land war. Fixtures, made here with seed 1:
+# The computer opponents wage land war. Fixtures, made here with seed 1
+# (invade with seed 2):
 # - war2 (the tiny world): Tamsar declares war on its neighbour Braskar
 #   (WAR2_ORDERS); the save gets a fort in Braskar's one province, Selmar
 #   (1), so that it must be besieged and may be stormed;
@@ -9,7 +10,7 @@
 #   The save is made 300 days in, the army on the march near the border;
 # - rebels (the default world): its own rising of the start, the Salt Tax
 #   Rising, holding Lunvolun (1) with its army beside Velmar's capital area.
-# Each fixture is loaded and played 180 days twice (war2 with seed 2, the
+# Each fixture is loaded and played 180 days twice (war2 with seed 3, the
 # others with seed 1), with the event log, the opponents' view and the save:
 # the two runs give the same bytes. war2:
 # Tamsar draws a front on the border, besieges and storms Selmar and
@@ -42,7 +43,7 @@ if(fortified STREQUAL war2)
 endif()
 string(REPLACE "\n" "\r\n" fortified "${fortified}")
 file(WRITE ${WORK}/war2.kt7 "${fortified}")
-kt7sim_run("invade fixture" --world world --seed 1 --orders ${INVADE_ORDERS} --days 300 --save invade.kt7 --play VEL
+kt7sim_run("invade fixture" --world world --seed 2 --orders ${INVADE_ORDERS} --days 300 --save invade.kt7 --play VEL
            --answer decline)
 kt7sim_run("rebels fixture" --world world --seed 1 --days 2 --save rebels.kt7)
 file(READ ${WORK}/rebels.kt7 rebels)
@@ -63,7 +64,7 @@ set(rebels_world world)
 set(war2_play)
 set(invade_play --play VEL --answer decline)
 set(rebels_play)
-set(war2_seed 2)
+set(war2_seed 3)
 set(invade_seed 1)
 set(rebels_seed 1)
 foreach(fixture war2 invade rebels)

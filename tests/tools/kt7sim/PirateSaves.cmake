@@ -1,4 +1,4 @@
-# The pirates across saves on the default world (seed 31), each run a
+# The pirates across saves on the default world (seed 39), each run a
 # process of its own on one copy of DATA in WORK. A privateer of VEL rises in
 # VEL's province 2 through the sample province action's create_pirate = -1
 # (PRIVATEER, run by kt7sim --script right after the set-up: the computer
@@ -32,7 +32,7 @@ function(pirates_held save)
   endif()
 endfunction()
 
-pirates_run("one year" --seed 31 --months 12 --script ${PRIVATEER} --out privateer.out --save y1)
+pirates_run("one year" --seed 39 --months 12 --script ${PRIVATEER} --out privateer.out --save y1)
 file(READ ${WORK}/privateer.out raised)
 if(NOT raised MATCHES "PRIVATEER_NAME at 2 ")
   message(FATAL_ERROR "the privateer did not rise:\n${raised}")
@@ -46,7 +46,7 @@ pirates_run("load and save again" --load y1-loaded --months 0 --save y1-again)
 kt7sim_same(y1-loaded y1-again "a loaded save written again")
 pirates_held(y1-again)
 
-pirates_run("12 months, first" --load y1 --seed 31 --months 12 --save y2a)
-pirates_run("12 months, second" --load y1 --seed 31 --months 12 --save y2b)
+pirates_run("12 months, first" --load y1 --seed 39 --months 12 --save y2a)
+pirates_run("12 months, second" --load y1 --seed 39 --months 12 --save y2b)
 kt7sim_same(y2a y2b "two processes running 12 months from the save")
 pirates_held(y2a)

@@ -3,23 +3,26 @@
 # twice, with the event log, the opponents' view and the save: the two runs
 # give the same bytes, and no army of the save keeps a shipping order of the
 # opponents (they are the authority's own and never saved).
-# - island: Velmar's king ships its host to the island: the transport
-#   minister stages it in its home port (21), boards it, takes an escort and
-#   carries it to the island as an invasion; it lands, fights Ostra's levy
-#   on the island (a land battle in 16 in the event log) and lays siege to
-#   Brirenren (the save's siege of 16).
-# - explore: Tamsar explores Renbel with its explorer: the opponents' view
-#   shows the exploration plan, and at the end Tamsar knows Renbel and the
-#   island's coast on it.
+# - island (seed 3): Dravesh's king ships its host to the island: the
+#   transport minister stages it in its home port (13), boards it on Haven,
+#   takes an escort and carries it through Renbel to the island as an
+#   invasion; it lands, fights Ostra's levy on the island (a land battle in
+#   16 in the event log) and lays siege to Brirenren (the save's siege of 16).
+# - explore: Kellunmark explores Renbel with its explorer: the opponents'
+#   view shows the exploration plan, and at the end Kellunmark knows Renbel
+#   and the island's coast on it.
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/SeaWarFixtures.cmake)
 kt7sim_fresh_work()
 kt7sim_tiny_world(tiny)
 sea_war_fixtures()
 
+set(island_seed 3)
+set(explore_seed 1)
+set(ports2_seed 1)
 foreach(fixture island explore ports2)
   foreach(run first second)
-    kt7sim_run_output("${fixture} ${run}" said_${fixture}_${run} --world tiny --load ${fixture}.kt7 --seed 1
+    kt7sim_run_output("${fixture} ${run}" said_${fixture}_${run} --world tiny --load ${fixture}.kt7 --seed ${${fixture}_seed}
                       --days 365 --events ${fixture}-${run}.events --ai-dump ${fixture}-${run}.ai
                       --save ${fixture}-${run}.kt7)
   endforeach()
@@ -36,14 +39,14 @@ endforeach()
 # island: staging, boarding and the escort in the view; the landing, the
 # battle on the island and the siege.
 file(READ ${WORK}/island-first.ai view)
-if(NOT view MATCHES "\n      carrying [0-9.]+ target 16 staging 21 invasion\n")
-  message(FATAL_ERROR "Velmar's transport minister never carried an invasion of the island from its port")
+if(NOT view MATCHES "\n      carrying [0-9.]+ target 16 staging 13 invasion\n")
+  message(FATAL_ERROR "Dravesh's transport minister never carried an invasion of the island from its port")
 endif()
 if(NOT view MATCHES "\n      zone loads 30:[0-9]+/[1-9]")
-  message(FATAL_ERROR "no regiments of Velmar ever waited to board on Haven (30)")
+  message(FATAL_ERROR "no regiments of Dravesh ever waited to board on Haven (30)")
 endif()
 if(NOT view MATCHES "\n      escorts [0-9]")
-  message(FATAL_ERROR "Velmar's transport minister never took an escort")
+  message(FATAL_ERROR "Dravesh's transport minister never took an escort")
 endif()
 foreach(count landings escorts invasions)
   kt7sim_summary_count("${said_island_first}" "sea transport" ${count} number)
@@ -52,18 +55,18 @@ foreach(count landings escorts invasions)
   endif()
 endforeach()
 file(READ ${WORK}/island-first.events events)
-if(NOT events MATCHES "\n[0-9.]+ battle 16 land (VEL OST|OST VEL) ")
-  message(FATAL_ERROR "Velmar's host never fought on the island")
+if(NOT events MATCHES "\n[0-9.]+ battle 16 land (DRV OST|OST DRV) ")
+  message(FATAL_ERROR "Dravesh's host never fought on the island")
 endif()
 sea_war_read(island-first saved)
 if(NOT saved MATCHES "\n    siege_combat={\n        location=16\n")
-  message(FATAL_ERROR "Velmar's host lays no siege to Brirenren at the end")
+  message(FATAL_ERROR "Dravesh's host lays no siege to Brirenren at the end")
 endif()
 
-# explore: Tamsar's plan, the sea and its island coast known.
-kt7sim_opponent_view(explore-first.ai TAM view)
+# explore: Kellunmark's plan, the sea and its island coast known.
+kt7sim_opponent_view(explore-first.ai KEL view)
 if(NOT view MATCHES "\n    plan _CAI_PLAN_EXPLORE_SEAZONE_ #[0-9]+ priority [0-9.]+\n      explore target 31\n")
-  message(FATAL_ERROR "Tamsar never made a plan to explore Renbel")
+  message(FATAL_ERROR "Kellunmark never made a plan to explore Renbel")
 endif()
 kt7sim_summary_count("${said_explore_first}" "sea war" explorations number)
 if(number LESS 1)
@@ -74,8 +77,8 @@ foreach(province 31 16)
   string(FIND "${saved}" "\n${province}={\n" at)
   string(SUBSTRING "${saved}" ${at} -1 block)
   string(REGEX MATCH "\n    discovered_by={\n[^}]*}" known "${block}")
-  if(NOT known MATCHES " TAM ")
-    message(FATAL_ERROR "Tamsar never learnt of ${province}: ${known}")
+  if(NOT known MATCHES " KEL ")
+    message(FATAL_ERROR "Kellunmark never learnt of ${province}: ${known}")
   endif()
 endforeach()
 

@@ -1,18 +1,22 @@
 # The sea war's fixtures, made from the tiny world (WORK/tiny, which the
 # caller lays out) with seed 1 on its third day, each edited as a save's text:
-# - island.kt7: Velmar, at war with Ostra from the start, and the island
-#   Brirenren (16), given to Ostra, that no army reaches by land. The Salt Tax
-#   Rising that holds the island at the start is gone (its levy and its
-#   faction), Velmar has learnt of the island, Ostra has lost its one fleet
-#   (it cannot reinforce the island) and Velmar's squadron at home gets a
-#   second galley (an escort beside its explorer's ship) under the next free
-#   unit id. At home Velmar keeps its host and its transport.
-# - explore.kt7: Tamsar has lost the knowledge of the sea Renbel (31), whose
-#   island coast it never knew; it holds an explorer and a squadron at home.
+# - island.kt7: Dravesh, on the inland sea Haven (30), wages the start's war
+#   on Ostra in Velmar's stead (Velmar's port opens onto Renbel (31), beside
+#   the island, so that its transports would land without a voyage to
+#   escort), and the island Brirenren (16), given to Ostra, that no army
+#   reaches by land. The Salt Tax Rising that holds the island at the start
+#   is gone (its levy and its faction), Ostra has learnt of the island and
+#   has lost its one fleet (it cannot reinforce the island). At home Dravesh
+#   keeps its host, its two galleys and its transports.
+# - explore.kt7: Kellunmark has lost the knowledge of the sea Renbel (31)
+#   and of its island coast, Brirenren (16); it holds an explorer and a
+#   squadron at home. (Tamsar, on the inland sea, has Renbel out of its
+#   range.)
 # - ports2.kt7: Kellunmark, at peace, holds a second port city far from its
-#   capital Belkavel (19): Habriis (12). Its squadron at home gets a carrack
-#   and three more galleys (1 big ship, 5 galleys), a new squadron lies in
-#   Habriis with 9 carracks and 5 galleys: 20 warships, two naval bases.
+#   capital Belkavel (19): Habriis (12). Its squadron at home (a carrack and
+#   a caravel) gets four galleys (1 big ship, 5 warships besides), a new
+#   squadron lies in Habriis with 9 carracks and 5 galleys: 20 warships, two
+#   naval bases.
 # Included by the scripts that need them; needs Kt7simSteps.cmake.
 
 # TEXT with the first OLD after MARKER replaced by NEW, into OUT; fails
@@ -116,20 +120,27 @@ function(sea_war_fixtures)
   sea_war_replace_after("${text}" "\n16={\n" "\n    owner=\"PAP\"\n    controller=\"PAP\"\n"
                         "\n    owner=\"OST\"\n    controller=\"OST\"\n" text)
   sea_war_replace_after("${text}" "\n16={\n" "\n    discovered_by={\n        "
-                        "\n    discovered_by={\n        VEL OST " text)
+                        "\n    discovered_by={\n        OST " text)
   sea_war_cut_block("${text}" "\n    army={\n        id={\n            id=2\n            type=40\n" "\n    }\n" text)
   sea_war_cut_block("${text}" "\nrebel_faction={\n    id={\n        id=1\n        type=40\n" "\n}\n" text)
   sea_war_cut_block("${text}" "\n    navy={\n        id={\n            id=23\n            type=43\n" "\n    }\n" text)
-  sea_war_unit_id("${text}" id)
-  math(EXPR next "${id} + 1")
-  string(REPLACE "\nunit=${id}\n" "\nunit=${next}\n" text "${text}")
-  # The second galley goes into the navy of Velmar's first galley.
-  sea_war_ship(${id} coastal_galley "Second Bold Wake" 21 galley)
-  sea_war_insert_in_navy("${text}" VEL coastal_galley "        at_sea=" "${galley}" text)
+  # Dravesh takes Velmar's place in the war, under its own name.
+  set(war "active_war={\n    name=\"Velmar against Ostra\"\n    history={\n        name=\"Velmar against Ostra\"\n")
+  string(FIND "${text}" "${war}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the fixture's save holds no war of Velmar against Ostra to hand to Dravesh")
+  endif()
+  string(REPLACE "${war}" "active_war={\n    name=\"Dravesh against Ostra\"\n    history={\n        name=\"Dravesh against Ostra\"\n"
+                 text "${text}")
+  sea_war_replace_after("${text}" "name=\"Dravesh against Ostra\"\n    history" "add_attacker=\"VEL\""
+                        "add_attacker=\"DRV\"" text)
+  sea_war_replace_after("${text}" "name=\"Dravesh against Ostra\"\n    history" "\n    attacker=\"VEL\"\n"
+                        "\n    attacker=\"DRV\"\n" text)
   sea_war_write(island "${text}")
 
   # The unknown sea.
-  sea_war_replace_after("${start}" "\n31={\n" " DRV TAM ORH " " DRV ORH " text)
+  sea_war_replace_after("${start}" "\n31={\n" " ORH KEL MIR " " ORH MIR " text)
+  sea_war_replace_after("${text}" "\n16={\n" " DRV KEL " " DRV " text)
   sea_war_write(explore "${text}")
 
   # The two ports.
@@ -138,13 +149,13 @@ function(sea_war_fixtures)
                         "\n    name=\"Habriis\"\n    owner=\"KEL\"\n    controller=\"KEL\"\n    core=\"KEL\"\n    citysize=5000.000\n"
                         text)
   sea_war_unit_id("${text}" id)
-  sea_war_ship(${id} carrack "Lone Carrack" 19 home)
-  foreach(n 1 2 3)
+  sea_war_ship(${id} coastal_galley "Home Galley 1" 19 home)
+  foreach(n 2 3 4)
     math(EXPR id "${id} + 1")
     sea_war_ship(${id} coastal_galley "Home Galley ${n}" 19 ship)
     string(APPEND home "${ship}")
   endforeach()
-  sea_war_insert_in_navy("${text}" KEL coastal_galley "        at_sea=" "${home}" text)
+  sea_war_insert_in_navy("${text}" KEL carrack "        at_sea=" "${home}" text)
   math(EXPR id "${id} + 1")
   set(west "    navy={\n        id={\n            id=${id}\n            type=43\n        }\n")
   string(APPEND west "        name=\"Western Squadron\"\n        movement_progress=0.000\n        location=12\n")
@@ -160,7 +171,7 @@ function(sea_war_fixtures)
   endforeach()
   string(APPEND west "        at_sea=0\n    }\n")
   # It follows the squadron at home.
-  sea_war_replace_after("${text}" "name=\"Home Galley 3\"" "\n    }\n" "\n    }\n${west}" text)
+  sea_war_replace_after("${text}" "name=\"Home Galley 4\"" "\n    }\n" "\n    }\n${west}" text)
   sea_war_unit_id("${start}" first)
   math(EXPR id "${id} + 1")
   string(REPLACE "\nunit=${first}\n" "\nunit=${id}\n" text "${text}")

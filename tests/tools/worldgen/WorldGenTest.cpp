@@ -13,6 +13,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Bitmap.h"
 #include "core/Conversions.h"
@@ -177,7 +179,7 @@ TEST(WorldGenTest, FilesKeepTheMapFormats) {
     EXPECT_EQ(colours.count(0u), 0u);
     EXPECT_EQ(colours.count(0xFFFFFFu), 0u);
     // Terrain: every index used is one a terrain type claims (255 the blank one).
-    const std::set<int32_t> claimed = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 255};
+    const std::set<int32_t> claimed = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 255};
     CBitmap terrain = LoadBitmap(files.at("map/terrain.bmp"));
     CBitmap rivers = LoadBitmap(files.at("map/rivers.bmp"));
     CBitmap topology = LoadBitmap(files.at("map/topology.bmp"));
@@ -325,6 +327,97 @@ TEST(WorldGenTest, CheckCatchesBrokenWorlds) {
         for (const std::string& p : result.problems) found = found || p.starts_with(c.problem);
         EXPECT_TRUE(found) << c.name << ": " << (result.problems.empty() ? "passed" : result.problems[0]);
     }
+}
+
+namespace {
+
+// The id of the province drawn in a colour, from the definitions; 0 for none.
+int32_t IdOfColour(const std::string& definitions, uint32_t colour) {
+    size_t start = definitions.find('\n') + 1;
+    while (start < definitions.size()) {
+        const size_t end = definitions.find('\r', start);
+        const std::vector<std::string> fields = SplitString(definitions.substr(start, end - start), ';');
+        if (fields.size() >= 4 &&
+            uint32_t(std::stoi(fields[1]) << 16 | std::stoi(fields[2]) << 8 | std::stoi(fields[3])) == colour)
+            return std::stoi(fields[0]);
+        start = definitions.find('\n', end) + 1;
+        if (start == 0) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Land runs on across the east-west seam but no province does, and the open
+// sea stays off the blank terrain index: a province given one pixel in the
+// last column besides its own in the first, and a sea pixel moved onto index
+// 255, are each refused by name.
+TEST(WorldGenTest, CheckRefusesAProvinceAcrossTheSeamAndASeaOnTheBlankIndex) {
+    const auto& files = Tiny().files;
+    const CBitmap provinces = LoadBitmap(files.at("map/provinces.bmp"));
+    const int32_t w = provinces.GetWidth(), y = provinces.GetHeight() / 2;
+    const uint32_t west = provinces.GetRgb(0, y);
+    const int32_t westId = IdOfColour(files.at("map/definition.csv"), west);
+    const int32_t polarSeaId = IdOfColour(files.at("map/definition.csv"), provinces.GetRgb(0, 0));
+    ASSERT_NE(westId, 0);
+    ASSERT_NE(polarSeaId, 0);
+    ASSERT_GT(polarSeaId, Tiny().features.landProvinces);
+    ASSERT_NE(IdOfColour(files.at("map/definition.csv"), provinces.GetRgb(w - 1, y)), westId);
+    struct SCase {
+        const char* file;
+        bool provinceBitmap;  // else the terrain bitmap
+        std::string problem;
+    };
+    const SCase cases[] = {
+        {"map/provinces.bmp", true,
+         "province " + std::to_string(westId) + " has pixels in both the first and the last column"},
+        {"map/terrain.bmp", false,
+         "sea province " + std::to_string(polarSeaId) + " stands on the blank terrain index 255"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.problem);
+        TempDir dir;
+        std::string error;
+        ASSERT_EQ(WriteWorldFiles(Tiny(), dir.Path().string(), error), kTinyFileCount);
+        CBitmap bitmap = LoadBitmap(files.at(c.file));
+        if (c.provinceBitmap) bitmap.SetRgb(w - 1, y, west);
+        else bitmap.SetIndex(0, 0, 255);
+        const std::vector<uint8_t> bytes = bitmap.SaveToBytes();
+        WriteFile(dir / c.file, std::string(bytes.begin(), bytes.end()));
+        const SWorldCheckResult result = CheckWorldFolder(dir.Path().string());
+        EXPECT_EQ(std::count(result.problems.begin(), result.problems.end(), c.problem), 1)
+            << (result.problems.empty() ? "passed" : result.problems[0]);
+    }
+}
+
+// The wasteland: the nine pixels around the highest land pixel of the
+// tiny world, all of one land province, are the only ones on the blank
+// terrain index, and the terrain definitions give that index to it alone.
+TEST(WorldGenTest, TheWastelandIsTheOnlyBlankTerrain) {
+    const auto& files = Tiny().files;
+    const CBitmap terrain = LoadBitmap(files.at("map/terrain.bmp"));
+    const CBitmap topology = LoadBitmap(files.at("map/topology.bmp"));
+    const CBitmap provinces = LoadBitmap(files.at("map/provinces.bmp"));
+    int32_t top = 0;
+    std::vector<std::pair<int32_t, int32_t>> blank;
+    for (int32_t y = 0; y < terrain.GetHeight(); ++y)
+        for (int32_t x = 0; x < terrain.GetWidth(); ++x) {
+            top = std::max<int32_t>(top, topology.GetIndex(x, y));
+            if (terrain.GetIndex(x, y) == 255) blank.emplace_back(x, y);
+        }
+    // Scan order: the middle one of the nine is the fifth.
+    ASSERT_EQ(blank.size(), 9u);
+    const auto [cx, cy] = blank[4];
+    EXPECT_EQ(topology.GetIndex(cx, cy), top);
+    for (const auto& [x, y] : blank) {
+        EXPECT_LE(std::abs(x - cx), 1) << x << "," << y;
+        EXPECT_LE(std::abs(y - cy), 1) << x << "," << y;
+        EXPECT_EQ(provinces.GetRgb(x, y), provinces.GetRgb(cx, cy)) << x << "," << y;
+    }
+    const std::string& definitions = files.at("map/terrain.txt");
+    EXPECT_NE(definitions.find("wasteland = { color = { 255 } has_texture = no"), std::string::npos);
+    EXPECT_EQ(definitions.find("{ 255 }"), definitions.rfind("{ 255 }"));
+    EXPECT_NE(definitions.find("openwater = { color = { 13 }"), std::string::npos);
 }
 
 // Only a coastal province may have a port: a port position given to an

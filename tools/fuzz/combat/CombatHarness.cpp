@@ -165,10 +165,14 @@ std::string CombatRoundTrip(const std::string& written, bool binary) {
 // A save read wipes the world's units: the target makes its own, two
 // armies and two fleets of the first two countries that are no rebels,
 // natives or pirates, in the first land and the first sea province. Ids
-// far above the world's own.
+// far above the world's own. Their ids are kept apart from the pointers: a
+// stepped combat may delete a unit, and the world read back from its save
+// finds it again only by id.
 struct SCombatFuzzUnits {
     CUnit* armies[2] = {nullptr, nullptr};
     CUnit* fleets[2] = {nullptr, nullptr};
+    CId armyIds[2];
+    CId fleetIds[2];
 };
 
 // The world as it stood once the units were made, in the binary form of a
@@ -197,19 +201,14 @@ std::string RestoreCombatFuzzWorld() {
     CGameState* game = GetGameState();
     if (!game) return "the world runs no game state";
     SCombatFuzzUnits& units = CombatFuzzUnits();
-    CId ids[4];
-    for (int32_t i = 0; i < 2; ++i) {
-        ids[i] = units.armies[i] ? units.armies[i]->GetId() : CId();
-        ids[2 + i] = units.fleets[i] ? units.fleets[i]->GetId() : CId();
-    }
     const std::string& save = CombatFuzzWorldSave();
     const std::string errors =
         ReadFuzzBytes(save.data(), save.size(), true, [game](CReader& reader) { game->Load(reader); });
     if (!errors.empty()) return "the world's save does not read back:\n" + errors;
     game->GetCombatManager().Clear();
     for (int32_t i = 0; i < 2; ++i) {
-        units.armies[i] = dynamic_cast<CUnit*>(FindObjectById(ids[i]));
-        units.fleets[i] = dynamic_cast<CUnit*>(FindObjectById(ids[2 + i]));
+        units.armies[i] = dynamic_cast<CUnit*>(FindObjectById(units.armyIds[i]));
+        units.fleets[i] = dynamic_cast<CUnit*>(FindObjectById(units.fleetIds[i]));
         if (!units.armies[i] || !units.fleets[i]) return "the world's save lost the combat units";
     }
     return {};
@@ -280,6 +279,8 @@ bool MakeCombatFuzzUnits(std::string& error) {
     for (int32_t i = 0; i < 2; ++i) {
         units.armies[i] = MakeCombatFuzzUnit<CArmy, CRegiment>(*countries[i], *land, foot, nextId);
         units.fleets[i] = MakeCombatFuzzUnit<CNavy, CShip>(*countries[i], *sea, ship, nextId);
+        units.armyIds[i] = units.armies[i]->GetId();
+        units.fleetIds[i] = units.fleets[i]->GetId();
     }
     return true;
 }
