@@ -521,6 +521,11 @@ void CHeadlessInGame::Update() {
         });
 }
 
+SPickCamera CHeadlessInGame::GetPickCamera() const {
+    const CGraphicalMap* map = GetGraphicalMap();
+    return map ? map->GetPickCamera() : CKT7Idler::GetPickCamera();
+}
+
 void CHeadlessInGame::UpdateGame() {
     if (m_result.finished || m_result.exitCode != 0) return;
     m_application.UpdateSessions();
@@ -854,6 +859,11 @@ void CHeadlessFrontEnd::Update() {
             const std::string why = m_options.watcher->MapFrame(drawn);
             if (!why.empty()) Fail(why);
         });
+}
+
+SPickCamera CHeadlessFrontEnd::GetPickCamera() const {
+    const CGraphicalMap* map = GetGraphicalMap();
+    return map ? map->GetPickCamera() : CKT7Idler::GetPickCamera();
 }
 
 void CHeadlessFrontEnd::UpdateFrontEnd() {

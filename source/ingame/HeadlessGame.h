@@ -177,6 +177,8 @@ public:
     void HandleInput(CInputEvent& event) override { m_mapFrame.HandleInput(event); }
     void Enter() override {}
     void Leave() override;
+    // The graphical map's camera when there is one.
+    SPickCamera GetPickCamera() const override;
 
     void OnNewDay() override;
     void OnNewMonth() override;
@@ -251,6 +253,8 @@ public:
     void Enter() override;
     void Leave() override;
     bool IsFrontEnd() const override { return true; }
+    // The graphical map's camera when there is one.
+    SPickCamera GetPickCamera() const override;
 
     // startgame's execution: the graphical map, absent humans to the
     // computer, the launch lines, the in-game screen's game steps; the new

@@ -18,6 +18,7 @@
 #include "main/HistoryWiring.h"
 #include "main/StartUp.h"
 #include "map/GraphicalMap.h"
+#include "map/Map.h"
 #include "mapview/KT7Graphics.h"
 #include "platform/LinuxClock.h"
 #include "platform/ScriptReader.h"
@@ -156,7 +157,10 @@ void CMapDemoRun::Start() {
         }
         bool ground = false;
         const int32_t id = Map().PickProvinceId(x, y, ground);
-        out << "pick " << x << " " << y << " province " << id << " ground " << (ground ? 1 : 0) << "\n";
+        // The game's own ground test through the screen's pick camera.
+        const SPixel pixel = GetMap() ? GetMap()->PickPixel(static_cast<float>(x), static_cast<float>(y)) : SPixel{};
+        out << "pick " << x << " " << y << " province " << id << " ground " << (ground ? 1 : 0) << " pixel "
+            << pixel.x << " " << pixel.y << "\n";
         return true;
     });
     m_reader.AddVerb("lose", [](FWords words, std::ostream&, std::string& error) {

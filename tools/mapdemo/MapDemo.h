@@ -6,7 +6,8 @@
 //   shot FILE (the next drawn frame as a PNG, FILE relative to --out)
 //   camera [X Y] (the map camera to the map point; alone: prints it)
 //   zoom [Z] (the camera's zoom; alone: prints it)
-//   pick X Y (prints the province under the screen point and the ground flag)
+//   pick X Y (prints the province under the screen point, the ground flag
+//     and the map pixel the game's own ground test finds there)
 //   lose (the device plays a loss through)
 //   bench (the frame's cost, the buffers still frames make, the world's
 //     creation by step)

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -286,7 +287,8 @@ void CheckWorld(bool tiny, const std::string& golden) {
            << "key right\nframes 1\nkey right\nframes 1\ncamera\n"
            << "move 1 384\nframes 1\nmove 512 384\nframes 1\ncamera\n"
            << "wheel 1\nframes 1\nzoom\nzoom 110\n";
-    script << "camera " << water.x << " " << water.y - CentreAhead(110.0) << "\nframes 2\nshot water.png\n";
+    script << "camera " << water.x << " " << water.y - CentreAhead(110.0) << "\nframes 2\nshot water.png\n"
+           << "# the same water once the device came back from a loss\nlose\nframes 3\nshot water-lost.png\n";
     const SRun run = RunMapDemo(world, "ORH", script.str(), dir);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
 
@@ -321,6 +323,10 @@ void CheckWorld(bool tiny, const std::string& golden) {
         EXPECT_NE(picks.back().find(" province " + std::to_string(coast.expected) + " "), std::string::npos)
             << picks.back() << " at sea pixel " << coast.x << "," << coast.y;
     }
+    // The screens answer the map's camera for the game's own ground test: at
+    // sea level it finds the pixel the camera was put over.
+    const std::string pixel = " pixel " + std::to_string(coast.x) + " " + std::to_string(coast.y);
+    EXPECT_EQ(picks.back().substr(picks.back().size() - pixel.size()), pixel) << picks.back();
 
     // The scroll step s at speed 50, 0.02 s a frame, zoom 110: 0.275 a key
     // tick; the edge frame moves 10 s besides its tick's s; a notch at zoom
@@ -337,14 +343,16 @@ void CheckWorld(bool tiny, const std::string& golden) {
     ASSERT_EQ(zooms.size(), 1u);
     EXPECT_EQ(zooms[0], "zoom 102.0000");
 
-    // The water, its middle 128 x 96.
-    int32_t width = 0, height = 0;
-    const std::vector<uint32_t> shot = ReadPng((run.out / "water.png").string(), width, height);
-    ASSERT_EQ(width, kWidth);
-    ASSERT_EQ(height, kHeight);
-    if (assets)
-        ExpectMatchesGolden(CropPixels(shot, width, (kWidth - 128) / 2, (kHeight - 96) / 2, 128, 96), 128, 96,
-                            golden);
+    // The water, its middle 128 x 96, before and after a lost device.
+    for (const char* name : {"water.png", "water-lost.png"}) {
+        int32_t width = 0, height = 0;
+        const std::vector<uint32_t> shot = ReadPng((run.out / name).string(), width, height);
+        ASSERT_EQ(width, kWidth) << name;
+        ASSERT_EQ(height, kHeight) << name;
+        if (assets)
+            ExpectMatchesGolden(CropPixels(shot, width, (kWidth - 128) / 2, (kHeight - 96) / 2, 128, 96), 128, 96,
+                                golden);
+    }
 }
 
 TEST(MapDemoTinyWorldTest, PicksMovesAndDrawsTheMap) { CheckWorld(true, "mapdemo_water_tiny.png"); }
