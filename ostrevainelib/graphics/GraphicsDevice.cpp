@@ -1,8 +1,11 @@
 #include "graphics/GraphicsDevice.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
+
+std::atomic<int64_t> g_buffersMade{0};
 
 bool ValidStage(int32_t stage) { return stage >= 0 && stage < kTextureStages; }
 bool ValidLight(int32_t index) { return index >= 0 && index < kDeviceLights; }
@@ -68,6 +71,9 @@ private:
 };
 
 }  // namespace
+
+int64_t GetDeviceBuffersMade() { return g_buffersMade.load(); }
+void NoteDeviceBufferMade() { ++g_buffersMade; }
 
 const char* GetRenderStateName(ERenderState state) {
     static const char* const names[RS_COUNT] = {

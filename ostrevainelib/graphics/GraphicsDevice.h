@@ -274,10 +274,17 @@ private:
     SDescription m_description;
 };
 
+// Vertex and index buffers made on any device of the process so far (a
+// still frame makes none).
+int64_t GetDeviceBuffersMade();
+void NoteDeviceBufferMade();
+
 class CVertexBuffer : public CDeviceResource {
 public:
     CVertexBuffer(CGraphicsDevice* device, int64_t bytes, uint32_t usage, uint32_t fvf, EPool pool)
-        : CDeviceResource(device), m_bytes(bytes), m_usage(usage), m_fvf(fvf), m_pool(pool) {}
+        : CDeviceResource(device), m_bytes(bytes), m_usage(usage), m_fvf(fvf), m_pool(pool) {
+        NoteDeviceBufferMade();
+    }
 
     int64_t GetSize() const { return m_bytes; }
     uint32_t GetUsage() const { return m_usage; }
@@ -298,7 +305,9 @@ private:
 class CIndexBuffer : public CDeviceResource {
 public:
     CIndexBuffer(CGraphicsDevice* device, int32_t count, uint32_t usage, EPool pool)
-        : CDeviceResource(device), m_count(count), m_usage(usage), m_pool(pool) {}
+        : CDeviceResource(device), m_count(count), m_usage(usage), m_pool(pool) {
+        NoteDeviceBufferMade();
+    }
 
     int32_t GetCount() const { return m_count; }
     uint32_t GetUsage() const { return m_usage; }

@@ -36,6 +36,7 @@
 #include "game/KT7Gui.h"
 #include "ingame/BuildingRatings.h"
 #include "ingame/DiplomacyDialog.h"
+#include "map/GraphicalMap.h"
 #include "map/OwnerArea.h"
 #include "map/Province.h"
 #include "map/TradeManagement.h"
@@ -510,6 +511,22 @@ void CHeadlessInGame::Fail(const std::string& message) {
 }
 
 void CHeadlessInGame::Update() {
+    UpdateGame();
+    // A windowed run shows the map each frame, also once the game has ended.
+    if (CGraphicalMap* map = GetGraphicalMap())
+        m_mapFrame.Run(*map, [this](bool drawn) {
+            if (!m_options.watcher || m_result.exitCode != 0) return;
+            const std::string why = m_options.watcher->MapFrame(drawn);
+            if (!why.empty()) Fail(why);
+        });
+}
+
+SPickCamera CHeadlessInGame::GetPickCamera() const {
+    const CGraphicalMap* map = GetGraphicalMap();
+    return map ? map->GetPickCamera() : CKT7Idler::GetPickCamera();
+}
+
+void CHeadlessInGame::UpdateGame() {
     if (m_result.finished || m_result.exitCode != 0) return;
     m_application.UpdateSessions();
     AnswerOffers();
@@ -835,6 +852,21 @@ int32_t CHeadlessFrontEnd::CountSeatedPlayers() const {
 }
 
 void CHeadlessFrontEnd::Update() {
+    UpdateFrontEnd();
+    if (CGraphicalMap* map = GetGraphicalMap())
+        m_mapFrame.Run(*map, [this](bool drawn) {
+            if (!m_options.watcher || m_result.exitCode != 0) return;
+            const std::string why = m_options.watcher->MapFrame(drawn);
+            if (!why.empty()) Fail(why);
+        });
+}
+
+SPickCamera CHeadlessFrontEnd::GetPickCamera() const {
+    const CGraphicalMap* map = GetGraphicalMap();
+    return map ? map->GetPickCamera() : CKT7Idler::GetPickCamera();
+}
+
+void CHeadlessFrontEnd::UpdateFrontEnd() {
     if (m_result.exitCode != 0) return;
     m_application.UpdateSessions();
     if (m_link) {

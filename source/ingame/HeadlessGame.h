@@ -18,6 +18,7 @@
 
 #include "gui/Idler.h"
 #include "ingame/KT7Idler.h"
+#include "ingame/ScreenMapFrame.h"
 #include "rules/KT7Date.h"
 
 class CGameState;
@@ -57,6 +58,10 @@ public:
     virtual void Ended(CGameState& state) { (void)state; }
     // Whether the end writes the final save.
     virtual bool WantsFinalSave() const { return true; }
+    // Each frame a screen shows the graphical map (a windowed run), before
+    // the frame is presented: drawn, its picture is in the back buffer;
+    // not drawn while the device is lost.
+    virtual std::string MapFrame(bool drawn) { (void)drawn; return {}; }
 };
 
 // How the headless player answers the offers made to its country: each
@@ -168,15 +173,20 @@ public:
     void StartGameSteps();
 
     void Update() override;
-    void Attach(CMouse*, CKeyboard*) override {}
+    void Attach(CMouse* mouse, CKeyboard* keyboard) override { m_mapFrame.Attach(mouse, keyboard); }
+    void HandleInput(CInputEvent& event) override { m_mapFrame.HandleInput(event); }
     void Enter() override {}
     void Leave() override;
+    // The graphical map's camera when there is one.
+    SPickCamera GetPickCamera() const override;
 
     void OnNewDay() override;
     void OnNewMonth() override;
     void OnNewYear() override;
 
 private:
+    // The game's part of the frame.
+    void UpdateGame();
     // No opponent waits for its turn and what they posted has been
     // executed: the game's state no longer depends on how frames fell.
     bool IsDaySettled() const;
@@ -224,6 +234,7 @@ private:
     std::unique_ptr<CHeadlessLinkWatch> m_link;
     // The played country's messages, to the debug log (null: nobody plays).
     std::unique_ptr<CMessagePresenter> m_messages;
+    CScreenMapFrame m_mapFrame;
 };
 
 // The headless front end: posts the set-up commands on entering, and
@@ -235,12 +246,15 @@ public:
     ~CHeadlessFrontEnd() override;
 
     void Update() override;
-    void Attach(CMouse*, CKeyboard*) override {}
+    void Attach(CMouse* mouse, CKeyboard* keyboard) override { m_mapFrame.Attach(mouse, keyboard); }
+    void HandleInput(CInputEvent& event) override { m_mapFrame.HandleInput(event); }
     // The save is read (a failure ends the run with exit 1), then the
     // player, the seed and the start are posted.
     void Enter() override;
     void Leave() override;
     bool IsFrontEnd() const override { return true; }
+    // The graphical map's camera when there is one.
+    SPickCamera GetPickCamera() const override;
 
     // startgame's execution: the graphical map, absent humans to the
     // computer, the launch lines, the in-game screen's game steps; the new
@@ -261,6 +275,8 @@ private:
     void PostStart();
     // The players that hold a country.
     int32_t CountSeatedPlayers() const;
+    // The frame's own work, before the map's.
+    void UpdateFrontEnd();
 
     CKT7Application& m_application;
     SHeadlessGameOptions m_options;
@@ -270,4 +286,5 @@ private:
     // A host waits for its players before it posts the start.
     bool m_awaitingPlayers = false;
     std::unique_ptr<CHeadlessLinkWatch> m_link;
+    CScreenMapFrame m_mapFrame;
 };

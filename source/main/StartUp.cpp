@@ -81,11 +81,11 @@ bool CStartUp::AcquireInstanceLock() {
     return m_instanceLock->IsHeld() || m_instanceLock->Acquire();
 }
 
-void CStartUp::StartSystem(std::unique_ptr<CSystem> system) {
+void CStartUp::StartSystem(std::unique_ptr<CSystem> system, std::shared_ptr<CCounterSource> counter) {
     if (system)
         SetSystem(std::move(system));
     else
-        InstallLinuxSystem();
+        InstallLinuxSystem(std::move(counter));
     m_systemUp = true;
     m_programStartTime = static_cast<float>(GetSystem()->GetTime());
 }
@@ -697,9 +697,20 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     }
     CStartUpGraphicsBackEnd graphicsBackEnd(options);
     double programStart = 0.0;
+    // The settings' own window, put back before they are written: width,
+    // height, full screen (none while the run keeps the settings' window).
+    std::array<int32_t, 3> savedWindow{};
+    const auto saveSettings = [&startUp, &savedWindow] {
+        if (savedWindow[0] > 0) {
+            CGraphicsSettings& graphics = GetSettings().GetGraphicsSettings();
+            graphics.SetSize(savedWindow[0], savedWindow[1]);
+            graphics.SetFullScreen(savedWindow[2] != 0);
+        }
+        startUp.SaveSettings();
+    };
     try {
         BuildMathTables();
-        startUp.StartSystem();
+        startUp.StartSystem(nullptr, options.clockCounter);
         programStart = GetSystem()->GetTime();
         progress << "kt7game: system object and clock started\n";
         startUp.StartLogging(debugLog);
@@ -712,6 +723,12 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         progress << "kt7game: keyword table filled, id registry started\n";
         startUp.LoadSettings(options.measureCpuSpeed);
         progress << "kt7game: settings read\n";
+        if (options.windowWidth > 0 && options.windowHeight > 0) {
+            CGraphicsSettings& graphics = GetSettings().GetGraphicsSettings();
+            savedWindow = {graphics.GetWidth(), graphics.GetHeight(), graphics.IsFullScreen() ? 1 : 0};
+            graphics.SetSize(options.windowWidth, options.windowHeight);
+            graphics.SetFullScreen(false);
+        }
     } catch (const CGraphicsDeviceFailure& failure) {
         // The probe made no test device: the program cannot draw. (The other
         // system ended here with exit code 0, as if all were well.)
@@ -793,7 +810,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     startUp.LoadDefines();
     progress << "kt7game: defines read\n";
     startUp.InitApplication();
-    startUp.StartSoundAndMusic(options.headless);
+    startUp.StartSoundAndMusic(options.headless || options.playWindowed);
     try {
         startUp.InitGraphics(!options.headless);
     } catch (const CGraphicsDeviceFailure& failure) {
@@ -817,7 +834,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     }
     // A headless run starts a game at once, and a game without a map would
     // run until the first step that walks the provinces: stop here instead.
-    if (options.headless && !GetMap()) {
+    if ((options.headless || options.playWindowed) && !GetMap()) {
         const std::string message = "no map was built from " + GetDefaultMapFileName() + "; a game needs one";
         LogLine(LOG_ERROR, "main", 14) << "Start-up stopped: " << message << "\n";
         debugOutput << "kt7game: start-up stopped: " << message << "\n";
@@ -849,7 +866,11 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     const SHeadlessGameOptions& game = games.back();
     SHeadlessGameResult& result = results.back();
     CIdler* frontEnd = nullptr;
-    if (options.headless) {
+    if (options.playWindowed && !options.headless) {
+        // The loop never sleeps: the frames come as fast as they are drawn.
+        frontEnd = new CHeadlessFrontEnd(application, games.front(), results.front(), progress);
+        application.SetSleepFunction([](int32_t) {});
+    } else if (options.headless) {
         frontEnd = new CHeadlessFrontEnd(application, games.front(), results.front(), progress);
         // Nothing to wait for without a window: the loop never sleeps, and
         // while the days go on (a day takes a frame or two: its tick, its
@@ -890,12 +911,12 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
                                      [](const SHeadlessGameResult& played) { return played.exitCode != 0; });
     if (failed != results.end()) {
         debugOutput << "kt7game: " << failed->message << "\n";
-        startUp.SaveSettings();
+        saveSettings();
         startUp.TearDown();
         return failed->exitCode;
     }
 
-    startUp.SaveSettings();
+    saveSettings();
     progress << "kt7game: settings written\n";
     startUp.TearDown();
     progress << "kt7game: shut down\n";

@@ -17,6 +17,7 @@
 #include "system/MachineInfo.h"
 
 class CKT7Application;
+class CCounterSource;
 class CDirectorySettings;
 class CHeadlessGameWatcher;
 class CIdler;
@@ -72,9 +73,10 @@ public:
     // the log files are emptied, so a second copy never wipes the first one's
     // logs. False when another copy holds it.
     bool AcquireInstanceLock();
-    // Installs the system object (the Linux one unless given) with its clock
-    // and takes the program's start time from it.
-    void StartSystem(std::unique_ptr<CSystem> system = nullptr);
+    // Installs the system object (the Linux one unless given, its clocks on
+    // the counter when one is given) and takes the program's start time from
+    // it.
+    void StartSystem(std::unique_ptr<CSystem> system = nullptr, std::shared_ptr<CCounterSource> counter = nullptr);
     // Creates the eleven log files in the working folder's "logs" folder,
     // routes the channels that have a file and installs the router. The lines
     // of the other channels go to debugLog (the debugger output) when one is
@@ -234,6 +236,19 @@ struct SProgramOptions {
     // a game: its front end posts the player, the seed and the start, and
     // its in-game screen runs the clock to the end date.
     bool headless = false;
+    // A windowed run that plays as a headless one does (the map demo): the
+    // same front end and in-game screen, which then draw the graphical map
+    // every frame; no sound device. The game options below apply as with
+    // --headless.
+    bool playWindowed = false;
+    // A windowed run's window (and back buffer) size, windowed, in place of
+    // the settings' for this run only (0: the settings'); settings.txt keeps
+    // its own.
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+    // The counter every clock of the run reads (a tool steps its frames'
+    // time by hand); null: the monotonic one.
+    std::shared_ptr<CCounterSource> clockCounter;
     // "--world DIR": the working folder (entered before anything else; the
     // files named by the other options are taken from where the program
     // started).

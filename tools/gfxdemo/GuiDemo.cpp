@@ -36,12 +36,13 @@
 #include "gui/TextLabel.h"
 #include "platform/LinuxClock.h"
 #include "platform/LinuxSystem.h"
+#include "platform/ScriptReader.h"
 #include "platform/SdlWindowSystem.h"
 #include "platform/gfx/GlGraphicsDevice.h"
 #include "platform/gfx/MeshReader.h"
 #include "settings/GraphicsSettings.h"
 #include "settings/SystemSettings.h"
-#include "support/UiDriver.h"
+#include "platform/UiDriver.h"
 #include "system/Clock.h"
 #include "system/System.h"
 #include "system/WindowSystem.h"
@@ -129,42 +130,6 @@ bool ReadGfxFile(CGraphics& graphics, const std::string& path, std::ostream& out
     return true;
 }
 
-// The words of a script line; a quoted word keeps its blanks.
-std::vector<std::string> SplitScriptLine(const std::string& line, bool& badQuote) {
-    std::vector<std::string> words;
-    badQuote = false;
-    size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
-            ++i;
-            continue;
-        }
-        if (line[i] == '"') {
-            const size_t end = line.find('"', i + 1);
-            if (end == std::string::npos) {
-                badQuote = true;
-                return words;
-            }
-            words.push_back(line.substr(i + 1, end - i - 1));
-            i = end + 1;
-            continue;
-        }
-        size_t end = i;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
-        words.push_back(line.substr(i, end - i));
-        i = end;
-    }
-    return words;
-}
-
-bool ParseInt(const std::string& text, int32_t& value) {
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < -100000 || v > 100000) return false;
-    value = int32_t(v);
-    return true;
-}
-
 }  // namespace
 
 struct CGuiDemo::SState {
@@ -187,6 +152,8 @@ struct CGuiDemo::SState {
     std::vector<CGuiObject*> added;
     std::vector<std::unique_ptr<CAddedObserver>> addedObservers;
     std::unique_ptr<CUiDriver> driver;
+    // The script's verbs: the player's through the driver, the rest the demo's.
+    CScriptReader reader;
     // The lists, when the script made them.
     CDemoListsPtr lists;
     // The chat area, when the script made one.
@@ -311,6 +278,10 @@ bool CGuiDemo::Start(std::ostream& out) {
     }
     s.driver = std::make_unique<CUiDriver>(window, s.options.width, s.options.height, s.options.frameTime,
                                            [this](std::vector<uint32_t>* shot) { StepFrame(shot); });
+    s.reader.AddPlayerVerbs(*s.driver);
+    s.reader.SetOtherVerbs([this](const std::vector<std::string>& words, std::ostream& out, std::string& error) {
+        return RunOwnLine(words, out, error);
+    });
     return true;
 }
 
@@ -346,106 +317,15 @@ std::vector<std::string> CGuiDemo::TakeEvents() {
 const std::vector<std::string>& CGuiDemo::GetLeftoverKeys() const { return m_state->idler->leftoverKeys; }
 
 bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& error) {
+    return m_state->reader.RunLine(line, out, error);
+}
+
+bool CGuiDemo::RunOwnLine(const std::vector<std::string>& words, std::ostream& out, std::string& error) {
     SState& s = *m_state;
-    bool badQuote = false;
-    const std::vector<std::string> words = SplitScriptLine(line, badQuote);
-    if (badQuote) {
-        error = "a quote is not closed";
-        return false;
-    }
-    if (words.empty() || words[0][0] == '#') return true;
     const std::string& command = words[0];
-    auto count = [&](size_t least, size_t most) {
-        if (words.size() >= least + 1 && words.size() <= most + 1) return true;
-        error = command + " takes " + (least == most ? std::to_string(least) : std::to_string(least) + " to " +
-                                                                                 std::to_string(most)) +
-                " values";
-        return false;
-    };
+    auto count = [&](size_t least, size_t most) { return CScriptReader::HasValues(words, least, most, error); };
     CUiDriver& driver = *s.driver;
-    if (command == "move") {
-        int32_t x = 0, y = 0;
-        if (!count(2, 2)) return false;
-        if (!ParseInt(words[1], x) || !ParseInt(words[2], y)) {
-            error = "move takes two whole numbers";
-            return false;
-        }
-        driver.Move(x, y);
-    } else if (command == "down" || command == "up" || command == "dblclick") {
-        if (!count(1, 1)) return false;
-        const int32_t button = CUiDriver::ButtonFromName(words[1]);
-        if (button == 0) {
-            error = "no mouse button is named \"" + words[1] + "\"";
-            return false;
-        }
-        if (command == "down") driver.Down(button);
-        else if (command == "up") driver.Up(button);
-        else driver.DoubleClick(button);
-    } else if (command == "wheel") {
-        int32_t notches = 0;
-        if (!count(1, 1)) return false;
-        if (!ParseInt(words[1], notches)) {
-            error = "wheel takes a whole number";
-            return false;
-        }
-        driver.Wheel(notches);
-    } else if (command == "key") {
-        if (!count(1, 3)) return false;
-        bool shift = false, control = false;
-        for (size_t i = 2; i < words.size(); ++i) {
-            if (words[i] == "shift") shift = true;
-            else if (words[i] == "ctrl") control = true;
-            else {
-                error = "key takes shift or ctrl after the name, not \"" + words[i] + "\"";
-                return false;
-            }
-        }
-        if (!shift && !control) {
-            if (!driver.Key(words[1], false, false)) {
-                error = "no key is named \"" + words[1] + "\"";
-                return false;
-            }
-        } else {
-            // The program reads Shift and Control as they are when it handles
-            // the key: they stay held through the key's frame and are let go
-            // after it.
-            uint16_t held = uint16_t((shift ? KMOD_LSHIFT : 0) | (control ? KMOD_LCTRL : 0));
-            if (control) driver.KeyDown("ctrl", KMOD_LCTRL);
-            if (shift) driver.KeyDown("shift", held);
-            const bool known = driver.KeyDown(words[1], held);
-            if (known) {
-                driver.KeyUp(words[1], held);
-                driver.Frames(1);
-            }
-            if (shift) driver.KeyUp("shift", held = uint16_t(held & ~KMOD_LSHIFT));
-            if (control) driver.KeyUp("ctrl", uint16_t(held & ~KMOD_LCTRL));
-            if (!known) {
-                error = "no key is named \"" + words[1] + "\"";
-                return false;
-            }
-        }
-    } else if (command == "text") {
-        if (!count(1, 1)) return false;
-        driver.Text(words[1]);
-    } else if (command == "frames") {
-        int32_t frames = 0;
-        if (!count(1, 1)) return false;
-        if (!ParseInt(words[1], frames) || frames < 0) {
-            error = "frames takes a count";
-            return false;
-        }
-        driver.Frames(frames);
-    } else if (command == "wait") {
-        if (!count(1, 1)) return false;
-        std::istringstream in(words[1]);
-        in.imbue(std::locale::classic());
-        double seconds = 0.0;
-        if (!(in >> seconds) || !in.eof() || !(seconds >= 0.0 && seconds <= 3600.0)) {
-            error = "wait takes seconds, 0 to 3600";
-            return false;
-        }
-        driver.Wait(seconds);
-    } else if (command == "shot") {
+    if (command == "shot") {
         if (!count(1, 1)) return false;
         const std::filesystem::path path = std::filesystem::path(words[1]).is_absolute()
                                                ? std::filesystem::path(words[1])
@@ -567,17 +447,7 @@ bool CGuiDemo::RunLine(const std::string& line, std::ostream& out, std::string& 
 }
 
 bool CGuiDemo::RunScript(std::istream& script, std::ostream& out) {
-    std::string line;
-    int32_t number = 0;
-    while (std::getline(script, line)) {
-        ++number;
-        std::string error;
-        if (!RunLine(line, out, error)) {
-            out << "gfxdemo: line " << number << ": " << error << "\n";
-            return false;
-        }
-    }
-    return true;
+    return m_state->reader.RunScript(script, out, "gfxdemo");
 }
 
 int RunGuiDemo(const SDemoOptions& given, std::ostream& out) {

@@ -2,11 +2,9 @@
 // gfxdemo's GUI mode: one button, icon or window type of the interface files
 // shown alone on the GL device, driven through the program's real input
 // path (SDL events, the window procedure, the screen's input frame, the GUI
-// manager) by a script of player actions:
-//   move X Y | down B | up B | dblclick B (B: left, right, middle) | wheel N
-//   key NAME [shift] [ctrl] | text "..." | frames N | wait S | shot FILE
-//     (a key with Shift or Control is handled in a frame of its own while
-//     they are held, as the program reads them live; they are let go after)
+// manager) by a script of player actions (the player's verbs of
+// platform/ScriptReader.h) and the demo's own:
+//   shot FILE
 //   dump (the observer events since the last dump, "OnClick <widget>" a line)
 //   state NAME (the widget's position, state and value; an edit box's text,
 //     cursor, whether it has the focus and the clipboard; a check box's check)
@@ -63,6 +61,9 @@ public:
     const std::vector<std::string>& GetLeftoverKeys() const;
 
 private:
+    // The lines of the demo's own verbs (all but the player's).
+    bool RunOwnLine(const std::vector<std::string>& words, std::ostream& out, std::string& error);
+
     struct SState;
     std::unique_ptr<SState> m_state;
 };

@@ -13,7 +13,7 @@
 
 #include "DemoRun.h"
 #include "GuiDemo.h"
-#include "support/UiDriver.h"
+#include "platform/UiDriver.h"
 
 namespace {
 

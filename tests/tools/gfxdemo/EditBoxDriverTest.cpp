@@ -21,7 +21,7 @@
 #include "gui/EditBox.h"
 #include "gui/PictureButton.h"
 #include "gui/TextLabel.h"
-#include "support/UiDriver.h"
+#include "platform/UiDriver.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "DemoRun.h"
 #include "GuiDemo.h"
 #include "GuiDemoElement3d.h"
-#include "support/UiDriver.h"
+#include "platform/UiDriver.h"
 
 namespace {
 

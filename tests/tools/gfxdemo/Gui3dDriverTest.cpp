@@ -17,7 +17,7 @@
 #include "GoldenImage.h"
 #include "GuiDemo.h"
 #include "core/ShortRandom.h"
-#include "support/UiDriver.h"
+#include "platform/UiDriver.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "GuiDemo.h"
 #include "gui/Button.h"
 #include "support/TempDir.h"
-#include "support/UiDriver.h"
+#include "platform/UiDriver.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "DemoRun.h"
 #include "GoldenImage.h"
 #include "GuiDemo.h"
-#include "support/UiDriver.h"
+#include "platform/UiDriver.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/UiDriver.h"
+#include "platform/UiDriver.h"
 
 #include <SDL.h>
 

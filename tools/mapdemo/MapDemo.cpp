@@ -1,0 +1,367 @@
+#include "mapdemo/MapDemo.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "graphics/Graphics.h"
+#include "graphics/GraphicsDevice.h"
+#include "gui/Application.h"
+#include "ingame/HeadlessGame.h"
+#include "main/HistoryWiring.h"
+#include "main/StartUp.h"
+#include "map/GraphicalMap.h"
+#include "map/Map.h"
+#include "mapview/KT7Graphics.h"
+#include "platform/LinuxClock.h"
+#include "platform/ScriptReader.h"
+#include "platform/UiDriver.h"
+#include "platform/gfx/GlGraphicsDevice.h"
+#include "system/WindowSystem.h"
+
+namespace {
+
+using FWords = const std::vector<std::string>&;
+
+// In the output folder: the lines of the channels without a log file of
+// their own (timing, memory, errors).
+constexpr const char* kDebugLog = "debug.log";
+
+// The clocks' counter: the monotonic one while the program starts (the
+// world's creation is timed for real), then frozen at the first frame and
+// moved by the frame time at the end of every frame.
+class CDemoCounter : public CCounterSource {
+public:
+    bool GetFrequency(int64_t& countsPerSecond) override {
+        countsPerSecond = 1000000000;
+        return true;
+    }
+    bool GetCounter(int64_t& count) override {
+        if (!m_frozen) return m_real.GetCounter(count);
+        count = m_now;
+        return true;
+    }
+    void Freeze() {
+        if (m_frozen) return;
+        m_real.GetCounter(m_now);
+        m_frozen = true;
+    }
+    void Advance(double seconds) { m_now += static_cast<int64_t>(std::llround(seconds * 1e9)); }
+
+private:
+    CMonotonicCounter m_real;
+    bool m_frozen = false;
+    int64_t m_now = 0;
+};
+
+std::string Fixed(double value, int digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The script run a frame at a time from the screens' map frame: the lines
+// up to the next that lets frames pass, then the frames.
+class CMapDemoRun : public CHeadlessGameWatcher {
+public:
+    CMapDemoRun(const SMapDemoOptions& options, std::vector<std::string> lines, CDemoCounter& counter,
+                std::ostream& out)
+        : m_options(options), m_lines(std::move(lines)), m_counter(counter), m_out(out) {}
+
+    bool WantsFinalSave() const override { return false; }
+    std::string MapFrame(bool drawn) override;
+    bool IsDone() const { return m_done; }
+
+private:
+    void Start();
+    bool Bench(std::string& error);
+    CGraphicalMap& Map() const { return *GetGraphicalMap(); }
+
+    SMapDemoOptions m_options;
+    std::vector<std::string> m_lines;
+    CDemoCounter& m_counter;
+    std::ostream& m_out;
+    std::unique_ptr<CUiDriver> m_driver;
+    CScriptReader m_reader;
+    size_t m_next = 0;
+    // Frames to pass before the next line; the shot the next drawn frame gives.
+    int32_t m_owed = 0;
+    std::string m_shot;
+    bool m_started = false;
+    bool m_done = false;
+};
+
+void CMapDemoRun::Start() {
+    m_started = true;
+    m_counter.Freeze();
+    auto* window = static_cast<SDL_Window*>(GetApplication()->GetWindow());
+    m_driver = std::make_unique<CUiDriver>(window, m_options.width, m_options.height, m_options.frameTime,
+                                           [this](std::vector<uint32_t>*) { ++m_owed; });
+    m_reader.AddPlayerVerbs(*m_driver);
+    m_reader.AddVerb("shot", [this](FWords words, std::ostream&, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const std::filesystem::path path(words[1]);
+        m_shot = (path.is_absolute() ? path : std::filesystem::path(m_options.out) / path).string();
+        return true;
+    });
+    m_reader.AddVerb("camera", [this](FWords words, std::ostream& out, std::string& error) {
+        if (words.size() == 1) {
+            float x = 0.0f, y = 0.0f;
+            Map().GetCameraPosition(x, y);
+            out << "camera " << Fixed(x, 4) << " " << Fixed(y, 4) << " zoom " << Fixed(Map().GetCameraZoom(), 4)
+                << "\n";
+            return true;
+        }
+        double x = 0.0, y = 0.0;
+        if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
+        if (!CScriptReader::ParseNumber(words[1], x) || !CScriptReader::ParseNumber(words[2], y)) {
+            error = "camera takes two numbers";
+            return false;
+        }
+        Map().SetCameraPosition(static_cast<float>(x), static_cast<float>(y));
+        return true;
+    });
+    m_reader.AddVerb("zoom", [this](FWords words, std::ostream& out, std::string& error) {
+        if (words.size() == 1) {
+            out << "zoom " << Fixed(Map().GetCameraZoom(), 4) << "\n";
+            return true;
+        }
+        double zoom = 0.0;
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        if (!CScriptReader::ParseNumber(words[1], zoom) || !(zoom > 0.0 && zoom <= 1000.0)) {
+            error = "zoom takes a number above 0, at most 1000";
+            return false;
+        }
+        Map().SetCameraZoom(static_cast<float>(zoom));
+        return true;
+    });
+    m_reader.AddVerb("pick", [this](FWords words, std::ostream& out, std::string& error) {
+        int32_t x = 0, y = 0;
+        if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
+        if (!CScriptReader::ParseInt(words[1], x) || !CScriptReader::ParseInt(words[2], y)) {
+            error = "pick takes two whole numbers";
+            return false;
+        }
+        bool ground = false;
+        const int32_t id = Map().PickProvinceId(x, y, ground);
+        // The game's own ground test through the screen's pick camera.
+        const SPixel pixel = GetMap() ? GetMap()->PickPixel(static_cast<float>(x), static_cast<float>(y)) : SPixel{};
+        out << "pick " << x << " " << y << " province " << id << " ground " << (ground ? 1 : 0) << " pixel "
+            << pixel.x << " " << pixel.y << "\n";
+        return true;
+    });
+    m_reader.AddVerb("lose", [](FWords words, std::ostream&, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        GetGraphics()->GetDevice().SimulateDeviceLoss();
+        return true;
+    });
+    m_reader.AddVerb("bench", [this](FWords words, std::ostream&, std::string& error) {
+        return CScriptReader::HasValues(words, 0, 0, error) && Bench(error);
+    });
+    // The loading pictures the start-up had: how many, and the last one drawn
+    // (the world's steps move on from the first).
+    if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics()))
+        m_out << "loading pictures " << graphics->GetLoadingPictureNames().size() << " last "
+              << graphics->GetLoadingPictureIndex() << "\n";
+}
+
+std::string CMapDemoRun::MapFrame(bool drawn) {
+    if (!m_started) Start();
+    if (!m_shot.empty() && drawn) {
+        std::vector<uint32_t> pixels;
+        int32_t width = 0, height = 0;
+        const bool read = GetGraphics()->GetDevice().ReadBackBuffer(pixels, width, height);
+        if (!read || !WriteArgbPng(m_shot, pixels, width, height))
+            return "mapdemo: the shot " + m_shot + " cannot be written";
+        m_shot.clear();
+    }
+    // This frame's time has passed.
+    m_counter.Advance(m_options.frameTime);
+    if (m_done) return {};
+    if (m_owed > 0 && --m_owed > 0) return {};
+    while (m_owed == 0 && m_shot.empty() && m_next < m_lines.size()) {
+        std::string error;
+        const size_t number = ++m_next;
+        if (!m_reader.RunLine(m_lines[number - 1], m_out, error))
+            return "mapdemo: line " + std::to_string(number) + ": " + error;
+        m_out.flush();
+    }
+    if (m_owed == 0 && m_shot.empty() && m_next >= m_lines.size()) {
+        m_done = true;
+        GetWindowSystem()->PostQuitMessage(0);
+    }
+    return {};
+}
+
+bool CMapDemoRun::Bench(std::string& error) {
+    CGraphics& graphics = *GetGraphics();
+    CGraphicalMap& map = Map();
+    using FClock = std::chrono::steady_clock;
+    // A frame drawn at once, as the screens draw theirs; its milliseconds.
+    auto frame = [&](bool withMap) {
+        const FClock::time_point start = FClock::now();
+        if (withMap) {
+            map.UpdateVisibility();
+            map.RenderShadows();
+        }
+        graphics.BeginScene(false);
+        graphics.Clear();
+        if (withMap) map.Render();
+        graphics.RenderScreen(false);
+        graphics.RenderTopLayer(false);
+        graphics.EndScene();
+        graphics.Present();
+        return std::chrono::duration<double, std::milli>(FClock::now() - start).count();
+    };
+    const float zoom = map.GetCameraZoom();
+    constexpr int32_t kFrames = 31;
+    for (const float benchZoom : {110.0f, 50.0f}) {
+        map.SetCameraZoom(benchZoom);
+        // The first frames at a zoom fill the view's blocks.
+        for (int32_t i = 0; i < 3; ++i) frame(true);
+        std::vector<double> empty, drawn;
+        for (int32_t i = 0; i < kFrames; ++i) {
+            empty.push_back(frame(false));
+            drawn.push_back(frame(true));
+        }
+        const double emptyMs = Median(empty), mapMs = Median(drawn);
+        m_out << "bench zoom " << Fixed(benchZoom, 0) << " empty " << Fixed(emptyMs, 3) << " ms map "
+              << Fixed(mapMs, 3) << " ms ratio " << Fixed(emptyMs > 0.0 ? mapMs / emptyMs : 0.0, 2) << "\n";
+    }
+    map.SetCameraZoom(zoom);
+    frame(true);
+    const int64_t before = GetDeviceBuffersMade();
+    for (int32_t i = 0; i < 100; ++i) frame(true);
+    m_out << "bench still frames 100 buffers made " << GetDeviceBuffersMade() - before << "\n";
+    // The world's creation, step by step, as the timing lines of the debug
+    // log have it.
+    const std::string path = (std::filesystem::path(m_options.out) / kDebugLog).string();
+    std::ifstream timing(path, std::ios::binary);
+    if (!timing) {
+        error = "the debug log " + path + " cannot be read";
+        return false;
+    }
+    bool inWorld = false;
+    std::string line;
+    while (std::getline(timing, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        if (line.find("Province collision meshes") != std::string::npos) inWorld = true;
+        if (inWorld && line.find('<') != std::string::npos) m_out << "bench world " << line << "\n";
+        if (line.find("Initialising Graphical Mhhap") != std::string::npos) inWorld = false;
+    }
+    return true;
+}
+
+bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return CScriptReader::ParseInt(text.substr(0, x), width) && CScriptReader::ParseInt(text.substr(x + 1), height) &&
+           width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
+}
+
+}  // namespace
+
+bool ParseMapDemoArguments(int argc, const char* const* argv, SMapDemoOptions& options, std::string& error) {
+    bool sized = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            error = option + " takes a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (option == "--world") {
+            options.world = value;
+        } else if (option == "--size") {
+            if (!ParseSize(value, options.width, options.height)) {
+                error = "--size takes WxH, each 64 to 8192";
+                return false;
+            }
+            sized = true;
+        } else if (option == "--frame-time") {
+            if (!CScriptReader::ParseNumber(value, options.frameTime) ||
+                !(options.frameTime > 0.0 && options.frameTime <= 1.0)) {
+                error = "--frame-time takes seconds above 0, at most 1";
+                return false;
+            }
+        } else if (option == "--load") {
+            options.load = value;
+        } else if (option == "--play") {
+            options.play = value;
+        } else if (option == "--script") {
+            options.script = value;
+        } else if (option == "--out") {
+            options.out = value;
+        } else {
+            error = "unknown option " + option;
+            return false;
+        }
+    }
+    if (options.world.empty() || !sized || options.script.empty() || options.out.empty()) {
+        error = "--world, --size, --script and --out are needed";
+        return false;
+    }
+    return true;
+}
+
+int RunMapDemo(const SMapDemoOptions& given, std::ostream& out, std::ostream& errors) {
+    SMapDemoOptions options = given;
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    // Paths from where the program started: the run enters the world folder.
+    options.out = fs::absolute(options.out, failed).string();
+    fs::create_directories(options.out, failed);
+    if (failed || !fs::is_directory(options.out)) {
+        errors << "mapdemo: cannot make the output folder " << options.out << "\n";
+        return 2;
+    }
+    std::ifstream script(fs::absolute(options.script, failed), std::ios::binary);
+    if (!script) {
+        errors << "mapdemo: cannot read the script " << options.script << "\n";
+        return 2;
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(script, line);) lines.push_back(line);
+
+    auto counter = std::make_shared<CDemoCounter>();
+    CMapDemoRun run(options, std::move(lines), *counter, out);
+    SProgramOptions program;
+    program.commandLine = "mapdemo";
+    program.playWindowed = true;
+    program.showMessageBoxes = false;
+    program.world = options.world;
+    program.hasSeed = true;
+    program.seed = 1;
+    program.play = options.play;
+    program.load = options.load;
+    program.windowWidth = options.width;
+    program.windowHeight = options.height;
+    program.clockCounter = counter;
+    program.headlessWatcher = &run;
+    program.debugLog = (fs::path(options.out) / kDebugLog).string();
+    // The machine report's processor speed is not measured (a second of
+    // busy waiting).
+    program.measureCpuSpeed = [] { return 0; };
+    InstallHistoryLoads();
+    std::ostringstream progress;
+    const int code = RunProgram(program, progress, errors);
+    if (code != 0) return 1;
+    if (!run.IsDone()) {
+        errors << "mapdemo: the program ended before the script did\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// mapdemo: the game program in a window on the GL device, playing as the
+// headless game does (its front end and in-game screen, which draw the 3D
+// world map every frame), driven by a script of player actions read a line
+// a frame at a time: the player's verbs of platform/ScriptReader.h and
+//   shot FILE (the next drawn frame as a PNG, FILE relative to --out)
+//   camera [X Y] (the map camera to the map point; alone: prints it)
+//   zoom [Z] (the camera's zoom; alone: prints it)
+//   pick X Y (prints the province under the screen point, the ground flag
+//     and the map pixel the game's own ground test finds there)
+//   lose (the device plays a loss through)
+//   bench (the frame's cost, the buffers still frames make, the world's
+//     creation by step)
+// The frames' clock moves by the frame time once the first frame is drawn,
+// never by the wall clock (world creation before it is timed for real).
+#include <iosfwd>
+#include <string>
+
+struct SMapDemoOptions {
+    std::string world;
+    int32_t width = 1024;
+    int32_t height = 768;
+    double frameTime = 0.02;
+    std::string load;
+    std::string play;
+    std::string script;
+    std::string out;
+};
+
+// False, with the reason, for a missing or bad option.
+bool ParseMapDemoArguments(int argc, const char* const* argv, SMapDemoOptions& options, std::string& error);
+// The exit code: 0 when the script ran through, 1 when the program stopped
+// or a line failed (its number and reason on errors), 2 when the script
+// cannot be read or the output folder made. What the script prints goes to
+// out.
+int RunMapDemo(const SMapDemoOptions& options, std::ostream& out, std::ostream& errors);
