@@ -84,6 +84,9 @@ void CKT7Graphics::DrawLoadingScreen(const std::string& text, bool withPicture, 
                                       {-kHalfSide, kHalfSide, 0.5f, 0.0f, 0.0f}};
     device.SetRenderState(RS_ALPHABLENDENABLE, 0);
     device.SetRenderState(RS_LIGHTING, 0);
+    // The quad runs counter-clockwise on the screen, the side the device culls
+    // by default: the picture would be dropped.
+    device.SetRenderState(RS_CULLMODE, CULL_NONE);
     device.SetVertexFormat(FVF_XYZ | FVF_TEX1);
     device.DrawPrimitiveUP(PRIM_TRIANGLEFAN, 2, quad, sizeof(SPlainTextVertex));
     if (m_loadingFont) {
