@@ -2,8 +2,8 @@
 // data folder as the game reads them: the loading and province-name fonts and
 // the province object types of the interface files, the map's effects with
 // the techniques and parameters the map sets, the sea drawn from its colour
-// map, the loading pictures shown on the loading screen, the loading texts
-// in every language, and the reed model every generated world carries.
+// map, the loading pictures and the loading text shown on the loading screen,
+// the loading texts in every language, and the reed model every generated world carries.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -38,8 +38,8 @@
 
 namespace {
 
-constexpr int32_t kAssetsGlWidth = 128;
-constexpr int32_t kAssetsGlHeight = 96;
+constexpr int32_t kAssetsGlWidth = 256;
+constexpr int32_t kAssetsGlHeight = 192;
 
 int32_t AssetsChannel(uint32_t argb, int32_t shift) { return int32_t((argb >> shift) & 0xFF); }
 
@@ -285,6 +285,31 @@ TEST_F(SampleWorldAssetsGlTest, TheLoadingPicturesFillTheLoadingScreen) {
                 }
         EXPECT_LE(worst, 12);
     }
+}
+
+// The loading text in the loading font stands in its band, 108 pixels above
+// the screen's bottom and 100 high, centred across the screen: the pixels it
+// changes on the picture lie there, balanced about the middle column.
+TEST_F(SampleWorldAssetsGlTest, TheLoadingTextStandsCentredInItsBand) {
+    EXPECT_EQ(ReadInterfaceFile("interface/fonts.gfx"), "");
+    graphics->DrawLoadingScreen("", true, false);
+    const std::vector<uint32_t> bare = ReadBack();
+    graphics->DrawLoadingScreen("Creating the world", true, false);
+    const std::vector<uint32_t> texted = ReadBack();
+    ASSERT_EQ(bare.size(), texted.size());
+    int32_t changed = 0, outside = 0;
+    int64_t columns = 0;
+    for (int32_t y = 0; y < kAssetsGlHeight; ++y)
+        for (int32_t x = 0; x < kAssetsGlWidth; ++x) {
+            const size_t at = size_t(y * kAssetsGlWidth + x);
+            if (bare[at] == texted[at]) continue;
+            ++changed;
+            columns += x;
+            if (y < kAssetsGlHeight - 108 || y >= kAssetsGlHeight - 8) ++outside;
+        }
+    ASSERT_GT(changed, 100);
+    EXPECT_EQ(outside, 0);
+    EXPECT_NEAR(double(columns) / changed, kAssetsGlWidth / 2.0, 8.0);
 }
 
 // Every key the start-up's and the world's loading screens show has a text of
