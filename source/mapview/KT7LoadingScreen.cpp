@@ -84,14 +84,25 @@ void CKT7Graphics::DrawLoadingScreen(const std::string& text, bool withPicture, 
                                       {-kHalfSide, kHalfSide, 0.5f, 0.0f, 0.0f}};
     device.SetRenderState(RS_ALPHABLENDENABLE, 0);
     device.SetRenderState(RS_LIGHTING, 0);
+    // The quad runs counter-clockwise on the screen, the side the device culls
+    // by default: the picture would be dropped.
+    device.SetRenderState(RS_CULLMODE, CULL_NONE);
     device.SetVertexFormat(FVF_XYZ | FVF_TEX1);
     device.DrawPrimitiveUP(PRIM_TRIANGLEFAN, 2, quad, sizeof(SPlainTextVertex));
     if (m_loadingFont) {
         int32_t width = 0, height = 0;
         GetScreenSize(width, height);
-        // The text in screen pixels, whatever the screen's size.
+        // The text in screen pixels, whatever the screen's size. The centred
+        // placement counts from the screen's centre, y downwards: the band's
+        // top, 108 pixels above the bottom, lies half the height less 108
+        // below the centre.
         Begin2d();
-        m_loadingFont->DrawText(text, CFont::ALIGN_CENTRE, kCentredPlacement, 0, height - kTextBandLift, width,
+        // At the depth the 2D layers draw at: left where the world transform
+        // put it, on the view's near plane, the text is clipped away.
+        SMatrix layer;
+        layer.SetTranslation({0.0f, 0.0f, -1.0f});
+        device.SetTransform(TRANSFORM_WORLD, layer);
+        m_loadingFont->DrawText(text, CFont::ALIGN_CENTRE, kCentredPlacement, 0, height / 2 - kTextBandLift, width,
                                 kTextBandHeight, 0, 0, screen);
     }
     EndScene();

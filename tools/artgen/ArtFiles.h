@@ -58,3 +58,6 @@ std::vector<SArtFile> MakeEffectArtFiles();
 // The unit models' pictures and colour masks (below gfx/anims/, UnitArt.cpp),
 // written after the effects'.
 std::vector<SArtFile> MakeUnitArtFiles();
+// The loading pictures (below gfx/loadingscreens/, LoadingArt.cpp): two
+// square DXT1 landscapes of 512 pixels, written after the units'.
+std::vector<SArtFile> MakeLoadingArtFiles();

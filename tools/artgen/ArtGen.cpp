@@ -20,5 +20,6 @@ int main(int argc, char** argv) {
     if (const int result = WriteToolFiles("artgen", argv[1], MakeArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeMeshArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeEffectArtFiles())) return result;
-    return WriteToolFiles("artgen", argv[1], MakeUnitArtFiles());
+    if (const int result = WriteToolFiles("artgen", argv[1], MakeUnitArtFiles())) return result;
+    return WriteToolFiles("artgen", argv[1], MakeLoadingArtFiles());
 }

@@ -123,6 +123,9 @@ const std::vector<SFontSpec>& GetGameFontSpecs() {
         {"title_24", "title_24", "DejaVuSans-Bold.ttf", 24},
         {"AnimatedMapText", "animatedmaptext", "DejaVuSans-Bold.ttf", 20},
         {"fps", "fps", "DejaVuSansMono.ttf", 12},
+        // The loading screens' progress text and the province names on the map.
+        {"Loading_Font", "loading_font", "DejaVuSans-Bold.ttf", 20},
+        {"tahoma_60", "mapnames_60", "DejaVuSans.ttf", 60},
     };
     return specs;
 }

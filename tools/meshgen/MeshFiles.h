@@ -32,3 +32,9 @@ std::vector<SMeshGenFile> MakeMeshFiles();
 // 3; all have "flag"), the ship "caravel" with "_idle" and "_walk" only, and
 // the stand-in "dezoduvi_1_vuva" that any missing animation shows.
 std::vector<SMeshGenFile> MakeUnitAnimFiles();
+
+// The marsh's map object, "reed.qmra" (UnitAnimFiles.cpp): one still frame of
+// seven thin blades with seed heads, 0.6 across and under a unit tall,
+// standing on the origin and drawn with the map objects' picture. Every
+// generated world carries it (tools/worldgen).
+std::string MakeReedModel();

@@ -252,3 +252,29 @@ std::vector<SMeshGenFile> MakeUnitAnimFiles() {
                      AnimationText("the stand-in model", 4.0f, 3, "gfx/anims/dezoduvi_1_vuva.tga", FallbackFrames())});
     return files;
 }
+
+std::string MakeReedModel() {
+    // Seven blades on a disc of 0.3 around the middle, each leaning its own
+    // way (all turns are about the x axis: a blade leans forwards or back).
+    struct SBlade {
+        float x, z, height, lean;
+    };
+    static constexpr SBlade kBlades[] = {{0.0f, 0.0f, 0.8f, 0.0f},       {-0.15f, 0.1f, 0.65f, 0.125f},
+                                         {0.15f, 0.05f, 0.7f, -0.125f},  {-0.05f, -0.2f, 0.55f, -0.25f},
+                                         {0.1f, -0.15f, 0.6f, 0.1875f},  {-0.25f, -0.05f, 0.5f, 0.25f},
+                                         {0.25f, -0.05f, 0.45f, -0.1875f}};
+    SFrame frame;
+    for (const SBlade& blade : kBlades) {
+        // The stem takes the picture's left half, the seed head its right.
+        const SPlace place{blade.lean, {blade.x, 0.0f, blade.z}, {0, 0, 0}};
+        AddBox(frame.mesh, {{blade.x - 0.02f, 0.0f, blade.z - 0.02f}, {blade.x + 0.02f, blade.height, blade.z + 0.02f},
+                            {0.0f, 0.0f, 0.5f, 1.0f}},
+               place);
+        AddBox(frame.mesh,
+               {{blade.x - 0.035f, blade.height, blade.z - 0.035f},
+                {blade.x + 0.035f, blade.height + 0.125f, blade.z + 0.035f},
+                {0.5f, 0.0f, 1.0f, 1.0f}},
+               place);
+    }
+    return AnimationText("a tuft of reed", 1.0f, 0, "map_objects.tga", {frame});
+}

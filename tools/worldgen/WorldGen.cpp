@@ -16,6 +16,7 @@
 #include "core/Conversions.h"
 #include "data/Keywords.h"
 #include "tools/common/SplitMixRandom.h"
+#include "worldgen/WorldModels.h"
 
 namespace {
 
@@ -1424,7 +1425,9 @@ void SizeWorldForProvinces(SWorldOptions& options) {
 bool GenerateWorld(const SWorldOptions& options, SWorldFiles& world, std::string& error) {
     world = SWorldFiles{};
     CWorldBuilder builder(options);
-    return builder.Build(world, error);
+    if (!builder.Build(world, error)) return false;
+    AddWorldModels(world);
+    return true;
 }
 
 int32_t WriteWorldFiles(const SWorldFiles& world, const std::string& folder, std::string& error) {

@@ -28,15 +28,15 @@ std::string ReadPrimitiveObjectsSourceFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The working folder is a data folder with the water effect, the bump
-// texture and the types' pictures.
+// The working folder is a data folder with the water effect (and the files
+// of all its techniques), the bump texture and the types' pictures.
 class PrimitiveObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSystem(std::make_unique<CDiscOnlySystem>());
         CTextureHandler::SetSlotHint(0);
-        for (const char* file : {"gfx/FX/water.fx", "gfx/FX/water.vert", "gfx/FX/water.frag", "gfx/oceanBump.tga",
-                                 "gfx/white.tga"})
+        for (const char* file : {"gfx/FX/water.fx", "gfx/FX/water.vert", "gfx/FX/water.frag", "gfx/FX/sea.vert",
+                                 "gfx/FX/sea.frag", "gfx/FX/sea_plain.frag", "gfx/oceanBump.tga", "gfx/white.tga"})
             dir.WriteFile(file, ReadPrimitiveObjectsSourceFile(std::string("data/") + file));
         dir.WriteFile("gfx/models/water.tga", MakeTga(4, 4, 32, true, Checker(0xFF2060C0u, 0xFF2060C0u, 2)));
         dir.Enter();

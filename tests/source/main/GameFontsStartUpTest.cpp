@@ -25,7 +25,8 @@ public:
     bool ReadTypeFile(const std::string& path) override {
         const bool read = m_game->ReadTypeFile(path);
         if (path.find("fonts.gfx") != std::string::npos) {
-            for (const char* name : {"AnimatedMapText", "fps", "normal_12", "normal_14", "bold_16", "title_24"}) {
+            for (const char* name : {"AnimatedMapText", "fps", "normal_12", "normal_14", "bold_16", "title_24",
+                                     "Loading_Font", "tahoma_60"}) {
                 const auto* font = dynamic_cast<const CBitmapFont*>(GetGraphics()->GetFont(name));
                 m_fonts.push_back(std::string(name) + (font && font->GetGlyphCount() > 200 ? " read" : " missing"));
             }
@@ -57,7 +58,8 @@ TEST_P(GameFontsStartUpTest, RegistersTheSampleFontsWithAnEmptyErrorLog) {
     options.headless = GetParam();
     ASSERT_EQ(RunProgram(options, progress, debug), 0) << debug.str();
     EXPECT_EQ(fonts, (std::vector<std::string>{"AnimatedMapText read", "fps read", "normal_12 read", "normal_14 read",
-                                               "bold_16 read", "title_24 read"}));
+                                               "bold_16 read", "title_24 read", "Loading_Font read",
+                                               "tahoma_60 read"}));
     EXPECT_EQ(dir.ReadFile("logs/system_error.log"), "");
 }
 

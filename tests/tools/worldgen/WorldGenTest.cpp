@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,8 +77,9 @@ TEST(WorldGenTest, SameSeedGivesTheSameBytesAnotherSeedDiffers) {
     EXPECT_NE(other.files.at("map/positions.txt"), Tiny().files.at("map/positions.txt"));
 }
 
-// The world's files: 13 of the map, its localisation table and 25 pictures.
-constexpr int32_t kTinyFileCount = 39;
+// The world's files: 13 of the map, its localisation table, 25 pictures and
+// the reed's model.
+constexpr int32_t kTinyFileCount = 40;
 
 uint32_t LittleU32(const std::string& bytes, size_t at) {
     uint32_t value = 0;
@@ -113,6 +115,28 @@ TEST(WorldGenTest, PicturesAreWholeUncompressedFiles) {
     const std::string& colour = Tiny().files.at("map/terrain/colormap.dds");
     EXPECT_EQ(LittleU32(colour, 16), LittleU32(terrain, 18));  // width
     EXPECT_EQ(LittleU32(colour, 12), LittleU32(terrain, 22));  // height
+}
+
+// Every map object a terrain type names ("objects = { name = weight ... }")
+// has its model in the world's map folder, where the map looks for it.
+TEST(WorldGenTest, EveryTerrainObjectHasItsModel) {
+    const std::string& terrain = Tiny().files.at("map/terrain.txt");
+    std::set<std::string> names;
+    const std::string opening = "objects = {";
+    for (size_t at = terrain.find(opening); at != std::string::npos; at = terrain.find(opening, at + 1)) {
+        const size_t end = terrain.find('}', at);
+        ASSERT_NE(end, std::string::npos);
+        std::istringstream words(terrain.substr(at + opening.size(), end - at - opening.size()));
+        std::string name, equals, weight;
+        while (words >> name >> equals >> weight) names.insert(name);
+    }
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto model = Tiny().files.find("map/terrain/mapobjects/" + name + ".qmra");
+        ASSERT_NE(model, Tiny().files.end());
+        EXPECT_NE(model->second.find("frames = 1\r\n"), std::string::npos);
+    }
 }
 
 TEST(WorldGenTest, RewritesOnlyFilesWhoseBytesChanged) {
