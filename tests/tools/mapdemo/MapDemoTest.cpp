@@ -1,6 +1,6 @@
 // mapdemo offscreen on a copy of the sample world and on the tiny world: the
 // loading pictures, provinces picked at their screen points, a coastal sea
-// pixel, the camera moved by key ticks, an edge frame and a wheel notch, and
+// pixel, the blank patch and across the east-west seam, the camera moved by key ticks, an edge frame and a wheel notch, and
 // a water shot against its golden.
 #include <gtest/gtest.h>
 
@@ -225,18 +225,11 @@ void CheckWorld(bool tiny, const std::string& golden) {
     ASSERT_GT(pixels.width, 0);
 
     // Up to 20 land provinces, spread over the ids, each at its first
-    // interior pixel. A province grown across the east-west seam (pixels in
-    // the first and the last column) is left out: its object spans the map
-    // until the generator stops growth at the seam.
-    std::set<int32_t> firstColumn, acrossSeam;
-    for (int32_t y = 0; y < pixels.height; ++y) firstColumn.insert(pixels.At(0, y));
-    for (int32_t y = 0; y < pixels.height; ++y)
-        if (firstColumn.count(pixels.At(pixels.width - 1, y))) acrossSeam.insert(pixels.At(pixels.width - 1, y));
+    // interior pixel.
     std::map<int32_t, SPixelCase> interior;
     for (int32_t y = 0; y < pixels.height; ++y)
         for (int32_t x = 0; x < pixels.width; ++x)
-            if (pixels.IsLand(pixels.At(x, y)) && !acrossSeam.count(pixels.At(x, y)) &&
-                !interior.count(pixels.At(x, y)) && IsInterior(pixels, x, y))
+            if (pixels.IsLand(pixels.At(x, y)) && !interior.count(pixels.At(x, y)) && IsInterior(pixels, x, y))
                 interior[pixels.At(x, y)] = {x, y, pixels.At(x, y), pixels.GroundHeight(x, y)};
     std::vector<SPixelCase> provinces;
     const size_t step = std::max<size_t>(1, interior.size() / 20);
@@ -276,12 +269,52 @@ void CheckWorld(bool tiny, const std::string& golden) {
         }
     ASSERT_NE(water.expected, 0);
 
+    // The middle of the blank patch (terrain 255, nine pixels) on the land.
+    int32_t terrainWidth = 0, terrainHeight = 0;
+    const std::vector<uint32_t> terrain = ReadBitmap(world / "map/terrain.bmp", terrainWidth, terrainHeight);
+    ASSERT_EQ(terrainWidth, pixels.width);
+    SPixelCase blank;
+    for (int32_t y = 1; y + 1 < pixels.height && !blank.expected; ++y)
+        for (int32_t x = 1; x + 1 < pixels.width && !blank.expected; ++x) {
+            bool all = true;
+            for (int32_t dy = -1; dy <= 1 && all; ++dy)
+                for (int32_t dx = -1; dx <= 1 && all; ++dx)
+                    all = terrain[size_t(y + dy) * size_t(pixels.width) + size_t(x + dx)] == 255;
+            if (all) blank = {x, y, pixels.At(x, y), pixels.GroundHeight(x, y)};
+        }
+    ASSERT_NE(blank.expected, 0) << "no blank patch";
+
+    // A row whose last six pixels are one province, the seam's far side: the
+    // camera over the first column, picks left of the screen's middle reach
+    // across the seam.
+    int32_t seamRow = -1;
+    for (int32_t y = pixels.height / 4; y < pixels.height * 3 / 4 && seamRow < 0; ++y) {
+        bool same = pixels.IsLand(pixels.At(pixels.width - 1, y));
+        for (int32_t dy = -3; dy <= 3 && same; ++dy)
+            for (int32_t x = pixels.width - 6; x < pixels.width && same; ++x)
+                same = pixels.At(x, y + dy) == pixels.At(pixels.width - 1, y);
+        if (same) seamRow = y;
+    }
+    ASSERT_GE(seamRow, 0) << "no land at the seam";
+    const int32_t farSide = pixels.At(pixels.width - 1, seamRow);
+    const double seamGround = pixels.GroundHeight(pixels.width - 1, seamRow);
+
     const double startX = pixels.width / 2.0;
     const double startY = pixels.height / 2.0;
     std::ostringstream script;
     script << "# the pointer away from the screen's edges\nmove 512 384\nframes 2\nzoom 110\n";
     for (const SPixelCase& pixel : provinces) script << PickLines(pixel);
+    // The blank pixels add no height to the corners around them: the camera
+    // is put for five heights between the sea's level and the peak's.
+    constexpr int32_t kBlankPicks = 5;
     script << PickLines(coast);
+    for (int32_t step = 0; step < kBlankPicks; ++step) {
+        SPixelCase at = blank;
+        at.ground = blank.ground * step / (kBlankPicks - 1);
+        script << PickLines(at);
+    }
+    script << "camera 0.5 " << seamRow + 0.5 - CentreAhead(110.0, seamGround) << "\nframes 1\n";
+    for (int32_t left = 8; left <= 96; left += 8) script << "pick " << kWidth / 2 - left << " " << kHeight / 2 << "\n";
     // Two key ticks, one frame with the pointer at the left edge, a notch.
     script << "camera " << startX << " " << startY << "\nframes 1\ncamera\n"
            << "key right\nframes 1\nkey right\nframes 1\ncamera\n"
@@ -314,19 +347,43 @@ void CheckWorld(bool tiny, const std::string& golden) {
     // and the water its look, which come with the sample world's map assets.
     const bool assets = fs::exists(world / "interface/map.gfx");
     const std::vector<std::string> picks = Lines(run, "pick");
-    ASSERT_EQ(picks.size(), provinces.size() + 1);
+    constexpr size_t kSeamPicks = 12;
+    ASSERT_EQ(picks.size(), provinces.size() + 1 + kBlankPicks + kSeamPicks);
+    const std::string& coastPick = picks[provinces.size()];
     if (assets) {
         for (size_t i = 0; i < provinces.size(); ++i)
             EXPECT_NE(picks[i].find(" province " + std::to_string(provinces[i].expected) + " ground 0"),
                       std::string::npos)
                 << picks[i] << " at pixel " << provinces[i].x << "," << provinces[i].y;
-        EXPECT_NE(picks.back().find(" province " + std::to_string(coast.expected) + " "), std::string::npos)
-            << picks.back() << " at sea pixel " << coast.x << "," << coast.y;
+        EXPECT_NE(coastPick.find(" province " + std::to_string(coast.expected) + " "), std::string::npos)
+            << coastPick << " at sea pixel " << coast.x << "," << coast.y;
+        // The blank patch has no triangles of its own, but it lies on the
+        // highest land: a ray aimed at it meets the province's mountain
+        // around it before it could reach the ground below the hole, so
+        // every pick there names the province.
+        for (size_t i = provinces.size() + 1; i < provinces.size() + 1 + kBlankPicks; ++i)
+            EXPECT_NE(picks[i].find(" province " + std::to_string(blank.expected) + " ground 0"), std::string::npos)
+                << picks[i] << " near blank pixel " << blank.x << "," << blank.y;
     }
     // The screens answer the map's camera for the game's own ground test: at
     // sea level it finds the pixel the camera was put over.
     const std::string pixel = " pixel " + std::to_string(coast.x) + " " + std::to_string(coast.y);
-    EXPECT_EQ(picks.back().substr(picks.back().size() - pixel.size()), pixel) << picks.back();
+    EXPECT_EQ(coastPick.substr(coastPick.size() - pixel.size()), pixel) << coastPick;
+    // Left of the first column the ground test finds the last columns, and
+    // the mesh pick the province there: the seam's far side.
+    size_t across = 0;
+    for (size_t i = provinces.size() + 1 + kBlankPicks; i < picks.size(); ++i) {
+        std::istringstream fields(picks[i].substr(picks[i].find(" pixel ") + 7));
+        int32_t px = -1, py = -1;
+        fields >> px >> py;
+        if (px < pixels.width - 4 || py < seamRow - 2 || py > seamRow + 2) continue;
+        ++across;
+        if (assets) {
+            EXPECT_NE(picks[i].find(" province " + std::to_string(farSide) + " "), std::string::npos)
+                << picks[i] << " across the seam at pixel " << px << "," << py;
+        }
+    }
+    EXPECT_GT(across, 0u) << "no pick reached across the seam";
 
     // The scroll step s at speed 50, 0.02 s a frame, zoom 110: 0.275 a key
     // tick; the edge frame moves 10 s besides its tick's s; a notch at zoom
