@@ -9,6 +9,7 @@
 #include "commands/LeaderCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryOrders.h"
 #include "game/GameState.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -112,7 +113,11 @@ void CAIKing::Explore() {
         return;
     }
     if (country->CountLeadersOfKind(kKingExplorerKind) < 1) {
-        if (country->CanRecruitLeader(kKingExplorerKind)) country->PostCreateLeaderCommand(kKingExplorerKind);
+        // Through the opponents' outbox like every other order of theirs:
+        // posted straight to the session it would run as soon as the next
+        // frame began, amid the day's turns where those span frames.
+        if (country->CanRecruitLeader(kKingExplorerKind))
+            PostCommand(std::make_unique<CCreateLeaderCommand>(GetTag(), kKingExplorerKind));
         return;
     }
 
