@@ -71,7 +71,27 @@ CTcpConnection* GetLargeFileConnection(const CSession* session) {
     return shared ? shared->connection.get() : nullptr;
 }
 
-CLargeFile::CLargeFile(const CId& id, int32_t peerMachine) : CReferenceObject(id), m_peerMachine(peerMachine) {}
+namespace {
+
+// The next transfer id not held by a live object.
+CId NextLargeFileId() {
+    static int32_t next = kLargefileHandlerId.GetNumber();
+    CId id;
+    do {
+        next = next >= 0x7FFFFFFE ? kLargefileHandlerId.GetNumber() + 1 : next + 1;
+        id = CId(kLargeFileIdType, next);
+    } while (FindObjectById(id));
+    return id;
+}
+
+}  // namespace
+
+bool IsLargeFileId(const CId& id) {
+    return id.GetType() == kLargeFileIdType && id.GetNumber() > kLargefileHandlerId.GetNumber();
+}
+
+CLargeFile::CLargeFile(const CId& id, int32_t peerMachine)
+    : CReferenceObject(id.IsNull() ? NextLargeFileId() : id), m_peerMachine(peerMachine) {}
 
 CLargeFile::~CLargeFile() = default;
 

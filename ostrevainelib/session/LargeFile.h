@@ -35,6 +35,11 @@ public:
 };
 
 inline constexpr CId kLargefileHandlerId{26, 27};
+// Transfers belong to the session, not to the game: their ids are of this
+// type (numbers past the handler's), never the game's run-time ids, which a
+// save loaded while its transfer lives may hold for its own objects.
+inline constexpr int32_t kLargeFileIdType = 26;
+bool IsLargeFileId(const CId& id);
 
 // The object under the handler's id when it is a handler; null otherwise.
 CLargefileHandlerInterface* FindLargefileHandler();

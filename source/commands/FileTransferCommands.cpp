@@ -58,6 +58,10 @@ void CStartFileTransfer::Execute() {
     std::unique_ptr<CLargeFile> created;
     CLargeFile* transfer = FindLargeFile(m_handler);
     if (!transfer) {
+        if (!IsLargeFileId(m_handler)) {
+            KT7_LOG(LOG_MESSAGING_DEBUG) << "CStartFileTransfer: the id is no transfer's.";
+            return;
+        }
         if (FindObjectById(m_handler)) {
             KT7_LOG(LOG_MESSAGING_DEBUG) << "CStartFileTransfer: the id names another object.";
             return;

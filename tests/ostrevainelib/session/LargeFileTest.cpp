@@ -171,6 +171,19 @@ TEST_F(LargeFileTest, HeldConnectionOutlivesItsTransfersUntilReleased) {
     EXPECT_EQ(GetLargeFileConnection(m_host.get()), nullptr);
 }
 
+// Transfers exist while a save loads: they take none of the game's ids,
+// which the save's objects may hold.
+TEST_F(LargeFileTest, TransfersTakeNoneOfTheGamesIds) {
+    CLargeFile first(CId(), -1);
+    CTcpLargeFile second(CId(), 3);
+    const CId game = CreateNewId();
+    EXPECT_TRUE(IsLargeFileId(first.GetId()));
+    EXPECT_TRUE(IsLargeFileId(second.GetId()));
+    EXPECT_NE(first.GetId(), second.GetId());
+    for (int32_t back = 1; back <= 2; ++back)
+        EXPECT_EQ(FindObjectById(CId(game.GetType(), game.GetNumber() - back)), nullptr) << back;
+}
+
 TEST_F(LargeFileTest, ChunksStopAtTheTotal) {
     CLargeFile transfer(CId(), -1);
     transfer.SetTotal(2);

@@ -188,13 +188,16 @@ TEST_F(FileTransferCommandsTest, AProgressIsReadAsAShareAndItsFrameSettles) {
     EXPECT_EQ(CChunkReceived(3, -1.0f, false).GetProgress(), 0.0f);
 }
 
+// A transfer's id as a sender makes it.
+constexpr CId kTransfer{kLargeFileIdType, 30};
+
 TEST_F(FileTransferCommandsTest, AnnouncementMakesTheReceivingTransferUnderTheSendersId) {
     CRecordingTransferHandler handler;
-    CStartFileTransfer start(2, CId(4713, 9), 3, "save", 5, 0);
+    CStartFileTransfer start(2, kTransfer, 3, "save", 5, 0);
     start.SetMachineId(1);
     start.Execute();
     ASSERT_EQ(handler.started.size(), 1u);
-    CLargeFile* transfer = FindLargeFile(CId(4713, 9));
+    CLargeFile* transfer = FindLargeFile(kTransfer);
     ASSERT_EQ(transfer, handler.started[0]);
     EXPECT_EQ(transfer->GetTotal(), 2);
     EXPECT_EQ(transfer->GetName(), "save");
@@ -204,7 +207,7 @@ TEST_F(FileTransferCommandsTest, AnnouncementMakesTheReceivingTransferUnderTheSe
     start.Execute();
     EXPECT_EQ(handler.started.size(), 2u);
     EXPECT_EQ(handler.kept.size(), 1u);
-    for (const char* text : {"ab", "cd", "ef"}) CSendChunk(FileTransferBytes(text), CId(4713, 9)).Execute();
+    for (const char* text : {"ab", "cd", "ef"}) CSendChunk(FileTransferBytes(text), kTransfer).Execute();
     EXPECT_TRUE(transfer->IsComplete());
     EXPECT_EQ(transfer->GetData()->GetSize(), 2 * FileTransferBytes("ab").GetSize());
 
@@ -212,19 +215,30 @@ TEST_F(FileTransferCommandsTest, AnnouncementMakesTheReceivingTransferUnderTheSe
     EXPECT_EQ(handler.progressReports, (std::vector<std::string>{"3 1.000000 done"}));
 }
 
-// The handler is looked up by id and type: another object under the fixed
-// id, or none, leaves the commands without effect.
-TEST_F(FileTransferCommandsTest, WithoutAHandlerUnderTheFixedIdNothingHappens) {
+// An announcement naming one of the game's ids makes no transfer: a save
+// loaded under it may hold that id for its own object.
+TEST_F(FileTransferCommandsTest, AnnouncementUnderAGameIdMakesNothing) {
+    CRecordingTransferHandler handler;
     CStartFileTransfer start(2, CId(4713, 9), 3, "save", 5, 0);
     start.SetMachineId(1);
     start.Execute();
+    EXPECT_TRUE(handler.started.empty());
+    EXPECT_EQ(FindObjectById(CId(4713, 9)), nullptr);
+}
+
+// The handler is looked up by id and type: another object under the fixed
+// id, or none, leaves the commands without effect.
+TEST_F(FileTransferCommandsTest, WithoutAHandlerUnderTheFixedIdNothingHappens) {
+    CStartFileTransfer start(2, kTransfer, 3, "save", 5, 0);
+    start.SetMachineId(1);
+    start.Execute();
     CChunkReceived(3, 1.0f, true).Execute();
-    EXPECT_EQ(FindLargeFile(CId(4713, 9)), nullptr);
+    EXPECT_EQ(FindLargeFile(kTransfer), nullptr);
 
     CLargeFile impostor(kLargefileHandlerId, -1);
     start.Execute();
     CChunkReceived(3, 1.0f, true).Execute();
-    EXPECT_EQ(FindLargeFile(CId(4713, 9)), nullptr);
+    EXPECT_EQ(FindLargeFile(kTransfer), nullptr);
 }
 
 }  // namespace
