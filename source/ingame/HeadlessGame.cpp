@@ -53,6 +53,19 @@
 
 namespace {
 
+// A windowed screen's map frame: the watcher sees each frame before its
+// present, and a complaint of its fails the run.
+void RunHeadlessMapFrame(CScreenMapFrame& frame, const SHeadlessGameOptions& options,
+                         const SHeadlessGameResult& result, const std::function<void(const std::string&)>& fail) {
+    CGraphicalMap* map = GetGraphicalMap();
+    if (!map) return;
+    frame.Run(*map, [&](bool drawn) {
+        if (!options.watcher || result.exitCode != 0) return;
+        const std::string why = options.watcher->MapFrame(drawn);
+        if (!why.empty()) fail(why);
+    });
+}
+
 constexpr const char* kHeadlessFinalSaveName = "final.kt7";
 constexpr const char* kHeadlessAutosaveName = "autosave.kt7";
 constexpr const char* kHeadlessOldAutosaveName = "oldautosave.kt7";
@@ -513,12 +526,7 @@ void CHeadlessInGame::Fail(const std::string& message) {
 void CHeadlessInGame::Update() {
     UpdateGame();
     // A windowed run shows the map each frame, also once the game has ended.
-    if (CGraphicalMap* map = GetGraphicalMap())
-        m_mapFrame.Run(*map, [this](bool drawn) {
-            if (!m_options.watcher || m_result.exitCode != 0) return;
-            const std::string why = m_options.watcher->MapFrame(drawn);
-            if (!why.empty()) Fail(why);
-        });
+    RunHeadlessMapFrame(m_mapFrame, m_options, m_result, [this](const std::string& why) { Fail(why); });
 }
 
 SPickCamera CHeadlessInGame::GetPickCamera() const {
@@ -853,12 +861,7 @@ int32_t CHeadlessFrontEnd::CountSeatedPlayers() const {
 
 void CHeadlessFrontEnd::Update() {
     UpdateFrontEnd();
-    if (CGraphicalMap* map = GetGraphicalMap())
-        m_mapFrame.Run(*map, [this](bool drawn) {
-            if (!m_options.watcher || m_result.exitCode != 0) return;
-            const std::string why = m_options.watcher->MapFrame(drawn);
-            if (!why.empty()) Fail(why);
-        });
+    RunHeadlessMapFrame(m_mapFrame, m_options, m_result, [this](const std::string& why) { Fail(why); });
 }
 
 SPickCamera CHeadlessFrontEnd::GetPickCamera() const {
