@@ -87,7 +87,11 @@ void CUnit::DailyUpdate() {
     if (IsDailyPlayersUnit(*this)) {
         if (!IsSelected()) PostCountryWorkCommand(std::make_unique<CDisbandCommand>(*this));
     } else if (game && IsDailyAuthority(*game) && IsComputerControlled(GetOwner().GetIndex())) {
-        PostDailyAuthorityOrder(*game, std::make_unique<CDisbandCommand>(*this));
+        // The computer's order: its admiral may have disbanded the fleet the
+        // same day, and the refusal is then the computer's business.
+        auto order = std::make_unique<CDisbandCommand>(*this);
+        order->SetMarked(true);
+        PostDailyAuthorityOrder(*game, std::move(order));
     }
 }
 

@@ -76,7 +76,10 @@ protected:
         std::vector<std::string> posted;
         for (const auto& command : m_session.GetPostedCommands()) {
             const auto* disband = dynamic_cast<const CDisbandCommand*>(command.get());
-            posted.push_back(disband ? "disband " + std::to_string(disband->GetUnit().GetId().GetNumber()) : "other");
+            // A computer's order says so: its refusal is the computer's business.
+            posted.push_back(disband ? std::string(command->IsMarked() ? "computer " : "") + "disband " +
+                                           std::to_string(disband->GetUnit().GetId().GetNumber())
+                                     : "other");
         }
         return posted;
     }
@@ -137,7 +140,8 @@ struct SEmptyFleetCase {
 
 // An empty fleet at sea is disbanded by command: the player's by its own
 // machine unless it holds the fleet selected, a computer-run one by the
-// authority only. In port, with ships, or held by a battle, nothing.
+// authority only, as the computer's order (its admiral may have disbanded
+// the fleet the same day). In port, with ships, or held by a battle, nothing.
 TEST_F(UnitDayTest, EmptyFleetsAtSeaAreDisbandedByTheRightMachine) {
     const SEmptyFleetCase cases[] = {
         {"the player's at sea", "VEL", 9, 0, false, true, false, true},
@@ -162,8 +166,9 @@ TEST_F(UnitDayTest, EmptyFleetsAtSeaAreDisbandedByTheRightMachine) {
         const auto battle = std::make_shared<CNavalCombat>();
         if (c.inBattle) fleet.SetBattle(battle);
         fleet.DailyUpdate();
-        const std::vector<std::string> expected =
-            c.disbanded ? std::vector<std::string>{"disband " + std::to_string(number)} : std::vector<std::string>{};
+        const std::string order = std::string(c.owner == std::string("ORM") ? "computer " : "") + "disband " +
+                                  std::to_string(number);
+        const std::vector<std::string> expected = c.disbanded ? std::vector<std::string>{order} : std::vector<std::string>{};
         EXPECT_EQ(Posted(), expected) << c.what;
         EXPECT_NE(FindObjectById(fleet.GetId()), nullptr) << c.what;
         fleet.SetSelected(false);
