@@ -18,6 +18,7 @@
 #include "graphics/TextureHandler.h"
 #include "mapview/KT7BitmapFont.h"
 #include "mapview/KT7Graphics.h"
+#include "GlDataWindow.h"
 #include "platform/gfx/GlGraphicsDevice.h"
 #include "support/DiscOnlySystem.h"
 #include "system/System.h"
@@ -41,20 +42,8 @@ public:
 class KT7BitmapFontGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // Pictures are named from the data folder, through the system's file check.
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(std::string(KT7_SOURCE_DIR) + "/data");
-        SetSystem(std::make_unique<CDiscOnlySystem>());
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        videoUp = true;
-        window = SDL_CreateWindow("game font", 0, 0, kGameFontGlWidth, kGameFontGlHeight,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        SPresentParameters parameters;
-        parameters.vsync = false;
         std::string error;
-        std::unique_ptr<CGlGraphicsDevice> device = CGlGraphicsDevice::Create(window, parameters, error);
+        std::unique_ptr<CGlGraphicsDevice> device = m_gl.Open("game font", kGameFontGlWidth, kGameFontGlHeight, error);
         ASSERT_NE(device, nullptr) << error;
         graphics = std::make_unique<CGameFontGlGraphics>(std::move(device), kGameFontGlWidth, kGameFontGlHeight);
         CReader reader(std::make_unique<CTextLexer>("interface/fonts.gfx"), "interface/fonts.gfx");
@@ -66,10 +55,7 @@ protected:
     void TearDown() override {
         font = nullptr;
         graphics.reset();
-        if (window) SDL_DestroyWindow(window);
-        if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        ShutdownSystem();
-        if (!previousFolder.empty()) std::filesystem::current_path(previousFolder);
+        m_gl.Close();
     }
 
     // The texts drawn in the 2D pass, one to a band of 32 rows, left-aligned
@@ -93,9 +79,7 @@ protected:
         return pixels;
     }
 
-    std::filesystem::path previousFolder;
-    bool videoUp = false;
-    SDL_Window* window = nullptr;
+    CGlDataWindow m_gl;
     std::unique_ptr<CGraphics> graphics;
     CKT7BitmapFont* font = nullptr;
 };

@@ -28,6 +28,7 @@
 #include "mapview/ProvinceObjects.h"
 #include "ostrevainelib/graphics/TextureFiles.h"
 #include "ostrevainelib/text/TextTestSupport.h"
+#include "GlDataWindow.h"
 #include "platform/gfx/GlGraphicsDevice.h"
 #include "support/DiscOnlySystem.h"
 #include "support/SampleLocalisationTables.h"
@@ -46,28 +47,14 @@ int32_t AssetsChannel(uint32_t argb, int32_t shift) { return int32_t((argb >> sh
 class SampleWorldAssetsGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(std::string(KT7_SOURCE_DIR) + "/data");
-        SetSystem(std::make_unique<CDiscOnlySystem>());
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        videoUp = true;
-        window = SDL_CreateWindow("map assets", 0, 0, kAssetsGlWidth, kAssetsGlHeight,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        SPresentParameters parameters;
-        parameters.vsync = false;
         std::string error;
-        std::unique_ptr<CGlGraphicsDevice> device = CGlGraphicsDevice::Create(window, parameters, error);
+        std::unique_ptr<CGlGraphicsDevice> device = m_gl.Open("map assets", kAssetsGlWidth, kAssetsGlHeight, error);
         ASSERT_NE(device, nullptr) << error;
         graphics = std::make_unique<CKT7Graphics>(std::move(device), kAssetsGlWidth, kAssetsGlHeight);
     }
     void TearDown() override {
         graphics.reset();
-        if (window) SDL_DestroyWindow(window);
-        if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        ShutdownSystem();
-        if (!previousFolder.empty()) std::filesystem::current_path(previousFolder);
+        m_gl.Close();
     }
 
     // Reads an interface file into the graphics; the reader's complaints.
@@ -88,9 +75,7 @@ protected:
         return pixels;
     }
 
-    std::filesystem::path previousFolder;
-    bool videoUp = false;
-    SDL_Window* window = nullptr;
+    CGlDataWindow m_gl;
     std::unique_ptr<CKT7Graphics> graphics;
 };
 
