@@ -34,11 +34,15 @@ using FWords = const std::vector<std::string>&;
 // their own (timing, memory, errors).
 constexpr const char* kDebugLog = "debug.log";
 
-// The clocks' counter: the monotonic one while the program starts (the
-// world's creation is timed for real), then frozen at the first frame and
-// moved by the frame time at the end of every frame.
+// The clocks' counter: frozen, and moved by the frame time at the end of
+// every frame, so that what the frames draw by the clock (the water's waves)
+// never depends on how long the start took. A script that benches runs the
+// start on the monotonic counter instead (the world's creation is timed for
+// real) and freezes it at the first frame.
 class CDemoCounter : public CCounterSource {
 public:
+    explicit CDemoCounter(bool realStart) : m_frozen(!realStart) {}
+
     bool GetFrequency(int64_t& countsPerSecond) override {
         countsPerSecond = 1000000000;
         return true;
@@ -58,7 +62,8 @@ public:
 private:
     CMonotonicCounter m_real;
     bool m_frozen = false;
-    int64_t m_now = 0;
+    // A frozen start stands a second past the counter's zero.
+    int64_t m_now = 1000000000;
 };
 
 std::string Fixed(double value, int digits) {
@@ -336,7 +341,13 @@ int RunMapDemo(const SMapDemoOptions& given, std::ostream& out, std::ostream& er
     std::vector<std::string> lines;
     for (std::string line; std::getline(script, line);) lines.push_back(line);
 
-    auto counter = std::make_shared<CDemoCounter>();
+    bool benches = false;
+    for (const std::string& line : lines) {
+        std::istringstream words(line);
+        std::string first;
+        benches = benches || ((words >> first) && first == "bench");
+    }
+    auto counter = std::make_shared<CDemoCounter>(benches);
     CMapDemoRun run(options, std::move(lines), *counter, out);
     SProgramOptions program;
     program.commandLine = "mapdemo";
