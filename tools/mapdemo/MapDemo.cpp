@@ -343,9 +343,9 @@ int RunMapDemo(const SMapDemoOptions& given, std::ostream& out, std::ostream& er
 
     bool benches = false;
     for (const std::string& line : lines) {
-        std::istringstream words(line);
-        std::string first;
-        benches = benches || ((words >> first) && first == "bench");
+        bool badQuote = false;
+        const std::vector<std::string> words = CScriptReader::SplitLine(line, badQuote);
+        benches = benches || (!words.empty() && words[0] == "bench");
     }
     auto counter = std::make_shared<CDemoCounter>(benches);
     CMapDemoRun run(options, std::move(lines), *counter, out);
