@@ -11,9 +11,11 @@
 #include "map/Map.h"
 #include "map/MapCache.h"
 #include "map/ProvinceTemplate.h"
+#include "mapview/BorderManager.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
+#include "mapview/ViewsTextureManager.h"
 #include "rules/Settings.h"
 #include "system/Clock.h"
 #include "system/Log.h"
@@ -52,11 +54,15 @@ CProvinceManager::CProvinceManager(CGraphics& graphics, CMap& map, CScene& objec
     m_random.Seed(42);
     m_light = graphics.CreateLight("MapSetLight");
     m_nameFont = graphics.GetFont("tahoma_60");
+    m_views = std::make_unique<CViewsTextureManager>(graphics, *this);
+    m_views->SetEntries(m_entries);
 }
 
 CProvinceManager::~CProvinceManager() {
     m_cache = nullptr;  // the headless world's: it outlives the 3D map
     m_graphics->RemoveLostDeviceListener(this);
+    m_borders.reset();
+    m_views.reset();
     for (int32_t& handle : m_borderTextures) {
         if (handle >= 0) m_graphics->GetTextureHandler().ReleaseTexture(handle);
         handle = -1;
@@ -84,6 +90,8 @@ void CProvinceManager::OnLostDevice() {
 }
 
 void CProvinceManager::OnResetDevice() { m_lastZoom = 0.0f; }
+
+void CProvinceManager::CreateBorders() { m_borders = std::make_unique<CBorderManager>(*m_graphics, *m_map, *this); }
 
 double CProvinceManager::GetSeconds() const { return m_clock ? m_clock->GetTime() : 0.0; }
 

@@ -22,6 +22,7 @@
 #include "map/MapTypes.h"
 #include "mapview/MapBlock.h"
 
+class CBorderManager;
 class CClock;
 class CKT7GraphicalMap;
 class CLight;
@@ -32,6 +33,7 @@ class CProvinceMapEntry;
 class CRenderView;
 class CScene;
 class CShaderEffect;
+class CViewsTextureManager;
 
 // Shows the loading screen with a text; `advance` moves to the next picture.
 using CLoadingScreenFunction = std::function<void(const std::string& text, bool advance)>;
@@ -83,7 +85,7 @@ public:
     void CreateBlockGeometry(int32_t block, std::vector<CProvinceMapEntry*>& provinces);
     void CreateProvinceTexts() {}
     void CreateProvinceTrees() {}
-    void CreateBorders() {}
+    void CreateBorders();
     void CreateRivers() {}
     // The mod folder's file when it exists there, else the base folder's.
     int32_t LoadMapTexture(const std::string& modFolder, const std::string& baseFolder, const std::string& file);
@@ -125,6 +127,18 @@ public:
     // The map mode (0: terrain) and the simple-water switch the water reads.
     void SetMapMode(int32_t mode) { m_mapMode = mode; }
     int32_t GetMapMode() const { return m_mapMode; }
+
+    // --- The land mesh (LandMesh.cpp) ---------------------------------------------
+
+    // --- The ground layers (MapLayers.cpp) ------------------------------------------
+
+    // --- Map modes: the provinces' two colours (MapModes.cpp) -------------------
+
+    // --- Borders and the views textures ------------------------------------------
+    // The border manager exists once the world's borders are built (null
+    // when its texture could not be made); the views textures from the start.
+    CBorderManager* GetBorderManager() const { return m_borders.get(); }
+    CViewsTextureManager* GetViewsTextureManager() const { return m_views.get(); }
 
     // --- What tests and the demo read ------------------------------------------
     int32_t GetBlocksAcross() const { return m_blocksAcross; }
@@ -213,4 +227,13 @@ private:
     std::vector<SRect> m_updateRects;
     bool m_updateAll = false;
     int32_t m_fullPasses = 0;
+
+    // --- The land mesh's state -------------------------------------------------------
+
+    // --- The layers' state ------------------------------------------------------------
+
+    // --- The map modes' state -----------------------------------------------------------
+
+    std::unique_ptr<CViewsTextureManager> m_views;
+    std::unique_ptr<CBorderManager> m_borders;
 };
