@@ -26,8 +26,9 @@ bool CGeometryBuffer::CreateIndices(CGraphicsDevice& device, int32_t indexCount,
     m_indices.reset();
     m_triangleCount = indexCount > 0 ? indexCount / 3 : 0;
     m_shortIndices = shortIndices;
-    if (indexCount <= 0 || !shortIndices) return false;
-    m_indices = device.CreateIndexBuffer(indexCount, USAGE_WRITEONLY, m_managed ? POOL_MANAGED : POOL_DEFAULT);
+    if (indexCount <= 0) return false;
+    m_indices = device.CreateIndexBuffer(indexCount, USAGE_WRITEONLY | (shortIndices ? USAGE_NONE : USAGE_INDEX32),
+                                         m_managed ? POOL_MANAGED : POOL_DEFAULT);
     return m_indices != nullptr;
 }
 
@@ -38,6 +39,8 @@ void CGeometryBuffer::UnlockVertices() {
 }
 
 uint16_t* CGeometryBuffer::LockIndices() { return m_indices ? m_indices->Lock() : nullptr; }
+
+uint32_t* CGeometryBuffer::LockWideIndices() { return m_indices ? m_indices->LockWide() : nullptr; }
 
 void CGeometryBuffer::UnlockIndices() {
     if (m_indices) m_indices->Unlock();

@@ -9,7 +9,8 @@
 //   quad.Draw(device);                         // two triangles
 //
 // A buffer whose creation failed has no vertices and draws nothing. Index
-// buffers hold 16-bit indices, the only kind the device makes.
+// buffers hold 16-bit indices, or 32-bit ones where a mesh has more
+// vertices than 16 bits reach.
 #include <cstdint>
 #include <memory>
 
@@ -38,14 +39,16 @@ public:
     bool CreateVertices(CGraphicsDevice& device, int32_t count, int32_t stride, uint32_t format, bool dynamic,
                         bool keepContents);
     // indexCount / 3 triangles (whole ones); a write-only index buffer of
-    // indexCount 16-bit indices. 32-bit indices are not made: false, no index
-    // buffer (the triangle count is kept as asked).
+    // indexCount 16-bit indices, or 32-bit ones without shortIndices. On
+    // failure no index buffer (the triangle count is kept as asked).
     bool CreateIndices(CGraphicsDevice& device, int32_t indexCount, bool shortIndices);
 
     // The whole vertex buffer, or null.
     uint8_t* LockVertices();
     void UnlockVertices();
+    // The indices of a 16-bit buffer, or of a 32-bit one; null for the other kind.
     uint16_t* LockIndices();
+    uint32_t* LockWideIndices();
     void UnlockIndices();
 
     // Nothing without vertices. A strip: with indices triangleCount

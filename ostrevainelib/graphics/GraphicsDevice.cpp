@@ -58,16 +58,25 @@ class CNullIndexBuffer : public CIndexBuffer {
 public:
     using CIndexBuffer::CIndexBuffer;
     uint16_t* Lock() override {
+        if (IsWide()) return nullptr;
         m_scratch.assign(size_t(GetCount()), 0);
         return m_scratch.data();
+    }
+    uint32_t* LockWide() override {
+        if (!IsWide()) return nullptr;
+        m_wideScratch.assign(size_t(GetCount()), 0);
+        return m_wideScratch.data();
     }
     void Unlock() override {
         m_scratch.clear();
         m_scratch.shrink_to_fit();
+        m_wideScratch.clear();
+        m_wideScratch.shrink_to_fit();
     }
 
 private:
     std::vector<uint16_t> m_scratch;
+    std::vector<uint32_t> m_wideScratch;
 };
 
 }  // namespace
@@ -91,7 +100,8 @@ const char* GetTextureStageStateName(ETextureStageState state) {
 }
 
 const char* GetSamplerStateName(ESamplerState state) {
-    static const char* const names[SAMP_COUNT] = {"MINFILTER", "MAGFILTER", "MIPFILTER", "MAXANISOTROPY"};
+    static const char* const names[SAMP_COUNT] = {"MINFILTER", "MAGFILTER", "MIPFILTER", "MAXANISOTROPY",
+                                                         "MIPMAPLODBIAS"};
     return state >= 0 && state < SAMP_COUNT ? names[state] : "?";
 }
 

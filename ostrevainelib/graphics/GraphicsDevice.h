@@ -58,7 +58,15 @@ enum ETextureStageState : int32_t {
     TSS_COUNT
 };
 
-enum ESamplerState : int32_t { SAMP_MINFILTER, SAMP_MAGFILTER, SAMP_MIPFILTER, SAMP_MAXANISOTROPY, SAMP_COUNT };
+// SAMP_MIPMAPLODBIAS holds the bits of a float (added to the mip level chosen).
+enum ESamplerState : int32_t {
+    SAMP_MINFILTER,
+    SAMP_MAGFILTER,
+    SAMP_MIPFILTER,
+    SAMP_MAXANISOTROPY,
+    SAMP_MIPMAPLODBIAS,
+    SAMP_COUNT
+};
 
 enum ECompare : uint32_t { CMP_NEVER = 1, CMP_LESS, CMP_EQUAL, CMP_LESSEQUAL, CMP_GREATER, CMP_NOTEQUAL, CMP_GREATEREQUAL, CMP_ALWAYS };
 enum EBlend : uint32_t {
@@ -128,6 +136,7 @@ enum EUsage : uint32_t {
     USAGE_AUTOGENMIPMAP = 2,  // the device makes the smaller levels from level 0
     USAGE_WRITEONLY = 4,
     USAGE_DYNAMIC = 8,
+    USAGE_INDEX32 = 16,  // an index buffer of 32-bit indices
 };
 
 enum EClearFlags : uint32_t { CLEAR_TARGET = 1, CLEAR_ZBUFFER = 2, CLEAR_STENCIL = 4 };
@@ -301,7 +310,8 @@ private:
     EPool m_pool;
 };
 
-// 16-bit indices.
+// 16-bit indices, or 32-bit ones when made with USAGE_INDEX32 (for meshes
+// of 65,536 vertices and more).
 class CIndexBuffer : public CDeviceResource {
 public:
     CIndexBuffer(CGraphicsDevice* device, int32_t count, uint32_t usage, EPool pool)
@@ -312,7 +322,12 @@ public:
     int32_t GetCount() const { return m_count; }
     uint32_t GetUsage() const { return m_usage; }
     EPool GetPool() const { return m_pool; }
+    bool IsWide() const { return (m_usage & USAGE_INDEX32) != 0; }
+    int32_t GetIndexSize() const { return IsWide() ? 4 : 2; }
+    // The whole buffer of its own kind: Lock a 16-bit one, LockWide a 32-bit
+    // one; the other answers null.
     virtual uint16_t* Lock() = 0;
+    virtual uint32_t* LockWide() = 0;
     virtual void Unlock() = 0;
 
 private:

@@ -1,6 +1,7 @@
 #include "graphics/RecordingGraphicsDevice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <sstream>
 
@@ -82,11 +83,21 @@ uint8_t* CRecordedVertexBuffer::Lock() { return m_bytes.data(); }
 void CRecordedVertexBuffer::Unlock() { m_recorder->Record("UnlockVertexBuffer " + std::to_string(GetSize()) + " bytes"); }
 
 CRecordedIndexBuffer::CRecordedIndexBuffer(CRecordingGraphicsDevice* device, int32_t count, uint32_t usage, EPool pool)
-    : CIndexBuffer(device, count, usage, pool), m_recorder(device), m_indices(size_t(count), 0) {}
+    : CIndexBuffer(device, count, usage, pool),
+      m_recorder(device),
+      m_indices(IsWide() ? 0 : size_t(count), 0),
+      m_wide(IsWide() ? size_t(count) : 0, 0) {}
 
 CRecordedIndexBuffer::~CRecordedIndexBuffer() { m_recorder->Forget(this); }
 
-uint16_t* CRecordedIndexBuffer::Lock() { return m_indices.data(); }
+uint16_t* CRecordedIndexBuffer::Lock() { return IsWide() ? nullptr : m_indices.data(); }
+
+uint32_t* CRecordedIndexBuffer::LockWide() { return IsWide() ? m_wide.data() : nullptr; }
+
+uint32_t CRecordedIndexBuffer::GetIndex(int32_t i) const {
+    if (i < 0 || i >= GetCount()) return 0;
+    return IsWide() ? m_wide[size_t(i)] : m_indices[size_t(i)];
+}
 
 void CRecordedIndexBuffer::Unlock() { m_recorder->Record("UnlockIndexBuffer " + std::to_string(GetCount())); }
 
@@ -111,7 +122,9 @@ void CRecordingGraphicsDevice::SetTextureStageState(int32_t stage, ETextureStage
 }
 
 void CRecordingGraphicsDevice::SetSamplerState(int32_t sampler, ESamplerState state, uint32_t value) {
-    Record("SetSamplerState " + std::to_string(sampler) + " " + GetSamplerStateName(state) + " " + std::to_string(value));
+    // The bias is a float's bits: written as the float.
+    Record("SetSamplerState " + std::to_string(sampler) + " " + GetSamplerStateName(state) + " " +
+           (state == SAMP_MIPMAPLODBIAS ? Float(std::bit_cast<float>(value)) : std::to_string(value)));
     CGraphicsDevice::SetSamplerState(sampler, state, value);
 }
 
@@ -209,7 +222,7 @@ std::unique_ptr<CVertexBuffer> CRecordingGraphicsDevice::CreateVertexBuffer(int6
 }
 
 std::unique_ptr<CIndexBuffer> CRecordingGraphicsDevice::CreateIndexBuffer(int32_t count, uint32_t usage, EPool pool) {
-    Record("CreateIndexBuffer " + std::to_string(count));
+    Record("CreateIndexBuffer " + std::to_string(count) + ((usage & USAGE_INDEX32) ? " 32-bit" : ""));
     if (m_createFails || count <= 0) return nullptr;
     auto buffer = std::make_unique<CRecordedIndexBuffer>(this, count, usage, pool);
     m_indexBuffers.push_back(buffer.get());
@@ -329,7 +342,7 @@ bool CRecordingGraphicsDevice::GetVideoMemoryUsage(SVideoMemoryUsage& usage) con
     for (const CRecordedVertexBuffer* buffer : m_vertexBuffers)
         usage.bytes[SVideoMemoryUsage::KIND_VERTEX_BUFFER] += buffer->GetSize();
     for (const CRecordedIndexBuffer* buffer : m_indexBuffers)
-        usage.bytes[SVideoMemoryUsage::KIND_INDEX_BUFFER] += int64_t(buffer->GetCount()) * 2;
+        usage.bytes[SVideoMemoryUsage::KIND_INDEX_BUFFER] += int64_t(buffer->GetCount()) * buffer->GetIndexSize();
     return true;
 }
 

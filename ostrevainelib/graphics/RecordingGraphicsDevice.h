@@ -50,12 +50,18 @@ public:
     CRecordedIndexBuffer(CRecordingGraphicsDevice* device, int32_t count, uint32_t usage, EPool pool);
     ~CRecordedIndexBuffer() override;
     uint16_t* Lock() override;
+    uint32_t* LockWide() override;
     void Unlock() override;
+    // The indices of a 16-bit buffer, and of a 32-bit one.
     const std::vector<uint16_t>& GetData() const { return m_indices; }
+    const std::vector<uint32_t>& GetWideData() const { return m_wide; }
+    // Index i of either kind (0 outside).
+    uint32_t GetIndex(int32_t i) const;
 
 private:
     CRecordingGraphicsDevice* m_recorder;
     std::vector<uint16_t> m_indices;
+    std::vector<uint32_t> m_wide;
 };
 
 // A program keeps its sources and its number (1, 2, ... in creation order).

@@ -542,9 +542,8 @@ void CGlGraphicsDevice::SubmitDraw(const SDrawCall& call, const SStateBlock& sta
             if (!state.indices || state.indices->GetDevice() != this) return;
             indices = static_cast<const CGlIndexBuffer*>(state.indices);
             if (call.startIndex < 0 || call.startIndex + vertices > indices->GetCount()) return;
-            const std::vector<uint16_t>& list = indices->GetIndices();
             for (int64_t i = call.startIndex; i < call.startIndex + vertices; ++i) {
-                const int64_t vertex = int64_t(list[size_t(i)]) + call.startVertex;
+                const int64_t vertex = int64_t(indices->GetIndex(i)) + call.startVertex;
                 if (vertex < 0 || vertex >= available) return;
             }
         }
@@ -632,8 +631,9 @@ void CGlGraphicsDevice::SubmitDraw(const SDrawCall& call, const SStateBlock& sta
 
     if (indices) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->GetName());
-        glDrawElementsBaseVertex(mode, GLsizei(vertices), GL_UNSIGNED_SHORT,
-                                 reinterpret_cast<const void*>(size_t(call.startIndex) * 2), call.startVertex);
+        glDrawElementsBaseVertex(mode, GLsizei(vertices), indices->IsWide() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                 reinterpret_cast<const void*>(size_t(call.startIndex) * size_t(indices->GetIndexSize())),
+                                 call.startVertex);
     } else {
         glDrawArrays(mode, GLint(firstVertex), GLsizei(vertices));
     }

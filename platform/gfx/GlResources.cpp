@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <regex>
 
@@ -269,25 +270,32 @@ void CGlVertexBuffer::Unlock() {
 }
 
 CGlIndexBuffer::CGlIndexBuffer(CGraphicsDevice* device, SGlDeviceState* gl, int32_t count, uint32_t usage, EPool pool)
-    : CIndexBuffer(device, count, usage, pool), m_gl(gl), m_indices(size_t(count), 0) {
-    m_gl->memory.bytes[SVideoMemoryUsage::KIND_INDEX_BUFFER] += int64_t(count) * 2;
+    : CIndexBuffer(device, count, usage, pool),
+      m_gl(gl),
+      m_indices(IsWide() ? 0 : size_t(count), 0),
+      m_wide(IsWide() ? size_t(count) : 0, 0) {
+    m_gl->memory.bytes[SVideoMemoryUsage::KIND_INDEX_BUFFER] += int64_t(count) * GetIndexSize();
     glGenBuffers(1, &m_name);
     // Element buffers are bound through a vertex array; the copy target fills it.
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_name);
-    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(m_indices.size() * 2), m_indices.data(),
+    const void* bytes = IsWide() ? static_cast<const void*>(m_wide.data()) : static_cast<const void*>(m_indices.data());
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(int64_t(count) * GetIndexSize()), bytes,
                  (usage & USAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
 }
 
 CGlIndexBuffer::~CGlIndexBuffer() {
-    m_gl->memory.bytes[SVideoMemoryUsage::KIND_INDEX_BUFFER] -= int64_t(GetCount()) * 2;
+    m_gl->memory.bytes[SVideoMemoryUsage::KIND_INDEX_BUFFER] -= int64_t(GetCount()) * GetIndexSize();
     if (m_name) glDeleteBuffers(1, &m_name);
 }
 
-uint16_t* CGlIndexBuffer::Lock() { return m_indices.data(); }
+uint16_t* CGlIndexBuffer::Lock() { return IsWide() ? nullptr : m_indices.data(); }
+
+uint32_t* CGlIndexBuffer::LockWide() { return IsWide() ? m_wide.data() : nullptr; }
 
 void CGlIndexBuffer::Unlock() {
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_name);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(m_indices.size() * 2), m_indices.data());
+    const void* bytes = IsWide() ? static_cast<const void*>(m_wide.data()) : static_cast<const void*>(m_indices.data());
+    glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(int64_t(GetCount()) * GetIndexSize()), bytes);
 }
 
 // ---------------------------------------------------------------------------
@@ -310,6 +318,7 @@ void ApplyGlSamplerStates(uint32_t sampler, const std::array<uint32_t, SAMP_COUN
             anisotropic ? std::clamp(float(states[SAMP_MAXANISOTROPY]), 1.0f, maxAnisotropy) : 1.0f;
         glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, amount);
     }
+    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(states[SAMP_MIPMAPLODBIAS]));
 }
 
 std::string WrapGlEffectVertexSource(const std::string& source, bool zRemap) {

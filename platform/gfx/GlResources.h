@@ -123,12 +123,15 @@ public:
     CGlIndexBuffer(CGraphicsDevice* device, SGlDeviceState* gl, int32_t count, uint32_t usage, EPool pool);
     ~CGlIndexBuffer() override;
     uint16_t* Lock() override;
+    uint32_t* LockWide() override;
     void Unlock() override;
     uint32_t GetName() const { return m_name; }
-    const std::vector<uint16_t>& GetIndices() const { return m_indices; }
+    // Index i of either kind; i must lie in the buffer.
+    uint32_t GetIndex(int64_t i) const { return IsWide() ? m_wide[size_t(i)] : m_indices[size_t(i)]; }
 
 private:
     SGlDeviceState* m_gl;
     uint32_t m_name = 0;
     std::vector<uint16_t> m_indices;
+    std::vector<uint32_t> m_wide;
 };

@@ -120,12 +120,36 @@ TEST(GeometryBufferTest, IndicesOfOneBufferDrawTheVerticesOfAnother) {
     EXPECT_EQ(draws[1].call.vertexCount, 8);
 }
 
-TEST(GeometryBufferTest, ThirtyTwoBitIndicesAreNotMade) {
+// A mesh of more vertices than 16 bits reach draws through 32-bit indices;
+// each kind of buffer locks only as its own kind.
+TEST(GeometryBufferTest, ThirtyTwoBitIndicesReachPastTheSixteenBitVertices) {
     CRecordingGraphicsDevice device;
-    CGeometryBuffer buffer;
-    EXPECT_FALSE(buffer.CreateIndices(device, 9, false));
-    EXPECT_EQ(buffer.GetIndexBuffer(), nullptr);
-    EXPECT_EQ(buffer.GetTriangleCount(), 3);
+    CGeometryBuffer vertices;
+    ASSERT_TRUE(vertices.CreateVertices(device, 70000, kStride, kFormat, false, false));
+    CGeometryBuffer indices;
+    ASSERT_TRUE(indices.CreateIndices(device, 3, false));
+    EXPECT_EQ(indices.GetTriangleCount(), 1);
+    EXPECT_EQ(indices.LockIndices(), nullptr);
+    uint32_t* wide = indices.LockWideIndices();
+    ASSERT_NE(wide, nullptr);
+    wide[0] = 0;
+    wide[1] = 65536;
+    wide[2] = 69999;
+    indices.UnlockIndices();
+    const auto* recorded = static_cast<const CRecordedIndexBuffer*>(indices.GetIndexBuffer());
+    EXPECT_TRUE(recorded->IsWide());
+    EXPECT_EQ(recorded->GetIndex(1), 65536u);
+    EXPECT_EQ(recorded->GetIndex(2), 69999u);
+    CGeometryBuffer narrow;
+    ASSERT_TRUE(narrow.CreateIndices(device, 3, true));
+    EXPECT_EQ(narrow.LockWideIndices(), nullptr);
+    EXPECT_NE(narrow.LockIndices(), nullptr);
+    vertices.DrawWithIndices(device, indices);
+    ASSERT_EQ(device.GetDraws().size(), 1u);
+    EXPECT_EQ(device.GetDraws()[0].state.indices, indices.GetIndexBuffer());
+    SVideoMemoryUsage usage;
+    ASSERT_TRUE(device.GetVideoMemoryUsage(usage));
+    EXPECT_EQ(usage.bytes[SVideoMemoryUsage::KIND_INDEX_BUFFER], 3 * 4 + 3 * 2);
 }
 
 TEST(GeometryBufferTest, ReleaseKeepsTheCountsAndClearForgetsThem) {
