@@ -457,6 +457,18 @@ void CMapCache::ComputeNormals() const {
     });
 }
 
+CMapCache::SCorner CMapCache::GetWrappedCorner(int32_t i, int32_t j) const {
+    if (i < 0) i += m_width;
+    i = std::clamp(i, 0, m_width);
+    j = std::clamp(j, 0, m_height);
+    SCorner corner;
+    if (m_heights.empty()) return corner;
+    corner.height = GetVertexHeight(i, j);
+    corner.normal = GetNormal(i, j);
+    corner.flags = GetDiagonalFlags(i, j);
+    return corner;
+}
+
 const glm::vec3& CMapCache::GetNormal(int32_t i, int32_t j) const {
     static const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
     if (m_normalsReleased) return kUp;

@@ -93,6 +93,17 @@ public:
     // True when the pixel's terrain is water (false outside the map).
     bool IsWaterPixel(int32_t x, int32_t y) const;
     uint8_t GetDiagonalFlags(int32_t x, int32_t y) const { return m_diagonalFlags[VertexIndex(x, y)]; }
+    // Corner (i, j) of the grid with its height and normal, and the diagonal
+    // flags of pixel (i, j), as the map wraps: column -1 is column W - 1 (the
+    // map's west edge is its east edge), row -1 is row 0; columns beyond W
+    // and rows beyond H are the last ones. The pixels of column 0 and row 0
+    // reach their corners at -1 so.
+    struct SCorner {
+        float height = 0.0f;
+        glm::vec3 normal{0.0f, 1.0f, 0.0f};
+        uint8_t flags = 0;
+    };
+    SCorner GetWrappedCorner(int32_t i, int32_t j) const;
     const std::vector<SPixel>& GetRiverPoints() const { return m_riverPoints; }
     // The bytes of map.bin.
     std::vector<uint8_t> Encode() const;

@@ -93,7 +93,7 @@ void CKT7GraphicalMap::RenderShadows(CMapCamera& camera, CRenderView& view) {
 
 void CKT7GraphicalMap::Render(CMapCamera& camera, CRenderView& view) {
     m_manager->RenderMap(camera, view);
-    // The highlight of the highlighted province arrives with the layer drawing.
+    if (m_highlighted > 0) m_manager->DrawProvinceHighlight(m_highlighted, true);
     CGraphicsDevice& device = m_graphics->GetDevice();
     const uint32_t flags = m_manager->GetOptionFlags();
     const bool near = camera.GetZoom() < kHolderNearZoom;
@@ -111,7 +111,8 @@ void CKT7GraphicalMap::Render(CMapCamera& camera, CRenderView& view) {
         m_graphics->RenderScene(view, m_scenes[1], false);
         device.SetRenderState(RS_ZENABLE, 1);
     }
-    // The shadows on the ground arrive with the layer drawing.
+    if (near && m_graphics->AreShadowsEnabled() && (flags & CProvinceManager::OPTION_SHADOWS))
+        m_manager->RenderShadowsOnGround(camera, view);
     if (near && (flags & CProvinceManager::OPTION_EFFECTS)) {
         m_graphics->ClearDepth();
         m_graphics->RenderScene(view, m_scenes[7], false);

@@ -21,10 +21,13 @@ struct SMapBlock {
     };
 
     // The provinces whose object stands in the block, and one index buffer
-    // over the land vertices for each, with the id each draws.
+    // over the land vertices for each, with the id each draws (by list
+    // position; 0 where a province has no land quads). The index buffers
+    // and the border's hold 32-bit indices once the block has 65,536 land
+    // vertices, else 16-bit ones; the terrain's are always 32-bit.
     std::vector<CProvinceMapEntry*> provinces;
     std::vector<std::unique_ptr<CGeometryBuffer>> provinceBuffers;
-    int32_t provinceIds[60] = {};
+    std::vector<int32_t> provinceIds;
     // Set by the visibility pass for the blocks seen this frame.
     bool visible = false;
     // The fixed translation to the block's centre; then, set each full

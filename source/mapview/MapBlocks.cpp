@@ -111,11 +111,6 @@ void CProvinceManager::LoadMapObjectMesh(const std::string& path) {
     m_mapObjectMeshes.push_back(std::move(mesh));
 }
 
-void CProvinceManager::CreateBlockGeometry(int32_t /*block*/, std::vector<CProvinceMapEntry*>& /*provinces*/) {
-    // The land, coast and terrain-object geometry of a block comes with the
-    // land mesher.
-}
-
 void CProvinceManager::CreateMesh() {
     const SFolders folders = MapFolders();
     CTextureHandler& textures = m_graphics->GetTextureHandler();
@@ -188,5 +183,8 @@ void CProvinceManager::CreateMesh() {
 
     m_largestSkirtVertices = 0;
     m_largestSkirtIndices = 0;
+    m_bucketGrowths = 0;
+    m_unownedTerrainPixels = 0;
     for (size_t b = 0; b < blockCount; ++b) CreateBlockGeometry(static_cast<int32_t>(b), scratch[b]);
+    std::vector<SBucket>().swap(m_buckets);
 }

@@ -187,17 +187,17 @@ void CProvinceManager::RenderMap(CMapCamera& camera, CRenderView& view) {
         device.SetSamplerState(stage, SAMP_MIPFILTER, FILTER_NONE);
     }
     device.SetRenderState(RS_CULLMODE, CULL_NONE);
-    // The land terrain and the coast skirts of the visible blocks come with
-    // the land mesher.
+    DrawTerrain();
+    DrawCoast();
     device.SetTransform(TRANSFORM_WORLD, SMatrix());
     device.SetRenderState(RS_ZWRITEENABLE, 1);
-    // The blank-terrain meshes, and at near zoom with bit 0x40 the terrain's
-    // map objects, come with the terrain objects.
-    (void)near;
+    DrawPtiMeshes();
+    if (near && (flags & OPTION_TERRAIN_OBJECTS)) DrawTerrainObjects();
     device.SetRenderState(RS_ZWRITEENABLE, 1);
     if (flags & OPTION_WATER) RenderWater();
     device.SetRenderState(RS_ZENABLE, 1);
-    // Rivers (0x80) and the terrain border pass (0x2) arrive with their layers.
+    // Rivers (0x80) arrive with their layer.
+    if (flags & OPTION_TERRAIN_BORDERS) DrawTerrainBorders();
     if (flags & OPTION_DECALS) {
         m_graphics->SetCurrentView(&view);
         m_decalScene->ClearQueue();
@@ -205,8 +205,9 @@ void CProvinceManager::RenderMap(CMapCamera& camera, CRenderView& view) {
         m_graphics->RenderScene(view, *m_decalScene, false);
     }
     device.SetTransform(TRANSFORM_WORLD, SMatrix());
-    // Beaches, trees (near, 0x1), borders (0x200) and names (near, 0x8)
-    // arrive with their layers.
+    // Beaches (near) arrive with their layer.
+    if (near && (flags & OPTION_TREES)) DrawTrees();
+    // Borders (0x200) and names (near, 0x8) arrive with their layers.
     // The device's depth test is always less-or-equal.
     device.SetRenderState(RS_ZWRITEENABLE, 1);
     device.SetRenderState(RS_ZENABLE, 1);

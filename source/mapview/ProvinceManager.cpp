@@ -86,10 +86,14 @@ void CProvinceManager::ReleaseTextures() {
 }
 
 void CProvinceManager::OnLostDevice() {
-    // The name glyphs and the tree pool release their buffers here once they exist.
+    // The name glyphs release their buffers here once they exist.
+    ReleaseTreePoolBuffers();
 }
 
-void CProvinceManager::OnResetDevice() { m_lastZoom = 0.0f; }
+void CProvinceManager::OnResetDevice() {
+    m_lastZoom = 0.0f;
+    CreateTreePoolBuffers();
+}
 
 void CProvinceManager::CreateBorders() { m_borders = std::make_unique<CBorderManager>(*m_graphics, *m_map, *this); }
 
@@ -178,6 +182,7 @@ void CProvinceManager::CreateWorld(CObjectType* /*loadingFont*/, CMapCache& cach
     m_waterEffect = effects.GetEffect(effects.FindEffect(ResolveGfxFile("FX/water.fx"), "WaterShader", device));
     // A map effect that failed to load was logged by the handler; its layers
     // are skipped.
+    FetchEffectHandles();
 
     const SFolders folders = MapFolders();
     static const char* const kBorderTextures[6] = {

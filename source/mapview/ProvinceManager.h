@@ -80,8 +80,7 @@ public:
     // Steps of the world's creation.
     void CreateProvinceCollisionData();
     void CreateMesh();
-    // Builds one block's geometry from its provinces (filled by the land
-    // mesher; empty here).
+    // Builds one block's geometry from its provinces (LandMesh.cpp).
     void CreateBlockGeometry(int32_t block, std::vector<CProvinceMapEntry*>& provinces);
     void CreateProvinceTexts() {}
     void CreateProvinceTrees() {}
@@ -129,8 +128,67 @@ public:
     int32_t GetMapMode() const { return m_mapMode; }
 
     // --- The land mesh (LandMesh.cpp) ---------------------------------------------
+    // A land vertex: position, normal, the edge-mask tile's corner in a 4 x 4
+    // atlas, and the province id's texel of the 256 x 16 views textures.
+    static constexpr int32_t kLandVertexStride = 40;
+    static constexpr uint32_t kLandVertexFormat = 0x002 | 0x010 | 0x200;
+    // Index buckets start at this many entries per province.
+    static constexpr int32_t kBucketStart = 30000;
+    // The quads of one province and terrain ordinal, a pixel each (or the
+    // half pixel of a neighbour's diagonal cut): positions relative to the
+    // province's pixel origin, absolute pixels, edge masks and diagonal codes.
+    struct SLandQuads {
+        std::vector<SVector3> positions;
+        std::vector<SPixel> pixels;
+        std::vector<int32_t> masks;
+        std::vector<int32_t> diagonals;
+        SVector3 offset;  // the origin less the block's centre
+        int32_t provinceId = 0;
+    };
+    // The province id's texel: u = (id mod 256 + 1/2) / 256, v = (id div 256 + 1/2) / 16.
+    static void GetProvinceTexel(int32_t id, float& u, float& v);
+    // Appends the quads of one pixel (relative to the origin) to the entry of
+    // its terrain ordinal.
+    void ClassifyLandPixel(std::vector<SLandQuads>& scratch, const SPixel& relative, const SPixel& origin);
+    // Writes the quads of one record: vertices from the counter on, their
+    // indices to the terrain list, the province's bucket and, for border
+    // pixels, the border list.
+    void WriteLandQuads(std::vector<float>& vertices, std::vector<uint32_t>& terrainIndices, int32_t& vertexCounter,
+                        const SLandQuads& record, std::vector<uint32_t>& border);
+    void ResetProvinceBuckets();
+    // Over the whole creation: how often a bucket grew, and how many land
+    // pixels had a terrain index no terrain type owns.
+    int32_t GetBucketGrowths() const { return m_bucketGrowths; }
+    int32_t GetUnownedTerrainPixels() const { return m_unownedTerrainPixels; }
 
     // --- The ground layers (MapLayers.cpp) ------------------------------------------
+    // Each draws the visible blocks in queue order and skips empty buffers.
+    void DrawTerrain();
+    void DrawCoast();
+    void DrawPtiMeshes();
+    void DrawTerrainObjects();
+    void DrawTerrainBorders();
+    void DrawTrees();
+    // Style true: brightened by the texture factor 0xFF181818, added; false:
+    // with the caller's states.
+    void DrawProvinceHighlight(int32_t provinceId, bool style);
+    void RenderShadowsOnGround(CMapCamera& camera, CRenderView& view);
+    void DrawShadowReceivers();
+    // Builds the terrain and water effects anew and fetches their names again.
+    void ReloadShaders();
+    void CreateTreePoolBuffers();
+    void ReleaseTreePoolBuffers();
+    // The trees' alpha (0 .. 255) at a zoom; 0 draws none.
+    static int32_t GetTreeAlpha(float zoom);
+    // A name fetched from a map effect, and whether the effect has it (a
+    // missing one is skipped where it is set).
+    struct SEffectHandle {
+        std::string effect;
+        std::string name;
+        bool present = false;
+        bool operator==(const SEffectHandle&) const = default;
+    };
+    const std::vector<SEffectHandle>& GetEffectHandles() const { return m_effectHandles; }
 
     // --- Map modes: the provinces' two colours (MapModes.cpp) -------------------
 
@@ -229,8 +287,35 @@ private:
     int32_t m_fullPasses = 0;
 
     // --- The land mesh's state -------------------------------------------------------
+    struct SBucket {
+        std::vector<uint32_t> indices;  // its size is the bucket's room
+        int32_t used = 0;
+        int32_t id = 0;  // 0: free
+    };
+    // Steps a later mesher fills: the blank-terrain mesh, the coast pixels
+    // (true when the coast list grew) and the coast skirt.
+    void BuildPtiMesh(int32_t /*block*/) {}
+    bool ClassifyCoastPixel(const SPixel& /*pixel*/) { return false; }
+    void BuildCoastSkirt(int32_t /*block*/) {}
+    std::vector<SBucket> m_buckets;
+    int32_t m_bucketGrowths = 0;
+    int32_t m_unownedTerrainPixels = 0;
 
     // --- The layers' state ------------------------------------------------------------
+    struct STreeSlot {
+        CGeometryBuffer buffer;
+        int32_t block = -1;
+        std::vector<int32_t> firstVertex;  // per tree type
+        std::vector<int32_t> vertexCount;
+    };
+    void FetchEffectHandles();
+    void SetCommonTerrainParameters(CShaderEffect& effect, bool texturePowers);
+    void DrawBlockWith(CShaderEffect& effect, const SMapBlock& block, const CGeometryBuffer* indices,
+                       const CGeometryBuffer& mesh);
+    std::vector<SEffectHandle> m_effectHandles;
+    std::vector<std::unique_ptr<STreeSlot>> m_treePool;
+    CGeometryBuffer m_treeIndices{true};
+    int32_t m_largestTreeCount = 0;
 
     // --- The map modes' state -----------------------------------------------------------
 
