@@ -19,6 +19,7 @@
 #include "main/StartUp.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
+#include "mapview/KT7GraphicalMap.h"
 #include "mapview/KT7Graphics.h"
 #include "platform/LinuxClock.h"
 #include "platform/ScriptReader.h"
@@ -171,6 +172,22 @@ void CMapDemoRun::Start() {
     m_reader.AddVerb("lose", [](FWords words, std::ostream&, std::string& error) {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
         GetGraphics()->GetDevice().SimulateDeviceLoss();
+        return true;
+    });
+    // The developer console's shader reload: the map's effects built anew.
+    m_reader.AddVerb("reloadfx", [this](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        if (words[1] != "map") {
+            error = "reloadfx takes map";
+            return false;
+        }
+        auto* map = dynamic_cast<CKT7GraphicalMap*>(&Map());
+        if (!map) {
+            error = "reloadfx map needs the 3D map";
+            return false;
+        }
+        map->GetProvinceManager().ReloadShaders();
+        out << "Map reloaded!\n";
         return true;
     });
     m_reader.AddVerb("bench", [this](FWords words, std::ostream&, std::string& error) {
