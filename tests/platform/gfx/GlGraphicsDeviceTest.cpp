@@ -429,6 +429,34 @@ TEST_F(GlDeviceTest, DrawsPastTheirBuffersAreRefused) {
     EXPECT_EQ(Pixel(ReadPixels(), 32, 32), kDeviceRed);
 }
 
+// 32-bit indices reach vertices past the 16-bit range: a quad at vertices
+// 70,000 to 70,003 of a buffer.
+TEST_F(GlDeviceTest, WideIndicesReachPastTheSixteenBitVertices) {
+    device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+    device->Clear(CLEAR_TARGET, kDeviceBlack, 1.0f, 0);
+    constexpr int32_t kVertices = 70004;
+    auto vertices = device->CreateVertexBuffer(kVertices * int64_t(sizeof(SGlTestVertex)), USAGE_WRITEONLY,
+                                               kGlTestVertexFormat, POOL_MANAGED);
+    auto indices = device->CreateIndexBuffer(6, USAGE_WRITEONLY | USAGE_INDEX32, POOL_MANAGED);
+    ASSERT_NE(vertices, nullptr);
+    ASSERT_NE(indices, nullptr);
+    EXPECT_EQ(indices->Lock(), nullptr);
+    const SGlTestVertex quad[4] = {
+        {-1, 1, 0.5f, kGreen, 0, 0}, {1, 1, 0.5f, kGreen, 0, 0}, {-1, -1, 0.5f, kGreen, 0, 0}, {1, -1, 0.5f, kGreen, 0, 0}};
+    uint8_t* bytes = vertices->Lock();
+    std::memset(bytes, 0, size_t(kVertices) * sizeof(SGlTestVertex));
+    std::memcpy(bytes + size_t(kVertices - 4) * sizeof(SGlTestVertex), quad, sizeof(quad));
+    vertices->Unlock();
+    const uint32_t list[6] = {70000, 70001, 70002, 70001, 70003, 70002};
+    std::memcpy(indices->LockWide(), list, sizeof(list));
+    indices->Unlock();
+    device->SetStreamSource(vertices.get(), sizeof(SGlTestVertex));
+    device->SetIndices(indices.get());
+    device->DrawIndexedPrimitive(PRIM_TRIANGLELIST, 0, 0, kVertices, 0, 2);
+    EXPECT_EQ(Pixel(ReadPixels(), 32, 32), kGreen);
+    EXPECT_EQ(Pixel(ReadPixels(), 5, 60), kGreen);
+}
+
 TEST_F(GlDeviceTest, MultisamplingDrawsWithTheCountAskedFor) {
     MakeDevice(4);
     EXPECT_EQ(device->GetMultiSamples(), 4);
