@@ -38,6 +38,13 @@ void FillLandIndexBuffer(CGraphicsDevice& device, CGeometryBuffer& buffer, const
     }
 }
 
+// The province of a map pixel from the map's grid (west and east wrap), -1
+// for none.
+int32_t LandProvinceIdAt(const CMap& map, int32_t x, int32_t y) {
+    const CProvinceTemplate* province = map.GetProvinceTemplateAt(x, y);
+    return province ? province->GetId() : -1;
+}
+
 // The diagonal code of a pixel from its corner flags: the corner its cut
 // takes away (1 D, 2 C, 3 B, 4 A), 0 for a whole quad.
 int32_t LandDiagonalCode(uint8_t flags) {
@@ -151,12 +158,12 @@ void CProvinceManager::WriteLandQuads(std::vector<float>& vertices, std::vector<
 
         // A border pixel: a neighbour of another index that is no province
         // or land (for land), another sea province (for sea).
-        const int32_t own = m_map->GetProvinceIdAt(p.x, p.y);
+        const int32_t own = LandProvinceIdAt(*m_map, p.x, p.y);
         const bool ownSea = own >= 0 && m_map->IsSeaProvince(own);
         bool onBorder = false;
         for (int32_t dy = -1; dy <= 1 && !onBorder; ++dy)
             for (int32_t dx = -1; dx <= 1 && !onBorder; ++dx) {
-                const int32_t other = m_map->GetProvinceIdAt(p.x + dx, p.y + dy);
+                const int32_t other = LandProvinceIdAt(*m_map, p.x + dx, p.y + dy);
                 if (other == own) continue;
                 const bool otherSea = other >= 0 && m_map->IsSeaProvince(other);
                 onBorder = ownSea ? otherSea : !otherSea;

@@ -320,10 +320,14 @@ void CheckWorld(bool tiny, const std::string& golden) {
            << "key right\nframes 1\nkey right\nframes 1\ncamera\n"
            << "move 1 384\nframes 1\nmove 512 384\nframes 1\ncamera\n"
            << "wheel 1\nframes 1\nzoom\nzoom 110\n";
+    // The map's shaders built anew draw the same water.
+    script << "reloadfx map\n";
     script << "camera " << water.x << " " << water.y - CentreAhead(110.0) << "\nframes 2\nshot water.png\n"
            << "# the same water once the device came back from a loss\nlose\nframes 3\nshot water-lost.png\n";
     const SRun run = RunMapDemo(world, "ORH", script.str(), dir);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    EXPECT_EQ(Lines(run, "Map"), std::vector<std::string>{"Map reloaded!"});
 
     // Every loading picture there is was loaded; the world's steps moved on
     // from the first.
