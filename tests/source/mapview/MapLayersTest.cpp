@@ -200,6 +200,30 @@ TEST_F(MapLayersTest, TheHighlightDrawsTheProvincesOwnQuadsRaised) {
     EXPECT_EQ(world.recorder->GetTextureStageState(0, TSS_COLOROP), TOP_MODULATE);
 }
 
+// The frame draws the land first, the water over it and then the border
+// pass (option bit 0x2) over both.
+TEST_F(MapLayersTest, TheFrameDrawsTheLandThenTheWaterThenTheBorderPass) {
+    struct SCase {
+        uint32_t flags;
+        const char* order;  // L land, W water, B border pass
+    };
+    for (const SCase& c : {SCase{0xFFFF, "LLWB"}, SCase{0xFFFF & ~0x2u, "LLW"}, SCase{0xFFFF & ~0x100u, "LLB"}}) {
+        SCOPED_TRACE(c.order);
+        world.Manager().PinOptionFlags(c.flags);
+        world.Look(10.0f, 2.0f, 50.0f);
+        const size_t mark = world.recorder->GetDraws().size();
+        world.holder->Render(*world.camera, *world.view);
+        const SMapBlock& block = world.Block(0);
+        std::string order;
+        for (const auto& draw : DrawsSince(mark)) {
+            if (draw.call.kind == SDrawCall::DRAW_USER_VERTICES) order += 'W';
+            else if (draw.state.indices && draw.state.indices == block.borderIndices.GetIndexBuffer()) order += 'B';
+            else if (draw.state.stream == block.landVertices.GetBuffer()) order += 'L';
+        }
+        EXPECT_EQ(order, c.order);
+    }
+}
+
 // The reload builds the terrain and water effects anew and fetches the
 // same names in the same order as world creation did.
 TEST_F(MapLayersTest, ReloadingTheShadersTwiceLeavesTheSameHandles) {
