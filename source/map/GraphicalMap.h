@@ -165,6 +165,24 @@ public:
                              float heading, bool walking) = 0;
     virtual void RemoveWalker(const CConstruction& construction) = 0;
 
+    // Map modes. Each runs one colouring of the provinces' two colours and
+    // shows the city models (the trade mode: the trade-goods models); the
+    // terrain mode colours nothing. RefreshViewTextures hands the colours to
+    // the drawing; colours never follow the game by themselves.
+    virtual void ShowTerrainMapMode() {}
+    virtual void ShowCountryColours() {}
+    virtual void ShowPoliticalMapMode() {}
+    virtual void ShowReligiousMapMode() {}
+    virtual void ShowEmpireMapMode() {}
+    virtual void ShowTradeMapMode() {}
+    virtual void ShowDiplomaticMapMode() {}
+    virtual void ShowRegionMapMode() {}
+    virtual void ShowCultureMapMode() {}
+    virtual void RefreshViewTextures() {}
+    // The changed provinces' refresh (EMapUpdate bits; an empty list or -1
+    // in it: the whole map).
+    virtual void ApplyMapUpdates(int32_t /*bits*/, const std::vector<int32_t>& /*provinces*/) {}
+
     // The frame of a screen that shows the map with the map's own camera
     // and view, in this order: the camera (after the frame's key-scroll tick
     // is appended and an unhandled wheel asked for a zoom), the visibility

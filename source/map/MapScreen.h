@@ -54,6 +54,9 @@ public:
     // The map mode shown (EMapMode); a screen without map modes shows the
     // political map.
     virtual int32_t GetMapMode() const { return MAP_MODE_POLITICAL; }
+    // The province whose panel the screen shows (0 while it is closed): the
+    // diplomatic map mode is seen from its owner.
+    virtual int32_t GetShownProvince() const { return 0; }
     // The front end's bookmark map shows every province as it is.
     virtual bool IsFrontEnd() const { return false; }
 };

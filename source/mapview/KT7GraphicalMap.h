@@ -62,7 +62,7 @@ public:
     void UpdateVisibility(CMapCamera& camera, CRenderView& view);
     void RenderShadows(CMapCamera& camera, CRenderView& view);
     void Render(CMapCamera& camera, CRenderView& view);
-    void ApplyMapUpdates(int32_t bits, const std::vector<int32_t>& provinces);
+    void ApplyMapUpdates(int32_t bits, const std::vector<int32_t>& provinces) override;
     void ClearFrameQueues();
 
     // --- Placing objects on provinces ------------------------------------------

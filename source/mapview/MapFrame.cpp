@@ -17,11 +17,13 @@
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
+#include "mapview/BorderManager.h"
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/MapCamera.h"
 #include "mapview/ProvinceManager.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
+#include "mapview/ViewsTextureManager.h"
 #include "rules/Settings.h"
 
 namespace {
@@ -115,8 +117,11 @@ void CProvinceManager::UpdateVisibleBlocks(CMapCamera& camera, CRenderView& view
         ++m_fullPasses;
     }
 
-    // The border and views textures' per-frame work, and at near zoom the
-    // tree pool, the name texts and the beaches, arrive with those layers.
+    // The border and views textures' deferred redraws after a device reset;
+    // at near zoom the tree pool, the name texts and the beaches arrive with
+    // those layers.
+    if (m_borders) m_borders->TickDeviceRebuild();
+    if (m_views) m_views->TickDeviceRebuild();
 
     m_lastPosition = position;
     m_lastZoom = zoom;
@@ -207,7 +212,8 @@ void CProvinceManager::RenderMap(CMapCamera& camera, CRenderView& view) {
     device.SetTransform(TRANSFORM_WORLD, SMatrix());
     // Beaches (near) arrive with their layer.
     if (near && (flags & OPTION_TREES)) DrawTrees();
-    // Borders (0x200) and names (near, 0x8) arrive with their layers.
+    if ((flags & OPTION_BORDERS) && m_borders) m_borders->Render(camera, view);
+    // Names (near, 0x8) arrive with their layer.
     // The device's depth test is always less-or-equal.
     device.SetRenderState(RS_ZWRITEENABLE, 1);
     device.SetRenderState(RS_ZENABLE, 1);
@@ -223,7 +229,7 @@ void CProvinceManager::RenderWater() {
     device.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
     device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
 
-    const bool simple = GetSettings().GetMapRenderingOptions().GetSimpleWater() || m_mapMode != 0;
+    const bool simple = GetSettings().GetMapRenderingOptions().GetSimpleWater() || GetMapMode() != 0;
     effect->SetTechnique(simple ? "WaterShader_1_1" : "WaterShader_2_0");
     effect->Begin(device);
     effect->BeginPass(device, 0);
@@ -298,8 +304,9 @@ void CProvinceManager::RenderWater() {
 }
 
 void CProvinceManager::ApplyMapUpdates(int32_t bits, const std::vector<int32_t>& provinces) {
-    // The winter texture (0x10), the borders (0x1, 0x2, 0x4) and the tree
-    // pool (0x4, 0x8) take their share of the update with those layers.
+    // The colour textures are redrawn by the holder's refresh; winter is
+    // redrawn here. The tree pool (0x4, 0x8) takes its share with its layer.
+    if ((bits & 0x10) && m_views) m_views->DrawWinterTexture();
     const int32_t w1 = m_map->GetWidth() + 1;
     const int32_t h1 = m_map->GetHeight() + 1;
     m_updateRects.clear();
@@ -324,6 +331,8 @@ void CProvinceManager::ApplyMapUpdates(int32_t bits, const std::vector<int32_t>&
             m_updateRects.push_back({left, top, right - left, bottom - top});
         }
     }
+
+    if ((bits & 0x7) != 0 && m_borders) m_borders->UpdateBorders(bits, m_updateRects, m_updateAll);
 
     const CGameState* state = GetGameState();
     const int32_t player = state ? state->GetPlayerCountryIndex() : 0;

@@ -114,7 +114,7 @@ void CProvinceManager::DrawTerrain() {
     if (!effect || m_blocks.empty()) return;
     CGraphicsDevice& device = m_graphics->GetDevice();
     CTextureHandler& textures = m_graphics->GetTextureHandler();
-    const bool graphical = m_mapMode == 0;
+    const bool graphical = GetMapMode() == 0;
     effect->SetTechnique(graphical ? "TerrainShader_Graphical" : "TerrainShader_General");
     device.SetRenderState(RS_ALPHABLENDENABLE, 0);
     device.SetRenderState(RS_SRCBLEND, BLEND_ONE);
@@ -169,7 +169,7 @@ void CProvinceManager::DrawCoast() {
     if (!effect || m_blocks.empty()) return;
     CGraphicsDevice& device = m_graphics->GetDevice();
     CTextureHandler& textures = m_graphics->GetTextureHandler();
-    const bool graphical = m_mapMode == 0;
+    const bool graphical = GetMapMode() == 0;
     device.SetRenderState(RS_ALPHABLENDENABLE, 1);
     device.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
     device.SetRenderState(RS_DESTBLEND, BLEND_ZERO);

@@ -105,6 +105,11 @@ void CProvinceManager::ClearProvinceEntries() {
     m_entries.push_back(nullptr);
 }
 
+int32_t CProvinceManager::GetMapMode() const {
+    if (m_pinnedMapMode) return *m_pinnedMapMode;
+    return GetSettings().GetMapRenderingOptions().GetMapMode();
+}
+
 uint32_t CProvinceManager::GetOptionFlags() const {
     if (m_pinnedFlags) return *m_pinnedFlags;
     return GetSettings().GetMapRenderingOptions().GetRenderFlags();

@@ -123,9 +123,11 @@ public:
     // The effective option bits: the settings' flags and mask, unless pinned.
     uint32_t GetOptionFlags() const;
     void PinOptionFlags(std::optional<uint32_t> flags) { m_pinnedFlags = flags; }
-    // The map mode (0: terrain) and the simple-water switch the water reads.
-    void SetMapMode(int32_t mode) { m_mapMode = mode; }
-    int32_t GetMapMode() const { return m_mapMode; }
+    // The map-mode word of the rendering options (0: terrain, which draws
+    // the ground's own textures; any other value the province colours),
+    // unless a test pins one.
+    void SetMapMode(std::optional<int32_t> mode) { m_pinnedMapMode = mode; }
+    int32_t GetMapMode() const;
 
     // --- The land mesh (LandMesh.cpp) ---------------------------------------------
     // A land vertex: position, normal, the edge-mask tile's corner in a 4 x 4
@@ -281,7 +283,7 @@ private:
     CLoadingScreenFunction m_loadingScreen;
     std::function<std::string()> m_videoMemoryReport;
     std::optional<uint32_t> m_pinnedFlags;
-    int32_t m_mapMode = 0;
+    std::optional<int32_t> m_pinnedMapMode;
     std::vector<SRect> m_updateRects;
     bool m_updateAll = false;
     int32_t m_fullPasses = 0;
