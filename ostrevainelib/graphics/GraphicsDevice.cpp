@@ -284,6 +284,7 @@ void CGraphicsDevice::DrawPrimitive(EPrimitive primitive, int32_t startVertex, i
     call.primitive = primitive;
     call.startVertex = startVertex;
     call.primitiveCount = primitiveCount;
+    ++m_drawsSubmitted;
     SubmitDraw(call, m_state);
 }
 
@@ -298,6 +299,7 @@ void CGraphicsDevice::DrawIndexedPrimitive(EPrimitive primitive, int32_t baseVer
     call.vertexCount = vertexCount;
     call.startIndex = startIndex;
     call.primitiveCount = primitiveCount;
+    ++m_drawsSubmitted;
     SubmitDraw(call, m_state);
 }
 
@@ -310,6 +312,7 @@ void CGraphicsDevice::DrawPrimitiveUP(EPrimitive primitive, int32_t primitiveCou
     call.primitiveCount = primitiveCount;
     call.userVertices = static_cast<const uint8_t*>(vertices);
     call.userStride = stride;
+    ++m_drawsSubmitted;
     SubmitDraw(call, m_state);
 }
 

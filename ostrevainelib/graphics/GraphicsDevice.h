@@ -519,6 +519,9 @@ public:
     virtual void SetProgramMatrix(const std::string& name, const SMatrix& matrix);
     virtual void SetProgramTexture(const std::string& name, const CDeviceTexture* texture);
 
+    // Draw calls handed to the device so far (the frame's cost in calls).
+    int64_t GetDrawsSubmitted() const { return m_drawsSubmitted; }
+
     // A resource going away: unbound wherever the state names it.
     void Unbind(const CDeviceResource* resource);
     // Programs tell the device they exist, so a texture going away leaves none of their parameters.
@@ -530,6 +533,7 @@ protected:
 
     SStateBlock m_state;
     std::vector<CDeviceProgram*> m_programs;
+    int64_t m_drawsSubmitted = 0;
 };
 
 // What a device is made with: the window system's main window, the adapter,

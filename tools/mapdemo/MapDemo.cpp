@@ -255,13 +255,17 @@ bool CMapDemoRun::Bench(std::string& error) {
         // The first frames at a zoom fill the view's blocks.
         for (int32_t i = 0; i < 3; ++i) frame(true);
         std::vector<double> empty, drawn;
+        int64_t mapDraws = 0;
         for (int32_t i = 0; i < kFrames; ++i) {
             empty.push_back(frame(false));
+            const int64_t before = graphics.GetDevice().GetDrawsSubmitted();
             drawn.push_back(frame(true));
+            mapDraws = graphics.GetDevice().GetDrawsSubmitted() - before;
         }
         const double emptyMs = Median(empty), mapMs = Median(drawn);
         m_out << "bench zoom " << Fixed(benchZoom, 0) << " empty " << Fixed(emptyMs, 3) << " ms map "
-              << Fixed(mapMs, 3) << " ms ratio " << Fixed(emptyMs > 0.0 ? mapMs / emptyMs : 0.0, 2) << "\n";
+              << Fixed(mapMs, 3) << " ms ratio " << Fixed(emptyMs > 0.0 ? mapMs / emptyMs : 0.0, 2) << " draws "
+              << mapDraws << "\n";
     }
     map.SetCameraZoom(zoom);
     frame(true);
