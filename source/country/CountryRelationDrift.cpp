@@ -132,8 +132,9 @@ void CCountry::SetReligion(const CReligion* religion, bool recordHistory, bool c
     SetReligion(faith);
     if (recordHistory)
         AddHistoryEntry(std::make_unique<CCountryReligionChange>(this, faith), GetCurrentGameDate());
-    // The map shows state religions; the in-game screen redraws it on its
-    // next frame once it keeps a map.
+    // Nothing is queued for the map: the religious map mode shows the new
+    // faith when it is next coloured (a colour refresh the game asks for, or
+    // the mode chosen again).
 }
 
 void CCountry::SetPrimaryCulture(const CCulture* culture, bool recordHistory) {

@@ -36,6 +36,7 @@
 #include "game/KT7Gui.h"
 #include "ingame/BuildingRatings.h"
 #include "ingame/DiplomacyDialog.h"
+#include "ingame/MapModes.h"
 #include "map/GraphicalMap.h"
 #include "map/OwnerArea.h"
 #include "map/Province.h"
@@ -377,6 +378,10 @@ CHeadlessInGame::CHeadlessInGame(CKT7Application& application, const SHeadlessGa
       m_result(result),
       m_progress(progress) {
     m_endDate = options.hasEndDate ? options.endDate : GetDefines()->GetEndDate();
+    // The game opens on the terrain: its mask and word, no colouring.
+    const SMapModeLook& terrain = *FindMapModeLook(MAP_MODE_TERRAIN);
+    GetSettings().GetMapRenderingOptions().SetRenderMask(terrain.renderMask);
+    GetSettings().GetMapRenderingOptions().SetMapMode(terrain.renderWord);
     // The popups' windows come from the program's interface types.
     if (CKT7Gui* gui = application.GetGui()) SetGui(gui);
     // Only a played country is told anything; a program that shows the
@@ -525,8 +530,34 @@ void CHeadlessInGame::Fail(const std::string& message) {
 
 void CHeadlessInGame::Update() {
     UpdateGame();
+    // What the frame changed reaches the map before it is drawn.
+    FlushMapUpdates();
     // A windowed run shows the map each frame, also once the game has ended.
     RunHeadlessMapFrame(m_mapFrame, m_options, m_result, [this](const std::string& why) { Fail(why); });
+}
+
+bool CHeadlessInGame::SetMapMode(int32_t mode) {
+    const SMapModeLook* look = FindMapModeLook(mode);
+    if (!look) return false;
+    m_mapMode = mode;
+    CMapRenderingOptions& options = GetSettings().GetMapRenderingOptions();
+    options.SetRenderMask(look->renderMask);
+    options.SetMapMode(look->renderWord);
+    if (CGraphicalMap* map = GetGraphicalMap()) {
+        (map->*look->show)();
+        // The terrain's look reads no province colours.
+        if (mode != MAP_MODE_TERRAIN) map->RefreshViewTextures();
+    }
+    return true;
+}
+
+void CHeadlessInGame::SetShownProvince(int32_t provinceId) {
+    m_shownProvince = provinceId;
+    if (provinceId != 0 && m_mapMode == MAP_MODE_RELATIONS) SetMapMode(m_mapMode);
+}
+
+void CHeadlessInGame::OnMapColoursChanged() {
+    if (m_mapMode >= MAP_MODE_POLITICAL && m_mapMode <= MAP_MODE_RELATIONS) SetMapMode(m_mapMode);
 }
 
 SPickCamera CHeadlessInGame::GetPickCamera() const {
@@ -712,6 +743,13 @@ void CHeadlessFrontEnd::Fail(const std::string& message) {
 
 void CHeadlessFrontEnd::Enter() {
     EnterGame();
+    // The front end shows the map by owner, the whole map refreshed at its
+    // first frame; a game that started while this machine joined shows its
+    // own.
+    if (!m_launched && GetGraphicalMap()) {
+        RefreshMap();
+        QueueMapUpdate(kMapRefreshFlags, -1);
+    }
     // The front end stands: of the loading pictures only the first is kept.
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory()) factory->ReleaseLoadingScreens();
 }
@@ -861,6 +899,7 @@ int32_t CHeadlessFrontEnd::CountSeatedPlayers() const {
 
 void CHeadlessFrontEnd::Update() {
     UpdateFrontEnd();
+    FlushMapUpdates();
     RunHeadlessMapFrame(m_mapFrame, m_options, m_result, [this](const std::string& why) { Fail(why); });
 }
 

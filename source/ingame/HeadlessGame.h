@@ -160,7 +160,9 @@ bool WriteAutosave(const CGameState& state);
 std::string HashSaveFile(const std::string& path);
 
 // The headless in-game screen: per frame the sessions, the end date, the
-// autosave handshake, the game clock and the opponents' slice.
+// autosave handshake, the game clock and the opponents' slice, then the
+// map's refreshes the frame asked for. It keeps the map mode shown and the
+// province its panel shows.
 class CHeadlessInGame : public CIdler, public CKT7Idler {
 public:
     CHeadlessInGame(CKT7Application& application, const SHeadlessGameOptions& options, SHeadlessGameResult& result,
@@ -183,6 +185,26 @@ public:
     void OnNewDay() override;
     void OnNewMonth() override;
     void OnNewYear() override;
+
+    // The map mode shown (EMapMode): terrain from the start.
+    int32_t GetMapMode() const override { return m_mapMode; }
+    // Switches to the mode (EMapMode 0 .. 7; false, nothing done, for
+    // another): keeps it, sets the rendering options' mask and map-mode word
+    // of the mode (MapModes.h) and, with a graphical map, runs the mode's
+    // entry point, then (but for terrain) hands the colours to the drawing.
+    // Choosing the mode shown colours it anew.
+    bool SetMapMode(int32_t mode);
+    // The province the screen's province panel shows (0 while it is closed);
+    // a province shown in the diplomatic mode colours the map anew as seen
+    // from it.
+    int32_t GetShownProvince() const override { return m_shownProvince; }
+    void SetShownProvince(int32_t provinceId);
+
+protected:
+    // The colours of the political, religious, empire, trade and diplomatic
+    // modes follow the game at the next flush; terrain, region and culture
+    // stay as they were coloured.
+    void OnMapColoursChanged() override;
 
 private:
     // The game's part of the frame.
@@ -234,6 +256,8 @@ private:
     std::unique_ptr<CHeadlessLinkWatch> m_link;
     // The played country's messages, to the debug log (null: nobody plays).
     std::unique_ptr<CMessagePresenter> m_messages;
+    int32_t m_mapMode = MAP_MODE_TERRAIN;
+    int32_t m_shownProvince = 0;
     CScreenMapFrame m_mapFrame;
 };
 
@@ -249,7 +273,9 @@ public:
     void Attach(CMouse* mouse, CKeyboard* keyboard) override { m_mapFrame.Attach(mouse, keyboard); }
     void HandleInput(CInputEvent& event) override { m_mapFrame.HandleInput(event); }
     // The save is read (a failure ends the run with exit 1), then the
-    // player, the seed and the start are posted.
+    // player, the seed and the start are posted. With a graphical map the
+    // front end shows the owners' colours and asks for the whole map's
+    // refresh at its first frame.
     void Enter() override;
     void Leave() override;
     bool IsFrontEnd() const override { return true; }

@@ -10,6 +10,8 @@
 #include "game/GameState.h"
 #include "ingame/DiplomacyDialog.h"
 #include "ingame/Lobby.h"
+#include "ingame/MapModes.h"
+#include "map/GraphicalMap.h"
 #include "session/Session.h"
 #include "system/System.h"
 
@@ -59,8 +61,27 @@ void CKT7Idler::SetAutosaveRequest(bool request) {
     if (!request) m_secondAutosave = false;
 }
 
-void CKT7Idler::RefreshMap() const {
-    if (m_mapRefresh) m_mapRefresh();
+void CKT7Idler::RefreshMap() const { ShowMapCountryColours(); }
+
+void CKT7Idler::QueueMapUpdate(int32_t flags, int32_t provinceId) {
+    m_mapUpdateFlags |= flags;
+    if (provinceId != 0 && m_mapUpdateQueue.size() < kMapUpdateQueueLimit) m_mapUpdateQueue.push_back(provinceId);
+}
+
+void CKT7Idler::ClearMapUpdates() {
+    m_mapUpdateFlags = 0;
+    m_mapUpdateQueue.clear();
+}
+
+void CKT7Idler::FlushMapUpdates() {
+    const int32_t flags = m_mapUpdateFlags;
+    std::vector<int32_t> provinces;
+    provinces.swap(m_mapUpdateQueue);
+    m_mapUpdateFlags = 0;
+    if (flags == 0) return;
+    if (flags & MAP_UPDATE_OWNER_COLOURS) OnMapColoursChanged();
+    if (flags & kMapRefreshFlags)
+        if (CGraphicalMap* map = GetGraphicalMap()) map->ApplyMapUpdates(flags, provinces);
 }
 
 CLobbyInterface* FindLobby() { return dynamic_cast<CLobbyInterface*>(FindObjectById(kLobbyId)); }

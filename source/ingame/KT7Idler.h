@@ -1,7 +1,8 @@
 #pragma once
 // The current screen as the commands reach it: the pause with its grace for
 // the player who paused, the autosave request, the start of the game, the
-// bookmark choice and the session the screen plays through. This is the
+// bookmark choice, the session the screen plays through and the map's
+// refreshes the game asks for, flushed once a frame. This is the
 // headless screen (no drawing, no dialogs); the drawn screens derive from it
 // and the front end and in-game screens override what they act on.
 //
@@ -108,11 +109,33 @@ public:
     virtual void SelectBookmark(const SBookmarkChoice& /*bookmark*/) {}
     virtual void ClearBookmark() {}
 
-    // The map's refresh at a new start date, which belongs to the graphical
-    // map: a hook until it lands; empty by default.
-    using MapRefresh = std::function<void()>;
-    void SetMapRefresh(MapRefresh refresh) { m_mapRefresh = std::move(refresh); }
+    // The map's refresh at a new start date (the history moved owners): the
+    // owners' colours as the front end shows them, when there is a graphical
+    // map (ShowMapCountryColours).
     void RefreshMap() const;
+
+    // The map's refreshes asked since the last flush: the flags (EMapUpdate)
+    // ORed together and up to kMapUpdateQueueLimit province ids in the order
+    // asked (an id may stand more than once; 0 queues none; ids past the limit
+    // keep only their flags).
+    static constexpr size_t kMapUpdateQueueLimit = 110;
+    // The flags the graphical map's refresh takes (all but the colour flag).
+    static constexpr int32_t kMapRefreshFlags = MAP_UPDATE_PROVINCE | MAP_UPDATE_FOG_OF_WAR | MAP_UPDATE_DISCOVERY |
+                                                MAP_UPDATE_WINTER_STARTED | MAP_UPDATE_WINTER_LEVEL;
+    void QueueMapUpdate(int32_t flags, int32_t provinceId) override;
+    void ClearMapUpdates();
+    int32_t GetMapUpdateFlags() const { return m_mapUpdateFlags; }
+    const std::vector<int32_t>& GetMapUpdateQueue() const { return m_mapUpdateQueue; }
+    // Once a frame, when flags are pending: the colour flag recolours the map
+    // mode shown (OnMapColoursChanged), any of the flags 0x1F hand the flags
+    // and the queued ids to the graphical map; then both are cleared (before
+    // those calls: what they queue waits for the next flush).
+    void FlushMapUpdates();
+
+protected:
+    // The colour flag reached the flush: a screen with map modes recolours
+    // the one shown; nothing here.
+    virtual void OnMapColoursChanged() {}
 
 private:
     double Now() const;
@@ -126,7 +149,8 @@ private:
     bool m_autosaveRequest = false;
     bool m_secondAutosave = false;
     bool m_startRequested = false;
-    MapRefresh m_mapRefresh;
+    int32_t m_mapUpdateFlags = 0;
+    std::vector<int32_t> m_mapUpdateQueue;
     CGui m_gui;
     CGui* m_externalGui = nullptr;
     std::vector<std::unique_ptr<CUpdateable>> m_updateables;

@@ -11,10 +11,17 @@
 #include <sstream>
 #include <vector>
 
+#include "core/Blob.h"
+#include "core/MemoryFile.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "data/Token.h"
+#include "game/GameState.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDevice.h"
 #include "gui/Application.h"
 #include "ingame/HeadlessGame.h"
+#include "ingame/MapModes.h"
 #include "main/HistoryWiring.h"
 #include "main/StartUp.h"
 #include "map/GraphicalMap.h"
@@ -25,6 +32,8 @@
 #include "platform/ScriptReader.h"
 #include "platform/UiDriver.h"
 #include "platform/gfx/GlGraphicsDevice.h"
+#include "session/CommandRegistry.h"
+#include "session/Session.h"
 #include "system/WindowSystem.h"
 
 namespace {
@@ -77,6 +86,47 @@ double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The game's current screen (the front end or the game's), or null.
+CKT7Idler* CurrentDemoScreen() {
+    CGameState* state = GetGameState();
+    return state ? state->GetCurrentScreen() : nullptr;
+}
+
+// The commands of a text in the data language, each "type = { members }";
+// false, with the reason, for anything else or a text without one.
+bool ReadDemoCommands(const std::string& text, CCommandList& commands, std::string& error) {
+    CBlob bytes;
+    bytes.Append(text.data(), text.size());
+    CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(bytes, false, CFile::KIND_TEXT)), "post");
+    const CCommandFactory factory;
+    while (!reader.AtEndOfFile()) {
+        if (!reader.NextToken()) {
+            if (reader.AtEndOfFile()) break;
+            error = "post reads no command in \"" + text + "\"";
+            return false;
+        }
+        const std::string key = reader.GetKeyToken().GetString();
+        std::unique_ptr<CCommand> command;
+        if (reader.GetValueToken().IsType(TOKEN_OPEN_BRACE))
+            command = factory.CreateCommand(reader, reader.GetKeyToken().GetType());
+        if (!command) {
+            error = key + " is no command block";
+            return false;
+        }
+        reader.ReadObject(*command);
+        commands.push_back(std::move(command));
+    }
+    if (!reader.GetErrors().empty()) {
+        error = "post: " + reader.GetErrors().front().GetText();
+        return false;
+    }
+    if (commands.empty()) {
+        error = "post takes a command block";
+        return false;
+    }
+    return true;
 }
 
 // The script run a frame at a time from the screens' map frame: the lines
@@ -188,6 +238,82 @@ void CMapDemoRun::Start() {
         }
         map->GetProvinceManager().ReloadShaders();
         out << "Map reloaded!\n";
+        return true;
+    });
+    // The map modes as the player picks them: a mode's name key, its word
+    // or its number; "countries": the owners' colours of the front end.
+    m_reader.AddVerb("mode", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 1, error)) return false;
+        CKT7Idler* screen = CurrentDemoScreen();
+        auto* game = dynamic_cast<CHeadlessInGame*>(screen);
+        if (words.size() == 1) {
+            const int32_t mode = screen ? screen->GetMapMode() : -1;
+            const SMapModeLook* look = FindMapModeLook(mode);
+            out << "mode " << mode << " " << (look ? look->nameKey : "none") << "\n";
+            return true;
+        }
+        if (words[1] == "countries") {
+            if (!screen) {
+                error = "mode countries needs a screen";
+                return false;
+            }
+            screen->RefreshMap();
+            return true;
+        }
+        const int32_t mode = ParseMapModeName(words[1]);
+        if (mode < 0) {
+            error = "mode takes MAPMODE_TER ... MAPMODE_CUL, terrain ... culture, 0 ... 7 or countries";
+            return false;
+        }
+        if (!game) {
+            error = "mode " + words[1] + " needs the game's screen";
+            return false;
+        }
+        game->SetMapMode(mode);
+        return true;
+    });
+    // The province the game screen's panel shows (0: closed); alone: prints it.
+    m_reader.AddVerb("view", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 1, error)) return false;
+        auto* game = dynamic_cast<CHeadlessInGame*>(CurrentDemoScreen());
+        if (!game) {
+            error = "view needs the game's screen";
+            return false;
+        }
+        if (words.size() == 1) {
+            out << "view " << game->GetShownProvince() << "\n";
+            return true;
+        }
+        int32_t id = 0;
+        const int32_t count = GetMap() ? GetMap()->GetProvinceCount() : 0;
+        if (!CScriptReader::ParseInt(words[1], id) || id < 0 || id >= count) {
+            error = "view takes a province id of the map (0 to " + std::to_string(count - 1) + ")";
+            return false;
+        }
+        game->SetShownProvince(id);
+        return true;
+    });
+    // Commands in their text form ("conquercommand = { province = 12 owner =
+    // VEL }"), posted to the screen's session as this machine's, the host's.
+    m_reader.AddVerb("post", [](FWords words, std::ostream& out, std::string& error) {
+        if (words.size() < 2) {
+            error = "post takes a command block";
+            return false;
+        }
+        CKT7Idler* screen = CurrentDemoScreen();
+        CSession* session = screen ? screen->GetSession() : nullptr;
+        if (!session) {
+            error = "post needs a screen with a session";
+            return false;
+        }
+        std::string text;
+        for (size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i];
+        CCommandList commands;
+        if (!ReadDemoCommands(text, commands, error)) return false;
+        for (std::unique_ptr<CCommand>& command : commands) {
+            out << "post " << GetTokenText(command->GetCommandType()) << "\n";
+            session->PostCommand(std::move(command));
+        }
         return true;
     });
     m_reader.AddVerb("bench", [this](FWords words, std::ostream&, std::string& error) {

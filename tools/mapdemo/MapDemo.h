@@ -11,6 +11,14 @@
 //   lose (the device plays a loss through)
 //   bench (the frame's cost, the buffers still frames make, the world's
 //     creation by step)
+//   mode [NAME] (the game screen's map mode by its name key, MAPMODE_TER ...
+//     MAPMODE_CUL, its word, terrain ... culture, or its number 0 ... 7;
+//     "countries": the owners' colours of the front end; alone: prints it)
+//   view [ID] (the province the game screen's panel shows, 0: closed; alone:
+//     prints it)
+//   post BLOCK (commands in their text form, "conquercommand = { province =
+//     12 owner = VEL }", posted as this machine's, the host's; prints each
+//     one's type)
 // The frames' clock moves by the frame time once the first frame is drawn,
 // never by the wall clock (world creation before it is timed for real).
 #include <iosfwd>

@@ -1,7 +1,8 @@
 // mapdemo offscreen on a copy of the sample world and on the tiny world: the
 // loading pictures, provinces picked at their screen points, a coastal sea
 // pixel, the blank patch and across the east-west seam, the camera moved by key ticks, an edge frame and a wheel notch, and
-// a water shot against its golden.
+// a water shot against its golden; the screens' verbs (map modes, the shown
+// province, posted commands).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -417,6 +418,40 @@ void CheckWorld(bool tiny, const std::string& golden) {
 }
 
 TEST(MapDemoTinyWorldTest, PicksMovesAndDrawsTheMap) { CheckWorld(true, "mapdemo_water_tiny.png"); }
+
+// The screens' verbs: the game's map mode by name key, word and number, the
+// owners' colours (the mode stays), the province the panel shows and a
+// posted command; a name, an id or a block they do not take stops the script
+// at its line.
+TEST(MapDemoTinyWorldTest, SwitchesMapModesShowsAProvinceAndPostsCommands) {
+    TempDir dir;
+    const fs::path world = MakeWorld(dir, true);
+    const std::string script =
+        "frames 1\nmode\nmode MAPMODE_POL\nmode\nmode religion\nmode\nmode 7\nmode countries\nmode\n"
+        "view\nview 3\nview\nview 0\nview\n"
+        "post conquercommand = { province = 3 owner = ORH }\nframes 2\n";
+    const SRun run = RunMapDemo(world, "ORH", script, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(Lines(run, "mode"), (std::vector<std::string>{"mode 0 MAPMODE_TER", "mode 1 MAPMODE_POL",
+                                                             "mode 2 MAPMODE_REL", "mode 7 MAPMODE_CUL"}));
+    EXPECT_EQ(Lines(run, "view"), (std::vector<std::string>{"view 0", "view 3", "view 0"}));
+    EXPECT_EQ(Lines(run, "post"), std::vector<std::string>{"post conquercommand"});
+
+    const struct {
+        const char* line;
+        const char* reason;
+    } refused[] = {
+        {"mode MAPMODE_XXX", "line 2: mode takes MAPMODE_TER"},
+        {"view 100000", "line 2: view takes a province id"},
+        {"post nothing = { }", "line 2: nothing is no command block"},
+    };
+    for (const auto& bad : refused) {
+        TempDir runDir;
+        const SRun failed = RunMapDemo(world, "ORH", std::string("frames 1\n") + bad.line + "\nframes 1\n", runDir);
+        EXPECT_EQ(failed.exitCode, 1) << bad.line;
+        EXPECT_NE(failed.errors.find(bad.reason), std::string::npos) << bad.line << ": " << failed.errors;
+    }
+}
 
 TEST(MapDemoDefaultWorldTest, PicksMovesAndDrawsTheMap) { CheckWorld(false, "mapdemo_water_default.png"); }
 
