@@ -436,6 +436,8 @@ TEST(MapDemoTinyWorldTest, SwitchesMapModesShowsAProvinceAndPostsCommands) {
                                                              "mode 2 MAPMODE_REL", "mode 7 MAPMODE_CUL"}));
     EXPECT_EQ(Lines(run, "view"), (std::vector<std::string>{"view 0", "view 3", "view 0"}));
     EXPECT_EQ(Lines(run, "post"), std::vector<std::string>{"post conquercommand"});
+    // Posted as the host's, the order is taken, not refused.
+    EXPECT_EQ(ReadText(run.out / "debug.log").find("Refused order"), std::string::npos);
 
     const struct {
         const char* line;
