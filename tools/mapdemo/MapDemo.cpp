@@ -306,8 +306,13 @@ void CMapDemoRun::Start() {
             error = "post needs a screen with a session";
             return false;
         }
+        // The line's words again, a quoted one (with blanks, or empty) in
+        // its quotes.
         std::string text;
-        for (size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i];
+        for (size_t i = 1; i < words.size(); ++i) {
+            const bool quoted = words[i].empty() || words[i].find_first_of(" \t") != std::string::npos;
+            text += (i > 1 ? " " : "") + (quoted ? "\"" + words[i] + "\"" : words[i]);
+        }
         CCommandList commands;
         if (!ReadDemoCommands(text, commands, error)) return false;
         for (std::unique_ptr<CCommand>& command : commands) {
