@@ -220,6 +220,25 @@ TEST_F(MapModeScreenTest, TheFlushRecoloursTheModeBeforeItHandsTheRefreshOver) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"political FFBE 2", "views FFBE 2", "apply 257 7"}));
 }
 
+// Each screen's frame flushes what was queued before it into the map.
+TEST_F(MapModeScreenTest, EachScreensFrameFlushesTheQueue) {
+    m_options.hasEndDate = true;
+    m_options.endDate = CKT7Date("1800.1.1");
+    const std::unique_ptr<CHeadlessInGame> game = MakeGame();
+    ASSERT_TRUE(game->SetMapMode(MAP_MODE_EMPIRE));
+    Lines().clear();
+    game->QueueMapUpdate(MAP_UPDATE_OWNER_COLOURS | MAP_UPDATE_DISCOVERY, 6);
+    game->Update();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"empire FFBA 5", "views FFBA 5", "apply 260 6"}));
+    EXPECT_EQ(game->GetMapUpdateFlags(), 0);
+
+    Lines().clear();
+    CHeadlessFrontEnd frontEnd(*m_app, m_options, m_result, m_progress);
+    frontEnd.QueueMapUpdate(MAP_UPDATE_WINTER_STARTED, 2);
+    frontEnd.Update();
+    EXPECT_EQ(Lines(), std::vector<std::string>{"apply 8 2"});
+}
+
 // A conquest in play: the next flush recolours the political mode and hands
 // the province's refresh to the map.
 TEST_F(MapModeScreenTest, AConquestRecoloursThePoliticalModeAndRefreshesItsProvince) {
