@@ -62,8 +62,7 @@ void CGameState::SetupNewGame() {
         size_t next = 0;
         for (const std::unique_ptr<CRegion>& region : map->GetRegions()) {
             if (next >= colours.size()) break;
-            const CColor& colour = colours[next++];
-            region->SetColor({colour.GetRed(), colour.GetGreen(), colour.GetBlue(), colour.GetAlpha()});
+            region->SetColor(colours[next++]);
         }
     }
     trade.ColourCultureGroups();

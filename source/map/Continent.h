@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Persistent.h"
+#include "graphics/Color.h"
 
 class CContinent : public CPersistent {
 public:
@@ -26,24 +27,15 @@ private:
     std::string m_displayName;
 };
 
-// A colour of the map's drawing: red, green, blue, alpha in 0 .. 1.
-struct SRegionColor {
-    float red = 0.0f;
-    float green = 0.0f;
-    float blue = 0.0f;
-    float alpha = 0.0f;
-
-    bool operator==(const SRegionColor&) const = default;
-};
-
 class CRegion : public CContinent {
 public:
     explicit CRegion(std::string name) : CContinent(std::move(name)) {}
 
     // No data-file key sets it: the game state does, the world map reads it.
-    SRegionColor GetColor() const { return m_color; }
-    void SetColor(const SRegionColor& color) { m_color = color; }
+    // Transparent black until then.
+    const CColor& GetColor() const { return m_color; }
+    void SetColor(const CColor& color) { m_color = color; }
 
 private:
-    SRegionColor m_color;
+    CColor m_color{0.0f, 0.0f, 0.0f, 0.0f};
 };

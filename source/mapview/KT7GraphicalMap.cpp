@@ -15,6 +15,7 @@
 #include "mapview/MapCamera.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
+#include "mapview/ViewsTextureManager.h"
 #include "military/Unit.h"
 #include "rules/Settings.h"
 
@@ -125,6 +126,60 @@ void CKT7GraphicalMap::ApplyMapUpdates(int32_t bits, const std::vector<int32_t>&
 
 void CKT7GraphicalMap::ClearFrameQueues() {
     for (CScene& scene : m_scenes) scene.ClearQueue();
+}
+
+void CKT7GraphicalMap::ShowColourModels() {
+    m_manager->ShowCityModels();
+    m_manager->HideTradeGoodsModels();
+}
+
+void CKT7GraphicalMap::ShowTerrainMapMode() { ShowColourModels(); }
+
+void CKT7GraphicalMap::ShowCountryColours() {
+    m_manager->ColourCountries();
+    ShowColourModels();
+}
+
+void CKT7GraphicalMap::ShowPoliticalMapMode() {
+    m_manager->ColourPolitical();
+    ShowColourModels();
+}
+
+void CKT7GraphicalMap::ShowReligiousMapMode() {
+    m_manager->ColourReligions();
+    ShowColourModels();
+}
+
+void CKT7GraphicalMap::ShowEmpireMapMode() {
+    m_manager->ColourEmpire();
+    ShowColourModels();
+}
+
+void CKT7GraphicalMap::ShowTradeMapMode() {
+    m_manager->ColourTrade();
+    m_manager->HideCityModels();
+    m_manager->ShowTradeGoodsModels();
+    m_forceVisibility = true;
+}
+
+void CKT7GraphicalMap::ShowDiplomaticMapMode() {
+    m_manager->ColourDiplomatic();
+    ShowColourModels();
+}
+
+void CKT7GraphicalMap::ShowRegionMapMode() {
+    m_manager->ColourRegions();
+    ShowColourModels();
+}
+
+void CKT7GraphicalMap::ShowCultureMapMode() {
+    m_manager->ColourCultures();
+    ShowColourModels();
+}
+
+void CKT7GraphicalMap::RefreshViewTextures() {
+    if (CViewsTextureManager* views = m_manager->GetViewsTextureManager())
+        views->SetEntries(m_manager->GetProvinceEntries());
 }
 
 void CKT7GraphicalMap::PlaceOnProvince(CProvinceMapEntry& entry, CGraphicalObject& object, bool setHeight) {

@@ -65,6 +65,22 @@ public:
     void ApplyMapUpdates(int32_t bits, const std::vector<int32_t>& provinces) override;
     void ClearFrameQueues();
 
+    // --- Map modes ---------------------------------------------------------------
+    // One colouring of the provinces' two colours, then the city models shown
+    // and the trade-goods models hidden (the trade mode: the reverse, and the
+    // next visibility pass forced). The screens then hand the colours to the
+    // drawing with RefreshViewTextures.
+    void ShowTerrainMapMode() override;
+    void ShowCountryColours() override;
+    void ShowPoliticalMapMode() override;
+    void ShowReligiousMapMode() override;
+    void ShowEmpireMapMode() override;
+    void ShowTradeMapMode() override;
+    void ShowDiplomaticMapMode() override;
+    void ShowRegionMapMode() override;
+    void ShowCultureMapMode() override;
+    void RefreshViewTextures() override;
+
     // --- Placing objects on provinces ------------------------------------------
     // The object's local x and z are its offset from the province; with
     // setHeight its y becomes the smoothed ground height there. It becomes a
@@ -136,6 +152,8 @@ private:
     CSelectable* PickInProvince(CProvinceMapEntry& entry, const SPoint& point,
                                 const std::vector<CSelectable*>& selection);
     void EnsureOwnCamera();
+    // The colour refresh pair: city models shown, trade-goods models hidden.
+    void ShowColourModels();
 
     CGraphics* m_graphics;
     CMapCamera* m_camera = nullptr;

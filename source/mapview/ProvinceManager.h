@@ -193,6 +193,35 @@ public:
     const std::vector<SEffectHandle>& GetEffectHandles() const { return m_effectHandles; }
 
     // --- Map modes: the provinces' two colours (MapModes.cpp) -------------------
+    // Each colouring writes both colours of every entry 1 .. n - 1 from the
+    // game state (entry 0 stays empty), so nothing survives from an earlier
+    // mode. Every one but ColourCountries first paints a province the
+    // player's country has not discovered kUndiscoveredColour in both.
+    static constexpr uint32_t kUndiscoveredColour = 0x66666666u;
+    static constexpr uint32_t kNoOwnerColour = 0x99999999u;
+    // The owner's country colour; the controller's as second colour.
+    void ColourCountries();
+    void ColourPolitical();
+    // The province's religion; second, the controller's state religion.
+    void ColourReligions();
+    // The emperor, the electors and the empire's members in greens.
+    void ColourEmpire();
+    // The centre of trade's colour; second, dark where the owner refuses
+    // trade with the player.
+    void ColourTrade();
+    // The owner's standing towards the focus: the player, or the owner of
+    // the province whose panel the map's screen shows.
+    void ColourDiplomatic();
+    // The first two regions of each province.
+    void ColourRegions();
+    // The culture group's colour.
+    void ColourCultures();
+    // The refresh pairs: every entry's city model shown and trade-goods model
+    // hidden after a colouring, the reverse for trade.
+    void ShowCityModels();
+    void HideCityModels();
+    void ShowTradeGoodsModels();
+    void HideTradeGoodsModels();
 
     // --- Borders and the views textures ------------------------------------------
     // The border manager exists once the world's borders are built (null

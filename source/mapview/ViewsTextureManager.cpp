@@ -1,14 +1,187 @@
 #include "mapview/ViewsTextureManager.h"
 
-// Stand-in until the views textures land: no textures.
-CViewsTextureManager::CViewsTextureManager(CGraphics&, CProvinceManager&) {}
-CViewsTextureManager::~CViewsTextureManager() = default;
-void CViewsTextureManager::OnLostDevice() {}
-void CViewsTextureManager::OnResetDevice() {}
-void CViewsTextureManager::SetEntries(const std::vector<CProvinceMapEntry*>&) {}
-void CViewsTextureManager::DrawColourTextures() {}
-void CViewsTextureManager::DrawWinterTexture() {}
-void CViewsTextureManager::TickDeviceRebuild() {}
-const CDeviceTexture* CViewsTextureManager::GetFirstColourTexture() const { return nullptr; }
-const CDeviceTexture* CViewsTextureManager::GetSecondColourTexture() const { return nullptr; }
-const CDeviceTexture* CViewsTextureManager::GetWinterTexture() const { return nullptr; }
+#include <algorithm>
+
+#include "graphics/GraphicsDevice.h"
+#include "graphics/Matrix.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "mapview/ProvinceMapEntry.h"
+#include "rules/GameView.h"
+
+namespace {
+
+// A quad's corner: position and its colour (16 bytes).
+struct SViewsVertex {
+    float x;
+    float y;
+    float z;
+    uint32_t argb;
+};
+
+constexpr uint32_t kViewsVertexFormat = FVF_XYZ | FVF_DIFFUSE;
+constexpr int32_t kViewsTexels = CViewsTextureManager::kTextureWidth * CViewsTextureManager::kTextureHeight;
+
+// A winter level of 0 .. 3 in all four bytes: 0x00000000, 0x55555555,
+// 0xAAAAAAAA, 0xFFFFFFFF.
+uint32_t ViewsWinterValue(int32_t level) {
+    const uint32_t byte = static_cast<uint32_t>(std::clamp(level, 0, 3) * 85);
+    return byte * 0x01010101u;
+}
+
+}  // namespace
+
+CViewsTextureManager::CViewsTextureManager(CGraphics& graphics, CProvinceManager& manager)
+    : m_graphics(&graphics), m_manager(&manager) {
+    graphics.AddLostDeviceListener(this);
+    CreateTextures();
+}
+
+CViewsTextureManager::~CViewsTextureManager() {
+    m_graphics->RemoveLostDeviceListener(this);
+    m_first.reset();
+    m_second.reset();
+    m_winter.reset();
+}
+
+void CViewsTextureManager::CreateTextures() {
+    CGraphicsDevice& device = m_graphics->GetDevice();
+    auto make = [&device] {
+        return device.CreateTexture(kTextureWidth, kTextureHeight, 1, USAGE_RENDERTARGET, FORMAT_A8R8G8B8,
+                                    POOL_DEFAULT);
+    };
+    m_first = make();
+    m_second = make();
+    m_winter = make();
+}
+
+void CViewsTextureManager::OnLostDevice() {
+    m_first.reset();
+    m_second.reset();
+    m_winter.reset();
+}
+
+void CViewsTextureManager::OnResetDevice() {
+    CreateTextures();
+    m_rebuildPending = true;
+    m_rebuildCountdown = kRebuildFrames;
+}
+
+void CViewsTextureManager::SetEntries(const std::vector<CProvinceMapEntry*>& entries) {
+    m_entries = entries;
+    DrawColourTextures();
+}
+
+void CViewsTextureManager::DrawColourTextures() {
+    for (int32_t index = 0; index < 2; ++index) {
+        CDeviceTexture* texture = index == 0 ? m_first.get() : m_second.get();
+        if (!texture) continue;
+        std::vector<uint32_t> colours(m_entries.size(), 0u);
+        for (size_t id = 1; id < m_entries.size(); ++id)
+            if (const CProvinceMapEntry* entry = m_entries[id]) colours[id] = entry->GetColour(index);
+        DrawTexture(*texture, colours, false);
+    }
+}
+
+void CViewsTextureManager::DrawWinterTexture() {
+    if (!m_winter) return;
+    std::vector<uint32_t> colours;
+    // Outside the played game the texture stays cleared.
+    if (IsGameInProgress()) {
+        const CMap* map = GetMap();
+        colours.assign(m_entries.size(), 0u);
+        for (size_t id = 1; id < m_entries.size(); ++id) {
+            const CProvinceMapEntry* entry = m_entries[id];
+            const CProvince* province = entry && map ? map->GetMapProvince(entry->GetProvinceId()) : nullptr;
+            if (province) colours[id] = ViewsWinterValue(province->GetWinter());
+        }
+    }
+    DrawTexture(*m_winter, colours, true);
+}
+
+void CViewsTextureManager::TickDeviceRebuild() {
+    if (!m_rebuildPending) return;
+    if (--m_rebuildCountdown > 0) return;
+    m_rebuildPending = false;
+    DrawColourTextures();
+    DrawWinterTexture();
+}
+
+void CViewsTextureManager::DrawTexture(CDeviceTexture& texture, const std::vector<uint32_t>& colours,
+                                       bool alphaTest) {
+    CGraphicsDevice& device = m_graphics->GetDevice();
+    const SStateBlock kept = device.GetState();
+
+    device.SetRenderState(RS_LIGHTING, 0);
+    device.SetRenderState(RS_ZWRITEENABLE, 0);
+    device.SetRenderState(RS_ZENABLE, 0);
+    device.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    device.SetRenderState(RS_ALPHATESTENABLE, 0);
+    device.SetRenderState(RS_SRCBLEND, BLEND_ONE);
+    device.SetRenderState(RS_DESTBLEND, BLEND_ZERO);
+    // The quads wind counter-clockwise on the target: none may be culled.
+    device.SetRenderState(RS_CULLMODE, CULL_NONE);
+    // The vertex colour reaches the texel whole, alpha included.
+    device.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+    device.SetTextureStageState(0, TSS_COLORARG2, TA_CURRENT);
+    device.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
+    device.SetTextureStageState(0, TSS_ALPHAARG2, TA_CURRENT);
+
+    device.SetRenderTarget(&texture);
+    device.SetDepthStencil(false);
+    device.SetViewport(SViewport{0, 0, kTextureWidth, kTextureHeight, 0.0f, 1.0f});
+    if (device.BeginScene()) {
+        device.Clear(CLEAR_TARGET, 0x00000000u, 1.0f, 0);
+        device.SetTransform(TRANSFORM_WORLD, SMatrix::Identity());
+        device.SetTransform(TRANSFORM_VIEW, SMatrix::Identity());
+        device.SetTransform(TRANSFORM_PROJECTION,
+                            MatrixOrthoOffCenterLH(0.0f, static_cast<float>(kTextureWidth), 0.0f,
+                                                   static_cast<float>(kTextureHeight), 0.0f, 1.0f));
+        // Province i fills texel (i mod 256, i div 256), row 0 at the top:
+        // the quad (c, 15 - r) .. (c + 1, 16 - r). Its edges lie on texel
+        // edges, so it covers that texel's centre wherever the device puts
+        // centres (on integers or at halves) and no other. All quads go in
+        // one list.
+        std::vector<SViewsVertex> vertices;
+        const size_t count = std::min(colours.size(), static_cast<size_t>(kViewsTexels));
+        vertices.reserve(count * 6);
+        for (size_t id = 1; id < count; ++id) {
+            const float c = static_cast<float>(id % kTextureWidth);
+            const float r = static_cast<float>(id / kTextureWidth);
+            const float top = static_cast<float>(kTextureHeight) - r;
+            const uint32_t argb = colours[id];
+            const SViewsVertex a{c, top - 1.0f, 0.5f, argb};
+            const SViewsVertex b{c + 1.0f, top - 1.0f, 0.5f, argb};
+            const SViewsVertex d{c + 1.0f, top, 0.5f, argb};
+            const SViewsVertex e{c, top, 0.5f, argb};
+            vertices.insert(vertices.end(), {a, b, d, a, d, e});
+        }
+        if (!vertices.empty()) {
+            device.SetTexture(0, nullptr);
+            device.SetVertexFormat(kViewsVertexFormat);
+            device.DrawPrimitiveUP(PRIM_TRIANGLELIST, static_cast<int32_t>(vertices.size() / 3), vertices.data(),
+                                   sizeof(SViewsVertex));
+        }
+        device.EndScene();
+    }
+
+    device.SetRenderTarget(kept.renderTarget);
+    device.SetDepthStencil(true);
+    device.SetViewport(kept.viewport);
+    for (ETransform transform : {TRANSFORM_WORLD, TRANSFORM_VIEW, TRANSFORM_PROJECTION})
+        device.SetTransform(transform, kept.transforms[transform]);
+    device.SetTexture(0, kept.textures[0]);
+    device.SetVertexFormat(kept.vertexFormat);
+    device.SetRenderState(RS_CULLMODE, kept.renderStates[RS_CULLMODE]);
+    device.SetTextureStageState(0, TSS_COLORARG2, kept.stageStates[0][TSS_COLORARG2]);
+    device.SetTextureStageState(0, TSS_ALPHAOP, kept.stageStates[0][TSS_ALPHAOP]);
+    device.SetTextureStageState(0, TSS_ALPHAARG2, kept.stageStates[0][TSS_ALPHAARG2]);
+    // What the map's other passes expect afterwards.
+    device.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    device.SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
+    device.SetRenderState(RS_ZWRITEENABLE, 1);
+    device.SetRenderState(RS_ZENABLE, 1);
+    device.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    if (alphaTest) device.SetRenderState(RS_ALPHATESTENABLE, 1);
+}

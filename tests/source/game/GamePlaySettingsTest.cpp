@@ -222,7 +222,7 @@ TEST_F(NewGameSetupTest, RegionsThenCultureGroupsTakeTheColours) {
         {1, {10, 255, 255}, {10, 255}},
     };
     for (const SCase& c : cases) {
-        for (const auto& region : GetMap()->GetRegions()) region->SetColor({1.0f, 0, 0, 0});
+        for (const auto& region : GetMap()->GetRegions()) region->SetColor(CColor(1.0f, 0, 0, 0));
         for (CCultureGroup* group : GetCultureDatabase().GetEntries()) group->SetColor(CColor(1.0f, 0, 0, 1.0f));
         WriteColours(c.colours);
         // A fresh game each time: the set-up runs once per game state.
@@ -231,7 +231,7 @@ TEST_F(NewGameSetupTest, RegionsThenCultureGroupsTakeTheColours) {
         game.SetupNewGame();
         SetGameState(&m_game);
         std::vector<long> regions;
-        for (const auto& region : GetMap()->GetRegions()) regions.push_back(std::lround(region->GetColor().red * 255.0f));
+        for (const auto& region : GetMap()->GetRegions()) regions.push_back(std::lround(region->GetColor().GetRed() * 255.0f));
         std::vector<long> groups;
         for (CCultureGroup* group : GetCultureDatabase().GetEntries())
             if (group->GetIndex() != 0) groups.push_back(std::lround(group->GetColor().GetRed() * 255.0f));
