@@ -193,6 +193,13 @@ TEST_F(MapModesTest, ReligionsShowTheControllersStateReligionSecond) {
     Manager().ColourReligions();
     EXPECT_EQ(Entry(2).GetColour(0), vespine);
     EXPECT_EQ(Entry(2).GetColour(1), umbral);
+
+    // The colours do not follow the game: a new state religion shows when
+    // the mode runs again.
+    Country("VEL").SetReligion(Religion("vespine"));
+    EXPECT_EQ(Entry(3).GetColour(1), aurelic);
+    Manager().ColourReligions();
+    EXPECT_EQ(Entry(3).GetColour(1), vespine);
 }
 
 TEST_F(MapModesTest, EmpireShowsEmperorElectorsAndMembers) {
@@ -426,6 +433,26 @@ TEST_F(MapModesTest, RefreshViewTexturesDrawsTheEntriesColours) {
     EXPECT_EQ(recorder->GetState().renderStates[RS_DESTBLEND], BLEND_INVSRCALPHA);
     EXPECT_EQ(recorder->GetState().renderStates[RS_ALPHABLENDENABLE], 0u);
     EXPECT_EQ(recorder->GetState().stageStates[0][TSS_COLOROP], TOP_MODULATE);
+}
+
+TEST_F(MapModesTest, ViewsTexturesThatCannotBeMadeDrawNothing) {
+    CViewsTextureManager& views = *Manager().GetViewsTextureManager();
+    views.OnLostDevice();
+    EXPECT_EQ(views.GetFirstColourTexture(), nullptr);
+    recorder->SetCreateFails(true);
+    views.OnResetDevice();
+    recorder->SetCreateFails(false);
+    EXPECT_EQ(views.GetFirstColourTexture(), nullptr);
+    EXPECT_EQ(views.GetSecondColourTexture(), nullptr);
+    EXPECT_EQ(views.GetWinterTexture(), nullptr);
+    const size_t before = recorder->GetDraws().size();
+    recorder->ClearCalls();
+    for (int32_t tick = 0; tick < 5; ++tick) views.TickDeviceRebuild();
+    holder->ShowPoliticalMapMode();
+    holder->RefreshViewTextures();
+    views.DrawWinterTexture();
+    EXPECT_EQ(recorder->GetDraws().size(), before);
+    EXPECT_TRUE(recorder->GetCalls("SetRenderTarget").empty());
 }
 
 }  // namespace
