@@ -89,10 +89,10 @@ TEST_F(MapLayersTest, TheTerrainMapModeBindsTerrainTexturesAndTheOthersTheColour
         int32_t tex2, tex3, tex4;
     };
     const SCase cases[] = {
-        // Plains and then hills; the winter texture (none yet) and the terrain alpha.
-        {0, "TerrainShader_Graphical", -1.5f, {32, 64}, 0, 16, 4},
-        // Stripes; the two colour textures (none yet).
-        {1, "TerrainShader_General", -2.5f, {8, 8}, 0, 0, 4},
+        // Plains and then hills; the winter texture (256 x 16) and the terrain alpha.
+        {0, "TerrainShader_Graphical", -1.5f, {32, 64}, 256, 16, 4},
+        // Stripes; the two colour textures (256 x 16).
+        {1, "TerrainShader_General", -2.5f, {8, 8}, 256, 256, 4},
     };
     world.Look(10.0f, 2.0f, 50.0f);
     const SMapBlock& block = world.Block(0);
