@@ -171,12 +171,19 @@ TEST_F(MapModesTest, PoliticalAndCountryColoursShowOwnerAndOccupier) {
     // colour second only when that is a country of the table.
     P(3).SetOwner(CCountryTag("XXX", 0), CKT7Date(), false, false);
     P(5).SetController(Tag("REB"), CKT7Date(), false);
+    P(4).SetController(CCountryTag(), CKT7Date(), false);
     EXPECT_FALSE(P(3).HasOwner());
     Manager().ColourPolitical();
     EXPECT_EQ(Entry(3).GetColour(0), kModesNoOwner);
     EXPECT_EQ(Entry(3).GetColour(1), kModesNoOwner);
     EXPECT_EQ(Entry(5).GetColour(0), orm);
     EXPECT_EQ(Entry(5).GetColour(1), CountryColour("REB"));
+    // No controller at all is no occupier (the table's placeholder at
+    // index 0 has a colour of its own).
+    EXPECT_EQ(Entry(4).GetColour(1), orm);
+    P(4).SetReligion(Religion("vespine"), false);
+    Manager().ColourReligions();
+    EXPECT_EQ(Entry(4).GetColour(1), ReligionColour("vespine"));
 }
 
 TEST_F(MapModesTest, ReligionsShowTheControllersStateReligionSecond) {
