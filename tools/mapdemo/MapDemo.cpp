@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
 #include "data/Reader.h"
@@ -26,8 +28,10 @@
 #include "main/StartUp.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
+#include "map/Province.h"
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/KT7Graphics.h"
+#include "mapview/ProvinceMapEntry.h"
 #include "platform/LinuxClock.h"
 #include "platform/ScriptReader.h"
 #include "platform/UiDriver.h"
@@ -129,6 +133,39 @@ bool ReadDemoCommands(const std::string& text, CCommandList& commands, std::stri
     return true;
 }
 
+// The map pixel a screen point sees: the line of sight through the map's
+// pick camera meets the ground plane at the height found there, a few times
+// over so that hills stand where they are drawn; -1, -1 off the map.
+SPixel GroundPixel(CKT7GraphicalMap& map, float screenX, float screenY) {
+    const SPickCamera camera = map.GetPickCamera();
+    const glm::mat4 inverse = glm::inverse(camera.projection * camera.view);
+    auto unproject = [&](float depth) {
+        const float nx = (screenX - camera.viewport.x) / camera.viewport.z * 2.0f - 1.0f;
+        const float ny = 1.0f - (screenY - camera.viewport.y) / camera.viewport.w * 2.0f;
+        const float nz = camera.minDepth + depth * (camera.maxDepth - camera.minDepth);
+        const glm::vec4 p = inverse * glm::vec4(nx, ny, nz, 1.0f);
+        return glm::vec3(p) / p.w;
+    };
+    const glm::vec3 nearPoint = unproject(0.0f);
+    const glm::vec3 direction = unproject(1.0f) - nearPoint;
+    if (direction.y == 0.0f) return {-1, -1};
+    const int32_t width = map.GetMapWidth();
+    const int32_t height = map.GetMapHeight();
+    float ground = 0.0f;
+    float x = 0.0f, z = 0.0f;
+    for (int32_t pass = 0; pass < 6; ++pass) {
+        const glm::vec3 hit = nearPoint + direction * ((ground - nearPoint.y) / direction.y);
+        x = camera.originX + hit.x;
+        z = camera.originZ + hit.z;
+        if (!std::isfinite(x) || !std::isfinite(z) || std::fabs(x) > 1e6f || std::fabs(z) > 1e6f) return {-1, -1};
+        x = std::fmod(x, static_cast<float>(width));
+        if (x < 0.0f) x += static_cast<float>(width);
+        ground = map.GetHeightAt(x, z);
+    }
+    if (z < 0.0f || z >= static_cast<float>(height)) return {-1, -1};
+    return {std::min(static_cast<int32_t>(x), width - 1), static_cast<int32_t>(z)};
+}
+
 // The script run a frame at a time from the screens' map frame: the lines
 // up to the next that lets frames pass, then the frames.
 class CMapDemoRun : public CHeadlessGameWatcher {
@@ -156,6 +193,7 @@ private:
     // Frames to pass before the next line; the shot the next drawn frame gives.
     int32_t m_owed = 0;
     std::string m_shot;
+    std::vector<SPoint> m_probes;
     bool m_started = false;
     bool m_done = false;
 };
@@ -321,6 +359,59 @@ void CMapDemoRun::Start() {
         }
         return true;
     });
+    // What the next drawn frame shows at screen points: the province the pick
+    // finds, the map pixel the line of sight meets on the ground (heights
+    // included), the province's two colours of the map mode and the frame's
+    // own pixel there.
+    m_reader.AddVerb("probe", [this](FWords words, std::ostream&, std::string& error) {
+        if (words.size() < 3 || words.size() % 2 == 0) {
+            error = "probe takes pairs of whole numbers";
+            return false;
+        }
+        if (!dynamic_cast<CKT7GraphicalMap*>(&Map())) {
+            error = "probe needs the 3D map";
+            return false;
+        }
+        for (size_t i = 1; i + 1 < words.size(); i += 2) {
+            SPoint point;
+            if (!CScriptReader::ParseInt(words[i], point.x) || !CScriptReader::ParseInt(words[i + 1], point.y) ||
+                point.x < 0 || point.y < 0 || point.x >= m_options.width || point.y >= m_options.height) {
+                error = "probe takes screen points";
+                return false;
+            }
+            m_probes.push_back(point);
+        }
+        return true;
+    });
+    // A province's two colours of the map mode, its owner and its controller.
+    m_reader.AddVerb("colours", [this](FWords words, std::ostream& out, std::string& error) {
+        auto* map = dynamic_cast<CKT7GraphicalMap*>(&Map());
+        if (!map || !GetMap()) {
+            error = "colours needs the 3D map";
+            return false;
+        }
+        if (words.size() < 2) {
+            error = "colours takes province ids";
+            return false;
+        }
+        for (size_t i = 1; i < words.size(); ++i) {
+            int32_t id = 0;
+            const CProvinceMapEntry* entry = nullptr;
+            if (CScriptReader::ParseInt(words[i], id)) entry = map->GetProvinceObject(id);
+            if (!entry) {
+                error = "colours takes province ids of the map";
+                return false;
+            }
+            const CProvince* province = GetMap()->GetMapProvince(id);
+            char line[96];
+            std::snprintf(line, sizeof line, "colours %d first %08X second %08X", id, entry->GetColour(0),
+                          entry->GetColour(1));
+            out << line << " owner " << (province ? province->GetOwnerTag().GetText() : std::string("---"))
+                << " controller " << (province ? province->GetControllerTag().GetText() : std::string("---"))
+                << "\n";
+        }
+        return true;
+    });
     m_reader.AddVerb("bench", [this](FWords words, std::ostream&, std::string& error) {
         return CScriptReader::HasValues(words, 0, 0, error) && Bench(error);
     });
@@ -333,6 +424,31 @@ void CMapDemoRun::Start() {
 
 std::string CMapDemoRun::MapFrame(bool drawn) {
     if (!m_started) Start();
+    if (!m_probes.empty() && drawn) {
+        std::vector<uint32_t> pixels;
+        int32_t width = 0, height = 0;
+        if (!GetGraphics()->GetDevice().ReadBackBuffer(pixels, width, height))
+            return "mapdemo: the frame cannot be read back";
+        auto& map = dynamic_cast<CKT7GraphicalMap&>(Map());
+        for (const SPoint& point : m_probes) {
+            bool ground = false;
+            const int32_t id = map.PickProvinceId(point.x, point.y, ground);
+            const SPixel pixel =
+                GroundPixel(map, static_cast<float>(point.x) + 0.5f, static_cast<float>(point.y) + 0.5f);
+            const CProvinceMapEntry* entry = map.GetProvinceObject(id);
+            const uint32_t shown = point.x < width && point.y < height
+                                       ? pixels[static_cast<size_t>(point.y) * static_cast<size_t>(width) +
+                                                static_cast<size_t>(point.x)] &
+                                             0xFFFFFFu
+                                       : 0u;
+            char line[160];
+            std::snprintf(line, sizeof line, "probe %d %d province %d pixel %d %d first %08X second %08X screen %06X\n",
+                          point.x, point.y, id, pixel.x, pixel.y, entry ? entry->GetColour(0) : 0u,
+                          entry ? entry->GetColour(1) : 0u, shown);
+            m_out << line;
+        }
+        m_probes.clear();
+    }
     if (!m_shot.empty() && drawn) {
         std::vector<uint32_t> pixels;
         int32_t width = 0, height = 0;
@@ -345,14 +461,14 @@ std::string CMapDemoRun::MapFrame(bool drawn) {
     m_counter.Advance(m_options.frameTime);
     if (m_done) return {};
     if (m_owed > 0 && --m_owed > 0) return {};
-    while (m_owed == 0 && m_shot.empty() && m_next < m_lines.size()) {
+    while (m_owed == 0 && m_shot.empty() && m_probes.empty() && m_next < m_lines.size()) {
         std::string error;
         const size_t number = ++m_next;
         if (!m_reader.RunLine(m_lines[number - 1], m_out, error))
             return "mapdemo: line " + std::to_string(number) + ": " + error;
         m_out.flush();
     }
-    if (m_owed == 0 && m_shot.empty() && m_next >= m_lines.size()) {
+    if (m_owed == 0 && m_shot.empty() && m_probes.empty() && m_next >= m_lines.size()) {
         m_done = true;
         GetWindowSystem()->PostQuitMessage(0);
     }

@@ -8,6 +8,11 @@
 //   zoom [Z] (the camera's zoom; alone: prints it)
 //   pick X Y (prints the province under the screen point, the ground flag
 //     and the map pixel the game's own ground test finds there)
+//   probe X Y [X Y ...] (at the next drawn frame, prints for each screen
+//     point the province under it, the map pixel the line of sight meets on
+//     the ground, the province's two colours and the frame's pixel there)
+//   colours ID [ID ...] (prints the provinces' two colours of the map mode,
+//     their owners and controllers)
 //   lose (the device plays a loss through)
 //   bench (the frame's cost, the buffers still frames make, the world's
 //     creation by step)
