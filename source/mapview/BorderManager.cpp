@@ -57,6 +57,7 @@ struct CBorderManager::SSavedTarget {
     bool depthStencil = true;
     SViewport viewport;
     SMatrix world, view, projection;
+    uint32_t cull = CULL_NONE;
 };
 
 CBorderManager::CBorderManager(CGraphics& graphics, CMap& map, CProvinceManager& manager)
@@ -168,9 +169,12 @@ void CBorderManager::BeginTarget(SSavedTarget& saved) {
     saved.world = device.GetTransform(TRANSFORM_WORLD);
     saved.view = device.GetTransform(TRANSFORM_VIEW);
     saved.projection = device.GetTransform(TRANSFORM_PROJECTION);
+    saved.cull = device.GetRenderState(RS_CULLMODE);
     device.SetRenderTarget(m_texture.get());
     device.SetDepthStencil(false);
     device.SetViewport(SViewport{0, 0, m_textureWidth, m_textureHeight, 0.0f, 1.0f});
+    // Either winding: the quads face whichever way the target's rows run.
+    device.SetRenderState(RS_CULLMODE, CULL_NONE);
 }
 
 void CBorderManager::EndTarget(const SSavedTarget& saved, bool secondPass) {
@@ -183,6 +187,7 @@ void CBorderManager::EndTarget(const SSavedTarget& saved, bool secondPass) {
     device.SetTransform(TRANSFORM_WORLD, saved.world);
     device.SetTransform(TRANSFORM_VIEW, saved.view);
     device.SetTransform(TRANSFORM_PROJECTION, saved.projection);
+    device.SetRenderState(RS_CULLMODE, saved.cull);
     device.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
     device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
     device.SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);

@@ -4,7 +4,8 @@
 // diagonal type 1 (north-west to south-east) or 2 (north-east to south-west)
 // with the diagonal picture, the lines in a dark tone of the sea's colour;
 // under them the shade: 64 leaves the ground as it is, more darkens
-// undiscovered pixels, less fogged ones; 255 (no province about) nothing.
+// undiscovered pixels (255 the most: undiscovered all round, or no province
+// about), less fogged ones.
 in vec2 vMapPixel;
 uniform sampler2D tex0;
 uniform sampler2D tex1;
@@ -34,7 +35,7 @@ void main() {
     if (diagonal == 2) line = max(line, texture(tex3, vec2(1.0 - f.x, f.y)).a);
     float shade = code.g * 255.0;
     float dark = 0.0;
-    if (shade > 64.5 && shade < 254.5) dark = clamp((shade - 64.0) / 128.0, 0.0, 1.0) * 0.6;
+    if (shade > 64.5) dark = clamp((shade - 64.0) / 128.0, 0.0, 1.0) * 0.6;
     else if (shade < 63.5) dark = (64.0 - shade) / 64.0 * 0.45;
     vec3 sea = texture(tex4, (pixel + vec2(0.5)) / vec2(max(MapWidth, 1.0), max(MapHeight, 1.0))).rgb;
     float alpha = line + dark * (1.0 - line);
