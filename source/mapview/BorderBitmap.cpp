@@ -152,10 +152,14 @@ void CBorderManager::BuildBorderBitmap() {
         std::fill(m_bitmap.GetPixel(0, y), m_bitmap.GetPixel(0, y) + m_bitmap.GetStride(), uint8_t(0));
     MarkAllChanged();
 
-    // The edge columns.
+    // The edge columns. The side between columns 0 and 1 is an edge only
+    // where the edge rule makes it one: the map wraps there, and a line down
+    // every row would cut through the land at the seam.
     for (int32_t y = 1; y <= H - 1 && W >= 2; ++y) {
-        Record(0, y)[BYTE_EDGES] |= 1;
-        Record(1, y)[BYTE_EDGES] |= 2;
+        const CProvinceTemplate* first = TemplateAt(0, y);
+        const CProvinceTemplate* second = TemplateAt(1, y);
+        if (PassesEdgeRule(first, second, 1, y, 1, false)) Record(0, y)[BYTE_EDGES] |= 1;
+        if (PassesEdgeRule(second, first, 0, y, 2, false)) Record(1, y)[BYTE_EDGES] |= 2;
         for (int32_t x : {0, W - 1}) {
             const CProvinceTemplate* above = TemplateAt(x, y - 1);
             const CProvinceTemplate* here = TemplateAt(x, y);

@@ -213,14 +213,14 @@ TEST(BorderManagerTest, TheShadeRuleCountsUndiscoveredThenFogged) {
 // province; no country edges; every pixel changed; the edge columns take
 // the shade of the third column in.
 TEST(BorderManagerTest, TheFirstBuildMarksProvinceEdgesAndTheEdgeColumns) {
-    CBorderWorld w({"AAABBBBBB", "AAABBBBBB", "AAABBBBBB", "SSSST##TT", "SSSST##TT", "SSSSTTTTT"}, "ABST", "ST");
+    CBorderWorld w({"CAABBBBBB", "CAABBBBBB", "CAABBBBBB", "SSSST##TT", "SSSST##TT", "SSSSTTTTT"}, "ABSTC", "ST");
     w.Borders().SetCornerFlags([](int32_t, int32_t) { return uint8_t(0); });
     w.Borders().BuildBorderBitmap();
     // A beside B, and B beside A.
     EXPECT_EQ(w.Edges(2, 1), 1);
     EXPECT_EQ(w.Edges(3, 1), 2);
-    // Land above sea: no edge; S beside T: an edge each way.
-    EXPECT_EQ(w.Edges(1, 2), 0);
+    // Land above sea: no edge (C west of it: one); S beside T: an edge each way.
+    EXPECT_EQ(w.Edges(1, 2), 2);
     EXPECT_EQ(w.Edges(3, 4), 1);
     EXPECT_EQ(w.Edges(4, 4), 2);
     // The black pixels: three of five missing give 255 and no edges; T
@@ -228,10 +228,15 @@ TEST(BorderManagerTest, TheFirstBuildMarksProvinceEdgesAndTheEdgeColumns) {
     EXPECT_EQ(w.Shade(5, 4), 255);
     EXPECT_EQ(w.Edges(5, 4), 0);
     EXPECT_EQ(w.Shade(4, 4), 64);
-    // The edge columns: bit 1 on column 0, bit 2 on column 1 where the main
-    // pass does not reach (the last row).
-    for (int32_t y = 1; y <= 5; ++y) EXPECT_EQ(w.Edges(0, y) & 1, 1) << y;
-    EXPECT_EQ(w.Edges(1, 5), 2);
+    // The edge columns: bit 1 on column 0 where the province across differs
+    // (C | A), none where one province runs across the seam (S); none
+    // between C and the sea below it.
+    EXPECT_EQ(w.Edges(0, 1), 1);
+    EXPECT_EQ(w.Edges(0, 2), 1);
+    EXPECT_EQ(w.Edges(0, 3), 0);
+    EXPECT_EQ(w.Edges(0, 4), 0);
+    EXPECT_EQ(w.Edges(0, 5), 0);
+    EXPECT_EQ(w.Edges(1, 1), 2);
     EXPECT_EQ(w.Edges(1, 4), 0);
     // Row 0 outside the columns, and the extra column, stay zero.
     EXPECT_EQ(w.Edges(3, 0), 0);

@@ -129,8 +129,12 @@ private:
 // columns 0 .. 1,998 and rows 0 .. 898 (the edge columns' bits beyond stay
 // out), and the texels outside its quads keep the clear: green 64.
 TEST_F(BorderTextureGlTest, ATwoThousandByNineHundredMapTakesA2048By1024Texture) {
-    MakeMap(2000, 900, [](int32_t x, int32_t y) { return y < 450 ? (x < 1999 ? 'A' : 'B') : (x < 1999 ? 'C' : 'D'); },
-            "ABCD");
+    MakeMap(2000, 900,
+            [](int32_t x, int32_t y) {
+                if (x == 0) return 'E';
+                return y < 450 ? (x < 1999 ? 'A' : 'B') : (x < 1999 ? 'C' : 'D');
+            },
+            "ABCDE");
     MakeBorders();
     ASSERT_NE(borders->GetBorderTexture(), nullptr);
     EXPECT_EQ(borders->GetTextureWidth(), 2048);
