@@ -202,7 +202,7 @@ void CBorderManager::EndTarget(const SSavedTarget& saved, bool secondPass) {
     device.SetRenderState(RS_ALPHATESTENABLE, 1);
 }
 
-void CBorderManager::AppendQuad(std::vector<SPixelVertex>& vertices, int32_t x, int32_t y, uint32_t argb) const {
+void CBorderManager::AppendQuad(std::vector<SPixelVertex>& vertices, int32_t x, int32_t y, uint32_t argb) {
     // The quad covers texel (x, y) alone: the device samples pixel centres at
     // halves, so its columns run from x - 0.2 to x + 0.8 (around x + 0.5) and
     // its rows, counted down from the top row, span the row's whole height.
@@ -213,18 +213,18 @@ void CBorderManager::AppendQuad(std::vector<SPixelVertex>& vertices, int32_t x, 
     const SPixelVertex a{left, bottom, 0.0f, argb}, b{right, bottom, 0.0f, argb}, c{right, top, 0.0f, argb},
         d{left, top, 0.0f, argb};
     vertices.insert(vertices.end(), {a, b, c, a, c, d});
+    // Drawn a batch at a time, so a whole texture's quads never sit in memory at once.
+    if (vertices.size() >= static_cast<size_t>(kBorderQuadsPerDraw) * 6) DrawQuads(vertices);
 }
 
-void CBorderManager::DrawQuads(const std::vector<SPixelVertex>& vertices) {
+void CBorderManager::DrawQuads(std::vector<SPixelVertex>& vertices) {
+    if (vertices.empty()) return;
     CGraphicsDevice& device = m_graphics->GetDevice();
     device.SetVertexFormat(kPixelVertexFormat);
-    const size_t perDraw = static_cast<size_t>(kBorderQuadsPerDraw) * 6;
-    for (size_t first = 0; first < vertices.size(); first += perDraw) {
-        const size_t count = std::min(perDraw, vertices.size() - first);
-        device.DrawPrimitiveUP(PRIM_TRIANGLELIST, static_cast<int32_t>(count / 3), vertices.data() + first,
-                               static_cast<int32_t>(sizeof(SPixelVertex)));
-    }
-    m_lastPassQuads = static_cast<int32_t>(vertices.size() / 6);
+    device.DrawPrimitiveUP(PRIM_TRIANGLELIST, static_cast<int32_t>(vertices.size() / 3), vertices.data(),
+                           static_cast<int32_t>(sizeof(SPixelVertex)));
+    m_lastPassQuads += static_cast<int32_t>(vertices.size() / 6);
+    vertices.clear();
 }
 
 void CBorderManager::DrawAllBorderPixels() {

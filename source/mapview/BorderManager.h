@@ -168,9 +168,10 @@ private:
         float x, y, z;
         uint32_t argb;
     };
-    // Draws quads (six vertices each) in batches.
-    void DrawQuads(const std::vector<SPixelVertex>& vertices);
-    void AppendQuad(std::vector<SPixelVertex>& vertices, int32_t x, int32_t y, uint32_t argb) const;
+    // Draws the batch of quads (six vertices each) and empties it; a quad
+    // appended to a full batch draws it first.
+    void DrawQuads(std::vector<SPixelVertex>& vertices);
+    void AppendQuad(std::vector<SPixelVertex>& vertices, int32_t x, int32_t y, uint32_t argb);
     void RedrawAll();
     void ReleaseTextures();
 
