@@ -138,7 +138,18 @@ void CBorderManager::TickDeviceRebuild() {
 void CBorderManager::RedrawAll() {
     DrawAllBorderPixels();
     MarkAllChanged();
+    // Straight after pass 1 a texel that pass 2 would leave as it is needs no
+    // quad: most of a map's pixels hold nothing but the neutral shade.
+    m_skipUnchanged = m_firstPassDrawn;
     DrawChangedBorderPixels({SRect{1, 1, m_width - 1, m_height - 1}});
+    m_skipUnchanged = false;
+}
+
+uint32_t CBorderManager::GetFirstPassColour(int32_t x, int32_t y) const {
+    if (!m_bitmap.Contains(x, y) || x > m_width - 2 || y > m_height - 2) return BorderArgb(0, 0, kNeutralShade, 0);
+    const uint8_t* record = Record(x, y);
+    if (record[BYTE_EDGES] == 0) return BorderArgb(0, 0, kNeutralShade, 0);
+    return BorderArgb(record[BYTE_DIAGONAL] * 16u, 0, kNeutralShade, record[BYTE_EDGES] * 16u);
 }
 
 void CBorderManager::LoadShader() {
@@ -152,8 +163,7 @@ uint32_t CBorderManager::GetTexelColour(int32_t x, int32_t y) const {
     if (!m_bitmap.Contains(x, y)) return 0;
     const uint8_t* record = Record(x, y);
     // Pass 1 alone writes blue: pixels of its range that have province edges.
-    const bool drawnFirst = x <= m_width - 2 && y <= m_height - 2;
-    const uint32_t blue = drawnFirst ? record[BYTE_EDGES] * 16u : 0u;
+    const uint32_t blue = GetFirstPassColour(x, y) & 0xFF;
     const uint32_t green = BorderInGame() ? record[BYTE_SHADE] : kNeutralShade;
     return BorderArgb(record[BYTE_DIAGONAL] * 16u, record[BYTE_COUNTRY] * 16u, green, blue);
 }
@@ -229,6 +239,7 @@ void CBorderManager::DrawQuads(std::vector<SPixelVertex>& vertices) {
 
 void CBorderManager::DrawAllBorderPixels() {
     m_lastPassQuads = 0;
+    m_firstPassDrawn = false;
     if (!m_texture) return;
     CGraphicsDevice& device = m_graphics->GetDevice();
     SSavedTarget saved;
@@ -255,12 +266,12 @@ void CBorderManager::DrawAllBorderPixels() {
             for (int32_t x = 0; x <= m_width - 2; ++x) {
                 const uint8_t* record = Record(x, y);
                 if (record[BYTE_EDGES] == 0) continue;
-                AppendQuad(vertices, x, y,
-                           BorderArgb(record[BYTE_DIAGONAL] * 16u, 0, kNeutralShade, record[BYTE_EDGES] * 16u));
+                AppendQuad(vertices, x, y, GetFirstPassColour(x, y));
             }
         }
         DrawQuads(vertices);
         device.EndScene();
+        m_firstPassDrawn = true;
     }
     EndTarget(saved, false);
 }
@@ -303,7 +314,9 @@ void CBorderManager::DrawChangedBorderPixels(const std::vector<SRect>& rectangle
                 uint8_t& changed = m_changed[BitIndex(x, y)];
                 if (!changed) continue;
                 changed = 0;
-                AppendQuad(vertices, x, y, GetTexelColour(x, y));
+                const uint32_t colour = GetTexelColour(x, y);
+                if (m_skipUnchanged && colour == GetFirstPassColour(x, y)) continue;
+                AppendQuad(vertices, x, y, colour);
             }
         }
     }

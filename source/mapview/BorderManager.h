@@ -94,6 +94,9 @@ public:
     // The four bytes as the texel holds them: blue edges x 16, green the
     // shade, red country x 16, alpha diagonal x 16 (green as pass 2 writes it).
     uint32_t GetTexelColour(int32_t x, int32_t y) const;
+    // The texel as pass 1 leaves it: the clear's green 64, or the province
+    // edges and the diagonal of a pixel in its range that has edges.
+    uint32_t GetFirstPassColour(int32_t x, int32_t y) const;
     const CBitmap& GetBitmap() const { return m_bitmap; }
     // The changed bit of a pixel (columns 0 .. W, rows 0 .. H - 1).
     bool IsChanged(int32_t x, int32_t y) const;
@@ -197,4 +200,6 @@ private:
     int32_t m_rebuildCountdown = 0;
     int32_t m_lastPieceMode = 0;
     int32_t m_lastPassQuads = 0;
+    bool m_firstPassDrawn = false;
+    bool m_skipUnchanged = false;
 };

@@ -146,14 +146,13 @@ TEST_F(BorderTextureGlTest, ATwoThousandByNineHundredMapTakesA2048By1024Texture)
     ASSERT_NE(borders->GetRecordByte(1999, 449, CBorderManager::BYTE_EDGES), 0);
     ASSERT_EQ(borders->GetRecordByte(0, 898, CBorderManager::BYTE_EDGES) & 1, 1);
     ASSERT_EQ(borders->GetRecordByte(0, 899, CBorderManager::BYTE_EDGES) & 1, 1);
-    // The construction's pass 2 drew every pixel of rows 1 .. 899 and columns
-    // 0 .. 2,000, batch after batch.
+    // After the construction's passes every pixel of rows 1 .. 899 and
+    // columns 0 .. 2,000 holds its texel.
     const std::vector<uint32_t> built = ReadTexture();
     ASSERT_EQ(built.size(), size_t(2048) * 1024);
     for (int32_t y = 1; y < 900; ++y)
         for (int32_t x = 0; x <= 2000; ++x)
             ASSERT_EQ(Texel(built, x, y), borders->GetTexelColour(x, y)) << x << "," << y;
-    EXPECT_EQ(borders->GetLastPassQuads(), 2001 * 899);
     borders->DrawAllBorderPixels();
     const std::vector<uint32_t> texels = ReadTexture();
     ASSERT_EQ(texels.size(), size_t(2048) * 1024);
