@@ -463,6 +463,51 @@ TEST(BorderManagerTest, ThePassesLeaveEveryPixelsTexel) {
     }
 }
 
+// The passes draw into the border texture without depth, lighting or the
+// alpha test, through an orthographic projection of the texture's size, and
+// hand the device back with the map's states: its target, depth buffer,
+// transforms, blending by source alpha, modulating stage 0, depth on,
+// blending off, the alpha test on.
+TEST(BorderManagerTest, ThePassesHandTheDeviceBackWithTheMapsStates) {
+    CBorderWorld w({"AAABB", "AAABB", "AAABB", "AAABB"}, "AB");
+    CGraphicsDevice& device = w.world.graphics->GetDevice();
+    const SMatrix projection = MatrixPerspectiveFovLH(0.785f, 1.3f, 8.0f, 250.0f);
+    device.SetTransform(TRANSFORM_PROJECTION, projection);
+    device.SetRenderState(RS_CULLMODE, CULL_CCW);
+    const size_t before = w.world.recorder->GetDraws().size();
+    w.Borders().UpdateBorders(CBorderManager::kUpdateCountry, {w.Whole()}, true);
+    const auto& draws = w.world.recorder->GetDraws();
+    ASSERT_GT(draws.size(), before);
+    const SStateBlock& drawn = draws.back().state;
+    EXPECT_EQ(drawn.renderTarget, w.Borders().GetBorderTexture());
+    EXPECT_FALSE(drawn.depthStencil);
+    EXPECT_EQ(drawn.renderStates[RS_ZENABLE], 0u);
+    EXPECT_EQ(drawn.renderStates[RS_LIGHTING], 0u);
+    EXPECT_EQ(drawn.renderStates[RS_ALPHATESTENABLE], 0u);
+    EXPECT_EQ(drawn.renderStates[RS_CULLMODE], static_cast<uint32_t>(CULL_NONE));
+    EXPECT_EQ(drawn.stageStates[0][TSS_COLOROP], static_cast<uint32_t>(TOP_SELECTARG2));
+    EXPECT_EQ(drawn.stageStates[0][TSS_COLORARG2], static_cast<uint32_t>(TA_DIFFUSE));
+    EXPECT_EQ(drawn.stageStates[1][TSS_COLOROP], static_cast<uint32_t>(TOP_DISABLE));
+    EXPECT_EQ(drawn.transforms[TRANSFORM_PROJECTION], MatrixOrthoOffCenterLH(0.0f, 8.0f, 0.0f, 4.0f, 0.0f, 1.0f));
+    EXPECT_EQ(drawn.viewport.width, 8);
+    EXPECT_EQ(drawn.viewport.height, 4);
+    const SStateBlock& after = device.GetState();
+    EXPECT_EQ(after.renderTarget, nullptr);
+    EXPECT_TRUE(after.depthStencil);
+    EXPECT_EQ(after.transforms[TRANSFORM_PROJECTION], projection);
+    EXPECT_EQ(after.renderStates[RS_CULLMODE], static_cast<uint32_t>(CULL_CCW));
+    EXPECT_EQ(after.renderStates[RS_SRCBLEND], static_cast<uint32_t>(BLEND_SRCALPHA));
+    EXPECT_EQ(after.renderStates[RS_DESTBLEND], static_cast<uint32_t>(BLEND_INVSRCALPHA));
+    EXPECT_EQ(after.renderStates[RS_ZENABLE], 1u);
+    EXPECT_EQ(after.renderStates[RS_ZWRITEENABLE], 1u);
+    EXPECT_EQ(after.renderStates[RS_ALPHABLENDENABLE], 0u);
+    EXPECT_EQ(after.renderStates[RS_ALPHATESTENABLE], 1u);
+    EXPECT_EQ(after.stageStates[0][TSS_COLOROP], static_cast<uint32_t>(TOP_MODULATE));
+    EXPECT_EQ(after.stageStates[0][TSS_ALPHAOP], static_cast<uint32_t>(TOP_MODULATE));
+    EXPECT_EQ(after.stageStates[0][TSS_COLORARG2], static_cast<uint32_t>(TA_CURRENT));
+    EXPECT_EQ(after.stageStates[0][TSS_ALPHAARG2], static_cast<uint32_t>(TA_CURRENT));
+}
+
 // A lost device releases the texture and keeps the bitmap; the reset makes
 // it again and the first frame's tick after it redraws both passes.
 TEST(BorderManagerTest, TheTextureIsRedrawnOnTheFirstFrameAfterAReset) {

@@ -110,7 +110,8 @@ protected:
         return texels;
     }
     uint32_t Texel(const std::vector<uint32_t>& texels, int32_t x, int32_t y) const {
-        return texels[static_cast<size_t>(y) * static_cast<size_t>(borders->GetTextureWidth()) + static_cast<size_t>(x)];
+        const size_t width = static_cast<size_t>(borders->GetTextureWidth());
+        return texels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
     }
 
     TempDir dir;
@@ -324,7 +325,7 @@ TEST_F(BorderTextureGlTest, TheOverlayDarkensUndiscoveredPixelsWhereTheMapHasThe
     EXPECT_EQ(borders->GetLastPieceMode(), 2);
     screen(-5.0f - 20.0f, 70.0f - 60.0f, sx, sy);
     EXPECT_LT(brightness(pixels, sx, sy), 200u);
-    screen(-15.0f - 20.0f + 0.0f, 70.0f - 60.0f, sx, sy);  // x -15: column 385, K
+    screen(-15.0f - 20.0f, 70.0f - 60.0f, sx, sy);  // map x -15: column 385, K
     EXPECT_EQ(brightness(pixels, sx, sy), 255u);
     screen(5.0f - 20.0f, 70.0f - 60.0f, sx, sy);  // column 5, K
     EXPECT_EQ(brightness(pixels, sx, sy), 255u);
