@@ -310,7 +310,9 @@ TEST(BorderManagerTest, ACutCornerPutsTheBorderOnTheDiagonal) {
         EXPECT_EQ(w.Diagonal(2, 3), c.south);
         // The cut pixel's edges continue on the pixels across them.
         for (const auto& [bit, dx, dy, back] : {std::tuple{1, 1, 0, 2}, {2, -1, 0, 1}, {4, 0, 1, 8}, {8, 0, -1, 4}})
-            if (c.edges & bit) EXPECT_EQ(w.Edges(2 + dx, 2 + dy) & back, back) << bit;
+            if (c.edges & bit) {
+                EXPECT_EQ(w.Edges(2 + dx, 2 + dy) & back, back) << bit;
+            }
     }
 }
 

@@ -231,8 +231,9 @@ TEST_F(BorderTextureGlTest, ABorderQuadWritesTexelXY) {
         const std::vector<uint32_t> after = ReadTexture();
         EXPECT_EQ(Texel(after, x, y), 0xA0F04000u | (Texel(before, x, y) & 0xFF));
         for (size_t i = 0; i < after.size(); ++i)
-            if (i != static_cast<size_t>(y) * 64 + static_cast<size_t>(x))
+            if (i != static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) {
                 ASSERT_EQ(after[i], before[i]) << "texel " << i % 64 << "," << i / 64;
+            }
         borders->SetRecordByte(x, y, CBorderManager::BYTE_COUNTRY, 0);
         borders->SetRecordByte(x, y, CBorderManager::BYTE_DIAGONAL, 0);
         borders->UpdateBorderBitmap(0, one, true);
@@ -329,6 +330,48 @@ TEST_F(BorderTextureGlTest, TheOverlayDarkensUndiscoveredPixelsWhereTheMapHasThe
     EXPECT_EQ(brightness(pixels, sx, sy), 255u);
     screen(5.0f - 20.0f, 70.0f - 60.0f, sx, sy);  // column 5, K
     EXPECT_EQ(brightness(pixels, sx, sy), 255u);
+}
+
+// A view wider than the map: mode 2, the map's east end shown beyond its
+// west edge, and nothing beyond its east edge (the extent is cut there).
+TEST_F(BorderTextureGlTest, AViewWiderThanTheMapDrawsModeTwo) {
+    MakeMap(40, 200, [](int32_t, int32_t) { return 'U'; }, "UK");
+    map->GetProvinceTemplate(1)->SetHidden(true);
+    Play(1);
+    MakeBorders();
+    CMapCamera camera(*graphics, 40, 200);
+    camera.SetZoom(110.0f);
+    ASSERT_GT(camera.GetViewWidth() / 2, 41);
+    CRenderView* view = graphics->CreateView(0, kBorderGlWidth | (kBorderGlHeight << 16), camera.GetCamera().GetEye(),
+                                             camera.GetCamera().GetLookAt(), camera.GetCamera().GetUp(), false, 0.785f,
+                                             float(kBorderGlWidth) / float(kBorderGlHeight), 8.0f, 250.0f, true);
+    view->SetCamera(camera.GetCamera());
+    camera.SetPosition(20.0f, 60.0f);
+    CGraphicsDevice& device = graphics->GetDevice();
+    device.SetViewport(SViewport{0, 0, kBorderGlWidth, kBorderGlHeight, 0.0f, 1.0f});
+    device.BeginScene();
+    device.Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
+    borders->Render(camera, *view);
+    device.EndScene();
+    EXPECT_EQ(borders->GetLastPieceMode(), 2);
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(device.ReadBackBuffer(pixels, width, height));
+    const SMatrix m = view->GetCamera().GetViewMatrix() * view->GetCamera().GetProjectionMatrix();
+    auto green = [&](float x, float z) {
+        const float p[4] = {x, 0.31f, z, 1.0f};
+        float q[4] = {0, 0, 0, 0};
+        for (int32_t c = 0; c < 4; ++c)
+            for (int32_t r = 0; r < 4; ++r) q[c] += p[r] * m.m[r][c];
+        const int32_t sx = static_cast<int32_t>(std::floor((q[0] / q[3] + 1.0f) * 0.5f * kBorderGlWidth));
+        const int32_t sy = static_cast<int32_t>(std::floor((1.0f - q[1] / q[3]) * 0.5f * kBorderGlHeight));
+        EXPECT_TRUE(sx >= 0 && sy >= 0 && sx < kBorderGlWidth && sy < kBorderGlHeight) << sx << "," << sy;
+        if (sx < 0 || sy < 0 || sx >= kBorderGlWidth || sy >= kBorderGlHeight) return 0u;
+        return (pixels[static_cast<size_t>(sy) * kBorderGlWidth + static_cast<size_t>(sx)] >> 8) & 0xFF;
+    };
+    EXPECT_LT(green(0.0f, 10.0f), 200u);    // the map under the camera
+    EXPECT_LT(green(-30.0f, 10.0f), 200u);  // map x -10: column 30, beyond the west edge
+    EXPECT_EQ(green(30.0f, 10.0f), 255u);   // map x 50: beyond the east edge, not drawn
 }
 
 }  // namespace
