@@ -458,3 +458,290 @@ TEST(MapDemoTinyWorldTest, SwitchesMapModesShowsAProvinceAndPostsCommands) {
 TEST(MapDemoDefaultWorldTest, PicksMovesAndDrawsTheMap) { CheckWorld(false, "mapdemo_water_default.png"); }
 
 }  // namespace
+
+namespace {
+
+// A printed "probe" line: the screen point, the province picked there, the
+// ground's map pixel, the province's two colours and the frame's pixel.
+struct SProbe {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t province = 0;
+    int32_t pixelX = -1;
+    int32_t pixelY = -1;
+    uint32_t first = 0;
+    uint32_t second = 0;
+    uint32_t screen = 0;
+};
+
+std::vector<SProbe> ParseProbes(const SRun& run) {
+    std::vector<SProbe> probes;
+    for (const std::string& line : Lines(run, "probe")) {
+        SProbe probe;
+        std::istringstream in(line);
+        std::string word;
+        in >> word >> probe.x >> probe.y >> word >> probe.province >> word >> probe.pixelX >> probe.pixelY >> word >>
+            std::hex >> probe.first >> word >> probe.second >> word >> probe.screen;
+        probes.push_back(probe);
+    }
+    return probes;
+}
+
+struct SColours {
+    uint32_t first = 0;
+    uint32_t second = 0;
+    std::string owner;
+    std::string controller;
+};
+
+std::map<int32_t, SColours> ParseColours(const SRun& run) {
+    std::map<int32_t, SColours> colours;
+    for (const std::string& line : Lines(run, "colours")) {
+        int32_t id = 0;
+        SColours entry;
+        std::istringstream in(line);
+        std::string word;
+        in >> word >> id >> word >> std::hex >> entry.first >> word >> entry.second >> std::dec >> word >>
+            entry.owner >> word >> entry.controller;
+        colours[id] = entry;
+    }
+    return colours;
+}
+
+// Equal as the screen shows it: each of red, green and blue within 8.
+bool SameColour(uint32_t a, uint32_t b) {
+    for (int channel = 0; channel < 3; ++channel)
+        if (std::abs(int(Channel(a, channel)) - int(Channel(b, channel))) > 8) return false;
+    return true;
+}
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", value & 0xFFFFFFu);
+    return text;
+}
+
+// The camera line that puts the map pixel's centre, at its ground's height,
+// under the screen's centre at zoom 110.
+std::string CameraOver(const SPixelCase& pixel) {
+    char line[96];
+    std::snprintf(line, sizeof line, "camera %.4f %.4f\n", pixel.x + 0.5,
+                  pixel.y + 0.5 - CentreAhead(110.0, pixel.ground));
+    return line;
+}
+
+// Each land province's interior pixel nearest the middle of its interior.
+std::map<int32_t, SPixelCase> InteriorPixels(const SWorldPixels& pixels) {
+    std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> inside;
+    for (int32_t y = 0; y < pixels.height; ++y)
+        for (int32_t x = 0; x < pixels.width; ++x)
+            if (pixels.IsLand(pixels.At(x, y)) && IsInterior(pixels, x, y)) inside[pixels.At(x, y)].push_back({x, y});
+    std::map<int32_t, SPixelCase> chosen;
+    for (const auto& [id, list] : inside) {
+        double mx = 0.0, my = 0.0;
+        for (const auto& [x, y] : list) mx += x, my += y;
+        mx /= double(list.size());
+        my /= double(list.size());
+        std::pair<int32_t, int32_t> best = list.front();
+        double bestDistance = 1e18;
+        for (const auto& [x, y] : list) {
+            const double distance = (x - mx) * (x - mx) + (y - my) * (y - my);
+            if (distance < bestDistance) bestDistance = distance, best = {x, y};
+        }
+        chosen[id] = {best.first, best.second, id, pixels.GroundHeight(best.first, best.second)};
+    }
+    return chosen;
+}
+
+constexpr uint32_t kUndiscovered = 0x66666666u;
+
+}  // namespace
+
+// The map modes on the sample world at zoom 110: in each colouring mode and
+// the owners' colours, the frame shows an interior pixel of each province in
+// the province's first colour (the second in stripes where they differ);
+// land the player has not discovered is grey in every game mode; an occupied
+// province shows both colours; a country border is drawn over both sides; the
+// terrain mode matches its golden; a posted conquest recolours the province.
+TEST(MapDemoDefaultWorldTest, TheMapModesShowEachProvincesColours) {
+    TempDir dir;
+    const fs::path world = MakeWorld(dir, false);
+    const SWorldPixels pixels = ReadWorldPixels(world);
+    ASSERT_GT(pixels.width, 0);
+    const std::map<int32_t, SPixelCase> interior = InteriorPixels(pixels);
+    ASSERT_GE(interior.size(), 24u);
+
+    // The political colours, owners and controllers of every land province
+    // with an interior.
+    std::ostringstream first;
+    first << "frames 2\nmode political\n";
+    int32_t listed = 0;
+    for (const auto& [id, pixel] : interior) first << (listed++ % 40 == 0 ? "\ncolours " : " ") << id;
+    first << "\n";
+    TempDir firstDir;
+    const SRun survey = RunMapDemo(world, "ORH", first.str(), firstDir);
+    ASSERT_EQ(survey.exitCode, 0) << survey.errors;
+    const std::map<int32_t, SColours> political = ParseColours(survey);
+    ASSERT_EQ(political.size(), interior.size());
+
+    // The provinces to look at: two the player has not discovered, two
+    // occupied ones, then one of each owner, the rest spread over the ids.
+    std::vector<int32_t> chosen;
+    std::set<std::string> owners;
+    auto choose = [&](int32_t id) {
+        if (chosen.size() < 26 && std::find(chosen.begin(), chosen.end(), id) == chosen.end()) chosen.push_back(id);
+    };
+    int32_t undiscovered = 0, occupied = 0;
+    for (const auto& [id, colours] : political)
+        if (colours.first == kUndiscovered && undiscovered < 2) choose(id), ++undiscovered;
+    for (const auto& [id, colours] : political)
+        if (colours.first != colours.second && colours.first != kUndiscovered && occupied < 2) choose(id), ++occupied;
+    ASSERT_GT(undiscovered, 0) << "the player knows every province";
+    ASSERT_GT(occupied, 0) << "no province is occupied";
+    for (const auto& [id, colours] : political)
+        if (colours.first != kUndiscovered && owners.insert(colours.owner).second) choose(id);
+    for (const auto& [id, colours] : political) choose(id);
+
+    // A country border: a pixel of one owner's province whose east neighbour
+    // is another owner's, each side its own province four pixels deep on
+    // seven rows.
+    SPixelCase border;
+    std::string westOwner, eastOwner;
+    for (int32_t y = 8; y + 8 < pixels.height && !border.expected; ++y)
+        for (int32_t x = 4; x + 5 < pixels.width && !border.expected; ++x) {
+            const int32_t west = pixels.At(x, y), east = pixels.At(x + 1, y);
+            if (west == east || !political.count(west) || !political.count(east)) continue;
+            const SColours& a = political.at(west);
+            const SColours& b = political.at(east);
+            if (a.owner == "---" || b.owner == "---" || a.owner == b.owner || a.first == kUndiscovered ||
+                b.first == kUndiscovered || a.first != a.second || b.first != b.second ||
+                SameColour(a.first, b.first))
+                continue;
+            bool deep = true;
+            for (int32_t dy = -3; dy <= 3 && deep; ++dy)
+                for (int32_t dx = 0; dx < 4 && deep; ++dx)
+                    deep = pixels.At(x - dx, y + dy) == west && pixels.At(x + 1 + dx, y + dy) == east;
+            if (deep) {
+                border = {x, y, west, pixels.GroundHeight(x, y)};
+                westOwner = a.owner;
+                eastOwner = b.owner;
+            }
+        }
+    ASSERT_NE(border.expected, 0) << "no country border between two deep provinces";
+
+    const char* const modes[] = {"political", "religion", "empire", "trade", "diplomacy", "region", "culture",
+                                 "countries"};
+    std::ostringstream script;
+    script << "move 512 384\nframes 2\nzoom 110\n";
+    for (const char* mode : modes) {
+        script << "mode " << mode << "\n";
+        for (const int32_t id : chosen) {
+            script << CameraOver(interior.at(id)) << "probe 512 384";
+            // Around an occupied province's middle: the stripes of its second colour.
+            if (std::string(mode) == "political" && political.at(id).first != political.at(id).second &&
+                political.at(id).first != kUndiscovered)
+                for (int32_t dy = -12; dy <= 12; dy += 3)
+                    for (int32_t dx = -12; dx <= 12; dx += 3) script << " " << 512 + dx << " " << 384 + dy;
+            script << "\n";
+        }
+    }
+    // Across the border on the screen's middle row, in the political mode.
+    SPixelCase borderCentre = border;
+    script << "mode political\n" << CameraOver(borderCentre) << "probe";
+    for (int32_t dx = -64; dx <= 64; dx += 2) script << " " << 512 + dx << " 384";
+    script << "\n";
+    // The terrain mode, the whole frame against its golden.
+    script << "mode terrain\n" << CameraOver(interior.at(chosen.back())) << "frames 2\nshot terrain.png\n";
+    // The west province taken by the east's owner: the next refresh
+    // recolours the political mode.
+    script << "mode political\npost conquercommand = { province = " << border.expected << " owner = " << eastOwner
+           << " }\nframes 3\ncolours " << border.expected << "\n"
+           << CameraOver(interior.count(border.expected) ? interior.at(border.expected) : border) << "probe 512 384\n";
+
+    const SRun run = RunMapDemo(world, "ORH", script.str(), dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<SProbe> probes = ParseProbes(run);
+
+    size_t at = 0;
+    for (const char* mode : modes) {
+        SCOPED_TRACE(mode);
+        int32_t checked = 0;
+        std::set<uint32_t> values;
+        bool sawGrey = false, sawFirst = false, sawSecond = false;
+        for (const int32_t id : chosen) {
+            ASSERT_LT(at, probes.size());
+            const SProbe& probe = probes[at++];
+            ASSERT_EQ(probe.province, id) << "the camera over province " << id << " picked another";
+            ASSERT_TRUE(probe.pixelX >= 0 && IsInterior(pixels, probe.pixelX, probe.pixelY))
+                << "probe of province " << id << " at map pixel " << probe.pixelX << "," << probe.pixelY;
+            const bool countries = std::string(mode) == "countries";
+            if (probe.first == kUndiscovered) {
+                EXPECT_FALSE(countries) << "the owners' colours show every province";
+                EXPECT_TRUE(SameColour(probe.screen, 0x666666)) << "undiscovered " << id << " shows " << Hex(probe.screen);
+                sawGrey = true;
+            }
+            if (probe.first == probe.second) {
+                EXPECT_TRUE(SameColour(probe.screen, probe.first))
+                    << "province " << id << " shows " << Hex(probe.screen) << " for " << Hex(probe.first);
+                ++checked;
+                values.insert(probe.first & 0xFFFFFFu);
+            } else {
+                EXPECT_TRUE(SameColour(probe.screen, probe.first) || SameColour(probe.screen, probe.second))
+                    << "province " << id << " shows " << Hex(probe.screen) << " for " << Hex(probe.first) << " / "
+                    << Hex(probe.second);
+                // The occupied province's grid of probes.
+                if (std::string(mode) == "political" && political.at(id).first != political.at(id).second &&
+                    political.at(id).first != kUndiscovered) {
+                    for (int32_t k = 0; k < 81 && at < probes.size(); ++k, ++at) {
+                        if (probes[at].province != id) continue;
+                        sawFirst = sawFirst || SameColour(probes[at].screen, probe.first);
+                        sawSecond = sawSecond || SameColour(probes[at].screen, probe.second);
+                    }
+                }
+            }
+            if (std::string(mode) == "political" && political.at(id).first != political.at(id).second &&
+                political.at(id).first != kUndiscovered && probe.first == probe.second)
+                at += 81;  // the occupation ended before the probe: its grid is passed over
+        }
+        EXPECT_GE(checked, 12);
+        // Not one colour over everything: several of the mode's values.
+        EXPECT_GE(values.size(), 3u);
+        if (std::string(mode) != "countries") {
+            EXPECT_TRUE(sawGrey) << "no undiscovered province probed";
+        }
+        if (std::string(mode) == "political") {
+            EXPECT_TRUE(sawFirst && sawSecond) << "the occupied province shows not both colours";
+        }
+    }
+
+    // The row across the border: the west's colour, then a drawn border
+    // unlike both sides, then the east's colour.
+    ASSERT_LE(at + 65, probes.size());
+    const uint32_t westColour = political.at(border.expected).first;
+    const uint32_t eastColour = political.at(pixels.At(border.x + 1, border.y)).first;
+    bool west = false, east = false, line = false;
+    for (size_t k = 0; k < 65; ++k, ++at) {
+        const SProbe& probe = probes[at];
+        if (probe.pixelY < border.y - 2 || probe.pixelY > border.y + 2) continue;
+        west = west || (probe.pixelX < border.x - 1 && SameColour(probe.screen, westColour));
+        east = east || (probe.pixelX > border.x + 2 && SameColour(probe.screen, eastColour));
+        line = line || (probe.pixelX >= border.x && probe.pixelX <= border.x + 1 &&
+                        !SameColour(probe.screen, westColour) && !SameColour(probe.screen, eastColour));
+    }
+    EXPECT_TRUE(west && east) << "the row does not cross from " << westOwner << " to " << eastOwner;
+    EXPECT_TRUE(line) << "no border drawn between " << westOwner << " and " << eastOwner;
+
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> terrain = ReadPng((run.out / "terrain.png").string(), width, height);
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+    ExpectMatchesGolden(terrain, width, height, "mapdemo_terrain_default.png");
+
+    // The conquest: the province in its new owner's colour, on the screen too.
+    const std::map<int32_t, SColours> after = ParseColours(run);
+    ASSERT_EQ(after.count(border.expected), 1u);
+    EXPECT_EQ(after.at(border.expected).owner, eastOwner);
+    EXPECT_EQ(after.at(border.expected).first, eastColour);
+    ASSERT_EQ(at + 1, probes.size());
+    EXPECT_TRUE(SameColour(probes[at].screen, eastColour)) << Hex(probes[at].screen);
+}
