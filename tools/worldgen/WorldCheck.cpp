@@ -1,6 +1,7 @@
 #include "worldgen/WorldCheck.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -84,6 +85,25 @@ void Inspect(const CMap& map, SWorldCheckResult& result) {
     if (!strait) problem("no strait");
     if (!impassable) problem("no impassable border");
     if (!river) problem("no river crossing");
+
+    // The regions are disjoint groups of up to six provinces, but for one
+    // province that lies in three of them (the map modes show the first two).
+    std::map<int32_t, int32_t> regionsOf;
+    for (const auto& region : map.GetRegions())
+        for (int32_t id : region->GetProvinces()) ++regionsOf[id];
+    int32_t shared = 0;
+    for (const auto& [id, regions] : regionsOf) {
+        if (regions == 1) continue;
+        if (regions == 3 && shared == 0) shared = id;
+        else problem("province " + std::to_string(id) + " lies in " + std::to_string(regions) + " regions");
+    }
+    if (shared == 0) problem("no province lies in three regions");
+    for (const auto& region : map.GetRegions()) {
+        const std::vector<int32_t>& ids = region->GetProvinces();
+        const bool withShared = std::find(ids.begin(), ids.end(), shared) != ids.end();
+        if (int32_t(ids.size()) > (withShared ? 7 : 6))
+            problem("region " + region->GetName() + " holds " + std::to_string(ids.size()) + " provinces");
+    }
 
     int32_t w = map.GetWidth(), h = map.GetHeight();
     // Land runs on across the east-west seam, but no province does: its

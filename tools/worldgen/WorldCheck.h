@@ -4,7 +4,8 @@
 // on: nothing logged on the Error channel, every province id has pixels,
 // every port has a naval index and lies on a coastal province, the
 // required places exist (sea, lake, island, ports, a strait, an impassable
-// border, a river crossing, land across the east-west seam), no province
+// border, a river crossing, land across the east-west seam, one province in
+// three regions that are otherwise disjoint groups of up to six), no province
 // crosses that seam, no sea stands on the blank terrain index and the limits
 // of the map renderer hold (ids below 4,096, at most 60 provinces in any
 // 50 x 50 pixel block, every land province below 10,922 pixels).

@@ -112,6 +112,7 @@ private:
     bool DrawRivers(std::string& error);
     bool ChooseImpassable(std::string& error);
     void MakeNames();
+    void JoinThreeRegions();
     std::string NewName(std::set<std::string>& used, int32_t syllables);
     void WriteFiles(SWorldFiles& world) const;
     // The countries list, a file per country, their colours and names.
@@ -818,6 +819,34 @@ void CWorldBuilder::MakeNames() {
         std::sort(region.ids.begin(), region.ids.end());
         m_regions.push_back(region);
     }
+    JoinThreeRegions();
+}
+
+// The regions are disjoint but for one province that lies in three: the
+// first land province (by id) next to land of two other regions joins the
+// first two of them (in the file's order), regions of fewer than six
+// provinces first, so that every region keeps to six where the map allows.
+// No number is drawn: the names of the map stay those of the seed.
+void CWorldBuilder::JoinThreeRegions() {
+    std::vector<int32_t> regionOf(m_maxProvinces, -1);
+    for (int32_t r = 0; r < int32_t(m_regions.size()); ++r)
+        for (int32_t id : m_regions[r].ids) regionOf[id] = r;
+    for (const bool smallOnly : {true, false})
+        for (int32_t id = 1; id <= m_landCount; ++id) {
+            std::set<int32_t> others;
+            for (int32_t n : m_neighbours[id])
+                if (n >= 1 && n <= m_landCount && regionOf[n] >= 0 && regionOf[n] != regionOf[id] &&
+                    (!smallOnly || m_regions[regionOf[n]].ids.size() < 6))
+                    others.insert(regionOf[n]);
+            if (regionOf[id] < 0 || others.size() < 2) continue;
+            auto next = others.begin();
+            for (int32_t joined = 0; joined < 2; ++joined, ++next) {
+                std::vector<int32_t>& ids = m_regions[*next].ids;
+                ids.insert(std::upper_bound(ids.begin(), ids.end(), id), id);
+            }
+            m_features.threeRegions = id;
+            return;
+        }
 }
 
 std::string CWorldBuilder::ProvinceBitmap() const {
@@ -995,6 +1024,9 @@ void CWorldBuilder::WriteTextures(SWorldFiles& world) const {
         }
     files["map/terrain/colormap.dds"] = DdsBytes(colour);
     files["map/terrain/colormap_water.dds"] = DdsBytes(water);
+    // The border overlay tints the map's edges with the water's colour map
+    // and reads it as a Targa picture.
+    files["map/terrain/colormap_water.tga"] = TgaBytes(water);
 
     files["map/terrain/base.dds"] = DdsBytes(Tile(64, 0x808080, 2));
     SPicture stripes(64, 64), alpha(64, 64), noise(64, 64), blur(64, 64);

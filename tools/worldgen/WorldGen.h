@@ -50,6 +50,10 @@ struct SWorldFeatures {
     // ports on it; 0 when no zone fits.
     int32_t inlandSea = 0;
     std::vector<int32_t> inlandPorts;      // land ids whose port opens onto it
+    // The one province in three regions (the regions are disjoint groups
+    // of up to six provinces otherwise); 0 when no province lies next to
+    // two other regions.
+    int32_t threeRegions = 0;
 };
 
 struct SWorldFiles {

@@ -422,6 +422,26 @@ private:
     // whose only land on the border is their capital.
     std::vector<size_t> NeighbourCountries(size_t country, bool capitals = false) const;
     void MakeAdvisors();
+    // Who holds the province at the start (an index into the countries, -1
+    // for nobody): the land as the period entered the start's year, with
+    // the seat abroad, the island and the one-province country's land.
+    int32_t StartHolder(int32_t id) const;
+    // The empire, made once the rest of the history is drawn, without a
+    // draw: every land province of the home continent (that of the first
+    // country's capital) is the empire's from the land date, but for the
+    // land held at the start by the last elector that is not the emperor,
+    // which is an elector outside the empire.
+    void MakeEmpire();
+    // The occupation over the start, without a draw: the attacker of the
+    // border war (else of the war of the second and third countries, whose
+    // battle was fought at the defender's capital) takes control, thirty
+    // days before the start, of the first province (by id) that the
+    // defender holds at the start on their border, none of the sample
+    // places, else of the defender's capital; the defender keeps it and
+    // has it back the day the war ends. Neither side fights another war
+    // over the war's years, so the province stays the defender's until
+    // then.
+    void MakeOccupation();
     void MakeDiscovery();
     void WriteCountries();
     // The peoples and faiths of the land date that are not their owner's:
@@ -446,6 +466,9 @@ private:
     // date) in the countries' order free of the other sample wars over its
     // years, which the wars of the period then leave alone.
     void MakeBorderWar(int32_t year);
+    void NoteBorderWar(size_t attacker, size_t defender, const CKT7Date& begun, const CKT7Date& ended) {
+        m_occupyingWars.insert(m_occupyingWars.begin(), SOccupyingWar{attacker, defender, begun, ended});
+    }
     // The sample wars' conquests of the year, and at the end of the year
     // the town the rebels held going over.
     void MakeSampleConquests(int32_t year);
@@ -537,6 +560,13 @@ private:
     int32_t m_defecting = 0;
     size_t m_defectsTo = 0;
     CKT7Date m_defection;
+    // The wars going on over the start in which an occupation may stand,
+    // the border war first: their sides, the day each begins and ends.
+    struct SOccupyingWar {
+        size_t attacker = 0, defender = 0;
+        CKT7Date begun, ended;
+    };
+    std::vector<SOccupyingWar> m_occupyingWars;
 };
 
 void CHistoryGenerator::Generate() {
@@ -571,6 +601,8 @@ void CHistoryGenerator::Generate() {
     MakeSeatAbroad();
     MakeIslandHold();
     MakeOneProvinceCountry();
+    MakeEmpire();
+    MakeOccupation();
     MakeDiscovery();
     WriteCountries();
     for (const auto& [id, history] : m_provinces) {
@@ -582,6 +614,73 @@ void CHistoryGenerator::Generate() {
     m_files.files["history/advisors/advisors.txt"] = m_advisors.Text();
 }
 
+int32_t CHistoryGenerator::StartHolder(int32_t id) const {
+    if (id <= 0 || id >= static_cast<int32_t>(m_owner.size())) return -1;
+    const size_t at = static_cast<size_t>(id);
+    const int32_t noted = m_startOwner.size() == m_owner.size() ? m_startOwner[at] : m_owner[at];
+    if (noted >= 0) return noted;
+    const bool heldApart = id == m_summary.seatAbroad.second || id == m_summary.island.second ||
+                           id == m_summary.oneProvince.second;
+    return heldApart ? m_owner[at] : -1;
+}
+
+void CHistoryGenerator::MakeEmpire() {
+    if (m_countries.empty()) return;
+    const CProvince* home = HistoryProvince(m_countries.front().capital);
+    if (!home) return;
+    // The electors are the first countries; the first crown among them
+    // reigns at the start.
+    const size_t electors = std::min(m_countries.size(), static_cast<size_t>(kHistoryElectors));
+    size_t emperor = electors;
+    for (size_t k = 0; k < electors && emperor == electors; ++k)
+        if (IsHistoryCrown(m_countries[k])) emperor = k;
+    int32_t outside = -1;
+    for (size_t k = electors; k-- > 0 && outside < 0;)
+        if (k != emperor) outside = static_cast<int32_t>(k);
+    for (const CProvince* province : m_land) {
+        const int32_t id = province->GetId();
+        if (province->GetContinent() != home->GetContinent() || (outside >= 0 && StartHolder(id) == outside)) continue;
+        m_provinces[id].Undated().Value("hre", "yes");
+        ++m_summary.empireProvinces;
+    }
+    if (outside >= 0) m_summary.outsideElector = m_countries[static_cast<size_t>(outside)].country->GetTag().GetText();
+}
+
+void CHistoryGenerator::MakeOccupation() {
+    if (m_startOwner.size() != m_owner.size()) return;
+    const CKT7Date taken = DaysFrom(m_start, -30);
+    for (const SOccupyingWar& war : m_occupyingWars) {
+        if (!(war.begun.GetTimeCount() < taken.GetTimeCount()) || war.defender >= m_countries.size() ||
+            war.attacker >= m_countries.size())
+            continue;
+        const int32_t attacker = static_cast<int32_t>(war.attacker);
+        const int32_t defender = static_cast<int32_t>(war.defender);
+        const int32_t capital = m_countries[war.defender].capital;
+        int32_t chosen = 0;
+        for (const CProvince* province : m_land) {
+            const int32_t id = province->GetId();
+            if (StartHolder(id) != defender || m_sample[static_cast<size_t>(id)] || id == m_summary.revolt ||
+                id == m_summary.heldByRebels || id == capital)
+                continue;
+            bool front = false;
+            for (const SNeighbor& n : province->GetTemplate()->GetNeighbors())
+                front = front || (IsHistoryLandBorder(n) && StartHolder(n.id) == attacker);
+            if (front) {
+                chosen = id;
+                break;
+            }
+        }
+        if (chosen == 0 && StartHolder(capital) == defender) chosen = capital;
+        if (chosen == 0) continue;
+        const std::string occupier = m_countries[war.attacker].country->GetTag().GetText();
+        m_provinces[chosen].At(taken).Quoted("controller", occupier);
+        m_provinces[chosen].At(war.ended).Quoted("controller", m_countries[war.defender].country->GetTag().GetText());
+        m_summary.occupied = chosen;
+        m_summary.occupier = occupier;
+        return;
+    }
+}
+
 // What each technology group knows when the game starts (no draws, so the
 // rest of the history stays as it was): the continent of the first country's
 // capital and every sea to all groups, land on other continents only to the
@@ -589,7 +688,9 @@ void CHistoryGenerator::Generate() {
 // that of the country whose seat abroad, island or only province lies
 // there, and to the groups of the countries that hold land there at the
 // start, which know that land and the land across its borders, so the others
-// start with land overseas still to discover. A country learns a province
+// start with land overseas still to discover; land overseas that nobody
+// holds on any date and that borders no land held at the start is known to
+// no group, so that every country has some. A country learns a province
 // only through its group while the history sets the world up, so land of
 // its own that its group did not know would stay unknown to its owner (a
 // world whose countries live on several continents). The rebels and the
@@ -628,16 +729,30 @@ void CHistoryGenerator::MakeDiscovery() {
             if (IsHistoryLandBorder(n) && n.id > 0 && n.id < static_cast<int32_t>(nearHome.size()))
                 nearHome[static_cast<size_t>(n.id)][group] = 1;
     }
+    // Land overseas that nobody holds on any date, next to no land held at
+    // the start, is nobody's to know yet.
+    const auto unknown = [&](const CProvince& province) {
+        const size_t id = static_cast<size_t>(province.GetId());
+        if (!IsHistoryLand(&province) || !homeland || province.GetContinent() == homeland || !m_firstHeld[id].empty() ||
+            StartHolder(province.GetId()) >= 0)
+            return false;
+        for (const SNeighbor& n : province.GetTemplate()->GetNeighbors())
+            if (IsHistoryLandBorder(n) && StartHolder(n.id) >= 0) return false;
+        return true;
+    };
     for (int32_t id = 1; id < map.GetProvinceCount(); ++id) {
         const CProvince* province = HistoryProvince(id);
         if (!province) continue;
         CHistoryText& known = m_provinces[id].Undated();
+        const bool unknownLand = unknown(*province);
+        if (unknownLand) m_summary.unknownLand.push_back(id);
         const bool far = IsHistoryLand(province) && homeland && province->GetContinent() != homeland;
         const std::vector<uint8_t>* near = static_cast<size_t>(id) < nearHome.size() ? &nearHome[static_cast<size_t>(id)] : nullptr;
         for (int32_t index = 1; index <= real; ++index) {
             bool knows = !far || index == overseas || (near && (*near)[static_cast<size_t>(index)] != 0);
             for (const auto& [continent, group] : heldAfar)
                 knows = knows || (province->GetContinent() == continent && index == group);
+            knows = knows && !unknownLand;
             if (const CTechnologyGroup* group = technology.GetGroup(index); group && knows)
                 known.Value("discovered_by", group->GetName());
         }
@@ -1386,6 +1501,7 @@ void CHistoryGenerator::MakeBorderWar(int32_t year) {
             m_sampleConquests.push_back({attacker, defender, DaysFrom(YearsFrom(m_start, -4), 61), ESampleConquest::HeldByRebels});
             m_sampleConquests.push_back({attacker, defender, DaysFrom(YearsFrom(m_start, -3), 61), ESampleConquest::Converted});
             m_summary.borderWar = name;
+            NoteBorderWar(attacker, defender, begun, HistoryDateOf(last, 3, 1));
             return;
         }
     }
@@ -1414,6 +1530,7 @@ void CHistoryGenerator::MakeBorderWar(int32_t year) {
             NoteEnemies(attacker, defender, begun, last);
             AddWarFile(name, war);
             m_summary.borderWar = name;
+            NoteBorderWar(attacker, defender, HistoryDateOf(begun, 3, 1), HistoryDateOf(last, 3, 1));
             return;
         }
     }
@@ -1534,6 +1651,7 @@ void CHistoryGenerator::MakeWars() {
         CHistoryText& ending = war.At(ended);
         ending.Quoted("rem_attacker", tagOf(1));
         ending.Quoted("rem_defender", tagOf(2));
+        m_occupyingWars.push_back({1, 2, begun, ended});
         for (size_t k : {size_t{1}, size_t{2}})
             if (k < m_countries.size()) m_warYears[k].emplace_back(begun.GetYear(), ended.GetYear());
         // The sixth is at war only until it leaves, half a year before the
@@ -2275,6 +2393,53 @@ void CheckHistoryInvariants(const std::string& when, std::vector<std::string>& p
     }
 }
 
+// What the map modes show at the start: an empire with an elector whose land
+// lies wholly outside it, a province a country occupies from another, and a
+// country holding land that has not discovered all of it. Adds a problem for
+// each missing fact; the facts found, as words for the summary.
+std::string CheckHistoryStartFacts(std::vector<std::string>& problems) {
+    const CMap& map = *GetMap();
+    const CCountryDatabase& table = *GetCountryDatabase();
+    int32_t empire = 0;
+    for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
+        if (const CProvince* province = map.GetMapProvince(id); province && province->IsInEmpire()) ++empire;
+    std::string outside;
+    for (const CCountryTag& elector : GetEmpire().GetElectors()) {
+        const CCountry* country = table.GetCountryByIndex(elector.GetIndex());
+        if (!country || country->GetProvinces().empty()) continue;
+        bool in = false;
+        for (const int32_t id : country->GetProvinces())
+            if (const CProvince* province = HistoryProvince(id)) in = in || province->IsInEmpire();
+        if (!in && outside.empty()) outside = elector.GetText();
+    }
+    if (empire == 0) problems.push_back("the start: no province is in the empire");
+    if (outside.empty()) problems.push_back("the start: no elector's land lies wholly outside the empire");
+    std::string occupied;
+    for (int32_t id = 1; id < map.GetProvinceCount() && occupied.empty(); ++id) {
+        const CProvince* province = map.GetMapProvince(id);
+        if (!province || !province->HasOwner()) continue;
+        const CCountryTag& controller = province->GetControllerTag();
+        if (controller.IsValid() && !controller.IsRebels() && controller.GetIndex() != province->GetOwnerTag().GetIndex())
+            occupied = std::string(controller.GetText()) + " occupies " + std::to_string(id) + " of " +
+                       province->GetOwnerTag().GetText();
+    }
+    if (occupied.empty()) problems.push_back("the start: no country occupies a province of another");
+    int32_t holders = 0, unaware = 0;
+    for (int32_t index = 1; index < table.GetCount(); ++index) {
+        const CCountry* country = table.GetCountryByIndex(index);
+        if (!country || country->GetProvinces().empty()) continue;
+        ++holders;
+        bool missing = false;
+        for (int32_t id = 1; id < map.GetProvinceCount() && !missing; ++id)
+            if (const CProvince* province = map.GetMapProvince(id)) missing = !province->IsDiscoveredBy(index);
+        unaware += missing;
+    }
+    if (unaware == 0) problems.push_back("the start: every country that holds land has discovered every province");
+    return "at the start " + outside + " is an elector outside the empire of " + std::to_string(empire) +
+           " provinces, " + occupied + ", " + std::to_string(unaware) + " of " + std::to_string(holders) +
+           " countries holding land have land to discover";
+}
+
 }  // namespace
 
 void DumpWorldHistoryState(std::ostream& out, bool centres) {
@@ -2357,6 +2522,7 @@ std::vector<std::string> CheckWorldHistory(const std::string& folder, std::strin
             for (; reported < errors->size(); ++reported) problems.push_back(when + ": error logged: " + (*errors)[reported]);
         };
         errorsSince("the start " + start.ToString());
+        const std::string facts = CheckHistoryStartFacts(problems);
         std::vector<std::string> forwards{state(start, "forwards")};
         for (size_t i = 1; i < stops.size(); ++i) {
             history.Execute(stops[i - 1], stops[i]);
@@ -2381,7 +2547,7 @@ std::vector<std::string> CheckWorldHistory(const std::string& folder, std::strin
                                "\" against \"" + lineB + "\"");
         }
         summary = "history walked over " + std::to_string(stops.size()) + " dates from " + start.ToString() + " to " +
-                  end.ToString() + " and back";
+                  end.ToString() + " and back; " + facts;
         history.Clear();
         game.GetAdvisors().ClearPools();
         GetEmpire().Clear();
