@@ -28,11 +28,14 @@
 #include "data/Random.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
+#include "graphics/Color.h"
 #include "map/CenterOfTrade.h"
+#include "map/Continent.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "map/RebelType.h"
+#include "map/TradeManagement.h"
 #include "military/Leader.h"
 #include "military/War.h"
 #include "rules/AdvisorType.h"
@@ -2395,10 +2398,16 @@ void CheckHistoryInvariants(const std::string& when, std::vector<std::string>& p
 
 // What the map modes show at the start: an empire with an elector whose land
 // lies wholly outside it, a province a country occupies from another, and a
-// country holding land that has not discovered all of it. Adds a problem for
-// each missing fact; the facts found, as words for the summary.
+// country holding land that has not discovered all of it once the new game's
+// discovery has spread. Adds a problem for each missing fact; the facts
+// found, as words for the summary.
 std::string CheckHistoryStartFacts(std::vector<std::string>& problems) {
     const CMap& map = *GetMap();
+    // A new game's countries learn what their groups know as its season is
+    // settled (four spreads a province).
+    for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
+        if (CProvince* province = map.GetMapProvince(id))
+            for (int32_t i = 0; i < 4; ++i) province->SpreadDiscovery(true);
     const CCountryDatabase& table = *GetCountryDatabase();
     int32_t empire = 0;
     for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
@@ -2522,7 +2531,6 @@ std::vector<std::string> CheckWorldHistory(const std::string& folder, std::strin
             for (; reported < errors->size(); ++reported) problems.push_back(when + ": error logged: " + (*errors)[reported]);
         };
         errorsSince("the start " + start.ToString());
-        const std::string facts = CheckHistoryStartFacts(problems);
         std::vector<std::string> forwards{state(start, "forwards")};
         for (size_t i = 1; i < stops.size(); ++i) {
             history.Execute(stops[i - 1], stops[i]);
@@ -2546,6 +2554,8 @@ std::vector<std::string> CheckWorldHistory(const std::string& folder, std::strin
             problems.push_back(stops[i - 1].ToString() + ": reached backwards differs from forwards: \"" + lineA +
                                "\" against \"" + lineB + "\"");
         }
+        // Back at the start: what the map modes show of it.
+        const std::string facts = CheckHistoryStartFacts(problems);
         summary = "history walked over " + std::to_string(stops.size()) + " dates from " + start.ToString() + " to " +
                   end.ToString() + " and back; " + facts;
         history.Clear();
@@ -2557,4 +2567,39 @@ std::vector<std::string> CheckWorldHistory(const std::string& folder, std::strin
     }
     SetLogManager(nullptr);
     return problems;
+}
+
+bool GetWorldMapColours(const std::string& folder, std::vector<SWorldMapColour>& colours, std::string& error) {
+    colours.clear();
+    {
+        CHistoryWorldLoad world;
+        if (!world.Load(folder, error)) return false;
+        CGameState game;
+        SetGameState(&game);
+        // A new game gives the regions and the culture groups their colours.
+        game.SetupNewGame();
+        const CCountryDatabase& table = *GetCountryDatabase();
+        for (int32_t index = 1; index < table.GetCount(); ++index)
+            if (const CCountry* country = table.GetCountryByIndex(index))
+                colours.push_back({"country", country->GetTag().GetText(), country->GetColor().GetArgb()});
+        for (const CReligion* religion : GetReligionDatabase().GetReligions())
+            if (religion && religion->IsValid())
+                colours.push_back({"religion", religion->GetName(), religion->GetColor().GetArgb()});
+        for (const CCultureGroup* group : GetCultureDatabase().GetEntries())
+            if (group && group->GetIndex() != 0)
+                colours.push_back({"culture group", group->GetKey(), group->GetColor().GetArgb()});
+        for (const auto& region : GetMap()->GetRegions()) {
+            const SRegionColor colour = region->GetColor();
+            colours.push_back(
+                {"region", region->GetName(), CColor(colour.red, colour.green, colour.blue, colour.alpha).GetArgb()});
+        }
+        int32_t number = 0;
+        for (const CColor& colour : game.GetTrade().GetColours())
+            colours.push_back({"area", std::to_string(++number), colour.GetArgb()});
+        GetEmpire().Clear();
+        ClearGameRelations();
+        ClearGameWars();
+        SetGameState(nullptr);
+    }
+    return true;
 }

@@ -155,3 +155,18 @@ void DumpWorldHistoryState(std::ostream& out, bool centres = false);
 // (each naming its date and object; an Error line of the walk is one),
 // empty when it passed; `summary` tells what the walk covered.
 std::vector<std::string> CheckWorldHistory(const std::string& folder, std::string& summary);
+
+// One colour a map mode shows: its kind ("country", "religion", "culture
+// group", "region" or "area", the last the list that centres of trade,
+// regions and culture groups take theirs from, common/cot_colors.txt), the
+// name of what has it and its packed A8R8G8B8 value.
+struct SWorldMapColour {
+    std::string kind;
+    std::string name;
+    uint32_t argb = 0;
+};
+
+// The colours a new game on the world folder gives its countries (from index
+// 1), religions, culture groups and regions (in the map's order), and the
+// area colour list. False, with the reason, when the world does not load.
+bool GetWorldMapColours(const std::string& folder, std::vector<SWorldMapColour>& colours, std::string& error);

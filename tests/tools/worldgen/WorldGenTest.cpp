@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -77,9 +78,9 @@ TEST(WorldGenTest, SameSeedGivesTheSameBytesAnotherSeedDiffers) {
     EXPECT_NE(other.files.at("map/positions.txt"), Tiny().files.at("map/positions.txt"));
 }
 
-// The world's files: 13 of the map, its localisation table, 25 pictures and
+// The world's files: 13 of the map, its localisation table, 26 pictures and
 // the reed's model.
-constexpr int32_t kTinyFileCount = 40;
+constexpr int32_t kTinyFileCount = 41;
 
 uint32_t LittleU32(const std::string& bytes, size_t at) {
     uint32_t value = 0;
@@ -110,11 +111,75 @@ TEST(WorldGenTest, PicturesAreWholeUncompressedFiles) {
             EXPECT_EQ(bytes.size(), 18 + w * h * 4);
         }
     }
-    EXPECT_EQ(pictures, 25);
+    EXPECT_EQ(pictures, 26);
     const std::string& terrain = Tiny().files.at("map/terrain.bmp");
     const std::string& colour = Tiny().files.at("map/terrain/colormap.dds");
     EXPECT_EQ(LittleU32(colour, 16), LittleU32(terrain, 18));  // width
     EXPECT_EQ(LittleU32(colour, 12), LittleU32(terrain, 22));  // height
+}
+
+// The border overlay reads the water's colour map as a Targa picture: the
+// same texels as the DDS the water and the rivers read, of the colour map's
+// size (one texel for every few pixels, at most 256 across).
+TEST(WorldGenTest, TheWaterColourMapIsAlsoATargaPicture) {
+    struct SCase {
+        const char* preset;
+        size_t width, height;
+    };
+    for (const SCase& c : {SCase{"tiny", 256, 128}, SCase{"default", 256, 128}}) {
+        SCOPED_TRACE(c.preset);
+        const SWorldFiles world = std::string(c.preset) == "tiny" ? Tiny() : Generate(c.preset);
+        const std::string& dds = world.files.at("map/terrain/colormap_water.dds");
+        const auto tga = world.files.find("map/terrain/colormap_water.tga");
+        ASSERT_NE(tga, world.files.end());
+        const std::string& bytes = tga->second;
+        ASSERT_GE(bytes.size(), 18u);
+        EXPECT_EQ(static_cast<unsigned char>(bytes[12]) | static_cast<unsigned char>(bytes[13]) << 8, int(c.width));
+        EXPECT_EQ(static_cast<unsigned char>(bytes[14]) | static_cast<unsigned char>(bytes[15]) << 8, int(c.height));
+        EXPECT_EQ(LittleU32(dds, 16), c.width);
+        EXPECT_EQ(LittleU32(dds, 12), c.height);
+        EXPECT_EQ(bytes.substr(18), dds.substr(128));
+    }
+}
+
+namespace {
+
+// Per province id, the number of regions of region.txt that list it.
+std::map<int32_t, int32_t> RegionsOf(const std::string& regions, std::vector<size_t>& sizes) {
+    std::map<int32_t, int32_t> count;
+    for (size_t open = regions.find('{'); open != std::string::npos; open = regions.find('{', open + 1)) {
+        std::istringstream ids(regions.substr(open + 1, regions.find('}', open) - open - 1));
+        size_t size = 0;
+        for (int32_t id = 0; ids >> id; ++size) ++count[id];
+        sizes.push_back(size);
+    }
+    return count;
+}
+
+}  // namespace
+
+// The regions are disjoint groups of up to six neighbouring provinces but for
+// one province, which lies in three: the map modes show the first two of a
+// province's regions. The province is the one the features name, and joins
+// the two other regions as an extra member (up to seven).
+TEST(WorldGenTest, OneProvinceLiesInThreeRegions) {
+    for (const char* preset : {"tiny", "default"}) {
+        SCOPED_TRACE(preset);
+        const SWorldFiles world = std::string(preset) == "tiny" ? Tiny() : Generate(preset);
+        std::vector<size_t> sizes;
+        const std::map<int32_t, int32_t> regionsOf = RegionsOf(world.files.at("map/region.txt"), sizes);
+        const int32_t shared = world.features.threeRegions;
+        ASSERT_GT(shared, 0);
+        EXPECT_LE(shared, world.features.landProvinces);
+        for (const auto& [id, regions] : regionsOf) EXPECT_EQ(regions, id == shared ? 3 : 1) << id;
+        EXPECT_EQ(int32_t(regionsOf.size()), world.features.landProvinces);
+        int32_t larger = 0;
+        for (size_t size : sizes) {
+            EXPECT_LE(size, 7u);
+            larger += size == 7;
+        }
+        EXPECT_LE(larger, 2);
+    }
 }
 
 // Every map object a terrain type names ("objects = { name = weight ... }")
@@ -339,6 +404,19 @@ TEST(WorldGenTest, CheckCatchesBrokenWorlds) {
              return t.replace(start, end - start, "1;1;2;3;Nowhere;x\r");
          },
          "province 1 has no pixels"},
+        // The province of three regions left in two of them.
+        {"no province in three regions", "map/region.txt",
+         [](std::string t) {
+             // Out of the last region that lists it.
+             const std::string id = std::to_string(Tiny().features.threeRegions);
+             for (size_t at = t.size(); at-- > 1;) {
+                 if (t.compare(at, id.size(), id) != 0) continue;
+                 const char before = t[at - 1], after = at + id.size() < t.size() ? t[at + id.size()] : ' ';
+                 if ((before == ' ' || before == '\t') && (after == ' ' || after == '\r')) return t.erase(at, id.size());
+             }
+             return t;
+         },
+         "no province lies in three regions"},
     };
     for (const SCase& c : cases) {
         TempDir dir;

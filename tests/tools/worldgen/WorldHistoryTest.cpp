@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -230,7 +231,9 @@ TEST(WorldHistoryTest, TheDefaultWorldsHistorySpansThePeriod) {
         }
         for (size_t at = text.find("controller = "); at != std::string::npos; at = text.find("controller = ", at + 1))
             if (text.compare(at, 18, "controller = \"REB\"") != 0) ++controllers;
-        EXPECT_EQ(owners, controllers) << name;
+        // The occupied town changes only its controller: to the occupier
+        // and back.
+        EXPECT_EQ(owners + (std::atoi(name.c_str()) == run.summary.occupied ? 2 : 0), controllers) << name;
         // A province becomes a centre of trade and ends being one by turns,
         // founded after the start (the defines' start is 1411.4.1).
         bool centre = false;
@@ -778,6 +781,189 @@ TEST(WorldHistoryTest, WritingAgainKeepsUnchangedFilesAndDropsStaleOnes) {
     EXPECT_EQ(fs::last_write_time(advisors), old);
     EXPECT_FALSE(fs::exists(dir.Path() / "history/provinces/9999 - Gone.txt"));
     EXPECT_TRUE(fs::exists(dir.Path() / "history/provinces/readme.md"));
+}
+
+// The start as the map modes show it, in the default world: the home
+// continent is the empire's from the land date but for the land of one
+// elector; the border war's attacker occupies a town of the defender from
+// thirty days before the start (1411.4.1) to the war's end, the owner
+// keeping it; land overseas nobody holds nor borders is known only to the
+// rebels and the pirates. The check finds all of it at the start.
+TEST(WorldHistoryTest, TheDefaultWorldsStartShowsEveryMapMode) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("default", 1, dir);
+    const SWorldHistorySummary& summary = run.summary;
+
+    ASSERT_FALSE(summary.outsideElector.empty());
+    const std::string elector = HistoryFileOf(run, "history/countries", summary.outsideElector + " - ");
+    EXPECT_NE(BlockAfter(elector, "1311.4.1").find("elector = yes"), std::string::npos) << elector;
+    EXPECT_EQ(BlockAfter(elector, "1311.4.1").find("emperor = yes"), std::string::npos) << elector;
+    int32_t empire = 0, electorsLand = 0;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/provinces")) {
+        const std::string& text = run.files.files.at("history/provinces/" + name);
+        const bool in = text.find("hre = yes\r\n") != std::string::npos;
+        empire += in;
+        // Undated, before the first dated block.
+        if (in) { EXPECT_LT(text.find("hre = yes"), text.find(" = {")) << name; }
+        if (OwnerAtStart(text) == summary.outsideElector) {
+            ++electorsLand;
+            EXPECT_FALSE(in) << name;
+        }
+    }
+    EXPECT_EQ(empire, summary.empireProvinces);
+    EXPECT_GT(electorsLand, 0);
+    EXPECT_GT(empire, 100);
+
+    ASSERT_GT(summary.occupied, 0);
+    const std::string town = HistoryFileOf(run, "history/provinces", std::to_string(summary.occupied) + " - ");
+    const std::string owner = OwnerAtStart(town);
+    ASSERT_FALSE(owner.empty());
+    EXPECT_NE(owner, summary.occupier);
+    EXPECT_EQ(BlockAfter(town, "1411.3.2"), "1411.3.2 = {\r\n\tcontroller = \"" + summary.occupier + "\"\r\n}") << town;
+    std::string war;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/wars"))
+        if (name.find(" - The Border War of ") != std::string::npos) war = run.files.files.at("history/wars/" + name);
+    const size_t ends = war.find("rem_attacker");
+    ASSERT_NE(ends, std::string::npos);
+    const size_t dated = war.rfind("\r\n", war.rfind(" = {", ends)) + 2;
+    const std::string ended = war.substr(dated, war.find(' ', dated) - dated);
+    EXPECT_EQ(BlockAfter(town, ended), ended + " = {\r\n\tcontroller = \"" + owner + "\"\r\n}") << town;
+    EXPECT_NE(war.find("add_attacker = \"" + summary.occupier + "\""), std::string::npos) << war;
+    EXPECT_NE(war.find("add_defender = \"" + owner + "\""), std::string::npos) << war;
+
+    ASSERT_FALSE(summary.unknownLand.empty());
+    for (const int32_t id : summary.unknownLand) {
+        const std::string text = HistoryFileOf(run, "history/provinces", std::to_string(id) + " - ");
+        EXPECT_EQ(CountOf(text, "discovered_by = "), 2u) << text;
+        EXPECT_NE(text.find("discovered_by = REB\r\ndiscovered_by = PIR\r\n"), std::string::npos) << text;
+        EXPECT_EQ(CountOf(text, "owner = "), 0u) << text;
+    }
+
+    std::string error;
+    ASSERT_GE(WriteWorldHistory(run.files, dir.Path().string(), error), 0) << error;
+    std::string walked;
+    const std::vector<std::string> problems = CheckWorldHistory(dir.Path().string(), walked);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_NE(walked.find("at the start " + summary.outsideElector + " is an elector outside the empire of " +
+                          std::to_string(summary.empireProvinces) + " provinces, " + summary.occupier + " occupies " +
+                          std::to_string(summary.occupied) + " of " + owner + ", 11 of 11 countries holding land"),
+              std::string::npos)
+        << walked;
+}
+
+// The check names each fact of the start that the tiny world's history
+// loses: the empire, the elector outside it, the occupation, the land still
+// to discover.
+TEST(WorldHistoryTest, TheCheckNamesAMissingFactOfTheStart) {
+    TempDir dir;
+    const SHistoryRun run = GenerateHistoryFor("tiny", 1, dir);
+    ASSERT_GT(run.summary.occupied, 0);
+    // Every group a province file names, the rebels' and the pirates' aside.
+    std::set<std::string> groups;
+    for (const auto& [path, text] : run.files.files)
+        for (size_t at = text.find("discovered_by = "); at != std::string::npos; at = text.find("discovered_by = ", at + 1))
+            groups.insert(text.substr(at + 16, text.find('\r', at) - at - 16));
+    groups.erase("REB");
+    groups.erase("PIR");
+    ASSERT_FALSE(groups.empty());
+    const std::string occupation = "\tcontroller = \"" + run.summary.occupier + "\"\r\n";
+    struct SCase {
+        const char* what;
+        std::function<void(const std::string& path, std::string& text)> edit;
+        const char* named;
+    };
+    const std::vector<SCase> cases = {
+        {"no empire",
+         [](const std::string&, std::string& text) {
+             for (size_t at; (at = text.find("hre = yes\r\n")) != std::string::npos;) text.erase(at, 11);
+         },
+         "the start: no province is in the empire"},
+        {"every elector in it",
+         [](const std::string& path, std::string& text) {
+             if (path.rfind("history/provinces/", 0) == 0 && text.find("hre = yes") == std::string::npos)
+                 text.insert(0, "hre = yes\r\n");
+         },
+         "the start: no elector's land lies wholly outside the empire"},
+        {"no occupation",
+         [&](const std::string& path, std::string& text) {
+             if (path.rfind("history/provinces/" + std::to_string(run.summary.occupied) + " - ", 0) != 0) return;
+             const size_t at = text.find(occupation);
+             if (at != std::string::npos) text.erase(at, occupation.size());
+         },
+         "the start: no country occupies a province of another"},
+        {"nothing to discover",
+         [&](const std::string& path, std::string& text) {
+             if (path.rfind("history/provinces/", 0) != 0) return;
+             for (const std::string& group : groups)
+                 if (text.find("discovered_by = " + group + "\r\n") == std::string::npos)
+                     text.insert(0, "discovered_by = " + group + "\r\n");
+         },
+         "the start: every country that holds land has discovered every province"},
+    };
+    SWorldOptions options;
+    SWorldFiles map;
+    std::string error;
+    ASSERT_TRUE(GetWorldPreset("tiny", options));
+    ASSERT_TRUE(GenerateWorld(options, map, error)) << error;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir copy;
+        CopyGameData(copy);
+        ASSERT_GE(WriteWorldFiles(map, copy.Path().string(), error), 0) << error;
+        SWorldFiles history = run.files;
+        for (auto& [path, text] : history.files) c.edit(path, text);
+        ASSERT_NE(history.files, run.files.files);
+        ASSERT_GE(WriteWorldHistory(history, copy.Path().string(), error), 0) << error;
+        std::string summary;
+        const std::vector<std::string> problems = CheckWorldHistory(copy.Path().string(), summary);
+        EXPECT_NE(std::find(problems.begin(), problems.end(), c.named), problems.end())
+            << problems.size() << " " << (problems.empty() ? "" : problems.front());
+    }
+}
+
+// The colours the map modes classify provinces by: every two of a kind (the
+// countries, religions, culture groups and regions as a new game on the
+// sample world gives them, and the area colours centres of trade take) lie
+// at least 24 apart in some channel, and as far from the colours the map
+// modes draw of their own; every region has one.
+TEST(WorldHistoryTest, TheSampleWorldsMapColoursLieApart) {
+    constexpr int32_t kApart = 24;
+    const uint32_t fixed[] = {0x666666, 0x999999, 0x7F7F7F, 0x333333, 0x00CC00, 0x009900, 0x004C00,
+                              0x00E500, 0x00B200, 0x00CCE5, 0x00B2B2, 0xB20000, 0x007F7F};
+    const auto apart = [](uint32_t a, uint32_t b) {
+        int32_t most = 0;
+        for (int32_t shift : {0, 8, 16})
+            most = std::max(most, std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)));
+        return most;
+    };
+    TempDir dir;
+    SWorldOptions options;
+    SWorldFiles map;
+    std::string error;
+    ASSERT_TRUE(GetWorldPreset("default", options));
+    ASSERT_TRUE(GenerateWorld(options, map, error)) << error;
+    CopyGameData(dir);
+    ASSERT_GE(WriteWorldFiles(map, dir.Path().string(), error), 0) << error;
+    std::vector<SWorldMapColour> colours;
+    ASSERT_TRUE(GetWorldMapColours(dir.Path().string(), colours, error)) << error;
+    std::map<std::string, int32_t> kinds;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const SWorldMapColour& a = colours[i];
+        ++kinds[a.kind];
+        EXPECT_EQ(a.argb >> 24, 0xFFu) << a.kind << " " << a.name;
+        for (const uint32_t own : fixed) {
+            EXPECT_GE(apart(a.argb, own), kApart) << a.kind << " " << a.name << " near the mode colour " << std::hex << own;
+        }
+        for (size_t j = i + 1; j < colours.size(); ++j) {
+            if (colours[j].kind != a.kind) continue;
+            EXPECT_GE(apart(a.argb, colours[j].argb), kApart) << a.kind << " " << a.name << " and " << colours[j].name;
+        }
+    }
+    EXPECT_EQ(kinds["country"], 14);
+    EXPECT_EQ(kinds["religion"], 6);
+    EXPECT_GE(kinds["culture group"], 2);
+    EXPECT_GT(kinds["region"], 30);
+    EXPECT_GE(kinds["area"], kinds["region"]);
 }
 
 }  // namespace
