@@ -430,20 +430,19 @@ private:
     // the seat abroad, the island and the one-province country's land.
     int32_t StartHolder(int32_t id) const;
     // The empire, made once the rest of the history is drawn, without a
-    // draw: every land province of the home continent (that of the first
-    // country's capital) is the empire's from the land date, but for the
-    // land held at the start by the last elector that is not the emperor,
-    // which is an elector outside the empire.
+    // draw: the land the emperor holds at the start and the free land next
+    // to it are the empire's from the land date (only the emperor's capital
+    // lies in it, so no other country counts as a member under the rules);
+    // the other electors hold land outside it.
     void MakeEmpire();
     // The occupation over the start, without a draw: the attacker of the
-    // border war (else of the war of the second and third countries, whose
-    // battle was fought at the defender's capital) takes control, thirty
-    // days before the start, of the first province (by id) that the
-    // defender holds at the start on their border, none of the sample
-    // places, else of the defender's capital; the defender keeps it and
-    // has it back the day the war ends. Neither side fights another war
-    // over the war's years, so the province stays the defender's until
-    // then.
+    // border war (else of the war of the second and third countries) takes
+    // control, thirty days before the start, of the first province (by id)
+    // that the defender holds at the start on their border, never a
+    // capital nor one of the sample places; the defender keeps it and has
+    // it back the day the war ends. Neither side fights another war over
+    // the war's years, so the province stays the defender's until then. A
+    // world whose wars over the start meet only at capitals has none.
     void MakeOccupation();
     void MakeDiscovery();
     void WriteCountries();
@@ -628,25 +627,30 @@ int32_t CHistoryGenerator::StartHolder(int32_t id) const {
 }
 
 void CHistoryGenerator::MakeEmpire() {
-    if (m_countries.empty()) return;
-    const CProvince* home = HistoryProvince(m_countries.front().capital);
-    if (!home) return;
     // The electors are the first countries; the first crown among them
     // reigns at the start.
     const size_t electors = std::min(m_countries.size(), static_cast<size_t>(kHistoryElectors));
     size_t emperor = electors;
     for (size_t k = 0; k < electors && emperor == electors; ++k)
         if (IsHistoryCrown(m_countries[k])) emperor = k;
-    int32_t outside = -1;
-    for (size_t k = electors; k-- > 0 && outside < 0;)
-        if (k != emperor) outside = static_cast<int32_t>(k);
+    if (emperor == electors) return;
+    const int32_t reigning = static_cast<int32_t>(emperor);
     for (const CProvince* province : m_land) {
         const int32_t id = province->GetId();
-        if (province->GetContinent() != home->GetContinent() || (outside >= 0 && StartHolder(id) == outside)) continue;
+        bool in = StartHolder(id) == reigning;
+        if (StartHolder(id) < 0)
+            for (const SNeighbor& n : province->GetTemplate()->GetNeighbors())
+                in = in || (IsHistoryLandBorder(n) && StartHolder(n.id) == reigning);
+        if (!in) continue;
         m_provinces[id].Undated().Value("hre", "yes");
         ++m_summary.empireProvinces;
     }
-    if (outside >= 0) m_summary.outsideElector = m_countries[static_cast<size_t>(outside)].country->GetTag().GetText();
+    // The last elector holding land at the start other than the emperor.
+    for (size_t k = electors; k-- > 0 && m_summary.outsideElector.empty();) {
+        bool holds = false;
+        for (const CProvince* province : m_land) holds = holds || StartHolder(province->GetId()) == static_cast<int32_t>(k);
+        if (k != emperor && holds) m_summary.outsideElector = m_countries[k].country->GetTag().GetText();
+    }
 }
 
 void CHistoryGenerator::MakeOccupation() {
@@ -658,29 +662,22 @@ void CHistoryGenerator::MakeOccupation() {
             continue;
         const int32_t attacker = static_cast<int32_t>(war.attacker);
         const int32_t defender = static_cast<int32_t>(war.defender);
-        const int32_t capital = m_countries[war.defender].capital;
-        int32_t chosen = 0;
         for (const CProvince* province : m_land) {
             const int32_t id = province->GetId();
             if (StartHolder(id) != defender || m_sample[static_cast<size_t>(id)] || id == m_summary.revolt ||
-                id == m_summary.heldByRebels || id == capital)
+                id == m_summary.heldByRebels || id == m_countries[war.defender].capital)
                 continue;
             bool front = false;
             for (const SNeighbor& n : province->GetTemplate()->GetNeighbors())
                 front = front || (IsHistoryLandBorder(n) && StartHolder(n.id) == attacker);
-            if (front) {
-                chosen = id;
-                break;
-            }
+            if (!front) continue;
+            const std::string occupier = m_countries[war.attacker].country->GetTag().GetText();
+            m_provinces[id].At(taken).Quoted("controller", occupier);
+            m_provinces[id].At(war.ended).Quoted("controller", m_countries[war.defender].country->GetTag().GetText());
+            m_summary.occupied = id;
+            m_summary.occupier = occupier;
+            return;
         }
-        if (chosen == 0 && StartHolder(capital) == defender) chosen = capital;
-        if (chosen == 0) continue;
-        const std::string occupier = m_countries[war.attacker].country->GetTag().GetText();
-        m_provinces[chosen].At(taken).Quoted("controller", occupier);
-        m_provinces[chosen].At(war.ended).Quoted("controller", m_countries[war.defender].country->GetTag().GetText());
-        m_summary.occupied = chosen;
-        m_summary.occupier = occupier;
-        return;
     }
 }
 
@@ -2397,7 +2394,8 @@ void CheckHistoryInvariants(const std::string& when, std::vector<std::string>& p
 }
 
 // What the map modes show at the start: an empire with an elector whose land
-// lies wholly outside it, a province a country occupies from another, and a
+// lies wholly outside it, a province a country occupies from another (where
+// the sides of a war over the start meet at a town that is no capital), and a
 // country holding land that has not discovered all of it once the new game's
 // discovery has spread. Adds a problem for each missing fact; the facts
 // found, as words for the summary.
@@ -2432,7 +2430,29 @@ std::string CheckHistoryStartFacts(std::vector<std::string>& problems) {
             occupied = std::string(controller.GetText()) + " occupies " + std::to_string(id) + " of " +
                        province->GetOwnerTag().GetText();
     }
-    if (occupied.empty()) problems.push_back("the start: no country occupies a province of another");
+    // A war over the start whose sides meet at a town that is no capital
+    // has it occupied (the history never takes a capital).
+    bool front = false;
+    auto fronts = [&](const CWar& war) {
+        for (const CCountryTag& attacker : war.GetAttackers())
+            for (const CCountryTag& defender : war.GetDefenders()) {
+                const CCountry* held = table.GetCountryByIndex(defender.GetIndex());
+                if (!held) continue;
+                for (const int32_t id : held->GetProvinces()) {
+                    const CProvince* town = HistoryProvince(id);
+                    if (!town || id == held->GetCapital()) continue;
+                    for (const SNeighbor& n : town->GetTemplate()->GetNeighbors()) {
+                        const CProvince* next = HistoryProvince(n.id);
+                        front = front || (IsHistoryLandBorder(n) && next && next->HasOwner() &&
+                                          next->GetOwnerTag().GetIndex() == attacker.GetIndex());
+                    }
+                }
+            }
+    };
+    for (const auto& war : GetGameWars()) fronts(*war);
+    for (const CWar* war : GetHistoryDatabase().GetActiveWars()) fronts(*war);
+    if (occupied.empty() && front) problems.push_back("the start: no country occupies a province of another");
+    if (occupied.empty()) occupied = "nobody occupies a town";
     int32_t holders = 0, unaware = 0;
     for (int32_t index = 1; index < table.GetCount(); ++index) {
         const CCountry* country = table.GetCountryByIndex(index);

@@ -35,8 +35,8 @@
 // touches, and a country of the table the land left without any holds one
 // province, of the people and faith of the largest country at the start
 // (whose strategy protects it, so a guarantee comes from play: the
-// diplomacy files hold none). The land of the home continent is the
-// empire's, but for that of one elector, which lies outside it; the border
+// diplomacy files hold none). The emperor's land and the free land around
+// it are the empire's, the other electors' land lies outside it; the border
 // war's attacker occupies a town of the defender over the start; and land
 // overseas that nobody holds nor borders is unknown to every country.
 // Everything drawn comes from the generator's own stream seeded with the
@@ -92,9 +92,9 @@ struct SWorldHistorySummary {
     // largest country at the start, and its province ("", 0: none; a world
     // whose countries all received land has none).
     std::pair<std::string, int32_t> oneProvince;
-    // The empire at the start: its provinces (land of the home continent,
-    // "hre = yes" from the land date on) and the elector whose land lies
-    // outside it ("": none).
+    // The empire at the start: its provinces (the emperor's land and the
+    // free land next to it, "hre = yes" from the land date on) and an
+    // elector whose land lies outside it, the last in order ("": none).
     int32_t empireProvinces = 0;
     std::string outsideElector;
     // The province the border war's attacker occupies over the start (the

@@ -337,7 +337,7 @@ TEST_F(TradeManagementTest, TheSampleWorldsColoursAndTradeMessages) {
     CReader colours(std::make_unique<CTextLexer>(root + "/data/common/cot_colors.txt"), "cot_colors.txt");
     m_trade->ReadColours(colours);
     EXPECT_TRUE(colours.HasNoErrors()) << colours.GetErrorText();
-    EXPECT_EQ(m_trade->GetColours().size(), 12u);
+    EXPECT_EQ(m_trade->GetColours().size(), 64u);
     CReader types(std::make_unique<CTextLexer>(root + "/data/interface/messagetypes.txt"), "messagetypes.txt");
     GetMessageHandler()->ReadMessageTypes(types);
     for (const char* name : {"COTGAIN", "COTREMOVE", "MERCHANTSUCCESS", "MERCHANTFAIL", "MERCCOMPETEFAIL",

@@ -520,6 +520,9 @@ TEST(WorldGenTest, TheWastelandIsTheOnlyBlankTerrain) {
     EXPECT_NE(definitions.find("wasteland = { color = { 255 } has_texture = no"), std::string::npos);
     EXPECT_EQ(definitions.find("{ 255 }"), definitions.rfind("{ 255 }"));
     EXPECT_NE(definitions.find("openwater = { color = { 13 }"), std::string::npos);
+    // The open sea has no ground texture of its own: the water covers it.
+    const size_t sea = definitions.find("openwater = {");
+    EXPECT_NE(definitions.substr(sea, definitions.find('\n', sea) - sea).find(" has_texture = no "), std::string::npos);
 }
 
 // Only a coastal province may have a port: a port position given to an

@@ -783,9 +783,9 @@ TEST(WorldHistoryTest, WritingAgainKeepsUnchangedFilesAndDropsStaleOnes) {
     EXPECT_TRUE(fs::exists(dir.Path() / "history/provinces/readme.md"));
 }
 
-// The start as the map modes show it, in the default world: the home
-// continent is the empire's from the land date but for the land of one
-// elector; the border war's attacker occupies a town of the defender from
+// The start as the map modes show it, in the default world: the emperor's
+// land and the free land next to it are the empire's from the land date,
+// an elector's land lies outside it; the border war's attacker occupies a town of the defender from
 // thirty days before the start (1411.4.1) to the war's end, the owner
 // keeping it; land overseas nobody holds nor borders is known only to the
 // rebels and the pirates. The check finds all of it at the start.
@@ -798,21 +798,33 @@ TEST(WorldHistoryTest, TheDefaultWorldsStartShowsEveryMapMode) {
     const std::string elector = HistoryFileOf(run, "history/countries", summary.outsideElector + " - ");
     EXPECT_NE(BlockAfter(elector, "1311.4.1").find("elector = yes"), std::string::npos) << elector;
     EXPECT_EQ(BlockAfter(elector, "1311.4.1").find("emperor = yes"), std::string::npos) << elector;
-    int32_t empire = 0, electorsLand = 0;
+    // The emperor of the start: crowned at the land date.
+    std::string emperor;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/countries"))
+        if (BlockAfter(run.files.files.at("history/countries/" + name), "1311.4.1").find("emperor = yes") !=
+            std::string::npos)
+            emperor = name.substr(0, 3);
+    ASSERT_FALSE(emperor.empty());
+    EXPECT_NE(emperor, summary.outsideElector);
+    int32_t empire = 0, electorsLand = 0, emperorsLand = 0, free = 0;
     for (const std::string& name : HistoryFilesIn(run.files, "history/provinces")) {
         const std::string& text = run.files.files.at("history/provinces/" + name);
         const bool in = text.find("hre = yes\r\n") != std::string::npos;
         empire += in;
         // Undated, before the first dated block.
         if (in) { EXPECT_LT(text.find("hre = yes"), text.find(" = {")) << name; }
-        if (OwnerAtStart(text) == summary.outsideElector) {
-            ++electorsLand;
-            EXPECT_FALSE(in) << name;
-        }
+        const std::string owner = OwnerAtStart(text);
+        if (owner == summary.outsideElector) ++electorsLand;
+        if (owner == emperor) ++emperorsLand;
+        free += in && owner.empty();
+        // The emperor's land and free land only.
+        EXPECT_EQ(in, owner == emperor || (in && owner.empty())) << name;
     }
     EXPECT_EQ(empire, summary.empireProvinces);
     EXPECT_GT(electorsLand, 0);
-    EXPECT_GT(empire, 100);
+    EXPECT_GT(emperorsLand, 0);
+    EXPECT_EQ(empire, emperorsLand + free);
+    EXPECT_GT(free, 0);
 
     ASSERT_GT(summary.occupied, 0);
     const std::string town = HistoryFileOf(run, "history/provinces", std::to_string(summary.occupied) + " - ");
@@ -844,19 +856,19 @@ TEST(WorldHistoryTest, TheDefaultWorldsStartShowsEveryMapMode) {
     std::string walked;
     const std::vector<std::string> problems = CheckWorldHistory(dir.Path().string(), walked);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_NE(walked.find("at the start " + summary.outsideElector + " is an elector outside the empire of " +
+    EXPECT_NE(walked.find(" is an elector outside the empire of " +
                           std::to_string(summary.empireProvinces) + " provinces, " + summary.occupier + " occupies " +
                           std::to_string(summary.occupied) + " of " + owner + ", 11 of 11 countries holding land"),
               std::string::npos)
         << walked;
 }
 
-// The check names each fact of the start that the tiny world's history
+// The check names each fact of the start that the default world's history
 // loses: the empire, the elector outside it, the occupation, the land still
 // to discover.
 TEST(WorldHistoryTest, TheCheckNamesAMissingFactOfTheStart) {
     TempDir dir;
-    const SHistoryRun run = GenerateHistoryFor("tiny", 1, dir);
+    const SHistoryRun run = GenerateHistoryFor("default", 1, dir);
     ASSERT_GT(run.summary.occupied, 0);
     // Every group a province file names, the rebels' and the pirates' aside.
     std::set<std::string> groups;
@@ -903,7 +915,7 @@ TEST(WorldHistoryTest, TheCheckNamesAMissingFactOfTheStart) {
     SWorldOptions options;
     SWorldFiles map;
     std::string error;
-    ASSERT_TRUE(GetWorldPreset("tiny", options));
+    ASSERT_TRUE(GetWorldPreset("default", options));
     ASSERT_TRUE(GenerateWorld(options, map, error)) << error;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
