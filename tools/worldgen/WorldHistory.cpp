@@ -435,15 +435,6 @@ private:
     // lies in it, so no other country counts as a member under the rules);
     // the other electors hold land outside it.
     void MakeEmpire();
-    // The occupation over the start, without a draw: the attacker of the
-    // border war (else of the war of the second and third countries) takes
-    // control, thirty days before the start, of the first province (by id)
-    // that the defender holds at the start on their border, never a
-    // capital nor one of the sample places; the defender keeps it and has
-    // it back the day the war ends. Neither side fights another war over
-    // the war's years, so the province stays the defender's until then. A
-    // world whose wars over the start meet only at capitals has none.
-    void MakeOccupation();
     void MakeDiscovery();
     void WriteCountries();
     // The peoples and faiths of the land date that are not their owner's:
@@ -468,9 +459,6 @@ private:
     // date) in the countries' order free of the other sample wars over its
     // years, which the wars of the period then leave alone.
     void MakeBorderWar(int32_t year);
-    void NoteBorderWar(size_t attacker, size_t defender, const CKT7Date& begun, const CKT7Date& ended) {
-        m_occupyingWars.insert(m_occupyingWars.begin(), SOccupyingWar{attacker, defender, begun, ended});
-    }
     // The sample wars' conquests of the year, and at the end of the year
     // the town the rebels held going over.
     void MakeSampleConquests(int32_t year);
@@ -562,13 +550,6 @@ private:
     int32_t m_defecting = 0;
     size_t m_defectsTo = 0;
     CKT7Date m_defection;
-    // The wars going on over the start in which an occupation may stand,
-    // the border war first: their sides, the day each begins and ends.
-    struct SOccupyingWar {
-        size_t attacker = 0, defender = 0;
-        CKT7Date begun, ended;
-    };
-    std::vector<SOccupyingWar> m_occupyingWars;
 };
 
 void CHistoryGenerator::Generate() {
@@ -604,7 +585,6 @@ void CHistoryGenerator::Generate() {
     MakeIslandHold();
     MakeOneProvinceCountry();
     MakeEmpire();
-    MakeOccupation();
     MakeDiscovery();
     WriteCountries();
     for (const auto& [id, history] : m_provinces) {
@@ -653,34 +633,6 @@ void CHistoryGenerator::MakeEmpire() {
     }
 }
 
-void CHistoryGenerator::MakeOccupation() {
-    if (m_startOwner.size() != m_owner.size()) return;
-    const CKT7Date taken = DaysFrom(m_start, -30);
-    for (const SOccupyingWar& war : m_occupyingWars) {
-        if (!(war.begun.GetTimeCount() < taken.GetTimeCount()) || war.defender >= m_countries.size() ||
-            war.attacker >= m_countries.size())
-            continue;
-        const int32_t attacker = static_cast<int32_t>(war.attacker);
-        const int32_t defender = static_cast<int32_t>(war.defender);
-        for (const CProvince* province : m_land) {
-            const int32_t id = province->GetId();
-            if (StartHolder(id) != defender || m_sample[static_cast<size_t>(id)] || id == m_summary.revolt ||
-                id == m_summary.heldByRebels || id == m_countries[war.defender].capital)
-                continue;
-            bool front = false;
-            for (const SNeighbor& n : province->GetTemplate()->GetNeighbors())
-                front = front || (IsHistoryLandBorder(n) && StartHolder(n.id) == attacker);
-            if (!front) continue;
-            const std::string occupier = m_countries[war.attacker].country->GetTag().GetText();
-            m_provinces[id].At(taken).Quoted("controller", occupier);
-            m_provinces[id].At(war.ended).Quoted("controller", m_countries[war.defender].country->GetTag().GetText());
-            m_summary.occupied = id;
-            m_summary.occupier = occupier;
-            return;
-        }
-    }
-}
-
 // What each technology group knows when the game starts (no draws, so the
 // rest of the history stays as it was): the continent of the first country's
 // capital and every sea to all groups, land on other continents only to the
@@ -688,9 +640,7 @@ void CHistoryGenerator::MakeOccupation() {
 // that of the country whose seat abroad, island or only province lies
 // there, and to the groups of the countries that hold land there at the
 // start, which know that land and the land across its borders, so the others
-// start with land overseas still to discover; land overseas that nobody
-// holds on any date and that borders no land held at the start is known to
-// no group, so that every country has some. A country learns a province
+// start with land overseas still to discover. A country learns a province
 // only through its group while the history sets the world up, so land of
 // its own that its group did not know would stay unknown to its owner (a
 // world whose countries live on several continents). The rebels and the
@@ -729,30 +679,16 @@ void CHistoryGenerator::MakeDiscovery() {
             if (IsHistoryLandBorder(n) && n.id > 0 && n.id < static_cast<int32_t>(nearHome.size()))
                 nearHome[static_cast<size_t>(n.id)][group] = 1;
     }
-    // Land overseas that nobody holds on any date, next to no land held at
-    // the start, is nobody's to know yet.
-    const auto unknown = [&](const CProvince& province) {
-        const size_t id = static_cast<size_t>(province.GetId());
-        if (!IsHistoryLand(&province) || !homeland || province.GetContinent() == homeland || !m_firstHeld[id].empty() ||
-            StartHolder(province.GetId()) >= 0)
-            return false;
-        for (const SNeighbor& n : province.GetTemplate()->GetNeighbors())
-            if (IsHistoryLandBorder(n) && StartHolder(n.id) >= 0) return false;
-        return true;
-    };
     for (int32_t id = 1; id < map.GetProvinceCount(); ++id) {
         const CProvince* province = HistoryProvince(id);
         if (!province) continue;
         CHistoryText& known = m_provinces[id].Undated();
-        const bool unknownLand = unknown(*province);
-        if (unknownLand) m_summary.unknownLand.push_back(id);
         const bool far = IsHistoryLand(province) && homeland && province->GetContinent() != homeland;
         const std::vector<uint8_t>* near = static_cast<size_t>(id) < nearHome.size() ? &nearHome[static_cast<size_t>(id)] : nullptr;
         for (int32_t index = 1; index <= real; ++index) {
             bool knows = !far || index == overseas || (near && (*near)[static_cast<size_t>(index)] != 0);
             for (const auto& [continent, group] : heldAfar)
                 knows = knows || (province->GetContinent() == continent && index == group);
-            knows = knows && !unknownLand;
             if (const CTechnologyGroup* group = technology.GetGroup(index); group && knows)
                 known.Value("discovered_by", group->GetName());
         }
@@ -1501,7 +1437,6 @@ void CHistoryGenerator::MakeBorderWar(int32_t year) {
             m_sampleConquests.push_back({attacker, defender, DaysFrom(YearsFrom(m_start, -4), 61), ESampleConquest::HeldByRebels});
             m_sampleConquests.push_back({attacker, defender, DaysFrom(YearsFrom(m_start, -3), 61), ESampleConquest::Converted});
             m_summary.borderWar = name;
-            NoteBorderWar(attacker, defender, begun, HistoryDateOf(last, 3, 1));
             return;
         }
     }
@@ -1530,7 +1465,6 @@ void CHistoryGenerator::MakeBorderWar(int32_t year) {
             NoteEnemies(attacker, defender, begun, last);
             AddWarFile(name, war);
             m_summary.borderWar = name;
-            NoteBorderWar(attacker, defender, HistoryDateOf(begun, 3, 1), HistoryDateOf(last, 3, 1));
             return;
         }
     }
@@ -1651,7 +1585,6 @@ void CHistoryGenerator::MakeWars() {
         CHistoryText& ending = war.At(ended);
         ending.Quoted("rem_attacker", tagOf(1));
         ending.Quoted("rem_defender", tagOf(2));
-        m_occupyingWars.push_back({1, 2, begun, ended});
         for (size_t k : {size_t{1}, size_t{2}})
             if (k < m_countries.size()) m_warYears[k].emplace_back(begun.GetYear(), ended.GetYear());
         // The sixth is at war only until it leaves, half a year before the
@@ -2394,7 +2327,7 @@ void CheckHistoryInvariants(const std::string& when, std::vector<std::string>& p
 }
 
 // What the map modes show at the start: an empire with an elector whose land
-// lies wholly outside it, a province a country occupies from another (where
+// lies wholly outside it, a province held by another than its owner (where
 // the sides of a war over the start meet at a town that is no capital), and a
 // country holding land that has not discovered all of it once the new game's
 // discovery has spread. Adds a problem for each missing fact; the facts
@@ -2426,12 +2359,13 @@ std::string CheckHistoryStartFacts(std::vector<std::string>& problems) {
         const CProvince* province = map.GetMapProvince(id);
         if (!province || !province->HasOwner()) continue;
         const CCountryTag& controller = province->GetControllerTag();
-        if (controller.IsValid() && !controller.IsRebels() && controller.GetIndex() != province->GetOwnerTag().GetIndex())
-            occupied = std::string(controller.GetText()) + " occupies " + std::to_string(id) + " of " +
+        if (controller.IsValid() && controller.GetIndex() != province->GetOwnerTag().GetIndex())
+            occupied = std::string(controller.GetText()) + " holds " + std::to_string(id) + " of " +
                        province->GetOwnerTag().GetText();
     }
     // A war over the start whose sides meet at a town that is no capital
-    // has it occupied (the history never takes a capital).
+    // has one held by another than its owner (the border war's town that
+    // separatists hold; the history never takes a capital).
     bool front = false;
     auto fronts = [&](const CWar& war) {
         for (const CCountryTag& attacker : war.GetAttackers())
@@ -2451,8 +2385,8 @@ std::string CheckHistoryStartFacts(std::vector<std::string>& problems) {
     };
     for (const auto& war : GetGameWars()) fronts(*war);
     for (const CWar* war : GetHistoryDatabase().GetActiveWars()) fronts(*war);
-    if (occupied.empty() && front) problems.push_back("the start: no country occupies a province of another");
-    if (occupied.empty()) occupied = "nobody occupies a town";
+    if (occupied.empty() && front) problems.push_back("the start: no province is held by another than its owner");
+    if (occupied.empty()) occupied = "every province is held by its owner";
     int32_t holders = 0, unaware = 0;
     for (int32_t index = 1; index < table.GetCount(); ++index) {
         const CCountry* country = table.GetCountryByIndex(index);

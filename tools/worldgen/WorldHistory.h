@@ -36,9 +36,7 @@
 // province, of the people and faith of the largest country at the start
 // (whose strategy protects it, so a guarantee comes from play: the
 // diplomacy files hold none). The emperor's land and the free land around
-// it are the empire's, the other electors' land lies outside it; the border
-// war's attacker occupies a town of the defender over the start; and land
-// overseas that nobody holds nor borders is unknown to every country.
+// it are the empire's, the other electors' land lies outside it.
 // Everything drawn comes from the generator's own stream seeded with the
 // seed, so one seed gives the same bytes on every machine.
 #include <cstdint>
@@ -97,15 +95,6 @@ struct SWorldHistorySummary {
     // elector whose land lies outside it, the last in order ("": none).
     int32_t empireProvinces = 0;
     std::string outsideElector;
-    // The province the border war's attacker occupies over the start (the
-    // owner keeps it; its controller is the occupier) and the occupier
-    // (0, "": none).
-    int32_t occupied = 0;
-    std::string occupier;
-    // Land off the home continent that no country holds on any date nor
-    // borders at the start: no group knows it when the game starts (only
-    // the rebels and the pirates), so every country has land to discover.
-    std::vector<int32_t> unknownLand;
 };
 
 // The history folders, relative to the world folder, in the order the game
@@ -149,9 +138,10 @@ void DumpWorldHistoryState(std::ostream& out, bool centres = false);
 // At every stop every country that holds land has a real ruler and holds its
 // capital, and every owned province has a controller; each date's dump
 // reached backwards equals the one reached forwards. At the start the empire
-// has provinces and an elector holds land only outside it, a country
-// occupies a province another owns, and a country that holds land has not
-// discovered some province. The problems found
+// has provinces and an elector holds land only outside it, a province is
+// held by another than its owner (where a war's sides meet at a town that
+// is no capital), and a country that holds land has not discovered some
+// province. The problems found
 // (each naming its date and object; an Error line of the walk is one),
 // empty when it passed; `summary` tells what the walk covered.
 std::vector<std::string> CheckWorldHistory(const std::string& folder, std::string& summary);

@@ -231,9 +231,7 @@ TEST(WorldHistoryTest, TheDefaultWorldsHistorySpansThePeriod) {
         }
         for (size_t at = text.find("controller = "); at != std::string::npos; at = text.find("controller = ", at + 1))
             if (text.compare(at, 18, "controller = \"REB\"") != 0) ++controllers;
-        // The occupied town changes only its controller: to the occupier
-        // and back.
-        EXPECT_EQ(owners + (std::atoi(name.c_str()) == run.summary.occupied ? 2 : 0), controllers) << name;
+        EXPECT_EQ(owners, controllers) << name;
         // A province becomes a centre of trade and ends being one by turns,
         // founded after the start (the defines' start is 1411.4.1).
         bool centre = false;
@@ -785,10 +783,9 @@ TEST(WorldHistoryTest, WritingAgainKeepsUnchangedFilesAndDropsStaleOnes) {
 
 // The start as the map modes show it, in the default world: the emperor's
 // land and the free land next to it are the empire's from the land date,
-// an elector's land lies outside it; the border war's attacker occupies a town of the defender from
-// thirty days before the start (1411.4.1) to the war's end, the owner
-// keeping it; land overseas nobody holds nor borders is known only to the
-// rebels and the pirates. The check finds all of it at the start.
+// an elector's land lies outside it; a town of the border war is held by
+// separatists, not its owner; the steppe's countries have land to
+// discover. The check finds all of it at the start.
 TEST(WorldHistoryTest, TheDefaultWorldsStartShowsEveryMapMode) {
     TempDir dir;
     const SHistoryRun run = GenerateHistoryFor("default", 1, dir);
@@ -826,50 +823,41 @@ TEST(WorldHistoryTest, TheDefaultWorldsStartShowsEveryMapMode) {
     EXPECT_EQ(empire, emperorsLand + free);
     EXPECT_GT(free, 0);
 
-    ASSERT_GT(summary.occupied, 0);
-    const std::string town = HistoryFileOf(run, "history/provinces", std::to_string(summary.occupied) + " - ");
+    // The border war's town that separatists hold over the start: its owner
+    // the attacker, its controller the rebels.
+    ASSERT_GT(summary.heldByRebels, 0);
+    const std::string town = HistoryFileOf(run, "history/provinces", std::to_string(summary.heldByRebels) + " - ");
     const std::string owner = OwnerAtStart(town);
     ASSERT_FALSE(owner.empty());
-    EXPECT_NE(owner, summary.occupier);
-    EXPECT_EQ(BlockAfter(town, "1411.3.2"), "1411.3.2 = {\r\n\tcontroller = \"" + summary.occupier + "\"\r\n}") << town;
-    std::string war;
-    for (const std::string& name : HistoryFilesIn(run.files, "history/wars"))
-        if (name.find(" - The Border War of ") != std::string::npos) war = run.files.files.at("history/wars/" + name);
-    const size_t ends = war.find("rem_attacker");
-    ASSERT_NE(ends, std::string::npos);
-    const size_t dated = war.rfind("\r\n", war.rfind(" = {", ends)) + 2;
-    const std::string ended = war.substr(dated, war.find(' ', dated) - dated);
-    EXPECT_EQ(BlockAfter(town, ended), ended + " = {\r\n\tcontroller = \"" + owner + "\"\r\n}") << town;
-    EXPECT_NE(war.find("add_attacker = \"" + summary.occupier + "\""), std::string::npos) << war;
-    EXPECT_NE(war.find("add_defender = \"" + owner + "\""), std::string::npos) << war;
 
-    ASSERT_FALSE(summary.unknownLand.empty());
-    for (const int32_t id : summary.unknownLand) {
-        const std::string text = HistoryFileOf(run, "history/provinces", std::to_string(id) + " - ");
-        EXPECT_EQ(CountOf(text, "discovered_by = "), 2u) << text;
-        EXPECT_NE(text.find("discovered_by = REB\r\ndiscovered_by = PIR\r\n"), std::string::npos) << text;
-        EXPECT_EQ(CountOf(text, "owner = "), 0u) << text;
-    }
+    // The steppe's countries (the mapdemo tests play Orrhenland) have not
+    // discovered the isles held by the other groups' countries.
+    int32_t unknownToSteppe = 0;
+    for (const std::string& name : HistoryFilesIn(run.files, "history/provinces"))
+        unknownToSteppe += run.files.files.at("history/provinces/" + name).find("discovered_by = steppe\r\n") ==
+                           std::string::npos;
+    EXPECT_GT(unknownToSteppe, 0);
+    EXPECT_EQ(CountryValue(HistoryFileOf(run, "history/countries", "ORH - "), "technology_group"), "steppe");
 
     std::string error;
     ASSERT_GE(WriteWorldHistory(run.files, dir.Path().string(), error), 0) << error;
     std::string walked;
     const std::vector<std::string> problems = CheckWorldHistory(dir.Path().string(), walked);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_NE(walked.find(" is an elector outside the empire of " +
-                          std::to_string(summary.empireProvinces) + " provinces, " + summary.occupier + " occupies " +
-                          std::to_string(summary.occupied) + " of " + owner + ", 11 of 11 countries holding land"),
+    EXPECT_NE(walked.find(" is an elector outside the empire of " + std::to_string(summary.empireProvinces) +
+                          " provinces, REB holds " + std::to_string(summary.heldByRebels) + " of " + owner + ", "),
               std::string::npos)
         << walked;
+    EXPECT_EQ(walked.find(", 0 of "), std::string::npos) << walked;
 }
 
 // The check names each fact of the start that the default world's history
-// loses: the empire, the elector outside it, the occupation, the land still
-// to discover.
+// loses: the empire, the elector outside it, the town held by another than
+// its owner, the land still to discover.
 TEST(WorldHistoryTest, TheCheckNamesAMissingFactOfTheStart) {
     TempDir dir;
     const SHistoryRun run = GenerateHistoryFor("default", 1, dir);
-    ASSERT_GT(run.summary.occupied, 0);
+    ASSERT_GT(run.summary.heldByRebels, 0);
     // Every group a province file names, the rebels' and the pirates' aside.
     std::set<std::string> groups;
     for (const auto& [path, text] : run.files.files)
@@ -878,7 +866,7 @@ TEST(WorldHistoryTest, TheCheckNamesAMissingFactOfTheStart) {
     groups.erase("REB");
     groups.erase("PIR");
     ASSERT_FALSE(groups.empty());
-    const std::string occupation = "\tcontroller = \"" + run.summary.occupier + "\"\r\n";
+    const std::string occupation = "\tcontroller = \"REB\"\r\n";
     struct SCase {
         const char* what;
         std::function<void(const std::string& path, std::string& text)> edit;
@@ -896,13 +884,13 @@ TEST(WorldHistoryTest, TheCheckNamesAMissingFactOfTheStart) {
                  text.insert(0, "hre = yes\r\n");
          },
          "the start: no elector's land lies wholly outside the empire"},
-        {"no occupation",
+        {"no town held by another",
          [&](const std::string& path, std::string& text) {
-             if (path.rfind("history/provinces/" + std::to_string(run.summary.occupied) + " - ", 0) != 0) return;
+             if (path.rfind("history/provinces/" + std::to_string(run.summary.heldByRebels) + " - ", 0) != 0) return;
              const size_t at = text.find(occupation);
              if (at != std::string::npos) text.erase(at, occupation.size());
          },
-         "the start: no country occupies a province of another"},
+         "the start: no province is held by another than its owner"},
         {"nothing to discover",
          [&](const std::string& path, std::string& text) {
              if (path.rfind("history/provinces/", 0) != 0) return;
