@@ -2542,11 +2542,8 @@ bool GetWorldMapColours(const std::string& folder, std::vector<SWorldMapColour>&
         for (const CCultureGroup* group : GetCultureDatabase().GetEntries())
             if (group && group->GetIndex() != 0)
                 colours.push_back({"culture group", group->GetKey(), group->GetColor().GetArgb()});
-        for (const auto& region : GetMap()->GetRegions()) {
-            const SRegionColor colour = region->GetColor();
-            colours.push_back(
-                {"region", region->GetName(), CColor(colour.red, colour.green, colour.blue, colour.alpha).GetArgb()});
-        }
+        for (const auto& region : GetMap()->GetRegions())
+            colours.push_back({"region", region->GetName(), region->GetColor().GetArgb()});
         int32_t number = 0;
         for (const CColor& colour : game.GetTrade().GetColours())
             colours.push_back({"area", std::to_string(++number), colour.GetArgb()});
