@@ -1068,18 +1068,20 @@ void CWorldBuilder::WriteTextures(SWorldFiles& world) const {
     }
     files["map/terrain/mapobjects/map_objects.tga"] = TgaBytes(Tile(32, 0x7A8C4A, 21));
 
-    // The borders: a line along the middle of the tile, wider for a country
-    // than a province; the hard ones end sharply, the others fade.
+    // The borders: a line along the middle of the tile, of one width for
+    // every kind so that the diagonals (whose line takes the tone of the
+    // sides they continue) join them evenly; a province's line is faint, a
+    // country's full. The hard ones end sharply, the others fade.
     const char* borders[] = {"province_border", "province_border_hard", "country_border",
                              "country_border_hard", "diag_border", "diag_border_hard"};
     for (int32_t b = 0; b < 6; ++b) {
         const bool hard = b % 2 == 1;
-        const int32_t half = b / 2 == 1 ? 4 : 2;
+        const uint32_t full = b / 2 == 0 ? 150 : 255;
         SPicture border(16, 16);
         for (int32_t y = 0; y < 16; ++y)
             for (int32_t x = 0; x < 16; ++x) {
                 const int32_t off = b / 2 == 2 ? std::abs(x - y) : std::abs(2 * x - 15) / 2;
-                uint32_t a = off < half ? 255 : off < half + 2 && !hard ? 96 : 0;
+                uint32_t a = off < 2 ? full : off < 4 && !hard ? full * 3 / 8 : 0;
                 border.At(x, y) = Argb(a, 40, 32, 24);
             }
         files[std::string("map/terrain/") + borders[b] + ".tga"] = TgaBytes(border);

@@ -33,8 +33,11 @@ void main() {
     vec4 line = Sides(tex5, Bits(code.b), f);
     vec4 country = Sides(tex6, Bits(code.r), f);
     if (country.a >= line.a) line = country;
-    int diagonal = Bits(code.a) & 7;
-    if (diagonal == 1) { vec4 t = texture(tex1, f); if (t.a > line.a) line = t; }
-    if (diagonal == 2) { vec4 t = texture(tex1, vec2(1.0 - f.x, f.y)); if (t.a > line.a) line = t; }
+    // A diagonal takes the tone of the sides it continues: the country
+    // line's over a country border, the province line's otherwise.
+    int diagonal = Bits(code.a);
+    float tone = (diagonal & 8) != 0 ? texture(tex6, vec2(0.5, 0.5)).a : texture(tex5, vec2(0.5, 0.5)).a;
+    if ((diagonal & 7) == 1) { vec4 t = texture(tex1, f); t.a *= tone; if (t.a > line.a) line = t; }
+    if ((diagonal & 7) == 2) { vec4 t = texture(tex1, vec2(1.0 - f.x, f.y)); t.a *= tone; if (t.a > line.a) line = t; }
     Colour = line;
 }

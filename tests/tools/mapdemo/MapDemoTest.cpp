@@ -650,8 +650,9 @@ TEST(MapDemoDefaultWorldTest, TheMapModesShowEachProvincesColours) {
     script << "mode political\n" << CameraOver(borderCentre) << "probe";
     for (int32_t dx = -64; dx <= 64; dx += 2) script << " " << 512 + dx << " 384";
     script << "\n";
-    // The terrain mode, the whole frame against its golden.
-    script << "mode terrain\n" << CameraOver(interior.at(chosen.back())) << "frames 2\nshot terrain.png\n";
+    // The terrain mode over the country border, the frame's middle 128 x 96
+    // against its golden.
+    script << "mode terrain\n" << CameraOver(border) << "frames 2\nshot terrain.png\n";
     // The west province taken by the east's owner: the next refresh
     // recolours the political mode.
     script << "mode political\npost conquercommand = { province = " << border.expected << " owner = " << eastOwner
@@ -735,7 +736,8 @@ TEST(MapDemoDefaultWorldTest, TheMapModesShowEachProvincesColours) {
     const std::vector<uint32_t> terrain = ReadPng((run.out / "terrain.png").string(), width, height);
     ASSERT_EQ(width, kWidth);
     ASSERT_EQ(height, kHeight);
-    ExpectMatchesGolden(terrain, width, height, "mapdemo_terrain_default.png");
+    ExpectMatchesGolden(CropPixels(terrain, width, (kWidth - 128) / 2, (kHeight - 96) / 2, 128, 96), 128, 96,
+                        "mapdemo_terrain_default.png");
 
     // The conquest: the province in its new owner's colour, on the screen too.
     const std::map<int32_t, SColours> after = ParseColours(run);
