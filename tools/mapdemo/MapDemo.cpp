@@ -516,6 +516,27 @@ bool CMapDemoRun::Bench(std::string& error) {
     }
     map.SetCameraZoom(zoom);
     frame(true);
+    // The redraws the game asks of the map (the calls' own time; a frame
+    // after each lets the device catch up): the borders of the whole map, of
+    // the province under the screen's middle, and the province colours
+    // handed to the drawing.
+    auto redraw = [&](auto&& work) {
+        std::vector<double> times;
+        for (int32_t i = 0; i < 5; ++i) {
+            const FClock::time_point start = FClock::now();
+            work();
+            times.push_back(std::chrono::duration<double, std::milli>(FClock::now() - start).count());
+            frame(true);
+        }
+        return Median(times);
+    };
+    bool ground = false;
+    const int32_t middle = map.PickProvinceId(m_options.width / 2, m_options.height / 2, ground);
+    const double wholeBorders = redraw([&] { map.ApplyMapUpdates(0x7, {-1}); });
+    const double provinceBorders = redraw([&] { map.ApplyMapUpdates(0x1, {middle}); });
+    const double views = redraw([&] { map.RefreshViewTextures(); });
+    m_out << "bench redraw borders whole map " << Fixed(wholeBorders, 3) << " ms province " << middle << " "
+          << Fixed(provinceBorders, 3) << " ms views " << Fixed(views, 3) << " ms\n";
     const int64_t before = GetDeviceBuffersMade();
     for (int32_t i = 0; i < 100; ++i) frame(true);
     m_out << "bench still frames 100 buffers made " << GetDeviceBuffersMade() - before << "\n";
