@@ -75,18 +75,9 @@ CFixedPoint CMap::GetDistance(int32_t a, int32_t b) const {
 
 glm::vec2 CMap::PickUnwrapped(float screenX, float screenY) const {
     const SPickCamera camera = m_screen->GetPickCamera();
-    // Screen to normalised device coordinates (y down on screen, depth 0 .. 1),
-    // then back through the inverse of projection times view.
     const glm::mat4 inverse = glm::inverse(camera.projection * camera.view);
-    auto unproject = [&](float depth) {
-        const float nx = (screenX - camera.viewport.x) / camera.viewport.z * 2.0f - 1.0f;
-        const float ny = 1.0f - (screenY - camera.viewport.y) / camera.viewport.w * 2.0f;
-        const float nz = camera.minDepth + depth * (camera.maxDepth - camera.minDepth);
-        const glm::vec4 p = inverse * glm::vec4(nx, ny, nz, 1.0f);
-        return glm::vec3(p) / p.w;
-    };
-    const glm::vec3 nearPoint = unproject(0.0f);
-    const glm::vec3 direction = unproject(1.0f) - nearPoint;
+    const glm::vec3 nearPoint = UnprojectPick(camera, inverse, screenX, screenY, 0.0f);
+    const glm::vec3 direction = UnprojectPick(camera, inverse, screenX, screenY, 1.0f) - nearPoint;
     // The line through both points meets the plane y = 0 (a line parallel to
     // it meets it nowhere: the near point stands for it).
     glm::vec3 hit = nearPoint;

@@ -19,6 +19,18 @@ struct SPickCamera {
     float originZ = 0.0f;
 };
 
+// The point of the camera's view at a screen point and a depth (0 near, 1
+// far): screen to normalised device coordinates (y down on screen), then
+// back through the inverse of projection times view.
+inline glm::vec3 UnprojectPick(const SPickCamera& camera, const glm::mat4& inverse, float screenX, float screenY,
+                               float depth) {
+    const float nx = (screenX - camera.viewport.x) / camera.viewport.z * 2.0f - 1.0f;
+    const float ny = 1.0f - (screenY - camera.viewport.y) / camera.viewport.w * 2.0f;
+    const float nz = camera.minDepth + depth * (camera.maxDepth - camera.minDepth);
+    const glm::vec4 p = inverse * glm::vec4(nx, ny, nz, 1.0f);
+    return glm::vec3(p) / p.w;
+}
+
 // The flags of a map refresh; a screen ORs them into its pending refresh.
 enum EMapUpdate : int32_t {
     MAP_UPDATE_PROVINCE = 1,

@@ -139,15 +139,8 @@ bool ReadDemoCommands(const std::string& text, CCommandList& commands, std::stri
 SPixel GroundPixel(CKT7GraphicalMap& map, float screenX, float screenY) {
     const SPickCamera camera = map.GetPickCamera();
     const glm::mat4 inverse = glm::inverse(camera.projection * camera.view);
-    auto unproject = [&](float depth) {
-        const float nx = (screenX - camera.viewport.x) / camera.viewport.z * 2.0f - 1.0f;
-        const float ny = 1.0f - (screenY - camera.viewport.y) / camera.viewport.w * 2.0f;
-        const float nz = camera.minDepth + depth * (camera.maxDepth - camera.minDepth);
-        const glm::vec4 p = inverse * glm::vec4(nx, ny, nz, 1.0f);
-        return glm::vec3(p) / p.w;
-    };
-    const glm::vec3 nearPoint = unproject(0.0f);
-    const glm::vec3 direction = unproject(1.0f) - nearPoint;
+    const glm::vec3 nearPoint = UnprojectPick(camera, inverse, screenX, screenY, 0.0f);
+    const glm::vec3 direction = UnprojectPick(camera, inverse, screenX, screenY, 1.0f) - nearPoint;
     if (direction.y == 0.0f) return {-1, -1};
     const int32_t width = map.GetMapWidth();
     const int32_t height = map.GetMapHeight();

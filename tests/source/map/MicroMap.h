@@ -130,6 +130,21 @@ std::vector<std::string> LinesStartingWith(const Capture& capture, uint32_t chan
 
 // The harbour map of the path and cache tests: C inland, A and B on the coast,
 // S and T coastal seas, U open sea; A and B have ports.
+// Provinces by letter with ids from 1, land unless listed as sea; colours
+// (0, id, 0), so that more than 25 provinces fit.
+inline SMicroMap LetterProvinces(const std::string& letters, const std::string& seaLetters = "") {
+    SMicroMap m;
+    m.definitions = "province;red;green;blue;x;x\r\n";
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const int32_t id = static_cast<int32_t>(i) + 1;
+        m.colours[letters[i]] = static_cast<uint32_t>(id) << 8;
+        m.definitions += std::to_string(id) + ";0;" + std::to_string(id) + ";0;x;x\r\n";
+        if (seaLetters.find(letters[i]) != std::string::npos) m.seaStarts += std::to_string(id) + " ";
+    }
+    m.maxProvinces = static_cast<int32_t>(letters.size()) + 1;
+    return m;
+}
+
 inline SMicroMap HarbourMap() {
     SMicroMap m;
     m.rows = {"########", "CCCCCCCC", "AAAABBBB", "AAAABBBB", "SSSSTTTT", "SSSSTTTT", "UUUUUUUU"};

@@ -27,16 +27,7 @@ namespace {
 
 // Provinces by letter with ids from 1, land unless listed as sea.
 SMicroMap BorderFiles(const std::string& letters, const std::string& seaLetters = "") {
-    SMicroMap m;
-    m.definitions = "province;red;green;blue;x;x\r\n";
-    for (size_t i = 0; i < letters.size(); ++i) {
-        const int32_t id = static_cast<int32_t>(i) + 1;
-        m.colours[letters[i]] = static_cast<uint32_t>(id) << 8;
-        m.definitions += std::to_string(id) + ";0;" + std::to_string(id) + ";0;x;x\r\n";
-        if (seaLetters.find(letters[i]) != std::string::npos) m.seaStarts += std::to_string(id) + " ";
-    }
-    m.maxProvinces = static_cast<int32_t>(letters.size()) + 1;
-    return m;
+    return LetterProvinces(letters, seaLetters);
 }
 
 std::vector<std::string> BorderTerrain(const std::vector<std::string>& rows) {

@@ -37,16 +37,7 @@ constexpr int32_t kBorderGlHeight = 240;
 
 // Provinces by letter with ids from 1, land unless listed as sea.
 SMicroMap BorderGlFiles(const std::string& letters, const std::string& seaLetters = "") {
-    SMicroMap m;
-    m.definitions = "province;red;green;blue;x;x\r\n";
-    for (size_t i = 0; i < letters.size(); ++i) {
-        const int32_t id = static_cast<int32_t>(i) + 1;
-        m.colours[letters[i]] = static_cast<uint32_t>(id) << 8;
-        m.definitions += std::to_string(id) + ";0;" + std::to_string(id) + ";0;x;x\r\n";
-        if (seaLetters.find(letters[i]) != std::string::npos) m.seaStarts += std::to_string(id) + " ";
-    }
-    m.maxProvinces = static_cast<int32_t>(letters.size()) + 1;
-    return m;
+    return LetterProvinces(letters, seaLetters);
 }
 
 class BorderTextureGlTest : public ::testing::Test {

@@ -21,15 +21,7 @@ namespace {
 // Provinces by letter with ids from 1, land unless listed as sea; colours
 // (0, id, 0) so that more than 25 provinces fit.
 SMicroMap LandFiles(const std::string& letters, const std::string& seaLetters = "") {
-    SMicroMap m;
-    m.definitions = "province;red;green;blue;x;x\r\n";
-    for (size_t i = 0; i < letters.size(); ++i) {
-        const int32_t id = static_cast<int32_t>(i) + 1;
-        m.colours[letters[i]] = static_cast<uint32_t>(id) << 8;
-        m.definitions += std::to_string(id) + ";0;" + std::to_string(id) + ";0;x;x\r\n";
-        if (seaLetters.find(letters[i]) != std::string::npos) m.seaStarts += std::to_string(id) + " ";
-    }
-    m.maxProvinces = static_cast<int32_t>(letters.size()) + 1;
+    SMicroMap m = LetterProvinces(letters, seaLetters);
     m.terrainDefinitions = "plains = { color = { 1 } movement_cost = 1.0 }\r\n"
                            "ocean = { color = { 2 } movement_cost = 1.0 is_water = yes }\r\n"
                            "hills = { color = { 3 } movement_cost = 1.0 }\r\n";
