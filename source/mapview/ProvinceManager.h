@@ -224,8 +224,9 @@ public:
     void HideTradeGoodsModels();
 
     // --- Borders and the views textures ------------------------------------------
-    // The border manager exists once the world's borders are built (null
-    // when its texture could not be made); the views textures from the start.
+    // The border manager exists once the world's borders are built, the views
+    // textures from the start; either holds no texture while the device
+    // refuses one.
     CBorderManager* GetBorderManager() const { return m_borders.get(); }
     CViewsTextureManager* GetViewsTextureManager() const { return m_views.get(); }
 

@@ -657,7 +657,10 @@ TEST(MapDemoDefaultWorldTest, TheMapModesShowEachProvincesColours) {
     // recolours the political mode.
     script << "mode political\npost conquercommand = { province = " << border.expected << " owner = " << eastOwner
            << " }\nframes 3\ncolours " << border.expected << "\n"
-           << CameraOver(interior.count(border.expected) ? interior.at(border.expected) : border) << "probe 512 384\n";
+           << CameraOver(interior.count(border.expected) ? interior.at(border.expected) : border) << "probe 512 384\n"
+           << CameraOver(borderCentre) << "probe";
+    for (int32_t dx = -64; dx <= 64; dx += 2) script << " " << 512 + dx << " 384";
+    script << "\n";
 
     const SRun run = RunMapDemo(world, "ORH", script.str(), dir);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -720,6 +723,22 @@ TEST(MapDemoDefaultWorldTest, TheMapModesShowEachProvincesColours) {
     ASSERT_LE(at + 65, probes.size());
     const uint32_t westColour = political.at(border.expected).first;
     const uint32_t eastColour = political.at(pixels.At(border.x + 1, border.y)).first;
+    // The darkest pixel of a row's stretch over the border (the sum of its
+    // channels).
+    auto darkest = [&](size_t from) {
+        int32_t least = 3 * 255;
+        for (size_t k = from; k < from + 65; ++k) {
+            const SProbe& probe = probes[k];
+            if (probe.pixelY < border.y - 2 || probe.pixelY > border.y + 2 || probe.pixelX < border.x ||
+                probe.pixelX > border.x + 1)
+                continue;
+            least = std::min(least, int32_t(Channel(probe.screen, 0) + Channel(probe.screen, 1) +
+                                            Channel(probe.screen, 2)));
+        }
+        return least;
+    };
+    const int32_t countryLine = darkest(at);
+    ASSERT_LT(countryLine, 3 * 255) << "no probe on the border's pixels";
     bool west = false, east = false, line = false;
     for (size_t k = 0; k < 65; ++k, ++at) {
         const SProbe& probe = probes[at];
@@ -744,6 +763,9 @@ TEST(MapDemoDefaultWorldTest, TheMapModesShowEachProvincesColours) {
     ASSERT_EQ(after.count(border.expected), 1u);
     EXPECT_EQ(after.at(border.expected).owner, eastOwner);
     EXPECT_EQ(after.at(border.expected).first, eastColour);
-    ASSERT_EQ(at + 1, probes.size());
+    ASSERT_EQ(at + 1 + 65, probes.size());
     EXPECT_TRUE(SameColour(probes[at].screen, eastColour)) << Hex(probes[at].screen);
+    // The country border left that side: only the fainter province line
+    // stands between the two provinces of one owner.
+    EXPECT_GT(darkest(at + 1), countryLine + 24) << "the country border stayed";
 }
