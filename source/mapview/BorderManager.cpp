@@ -237,6 +237,19 @@ void CBorderManager::DrawQuads(std::vector<SPixelVertex>& vertices) {
     vertices.clear();
 }
 
+// Both passes draw a quad per texel in the texture's own pixels, unlit and
+// without depth.
+void CBorderManager::SetPassSpace(CGraphicsDevice& device) const {
+    device.SetTransform(TRANSFORM_WORLD, SMatrix::Identity());
+    device.SetTransform(TRANSFORM_VIEW, SMatrix::Identity());
+    device.SetTransform(TRANSFORM_PROJECTION,
+                        MatrixOrthoOffCenterLH(0.0f, static_cast<float>(m_textureWidth), 0.0f,
+                                               static_cast<float>(m_textureHeight), 0.0f, 1.0f));
+    device.SetRenderState(RS_LIGHTING, 0);
+    device.SetRenderState(RS_ZENABLE, 0);
+    device.SetRenderState(RS_ZWRITEENABLE, 0);
+}
+
 void CBorderManager::DrawAllBorderPixels() {
     m_lastPassQuads = 0;
     m_firstPassDrawn = false;
@@ -246,14 +259,7 @@ void CBorderManager::DrawAllBorderPixels() {
     BeginTarget(saved);
     if (device.BeginScene()) {
         device.Clear(CLEAR_TARGET, BorderArgb(0, 0, kNeutralShade, 0), 1.0f, 0);
-        device.SetTransform(TRANSFORM_WORLD, SMatrix::Identity());
-        device.SetTransform(TRANSFORM_VIEW, SMatrix::Identity());
-        device.SetTransform(TRANSFORM_PROJECTION,
-                            MatrixOrthoOffCenterLH(0.0f, static_cast<float>(m_textureWidth), 0.0f,
-                                                   static_cast<float>(m_textureHeight), 0.0f, 1.0f));
-        device.SetRenderState(RS_LIGHTING, 0);
-        device.SetRenderState(RS_ZENABLE, 0);
-        device.SetRenderState(RS_ZWRITEENABLE, 0);
+        SetPassSpace(device);
         device.SetRenderState(RS_ALPHABLENDENABLE, 0);
         device.SetRenderState(RS_ALPHATESTENABLE, 0);
         device.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
@@ -283,14 +289,7 @@ void CBorderManager::DrawChangedBorderPixels(const std::vector<SRect>& rectangle
     SSavedTarget saved;
     BeginTarget(saved);
     device.BeginScene();
-    device.SetTransform(TRANSFORM_WORLD, SMatrix::Identity());
-    device.SetTransform(TRANSFORM_VIEW, SMatrix::Identity());
-    device.SetTransform(TRANSFORM_PROJECTION,
-                        MatrixOrthoOffCenterLH(0.0f, static_cast<float>(m_textureWidth), 0.0f,
-                                               static_cast<float>(m_textureHeight), 0.0f, 1.0f));
-    device.SetRenderState(RS_LIGHTING, 0);
-    device.SetRenderState(RS_ZENABLE, 0);
-    device.SetRenderState(RS_ZWRITEENABLE, 0);
+    SetPassSpace(device);
     device.SetRenderState(RS_ALPHATESTENABLE, 0);
     device.SetRenderState(RS_ALPHABLENDENABLE, 1);
     device.SetRenderState(RS_SRCBLEND, BLEND_ONE);

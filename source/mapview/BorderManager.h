@@ -165,6 +165,7 @@ private:
     // Pass 1 and pass 2's shared target set-up and restore.
     struct SSavedTarget;
     void BeginTarget(SSavedTarget& saved);
+    void SetPassSpace(CGraphicsDevice& device) const;
     void EndTarget(const SSavedTarget& saved, bool secondPass);
     // A texture pass's vertex: position and diffuse colour (16 bytes).
     struct SPixelVertex {
