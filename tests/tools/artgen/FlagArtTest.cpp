@@ -103,7 +103,8 @@ TEST(FlagArtTest, EveryFlagReadsBackUprightInItsCountrysColour) {
 }
 
 // Whatever the second colour, every pattern draws some of the flag in a
-// colour clearly apart from the map colour, and leaves the middle alone.
+// colour clearly apart from the map colour, leaves the middle alone and keeps
+// its edges on the 4 x 4 blocks.
 TEST(FlagArtTest, EveryPatternShowsWhateverTheSecondColour) {
     std::vector<std::string> tagOfPattern(kFlagPatterns);
     for (char a = 'A'; a <= 'Z'; ++a)
@@ -135,6 +136,11 @@ TEST(FlagArtTest, EveryPatternShowsWhateverTheSecondColour) {
                 }
             EXPECT_GE(apart, 256);
             EXPECT_GE(greatest, 96);
+            // Every 4 x 4 block of one colour: the atlas stored as blocks keeps each flag whole.
+            for (int32_t y = 0; y < kFlagSide; ++y)
+                for (int32_t x = 0; x < kFlagSide; ++x)
+                    if (FlagArtPixel(tag, c.main, c.second, x, y) != FlagArtPixel(tag, c.main, c.second, x & ~3, y & ~3))
+                        ADD_FAILURE() << "block of two colours at " << x << ", " << y;
         }
     }
 }
