@@ -52,7 +52,8 @@ std::string EconomyDataStamp() {
     for (fs::recursive_directory_iterator it(source, code), end; !code && it != end; it.increment(code)) {
         const std::string relative = it->path().lexically_relative(source).string();
         if (relative.rfind("logs", 0) == 0 || relative.rfind("map/cache", 0) == 0 ||
-            relative.rfind("settings.txt", 0) == 0 || relative == "kt7game.lock" || !it->is_regular_file())
+            relative.rfind("settings.txt", 0) == 0 || relative == "kt7game.lock" || !it->is_regular_file() ||
+            it->path().filename().string().rfind("flagfiles.", 0) == 0)
             continue;
         newest = std::max(newest, it->last_write_time());
     }

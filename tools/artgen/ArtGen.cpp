@@ -5,11 +5,13 @@
 //
 // the expansion's cancel button (the program refuses to start without it),
 // gfx/white.tga (the plain white texture every panel loads) and the sample
-// pictures in gfx/samples/. The output is committed; the tests check that it
+// pictures in gfx/samples/, and a flag per country the folder's
+// common/countries.txt lists (gfx/flags/). The output is committed; the tests check that it
 // is what this program makes.
 #include <cstdio>
 
 #include "artgen/ArtFiles.h"
+#include "artgen/FlagArt.h"
 #include "common/WriteToolFile.h"
 
 int main(int argc, char** argv) {
@@ -21,5 +23,13 @@ int main(int argc, char** argv) {
     if (const int result = WriteToolFiles("artgen", argv[1], MakeMeshArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeEffectArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeUnitArtFiles())) return result;
-    return WriteToolFiles("artgen", argv[1], MakeLoadingArtFiles());
+    if (const int result = WriteToolFiles("artgen", argv[1], MakeLoadingArtFiles())) return result;
+    // The flags follow the countries the folder lists.
+    std::vector<SArtFile> flags;
+    std::string error;
+    if (!MakeFlagArtFiles(argv[1], flags, error)) {
+        std::fprintf(stderr, "artgen: %s\n", error.c_str());
+        return 1;
+    }
+    return WriteToolFiles("artgen", argv[1], flags);
 }

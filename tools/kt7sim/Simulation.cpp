@@ -958,6 +958,7 @@ bool CopySimulationData(const std::string& from, const std::string& to, std::str
         const std::string top = relative.begin()->string();
         if (top == "logs" || top == "kt7game.lock" || top.rfind("settings.txt", 0) == 0) continue;
         if (relative.string().rfind("map/cache", 0) == 0) continue;
+        if (relative.filename().string().rfind("flagfiles.", 0) == 0) continue;  // the flag atlas cache
         if (it->is_directory())
             fs::create_directories(fs::path(to) / relative, code);
         else

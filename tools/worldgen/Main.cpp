@@ -2,7 +2,7 @@
 //
 //   worldgen [--size tiny|default|full] [--seed N] [--provinces N] [--width W --height H] [--countries N] --out DIR
 //     (without a size the tiny one is used; a province count alone picks a size for it; with a
-//     country count the countries list, their files, colours and names are made too; a folder
+//     country count the countries list, their files, colours, flags and names are made too; a folder
 //     with the game's rules and countries (common/defines.txt, common/countries.txt) also gets
 //     the history of the world, history/ and its five folders)
 //   worldgen --check DIR

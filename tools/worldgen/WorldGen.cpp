@@ -15,6 +15,7 @@
 #include "core/Bitmap.h"
 #include "core/Conversions.h"
 #include "data/Keywords.h"
+#include "artgen/FlagArt.h"
 #include "tools/common/SplitMixRandom.h"
 #include "worldgen/WorldModels.h"
 
@@ -1344,10 +1345,16 @@ void CWorldBuilder::WriteCountries(SWorldFiles& world) const {
         CLines file;
         file << "# " << country.name << ", a country of the generated world.";
         file.End();
-        file << "color = " << colour();
+        const std::string mapColour = colour(), secondColour = colour();
+        file << "color = " << mapColour;
         file.End();
-        file << "color2 = " << colour();
+        file << "color2 = " << secondColour;
         file.End();
+        // The country's flag in its two colours.
+        uint32_t main = 0, second = 0;
+        ParseFlagColour(mapColour, main);
+        ParseFlagColour(secondColour, second);
+        world.files[FlagArtPath(country.tag)] = MakeFlagTga(country.tag, main, second);
         file << "graphical_culture = " << kGraphics[random.Below(int32_t(std::size(kGraphics)))];
         file.End();
         std::set<std::string> names;

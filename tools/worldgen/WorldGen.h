@@ -5,8 +5,8 @@
 // the localisation table of its names, from a seed and a size, with a lake
 // and an inland sea (a sea zone of lake water whose coast has its ports on
 // it, so that the rules of inland seas and galleys apply); when asked,
-// also the countries list with a file per country, their colours and the
-// table of their names. Everything is
+// also the countries list with a file per country, their colours, their
+// flags (gfx/flags/TAG.tga, artgen's pictures) and the table of their names. Everything is
 // integer arithmetic over our own random stream, so one seed and size give
 // the same bytes on every machine.
 #include <cstdint>

@@ -25,7 +25,7 @@ function(play_orders_twice seed months with_events)
   foreach(run first second)
     file(MAKE_DIRECTORY ${WORK}/${run})
     file(COPY ${DATA}/ DESTINATION ${WORK}/${run}/world
-         PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
+         PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE PATTERN "settings.txt*" EXCLUDE
          PATTERN "save games" EXCLUDE)
     if(DEFINED ORDER_RUN_GAMEPLAY_OPTIONS)
       set_order_run_options(${WORK}/${run}/world)

@@ -7,7 +7,8 @@
 #include "support/TempDir.h"
 
 // Copies data/ of the source tree into the folder, leaving out what a run
-// writes there (settings.txt, the logs, the lock file and the map caches) and
+// writes there (settings.txt, the logs, the lock file, the map caches and
+// the flag atlas cache) and
 // the default world's generated history (a test's world is not the default
 // one), so a test never depends on an earlier run or build in the source tree.
 inline void CopyGameData(const TempDir& dir) {
@@ -20,6 +21,8 @@ inline void CopyGameData(const TempDir& dir) {
         if (relative.string().rfind("map/cache", 0) == 0) continue;
         // The unit animations' binary copies: each run writes its own.
         if (entry.path().extension() == ".qmrab") continue;
+        // The flag atlas a run caches beside the flags.
+        if (entry.path().filename().string().rfind("flagfiles.", 0) == 0) continue;
         if (entry.is_directory())
             fs::create_directories(dir.Path() / relative);
         else

@@ -42,6 +42,7 @@ void MakeTinyWorld(const fs::path& folder) {
         const std::string top = relative.begin()->string();
         if (top == "logs" || top == "kt7game.lock" || top.rfind("settings.txt", 0) == 0 || top == "save games") continue;
         if (relative.string().rfind("map/cache", 0) == 0) continue;
+        if (relative.filename().string().rfind("flagfiles.", 0) == 0) continue;  // the flag atlas cache
         if (entry.is_directory())
             fs::create_directories(folder / relative);
         else

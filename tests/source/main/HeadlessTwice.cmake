@@ -22,7 +22,7 @@ math(EXPR after_load_year "${year} + 6")
 
 function(make_world name)
   file(COPY ${DATA}/ DESTINATION ${WORK}/${name}
-       PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
+       PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE PATTERN "settings.txt*" EXCLUDE
        PATTERN "save games" EXCLUDE)
   if(SIZE STREQUAL "tiny")
     execute_process(COMMAND ${WORLDGEN} --size tiny --seed 1 --out ${WORK}/${name}

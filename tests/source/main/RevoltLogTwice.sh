@@ -26,7 +26,7 @@ rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
 for run in first second; do
     cp -r "$data" "$work/$run" || fail "cannot copy $data"
     rm -rf "$work/$run/logs" "$work/$run/map/cache" "$work/$run/save games" \
-        "$work/$run/kt7game.lock" "$work/$run"/settings.txt*
+        "$work/$run/kt7game.lock" "$work/$run"/settings.txt* "$work/$run"/gfx/flags/flagfiles.*
 done
 cd "$work" || fail "cannot enter $work"
 

@@ -29,7 +29,7 @@ set(above_zero wars_declared wars_ended regiments_raised land_battles risings ev
 
 foreach(run sim game)
   file(COPY ${DATA}/ DESTINATION ${WORK}/${run}
-       PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
+       PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE PATTERN "settings.txt*" EXCLUDE
        PATTERN "save games" EXCLUDE)
 endforeach()
 execute_process(COMMAND ${KT7SIM} --world ${WORK}/sim --seed 1 --months 60 --save ${WORK}/sim.kt7

@@ -11,7 +11,7 @@ endfunction()
 # A copy of DATA in WORK/folder.
 function(kt7sim_copy_world folder)
   file(COPY ${DATA}/ DESTINATION ${WORK}/${folder}
-       PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE
+       PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE PATTERN "settings.txt*" EXCLUDE
        PATTERN "save games" EXCLUDE)
 endfunction()
 

@@ -15,7 +15,8 @@ lay_out_machines() {
     for machine in "$@"; do
         cp -r "$data" "$work/$machine" || fail "cannot copy $data"
         rm -rf "$work/$machine/logs" "$work/$machine/map/cache" "$work/$machine/save games" \
-            "$work/$machine/kt7game.lock" "$work/$machine"/settings.txt*
+            "$work/$machine/kt7game.lock" "$work/$machine"/settings.txt* \
+            "$work/$machine"/gfx/flags/flagfiles.*
     done
     cd "$work" || fail "cannot enter $work"
 }

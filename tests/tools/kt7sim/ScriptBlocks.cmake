@@ -6,7 +6,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DATA}/ DESTINATION ${WORK}/world
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "settings.txt*" EXCLUDE)
+     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE PATTERN "settings.txt*" EXCLUDE)
 execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --months 0 --seed 7 --script ${BLOCKS} --out ${WORK}/blocks.out
                 RESULT_VARIABLE code ERROR_VARIABLE errors)
 if(NOT code EQUAL 0)

@@ -28,7 +28,7 @@ lay_out_machines
 [ -s island.kt7 ] || fail "MakeSeaWarFixtures.cmake wrote no island.kt7"
 for machine in host client; do
     cp -r tiny "$machine" || fail "cannot copy the tiny world for the $machine"
-    rm -rf "$machine/logs" "$machine/map/cache" "$machine/save games" "$machine/kt7game.lock" "$machine"/settings.txt*
+    rm -rf "$machine/logs" "$machine/map/cache" "$machine/save games" "$machine/kt7game.lock" "$machine"/settings.txt* "$machine"/gfx/flags/flagfiles.*
 done
 
 "$kt7sim" --world host --host 0 --transfer-port 0 --load island.kt7 --seed 3 --play KEL --players 2 --days "$days" \

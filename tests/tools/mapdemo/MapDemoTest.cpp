@@ -210,6 +210,9 @@ fs::path MakeWorld(const TempDir& dir, bool tiny) {
         fs::copy(entry.path(), world / name, fs::copy_options::recursive);
     }
     fs::remove_all(world / "map/cache");
+    // The flag atlas a run caches beside the flags.
+    fs::remove(world / "gfx/flags/flagfiles.txt");
+    fs::remove(world / "gfx/flags/flagfiles.dds");
     if (tiny) {
         const std::string command =
             std::string(KT7_WORLDGEN_BIN) + " --size tiny --out " + world.string() + " >/dev/null 2>&1";

@@ -4,7 +4,7 @@
 file(REMOVE_RECURSE ${WORK})
 foreach(run first second other)
   file(COPY ${DATA}/ DESTINATION ${WORK}/${run}
-       PATTERN "logs" EXCLUDE PATTERN "map" EXCLUDE PATTERN "history" EXCLUDE PATTERN "kt7game.lock" EXCLUDE
+       PATTERN "logs" EXCLUDE PATTERN "map" EXCLUDE PATTERN "history" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE
        PATTERN "settings.txt*" EXCLUDE PATTERN "save games" EXCLUDE)
   set(seed 5)
   if(run STREQUAL "other")

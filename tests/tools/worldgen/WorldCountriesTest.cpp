@@ -1,6 +1,6 @@
 // The world generator's countries: the list with the four special countries
 // first, a file per country with the names and colours the country table
-// checks, the colours file and the names table, the same for one seed, and
+// checks, the colours file, the names table and a flag per country, the same for one seed, and
 // none at all unless asked for.
 #include <gtest/gtest.h>
 
@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "artgen/FlagArt.h"
 #include "core/Conversions.h"
 #include "data/Keywords.h"
 #include "data/Token.h"
+#include "support/TempDir.h"
 #include "worldgen/WorldGen.h"
 
 namespace {
@@ -82,6 +84,26 @@ TEST(WorldCountriesTest, EveryCountryHasAFileColoursAndNames) {
         EXPECT_EQ(Count(bytes, "\r\n") , Count(bytes, "\n"));
     }
     EXPECT_EQ(files, 60u);
+}
+
+// Each country's flag is the one artgen draws from the country's file as
+// written, and no flag stands without a country.
+TEST(WorldCountriesTest, EveryCountryHasTheFlagOfItsColours) {
+    const SWorldFiles world = Generate(40);
+    TempDir dir;
+    std::string error;
+    ASSERT_GT(WriteWorldFiles(world, dir.Path().string(), error), 0) << error;
+    std::vector<SArtFile> flags;
+    ASSERT_TRUE(MakeFlagArtFiles(dir.Path().string(), flags, error)) << error;
+    ASSERT_EQ(flags.size(), 41u);  // and the retreat overlay
+    for (size_t i = 0; i + 1 < flags.size(); ++i) {
+        SCOPED_TRACE(flags[i].path);
+        ASSERT_EQ(world.files.count(flags[i].path), 1u);
+        EXPECT_TRUE(world.files.at(flags[i].path) == flags[i].bytes);
+    }
+    size_t made = 0;
+    for (const auto& entry : world.files) made += entry.first.rfind("gfx/flags/", 0) == 0;
+    EXPECT_EQ(made, 40u);
 }
 
 TEST(WorldCountriesTest, OneSeedGivesTheSameCountries) {
