@@ -1,7 +1,9 @@
 #include "artgen/ArtFiles.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "graphics/DdsWriter.h"
+#include "graphics/GraphicsDevice.h"
 
 namespace {
 
@@ -13,157 +15,6 @@ void PutArtU16(std::string& out, uint32_t value) {
 void PutArtU32(std::string& out, uint32_t value) {
     PutArtU16(out, value & 0xFFFF);
     PutArtU16(out, value >> 16);
-}
-
-uint32_t ArtFourCc(const char* code) {
-    return uint32_t(uint8_t(code[0])) | (uint32_t(uint8_t(code[1])) << 8) | (uint32_t(uint8_t(code[2])) << 16) |
-           (uint32_t(uint8_t(code[3])) << 24);
-}
-
-constexpr uint32_t kArtDdsCaps = 0x1, kArtDdsHeight = 0x2, kArtDdsWidth = 0x4, kArtDdsPitch = 0x8,
-                   kArtDdsPixelFormat = 0x1000, kArtDdsLevelCount = 0x20000, kArtDdsLinearSize = 0x80000,
-                   kArtDdsDepth = 0x800000;
-
-// The 128 bytes before the pixels. fourCc 0: packed A8R8G8B8 pixels.
-std::string ArtDdsHeader(int32_t width, int32_t height, int32_t depth, int32_t levels, uint32_t fourCc,
-                         uint32_t firstLevelBytes, uint32_t pitch) {
-    const bool volume = depth > 1;
-    std::string out = "DDS ";
-    PutArtU32(out, 124);
-    PutArtU32(out, kArtDdsCaps | kArtDdsHeight | kArtDdsWidth | kArtDdsPixelFormat |
-                       (fourCc ? kArtDdsLinearSize : kArtDdsPitch) | (levels > 1 ? kArtDdsLevelCount : 0u) |
-                       (volume ? kArtDdsDepth : 0u));
-    PutArtU32(out, uint32_t(height));
-    PutArtU32(out, uint32_t(width));
-    PutArtU32(out, fourCc ? firstLevelBytes : pitch);
-    PutArtU32(out, uint32_t(volume ? depth : 0));
-    PutArtU32(out, uint32_t(levels > 1 ? levels : 0));
-    out.append(44, char(0));  // reserved
-    PutArtU32(out, 32);       // size of the pixel format
-    PutArtU32(out, fourCc ? 0x4u : 0x41u);  // four-character code, or RGB with alpha
-    PutArtU32(out, fourCc);
-    PutArtU32(out, fourCc ? 0 : 32);  // bits a pixel
-    PutArtU32(out, fourCc ? 0 : 0x00FF0000u);
-    PutArtU32(out, fourCc ? 0 : 0x0000FF00u);
-    PutArtU32(out, fourCc ? 0 : 0x000000FFu);
-    PutArtU32(out, fourCc ? 0 : 0xFF000000u);
-    // A texture; complex with levels (and a level chain) or as a volume.
-    PutArtU32(out, 0x1000u | (levels > 1 || volume ? 0x8u : 0u) | (levels > 1 ? 0x400000u : 0u));
-    PutArtU32(out, volume ? 0x200000u : 0u);
-    out.append(12, char(0));
-    return out;
-}
-
-uint16_t ArtTo565(uint32_t argb) {
-    return uint16_t(((((argb >> 16) & 0xFF) >> 3) << 11) | ((((argb >> 8) & 0xFF) >> 2) << 5) | ((argb & 0xFF) >> 3));
-}
-
-// A 5-6-5 colour as the readers widen it, alpha 255.
-uint32_t ArtFrom565(uint16_t colour) {
-    uint32_t r = (colour >> 11) & 31, g = (colour >> 5) & 63, b = colour & 31;
-    r = (r << 3) | (r >> 2);
-    g = (g << 2) | (g >> 4);
-    b = (b << 3) | (b >> 2);
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
-
-int32_t ArtChannel(uint32_t argb, int32_t shift) { return int32_t((argb >> shift) & 0xFF); }
-
-int32_t ArtColourDistance(uint32_t a, uint32_t b) {
-    int32_t sum = 0;
-    for (int32_t shift : {16, 8, 0}) {
-        const int32_t d = ArtChannel(a, shift) - ArtChannel(b, shift);
-        sum += d * d;
-    }
-    return sum;
-}
-
-uint32_t ArtMix(uint32_t a, uint32_t b, uint32_t weightA, uint32_t weightB) {
-    uint32_t out = 0xFF000000u;
-    for (int32_t shift : {16, 8, 0})
-        out |= ((weightA * uint32_t(ArtChannel(a, shift)) + weightB * uint32_t(ArtChannel(b, shift))) /
-                (weightA + weightB))
-               << shift;
-    return out;
-}
-
-void EncodeArtColourHalf(const uint32_t pixels[16], bool dxt1, std::string& out) {
-    auto transparent = [&](int32_t i) { return dxt1 && (pixels[i] >> 24) < 128; };
-    // End points: the two opaque pixels farthest apart.
-    int32_t first = -1, second = -1, farthest = -1;
-    for (int32_t i = 0; i < 16; ++i) {
-        if (transparent(i)) continue;
-        for (int32_t j = i; j < 16; ++j) {
-            if (transparent(j)) continue;
-            const int32_t d = ArtColourDistance(ArtFrom565(ArtTo565(pixels[i])), ArtFrom565(ArtTo565(pixels[j])));
-            if (d > farthest) {
-                farthest = d;
-                first = i;
-                second = j;
-            }
-        }
-    }
-    bool anyTransparent = false;
-    for (int32_t i = 0; i < 16; ++i) anyTransparent |= transparent(i);
-    uint16_t c0 = first < 0 ? 0 : ArtTo565(pixels[first]);
-    uint16_t c1 = first < 0 ? 0 : ArtTo565(pixels[second]);
-    // DXT1 reads c0 > c1 as four colours, else three and transparent black;
-    // the other formats always read four.
-    const bool threeColours = dxt1 && (anyTransparent || c0 == c1);
-    if (threeColours ? c0 > c1 : c0 < c1) std::swap(c0, c1);
-    uint32_t palette[4] = {ArtFrom565(c0), ArtFrom565(c1), 0, 0};
-    if (threeColours) {
-        palette[2] = ArtMix(palette[0], palette[1], 1, 1);
-    } else {
-        palette[2] = ArtMix(palette[0], palette[1], 2, 1);
-        palette[3] = ArtMix(palette[0], palette[1], 1, 2);
-    }
-    const int32_t choices = threeColours ? 3 : 4;
-    uint32_t indices = 0;
-    for (int32_t i = 0; i < 16; ++i) {
-        uint32_t index = 3;
-        if (!transparent(i)) {
-            index = 0;
-            for (int32_t k = 1; k < choices; ++k)
-                if (ArtColourDistance(pixels[i], palette[k]) < ArtColourDistance(pixels[i], palette[index]))
-                    index = uint32_t(k);
-        }
-        indices |= index << (2 * i);
-    }
-    PutArtU16(out, c0);
-    PutArtU16(out, c1);
-    PutArtU32(out, indices);
-}
-
-void EncodeArtAlphaHalf(const uint32_t pixels[16], int32_t dxt, std::string& out) {
-    if (dxt == 3) {
-        for (int32_t i = 0; i < 16; i += 2) {
-            const uint32_t low = ((pixels[i] >> 24) * 15 + 127) / 255;
-            const uint32_t high = ((pixels[i + 1] >> 24) * 15 + 127) / 255;
-            out.push_back(char(low | (high << 4)));
-        }
-        return;
-    }
-    uint32_t a0 = 0, a1 = 255;
-    for (int32_t i = 0; i < 16; ++i) {
-        a0 = std::max(a0, pixels[i] >> 24);
-        a1 = std::min(a1, pixels[i] >> 24);
-    }
-    // a0 > a1: eight steps between them; equal end points need only index 0.
-    uint32_t alpha[8] = {a0, a1, a0, a0, a0, a0, a0, a0};
-    if (a0 > a1)
-        for (uint32_t i = 1; i < 7; ++i) alpha[i + 1] = ((7 - i) * a0 + i * a1) / 7;
-    uint64_t indices = 0;
-    for (int32_t i = 0; i < 16; ++i) {
-        const int32_t a = int32_t(pixels[i] >> 24);
-        uint64_t best = 0;
-        for (uint64_t k = 1; k < 8; ++k)
-            if (std::abs(a - int32_t(alpha[k])) < std::abs(a - int32_t(alpha[best]))) best = k;
-        indices |= best << (3 * i);
-    }
-    out.push_back(char(a0));
-    out.push_back(char(a1));
-    for (int32_t i = 0; i < 6; ++i) out.push_back(char((indices >> (8 * i)) & 0xFF));
 }
 
 // The pictures' colours: each survives 5-6-5 and 4-bit alpha unchanged. The
@@ -212,40 +63,46 @@ std::string MakeArtTga(int32_t width, int32_t height, int32_t bits, bool topOrig
     return out;
 }
 
-std::string MakeArtDdsArgb(int32_t width, int32_t height, int32_t depth, int32_t levels, const FArtPixel& pixel) {
-    std::string out = ArtDdsHeader(width, height, depth, levels, 0, 0, uint32_t(width) * 4);
+namespace {
+
+// The pixels of every level, each made from the pixel function at its own size.
+std::vector<uint32_t> ArtLevelPixels(int32_t width, int32_t height, int32_t depth, int32_t levels,
+                                     const FArtPixel& pixel) {
+    std::vector<uint32_t> pixels;
+    pixels.reserve(size_t(GetDdsImagePixelCount(width, height, levels, depth)));
     for (int32_t level = 0; level < levels; ++level) {
         const int32_t w = std::max(1, width >> level), h = std::max(1, height >> level),
                       d = std::max(1, depth >> level);
         for (int32_t z = 0; z < d; ++z)
             for (int32_t y = 0; y < h; ++y)
-                for (int32_t x = 0; x < w; ++x) PutArtU32(out, pixel(x, y + z * h));
+                for (int32_t x = 0; x < w; ++x) pixels.push_back(pixel(x, y + z * h));
     }
-    return out;
+    return pixels;
 }
 
-void EncodeArtDxtBlock(int32_t dxt, const uint32_t pixels[16], std::string& out) {
-    if (dxt != 1) EncodeArtAlphaHalf(pixels, dxt, out);
-    EncodeArtColourHalf(pixels, dxt == 1, out);
+ETextureFormat ArtDxtFormat(int32_t dxt) { return dxt == 1 ? FORMAT_DXT1 : dxt == 3 ? FORMAT_DXT3 : FORMAT_DXT5; }
+
+std::string ArtDds(int32_t width, int32_t height, int32_t depth, int32_t levels, ETextureFormat format,
+                   const FArtPixel& pixel) {
+    const std::vector<uint32_t> pixels = ArtLevelPixels(width, height, depth, levels, pixel);
+    const std::vector<uint8_t> bytes = EncodeDdsImage(width, height, format, pixels.data(), levels, depth);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+std::string MakeArtDdsArgb(int32_t width, int32_t height, int32_t depth, int32_t levels, const FArtPixel& pixel) {
+    return ArtDds(width, height, depth, levels, FORMAT_A8R8G8B8, pixel);
 }
 
 std::string MakeArtDdsDxt(int32_t dxt, int32_t width, int32_t height, int32_t levels, const FArtPixel& pixel) {
-    const char* code = dxt == 1 ? "DXT1" : dxt == 3 ? "DXT3" : "DXT5";
-    const uint32_t blockBytes = dxt == 1 ? 8 : 16;
-    const uint32_t firstLevelBytes = uint32_t((width + 3) / 4) * uint32_t((height + 3) / 4) * blockBytes;
-    std::string out = ArtDdsHeader(width, height, 1, levels, ArtFourCc(code), firstLevelBytes, 0);
-    for (int32_t level = 0; level < levels; ++level) {
-        const int32_t w = std::max(1, width >> level), h = std::max(1, height >> level);
-        for (int32_t by = 0; by < (h + 3) / 4; ++by) {
-            for (int32_t bx = 0; bx < (w + 3) / 4; ++bx) {
-                uint32_t pixels[16];
-                for (int32_t i = 0; i < 16; ++i)
-                    pixels[i] = pixel(std::min(bx * 4 + (i & 3), w - 1), std::min(by * 4 + (i >> 2), h - 1));
-                EncodeArtDxtBlock(dxt, pixels, out);
-            }
-        }
-    }
-    return out;
+    return ArtDds(width, height, 1, levels, ArtDxtFormat(dxt), pixel);
+}
+
+void EncodeArtDxtBlock(int32_t dxt, const uint32_t pixels[16], std::string& out) {
+    uint8_t block[16];
+    EncodeDxtBlock(ArtDxtFormat(dxt), pixels, block);
+    out.append(reinterpret_cast<const char*>(block), dxt == 1 ? 8 : 16);
 }
 
 std::string MakeArtBmp(int32_t width, int32_t height, const FArtPixel& pixel) {

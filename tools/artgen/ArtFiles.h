@@ -5,7 +5,7 @@
 // Besides the expansion's cancel button and the plain white texture, the
 // sample pictures cover every kind of file the texture reader takes: Targa of
 // 24 and 32 bits with the rows from the bottom up and from the top down, DDS
-// of packed A8R8G8B8 pixels, DXT1/3/5 blocks (our own encoder), a volume, and
+// of packed A8R8G8B8 pixels, DXT1/3/5 blocks (the engine's encoder), a volume, and
 // a Windows bitmap; sides that are powers of two and sides that are not. Each
 // is a checker of two colours 5-6-5 blocks keep exactly, so a reader's result
 // can be told pixel by pixel.
@@ -29,14 +29,12 @@ std::string MakeArtTga(int32_t width, int32_t height, int32_t bits, bool topOrig
 std::string MakeArtDdsArgb(int32_t width, int32_t height, int32_t depth, int32_t levels, const FArtPixel& pixel);
 
 // DDS of DXT blocks: dxt is 1, 3 or 5. Sides need not be multiples of 4 (the
-// blocks repeat the edge pixels past them).
+// blocks repeat the edge pixels past them); the blocks are the engine's
+// (EncodeDdsImage), exact for the checkers' two colours a block.
 std::string MakeArtDdsDxt(int32_t dxt, int32_t width, int32_t height, int32_t levels, const FArtPixel& pixel);
 
-// Encodes one 4 x 4 block of pixels (row by row) as DXT1, DXT3 or DXT5,
-// appending its 8 or 16 bytes. The colour end points are the two pixels
-// farthest apart, every pixel takes the nearest of the block's palette: exact
-// for blocks of two colours 5-6-5 holds. DXT1 makes pixels of alpha below 128
-// transparent; DXT5's alpha end points are the block's highest and lowest.
+// Encodes one 4 x 4 block of pixels (row by row) as DXT1, DXT3 or DXT5 with
+// the engine's encoder (EncodeDxtBlock), appending its 8 or 16 bytes.
 void EncodeArtDxtBlock(int32_t dxt, const uint32_t pixels[16], std::string& out);
 
 // Windows bitmap of 24 bits, rows from the bottom up, each padded to 4 bytes.
