@@ -97,7 +97,8 @@ void EncodeDdsOutColourHalf(const uint32_t pixels[16], bool dxt1, uint8_t* out) 
         if (transparent(i)) continue;
         for (int32_t j = i; j < 16; ++j) {
             if (transparent(j)) continue;
-            const int32_t d = DdsOutDistance(DdsOutFrom565(DdsOutTo565(pixels[i])), DdsOutFrom565(DdsOutTo565(pixels[j])));
+            const int32_t d =
+                DdsOutDistance(DdsOutFrom565(DdsOutTo565(pixels[i])), DdsOutFrom565(DdsOutTo565(pixels[j])));
             if (d > farthest) {
                 farthest = d;
                 first = i;

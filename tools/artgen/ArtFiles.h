@@ -5,10 +5,10 @@
 // Besides the expansion's cancel button and the plain white texture, the
 // sample pictures cover every kind of file the texture reader takes: Targa of
 // 24 and 32 bits with the rows from the bottom up and from the top down, DDS
-// of packed A8R8G8B8 pixels, DXT1/3/5 blocks (the engine's encoder), a volume, and
-// a Windows bitmap; sides that are powers of two and sides that are not. Each
-// is a checker of two colours 5-6-5 blocks keep exactly, so a reader's result
-// can be told pixel by pixel.
+// of packed A8R8G8B8 pixels, DXT1/3/5 blocks (the engine's encoder), a
+// volume, and a Windows bitmap; sides that are powers of two and sides that
+// are not. Each is a checker of two colours 5-6-5 blocks keep exactly, so a
+// reader's result can be told pixel by pixel.
 #include <cstdint>
 #include <functional>
 #include <string>
