@@ -171,15 +171,6 @@ void EncodeDdsOutAlphaHalf(const uint32_t pixels[16], bool dxt3, uint8_t* out) {
     for (int32_t i = 0; i < 6; ++i) out[2 + i] = uint8_t((indices >> (8 * i)) & 0xFF);
 }
 
-int32_t DdsOutChainLength(int32_t width, int32_t height, int32_t depth) {
-    int32_t largest = std::max({width, height, depth});
-    int32_t length = 1;
-    while (largest > 1) {
-        largest >>= 1;
-        ++length;
-    }
-    return length;
-}
 
 }  // namespace
 
@@ -211,7 +202,7 @@ std::vector<uint8_t> EncodeDdsImage(int32_t width, int32_t height, ETextureForma
         NextPowerOfTwo(depth) > kMaxVolumeDepth ||
         int64_t(NextPowerOfTwo(width)) * NextPowerOfTwo(height) * NextPowerOfTwo(depth) > kMaxTexturePixels)
         return {};
-    if (levels > DdsOutChainLength(width, height, depth) || (dxt && depth > 1)) return {};
+    if (levels > GetMipChainLength(width, height, depth) || (dxt && depth > 1)) return {};
 
     std::vector<uint8_t> out;
     if (!dxt) {

@@ -43,15 +43,6 @@ constexpr uint32_t kPixelLuminance = 0x20000;
 
 bool IsPowerOfTwo(int64_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
-int32_t ChainLength(int32_t width, int32_t height, int32_t depth) {
-    int32_t largest = std::max({width, height, depth});
-    int32_t length = 1;
-    while (largest > 1) {
-        largest >>= 1;
-        ++length;
-    }
-    return length;
-}
 
 uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
@@ -175,7 +166,7 @@ std::string ParseDds(const uint8_t* data, size_t size, SDdsFile& file) {
     }
     if (std::string problem = CheckPaddedSize(file.width, file.height, file.depth); !problem.empty()) return problem;
     const uint32_t levels = (flags & kDdsMipMapCount) && mipCount > 0 ? mipCount : 1;
-    if (levels > uint32_t(ChainLength(file.width, file.height, file.depth)))
+    if (levels > uint32_t(GetMipChainLength(file.width, file.height, file.depth)))
         return "DDS level count " + std::to_string(levels) + " exceeds the chain of its size.";
     file.levels = int32_t(levels);
 
@@ -421,4 +412,14 @@ std::string DecodeTextureImage(const uint8_t* data, size_t size, bool volume, ST
     }
     if (!problem.empty()) out = STextureImage{};
     return problem;
+}
+
+int32_t GetMipChainLength(int32_t width, int32_t height, int32_t depth) {
+    int32_t largest = std::max({width, height, depth});
+    int32_t length = 1;
+    while (largest > 1) {
+        largest >>= 1;
+        ++length;
+    }
+    return length;
 }

@@ -47,6 +47,8 @@ constexpr int64_t kMaxTexturePixels = int64_t(1) << 26;
 // any other picture becomes a volume of one slice. A DDS volume is refused as
 // a flat texture. "" when decoded, else why the file was refused.
 std::string DecodeTextureImage(const uint8_t* data, size_t size, bool volume, STextureImage& out);
+// The levels of a full mip chain down to 1 x 1 (x 1) from the largest side.
+int32_t GetMipChainLength(int32_t width, int32_t height, int32_t depth);
 
 // One 4 x 4 block of DXT1, DXT3 or DXT5 as 16 A8R8G8B8 pixels, row by row.
 void DecodeDxtBlock(ETextureFormat format, const uint8_t* block, uint32_t pixels[16]);
