@@ -102,6 +102,16 @@ uint8_t CBorderManager::ComputeShade(const CProvinceTemplate* own, const CProvin
     return static_cast<uint8_t>(std::clamp(shade, 0, 255));
 }
 
+// A cut pixel's edges of the byte continue on the pixels across them, as
+// the same sides seen from there.
+void CBorderManager::HandEdgesAcross(int32_t x, int32_t y, EByte byte) {
+    const uint8_t edges = Record(x, y)[byte];
+    for (int32_t i = 0; i < 4; ++i)
+        if (edges & kBorderSides[i])
+            Record(x + kBorderSideDx[i], y + kBorderSideDy[i])[byte] |=
+                static_cast<uint8_t>(BorderReverseSide(kBorderSides[i]));
+}
+
 bool CBorderManager::ApplyDiagonalChecks(int32_t x, int32_t y, EByte byte) {
     uint8_t* record = Record(x, y);
     const uint8_t corners = CornerFlags(x, y);
@@ -213,10 +223,7 @@ void CBorderManager::BuildBorderBitmap() {
             uint8_t* record = Record(x, y);
             const int32_t type = record[BYTE_DIAGONAL] & 7;
             if (type == 1 || type == 2) {
-                for (int32_t i = 0; i < 4; ++i)
-                    if (record[BYTE_EDGES] & kBorderSides[i])
-                        Record(x + kBorderSideDx[i], y + kBorderSideDy[i])[BYTE_EDGES] |=
-                            static_cast<uint8_t>(BorderReverseSide(kBorderSides[i]));
+                HandEdgesAcross(x, y, BYTE_EDGES);
             } else if (type == 0) {
                 const uint8_t north = CornerFlags(x, y - 1);
                 const uint8_t east = CornerFlags(x + 1, y);
@@ -326,10 +333,7 @@ void CBorderManager::UpdateBorderBitmap(int32_t flags, const std::vector<SRect>&
             uint8_t* record = Record(x, y);
             const int32_t type = record[BYTE_DIAGONAL] & 7;
             if (type == 1 || type == 2) {
-                for (int32_t i = 0; i < 4; ++i)
-                    if (record[BYTE_COUNTRY] & kBorderSides[i])
-                        Record(x + kBorderSideDx[i], y + kBorderSideDy[i])[BYTE_COUNTRY] |=
-                            static_cast<uint8_t>(BorderReverseSide(kBorderSides[i]));
+                HandEdgesAcross(x, y, BYTE_COUNTRY);
                 return;
             }
             if (type < 3 || type > 6) return;

@@ -160,6 +160,7 @@ private:
     // any applied. Province edges set the diagonal type, country edges its
     // bit 8.
     bool ApplyDiagonalChecks(int32_t x, int32_t y, EByte byte);
+    void HandEdgesAcross(int32_t x, int32_t y, EByte byte);
 
     void CreateTexture();
     // Pass 1 and pass 2's shared target set-up and restore.
