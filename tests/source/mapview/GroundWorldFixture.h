@@ -63,14 +63,8 @@ public:
         }
         if (files) files(dir);
         map = StartMapAndWorld(folder);
-        auto device = std::make_unique<CRecordingGraphicsDevice>(1024, 768);
-        recorder = device.get();
-        graphics = std::make_unique<CKT7Graphics>(std::move(device), 1024, 768);
-        graphics->RegisterObjectType("Provinces", std::make_unique<CProvinceType>(*graphics));
-        graphics->RegisterObjectType("ProvinceWater", std::make_unique<CProvinceWaterType>(*graphics));
-        dir.WriteFile("water.fx", TestWaterEffect());
+        graphics = MakeMapTestGraphics(dir, recorder);
         dir.WriteFile("terrain.fx", TestTerrainEffect());
-        graphics->GetEffectHandler().FindEffect(dir / "water.fx", "WaterShader", graphics->GetDevice());
         graphics->GetEffectHandler().FindEffect(dir / "terrain.fx", "TerrainShader", graphics->GetDevice());
         holder = std::make_unique<CKT7GraphicalMap>(*graphics, *map, *GetMapCache());
     }
@@ -85,14 +79,7 @@ public:
     // A camera at the point and zoom, its view over the screen, and the
     // frame's visibility pass.
     void Look(float x, float y, float zoom) {
-        if (!camera) {
-            camera = std::make_unique<CMapCamera>(*graphics, map->GetWidth(), map->GetHeight());
-            view = graphics->CreateView(0, 1024u | (768u << 16), camera->GetCamera().GetEye(),
-                                        camera->GetCamera().GetLookAt(), camera->GetCamera().GetUp(), false, 0.785f,
-                                        1024.0f / 768.0f, 8.0f, 250.0f, true);
-            holder->SetCamera(camera.get());
-            holder->SetView(view);
-        }
+        if (!camera) view = MakeMapTestView(*graphics, *holder, *map, camera);
         camera->SetZoom(zoom);
         camera->SetPosition(x, y);
         view->SetCamera(camera->GetCamera());

@@ -36,6 +36,31 @@ inline std::string TestWaterEffect() {
     return text;
 }
 
+// A recording device under the game's graphics with the province object
+// types and the test water effect, as the map's fixtures build it.
+inline std::unique_ptr<CGraphics> MakeMapTestGraphics(const TempDir& dir, CRecordingGraphicsDevice*& recorder) {
+    auto device = std::make_unique<CRecordingGraphicsDevice>(1024, 768);
+    recorder = device.get();
+    auto graphics = std::make_unique<CKT7Graphics>(std::move(device), 1024, 768);
+    graphics->RegisterObjectType("Provinces", std::make_unique<CProvinceType>(*graphics));
+    graphics->RegisterObjectType("ProvinceWater", std::make_unique<CProvinceWaterType>(*graphics));
+    dir.WriteFile("water.fx", TestWaterEffect());
+    graphics->GetEffectHandler().FindEffect(dir / "water.fx", "WaterShader", graphics->GetDevice());
+    return graphics;
+}
+
+// A map camera and a full-screen view that follows it, handed to the holder.
+inline CRenderView* MakeMapTestView(CGraphics& graphics, CKT7GraphicalMap& holder, const CMap& map,
+                                    std::unique_ptr<CMapCamera>& camera) {
+    camera = std::make_unique<CMapCamera>(graphics, map.GetWidth(), map.GetHeight());
+    CRenderView* view = graphics.CreateView(0, 1024u | (768u << 16), camera->GetCamera().GetEye(),
+                                            camera->GetCamera().GetLookAt(), camera->GetCamera().GetUp(), false,
+                                            0.785f, 1024.0f / 768.0f, 8.0f, 250.0f, true);
+    holder.SetCamera(camera.get());
+    holder.SetView(view);
+    return view;
+}
+
 class CMapWorld {
 public:
     // The map's pixels by letter (see SMicroMap), drawn by the function.
@@ -53,13 +78,7 @@ public:
         }
         folder = micro.Write(dir);
         map = StartMapAndWorld(folder);
-        auto device = std::make_unique<CRecordingGraphicsDevice>(1024, 768);
-        recorder = device.get();
-        graphics = std::make_unique<CKT7Graphics>(std::move(device), 1024, 768);
-        graphics->RegisterObjectType("Provinces", std::make_unique<CProvinceType>(*graphics));
-        graphics->RegisterObjectType("ProvinceWater", std::make_unique<CProvinceWaterType>(*graphics));
-        dir.WriteFile("water.fx", TestWaterEffect());
-        graphics->GetEffectHandler().FindEffect(dir / "water.fx", "WaterShader", graphics->GetDevice());
+        graphics = MakeMapTestGraphics(dir, recorder);
     }
     ~CMapWorld() {
         holder.reset();
@@ -77,12 +96,7 @@ public:
 
     // A camera and a full-screen view that follows it.
     void MakeCamera() {
-        camera = std::make_unique<CMapCamera>(*graphics, map->GetWidth(), map->GetHeight());
-        view = graphics->CreateView(0, 1024u | (768u << 16), camera->GetCamera().GetEye(),
-                                    camera->GetCamera().GetLookAt(), camera->GetCamera().GetUp(), false, 0.785f,
-                                    1024.0f / 768.0f, 8.0f, 250.0f, true);
-        holder->SetCamera(camera.get());
-        holder->SetView(view);
+        view = MakeMapTestView(*graphics, *holder, *map, camera);
     }
     // The frame's visibility pass with the camera where it stands.
     void Visibility() {
