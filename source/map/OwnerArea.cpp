@@ -409,15 +409,27 @@ void UpdateOwnerAreaOfProvince(CProvince& province, const CCountryTag& newHolder
 }
 
 void RebuildOwnerAreas() {
+    // The old groups leave the list in one pass at the end: one by one, each
+    // was looked for in and erased from a list of thousands, and every change
+    // of a province's controller rebuilds them all. The list's order of what
+    // stays is kept; the set is sorted only to be searched.
+    std::vector<const CAreaGroup*> gone;
     for (int32_t i = 0; i < GetCountryProvincesCount(); ++i) {
         const std::vector<COwnerArea*> areas = GetCountryProvincesAt(i).GetOwnerAreas();
         for (COwnerArea* area : areas) {
             if (CAreaGroup* group = area->GetGroup()) {
                 group->Clear();
-                DestroyGroup(group);
+                gone.push_back(group);
             }
         }
         GetCountryProvincesAt(i).ClearAreaGroups();
+    }
+    if (!gone.empty()) {
+        std::sort(gone.begin(), gone.end());
+        auto& groups = Groups();
+        groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                    [&gone](const auto& g) { return std::binary_search(gone.begin(), gone.end(), g.get()); }),
+                     groups.end());
     }
     for (int32_t i = 0; i < GetCountryProvincesCount(); ++i) {
         const std::vector<COwnerArea*> areas = GetCountryProvincesAt(i).GetOwnerAreas();
