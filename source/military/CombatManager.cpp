@@ -130,7 +130,12 @@ void CCombatManager::HandleUnitInProvince(CUnit& unit, CProvince& province) {
         province.GetFortLevel() != 0 || !unit.IsArmy() || !province.HasOwner())
         return;
     // Occupation: the province decides whether and how its controller
-    // changes.
+    // changes. An army takes only land held by those it is hostile to, as it
+    // besieges only them: rebels pass their friend's armies by without a
+    // fight, so a friend's army taking land from them (or they from it) was
+    // answered by the other taking it back the same day, every day they
+    // stood there together.
+    if (!unit.GetOwner().IsNatives() && !unit.IsHostileToController(province)) return;
     const CCountryTag before = province.GetControllerTag();
     province.OnTakenBy(unit.GetOwner());
     if (province.GetControllerTag() == before) return;

@@ -1,6 +1,7 @@
 // Rebel armies at war: the smart and resilient rebels' flight from a battle
-// they would lose (or from a country they would join) and the smart rebels'
-// storm of a siege they lead.
+// they would lose (or from a country they would join), the smart rebels'
+// storm of a siege they lead, and the open land rebels and the country they
+// side with never take from each other.
 //
 // The strip A..H (ids 1..8): VEL holds A to C, ORM D to H. Rebels of VEL who
 // may take any province fight ORM's army in D (4); D's land neighbours are C
@@ -14,6 +15,7 @@
 
 #include "map/RebelFaction.h"
 #include "map/RebelType.h"
+#include "military/CombatManager.h"
 #include "source/military/CombatWorld.h"
 
 namespace {
@@ -189,5 +191,61 @@ INSTANTIATE_TEST_SUITE_P(Sieges, RebelStorm,
                                            SStormCase{"OddsAboveTheMark", kStormers, 750, 2500, 1333, true},
                                            SStormCase{"OddsBelowTheMark", kStormers, 770, 2500, 1315, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// --- open land ------------------------------------------------------------------
+//
+// Rebels pass the armies of the country they side with by without a fight,
+// and besiege none of its forts; so they take none of its open land either,
+// nor does it take the open land they hold. Taking it was answered by the
+// other side taking it back the same day, every day the two stood there.
+struct SOpenLandCase {
+    const char* name;
+    // The rebels side with ORM, whose land E is; friends stand in E
+    // together, enemies would fight there, so only the one taking it does.
+    bool friends;
+    // The rebels hold E (taken from ORM before), else ORM does.
+    bool rebelsHold;
+    const char* controller;
+};
+
+class RebelOpenLand : public RebelFieldBattleWorld, public ::testing::WithParamInterface<SOpenLandCase> {};
+
+TEST_P(RebelOpenLand, RebelsAndTheCountryTheySideWithTakeNoOpenLandFromEachOther) {
+    const SOpenLandCase& c = GetParam();
+    constexpr int32_t kOpen = 5;
+    constexpr int32_t kAway = 8;
+    ASSERT_EQ(P(kOpen).GetFortLevel(), 0);
+    const bool rebelsThere = c.friends || !c.rebelsHold;
+    const bool ormThere = c.friends || c.rebelsHold;
+    CArmy& rebels = Troops("REB", {1000}, rebelsThere ? kOpen : kAway);
+    if (c.friends) rebels.SetFriendTag(Tag("ORM"));
+    // The faction of the rebels, known to the game: land it holds is told
+    // apart by the armies standing there.
+    Faction(kResilient, {&rebels});
+    m_game.AddRebelFaction(std::move(m_faction));
+    if (c.rebelsHold) P(kOpen).SetController(Tag("REB"), GetCurrentGameDate(), false);
+    std::vector<CUnit*> here;
+    if (ormThere) here.push_back(&Troops("ORM", {1000}, kOpen));
+    if (rebelsThere) here.insert(c.rebelsHold ? here.end() : here.begin(), &rebels);
+    // Three days of those there handled in turn, the one not holding E
+    // first: E changes hands at most once.
+    for (int32_t day = 0; day < 3; ++day) {
+        for (CUnit* unit : here) {
+            m_game.GetCombatManager().HandleUnitInProvince(*unit, P(kOpen));
+            EXPECT_EQ(P(kOpen).GetControllerTag(), Tag(c.controller))
+                << c.name << " day " << day << " after " << unit->GetOwner().GetText();
+        }
+        EXPECT_FALSE(P(kOpen).HasCombat()) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Occupation, RebelOpenLand,
+    ::testing::Values(SOpenLandCase{"FriendsLeaveTheCountrysLand", true, false, "ORM"},
+                      SOpenLandCase{"FriendsKeepTheirLand", true, true, "REB"},
+                      SOpenLandCase{"EnemiesTakeTheCountrysLand", false, false, "REB"},
+                      SOpenLandCase{"TheCountryRetakesTheEnemiesLand", false, true, "ORM"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
