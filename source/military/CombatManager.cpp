@@ -131,11 +131,18 @@ void CCombatManager::HandleUnitInProvince(CUnit& unit, CProvince& province) {
         return;
     // Occupation: the province decides whether and how its controller
     // changes. An army takes only land held by those it is hostile to, as it
-    // besieges only them: rebels pass their friend's armies by without a
-    // fight, so a friend's army taking land from them (or they from it) was
-    // answered by the other taking it back the same day, every day they
-    // stood there together.
-    if (!unit.GetOwner().IsNatives() && !unit.IsHostileToController(province)) return;
+    // besieges only them, and none where an army of the holder stands that
+    // it is no enemy of: rebels pass the armies of the country they side
+    // with by without a fight, and the land either side took from the other
+    // was taken back by the other the same day, every day they stood there
+    // together.
+    if (!unit.GetOwner().IsNatives()) {
+        if (!unit.IsHostileToController(province)) return;
+        for (const CUnit* other : province.GetUnits().GetUnits())
+            if (other->IsArmy() && other->GetOwner().GetIndex() == province.GetControllerTag().GetIndex() &&
+                !unit.IsHostileTo(*other))
+                return;
+    }
     const CCountryTag before = province.GetControllerTag();
     province.OnTakenBy(unit.GetOwner());
     if (province.GetControllerTag() == before) return;

@@ -206,6 +206,9 @@ struct SOpenLandCase {
     bool friends;
     // The rebels hold E (taken from ORM before), else ORM does.
     bool rebelsHold;
+    // The game knows the rebels' faction (else the land they hold names no
+    // faction, so only the armies standing there tell whose friends hold it).
+    bool factionKnown;
     const char* controller;
 };
 
@@ -222,8 +225,10 @@ TEST_P(RebelOpenLand, RebelsAndTheCountryTheySideWithTakeNoOpenLandFromEachOther
     if (c.friends) rebels.SetFriendTag(Tag("ORM"));
     // The faction of the rebels, known to the game: land it holds is told
     // apart by the armies standing there.
-    Faction(kResilient, {&rebels});
-    m_game.AddRebelFaction(std::move(m_faction));
+    if (c.factionKnown) {
+        Faction(kResilient, {&rebels});
+        m_game.AddRebelFaction(std::move(m_faction));
+    }
     if (c.rebelsHold) P(kOpen).SetController(Tag("REB"), GetCurrentGameDate(), false);
     std::vector<CUnit*> here;
     if (ormThere) here.push_back(&Troops("ORM", {1000}, kOpen));
@@ -242,10 +247,11 @@ TEST_P(RebelOpenLand, RebelsAndTheCountryTheySideWithTakeNoOpenLandFromEachOther
 
 INSTANTIATE_TEST_SUITE_P(
     Occupation, RebelOpenLand,
-    ::testing::Values(SOpenLandCase{"FriendsLeaveTheCountrysLand", true, false, "ORM"},
-                      SOpenLandCase{"FriendsKeepTheirLand", true, true, "REB"},
-                      SOpenLandCase{"EnemiesTakeTheCountrysLand", false, false, "REB"},
-                      SOpenLandCase{"TheCountryRetakesTheEnemiesLand", false, true, "ORM"}),
+    ::testing::Values(SOpenLandCase{"FriendsLeaveTheCountrysLand", true, false, true, "ORM"},
+                      SOpenLandCase{"FriendsKeepTheirLand", true, true, true, "REB"},
+                      SOpenLandCase{"FriendsKeepTheirLandOfNoFaction", true, true, false, "REB"},
+                      SOpenLandCase{"EnemiesTakeTheCountrysLand", false, false, true, "REB"},
+                      SOpenLandCase{"TheCountryRetakesTheEnemiesLand", false, true, true, "ORM"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
