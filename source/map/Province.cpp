@@ -110,7 +110,8 @@ CProvince::CProvince(int32_t id, CProvinceTemplate* provinceTemplate)
       m_variables(std::make_unique<CVariables>()),
       m_history(std::make_unique<CProvinceHistory>(this)),
       m_modifier(std::make_unique<CProvinceModifier>(this)),
-      m_scaled(static_cast<size_t>(kScaledSlots)) {
+      m_scaled(static_cast<size_t>(kScaledSlots)),
+      m_scaledFrom(static_cast<size_t>(kScaledSlots), nullptr) {
     Reset();
 }
 
