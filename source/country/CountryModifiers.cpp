@@ -209,15 +209,22 @@ void CCountry::RebuildModifiers() {
             if (!other->GetProvinces().empty()) near.push_back(other);
         }
     }
-    for (const CTechnologyTable* t : tables) {
-        const int32_t own = m_technology->GetLevel(t->GetIndex());
-        CFixedPoint s;
-        for (const CCountry* other : near) {
-            const int32_t theirs = other->m_technology->GetLevel(t->GetIndex());
-            if (theirs > own) s += FixedMultiply(FixedFromInt(theirs - own), perLevel);
+    // Each country near is read once for every table (in a world of many
+    // countries most of a group's are near, each record apart in memory);
+    // every table's sum still adds the countries in the same order.
+    std::vector<int32_t> own;
+    std::vector<CFixedPoint> sums(tables.size());
+    own.reserve(tables.size());
+    for (const CTechnologyTable* t : tables) own.push_back(m_technology->GetLevel(t->GetIndex()));
+    for (const CCountry* other : near) {
+        const CTechnologyStatus& theirs = *other->m_technology;
+        for (size_t i = 0; i < tables.size(); ++i) {
+            const int32_t level = theirs.GetLevel(tables[i]->GetIndex());
+            if (level > own[i]) sums[i] += FixedMultiply(FixedFromInt(level - own[i]), perLevel);
         }
-        neighbor.SetValue(t->GetInvestmentModifierIndex(), std::min(s, limit));
     }
+    for (size_t i = 0; i < tables.size(); ++i)
+        neighbor.SetValue(tables[i]->GetInvestmentModifierIndex(), std::min(sums[i], limit));
     total.Add(neighbor);
 
     for (const CTriggeredModifier* triggered : m_economy->triggered) total.Add(*triggered);
