@@ -514,6 +514,15 @@ public:
     // reasons' sum, 0 above +100.000 when positive, and at least +2.000
     // between a computer-run overlord and subject.
     CFixedPoint GetMonthlyRelationChange(const CCountryTag& tag) const;
+    // The drift's terms that come from this country alone (its infamy and its
+    // diplomatic skill), the same towards every other: the monthly pass
+    // works them out once for all its pairs.
+    struct SRelationDriftOwnTerms {
+        CFixedPoint badboy;
+        CFixedPoint skill;
+    };
+    SRelationDriftOwnTerms GetRelationDriftOwnTerms() const;
+    CFixedPoint GetMonthlyRelationChange(const CCountryTag& tag, const SRelationDriftOwnTerms& own) const;
     // The drift's reasons, one line each in the order they are summed, or
     // "RELATION_CAPPED" alone above +100.000 without a negative drift.
     std::string GetRelationChangeText(const CCountryTag& tag) const;

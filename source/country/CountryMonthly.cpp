@@ -502,11 +502,13 @@ void CCountry::UpdateMonthly() {
     // Those records are fetched first in a loop of loads alone, whose misses
     // overlap, instead of one miss at a time between the pairs' sums.
     FetchRecordsTowards(table, m_tag.GetIndex());
+    // Nothing the pass ends or opens below touches this country's own terms.
+    const SRelationDriftOwnTerms own = GetRelationDriftOwnTerms();
     for (int32_t index = 0; index < table.GetCount(); ++index) {
         const CCountry* other = table.GetCountryByIndex(index);
         CDiplomacyStatus* status = StatusAt(m_statuses, index);
         if (!other || !status || other->GetProvinces().empty()) continue;
-        ChangeRelation(other->GetTag(), FixedDividedBy(GetMonthlyRelationChange(other->GetTag()), CFixedPoint(2000)));
+        ChangeRelation(other->GetTag(), FixedDividedBy(GetMonthlyRelationChange(other->GetTag(), own), CFixedPoint(2000)));
         status->RemoveExpiredRelations();
         if (other->GetReligion() == m_religion && !status->HasOpenMarket()) {
             auto market = std::make_unique<COpenMarket>();

@@ -33,7 +33,8 @@ constexpr int32_t kOverlordDrift = 2000;
 // each month, so nothing is gathered: the sum and the explanation each take
 // the reasons as they come.
 template <class Visit>
-void VisitRelationReasons(const CCountry& a, const CCountry& b, const CDiplomacyStatus* status, Visit&& visit) {
+void VisitRelationReasons(const CCountry& a, const CCountry& b, const CDiplomacyStatus* status,
+                          const CCountry::SRelationDriftOwnTerms& own, Visit&& visit) {
     auto add = [&visit](const char* key, int32_t amount, bool holds) {
         if (holds) visit(key, CFixedPoint(amount), true);
     };
@@ -42,15 +43,7 @@ void VisitRelationReasons(const CCountry& a, const CCountry& b, const CDiplomacy
     add("DIPRELCH_EMBARGO", -100, status && status->GetTradeRefusal());
     add("DIPRELCH_WAR", -100, status && status->HasWar());
 
-    // Without infamy the share is 0 whatever the limit (even a limit of 0,
-    // whose quotient -0.001 gives 0 too), so the limit is not looked up.
-    CFixedPoint badboy;
-    if (a.GetBadboy().GetRaw() != 0) {
-        CFixedPoint ratio;
-        FixedDivide(ratio, a.GetBadboy(), a.GetBadboyLimit());
-        badboy = FixedMultiply(CFixedPoint(-500), ratio);
-    }
-    visit("DIPRELCH_BADBOY", badboy, badboy.GetRaw() != 0);
+    visit("DIPRELCH_BADBOY", own.badboy, own.badboy.GetRaw() != 0);
 
     add("DIPRELCH_SUBSIDIES", 50, status && status->GetSubsidies() != nullptr);
     add("DIPRELCH_NBOR_PEACE", 50, a.BordersCountry(b.GetTag().GetIndex()) && !a.IsAtWar() && !b.IsAtWar());
@@ -60,9 +53,7 @@ void VisitRelationReasons(const CCountry& a, const CCountry& b, const CDiplomacy
     add("DIPRELCH_DIFF_RGROUP", -100, !sameGroup);
     add("DIPRELCH_DIFF_RELIGION", -50, sameGroup && faithA != faithB);
 
-    const CFixedPoint skill =
-        a.GetTotalModifier().GetValue(MODIFIER_DIPLOMATIC_SKILL) + FixedFromInt(a.GetMonarch()->GetDIP());
-    visit("DIPRELCH_DIP_SKILL", FixedMultiply(skill, CFixedPoint(10)), true);
+    visit("DIPRELCH_DIP_SKILL", own.skill, true);
 
     add("DIPRELCH_GUARANTEE", 80, status && status->GetGuarantee() != nullptr);
     const CCultureGroup* groupA = a.GetPrimaryCultureGroup();
@@ -80,12 +71,30 @@ CFixedPoint RelationValueOf(const CDiplomacyStatus* status) { return status ? st
 
 }  // namespace
 
+CCountry::SRelationDriftOwnTerms CCountry::GetRelationDriftOwnTerms() const {
+    SRelationDriftOwnTerms own;
+    // Without infamy the share is 0 whatever the limit (even a limit of 0,
+    // whose quotient -0.001 gives 0 too), so the limit is not looked up.
+    if (GetBadboy().GetRaw() != 0) {
+        CFixedPoint ratio;
+        FixedDivide(ratio, GetBadboy(), GetBadboyLimit());
+        own.badboy = FixedMultiply(CFixedPoint(-500), ratio);
+    }
+    const CFixedPoint skill = GetTotalModifier().GetValue(MODIFIER_DIPLOMATIC_SKILL) + FixedFromInt(GetMonarch()->GetDIP());
+    own.skill = FixedMultiply(skill, CFixedPoint(10));
+    return own;
+}
+
 CFixedPoint CCountry::GetMonthlyRelationChange(const CCountryTag& tag) const {
+    return GetMonthlyRelationChange(tag, GetRelationDriftOwnTerms());
+}
+
+CFixedPoint CCountry::GetMonthlyRelationChange(const CCountryTag& tag, const SRelationDriftOwnTerms& own) const {
     const CCountry* other = ::GetCountry(tag);
     if (!other) return CFixedPoint(0);
     const CDiplomacyStatus* status = GetDiplomacyStatus(other->GetTag().GetIndex());
     CFixedPoint sum;
-    VisitRelationReasons(*this, *other, status, [&sum](const char*, CFixedPoint amount, bool) { sum += amount; });
+    VisitRelationReasons(*this, *other, status, own, [&sum](const char*, CFixedPoint amount, bool) { sum += amount; });
     if (RelationValueOf(status).GetRaw() > kRelationDriftCap && sum.GetRaw() > 0) sum = CFixedPoint(0);
     // A computer-run overlord and its subject draw together whatever else
     // stands between them (the link is tested first: rare, and cheaper).
@@ -105,7 +114,8 @@ std::string CCountry::GetRelationChangeText(const CCountryTag& tag) const {
         return FormatText(GetText(MakeSourceLocation("countryrelationdrift", 1), "RELATION_CAPPED"),
                           GetSettings().GetTextVariantKey());
     std::string text;
-    VisitRelationReasons(*this, *other, status, [&text](const char* key, CFixedPoint amount, bool shown) {
+    VisitRelationReasons(*this, *other, status, GetRelationDriftOwnTerms(),
+                         [&text](const char* key, CFixedPoint amount, bool shown) {
         if (shown) AppendRelationChangeLine(text, amount, key);
     });
     return text;
