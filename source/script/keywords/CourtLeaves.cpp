@@ -248,11 +248,17 @@ public:
         if (!country) return false;
         int64_t total = country->GetEnvoys(ENVOY_MERCHANTS).GetRaw() / 1000;
         const int32_t index = scope.GetCountry().GetIndex();
+        // Placed merchants only add: once the total reaches the value the
+        // other centres are not read.
+        if (total >= GetValue()) return true;
         if (const CTradeManagement* trade = GetTradeManagement()) {
             for (const auto& center : trade->GetCentersOfTrade())
-                if (const CCoTMerchant* record = center->GetMerchantRecord(index)) total += record->GetMerchantCount();
+                if (const CCoTMerchant* record = center->GetMerchantRecord(index)) {
+                    total += record->GetMerchantCount();
+                    if (total >= GetValue()) return true;
+                }
         }
-        return total >= GetValue();
+        return false;
     }
 };
 

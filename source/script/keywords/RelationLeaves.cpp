@@ -67,10 +67,14 @@ public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = RelationLeafCountry(scope.GetCountry());
         if (!country) return false;
+        // The count only grows: once it reaches the value the rest is not
+        // read (a record per country, each apart in memory).
+        const int32_t wanted = GetValue();
+        if (wanted <= 0) return true;
         int32_t count = 0;
         for (const auto& status : country->GetDiplomacyStatuses())
-            if (status && Test(*status)) ++count;
-        return count >= GetValue();
+            if (status && Test(*status) && ++count >= wanted) return true;
+        return false;
     }
 };
 
