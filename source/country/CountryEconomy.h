@@ -98,6 +98,9 @@ struct SCountryEconomy {
 
     SCountryTotals totals;
     std::array<CStaticModifier, BUILTIN_COUNT> builtIn;
+    // The static modifier each built-in was last named after: the monthly
+    // rebuild compares the names only when another one comes.
+    std::array<const CStaticModifier*, BUILTIN_COUNT> builtInFrom{};
     // In the order they started to hold.
     std::vector<const CTriggeredModifier*> triggered;
     std::vector<std::string> historicalDecisions;
