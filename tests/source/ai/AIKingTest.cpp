@@ -18,6 +18,7 @@
 #include "commands/UnitOrganisationCommands.h"
 #include "country/Country.h"
 #include "country/Relation.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "military/War.h"
 #include "rules/Technology.h"
 #include "source/ai/AIWorld.h"
@@ -216,6 +217,49 @@ TEST_F(AIKingTest, EnemiesAndThreateningNeighbours) {
         m_realKings.clear();
         ClearGameWars();
     }
+}
+
+// The enemies gather from every kind of candidate in the country table's
+// order: a neighbour that threatens, a human over the bad-name limit who
+// borders nothing and a distant country at war, whatever order the war
+// status, the border recount and the controllers list them in. A
+// neighbour lost in a recount and a human back under the limit drop out.
+TEST_F(AIKingTest, EnemiesComeFromEveryKindOfCandidateInTableOrder) {
+    AddWar("KAL", "VEL");
+    Own("ORM", {D});
+    P(D).SetController(Tag("ORM"), CKT7Date("1450.6.1"), false);
+    Country("ORM").SetCapital(D, false);
+    P(D).SetManpower(FixedFromInt(10), false);
+    for (const char* tag : {"VEL", "ORM"})
+        Country(tag).SetTechnologyGroup(GetTechnologyDatabase().FindGroup("western"), false);
+    Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex())->SetValue(CFixedPoint(-60000));
+    m_game.SetCountryController(Tag("TAM"), CONTROLLER_LOCAL_HUMAN);
+    Country("TAM").ChangeBadboy(Country("TAM").GetBadboyLimit() + FixedFromInt(5));
+    for (const char* tag : {"VEL", "ORM", "TAM", "KAL"}) Country(tag).UpdateProvinceTotals();
+    ASSERT_TRUE(Country("VEL").IsNeighbour(Tag("ORM").GetIndex()));
+    ASSERT_FALSE(Country("VEL").IsNeighbour(Tag("TAM").GetIndex()));
+    ASSERT_FALSE(Country("VEL").IsNeighbour(Tag("KAL").GetIndex()));
+    // The bad name counts against a human in a game of one machine only.
+    CSession* session = m_screen.GetSession();
+    m_screen.SetSession(nullptr);
+    ASSERT_TRUE(CDeclareWarAction::IsHumanOverBadboyLimit(Tag("TAM")));
+    auto texts = [](const std::vector<CCountryTag>& tags) {
+        std::vector<std::string> out;
+        for (const CCountryTag& tag : tags) out.push_back(tag.GetText());
+        return out;
+    };
+    CAIKing& king = RealKing();
+    king.Think();
+    EXPECT_EQ(texts(king.GetEnemies()), (std::vector<std::string>{"ORM", "TAM", "KAL"}));
+    EXPECT_EQ(texts(king.GetThreateningNeighbours()), (std::vector<std::string>{"ORM"}));
+    // The border goes with the province; the human mends its name.
+    P(D).ChangeOwner(Tag("VEL"), CKT7Date("1450.6.2"), false);
+    Country("VEL").UpdateProvinceTotals();
+    Country("TAM").ChangeBadboy(FixedFromInt(-10));
+    king.Think();
+    EXPECT_EQ(texts(king.GetEnemies()), (std::vector<std::string>{"KAL"}));
+    EXPECT_TRUE(king.GetThreateningNeighbours().empty());
+    m_screen.SetSession(session);
 }
 
 // Trespassers without a way home: one disband a think, the next think the
