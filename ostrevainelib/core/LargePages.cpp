@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 
 #if defined(__linux__)
 #include <malloc.h>
@@ -15,6 +16,26 @@ namespace {
 constexpr uintptr_t kLargePageBytes = uintptr_t(2) << 20;
 
 bool g_largePageHeapReserved = false;
+
+// The resident size after the last hand-back ReleaseFreeHeapOnceGrown made
+// (or at its first call); 0 before its first call. The process's memory,
+// not a game's: nothing a game computes reads it.
+size_t g_residentAtRelease = 0;
+
+// The process's resident bytes; 0 where they cannot be read.
+size_t ResidentBytes() {
+#if defined(__linux__)
+    long pages = 0, residentPages = 0;
+    FILE* file = std::fopen("/proc/self/statm", "r");
+    if (!file) return 0;
+    if (std::fscanf(file, "%ld %ld", &pages, &residentPages) != 2) residentPages = 0;
+    std::fclose(file);
+    const long pageBytes = ::sysconf(_SC_PAGESIZE);
+    return residentPages > 0 && pageBytes > 0 ? static_cast<size_t>(residentPages) * static_cast<size_t>(pageBytes) : 0;
+#else
+    return 0;
+#endif
+}
 
 }  // namespace
 
@@ -66,4 +87,18 @@ void ReleaseFreeHeap() {
 #if defined(__linux__) && defined(__GLIBC__)
     ::malloc_trim(0);
 #endif
+}
+
+bool ReleaseFreeHeapOnceGrown(size_t growth) {
+    const size_t resident = ResidentBytes();
+    if (resident != 0) {
+        if (g_residentAtRelease == 0) {
+            g_residentAtRelease = resident;
+            return false;
+        }
+        if (resident < g_residentAtRelease + growth) return false;
+    }
+    ReleaseFreeHeap();
+    g_residentAtRelease = ResidentBytes();
+    return true;
 }

@@ -35,6 +35,16 @@ void ReserveLargePageHeap(size_t bytes);
 // in it; live blocks stay where they are. The reserve above keeps every page
 // the heap ever touched, and over decades of play the free holes between
 // blocks that live long grew a full-size world's memory from 400 MB to
-// 1.8 GB while the live blocks stayed near 250 MB. The game calls this once
-// a game month: a pass over a large heap costs a millisecond or two.
+// 1.8 GB while the live blocks stayed near 250 MB.
 void ReleaseFreeHeap();
+
+// The same hand-back, made only once the process's resident memory has grown
+// by at least `growth` bytes since the last one this call made; its first
+// call only takes the measure. Answers whether pages went back. The game
+// calls it once a game month: handing the pages back every month cut holes
+// into the heap's large pages each time, so the blocks reused there were
+// faulted in again a small page at a time and zeroed, and the heap's large
+// pages dwindled; waiting for the growth keeps the memory within that much
+// of what a monthly hand-back keeps. Where the resident size cannot be read
+// it hands the pages back every time.
+bool ReleaseFreeHeapOnceGrown(size_t growth);

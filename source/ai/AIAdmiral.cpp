@@ -772,6 +772,20 @@ void CAIAdmiral::GatherCoastalSeas(const CMap& map) {
                 m_coastalNeighbours.push_back(record.id);
     }
     m_coastalFirst.push_back(static_cast<int32_t>(m_coastalNeighbours.size()));
+    // Turned round by counting: each province's seas in their rising order.
+    const size_t provinces = static_cast<size_t>(std::max(map.GetProvinceCount(), 0));
+    m_coastOfFirst.assign(provinces + 1, 0);
+    for (const int32_t id : m_coastalNeighbours)
+        if (static_cast<size_t>(id) < provinces) ++m_coastOfFirst[static_cast<size_t>(id) + 1];
+    for (size_t id = 0; id < provinces; ++id) m_coastOfFirst[id + 1] += m_coastOfFirst[id];
+    m_coastOfSeas.assign(static_cast<size_t>(m_coastOfFirst[provinces]), 0);
+    std::vector<int32_t> next(m_coastOfFirst.begin(), m_coastOfFirst.end() - 1);
+    for (size_t i = 0; i < m_coastalSeas.size(); ++i)
+        for (int32_t k = m_coastalFirst[i]; k < m_coastalFirst[i + 1]; ++k) {
+            const int32_t id = m_coastalNeighbours[static_cast<size_t>(k)];
+            if (static_cast<size_t>(id) < provinces)
+                m_coastOfSeas[static_cast<size_t>(next[static_cast<size_t>(id)]++)] = static_cast<int32_t>(i);
+        }
 }
 
 void CAIAdmiral::RebuildBlockadeCandidates() {
@@ -781,15 +795,16 @@ void CAIAdmiral::RebuildBlockadeCandidates() {
     if (!country || !map || !country->IsAtWar()) return;
     GatherCoastalSeas(*map);
     // A sea is worth a blockade only beside a port whose owner the country
-    // is at war with: the provinces of those owners are marked from their
-    // lists first, so the seas without one are passed over without a look
-    // at their coasts. A country is left out only when it is surely no
+    // is at war with: the seas beside the provinces of those owners are
+    // gathered from their lists, and the seas are weighed in their order,
+    // each once. The walk grows with the enemies' land, not with the map's
+    // provinces and seas. A country is left out only when it is surely no
     // enemy; a province's owner is never the rebels, pirates or natives.
     const int32_t provinces = map->GetProvinceCount();
-    m_hostileOwned.assign(static_cast<size_t>(std::max(provinces, 0)), 0);
     const CCountryDatabase* database = GetCountryDatabase();
     const int32_t ownIndex = country->GetTag().GetIndex();
     bool anyHostile = false;
+    m_hostileSeas.clear();
     for (int32_t index = 1; index < GetCountryProvincesCount(); ++index) {
         if (index == ownIndex) continue;
         const std::vector<int32_t>& owned = GetCountryProvincesAt(index).GetOwned();
@@ -801,20 +816,17 @@ void CAIAdmiral::RebuildBlockadeCandidates() {
         }
         for (int32_t id : owned)
             if (id > 0 && id < provinces) {
-                m_hostileOwned[static_cast<size_t>(id)] = 1;
                 anyHostile = true;
+                const size_t at = static_cast<size_t>(id);
+                m_hostileSeas.insert(m_hostileSeas.end(), m_coastOfSeas.begin() + m_coastOfFirst[at],
+                                     m_coastOfSeas.begin() + m_coastOfFirst[at + 1]);
             }
     }
     if (!anyHostile) return;
-    for (size_t i = 0; i < m_coastalSeas.size(); ++i) {
-        bool beside = false;
-        for (int32_t k = m_coastalFirst[i]; k < m_coastalFirst[i + 1] && !beside; ++k) {
-            const int32_t id = m_coastalNeighbours[static_cast<size_t>(k)];
-            beside = id < provinces && m_hostileOwned[static_cast<size_t>(id)] != 0;
-        }
-        if (!beside) continue;
-        if (const CProvince* sea = map->GetMapProvince(m_coastalSeas[i])) AddBlockadeCandidate(*sea);
-    }
+    std::sort(m_hostileSeas.begin(), m_hostileSeas.end());
+    m_hostileSeas.erase(std::unique(m_hostileSeas.begin(), m_hostileSeas.end()), m_hostileSeas.end());
+    for (const int32_t i : m_hostileSeas)
+        if (const CProvince* sea = map->GetMapProvince(m_coastalSeas[static_cast<size_t>(i)])) AddBlockadeCandidate(*sea);
 }
 
 int32_t CAIAdmiral::CountChildrenOfType(int32_t type) const {

@@ -195,7 +195,12 @@ private:
     std::vector<int32_t> m_coastalSeas;
     std::vector<int32_t> m_coastalFirst;
     std::vector<int32_t> m_coastalNeighbours;
-    // By province id: owned by a country the own one may be at war with;
-    // kept to spare an allocation per rebuild.
-    std::vector<uint8_t> m_hostileOwned;
+    // The same lists turned round: for province id (0 < id < the map's
+    // count) the places i of the seas that list it, rising, in
+    // m_coastOfSeas[m_coastOfFirst[id] .. m_coastOfFirst[id + 1]).
+    std::vector<int32_t> m_coastOfFirst;
+    std::vector<int32_t> m_coastOfSeas;
+    // The places of the seas beside a province of a possible enemy; kept to
+    // spare an allocation per rebuild.
+    std::vector<int32_t> m_hostileSeas;
 };

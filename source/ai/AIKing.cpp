@@ -230,23 +230,31 @@ void CAIKing::RebuildEnemies() {
     // The own strength is the same for every neighbour: summed once, at the
     // first neighbour that asks.
     std::optional<int32_t> ownStrength;
-    // The countries the own one is at war with, as its war status keeps
-    // them: asking every status of a large world each think costs a cache
-    // miss per country for the few that answer yes.
+    // Only the countries that can pass a test are looked at: those the own
+    // one is at war with (as its war status keeps them), its war targets,
+    // its neighbours and the countries humans play. Walking every index of a
+    // large world each think cost a look at each country for the few that
+    // answer; the candidates are taken in rising index, the walk's order.
     const int32_t count = database->GetCount();
     m_atWarScratch.assign(static_cast<size_t>(std::max(count, 0)), 0);
-    for (const CCountryTag& enemy : own->GetEnemies())
-        if (enemy.GetIndex() > 0 && enemy.GetIndex() < count) m_atWarScratch[static_cast<size_t>(enemy.GetIndex())] = 1;
-    // The war targets are marked beside the wars: one look per country
-    // instead of a walk of the targets.
-    for (const SAICountryValue& target : m_warTargets)
-        if (target.tag.GetIndex() > 0 && target.tag.GetIndex() < count)
-            m_atWarScratch[static_cast<size_t>(target.tag.GetIndex())] = 1;
-    for (int32_t index = 1; index < count; ++index) {
-        if (index == ownIndex) continue;
+    m_enemyCandidates.clear();
+    const auto candidate = [&](int32_t index, bool atWar) {
+        if (index <= 0 || index >= count || index == ownIndex) return;
+        m_enemyCandidates.push_back(index);
+        if (atWar) m_atWarScratch[static_cast<size_t>(index)] = 1;
+    };
+    for (const CCountryTag& enemy : own->GetEnemies()) candidate(enemy.GetIndex(), true);
+    // The war targets are marked beside the wars.
+    for (const SAICountryValue& target : m_warTargets) candidate(target.tag.GetIndex(), true);
+    for (const CCountryTag& neighbour : own->GetNeighbors()) candidate(neighbour.GetIndex(), false);
+    ListHumanControlled(count, m_humanScratch);
+    for (const int32_t human : m_humanScratch) candidate(human, false);
+    std::sort(m_enemyCandidates.begin(), m_enemyCandidates.end());
+    m_enemyCandidates.erase(std::unique(m_enemyCandidates.begin(), m_enemyCandidates.end()), m_enemyCandidates.end());
+    for (const int32_t index : m_enemyCandidates) {
         // Every test but the last ones reads the index alone: a country that
         // is no enemy, no neighbour and no player is passed over without
-        // touching its record, a cache miss each on a large world.
+        // touching its record.
         const bool enemy = m_atWarScratch[static_cast<size_t>(index)] != 0;
         const bool neighbour = own->IsNeighbour(index);
         const bool human = !IsComputerControlled(index);

@@ -351,8 +351,11 @@ private:
     std::vector<CCountryTag> m_enemies;
     std::vector<CCountryTag> m_threateningNeighbours;
     // RebuildEnemies' marks of the countries at war with the own one, by
-    // index; kept to spare an allocation per think.
+    // index, the indices it looks at and the human-played countries; kept
+    // to spare allocations per think.
     std::vector<uint8_t> m_atWarScratch;
+    std::vector<int32_t> m_enemyCandidates;
+    std::vector<int32_t> m_humanScratch;
     CAIAgent* m_ministers[AI_MINISTER_COUNT] = {};
     std::vector<CFront*> m_fronts;
     std::vector<CAIAgent*> m_deletionQueue;

@@ -216,7 +216,12 @@ float ChoicesCapitalValue(const CProvince& province, const CCountry& country, co
 // allocates once.
 float ChoicesAdvisorRating(const CAdvisor& advisor, const CCountry& country, const CModifier& weights,
                            CModifier& scaled) {
-    scaled = advisor.GetModifier();
+    // Rated straight from the advisor's values: a court and a pool rated
+    // every ten days for every country copied a whole modifier per advisor.
+    // Lengths that differ take the copy's way, which warns of them.
+    const CModifier& own = advisor.GetModifier();
+    if (own.GetCount() == weights.GetCount()) return AIFloat(own.RateWeightedForCountryFull(weights, country));
+    scaled = own;
     scaled.Multiply(weights);
     return AIFloat(scaled.RateForCountryFull(country));
 }

@@ -175,9 +175,10 @@ void CGameState::DailyTick(int32_t seed, int32_t count) {
     }
     DeleteQueuedUnits();
     // A month's temporary tables leave holes in the heap between blocks that
-    // live on; handing their pages back keeps a long campaign's memory near
-    // what it holds. No game state is touched.
-    if (newMonth) ReleaseFreeHeap();
+    // live on; handing their pages back once the memory has grown by 64 MB
+    // keeps a long campaign's memory near what it holds. No game state is
+    // touched.
+    if (newMonth) ReleaseFreeHeapOnceGrown(size_t(64) << 20);
     if (m_tickObserver) m_tickObserver();
 }
 

@@ -113,6 +113,13 @@ bool CGameState::IsComputerControlled(int32_t countryIndex) const {
     return m_controllers[static_cast<size_t>(countryIndex)] == CONTROLLER_COMPUTER;
 }
 
+void CGameState::ListHumanControlled(int32_t count, std::vector<int32_t>& out) const {
+    out.clear();
+    const size_t end = std::min(m_controllers.size(), static_cast<size_t>(std::max(count, 0)));
+    for (size_t index = 0; index < end; ++index)
+        if (m_controllers[index] != CONTROLLER_COMPUTER) out.push_back(static_cast<int32_t>(index));
+}
+
 int32_t CGameState::GetGameplayOption(int32_t option) const {
     return m_gamePlaySettings.GetOption(option);
 }

@@ -81,6 +81,7 @@ public:
     const CKT7Date& GetCurrentDate() const override { return m_date; }
     int32_t GetPlayerCountryIndex() const override;
     bool IsComputerControlled(int32_t countryIndex) const override;
+    void ListHumanControlled(int32_t count, std::vector<int32_t>& out) const override;
     int32_t GetGameplayOption(int32_t option) const override;
     // The gameplay settings' discovery switch.
     bool IsDiscoveryOn() const override { return m_gamePlaySettings.IsDiscoveryOn(); }

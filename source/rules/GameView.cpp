@@ -30,6 +30,17 @@ bool IsComputerControlled(int32_t countryIndex) {
     return view ? view->IsComputerControlled(countryIndex) : true;
 }
 
+void CGameStateView::ListHumanControlled(int32_t count, std::vector<int32_t>& out) const {
+    out.clear();
+    for (int32_t index = 0; index < count; ++index)
+        if (!IsComputerControlled(index)) out.push_back(index);
+}
+
+void ListHumanControlled(int32_t count, std::vector<int32_t>& out) {
+    out.clear();
+    if (const CGameStateView* view = InstalledGameStateView()) view->ListHumanControlled(count, out);
+}
+
 int32_t GetGameplayOption(int32_t option) {
     const CGameStateView* view = InstalledGameStateView();
     return view ? view->GetGameplayOption(option) : 0;

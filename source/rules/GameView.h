@@ -6,6 +6,7 @@
 // use fakes.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/FixedPoint.h"
 
@@ -108,6 +109,11 @@ public:
     virtual int32_t GetPlayerCountryIndex() const { return -1; }
     // No human plays the country of that index.
     virtual bool IsComputerControlled(int32_t countryIndex) const { return countryIndex != GetPlayerCountryIndex(); }
+    // The indices from 0 below count of the countries humans play, rising,
+    // into out (emptied first): those IsComputerControlled says no to. A
+    // view that keeps its controllers in a table scans it instead of asking
+    // country by country.
+    virtual void ListHumanControlled(int32_t count, std::vector<int32_t>& out) const;
     // A gameplay option of the game's settings (EGameplayOption); 0, the
     // normal choice, for every option the game does not set.
     virtual int32_t GetGameplayOption(int32_t) const { return 0; }
@@ -156,6 +162,9 @@ int32_t GetPlayerCountryIndex();
 // Whether the country of that index is computer-run; every country is while
 // no game is installed.
 bool IsComputerControlled(int32_t countryIndex);
+// The running game's human-played country indices below count, rising;
+// none while no game is installed.
+void ListHumanControlled(int32_t count, std::vector<int32_t>& out);
 // The running game's gameplay option; 0 while no game is installed.
 int32_t GetGameplayOption(int32_t option);
 // The running game's state and switches; all false while no game is

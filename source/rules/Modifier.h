@@ -104,6 +104,12 @@ public:
     // A weighted sum of the non-zero values for a country.
     virtual CFixedPoint RateForCountryFull(const CCountryView& country, CFixedPoint& out) const;
     CFixedPoint RateForCountryFull(const CCountryView& country) const;
+    // What a plain copy of this modifier multiplied by the weights rates
+    // with RateForCountryFull, without making the copy: a value of 0 stays
+    // 0 in the product, so only this modifier's other values are weighed.
+    // The weights are as long as this modifier (Multiply's length warning
+    // belongs to the copy's way).
+    CFixedPoint RateWeightedForCountryFull(const CModifier& weights, const CCountryView& country) const;
     // A weighted sum of every value (zeros included) for a province and its owner.
     CFixedPoint RateForProvince(const CProvinceView& province, CFixedPoint& out) const;
     CFixedPoint RateForProvince(const CProvinceView& province) const;

@@ -352,6 +352,18 @@ CFixedPoint CModifier::RateForCountryFull(const CCountryView& country) const {
     return RateForCountryFull(country, out);
 }
 
+CFixedPoint CModifier::RateWeightedForCountryFull(const CModifier& weights, const CCountryView& country) const {
+    CFixedPoint sum(0);
+    for (size_t i = 0; i < GetCount(); ++i) {
+        const CFixedPoint value = GetValue(static_cast<int32_t>(i));
+        if (value.GetRaw() == 0) continue;
+        CFixedPoint v = value;
+        FixedMultiplyAssign(v, ValueOrZero(weights, i));
+        if (v.GetRaw() != 0) sum += CountryTerm(static_cast<int32_t>(i), v, country);
+    }
+    return sum;
+}
+
 CFixedPoint CModifier::RateForProvince(const CProvinceView& province, CFixedPoint& out) const {
     CFixedPoint sum(0);
     for (size_t i = 0; i < GetCount(); ++i) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #if defined(__linux__)
+#include <malloc.h>
 #include <unistd.h>
 #endif
 
@@ -52,44 +53,82 @@ TEST(LargePagesTest, ReserveGrowsTheHeapOnceAndKeepsIt) {
     EXPECT_LT(reinterpret_cast<uintptr_t>(::sbrk(0)), grown + kReserve);
 }
 
-// Free pages in the middle of the heap go back to the system: blocks freed
-// between blocks that stay leave the process's resident memory, and what
-// the live blocks hold is untouched.
-TEST(LargePagesTest, ReleasingTheFreeHeapShrinksResidentMemoryAndKeepsLiveBlocks) {
-    const auto resident = [] {
-        long pages = 0, residentPages = 0;
-        FILE* file = std::fopen("/proc/self/statm", "r");
-        if (!file) return size_t(0);
-        if (std::fscanf(file, "%ld %ld", &pages, &residentPages) != 2) residentPages = 0;
-        std::fclose(file);
-        return static_cast<size_t>(residentPages) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    };
-    // Blocks under the mapping threshold come from the heap itself; each
-    // freed one lies between two that stay.
-    constexpr size_t kBlock = size_t(96) << 10;
-    constexpr int kBlocks = 512;
+// The process's resident bytes; 0 where they cannot be read.
+size_t ResidentBytes() {
+    long pages = 0, residentPages = 0;
+    FILE* file = std::fopen("/proc/self/statm", "r");
+    if (!file) return 0;
+    if (std::fscanf(file, "%ld %ld", &pages, &residentPages) != 2) residentPages = 0;
+    std::fclose(file);
+    return static_cast<size_t>(residentPages) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Holes in the heap: blocks under the mapping threshold, so they come from
+// the heap itself, written and freed, each between two small blocks that
+// stay (returned, each filled with its number's low byte).
+constexpr size_t kHoleBlock = size_t(96) << 10;
+std::vector<void*> MakeHoles(int blocks) {
     std::vector<void*> freed, kept;
-    for (int i = 0; i < kBlocks; ++i) {
-        void* block = std::malloc(kBlock);
+    for (int i = 0; i < blocks; ++i) {
+        void* block = std::malloc(kHoleBlock);
         void* small = std::malloc(64);
-        ASSERT_TRUE(block && small);
-        std::memset(block, 0x33, kBlock);
+        if (!block || !small) std::abort();
+        std::memset(block, 0x33, kHoleBlock);
         std::memset(small, i & 0xFF, 64);
         freed.push_back(block);
         kept.push_back(small);
     }
     for (void* block : freed) std::free(block);
-    const size_t before = resident();
-    ReleaseFreeHeap();
-    const size_t after = resident();
-    if (before == 0) GTEST_SKIP() << "no resident size to read";
-    EXPECT_LT(after + kBlock * kBlocks / 2, before);
-    for (int i = 0; i < kBlocks; ++i) {
+    return kept;
+}
+
+// The kept blocks still hold their numbers; they are freed.
+void ExpectKeptAndFree(const std::vector<void*>& kept) {
+    for (size_t i = 0; i < kept.size(); ++i) {
         const uint8_t* small = static_cast<const uint8_t*>(kept[i]);
         EXPECT_EQ(small[0], i & 0xFF);
         EXPECT_EQ(small[63], i & 0xFF);
         std::free(kept[i]);
     }
+}
+
+// Free pages in the middle of the heap go back to the system: blocks freed
+// between blocks that stay leave the process's resident memory, and what
+// the live blocks hold is untouched.
+TEST(LargePagesTest, ReleasingTheFreeHeapShrinksResidentMemoryAndKeepsLiveBlocks) {
+    constexpr int kBlocks = 512;
+    const std::vector<void*> kept = MakeHoles(kBlocks);
+    const size_t before = ResidentBytes();
+    ReleaseFreeHeap();
+    const size_t after = ResidentBytes();
+    if (before == 0) GTEST_SKIP() << "no resident size to read";
+    EXPECT_LT(after + kHoleBlock * kBlocks / 2, before);
+    ExpectKeptAndFree(kept);
+}
+
+// The hand-back waits for the growth: the first call only measures, holes
+// smaller than the growth stay resident, holes beyond it go back (the live
+// blocks untouched), and right after a hand-back nothing has grown.
+TEST(LargePagesTest, TheHandBackWaitsUntilTheMemoryHasGrown) {
+    if (ResidentBytes() == 0) GTEST_SKIP() << "no resident size to read";
+    // The heap as the game's reserve leaves it, whichever test ran first:
+    // the blocks come from the heap, which keeps the pages it grew.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    constexpr size_t kGrowth = size_t(32) << 20;
+    EXPECT_FALSE(ReleaseFreeHeapOnceGrown(kGrowth));
+    const std::vector<void*> few = MakeHoles(64);
+    const size_t withFew = ResidentBytes();
+    EXPECT_FALSE(ReleaseFreeHeapOnceGrown(kGrowth));
+    EXPECT_GE(ResidentBytes() + kHoleBlock * 8, withFew);
+    constexpr int kBlocks = 512;
+    const std::vector<void*> many = MakeHoles(kBlocks);
+    const size_t withMany = ResidentBytes();
+    EXPECT_TRUE(ReleaseFreeHeapOnceGrown(kGrowth));
+    EXPECT_LT(ResidentBytes() + kHoleBlock * kBlocks / 2, withMany);
+    EXPECT_FALSE(ReleaseFreeHeapOnceGrown(kGrowth));
+    ExpectKeptAndFree(few);
+    ExpectKeptAndFree(many);
 }
 #endif
 

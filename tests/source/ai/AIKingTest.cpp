@@ -18,6 +18,7 @@
 #include "commands/UnitOrganisationCommands.h"
 #include "country/Country.h"
 #include "country/Relation.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "military/War.h"
 #include "rules/Technology.h"
 #include "source/ai/AIWorld.h"
@@ -69,6 +70,22 @@ protected:
     template <class TCommand>
     std::vector<TCommand*> PostedOf() const {
         return m_session.GetPostedOf<TCommand>();
+    }
+    // ORM holds D, beside VEL on the capitals' continent, with more men:
+    // a neighbour stronger than VEL.
+    void MakeOrmAStrongerNeighbour() {
+        Own("ORM", {D});
+        P(D).SetController(Tag("ORM"), CKT7Date("1450.6.1"), false);
+        Country("ORM").SetCapital(D, false);
+        P(D).SetManpower(FixedFromInt(10), false);
+        for (const char* tag : {"VEL", "ORM"})
+            Country(tag).SetTechnologyGroup(GetTechnologyDatabase().FindGroup("western"), false);
+    }
+    // The tags' texts, in their order.
+    static std::vector<std::string> Texts(const std::vector<CCountryTag>& tags) {
+        std::vector<std::string> out;
+        for (const CCountryTag& tag : tags) out.push_back(tag.GetText());
+        return out;
     }
     // Every agent's name below the king, in child order.
     static std::vector<std::string> ChildNames(const CAIKing& king) {
@@ -172,12 +189,7 @@ TEST_F(AIKingTest, PendingArmiesAreAdoptedOrForgotten) {
 // neighbour on the same continent whose relation lies strictly below -50
 // threatens; at war or a war target only makes an enemy.
 TEST_F(AIKingTest, EnemiesAndThreateningNeighbours) {
-    Own("ORM", {D});
-    P(D).SetController(Tag("ORM"), CKT7Date("1450.6.1"), false);
-    Country("ORM").SetCapital(D, false);
-    P(D).SetManpower(FixedFromInt(10), false);
-    for (const char* tag : {"VEL", "ORM"})
-        Country(tag).SetTechnologyGroup(GetTechnologyDatabase().FindGroup("western"), false);
+    MakeOrmAStrongerNeighbour();
     Country("VEL").UpdateProvinceTotals();
     Country("ORM").UpdateProvinceTotals();
     ASSERT_TRUE(Country("VEL").IsNeighbour(Tag("ORM").GetIndex()));
@@ -206,16 +218,44 @@ TEST_F(AIKingTest, EnemiesAndThreateningNeighbours) {
         CAIKing& king = RealKing();
         if (c.target) king.SetWarTarget(Tag("ORM"), 1.0f);
         king.Think();
-        auto texts = [](const std::vector<CCountryTag>& tags) {
-            std::vector<std::string> out;
-            for (const CCountryTag& tag : tags) out.push_back(tag.GetText());
-            return out;
-        };
-        EXPECT_EQ(texts(king.GetEnemies()), c.enemies);
-        EXPECT_EQ(texts(king.GetThreateningNeighbours()), c.threats);
+        EXPECT_EQ(Texts(king.GetEnemies()), c.enemies);
+        EXPECT_EQ(Texts(king.GetThreateningNeighbours()), c.threats);
         m_realKings.clear();
         ClearGameWars();
     }
+}
+
+// The enemies gather from every kind of candidate in the country table's
+// order: a neighbour that threatens, a human over the bad-name limit who
+// borders nothing and a distant country at war, whatever order the war
+// status, the border recount and the controllers list them in. A
+// neighbour lost in a recount and a human back under the limit drop out.
+TEST_F(AIKingTest, EnemiesComeFromEveryKindOfCandidateInTableOrder) {
+    AddWar("KAL", "VEL");
+    MakeOrmAStrongerNeighbour();
+    Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex())->SetValue(CFixedPoint(-60000));
+    m_game.SetCountryController(Tag("TAM"), CONTROLLER_LOCAL_HUMAN);
+    Country("TAM").ChangeBadboy(Country("TAM").GetBadboyLimit() + FixedFromInt(5));
+    for (const char* tag : {"VEL", "ORM", "TAM", "KAL"}) Country(tag).UpdateProvinceTotals();
+    ASSERT_TRUE(Country("VEL").IsNeighbour(Tag("ORM").GetIndex()));
+    ASSERT_FALSE(Country("VEL").IsNeighbour(Tag("TAM").GetIndex()));
+    ASSERT_FALSE(Country("VEL").IsNeighbour(Tag("KAL").GetIndex()));
+    // The bad name counts against a human in a game of one machine only.
+    CSession* session = m_screen.GetSession();
+    m_screen.SetSession(nullptr);
+    ASSERT_TRUE(CDeclareWarAction::IsHumanOverBadboyLimit(Tag("TAM")));
+    CAIKing& king = RealKing();
+    king.Think();
+    EXPECT_EQ(Texts(king.GetEnemies()), (std::vector<std::string>{"ORM", "TAM", "KAL"}));
+    EXPECT_EQ(Texts(king.GetThreateningNeighbours()), (std::vector<std::string>{"ORM"}));
+    // The border goes with the province; the human mends its name.
+    P(D).ChangeOwner(Tag("VEL"), CKT7Date("1450.6.2"), false);
+    Country("VEL").UpdateProvinceTotals();
+    Country("TAM").ChangeBadboy(FixedFromInt(-10));
+    king.Think();
+    EXPECT_EQ(Texts(king.GetEnemies()), (std::vector<std::string>{"KAL"}));
+    EXPECT_TRUE(king.GetThreateningNeighbours().empty());
+    m_screen.SetSession(session);
 }
 
 // Trespassers without a way home: one disband a think, the next think the

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "rules/Modifier.h"
 #include "rules/ModifierDefinitions.h"
@@ -109,6 +111,41 @@ TEST_F(ModifierRatingTest, RateForCountryFullSumsTheTerms) {
         EXPECT_EQ(out, Raw(c.expected));
     }
     EXPECT_EQ(CModifier().RateForCountryFull(country), Raw(0));
+}
+
+// The weighted rating is the full rating of the values times the weights:
+// a weight of 0, or a product that rounds to 0, drops the term (even one
+// worth 0.5 whatever its value), and the other terms add up.
+TEST_F(ModifierRatingTest, WeightedRatingIsTheFullRatingOfTheProduct) {
+    CFakeCountryView country;
+    country.tradeInterest = Raw(250);
+    struct SCase {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> values;
+        std::vector<std::pair<int32_t, int32_t>> weights;
+        int32_t expected;
+    };
+    const SCase cases[] = {
+        {"weight 1", {{MODIFIER_TAX_INCOME, 1234}}, {{MODIFIER_TAX_INCOME, 1000}}, 1234},
+        {"weight 0.5", {{MODIFIER_TAX_INCOME, 1234}}, {{MODIFIER_TAX_INCOME, 500}}, 617},
+        {"weight 0", {{MODIFIER_LOCAL_REVOLT_RISK, 7}}, {}, 0},
+        {"product rounds to 0", {{MODIFIER_LOCAL_REVOLT_RISK, 1}}, {{MODIFIER_LOCAL_REVOLT_RISK, 500}}, 0},
+        {"product kept", {{MODIFIER_LOCAL_REVOLT_RISK, 2}}, {{MODIFIER_LOCAL_REVOLT_RISK, 500}}, 500},
+        {"terms add up",
+         {{MODIFIER_TAX_INCOME, 1000}, {MODIFIER_TRADE_EFFICIENCY, 100}, {MODIFIER_MERCENARY_COST, 100}},
+         {{MODIFIER_TAX_INCOME, 2000}, {MODIFIER_TRADE_EFFICIENCY, 1000}, {MODIFIER_MERCENARY_COST, -1000}},
+         2000 + 2500 + 2000},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CModifier values, weights;
+        for (const auto& [index, raw] : c.values) values.SetValue(index, Raw(raw));
+        for (const auto& [index, raw] : c.weights) weights.SetValue(index, Raw(raw));
+        EXPECT_EQ(values.RateWeightedForCountryFull(weights, country), Raw(c.expected));
+        CModifier product = values;
+        product.Multiply(weights);
+        EXPECT_EQ(product.RateForCountryFull(country), Raw(c.expected));
+    }
 }
 
 TEST_F(ModifierRatingTest, RateForProvinceRatesEveryIndex) {
