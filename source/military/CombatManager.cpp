@@ -131,16 +131,16 @@ void CCombatManager::HandleUnitInProvince(CUnit& unit, CProvince& province) {
         return;
     // Occupation: the province decides whether and how its controller
     // changes. An army takes only land held by those it is hostile to, as it
-    // besieges only them, and none where an army of the holder stands that
-    // it is no enemy of: rebels pass the armies of the country they side
-    // with by without a fight, and the land either side took from the other
-    // was taken back by the other the same day, every day they stood there
-    // together.
+    // besieges only them, and no land of the rebels or from the rebels where
+    // an army of the holder stands that it is no enemy of: rebels pass the
+    // armies of the country they side with by without a fight, and the land
+    // either side took from the other was taken back by the other the same
+    // day, every day they stood there together.
     if (!unit.GetOwner().IsNatives()) {
         if (!unit.IsHostileToController(province)) return;
         for (const CUnit* other : province.GetUnits().GetUnits())
             if (other->IsArmy() && other->GetOwner().GetIndex() == province.GetControllerTag().GetIndex() &&
-                !unit.IsHostileTo(*other))
+                (other->GetOwner().IsRebels() || unit.GetOwner().IsRebels()) && !unit.IsHostileTo(*other))
                 return;
     }
     const CCountryTag before = province.GetControllerTag();
