@@ -1,7 +1,7 @@
 #!/bin/sh
 # Four kt7sim processes hold one game in lockstep over loopback, each in its
 # own copy of DATA: a host playing KEL that starts once four players hold
-# countries, and three joiners playing MIR, BRA and OST; every other country
+# countries, and three joiners playing MIR, VEL and OST; every other country
 # is computer-run on the host. Each writes a hash log (every day's state).
 # - DAYS days from the start: the four logs are the same line for line;
 # - the same with the OST joiner killed (SIGKILL by its pid) once it has
@@ -43,7 +43,7 @@ run_four() {
         transfer="--transfer-port $(sed -n 's/^Sending the save from 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$tag-host.out" | head -n 1)"
     fi
     joiner_pids=
-    for machine in "j2 MIR" "j3 BRA" "j4 OST"; do
+    for machine in "j2 MIR" "j3 VEL" "j4 OST"; do
         set -- $machine
         # shellcheck disable=SC2086
         "$kt7sim" --world "$1" --join "127.0.0.1:$port" $transfer --play "$2" --days "$count" \
