@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include <glm/fwd.hpp>
 
 #include "core/FixedPoint.h"
 #include "data/Persistent.h"

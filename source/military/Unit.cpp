@@ -10,6 +10,7 @@
 #include "data/Writer.h"
 #include "game/GameRunCounts.h"
 #include "game/GameState.h"
+#include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "military/Combat.h"

@@ -20,7 +20,6 @@
 #include "core/FixedPoint.h"
 #include "core/List.h"
 #include "data/ReferenceObject.h"
-#include "map/GraphicalMap.h"
 #include "map/MapTypes.h"
 #include "map/Selectable.h"
 #include "rules/CountryTag.h"
@@ -28,13 +27,17 @@
 class CAIAgent;
 class CArmy;
 class CCombat;
+class CGraphicalMap;
 class CKT7Date;
 class CLeader;
+class CMapObjectHandle;
+class CMoveArrow;
 class CNavy;
 class CProvince;
 class CSiegeCombat;
 class CReader;
 class CSubUnit;
+class CUnitModel;
 class CWriter;
 struct STooltipData;
 

@@ -17,6 +17,7 @@
 #include "data/Random.h"
 #include "game/GameRunCounts.h"
 #include "game/GameState.h"
+#include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"

@@ -21,6 +21,7 @@
 #include "game/GameState.h"
 #include "ingame/KT7Idler.h"
 #include "data/Random.h"
+#include "map/GraphicalMap.h"
 #include "map/NativeUprising.h"
 #include "map/Map.h"
 #include "map/Province.h"

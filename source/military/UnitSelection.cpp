@@ -11,6 +11,7 @@
 #include "commands/MoveOrder.h"
 #include "commands/UnitCommands.h"
 #include "country/CountrySession.h"
+#include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvincePaths.h"
