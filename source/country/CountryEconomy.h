@@ -98,8 +98,7 @@ struct SCountryEconomy {
 
     SCountryTotals totals;
     std::array<CStaticModifier, BUILTIN_COUNT> builtIn;
-    // The static modifier each built-in was last named after: the monthly
-    // rebuild compares the names only when another one comes.
+    // The static modifier each built-in was last named after (NameAfter).
     std::array<const CStaticModifier*, BUILTIN_COUNT> builtInFrom{};
     // In the order they started to hold.
     std::vector<const CTriggeredModifier*> triggered;

@@ -84,13 +84,7 @@ void CCountry::RebuildModifiers() {
         const CStaticModifier* source = FindCountryStatic(kBuiltInModifierNames[which]);
         if (!source) return;
         CStaticModifier& copy = builtIn[static_cast<size_t>(which)];
-        // The copy keeps the name it was last given; the values are made anew.
-        // Named after the same modifier as last time, it holds its name still.
-        const CStaticModifier*& from = m_economy->builtInFrom[static_cast<size_t>(which)];
-        if (from != source) {
-            if (copy.GetName() != source->GetName()) copy = *source;
-            from = source;
-        }
+        copy.NameAfter(*source, m_economy->builtInFrom[static_cast<size_t>(which)]);
         total.AddScaledCopy(copy, *source, factor);
     };
     auto addNamed = [&](const char* name) {

@@ -592,9 +592,7 @@ private:
     // The working copies the rebuild scales and names, side by side (made
     // once: the province's modifier lists them as sources).
     std::vector<CStaticModifier> m_scaled;
-    // The fixed modifier each copy was last named after: most rebuilds name
-    // every copy as the last one did, which the names alone told only by
-    // comparing them, every province every month.
+    // The fixed modifier each copy was last named after (NameAfter).
     std::vector<const CStaticModifier*> m_scaledFrom;
     std::vector<std::unique_ptr<CTimedModifier>> m_timedModifiers;
     // The earliest end (a date's time count) among the timed modifiers that

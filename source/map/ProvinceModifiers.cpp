@@ -73,14 +73,7 @@ void CProvince::AddScaled(int32_t slot, int32_t which, CFixedPoint factor) {
     const CStaticModifier* modifier = Fixed(which);
     if (!modifier) return;
     CStaticModifier& copy = m_scaled[static_cast<size_t>(slot)];
-    // The copy keeps the name it was last given; the values are made anew.
-    // Named after the same modifier as last time, it holds its name still:
-    // only this takes a copy's name, and a loaded modifier keeps its own.
-    const CStaticModifier*& from = m_scaledFrom[static_cast<size_t>(slot)];
-    if (from != modifier) {
-        if (copy.GetName() != modifier->GetName()) copy = *modifier;
-        from = modifier;
-    }
+    copy.NameAfter(*modifier, m_scaledFrom[static_cast<size_t>(slot)]);
     m_modifier->AddScaledCopy(copy, *modifier, factor);
 }
 

@@ -93,6 +93,12 @@ constexpr const char* kFixedNames[STATIC_FIXED_COUNT] = {
 
 }  // namespace
 
+void CStaticModifier::NameAfter(const CStaticModifier& source, const CStaticModifier*& namedAfter) {
+    if (namedAfter == &source) return;
+    if (m_name != source.m_name) *this = source;
+    namedAfter = &source;
+}
+
 std::string CStaticModifier::GetDisplayName() const {
     return FormatText(GetText(KT7_TEXT_LOCATION, m_name), GetSettings().GetTextVariantKey());
 }

@@ -27,6 +27,14 @@ public:
     // The localised text of "desc_" + name.
     virtual std::string GetDescription() const;
 
+    // A working copy that a rebuild scales from source takes the source's
+    // name (and the rest of it) unless it already carries that name; the
+    // values are made anew by the scaling. namedAfter remembers the source it
+    // was last named after, so a rebuild naming it after the same one again
+    // (most do, every province and country every month) compares no names:
+    // only this names a working copy, and a loaded modifier keeps its name.
+    void NameAfter(const CStaticModifier& source, const CStaticModifier*& namedAfter);
+
 private:
     std::string m_name;
 };

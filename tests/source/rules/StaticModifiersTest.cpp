@@ -216,4 +216,34 @@ TEST_F(StaticModifiersTest, TimedModifierWithAnUnknownNameIsDroppedWithALogLine)
     EXPECT_EQ(WriteText([](CWriter& w) { CTimedModifier().WriteMembers(w); }), "");
 }
 
+// A working copy takes a source's name and values only when it carries
+// another name; named after the same source again it is left alone, and a
+// second source of the same name does not make it anew either.
+TEST_F(StaticModifiersTest, AWorkingCopyIsNamedAfterASourceOfAnotherName) {
+    CStaticModifier first("first");
+    first.SetValue(0, CFixedPoint(1000));
+    CStaticModifier twin("first");
+    twin.SetValue(0, CFixedPoint(3000));
+    CStaticModifier second("second");
+    second.SetValue(0, CFixedPoint(2000));
+    CStaticModifier copy;
+    const CStaticModifier* namedAfter = nullptr;
+
+    copy.NameAfter(first, namedAfter);
+    EXPECT_EQ(copy.GetName(), "first");
+    EXPECT_EQ(copy.GetValue(0), CFixedPoint(1000));
+    EXPECT_EQ(namedAfter, &first);
+    // The rebuild's own values stay until another name comes.
+    copy.SetValue(0, CFixedPoint(500));
+    copy.NameAfter(first, namedAfter);
+    EXPECT_EQ(copy.GetValue(0), CFixedPoint(500));
+    copy.NameAfter(twin, namedAfter);
+    EXPECT_EQ(copy.GetValue(0), CFixedPoint(500));
+    EXPECT_EQ(namedAfter, &twin);
+    copy.NameAfter(second, namedAfter);
+    EXPECT_EQ(copy.GetName(), "second");
+    EXPECT_EQ(copy.GetValue(0), CFixedPoint(2000));
+    EXPECT_EQ(namedAfter, &second);
+}
+
 }  // namespace
