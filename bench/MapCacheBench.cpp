@@ -6,11 +6,13 @@
 //   kt7mapbench --benchmark_filter=Full                (the full-size world)
 //   taskset -c 0 kt7mapbench --benchmark_filter=threads:1
 //   taskset -c 2-7 kt7mapbench --benchmark_filter=threads:0
-//   kt7mapbench --benchmark_filter=PathQueries          (routes on the full-size world)
+//   kt7mapbench --benchmark_filter=PathQueries          (routes on the full-size world:
+//                                                        across the map, and at march range)
 // Each world is generated once into a folder below the system's temporary
 // folder (TMPDIR) and left there for later runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -116,9 +118,35 @@ void NavalDistances(benchmark::State& state, const std::string& preset) {
 // Route queries over fixed pairs of the full-size world: land pairs for the
 // unit, colonist and land searches, pairs of the naval table for the sea
 // search. The world has no owners, so every province is open to everyone.
+//
+// Two sets of land pairs. Across the map: both ends drawn from all the land,
+// so a route mostly crosses half the world, the hardest case. At march range:
+// the goal a few borders from the start, the kind of route the game itself
+// asks for (an order to a neighbour or a province close by; a played
+// full-size game's routes pop two provinces on average).
 enum EPathQuery { PATH_PLAIN, PATH_SAFE, PATH_LAND, PATH_COLONIST, PATH_SEA };
+enum EPathPairs { PAIRS_ACROSS, PAIRS_MARCH };
 
-void PathQueries(benchmark::State& state, EPathQuery query) {
+// The land province `borders` land borders from the start along a fixed
+// walk: each time the first land neighbour not yet on the walk; the walk
+// ends early where there is none.
+int32_t MarchGoal(const CMap& map, int32_t start, int32_t borders) {
+    std::vector<int32_t> walk{start};
+    for (int32_t k = 0; k < borders; ++k) {
+        const CProvinceTemplate* at = map.GetProvinceTemplate(walk.back());
+        int32_t next = 0;
+        for (int32_t i = 0; at && i < at->GetNumNeighbors() && next == 0; ++i) {
+            const int32_t id = at->GetNeighborEntry(i).id;
+            const CProvinceTemplate* t = map.GetProvinceTemplate(id);
+            if (t && t->IsLand() && std::find(walk.begin(), walk.end(), id) == walk.end()) next = id;
+        }
+        if (next == 0) break;
+        walk.push_back(next);
+    }
+    return walk.back();
+}
+
+void PathQueries(benchmark::State& state, EPathQuery query, EPathPairs set) {
     SetMapWorkerCount(0);
     const std::string& folder = WorldFolder("full");
     if (folder.empty() || !StartWorld(folder)) {
@@ -139,14 +167,19 @@ void PathQueries(benchmark::State& state, EPathQuery query) {
         return;
     }
     std::vector<std::pair<int32_t, int32_t>> pairs;
-    for (size_t i = 0; i < 512; ++i)
-        pairs.emplace_back(ids[(i * 7919) % ids.size()], ids[(i * 104729 + 13) % ids.size()]);
+    for (size_t i = 0; i < 512; ++i) {
+        const int32_t start = ids[(i * 7919) % ids.size()];
+        if (set == PAIRS_MARCH)
+            pairs.emplace_back(start, MarchGoal(map, start, 1 + static_cast<int32_t>(i % 4)));
+        else
+            pairs.emplace_back(start, ids[(i * 104729 + 13) % ids.size()]);
+    }
     CArmy army;
     CSeaPathSearch sea(map);
     const CPathFind plain;
     const CSafePathFind safe;
     const CCountryTag tag;
-    int64_t queries = 0, found = 0;
+    int64_t queries = 0, found = 0, steps = 0;
     std::vector<int32_t> path;
     for (auto _ : state) {
         for (const auto& [from, to] : pairs) {
@@ -160,11 +193,13 @@ void PathQueries(benchmark::State& state, EPathQuery query) {
                 case PATH_SEA: ok = sea.Find(from, to, path); break;
             }
             found += ok;
+            steps += ok ? static_cast<int64_t>(path.size()) : 0;
             ++queries;
         }
     }
     state.counters["queries/s"] = benchmark::Counter(static_cast<double>(queries), benchmark::Counter::kIsRate);
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(queries ? queries : 1);
+    state.counters["borders"] = static_cast<double>(steps) / static_cast<double>(found ? found : 1);
     state.counters["provinces"] = static_cast<double>(ids.size());
     DestroyHeadlessWorld();
     DestroyMap();
@@ -172,11 +207,15 @@ void PathQueries(benchmark::State& state, EPathQuery query) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(PathQueries, Plain, PATH_PLAIN)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PathQueries, Safe, PATH_SAFE)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PathQueries, Land, PATH_LAND)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PathQueries, Colonist, PATH_COLONIST)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PathQueries, Sea, PATH_SEA)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PathQueries, Plain, PATH_PLAIN, PAIRS_ACROSS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PathQueries, Safe, PATH_SAFE, PAIRS_ACROSS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PathQueries, Land, PATH_LAND, PAIRS_ACROSS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PathQueries, Colonist, PATH_COLONIST, PAIRS_ACROSS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PathQueries, Sea, PATH_SEA, PAIRS_ACROSS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PathQueries, PlainMarch, PATH_PLAIN, PAIRS_MARCH)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PathQueries, SafeMarch, PATH_SAFE, PAIRS_MARCH)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PathQueries, LandMarch, PATH_LAND, PAIRS_MARCH)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PathQueries, ColonistMarch, PATH_COLONIST, PAIRS_MARCH)->Unit(benchmark::kMicrosecond);
 
 #define KT7_MAP_BENCH(function, name, preset, iterations)                                        \
     BENCHMARK_CAPTURE(function, name, std::string(preset))                                        \
