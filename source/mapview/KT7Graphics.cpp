@@ -11,6 +11,8 @@
 #include "game/GameGraphicsFactory.h"
 #include "graphics/GraphicalObject.h"
 #include "graphics/Scene.h"
+#include "country/CountryDatabase.h"
+#include "mapview/FlagTextureMap.h"
 #include "mapview/KT7BitmapFont.h"
 #include "mapview/ProvinceObjects.h"
 #include "system/Clock.h"
@@ -51,18 +53,33 @@ public:
     void ReleaseLoadingScreens() override {
         if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics())) graphics->ReleaseLoadingScreens();
     }
+
+    void BuildFlagAtlas() override {
+        if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics())) graphics->BuildFlagAtlas();
+    }
 };
+
+std::unique_ptr<CFlagTextureMap> MakeFlagTextureMap() {
+    return std::make_unique<CFlagTextureMap>(CFlagTextureMap::kCellSide, CFlagTextureMap::kCellSide);
+}
 
 }  // namespace
 
-CKT7Graphics::CKT7Graphics(void* window, CGraphicsSettings& settings) : CGraphics(window, settings) {
+CKT7Graphics::CKT7Graphics() : m_flagTextureMap(MakeFlagTextureMap()) {}
+
+CKT7Graphics::CKT7Graphics(void* window, CGraphicsSettings& settings)
+    : CGraphics(window, settings), m_flagTextureMap(MakeFlagTextureMap()) {
     LoadLoadingPictures();
 }
 
 CKT7Graphics::CKT7Graphics(std::unique_ptr<CGraphicsDevice> device, int32_t width, int32_t height,
                            std::unique_ptr<CClock> clock)
-    : CGraphics(std::move(device), width, height, std::move(clock)) {
+    : CGraphics(std::move(device), width, height, std::move(clock)), m_flagTextureMap(MakeFlagTextureMap()) {
     LoadLoadingPictures();
+}
+
+void CKT7Graphics::BuildFlagAtlas() {
+    m_flagTextureMap->Build(CFlagTextureMap::kBaseFlagFolder, *GetCountryDatabase(), *this);
 }
 
 std::unique_ptr<CGameGraphicsFactory> MakeKT7GraphicsFactory() { return std::make_unique<CKT7GraphicsFactory>(); }

@@ -12,6 +12,7 @@
 #include <functional>
 
 class C3dObject;
+class CFlagTextureMap;
 class CFont;
 class CGameGraphicsFactory;
 class CProvinceType;
@@ -26,7 +27,7 @@ public:
 
     // On the null device (headless runs and tools): nothing is ever shown
     // there, so no loading picture is loaded.
-    CKT7Graphics() = default;
+    CKT7Graphics();
     // On the device the platform makes for the window; loads the loading pictures.
     CKT7Graphics(void* window, CGraphicsSettings& settings);
     // On a given device (the tests' recording one); loads the loading pictures.
@@ -49,6 +50,13 @@ public:
     C3dObject* CreateProvinceWaterObject(const std::string& typeName, CScene& scene,
                                          const FProvinceWaterObjectMaker& make);
 
+    // --- Flag atlas (FlagTextureMap.h) ------------------------------------
+    // Builds or loads the atlas of every country's flag from "gfx\flags"
+    // (the country table is made when there is none yet).
+    void BuildFlagAtlas();
+    CFlagTextureMap& GetFlagTextureMap() { return *m_flagTextureMap; }
+    const CFlagTextureMap& GetFlagTextureMap() const { return *m_flagTextureMap; }
+
     // --- Loading screens (KT7LoadingScreen.cpp) ---------------------------
     // Without picture: the text alone, centred, inside the frame the caller
     // draws. With picture: a frame of its own (begun, cleared, presented)
@@ -70,6 +78,7 @@ private:
     void LoadLoadingPictures();
     const CDeviceTexture* GetLoadingPicture(int32_t index);
 
+    std::unique_ptr<CFlagTextureMap> m_flagTextureMap;
     CFont* m_loadingFont = nullptr;
     std::vector<std::string> m_loadingPictureNames;
     std::vector<int32_t> m_loadingPictures;  // texture handles, -1 for none

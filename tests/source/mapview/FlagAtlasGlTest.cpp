@@ -1,0 +1,150 @@
+// The sample world's flag atlas drawn on the offscreen GL device: every
+// flag's middle colour at its cell's middle and its marked corner at the
+// cell's top left (upright), the rest of the grid white; a second start loads
+// the cache and leaves both files as they were.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "country/CountryDatabase.h"
+#include "graphics/TextureImage.h"
+#include "mapview/FlagTextureMap.h"
+#include "mapview/KT7Graphics.h"
+#include "GlDataWindow.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kFlagAtlasGlSide = 64;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The tags of the sample world's countries list, in order.
+std::vector<std::string> SampleTags() {
+    const std::string text = ReadBytes(fs::path(KT7_SOURCE_DIR) / "data/common/countries.txt");
+    std::vector<std::string> tags;
+    const std::regex entry("^([A-Z]{3}) = ", std::regex::multiline);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator(); ++it)
+        tags.push_back((*it)[1]);
+    return tags;
+}
+
+// An A8R8G8B8 picture of a decoded file (DXT blocks unpacked), top row first.
+std::vector<uint32_t> Pixels(const std::string& file, int32_t& width, int32_t& height) {
+    STextureImage image;
+    EXPECT_EQ(DecodeTextureImage(reinterpret_cast<const uint8_t*>(file.data()), file.size(), false, image), "");
+    if (image.levels.empty()) return {};
+    const STextureLevel& level = image.levels.front();
+    width = level.width;
+    height = level.height;
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    if (image.format == FORMAT_A8R8G8B8) {
+        std::memcpy(pixels.data(), level.bytes.data(), pixels.size() * 4);
+        return pixels;
+    }
+    const size_t blockBytes = image.format == FORMAT_DXT1 ? 8 : 16;
+    for (int32_t by = 0; by < height / 4; ++by)
+        for (int32_t bx = 0; bx < width / 4; ++bx) {
+            uint32_t block[16];
+            DecodeDxtBlock(image.format, level.bytes.data() + (size_t(by) * size_t(width / 4) + size_t(bx)) * blockBytes,
+                           block);
+            for (int32_t i = 0; i < 16; ++i)
+                pixels[size_t(by * 4 + i / 4) * size_t(width) + size_t(bx * 4 + i % 4)] = block[i];
+        }
+    return pixels;
+}
+
+bool Near(uint32_t a, uint32_t b, int32_t tolerance) {
+    for (int32_t shift : {0, 8, 16}) {
+        const int32_t d = int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF);
+        if (d > tolerance || d < -tolerance) return false;
+    }
+    return true;
+}
+
+TEST(FlagAtlasGlTest, TheSampleWorldsFlagsStandUprightInTheirCells) {
+    CGlDataWindow gl;
+    std::string error;
+    std::unique_ptr<CGlGraphicsDevice> device = gl.Open("flag atlas", kFlagAtlasGlSide, kFlagAtlasGlSide, error);
+    ASSERT_NE(device, nullptr) << error;
+    // The cache is written in a copy of the flags, never beside the sample's.
+    TempDir copy;
+    fs::create_directories(copy.Path() / "gfx");
+    fs::copy(fs::path(KT7_SOURCE_DIR) / "data/gfx/flags", copy.Path() / "gfx/flags");
+    for (const char* cache : {"gfx/flags/flagfiles.txt", "gfx/flags/flagfiles.dds"}) fs::remove(copy.Path() / cache);
+    const fs::path dataFolder = fs::current_path();
+    fs::current_path(copy.Path());
+
+    CCountryDatabase countries;
+    countries.Reset();
+    const std::vector<std::string> tags = SampleTags();
+    ASSERT_GE(tags.size(), 10u);
+    for (const std::string& tag : tags) countries.AddTag(tag);
+    {
+        auto graphics = std::make_unique<CKT7Graphics>(std::move(device), kFlagAtlasGlSide, kFlagAtlasGlSide);
+        CFlagTextureMap& atlas = graphics->GetFlagTextureMap();
+        CLogCapture log;
+        atlas.Build(CFlagTextureMap::kBaseFlagFolder, countries, *graphics);
+        EXPECT_TRUE(atlas.WasRebuilt());
+        ASSERT_NE(atlas.GetTexture(), nullptr);
+        for (const SCapturedLogLine& line : log.Lines()) EXPECT_NE(line.channel, uint32_t(LOG_ERROR)) << line.text;
+
+        int32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = Pixels(ReadBytes(copy.Path() / "gfx/flags/flagfiles.dds"), width, height);
+        const auto [columns, rows] = atlas.GetGridSize();
+        ASSERT_EQ(width, 64 * columns);
+        ASSERT_EQ(height, 64 * rows);
+        for (size_t t = 0; t < tags.size(); ++t) {
+            const int32_t index = countries.FindTag(tags[t]).GetIndex();
+            const auto [u, v] = atlas.GetCellUV(index);
+            const int32_t left = int32_t(u * float(width)), top = int32_t(v * float(height));
+            int32_t fw = 0, fh = 0;
+            const std::vector<uint32_t> flag = Pixels(ReadBytes(copy.Path() / ("gfx/flags/" + tags[t] + ".tga")), fw, fh);
+            ASSERT_EQ(fw, 64);
+            auto atlasAt = [&](int32_t x, int32_t y) { return pixels[size_t(top + y) * size_t(width) + size_t(left + x)]; };
+            EXPECT_TRUE(Near(atlasAt(32, 32), flag[32 * 64 + 32], 8)) << tags[t] << std::hex << " " << atlasAt(32, 32);
+            // The marked corner is black at the top left, not at the bottom left.
+            EXPECT_TRUE(Near(atlasAt(2, 2), 0xFF000000u, 8)) << tags[t] << std::hex << " " << atlasAt(2, 2);
+            EXPECT_FALSE(Near(atlasAt(2, 61), 0xFF000000u, 8)) << tags[t];
+        }
+        // The cells beyond the last country stay opaque white.
+        const int32_t unused = int32_t(tags.size());
+        if (unused < columns * rows) {
+            const int32_t x = unused % columns * 64 + 32, y = unused / columns * 64 + 32;
+            EXPECT_TRUE(Near(pixels[size_t(y) * size_t(width) + size_t(x)], 0xFFFFFFFFu, 8));
+        }
+
+        // The next start (the same decision on the same device) loads the
+        // cache: nothing drawn, both files untouched in bytes and time.
+        const fs::path listPath = copy.Path() / "gfx/flags/flagfiles.txt";
+        const fs::path filePath = copy.Path() / "gfx/flags/flagfiles.dds";
+        const std::string list = ReadBytes(listPath), file = ReadBytes(filePath);
+        const auto listTime = fs::last_write_time(listPath), fileTime = fs::last_write_time(filePath);
+        atlas.Build(CFlagTextureMap::kBaseFlagFolder, countries, *graphics);
+        EXPECT_FALSE(atlas.WasRebuilt());
+        EXPECT_NE(atlas.GetTexture(), nullptr);
+        EXPECT_EQ(ReadBytes(listPath), list);
+        EXPECT_EQ(ReadBytes(filePath), file);
+        EXPECT_EQ(fs::last_write_time(listPath), listTime);
+        EXPECT_EQ(fs::last_write_time(filePath), fileTime);
+        graphics.reset();
+    }
+    fs::current_path(dataFolder);
+}
+
+}  // namespace
