@@ -9,6 +9,8 @@
 #include <iterator>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "core/Exception.h"
 #include "core/Path.h"
 #include "country/Country.h"
@@ -89,7 +91,9 @@ bool ReadListNames(const std::string& path, std::vector<std::string>& names) {
 // write leaves the old file as it was.
 bool ReplaceFile(const std::string& path, const void* bytes, size_t size) {
     const std::string target = ResolvePath(path);
-    const std::string temporary = target + ".tmp";
+    // One temporary name per process: two programs starting over one data
+    // folder never write into each other's file.
+    const std::string temporary = target + "." + std::to_string(getpid()) + ".tmp";
     std::error_code error;
     // A mod's flags folder may hold no pictures yet.
     if (const std::filesystem::path folder = std::filesystem::path(target).parent_path(); !folder.empty())

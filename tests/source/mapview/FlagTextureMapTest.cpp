@@ -3,6 +3,8 @@
 // folders, and the two files staying together when the atlas cannot be saved.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -271,7 +273,8 @@ TEST_F(FlagTextureMapTest, AFailedSaveWritesNeitherFile) {
     Start(*Countries({"ABC", "DEF"}));
     const std::string oldList = Read(kList), oldAtlas = Read(kAtlas);
     // The atlas's temporary file cannot be made.
-    fs::create_directories(dir / (std::string(kAtlas) + ".tmp"));
+    const std::string temporary = std::string(kAtlas) + "." + std::to_string(getpid()) + ".tmp";
+    fs::create_directories(dir / temporary);
     CLogCapture log;
     const auto countries = Countries({"ABC", "GHI"});
     const CFlagTextureMap& atlas = Start(*countries);
@@ -281,7 +284,7 @@ TEST_F(FlagTextureMapTest, AFailedSaveWritesNeitherFile) {
     EXPECT_EQ(Read(kAtlas), oldAtlas);
     EXPECT_EQ(CountErrors(log, "Could not save the flag atlas gfx\\flags\\flagfiles.dds\n"), 1);
     // So the next start draws again, and saves once it can.
-    fs::remove_all(dir / (std::string(kAtlas) + ".tmp"));
+    fs::remove_all(dir / temporary);
     EXPECT_TRUE(Start(*countries).WasRebuilt());
     EXPECT_EQ(Read(kList), "ABC.tga GHI.tga ");
 }
