@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "country/CountryDatabase.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/GraphicsDevice.h"
 #include "graphics/TextureImage.h"
 #include "mapview/FlagTextureMap.h"
 #include "mapview/KT7Graphics.h"
@@ -90,7 +94,7 @@ TEST(FlagAtlasGlTest, TheSampleWorldsFlagsStandUprightInTheirCells) {
     const fs::path dataFolder = fs::current_path();
     fs::current_path(copy.Path());
 
-    CCountryDatabase countries;
+    CCountryDatabase& countries = *GetCountryDatabase();
     countries.Reset();
     const std::vector<std::string> tags = SampleTags();
     ASSERT_GE(tags.size(), 10u);
@@ -142,8 +146,37 @@ TEST(FlagAtlasGlTest, TheSampleWorldsFlagsStandUprightInTheirCells) {
         EXPECT_EQ(ReadBytes(filePath), file);
         EXPECT_EQ(fs::last_write_time(listPath), listTime);
         EXPECT_EQ(fs::last_write_time(filePath), fileTime);
+
+        // The loaded atlas in a text: "@OST" shows Ostra's flag 3 pixels
+        // below the pen, its middle colour in the middle of the 23 x 11 icon.
+        fs::current_path(dataFolder);
+        CReader reader(std::make_unique<CTextLexer>("interface/fonts.gfx"), "interface/fonts.gfx");
+        graphics->Read(reader);
+        auto* font = dynamic_cast<CFont*>(graphics->GetFont("normal_12"));
+        ASSERT_NE(font, nullptr);
+        CGraphicsDevice& gl = graphics->GetDevice();
+        gl.BeginScene();
+        gl.Clear(CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        graphics->Begin2d();
+        SMatrix layer;
+        layer.SetTranslation({0.0f, 0.0f, -1.0f});
+        gl.SetTransform(TRANSFORM_WORLD, layer);
+        STextExtent screen;
+        font->DrawText("@OST", CFont::ALIGN_LEFT, 0, 0, 0, kFlagAtlasGlSide, 32, 0, 0, screen);
+        gl.EndScene();
+        std::vector<uint32_t> shot;
+        int32_t shotWidth = 0, shotHeight = 0;
+        ASSERT_TRUE(gl.ReadBackBuffer(shot, shotWidth, shotHeight));
+        int32_t fw = 0, fh = 0;
+        const std::vector<uint32_t> ostra = Pixels(ReadBytes(copy.Path() / "gfx/flags/OST.tga"), fw, fh);
+        const uint32_t probe = shot[size_t(3 + 5) * size_t(shotWidth) + 11];
+        EXPECT_TRUE(Near(probe, ostra[32 * 64 + 32], 8)) << std::hex << probe << " " << ostra[32 * 64 + 32];
+        // Nothing of it above its top nor right of its 23 columns.
+        EXPECT_TRUE(Near(shot[size_t(1) * size_t(shotWidth) + 11], 0xFF000000u, 8));
+        EXPECT_TRUE(Near(shot[size_t(8) * size_t(shotWidth) + 26], 0xFF000000u, 8));
         graphics.reset();
     }
+    DestroyCountryDatabase();
     fs::current_path(dataFolder);
 }
 
