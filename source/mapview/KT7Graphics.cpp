@@ -14,6 +14,7 @@
 #include "country/CountryDatabase.h"
 #include "mapview/FlagTextureMap.h"
 #include "mapview/KT7BitmapFont.h"
+#include "mapview/MapObjectTypes.h"
 #include "mapview/ProvinceObjects.h"
 #include "system/Clock.h"
 #include "system/Log.h"
@@ -89,6 +90,8 @@ std::unique_ptr<CObjectType> CKT7Graphics::CreateType(CReader& reader, int32_t k
         case KW_BITMAPFONT: return std::make_unique<CKT7BitmapFont>(*this);
         case KW_PROVINCETYPE: return std::make_unique<CProvinceType>(*this);
         case KW_PROVINCEWATERTYPE: return std::make_unique<CProvinceWaterType>(*this);
+        case KW_FLAGTYPE: return std::make_unique<CFlagType>(*this);
+        case KW_PROJECTIONTYPE: return std::make_unique<CProjectionType>(*this);
         default: return CGraphics::CreateType(reader, keyId);
     }
 }
@@ -122,4 +125,10 @@ C3dObject* CKT7Graphics::CreateProvinceObject(const std::string& typeName, CScen
 C3dObject* CKT7Graphics::CreateProvinceWaterObject(const std::string& typeName, CScene& scene,
                                                    const FProvinceWaterObjectMaker& make) {
     return CreateTypedObject<CProvinceWaterType>(*this, "provinceWaterType", typeName, scene, make);
+}
+
+CProjectionObject* CKT7Graphics::CreateProjection(CScene& scene, const std::string& typeName, C3dObject* target) {
+    return static_cast<CProjectionObject*>(CreateTypedObject<CProjectionType>(
+        *this, "projectionType", typeName, scene,
+        [this, target](CProjectionType& type) { return std::make_unique<CProjectionObject>(&type, *this, target); }));
 }

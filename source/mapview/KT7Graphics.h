@@ -15,6 +15,7 @@ class C3dObject;
 class CFlagTextureMap;
 class CFont;
 class CGameGraphicsFactory;
+class CProjectionObject;
 class CProvinceType;
 class CProvinceWaterType;
 class CScene;
@@ -36,7 +37,8 @@ public:
     ~CKT7Graphics() override;
     // The game's own types first: "bitmapfont" is the game's font
     // (KT7BitmapFont.cpp), "provinceType" and "provinceWaterType" the
-    // province objects' types (ProvinceObjects.h).
+    // province objects' types (ProvinceObjects.h), "flagType" and
+    // "projectionType" the flags' cloth and the decals (MapObjectTypes.h).
     std::unique_ptr<CObjectType> CreateType(CReader& reader, int32_t keyId) override;
 
     // The province objects' creators: the maker builds the object from the
@@ -49,6 +51,10 @@ public:
     C3dObject* CreateProvinceObject(const std::string& typeName, CScene& scene, const FProvinceObjectMaker& make);
     C3dObject* CreateProvinceWaterObject(const std::string& typeName, CScene& scene,
                                          const FProvinceWaterObjectMaker& make);
+
+    // A decal of the projection type of the name on the target, added to the
+    // scene; null, and an Error line, when no projection type has the name.
+    CProjectionObject* CreateProjection(CScene& scene, const std::string& typeName, C3dObject* target);
 
     // --- Flag atlas (FlagTextureMap.h) ------------------------------------
     // Builds or loads the atlas of every country's flag from "gfx\flags"
