@@ -13,6 +13,7 @@
 #include "graphics/Scene.h"
 #include "country/CountryDatabase.h"
 #include "mapview/FlagTextureMap.h"
+#include "mapview/FlagObject.h"
 #include "mapview/KT7BitmapFont.h"
 #include "mapview/MapObjectTypes.h"
 #include "mapview/ProvinceObjects.h"
@@ -131,4 +132,11 @@ CProjectionObject* CKT7Graphics::CreateProjection(CScene& scene, const std::stri
     return static_cast<CProjectionObject*>(CreateTypedObject<CProjectionType>(
         *this, "projectionType", typeName, scene,
         [this, target](CProjectionType& type) { return std::make_unique<CProjectionObject>(&type, *this, target); }));
+}
+
+CFlagObject* CKT7Graphics::CreateFlag(const CCountryTag& country, CScene& scene, const std::string& typeName) {
+    return static_cast<CFlagObject*>(
+        CreateTypedObject<CFlagType>(*this, "flagType", typeName, scene, [this, &country](CFlagType& type) {
+            return std::make_unique<CFlagObject>(*this, country, &type, *m_flagTextureMap);
+        }));
 }

@@ -12,6 +12,8 @@
 #include <functional>
 
 class C3dObject;
+class CCountryTag;
+class CFlagObject;
 class CFlagTextureMap;
 class CFont;
 class CGameGraphicsFactory;
@@ -52,6 +54,10 @@ public:
     C3dObject* CreateProvinceWaterObject(const std::string& typeName, CScene& scene,
                                          const FProvinceWaterObjectMaker& make);
 
+    // A waving flag of the country from the flag type of the name, showing
+    // the country's cell of this graphics' flag atlas, added to the scene;
+    // null, and an Error line, when no flag type has the name.
+    CFlagObject* CreateFlag(const CCountryTag& country, CScene& scene, const std::string& typeName);
     // A decal of the projection type of the name on the target, added to the
     // scene; null, and an Error line, when no projection type has the name.
     CProjectionObject* CreateProjection(CScene& scene, const std::string& typeName, C3dObject* target);

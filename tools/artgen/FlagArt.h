@@ -59,6 +59,11 @@ bool ReadFlagCountries(const std::string& folder, std::vector<SFlagCountry>& cou
 // keeps the flag's colour and cuts away what the overlay's alpha clears):
 // diagonal bands, opaque and clear by turns, 4 pixels wide.
 std::string MakeFlagRetreatTga();
+// The map's selection mark that the decals project onto provinces: a soft
+// white ring, transparent inside, outside and at every edge.
+constexpr const char* kSelectionRingPath = "gfx/interface/selection_ring.tga";
+constexpr int32_t kSelectionRingSide = 64;
+std::string MakeSelectionRingTga();
 
 // Every flag of the folder's countries and the retreat overlay, in a fixed
 // order. False with a reason as ReadFlagCountries.

@@ -6,19 +6,28 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "country/CountryDatabase.h"
 #include "graphics/RecordingGraphicsDevice.h"
 #include "graphics/Scene.h"
+#include "mapview/FlagObject.h"
+#include "mapview/FlagTextureMap.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/MapObjectTypes.h"
 #include "mapview/ProvinceObjects.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "ostrevainelib/graphics/GraphicsTestSupport.h"
 #include "support/LogCapture.h"
+#include "rules/DataFolders.h"
+#include "support/DiscOnlySystem.h"
+#include "support/TempDir.h"
 #include "system/Log.h"
+#include "system/System.h"
 
 namespace {
 
@@ -234,6 +243,132 @@ TEST_F(MapObjectTypesTest, AnUnknownProjectionTypeIsAnErrorAndNull) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].channel, uint32_t(LOG_ERROR));
     EXPECT_EQ(log.Lines()[0].text, "No projectionType is named \"missing\"\n");
+}
+
+// Flags: made by type name with the atlas's cell, each with its own speeds.
+class FlagObjectTest : public ::testing::Test {
+protected:
+    FlagObjectTest() {
+        SetSystem(std::make_unique<CDiscOnlySystem>());
+        dir.Enter();
+        graphics = std::make_unique<CKT7Graphics>(std::make_unique<CRecordingGraphicsDevice>(), 1024, 768);
+        ReadFromText(*graphics, "objectTypes = { flagType = { name = \"StandardFlag\" } }");
+        type = dynamic_cast<CFlagType*>(graphics->Find3dObjectType("StandardFlag"));
+        type->LoadResources(*graphics);
+        countries.Reset();
+        for (const char* tag : {"ABC", "DEF", "GHI", "JKL", "MNO"}) countries.AddTag(tag);
+        graphics->GetFlagTextureMap().Build(CFlagTextureMap::kBaseFlagFolder, countries, *graphics);
+    }
+    ~FlagObjectTest() override {
+        graphics.reset();
+        DestroyDirectorySettings();
+        ShutdownSystem();
+    }
+    void WriteEffect(const std::string& folder) {
+        for (const char* name : {"Rippleflag.fx", "Rippleflag.vert", "Rippleflag.frag"}) {
+            std::ifstream in(std::string(KT7_SOURCE_DIR) + "/data/gfx/FX/" + name, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            dir.WriteFile(folder + "/FX/" + name, bytes.str());
+        }
+    }
+    CRecordingGraphicsDevice& Device() { return static_cast<CRecordingGraphicsDevice&>(graphics->GetDevice()); }
+
+    TempDir dir;
+    std::unique_ptr<CKT7Graphics> graphics;
+    CFlagType* type = nullptr;
+    CCountryDatabase countries;
+    CScene scene;
+};
+
+TEST_F(FlagObjectTest, AFlagShowsItsCountrysCellAndAnUnknownTypeIsNull) {
+    WriteEffect("gfx");
+    CFlagObject* flag = graphics->CreateFlag(countries.FindTag("GHI"), scene, "StandardFlag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_NE(flag->GetFlagEffect(), nullptr);
+    // 6 countries: a 4 x 2 grid; GHI (index 3) in the third column.
+    EXPECT_EQ(flag->GetFlagCoords(), (std::array<float, 4>{4.0f, 2.0f, 0.5f, 0.0f}));
+    // The empty tag shows the first country's cell.
+    CFlagObject* none = graphics->CreateFlag(CCountryTag(), scene, "StandardFlag");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetFlagCoords(), (std::array<float, 4>{4.0f, 2.0f, 0.0f, 0.0f}));
+    CLogCapture log;
+    EXPECT_EQ(graphics->CreateFlag(countries.FindTag("ABC"), scene, "NoFlag"), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].channel, uint32_t(LOG_ERROR));
+}
+
+TEST_F(FlagObjectTest, TwoFlagsWaveAtTheirOwnSpeeds) {
+    CFlagObject* first = graphics->CreateFlag(countries.FindTag("ABC"), scene, "StandardFlag");
+    CFlagObject* second = graphics->CreateFlag(countries.FindTag("ABC"), scene, "StandardFlag");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first->GetSpeeds(), second->GetSpeeds());
+    for (float speed : first->GetSpeeds()) {
+        EXPECT_GE(speed, -0.01f);
+        EXPECT_LE(speed, 9.98f + 1e-4f);
+    }
+    // Each step: state += step + step x sin(k degrees), k = trunc(360 x step / speed) % 360.
+    double expected = 0.0;
+    for (int32_t i = 0; i < 60; ++i) {
+        const double speed = first->GetSpeeds()[size_t(i % 50)];
+        const double k = std::fmod(std::trunc(360.0 * 0.1f / speed), 360.0);
+        expected += 0.1f + 0.1f * std::sin(k * 3.14159265358979323846 / 180.0);
+        first->Advance(0.1f);
+        EXPECT_NEAR(first->GetAnimationState(), expected, 1e-4) << i;
+        EXPECT_EQ(first->GetSpeedIndex(), (i + 1) % 50);
+    }
+    // A negative speed gives a negative angle.
+    EXPECT_GE(first->GetAnimationState(), 0.0f);
+}
+
+TEST_F(FlagObjectTest, TheClothThroughTheEffectThenThePoleWithBlendingOff) {
+    WriteEffect("gfx");
+    CFlagObject* flag = graphics->CreateFlag(countries.FindTag("DEF"), scene, "StandardFlag");
+    ASSERT_NE(flag, nullptr);
+    Device().SetRenderState(RS_ALPHABLENDENABLE, 1);
+    const size_t before = Device().GetDraws().size();
+    flag->Render(*graphics, Device(), SMatrix::Identity(), 0.0f, 0, 0);
+    const auto& draws = Device().GetDraws();
+    ASSERT_EQ(draws.size(), before + 2);
+    const auto& cloth = draws[before];
+    EXPECT_NE(cloth.program, 0);
+    EXPECT_EQ(cloth.call.vertexCount, 80);
+    EXPECT_EQ(cloth.call.primitiveCount, 78);
+    bool atlasBound = false;
+    for (const SProgramParameter& parameter : cloth.programParameters)
+        atlasBound |= parameter.name == "tex0" && parameter.texture == graphics->GetFlagTextureMap().GetTexture();
+    EXPECT_TRUE(atlasBound);
+    const auto& pole = draws[before + 1];
+    EXPECT_EQ(pole.program, 0);
+    EXPECT_EQ(pole.state.vertexFormat, uint32_t(FVF_XYZ | FVF_DIFFUSE));
+    EXPECT_EQ(pole.state.stageStates[0][TSS_COLOROP], uint32_t(TOP_SELECTARG2));
+    EXPECT_EQ(pole.state.stageStates[0][TSS_COLORARG2], uint32_t(TA_DIFFUSE));
+    EXPECT_EQ(pole.state.textures[0], nullptr);
+    EXPECT_EQ(Device().GetRenderState(RS_ALPHABLENDENABLE), 0u);
+    EXPECT_EQ(Device().GetTextureStageState(0, TSS_COLOROP), uint32_t(TOP_MODULATE));
+}
+
+// Without its effect a flag draws no cloth, but its pole still stands.
+TEST_F(FlagObjectTest, WithoutTheEffectOnlyThePoleIsDrawn) {
+    CFlagObject* flag = graphics->CreateFlag(countries.FindTag("DEF"), scene, "StandardFlag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->GetFlagEffect(), nullptr);
+    const size_t before = Device().GetDraws().size();
+    flag->Render(*graphics, Device(), SMatrix::Identity(), 0.0f, 0, 0);
+    ASSERT_EQ(Device().GetDraws().size(), before + 1);
+    EXPECT_EQ(Device().GetDraws().back().state.vertexFormat, uint32_t(FVF_XYZ | FVF_DIFFUSE));
+}
+
+TEST_F(FlagObjectTest, AModThatExtendsGfxBringsItsOwnEffect) {
+    WriteEffect("gfx");
+    CreateDirectorySettings();
+    EXPECT_EQ(CFlagObject::GetEffectPath(), "gfx/FX/Rippleflag.fx");
+    dir.WriteFile("mod/m.mod", "extend = gfx\r\n");
+    ASSERT_TRUE(GetDirectorySettings()->LoadMod("m"));
+    EXPECT_EQ(CFlagObject::GetEffectPath(), "gfx/FX/Rippleflag.fx");
+    WriteEffect("mod/m/gfx");
+    EXPECT_EQ(CFlagObject::GetEffectPath(), "mod\\m\\gfx/FX/Rippleflag.fx");
 }
 
 }  // namespace

@@ -65,11 +65,29 @@ TEST(FlagArtTest, RunsAgreeAndMatchTheCommittedFiles) {
         made.insert(first[i].path);
     }
     EXPECT_EQ(made.count("gfx/interface/flag_retreat.tga"), 1u);
+    EXPECT_EQ(made.count(kSelectionRingPath), 1u);
     std::set<std::string> committed;
     for (const fs::directory_entry& entry : fs::directory_iterator(kFlagDataFolder + "/gfx/flags"))
         if (entry.path().extension() == ".tga") committed.insert("gfx/flags/" + entry.path().filename().string());
     for (const std::string& path : committed) EXPECT_EQ(made.count(path), 1u) << path << " belongs to no country";
-    EXPECT_EQ(committed.size() + 1, made.size());
+    EXPECT_EQ(committed.size() + 2, made.size());
+}
+
+// The selection ring: opaque white at its middle radius, transparent at the
+// centre and along every edge, so a clamped decal leaves nothing beyond it.
+TEST(FlagArtTest, TheSelectionRingFadesToNothingAtItsEdges) {
+    const std::string bytes = MakeSelectionRingTga();
+    STextureImage image;
+    ASSERT_EQ(DecodeTextureImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false, image), "");
+    EXPECT_EQ(image.fileWidth, kSelectionRingSide);
+    EXPECT_EQ(FlagDecodedPixel(image, 32, 32) >> 24, 0u);
+    EXPECT_GT(FlagDecodedPixel(image, 32 + 26, 32) >> 24, 200u);
+    for (int32_t i = 0; i < kSelectionRingSide; ++i) {
+        EXPECT_EQ(FlagDecodedPixel(image, i, 0) >> 24, 0u) << i;
+        EXPECT_EQ(FlagDecodedPixel(image, 0, i) >> 24, 0u) << i;
+        EXPECT_EQ(FlagDecodedPixel(image, i, kSelectionRingSide - 1) >> 24, 0u) << i;
+        EXPECT_EQ(FlagDecodedPixel(image, kSelectionRingSide - 1, i) >> 24, 0u) << i;
+    }
 }
 
 // Every sample country's flag: 64 x 64, the black corner at the top left
@@ -195,7 +213,8 @@ TEST(FlagArtTest, BrokenCountriesAreRefusedWithAReason) {
         std::string error;
         EXPECT_EQ(MakeFlagArtFiles(dir.Path().string(), files, error), c.made);
         if (c.made) {
-            ASSERT_EQ(files.size(), 2u);
+            // The flag, the retreat overlay and the selection ring.
+            ASSERT_EQ(files.size(), 3u);
             EXPECT_EQ(files[0].path, "gfx/flags/ABC.tga");
         } else {
             EXPECT_NE(error.find(c.reason), std::string::npos) << error;
