@@ -131,12 +131,16 @@ C3dObject* CKT7Graphics::CreateProvinceWaterObject(const std::string& typeName, 
 CProjectionObject* CKT7Graphics::CreateProjection(CScene& scene, const std::string& typeName, C3dObject* target) {
     return static_cast<CProjectionObject*>(CreateTypedObject<CProjectionType>(
         *this, "projectionType", typeName, scene,
-        [this, target](CProjectionType& type) { return std::make_unique<CProjectionObject>(&type, *this, target); }));
+        [this, target](CProjectionType& type) {
+            if (!type.IsLoaded()) type.LoadResources(*this);
+            return std::make_unique<CProjectionObject>(&type, *this, target);
+        }));
 }
 
 CFlagObject* CKT7Graphics::CreateFlag(const CCountryTag& country, CScene& scene, const std::string& typeName) {
     return static_cast<CFlagObject*>(
         CreateTypedObject<CFlagType>(*this, "flagType", typeName, scene, [this, &country](CFlagType& type) {
+            if (!type.IsLoaded()) type.LoadResources(*this);
             return std::make_unique<CFlagObject>(*this, country, &type, *m_flagTextureMap);
         }));
 }

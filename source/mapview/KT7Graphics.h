@@ -54,6 +54,7 @@ public:
     C3dObject* CreateProvinceWaterObject(const std::string& typeName, CScene& scene,
                                          const FProvinceWaterObjectMaker& make);
 
+    // Both creators load the type's resources at its first object.
     // A waving flag of the country from the flag type of the name, showing
     // the country's cell of this graphics' flag atlas, added to the scene;
     // null, and an Error line, when no flag type has the name.
