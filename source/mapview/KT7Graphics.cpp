@@ -16,6 +16,7 @@
 #include "mapview/FlagObject.h"
 #include "mapview/KT7BitmapFont.h"
 #include "mapview/MapObjectTypes.h"
+#include "mapview/Shields.h"
 #include "mapview/ProvinceObjects.h"
 #include "system/Clock.h"
 #include "system/Log.h"
@@ -93,6 +94,7 @@ std::unique_ptr<CObjectType> CKT7Graphics::CreateType(CReader& reader, int32_t k
         case KW_PROVINCEWATERTYPE: return std::make_unique<CProvinceWaterType>(*this);
         case KW_FLAGTYPE: return std::make_unique<CFlagType>(*this);
         case KW_PROJECTIONTYPE: return std::make_unique<CProjectionType>(*this);
+        case KW_MASKEDSHIELDTYPE: return std::make_unique<CMaskedSpriteType>(*this, *m_flagTextureMap);
         default: return CGraphics::CreateType(reader, keyId);
     }
 }

@@ -40,7 +40,8 @@ public:
     // The game's own types first: "bitmapfont" is the game's font
     // (KT7BitmapFont.cpp), "provinceType" and "provinceWaterType" the
     // province objects' types (ProvinceObjects.h), "flagType" and
-    // "projectionType" the flags' cloth and the decals (MapObjectTypes.h).
+    // "projectionType" the flags' cloth and the decals (MapObjectTypes.h),
+    // "maskedShieldType" the interface's shields (Shields.h).
     std::unique_ptr<CObjectType> CreateType(CReader& reader, int32_t keyId) override;
 
     // The province objects' creators: the maker builds the object from the

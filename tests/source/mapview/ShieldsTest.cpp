@@ -4,7 +4,9 @@
 // switched off again after it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "mapview/FlagTextureMap.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/Shields.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 #include "ostrevainelib/graphics/TextureFiles.h"
 #include "support/DiscOnlySystem.h"
 #include "support/TempDir.h"
@@ -34,6 +37,7 @@ protected:
     }
     ~ShieldsTest() override {
         graphics.reset();
+        DestroyCountryDatabase();
         ShutdownSystem();
     }
     // An atlas of the grid for that many countries (cells only).
@@ -52,7 +56,8 @@ protected:
 
     TempDir dir;
     std::unique_ptr<CKT7Graphics> graphics;
-    CCountryDatabase countries;
+    // The program's table: the interface's shields take their tags from it.
+    CCountryDatabase& countries = *GetCountryDatabase();
 };
 
 TEST_F(ShieldsTest, TheCellIsInsetOnEverySide) {
@@ -135,6 +140,119 @@ TEST_F(ShieldsTest, TheRetreatOverlayAndItsAlphaTest) {
         EXPECT_EQ(Device().GetTextureStageState(1, TSS_COLOROP), uint32_t(TOP_DISABLE));
         EXPECT_EQ(Device().GetTexture(1), nullptr);
         EXPECT_EQ(Device().GetSamplerState(0, SAMP_MINFILTER), uint32_t(FILTER_LINEAR));
+    }
+}
+
+// The interface's shields: a frame of 32 x 24 over a mask of 16 x 16 centred
+// in it (offset 8, 4). The mask is solid in its left half; the frame is
+// solid along its top four rows.
+class MaskedShieldTest : public ShieldsTest {
+protected:
+    void Load(bool dxt3Mask) {
+        const auto mask = [](int32_t x, int32_t) { return x < 8 ? 0xFFFFFFFFu : 0x00FFFFFFu; };
+        dir.WriteFile("gfx/interface/mask.dds", dxt3Mask ? MakeDdsDxt(FORMAT_DXT3, 16, 16, 1, mask)
+                                                          : MakeDdsArgb(16, 16, 1, 1, mask));
+        dir.WriteFile("gfx/interface/frame.tga", MakeTga(32, 24, 32, true, [](int32_t, int32_t y) {
+                          return y < 4 ? 0xFF202020u : 0x00202020u;
+                      }));
+        for (const char* name : {"maskedshield.fx", "maskedshield.vert", "maskedshield.frag", "maskedshield_over.frag",
+                                 "maskedshield_down.frag", "maskedshield_disable.frag"}) {
+            std::ifstream in(std::string(KT7_SOURCE_DIR) + "/data/gfx/FX/" + name, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            dir.WriteFile(std::string("gfx/FX/") + name, bytes.str());
+        }
+        Countries(10);
+        ReadFromText(*graphics, "spriteTypes = { maskedShieldType = { name = \"GFX_shield\" "
+                                "textureFile1 = \"gfx/interface/frame.tga\" textureFile2 = \"gfx/interface/mask.dds\" "
+                                "effectFile = \"gfx/FX/maskedshield.fx\" } }");
+        type = dynamic_cast<CMaskedSpriteType*>(graphics->Find2dObjectType("GFX_shield"));
+        ASSERT_NE(type, nullptr);
+        type->LoadResources(*graphics);
+        // The offset is worked out at the first draw.
+        type->DrawMasked(*graphics, Device(), SMatrix::Identity(), nullptr, {1, 1, 0, 0}, 0);
+    }
+    CMaskedSpriteType* type = nullptr;
+};
+
+TEST_F(MaskedShieldTest, TheTypeReadsItsPicturesAndCentresTheMask) {
+    Load(false);
+    EXPECT_EQ(type->GetFrameFile(), "gfx/interface/frame.tga");
+    EXPECT_EQ(type->GetMaskFile(), "gfx/interface/mask.dds");
+    EXPECT_NE(type->GetMaskEffect(), nullptr);
+    uint16_t width = 0, height = 0;
+    type->GetFrameSize(width, height);
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(height, 24);
+    EXPECT_EQ(type->GetMaskOffsetX(), 8);
+    EXPECT_EQ(type->GetMaskOffsetY(), 4);
+    // The rectangle's border is no hit.
+    EXPECT_TRUE(type->ContainsPoint(11, 11, 10, 10, 1.0f));
+    EXPECT_FALSE(type->ContainsPoint(10, 15, 10, 10, 1.0f));
+    EXPECT_FALSE(type->ContainsPoint(15, 10, 10, 10, 1.0f));
+    EXPECT_FALSE(type->ContainsPoint(42, 15, 10, 10, 1.0f));
+    EXPECT_FALSE(type->ContainsPoint(15, 34, 10, 10, 1.0f));
+    EXPECT_TRUE(type->ContainsPoint(41, 33, 10, 10, 1.0f));
+    // References never fall below 0.
+    type->Release();
+    EXPECT_EQ(type->GetReferences(), 0);
+    type->AddRef();
+    EXPECT_EQ(type->GetReferences(), 1);
+}
+
+TEST_F(MaskedShieldTest, ClearOutsideTheMaskElseWhereMaskAndFrameAreClear) {
+    for (bool dxt3 : {false, true}) {
+        SCOPED_TRACE(dxt3 ? "DXT3 mask" : "A8R8G8B8 mask");
+        Load(dxt3);
+        struct SCase {
+            int16_t x, y;
+            bool transparent;
+        };
+        for (const SCase& c : std::vector<SCase>{{10, 10, false},    // the mask's solid half
+                                                 {20, 10, true},     // its clear half, the frame clear too
+                                                 {20, 2, false},     // above the mask: its first row, clear; the frame solid
+                                                 {30, 10, true},     // right of the mask, the frame clear
+                                                 {26, 12, true},     // past the mask's width
+                                                 {12, 21, true}}) {  // below the mask, inside the frame
+            EXPECT_EQ(type->IsTransparentAt(c.x, c.y, 1), c.transparent) << c.x << "," << c.y;
+        }
+        graphics = std::make_unique<CKT7Graphics>(std::make_unique<CRecordingGraphicsDevice>(), 1024, 768);
+    }
+}
+
+TEST_F(MaskedShieldTest, AShieldShowsItsCountryThroughTheDrawStatesTechnique) {
+    Load(false);
+    auto object = type->CreateObject(1024u | (768u << 16));
+    auto* shield = dynamic_cast<CShieldObject*>(object.get());
+    ASSERT_NE(shield, nullptr);
+    // No country tagged SWE here: the first country's cell until the index is set.
+    EXPECT_EQ(shield->GetIndex(), 0);
+    shield->SetIndex(3);
+    EXPECT_EQ(shield->GetIndex(), 3);
+    EXPECT_EQ(shield->GetCountry().GetText(), "ADQ");
+    struct SCase {
+        int16_t state;
+        const char* technique;
+    };
+    for (const SCase& c : std::vector<SCase>{{0, "tec0"}, {1, "tec0"}, {2, "down"}, {3, "over"}, {4, "disable"}}) {
+        shield->SetValue(c.state);
+        Device().SetRenderState(RS_ZENABLE, 0);
+        const size_t before = Device().GetDraws().size();
+        shield->Render(*graphics, Device(), SMatrix::Identity(), 0.0f, 0, 0);
+        EXPECT_EQ(type->GetMaskEffect()->GetTechnique(), c.technique);
+        const auto draws = DrawsSince(before);
+        ASSERT_EQ(draws.size(), 2u);  // the masked flag, then the frame
+        EXPECT_NE(draws[0]->program, 0);
+        EXPECT_EQ(draws[1]->program, 0);
+        EXPECT_EQ(draws[1]->state.renderStates[RS_ALPHABLENDENABLE], 1u);
+        bool coords = false;
+        for (const SProgramParameter& parameter : draws[0]->programParameters)
+            if (parameter.name == "FlagCoords")
+                coords = parameter.values[0] == 4.0f && parameter.values[1] == 4.0f && parameter.values[2] == 0.5f &&
+                         parameter.values[3] == 0.0f;
+        EXPECT_TRUE(coords);  // 10 countries: 4 x 4; index 3 in the third column
+        EXPECT_EQ(Device().GetRenderState(RS_ZENABLE), 0u);
+        EXPECT_EQ(Device().GetRenderState(RS_ALPHABLENDENABLE), 0u);
     }
 }
 
