@@ -210,6 +210,36 @@ std::string MakeSelectionRingTga() {
     });
 }
 
+bool IsInsideShield(float x, float y, float width, float height) {
+    if (x < 0.0f || y < 0.0f || x >= width || y >= height) return false;
+    const float half = height / 2.0f;
+    if (y < half) return true;
+    // Below the middle the sides close in on the bottom point.
+    const float t = (y - half) / (height - half);
+    const float inset = width / 2.0f * t * t;
+    return x >= inset && x < width - inset;
+}
+
+std::string MakeShieldMaskTga() {
+    return MakeArtTga(kShieldMaskWidth, kShieldMaskHeight, 32, false, [](int32_t x, int32_t y) {
+        return IsInsideShield(float(x) + 0.5f, float(y) + 0.5f, float(kShieldMaskWidth), float(kShieldMaskHeight))
+                   ? 0xFFFFFFFFu
+                   : 0x00FFFFFFu;
+    });
+}
+
+std::string MakeShieldFrameTga() {
+    return MakeArtTga(kShieldFrameWidth, kShieldFrameHeight, 32, false, [](int32_t x, int32_t y) {
+        const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+        const bool outer = IsInsideShield(px, py, float(kShieldFrameWidth), float(kShieldFrameHeight));
+        // The mask's outline, centred: the rim lies between the two.
+        const float dx = float(kShieldFrameWidth - kShieldMaskWidth) / 2.0f;
+        const float dy = float(kShieldFrameHeight - kShieldMaskHeight) / 2.0f;
+        const bool inner = IsInsideShield(px - dx, py - dy, float(kShieldMaskWidth), float(kShieldMaskHeight));
+        return outer && !inner ? 0xFF2A2418u : 0x002A2418u;
+    });
+}
+
 bool MakeFlagArtFiles(const std::string& folder, std::vector<SArtFile>& files, std::string& error) {
     std::vector<SFlagCountry> countries;
     if (!ReadFlagCountries(folder, countries, error)) return false;
@@ -218,5 +248,7 @@ bool MakeFlagArtFiles(const std::string& folder, std::vector<SArtFile>& files, s
         files.push_back({FlagArtPath(country.tag), MakeFlagTga(country.tag, country.main, country.second)});
     files.push_back({"gfx/interface/flag_retreat.tga", MakeFlagRetreatTga()});
     files.push_back({kSelectionRingPath, MakeSelectionRingTga()});
+    files.push_back({kShieldMaskPath, MakeShieldMaskTga()});
+    files.push_back({kShieldFramePath, MakeShieldFrameTga()});
     return true;
 }

@@ -21,6 +21,7 @@
 #include "graphics/TextureImage.h"
 #include "mapview/FlagTextureMap.h"
 #include "mapview/KT7Graphics.h"
+#include "mapview/Shields.h"
 #include "GlDataWindow.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -174,6 +175,34 @@ TEST(FlagAtlasGlTest, TheSampleWorldsFlagsStandUprightInTheirCells) {
         // Nothing of it above its top nor right of its 23 columns.
         EXPECT_TRUE(Near(shot[size_t(1) * size_t(shotWidth) + 11], 0xFF000000u, 8));
         EXPECT_TRUE(Near(shot[size_t(8) * size_t(shotWidth) + 26], 0xFF000000u, 8));
+
+        // The interface's shield of the sample world's type: Velmar's flag
+        // inside the mask, its frame at 8, 8 on the screen, the mask 4 pixels
+        // in; a click outside the mask where the frame is clear is no hit.
+        CReader map(std::make_unique<CTextLexer>("interface/map.gfx"), "interface/map.gfx");
+        graphics->Read(map);
+        auto* type = dynamic_cast<CMaskedSpriteType*>(graphics->Find2dObjectType("GFX_shield"));
+        ASSERT_NE(type, nullptr);
+        type->LoadResources(*graphics);
+        auto* shield = dynamic_cast<CShieldObject*>(graphics->Create2dObject("GFX_shield", nullptr, false, ""));
+        ASSERT_NE(shield, nullptr);
+        shield->SetIndex(countries.FindTag("VEL").GetIndex());
+        shield->SetPosition(8, 8);
+        shield->Show();
+        gl.BeginScene();
+        gl.Clear(CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        graphics->RenderScreen(false);
+        gl.EndScene();
+        ASSERT_TRUE(gl.ReadBackBuffer(shot, shotWidth, shotHeight));
+        const std::vector<uint32_t> velmar = Pixels(ReadBytes(copy.Path() / "gfx/flags/VEL.tga"), fw, fh);
+        const uint32_t inside = shot[size_t(8 + 4 + 18) * size_t(shotWidth) + size_t(8 + 4 + 16)];
+        EXPECT_TRUE(Near(inside, velmar[32 * 64 + 32], 8)) << std::hex << inside << " " << velmar[32 * 64 + 32];
+        // The frame's lower corner, beside the shield's point and below the
+        // mask, shows the background and is no hit; the rim at the top is one.
+        EXPECT_TRUE(Near(shot[size_t(8 + 42) * size_t(shotWidth) + size_t(8 + 1)], 0xFF000000u, 8));
+        EXPECT_GT(shield->HitTest(8 + 4 + 16, 8 + 4 + 18, SMatrix::Identity(), {}, 0, false), 0.0f);
+        EXPECT_EQ(shield->HitTest(8 + 1, 8 + 42, SMatrix::Identity(), {}, 0, false), 0.0f);
+        EXPECT_GT(shield->HitTest(8 + 1, 8 + 2, SMatrix::Identity(), {}, 0, false), 0.0f);
         graphics.reset();
     }
     DestroyCountryDatabase();
