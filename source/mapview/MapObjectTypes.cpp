@@ -1,5 +1,6 @@
 #include "mapview/MapObjectTypes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -198,7 +199,10 @@ void CProjectionType::DrawProjection(C3dObject& target, const SMatrix& cameraVie
         return;
     }
     CGraphicsDevice& device = m_graphics->GetDevice();
-    const uint32_t b = static_cast<uint32_t>(std::clamp(frame.alpha, 0.0f, 1.0f) * 255.0f);
+    // Data may give any pulse values: the factor stays a byte (no alpha
+    // that is not a number reaches the conversion).
+    const float alpha = frame.alpha > 0.0f ? std::min(frame.alpha, 1.0f) : 0.0f;
+    const uint32_t b = static_cast<uint32_t>(alpha * 255.0f);
     device.SetRenderState(RS_TEXTUREFACTOR, b << 24 | b << 16 | b << 8 | b);
     device.SetTexture(0, m_graphics->GetTextureHandler().GetTexture(m_texture));
     device.SetRenderState(RS_ZWRITEENABLE, 0);
