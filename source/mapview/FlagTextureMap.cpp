@@ -64,14 +64,6 @@ bool FileExists(const std::string& path) {
     return system ? system->FileExists(path) : std::filesystem::is_regular_file(ResolvePath(path));
 }
 
-bool ReadModificationTime(const std::string& path, std::filesystem::file_time_type& out) {
-    std::error_code error;
-    const std::filesystem::path resolved(ResolvePath(path));
-    if (!std::filesystem::is_regular_file(resolved, error) || error) return false;
-    out = std::filesystem::last_write_time(resolved, error);
-    return !error;
-}
-
 // Every bare token of the list file, or false when it cannot be opened.
 bool ReadListNames(const std::string& path, std::vector<std::string>& names) {
     try {
@@ -180,12 +172,12 @@ bool CFlagTextureMap::NeedsRebuild(const std::string& baseFlagFolder, const CCou
     if (!FileExists(paths.list) || !FileExists(paths.atlas)) return true;
     std::vector<std::string> listed;
     if (!ReadListNames(paths.list, listed)) return true;
-    std::filesystem::file_time_type listTime;
+    int64_t listTime = 0;
     if (!ReadModificationTime(paths.list, listTime)) return true;
     if (listed.size() != names.size()) return true;
     for (const SFlagName& name : names) {
         if (std::find(listed.begin(), listed.end(), name.name) == listed.end()) return true;
-        std::filesystem::file_time_type pictureTime;
+        int64_t pictureTime = 0;
         if (!ReadModificationTime(GetPicturePath(name.name), pictureTime)) return true;
         if (pictureTime > listTime) return true;
     }
