@@ -1,7 +1,8 @@
 // The sample world's flag atlas drawn on the offscreen GL device: every
 // flag's middle colour at its cell's middle and its marked corner at the
 // cell's top left (upright), the rest of the grid white; a second start loads
-// the cache and leaves both files as they were.
+// the cache and leaves both files as they were; a country whose tag begins
+// with a digit has no flag and a white cell.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -100,6 +101,8 @@ TEST(FlagAtlasGlTest, TheSampleWorldsFlagsStandUprightInTheirCells) {
     const std::vector<std::string> tags = SampleTags();
     ASSERT_GE(tags.size(), 10u);
     for (const std::string& tag : tags) countries.AddTag(tag);
+    // A tag of no flag name: its cell stays white.
+    const int32_t digitIndex = countries.AddTag("1AB").GetIndex();
     {
         auto graphics = std::make_unique<CKT7Graphics>(std::move(device), kFlagAtlasGlSide, kFlagAtlasGlSide);
         CFlagTextureMap& atlas = graphics->GetFlagTextureMap();
@@ -107,7 +110,10 @@ TEST(FlagAtlasGlTest, TheSampleWorldsFlagsStandUprightInTheirCells) {
         atlas.Build(CFlagTextureMap::kBaseFlagFolder, countries, *graphics);
         EXPECT_TRUE(atlas.WasRebuilt());
         ASSERT_NE(atlas.GetTexture(), nullptr);
-        for (const SCapturedLogLine& line : log.Lines()) EXPECT_NE(line.channel, uint32_t(LOG_ERROR)) << line.text;
+        std::vector<std::string> errors;
+        for (const SCapturedLogLine& line : log.Lines())
+            if (line.channel == uint32_t(LOG_ERROR)) errors.push_back(line.text);
+        EXPECT_EQ(errors, (std::vector<std::string>{"Missing flag for 1AB\n"}));
 
         int32_t width = 0, height = 0;
         const std::vector<uint32_t> pixels = Pixels(ReadBytes(copy.Path() / "gfx/flags/flagfiles.dds"), width, height);
@@ -127,6 +133,9 @@ TEST(FlagAtlasGlTest, TheSampleWorldsFlagsStandUprightInTheirCells) {
             EXPECT_TRUE(Near(atlasAt(2, 2), 0xFF000000u, 8)) << tags[t] << std::hex << " " << atlasAt(2, 2);
             EXPECT_FALSE(Near(atlasAt(2, 61), 0xFF000000u, 8)) << tags[t];
         }
+        const auto [digitU, digitV] = atlas.GetCellUV(digitIndex);
+        const int32_t digitX = int32_t(digitU * float(width)) + 32, digitY = int32_t(digitV * float(height)) + 32;
+        EXPECT_TRUE(Near(pixels[size_t(digitY) * size_t(width) + size_t(digitX)], 0xFFFFFFFFu, 8));
         // The cells beyond the last country stay opaque white.
         const int32_t unused = int32_t(tags.size());
         if (unused < columns * rows) {
