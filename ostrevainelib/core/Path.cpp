@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -122,4 +123,14 @@ std::string ResolvePath(std::string_view name) {
         pos = end;
     }
     return resolved;
+}
+
+bool ReadModificationTime(std::string_view name, int64_t& ticks) {
+    std::error_code error;
+    const std::filesystem::path resolved(ResolvePath(name));
+    if (!std::filesystem::is_regular_file(resolved, error) || error) return false;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(resolved, error);
+    if (error) return false;
+    ticks = static_cast<int64_t>(time.time_since_epoch().count());
+    return true;
 }

@@ -2,6 +2,7 @@
 // Names in the data and in the code use either separator and the letter case
 // of a case-blind file system. ResolvePath turns such a name into the name of
 // an existing file where there is one.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,3 +14,8 @@
 // existing folders of its path are reused). Separators, doubled or trailing,
 // are kept as they are.
 std::string ResolvePath(std::string_view name);
+
+// The last modification of the file of that name (resolved as above), in
+// ticks of the file system's clock: later times are larger. False when it is
+// no regular file or its time cannot be read.
+bool ReadModificationTime(std::string_view name, int64_t& ticks);

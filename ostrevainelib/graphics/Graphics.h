@@ -271,6 +271,8 @@ public:
     // time since they were added.
     void UpdateTimedObjects();
     size_t GetTimedObjectCount() const;
+    // Seconds of the graphics' clock (the one the timed objects follow).
+    double GetClockTime() { return Now(); }
 
     // --- Geometry ----------------------------------------------------------
     // Null (and a log line) without three positions, without coordinates or

@@ -101,7 +101,7 @@ const char* GetTextureStageStateName(ETextureStageState state) {
 
 const char* GetSamplerStateName(ESamplerState state) {
     static const char* const names[SAMP_COUNT] = {"MINFILTER", "MAGFILTER", "MIPFILTER", "MAXANISOTROPY",
-                                                         "MIPMAPLODBIAS"};
+                                                         "MIPMAPLODBIAS", "ADDRESSU", "ADDRESSV"};
     return state >= 0 && state < SAMP_COUNT ? names[state] : "?";
 }
 
@@ -201,6 +201,8 @@ SStateBlock::SStateBlock() {
         sampler[SAMP_MAGFILTER] = FILTER_POINT;
         sampler[SAMP_MIPFILTER] = FILTER_NONE;
         sampler[SAMP_MAXANISOTROPY] = 1;
+        sampler[SAMP_ADDRESSU] = ADDRESS_WRAP;
+        sampler[SAMP_ADDRESSV] = ADDRESS_WRAP;
     }
     for (SLight& light : lights) light = SLight{LIGHT_DIRECTIONAL, {1, 1, 1, 0}, {}, {}, {}, {0, 0, 1}};
 }

@@ -65,6 +65,8 @@ enum ESamplerState : int32_t {
     SAMP_MIPFILTER,
     SAMP_MAXANISOTROPY,
     SAMP_MIPMAPLODBIAS,
+    SAMP_ADDRESSU,  // ETextureAddress
+    SAMP_ADDRESSV,
     SAMP_COUNT
 };
 
@@ -87,6 +89,7 @@ enum ETextureOp : uint32_t { TOP_DISABLE = 1, TOP_SELECTARG1, TOP_SELECTARG2, TO
 enum ETextureArg : uint32_t { TA_DIFFUSE = 0, TA_CURRENT, TA_TEXTURE, TA_TFACTOR };
 enum ETexCoordSource : uint32_t { TCI_CAMERASPACEPOSITION = 0x20000 };
 enum ETextureTransform : uint32_t { TTF_DISABLE = 0, TTF_COUNT4 = 4, TTF_PROJECTED = 256 };
+enum ETextureAddress : uint32_t { ADDRESS_WRAP = 1, ADDRESS_CLAMP = 3 };
 enum ETextureFilter : uint32_t { FILTER_NONE = 0, FILTER_POINT, FILTER_LINEAR, FILTER_ANISOTROPIC };
 
 enum ETransform : int32_t {

@@ -69,36 +69,45 @@ int32_t CTextureHandler::FindFreeEntry() {
     return -1;
 }
 
+std::unique_ptr<CDeviceTexture> CreateTextureFromImage(CGraphicsDevice& device, const STextureImage& image) {
+    if (image.levels.empty()) return nullptr;
+    const STextureLevel& top = image.levels.front();
+    const int32_t levels = int32_t(image.levels.size());
+    std::unique_ptr<CDeviceTexture> texture =
+        image.volume ? device.CreateVolumeTexture(top.width, top.height, top.depth, levels, image.format, POOL_MANAGED)
+                     : device.CreateTexture(top.width, top.height, levels,
+                                            image.generateLevels ? USAGE_AUTOGENMIPMAP : USAGE_NONE, image.format,
+                                            POOL_MANAGED);
+    if (texture && !FillTexture(*texture, image)) texture.reset();
+    return texture;
+}
+
+std::unique_ptr<CDeviceTexture> ReadTextureFile(CGraphicsDevice* device, const std::string& path, bool volume,
+                                                STextureImage& image, std::string& problem) {
+    CBlob bytes;
+    if (!ReadFileBytes(path, bytes)) {
+        problem = "the file cannot be read";
+        return nullptr;
+    }
+    problem = DecodeTextureImage(bytes.GetData(), bytes.GetSize(), volume, image);
+    if (!problem.empty()) return nullptr;
+    if (!device) {
+        problem = "there is no device";
+        return nullptr;
+    }
+    std::unique_ptr<CDeviceTexture> texture = CreateTextureFromImage(*device, image);
+    if (!texture) problem = "the device cannot make or fill the texture";
+    return texture;
+}
+
 std::unique_ptr<CDeviceTexture> CTextureHandler::ReadTexture(const std::string& path, bool volume, uint32_t& width,
                                                              uint32_t& height) {
     std::string problem;
     STextureImage image;
-    CBlob bytes;
-    if (!ReadFileBytes(path, bytes)) {
-        problem = "the file cannot be read";
-    } else {
-        problem = DecodeTextureImage(bytes.GetData(), bytes.GetSize(), volume, image);
-    }
-    std::unique_ptr<CDeviceTexture> texture;
-    if (problem.empty()) {
+    std::unique_ptr<CDeviceTexture> texture = ReadTextureFile(m_device, path, volume, image, problem);
+    if (texture) {
         width = uint32_t(image.fileWidth);
         height = uint32_t(image.fileHeight);
-        const STextureLevel& top = image.levels.front();
-        const int32_t levels = int32_t(image.levels.size());
-        if (!m_device) {
-            problem = "there is no device";
-        } else if (volume) {
-            texture = m_device->CreateVolumeTexture(top.width, top.height, top.depth, levels, image.format, POOL_MANAGED);
-        } else {
-            texture = m_device->CreateTexture(top.width, top.height, levels,
-                                              image.generateLevels ? USAGE_AUTOGENMIPMAP : USAGE_NONE, image.format,
-                                              POOL_MANAGED);
-        }
-        if (problem.empty() && !texture) problem = "the device cannot make the texture";
-        if (texture && !FillTexture(*texture, image)) {
-            texture.reset();
-            problem = "the device cannot fill the texture";
-        }
     }
     if (!texture) {
         LogLine(LOG_OSTREVAINE_ERROR, kTextureHandlerSource, 113)

@@ -16,6 +16,17 @@
 
 class CDeviceTexture;
 class CGraphicsDevice;
+struct STextureImage;
+
+// A managed device texture holding a decoded image with its levels; null
+// when the device cannot make or fill it.
+std::unique_ptr<CDeviceTexture> CreateTextureFromImage(CGraphicsDevice& device, const STextureImage& image);
+// A texture file read and decoded (TextureImage.h) into a device texture,
+// with no name rule of the handler's; null, with the reason in problem, when
+// it cannot be read, decoded or made. The image keeps the decoded levels and
+// the file's own size.
+std::unique_ptr<CDeviceTexture> ReadTextureFile(CGraphicsDevice* device, const std::string& path, bool volume,
+                                                STextureImage& image, std::string& problem);
 
 class CTextureHandler {
 public:

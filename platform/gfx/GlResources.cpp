@@ -319,6 +319,8 @@ void ApplyGlSamplerStates(uint32_t sampler, const std::array<uint32_t, SAMP_COUN
         glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, amount);
     }
     glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(states[SAMP_MIPMAPLODBIAS]));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, states[SAMP_ADDRESSU] == ADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, states[SAMP_ADDRESSV] == ADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
 }
 
 std::string WrapGlEffectVertexSource(const std::string& source, bool zRemap) {

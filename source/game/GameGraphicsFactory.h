@@ -34,6 +34,10 @@ public:
     // once the front end stands, only that one is shown again. Nothing for a
     // factory whose graphics hold none.
     virtual void ReleaseLoadingScreens() {}
+    // Builds the atlas of every country's flag on the current graphics, or
+    // loads it from its cache; on a device that keeps no pixels only the
+    // cells are worked out. Nothing for a factory whose graphics draw no flags.
+    virtual void BuildFlagAtlas() {}
 };
 
 // The installed factory, or null.

@@ -6,6 +6,7 @@
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDevice.h"
@@ -122,7 +123,9 @@ void LoadMapSprites() {
         if (C3dObjectType* type = graphics->Find3dObjectType(name))
             if (type->LoadForMode(*graphics, CObjectType::LOAD_ALWAYS)) type->RegisterMeshes(*graphics);
 }
-void LoadFlagFiles() {}
+void LoadFlagFiles() {
+    if (CGameGraphicsFactory* factory = GetGameGraphicsFactory()) factory->BuildFlagAtlas();
+}
 void MakeFrontEndCurrent(CApplication& application, CIdler* frontEnd) {
     if (frontEnd) application.SetIdler(frontEnd);
 }

@@ -55,6 +55,8 @@ void LoadEventFiles();
 // anims folder and loads them (their copies written or read), then the
 // texture index. Only a program that draws calls it (not a headless one).
 void LoadMapSprites();
+// The flag atlas built or loaded through the installed graphics factory; on
+// the null device only its cells.
 void LoadFlagFiles();
 // The front end, when there is one, becomes the application's screen at the
 // end of the first frame (the application owns it from now on).

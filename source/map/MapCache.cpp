@@ -35,14 +35,6 @@ namespace {
 
 CMapCache* g_mapCache = nullptr;
 
-bool ReadModificationTime(const std::string& path, std::filesystem::file_time_type& out) {
-    std::error_code error;
-    const std::filesystem::path resolved(ResolvePath(path));
-    if (!std::filesystem::is_regular_file(resolved, error) || error) return false;
-    out = std::filesystem::last_write_time(resolved, error);
-    return !error;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------- cache folder
@@ -59,10 +51,10 @@ std::string GetMapCacheFolder(const std::string& mapFolder) {
 }
 
 bool AreCacheFilesStale(const std::vector<std::string>& sources, const std::string& timePath) {
-    std::filesystem::file_time_type stamp;
+    int64_t stamp = 0;
     if (!ReadModificationTime(timePath, stamp)) return true;
     for (const std::string& source : sources) {
-        std::filesystem::file_time_type modified;
+        int64_t modified = 0;
         if (!ReadModificationTime(source, modified)) return true;
         if (modified > stamp) return true;
     }

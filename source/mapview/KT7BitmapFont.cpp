@@ -1,14 +1,22 @@
 #include "mapview/KT7BitmapFont.h"
 
+#include <algorithm>
+
+#include "country/CountryDatabase.h"
 #include "data/Keywords.h"
 #include "graphics/GraphicsDevice.h"
 #include "graphics/TextureHandler.h"
+#include "mapview/FlagTextureMap.h"
 #include "mapview/KT7Graphics.h"
 
 namespace {
 
 constexpr const char* kGoldIconFile = "gfx/interface/icon_gold.tga";
 constexpr float kGoldIconSide = 15.0f;
+// A flag in a text: 23 x 11 pixels, its top 3 pixels below the pen.
+constexpr float kFlagIconWidth = 23.0f;
+constexpr float kFlagIconHeight = 11.0f;
+constexpr float kFlagIconDrop = 3.0f;
 
 }  // namespace
 
@@ -20,8 +28,27 @@ CKT7BitmapFont::~CKT7BitmapFont() {
     if (m_goldIcon >= 0) m_graphics.GetTextureHandler().ReleaseTexture(m_goldIcon);
 }
 
-void CKT7BitmapFont::DrawFlagIcon(std::string_view /*tag*/, float /*x*/, float /*y*/) {
-    // The flags come with their atlas; until then the gap stays empty.
+void CKT7BitmapFont::DrawFlagIcon(std::string_view tag, float x, float y) {
+    auto* graphics = dynamic_cast<CKT7Graphics*>(&m_graphics);
+    if (!graphics) return;
+    const CFlagTextureMap& atlas = graphics->GetFlagTextureMap();
+    const CDeviceTexture* texture = atlas.GetTexture();
+    if (!texture) return;
+    // Letters of no country show the first country's cell.
+    const auto [u, v] = atlas.GetCellUV(GetCountryDatabase()->FindTag(tag).GetIndex());
+    const auto [columns, rows] = atlas.GetGridSize();
+    const float du = 1.0f / static_cast<float>(std::max(columns, 1));
+    const float dv = 1.0f / static_cast<float>(std::max(rows, 1));
+    const float left = x - 0.5f, top = y - kFlagIconDrop - 0.5f;
+    const float right = left + kFlagIconWidth, bottom = top - kFlagIconHeight;
+    const SPlainTextVertex fan[4] = {{left, top, 1.0f, u, v},
+                                     {left, bottom, 1.0f, u, v + dv},
+                                     {right, bottom, 1.0f, u + du, v + dv},
+                                     {right, top, 1.0f, u + du, v}};
+    CGraphicsDevice& device = m_graphics.GetDevice();
+    device.SetTexture(0, texture);
+    device.SetVertexFormat(FVF_XYZ | FVF_TEX1);
+    device.DrawPrimitiveUP(PRIM_TRIANGLEFAN, 2, fan, sizeof(SPlainTextVertex));
 }
 
 void CKT7BitmapFont::DrawGoldIcon(float x, float y) {

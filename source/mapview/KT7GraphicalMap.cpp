@@ -203,6 +203,14 @@ void CKT7GraphicalMap::PlaceOnProvinceById(int32_t provinceId, CGraphicalObject&
     if (CProvinceMapEntry* entry = GetProvinceObject(provinceId)) PlaceOnProvince(*entry, object, setHeight);
 }
 
+void CKT7GraphicalMap::DrawProvinceAndNeighbours(int32_t provinceId) {
+    m_manager->DrawProvinceHighlight(provinceId, false);
+    const CProvinceTemplate* province = m_map->GetProvinceTemplate(provinceId);
+    if (!province) return;
+    for (int32_t i = 0; i < province->GetNumNeighbors(); ++i)
+        m_manager->DrawProvinceHighlight(province->GetNeighbor(i), false);
+}
+
 float CKT7GraphicalMap::GetHeightAt(float x, float y) const {
     return m_map->GetPixelHeight(static_cast<int32_t>(x + 0.5f), static_cast<int32_t>(y + 0.5f));
 }

@@ -87,6 +87,9 @@ public:
     // child of the province's object (picked and wrapped with it).
     void PlaceOnProvince(CProvinceMapEntry& entry, CGraphicalObject& object, bool setHeight);
     void PlaceOnProvinceById(int32_t provinceId, CGraphicalObject& object, bool setHeight);
+    // The province's land meshes and then its neighbours', with the caller's
+    // states (the decals lying on a province).
+    void DrawProvinceAndNeighbours(int32_t provinceId);
 
     // --- Heights (map pixels; 0 outside the map) -----------------------------
     float GetHeightAt(float x, float y) const;

@@ -21,6 +21,7 @@ public:
     }
     bool ReadTypeFile(const std::string& path) override { return m_graphics->ReadTypeFile(path); }
     void ReleaseLoadingScreens() override { m_graphics->ReleaseLoadingScreens(); }
+    void BuildFlagAtlas() override { m_graphics->BuildFlagAtlas(); }
 
     std::unique_ptr<CGraphicalMap> CreateGraphicalMap(CMap& map, CMapCache& cache) override {
         CGraphics* graphics = GetGraphics();

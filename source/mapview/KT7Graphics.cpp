@@ -11,7 +11,12 @@
 #include "game/GameGraphicsFactory.h"
 #include "graphics/GraphicalObject.h"
 #include "graphics/Scene.h"
+#include "country/CountryDatabase.h"
+#include "mapview/FlagTextureMap.h"
+#include "mapview/FlagObject.h"
 #include "mapview/KT7BitmapFont.h"
+#include "mapview/MapObjectTypes.h"
+#include "mapview/Shields.h"
 #include "mapview/ProvinceObjects.h"
 #include "system/Clock.h"
 #include "system/Log.h"
@@ -51,18 +56,33 @@ public:
     void ReleaseLoadingScreens() override {
         if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics())) graphics->ReleaseLoadingScreens();
     }
+
+    void BuildFlagAtlas() override {
+        if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics())) graphics->BuildFlagAtlas();
+    }
 };
+
+std::unique_ptr<CFlagTextureMap> MakeFlagTextureMap() {
+    return std::make_unique<CFlagTextureMap>(CFlagTextureMap::kCellSide, CFlagTextureMap::kCellSide);
+}
 
 }  // namespace
 
-CKT7Graphics::CKT7Graphics(void* window, CGraphicsSettings& settings) : CGraphics(window, settings) {
+CKT7Graphics::CKT7Graphics() : m_flagTextureMap(MakeFlagTextureMap()) {}
+
+CKT7Graphics::CKT7Graphics(void* window, CGraphicsSettings& settings)
+    : CGraphics(window, settings), m_flagTextureMap(MakeFlagTextureMap()) {
     LoadLoadingPictures();
 }
 
 CKT7Graphics::CKT7Graphics(std::unique_ptr<CGraphicsDevice> device, int32_t width, int32_t height,
                            std::unique_ptr<CClock> clock)
-    : CGraphics(std::move(device), width, height, std::move(clock)) {
+    : CGraphics(std::move(device), width, height, std::move(clock)), m_flagTextureMap(MakeFlagTextureMap()) {
     LoadLoadingPictures();
+}
+
+void CKT7Graphics::BuildFlagAtlas() {
+    m_flagTextureMap->Build(CFlagTextureMap::kBaseFlagFolder, *GetCountryDatabase(), *this);
 }
 
 std::unique_ptr<CGameGraphicsFactory> MakeKT7GraphicsFactory() { return std::make_unique<CKT7GraphicsFactory>(); }
@@ -72,6 +92,9 @@ std::unique_ptr<CObjectType> CKT7Graphics::CreateType(CReader& reader, int32_t k
         case KW_BITMAPFONT: return std::make_unique<CKT7BitmapFont>(*this);
         case KW_PROVINCETYPE: return std::make_unique<CProvinceType>(*this);
         case KW_PROVINCEWATERTYPE: return std::make_unique<CProvinceWaterType>(*this);
+        case KW_FLAGTYPE: return std::make_unique<CFlagType>(*this);
+        case KW_PROJECTIONTYPE: return std::make_unique<CProjectionType>(*this);
+        case KW_MASKEDSHIELDTYPE: return std::make_unique<CMaskedSpriteType>(*this, *m_flagTextureMap);
         default: return CGraphics::CreateType(reader, keyId);
     }
 }
@@ -105,4 +128,21 @@ C3dObject* CKT7Graphics::CreateProvinceObject(const std::string& typeName, CScen
 C3dObject* CKT7Graphics::CreateProvinceWaterObject(const std::string& typeName, CScene& scene,
                                                    const FProvinceWaterObjectMaker& make) {
     return CreateTypedObject<CProvinceWaterType>(*this, "provinceWaterType", typeName, scene, make);
+}
+
+CProjectionObject* CKT7Graphics::CreateProjection(CScene& scene, const std::string& typeName, C3dObject* target) {
+    return static_cast<CProjectionObject*>(CreateTypedObject<CProjectionType>(
+        *this, "projectionType", typeName, scene,
+        [this, target](CProjectionType& type) {
+            if (!type.IsLoaded()) type.LoadResources(*this);
+            return std::make_unique<CProjectionObject>(&type, *this, target);
+        }));
+}
+
+CFlagObject* CKT7Graphics::CreateFlag(const CCountryTag& country, CScene& scene, const std::string& typeName) {
+    return static_cast<CFlagObject*>(
+        CreateTypedObject<CFlagType>(*this, "flagType", typeName, scene, [this, &country](CFlagType& type) {
+            if (!type.IsLoaded()) type.LoadResources(*this);
+            return std::make_unique<CFlagObject>(*this, country, &type, *m_flagTextureMap);
+        }));
 }

@@ -12,8 +12,12 @@
 #include <functional>
 
 class C3dObject;
+class CCountryTag;
+class CFlagObject;
+class CFlagTextureMap;
 class CFont;
 class CGameGraphicsFactory;
+class CProjectionObject;
 class CProvinceType;
 class CProvinceWaterType;
 class CScene;
@@ -26,7 +30,7 @@ public:
 
     // On the null device (headless runs and tools): nothing is ever shown
     // there, so no loading picture is loaded.
-    CKT7Graphics() = default;
+    CKT7Graphics();
     // On the device the platform makes for the window; loads the loading pictures.
     CKT7Graphics(void* window, CGraphicsSettings& settings);
     // On a given device (the tests' recording one); loads the loading pictures.
@@ -35,7 +39,9 @@ public:
     ~CKT7Graphics() override;
     // The game's own types first: "bitmapfont" is the game's font
     // (KT7BitmapFont.cpp), "provinceType" and "provinceWaterType" the
-    // province objects' types (ProvinceObjects.h).
+    // province objects' types (ProvinceObjects.h), "flagType" and
+    // "projectionType" the flags' cloth and the decals (MapObjectTypes.h),
+    // "maskedShieldType" the interface's shields (Shields.h).
     std::unique_ptr<CObjectType> CreateType(CReader& reader, int32_t keyId) override;
 
     // The province objects' creators: the maker builds the object from the
@@ -48,6 +54,22 @@ public:
     C3dObject* CreateProvinceObject(const std::string& typeName, CScene& scene, const FProvinceObjectMaker& make);
     C3dObject* CreateProvinceWaterObject(const std::string& typeName, CScene& scene,
                                          const FProvinceWaterObjectMaker& make);
+
+    // Both creators load the type's resources at its first object.
+    // A waving flag of the country from the flag type of the name, showing
+    // the country's cell of this graphics' flag atlas, added to the scene;
+    // null, and an Error line, when no flag type has the name.
+    CFlagObject* CreateFlag(const CCountryTag& country, CScene& scene, const std::string& typeName);
+    // A decal of the projection type of the name on the target, added to the
+    // scene; null, and an Error line, when no projection type has the name.
+    CProjectionObject* CreateProjection(CScene& scene, const std::string& typeName, C3dObject* target);
+
+    // --- Flag atlas (FlagTextureMap.h) ------------------------------------
+    // Builds or loads the atlas of every country's flag from "gfx\flags"
+    // (the country table is made when there is none yet).
+    void BuildFlagAtlas();
+    CFlagTextureMap& GetFlagTextureMap() { return *m_flagTextureMap; }
+    const CFlagTextureMap& GetFlagTextureMap() const { return *m_flagTextureMap; }
 
     // --- Loading screens (KT7LoadingScreen.cpp) ---------------------------
     // Without picture: the text alone, centred, inside the frame the caller
@@ -70,6 +92,7 @@ private:
     void LoadLoadingPictures();
     const CDeviceTexture* GetLoadingPicture(int32_t index);
 
+    std::unique_ptr<CFlagTextureMap> m_flagTextureMap;
     CFont* m_loadingFont = nullptr;
     std::vector<std::string> m_loadingPictureNames;
     std::vector<int32_t> m_loadingPictures;  // texture handles, -1 for none

@@ -6,6 +6,7 @@
 #include "graphics/BitmapFont.h"
 #include "graphics/GraphicsDevice.h"
 #include "graphics/TextureHandler.h"
+#include "mapview/FlagTextureMap.h"
 #include "mapview/KT7Graphics.h"
 #include "system/System.h"
 

@@ -1,6 +1,7 @@
 #include "artgen/FlagArt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -198,6 +199,47 @@ std::string MakeFlagRetreatTga() {
                       [](int32_t x, int32_t y) { return ((x + y) / 4) % 2 == 0 ? 0xFF404040u : 0x00404040u; });
 }
 
+std::string MakeSelectionRingTga() {
+    return MakeArtTga(kSelectionRingSide, kSelectionRingSide, 32, false, [](int32_t x, int32_t y) {
+        // Distance from the middle in pixels; the ring between 22 and 29,
+        // brightest at 26, nothing near the edges (the decals clamp there).
+        const float dx = float(x) + 0.5f - kSelectionRingSide / 2.0f, dy = float(y) + 0.5f - kSelectionRingSide / 2.0f;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        const float strength = std::max(0.0f, 1.0f - std::fabs(d - 26.0f) / 4.0f);
+        return uint32_t(strength * 255.0f + 0.5f) << 24 | 0x00FFFFFFu;
+    });
+}
+
+bool IsInsideShield(float x, float y, float width, float height) {
+    if (x < 0.0f || y < 0.0f || x >= width || y >= height) return false;
+    const float half = height / 2.0f;
+    if (y < half) return true;
+    // Below the middle the sides close in on the bottom point.
+    const float t = (y - half) / (height - half);
+    const float inset = width / 2.0f * t * t;
+    return x >= inset && x < width - inset;
+}
+
+std::string MakeShieldMaskTga() {
+    return MakeArtTga(kShieldMaskWidth, kShieldMaskHeight, 32, false, [](int32_t x, int32_t y) {
+        return IsInsideShield(float(x) + 0.5f, float(y) + 0.5f, float(kShieldMaskWidth), float(kShieldMaskHeight))
+                   ? 0xFFFFFFFFu
+                   : 0x00FFFFFFu;
+    });
+}
+
+std::string MakeShieldFrameTga() {
+    return MakeArtTga(kShieldFrameWidth, kShieldFrameHeight, 32, false, [](int32_t x, int32_t y) {
+        const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+        const bool outer = IsInsideShield(px, py, float(kShieldFrameWidth), float(kShieldFrameHeight));
+        // The mask's outline, centred: the rim lies between the two.
+        const float dx = float(kShieldFrameWidth - kShieldMaskWidth) / 2.0f;
+        const float dy = float(kShieldFrameHeight - kShieldMaskHeight) / 2.0f;
+        const bool inner = IsInsideShield(px - dx, py - dy, float(kShieldMaskWidth), float(kShieldMaskHeight));
+        return outer && !inner ? 0xFF2A2418u : 0x002A2418u;
+    });
+}
+
 bool MakeFlagArtFiles(const std::string& folder, std::vector<SArtFile>& files, std::string& error) {
     std::vector<SFlagCountry> countries;
     if (!ReadFlagCountries(folder, countries, error)) return false;
@@ -205,5 +247,8 @@ bool MakeFlagArtFiles(const std::string& folder, std::vector<SArtFile>& files, s
     for (const SFlagCountry& country : countries)
         files.push_back({FlagArtPath(country.tag), MakeFlagTga(country.tag, country.main, country.second)});
     files.push_back({"gfx/interface/flag_retreat.tga", MakeFlagRetreatTga()});
+    files.push_back({kSelectionRingPath, MakeSelectionRingTga()});
+    files.push_back({kShieldMaskPath, MakeShieldMaskTga()});
+    files.push_back({kShieldFramePath, MakeShieldFrameTga()});
     return true;
 }

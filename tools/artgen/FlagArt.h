@@ -59,6 +59,24 @@ bool ReadFlagCountries(const std::string& folder, std::vector<SFlagCountry>& cou
 // keeps the flag's colour and cuts away what the overlay's alpha clears):
 // diagonal bands, opaque and clear by turns, 4 pixels wide.
 std::string MakeFlagRetreatTga();
+// The map's selection mark that the decals project onto provinces: a soft
+// white ring, transparent inside, outside and at every edge.
+constexpr const char* kSelectionRingPath = "gfx/interface/selection_ring.tga";
+// The interface's shield: the mask the flag is cut to (a shield's outline,
+// solid inside, clear outside) and the frame laid over it (a dark rim a
+// little larger, clear inside and outside).
+constexpr const char* kShieldMaskPath = "gfx/interface/shield_mask.tga";
+constexpr const char* kShieldFramePath = "gfx/interface/shield_frame.tga";
+constexpr int32_t kShieldMaskWidth = 32, kShieldMaskHeight = 36;
+constexpr int32_t kShieldFrameWidth = 40, kShieldFrameHeight = 44;
+// Whether the point (x, y) from the top left of a box of that size lies
+// inside the shield's outline: straight sides down to the middle, then a
+// round bottom to a point.
+bool IsInsideShield(float x, float y, float width, float height);
+std::string MakeShieldMaskTga();
+std::string MakeShieldFrameTga();
+constexpr int32_t kSelectionRingSide = 64;
+std::string MakeSelectionRingTga();
 
 // Every flag of the folder's countries and the retreat overlay, in a fixed
 // order. False with a reason as ReadFlagCountries.

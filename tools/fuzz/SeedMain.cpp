@@ -28,6 +28,7 @@
 #include "fuzz/progressbars/ProgressBarTypesHarness.h"
 #include "fuzz/script/ScriptHarness.h"
 #include "fuzz/skinned/SkinnedModelsHarness.h"
+#include "fuzz/mapobjects/MapObjectTypesHarness.h"
 #include "fuzz/sprites/SpriteTypesHarness.h"
 #include "fuzz/textbox/TextBoxHarness.h"
 #include "fuzz/trade/TradeHarness.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     }
     corpora.emplace_back("Trade", MakeTradeSeeds());
     corpora.emplace_back("SpriteTypes", MakeSpriteTypesSeeds());
+    corpora.emplace_back("MapObjectTypes", MakeMapObjectTypesSeeds());
     corpora.emplace_back("ProgressBarTypes", MakeProgressBarTypesSeeds());
     corpora.emplace_back("MapEffects", MakeMapEffectsSeeds());
     corpora.emplace_back("UnitAnimCache", MakeUnitAnimCacheSeeds());

@@ -18,7 +18,9 @@
 #include "GuiDemoWindow.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
+#include "country/CountryDatabase.h"
 #include "graphics/Graphics.h"
+#include "mapview/KT7Graphics.h"
 #include "gui/Application.h"
 #include "gui/CheckBox.h"
 #include "gui/EditBox.h"
@@ -116,6 +118,22 @@ protected:
                                        std::to_string(event.GetKeyEvent().GetMessage()));
     }
 };
+
+// The countries of the data folder's list, by tag alone (what the flag
+// atlas and the interface's shields need of them).
+void AddCountryTags(const std::string& path) {
+    CCountryDatabase& countries = *GetCountryDatabase();
+    countries.Reset();
+    try {
+        CReader reader(std::make_unique<CTextLexer>(path), path);
+        while (!reader.AtEndOfFile()) {
+            if (!reader.NextToken()) continue;
+            const std::string tag = reader.GetKeyToken().GetText();
+            if (tag.size() == 3) countries.AddTag(tag);
+        }
+    } catch (const std::exception&) {
+    }
+}
 
 bool ReadGfxFile(CGraphics& graphics, const std::string& path, std::ostream& out) {
     std::unique_ptr<CReader> reader;
@@ -226,13 +244,20 @@ bool CGuiDemo::Start(std::ostream& out) {
         out << "gfxdemo: no GL device: " << error << "\n";
         return false;
     }
-    s.graphics = std::make_unique<CGraphics>(std::move(device), s.options.width, s.options.height,
-                                             GetSystem()->CreateClock());
+    // The game's graphics: its types (the map's, the interface's shields)
+    // and the flag atlas of the data folder's countries.
+    auto game = std::make_unique<CKT7Graphics>(std::move(device), s.options.width, s.options.height,
+                                               GetSystem()->CreateClock());
+    AddCountryTags("common/countries.txt");
+    game->BuildFlagAtlas();
+    s.graphics = std::move(game);
     // The mesh types' models, as the program's start-up reads them.
     InstallMeshReader();
     if (!ReadGfxFile(*s.graphics, "interface/core.gfx", out)) return false;
     // The fonts of captions, tooltips and edit boxes.
     if (!ReadGfxFile(*s.graphics, "interface/fonts.gfx", out)) return false;
+    // The map's types, among them the interface's shields.
+    if (!ReadGfxFile(*s.graphics, "interface/map.gfx", out)) return false;
     // The types' effects, as the program's start-up loads them.
     s.graphics->LoadAllTypes();
     s.world = std::make_unique<CDemoWorld>(*s.graphics, s.options);

@@ -77,7 +77,8 @@ bool IsDataFileName(const std::string& name) {
 bool IsNameListFileName(const std::string& name) {
     std::string lower = name;
     ToLower(lower);
-    return lower == "graphicalculturetype.txt";
+    // The flag atlas's list, which the game writes beside the flags, is one too.
+    return lower == "graphicalculturetype.txt" || lower == "flagfiles.txt";
 }
 
 int RunCheck(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {

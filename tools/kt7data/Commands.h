@@ -26,5 +26,6 @@ int RunKt7Data(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 // Whether check reads a file of this name when it meets it in a folder.
 bool IsDataFileName(const std::string& name);
-// Whether check reads a file of this name as a list of names.
+// Whether check reads a file of this name as a list of names (the graphical
+// culture types, the flag atlas's list of flag pictures).
 bool IsNameListFileName(const std::string& name);

@@ -29,9 +29,14 @@
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "country/CountryDatabase.h"
+#include "mapview/FlagObject.h"
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/KT7Graphics.h"
+#include "mapview/MapObjectTypes.h"
 #include "mapview/ProvinceMapEntry.h"
+#include "mapview/ProvinceObjects.h"
+#include "mapview/Shields.h"
 #include "platform/LinuxClock.h"
 #include "platform/ScriptReader.h"
 #include "platform/UiDriver.h"
@@ -43,6 +48,12 @@
 namespace {
 
 using FWords = const std::vector<std::string>&;
+
+// The holder's scenes the placing verbs use, and the flags' type.
+constexpr int32_t kDemoObjectScene = 0;
+constexpr int32_t kDemoDecalScene = 2;
+constexpr int32_t kDemoFramedShieldScene = 5;
+constexpr const char* kDemoFlagType = "StandardFlag";
 
 // In the output folder: the lines of the channels without a log file of
 // their own (timing, memory, errors).
@@ -176,6 +187,44 @@ private:
     bool Bench(std::string& error);
     CGraphicalMap& Map() const { return *GetGraphicalMap(); }
 
+    // What a placing verb names: its first word (a tag or a type), the
+    // province id second, the further words counted between least and most.
+    struct SDemoPlacement {
+        CKT7Graphics* graphics = nullptr;
+        CKT7GraphicalMap* map = nullptr;
+        CCountryTag country;
+        int32_t province = 0;
+    };
+    // "<verb> <first word> <id> at X Y": the map point the object stands on
+    // (the province's).
+    void PrintPlacement(std::ostream& out, FWords words, const SDemoPlacement& place) const {
+        CProvinceMapEntry* entry = place.map->GetProvinceObject(place.province);
+        if (!entry || !entry->GetProvinceObject()) return;
+        const SPixel origin = entry->GetProvinceObject()->GetOrigin();
+        out << words[0] << " " << words[1] << " " << words[2] << " at " << origin.x << " " << origin.y << "\n";
+    }
+    bool ReadPlacement(FWords words, size_t least, size_t most, const char* usage, SDemoPlacement& place,
+                       std::string& error) const {
+        if (!CScriptReader::HasValues(words, least, most, error)) return false;
+        place.graphics = dynamic_cast<CKT7Graphics*>(GetGraphics());
+        place.map = dynamic_cast<CKT7GraphicalMap*>(GetGraphicalMap());
+        if (!place.graphics || !place.map) {
+            error = words[0] + " needs the game's graphics and 3D map";
+            return false;
+        }
+        const int32_t count = GetMap() ? GetMap()->GetProvinceCount() : 0;
+        if (!CScriptReader::ParseInt(words[2], place.province) || place.province <= 0 || place.province >= count) {
+            error = std::string(usage) + " (1 to " + std::to_string(count - 1) + ")";
+            return false;
+        }
+        place.country = GetCountryDatabase()->FindTag(words[1]);
+        if (words[0] != "decal" && place.country.GetIndex() == 0) {
+            error = "no country is tagged " + words[1];
+            return false;
+        }
+        return true;
+    }
+
     SMapDemoOptions m_options;
     std::vector<std::string> m_lines;
     CDemoCounter& m_counter;
@@ -301,6 +350,57 @@ void CMapDemoRun::Start() {
             return false;
         }
         game->SetMapMode(mode);
+        return true;
+    });
+    // Map objects placed on a province by id: a country's waving flag, a
+    // decal of a projection type, a country's 3D shield.
+    m_reader.AddVerb("flag", [this](FWords words, std::ostream& out, std::string& error) {
+        SDemoPlacement place;
+        if (!ReadPlacement(words, 2, 2, "flag takes a country tag and a province id", place, error)) return false;
+        CFlagObject* flag =
+            place.graphics->CreateFlag(place.country, place.map->GetScene(kDemoObjectScene), kDemoFlagType);
+        if (!flag) {
+            error = std::string("the map has no flag type ") + kDemoFlagType;
+            return false;
+        }
+        flag->Show();
+        place.map->PlaceOnProvinceById(place.province, *flag, true);
+        PrintPlacement(out, words, place);
+        return true;
+    });
+    m_reader.AddVerb("decal", [this](FWords words, std::ostream& out, std::string& error) {
+        SDemoPlacement place;
+        if (!ReadPlacement(words, 2, 2, "decal takes a projection type and a province id", place, error))
+            return false;
+        CProvinceMapEntry* entry = place.map->GetProvinceObject(place.province);
+        CProjectionObject* decal = place.graphics->CreateProjection(
+            place.map->GetScene(kDemoDecalScene), words[1], entry ? entry->GetProvinceObject() : nullptr);
+        if (!decal) {
+            error = "the map has no projection type " + words[1];
+            return false;
+        }
+        decal->Show();
+        PrintPlacement(out, words, place);
+        return true;
+    });
+    m_reader.AddVerb("shield", [this](FWords words, std::ostream& out, std::string& error) {
+        SDemoPlacement place;
+        const char* usage = "shield takes a country tag, a province id, framed or unframed and maybe retreat";
+        if (!ReadPlacement(words, 3, 4, usage, place, error)) return false;
+        const bool framed = words[3] == "framed";
+        if ((!framed && words[3] != "unframed") || (words.size() == 5 && words[4] != "retreat")) {
+            error = usage;
+            return false;
+        }
+        auto shield = std::make_unique<CShield3dObject>(*place.graphics, place.graphics->GetFlagTextureMap(), nullptr,
+                                                        framed);
+        shield->SetCountry(place.country);
+        if (words.size() == 5) shield->SetLayer(CShield3dObject::kRetreatLayer);
+        shield->Show();
+        CShield3dObject* made = shield.release();
+        place.map->GetScene(framed ? kDemoFramedShieldScene : kDemoObjectScene).AddObject(made);
+        place.map->PlaceOnProvinceById(place.province, *made, true);
+        PrintPlacement(out, words, place);
         return true;
     });
     // The province the game screen's panel shows (0: closed); alone: prints it.

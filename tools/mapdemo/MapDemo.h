@@ -22,6 +22,13 @@
 //     "countries": the owners' colours of the front end; alone: prints it)
 //   view [ID] (the province the game screen's panel shows, 0: closed; alone:
 //     prints it)
+//   flag TAG ID (the country's waving flag on the province)
+//   decal TYPE ID (a decal of the projection type on the province)
+//   shield TAG ID framed|unframed [retreat] (the country's 3D shield on the
+//     province, framed facing the camera or lying flat; retreat: the
+//     retreat overlay over a framed one)
+//   (each of the three prints "<verb> <word> <ID> at X Y", the map point
+//   the object stands on, or the decal's province object)
 //   post BLOCK (commands in their text form, "conquercommand = { province =
 //     12 owner = VEL }", posted as this machine's, the host's; prints each
 //     one's type)

@@ -106,3 +106,24 @@ TEST(PathTest, ChangesToAFolderAreSeenAfterItWasSearched) {
     tmp.WriteFile("Wars/two.TXT", "2");
     EXPECT_EQ(ResolvePath("WARS/Two.txt"), "Wars/two.TXT");
 }
+
+// A file's time through a name of other letter case; later times compare
+// larger, equal ones equal; folders and missing files have none.
+TEST(PathTest, ModificationTimesOfResolvedFiles) {
+    TempDir tmp;
+    tmp.Enter();
+    tmp.WriteFile("Gfx/Flags/ABC.tga", "a");
+    tmp.WriteFile("Gfx/Flags/DEF.tga", "d");
+    const fs::file_time_type base = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    fs::last_write_time("Gfx/Flags/ABC.tga", base);
+    fs::last_write_time("Gfx/Flags/DEF.tga", base + std::chrono::seconds(1));
+    int64_t abc = 0, def = 0, again = 0, none = 7;
+    ASSERT_TRUE(ReadModificationTime("gfx\\flags\\abc.tga", abc));
+    ASSERT_TRUE(ReadModificationTime("gfx/flags/DEF.tga", def));
+    ASSERT_TRUE(ReadModificationTime("Gfx/Flags/ABC.tga", again));
+    EXPECT_LT(abc, def);
+    EXPECT_EQ(abc, again);
+    EXPECT_FALSE(ReadModificationTime("gfx/flags", none));
+    EXPECT_FALSE(ReadModificationTime("gfx/flags/GHI.tga", none));
+    EXPECT_EQ(none, 7);
+}

@@ -65,11 +65,49 @@ TEST(FlagArtTest, RunsAgreeAndMatchTheCommittedFiles) {
         made.insert(first[i].path);
     }
     EXPECT_EQ(made.count("gfx/interface/flag_retreat.tga"), 1u);
+    EXPECT_EQ(made.count(kSelectionRingPath), 1u);
+    EXPECT_EQ(made.count(kShieldMaskPath), 1u);
+    EXPECT_EQ(made.count(kShieldFramePath), 1u);
     std::set<std::string> committed;
     for (const fs::directory_entry& entry : fs::directory_iterator(kFlagDataFolder + "/gfx/flags"))
         if (entry.path().extension() == ".tga") committed.insert("gfx/flags/" + entry.path().filename().string());
     for (const std::string& path : committed) EXPECT_EQ(made.count(path), 1u) << path << " belongs to no country";
-    EXPECT_EQ(committed.size() + 1, made.size());
+    EXPECT_EQ(committed.size() + 4, made.size());
+}
+
+// The selection ring: opaque white at its middle radius, transparent at the
+// centre and along every edge, so a clamped decal leaves nothing beyond it.
+TEST(FlagArtTest, TheSelectionRingFadesToNothingAtItsEdges) {
+    const std::string bytes = MakeSelectionRingTga();
+    STextureImage image;
+    ASSERT_EQ(DecodeTextureImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false, image), "");
+    EXPECT_EQ(image.fileWidth, kSelectionRingSide);
+    EXPECT_EQ(FlagDecodedPixel(image, 32, 32) >> 24, 0u);
+    EXPECT_GT(FlagDecodedPixel(image, 32 + 26, 32) >> 24, 200u);
+    for (int32_t i = 0; i < kSelectionRingSide; ++i) {
+        EXPECT_EQ(FlagDecodedPixel(image, i, 0) >> 24, 0u) << i;
+        EXPECT_EQ(FlagDecodedPixel(image, 0, i) >> 24, 0u) << i;
+        EXPECT_EQ(FlagDecodedPixel(image, i, kSelectionRingSide - 1) >> 24, 0u) << i;
+        EXPECT_EQ(FlagDecodedPixel(image, kSelectionRingSide - 1, i) >> 24, 0u) << i;
+    }
+}
+
+// The shield's mask is solid inside its outline and clear outside; the frame
+// is a rim around the centred mask: clear where the mask is solid, solid just
+// outside the mask's outline, clear at its corners.
+TEST(FlagArtTest, TheShieldsFrameRimsItsMask) {
+    STextureImage mask, frame;
+    const std::string maskBytes = MakeShieldMaskTga(), frameBytes = MakeShieldFrameTga();
+    ASSERT_EQ(DecodeTextureImage(reinterpret_cast<const uint8_t*>(maskBytes.data()), maskBytes.size(), false, mask), "");
+    ASSERT_EQ(DecodeTextureImage(reinterpret_cast<const uint8_t*>(frameBytes.data()), frameBytes.size(), false, frame),
+              "");
+    EXPECT_EQ(mask.fileWidth, kShieldMaskWidth);
+    EXPECT_EQ(frame.fileHeight, kShieldFrameHeight);
+    EXPECT_EQ(FlagDecodedPixel(mask, 16, 10) >> 24, 255u);
+    EXPECT_EQ(FlagDecodedPixel(mask, 1, kShieldMaskHeight - 2) >> 24, 0u);  // beside the point
+    EXPECT_EQ(FlagDecodedPixel(frame, 20, 20) >> 24, 0u);                   // over the mask's middle
+    EXPECT_EQ(FlagDecodedPixel(frame, 1, 10) >> 24, 255u);                  // the rim's left side
+    EXPECT_EQ(FlagDecodedPixel(frame, 0, kShieldFrameHeight - 1) >> 24, 0u);
 }
 
 // Every sample country's flag: 64 x 64, the black corner at the top left
@@ -195,7 +233,8 @@ TEST(FlagArtTest, BrokenCountriesAreRefusedWithAReason) {
         std::string error;
         EXPECT_EQ(MakeFlagArtFiles(dir.Path().string(), files, error), c.made);
         if (c.made) {
-            ASSERT_EQ(files.size(), 2u);
+            // The flag, the retreat overlay, the selection ring and the shield's two pictures.
+            ASSERT_EQ(files.size(), 5u);
             EXPECT_EQ(files[0].path, "gfx/flags/ABC.tga");
         } else {
             EXPECT_NE(error.find(c.reason), std::string::npos) << error;

@@ -8,13 +8,16 @@
 
 #include <stdlib.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DemoRun.h"
 #include "GuiDemo.h"
+#include "graphics/TextureImage.h"
 #include "gui/Button.h"
 #include "support/TempDir.h"
 #include "platform/UiDriver.h"
@@ -89,7 +92,7 @@ TEST_F(GuiDemoGlTest, TheScriptsPrintTheirGoldens) {
     };
     for (const SCase& c : {SCase{"guidemo_picture", "drag"}, SCase{"guidemo_picture", "double_click"},
                            SCase{"guidemo_picture", "right_click"}, SCase{"guidemo_clear_corners", "corner"},
-                           SCase{"guidemo_strip_icon", "icon"}}) {
+                           SCase{"guidemo_strip_icon", "icon"}, SCase{"shieldDemo", "shield"}}) {
         std::ostringstream out;
         const int exitCode = RunGuiDemo(GuiOptions(c.type, GuiDemoGuiFile(std::string(c.script) + ".script")), out);
         ASSERT_EQ(exitCode, 0) << c.script << "\n" << out.str();
@@ -141,6 +144,29 @@ TEST_F(GuiDemoGlTest, TheFourLooksShowInFourColoursAtTheButtonsCentre) {
         for (size_t j = i + 1; j < looks.size(); ++j)
             EXPECT_FALSE(GuiDemoNear(looks[i], looks[j], 8)) << "looks " << i + 1 << " and " << j + 1;
     }
+}
+
+// The shield window: its shield shows the first country's flag (no country
+// set) inside the mask, 4 pixels in from the shield's place at (8, 8), and
+// the background beside the shield's point.
+TEST_F(GuiDemoGlTest, TheShieldShowsItsFlagInsideItsMask) {
+    auto demo = Start("shieldDemo");
+    ASSERT_NE(demo, nullptr);
+    CUiDriver& driver = demo->GetDriver();
+    driver.Move(120, 90);
+    driver.Frames(2);
+    const std::vector<uint32_t> pixels = driver.Shoot();
+    ASSERT_EQ(pixels.size(), size_t(128 * 96));
+    std::ifstream in(std::string(KT7_SOURCE_DIR) + "/data/gfx/flags/REB.tga", std::ios::binary);
+    const std::string flag((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    STextureImage image;
+    ASSERT_EQ(DecodeTextureImage(reinterpret_cast<const uint8_t*>(flag.data()), flag.size(), false, image), "");
+    uint32_t middle = 0;
+    std::memcpy(&middle, image.levels.front().bytes.data() + (32 * 64 + 32) * 4, 4);
+    EXPECT_TRUE(GuiDemoNear(pixels[size_t(30 * 128 + 28)], middle, 8)) << std::hex << pixels[size_t(30 * 128 + 28)];
+    const uint32_t beside = pixels[size_t(50 * 128 + 9)];
+    EXPECT_FALSE(GuiDemoNear(beside, middle, 8)) << std::hex << beside;
+    EXPECT_TRUE(GuiDemoNear(beside, pixels[size_t(90 * 128 + 120)], 8)) << std::hex << beside;
 }
 
 TEST_F(GuiDemoGlTest, TheIconShowsTheThirdFrameOfItsStrip) {

@@ -64,6 +64,15 @@ TEST(Kt7DataCheck, ChecksTheGraphicalCultureTypesAsAListOfNames) {
                            ":1: missing \"=\" token: latingfx\n4 errors in 2 of 2 files\n");
 }
 
+// The flag atlas's list that a run leaves beside the flags reads as names.
+TEST(Kt7DataCheck, ChecksTheFlagAtlasListAsAListOfNames) {
+    TempDir dir;
+    dir.WriteFile("gfx/flags/flagfiles.txt", "ABC.tga DEF.tga ");
+    const SRun run = RunTool({"check", dir / "gfx"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "0 errors in 0 of 1 file\n");
+}
+
 TEST(Kt7DataCheck, ReadsAFileNamedDirectlyWhateverItsExtension) {
     TempDir dir;
     dir.WriteFile("save.eu", "a = 1\nb\n");

@@ -772,3 +772,102 @@ TEST(MapDemoDefaultWorldTest, TheMapModesShowEachProvincesColours) {
     // stands between the two provinces of one owner.
     EXPECT_GT(darkest(at + 1), countryLine + 24) << "the country border stayed";
 }
+
+// Map objects placed by province id on the sample world, each province seen
+// from above at zoom 50 with the mouse at rest: a flag, a framed shield with
+// the retreat overlay and an unframed one change the frame around the
+// province's point and nowhere near the screen's edges; a pulsing decal
+// changes between two times of the fixed clock.
+namespace {
+
+// The pixels of the two frames that differ by more than the tolerance in
+// some channel, inside the box.
+int32_t CountChanged(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int32_t width, int32_t left,
+                     int32_t top, int32_t right, int32_t bottom) {
+    int32_t changed = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x) {
+            const uint32_t p = a[size_t(y) * size_t(width) + size_t(x)], q = b[size_t(y) * size_t(width) + size_t(x)];
+            for (int32_t shift : {0, 8, 16})
+                if (std::abs(int32_t((p >> shift) & 0xFF) - int32_t((q >> shift) & 0xFF)) > 8) {
+                    ++changed;
+                    break;
+                }
+        }
+    return changed;
+}
+
+}  // namespace
+
+TEST(MapDemoDefaultWorldTest, FlagsDecalsAndShieldsStandOnTheirProvinces) {
+    TempDir dir;
+    const fs::path world = MakeWorld(dir, false);
+    const SWorldPixels pixels = ReadWorldPixels(world);
+    ASSERT_GT(pixels.width, 0);
+    // Orrhen's own provinces (never under fog): three take objects, the
+    // fourth only the decal.
+    const std::vector<int32_t> ids = {34, 36, 40, 42};
+    const size_t placedCount = 3;
+
+    // Where each province's objects stand.
+    TempDir firstDir;
+    std::string first = "frames 1\n";
+    for (int32_t id : ids) first += "flag ORH " + std::to_string(id) + "\n";
+    const SRun survey = RunMapDemo(world, "ORH", first + "frames 1\n", firstDir);
+    ASSERT_EQ(survey.exitCode, 0) << survey.errors;
+    const std::vector<std::string> placed = Lines(survey, "flag");
+    ASSERT_EQ(placed.size(), ids.size());
+    std::vector<std::string> cameras;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        std::istringstream in(placed[i]);
+        std::string word, tag;
+        int32_t id = 0, x = 0, y = 0;
+        in >> word >> tag >> id >> word >> x >> y;
+        ASSERT_EQ(id, ids[i]);
+        ASSERT_TRUE(x >= 0 && x < pixels.width && y >= 0 && y < pixels.height) << placed[i];
+        char line[96];
+        std::snprintf(line, sizeof line, "camera %.4f %.4f\nframes 1\n", x + 0.5,
+                      y + 0.5 - CentreAhead(50.0, pixels.GroundHeight(x, y)));
+        cameras.push_back(line);
+    }
+
+    std::ostringstream script;
+    script << "move 512 384\nframes 2\nzoom 50\n";
+    for (size_t i = 0; i < placedCount; ++i) script << cameras[i] << "shot before" << i << ".png\n";
+    script << "flag ORH " << ids[0] << "\nflag VEL " << ids[1] << "\nflag ORH " << ids[2] << "\n"
+           << "shield VEL " << ids[1] << " framed retreat\nshield ORH " << ids[2] << " unframed\n";
+    for (size_t i = 0; i < placedCount; ++i) script << cameras[i] << "shot after" << i << ".png\n";
+    script << cameras[3] << "decal selection_projection " << ids[3] << "\nframes 20\nshot pulse0.png\nframes 9\n"
+           << "shot pulse1.png\nframes 1\n";
+    const SRun run = RunMapDemo(world, "ORH", script.str(), dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(Lines(run, "shield").size(), 2u);
+
+    auto shot = [&](const std::string& name) {
+        int32_t width = 0, height = 0;
+        std::vector<uint32_t> frame = ReadPng((run.out / name).string(), width, height);
+        EXPECT_EQ(width, kWidth) << name;
+        EXPECT_EQ(height, kHeight) << name;
+        return frame;
+    };
+    const int32_t cx = kWidth / 2, cy = kHeight / 2;
+    for (size_t i = 0; i < placedCount; ++i) {
+        SCOPED_TRACE("province " + std::to_string(ids[i]));
+        const std::vector<uint32_t> before = shot("before" + std::to_string(i) + ".png");
+        const std::vector<uint32_t> after = shot("after" + std::to_string(i) + ".png");
+        ASSERT_EQ(before.size(), after.size());
+        ASSERT_EQ(before.size(), size_t(kWidth) * size_t(kHeight));
+        // The objects around the province's point, a few hundred pixels of them.
+        EXPECT_GT(CountChanged(before, after, kWidth, cx - 160, cy - 160, cx + 160, cy + 120), 300);
+        // Nothing along the screen's edges.
+        EXPECT_EQ(CountChanged(before, after, kWidth, 0, 0, kWidth, 40), 0);
+        EXPECT_EQ(CountChanged(before, after, kWidth, 0, kHeight - 40, kWidth, kHeight), 0);
+    }
+    // The selection pulses: the ring's pixels change between the two times,
+    // the edges again not.
+    const std::vector<uint32_t> pulse0 = shot("pulse0.png"), pulse1 = shot("pulse1.png");
+    ASSERT_EQ(pulse0.size(), pulse1.size());
+    ASSERT_EQ(pulse0.size(), size_t(kWidth) * size_t(kHeight));
+    EXPECT_GT(CountChanged(pulse0, pulse1, kWidth, cx - 200, cy - 200, cx + 200, cy + 160), 100);
+    EXPECT_EQ(CountChanged(pulse0, pulse1, kWidth, 0, 0, kWidth, 40), 0);
+}

@@ -95,8 +95,8 @@ TEST(WorldCountriesTest, EveryCountryHasTheFlagOfItsColours) {
     ASSERT_GT(WriteWorldFiles(world, dir.Path().string(), error), 0) << error;
     std::vector<SArtFile> flags;
     ASSERT_TRUE(MakeFlagArtFiles(dir.Path().string(), flags, error)) << error;
-    ASSERT_EQ(flags.size(), 41u);  // and the retreat overlay
-    for (size_t i = 0; i + 1 < flags.size(); ++i) {
+    ASSERT_EQ(flags.size(), 44u);  // and the retreat overlay, the selection ring and the shield's two pictures
+    for (size_t i = 0; i + 4 < flags.size(); ++i) {
         SCOPED_TRACE(flags[i].path);
         ASSERT_EQ(world.files.count(flags[i].path), 1u);
         EXPECT_TRUE(world.files.at(flags[i].path) == flags[i].bytes);
