@@ -71,7 +71,9 @@ void CSession::Notify(int32_t event) {
 }
 
 void CSession::PostCommand(std::unique_ptr<CCommand> command) {
-    if (command) PostToEndpoint(std::move(command));
+    if (!command) return;
+    if (m_postWatcher) m_postWatcher->OnPosted(*command);
+    PostToEndpoint(std::move(command));
 }
 
 void CSession::LogRefusedCommand(const CCommand& command) { LogRefusedCommand(command, command.IsMarked()); }

@@ -13,17 +13,23 @@
 
 #include <glm/glm.hpp>
 
+#include "commands/GameCommand.h"
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "data/Token.h"
+#include "data/Writer.h"
 #include "game/GameState.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDevice.h"
+#include "gui/Button.h"
+#include "gui/FixedWindow.h"
+#include "gui/ScrollingListbox.h"
 #include "gui/Application.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/MapModes.h"
+#include "ingame/RightClickMenu.h"
 #include "main/HistoryWiring.h"
 #include "main/StartUp.h"
 #include "map/GraphicalMap.h"
@@ -161,7 +167,7 @@ SPixel GroundPixel(CKT7GraphicalMap& map, float screenX, float screenY) {
 
 // The script run a frame at a time from the screens' map frame: the lines
 // up to the next that lets frames pass, then the frames.
-class CMapDemoRun : public CHeadlessGameWatcher {
+class CMapDemoRun : public CHeadlessGameWatcher, public CSession::CPostWatcher {
 public:
     CMapDemoRun(const SMapDemoOptions& options, std::vector<std::string> lines, CDemoCounter& counter,
                 std::ostream& out)
@@ -169,6 +175,9 @@ public:
 
     bool WantsFinalSave() const override { return false; }
     std::string MapFrame(bool drawn) override;
+    // The player's orders as they are posted: a line each, and the whole
+    // list in kt7sim's orders form in the output folder's "orders.txt".
+    void OnPosted(const CCommand& command) override;
     bool IsDone() const { return m_done; }
 
 private:
@@ -187,6 +196,7 @@ private:
     int32_t m_owed = 0;
     std::string m_shot;
     std::vector<SPoint> m_probes;
+    std::string m_orders;
     bool m_started = false;
     bool m_done = false;
 };
@@ -324,6 +334,38 @@ void CMapDemoRun::Start() {
         game->SetShownProvince(id);
         return true;
     });
+    // The open right-click menu: its place and size, then each entry's text,
+    // whether its button is enabled and the button's screen rectangle.
+    m_reader.AddVerb("menu", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        auto* game = dynamic_cast<CHeadlessInGame*>(CurrentDemoScreen());
+        if (!game) {
+            error = "menu needs the game's screen";
+            return false;
+        }
+        CFixedWindow* window = game->GetMenuWindow();
+        if (!window || !window->IsVisible()) {
+            out << "menu hidden\n";
+            return true;
+        }
+        const SGuiPoint at = window->GetPosition();
+        const SGuiPoint size = window->GetSize();
+        out << "menu at " << at.x << " " << at.y << " size " << size.x << " " << size.y << "\n";
+        CListboxWidget* list = window->GetListbox("options");
+        const SGuiPoint listAt = list ? list->GetPosition() : SGuiPoint{};
+        for (CStandardlistboxItem* row : list ? list->GetRows() : std::vector<CStandardlistboxItem*>()) {
+            const auto* entry = dynamic_cast<CRightClickEntry*>(row);
+            const CButton* button = entry ? entry->GetButton() : nullptr;
+            if (!button) continue;
+            const SGuiPoint rowAt = row->GetPosition();
+            const SGuiPoint buttonAt = button->GetPosition();
+            const SGuiPoint buttonSize = button->GetSpriteSize();
+            out << "entry \"" << button->GetCaption() << "\" " << (button->IsEnabled() ? "enabled" : "disabled")
+                << " at " << at.x + listAt.x + rowAt.x + buttonAt.x << " " << at.y + listAt.y + rowAt.y + buttonAt.y
+                << " size " << buttonSize.x << " " << buttonSize.y << "\n";
+        }
+        return true;
+    });
     // Commands in their text form ("conquercommand = { province = 12 owner =
     // VEL }"), posted to the screen's session as this machine's, the host's.
     m_reader.AddVerb("post", [](FWords words, std::ostream& out, std::string& error) {
@@ -408,11 +450,39 @@ void CMapDemoRun::Start() {
     m_reader.AddVerb("bench", [this](FWords words, std::ostream&, std::string& error) {
         return CScriptReader::HasValues(words, 0, 0, error) && Bench(error);
     });
+    if (CKT7Idler* screen = CurrentDemoScreen(); screen && screen->GetSession())
+        screen->GetSession()->SetPostWatcher(this);
     // The loading pictures the start-up had: how many, and the last one drawn
     // (the world's steps move on from the first).
     if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics()))
         m_out << "loading pictures " << graphics->GetLoadingPictureNames().size() << " last "
               << graphics->GetLoadingPictureIndex() << "\n";
+}
+
+void CMapDemoRun::OnPosted(const CCommand& command) {
+    const auto* order = dynamic_cast<const CGameCommand*>(&command);
+    const CKT7Idler* screen = CurrentDemoScreen();
+    const CGameState* state = GetGameState();
+    if (!order || !screen || !state || !order->GetActingCountry().IsValid() ||
+        order->GetActingCountry() != screen->GetPlayerTag())
+        return;
+    CBlob bytes;
+    {
+        CWriter writer(std::make_unique<CMemoryFile>(bytes, true, CFile::KIND_TEXT));
+        writer.SetDepth(1);
+        writer.WriteObject(command.GetCommandType(), command);
+    }
+    // The orders file is a data file: lines end in CR LF.
+    std::string text;
+    for (size_t i = 0; i < bytes.GetSize(); ++i) {
+        const char c = static_cast<char>(bytes.GetData()[i]);
+        if (c == '\n' && (text.empty() || text.back() != '\r')) text += '\r';
+        text += c;
+    }
+    m_out << "order " << state->GetCurrentDate().ToString() << " " << GetTokenText(command.GetCommandType()) << "\n";
+    m_orders += state->GetCurrentDate().ToString() + " = {\r\n" + text + "}\r\n";
+    std::ofstream file(std::filesystem::path(m_options.out) / "orders.txt", std::ios::binary | std::ios::trunc);
+    file << m_orders;
 }
 
 std::string CMapDemoRun::MapFrame(bool drawn) {

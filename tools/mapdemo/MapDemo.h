@@ -22,6 +22,11 @@
 //     "countries": the owners' colours of the front end; alone: prints it)
 //   view [ID] (the province the game screen's panel shows, 0: closed; alone:
 //     prints it)
+//   menu (the open right-click menu: its place and size, each entry's text,
+//     enabled state and button rectangle; a right click is "down right",
+//     "up right" over the map). The player's orders as they are posted are
+//     printed ("order DATE TYPE") and written in kt7sim's orders form to
+//     "orders.txt" in --out.
 //   post BLOCK (commands in their text form, "conquercommand = { province =
 //     12 owner = VEL }", posted as this machine's, the host's; prints each
 //     one's type)
