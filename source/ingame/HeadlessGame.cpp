@@ -586,13 +586,7 @@ bool CHeadlessInGame::OpenRightClickMenu(int32_t provinceId, SGuiPoint mouse) {
         // An interface without the menu's type (a test world's) has no menu.
         if (GetGui().GetType("rightClickMenu")) m_menuWindow = GetGui().CreateWindow("rightClickMenu", nullptr);
         if (m_menuWindow) m_menuWindow->Hide();
-        // The first window the screen draws of its own: the pictures of the
-        // screens' sprite types are loaded (the map loaded the object types
-        // it places). Until then a windowed run shows the map alone.
-        if (CGraphics* graphics = GetGraphics(); graphics && m_menuWindow) {
-            graphics->LoadSpriteTypeGroup(CObjectType::LOAD_ALWAYS);
-            graphics->LoadSpriteTypeGroup(CObjectType::LOAD_INGAME);
-        }
+        if (m_menuWindow) LoadScreenPictures();
     }
     if (!m_menuWindow) return false;
     CProvince* province = provinceId > 0 && GetMap() && provinceId < GetMap()->GetProvinceCount()
@@ -608,6 +602,14 @@ bool CHeadlessInGame::OpenRightClickMenu(int32_t provinceId, SGuiPoint mouse) {
     m_menuWindow->SetPositionXY(at.x, at.y);
     m_menuWindow->BringToTop();
     return true;
+}
+
+void CHeadlessInGame::LoadScreenPictures() {
+    CGraphics* graphics = GetGraphics();
+    if (m_picturesLoaded || !graphics) return;
+    m_picturesLoaded = true;
+    graphics->LoadSpriteTypeGroup(CObjectType::LOAD_ALWAYS);
+    graphics->LoadSpriteTypeGroup(CObjectType::LOAD_INGAME);
 }
 
 void CHeadlessInGame::HandleMapClicks(CList<CInputEvent>& events, CMouse& mouse) {

@@ -216,6 +216,10 @@ public:
     // the screen); false when it stays hidden (no window, no province or
     // nothing to offer).
     bool OpenRightClickMenu(int32_t provinceId, SGuiPoint mouse);
+    // Before the screen draws a widget of its own: the pictures of the
+    // screens' sprite types are loaded, once (the map loaded the object
+    // types it places). Until then a windowed run shows the map alone.
+    void LoadScreenPictures();
 
 protected:
     // The colours of the political, religious, empire, trade and diplomatic
@@ -280,6 +284,7 @@ private:
     int32_t m_shownProvince = 0;
     CFixedWindow* m_menuWindow = nullptr;
     bool m_menuTried = false;
+    bool m_picturesLoaded = false;
     CScreenMapFrame m_mapFrame;
 };
 

@@ -49,6 +49,9 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
      [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
     {"empty_right_click_entry", "windowType",
      [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
+    {"minimap_bg", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"minimap_pic", "iconType",
+     [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

@@ -23,6 +23,8 @@
 #include "game/GameState.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDevice.h"
+#include "game/KT7Gui.h"
+#include "graphics/Line2d.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
 #include "gui/ScrollingListbox.h"
@@ -37,6 +39,7 @@
 #include "map/Province.h"
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/KT7Graphics.h"
+#include "mapview/KT7Minimap.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "platform/LinuxClock.h"
 #include "platform/ScriptReader.h"
@@ -197,6 +200,8 @@ private:
     std::string m_shot;
     std::vector<SPoint> m_probes;
     std::string m_orders;
+    // The minimap the script made (the GUI owns it).
+    CKT7Minimap* m_minimap = nullptr;
     bool m_started = false;
     bool m_done = false;
 };
@@ -364,6 +369,36 @@ void CMapDemoRun::Start() {
                 << " at " << at.x + listAt.x + rowAt.x + buttonAt.x << " " << at.y + listAt.y + rowAt.y + buttonAt.y
                 << " size " << buttonSize.x << " " << buttonSize.y << "\n";
         }
+        return true;
+    });
+    // The in-game screen's minimap: its frame "minimap_bg" and the minimap
+    // "minimap_pic" made and shown at the first call; each call prints the
+    // minimap's place and size and its view frame's points.
+    m_reader.AddVerb("minimap", [this](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        auto* game = dynamic_cast<CHeadlessInGame*>(CurrentDemoScreen());
+        auto* gui = dynamic_cast<CKT7Gui*>(game ? &game->GetGui() : nullptr);
+        if (!gui) {
+            error = "minimap needs the game's screen and its GUI";
+            return false;
+        }
+        if (!m_minimap) {
+            game->LoadScreenPictures();
+            if (CIcon* frame = gui->CreateIcon("minimap_bg", nullptr)) frame->Show();
+            m_minimap = dynamic_cast<CKT7Minimap*>(gui->CreateRegistered("minimap", "minimap_pic", nullptr));
+            if (!m_minimap) {
+                error = "minimap: no minimap_pic";
+                return false;
+            }
+            m_minimap->Show();
+        }
+        const SGuiPoint at = m_minimap->GetPosition();
+        const SGuiPoint size = m_minimap->GetSpriteSize();
+        out << "minimap at " << at.x << " " << at.y << " size " << size.x << " " << size.y << " frame";
+        const C2dLine* frame = m_minimap->GetViewFrame();
+        for (int32_t i = 0; frame && i < frame->GetPointCount(); ++i)
+            out << " " << frame->GetPoint(i)[0] << "," << frame->GetPoint(i)[1];
+        out << " redraws " << m_minimap->GetRedrawCount() << "\n";
         return true;
     });
     // Commands in their text form ("conquercommand = { province = 12 owner =

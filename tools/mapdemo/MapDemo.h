@@ -27,6 +27,9 @@
 //     "up right" over the map). The player's orders as they are posted are
 //     printed ("order DATE TYPE") and written in kt7sim's orders form to
 //     "orders.txt" in --out.
+//   minimap (the minimap's frame and picture made and shown as the game's
+//     screen makes them, at the first call; prints its place, size, view
+//     frame and redraws)
 //   post BLOCK (commands in their text form, "conquercommand = { province =
 //     12 owner = VEL }", posted as this machine's, the host's; prints each
 //     one's type)

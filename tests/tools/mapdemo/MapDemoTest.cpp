@@ -913,3 +913,82 @@ TEST(MapDemoDefaultWorldTest, TheRightClickMenuPostsItsOrder) {
     EXPECT_NE(province.find("country=\"VEL\"", construction), std::string::npos);
     EXPECT_NE(province.find("id=" + std::to_string(unitId) + "\n", construction), std::string::npos) << unitId;
 }
+
+namespace {
+
+// A printed "minimap" line: place, size and the view frame's points.
+struct SMinimapLine {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    std::vector<std::pair<int32_t, int32_t>> frame;
+};
+
+SMinimapLine ParseMinimap(const std::string& line) {
+    SMinimapLine minimap;
+    std::istringstream in(line);
+    std::string word;
+    in >> word >> word >> minimap.x >> minimap.y >> word >> minimap.width >> minimap.height >> word;
+    while (in >> word && word != "redraws") {
+        const size_t comma = word.find(',');
+        minimap.frame.push_back({std::atoi(word.c_str()), std::atoi(word.c_str() + comma + 1)});
+    }
+    return minimap;
+}
+
+}  // namespace
+
+// The minimap at the screen's lower right on the sample world: a click on
+// it moves the camera to ((dx - 1) x sx, (h - (dy - 1)) x sy) and the view
+// frame with it; a zoom alone frames the same point wider; a shot of the
+// minimap against its golden.
+TEST(MapDemoDefaultWorldTest, TheMinimapSteersTheCamera) {
+    TempDir dir;
+    const fs::path world = MakeWorld(dir, false);
+    const SWorldPixels pixels = ReadWorldPixels(world);
+    ASSERT_GT(pixels.width, 0);
+    const std::string script =
+        "move 512 384\nframes 2\nzoom 110\ncamera 300 100\nframes 1\nminimap\nframes 2\nminimap\n"
+        "move 880 700\nframes 1\ndown left\nup left\nframes 2\ncamera\nminimap\n"
+        "zoom 200\nframes 2\nminimap\nshot minimap.png\n";
+    const SRun run = RunMapDemo(world, "VEL", script, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> lines = Lines(run, "minimap");
+    ASSERT_EQ(lines.size(), 4u);
+    const SMinimapLine made = ParseMinimap(lines[0]);
+    EXPECT_EQ(made.x + made.width + 16, kWidth);
+    EXPECT_EQ(made.y + made.height + 16, kHeight);
+    ASSERT_GT(made.width, 0);
+    ASSERT_GT(made.height, 0);
+    EXPECT_TRUE(made.frame.empty()) << "no frame before the first update";
+
+    // The camera's point on the minimap is the middle of its frame.
+    auto centre = [](const SMinimapLine& minimap) {
+        return std::pair<double, double>{(minimap.frame[0].first + minimap.frame[2].first) / 2.0,
+                                         (minimap.frame[0].second + minimap.frame[2].second) / 2.0};
+    };
+    const double sx = double(pixels.width) / made.width, sy = double(pixels.height) / made.height;
+    const SMinimapLine before = ParseMinimap(lines[1]);
+    ASSERT_EQ(before.frame.size(), 5u);
+    EXPECT_EQ(before.frame.front(), before.frame.back());
+    EXPECT_NEAR(centre(before).first, made.x + 300.0 / sx, 1.0);
+    EXPECT_NEAR(centre(before).second, made.y + made.height - 100.0 / sy, 1.0);
+
+    const int32_t dx = 880 - made.x, dy = 700 - made.y;
+    const SCamera camera = ParseCamera(Lines(run, "camera").at(0));
+    EXPECT_NEAR(camera.x, (dx - 1) * sx, 1e-3);
+    EXPECT_NEAR(camera.y, (made.height - (dy - 1)) * sy, 1e-3);
+    const SMinimapLine moved = ParseMinimap(lines[2]);
+    ASSERT_EQ(moved.frame.size(), 5u);
+    EXPECT_NEAR(centre(moved).first, made.x + camera.x / sx, 1.0);
+    EXPECT_NEAR(centre(moved).second, made.y + made.height - camera.y / sy, 1.0);
+
+    const SMinimapLine zoomed = ParseMinimap(lines[3]);
+    ASSERT_EQ(zoomed.frame.size(), 5u);
+    EXPECT_NEAR(centre(zoomed).first, centre(moved).first, 1.0);
+    EXPECT_NEAR(centre(zoomed).second, centre(moved).second, 1.0);
+    EXPECT_GT(zoomed.frame[2].first - zoomed.frame[0].first, moved.frame[2].first - moved.frame[0].first);
+
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> shot = ReadPng((run.out / "minimap.png").string(), width, height);
+    ASSERT_EQ(width, kWidth);
+    ExpectMatchesGolden(CropPixels(shot, width, 816, 632, 128, 128), 128, 128, "mapdemo_minimap.png");
+}
