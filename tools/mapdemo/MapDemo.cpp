@@ -23,6 +23,7 @@
 #include "game/GameState.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDevice.h"
+#include "game/GameGraphicsFactory.h"
 #include "game/KT7Gui.h"
 #include "graphics/Line2d.h"
 #include "gui/Button.h"
@@ -40,6 +41,7 @@
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/KT7Minimap.h"
+#include "mapview/MapWidget.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "platform/LinuxClock.h"
 #include "platform/ScriptReader.h"
@@ -178,6 +180,8 @@ public:
 
     bool WantsFinalSave() const override { return false; }
     std::string MapFrame(bool drawn) override;
+    // The widget goes before the graphics it draws with.
+    void Ended(CGameState&) override { m_widget.reset(); }
     // The player's orders as they are posted: a line each, and the whole
     // list in kt7sim's orders form in the output folder's "orders.txt".
     void OnPosted(const CCommand& command) override;
@@ -202,6 +206,7 @@ private:
     std::string m_orders;
     // The minimap the script made (the GUI owns it).
     CKT7Minimap* m_minimap = nullptr;
+    std::unique_ptr<CGameMapWidget> m_widget;
     bool m_started = false;
     bool m_done = false;
 };
@@ -401,6 +406,37 @@ void CMapDemoRun::Start() {
         out << " redraws " << m_minimap->GetRedrawCount() << "\n";
         return true;
     });
+    // A demo window's map widget, 128 x 128 at (16, 16), fitting the region
+    // of the map in the map mode's first colours; drawn over every frame.
+    m_reader.AddVerb("widget", [this](FWords words, std::ostream& out, std::string& error) {
+        int32_t region[4] = {};
+        if (!CScriptReader::HasValues(words, 4, 4, error)) return false;
+        for (size_t i = 0; i < 4; ++i)
+            if (!CScriptReader::ParseInt(words[i + 1], region[i])) {
+                error = "widget takes X Y W H";
+                return false;
+            }
+        auto* map = dynamic_cast<CKT7GraphicalMap*>(&Map());
+        CGameGraphicsFactory* factory = GetGameGraphicsFactory();
+        if (!map || !factory || !GetMap()) {
+            error = "widget needs the 3D map";
+            return false;
+        }
+        std::vector<uint32_t> colours(static_cast<size_t>(GetMap()->GetProvinceCount()), 0u);
+        for (size_t id = 1; id < colours.size(); ++id)
+            if (const CProvinceMapEntry* entry = map->GetProvinceObject(static_cast<int32_t>(id)))
+                colours[id] = entry->GetColour(0);
+        m_widget = factory->CreateMapWidget(16, 16, 128, 128, 0, 0, std::move(colours));
+        if (!m_widget) {
+            error = "widget: no map widget";
+            return false;
+        }
+        m_widget->FitRegion(region[0], region[1], region[2], region[3]);
+        if (const auto* widget = dynamic_cast<const CMapWidget*>(m_widget.get()))
+            out << "widget origin " << widget->GetOriginX() << " " << widget->GetOriginY() << " zoom "
+                << Fixed(widget->GetZoom(), 4) << "\n";
+        return true;
+    });
     // Commands in their text form ("conquercommand = { province = 12 owner =
     // VEL }"), posted to the screen's session as this machine's, the host's.
     m_reader.AddVerb("post", [](FWords words, std::ostream& out, std::string& error) {
@@ -522,6 +558,12 @@ void CMapDemoRun::OnPosted(const CCommand& command) {
 
 std::string CMapDemoRun::MapFrame(bool drawn) {
     if (!m_started) Start();
+    if (m_widget && drawn) {
+        CGraphics& graphics = *GetGraphics();
+        graphics.BeginScene(false);
+        m_widget->Render();
+        graphics.EndScene();
+    }
     if (!m_probes.empty() && drawn) {
         std::vector<uint32_t> pixels;
         int32_t width = 0, height = 0;
@@ -568,6 +610,7 @@ std::string CMapDemoRun::MapFrame(bool drawn) {
     }
     if (m_owed == 0 && m_shot.empty() && m_probes.empty() && m_next >= m_lines.size()) {
         m_done = true;
+        m_widget.reset();
         GetWindowSystem()->PostQuitMessage(0);
     }
     return {};
@@ -635,6 +678,14 @@ bool CMapDemoRun::Bench(std::string& error) {
     const double views = redraw([&] { map.RefreshViewTextures(); });
     m_out << "bench redraw borders whole map " << Fixed(wholeBorders, 3) << " ms province " << middle << " "
           << Fixed(provinceBorders, 3) << " ms views " << Fixed(views, 3) << " ms\n";
+    // The map widget's cells drawn anew, 256 x 256 of them (the peace
+    // window's redraw when an offer changes).
+    if (GetMap()) {
+        std::vector<uint32_t> colours(static_cast<size_t>(GetMap()->GetProvinceCount()), 0x808080u);
+        CMapWidget widget(graphics, 16, 16, 256, 256, 0, 255, std::move(colours), GetMap());
+        const double redrawMs = redraw([&] { widget.Redraw(); });
+        m_out << "bench widget redraw 256x256 " << Fixed(redrawMs, 3) << " ms\n";
+    }
     const int64_t before = GetDeviceBuffersMade();
     for (int32_t i = 0; i < 100; ++i) frame(true);
     m_out << "bench still frames 100 buffers made " << GetDeviceBuffersMade() - before << "\n";

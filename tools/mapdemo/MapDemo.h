@@ -30,6 +30,9 @@
 //   minimap (the minimap's frame and picture made and shown as the game's
 //     screen makes them, at the first call; prints its place, size, view
 //     frame and redraws)
+//   widget X Y W H (a demo window's 128 x 128 map widget at (16, 16) fitting
+//     the region, in the map mode's first colours; prints its origin and
+//     zoom)
 //   post BLOCK (commands in their text form, "conquercommand = { province =
 //     12 owner = VEL }", posted as this machine's, the host's; prints each
 //     one's type)

@@ -992,3 +992,34 @@ TEST(MapDemoDefaultWorldTest, TheMinimapSteersTheCamera) {
     ASSERT_EQ(width, kWidth);
     ExpectMatchesGolden(CropPixels(shot, width, 816, 632, 128, 128), 128, 128, "mapdemo_minimap.png");
 }
+
+// A demo window's 128 x 128 map widget on the sample world, in the political
+// colours: the region's fit as printed (integer halves, the smaller ratio
+// less 0.05); the rows north of the map are blue; a region one map width
+// further east shows the same picture; the picture against its golden.
+TEST(MapDemoDefaultWorldTest, TheMapWidgetShowsARegion) {
+    TempDir dir;
+    const fs::path world = MakeWorld(dir, false);
+    const SWorldPixels pixels = ReadWorldPixels(world);
+    ASSERT_GT(pixels.width, 0);
+    std::ostringstream script;
+    script << "move 512 384\nframes 2\nmode political\nwidget 300 40 100 50\nframes 2\nshot west.png\n"
+           << "widget " << 300 + pixels.width << " 40 100 50\nframes 2\nshot east.png\n";
+    const SRun run = RunMapDemo(world, "VEL", script.str(), dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> widgets = Lines(run, "widget");
+    ASSERT_EQ(widgets.size(), 2u);
+    EXPECT_EQ(widgets[0], "widget origin 286 78 zoom 1.2300");
+    EXPECT_EQ(widgets[1], "widget origin " + std::to_string(286 + pixels.width) + " 78 zoom 1.2300");
+
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> west = ReadPng((run.out / "west.png").string(), width, height);
+    ASSERT_EQ(width, kWidth);
+    const std::vector<uint32_t> east = ReadPng((run.out / "east.png").string(), width, height);
+    ASSERT_EQ(width, kWidth);
+    const std::vector<uint32_t> westWidget = CropPixels(west, width, 16, 16, 128, 128);
+    EXPECT_EQ(CropPixels(east, width, 16, 16, 128, 128), westWidget);
+    // Row 78 - r at row r: the widget's last rows lie north of the map.
+    EXPECT_EQ(westWidget[size_t(127) * 128 + 64] & 0xFFFFFFu, 0x0000FFu);
+    ExpectMatchesGolden(westWidget, 128, 128, "mapdemo_map_widget.png");
+}
