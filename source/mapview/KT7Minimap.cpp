@@ -13,16 +13,11 @@
 
 namespace {
 
-int32_t MinimapScreenWidth(const CGraphics* graphics) {
+// The screen's width and height; none without graphics.
+SGuiPoint MinimapScreenSize(const CGraphics* graphics) {
     int32_t width = 0, height = 0;
     if (graphics) graphics->GetScreenSize(width, height);
-    return width;
-}
-
-int32_t MinimapScreenHeight(const CGraphics* graphics) {
-    int32_t width = 0, height = 0;
-    if (graphics) graphics->GetScreenSize(width, height);
-    return height;
+    return {static_cast<int16_t>(width), static_cast<int16_t>(height)};
 }
 
 // A half side of the view's frame: a tenth of the view's extent, times 0.4.
@@ -34,7 +29,7 @@ CKT7Minimap::CKT7Minimap(const CIconType& type, CGraphics* graphics, CGui* gui, 
                          float mapHeight, FCamera camera)
     : CIcon(&type, graphics, gui, type.GetSpriteName(), scene, static_cast<float>(type.GetPosition().x),
             static_cast<float>(type.GetPosition().y), 0.0f, true, nullptr, type.GetScale(), type.GetOrientation(),
-            MinimapScreenWidth(graphics), MinimapScreenHeight(graphics)),
+            MinimapScreenSize(graphics).x, MinimapScreenSize(graphics).y),
       m_graphics(graphics),
       m_camera(std::move(camera)),
       m_mapWidth(mapWidth),

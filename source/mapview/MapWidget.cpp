@@ -7,6 +7,7 @@
 #include "graphics/Effect.h"
 #include "graphics/GraphicsDevice.h"
 #include "graphics/Matrix.h"
+#include "mapview/ColourTarget.h"
 #include "map/Map.h"
 #include "map/ProvinceTemplate.h"
 #include "rules/DataFolders.h"
@@ -125,27 +126,13 @@ uint32_t CMapWidget::GetCellColour(int32_t column, int32_t row) const {
 void CMapWidget::Redraw() {
     ++m_redraws;
     if (!m_texture) return;
-    CGraphicsDevice& device = m_graphics.GetDevice();
-    const SStateBlock kept = device.GetState();
-    device.SetRenderTarget(m_texture.get());
-    device.SetDepthStencil(false);
-    device.SetViewport(SViewport{0, 0, kTextureSize, kTextureSize, 0.0f, 1.0f});
-    if (device.BeginScene()) {
-        device.Clear(CLEAR_TARGET, 0x00000000u, 1.0f, 0);
-        device.SetTransform(TRANSFORM_WORLD, SMatrix::Identity());
-        device.SetTransform(TRANSFORM_VIEW, SMatrix::Identity());
-        device.SetTransform(TRANSFORM_PROJECTION,
-                            MatrixOrthoOffCenterLH(0.0f, static_cast<float>(m_width), 0.0f,
-                                                   static_cast<float>(m_height), 0.0f, 1.0f));
-        device.SetRenderState(RS_LIGHTING, 0);
-        device.SetRenderState(RS_ZENABLE, 0);
-        device.SetRenderState(RS_ZWRITEENABLE, 0);
-        device.SetRenderState(RS_ALPHABLENDENABLE, 1);
-        device.SetRenderState(RS_SRCBLEND, BLEND_ONE);
-        device.SetRenderState(RS_DESTBLEND, BLEND_ZERO);
-        device.SetRenderState(RS_CULLMODE, CULL_NONE);
-        device.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
-        device.SetTextureStageState(0, TSS_COLORARG2, TA_CURRENT);
+    SColourTargetPass pass;
+    pass.target = m_texture.get();
+    pass.targetWidth = kTextureSize;
+    pass.targetHeight = kTextureSize;
+    pass.width = static_cast<float>(m_width);
+    pass.height = static_cast<float>(m_height);
+    DrawColourTargetPass(m_graphics.GetDevice(), pass, [this](CGraphicsDevice& device) {
         // Row r fills the band from height - r - 1 to height - r: row 0 at
         // the target's top. Cell edges on whole units cover their texels'
         // centres wherever the device puts them.
@@ -163,29 +150,11 @@ void CMapWidget::Redraw() {
                 vertices.insert(vertices.end(), {a, b, d, d, e, a});
             }
         }
-        if (!vertices.empty()) {
-            device.SetTexture(0, nullptr);
-            device.SetVertexFormat(FVF_XYZ | FVF_DIFFUSE);
-            device.DrawPrimitiveUP(PRIM_TRIANGLELIST, static_cast<int32_t>(vertices.size() / 3), vertices.data(),
-                                   sizeof(SWidgetCellVertex));
-        }
-        device.EndScene();
-    }
-    device.SetRenderTarget(kept.renderTarget);
-    device.SetDepthStencil(true);
-    device.SetViewport(kept.viewport);
-    for (ETransform transform : {TRANSFORM_WORLD, TRANSFORM_VIEW, TRANSFORM_PROJECTION})
-        device.SetTransform(transform, kept.transforms[transform]);
-    device.SetTexture(0, kept.textures[0]);
-    device.SetVertexFormat(kept.vertexFormat);
-    device.SetRenderState(RS_CULLMODE, kept.renderStates[RS_CULLMODE]);
-    device.SetTextureStageState(0, TSS_COLORARG2, kept.stageStates[0][TSS_COLORARG2]);
-    device.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
-    device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
-    device.SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
-    device.SetRenderState(RS_ZWRITEENABLE, 1);
-    device.SetRenderState(RS_ZENABLE, 1);
-    device.SetRenderState(RS_ALPHABLENDENABLE, 0);
+        if (vertices.empty()) return;
+        device.SetVertexFormat(FVF_XYZ | FVF_DIFFUSE);
+        device.DrawPrimitiveUP(PRIM_TRIANGLELIST, static_cast<int32_t>(vertices.size() / 3), vertices.data(),
+                               sizeof(SWidgetCellVertex));
+    });
 }
 
 void CMapWidget::Render() {

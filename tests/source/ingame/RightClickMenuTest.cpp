@@ -71,12 +71,6 @@ protected:
         CCommandWorld::TearDown();
     }
 
-    static const CSubUnitDefinition* AddUnitType(const char* name, int32_t index, const char* body) {
-        CSubUnitDefinition* type = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>(name, index));
-        Read(body, [type](CReader& r) { type->Read(r); });
-        return type;
-    }
-
 public:
     CGui& GetMenuGui() override { return m_screen.GetGui(); }
     CFixedWindow* GetMenuWindow() override { return m_window; }
