@@ -350,6 +350,10 @@ void CGraphics::LoadTypeGroup(int32_t group) {
         if (type->LoadForMode(*this, group)) type->RegisterMeshes(*this);
 }
 
+void CGraphics::LoadSpriteTypeGroup(int32_t group) {
+    for (CObjectType* type : TypesOfGroup(m_spriteTypes, group)) type->LoadForMode(*this, group);
+}
+
 void CGraphics::ReleaseTypeGroup(int32_t group) {
     const std::vector<CObjectType*> sprites = TypesOfGroup(m_spriteTypes, group);
     const std::vector<CObjectType*> objects = TypesOfGroup(m_objectTypes, group);

@@ -215,6 +215,9 @@ public:
     // Loads (releases) the sprite and object types of a group.
     void LoadTypeGroup(int32_t group);
     void ReleaseTypeGroup(int32_t group);
+    // Loads the sprite types of a group only (the screens' pictures, where
+    // the object types are loaded by those who place them).
+    void LoadSpriteTypeGroup(int32_t group);
     // A type made at run time: loaded, its meshes registered, appended.
     void RegisterObjectType(const std::string& name, std::unique_ptr<C3dObjectType> type);
     // Releases, deletes and forgets the object types of these names.

@@ -31,6 +31,8 @@ public:
     void AddPoint(int32_t x, int32_t y);
     void ClearPoints() { m_count = 0; }
     int32_t GetPointCount() const { return m_count; }
+    // The point of that index (0 .. count - 1).
+    const std::array<float, 2>& GetPoint(int32_t index) const { return m_points[static_cast<size_t>(index)]; }
     void SetColor(CColor colour) { m_lineColour = colour; }
     const CColor& GetLineColor() const { return m_lineColour; }
 

@@ -328,6 +328,7 @@ CSession* FindSession(const std::string& name) { return static_cast<CSession*>(F
 // Kept below the rest: the Random lines' source lines above are part of the
 // random log that goldens hold.
 void CSession::PostToEndpoint(std::unique_ptr<CCommand> command) {
+    if (m_postWatcher && command) m_postWatcher->OnPosted(*command);
     const uint32_t next = command->IsMarked() ? m_endpoint->GetNextIdentity() : 0;
     const int32_t type = command->GetTallyKind();
     const bool asynchronous = command->IsTargetAsynchronous();

@@ -86,6 +86,14 @@ public:
 
     // Hands the command to the endpoint; it executes when it comes back.
     void PostCommand(std::unique_ptr<CCommand> command);
+    // Told of every command posted here before the endpoint takes it (a
+    // tool prints its player's orders); null: nobody. Kept by the caller.
+    class CPostWatcher {
+    public:
+        virtual ~CPostWatcher() = default;
+        virtual void OnPosted(const CCommand& command) = 0;
+    };
+    void SetPostWatcher(CPostWatcher* watcher) { m_postWatcher = watcher; }
     // The marked commands (CCommand::SetMarked) posted here, by their tally
     // kind (CCommand::GetTallyKind, as the command was posted):
     // how many were posted, and how many of them failed their validity test,
@@ -211,6 +219,7 @@ private:
     void ExecuteEarlyAsyncCommands();
 
     std::vector<CSessionInfoObserver*> m_observers;
+    CPostWatcher* m_postWatcher = nullptr;
     int32_t m_discoveryFilter = 0;
     int32_t m_state = SESSION_IDLE;
     int32_t m_sessionType = 0;

@@ -3,14 +3,34 @@
 // view: the program installs a factory, start-up asks it for the graphics
 // object and has it read the interface's type files. Screens add their
 // calls here as they arrive.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CGraphicalMap;
 class CGraphics;
 class CGraphicsSettings;
 class CMap;
 class CMapCache;
+
+// A flat coloured picture of a region of the world map inside a window, as
+// the game's windows hold it (the map view makes it): each map pixel of the
+// region a cell coloured by its province's entry of the colour table
+// (0x00RRGGBB by province id).
+class CGameMapWidget {
+public:
+    virtual ~CGameMapWidget() = default;
+    // The picture magnified about its middle; drawn with the next Render.
+    virtual void SetZoom(float zoom) = 0;
+    virtual void SetOrigin(int32_t x, int32_t y) = 0;
+    // The region of w x h map pixels from (x, y) centred, and magnified when
+    // it is smaller than the widget both ways.
+    virtual void FitRegion(int32_t x, int32_t y, int32_t w, int32_t h) = 0;
+    virtual void SetColours(std::vector<uint32_t> colours) = 0;
+    // Each frame, inside the window's drawing.
+    virtual void Render() = 0;
+};
 
 class CGameGraphicsFactory {
 public:
@@ -38,6 +58,15 @@ public:
     // loads it from its cache; on a device that keeps no pixels only the
     // cells are worked out. Nothing for a factory whose graphics draw no flags.
     virtual void BuildFlagAtlas() {}
+    // A map widget of width x height screen pixels at (screenX, screenY)
+    // showing the map from (originX, originY) with the colours; null from a
+    // factory that draws no map.
+    virtual std::unique_ptr<CGameMapWidget> CreateMapWidget(int32_t screenX, int32_t screenY, int32_t width,
+                                                            int32_t height, int32_t originX, int32_t originY,
+                                                            std::vector<uint32_t> colours) {
+        (void)screenX, (void)screenY, (void)width, (void)height, (void)originX, (void)originY, (void)colours;
+        return nullptr;
+    }
 };
 
 // The installed factory, or null.

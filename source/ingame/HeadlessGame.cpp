@@ -37,6 +37,11 @@
 #include "ingame/BuildingRatings.h"
 #include "ingame/DiplomacyDialog.h"
 #include "ingame/MapModes.h"
+#include "map/Map.h"
+#include "graphics/Graphics.h"
+#include "graphics/ObjectType.h"
+#include "gui/ScrollingListbox.h"
+#include "gui/FixedWindow.h"
 #include "map/GraphicalMap.h"
 #include "map/OwnerArea.h"
 #include "map/Province.h"
@@ -382,8 +387,12 @@ CHeadlessInGame::CHeadlessInGame(CKT7Application& application, const SHeadlessGa
     const SMapModeLook& terrain = *FindMapModeLook(MAP_MODE_TERRAIN);
     GetSettings().GetMapRenderingOptions().SetRenderMask(terrain.renderMask);
     GetSettings().GetMapRenderingOptions().SetMapMode(terrain.renderWord);
-    // The popups' windows come from the program's interface types.
-    if (CKT7Gui* gui = application.GetGui()) SetGui(gui);
+    // The popups' windows come from the program's interface types, and a
+    // windowed run's events reach its widgets.
+    if (CKT7Gui* gui = application.GetGui()) {
+        SetGui(gui);
+        m_mapFrame.SetGui(gui, [this](CList<CInputEvent>& events, CMouse& mouse) { HandleMapClicks(events, mouse); });
+    }
     // Only a played country is told anything; a program that shows the
     // messages its own way (kt7sim's event log) keeps its presenter.
     if (!options.play.empty() && !GetMessageHandler()->GetPresenter()) {
@@ -393,6 +402,9 @@ CHeadlessInGame::CHeadlessInGame(CKT7Application& application, const SHeadlessGa
 }
 
 CHeadlessInGame::~CHeadlessInGame() {
+    // The menu's rows point into the game: they go with the screen.
+    if (m_menuWindow && GetGui().Contains(m_menuWindow))
+        if (CListboxWidget* list = m_menuWindow->GetListbox("options")) list->DeleteAll();
     if (m_messages && GetMessageHandler()->GetPresenter() == m_messages.get()) GetMessageHandler()->SetPresenter(nullptr);
 }
 
@@ -532,6 +544,9 @@ void CHeadlessInGame::Update() {
     UpdateGame();
     // What the frame changed reaches the map before it is drawn.
     FlushMapUpdates();
+    // The menu's buttons follow what the frame's commands changed, and a
+    // done entry hides it.
+    if (m_menuWindow) UpdateRightClickMenu(*this);
     // A windowed run shows the map each frame, also once the game has ended.
     RunHeadlessMapFrame(m_mapFrame, m_options, m_result, [this](const std::string& why) { Fail(why); });
 }
@@ -563,6 +578,56 @@ void CHeadlessInGame::OnMapColoursChanged() {
 SPickCamera CHeadlessInGame::GetPickCamera() const {
     const CGraphicalMap* map = GetGraphicalMap();
     return map ? map->GetPickCamera() : CKT7Idler::GetPickCamera();
+}
+
+bool CHeadlessInGame::OpenRightClickMenu(int32_t provinceId, SGuiPoint mouse) {
+    if (!m_menuTried) {
+        m_menuTried = true;
+        // An interface without the menu's type (a test world's) has no menu.
+        if (GetGui().GetType("rightClickMenu")) m_menuWindow = GetGui().CreateWindow("rightClickMenu", nullptr);
+        if (m_menuWindow) m_menuWindow->Hide();
+        if (m_menuWindow) LoadScreenPictures();
+    }
+    if (!m_menuWindow) return false;
+    CProvince* province = provinceId > 0 && GetMap() && provinceId < GetMap()->GetProvinceCount()
+                              ? GetProvince(provinceId)
+                              : nullptr;
+    if (!province || !BuildRightClickMenu(*this, *province)) {
+        m_menuWindow->Hide();
+        return false;
+    }
+    int32_t width = 0, height = 0;
+    if (CGraphics* graphics = GetGraphics()) graphics->GetScreenSize(width, height);
+    const SGuiPoint at = PlaceRightClickMenu(mouse, m_menuWindow->GetSize(), width, height);
+    m_menuWindow->SetPositionXY(at.x, at.y);
+    m_menuWindow->BringToTop();
+    return true;
+}
+
+void CHeadlessInGame::LoadScreenPictures() {
+    CGraphics* graphics = GetGraphics();
+    if (m_picturesLoaded || !graphics) return;
+    m_picturesLoaded = true;
+    graphics->LoadSpriteTypeGroup(CObjectType::LOAD_ALWAYS);
+    graphics->LoadSpriteTypeGroup(CObjectType::LOAD_INGAME);
+}
+
+void CHeadlessInGame::HandleMapClicks(CList<CInputEvent>& events, CMouse& mouse) {
+    CGraphicalMap* map = GetGraphicalMap();
+    if (!map) return;
+    for (CInputEvent& event : events) {
+        if (event.IsHandled() || event.GetClass() != CInputEvent::CLASS_MOUSE ||
+            event.GetKind() != CInputEvent::KIND_RELEASE)
+            continue;
+        const SPoint at = mouse.GetPosition();
+        if (event.GetButton() == CInputEvent::BUTTON_RIGHT) {
+            bool ground = false;
+            OpenRightClickMenu(map->PickProvinceId(at.x, at.y, ground),
+                               {static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)});
+        } else if (event.GetButton() == CInputEvent::BUTTON_LEFT && m_menuWindow && m_menuWindow->IsVisible()) {
+            m_menuWindow->Hide();
+        }
+    }
 }
 
 void CHeadlessInGame::UpdateGame() {

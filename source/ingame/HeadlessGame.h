@@ -18,6 +18,7 @@
 
 #include "gui/Idler.h"
 #include "ingame/KT7Idler.h"
+#include "ingame/RightClickMenu.h"
 #include "ingame/ScreenMapFrame.h"
 #include "rules/KT7Date.h"
 
@@ -163,7 +164,11 @@ std::string HashSaveFile(const std::string& path);
 // autosave handshake, the game clock and the opponents' slice, then the
 // map's refreshes the frame asked for. It keeps the map mode shown and the
 // province its panel shows.
-class CHeadlessInGame : public CIdler, public CKT7Idler {
+//
+// A windowed run hands the frame's events to the GUI first; a right click
+// on the map that no widget took opens the map's right-click menu for the
+// province under the mouse, and a left click there closes it.
+class CHeadlessInGame : public CIdler, public CKT7Idler, public CRightClickMenuOwner {
 public:
     CHeadlessInGame(CKT7Application& application, const SHeadlessGameOptions& options, SHeadlessGameResult& result,
                     std::ostream& progress);
@@ -199,6 +204,22 @@ public:
     // from it.
     int32_t GetShownProvince() const override { return m_shownProvince; }
     void SetShownProvince(int32_t provinceId);
+
+    // The right-click menu's owner: the screen's GUI, the menu window (made
+    // at the first right click when the interface has its type), the
+    // session and the player.
+    CGui& GetMenuGui() override { return GetGui(); }
+    CFixedWindow* GetMenuWindow() override { return m_menuWindow; }
+    CSession* GetMenuSession() override { return GetSession(); }
+    CCountryTag GetMenuPlayerTag() const override { return GetPlayerTag(); }
+    // The menu for the province, opened at the screen point (kept inside
+    // the screen); false when it stays hidden (no window, no province or
+    // nothing to offer).
+    bool OpenRightClickMenu(int32_t provinceId, SGuiPoint mouse);
+    // Before the screen draws a widget of its own: the pictures of the
+    // screens' sprite types are loaded, once (the map loaded the object
+    // types it places). Until then a windowed run shows the map alone.
+    void LoadScreenPictures();
 
 protected:
     // The colours of the political, religious, empire, trade and diplomatic
@@ -256,8 +277,14 @@ private:
     std::unique_ptr<CHeadlessLinkWatch> m_link;
     // The played country's messages, to the debug log (null: nobody plays).
     std::unique_ptr<CMessagePresenter> m_messages;
+    // The clicks on the map no widget took.
+    void HandleMapClicks(CList<CInputEvent>& events, CMouse& mouse);
+
     int32_t m_mapMode = MAP_MODE_TERRAIN;
     int32_t m_shownProvince = 0;
+    CFixedWindow* m_menuWindow = nullptr;
+    bool m_menuTried = false;
+    bool m_picturesLoaded = false;
     CScreenMapFrame m_mapFrame;
 };
 

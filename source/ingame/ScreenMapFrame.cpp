@@ -1,6 +1,7 @@
 #include "ingame/ScreenMapFrame.h"
 
 #include "graphics/Graphics.h"
+#include "gui/Gui.h"
 #include "map/GraphicalMap.h"
 #include "system/System.h"
 
@@ -13,6 +14,10 @@ void CScreenMapFrame::Run(CGraphicalMap& map, const std::function<void(bool draw
     // go of its released keys only after the camera has seen them, so a key
     // tapped between two frames scrolls for one.
     if (m_mouse) m_mouse->Update();
+    if (m_gui && m_mouse && m_keyboard) {
+        m_gui->Update(*m_mouse, *m_keyboard, m_events);
+        if (m_leftovers) m_leftovers(m_events, *m_mouse);
+    }
     CInputEvent tick;
     tick.InitKey(CKeyEvent());
     m_events.PushBack(tick);

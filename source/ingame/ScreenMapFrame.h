@@ -6,11 +6,13 @@
 // took zooms), then the visibility pass, the shadows, and the map, the GUI
 // and the top layer drawn and presented.
 #include <functional>
+#include <utility>
 
 #include "core/List.h"
 #include "gui/InputEvent.h"
 
 class CGraphicalMap;
+class CGui;
 class CKeyboard;
 class CMouse;
 
@@ -23,6 +25,14 @@ public:
     // The events between two frames; listed only while a graphical map is
     // installed (a headless run keeps none).
     void HandleInput(CInputEvent& event);
+    // With a GUI the frame's events go to its widgets first; what they
+    // leave goes to the leftovers' handler (the screen's map clicks), then
+    // to the camera.
+    using FLeftovers = std::function<void(CList<CInputEvent>& events, CMouse& mouse)>;
+    void SetGui(CGui* gui, FLeftovers leftovers) {
+        m_gui = gui;
+        m_leftovers = std::move(leftovers);
+    }
     // One frame. beforePresent is told whether the frame was drawn (its
     // picture is then in the back buffer, not yet presented) or not (the
     // device is lost).
@@ -32,6 +42,8 @@ private:
     CMouse* m_mouse = nullptr;
     CKeyboard* m_keyboard = nullptr;
     CList<CInputEvent> m_events;
+    CGui* m_gui = nullptr;
+    FLeftovers m_leftovers;
     // The clock's time at the last frame; below 0 before the first.
     double m_lastTime = -1.0;
 };

@@ -44,6 +44,7 @@
 #include "map/WorldBuilder.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/KT7GraphicalMapFactory.h"
+#include "mapview/KT7Minimap.h"
 #include "rules/GraphicalCultureType.h"
 #include "script/keywords/ScriptKeywords.h"
 #include "settings/GraphicsProbe.h"
@@ -266,6 +267,8 @@ void CStartUp::LoadInterfaceFiles() {
     ShowLoadingScreen("LOADING_GUI_DEF", false);
     // The GUI manager comes after the graphics, in every mode.
     CKT7Gui& gui = m_application->CreateGui(GetGraphics(), &GetSettings().GetGuiSettings());
+    // The map view's widgets the game's screens ask for by kind.
+    RegisterMinimapCreator(gui);
     for (const std::string& listed : GatherInterfaceFiles(folders, ".gui")) {
         const std::string path = ResolvePath(listed);
         gui.ReadFile(path);

@@ -287,6 +287,13 @@ public:
     void GetRecruitableLandTypes(std::vector<const CSubUnitDefinition*>& types) const;
     // The owner's preferred ship types, only in an owned port.
     void GetRecruitableShipTypes(std::vector<const CSubUnitDefinition*>& types) const;
+    // The land types (infantry, cavalry, artillery) a player may raise here:
+    // the controller's preferred ones when it holds a core, then those of
+    // every country with a core, in core order, each type once.
+    std::vector<const CSubUnitDefinition*> GetBuildableRegiments() const;
+    // The owner's valid preferred ship types (big ship to transport) when the
+    // province has an owner and a port; none otherwise.
+    std::vector<const CSubUnitDefinition*> GetBuildableShips() const;
     bool CanRecruitUnitType(const CSubUnitDefinition* type) const;
     // The tag controls the province and its garrison ratio is at most 0.5.
     bool HasLowGarrison(const CCountryTag& tag) const;

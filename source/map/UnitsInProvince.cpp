@@ -133,13 +133,32 @@ void CProvince::GetRecruitableLandTypes(std::vector<const CSubUnitDefinition*>& 
 }
 
 void CProvince::GetRecruitableShipTypes(std::vector<const CSubUnitDefinition*>& types) const {
-    types.clear();
-    if (!IsOwnedPort()) return;
-    const CCountry* owner = GetOwnerCountry();
-    if (!owner) return;
+    types = GetBuildableShips();
+}
+
+std::vector<const CSubUnitDefinition*> CProvince::GetBuildableShips() const {
+    std::vector<const CSubUnitDefinition*> types;
+    const CCountry* owner = IsOwnedPort() ? GetOwnerCountry() : nullptr;
+    if (!owner) return types;
     for (int32_t category = UNIT_BIG_SHIP; category <= UNIT_TRANSPORT; ++category)
         if (const CSubUnitDefinition* type = owner->GetPreferredUnitType(category); IsValidUnitType(type))
             types.push_back(type);
+    return types;
+}
+
+std::vector<const CSubUnitDefinition*> CProvince::GetBuildableRegiments() const {
+    std::vector<const CSubUnitDefinition*> types;
+    const auto offer = [&types](const CCountry* country) {
+        if (!country) return;
+        for (int32_t category = UNIT_INFANTRY; category <= UNIT_ARTILLERY; ++category) {
+            const CSubUnitDefinition* type = country->GetPreferredUnitType(category);
+            if (IsValidUnitType(type) && std::find(types.begin(), types.end(), type) == types.end())
+                types.push_back(type);
+        }
+    };
+    if (HasCore(m_controller)) offer(GetControllerCountry());
+    for (const CCountryTag& core : m_cores) offer(CountryOf(core));
+    return types;
 }
 
 bool CProvince::CanRecruitUnitType(const CSubUnitDefinition* type) const {

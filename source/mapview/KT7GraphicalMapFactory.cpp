@@ -8,6 +8,8 @@
 #include "map/GraphicalMap.h"
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/KT7Graphics.h"
+#include "mapview/MapWidget.h"
+#include "map/Map.h"
 
 namespace {
 
@@ -35,6 +37,15 @@ public:
             };
         return std::make_unique<CKT7GraphicalMap>(*graphics, map, cache, std::move(loadingScreen),
                                                   [graphics] { return graphics->GetVideoMemoryReport(); });
+    }
+
+    std::unique_ptr<CGameMapWidget> CreateMapWidget(int32_t screenX, int32_t screenY, int32_t width, int32_t height,
+                                                    int32_t originX, int32_t originY,
+                                                    std::vector<uint32_t> colours) override {
+        CGraphics* graphics = GetGraphics();
+        if (!graphics) return nullptr;
+        return std::make_unique<CMapWidget>(*graphics, screenX, screenY, width, height, originX, originY,
+                                            std::move(colours), GetMap());
     }
 
 private:

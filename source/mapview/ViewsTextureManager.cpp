@@ -6,6 +6,7 @@
 #include "graphics/Matrix.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "mapview/ColourTarget.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "rules/GameView.h"
 
@@ -109,34 +110,14 @@ void CViewsTextureManager::TickDeviceRebuild() {
 
 void CViewsTextureManager::DrawTexture(CDeviceTexture& texture, const std::vector<uint32_t>& colours,
                                        bool alphaTest) {
-    CGraphicsDevice& device = m_graphics->GetDevice();
-    const SStateBlock kept = device.GetState();
-
-    device.SetRenderState(RS_LIGHTING, 0);
-    device.SetRenderState(RS_ZWRITEENABLE, 0);
-    device.SetRenderState(RS_ZENABLE, 0);
-    device.SetRenderState(RS_ALPHABLENDENABLE, 1);
-    device.SetRenderState(RS_ALPHATESTENABLE, 0);
-    device.SetRenderState(RS_SRCBLEND, BLEND_ONE);
-    device.SetRenderState(RS_DESTBLEND, BLEND_ZERO);
-    // The quads wind counter-clockwise on the target: none may be culled.
-    device.SetRenderState(RS_CULLMODE, CULL_NONE);
-    // The vertex colour reaches the texel whole, alpha included.
-    device.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
-    device.SetTextureStageState(0, TSS_COLORARG2, TA_CURRENT);
-    device.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
-    device.SetTextureStageState(0, TSS_ALPHAARG2, TA_CURRENT);
-
-    device.SetRenderTarget(&texture);
-    device.SetDepthStencil(false);
-    device.SetViewport(SViewport{0, 0, kTextureWidth, kTextureHeight, 0.0f, 1.0f});
-    if (device.BeginScene()) {
-        device.Clear(CLEAR_TARGET, 0x00000000u, 1.0f, 0);
-        device.SetTransform(TRANSFORM_WORLD, SMatrix::Identity());
-        device.SetTransform(TRANSFORM_VIEW, SMatrix::Identity());
-        device.SetTransform(TRANSFORM_PROJECTION,
-                            MatrixOrthoOffCenterLH(0.0f, static_cast<float>(kTextureWidth), 0.0f,
-                                                   static_cast<float>(kTextureHeight), 0.0f, 1.0f));
+    SColourTargetPass pass;
+    pass.target = &texture;
+    pass.targetWidth = kTextureWidth;
+    pass.targetHeight = kTextureHeight;
+    pass.width = static_cast<float>(kTextureWidth);
+    pass.height = static_cast<float>(kTextureHeight);
+    pass.alphaTestAfter = alphaTest;
+    DrawColourTargetPass(m_graphics->GetDevice(), pass, [&colours](CGraphicsDevice& device) {
         // Province i fills texel (i mod 256, i div 256), row 0 at the top:
         // the quad (c, 15 - r) .. (c + 1, 16 - r). Its edges lie on texel
         // edges, so it covers that texel's centre wherever the device puts
@@ -156,32 +137,9 @@ void CViewsTextureManager::DrawTexture(CDeviceTexture& texture, const std::vecto
             const SViewsVertex e{c, top, 0.5f, argb};
             vertices.insert(vertices.end(), {a, b, d, a, d, e});
         }
-        if (!vertices.empty()) {
-            device.SetTexture(0, nullptr);
-            device.SetVertexFormat(kViewsVertexFormat);
-            device.DrawPrimitiveUP(PRIM_TRIANGLELIST, static_cast<int32_t>(vertices.size() / 3), vertices.data(),
-                                   sizeof(SViewsVertex));
-        }
-        device.EndScene();
-    }
-
-    device.SetRenderTarget(kept.renderTarget);
-    device.SetDepthStencil(true);
-    device.SetViewport(kept.viewport);
-    for (ETransform transform : {TRANSFORM_WORLD, TRANSFORM_VIEW, TRANSFORM_PROJECTION})
-        device.SetTransform(transform, kept.transforms[transform]);
-    device.SetTexture(0, kept.textures[0]);
-    device.SetVertexFormat(kept.vertexFormat);
-    device.SetRenderState(RS_CULLMODE, kept.renderStates[RS_CULLMODE]);
-    device.SetTextureStageState(0, TSS_COLORARG2, kept.stageStates[0][TSS_COLORARG2]);
-    device.SetTextureStageState(0, TSS_ALPHAOP, kept.stageStates[0][TSS_ALPHAOP]);
-    device.SetTextureStageState(0, TSS_ALPHAARG2, kept.stageStates[0][TSS_ALPHAARG2]);
-    // What the map's other passes expect afterwards.
-    device.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
-    device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
-    device.SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
-    device.SetRenderState(RS_ZWRITEENABLE, 1);
-    device.SetRenderState(RS_ZENABLE, 1);
-    device.SetRenderState(RS_ALPHABLENDENABLE, 0);
-    if (alphaTest) device.SetRenderState(RS_ALPHATESTENABLE, 1);
+        if (vertices.empty()) return;
+        device.SetVertexFormat(kViewsVertexFormat);
+        device.DrawPrimitiveUP(PRIM_TRIANGLELIST, static_cast<int32_t>(vertices.size() / 3), vertices.data(),
+                               sizeof(SViewsVertex));
+    });
 }

@@ -43,6 +43,15 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
      [](const CGuiType* type) { return dynamic_cast<const CTextBoxType*>(type) != nullptr; }},
     {"console_list", "listBoxType",
      [](const CGuiType* type) { return dynamic_cast<const CListBoxType*>(type) != nullptr; }},
+    {"rightClickMenu", "windowType",
+     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
+    {"right_click_entry", "windowType",
+     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
+    {"empty_right_click_entry", "windowType",
+     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
+    {"minimap_bg", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"minimap_pic", "iconType",
+     [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

@@ -13,17 +13,26 @@
 
 #include <glm/glm.hpp>
 
+#include "commands/GameCommand.h"
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "data/Token.h"
+#include "data/Writer.h"
 #include "game/GameState.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsDevice.h"
+#include "game/GameGraphicsFactory.h"
+#include "game/KT7Gui.h"
+#include "graphics/Line2d.h"
+#include "gui/Button.h"
+#include "gui/FixedWindow.h"
+#include "gui/ScrollingListbox.h"
 #include "gui/Application.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/MapModes.h"
+#include "ingame/RightClickMenu.h"
 #include "main/HistoryWiring.h"
 #include "main/StartUp.h"
 #include "map/GraphicalMap.h"
@@ -34,6 +43,8 @@
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/MapObjectTypes.h"
+#include "mapview/KT7Minimap.h"
+#include "mapview/MapWidget.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
 #include "mapview/Shields.h"
@@ -172,7 +183,7 @@ SPixel GroundPixel(CKT7GraphicalMap& map, float screenX, float screenY) {
 
 // The script run a frame at a time from the screens' map frame: the lines
 // up to the next that lets frames pass, then the frames.
-class CMapDemoRun : public CHeadlessGameWatcher {
+class CMapDemoRun : public CHeadlessGameWatcher, public CSession::CPostWatcher {
 public:
     CMapDemoRun(const SMapDemoOptions& options, std::vector<std::string> lines, CDemoCounter& counter,
                 std::ostream& out)
@@ -180,6 +191,11 @@ public:
 
     bool WantsFinalSave() const override { return false; }
     std::string MapFrame(bool drawn) override;
+    // The widget goes before the graphics it draws with.
+    void Ended(CGameState&) override { m_widget.reset(); }
+    // The player's orders as they are posted: a line each, and the whole
+    // list in kt7sim's orders form in the output folder's "orders.txt".
+    void OnPosted(const CCommand& command) override;
     bool IsDone() const { return m_done; }
 
 private:
@@ -236,6 +252,10 @@ private:
     int32_t m_owed = 0;
     std::string m_shot;
     std::vector<SPoint> m_probes;
+    std::string m_orders;
+    // The minimap the script made (the GUI owns it).
+    CKT7Minimap* m_minimap = nullptr;
+    std::unique_ptr<CGameMapWidget> m_widget;
     bool m_started = false;
     bool m_done = false;
 };
@@ -424,6 +444,99 @@ void CMapDemoRun::Start() {
         game->SetShownProvince(id);
         return true;
     });
+    // The open right-click menu: its place and size, then each entry's text,
+    // whether its button is enabled and the button's screen rectangle.
+    m_reader.AddVerb("menu", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        auto* game = dynamic_cast<CHeadlessInGame*>(CurrentDemoScreen());
+        if (!game) {
+            error = "menu needs the game's screen";
+            return false;
+        }
+        CFixedWindow* window = game->GetMenuWindow();
+        if (!window || !window->IsVisible()) {
+            out << "menu hidden\n";
+            return true;
+        }
+        const SGuiPoint at = window->GetPosition();
+        const SGuiPoint size = window->GetSize();
+        out << "menu at " << at.x << " " << at.y << " size " << size.x << " " << size.y << "\n";
+        CListboxWidget* list = window->GetListbox("options");
+        const SGuiPoint listAt = list ? list->GetPosition() : SGuiPoint{};
+        for (CStandardlistboxItem* row : list ? list->GetRows() : std::vector<CStandardlistboxItem*>()) {
+            const auto* entry = dynamic_cast<CRightClickEntry*>(row);
+            const CButton* button = entry ? entry->GetButton() : nullptr;
+            if (!button) continue;
+            const SGuiPoint rowAt = row->GetPosition();
+            const SGuiPoint buttonAt = button->GetPosition();
+            const SGuiPoint buttonSize = button->GetSpriteSize();
+            out << "entry \"" << button->GetCaption() << "\" " << (button->IsEnabled() ? "enabled" : "disabled")
+                << " at " << at.x + listAt.x + rowAt.x + buttonAt.x << " " << at.y + listAt.y + rowAt.y + buttonAt.y
+                << " size " << buttonSize.x << " " << buttonSize.y << "\n";
+        }
+        return true;
+    });
+    // The in-game screen's minimap: its frame "minimap_bg" and the minimap
+    // "minimap_pic" made and shown at the first call; each call prints the
+    // minimap's place and size and its view frame's points.
+    m_reader.AddVerb("minimap", [this](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        auto* game = dynamic_cast<CHeadlessInGame*>(CurrentDemoScreen());
+        auto* gui = dynamic_cast<CKT7Gui*>(game ? &game->GetGui() : nullptr);
+        if (!gui) {
+            error = "minimap needs the game's screen and its GUI";
+            return false;
+        }
+        if (!m_minimap) {
+            game->LoadScreenPictures();
+            if (CIcon* frame = gui->CreateIcon("minimap_bg", nullptr)) frame->Show();
+            m_minimap = dynamic_cast<CKT7Minimap*>(gui->CreateRegistered("minimap", "minimap_pic", nullptr));
+            if (!m_minimap) {
+                error = "minimap: no minimap_pic";
+                return false;
+            }
+            m_minimap->Show();
+        }
+        const SGuiPoint at = m_minimap->GetPosition();
+        const SGuiPoint size = m_minimap->GetSpriteSize();
+        out << "minimap at " << at.x << " " << at.y << " size " << size.x << " " << size.y << " frame";
+        const C2dLine* frame = m_minimap->GetViewFrame();
+        for (int32_t i = 0; frame && i < frame->GetPointCount(); ++i)
+            out << " " << frame->GetPoint(i)[0] << "," << frame->GetPoint(i)[1];
+        out << " redraws " << m_minimap->GetRedrawCount() << "\n";
+        return true;
+    });
+    // A demo window's map widget, 128 x 128 at (16, 16), fitting the region
+    // of the map in the map mode's first colours; drawn over every frame.
+    m_reader.AddVerb("widget", [this](FWords words, std::ostream& out, std::string& error) {
+        int32_t region[4] = {};
+        if (!CScriptReader::HasValues(words, 4, 4, error)) return false;
+        for (size_t i = 0; i < 4; ++i)
+            if (!CScriptReader::ParseInt(words[i + 1], region[i])) {
+                error = "widget takes X Y W H";
+                return false;
+            }
+        auto* map = dynamic_cast<CKT7GraphicalMap*>(&Map());
+        CGameGraphicsFactory* factory = GetGameGraphicsFactory();
+        if (!map || !factory || !GetMap()) {
+            error = "widget needs the 3D map";
+            return false;
+        }
+        std::vector<uint32_t> colours(static_cast<size_t>(GetMap()->GetProvinceCount()), 0u);
+        for (size_t id = 1; id < colours.size(); ++id)
+            if (const CProvinceMapEntry* entry = map->GetProvinceObject(static_cast<int32_t>(id)))
+                colours[id] = entry->GetColour(0);
+        m_widget = factory->CreateMapWidget(16, 16, 128, 128, 0, 0, std::move(colours));
+        if (!m_widget) {
+            error = "widget: no map widget";
+            return false;
+        }
+        m_widget->FitRegion(region[0], region[1], region[2], region[3]);
+        if (const auto* widget = dynamic_cast<const CMapWidget*>(m_widget.get()))
+            out << "widget origin " << widget->GetOriginX() << " " << widget->GetOriginY() << " zoom "
+                << Fixed(widget->GetZoom(), 4) << "\n";
+        return true;
+    });
     // Commands in their text form ("conquercommand = { province = 12 owner =
     // VEL }"), posted to the screen's session as this machine's, the host's.
     m_reader.AddVerb("post", [](FWords words, std::ostream& out, std::string& error) {
@@ -508,6 +621,8 @@ void CMapDemoRun::Start() {
     m_reader.AddVerb("bench", [this](FWords words, std::ostream&, std::string& error) {
         return CScriptReader::HasValues(words, 0, 0, error) && Bench(error);
     });
+    if (CKT7Idler* screen = CurrentDemoScreen(); screen && screen->GetSession())
+        screen->GetSession()->SetPostWatcher(this);
     // The loading pictures the start-up had: how many, and the last one drawn
     // (the world's steps move on from the first).
     if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics()))
@@ -515,8 +630,40 @@ void CMapDemoRun::Start() {
               << graphics->GetLoadingPictureIndex() << "\n";
 }
 
+void CMapDemoRun::OnPosted(const CCommand& command) {
+    const auto* order = dynamic_cast<const CGameCommand*>(&command);
+    const CKT7Idler* screen = CurrentDemoScreen();
+    const CGameState* state = GetGameState();
+    if (!order || !screen || !state || !order->GetActingCountry().IsValid() ||
+        order->GetActingCountry() != screen->GetPlayerTag())
+        return;
+    CBlob bytes;
+    {
+        CWriter writer(std::make_unique<CMemoryFile>(bytes, true, CFile::KIND_TEXT));
+        writer.SetDepth(1);
+        writer.WriteObject(command.GetCommandType(), command);
+    }
+    // The orders file is a data file: lines end in CR LF.
+    std::string text;
+    for (size_t i = 0; i < bytes.GetSize(); ++i) {
+        const char c = static_cast<char>(bytes.GetData()[i]);
+        if (c == '\n' && (text.empty() || text.back() != '\r')) text += '\r';
+        text += c;
+    }
+    m_out << "order " << state->GetCurrentDate().ToString() << " " << GetTokenText(command.GetCommandType()) << "\n";
+    m_orders += state->GetCurrentDate().ToString() + " = {\r\n" + text + "}\r\n";
+    std::ofstream file(std::filesystem::path(m_options.out) / "orders.txt", std::ios::binary | std::ios::trunc);
+    file << m_orders;
+}
+
 std::string CMapDemoRun::MapFrame(bool drawn) {
     if (!m_started) Start();
+    if (m_widget && drawn) {
+        CGraphics& graphics = *GetGraphics();
+        graphics.BeginScene(false);
+        m_widget->Render();
+        graphics.EndScene();
+    }
     if (!m_probes.empty() && drawn) {
         std::vector<uint32_t> pixels;
         int32_t width = 0, height = 0;
@@ -563,6 +710,7 @@ std::string CMapDemoRun::MapFrame(bool drawn) {
     }
     if (m_owed == 0 && m_shot.empty() && m_probes.empty() && m_next >= m_lines.size()) {
         m_done = true;
+        m_widget.reset();
         GetWindowSystem()->PostQuitMessage(0);
     }
     return {};
@@ -630,6 +778,14 @@ bool CMapDemoRun::Bench(std::string& error) {
     const double views = redraw([&] { map.RefreshViewTextures(); });
     m_out << "bench redraw borders whole map " << Fixed(wholeBorders, 3) << " ms province " << middle << " "
           << Fixed(provinceBorders, 3) << " ms views " << Fixed(views, 3) << " ms\n";
+    // The map widget's cells drawn anew, 256 x 256 of them (the peace
+    // window's redraw when an offer changes).
+    if (GetMap()) {
+        std::vector<uint32_t> colours(static_cast<size_t>(GetMap()->GetProvinceCount()), 0x808080u);
+        CMapWidget widget(graphics, 16, 16, 256, 256, 0, 255, std::move(colours), GetMap());
+        const double redrawMs = redraw([&] { widget.Redraw(); });
+        m_out << "bench widget redraw 256x256 " << Fixed(redrawMs, 3) << " ms\n";
+    }
     const int64_t before = GetDeviceBuffersMade();
     for (int32_t i = 0; i < 100; ++i) frame(true);
     m_out << "bench still frames 100 buffers made " << GetDeviceBuffersMade() - before << "\n";

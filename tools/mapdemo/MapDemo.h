@@ -29,6 +29,17 @@
 //     retreat overlay over a framed one)
 //   (each of the three prints "<verb> <word> <ID> at X Y", the map point
 //   the object stands on, or the decal's province object)
+//   menu (the open right-click menu: its place and size, each entry's text,
+//     enabled state and button rectangle; a right click is "down right",
+//     "up right" over the map). The player's orders as they are posted are
+//     printed ("order DATE TYPE") and written in kt7sim's orders form to
+//     "orders.txt" in --out.
+//   minimap (the minimap's frame and picture made and shown as the game's
+//     screen makes them, at the first call; prints its place, size, view
+//     frame and redraws)
+//   widget X Y W H (a demo window's 128 x 128 map widget at (16, 16) fitting
+//     the region, in the map mode's first colours; prints its origin and
+//     zoom)
 //   post BLOCK (commands in their text form, "conquercommand = { province =
 //     12 owner = VEL }", posted as this machine's, the host's; prints each
 //     one's type)

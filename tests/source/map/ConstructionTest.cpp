@@ -783,4 +783,44 @@ TEST_F(RecruitableTypesTest, ShipsOnlyInAnOwnedPort) {
     EXPECT_TRUE(P(1).CanRecruitUnitType(m_ship));
 }
 
+// What the right-click menu offers: every core holder's preferred land
+// types, the controller's first when it holds a core, each type once and
+// none dropped; ships only from an owner with a port.
+TEST_F(RecruitableTypesTest, BuildableRegimentsAndShips) {
+    Country("VEL").SetPreferredUnitType(UNIT_INFANTRY, Type(1));
+    Country("VEL").SetPreferredUnitType(UNIT_CAVALRY, Type(5));
+    Country("VEL").SetPreferredUnitType(UNIT_BIG_SHIP, m_ship);
+    Country("ORM").SetPreferredUnitType(UNIT_INFANTRY, Type(1));
+    Country("ORM").SetPreferredUnitType(UNIT_ARTILLERY, Type(8));
+    Country("TAM").SetPreferredUnitType(UNIT_INFANTRY, Type(3));
+    Country("TAM").SetPreferredUnitType(UNIT_CAVALRY, Type(6));
+    using FNames = std::vector<std::string>;
+    const struct {
+        const char* name;
+        int32_t province;
+        const char* owner;
+        const char* controller;
+        std::vector<const char*> cores;
+        FNames regiments;
+        FNames ships;
+    } cases[] = {
+        {"controller's core first", 1, "VEL", "VEL", {"ORM", "VEL"}, {"type1", "type5", "type8"}, {"carrack"}},
+        {"other cores once each", 1, "VEL", "VEL", {"TAM", "ORM"}, {"type3", "type6", "type1", "type8"}, {"carrack"}},
+        {"occupier without a core", 1, "VEL", "ORM", {"VEL"}, {"type1", "type5"}, {"carrack"}},
+        {"no port", 2, "VEL", "VEL", {"VEL", "TAM"}, {"type1", "type5", "type3", "type6"}, {}},
+        {"no owner", 1, "XXX", "XXX", {"ORM"}, {"type1", "type8"}, {}},
+        {"no core", 2, "VEL", "VEL", {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProvince& province = P(c.province);
+        province.SetOwner(Tag(c.owner), CKT7Date(), false, false);
+        province.SetController(Tag(c.controller), CKT7Date(), false);
+        for (const char* tag : {"VEL", "ORM", "TAM"}) province.RemoveCore(Tag(tag), false);
+        for (const char* tag : c.cores) province.AddCore(Tag(tag), false);
+        EXPECT_EQ(Names(province.GetBuildableRegiments()), c.regiments);
+        EXPECT_EQ(Names(province.GetBuildableShips()), c.ships);
+    }
+}
+
 }  // namespace

@@ -237,6 +237,13 @@ public:
         province.OnSiegeStarted(siege);
     }
     static const CBuilding* Building(const char* name) { return GetBuildingDatabase()->Find(name); }
+    // A unit type of the name and creation index, read from the body, added
+    // to the unit type database.
+    static const CSubUnitDefinition* AddUnitType(const char* name, int32_t index, const char* body) {
+        CSubUnitDefinition* type = GetSubUnitDefinitionDatabase().Add(std::make_unique<CSubUnitDefinition>(name, index));
+        Read(body, [type](CReader& r) { type->Read(r); });
+        return type;
+    }
     static const CStaticModifier* Static(const char* name) { return GetStaticModifierDatabase()->Find(name); }
     static const CReligion* Religion(const char* name) { return GetReligionDatabase().Find(name); }
     static const CCulture* Culture(const char* name) { return GetCultureDatabase().Find(name); }

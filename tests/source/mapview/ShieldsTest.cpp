@@ -12,6 +12,7 @@
 
 #include "country/CountryDatabase.h"
 #include "graphics/Camera.h"
+#include "graphics/Effect.h"
 #include "graphics/RecordingGraphicsDevice.h"
 #include "graphics/RenderView.h"
 #include "mapview/FlagTextureMap.h"

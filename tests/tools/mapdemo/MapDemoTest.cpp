@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -870,4 +871,254 @@ TEST(MapDemoDefaultWorldTest, FlagsDecalsAndShieldsStandOnTheirProvinces) {
     ASSERT_EQ(pulse0.size(), size_t(kWidth) * size_t(kHeight));
     EXPECT_GT(CountChanged(pulse0, pulse1, kWidth, cx - 200, cy - 200, cx + 200, cy + 160), 100);
     EXPECT_EQ(CountChanged(pulse0, pulse1, kWidth, 0, 0, kWidth, 40), 0);
+}
+
+namespace {
+
+// The country's capital from its history file in the world.
+int32_t HistoryCapital(const fs::path& world, const std::string& tag) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(world / "history/countries")) {
+        if (entry.path().filename().string().rfind(tag + " ", 0) != 0) continue;
+        std::istringstream text(ReadText(entry.path()));
+        for (std::string line; std::getline(text, line);) {
+            const size_t at = line.find("capital");
+            if (at != std::string::npos && line.find('=', at) != std::string::npos)
+                return std::atoi(line.c_str() + line.find('=', at) + 1);
+        }
+    }
+    return 0;
+}
+
+// A printed "entry" line's text, state and rectangle.
+struct SMenuEntry {
+    std::string text;
+    bool enabled = false;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+std::vector<SMenuEntry> ParseMenu(const std::vector<std::string>& lines) {
+    std::vector<SMenuEntry> entries;
+    for (const std::string& line : lines) {
+        const size_t open = line.find('"'), close = line.rfind('"');
+        if (line.rfind("entry ", 0) != 0 || open == std::string::npos || close <= open) continue;
+        SMenuEntry entry;
+        entry.text = line.substr(open + 1, close - open - 1);
+        std::istringstream rest(line.substr(close + 1));
+        std::string state, word;
+        rest >> state >> word >> entry.x >> entry.y >> word >> entry.width >> entry.height;
+        entry.enabled = state == "enabled";
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+}  // namespace
+
+// The right-click menu on the sample world: hidden at first, a right click
+// on the player's capital opens it at the mouse with the capital's regiments
+// and Close; a click on the first Build entry posts its order (two ids of
+// this machine's prefix) and hides the menu the next frame; the order
+// written in kt7sim's form is carried out by kt7sim on the same world, whose
+// save holds the construction in the capital.
+TEST(MapDemoDefaultWorldTest, TheRightClickMenuPostsItsOrder) {
+    TempDir dir;
+    const fs::path world = MakeWorld(dir, false);
+    const SWorldPixels pixels = ReadWorldPixels(world);
+    ASSERT_GT(pixels.width, 0);
+    const int32_t capital = HistoryCapital(world, "VEL");
+    const std::map<int32_t, SPixelCase> interior = InteriorPixels(pixels);
+    ASSERT_EQ(interior.count(capital), 1u) << "VEL's capital " << capital << " has no interior";
+
+    // The game stands still while the menu is used: the order's ids are then
+    // drawn once the day's opponents are done, where kt7sim posts its orders.
+    std::ostringstream script;
+    script << "move 512 384\nframes 2\nzoom 110\nmenu\n"
+           << "post pausegame = { name = \"MrHuman\" pause = yes forced = yes }\nframes 3\n"
+           << CameraOver(interior.at(capital)) << "frames 2\npick 512 384\n"
+           << "down right\nup right\nframes 2\nmenu\nshot menu.png\n"
+           // The first order's button: the menu's border, the empty row.
+           << "move 552 438\nframes 2\ndown left\nup left\nframes 1\nmenu\nframes 1\nmenu\n";
+    const SRun run = RunMapDemo(world, "VEL", script.str(), dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> menus = Lines(run, "menu");
+    ASSERT_EQ(menus.size(), 4u);
+    EXPECT_EQ(menus[0], "menu hidden");
+    ASSERT_EQ(Lines(run, "pick").size(), 1u);
+    EXPECT_NE(Lines(run, "pick")[0].find(" province " + std::to_string(capital) + " "), std::string::npos);
+    EXPECT_EQ(menus[1].rfind("menu at 512 384 ", 0), 0u) << menus[1];
+    EXPECT_EQ(menus[3], "menu hidden");
+
+    // The entries as the menu printed them the first time: regiments, Close.
+    std::vector<std::string> printed;
+    bool first = false;
+    for (const std::string& line : run.lines) {
+        if (line.rfind("menu at", 0) == 0) {
+            if (first) break;
+            first = true;
+        } else if (first && line.rfind("entry ", 0) == 0) {
+            printed.push_back(line);
+        }
+    }
+    const std::vector<SMenuEntry> entries = ParseMenu(printed);
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries.back().text, "Close");
+    for (const SMenuEntry& entry : entries) EXPECT_TRUE(entry.enabled) << entry.text;
+    const SMenuEntry& build = entries.front();
+    EXPECT_TRUE(552 >= build.x && 552 < build.x + build.width && 438 >= build.y && 438 < build.y + build.height)
+        << "the click misses " << build.text << " at " << build.x << "," << build.y;
+
+    // One order of the player: a buildunit in the capital.
+    const std::vector<std::string> orders = Lines(run, "order");
+    ASSERT_FALSE(orders.empty());
+    EXPECT_NE(orders.back().find(" buildunit"), std::string::npos) << orders.back();
+    const std::string written = ReadText(run.out / "orders.txt");
+    const size_t order = written.rfind("buildunit={");
+    ASSERT_NE(order, std::string::npos);
+    const std::string block = written.substr(written.rfind('\n', written.rfind('\n', order) - 1) + 1);
+    EXPECT_NE(block.find("province=" + std::to_string(capital) + "\r\n"), std::string::npos) << block;
+    EXPECT_NE(block.find("mercenary=-1"), std::string::npos) << block;
+    // The unit's and the regiment's ids, both of the local machine's type.
+    size_t types = 0;
+    for (size_t at = block.find("type=4713"); at != std::string::npos; at = block.find("type=4713", at + 1)) ++types;
+    EXPECT_EQ(types, 2u) << block;
+
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> shot = ReadPng((run.out / "menu.png").string(), width, height);
+    ASSERT_EQ(width, kWidth);
+    ExpectMatchesGolden(CropPixels(shot, width, 504, 376, 96, 128), 96, 128, "mapdemo_right_click_menu.png");
+
+    // kt7sim carries the order out on a copy of the same world.
+    TempDir simDir;
+    const fs::path simWorld = MakeWorld(simDir, false);
+    simDir.WriteFile("orders.txt", block);
+    const fs::path save = simDir.Path() / "after.kt7";
+    const std::string command = std::string(KT7_KT7SIM_BIN) + " --world " + simWorld.string() +
+                                " --play VEL --seed 1 --orders " + (simDir / "orders.txt") + " --days 30 --save " +
+                                save.string() + " >" + (simDir / "sim.txt") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << simDir.ReadFile("sim.txt");
+    std::string saved = ReadText(save);
+    saved.erase(std::remove(saved.begin(), saved.end(), '\r'), saved.end());
+    const std::string start = "\n" + std::to_string(capital) + "={";
+    const size_t provinceAt = saved.find(start);
+    ASSERT_NE(provinceAt, std::string::npos);
+    const size_t next = saved.find("\n}", provinceAt);
+    const std::string province = saved.substr(provinceAt, next - provinceAt);
+    const size_t construction = province.find("military_construction={");
+    ASSERT_NE(construction, std::string::npos) << "no construction in " << capital;
+    // The unit's id number as the order carried it.
+    const size_t idAt = block.find("id={");
+    ASSERT_NE(idAt, std::string::npos);
+    const int32_t unitId = std::atoi(block.c_str() + block.find("id=", idAt + 4) + 3);
+    EXPECT_NE(province.find("country=\"VEL\"", construction), std::string::npos);
+    EXPECT_NE(province.find("id=" + std::to_string(unitId) + "\n", construction), std::string::npos) << unitId;
+}
+
+namespace {
+
+// A printed "minimap" line: place, size and the view frame's points.
+struct SMinimapLine {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    std::vector<std::pair<int32_t, int32_t>> frame;
+};
+
+SMinimapLine ParseMinimap(const std::string& line) {
+    SMinimapLine minimap;
+    std::istringstream in(line);
+    std::string word;
+    in >> word >> word >> minimap.x >> minimap.y >> word >> minimap.width >> minimap.height >> word;
+    while (in >> word && word != "redraws") {
+        const size_t comma = word.find(',');
+        minimap.frame.push_back({std::atoi(word.c_str()), std::atoi(word.c_str() + comma + 1)});
+    }
+    return minimap;
+}
+
+}  // namespace
+
+// The minimap at the screen's lower right on the sample world: a click on
+// it moves the camera to ((dx - 1) x sx, (h - (dy - 1)) x sy) and the view
+// frame with it; a zoom alone frames the same point wider; a shot of the
+// minimap against its golden.
+TEST(MapDemoDefaultWorldTest, TheMinimapSteersTheCamera) {
+    TempDir dir;
+    const fs::path world = MakeWorld(dir, false);
+    const SWorldPixels pixels = ReadWorldPixels(world);
+    ASSERT_GT(pixels.width, 0);
+    const std::string script =
+        "move 512 384\nframes 2\nzoom 110\ncamera 300 100\nframes 1\nminimap\nframes 2\nminimap\n"
+        "move 880 700\nframes 1\ndown left\nup left\nframes 2\ncamera\nminimap\n"
+        "zoom 200\nframes 2\nminimap\nshot minimap.png\n";
+    const SRun run = RunMapDemo(world, "VEL", script, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> lines = Lines(run, "minimap");
+    ASSERT_EQ(lines.size(), 4u);
+    const SMinimapLine made = ParseMinimap(lines[0]);
+    EXPECT_EQ(made.x + made.width + 16, kWidth);
+    EXPECT_EQ(made.y + made.height + 16, kHeight);
+    ASSERT_GT(made.width, 0);
+    ASSERT_GT(made.height, 0);
+    EXPECT_TRUE(made.frame.empty()) << "no frame before the first update";
+
+    // The camera's point on the minimap is the middle of its frame.
+    auto centre = [](const SMinimapLine& minimap) {
+        return std::pair<double, double>{(minimap.frame[0].first + minimap.frame[2].first) / 2.0,
+                                         (minimap.frame[0].second + minimap.frame[2].second) / 2.0};
+    };
+    const double sx = double(pixels.width) / made.width, sy = double(pixels.height) / made.height;
+    const SMinimapLine before = ParseMinimap(lines[1]);
+    ASSERT_EQ(before.frame.size(), 5u);
+    EXPECT_EQ(before.frame.front(), before.frame.back());
+    EXPECT_NEAR(centre(before).first, made.x + 300.0 / sx, 1.0);
+    EXPECT_NEAR(centre(before).second, made.y + made.height - 100.0 / sy, 1.0);
+
+    const int32_t dx = 880 - made.x, dy = 700 - made.y;
+    const SCamera camera = ParseCamera(Lines(run, "camera").at(0));
+    EXPECT_NEAR(camera.x, (dx - 1) * sx, 1e-3);
+    EXPECT_NEAR(camera.y, (made.height - (dy - 1)) * sy, 1e-3);
+    const SMinimapLine moved = ParseMinimap(lines[2]);
+    ASSERT_EQ(moved.frame.size(), 5u);
+    EXPECT_NEAR(centre(moved).first, made.x + camera.x / sx, 1.0);
+    EXPECT_NEAR(centre(moved).second, made.y + made.height - camera.y / sy, 1.0);
+
+    const SMinimapLine zoomed = ParseMinimap(lines[3]);
+    ASSERT_EQ(zoomed.frame.size(), 5u);
+    EXPECT_NEAR(centre(zoomed).first, centre(moved).first, 1.0);
+    EXPECT_NEAR(centre(zoomed).second, centre(moved).second, 1.0);
+    EXPECT_GT(zoomed.frame[2].first - zoomed.frame[0].first, moved.frame[2].first - moved.frame[0].first);
+
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> shot = ReadPng((run.out / "minimap.png").string(), width, height);
+    ASSERT_EQ(width, kWidth);
+    ExpectMatchesGolden(CropPixels(shot, width, 816, 632, 128, 128), 128, 128, "mapdemo_minimap.png");
+}
+
+// A demo window's 128 x 128 map widget on the sample world, in the political
+// colours: the region's fit as printed (integer halves, the smaller ratio
+// less 0.05); the rows north of the map are blue; a region one map width
+// further east shows the same picture; the picture against its golden.
+TEST(MapDemoDefaultWorldTest, TheMapWidgetShowsARegion) {
+    TempDir dir;
+    const fs::path world = MakeWorld(dir, false);
+    const SWorldPixels pixels = ReadWorldPixels(world);
+    ASSERT_GT(pixels.width, 0);
+    std::ostringstream script;
+    script << "move 512 384\nframes 2\nmode political\nwidget 300 40 100 50\nframes 2\nshot west.png\n"
+           << "widget " << 300 + pixels.width << " 40 100 50\nframes 2\nshot east.png\n";
+    const SRun run = RunMapDemo(world, "VEL", script.str(), dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> widgets = Lines(run, "widget");
+    ASSERT_EQ(widgets.size(), 2u);
+    EXPECT_EQ(widgets[0], "widget origin 286 78 zoom 1.2300");
+    EXPECT_EQ(widgets[1], "widget origin " + std::to_string(286 + pixels.width) + " 78 zoom 1.2300");
+
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> west = ReadPng((run.out / "west.png").string(), width, height);
+    ASSERT_EQ(width, kWidth);
+    const std::vector<uint32_t> east = ReadPng((run.out / "east.png").string(), width, height);
+    ASSERT_EQ(width, kWidth);
+    const std::vector<uint32_t> westWidget = CropPixels(west, width, 16, 16, 128, 128);
+    EXPECT_EQ(CropPixels(east, width, 16, 16, 128, 128), westWidget);
+    // Row 78 - r at row r: the widget's last rows lie north of the map.
+    EXPECT_EQ(westWidget[size_t(127) * 128 + 64] & 0xFFFFFFu, 0x0000FFu);
+    ExpectMatchesGolden(westWidget, 128, 128, "mapdemo_map_widget.png");
 }
