@@ -23,8 +23,10 @@
 #include "mapview/ProvinceManager.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
+#include "mapview/RiverManager.h"
 #include "mapview/ViewsTextureManager.h"
 #include "rules/Settings.h"
+#include "system/System.h"
 
 namespace {
 
@@ -201,7 +203,10 @@ void CProvinceManager::RenderMap(CMapCamera& camera, CRenderView& view) {
     device.SetRenderState(RS_ZWRITEENABLE, 1);
     if (flags & OPTION_WATER) RenderWater();
     device.SetRenderState(RS_ZENABLE, 1);
-    // Rivers (0x80) arrive with their layer.
+    if ((flags & OPTION_RIVERS) && m_rivers) {
+        CSystem* system = GetSystem();
+        m_rivers->Render(camera, view, system ? static_cast<float>(system->GetTime()) : 0.0f);
+    }
     if (flags & OPTION_TERRAIN_BORDERS) DrawTerrainBorders();
     if (flags & OPTION_DECALS) {
         m_graphics->SetCurrentView(&view);

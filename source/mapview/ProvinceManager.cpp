@@ -15,6 +15,7 @@
 #include "mapview/KT7Graphics.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
+#include "mapview/RiverManager.h"
 #include "mapview/ViewsTextureManager.h"
 #include "rules/Settings.h"
 #include "system/Clock.h"
@@ -61,6 +62,7 @@ CProvinceManager::CProvinceManager(CGraphics& graphics, CMap& map, CScene& objec
 CProvinceManager::~CProvinceManager() {
     m_cache = nullptr;  // the headless world's: it outlives the 3D map
     m_graphics->RemoveLostDeviceListener(this);
+    m_rivers.reset();
     m_borders.reset();
     m_views.reset();
     for (int32_t& handle : m_borderTextures) {
@@ -96,6 +98,11 @@ void CProvinceManager::OnResetDevice() {
 }
 
 void CProvinceManager::CreateBorders() { m_borders = std::make_unique<CBorderManager>(*m_graphics, *m_map, *this); }
+
+void CProvinceManager::CreateRivers() {
+    m_rivers = std::make_unique<CRiverManager>(*this, *m_graphics, m_blockWidth, m_blockHeight, m_blocksAcross,
+                                               m_blocksDown);
+}
 
 double CProvinceManager::GetSeconds() const { return m_clock ? m_clock->GetTime() : 0.0; }
 

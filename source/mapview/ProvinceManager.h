@@ -31,6 +31,7 @@ class CMapCache;
 class CMapCamera;
 class CProvinceMapEntry;
 class CRenderView;
+class CRiverManager;
 class CScene;
 class CShaderEffect;
 class CViewsTextureManager;
@@ -85,7 +86,7 @@ public:
     void CreateProvinceTexts() {}
     void CreateProvinceTrees() {}
     void CreateBorders();
-    void CreateRivers() {}
+    void CreateRivers();
     // The mod folder's file when it exists there, else the base folder's.
     int32_t LoadMapTexture(const std::string& modFolder, const std::string& baseFolder, const std::string& file);
     // A file of the map folder under the active mod's rule.
@@ -229,6 +230,9 @@ public:
     // refuses one.
     CBorderManager* GetBorderManager() const { return m_borders.get(); }
     CViewsTextureManager* GetViewsTextureManager() const { return m_views.get(); }
+    // The rivers exist once the world's rivers are built.
+    CRiverManager* GetRiverManager() const { return m_rivers.get(); }
+    CMap& GetMap() const { return *m_map; }
 
     // --- What tests and the demo read ------------------------------------------
     int32_t GetBlocksAcross() const { return m_blocksAcross; }
@@ -353,4 +357,5 @@ private:
 
     std::unique_ptr<CViewsTextureManager> m_views;
     std::unique_ptr<CBorderManager> m_borders;
+    std::unique_ptr<CRiverManager> m_rivers;
 };

@@ -1139,6 +1139,21 @@ void CWorldBuilder::WriteTextures(SWorldFiles& world) const {
     files["map/terrain/noise-2d.dds"] = DdsBytes(noise);
     files["map/terrain/water_blur_20_pixels_tilable.dds"] = DdsBytes(blur);
     files["map/terrain/water.dds"] = DdsBytes(Tile(64, 0x2E5C8A, 6));
+    // The rivers' water read across the ribbon (opaque in the middle, clear
+    // at the banks) and the ripples the river effect draws downstream.
+    SPicture riverBody(16, 16), riverMovement(32, 32);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x) {
+            const int32_t fromBank = std::min(x, 15 - x);
+            riverBody.At(x, y) = Argb(uint32_t(std::min(255, 60 + fromBank * 40)), 40, 96 + uint32_t(fromBank) * 4, 168);
+        }
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x) {
+            const uint32_t g = 96 + Grain(x / 2, y, 8) / 2;
+            riverMovement.At(x, y) = Argb(255, g, g, g);
+        }
+    files["map/terrain/river_body.tga"] = TgaBytes(riverBody);
+    files["map/terrain/river_movement.tga"] = TgaBytes(riverMovement);
 
     // The terrain types with a texture (terrain.txt): open water and the wasteland have none.
     const std::pair<const char*, uint8_t> types[] = {{"meadow", kMeadow}, {"woodland", kWoodland},

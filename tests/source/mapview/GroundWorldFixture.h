@@ -44,6 +44,16 @@ inline std::string TestTerrainEffect() {
     return text;
 }
 
+// Every parameter the rivers set, and their technique.
+inline std::string TestRiverEffect() {
+    std::string text = "parameters = {\n";
+    for (const char* name : {"WorldMatrix", "ViewMatrix", "ProjectionMatrix", "AbsoluteWorldMatrix"})
+        text += std::string(name) + " = float4x4\n";
+    text += "vTime = float\n";
+    for (int32_t i = 0; i < 4; ++i) text += "tex" + std::to_string(i) + " = texture\n";
+    return text + "}\ntechnique = { name = \"RiverShader\" pass = { vertex = \"void main() {}\" fragment = \"void main() {}\" } }\n";
+}
+
 class CGroundWorld {
 public:
     CGroundWorld(const std::vector<std::string>& rows, const std::vector<std::string>& terrainRows, SMicroMap micro,
@@ -66,6 +76,8 @@ public:
         graphics = MakeMapTestGraphics(dir, recorder);
         dir.WriteFile("terrain.fx", TestTerrainEffect());
         graphics->GetEffectHandler().FindEffect(dir / "terrain.fx", "TerrainShader", graphics->GetDevice());
+        dir.WriteFile("river.fx", TestRiverEffect());
+        graphics->GetEffectHandler().FindEffect(dir / "river.fx", "RiverShader", graphics->GetDevice());
         holder = std::make_unique<CKT7GraphicalMap>(*graphics, *map, *GetMapCache());
     }
     ~CGroundWorld() {

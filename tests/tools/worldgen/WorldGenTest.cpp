@@ -82,7 +82,7 @@ TEST(WorldGenTest, SameSeedGivesTheSameBytesAnotherSeedDiffers) {
 
 // The world's files: 13 of the map, its localisation table, 26 pictures and
 // the reed's model.
-constexpr int32_t kTinyFileCount = 41;
+constexpr int32_t kTinyFileCount = 43;
 
 uint32_t LittleU32(const std::string& bytes, size_t at) {
     uint32_t value = 0;
@@ -113,7 +113,7 @@ TEST(WorldGenTest, PicturesAreWholeUncompressedFiles) {
             EXPECT_EQ(bytes.size(), 18 + w * h * 4);
         }
     }
-    EXPECT_EQ(pictures, 26);
+    EXPECT_EQ(pictures, 28);
     const std::string& terrain = Tiny().files.at("map/terrain.bmp");
     const std::string& colour = Tiny().files.at("map/terrain/colormap.dds");
     EXPECT_EQ(LittleU32(colour, 16), LittleU32(terrain, 18));  // width
