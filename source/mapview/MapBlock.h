@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics/GeometryBuffer.h"
@@ -15,6 +16,19 @@
 class CProvinceMapEntry;
 
 struct SMapBlock {
+    // A province's name as the map writes it: the text, where it stands
+    // (relative to the block's centre), its turn and size, whether it is
+    // shown, the glyph slot it holds (-1 none) and its glyph buffer.
+    struct SNameText {
+        CGeometryBuffer glyphs{false, false};
+        std::string name;
+        int32_t provinceId = 0;
+        bool shown = true;
+        int32_t slot = -1;
+        SVector3 position;
+        float rotation = 0.0f;
+        float scale = 1.0f;
+    };
     struct STerrainObject {
         int32_t mapObject = 0;
         SMatrix world;
@@ -44,6 +58,8 @@ struct SMapBlock {
     CGeometryBuffer coastSkirt{true};
     CGeometryBuffer ptiMesh{true};
     std::vector<STerrainObject> terrainObjects;
+    // One per province of the block's list, in its order.
+    std::vector<std::unique_ptr<SNameText>> names;
     std::map<int32_t, int32_t> treeProvinces;
     int32_t treeCount = 0;
     // Blocks whose land provinces reach more than 20 pixels into this one:

@@ -97,12 +97,15 @@ void CProvinceManager::UpdateVisibleBlocks(CMapCamera& camera, CRenderView& view
         // Blocks whose land reaches into a seen block are drawn too, and
         // flagged as seen, after every block's own test.
         for (int32_t index : overlaps) m_blocks[static_cast<size_t>(index)].visible = true;
+        const bool keepNames = zoom >= static_cast<float>(camera.GetMaxZoom() - 30);
         for (size_t b = 0; b < m_blocks.size(); ++b) {
-            const SMapBlock& block = m_blocks[b];
+            SMapBlock& block = m_blocks[b];
             for (CProvinceMapEntry* entry : block.provinces)
                 if (entry && entry->GetProvinceObject()) entry->GetProvinceObject()->SetEnabled(block.visible);
-            // Name texts give back their glyph slots here once they exist.
-            (void)wasVisible[b];
+            // A block that leaves the view at a near zoom gives back its
+            // names' glyph slots.
+            if (wasVisible[b] && !block.visible && !keepNames)
+                for (auto& text : block.names) FreeNameSlot(*text);
         }
         visible.insert(visible.end(), overlaps.begin(), overlaps.end());
         std::sort(visible.begin(), visible.end());
@@ -120,10 +123,10 @@ void CProvinceManager::UpdateVisibleBlocks(CMapCamera& camera, CRenderView& view
     }
 
     // The border and views textures' deferred redraws after a device reset;
-    // at near zoom the tree pool, the name texts and the beaches arrive with
-    // those layers.
+    // at near zoom the tree pool and the beaches arrive with those layers.
     if (m_borders) m_borders->TickDeviceRebuild();
     if (m_views) m_views->TickDeviceRebuild();
+    if (zoom < kFrameNearZoom) UpdateNameTexts();
 
     m_lastPosition = position;
     m_lastZoom = zoom;
@@ -218,7 +221,7 @@ void CProvinceManager::RenderMap(CMapCamera& camera, CRenderView& view) {
     // Beaches (near) arrive with their layer.
     if (near && (flags & OPTION_TREES)) DrawTrees();
     if ((flags & OPTION_BORDERS) && m_borders) m_borders->Render(camera, view);
-    // Names (near, 0x8) arrive with their layer.
+    if (near && (flags & OPTION_NAMES)) DrawNameTexts();
     // The device's depth test is always less-or-equal.
     device.SetRenderState(RS_ZWRITEENABLE, 1);
     device.SetRenderState(RS_ZENABLE, 1);
@@ -353,7 +356,15 @@ void CProvinceManager::ApplyMapUpdates(int32_t bits, const std::vector<int32_t>&
             entry->GetTemplate()->SetMapState(mapState);
         }
     }
-    // Bit 0x4 also shows the name texts of discovered provinces, once they exist.
+    // The names of provinces the player's country has not discovered stay hidden.
+    if ((bits & 0x4) != 0 && player != 0) {
+        const bool discovery = state->IsDiscoveryOn();
+        for (SMapBlock& block : m_blocks)
+            for (auto& text : block.names) {
+                const CProvince* province = m_map->GetMapProvince(text->provinceId);
+                text->shown = !discovery || (province && province->IsDiscoveredBy(player));
+            }
+    }
 }
 
 CProvinceMapEntry* CProvinceManager::PickProvince(const SPoint& point, CRenderView& view, bool& ground) {

@@ -88,12 +88,13 @@ void CProvinceManager::ReleaseTextures() {
 }
 
 void CProvinceManager::OnLostDevice() {
-    // The name glyphs release their buffers here once they exist.
+    ReleaseNameTextBuffers();
     ReleaseTreePoolBuffers();
 }
 
 void CProvinceManager::OnResetDevice() {
     m_lastZoom = 0.0f;
+    CreateNameTextBuffers();
     CreateTreePoolBuffers();
 }
 

@@ -83,7 +83,9 @@ public:
     void CreateMesh();
     // Builds one block's geometry from its provinces (LandMesh.cpp).
     void CreateBlockGeometry(int32_t block, std::vector<CProvinceMapEntry*>& provinces);
-    void CreateProvinceTexts() {}
+    // The name records of every block, then their glyph buffers.
+    void CreateProvinceTexts();
+    void CreateProvinceTextRecords();
     void CreateProvinceTrees() {}
     void CreateBorders();
     void CreateRivers();
@@ -224,6 +226,37 @@ public:
     void ShowTradeGoodsModels();
     void HideTradeGoodsModels();
 
+    // --- Province names on the map (NameTexts.cpp) ---------------------------------
+    static constexpr int32_t kNameSlots = 300;
+    // Glyph vertices a name buffer holds: 50 characters of six.
+    static constexpr int32_t kNameVertices = 300;
+    static constexpr int32_t kNameLongest = 50;
+    struct SNameSlot {
+        bool inUse = false;
+        int32_t alpha = 0;
+        float start = 0.0f;
+        SMapBlock::SNameText* text = nullptr;
+    };
+    // Frees every slot and gives every record its glyph buffer.
+    void CreateNameTextBuffers();
+    // Frees every slot and lets every glyph buffer go (a lost device).
+    void ReleaseNameTextBuffers();
+    // Fades the names that hold a slot, and hands one free slot (the lowest)
+    // to the first shown record of the visible blocks that has none.
+    void UpdateNameTexts();
+    void DrawNameTexts();
+    // The first record of the province (blocks in order) gets the name; its
+    // glyphs are written when it next takes a slot.
+    void SetProvinceName(int32_t provinceId, const std::string& name);
+    // Every record of the province that holds a slot gives it up and stands
+    // at the map point, turned and sized anew; the next slot handed out
+    // shows at once.
+    void MoveProvinceName(int32_t provinceId, const SVector2& position, float rotation, float scale);
+    const std::vector<SNameSlot>& GetNameSlots() const { return m_nameSlots; }
+    bool IsNameInstant() const { return m_nameInstant; }
+    // Tests stand the names' clock where they want it.
+    void SetNameClock(std::function<double()> clock) { m_nameClock = std::move(clock); }
+
     // --- Borders and the views textures ------------------------------------------
     // The border manager exists once the world's borders are built, the views
     // textures from the start; either holds no texture while the device
@@ -358,4 +391,12 @@ private:
     std::unique_ptr<CViewsTextureManager> m_views;
     std::unique_ptr<CBorderManager> m_borders;
     std::unique_ptr<CRiverManager> m_rivers;
+
+    // --- The names' state ------------------------------------------------------------
+    void FreeNameSlot(SMapBlock::SNameText& text);
+    void WriteNameGlyphs(SMapBlock::SNameText& text);
+    double NameTime() const;
+    std::vector<SNameSlot> m_nameSlots = std::vector<SNameSlot>(kNameSlots);
+    bool m_nameInstant = false;
+    std::function<double()> m_nameClock;
 };

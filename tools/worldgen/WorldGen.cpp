@@ -1350,6 +1350,14 @@ void CWorldBuilder::WriteFiles(SWorldFiles& world) const {
         }
         positions << "\ttext_position = " << Point(place);
         positions.End();
+        // A few land names lie turned and larger, as a map maker sets them
+        // along a long province.
+        if (id <= m_landCount && id % 8 == 3) {
+            positions << "\ttext_rotation = " << (id % 16 == 3 ? "0.350" : "-0.350");
+            positions.End();
+            positions << "\ttext_scale = 1.400";
+            positions.End();
+        }
         positions << "}";
         positions.End();
     }

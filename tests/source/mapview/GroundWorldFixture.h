@@ -58,7 +58,8 @@ class CGroundWorld {
 public:
     CGroundWorld(const std::vector<std::string>& rows, const std::vector<std::string>& terrainRows, SMicroMap micro,
                  const std::function<uint8_t(int32_t, int32_t)>& topology = {},
-                 const std::function<void(const TempDir&)>& files = {}) {
+                 const std::function<void(const TempDir&)>& files = {},
+                 const std::function<void(CGraphics&)>& prepare = {}) {
         micro.rows = rows;
         micro.terrainRows = terrainRows;
         folder = micro.Write(dir);
@@ -78,6 +79,7 @@ public:
         graphics->GetEffectHandler().FindEffect(dir / "terrain.fx", "TerrainShader", graphics->GetDevice());
         dir.WriteFile("river.fx", TestRiverEffect());
         graphics->GetEffectHandler().FindEffect(dir / "river.fx", "RiverShader", graphics->GetDevice());
+        if (prepare) prepare(*graphics);
         holder = std::make_unique<CKT7GraphicalMap>(*graphics, *map, *GetMapCache());
     }
     ~CGroundWorld() {

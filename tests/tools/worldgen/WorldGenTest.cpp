@@ -670,3 +670,19 @@ TEST(WorldGenTest, RiversRunFromTheirSourceToWaterOrAnotherRiver) {
         DestroyMap();
     }
 }
+
+// A few land names lie turned and larger; the rest keep the reader's
+// defaults.
+TEST(WorldGenTest, SomeNamesAreTurnedAndLarger) {
+    TempDir dir;
+    std::string error;
+    ASSERT_EQ(WriteWorldFiles(Tiny(), dir.Path().string(), error), kTinyFileCount) << error;
+    CMap* map = CreateMapFromFolder(dir / "map");
+    ASSERT_TRUE(map && map->IsBuilt());
+    EXPECT_FLOAT_EQ(map->GetProvinceTemplate(3)->GetTextRotation(), 0.35f);
+    EXPECT_FLOAT_EQ(map->GetProvinceTemplate(3)->GetTextScale(), 1.4f);
+    EXPECT_FLOAT_EQ(map->GetProvinceTemplate(11)->GetTextRotation(), -0.35f);
+    EXPECT_FLOAT_EQ(map->GetProvinceTemplate(4)->GetTextRotation(), 0.0f);
+    EXPECT_FLOAT_EQ(map->GetProvinceTemplate(4)->GetTextScale(), 1.0f);
+    DestroyMap();
+}
