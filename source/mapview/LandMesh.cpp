@@ -228,35 +228,23 @@ void CProvinceManager::CreateBlockGeometry(int32_t blockIndex, std::vector<CProv
     const float centreX = static_cast<float>((blockIndex % columns) * m_blockWidth + m_blockWidth / 2);
     const float centreY = static_cast<float>((blockIndex / columns) * m_blockHeight + m_blockHeight / 2);
     std::vector<SLandQuads> scratch;
+    SCoastList coast;
+    block.beachSegments.clear();
     for (CProvinceMapEntry* entry : provinces) {
         CProvinceTemplate* province = entry ? entry->GetTemplate() : nullptr;
-        if (!province) continue;
-        if (province->IsLand()) {
-            scratch.assign(terrainCount, SLandQuads{});
-            const SPixel origin = province->GetPixelOrigin();
-            bool coast = false;
-            for (const SPixel& pixel : province->GetPixels()) {
-                ClassifyLandPixel(scratch, pixel, origin);
-                coast = ClassifyCoastPixel({pixel.x + origin.x, pixel.y + origin.y}) || coast;
-            }
-            if (coast) province->MarkCoastal();
-            for (size_t t = 0; t < terrainCount; ++t) {
-                SLandQuads& quads = scratch[t];
-                if (quads.pixels.empty()) continue;
-                quads.offset = {static_cast<float>(origin.x) - centreX, 0.0f, static_cast<float>(origin.y) - centreY};
-                quads.provinceId = province->GetId();
-                lists[t].push_back(std::move(quads));
-            }
-        } else {
-            for (int32_t i = 0; i < province->GetNumNeighbors(); ++i) {
-                const int32_t neighbour = province->GetNeighbor(i);
-                if (neighbour == 0) continue;
-                const CProvinceTemplate* other = m_map->GetProvinceTemplate(neighbour);
-                if (other && other->IsLand()) {
-                    province->MarkCoastal();
-                    break;
-                }
-            }
+        if (!province || !province->IsLand()) continue;
+        scratch.assign(terrainCount, SLandQuads{});
+        const SPixel origin = province->GetPixelOrigin();
+        for (const SPixel& pixel : province->GetPixels()) {
+            ClassifyLandPixel(scratch, pixel, origin);
+            ClassifyCoastPixel(coast, {pixel.x + origin.x, pixel.y + origin.y}, province->GetId(), blockIndex);
+        }
+        for (size_t t = 0; t < terrainCount; ++t) {
+            SLandQuads& quads = scratch[t];
+            if (quads.pixels.empty()) continue;
+            quads.offset = {static_cast<float>(origin.x) - centreX, 0.0f, static_cast<float>(origin.y) - centreY};
+            quads.provinceId = province->GetId();
+            lists[t].push_back(std::move(quads));
         }
     }
 
@@ -298,5 +286,5 @@ void CProvinceManager::CreateBlockGeometry(int32_t blockIndex, std::vector<CProv
         }
         FillLandIndexBuffer(device, block.borderIndices, border.data(), border.size(), wide);
     }
-    BuildCoastSkirt(blockIndex);
+    if (!coast.entries.empty()) BuildCoastSkirt(blockIndex, coast);
 }

@@ -15,6 +15,37 @@
 
 class CProvinceMapEntry;
 
+// A water-facing side (types 1 right, 2 left, 3 below, 4 above) or a convex
+// corner (5 lower right, 6 lower left, 7 upper right, 8 upper left) of a
+// land pixel, which gets a skirt sloping down under the water.
+struct SCoastEntry {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t type = 0;
+    int32_t provinceId = 0;
+    int32_t first = -1;
+    int32_t second = -1;
+};
+
+// A piece of beach along a coast: at a pixel, of a code 0 .. 51, with the
+// two offsets a and b the beach's shape follows.
+struct SBeachSegment {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t code = 0;
+    float ax = 0.0f, ay = 0.0f;
+    float bx = 0.0f, by = 0.0f;
+    bool operator==(const SBeachSegment&) const = default;
+};
+
+// A block's coast while it is meshed: what its skirt reserves (each side 7
+// vertices and 18 indices, of which it writes 4 and 6) and its entries.
+struct SCoastList {
+    int32_t reservedVertices = 0;
+    int32_t reservedIndices = 0;
+    std::vector<SCoastEntry> entries;
+};
+
 struct SMapBlock {
     // A province's name as the map writes it: the text, where it stands
     // (relative to the block's centre), its turn and size, whether it is
@@ -56,6 +87,8 @@ struct SMapBlock {
     CGeometryBuffer landVertices{true};
     CGeometryBuffer borderIndices{true};
     CGeometryBuffer coastSkirt{true};
+    // The beach pieces the coast classifier found, for the beaches.
+    std::vector<SBeachSegment> beachSegments;
     CGeometryBuffer ptiMesh{true};
     std::vector<STerrainObject> terrainObjects;
     // One per province of the block's list, in its order.

@@ -226,6 +226,20 @@ public:
     void ShowTradeGoodsModels();
     void HideTradeGoodsModels();
 
+    // --- The coast (Coast.cpp) -----------------------------------------------------
+    // The coast entries of a land pixel and its beach segments (handed to
+    // the block's beach list); it sets no coastal flag: the headless world
+    // marks the coasts.
+    void ClassifyCoastPixel(SCoastList& list, const SPixel& pixel, int32_t provinceId, int32_t block);
+    // The block's skirt mesh from its coast list.
+    void BuildCoastSkirt(int32_t block, const SCoastList& list);
+    // The land provinces the classifier gave coast entries, by id.
+    const std::vector<uint8_t>& GetCoastEntryProvinces() const { return m_coastEntryProvinces; }
+    int32_t GetLargestSkirtVertices() const { return m_largestSkirtVertices; }
+    int32_t GetLargestSkirtIndices() const { return m_largestSkirtIndices; }
+    // Water under a pixel: x wraps, rows off the map are land.
+    bool IsCoastWater(int32_t x, int32_t y) const;
+
     // --- Province names on the map (NameTexts.cpp) ---------------------------------
     static constexpr int32_t kNameSlots = 300;
     // Glyph vertices a name buffer holds: 50 characters of six.
@@ -361,11 +375,8 @@ private:
         int32_t used = 0;
         int32_t id = 0;  // 0: free
     };
-    // Steps a later mesher fills: the blank-terrain mesh, the coast pixels
-    // (true when the coast list grew) and the coast skirt.
+    // Steps a later mesher fills: the blank-terrain mesh.
     void BuildPtiMesh(int32_t /*block*/) {}
-    bool ClassifyCoastPixel(const SPixel& /*pixel*/) { return false; }
-    void BuildCoastSkirt(int32_t /*block*/) {}
     std::vector<SBucket> m_buckets;
     int32_t m_bucketGrowths = 0;
     int32_t m_unownedTerrainPixels = 0;
@@ -397,6 +408,7 @@ private:
     void WriteNameGlyphs(SMapBlock::SNameText& text);
     double NameTime() const;
     std::vector<SNameSlot> m_nameSlots = std::vector<SNameSlot>(kNameSlots);
+    std::vector<uint8_t> m_coastEntryProvinces;
     bool m_nameInstant = false;
     std::function<double()> m_nameClock;
 };
