@@ -216,6 +216,7 @@ void CProvinceManager::WriteLandQuads(std::vector<float>& vertices, std::vector<
 void CProvinceManager::CreateBlockGeometry(int32_t blockIndex, std::vector<CProvinceMapEntry*>& provinces) {
     SMapBlock& block = m_blocks[static_cast<size_t>(blockIndex)];
     BuildPtiMesh(blockIndex);
+    ScatterTerrainObjects(blockIndex);
     const size_t terrainCount = static_cast<size_t>(std::max(m_terrainCount, 1));
     std::vector<std::vector<SLandQuads>> lists(terrainCount);
     if (provinces.empty()) return;
@@ -287,4 +288,38 @@ void CProvinceManager::CreateBlockGeometry(int32_t blockIndex, std::vector<CProv
         FillLandIndexBuffer(device, block.borderIndices, border.data(), border.size(), wide);
     }
     if (!coast.entries.empty()) BuildCoastSkirt(blockIndex, coast);
+}
+
+SRect CProvinceManager::GetBlockRect(int32_t blockIndex) const {
+    const int32_t columns = m_blocksAcross > 0 ? m_blocksAcross : 1;
+    SRect rect{(blockIndex % columns) * m_blockWidth, (blockIndex / columns) * m_blockHeight, m_blockWidth,
+               m_blockHeight};
+    rect.width = std::max(0, std::min(rect.width, m_map->GetWidth() - rect.x));
+    rect.height = std::max(0, std::min(rect.height, m_map->GetHeight() - rect.y));
+    return rect;
+}
+
+void CProvinceManager::ScatterTerrainObjects(int32_t blockIndex) {
+    SMapBlock& block = m_blocks[static_cast<size_t>(blockIndex)];
+    block.terrainObjects.clear();
+    const SRect rect = GetBlockRect(blockIndex);
+    const float centreX = static_cast<float>(rect.x + m_blockWidth / 2);
+    const float centreY = static_cast<float>(rect.y + m_blockHeight / 2);
+    for (int32_t x = rect.x; x < rect.x + rect.width; ++x)
+        for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
+            const CTerrain* terrain = m_map->GetTerrainAt(x, y);
+            // River pixels (any value up to 99) bear nothing.
+            if (!terrain || terrain->GetObjects().empty() || m_map->GetRiverValue(x, y) <= 99) continue;
+            for (const CTerrain::SObject& object : terrain->GetObjects()) {
+                if (m_random.NextFloat() > object.value) continue;
+                const float angle = m_random.NextFloat() * 2.0f * 3.1415927f;
+                const auto found = m_mapObjectIndex.find(object.name);
+                if (found != m_mapObjectIndex.end())
+                    block.terrainObjects.push_back(
+                        {found->second, MatrixRotationY(angle) * MatrixTranslation(static_cast<float>(x) - centreX,
+                                                                                   GetCornerHeight(x, y),
+                                                                                   static_cast<float>(y) - centreY)});
+                break;
+            }
+        }
 }

@@ -377,6 +377,15 @@ private:
     };
     // Steps a later mesher fills: the blank-terrain mesh.
     void BuildPtiMesh(int32_t /*block*/) {}
+public:
+    // Terrain objects over the block's pixels, columns then rows: for each
+    // entry of the pixel's terrain's objects list one draw, a second for the
+    // angle of the one placed (at most one a pixel, none on a river pixel).
+    void ScatterTerrainObjects(int32_t block);
+    // The block's pixels, clipped to the map: left, top, width, height.
+    SRect GetBlockRect(int32_t block) const;
+
+private:
     std::vector<SBucket> m_buckets;
     int32_t m_bucketGrowths = 0;
     int32_t m_unownedTerrainPixels = 0;
