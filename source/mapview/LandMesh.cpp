@@ -11,6 +11,7 @@
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
 #include "mapview/ProvinceManager.h"
+#include "mapview/PixelMesher.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "system/Log.h"
 
@@ -322,4 +323,46 @@ void CProvinceManager::ScatterTerrainObjects(int32_t blockIndex) {
                 break;
             }
         }
+}
+
+void CProvinceManager::BuildPtiMesh(int32_t blockIndex) {
+    SMapBlock& block = m_blocks[static_cast<size_t>(blockIndex)];
+    block.ptiMesh.Clear();
+    const SRect rect = GetBlockRect(blockIndex);
+    const std::vector<SPixel> pixels = m_map->GetBlankTerrainPixels(rect);
+    if (pixels.empty()) return;
+    const int32_t centreX = rect.x + m_blockWidth / 2;
+    const int32_t centreY = rect.y + m_blockHeight / 2;
+    auto height = [this](int32_t i, int32_t j) {
+        const float h = m_cache ? m_cache->GetWrappedCorner(i, j).height : 0.0f;
+        return h < 0.1f ? 1.0f : h;
+    };
+    std::vector<CPixelMesher::SRecord> records;
+    records.reserve(pixels.size());
+    for (const SPixel& p : pixels)
+        records.push_back({p.x - centreX, p.y - centreY,
+                           {height(p.x - 1, p.y - 1), height(p.x - 1, p.y), height(p.x, p.y), height(p.x, p.y - 1)}});
+    CPixelMesher mesher(std::move(records));
+    mesher.Build();
+    std::vector<float> vertices = mesher.GetVertices();
+    std::vector<int32_t> indices = mesher.GetIndices();
+    if (indices.empty()) return;
+    WeldVertices(vertices, indices, 0.1f);
+    const int32_t vertexCount = static_cast<int32_t>(vertices.size() / 3);
+    // A weld that leaves more vertices than 16-bit indices reach makes no mesh.
+    if (vertexCount <= 0 || vertexCount > 65535) return;
+    CGraphicsDevice& device = m_graphics->GetDevice();
+    if (!block.ptiMesh.CreateVertices(device, vertexCount, 12, FVF_XYZ, false, false) ||
+        !block.ptiMesh.CreateIndices(device, static_cast<int32_t>(indices.size()), true)) {
+        block.ptiMesh.Clear();
+        return;
+    }
+    if (uint8_t* bytes = block.ptiMesh.LockVertices()) {
+        std::memcpy(bytes, vertices.data(), vertices.size() * sizeof(float));
+        block.ptiMesh.UnlockVertices();
+    }
+    if (uint16_t* out = block.ptiMesh.LockIndices()) {
+        for (size_t i = 0; i < indices.size(); ++i) out[i] = static_cast<uint16_t>(indices[i]);
+        block.ptiMesh.UnlockIndices();
+    }
 }

@@ -1,6 +1,9 @@
 #include "mapview/PixelMesher.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -116,4 +119,44 @@ void CPixelMesher::Build() {
             for (int32_t rr = r; rr <= bottom; ++rr)
                 for (int32_t cc = c; cc <= right; ++cc) cell(rr, cc).record = nullptr;
         }
+}
+
+void WeldVertices(std::vector<float>& vertices, std::vector<int32_t>& indices, float epsilon) {
+    if (!(epsilon > 0.0f)) return;
+    using SKey = std::tuple<int64_t, int64_t, int64_t>;
+    // Kept vertices by the grid cell of epsilon's size they fall in; a match
+    // lies in the same cell or one beside it.
+    std::map<SKey, std::vector<int32_t>> grid;
+    std::vector<float> kept;
+    const size_t count = vertices.size() / 3;
+    std::vector<int32_t> remap(count, 0);
+    auto cellOf = [epsilon](float value) { return static_cast<int64_t>(std::floor(value / epsilon)); };
+    for (size_t i = 0; i < count; ++i) {
+        const float* v = &vertices[i * 3];
+        const SKey key{cellOf(v[0]), cellOf(v[1]), cellOf(v[2])};
+        int32_t match = -1;
+        for (int64_t dx = -1; dx <= 1 && match < 0; ++dx)
+            for (int64_t dy = -1; dy <= 1 && match < 0; ++dy)
+                for (int64_t dz = -1; dz <= 1 && match < 0; ++dz) {
+                    const auto found = grid.find({std::get<0>(key) + dx, std::get<1>(key) + dy, std::get<2>(key) + dz});
+                    if (found == grid.end()) continue;
+                    for (int32_t k : found->second) {
+                        const float* w = &kept[static_cast<size_t>(k) * 3];
+                        if (std::fabs(w[0] - v[0]) <= epsilon && std::fabs(w[1] - v[1]) <= epsilon &&
+                            std::fabs(w[2] - v[2]) <= epsilon) {
+                            match = k;
+                            break;
+                        }
+                    }
+                }
+        if (match < 0) {
+            match = static_cast<int32_t>(kept.size() / 3);
+            kept.insert(kept.end(), v, v + 3);
+            grid[key].push_back(match);
+        }
+        remap[i] = match;
+    }
+    for (int32_t& index : indices)
+        index = index >= 0 && static_cast<size_t>(index) < count ? remap[static_cast<size_t>(index)] : 0;
+    vertices = std::move(kept);
 }

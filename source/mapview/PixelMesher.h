@@ -33,3 +33,9 @@ private:
     std::vector<float> m_vertices;
     std::vector<int32_t> m_indices;
 };
+
+// Merges vertices (three floats each) whose every coordinate lies within
+// epsilon of an earlier kept vertex into that vertex, in place, and points
+// the indices at the kept ones. Neighbouring quads share their corners
+// afterwards.
+void WeldVertices(std::vector<float>& vertices, std::vector<int32_t>& indices, float epsilon);

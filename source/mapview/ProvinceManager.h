@@ -375,9 +375,12 @@ private:
         int32_t used = 0;
         int32_t id = 0;  // 0: free
     };
-    // Steps a later mesher fills: the blank-terrain mesh.
-    void BuildPtiMesh(int32_t /*block*/) {}
 public:
+    // The block's mesh over its pixels of the blank terrain index 255: their
+    // corner heights (below 0.1 raised to 1.0), merged by the pixel mesher
+    // and welded; none when the block has no such pixel or the weld leaves
+    // more vertices than 16-bit indices reach.
+    void BuildPtiMesh(int32_t block);
     // Terrain objects over the block's pixels, columns then rows: for each
     // entry of the pixel's terrain's objects list one draw, a second for the
     // angle of the one placed (at most one a pixel, none on a river pixel).

@@ -84,3 +84,13 @@ TEST(PixelMesherTest, TheLaterRecordOfAFlatPixelCounts) {
     ASSERT_EQ(mesher.GetVertices().size(), 12u);
     EXPECT_EQ(mesher.GetVertices()[1], 5.0f);
 }
+
+TEST(PixelMesherTest, TheWeldJoinsCornersWithinItsEpsilon) {
+    // Two quads side by side share an edge; a third corner lies 0.05 off.
+    std::vector<float> vertices{0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 1, 0, 1, 2, 0, 1, 2.05f, 0, 0};
+    std::vector<int32_t> indices{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4};
+    WeldVertices(vertices, indices, 0.1f);
+    EXPECT_EQ(vertices.size(), 6u * 3u);
+    EXPECT_EQ(indices, (std::vector<int32_t>{0, 1, 2, 2, 3, 0, 3, 2, 4, 4, 5, 3}));
+    EXPECT_EQ(vertices[15], 2.05f);
+}
