@@ -93,7 +93,12 @@ struct SMapBlock {
     std::vector<STerrainObject> terrainObjects;
     // One per province of the block's list, in its order.
     std::vector<std::unique_ptr<SNameText>> names;
+    // The block's trees: its provinces with trees by local index (in the
+    // order first met), and per tree type and local province the trees'
+    // places (relative to the centre) and variants 0 .. 3.
     std::map<int32_t, int32_t> treeProvinces;
+    std::vector<std::vector<std::vector<SVector3>>> treePositions;
+    std::vector<std::vector<std::vector<int32_t>>> treeVariants;
     int32_t treeCount = 0;
     // Blocks whose land provinces reach more than 20 pixels into this one:
     // drawn whenever this one is.

@@ -126,7 +126,10 @@ void CProvinceManager::UpdateVisibleBlocks(CMapCamera& camera, CRenderView& view
     // at near zoom the tree pool and the beaches arrive with those layers.
     if (m_borders) m_borders->TickDeviceRebuild();
     if (m_views) m_views->TickDeviceRebuild();
-    if (zoom < kFrameNearZoom) UpdateNameTexts();
+    if (zoom < kFrameNearZoom) {
+        FillTreePool();
+        UpdateNameTexts();
+    }
 
     m_lastPosition = position;
     m_lastZoom = zoom;
@@ -341,6 +344,21 @@ void CProvinceManager::ApplyMapUpdates(int32_t bits, const std::vector<int32_t>&
     }
 
     if ((bits & 0x7) != 0 && m_borders) m_borders->UpdateBorders(bits, m_updateRects, m_updateAll);
+
+    // The tree slots of the blocks any changed province's rectangle meets
+    // (every slot for the whole map) are filled again.
+    if ((bits & 0xC) != 0 && !m_treePool.empty()) {
+        for (const auto& slot : m_treePool) {
+            if (slot->block < 0) continue;
+            const SRect box = GetBlockRect(slot->block);
+            bool meets = m_updateAll;
+            for (const SRect& rect : m_updateRects)
+                meets = meets || (rect.x < box.x + box.width && box.x < rect.x + rect.width &&
+                                  rect.y < box.y + box.height && box.y < rect.y + rect.height);
+            if (meets) slot->block = -1;
+        }
+        FillTreePool();
+    }
 
     const CGameState* state = GetGameState();
     const int32_t player = state ? state->GetPlayerCountryIndex() : 0;

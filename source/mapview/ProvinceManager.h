@@ -86,7 +86,26 @@ public:
     // The name records of every block, then their glyph buffers.
     void CreateProvinceTexts();
     void CreateProvinceTextRecords();
-    void CreateProvinceTrees() {}
+    // The trees of every block, the pool of 16 buffers, the shared index
+    // buffer and 100 turned tree templates.
+    void CreateProvinceTrees();
+    void PlaceBlockTrees(int32_t block);
+    // Frees the slots of blocks out of view and gives visible blocks without
+    // trees a free slot, filled with the trees of provinces the player has
+    // discovered, in the right half of the texture in winter.
+    void FillTreePool();
+    static constexpr int32_t kTreePoolSize = 16;
+    static constexpr int32_t kTreeTemplates = 100;
+    // A tree vertex: position and one pair of texture coordinates.
+    struct STreeVertex {
+        float x, y, z, u, v;
+    };
+    const std::vector<std::vector<STreeVertex>>& GetTreeTemplates() const { return m_treeTemplates; }
+    int32_t GetLargestTreeCount() const { return m_largestTreeCount; }
+    // Each pool slot's block (-1 free).
+    std::vector<int32_t> GetTreePoolBlocks() const;
+    const CGeometryBuffer* GetTreePoolBuffer(int32_t slot) const;
+    const CGeometryBuffer& GetTreeIndices() const { return m_treeIndices; }
     void CreateBorders();
     void CreateRivers();
     // The mod folder's file when it exists there, else the base folder's.
@@ -406,6 +425,7 @@ private:
                        const CGeometryBuffer& mesh);
     std::vector<SEffectHandle> m_effectHandles;
     std::vector<std::unique_ptr<STreeSlot>> m_treePool;
+    std::vector<std::vector<STreeVertex>> m_treeTemplates;
     CGeometryBuffer m_treeIndices{true};
     int32_t m_largestTreeCount = 0;
 
