@@ -8,6 +8,7 @@
 
 #include "graphics/GraphicsDevice.h"
 #include "map/MapCache.h"
+#include "mapview/BeachManager.h"
 #include "mapview/MapMath.h"
 #include "mapview/ProvinceManager.h"
 
@@ -58,9 +59,8 @@ void CProvinceManager::ClassifyCoastPixel(SCoastList& list, const SPixel& pixel,
     auto W = [this](int32_t i, int32_t j) { return IsCoastWater(i, j); };
     auto h = [this](int32_t i, int32_t j) { return m_cache ? m_cache->GetWrappedCorner(i, j).height : 0.0f; };
     auto hp = [&h](int32_t i, int32_t j) { return std::max(h(i, j), 0.0f); };
-    std::vector<SBeachSegment>& beach = m_blocks[static_cast<size_t>(block)].beachSegments;
     auto segment = [&](int32_t px, int32_t py, int32_t code, SPair a, SPair b) {
-        beach.push_back({px, py, code, a.x, a.y, b.x, b.y});
+        if (m_beaches) m_beaches->AddSegment(block, {px, py, code, a.x, a.y, b.x, b.y});
     };
     auto side = [&](int32_t type) {
         list.entries.push_back({x, y, type, provinceId});

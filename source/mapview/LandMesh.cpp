@@ -231,7 +231,6 @@ void CProvinceManager::CreateBlockGeometry(int32_t blockIndex, std::vector<CProv
     const float centreY = static_cast<float>((blockIndex / columns) * m_blockHeight + m_blockHeight / 2);
     std::vector<SLandQuads> scratch;
     SCoastList coast;
-    block.beachSegments.clear();
     for (CProvinceMapEntry* entry : provinces) {
         CProvinceTemplate* province = entry ? entry->GetTemplate() : nullptr;
         if (!province || !province->IsLand()) continue;

@@ -87,8 +87,6 @@ struct SMapBlock {
     CGeometryBuffer landVertices{true};
     CGeometryBuffer borderIndices{true};
     CGeometryBuffer coastSkirt{true};
-    // The beach pieces the coast classifier found, for the beaches.
-    std::vector<SBeachSegment> beachSegments;
     CGeometryBuffer ptiMesh{true};
     std::vector<STerrainObject> terrainObjects;
     // One per province of the block's list, in its order.

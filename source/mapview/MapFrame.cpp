@@ -17,6 +17,7 @@
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
+#include "mapview/BeachManager.h"
 #include "mapview/BorderManager.h"
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/MapCamera.h"
@@ -129,6 +130,7 @@ void CProvinceManager::UpdateVisibleBlocks(CMapCamera& camera, CRenderView& view
     if (zoom < kFrameNearZoom) {
         FillTreePool();
         UpdateNameTexts();
+        if (m_beaches) m_beaches->UpdateSlots(std::vector<int32_t>(m_visibleBlocks.begin(), m_visibleBlocks.end()));
     }
 
     m_lastPosition = position;
@@ -221,7 +223,7 @@ void CProvinceManager::RenderMap(CMapCamera& camera, CRenderView& view) {
         m_graphics->RenderScene(view, *m_decalScene, false);
     }
     device.SetTransform(TRANSFORM_WORLD, SMatrix());
-    // Beaches (near) arrive with their layer.
+    if (near && m_beaches) m_beaches->Render(*this, view);
     if (near && (flags & OPTION_TREES)) DrawTrees();
     if ((flags & OPTION_BORDERS) && m_borders) m_borders->Render(camera, view);
     if (near && (flags & OPTION_NAMES)) DrawNameTexts();

@@ -11,6 +11,7 @@
 #include "map/Map.h"
 #include "map/MapCache.h"
 #include "map/ProvinceTemplate.h"
+#include "mapview/BeachManager.h"
 #include "mapview/BorderManager.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/ProvinceMapEntry.h"
@@ -63,6 +64,7 @@ CProvinceManager::~CProvinceManager() {
     m_cache = nullptr;  // the headless world's: it outlives the 3D map
     m_graphics->RemoveLostDeviceListener(this);
     m_rivers.reset();
+    m_beaches.reset();
     m_borders.reset();
     m_views.reset();
     for (int32_t& handle : m_borderTextures) {

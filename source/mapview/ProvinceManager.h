@@ -22,6 +22,7 @@
 #include "map/MapTypes.h"
 #include "mapview/MapBlock.h"
 
+class CBeachManager;
 class CBorderManager;
 class CClock;
 class CKT7GraphicalMap;
@@ -298,6 +299,8 @@ public:
     CViewsTextureManager* GetViewsTextureManager() const { return m_views.get(); }
     // The rivers exist once the world's rivers are built.
     CRiverManager* GetRiverManager() const { return m_rivers.get(); }
+    // The beaches exist once the land is meshed.
+    CBeachManager* GetBeachManager() const { return m_beaches.get(); }
     CMap& GetMap() const { return *m_map; }
 
     // --- What tests and the demo read ------------------------------------------
@@ -434,6 +437,7 @@ private:
     std::unique_ptr<CViewsTextureManager> m_views;
     std::unique_ptr<CBorderManager> m_borders;
     std::unique_ptr<CRiverManager> m_rivers;
+    std::unique_ptr<CBeachManager> m_beaches;
 
     // --- The names' state ------------------------------------------------------------
     void FreeNameSlot(SMapBlock::SNameText& text);

@@ -13,6 +13,7 @@
 #include "map/Map.h"
 #include "map/MapCache.h"
 #include "map/ProvinceTemplate.h"
+#include "mapview/BeachManager.h"
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/MapMath.h"
 #include "mapview/ProvinceManager.h"
@@ -43,10 +44,10 @@ struct SClassified {
 SClassified Classify(CGroundWorld& world, const SPixel& pixel) {
     SClassified out;
     CProvinceManager& manager = world.Manager();
-    auto& segments = const_cast<std::vector<SBeachSegment>&>(manager.GetBlocks()[0].beachSegments);
-    segments.clear();
+    const std::vector<SBeachSegment>& segments = manager.GetBeachManager()->GetSegments(0);
+    const size_t before = segments.size();
     manager.ClassifyCoastPixel(out.list, pixel, 1, 0);
-    out.segments = segments;
+    out.segments.assign(segments.begin() + static_cast<std::ptrdiff_t>(before), segments.end());
     return out;
 }
 
