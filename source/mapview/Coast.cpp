@@ -255,9 +255,8 @@ void CProvinceManager::BuildCoastSkirt(int32_t blockIndex, const SCoastList& lis
     std::memset(bytes, 0, static_cast<size_t>(list.reservedVertices) * kSkirtStride);
     std::fill(indices, indices + list.reservedIndices, 0u);
 
-    const int32_t columns = m_blocksAcross > 0 ? m_blocksAcross : 1;
-    const float centreX = static_cast<float>((blockIndex % columns) * m_blockWidth + m_blockWidth / 2);
-    const float centreY = static_cast<float>((blockIndex / columns) * m_blockHeight + m_blockHeight / 2);
+    const SVector2 centre = GetBlockCentre(blockIndex);
+    const float centreX = centre.x, centreY = centre.y;
     auto corner = [this](int32_t i, int32_t j) {
         return m_cache ? m_cache->GetWrappedCorner(i, j) : CMapCache::SCorner{};
     };

@@ -299,12 +299,18 @@ SRect CProvinceManager::GetBlockRect(int32_t blockIndex) const {
     return rect;
 }
 
+SVector2 CProvinceManager::GetBlockCentre(int32_t blockIndex) const {
+    const int32_t columns = m_blocksAcross > 0 ? m_blocksAcross : 1;
+    return {static_cast<float>((blockIndex % columns) * m_blockWidth + m_blockWidth / 2),
+            static_cast<float>((blockIndex / columns) * m_blockHeight + m_blockHeight / 2)};
+}
+
 void CProvinceManager::ScatterTerrainObjects(int32_t blockIndex) {
     SMapBlock& block = m_blocks[static_cast<size_t>(blockIndex)];
     block.terrainObjects.clear();
     const SRect rect = GetBlockRect(blockIndex);
-    const float centreX = static_cast<float>(rect.x + m_blockWidth / 2);
-    const float centreY = static_cast<float>(rect.y + m_blockHeight / 2);
+    const SVector2 centre = GetBlockCentre(blockIndex);
+    const float centreX = centre.x, centreY = centre.y;
     for (int32_t x = rect.x; x < rect.x + rect.width; ++x)
         for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
             const CTerrain* terrain = m_map->GetTerrainAt(x, y);

@@ -33,9 +33,8 @@ void CProvinceManager::CreateProvinceTextRecords() {
     for (size_t b = 0; b < m_blocks.size(); ++b) {
         SMapBlock& block = m_blocks[b];
         block.names.clear();
-        const int32_t index = static_cast<int32_t>(b);
-        const float cx = static_cast<float>((index % m_blocksAcross) * m_blockWidth + m_blockWidth / 2);
-        const float cy = static_cast<float>((index / m_blocksAcross) * m_blockHeight + m_blockHeight / 2);
+        const SVector2 centre = GetBlockCentre(static_cast<int32_t>(b));
+        const float cx = centre.x, cy = centre.y;
         for (CProvinceMapEntry* entry : block.provinces) {
             const CProvinceTemplate* province = entry ? entry->GetTemplate() : nullptr;
             if (!province) continue;
@@ -176,9 +175,8 @@ void CProvinceManager::SetProvinceName(int32_t provinceId, const std::string& na
 void CProvinceManager::MoveProvinceName(int32_t provinceId, const SVector2& position, float rotation, float scale) {
     m_nameInstant = true;
     for (size_t b = 0; b < m_blocks.size(); ++b) {
-        const int32_t index = static_cast<int32_t>(b);
-        const float cx = static_cast<float>((index % m_blocksAcross) * m_blockWidth + m_blockWidth / 2);
-        const float cy = static_cast<float>((index / m_blocksAcross) * m_blockHeight + m_blockHeight / 2);
+        const SVector2 centre = GetBlockCentre(static_cast<int32_t>(b));
+        const float cx = centre.x, cy = centre.y;
         for (auto& text : m_blocks[b].names) {
             if (text->provinceId != provinceId || text->slot < 0) continue;
             FreeNameSlot(*text);

@@ -409,6 +409,8 @@ public:
     void ScatterTerrainObjects(int32_t block);
     // The block's pixels, clipped to the map: left, top, width, height.
     SRect GetBlockRect(int32_t block) const;
+    // The map point the block's geometry is relative to.
+    SVector2 GetBlockCentre(int32_t block) const;
 
 private:
     std::vector<SBucket> m_buckets;

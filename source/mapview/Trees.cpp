@@ -32,8 +32,8 @@ void CProvinceManager::PlaceBlockTrees(int32_t blockIndex) {
     block.treeVariants.assign(types, {});
     block.treeCount = 0;
     const SRect rect = GetBlockRect(blockIndex);
-    const float centreX = static_cast<float>(rect.x + m_blockWidth / 2);
-    const float centreY = static_cast<float>(rect.y + m_blockHeight / 2);
+    const SVector2 centre = GetBlockCentre(blockIndex);
+    const float centreX = centre.x, centreY = centre.y;
     struct STreePixel {
         int32_t x, y, level;
     };
