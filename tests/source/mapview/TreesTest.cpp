@@ -128,3 +128,29 @@ TEST(TreesTest, TheSameMapGivesTheSameTrees) {
     // The trees as first placed: a change to the draws or their order shows.
     EXPECT_EQ(first, 12240355514818813421ull) << first;
 }
+
+// A changed province's update refills the tree slots of every block its
+// list's rectangles meet, not only the last province's: A (block 0) and B
+// (block 2) change, C between them does not.
+TEST(TreesTest, AnUpdateRefillsTheSlotsOfEveryChangedProvincesBlocks) {
+    std::vector<std::string> rows(8, std::string(50, 'A') + std::string(50, 'C') + std::string(10, 'B'));
+    SMicroMap files = TreeFiles(true);
+    SMicroMap letters = LetterProvinces("ACB");
+    files.colours = letters.colours;
+    files.definitions = letters.definitions;
+    files.maxProvinces = letters.maxProvinces;
+    CGroundWorld world(rows, std::vector<std::string>(8, std::string(110, '1')), files);
+    CProvinceManager& manager = world.Manager();
+    world.Look(55.0f, 4.0f, 40.0f);
+    ASSERT_EQ(manager.GetTreePoolBlocks()[0], 0);
+    ASSERT_EQ(manager.GetTreePoolBlocks()[2], 2);
+    const float before0 = PoolVertices(manager, 0)[0].u;
+    const float before2 = PoolVertices(manager, 2)[0].u;
+    for (int32_t id : {1, 3}) {
+        CInput input = CInput::Text("winter=1\n}\n", "save");
+        world.map->GetMapProvince(id)->Read(*input);
+    }
+    manager.ApplyMapUpdates(0x8, {1, 3});
+    EXPECT_FLOAT_EQ(PoolVertices(manager, 0)[0].u, before0 + 0.5f);
+    EXPECT_FLOAT_EQ(PoolVertices(manager, 2)[0].u, before2 + 0.5f);
+}
