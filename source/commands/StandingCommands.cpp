@@ -339,8 +339,7 @@ bool CChangeProvinceNameCommand::IsValidInGame() const {
 }
 
 void CChangeProvinceNameCommand::Execute() {
-    // The map label follows the template's name when the map is drawn.
-    if (CProvince* province = FindOrderProvince(GetLocation())) province->SetName(GetName());
+    if (CProvince* province = FindOrderProvince(GetLocation())) province->Rename(GetName());
 }
 
 CChangeProvinceCapitalNameCommand::CChangeProvinceCapitalNameCommand(std::string name, int32_t location)

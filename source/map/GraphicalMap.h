@@ -26,6 +26,7 @@ class CInputEvent;
 class CKeyboard;
 class CMouse;
 class CProvince;
+class CProvinceTemplate;
 class CSelectable;
 class CUnit;
 
@@ -182,6 +183,12 @@ public:
     // The changed provinces' refresh (EMapUpdate bits; an empty list or -1
     // in it: the whole map).
     virtual void ApplyMapUpdates(int32_t /*bits*/, const std::vector<int32_t>& /*provinces*/) {}
+    // The name the map writes on a province; it shows the next time the
+    // name is written.
+    virtual void SetProvinceName(int32_t /*provinceId*/, const std::string& /*name*/) {}
+    // The province's name moves to its template's text position, turn and
+    // size, and is written again at once.
+    virtual void UpdateProvinceName(const CProvinceTemplate& /*province*/) {}
 
     // The frame of a screen that shows the map with the map's own camera
     // and view, in this order: the camera (after the frame's key-scroll tick

@@ -11,6 +11,7 @@
 #include "data/Random.h"
 #include "game/GameRunCounts.h"
 #include "map/Construction.h"
+#include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/MapScreen.h"
 #include "map/OwnerArea.h"
@@ -162,7 +163,10 @@ void CProvince::Reset() {
     ReleaseUnits();
     // The units' shields go with them.
     if (m_template) m_template->ResetForNewGame();
-    if (m_template) m_template->RestoreDefaultName();
+    if (m_template) {
+        m_template->RestoreDefaultName();
+        if (CGraphicalMap* map = GetGraphicalMap()) map->SetProvinceName(m_id, m_template->GetName());
+    }
     DestroyConstructions();
     m_lootedDate = CKT7Date();
     m_scorchedDate = CKT7Date();
@@ -181,6 +185,14 @@ std::string CProvince::GetName() const { return m_template ? m_template->GetName
 
 void CProvince::SetName(const std::string& name) {
     if (m_template) m_template->SetName(name);
+}
+
+void CProvince::Rename(const std::string& name) {
+    SetName(name);
+    CGraphicalMap* map = GetGraphicalMap();
+    if (!map || !m_template) return;
+    map->SetProvinceName(m_id, m_template->GetName());
+    map->UpdateProvinceName(*m_template);
 }
 
 bool CProvince::IsInRegion(const CRegion* region) const {

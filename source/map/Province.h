@@ -95,6 +95,9 @@ public:
     // The template's name (empty without a template).
     std::string GetName() const override;
     virtual void SetName(const std::string& name);
+    // A rename in the game (the command, the effect): the template's name,
+    // and on a drawn map the new name written at its place at once.
+    void Rename(const std::string& name);
 
     // --- the map's share ---------------------------------------------------------
     CContinent* GetContinent() const { return m_continent; }

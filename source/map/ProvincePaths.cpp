@@ -299,7 +299,10 @@ void CProvinceTemplate::UpdateNeighbourPaths() {
         SNeighborPath& path = m_neighborPaths[i];
         CFixedPoint cost(0);
         for (const SPixel& p : path.points) {
-            if (const CTerrain* terrain = map->GetTerrainAt(p.x, p.y)) cost += terrain->GetMovementCost();
+            const CTerrain* terrain = map->GetTerrainAt(p.x, p.y);
+            if (terrain) cost += terrain->GetMovementCost();
+            // A river's pixel in the water is its mouth: no river between two lands.
+            if (terrain && terrain->IsWater()) continue;
             if (map->GetRiverValue(p.x, p.y) < 254 && map->GetProvinceTemplateAt(p.x, p.y) != this &&
                 m_neighbors[i].kind == NEIGHBOR_LAND) {
                 m_neighbors[i].kind = NEIGHBOR_RIVER;

@@ -13,6 +13,7 @@
 #include "data/Reader.h"
 #include "data/Token.h"
 #include "data/Writer.h"
+#include "map/GraphicalMap.h"
 #include "map/ConstructionKinds.h"
 #include "map/Province.h"
 #include "map/ProvinceHistory.h"
@@ -107,7 +108,10 @@ void CProvince::ReadToken(CReader& reader, int32_t keyId) {
     switch (keyId) {
         case KW_NAME: {
             std::string name;
-            if (reader.ReadString(name)) SetName(name);
+            if (reader.ReadString(name)) {
+                SetName(name);
+                if (CGraphicalMap* map = GetGraphicalMap()) map->SetProvinceName(m_id, GetName());
+            }
             return;
         }
         case KW_HISTORY:

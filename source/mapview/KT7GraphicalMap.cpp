@@ -124,6 +124,15 @@ void CKT7GraphicalMap::ApplyMapUpdates(int32_t bits, const std::vector<int32_t>&
     m_manager->ApplyMapUpdates(bits, provinces);
 }
 
+void CKT7GraphicalMap::SetProvinceName(int32_t provinceId, const std::string& name) {
+    m_manager->SetProvinceName(provinceId, name);
+}
+
+void CKT7GraphicalMap::UpdateProvinceName(const CProvinceTemplate& province) {
+    const SFloatPoint& at = province.GetTextPosition();
+    m_manager->MoveProvinceName(province.GetId(), {at.x, at.y}, province.GetTextRotation(), province.GetTextScale());
+}
+
 void CKT7GraphicalMap::ClearFrameQueues() {
     for (CScene& scene : m_scenes) scene.ClearQueue();
 }

@@ -11,6 +11,7 @@
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
 #include "mapview/ProvinceManager.h"
+#include "mapview/PixelMesher.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "system/Log.h"
 
@@ -216,6 +217,7 @@ void CProvinceManager::WriteLandQuads(std::vector<float>& vertices, std::vector<
 void CProvinceManager::CreateBlockGeometry(int32_t blockIndex, std::vector<CProvinceMapEntry*>& provinces) {
     SMapBlock& block = m_blocks[static_cast<size_t>(blockIndex)];
     BuildPtiMesh(blockIndex);
+    ScatterTerrainObjects(blockIndex);
     const size_t terrainCount = static_cast<size_t>(std::max(m_terrainCount, 1));
     std::vector<std::vector<SLandQuads>> lists(terrainCount);
     if (provinces.empty()) return;
@@ -228,35 +230,22 @@ void CProvinceManager::CreateBlockGeometry(int32_t blockIndex, std::vector<CProv
     const float centreX = static_cast<float>((blockIndex % columns) * m_blockWidth + m_blockWidth / 2);
     const float centreY = static_cast<float>((blockIndex / columns) * m_blockHeight + m_blockHeight / 2);
     std::vector<SLandQuads> scratch;
+    SCoastList coast;
     for (CProvinceMapEntry* entry : provinces) {
         CProvinceTemplate* province = entry ? entry->GetTemplate() : nullptr;
-        if (!province) continue;
-        if (province->IsLand()) {
-            scratch.assign(terrainCount, SLandQuads{});
-            const SPixel origin = province->GetPixelOrigin();
-            bool coast = false;
-            for (const SPixel& pixel : province->GetPixels()) {
-                ClassifyLandPixel(scratch, pixel, origin);
-                coast = ClassifyCoastPixel({pixel.x + origin.x, pixel.y + origin.y}) || coast;
-            }
-            if (coast) province->MarkCoastal();
-            for (size_t t = 0; t < terrainCount; ++t) {
-                SLandQuads& quads = scratch[t];
-                if (quads.pixels.empty()) continue;
-                quads.offset = {static_cast<float>(origin.x) - centreX, 0.0f, static_cast<float>(origin.y) - centreY};
-                quads.provinceId = province->GetId();
-                lists[t].push_back(std::move(quads));
-            }
-        } else {
-            for (int32_t i = 0; i < province->GetNumNeighbors(); ++i) {
-                const int32_t neighbour = province->GetNeighbor(i);
-                if (neighbour == 0) continue;
-                const CProvinceTemplate* other = m_map->GetProvinceTemplate(neighbour);
-                if (other && other->IsLand()) {
-                    province->MarkCoastal();
-                    break;
-                }
-            }
+        if (!province || !province->IsLand()) continue;
+        scratch.assign(terrainCount, SLandQuads{});
+        const SPixel origin = province->GetPixelOrigin();
+        for (const SPixel& pixel : province->GetPixels()) {
+            ClassifyLandPixel(scratch, pixel, origin);
+            ClassifyCoastPixel(coast, {pixel.x + origin.x, pixel.y + origin.y}, province->GetId(), blockIndex);
+        }
+        for (size_t t = 0; t < terrainCount; ++t) {
+            SLandQuads& quads = scratch[t];
+            if (quads.pixels.empty()) continue;
+            quads.offset = {static_cast<float>(origin.x) - centreX, 0.0f, static_cast<float>(origin.y) - centreY};
+            quads.provinceId = province->GetId();
+            lists[t].push_back(std::move(quads));
         }
     }
 
@@ -298,5 +287,87 @@ void CProvinceManager::CreateBlockGeometry(int32_t blockIndex, std::vector<CProv
         }
         FillLandIndexBuffer(device, block.borderIndices, border.data(), border.size(), wide);
     }
-    BuildCoastSkirt(blockIndex);
+    if (!coast.entries.empty()) BuildCoastSkirt(blockIndex, coast);
+}
+
+SRect CProvinceManager::GetBlockRect(int32_t blockIndex) const {
+    const int32_t columns = m_blocksAcross > 0 ? m_blocksAcross : 1;
+    SRect rect{(blockIndex % columns) * m_blockWidth, (blockIndex / columns) * m_blockHeight, m_blockWidth,
+               m_blockHeight};
+    rect.width = std::max(0, std::min(rect.width, m_map->GetWidth() - rect.x));
+    rect.height = std::max(0, std::min(rect.height, m_map->GetHeight() - rect.y));
+    return rect;
+}
+
+SVector2 CProvinceManager::GetBlockCentre(int32_t blockIndex) const {
+    const int32_t columns = m_blocksAcross > 0 ? m_blocksAcross : 1;
+    return {static_cast<float>((blockIndex % columns) * m_blockWidth + m_blockWidth / 2),
+            static_cast<float>((blockIndex / columns) * m_blockHeight + m_blockHeight / 2)};
+}
+
+void CProvinceManager::ScatterTerrainObjects(int32_t blockIndex) {
+    SMapBlock& block = m_blocks[static_cast<size_t>(blockIndex)];
+    block.terrainObjects.clear();
+    const SRect rect = GetBlockRect(blockIndex);
+    const SVector2 centre = GetBlockCentre(blockIndex);
+    const float centreX = centre.x, centreY = centre.y;
+    for (int32_t x = rect.x; x < rect.x + rect.width; ++x)
+        for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
+            const CTerrain* terrain = m_map->GetTerrainAt(x, y);
+            // River pixels (any value up to 99) bear nothing.
+            if (!terrain || terrain->GetObjects().empty() || m_map->GetRiverValue(x, y) <= 99) continue;
+            for (const CTerrain::SObject& object : terrain->GetObjects()) {
+                if (m_random.NextFloat() > object.value) continue;
+                const float angle = m_random.NextFloat() * 2.0f * 3.1415927f;
+                const auto found = m_mapObjectIndex.find(object.name);
+                if (found != m_mapObjectIndex.end())
+                    block.terrainObjects.push_back(
+                        {found->second, MatrixRotationY(angle) * MatrixTranslation(static_cast<float>(x) - centreX,
+                                                                                   GetCornerHeight(x, y),
+                                                                                   static_cast<float>(y) - centreY)});
+                break;
+            }
+        }
+}
+
+void CProvinceManager::BuildPtiMesh(int32_t blockIndex) {
+    SMapBlock& block = m_blocks[static_cast<size_t>(blockIndex)];
+    block.ptiMesh.Clear();
+    const SRect rect = GetBlockRect(blockIndex);
+    const std::vector<SPixel> pixels = m_map->GetBlankTerrainPixels(rect);
+    if (pixels.empty()) return;
+    const int32_t centreX = rect.x + m_blockWidth / 2;
+    const int32_t centreY = rect.y + m_blockHeight / 2;
+    auto height = [this](int32_t i, int32_t j) {
+        const float h = m_cache ? m_cache->GetWrappedCorner(i, j).height : 0.0f;
+        return h < 0.1f ? 1.0f : h;
+    };
+    std::vector<CPixelMesher::SRecord> records;
+    records.reserve(pixels.size());
+    for (const SPixel& p : pixels)
+        records.push_back({p.x - centreX, p.y - centreY,
+                           {height(p.x - 1, p.y - 1), height(p.x - 1, p.y), height(p.x, p.y), height(p.x, p.y - 1)}});
+    CPixelMesher mesher(std::move(records));
+    mesher.Build();
+    std::vector<float> vertices = mesher.GetVertices();
+    std::vector<int32_t> indices = mesher.GetIndices();
+    if (indices.empty()) return;
+    WeldVertices(vertices, indices, 0.1f);
+    const int32_t vertexCount = static_cast<int32_t>(vertices.size() / 3);
+    // A weld that leaves more vertices than 16-bit indices reach makes no mesh.
+    if (vertexCount <= 0 || vertexCount > 65535) return;
+    CGraphicsDevice& device = m_graphics->GetDevice();
+    if (!block.ptiMesh.CreateVertices(device, vertexCount, 12, FVF_XYZ, false, false) ||
+        !block.ptiMesh.CreateIndices(device, static_cast<int32_t>(indices.size()), true)) {
+        block.ptiMesh.Clear();
+        return;
+    }
+    if (uint8_t* bytes = block.ptiMesh.LockVertices()) {
+        std::memcpy(bytes, vertices.data(), vertices.size() * sizeof(float));
+        block.ptiMesh.UnlockVertices();
+    }
+    if (uint16_t* out = block.ptiMesh.LockIndices()) {
+        for (size_t i = 0; i < indices.size(); ++i) out[i] = static_cast<uint16_t>(indices[i]);
+        block.ptiMesh.UnlockIndices();
+    }
 }

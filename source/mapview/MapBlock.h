@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics/GeometryBuffer.h"
@@ -14,7 +15,51 @@
 
 class CProvinceMapEntry;
 
+// A water-facing side (types 1 right, 2 left, 3 below, 4 above) or a convex
+// corner (5 lower right, 6 lower left, 7 upper right, 8 upper left) of a
+// land pixel, which gets a skirt sloping down under the water.
+struct SCoastEntry {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t type = 0;
+    int32_t provinceId = 0;
+    int32_t first = -1;
+    int32_t second = -1;
+};
+
+// A piece of beach along a coast: at a pixel, of a code 0 .. 51, with the
+// two offsets a and b the beach's shape follows.
+struct SBeachSegment {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t code = 0;
+    float ax = 0.0f, ay = 0.0f;
+    float bx = 0.0f, by = 0.0f;
+    bool operator==(const SBeachSegment&) const = default;
+};
+
+// A block's coast while it is meshed: what its skirt reserves (each side 7
+// vertices and 18 indices, of which it writes 4 and 6) and its entries.
+struct SCoastList {
+    int32_t reservedVertices = 0;
+    int32_t reservedIndices = 0;
+    std::vector<SCoastEntry> entries;
+};
+
 struct SMapBlock {
+    // A province's name as the map writes it: the text, where it stands
+    // (relative to the block's centre), its turn and size, whether it is
+    // shown, the glyph slot it holds (-1 none) and its glyph buffer.
+    struct SNameText {
+        CGeometryBuffer glyphs{false, false};
+        std::string name;
+        int32_t provinceId = 0;
+        bool shown = true;
+        int32_t slot = -1;
+        SVector3 position;
+        float rotation = 0.0f;
+        float scale = 1.0f;
+    };
     struct STerrainObject {
         int32_t mapObject = 0;
         SMatrix world;
@@ -44,7 +89,14 @@ struct SMapBlock {
     CGeometryBuffer coastSkirt{true};
     CGeometryBuffer ptiMesh{true};
     std::vector<STerrainObject> terrainObjects;
+    // One per province of the block's list, in its order.
+    std::vector<std::unique_ptr<SNameText>> names;
+    // The block's trees: its provinces with trees by local index (in the
+    // order first met), and per tree type and local province the trees'
+    // places (relative to the centre) and variants 0 .. 3.
     std::map<int32_t, int32_t> treeProvinces;
+    std::vector<std::vector<std::vector<SVector3>>> treePositions;
+    std::vector<std::vector<std::vector<int32_t>>> treeVariants;
     int32_t treeCount = 0;
     // Blocks whose land provinces reach more than 20 pixels into this one:
     // drawn whenever this one is.

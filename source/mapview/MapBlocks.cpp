@@ -11,6 +11,7 @@
 #include "map/Map.h"
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
+#include "mapview/BeachManager.h"
 #include "mapview/ProvinceManager.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
@@ -185,6 +186,8 @@ void CProvinceManager::CreateMesh() {
     m_largestSkirtIndices = 0;
     m_bucketGrowths = 0;
     m_unownedTerrainPixels = 0;
+    m_beaches = std::make_unique<CBeachManager>(*m_graphics, m_blockWidth, m_blockHeight, m_blocksAcross, m_blocksDown);
     for (size_t b = 0; b < blockCount; ++b) CreateBlockGeometry(static_cast<int32_t>(b), scratch[b]);
     std::vector<SBucket>().swap(m_buckets);
+    m_beaches->Create(*this);
 }

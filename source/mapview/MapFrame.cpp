@@ -17,14 +17,17 @@
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "map/Terrain.h"
+#include "mapview/BeachManager.h"
 #include "mapview/BorderManager.h"
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/MapCamera.h"
 #include "mapview/ProvinceManager.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
+#include "mapview/RiverManager.h"
 #include "mapview/ViewsTextureManager.h"
 #include "rules/Settings.h"
+#include "system/System.h"
 
 namespace {
 
@@ -95,12 +98,15 @@ void CProvinceManager::UpdateVisibleBlocks(CMapCamera& camera, CRenderView& view
         // Blocks whose land reaches into a seen block are drawn too, and
         // flagged as seen, after every block's own test.
         for (int32_t index : overlaps) m_blocks[static_cast<size_t>(index)].visible = true;
+        const bool keepNames = zoom >= static_cast<float>(camera.GetMaxZoom() - 30);
         for (size_t b = 0; b < m_blocks.size(); ++b) {
-            const SMapBlock& block = m_blocks[b];
+            SMapBlock& block = m_blocks[b];
             for (CProvinceMapEntry* entry : block.provinces)
                 if (entry && entry->GetProvinceObject()) entry->GetProvinceObject()->SetEnabled(block.visible);
-            // Name texts give back their glyph slots here once they exist.
-            (void)wasVisible[b];
+            // A block that leaves the view at a near zoom gives back its
+            // names' glyph slots.
+            if (wasVisible[b] && !block.visible && !keepNames)
+                for (auto& text : block.names) FreeNameSlot(*text);
         }
         visible.insert(visible.end(), overlaps.begin(), overlaps.end());
         std::sort(visible.begin(), visible.end());
@@ -118,10 +124,14 @@ void CProvinceManager::UpdateVisibleBlocks(CMapCamera& camera, CRenderView& view
     }
 
     // The border and views textures' deferred redraws after a device reset;
-    // at near zoom the tree pool, the name texts and the beaches arrive with
-    // those layers.
+    // at near zoom the tree pool and the beaches arrive with those layers.
     if (m_borders) m_borders->TickDeviceRebuild();
     if (m_views) m_views->TickDeviceRebuild();
+    if (zoom < kFrameNearZoom) {
+        FillTreePool();
+        UpdateNameTexts();
+        if (m_beaches) m_beaches->UpdateSlots(std::vector<int32_t>(m_visibleBlocks.begin(), m_visibleBlocks.end()));
+    }
 
     m_lastPosition = position;
     m_lastZoom = zoom;
@@ -201,7 +211,10 @@ void CProvinceManager::RenderMap(CMapCamera& camera, CRenderView& view) {
     device.SetRenderState(RS_ZWRITEENABLE, 1);
     if (flags & OPTION_WATER) RenderWater();
     device.SetRenderState(RS_ZENABLE, 1);
-    // Rivers (0x80) arrive with their layer.
+    if ((flags & OPTION_RIVERS) && m_rivers) {
+        CSystem* system = GetSystem();
+        m_rivers->Render(camera, view, system ? static_cast<float>(system->GetTime()) : 0.0f);
+    }
     if (flags & OPTION_TERRAIN_BORDERS) DrawTerrainBorders();
     if (flags & OPTION_DECALS) {
         m_graphics->SetCurrentView(&view);
@@ -210,10 +223,10 @@ void CProvinceManager::RenderMap(CMapCamera& camera, CRenderView& view) {
         m_graphics->RenderScene(view, *m_decalScene, false);
     }
     device.SetTransform(TRANSFORM_WORLD, SMatrix());
-    // Beaches (near) arrive with their layer.
+    if (near && m_beaches) m_beaches->Render(*this, view);
     if (near && (flags & OPTION_TREES)) DrawTrees();
     if ((flags & OPTION_BORDERS) && m_borders) m_borders->Render(camera, view);
-    // Names (near, 0x8) arrive with their layer.
+    if (near && (flags & OPTION_NAMES)) DrawNameTexts();
     // The device's depth test is always less-or-equal.
     device.SetRenderState(RS_ZWRITEENABLE, 1);
     device.SetRenderState(RS_ZENABLE, 1);
@@ -334,6 +347,21 @@ void CProvinceManager::ApplyMapUpdates(int32_t bits, const std::vector<int32_t>&
 
     if ((bits & 0x7) != 0 && m_borders) m_borders->UpdateBorders(bits, m_updateRects, m_updateAll);
 
+    // The tree slots of the blocks any changed province's rectangle meets
+    // (every slot for the whole map) are filled again.
+    if ((bits & 0xC) != 0 && !m_treePool.empty()) {
+        for (const auto& slot : m_treePool) {
+            if (slot->block < 0) continue;
+            const SRect box = GetBlockRect(slot->block);
+            bool meets = m_updateAll;
+            for (const SRect& rect : m_updateRects)
+                meets = meets || (rect.x < box.x + box.width && box.x < rect.x + rect.width &&
+                                  rect.y < box.y + box.height && box.y < rect.y + rect.height);
+            if (meets) slot->block = -1;
+        }
+        FillTreePool();
+    }
+
     const CGameState* state = GetGameState();
     const int32_t player = state ? state->GetPlayerCountryIndex() : 0;
     if ((bits & 0x6) != 0 && player != 0) {
@@ -348,7 +376,15 @@ void CProvinceManager::ApplyMapUpdates(int32_t bits, const std::vector<int32_t>&
             entry->GetTemplate()->SetMapState(mapState);
         }
     }
-    // Bit 0x4 also shows the name texts of discovered provinces, once they exist.
+    // The names of provinces the player's country has not discovered stay hidden.
+    if ((bits & 0x4) != 0 && player != 0) {
+        const bool discovery = state->IsDiscoveryOn();
+        for (SMapBlock& block : m_blocks)
+            for (auto& text : block.names) {
+                const CProvince* province = m_map->GetMapProvince(text->provinceId);
+                text->shown = !discovery || (province && province->IsDiscoveredBy(player));
+            }
+    }
 }
 
 CProvinceMapEntry* CProvinceManager::PickProvince(const SPoint& point, CRenderView& view, bool& ground) {

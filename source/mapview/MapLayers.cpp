@@ -191,6 +191,13 @@ void CProvinceManager::DrawCoast() {
     if (graphical) effect->SetTexture(device, "tex4", textures.GetTexture(m_textures[1]));
     else effect->SetTexture(device, "tex2", m_views ? m_views->GetFirstColourTexture() : nullptr);
     effect->SetTexture(device, "tex0", textures.GetTexture(m_textures[0]));
+    // The skirt has no terrain of its own: the ground's base texture under
+    // the colour map, which the shaders read as the terrain's.
+    effect->SetTexture(device, "tex1", textures.GetTexture(m_textures[0]));
+    effect->SetFloat(device, "ColorMapTextureHeight",
+                     static_cast<float>(NextPowerOfTwo(static_cast<int32_t>(m_colourMapHeight))));
+    effect->SetFloat(device, "ColorMapTextureWidth",
+                     static_cast<float>(NextPowerOfTwo(static_cast<int32_t>(m_colourMapWidth))));
     effect->SetTexture(device, "tex7", m_borders ? m_borders->GetBorderTexture() : nullptr);
     effect->SetFloat(device, "BorderWidth", static_cast<float>(m_borders ? m_borders->GetTextureWidth() : 0));
     effect->SetFloat(device, "BorderHeight", static_cast<float>(m_borders ? m_borders->GetTextureHeight() : 0));

@@ -11,10 +11,12 @@
 #include "map/Map.h"
 #include "map/MapCache.h"
 #include "map/ProvinceTemplate.h"
+#include "mapview/BeachManager.h"
 #include "mapview/BorderManager.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
+#include "mapview/RiverManager.h"
 #include "mapview/ViewsTextureManager.h"
 #include "rules/Settings.h"
 #include "system/Clock.h"
@@ -61,6 +63,8 @@ CProvinceManager::CProvinceManager(CGraphics& graphics, CMap& map, CScene& objec
 CProvinceManager::~CProvinceManager() {
     m_cache = nullptr;  // the headless world's: it outlives the 3D map
     m_graphics->RemoveLostDeviceListener(this);
+    m_rivers.reset();
+    m_beaches.reset();
     m_borders.reset();
     m_views.reset();
     for (int32_t& handle : m_borderTextures) {
@@ -86,16 +90,22 @@ void CProvinceManager::ReleaseTextures() {
 }
 
 void CProvinceManager::OnLostDevice() {
-    // The name glyphs release their buffers here once they exist.
+    ReleaseNameTextBuffers();
     ReleaseTreePoolBuffers();
 }
 
 void CProvinceManager::OnResetDevice() {
     m_lastZoom = 0.0f;
+    CreateNameTextBuffers();
     CreateTreePoolBuffers();
 }
 
 void CProvinceManager::CreateBorders() { m_borders = std::make_unique<CBorderManager>(*m_graphics, *m_map, *this); }
+
+void CProvinceManager::CreateRivers() {
+    m_rivers = std::make_unique<CRiverManager>(*this, *m_graphics, m_blockWidth, m_blockHeight, m_blocksAcross,
+                                               m_blocksDown);
+}
 
 double CProvinceManager::GetSeconds() const { return m_clock ? m_clock->GetTime() : 0.0; }
 

@@ -22,6 +22,7 @@
 #include "map/MapTypes.h"
 #include "mapview/MapBlock.h"
 
+class CBeachManager;
 class CBorderManager;
 class CClock;
 class CKT7GraphicalMap;
@@ -31,6 +32,7 @@ class CMapCache;
 class CMapCamera;
 class CProvinceMapEntry;
 class CRenderView;
+class CRiverManager;
 class CScene;
 class CShaderEffect;
 class CViewsTextureManager;
@@ -82,10 +84,31 @@ public:
     void CreateMesh();
     // Builds one block's geometry from its provinces (LandMesh.cpp).
     void CreateBlockGeometry(int32_t block, std::vector<CProvinceMapEntry*>& provinces);
-    void CreateProvinceTexts() {}
-    void CreateProvinceTrees() {}
+    // The name records of every block, then their glyph buffers.
+    void CreateProvinceTexts();
+    void CreateProvinceTextRecords();
+    // The trees of every block, the pool of 16 buffers, the shared index
+    // buffer and 100 turned tree templates.
+    void CreateProvinceTrees();
+    void PlaceBlockTrees(int32_t block);
+    // Frees the slots of blocks out of view and gives visible blocks without
+    // trees a free slot, filled with the trees of provinces the player has
+    // discovered, in the right half of the texture in winter.
+    void FillTreePool();
+    static constexpr int32_t kTreePoolSize = 16;
+    static constexpr int32_t kTreeTemplates = 100;
+    // A tree vertex: position and one pair of texture coordinates.
+    struct STreeVertex {
+        float x, y, z, u, v;
+    };
+    const std::vector<std::vector<STreeVertex>>& GetTreeTemplates() const { return m_treeTemplates; }
+    int32_t GetLargestTreeCount() const { return m_largestTreeCount; }
+    // Each pool slot's block (-1 free).
+    std::vector<int32_t> GetTreePoolBlocks() const;
+    const CGeometryBuffer* GetTreePoolBuffer(int32_t slot) const;
+    const CGeometryBuffer& GetTreeIndices() const { return m_treeIndices; }
     void CreateBorders();
-    void CreateRivers() {}
+    void CreateRivers();
     // The mod folder's file when it exists there, else the base folder's.
     int32_t LoadMapTexture(const std::string& modFolder, const std::string& baseFolder, const std::string& file);
     // A file of the map folder under the active mod's rule.
@@ -223,12 +246,62 @@ public:
     void ShowTradeGoodsModels();
     void HideTradeGoodsModels();
 
+    // --- The coast (Coast.cpp) -----------------------------------------------------
+    // The coast entries of a land pixel and its beach segments (handed to
+    // the block's beach list); it sets no coastal flag: the headless world
+    // marks the coasts.
+    void ClassifyCoastPixel(SCoastList& list, const SPixel& pixel, int32_t provinceId, int32_t block);
+    // The block's skirt mesh from its coast list.
+    void BuildCoastSkirt(int32_t block, const SCoastList& list);
+    // The land provinces the classifier gave coast entries, by id.
+    const std::vector<uint8_t>& GetCoastEntryProvinces() const { return m_coastEntryProvinces; }
+    int32_t GetLargestSkirtVertices() const { return m_largestSkirtVertices; }
+    int32_t GetLargestSkirtIndices() const { return m_largestSkirtIndices; }
+    // Water under a pixel: x wraps, rows off the map are land.
+    bool IsCoastWater(int32_t x, int32_t y) const;
+
+    // --- Province names on the map (NameTexts.cpp) ---------------------------------
+    static constexpr int32_t kNameSlots = 300;
+    // Glyph vertices a name buffer holds: 50 characters of six.
+    static constexpr int32_t kNameVertices = 300;
+    static constexpr int32_t kNameLongest = 50;
+    struct SNameSlot {
+        bool inUse = false;
+        int32_t alpha = 0;
+        float start = 0.0f;
+        SMapBlock::SNameText* text = nullptr;
+    };
+    // Frees every slot and gives every record its glyph buffer.
+    void CreateNameTextBuffers();
+    // Frees every slot and lets every glyph buffer go (a lost device).
+    void ReleaseNameTextBuffers();
+    // Fades the names that hold a slot, and hands one free slot (the lowest)
+    // to the first shown record of the visible blocks that has none.
+    void UpdateNameTexts();
+    void DrawNameTexts();
+    // The first record of the province (blocks in order) gets the name; its
+    // glyphs are written when it next takes a slot.
+    void SetProvinceName(int32_t provinceId, const std::string& name);
+    // Every record of the province that holds a slot gives it up and stands
+    // at the map point, turned and sized anew; the next slot handed out
+    // shows at once.
+    void MoveProvinceName(int32_t provinceId, const SVector2& position, float rotation, float scale);
+    const std::vector<SNameSlot>& GetNameSlots() const { return m_nameSlots; }
+    bool IsNameInstant() const { return m_nameInstant; }
+    // Tests stand the names' clock where they want it.
+    void SetNameClock(std::function<double()> clock) { m_nameClock = std::move(clock); }
+
     // --- Borders and the views textures ------------------------------------------
     // The border manager exists once the world's borders are built, the views
     // textures from the start; either holds no texture while the device
     // refuses one.
     CBorderManager* GetBorderManager() const { return m_borders.get(); }
     CViewsTextureManager* GetViewsTextureManager() const { return m_views.get(); }
+    // The rivers exist once the world's rivers are built.
+    CRiverManager* GetRiverManager() const { return m_rivers.get(); }
+    // The beaches exist once the land is meshed.
+    CBeachManager* GetBeachManager() const { return m_beaches.get(); }
+    CMap& GetMap() const { return *m_map; }
 
     // --- What tests and the demo read ------------------------------------------
     int32_t GetBlocksAcross() const { return m_blocksAcross; }
@@ -324,11 +397,22 @@ private:
         int32_t used = 0;
         int32_t id = 0;  // 0: free
     };
-    // Steps a later mesher fills: the blank-terrain mesh, the coast pixels
-    // (true when the coast list grew) and the coast skirt.
-    void BuildPtiMesh(int32_t /*block*/) {}
-    bool ClassifyCoastPixel(const SPixel& /*pixel*/) { return false; }
-    void BuildCoastSkirt(int32_t /*block*/) {}
+public:
+    // The block's mesh over its pixels of the blank terrain index 255: their
+    // corner heights (below 0.1 raised to 1.0), merged by the pixel mesher
+    // and welded; none when the block has no such pixel or the weld leaves
+    // more vertices than 16-bit indices reach.
+    void BuildPtiMesh(int32_t block);
+    // Terrain objects over the block's pixels, columns then rows: for each
+    // entry of the pixel's terrain's objects list one draw, a second for the
+    // angle of the one placed (at most one a pixel, none on a river pixel).
+    void ScatterTerrainObjects(int32_t block);
+    // The block's pixels, clipped to the map: left, top, width, height.
+    SRect GetBlockRect(int32_t block) const;
+    // The map point the block's geometry is relative to.
+    SVector2 GetBlockCentre(int32_t block) const;
+
+private:
     std::vector<SBucket> m_buckets;
     int32_t m_bucketGrowths = 0;
     int32_t m_unownedTerrainPixels = 0;
@@ -346,6 +430,7 @@ private:
                        const CGeometryBuffer& mesh);
     std::vector<SEffectHandle> m_effectHandles;
     std::vector<std::unique_ptr<STreeSlot>> m_treePool;
+    std::vector<std::vector<STreeVertex>> m_treeTemplates;
     CGeometryBuffer m_treeIndices{true};
     int32_t m_largestTreeCount = 0;
 
@@ -353,4 +438,15 @@ private:
 
     std::unique_ptr<CViewsTextureManager> m_views;
     std::unique_ptr<CBorderManager> m_borders;
+    std::unique_ptr<CRiverManager> m_rivers;
+    std::unique_ptr<CBeachManager> m_beaches;
+
+    // --- The names' state ------------------------------------------------------------
+    void FreeNameSlot(SMapBlock::SNameText& text);
+    void WriteNameGlyphs(SMapBlock::SNameText& text);
+    double NameTime() const;
+    std::vector<SNameSlot> m_nameSlots = std::vector<SNameSlot>(kNameSlots);
+    std::vector<uint8_t> m_coastEntryProvinces;
+    bool m_nameInstant = false;
+    std::function<double()> m_nameClock;
 };

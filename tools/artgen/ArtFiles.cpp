@@ -148,6 +148,18 @@ std::vector<SArtFile> MakeArtFiles() {
     return {
         {"gfx/interface/tesseran_interface/cancel_cot.dds", MakeArtDdsDxt(1, 16, 16, 1, ArtCancelCross)},
         {"gfx/white.tga", MakeArtTga(8, 8, 32, false, [](int32_t, int32_t) { return kArtWhite; })},
+        // The beaches: sand, lighter towards the water (v from the land's
+        // edge at 0 to the water at 1), and its alpha fading out there.
+        {"gfx/test/shore.tga", MakeArtTga(32, 32, 32, true, [](int32_t x, int32_t y) {
+             const uint32_t grain = static_cast<uint32_t>((x * 7 + y * 13) % 5) * 3;
+             const uint32_t light = static_cast<uint32_t>(y) * 2 + grain;
+             return 0xFF000000u | (std::min(255u, 196u + light) << 16) | (std::min(255u, 176u + light) << 8) |
+                    std::min(255u, 120u + light);
+         })},
+        {"gfx/test/shore_alpha.tga", MakeArtTga(32, 32, 32, true, [](int32_t, int32_t y) {
+             const uint32_t alpha = y < 8 ? 230u : static_cast<uint32_t>(std::max(0, 230 - (y - 8) * 10));
+             return (alpha << 24) | 0xFFFFFFu;
+         })},
         // The sample button: four 64 x 32 frames side by side, one a look (up
         // green, down red, over yellow, disabled grey) in a dark frame of 2 pixels.
         {"gfx/interface/sample_button.tga", MakeArtTga(256, 32, 32, true, [](int32_t x, int32_t y) {

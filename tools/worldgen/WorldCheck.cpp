@@ -9,6 +9,7 @@
 #include "map/Continent.h"
 #include "map/Map.h"
 #include "map/ProvinceTemplate.h"
+#include "map/RiverTrace.h"
 #include "map/Terrain.h"
 #include "map/WorldBuilder.h"
 #include "system/Log.h"
@@ -142,6 +143,25 @@ void Inspect(const CMap& map, SWorldCheckResult& result) {
         }
 }
 
+// Every river, traced from its source as the map draws it, reaches water or
+// flows into another river: a river ending on land (or one of a single
+// pixel) shows that the bitmap lost its course.
+void InspectRivers(const CMap& map, SWorldCheckResult& result) {
+    const int32_t w = map.GetWidth(), h = map.GetHeight();
+    CRiverVisits visited(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            if (map.GetRiverValue(x, y) != kRiverSourceValue) continue;
+            ++result.rivers;
+            visited.Add(x, y);
+            std::vector<SRiverPoint> river{{x, y, 1}};
+            if (TraceRiver(map, river, visited) == ERiverEnd::Land)
+                result.problems.push_back("the river from (" + std::to_string(x) + "," + std::to_string(y) +
+                                          ") ends on land after " + std::to_string(river.size()) + " points");
+        }
+    if (result.rivers == 0) result.problems.push_back("no river");
+}
+
 // After the headless world marked the coasts: only a coastal province may
 // have a port.
 void InspectPorts(const CMap& map, SWorldCheckResult& result) {
@@ -164,6 +184,7 @@ SWorldCheckResult CheckWorldFolder(const std::string& folder) {
     if (built) {
         // The pixel lists first: the headless world releases them.
         Inspect(*map, result);
+        InspectRivers(*map, result);
         BuildHeadlessWorld(*map);
         InspectPorts(*map, result);
     }
@@ -184,6 +205,7 @@ bool CheckWorld(const std::string& folder, std::ostream& out) {
     }
     if (!result.problems.empty()) return false;
     out << "worldgen: " << folder << " passed: " << result.provinces << " province ids, " << result.navalCount
-        << " naval indices\n";
+        << " naval indices, " << result.rivers
+        << " rivers\n";
     return true;
 }

@@ -26,8 +26,19 @@ namespace {
 // small wasteland patch on the highest land stands on it, never the sea.
 constexpr uint8_t kMeadow = 0, kWoodland = 2, kHighland = 4, kCrags = 6, kMarsh = 8, kSands = 9, kTundra = 11,
                   kLakeWater = 12, kOpenWater = 13, kWasteland = 255;
+// The river bitmap as the map's river layer traces it: a river starts at its
+// source, runs through body pixels whose value grows downstream (a width
+// class each) and ends at its mouth, the first water pixel, or at a junction
+// pixel just before the body of a river it flows into.
 constexpr uint8_t kRiverBackground = 255;
-constexpr uint8_t kRiverWater = 0;
+constexpr uint8_t kRiverSource = 0;
+constexpr uint8_t kRiverJunction = 1;
+constexpr uint8_t kRiverNarrowest = 2;
+constexpr uint8_t kRiverWidest = 12;
+// A pixel of a course the tracer could not follow (beside another river, or
+// beyond its junction): no ribbon runs there, but it is still a river to
+// cross and bears no terrain object.
+constexpr uint8_t kRiverBed = 13;
 // Land provinces stay well below the renderer's pick-mesh limit of 10,922 pixels.
 constexpr int32_t kLandProvinceCap = 9000;
 // Parts per thousand of the map that is land.
@@ -111,6 +122,10 @@ private:
     SPoint Place(int32_t id) const;
     void ChooseWasteland();
     bool DrawRivers(std::string& error);
+    // Writes the drawn courses into the river bitmap in the order drawn.
+    void WriteRivers(const std::vector<std::vector<int32_t>>& courses);
+    // Writes one course, or nothing when the tracer could not follow it.
+    void WriteRiver(const std::vector<int32_t>& course, std::vector<uint8_t>& taken);
     bool ChooseImpassable(std::string& error);
     void MakeNames();
     void JoinThreeRegions();
@@ -684,6 +699,7 @@ bool CWorldBuilder::DrawRivers(std::string& error) {
         if (m_land[i] && distance[i] >= std::max(3, deepest / 2)) starts.push_back(i);
     int32_t wanted = 1 + m_landCount / 25;
     int32_t made = 0;
+    std::vector<std::vector<int32_t>> courses;
     for (int32_t attempt = 0; attempt < 400 && made < wanted && !starts.empty(); ++attempt) {
         int32_t cur = starts[m_random.Below(int32_t(starts.size()))];
         std::vector<int32_t> path{cur};
@@ -708,14 +724,91 @@ bool CWorldBuilder::DrawRivers(std::string& error) {
             m_features.riverFrom = std::min(from, to);
             m_features.riverTo = std::max(from, to);
         }
-        for (int32_t p : path) m_river[p] = kRiverWater;
+        courses.push_back(std::move(path));
         ++made;
     }
     if (made == 0) {
         error = "no river crosses from one province into another";
         return false;
     }
+    WriteRivers(courses);
     return true;
+}
+
+void CWorldBuilder::WriteRivers(const std::vector<std::vector<int32_t>>& courses) {
+    // Pixels of the rivers written so far, their mouths and junctions too.
+    std::vector<uint8_t> taken(m_land.size(), 0);
+    for (const std::vector<int32_t>& course : courses) WriteRiver(course, taken);
+    for (const std::vector<int32_t>& course : courses)
+        for (int32_t p : course)
+            if (m_river[p] == kRiverBackground) m_river[p] = kRiverBed;
+}
+
+// A course falls by one step of the distance to water at every pixel, so no
+// two of its pixels but neighbours in it touch. The tracer takes the first
+// river pixel beside the one it stands on, so a course is written only
+// where none of its pixels touches another river: it runs to a water pixel
+// beside its last one, or it ends where it first comes beside an earlier
+// river, on a junction pixel that lies straight between its last body pixel
+// and the other's body. A course that can do neither (it starts beside a
+// river, meets one from the side or crosses the east-west seam, which the
+// tracer does not follow) is left out.
+void CWorldBuilder::WriteRiver(const std::vector<int32_t>& course, std::vector<uint8_t>& taken) {
+    auto touches = [&](int32_t p, int32_t except1, int32_t except2) {
+        if (taken[p]) return true;
+        std::array<int32_t, 4> around;
+        const int32_t count = NeighboursWithinMap(p, around);
+        for (int32_t i = 0; i < count; ++i)
+            if (taken[around[i]] && around[i] != except1 && around[i] != except2) return true;
+        return false;
+    };
+    for (size_t i = 0; i + 1 < course.size(); ++i)
+        if (std::abs(course[i] % m_w - course[i + 1] % m_w) > 1) return;
+    size_t clear = 0;
+    while (clear < course.size() && !touches(course[clear], -1, -1)) ++clear;
+    if (clear == 0) return;
+
+    std::vector<int32_t> pixels(course.begin(), course.begin() + std::ptrdiff_t(clear));
+    const bool joins = clear < course.size();
+    if (!joins) {
+        // The mouth: the first water pixel beside the last one, in the
+        // tracer's order, that touches no other river.
+        int32_t mouth = -1;
+        std::array<int32_t, 4> next;
+        const int32_t count = NeighboursWithinMap(pixels.back(), next);
+        for (int32_t i = 0; i < count && mouth < 0; ++i)
+            if (!m_land[next[i]] && !touches(next[i], pixels.back(), -1)) mouth = next[i];
+        if (mouth < 0) return;
+        pixels.push_back(mouth);
+    } else {
+        // The junction: the other river's body must lie straight ahead, on
+        // the same row for a step along x, and nothing else of a river may
+        // touch the junction.
+        const int32_t junction = course[clear];
+        const int32_t step = junction - pixels.back();
+        const int32_t beyond = junction + step;
+        const bool sameRow = std::abs(step) != 1 || beyond / m_w == junction / m_w;
+        if (beyond < 0 || beyond >= int32_t(m_river.size()) || !sameRow || !taken[beyond] ||
+            m_river[beyond] < kRiverNarrowest || m_river[beyond] > kRiverWidest ||
+            touches(junction, pixels.back(), beyond))
+            return;
+    }
+
+    // The body widens from the narrowest class below the source to the
+    // widest at the mouth (or the pixel before the junction).
+    const size_t bodies = pixels.size() - 1;
+    m_river[pixels[0]] = kRiverSource;
+    for (size_t k = 1; k < pixels.size(); ++k) {
+        const size_t along = k - 1;
+        const int32_t span = kRiverWidest - kRiverNarrowest;
+        m_river[pixels[k]] =
+            uint8_t(kRiverNarrowest + (bodies > 1 ? int32_t(along) * span / int32_t(bodies - 1) : 0));
+    }
+    if (joins) {
+        m_river[course[clear]] = kRiverJunction;
+        pixels.push_back(course[clear]);
+    }
+    for (int32_t p : pixels) taken[p] = 1;
 }
 
 bool CWorldBuilder::ChooseImpassable(std::string& error) {
@@ -1046,6 +1139,21 @@ void CWorldBuilder::WriteTextures(SWorldFiles& world) const {
     files["map/terrain/noise-2d.dds"] = DdsBytes(noise);
     files["map/terrain/water_blur_20_pixels_tilable.dds"] = DdsBytes(blur);
     files["map/terrain/water.dds"] = DdsBytes(Tile(64, 0x2E5C8A, 6));
+    // The rivers' water read across the ribbon (opaque in the middle, clear
+    // at the banks) and the ripples the river effect draws downstream.
+    SPicture riverBody(16, 16), riverMovement(32, 32);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x) {
+            const int32_t fromBank = std::min(x, 15 - x);
+            riverBody.At(x, y) = Argb(uint32_t(std::min(255, 60 + fromBank * 40)), 40, 96 + uint32_t(fromBank) * 4, 168);
+        }
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x) {
+            const uint32_t g = 96 + Grain(x / 2, y, 8) / 2;
+            riverMovement.At(x, y) = Argb(255, g, g, g);
+        }
+    files["map/terrain/river_body.tga"] = TgaBytes(riverBody);
+    files["map/terrain/river_movement.tga"] = TgaBytes(riverMovement);
 
     // The terrain types with a texture (terrain.txt): open water and the wasteland have none.
     const std::pair<const char*, uint8_t> types[] = {{"meadow", kMeadow}, {"woodland", kWoodland},
@@ -1242,6 +1350,14 @@ void CWorldBuilder::WriteFiles(SWorldFiles& world) const {
         }
         positions << "\ttext_position = " << Point(place);
         positions.End();
+        // A few land names lie turned and larger, as a map maker sets them
+        // along a long province.
+        if (id <= m_landCount && id % 8 == 3) {
+            positions << "\ttext_rotation = " << (id % 16 == 3 ? "0.350" : "-0.350");
+            positions.End();
+            positions << "\ttext_scale = 1.400";
+            positions.End();
+        }
         positions << "}";
         positions.End();
     }

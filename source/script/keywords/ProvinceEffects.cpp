@@ -331,7 +331,7 @@ void CProvinceNameEffect::ExecuteEffect(CEventScope& scope, int32_t) {
         case KW_REMOVE_BUILDING:
             if (m_building) p->RemoveBuilding(m_building, true);
             return;
-        case KW_CHANGE_PROVINCE_NAME: p->SetName(m_text); return;
+        case KW_CHANGE_PROVINCE_NAME: p->Rename(m_text); return;
         default: return;
     }
 }

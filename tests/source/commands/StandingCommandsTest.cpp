@@ -16,6 +16,7 @@
 #include "military/War.h"
 #include "rules/Defines.h"
 #include "source/commands/CommandWorld.h"
+#include "source/map/RecordingGraphicalMap.h"
 
 namespace {
 
@@ -318,6 +319,19 @@ TEST_F(StandingCommandsTest, ProvinceRenames) {
         EXPECT_EQ(Run(capital, 1), capitalValid);
         if (capitalValid) { EXPECT_EQ(P(3).GetCapitalName(), c.text); }
     }
+}
+
+// A rename on a drawn map writes the new name there and moves it to the
+// template's text place at once; a refused one tells the map nothing.
+TEST_F(StandingCommandsTest, AProvinceRenameReachesTheDrawnMap) {
+    CRecordingGraphicalMap map;
+    InstallGraphicalMap(&map);
+    CChangeProvinceNameCommand refused("", 3);
+    EXPECT_FALSE(Run(refused, 1));
+    CChangeProvinceNameCommand command("Aurora", 3);
+    EXPECT_TRUE(Run(command, 1));
+    InstallGraphicalMap(nullptr);
+    EXPECT_EQ(map.lines, (std::vector<std::string>{"name P3 Aurora", "move name P3"}));
 }
 
 // +25 for the candidate, -40 for the previous preference, also when it is

@@ -13,6 +13,7 @@
 // indices: A 0, B 1, S 2, T 3, U 4.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -308,4 +309,40 @@ TEST_F(ProvincePathsTest, NavalDistancesAreTheSameOnAnyNumberOfWorkers) {
     EXPECT_EQ(map->GetNavalDistance(1, 2).GetRaw(), 0);
     EXPECT_GT(map->GetNavalDistance(1, 3).GetRaw(), 0);
     EXPECT_EQ(map->GetNavalDistance(1, 3).GetRaw(), map->GetNavalDistance(2, 3).GetRaw());
+}
+
+TEST_F(ProvincePathsTest, ARiverMouthInTheWaterIsNoCrossingBetweenLands) {
+    // A and B meet only at the bottom row, 250 rows below their centres (C
+    // stands between them across the seam); a step into the sea S between
+    // them costs less than that detour, so A's
+    // path to B crosses S, whose pixels a river's mouth reaches. Only a river
+    // pixel on B's land (column 3) makes the record a river.
+    constexpr int32_t kRows = 500;
+    SMicroMap m;
+    for (int32_t y = 0; y < kRows; ++y) {
+        m.rows.push_back(y + 1 < kRows ? "AASBBC" : "AAABBC");
+        m.terrainRows.push_back(y + 1 < kRows ? "112111" : "111111");
+    }
+    m.NameProvinces("ABSC");
+    m.maxProvinces = 5;
+    m.seaStarts = "3";
+    for (const bool landPixel : {false, true}) {
+        TempDir dir;
+        const std::string folder = m.Write(dir);
+        CBitmap rivers(6, kRows, 8);
+        for (int32_t y = 0; y < kRows; ++y) {
+            for (int32_t x = 0; x < 6; ++x) rivers.SetIndex(x, y, 255);
+            rivers.SetIndex(2, y, 12);
+            if (landPixel) rivers.SetIndex(3, y, 11);
+        }
+        const std::vector<uint8_t> bytes = rivers.SaveToBytes();
+        dir.WriteFile("map/rivers.bmp", std::string(bytes.begin(), bytes.end()));
+        CMap* map = CreateMapFromFolder(folder);
+        const CProvinceTemplate* a = map->GetProvinceTemplate(1);
+        const SNeighborPath& path = a->GetNeighborPath(a->GetNeighborIndex(2));
+        EXPECT_TRUE(std::any_of(path.points.begin(), path.points.end(), [](const SPixel& p) { return p.x == 2; }));
+        EXPECT_EQ(a->GetNeighborEntry(a->GetNeighborIndex(2)).kind, landPixel ? NEIGHBOR_RIVER : NEIGHBOR_LAND)
+            << landPixel;
+        DestroyMap();
+    }
 }

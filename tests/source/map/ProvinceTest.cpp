@@ -17,6 +17,7 @@
 #include "rules/TimedModifier.h"
 #include "rules/Variables.h"
 #include "source/map/ProvinceWorld.h"
+#include "source/map/RecordingGraphicalMap.h"
 
 namespace {
 
@@ -395,6 +396,20 @@ TEST_F(ProvinceTest, ResetEmptiesTheProvince) {
     EXPECT_FALSE(P(2).HasConstruction());
     EXPECT_EQ(P(2).GetCitySize().GetRaw(), 0);
     EXPECT_FALSE(P(2).GetCulture()->IsValid());
+}
+
+// A name read from a save and the name a reset restores are written on a
+// drawn map where they stand; only a rename moves the name.
+TEST_F(ProvinceTest, ReadAndResetNamesReachTheDrawnMapUnmoved) {
+    CRecordingGraphicalMap map;
+    InstallGraphicalMap(&map);
+    CInput input = CInput::Text("name=\"Aurora\"\n}\n", "save");
+    P(5).Read(*input);
+    P(5).Reset();
+    const std::string restored = P(5).GetName();
+    InstallGraphicalMap(nullptr);
+    EXPECT_EQ(map.lines, (std::vector<std::string>{"name P5 Aurora", "name P5 " + restored}));
+    EXPECT_NE(restored, "Aurora");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "map/GraphicalMap.h"
 #include "map/Province.h"
+#include "map/ProvinceTemplate.h"
 #include "military/Unit.h"
 
 class CRecordingGraphicalMap : public CGraphicalMap {
@@ -200,6 +201,12 @@ public:
     }
 
     void RefreshUnitDisplay(const CProvince& province) override { lines.push_back("units " + Prov(province)); }
+    void SetProvinceName(int32_t provinceId, const std::string& name) override {
+        lines.push_back("name P" + std::to_string(provinceId) + " " + name);
+    }
+    void UpdateProvinceName(const CProvinceTemplate& province) override {
+        lines.push_back("move name P" + std::to_string(province.GetId()));
+    }
     void RefreshPortDisplay(const CProvince& province) override { lines.push_back("port " + Prov(province)); }
     void ArrangeUnitModels(const CProvince& province) override { lines.push_back("arrange " + Prov(province)); }
     void AddToSelection(CSelectable& object) override { lines.push_back("select " + object.GetName()); }

@@ -44,11 +44,22 @@ inline std::string TestTerrainEffect() {
     return text;
 }
 
+// Every parameter the rivers set, and their technique.
+inline std::string TestRiverEffect() {
+    std::string text = "parameters = {\n";
+    for (const char* name : {"WorldMatrix", "ViewMatrix", "ProjectionMatrix", "AbsoluteWorldMatrix"})
+        text += std::string(name) + " = float4x4\n";
+    text += "vTime = float\n";
+    for (int32_t i = 0; i < 4; ++i) text += "tex" + std::to_string(i) + " = texture\n";
+    return text + "}\ntechnique = { name = \"RiverShader\" pass = { vertex = \"void main() {}\" fragment = \"void main() {}\" } }\n";
+}
+
 class CGroundWorld {
 public:
     CGroundWorld(const std::vector<std::string>& rows, const std::vector<std::string>& terrainRows, SMicroMap micro,
                  const std::function<uint8_t(int32_t, int32_t)>& topology = {},
-                 const std::function<void(const TempDir&)>& files = {}) {
+                 const std::function<void(const TempDir&)>& files = {},
+                 const std::function<void(CGraphics&)>& prepare = {}) {
         micro.rows = rows;
         micro.terrainRows = terrainRows;
         folder = micro.Write(dir);
@@ -66,6 +77,9 @@ public:
         graphics = MakeMapTestGraphics(dir, recorder);
         dir.WriteFile("terrain.fx", TestTerrainEffect());
         graphics->GetEffectHandler().FindEffect(dir / "terrain.fx", "TerrainShader", graphics->GetDevice());
+        dir.WriteFile("river.fx", TestRiverEffect());
+        graphics->GetEffectHandler().FindEffect(dir / "river.fx", "RiverShader", graphics->GetDevice());
+        if (prepare) prepare(*graphics);
         holder = std::make_unique<CKT7GraphicalMap>(*graphics, *map, *GetMapCache());
     }
     ~CGroundWorld() {

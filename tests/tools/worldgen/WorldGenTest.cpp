@@ -22,6 +22,8 @@
 #include "core/Conversions.h"
 #include "map/Map.h"
 #include "map/ProvinceTemplate.h"
+#include "map/RiverTrace.h"
+#include "map/Terrain.h"
 #include "map/WorldBuilder.h"
 #include "support/TempDir.h"
 #include "worldgen/WorldCheck.h"
@@ -80,7 +82,7 @@ TEST(WorldGenTest, SameSeedGivesTheSameBytesAnotherSeedDiffers) {
 
 // The world's files: 13 of the map, its localisation table, 26 pictures and
 // the reed's model.
-constexpr int32_t kTinyFileCount = 41;
+constexpr int32_t kTinyFileCount = 43;
 
 uint32_t LittleU32(const std::string& bytes, size_t at) {
     uint32_t value = 0;
@@ -111,7 +113,7 @@ TEST(WorldGenTest, PicturesAreWholeUncompressedFiles) {
             EXPECT_EQ(bytes.size(), 18 + w * h * 4);
         }
     }
-    EXPECT_EQ(pictures, 26);
+    EXPECT_EQ(pictures, 28);
     const std::string& terrain = Tiny().files.at("map/terrain.bmp");
     const std::string& colour = Tiny().files.at("map/terrain/colormap.dds");
     EXPECT_EQ(LittleU32(colour, 16), LittleU32(terrain, 18));  // width
@@ -281,8 +283,10 @@ TEST(WorldGenTest, FilesKeepTheMapFormats) {
     for (int32_t y = 0; y < 128; ++y)
         for (int32_t x = 0; x < 256; ++x) {
             EXPECT_EQ(claimed.count(terrain.GetIndex(x, y)), 1u) << x << "," << y;
+            // Source, junction, body widths, the bed of a course no river
+            // is drawn along, or none.
             uint8_t river = rivers.GetIndex(x, y);
-            EXPECT_TRUE(river == 0 || river >= 254) << x << "," << y;
+            EXPECT_TRUE(river <= 13 || river == 255) << x << "," << y;
             riverPixels += river < 254;
         }
     EXPECT_GT(riverPixels, 0);
@@ -405,6 +409,18 @@ TEST(WorldGenTest, CheckCatchesBrokenWorlds) {
          },
          "province 1 has no pixels"},
         // The province of three regions left in two of them.
+        // The tiny world's one river loses its mouth, the only pixel of the
+        // widest class.
+        {"a river ending on land", "map/rivers.bmp",
+         [](std::string t) {
+             CBitmap rivers = LoadBitmap(t);
+             for (int32_t y = 0; y < rivers.GetHeight(); ++y)
+                 for (int32_t x = 0; x < rivers.GetWidth(); ++x)
+                     if (rivers.GetIndex(x, y) == 12) rivers.SetIndex(x, y, 255);
+             const std::vector<uint8_t> bytes = rivers.SaveToBytes();
+             return std::string(bytes.begin(), bytes.end());
+         },
+         "the river from ("},
         {"no province in three regions", "map/region.txt",
          [](std::string t) {
              // Out of the last region that lists it.
@@ -586,4 +602,87 @@ TEST(WorldGenTest, SizeFollowsTheProvinceCount) {
         EXPECT_EQ(options.width, c.width) << c.provinces;
         EXPECT_EQ(options.height, c.height) << c.provinces;
     }
+}
+
+// Every river of the bitmap, traced as the map draws it, runs from its source
+// through widths that never narrow to its mouth, the first water pixel, or
+// into another river's body through a junction; no two rivers' bodies touch,
+// so no trace runs into a second river. The default world of seed 2 has a
+// tributary.
+TEST(WorldGenTest, RiversRunFromTheirSourceToWaterOrAnotherRiver) {
+    struct SCase {
+        const char* preset;
+        uint64_t seed;
+        int32_t junctions;
+    };
+    const SCase cases[] = {{"tiny", 0, 0}, {"default", 0, 0}, {"default", 2, 1}};
+    for (const SCase& c : cases) {
+        const SWorldFiles world = c.seed == 0 && std::string(c.preset) == "tiny" ? Tiny() : Generate(c.preset, c.seed);
+        TempDir dir;
+        std::string error;
+        ASSERT_GT(WriteWorldFiles(world, dir.Path().string(), error), 0) << error;
+        CMap* map = CreateMapFromFolder(dir / "map");
+        ASSERT_TRUE(map && map->IsBuilt()) << c.preset;
+        const int32_t w = map->GetWidth(), h = map->GetHeight();
+        CRiverVisits visited(w, h);
+        std::vector<int32_t> riverOf(size_t(w) * size_t(h), -1);
+        int32_t rivers = 0, junctions = 0;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                if (map->GetRiverValue(x, y) != kRiverSourceValue) continue;
+                visited.Add(x, y);
+                std::vector<SRiverPoint> river{{x, y, 1}};
+                const ERiverEnd end = TraceRiver(*map, river, visited);
+                ASSERT_NE(end, ERiverEnd::Land) << c.preset << " river at " << x << "," << y;
+                ASSERT_GE(river.size(), 3u);
+                // The traced body: every point but the source and the one or
+                // two points the end adds.
+                const size_t bodyEnd = river.size() - (end == ERiverEnd::Junction ? 2 : 1);
+                for (size_t k = 2; k < bodyEnd; ++k) EXPECT_GE(river[k].width, river[k - 1].width) << c.preset;
+                EXPECT_GT(river[bodyEnd - 1].width, river[1].width) << c.preset << " river at " << x << "," << y;
+                const SRiverPoint& last = river[bodyEnd - 1];
+                const CTerrain* terrain = map->GetTerrainAt(last.x, last.y);
+                EXPECT_EQ(terrain && terrain->IsWater(), end == ERiverEnd::Water) << c.preset;
+                if (end == ERiverEnd::Junction) {
+                    ++junctions;
+                    const SRiverPoint& junction = river[river.size() - 2];
+                    const SRiverPoint& beyond = river.back();
+                    EXPECT_EQ(map->GetRiverValue(junction.x, junction.y), kRiverJunctionValue);
+                    const uint8_t value = map->GetRiverValue(beyond.x, beyond.y);
+                    EXPECT_TRUE(value >= kRiverBodyFirst && value <= kRiverBodyLast) << c.preset;
+                }
+                for (size_t k = 1; k < bodyEnd; ++k)
+                    riverOf[size_t(river[k].y) * size_t(w) + size_t(river[k].x)] = rivers;
+                ++rivers;
+            }
+        EXPECT_GT(rivers, 0) << c.preset;
+        EXPECT_EQ(junctions, c.junctions) << c.preset << " seed " << c.seed;
+        // The bodies of two rivers never touch.
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x + 1 < w; ++x) {
+                const int32_t here = riverOf[size_t(y) * size_t(w) + size_t(x)];
+                if (here < 0) continue;
+                const int32_t right = riverOf[size_t(y) * size_t(w) + size_t(x + 1)];
+                const int32_t below = y + 1 < h ? riverOf[size_t(y + 1) * size_t(w) + size_t(x)] : -1;
+                EXPECT_TRUE(right < 0 || right == here) << c.preset << " at " << x << "," << y;
+                EXPECT_TRUE(below < 0 || below == here) << c.preset << " at " << x << "," << y;
+            }
+        DestroyMap();
+    }
+}
+
+// A few land names lie turned and larger; the rest keep the reader's
+// defaults.
+TEST(WorldGenTest, SomeNamesAreTurnedAndLarger) {
+    TempDir dir;
+    std::string error;
+    ASSERT_EQ(WriteWorldFiles(Tiny(), dir.Path().string(), error), kTinyFileCount) << error;
+    CMap* map = CreateMapFromFolder(dir / "map");
+    ASSERT_TRUE(map && map->IsBuilt());
+    EXPECT_FLOAT_EQ(map->GetProvinceTemplate(3)->GetTextRotation(), 0.35f);
+    EXPECT_FLOAT_EQ(map->GetProvinceTemplate(3)->GetTextScale(), 1.4f);
+    EXPECT_FLOAT_EQ(map->GetProvinceTemplate(11)->GetTextRotation(), -0.35f);
+    EXPECT_FLOAT_EQ(map->GetProvinceTemplate(4)->GetTextRotation(), 0.0f);
+    EXPECT_FLOAT_EQ(map->GetProvinceTemplate(4)->GetTextScale(), 1.0f);
+    DestroyMap();
 }

@@ -25,6 +25,7 @@
 #include "script/keywords/ScriptKeywords.h"
 #include "source/commands/CommandWorld.h"
 #include "source/map/NativeTypeStamp.h"
+#include "source/map/RecordingGraphicalMap.h"
 #include "support/LogCapture.h"
 #include "text/Localisation.h"
 
@@ -428,6 +429,19 @@ TEST_F(ProvinceActions, NamedValuesChangeOnlyForNamesTheRulesKnow) {
         EXPECT_EQ(!line.empty(), c.line) << c.text << ": " << line;
         EXPECT_EQ(c.state(), c.after) << c.text;
     }
+}
+
+// The rename reaches the drawn map: its name written and moved to the
+// template's text place at once; without a map only the name changes.
+TEST_F(ProvinceActions, ARenameTellsTheDrawnMapItsNameAndPlace) {
+    CRecordingGraphicalMap map;
+    InstallGraphicalMap(&map);
+    Run("change_province_name = Nova", Scope("VEL", 2));
+    InstallGraphicalMap(nullptr);
+    EXPECT_EQ(map.lines, (std::vector<std::string>{"name P2 Nova", "move name P2"}));
+    Run("change_province_name = Vetus", Scope("VEL", 2));
+    EXPECT_EQ(P(2).GetName(), "Vetus");
+    EXPECT_EQ(map.lines.size(), 2u);
 }
 
 TEST_F(ProvinceActions, ColonistsSettleAtOnceForTheRootProvincesOwner) {
