@@ -832,12 +832,22 @@ TEST(MapDemoDefaultWorldTest, FlagsDecalsAndShieldsStandOnTheirProvinces) {
         cameras.push_back(line);
     }
 
+    // Rivers and beaches move with the clock, so each view with the objects
+    // is compared with the same view on the same frame of a run without them.
+    const std::string start = "move 512 384\nframes 2\nzoom 50\n";
+    auto views = [&](const std::string& prefix) {
+        std::string text;
+        for (size_t i = 0; i < placedCount; ++i) text += cameras[i] + "shot " + prefix + std::to_string(i) + ".png\n";
+        return text;
+    };
+    TempDir bareDir;
+    const SRun bare = RunMapDemo(world, "ORH", start + views("before"), bareDir);
+    ASSERT_EQ(bare.exitCode, 0) << bare.errors;
+
     std::ostringstream script;
-    script << "move 512 384\nframes 2\nzoom 50\n";
-    for (size_t i = 0; i < placedCount; ++i) script << cameras[i] << "shot before" << i << ".png\n";
-    script << "flag ORH " << ids[0] << "\nflag VEL " << ids[1] << "\nflag ORH " << ids[2] << "\n"
-           << "shield VEL " << ids[1] << " framed retreat\nshield ORH " << ids[2] << " unframed\n";
-    for (size_t i = 0; i < placedCount; ++i) script << cameras[i] << "shot after" << i << ".png\n";
+    script << start << "flag ORH " << ids[0] << "\nflag VEL " << ids[1] << "\nflag ORH " << ids[2] << "\n"
+           << "shield VEL " << ids[1] << " framed retreat\nshield ORH " << ids[2] << " unframed\n"
+           << views("after");
     script << cameras[3] << "decal selection_projection " << ids[3] << "\nframes 20\nshot pulse0.png\nframes 9\n"
            << "shot pulse1.png\nframes 1\n";
     const SRun run = RunMapDemo(world, "ORH", script.str(), dir);
@@ -845,8 +855,9 @@ TEST(MapDemoDefaultWorldTest, FlagsDecalsAndShieldsStandOnTheirProvinces) {
     EXPECT_EQ(Lines(run, "shield").size(), 2u);
 
     auto shot = [&](const std::string& name) {
+        const SRun& taken = name.rfind("before", 0) == 0 ? bare : run;
         int32_t width = 0, height = 0;
-        std::vector<uint32_t> frame = ReadPng((run.out / name).string(), width, height);
+        std::vector<uint32_t> frame = ReadPng((taken.out / name).string(), width, height);
         EXPECT_EQ(width, kWidth) << name;
         EXPECT_EQ(height, kHeight) << name;
         return frame;
