@@ -126,6 +126,10 @@ public:
     // Terrain height at a map point, and the map's width in pixels (the
     // east-west seam lies there).
     virtual float GetTerrainHeight(float x, float z) const = 0;
+    // The ground height evened out over the pixels around the point, which
+    // what lies on the terrain follows; a map that keeps no smoother ground
+    // answers its terrain height.
+    virtual float GetSmoothedHeight(float x, float z) const { return GetTerrainHeight(x, z); }
     virtual int32_t GetMapWidth() const = 0;
 
     // Objects by type name; null when the map cannot make one.

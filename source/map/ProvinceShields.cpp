@@ -1,6 +1,7 @@
 // The unit shields of a province: a fan of up to seven banners per group
 // (standing, moving, the two sides of a battle) over the units standing
 // there.
+#include <algorithm>
 #include <array>
 
 #include "map/GraphicalMap.h"
@@ -22,11 +23,32 @@ constexpr std::array<std::array<float, 3>, CProvinceTemplate::kShieldSlots> kShi
     {0.9f, -0.5f, 1.0f},
     {-0.9f, -0.5f, 1.0f},
 }};
+// Where each group's anchor stands from the unit position (x, z), by group
+// number: standing, moving, first side, second side.
+constexpr std::array<std::array<float, 2>, CProvinceTemplate::kShieldGroups> kGroupOffsets{{
+    {1.2f, -1.2f},
+    {0.0f, 0.0f},
+    {-0.8f, -0.8f},
+    {0.8f, 0.8f},
+}};
 // Shields float over the model: higher over an army than over a ship.
 constexpr float kArmyShieldHeight = 4.5f;
 constexpr float kNavyShieldHeight = 2.5f;
 
 }  // namespace
+
+void CProvinceTemplate::PlaceMapObjects(const CGraphicalMap& map) {
+    const float baseX = static_cast<float>(m_unitPosition.x - m_defaultPosition.x);
+    const float baseZ = static_cast<float>(m_unitPosition.y - m_defaultPosition.y);
+    for (int32_t group = 0; group < kShieldGroups; ++group) {
+        const auto& offset = kGroupOffsets[static_cast<size_t>(group)];
+        SShieldAnchor& anchor = m_shieldAnchors[static_cast<size_t>(group)];
+        anchor = {baseX + offset[0], 0.0f, baseZ + offset[1]};
+        if (m_land)
+            anchor[1] = map.GetTerrainHeight(static_cast<float>(m_unitPosition.x) + offset[0],
+                                             static_cast<float>(m_unitPosition.y) + offset[1]);
+    }
+}
 
 int32_t CProvinceTemplate::GetShieldGroup(const CUnit& unit, bool landProvince) {
     if (unit.IsNavy() && landProvince) return -1;
@@ -98,15 +120,31 @@ void CProvinceTemplate::UpdateUnitShield(const CUnit& unit) {
         return;
     }
     entry->second = newGroup;
-    // A unit that found its group full keeps going without a shield.
-    if (owned == m_shieldByUnit.end()) return;
+    auto& slots = m_shieldSlots[static_cast<size_t>(newGroup)];
+    const auto empty = [](const SShieldSlot& slot) { return !slot.unit; };
+    if (owned == m_shieldByUnit.end()) {
+        // A unit that went without a shield (its group was full) gets one
+        // once its group has room.
+        CGraphicalMap* map = unit.GetGraphicalMap();
+        const CProvince* province = unit.GetLocation();
+        const auto room = std::find_if(slots.begin(), slots.end(), empty);
+        if (room == slots.end() || !map || !province || province->GetTemplate() != this) return;
+        std::unique_ptr<CUnitShield> shield = map->CreateUnitShield(unit, *province);
+        if (!shield) return;
+        shield->SetDisplayMode(unit.IsRetreating() ? 2 : 1);
+        *room = {&unit, shield.get()};
+        m_shieldByUnit[&unit] = std::move(shield);
+        ArrangeShields(newGroup);
+        return;
+    }
     CUnitShield* shield = owned->second.get();
     shield->SetDisplayMode(unit.IsRetreating() ? 2 : 1);
     for (SShieldSlot& slot : m_shieldSlots[static_cast<size_t>(oldGroup)])
         if (slot.unit == &unit) slot = SShieldSlot();
-    for (SShieldSlot& slot : m_shieldSlots[static_cast<size_t>(newGroup)]) {
-        if (slot.unit) continue;
-        slot = {&unit, shield};
+    // The old slot may be the new group's only room.
+    const auto free = std::find_if(slots.begin(), slots.end(), empty);
+    if (free != slots.end()) {
+        *free = {&unit, shield};
         ArrangeShields(newGroup);
         if (oldGroup != newGroup) ArrangeShields(oldGroup);
         return;

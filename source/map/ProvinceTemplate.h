@@ -19,6 +19,7 @@ class CWriter;
 class CNativeType;
 class CTerrain;
 class CUnit;
+class CGraphicalMap;
 class CUnitShield;
 
 class CProvinceTemplate : public CPersistent {
@@ -189,6 +190,11 @@ public:
     }
     static constexpr int32_t kShieldGroups = 4;
     static constexpr int32_t kShieldSlots = 7;
+    // The anchors from the unit position, taken relative to the default
+    // position (where the province's map object stands): standing ahead and
+    // to the right of the moving units, the two sides of a battle to either
+    // side; on land each stands on the map's terrain there.
+    void PlaceMapObjects(const CGraphicalMap& map);
 
     // The shields of the units standing here, made through the unit's
     // graphical map (none without one). A unit belongs to a group: 2 or 3

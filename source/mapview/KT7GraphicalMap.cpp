@@ -1,5 +1,6 @@
 #include "mapview/KT7GraphicalMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,7 +13,9 @@
 #include "map/MapCache.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
+#include "mapview/KT7Graphics.h"
 #include "mapview/MapCamera.h"
+#include "mapview/MapUnitShield.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
 #include "mapview/ViewsTextureManager.h"
@@ -54,6 +57,8 @@ CKT7GraphicalMap::CKT7GraphicalMap(CGraphics& graphics, CMap& map, CMapCache& ca
     }
     m_mapWidth = map.GetWidth();
     m_mapHeight = map.GetHeight();
+    for (const auto& provinceTemplate : map.GetProvinceTemplates())
+        if (provinceTemplate && provinceTemplate->GetId() > 0) provinceTemplate->PlaceMapObjects(*this);
     m_scenes[0].Update();
 }
 
@@ -62,6 +67,8 @@ CKT7GraphicalMap::~CKT7GraphicalMap() {
     // The map may be gone already: nothing below reads a template.
     m_manager->ClearProvinceEntries();
     m_pickCache = nullptr;
+    for (CMapUnitShield* shield : m_unitShields) shield->Orphan();
+    m_unitShields.clear();
     for (CScene& scene : m_scenes) scene.DeleteAll();
     m_manager.reset();
     m_ownCamera.reset();
@@ -301,6 +308,20 @@ CSelectable* CKT7GraphicalMap::PickInProvince(CProvinceMapEntry& entry, const SP
     for (size_t i = 0; i < cycle.size(); ++i)
         if (cycle[i] == selected) return cycle[(i + 1) % cycle.size()];
     return candidate;
+}
+
+std::unique_ptr<CUnitShield> CKT7GraphicalMap::CreateUnitShield(const CUnit& unit, const CProvince& province) {
+    auto* graphics = dynamic_cast<CKT7Graphics*>(m_graphics);
+    if (!graphics) return nullptr;
+    auto shield = std::make_unique<CMapUnitShield>(*this, *graphics, graphics->GetFlagTextureMap(), m_scenes[5],
+                                                   unit.GetOwner(), province.GetId());
+    m_unitShields.push_back(shield.get());
+    return shield;
+}
+
+void CKT7GraphicalMap::ForgetUnitShield(CMapUnitShield& shield) {
+    const auto found = std::find(m_unitShields.begin(), m_unitShields.end(), &shield);
+    if (found != m_unitShields.end()) m_unitShields.erase(found);
 }
 
 void CKT7GraphicalMap::AddToSelection(CSelectable& object) { m_selection.push_back(&object); }

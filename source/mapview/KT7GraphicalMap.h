@@ -27,6 +27,7 @@ class CGraphics;
 class CMap;
 class CMapCache;
 class CMapCamera;
+class CMapUnitShield;
 class CProvinceMapEntry;
 class CRenderView;
 class CSelectable;
@@ -95,7 +96,7 @@ public:
 
     // --- Heights (map pixels; 0 outside the map) -----------------------------
     float GetHeightAt(float x, float y) const;
-    float GetSmoothedHeight(float x, float y) const;
+    float GetSmoothedHeight(float x, float y) const override;
     float GetSmoothedHeightAtPoint(const SPixel& point) const {
         return GetSmoothedHeight(static_cast<float>(point.x), static_cast<float>(point.y));
     }
@@ -121,7 +122,9 @@ public:
     std::unique_ptr<CMapObjectHandle> CreateProjection(const std::string&, const CProvince&) override {
         return nullptr;
     }
-    std::unique_ptr<CUnitShield> CreateUnitShield(const CUnit&, const CProvince&) override { return nullptr; }
+    // A framed shield of the unit's owner in scene 5 on the province's map
+    // object; none on graphics without a flag atlas.
+    std::unique_ptr<CUnitShield> CreateUnitShield(const CUnit& unit, const CProvince& province) override;
     std::unique_ptr<CMoveArrow> CreateMoveArrow(const std::string&,
                                                 const std::vector<std::vector<SMapOffset>>&) override {
         return nullptr;
@@ -152,6 +155,8 @@ public:
     float GetCameraZoom() const override;
 
     const std::vector<CSelectable*>& GetSelection() const { return m_selection; }
+    // A unit shield that is going forgets its holder's record of it.
+    void ForgetUnitShield(CMapUnitShield& shield);
 
 private:
     CSelectable* PickInProvince(CProvinceMapEntry& entry, const SPoint& point,
@@ -173,6 +178,8 @@ private:
     bool m_forceVisibility = false;
     CObjectType* m_loadingFont = nullptr;
     std::vector<CSelectable*> m_selection;
+    // The unit shields made here and still alive, dropped when the holder goes.
+    std::vector<CMapUnitShield*> m_unitShields;
     std::function<CGraphicalObject*(const CUnit&)> m_unitObject;
     // The camera and view of screens that bring none.
     std::unique_ptr<CMapCamera> m_ownCamera;

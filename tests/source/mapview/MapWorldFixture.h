@@ -61,6 +61,15 @@ inline CRenderView* MakeMapTestView(CGraphics& graphics, CKT7GraphicalMap& holde
     return view;
 }
 
+// Two land provinces A and B and the sea S (province 3) beyond them.
+inline SMicroMap TwoLandFiles() {
+    SMicroMap m;
+    m.NameProvinces("ABS");
+    m.maxProvinces = 4;
+    m.seaStarts = "3";
+    return m;
+}
+
 class CMapWorld {
 public:
     // The map's pixels by letter (see SMicroMap), drawn by the function.

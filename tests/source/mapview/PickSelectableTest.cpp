@@ -22,14 +22,6 @@ public:
     float IntersectRay(const SVector3&, const SVector3&, int32_t, bool) const override { return 5.0f; }
 };
 
-SMicroMap TwoLandFiles() {
-    SMicroMap m;
-    m.NameProvinces("ABS");
-    m.maxProvinces = 4;
-    m.seaStarts = "3";
-    return m;
-}
-
 class PickSelectableTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -4,6 +4,7 @@
 // keeps the same unit lists as one with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -503,6 +504,114 @@ TEST_F(UnitMapTest, ShieldsFanOutSevenToAGroup) {
     P(2).Reset();
     EXPECT_EQ(land.GetUnitShield(*armies[0]), nullptr);
     EXPECT_EQ(land.GetShieldGroupOf(*armies[0]), -1);
+}
+
+// A unit that went without a shield, its group full or the group it moved
+// into full, has no shield to update: an update gives it one once its group
+// has room, and a removal forgets it.
+TEST_F(UnitMapTest, AUnitWithoutAShieldGetsOneWhenItsGroupHasRoom) {
+    struct SCase {
+        const char* name;
+        // Armies standing before the one that is watched (beyond seven it
+        // goes without); moving ones already fill the moving group.
+        int32_t standing;
+        int32_t moving;
+        // The watched army then starts moving (or stays) and one standing
+        // army leaves first (or none does).
+        bool watchedMoves;
+        bool oneLeaves;
+        bool shieldAfter;
+        int32_t groupAfter;
+    };
+    const SCase cases[] = {
+        {"full, still full", 7, 0, false, false, false, UNIT_PLACEMENT_STANDING},
+        {"full, one left", 7, 0, false, true, true, UNIT_PLACEMENT_STANDING},
+        {"full, moves to an empty group", 7, 0, true, false, true, UNIT_PLACEMENT_MOVING},
+        {"had one, moves to a full group", 0, 7, true, false, false, UNIT_PLACEMENT_MOVING},
+    };
+    CProvinceTemplate& land = *P(2).GetTemplate();
+    for (const SCase& c : cases) {
+        std::vector<CArmy*> standing;
+        std::vector<CArmy*> moving;
+        for (int32_t i = 0; i < c.standing; ++i) standing.push_back(&Make<CArmy>("VEL", 2, {m_pikemen}, &m_map));
+        for (int32_t i = 0; i < c.moving; ++i) {
+            CArmy& army = Make<CArmy>("VEL", 2, {m_pikemen}, &m_map);
+            army.SetPath({3});
+            land.UpdateUnitShield(army);
+            moving.push_back(&army);
+        }
+        CArmy& watched = Make<CArmy>("VEL", 2, {m_pikemen}, &m_map, "watched");
+        EXPECT_EQ(land.GetUnitShield(watched) != nullptr, c.standing < 7) << c.name;
+        if (c.oneLeaves) standing.front()->SetLocation(nullptr);
+        if (c.watchedMoves) watched.SetPath({3});
+        watched.SetRetreating(true);
+        land.UpdateUnitShield(watched);
+        EXPECT_EQ(land.GetShieldGroupOf(watched), c.groupAfter) << c.name;
+        const auto* shield = dynamic_cast<const CRecordingGraphicalMap::CShield*>(land.GetUnitShield(watched));
+        EXPECT_EQ(shield != nullptr, c.shieldAfter) << c.name;
+        if (shield) {
+            EXPECT_EQ(shield->mode, 2) << c.name;
+            EXPECT_GE(land.GetShieldSlotOf(watched), 0) << c.name;
+        }
+        // A second update of a unit that stays without room changes nothing.
+        land.UpdateUnitShield(watched);
+        EXPECT_EQ(land.GetUnitShield(watched) != nullptr, c.shieldAfter) << c.name;
+        watched.SetLocation(nullptr);
+        EXPECT_EQ(land.GetShieldGroupOf(watched), -1) << c.name;
+        EXPECT_EQ(land.GetUnitShield(watched), nullptr) << c.name;
+        EXPECT_EQ(land.GetShieldSlotOf(watched), -1) << c.name;
+        // Every other unit keeps its shield and its own slot.
+        std::vector<int32_t> taken;
+        for (CArmy* army : standing) {
+            if (!army->GetLocation()) continue;
+            ASSERT_NE(land.GetUnitShield(*army), nullptr) << c.name;
+            taken.push_back(land.GetShieldSlotOf(*army));
+        }
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(std::adjacent_find(taken.begin(), taken.end()), taken.end()) << c.name;
+        for (CArmy* army : standing) army->SetLocation(nullptr);
+        for (CArmy* army : moving) army->SetLocation(nullptr);
+    }
+}
+
+// The anchors stand around the unit position relative to the default
+// position; on land each takes the terrain height under it, at sea none.
+TEST_F(UnitMapTest, ShieldAnchorsStandAroundTheUnitPosition) {
+    class CSlopedMap : public CRecordingGraphicalMap {
+    public:
+        float GetTerrainHeight(float x, float z) const override { return x + 100.0f * z; }
+    };
+    CSlopedMap sloped;
+    struct SCase {
+        int32_t group;
+        float dx, dz;
+    };
+    const SCase cases[] = {
+        {UNIT_PLACEMENT_STANDING, 1.2f, -1.2f},
+        {UNIT_PLACEMENT_MOVING, 0.0f, 0.0f},
+        {UNIT_PLACEMENT_FIRST_SIDE, -0.8f, -0.8f},
+        {UNIT_PLACEMENT_SECOND_SIDE, 0.8f, 0.8f},
+    };
+    for (int32_t id : {2, 9}) {
+        CProvinceTemplate& t = *P(id).GetTemplate();
+        const SPixel origin = t.GetDefaultPosition();
+        t.SetUnitPosition({origin.x + 3, origin.y - 2});
+        t.PlaceMapObjects(sloped);
+        for (const SCase& c : cases) {
+            const CProvinceTemplate::SShieldAnchor anchor = t.GetShieldAnchor(c.group);
+            EXPECT_FLOAT_EQ(anchor[0], 3.0f + c.dx) << id << " " << c.group;
+            EXPECT_FLOAT_EQ(anchor[2], -2.0f + c.dz) << id << " " << c.group;
+            const float x = static_cast<float>(origin.x + 3) + c.dx;
+            const float z = static_cast<float>(origin.y - 2) + c.dz;
+            EXPECT_FLOAT_EQ(anchor[1], t.IsLand() ? sloped.GetTerrainHeight(x, z) : 0.0f) << id << " " << c.group;
+        }
+    }
+    // A shield of the standing group stands over its anchor.
+    CArmy& army = Make<CArmy>("VEL", 2, {m_pikemen}, &m_map);
+    const auto* shield = dynamic_cast<const CRecordingGraphicalMap::CShield*>(P(2).GetTemplate()->GetUnitShield(army));
+    ASSERT_NE(shield, nullptr);
+    const CProvinceTemplate::SShieldAnchor anchor = P(2).GetTemplate()->GetShieldAnchor(UNIT_PLACEMENT_STANDING);
+    EXPECT_EQ(shield->position, (SMapOffset{anchor[0], anchor[1] + 4.5f, anchor[2] + 1.0f}));
 }
 
 TEST_F(UnitMapTest, TheSelectableSideOfAUnit) {
