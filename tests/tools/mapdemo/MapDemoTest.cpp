@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1132,4 +1133,28 @@ TEST(MapDemoDefaultWorldTest, TheMapWidgetShowsARegion) {
     // Row 78 - r at row r: the widget's last rows lie north of the map.
     EXPECT_EQ(westWidget[size_t(127) * 128 + 64] & 0xFFFFFFu, 0x0000FFu);
     ExpectMatchesGolden(westWidget, 128, 128, "mapdemo_map_widget.png");
+}
+
+// The decorated map close up comes out the same in two processes on the
+// fixed frame clock: trees, names, rivers, beaches and coasts draw from
+// their own seeded generators and the frame count, never from the time of
+// day or the order of allocations.
+TEST(MapDemoDefaultWorldTest, TwoProcessesDrawTheSameDecoratedFrames) {
+    const std::string script = "move 512 384\nframes 2\nzoom 40\nframes 90\nshot near.png\nframes 40\nshot later.png\n";
+    std::vector<std::string> shots[2];
+    for (int32_t run = 0; run < 2; ++run) {
+        TempDir dir;
+        const fs::path world = MakeWorld(dir, false);
+        const SRun ran = RunMapDemo(world, "VEL", script, dir);
+        ASSERT_EQ(ran.exitCode, 0) << ran.errors;
+        for (const char* name : {"near.png", "later.png"}) {
+            std::ifstream in(ran.out / name, std::ios::binary);
+            shots[run].emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            ASSERT_FALSE(shots[run].back().empty()) << name;
+        }
+    }
+    EXPECT_TRUE(shots[0][0] == shots[1][0]) << "the first shot differs between the two processes";
+    EXPECT_TRUE(shots[0][1] == shots[1][1]) << "the later shot differs between the two processes";
+    // The clock moved the water and the rivers between the two shots.
+    EXPECT_FALSE(shots[0][0] == shots[0][1]);
 }
