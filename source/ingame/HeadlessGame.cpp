@@ -585,13 +585,13 @@ bool CHeadlessInGame::OpenRightClickMenu(int32_t provinceId, SGuiPoint mouse) {
         m_menuTried = true;
         // An interface without the menu's type (a test world's) has no menu.
         if (GetGui().GetType("rightClickMenu")) m_menuWindow = GetGui().CreateWindow("rightClickMenu", nullptr);
-        if (m_menuWindow) m_menuWindow->Hide();
-        if (m_menuWindow) LoadScreenPictures();
+        if (m_menuWindow) {
+            m_menuWindow->Hide();
+            LoadScreenPictures();
+        }
     }
     if (!m_menuWindow) return false;
-    CProvince* province = provinceId > 0 && GetMap() && provinceId < GetMap()->GetProvinceCount()
-                              ? GetProvince(provinceId)
-                              : nullptr;
+    CProvince* province = provinceId > 0 && GetMap() ? GetMap()->GetMapProvince(provinceId) : nullptr;
     if (!province || !BuildRightClickMenu(*this, *province)) {
         m_menuWindow->Hide();
         return false;

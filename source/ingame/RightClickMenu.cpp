@@ -183,9 +183,10 @@ void UpdateRightClickMenu(CRightClickMenuOwner& owner) {
     if (!list || !owner.GetMenuWindow()->IsVisible()) return;
     bool done = false;
     for (CStandardlistboxItem* row : list->GetRows())
-        if (auto* entry = dynamic_cast<CRightClickItemInterface*>(row)) entry->Update();
-    for (CStandardlistboxItem* row : list->GetRows())
-        if (auto* entry = dynamic_cast<CRightClickItemInterface*>(row)) done = done || entry->IsDone();
+        if (auto* entry = dynamic_cast<CRightClickItemInterface*>(row)) {
+            entry->Update();
+            done = done || entry->IsDone();
+        }
     if (done) owner.GetMenuWindow()->Hide();
 }
 

@@ -10,7 +10,6 @@
 #include "graphics/TextureHandler.h"
 #include "mapview/BorderManager.h"
 #include "mapview/ProvinceManager.h"
-#include "system/System.h"
 
 namespace {
 
@@ -244,8 +243,8 @@ void CBeachManager::Render(const CProvinceManager& manager, const CRenderView& v
     m_effect->SetTexture(device, "tex1", textures.GetTexture(m_shoreAlpha));
     const CBorderManager* borders = manager.GetBorderManager();
     m_effect->SetTexture(device, "tex3", borders ? borders->GetBorderTexture() : nullptr);
-    CSystem* system = GetSystem();
-    m_effect->SetFloat(device, "vTime", system ? static_cast<float>(system->GetTime()) : 0.0f);
+    // The shore moves on the map's own clock, as the water does.
+    m_effect->SetFloat(device, "vTime", static_cast<float>(manager.GetSeconds()));
     device.SetVertexFormat(0x002 | 0x100);
     const std::vector<SMapBlock>& blocks = manager.GetBlocks();
     for (size_t i = 0; i < m_slots.size(); ++i) {

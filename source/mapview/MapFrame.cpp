@@ -27,7 +27,6 @@
 #include "mapview/RiverManager.h"
 #include "mapview/ViewsTextureManager.h"
 #include "rules/Settings.h"
-#include "system/System.h"
 
 namespace {
 
@@ -211,10 +210,8 @@ void CProvinceManager::RenderMap(CMapCamera& camera, CRenderView& view) {
     device.SetRenderState(RS_ZWRITEENABLE, 1);
     if (flags & OPTION_WATER) RenderWater();
     device.SetRenderState(RS_ZENABLE, 1);
-    if ((flags & OPTION_RIVERS) && m_rivers) {
-        CSystem* system = GetSystem();
-        m_rivers->Render(camera, view, system ? static_cast<float>(system->GetTime()) : 0.0f);
-    }
+    // The rivers flow on the map's own clock, as the water does.
+    if ((flags & OPTION_RIVERS) && m_rivers) m_rivers->Render(camera, view, static_cast<float>(GetSeconds()));
     if (flags & OPTION_TERRAIN_BORDERS) DrawTerrainBorders();
     if (flags & OPTION_DECALS) {
         m_graphics->SetCurrentView(&view);
