@@ -23,6 +23,8 @@ public:
     void AddObject(CGraphicalObject* object) { m_objects.push_back(object); }
     const std::vector<CGraphicalObject*>& GetObjects() const { return m_objects; }
     const SViewport& GetViewport() const { return m_viewport; }
+    // Moves or resizes the rectangle; the camera stays as it is.
+    void SetViewport(const SViewport& viewport) { m_viewport = viewport; }
     CCamera& GetCamera() { return *m_camera; }
     const CCamera& GetCamera() const { return *m_camera; }
     // Copies the camera into the view's own.

@@ -58,6 +58,11 @@ public:
     // loads it from its cache; on a device that keeps no pixels only the
     // cells are worked out. Nothing for a factory whose graphics draw no flags.
     virtual void BuildFlagAtlas() {}
+    // The city view of the current graphics, made (with the player's
+    // culture's scene, closed) when the in-game screen is entered and deleted
+    // when it is left. Nothing for a factory whose graphics draw nothing.
+    virtual void CreateCityView() {}
+    virtual void DeleteCityView() {}
     // A map widget of width x height screen pixels at (screenX, screenY)
     // showing the map from (originX, originY) with the colours; null from a
     // factory that draws no map.

@@ -24,6 +24,8 @@ public:
     bool ReadTypeFile(const std::string& path) override { return m_graphics->ReadTypeFile(path); }
     void ReleaseLoadingScreens() override { m_graphics->ReleaseLoadingScreens(); }
     void BuildFlagAtlas() override { m_graphics->BuildFlagAtlas(); }
+    void CreateCityView() override { m_graphics->CreateCityView(); }
+    void DeleteCityView() override { m_graphics->DeleteCityView(); }
 
     std::unique_ptr<CGraphicalMap> CreateGraphicalMap(CMap& map, CMapCache& cache) override {
         CGraphics* graphics = GetGraphics();

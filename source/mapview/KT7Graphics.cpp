@@ -12,6 +12,7 @@
 #include "graphics/GraphicalObject.h"
 #include "graphics/Scene.h"
 #include "country/CountryDatabase.h"
+#include "mapview/CityView.h"
 #include "mapview/FlagTextureMap.h"
 #include "mapview/FlagObject.h"
 #include "mapview/KT7BitmapFont.h"
@@ -60,6 +61,12 @@ public:
     void BuildFlagAtlas() override {
         if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics())) graphics->BuildFlagAtlas();
     }
+    void CreateCityView() override {
+        if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics())) graphics->CreateCityView();
+    }
+    void DeleteCityView() override {
+        if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics())) graphics->DeleteCityView();
+    }
 };
 
 std::unique_ptr<CFlagTextureMap> MakeFlagTextureMap() {
@@ -68,7 +75,7 @@ std::unique_ptr<CFlagTextureMap> MakeFlagTextureMap() {
 
 }  // namespace
 
-CKT7Graphics::CKT7Graphics() : m_flagTextureMap(MakeFlagTextureMap()) {}
+CKT7Graphics::CKT7Graphics() : m_flagTextureMap(MakeFlagTextureMap()), m_nullDevice(true) {}
 
 CKT7Graphics::CKT7Graphics(void* window, CGraphicsSettings& settings)
     : CGraphics(window, settings), m_flagTextureMap(MakeFlagTextureMap()) {
@@ -80,6 +87,16 @@ CKT7Graphics::CKT7Graphics(std::unique_ptr<CGraphicsDevice> device, int32_t widt
     : CGraphics(std::move(device), width, height, std::move(clock)), m_flagTextureMap(MakeFlagTextureMap()) {
     LoadLoadingPictures();
 }
+
+void CKT7Graphics::CreateCityView() {
+    if (m_nullDevice) return;
+    m_cityView.reset();
+    m_cityView = std::make_unique<CCityView>(*this);
+    m_cityView->LoadScenes();
+    m_cityView->Close();
+}
+
+void CKT7Graphics::DeleteCityView() { m_cityView.reset(); }
 
 void CKT7Graphics::BuildFlagAtlas() {
     m_flagTextureMap->Build(CFlagTextureMap::kBaseFlagFolder, *GetCountryDatabase(), *this);

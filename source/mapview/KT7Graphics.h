@@ -12,6 +12,7 @@
 #include <functional>
 
 class C3dObject;
+class CCityView;
 class CCountryTag;
 class CFlagObject;
 class CFlagTextureMap;
@@ -71,6 +72,15 @@ public:
     CFlagTextureMap& GetFlagTextureMap() { return *m_flagTextureMap; }
     const CFlagTextureMap& GetFlagTextureMap() const { return *m_flagTextureMap; }
 
+    // --- City view (CityView.h) ---------------------------------------------
+    // Makes the city view, loads the player's culture's scene and closes it;
+    // on the null device (headless runs), which shows nothing, none is made.
+    void CreateCityView();
+    // Deletes the city view, if any.
+    void DeleteCityView();
+    // The city view, or null.
+    CCityView* GetCityView() const { return m_cityView.get(); }
+
     // --- Loading screens (KT7LoadingScreen.cpp) ---------------------------
     // Without picture: the text alone, centred, inside the frame the caller
     // draws. With picture: a frame of its own (begun, cleared, presented)
@@ -93,6 +103,9 @@ private:
     const CDeviceTexture* GetLoadingPicture(int32_t index);
 
     std::unique_ptr<CFlagTextureMap> m_flagTextureMap;
+    std::unique_ptr<CCityView> m_cityView;
+    // Made on the null device: nothing is ever drawn.
+    bool m_nullDevice = false;
     CFont* m_loadingFont = nullptr;
     std::vector<std::string> m_loadingPictureNames;
     std::vector<int32_t> m_loadingPictures;  // texture handles, -1 for none

@@ -6,6 +6,7 @@
 #include "graphics/BitmapFont.h"
 #include "graphics/GraphicsDevice.h"
 #include "graphics/TextureHandler.h"
+#include "mapview/CityView.h"
 #include "mapview/FlagTextureMap.h"
 #include "mapview/KT7Graphics.h"
 #include "system/System.h"
@@ -26,6 +27,8 @@ constexpr int32_t kCentredPlacement = 4;
 }  // namespace
 
 CKT7Graphics::~CKT7Graphics() {
+    // The city view's objects and types go while the graphics stands.
+    m_cityView.reset();
     for (int32_t& handle : m_loadingPictures)
         if (handle >= 0) GetTextureHandler().ReleaseTexture(std::exchange(handle, -1));
 }
