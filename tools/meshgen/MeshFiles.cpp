@@ -345,3 +345,42 @@ std::vector<SMeshGenFile> MakeMeshFiles() {
         {"gfx/models/swing_extra.x", MakeSwingExtra()},
     };
 }
+
+std::string MakeStaticModel(const std::string& frame, const std::vector<SMeshGenQuad>& quads,
+                            const std::vector<SMeshGenColour>& colours) {
+    std::vector<SGenVertex> vertices;
+    std::vector<std::array<int32_t, 3>> triangles;
+    std::vector<int32_t> faceMaterials;
+    for (const SMeshGenQuad& quad : quads) {
+        AddQuad(vertices, triangles, quad.centre, quad.normal, quad.u, quad.v, quad.halfU, quad.halfV);
+        faceMaterials.push_back(quad.material);
+        faceMaterials.push_back(quad.material);
+    }
+    std::vector<SGenMaterial> materials;
+    for (const SMeshGenColour& colour : colours) materials.push_back({colour.name, colour.rgba, 0.0f, {0, 0, 0}, ""});
+    CXWriter out;
+    WriteHeader(out);
+    out.Open("Frame " + frame);
+    WriteFrameMatrix(out, kIdentity);
+    WriteMesh(out, frame + "Mesh", vertices, triangles, faceMaterials, materials, {});
+    out.Close();
+    return out.Text();
+}
+
+namespace {
+
+void WriteFrameTree(CXWriter& out, const SMeshGenFrame& frame) {
+    out.Open("Frame " + frame.name);
+    WriteFrameMatrix(out, frame.matrix);
+    for (const SMeshGenFrame& child : frame.children) WriteFrameTree(out, child);
+    out.Close();
+}
+
+}  // namespace
+
+std::string MakeFrameFile(const std::vector<SMeshGenFrame>& frames) {
+    CXWriter out;
+    WriteHeader(out);
+    for (const SMeshGenFrame& frame : frames) WriteFrameTree(out, frame);
+    return out.Text();
+}

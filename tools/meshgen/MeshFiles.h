@@ -13,6 +13,8 @@
 //   about z at the half of its one second and comes back);
 // - gfx/models/swing_extra.x: the same frames and one more set, "nod" (Bone1
 //   leans 45 degrees about x at the half of its second).
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,3 +40,41 @@ std::vector<SMeshGenFile> MakeUnitAnimFiles();
 // standing on the origin and drawn with the map objects' picture. Every
 // generated world carries it (tools/worldgen).
 std::string MakeReedModel();
+
+// The pieces of plain models: a quad about its centre (u the viewer's right
+// and v up as the face is seen from outside, half sides along them) of one
+// of the model's colours.
+struct SMeshGenQuad {
+    std::array<float, 3> centre, normal, u, v;
+    float halfU, halfV;
+    int32_t material;
+};
+
+struct SMeshGenColour {
+    std::string name;
+    std::array<float, 4> rgba;
+};
+
+// A static model: one frame of the name holding one mesh of the quads, a
+// material for each colour (no texture).
+std::string MakeStaticModel(const std::string& frame, const std::vector<SMeshGenQuad>& quads,
+                            const std::vector<SMeshGenColour>& colours);
+
+// A file of frames only: each with its name, its matrix (row by row) and its
+// children, in order.
+struct SMeshGenFrame {
+    std::string name;
+    std::array<float, 16> matrix;
+    std::vector<SMeshGenFrame> children;
+};
+std::string MakeFrameFile(const std::vector<SMeshGenFrame>& frames);
+
+// The city view's scenes and models (CityViewFiles.cpp), below
+// gfx/cityview/: for the graphical cultures latingfx and northgfx
+// scenes/<culture>/positions.x (the sky, the ground, the cameras of the
+// overview and of each building with their targets, generic houses (three
+// for northgfx), two forts, the water's frame, the land in its place, a
+// seaside frame and the modelling program's perspective camera, which get no
+// object, and the sample world's buildings), each culture's own models in
+// objects/<culture>/ and the shared ones in objects/common/.
+std::vector<SMeshGenFile> MakeCityViewFiles();

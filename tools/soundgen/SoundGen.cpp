@@ -84,6 +84,23 @@ std::vector<double> Click(double seconds, double decay, uint32_t seed) {
     return out;
 }
 
+// The town's murmur for the city view, a seamless loop of the seconds: soft
+// noise from a fixed generator, smoothed, under a slow swell.
+std::vector<double> Murmur(double seconds, uint32_t seed) {
+    std::vector<double> out;
+    uint32_t state = seed;
+    double smooth = 0.0;
+    const int n = static_cast<int>(seconds * kRate);
+    for (int i = 0; i < n; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double noise = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+        smooth += 0.08 * (noise - smooth);
+        const double t = static_cast<double>(i) / kRate;
+        out.push_back(smooth * (0.5 + 0.2 * std::sin(2 * kPi * t / seconds)));
+    }
+    return out;
+}
+
 // The track: a slow modal tune over a drone, in 16-bit samples.
 std::vector<int16_t> Theme() {
     // Semitones above D3 (146.83 Hz); -1 is a rest. One step is a half second.
@@ -134,6 +151,10 @@ int main(int argc, char** argv) {
     ok &= Write(data / "sound" / "select.wav", Wave8(Tones({880.0}, 0.09, 30.0, 0.7)));
     ok &= Write(data / "sound" / "chime.wav", Wave8(Tones({659.26, 987.77}, 0.14, 12.0, 0.7)));
     ok &= Write(data / "sound" / "alert.wav", Wave8(Tones({440.0, 330.0, 440.0}, 0.08, 8.0, 0.8)));
+    // The city view: its ambience, the temple's bell and a building's knock.
+    ok &= Write(data / "sound" / "cityambience.wav", Wave8(Murmur(2.0, 4242u)));
+    ok &= Write(data / "sound" / "temple.wav", Wave8(Tones({392.0, 587.33}, 0.5, 4.0, 0.7)));
+    ok &= Write(data / "sound" / "building.wav", Wave8(Tones({196.0}, 0.12, 25.0, 0.8)));
 
     std::string raw;
     for (int16_t s : Theme()) Put16(raw, static_cast<uint16_t>(s));
