@@ -61,9 +61,13 @@ const std::string& CCityViewObject::GetMeshTechniqueName() const {
 // The view
 
 CCityView::CCityView(CGraphics& graphics) : m_graphics(graphics), m_waterScene(std::make_unique<CScene>()) {
-    m_view = graphics.CreateView(PackCityPair(kX, kY), PackCityPair(kWidth, kHeight), {47.4f, 180.997f, -820.0f},
-                                 {47.4f, 180.997f, -819.0f}, {0.0f, 1.0f, 0.0f}, false, 0.61f, 1.5f, 100.0f, 5000.0f,
-                                 false);
+    const SVector3 eye{47.4f, 180.997f, -820.0f};
+    const SVector3 target{47.4f, 180.997f, -819.0f};
+    m_view = graphics.CreateView(PackCityPair(kX, kY), PackCityPair(kWidth, kHeight), eye, target,
+                                 {0.0f, 1.0f, 0.0f}, false, 0.61f, 1.5f, 100.0f, 5000.0f, false);
+    // The first glide starts where the camera stands.
+    m_startEye = m_endEye = eye;
+    m_startTarget = m_endTarget = target;
     m_light = graphics.CreateLight("CityLight");
     if (m_light) m_light->Show();
     for (const CGraphicalCultureType* type : GetGraphicalCultureDatabase().GetTypes()) {

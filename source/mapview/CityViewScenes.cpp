@@ -67,21 +67,24 @@ void CCityView::LoadCityScene(const std::string& folder, const std::string& cult
     const std::string effect = HighlightEffectPath();
     if (culture.empty() || index < 0 || size_t(index) >= m_cultures.size()) return;
     SCulture& slot = *m_cultures[size_t(index)];
+    // A culture loaded again starts from an empty scene.
+    if (m_highlighted && slot.scene && m_highlighted->GetScene() == slot.scene.get()) m_highlighted = nullptr;
+    if (slot.scene) slot.scene->DeleteAll();
+    slot.objects.clear();
+    slot.houses.clear();
+    slot.forts.clear();
+    slot.fortNames.clear();
     slot.positions = std::make_unique<CCityScenePositions>();
     if (IsUnsafeNamePart(culture) ||
         !slot.positions->Load(ResolvePath(folder + "scenes/" + culture + "/positions.x"))) {
         LogLine(LOG_ERROR, kCitySceneSource, 2) << "Failed to find city for " << culture << "\n";
-        if (slot.scene) {
-            if (m_highlighted && m_highlighted->GetScene() == slot.scene.get()) m_highlighted = nullptr;
-            slot.scene.reset();
-        }
-        slot.objects.clear();
-        slot.houses.clear();
-        slot.forts.clear();
-        slot.fortNames.clear();
+        slot.scene.reset();
         return;
     }
-    if (!slot.scene) return;
+    if (!slot.scene) {
+        slot.scene = std::make_unique<CScene>();
+        if (m_light) slot.scene->AddLight(m_light);
+    }
 
     // First pass: every base's object type, made once.
     const std::vector<std::string>& names = slot.positions->GetFrameNames();

@@ -44,6 +44,7 @@
 #include "mapview/KT7Graphics.h"
 #include "mapview/MapObjectTypes.h"
 #include "mapview/KT7Minimap.h"
+#include "mapdemo/MapDemoCityView.h"
 #include "mapview/MapWidget.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
@@ -191,8 +192,11 @@ public:
 
     bool WantsFinalSave() const override { return false; }
     std::string MapFrame(bool drawn) override;
-    // The widget goes before the graphics it draws with.
-    void Ended(CGameState&) override { m_widget.reset(); }
+    // The widget and the city view go before the graphics they draw with.
+    void Ended(CGameState&) override {
+        m_widget.reset();
+        m_cityView.End();
+    }
     // The player's orders as they are posted: a line each, and the whole
     // list in kt7sim's orders form in the output folder's "orders.txt".
     void OnPosted(const CCommand& command) override;
@@ -256,6 +260,7 @@ private:
     // The minimap the script made (the GUI owns it).
     CKT7Minimap* m_minimap = nullptr;
     std::unique_ptr<CGameMapWidget> m_widget;
+    CMapDemoCityView m_cityView{m_out};
     bool m_started = false;
     bool m_done = false;
 };
@@ -267,6 +272,7 @@ void CMapDemoRun::Start() {
     m_driver = std::make_unique<CUiDriver>(window, m_options.width, m_options.height, m_options.frameTime,
                                            [this](std::vector<uint32_t>*) { ++m_owed; });
     m_reader.AddPlayerVerbs(*m_driver);
+    m_cityView.AddVerbs(m_reader);
     m_reader.AddVerb("shot", [this](FWords words, std::ostream&, std::string& error) {
         if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
         const std::filesystem::path path(words[1]);
@@ -664,6 +670,7 @@ std::string CMapDemoRun::MapFrame(bool drawn) {
         m_widget->Render();
         graphics.EndScene();
     }
+    m_cityView.Frame(drawn);
     if (!m_probes.empty() && drawn) {
         std::vector<uint32_t> pixels;
         int32_t width = 0, height = 0;
@@ -711,6 +718,7 @@ std::string CMapDemoRun::MapFrame(bool drawn) {
     if (m_owed == 0 && m_shot.empty() && m_probes.empty() && m_next >= m_lines.size()) {
         m_done = true;
         m_widget.reset();
+        m_cityView.End();
         GetWindowSystem()->PostQuitMessage(0);
     }
     return {};
@@ -786,6 +794,7 @@ bool CMapDemoRun::Bench(std::string& error) {
         const double redrawMs = redraw([&] { widget.Redraw(); });
         m_out << "bench widget redraw 256x256 " << Fixed(redrawMs, 3) << " ms\n";
     }
+    m_cityView.Bench(m_out);
     const int64_t before = GetDeviceBuffersMade();
     for (int32_t i = 0; i < 100; ++i) frame(true);
     m_out << "bench still frames 100 buffers made " << GetDeviceBuffersMade() - before << "\n";

@@ -40,6 +40,8 @@
 //   widget X Y W H (a demo window's 128 x 128 map widget at (16, 16) fitting
 //     the region, in the map mode's first colours; prints its origin and
 //     zoom)
+//   cityview [ID] (the city view of the province, as the province panel
+//     shows it; alone: prints its camera; tools/mapdemo/MapDemoCityView.h)
 //   post BLOCK (commands in their text form, "conquercommand = { province =
 //     12 owner = VEL }", posted as this machine's, the host's; prints each
 //     one's type)

@@ -75,9 +75,9 @@ struct SBuilding {
 
 const std::vector<SBuilding>& Buildings() {
     static const std::vector<SBuilding> buildings = {
-        {"granary_hall_0", "granary", -250, 150}, {"harbour_quay_0", "harbour", 350, 520},
-        {"grand_chancery_0", "grand", 50, 320},   {"toll_house_0", "toll", -150, 470},
-        {"royal_mint_0", "royal", 250, 160},      {"weaving_mill_0", "weaving", -380, 560},
+        {"granary_hall_0", "granary", -220, -60}, {"harbour_quay_0", "harbour", 330, 300},
+        {"grand_chancery_0", "grand", 20, 120},   {"toll_house_0", "toll", -120, 260},
+        {"royal_mint_0", "royal", 200, -80},      {"weaving_mill_0", "weaving", -330, 330},
     };
     return buildings;
 }
@@ -95,16 +95,16 @@ std::string Positions(const std::vector<std::array<float, 2>>& houses) {
     add("target_main", 47.4f, 180.997f, 0);
     for (const SBuilding& building : Buildings()) {
         add(building.frame, building.x, 0, building.z);
-        add("camera_" + building.base, building.x, 120, building.z - 300);
-        add("target_" + building.base, building.x, 40, building.z);
+        add("camera_" + building.base, building.x, 110, building.z - 260);
+        add("target_" + building.base, building.x, 35, building.z);
     }
     for (size_t i = 0; i < houses.size(); ++i)
         add("generichouse_" + std::to_string(i), houses[i][0], 0, houses[i][1]);
-    add("fort_0", -520, 0, 330);
-    add("fort_1", 560, 0, 260);
-    add("water_0", 300, 1, 950);
-    add("antiwater_0", 300, 0, 950);
-    add("seaside_0", 300, 0, 640);
+    add("fort_0", -480, 0, 150);
+    add("fort_1", 500, 0, 120);
+    add("water_0", 250, 1, 650);
+    add("antiwater_0", 250, 0, 650);
+    add("seaside_0", 250, 0, 450);
     return MakeFrameFile({{"SCENE_ROOT", FileMatrix(0, 0, 0), children}, {"persp", FileMatrix(900, 900, -900), {}}});
 }
 
@@ -116,10 +116,10 @@ std::vector<SMeshGenFile> MakeCityViewFiles() {
     const std::string scenes = "gfx/cityview/scenes/";
     const std::string objects = "gfx/cityview/objects/";
     const std::vector<std::array<float, 2>> latinHouses = {
-        {-460, 40}, {-320, 20}, {-90, 60},  {110, 40},  {330, -20}, {470, 60},
-        {-470, 720}, {-250, 760}, {-40, 700}, {180, 740}, {400, 760}, {520, 680},
+        {-380, -170}, {-300, -150}, {-60, -180}, {80, -160}, {330, -170}, {420, -140},
+        {-420, 480},  {-230, 500},  {-40, 470},  {150, 490}, {340, 520},  {500, 460},
     };
-    const std::vector<std::array<float, 2>> northHouses = {{-380, 60}, {120, 40}, {420, 700}};
+    const std::vector<std::array<float, 2>> northHouses = {{-330, -170}, {100, -170}, {400, 480}};
     const CColour stone = {0.62f, 0.6f, 0.56f, 1.0f};
     const CColour timber = {0.45f, 0.3f, 0.18f, 1.0f};
     return {

@@ -395,6 +395,18 @@ TEST_F(CityViewTest, ClickingABuildingGlidesThereInOneSecond) {
     EXPECT_FLOAT_EQ(camera.GetLookAt().y, 20.0f);
 }
 
+TEST_F(CityViewTest, TheFirstGlideStartsWhereTheViewsCameraStands) {
+    CCityView& view = MakeView();
+    view.MoveCameraTo("temple");
+    now = 0.5;
+    view.Update(now);
+    // Halfway from the view's first eye (47.4, 180.997, -820) to (0, 60, -200).
+    const SVector3 eye = view.GetView().GetCamera().GetEye();
+    EXPECT_NEAR(eye.x, 23.7f, 1e-3f);
+    EXPECT_NEAR(eye.y, 120.4985f, 1e-3f);
+    EXPECT_NEAR(eye.z, -510.0f, 1e-3f);
+}
+
 TEST_F(CityViewTest, AHeldButtonActsOnceAndAFocusedClickReturnsToTheOverview) {
     CCityView& view = MakeView();
     view.Open();
@@ -487,6 +499,44 @@ TEST_F(CityViewTest, TheViewDrawsItsSceneInItsRectangle) {
     view.Update(0.0);
     view.Update(0.0);
     EXPECT_NEAR(view.GetWaterPlane(0)->GetLocalMatrix().m[3][0], before + 1.0f, 1e-3f);
+}
+
+// The sample world's scenes: every building and house of the sample data
+// gets its object, northgfx has three houses, and only the camera and target
+// frames, which have no model, are reported.
+TEST_F(CityViewTest, TheSampleWorldsScenesLoad) {
+    CCityView& view = MakeView();
+    const std::string folder = std::string(KT7_SOURCE_DIR) + "/data/gfx/cityview/";
+    struct SCase {
+        const char* culture;
+        size_t houses;
+    };
+    for (const SCase& c : {SCase{"latingfx", 12}, SCase{"northgfx", 3}}) {
+        SCOPED_TRACE(c.culture);
+        CLogCapture log;
+        view.LoadCityScene(folder, c.culture, 0);
+        CGraphicalCultureType slot("noCultureType", 0);
+        view.SetCultureType(slot);
+        ASSERT_TRUE(view.HasScene(0));
+        EXPECT_EQ(view.GetGenericHouses().size(), c.houses);
+        EXPECT_EQ(view.GetForts().size(), 2u);
+        for (const char* name : {"skybox_0", "ground_0", "antiwater_0", "granary_hall_0", "harbour_quay_0",
+                                 "grand_chancery_0", "toll_house_0", "royal_mint_0", "weaving_mill_0"})
+            EXPECT_NE(view.FindObject(name), nullptr) << name;
+        EXPECT_EQ(view.FindObject("seaside_0"), nullptr);
+        SMatrix water;
+        EXPECT_TRUE(view.GetMatrix("water_0", 0, water));
+        for (const SCapturedLogLine& line : log.Lines()) {
+            if (line.channel != LOG_ERROR) continue;
+            EXPECT_TRUE(line.text.rfind("Building camera not found", 0) == 0 ||
+                        line.text.rfind("Building target not found", 0) == 0)
+                << line.text;
+        }
+        // The overview's camera is where the view starts.
+        SMatrix camera;
+        ASSERT_TRUE(view.GetMatrix("camera_main", 0, camera));
+        EXPECT_NEAR(camera.m[3][2], -820.0f, 1e-3f);
+    }
 }
 
 }  // namespace

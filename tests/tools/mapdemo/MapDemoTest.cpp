@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -1157,4 +1158,89 @@ TEST(MapDemoDefaultWorldTest, TwoProcessesDrawTheSameDecoratedFrames) {
     EXPECT_TRUE(shots[0][1] == shots[1][1]) << "the later shot differs between the two processes";
     // The clock moved the water and the rivers between the two shots.
     EXPECT_FALSE(shots[0][0] == shots[0][1]);
+}
+
+namespace {
+
+// A printed "cityview eye X Y Z target X Y Z moving M focused F" line's eye.
+std::array<double, 3> CityEye(const std::string& line) {
+    std::array<double, 3> eye{};
+    std::string word;
+    std::istringstream in(line);
+    in >> word >> word >> eye[0] >> eye[1] >> eye[2];
+    return eye;
+}
+
+}  // namespace
+
+// The city view of the player's capital as the province panel shows it,
+// 480 x 320 at (10, 10): the granary under the pointer is drawn brighter
+// (the panel learns of it), a click glides the camera there in one second of
+// the frame clock, halfway after 0.5 s; with the language switched the same
+// scene comes out.
+TEST(MapDemoDefaultWorldTest, TheCityViewShowsTheCapitalAndGlidesToAClickedBuilding) {
+    const std::string script =
+        "move 512 384\nframes 2\ncityview 4\nframes 2\nshot city.png\nprobe 70 270\nmove 70 270\nframes 2\n"
+        "probe 70 270\ndown left\nframes 1\nup left\ncityview\nframes 1\ncityview\nframes 1\ncityview\nframes 2\n"
+        "cityview\n";
+    std::vector<uint32_t> crops[2];
+    for (int32_t run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        TempDir dir;
+        const fs::path world = MakeWorld(dir, false);
+        ASSERT_EQ(HistoryCapital(world, "VEL"), 4);
+        // The second run in another language.
+        if (run == 1) {
+            std::ofstream(world / "settings.txt", std::ios::binary) << "gui = {\r\n\tlanguage = l_german\r\n}\r\n";
+        }
+        dir.WriteFile("demo.script", script);
+        SRun result;
+        result.out = dir.Path() / "out";
+        const std::string command = "SDL_VIDEODRIVER=offscreen " + std::string(KT7_MAPDEMO_BIN) + " --world " +
+                                    world.string() + " --size 1024x768 --frame-time 0.25 --play VEL --script " +
+                                    (dir / "demo.script") + " --out " + result.out.string() + " >" +
+                                    (dir / "printed.txt") + " 2>" + (dir / "errors.txt");
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.ReadFile("errors.txt");
+        std::istringstream printed(dir.ReadFile("printed.txt"));
+        for (std::string line; std::getline(printed, line);) result.lines.push_back(line);
+
+        const std::vector<std::string> views = Lines(result, "cityview");
+        ASSERT_FALSE(views.empty());
+        EXPECT_EQ(views[0], "cityview 4 culture latingfx scene yes");
+        EXPECT_NE(std::find(views.begin(), views.end(), "cityview hovered granary"), views.end());
+        EXPECT_NE(std::find(views.begin(), views.end(), "cityview clicked granary"), views.end());
+        EXPECT_NE(std::find(views.begin(), views.end(), "cityview select granary"), views.end());
+        // The pointer on the granary brightens it.
+        const std::vector<SProbe> probes = ParseProbes(result);
+        ASSERT_EQ(probes.size(), 2u);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_GT(Channel(probes[1].screen, channel), Channel(probes[0].screen, channel) + 20)
+                << Hex(probes[0].screen) << " " << Hex(probes[1].screen);
+        // The glide: from the overview's camera at the click, halfway after
+        // two frames of 0.25 s, at the granary's camera after a second.
+        std::vector<std::array<double, 3>> eyes;
+        for (const std::string& line : views)
+            if (line.rfind("cityview eye ", 0) == 0) eyes.push_back(CityEye(line));
+        ASSERT_EQ(eyes.size(), 4u);
+        const std::array<double, 3> start{47.4, 180.997, -820.0}, end{-220.0, 110.0, -320.0};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(eyes[0][i], start[i], 1e-3);
+            EXPECT_NEAR(eyes[2][i], (start[i] + end[i]) / 2.0, 1e-2);
+            EXPECT_NEAR(eyes[3][i], end[i], 1e-3);
+        }
+        EXPECT_NE(views.back().find("moving 0 focused granary"), std::string::npos) << views.back();
+
+        int32_t width = 0, height = 0;
+        const std::vector<uint32_t> shot = ReadPng((result.out / "city.png").string(), width, height);
+        ASSERT_EQ(width, kWidth);
+        crops[run] = CropPixels(shot, width, 10, 10, 480, 320);
+        // The sky above, the ground below the horizon in the middle.
+        EXPECT_GT(Channel(crops[run][size_t(40) * 480 + 240], 2), 200u);
+        if (run == 0) {
+            // A 128 x 128 piece of the town (the granary and its houses) against its golden.
+            ExpectMatchesGolden(CropPixels(shot, width, 10, 192, 128, 128), 128, 128, "mapdemo_city_view.png");
+        }
+    }
+    EXPECT_TRUE(crops[0] == crops[1]) << "the scene differs with the language switched";
 }
