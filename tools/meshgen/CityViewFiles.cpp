@@ -149,7 +149,7 @@ std::vector<SMeshGenFile> MakeCityViewFiles() {
         {objects + "common/grand.x", House("grand", 100, 70, 70, {0.9f, 0.88f, 0.8f, 1}, {0.35f, 0.35f, 0.4f, 1})},
         {objects + "common/toll.x", House("toll", 40, 45, 40, {0.8f, 0.7f, 0.55f, 1}, {0.5f, 0.2f, 0.15f, 1})},
         {objects + "common/royal.x", House("royal", 70, 70, 70, {0.9f, 0.8f, 0.35f, 1}, {0.6f, 0.5f, 0.2f, 1})},
-        // The view's two water planes (interface/cityview.gfx), not frames of a scene.
+        // The view's two water planes (interface/map.gfx), not frames of a scene.
         {objects + "common/waterplane.x", Ground("waterplane", 300, 0, {0.16f, 0.34f, 0.52f, 0.85f})},
         {objects + "common/waterplane2.x", Ground("waterplane2", 300, 0, {0.45f, 0.62f, 0.78f, 0.35f})},
         {objects + "common/weaving.x", House("weaving", 120, 55, 80, {0.7f, 0.35f, 0.25f, 1}, {0.35f, 0.3f, 0.3f, 1})},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "CorpusFiles.h"
 #include "fuzz/citypositions/CityPositionsHarness.h"
 
 namespace {
@@ -35,4 +36,12 @@ TEST(CityPositionsFuzzTest, InputsAtTheLimitsKeepThePromises) {
     for (const std::string& bytes : {deep, wide, std::string("xof 0303txt 0032\0\0{}", 20),
                                      std::string("xof 0303txt 0032 Frame \"a\" { <x> } ]] [[")})
         EXPECT_EQ(RunCityPositions(bytes), "");
+}
+
+// The committed corpus: the sample world's two scenes and a small one with a
+// twice-named frame, a reference, a mesh and a short matrix.
+TEST(CityPositionsFuzzTest, CorpusAndRegressionsKeepThePromises) {
+    const auto files = ReadCorpusFiles("CityPositions");
+    for (const auto& [path, bytes] : files) EXPECT_EQ(RunCityPositions(bytes), "") << path;
+    EXPECT_GE(files.size(), 3u);
 }

@@ -14,21 +14,17 @@ std::string ReadCommittedModel(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-}  // namespace
-
-// Two runs make the same bytes, and the committed models are what the
-// generator makes now (a changed generator needs its output committed).
-TEST(MeshFilesTest, RunsAgreeAndMatchTheCommittedFiles) {
-    const std::vector<SMeshGenFile> first = MakeMeshFiles();
-    const std::vector<SMeshGenFile> second = MakeMeshFiles();
-    ASSERT_EQ(first.size(), 4u);
+// Two runs make the same bytes, and the committed files are what the
+// generator makes now (a changed generator needs its output committed); text
+// files of the data: CR LF lines, nothing outside printable ASCII.
+void ExpectRunsAgreeWithTheCommittedFiles(const std::vector<SMeshGenFile>& first,
+                                          const std::vector<SMeshGenFile>& second) {
     ASSERT_EQ(second.size(), first.size());
     for (size_t i = 0; i < first.size(); ++i) {
         SCOPED_TRACE(first[i].path);
         EXPECT_EQ(first[i].path, second[i].path);
         EXPECT_TRUE(first[i].bytes == second[i].bytes);
         EXPECT_TRUE(ReadCommittedModel(first[i].path) == first[i].bytes) << "run meshgen data and commit its output";
-        // Text files of the data: CR LF lines, nothing outside printable ASCII.
         EXPECT_EQ(first[i].bytes.rfind("xof 0303txt 0032\r\n", 0), 0u);
         for (size_t at = 0; at < first[i].bytes.size(); ++at) {
             const char c = first[i].bytes[at];
@@ -36,4 +32,20 @@ TEST(MeshFilesTest, RunsAgreeAndMatchTheCommittedFiles) {
             ASSERT_TRUE(c == '\r' || c == '\n' || (c >= ' ' && c <= '~')) << "byte " << int(c) << " at " << at;
         }
     }
+}
+
+}  // namespace
+
+TEST(MeshFilesTest, RunsAgreeAndMatchTheCommittedFiles) {
+    const std::vector<SMeshGenFile> first = MakeMeshFiles();
+    ASSERT_EQ(first.size(), 4u);
+    ExpectRunsAgreeWithTheCommittedFiles(first, MakeMeshFiles());
+}
+
+// The city view's scenes and models, all below gfx/cityview.
+TEST(MeshFilesTest, TheCityViewFilesMatchTheCommittedFiles) {
+    const std::vector<SMeshGenFile> first = MakeCityViewFiles();
+    ASSERT_FALSE(first.empty());
+    for (const SMeshGenFile& file : first) EXPECT_EQ(file.path.rfind("gfx/cityview/", 0), 0u) << file.path;
+    ExpectRunsAgreeWithTheCommittedFiles(first, MakeCityViewFiles());
 }
