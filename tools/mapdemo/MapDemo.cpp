@@ -940,7 +940,7 @@ bool CMapDemoRun::Bench(std::string& error) {
     };
     const float zoom = map.GetCameraZoom();
     constexpr int32_t kFrames = 31;
-    for (const float benchZoom : {110.0f, 50.0f}) {
+    for (const float benchZoom : {110.0f, 50.0f, 40.0f}) {
         map.SetCameraZoom(benchZoom);
         // The first frames at a zoom fill the view's blocks.
         for (int32_t i = 0; i < 3; ++i) frame(true);
