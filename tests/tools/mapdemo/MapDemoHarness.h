@@ -158,13 +158,15 @@ struct SRun {
     fs::path out;
 };
 
-SRun RunMapDemo(const fs::path& world, const std::string& play, const std::string& script, const TempDir& dir) {
+// The frames last mapdemo's own frame time unless one is given.
+SRun RunMapDemo(const fs::path& world, const std::string& play, const std::string& script, const TempDir& dir,
+                const std::string& frameTime = {}) {
     SRun run;
     run.out = dir.Path() / "out";
     dir.WriteFile("demo.script", script);
     const std::string command = "SDL_VIDEODRIVER=offscreen " + std::string(KT7_MAPDEMO_BIN) + " --world " +
                                 world.string() + " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                                " --play " + play + " --script " + (dir / "demo.script") + " --out " +
+                                (frameTime.empty() ? "" : " --frame-time " + frameTime) + " --play " + play + " --script " + (dir / "demo.script") + " --out " +
                                 run.out.string() + " >" + (dir / "printed.txt") + " 2>" + (dir / "errors.txt");
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
