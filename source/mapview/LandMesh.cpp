@@ -339,8 +339,7 @@ void CProvinceManager::BuildPtiMesh(int32_t blockIndex) {
     const int32_t centreX = rect.x + m_blockWidth / 2;
     const int32_t centreY = rect.y + m_blockHeight / 2;
     auto height = [this](int32_t i, int32_t j) {
-        const float h = m_cache ? m_cache->GetWrappedCorner(i, j).height : 0.0f;
-        return h < 0.1f ? 1.0f : h;
+        return PtiCornerHeight(m_cache ? m_cache->GetWrappedCorner(i, j).height : 0.0f);
     };
     std::vector<CPixelMesher::SRecord> records;
     records.reserve(pixels.size());

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameState.h"
 #include "graphics/Camera.h"
 #include "graphics/Effect.h"
 #include "graphics/GraphicsDevice.h"
@@ -26,6 +25,7 @@
 #include "mapview/ProvinceObjects.h"
 #include "mapview/RiverManager.h"
 #include "mapview/ViewsTextureManager.h"
+#include "rules/GameView.h"
 #include "rules/Settings.h"
 
 namespace {
@@ -359,10 +359,11 @@ void CProvinceManager::ApplyMapUpdates(int32_t bits, const std::vector<int32_t>&
         FillTreePool();
     }
 
-    const CGameState* state = GetGameState();
-    const int32_t player = state ? state->GetPlayerCountryIndex() : 0;
-    if ((bits & 0x6) != 0 && player != 0) {
-        const bool discovery = state->IsDiscoveryOn();
+    // The played country and the discovery switch as the game's view of
+    // its state tells them (no country when nothing is played).
+    const int32_t player = GetPlayerCountryIndex();
+    const bool discovery = IsDiscoveryOn();
+    if ((bits & 0x6) != 0 && player > 0) {
         for (size_t id = 1; id < m_entries.size(); ++id) {
             CProvinceMapEntry* entry = m_entries[id];
             if (!entry || !entry->GetTemplate()) continue;
@@ -374,8 +375,7 @@ void CProvinceManager::ApplyMapUpdates(int32_t bits, const std::vector<int32_t>&
         }
     }
     // The names of provinces the player's country has not discovered stay hidden.
-    if ((bits & 0x4) != 0 && player != 0) {
-        const bool discovery = state->IsDiscoveryOn();
+    if ((bits & 0x4) != 0 && player > 0) {
         for (SMapBlock& block : m_blocks)
             for (auto& text : block.names) {
                 const CProvince* province = m_map->GetMapProvince(text->provinceId);

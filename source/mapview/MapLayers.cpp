@@ -230,7 +230,11 @@ void CProvinceManager::DrawPtiMeshes() {
     for (int32_t index : m_visibleBlocks) {
         const SMapBlock& block = m_blocks[static_cast<size_t>(index)];
         if (block.ptiMesh.IsEmpty()) continue;
+        // The shader places vertices by the block's own world x view x
+        // projection, as every other ground layer's.
+        effect->SetMatrix(device, "WorldViewProjectionMatrix", block.worldViewProjection);
         effect->SetMatrix(device, "WorldMatrix", block.world);
+        effect->SetMatrix(device, "AbsoluteWorldMatrix", block.fixedWorld);
         effect->CommitChanges(device);
         block.ptiMesh.Draw(device);
     }
@@ -349,6 +353,7 @@ void CProvinceManager::DrawTrees() {
             if (slot->block < 0 || slot->block >= static_cast<int32_t>(m_blocks.size())) continue;
             const SMapBlock& block = m_blocks[static_cast<size_t>(slot->block)];
             if (!block.visible || type >= slot->vertexCount.size() || slot->vertexCount[type] == 0) continue;
+            effect->SetMatrix(device, "WorldViewProjectionMatrix", block.worldViewProjection);
             effect->SetMatrix(device, "WorldMatrix", block.world);
             effect->SetMatrix(device, "AbsoluteWorldMatrix", block.fixedWorld);
             effect->CommitChanges(device);

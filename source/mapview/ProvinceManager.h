@@ -403,6 +403,8 @@ public:
     // and welded; none when the block has no such pixel or the weld leaves
     // more vertices than 16-bit indices reach.
     void BuildPtiMesh(int32_t block);
+    // A corner height under a blank pixel: below 0.1 it stands at 1.0.
+    static float PtiCornerHeight(float height) { return height < 0.1f ? 1.0f : height; }
     // Terrain objects over the block's pixels, columns then rows: for each
     // entry of the pixel's terrain's objects list one draw, a second for the
     // angle of the one placed (at most one a pixel, none on a river pixel).

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -39,6 +40,8 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "country/CountryDatabase.h"
+#include "graphics/BitmapFont.h"
+#include "mapview/BeachManager.h"
 #include "mapview/FlagObject.h"
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/KT7Graphics.h"
@@ -48,6 +51,7 @@
 #include "mapview/MapWidget.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
+#include "mapview/RiverManager.h"
 #include "mapview/Shields.h"
 #include "platform/LinuxClock.h"
 #include "platform/ScriptReader.h"
@@ -181,6 +185,154 @@ SPixel GroundPixel(CKT7GraphicalMap& map, float screenX, float screenY) {
     if (z < 0.0f || z >= static_cast<float>(height)) return {-1, -1};
     return {std::min(static_cast<int32_t>(x), width - 1), static_cast<int32_t>(z)};
 }
+
+// The close-up decoration as the last frame drew it, on screen: a line of
+// counts (names holding a glyph slot, tree pool and beach slots filled, the
+// rivers drawn), then each slotted name of a visible block with its alpha,
+// its text and the screen box of its glyphs; each filled tree slot's block
+// with the screen box of its trees; each filled beach slot's block with the
+// screen point of every segment's middle; each river whose middle point is
+// on screen, at that point. A box is "X0 Y0 X1 Y1" of the points in front of
+// the camera.
+class CDecorationPrinter {
+public:
+    CDecorationPrinter(CKT7GraphicalMap& map, std::ostream& out) : m_manager(map.GetProvinceManager()), m_out(out) {
+        m_camera = map.GetPickCamera();
+        m_viewProjection = m_camera.projection * m_camera.view;
+    }
+
+    void Print() {
+        const auto& names = m_manager.GetNameSlots();
+        const int32_t slotted = static_cast<int32_t>(
+            std::count_if(names.begin(), names.end(), [](const auto& slot) { return slot.inUse; }));
+        const std::vector<int32_t> treeSlots = m_manager.GetTreePoolBlocks();
+        const int32_t trees =
+            static_cast<int32_t>(std::count_if(treeSlots.begin(), treeSlots.end(), [](int32_t b) { return b >= 0; }));
+        const CBeachManager* beaches = m_manager.GetBeachManager();
+        int32_t beachSlots = 0;
+        for (const CBeachManager::SSlot& slot : beaches ? beaches->GetSlots() : std::vector<CBeachManager::SSlot>())
+            beachSlots += slot.block >= 0 ? 1 : 0;
+        const CRiverManager* rivers = m_manager.GetRiverManager();
+        m_out << "decor names " << slotted << " trees " << trees << " beaches " << beachSlots << " rivers "
+              << (rivers ? rivers->GetLastDrawnCount() : 0) << "\n";
+        PrintNames();
+        for (const int32_t block : treeSlots) PrintTrees(block);
+        if (beaches)
+            for (const CBeachManager::SSlot& slot : beaches->GetSlots()) PrintBeach(*beaches, slot.block);
+        if (rivers) PrintRivers(*rivers);
+    }
+
+private:
+    struct SBox {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        bool Empty() const { return x0 > x1; }
+        void Add(float x, float y) {
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    };
+    // A point relative to a block's centre on screen; false behind the camera.
+    bool BlockPoint(const SMapBlock& block, const SVector3& point, float& x, float& y) const {
+        const SVector4 clip = Transform({point.x, point.y, point.z, 1.0f}, block.worldViewProjection);
+        return ClipToScreen(clip.x, clip.y, clip.w, x, y);
+    }
+    // A point of the map (x, height, y) on screen.
+    bool MapPoint(float mapX, float height, float mapY, float& x, float& y) const {
+        const glm::vec4 clip =
+            m_viewProjection * glm::vec4(mapX - m_camera.originX, height, mapY - m_camera.originZ, 1.0f);
+        return ClipToScreen(clip.x, clip.y, clip.w, x, y);
+    }
+    bool ClipToScreen(float cx, float cy, float w, float& x, float& y) const {
+        if (!(w > 0.0f)) return false;
+        x = m_camera.viewport.x + (cx / w + 1.0f) * 0.5f * m_camera.viewport.z;
+        y = m_camera.viewport.y + (1.0f - cy / w) * 0.5f * m_camera.viewport.w;
+        return true;
+    }
+    void PrintBox(const SBox& box) {
+        m_out << " box " << Fixed(box.x0, 1) << " " << Fixed(box.y0, 1) << " " << Fixed(box.x1, 1) << " "
+              << Fixed(box.y1, 1);
+    }
+    const SMapBlock* VisibleBlock(int32_t index) const {
+        const auto& blocks = m_manager.GetBlocks();
+        if (index < 0 || index >= static_cast<int32_t>(blocks.size())) return nullptr;
+        const SMapBlock& block = blocks[static_cast<size_t>(index)];
+        return block.visible ? &block : nullptr;
+    }
+
+    void PrintNames() {
+        const auto* font = dynamic_cast<const CBitmapFont*>(GetGraphics()->GetFont("tahoma_60"));
+        const auto& slots = m_manager.GetNameSlots();
+        for (const int32_t index : m_manager.GetVisibleBlocks()) {
+            const SMapBlock& block = m_manager.GetBlocks()[static_cast<size_t>(index)];
+            for (const auto& text : block.names) {
+                if (!text->shown || text->slot < 0 || text->slot >= static_cast<int32_t>(slots.size())) continue;
+                // The glyphs as the map writes them.
+                std::vector<SPlainTextVertex> glyphs;
+                const SVector3 direction{std::cos(text->rotation), 0.0f, std::sin(text->rotation)};
+                const SVector3 up{-std::sin(text->rotation), 0.0f, std::cos(text->rotation)};
+                if (font) font->BuildTextMesh(glyphs, text->name, text->position, up, direction, text->scale * 0.5f);
+                SBox box;
+                for (const SPlainTextVertex& glyph : glyphs) {
+                    float x = 0.0f, y = 0.0f;
+                    if (BlockPoint(block, {glyph.x, glyph.y, glyph.z}, x, y)) box.Add(x, y);
+                }
+                m_out << "name " << text->provinceId << " alpha " << slots[static_cast<size_t>(text->slot)].alpha;
+                if (!box.Empty()) PrintBox(box);
+                m_out << " \"" << text->name << "\"\n";
+            }
+        }
+    }
+    void PrintTrees(int32_t index) {
+        const SMapBlock* block = VisibleBlock(index);
+        if (!block) return;
+        SBox box;
+        for (const auto& type : block->treePositions)
+            for (const auto& local : type)
+                for (const SVector3& tree : local) {
+                    float x = 0.0f, y = 0.0f;
+                    if (BlockPoint(*block, tree, x, y)) box.Add(x, y);
+                }
+        m_out << "trees " << index << " count " << block->treeCount;
+        if (!box.Empty()) PrintBox(box);
+        m_out << "\n";
+    }
+    void PrintBeach(const CBeachManager& beaches, int32_t index) {
+        const SMapBlock* block = VisibleBlock(index);
+        if (!block) return;
+        m_out << "beach " << index << " segments";
+        for (const SBeachSegment& segment : beaches.GetSegments(index)) {
+            CBeachManager::SVertex quad[4];
+            beaches.WriteSegment(segment, index, quad);
+            float x = 0.0f, y = 0.0f;
+            const SVector3 middle{(quad[0].x + quad[1].x + quad[2].x + quad[3].x) / 4.0f, CBeachManager::kBeachHeight,
+                                  (quad[0].z + quad[1].z + quad[2].z + quad[3].z) / 4.0f};
+            if (BlockPoint(*block, middle, x, y))
+                m_out << " " << segment.x << "," << segment.y << "@" << Fixed(x, 1) << "," << Fixed(y, 1);
+        }
+        m_out << "\n";
+    }
+    void PrintRivers(const CRiverManager& rivers) {
+        const auto& traced = rivers.GetRivers();
+        for (size_t i = 0; i < traced.size(); ++i) {
+            if (traced[i].size() < 2) continue;
+            const SRiverPoint& middle = traced[i][traced[i].size() / 2];
+            // The ribbon's centre passes through its points, just above the
+            // ground the river reads there.
+            const float mx = static_cast<float>(middle.x), my = static_cast<float>(middle.y);
+            const float height = m_manager.GetHeight(mx - 1.0f, my - 1.0f) + 0.2f;
+            float x = 0.0f, y = 0.0f;
+            m_out << "river " << i << " points " << traced[i].size() << " mid " << middle.x << " " << middle.y;
+            if (MapPoint(mx, height, my, x, y) && x >= 0.0f && y >= 0.0f && x < m_camera.viewport.z &&
+                y < m_camera.viewport.w)
+                m_out << " screen " << Fixed(x, 1) << " " << Fixed(y, 1);
+            m_out << "\n";
+        }
+    }
+
+    CProvinceManager& m_manager;
+    std::ostream& m_out;
+    SPickCamera m_camera;
+    glm::mat4 m_viewProjection{1.0f};
+};
 
 // The script run a frame at a time from the screens' map frame: the lines
 // up to the next that lets frames pass, then the frames.
@@ -624,6 +776,56 @@ void CMapDemoRun::Start() {
         }
         return true;
     });
+    // The map's rendering option bits: alone printed; "off NAME ..." pins
+    // the settings' bits without the layers named; "on" lets the settings
+    // rule again.
+    m_reader.AddVerb("layers", [this](FWords words, std::ostream& out, std::string& error) {
+        auto* map = dynamic_cast<CKT7GraphicalMap*>(&Map());
+        if (!map) {
+            error = "layers needs the 3D map";
+            return false;
+        }
+        CProvinceManager& manager = map->GetProvinceManager();
+        if (words.size() == 1) {
+            char line[32];
+            std::snprintf(line, sizeof line, "layers %08X\n", manager.GetOptionFlags());
+            out << line;
+            return true;
+        }
+        if (words[1] == "on" && words.size() == 2) {
+            manager.PinOptionFlags(std::nullopt);
+            return true;
+        }
+        static const std::pair<const char*, uint32_t> kLayers[] = {
+            {"trees", CProvinceManager::OPTION_TREES},     {"names", CProvinceManager::OPTION_NAMES},
+            {"rivers", CProvinceManager::OPTION_RIVERS},   {"objects", CProvinceManager::OPTION_TERRAIN_OBJECTS},
+            {"water", CProvinceManager::OPTION_WATER},     {"borders", CProvinceManager::OPTION_BORDERS},
+        };
+        manager.PinOptionFlags(std::nullopt);
+        uint32_t flags = manager.GetOptionFlags();
+        for (size_t i = 2; i < words.size() && words[1] == "off"; ++i) {
+            const auto* found = std::find_if(std::begin(kLayers), std::end(kLayers),
+                                             [&](const auto& layer) { return words[i] == layer.first; });
+            if (found == std::end(kLayers)) break;
+            flags &= ~found->second;
+            if (i + 1 == words.size()) {
+                manager.PinOptionFlags(flags);
+                return true;
+            }
+        }
+        error = "layers takes on, or off and trees, names, rivers, objects, water or borders";
+        return false;
+    });
+    m_reader.AddVerb("decor", [this](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        auto* map = dynamic_cast<CKT7GraphicalMap*>(&Map());
+        if (!map) {
+            error = "decor needs the 3D map";
+            return false;
+        }
+        CDecorationPrinter(*map, out).Print();
+        return true;
+    });
     m_reader.AddVerb("bench", [this](FWords words, std::ostream&, std::string& error) {
         return CScriptReader::HasValues(words, 0, 0, error) && Bench(error);
     });
@@ -746,7 +948,7 @@ bool CMapDemoRun::Bench(std::string& error) {
     };
     const float zoom = map.GetCameraZoom();
     constexpr int32_t kFrames = 31;
-    for (const float benchZoom : {110.0f, 50.0f}) {
+    for (const float benchZoom : {110.0f, 50.0f, 40.0f}) {
         map.SetCameraZoom(benchZoom);
         // The first frames at a zoom fill the view's blocks.
         for (int32_t i = 0; i < 3; ++i) frame(true);

@@ -14,7 +14,7 @@
 //   colours ID [ID ...] (prints the provinces' two colours of the map mode,
 //     their owners and controllers)
 //   lose (the device plays a loss through)
-//   bench (the frame's cost and draw calls at zoom 110 and 50, the borders'
+//   bench (the frame's cost and draw calls at zoom 110, 50 and 40, the borders'
 //     and the province colours' redraws, the buffers still frames make, the
 //     world's creation by step)
 //   mode [NAME] (the game screen's map mode by its name key, MAPMODE_TER ...

@@ -4,6 +4,7 @@
 // textures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -463,3 +464,33 @@ TEST_F(MapModesTest, ViewsTexturesThatCannotBeMadeDrawNothing) {
 }
 
 }  // namespace
+
+// A discovery refresh shows the names of the provinces the player's country
+// has discovered and hides the others (H); with the discovery switch off
+// every name shows; with no country played the names stay as they were.
+TEST_F(MapModesTest, ADiscoveryRefreshShowsTheNamesThePlayerKnows) {
+    auto shown = [&] {
+        std::vector<int32_t> ids;
+        for (const SMapBlock& block : Manager().GetBlocks())
+            for (const auto& text : block.names)
+                if (text->shown) ids.push_back(text->provinceId);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const std::vector<int32_t> all = shown();
+    ASSERT_NE(std::find(all.begin(), all.end(), 8), all.end());
+    holder->ApplyMapUpdates(MAP_UPDATE_DISCOVERY, {-1});
+    std::vector<int32_t> known = all;
+    known.erase(std::find(known.begin(), known.end(), 8));
+    EXPECT_EQ(shown(), known);
+    EXPECT_EQ(m_map->GetProvinceTemplate(8)->GetMapState(), 2);
+
+    m_view.playerCountry = 0;
+    m_view.discoveryOn = false;
+    holder->ApplyMapUpdates(MAP_UPDATE_DISCOVERY, {-1});
+    EXPECT_EQ(shown(), known);
+    m_view.playerCountry = Tag("VEL").GetIndex();
+    holder->ApplyMapUpdates(MAP_UPDATE_DISCOVERY, {-1});
+    EXPECT_EQ(shown(), all);
+    EXPECT_EQ(m_map->GetProvinceTemplate(8)->GetMapState(), 0);
+}

@@ -195,3 +195,89 @@ TEST_F(NameTextsTest, NamesAreDrawnWithTheirSlotsAlphaAtNearZoomUnderTheirBit) {
     world.holder->Render(*world.camera, *world.view);
     EXPECT_EQ(nameDraws(), 1);
 }
+
+// 320 provinces of 4 x 4 pixels in view and 300 glyph slots: one handed out
+// a frame until all are taken, then the last 20 names wait. A moved name
+// frees its slot, and the next frame hands that slot, the lowest free one,
+// to the first name without one in the view's order: the moved one, ahead
+// of the waiting names, shown at once.
+TEST(NameTextSlotsTest, ThreeHundredSlotsThenTheRestWait) {
+    constexpr int32_t kAcross = 20, kDown = 16, kProvinces = kAcross * kDown;
+    // Province k's colour is (k / 256, k mod 256, 0): province 1 is the
+    // letter map's A, which draws the map before the real one replaces it.
+    SMicroMap files = LetterProvinces("A");
+    files.definitions = "province;red;green;blue;x;x\r\n";
+    for (int32_t id = 1; id <= kProvinces; ++id)
+        files.definitions +=
+            std::to_string(id) + ";" + std::to_string(id / 256) + ";" + std::to_string(id % 256) + ";0;x;x\r\n";
+    files.maxProvinces = kProvinces + 1;
+    CFontFixture fonts;
+    CGroundWorld world(
+        std::vector<std::string>(4 * kDown, std::string(4 * kAcross, 'A')),
+        std::vector<std::string>(4 * kDown, std::string(4 * kAcross, '1')), files, {},
+        [&](const TempDir& dir) {
+            CBitmap provinces(4 * kAcross, 4 * kDown, 24);
+            for (int32_t y = 0; y < 4 * kDown; ++y)
+                for (int32_t x = 0; x < 4 * kAcross; ++x) {
+                    const uint32_t id = static_cast<uint32_t>((y / 4) * kAcross + x / 4 + 1);
+                    provinces.SetRgb(x, y, (id / 256) << 16 | (id % 256) << 8);
+                }
+            const std::vector<uint8_t> bytes = provinces.SaveToBytes();
+            dir.WriteFile("map/provinces.bmp", std::string(bytes.begin(), bytes.end()));
+        },
+        [](CGraphics& graphics) {
+            ReadFromText(graphics, "bitmapfonts = { bitmapfont = { name = \"tahoma_60\" fontName = \"fixture\" } }");
+        });
+    CProvinceManager& manager = world.Manager();
+    manager.SetNameClock([] { return 0.0; });
+    ASSERT_EQ(world.map->GetProvinceCount(), kProvinces + 1);
+    auto records = [&] {
+        std::vector<SMapBlock::SNameText*> all;
+        for (const SMapBlock& block : manager.GetBlocks())
+            for (const auto& text : block.names) all.push_back(text.get());
+        return all;
+    };
+    ASSERT_EQ(records().size(), size_t(kProvinces));
+    auto used = [&] {
+        const auto& slots = manager.GetNameSlots();
+        return std::count_if(slots.begin(), slots.end(), [](const auto& slot) { return slot.inUse; });
+    };
+
+    world.Look(40.0f, 2.0f, 40.0f);
+    ASSERT_EQ(manager.GetVisibleBlocks().size(), manager.GetBlocks().size());
+    EXPECT_EQ(used(), 1);
+    for (int32_t frame = 2; frame <= CProvinceManager::kNameSlots; ++frame) {
+        world.holder->UpdateVisibility(*world.camera, *world.view);
+        if (frame == 150) EXPECT_EQ(used(), 150);
+    }
+    EXPECT_EQ(used(), CProvinceManager::kNameSlots);
+    for (int32_t frame = 0; frame < 30; ++frame) world.holder->UpdateVisibility(*world.camera, *world.view);
+    EXPECT_EQ(used(), CProvinceManager::kNameSlots);
+    std::vector<int32_t> holders(CProvinceManager::kNameSlots, 0);
+    int32_t waiting = 0;
+    SMapBlock::SNameText* firstWaiting = nullptr;
+    for (SMapBlock::SNameText* text : records()) {
+        if (text->slot < 0) {
+            ++waiting;
+            if (!firstWaiting) firstWaiting = text;
+            continue;
+        }
+        ASSERT_LT(text->slot, CProvinceManager::kNameSlots);
+        ++holders[size_t(text->slot)];
+        EXPECT_EQ(manager.GetNameSlots()[size_t(text->slot)].text, text);
+    }
+    EXPECT_EQ(waiting, kProvinces - CProvinceManager::kNameSlots);
+    EXPECT_EQ(std::count(holders.begin(), holders.end(), 1), CProvinceManager::kNameSlots);
+
+    // The name in slot 7 moves and takes its slot back the next frame.
+    SMapBlock::SNameText* moved = manager.GetNameSlots()[7].text;
+    ASSERT_NE(moved, nullptr);
+    manager.MoveProvinceName(moved->provinceId, {10.0f, 10.0f}, 0.0f, 1.0f);
+    EXPECT_EQ(moved->slot, -1);
+    EXPECT_EQ(used(), CProvinceManager::kNameSlots - 1);
+    world.holder->UpdateVisibility(*world.camera, *world.view);
+    EXPECT_EQ(used(), CProvinceManager::kNameSlots);
+    EXPECT_EQ(moved->slot, 7);
+    EXPECT_EQ(manager.GetNameSlots()[7].alpha, 255);
+    EXPECT_EQ(firstWaiting->slot, -1);
+}

@@ -36,3 +36,12 @@ TEST(PtiMeshTest, TheBlankPatchIsOneWeldedQuadRaisedFromTheSea) {
     EXPECT_FLOAT_EQ(v[2][0], 4.0f - 25.0f + 0.5f);
     EXPECT_TRUE(world.Block(1).ptiMesh.IsEmpty());
 }
+
+// The raise is for heights below 0.1 only: 0.1 itself and anything above
+// stay where they are.
+TEST(PtiMeshTest, OnlyCornersBelowATenthAreRaised) {
+    const struct {
+        float height, expected;
+    } cases[] = {{0.0f, 1.0f}, {0.05f, 1.0f}, {0.0999f, 1.0f}, {0.1f, 0.1f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {3.0f, 3.0f}};
+    for (const auto& c : cases) EXPECT_EQ(CProvinceManager::PtiCornerHeight(c.height), c.expected) << c.height;
+}

@@ -4,7 +4,9 @@
 // texture, and a map without trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -153,4 +155,124 @@ TEST(TreesTest, AnUpdateRefillsTheSlotsOfEveryChangedProvincesBlocks) {
     manager.ApplyMapUpdates(0x8, {1, 3});
     EXPECT_FLOAT_EQ(PoolVertices(manager, 0)[0].u, before0 + 0.5f);
     EXPECT_FLOAT_EQ(PoolVertices(manager, 2)[0].u, before2 + 0.5f);
+}
+
+namespace {
+
+// The world x view x projection a draw's program had; empty for none.
+std::vector<float> DrawnMatrix(const CRecordingGraphicsDevice::SRecordedDraw& draw) {
+    for (const SProgramParameter& parameter : draw.programParameters)
+        if (parameter.name == "WorldViewProjectionMatrix")
+            return std::vector<float>(parameter.values.begin(), parameter.values.begin() + parameter.count);
+    return {};
+}
+
+}  // namespace
+
+// The terrain shader places every vertex by world x view x projection: the
+// trees of a pool slot and a block's blank patch take their own block's, as
+// the block's land does, whatever block was drawn last.
+TEST(TreesTest, TreesAndTheBlankPatchArePlacedByTheirOwnBlocksMatrix) {
+    std::vector<std::string> terrain(8, std::string(110, '1'));
+    terrain[3][5] = 'z';
+    terrain[3][60] = 'z';
+    // A province to a block: each block's land has its own vertices.
+    SMicroMap files = TreeFiles(true);
+    const SMicroMap letters = LetterProvinces("ABC");
+    files.colours = letters.colours;
+    files.definitions = letters.definitions;
+    files.maxProvinces = letters.maxProvinces;
+    files.terrainDefinitions += "wasteland = { color = { 255 } movement_cost = 2.0 }\r\n";
+    CGroundWorld world(std::vector<std::string>(8, std::string(50, 'A') + std::string(50, 'B') + std::string(10, 'C')),
+                       terrain, files);
+    CProvinceManager& manager = world.Manager();
+    world.Look(55.0f, 4.0f, 40.0f);
+    ASSERT_EQ(manager.GetVisibleBlocks().size(), 3u);
+
+    // Each block's land, then the layers, the land last drawn between them.
+    std::map<int32_t, std::vector<float>> land;
+    std::map<const void*, int32_t> streams;
+    for (int32_t b = 0; b < 3; ++b) streams[world.Block(b).landVertices.GetBuffer()] = b;
+    size_t mark = world.recorder->GetDraws().size();
+    manager.DrawTerrain();
+    for (size_t i = mark; i < world.recorder->GetDraws().size(); ++i) {
+        const auto& draw = world.recorder->GetDraws()[i];
+        const auto found = streams.find(draw.state.stream);
+        if (found != streams.end()) land[found->second] = DrawnMatrix(draw);
+    }
+    ASSERT_EQ(land.size(), 3u);
+    EXPECT_NE(land[0], land[1]);
+
+    std::map<const void*, int32_t> layers;
+    const std::vector<int32_t> slots = manager.GetTreePoolBlocks();
+    for (int32_t slot = 0; slot < CProvinceManager::kTreePoolSize; ++slot)
+        if (slots[size_t(slot)] >= 0) layers[manager.GetTreePoolBuffer(slot)->GetBuffer()] = slots[size_t(slot)];
+    for (int32_t b = 0; b < 2; ++b) {
+        ASSERT_FALSE(world.Block(b).ptiMesh.IsEmpty()) << b;
+        layers[world.Block(b).ptiMesh.GetBuffer()] = b;
+    }
+    mark = world.recorder->GetDraws().size();
+    manager.DrawTrees();
+    manager.DrawPtiMeshes();
+    int32_t drawn = 0;
+    for (size_t i = mark; i < world.recorder->GetDraws().size(); ++i) {
+        const auto& draw = world.recorder->GetDraws()[i];
+        const auto found = layers.find(draw.state.stream);
+        ASSERT_NE(found, layers.end()) << "draw " << i - mark;
+        EXPECT_EQ(DrawnMatrix(draw), land[found->second]) << "draw " << i - mark << " of block " << found->second;
+        ++drawn;
+    }
+    // Three blocks of trees and two blank patches.
+    EXPECT_EQ(drawn, 5);
+}
+
+// Seventeen blocks in view and sixteen pool slots: the first sixteen of the
+// view's queue take a slot each and the seventeenth has none until a block
+// with a slot leaves the view.
+TEST(TreesTest, TheSeventeenthVisibleBlockWaitsForAFreedSlot) {
+    // 20 x 4 blocks of forest, seen through a window four times as wide as
+    // it is high.
+    CGroundWorld world(std::vector<std::string>(200, std::string(1000, 'A')),
+                       std::vector<std::string>(200, std::string(1000, '1')), TreeFiles(true));
+    // The map camera takes its aspect from the screen it is made for.
+    CKT7Graphics wide(std::make_unique<CRecordingGraphicsDevice>(2048, 512), 2048, 512);
+    world.camera = std::make_unique<CMapCamera>(wide, world.map->GetWidth(), world.map->GetHeight());
+    world.view = world.graphics->CreateView(0, 2048u | (512u << 16), world.camera->GetCamera().GetEye(),
+                                            world.camera->GetCamera().GetLookAt(), world.camera->GetCamera().GetUp(),
+                                            false, 0.785f, 4.0f, 8.0f, 250.0f, true);
+    world.holder->SetCamera(world.camera.get());
+    world.holder->SetView(world.view);
+    CProvinceManager& manager = world.Manager();
+    float zoom = 40.0f;
+    for (; zoom < 100.0f && manager.GetVisibleBlocks().size() < 17; zoom += 1.0f) world.Look(500.0f, 100.0f, zoom);
+    const std::vector<int32_t> visible(manager.GetVisibleBlocks().begin(), manager.GetVisibleBlocks().end());
+    ASSERT_GE(visible.size(), 17u) << "at zoom " << zoom;
+    // The first sixteen in queue order, each once; the rest wait.
+    const std::vector<int32_t> held = manager.GetTreePoolBlocks();
+    std::vector<int32_t> sorted = held;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int32_t> expected(visible.begin(), visible.begin() + 16);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sorted, expected);
+    const int32_t waiting = visible[16];
+    EXPECT_EQ(std::count(held.begin(), held.end(), waiting), 0);
+
+    // The queue runs row by row: south a little at a time until a block of
+    // the top rows, which hold the slots, has left the view. The waiting
+    // block, still in view, has a slot then, and every slot's block is in
+    // view.
+    bool lost = false;
+    for (float y = 101.0f; y < 150.0f && !lost; y += 1.0f) {
+        world.Look(500.0f, y, zoom - 1.0f);
+        const auto& now = manager.GetVisibleBlocks();
+        lost = std::any_of(held.begin(), held.end(),
+                           [&](int32_t block) { return std::find(now.begin(), now.end(), block) == now.end(); });
+    }
+    ASSERT_TRUE(lost);
+    const auto& now = manager.GetVisibleBlocks();
+    ASSERT_NE(std::find(now.begin(), now.end(), waiting), now.end());
+    const std::vector<int32_t> after = manager.GetTreePoolBlocks();
+    EXPECT_EQ(std::count(after.begin(), after.end(), waiting), 1);
+    for (int32_t block : after)
+        if (block >= 0) EXPECT_NE(std::find(now.begin(), now.end(), block), now.end()) << block;
 }
