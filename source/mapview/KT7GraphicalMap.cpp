@@ -15,6 +15,7 @@
 #include "map/ProvinceTemplate.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/MapCamera.h"
+#include "mapview/MapConstructionFigures.h"
 #include "mapview/MapUnitShield.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
@@ -40,6 +41,7 @@ CKT7GraphicalMap::CKT7GraphicalMap(CGraphics& graphics, CMap& map, CMapCache& ca
                                    CLoadingScreenFunction loadingScreen,
                                    std::function<std::string()> videoMemoryReport)
     : m_graphics(&graphics), m_map(&map) {
+    m_constructionFigures = std::make_unique<CMapConstructionFigures>(*this, graphics, m_scenes[0]);
     m_manager = std::make_unique<CProvinceManager>(graphics, map, m_scenes[0], m_scenes[4], m_scenes[3], m_scenes[2],
                                                    m_scenes[8]);
     m_manager->SetLoadingScreen(std::move(loadingScreen));
@@ -69,6 +71,7 @@ CKT7GraphicalMap::~CKT7GraphicalMap() {
     m_pickCache = nullptr;
     for (CMapUnitShield* shield : m_unitShields) shield->Orphan();
     m_unitShields.clear();
+    m_constructionFigures->Orphan();
     for (CScene& scene : m_scenes) scene.DeleteAll();
     m_manager.reset();
     m_ownCamera.reset();
@@ -322,6 +325,28 @@ std::unique_ptr<CUnitShield> CKT7GraphicalMap::CreateUnitShield(const CUnit& uni
 void CKT7GraphicalMap::ForgetUnitShield(CMapUnitShield& shield) {
     const auto found = std::find(m_unitShields.begin(), m_unitShields.end(), &shield);
     if (found != m_unitShields.end()) m_unitShields.erase(found);
+}
+
+void CKT7GraphicalMap::ShowFigure(const CConstruction& construction, const std::string& figureType,
+                                  const CProvince& province, int32_t x, int32_t y, bool withBar) {
+    m_constructionFigures->ShowFigure(construction, figureType, province, x, y, withBar);
+}
+
+void CKT7GraphicalMap::SetBarValue(const CConstruction& construction, uint16_t value) {
+    m_constructionFigures->SetBarValue(construction, value);
+}
+
+void CKT7GraphicalMap::RemoveFigure(const CConstruction& construction) {
+    m_constructionFigures->RemoveFigure(construction);
+}
+
+void CKT7GraphicalMap::PlaceWalker(const CConstruction& construction, const CProvince& legStart, float x, float y,
+                                   float heading, bool walking) {
+    m_constructionFigures->PlaceWalker(construction, legStart, x, y, heading, walking);
+}
+
+void CKT7GraphicalMap::RemoveWalker(const CConstruction& construction) {
+    m_constructionFigures->RemoveWalker(construction);
 }
 
 void CKT7GraphicalMap::AddToSelection(CSelectable& object) { m_selection.push_back(&object); }

@@ -27,6 +27,7 @@ class CGraphics;
 class CMap;
 class CMapCache;
 class CMapCamera;
+class CMapConstructionFigures;
 class CMapUnitShield;
 class CProvinceMapEntry;
 class CRenderView;
@@ -134,11 +135,16 @@ public:
     void ArrangeUnitModels(const CProvince&) override {}
     void AddToSelection(CSelectable& object) override;
     void RemoveFromSelection(CSelectable& object) override;
-    void ShowFigure(const CConstruction&, const std::string&, const CProvince&, int32_t, int32_t, bool) override {}
-    void SetBarValue(const CConstruction&, uint16_t) override {}
-    void RemoveFigure(const CConstruction&) override {}
-    void PlaceWalker(const CConstruction&, const CProvince&, float, float, float, bool) override {}
-    void RemoveWalker(const CConstruction&) override {}
+
+    // --- Constructions (MapConstructionFigures.h) --------------------------------
+    void ShowFigure(const CConstruction& construction, const std::string& figureType, const CProvince& province,
+                    int32_t x, int32_t y, bool withBar) override;
+    void SetBarValue(const CConstruction& construction, uint16_t value) override;
+    void RemoveFigure(const CConstruction& construction) override;
+    void PlaceWalker(const CConstruction& construction, const CProvince& legStart, float x, float y, float heading,
+                     bool walking) override;
+    void RemoveWalker(const CConstruction& construction) override;
+    CMapConstructionFigures& GetConstructionFigures() { return *m_constructionFigures; }
 
     // The frame of a screen that has no camera of its own: the holder's
     // camera and view over the whole screen.
@@ -180,6 +186,7 @@ private:
     std::vector<CSelectable*> m_selection;
     // The unit shields made here and still alive, dropped when the holder goes.
     std::vector<CMapUnitShield*> m_unitShields;
+    std::unique_ptr<CMapConstructionFigures> m_constructionFigures;
     std::function<CGraphicalObject*(const CUnit&)> m_unitObject;
     // The camera and view of screens that bring none.
     std::unique_ptr<CMapCamera> m_ownCamera;
