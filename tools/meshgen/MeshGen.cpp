@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (const int result = WriteToolFiles("meshgen", argv[1], MakeMeshFiles())) return result;
-    return WriteToolFiles("meshgen", argv[1], MakeUnitAnimFiles());
+    if (const int result = WriteToolFiles("meshgen", argv[1], MakeUnitAnimFiles())) return result;
+    return WriteToolFiles("meshgen", argv[1], MakeFigureAnimFiles());
 }
