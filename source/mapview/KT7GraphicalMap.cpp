@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/GameState.h"
+#include "graphics/ArrowType.h"
 #include "graphics/Camera.h"
 #include "graphics/Graphics.h"
 #include "graphics/Light.h"
@@ -16,6 +17,7 @@
 #include "mapview/KT7Graphics.h"
 #include "mapview/MapCamera.h"
 #include "mapview/MapConstructionFigures.h"
+#include "mapview/MapRouteObjects.h"
 #include "mapview/MapUnitShield.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
@@ -72,6 +74,8 @@ CKT7GraphicalMap::~CKT7GraphicalMap() {
     for (CMapUnitShield* shield : m_unitShields) shield->Orphan();
     m_unitShields.clear();
     m_constructionFigures->Orphan();
+    for (CMapMoveArrow* arrow : m_moveArrows) arrow->Release();
+    m_moveArrows.clear();
     for (CScene& scene : m_scenes) scene.DeleteAll();
     m_manager.reset();
     m_ownCamera.reset();
@@ -347,6 +351,27 @@ void CKT7GraphicalMap::PlaceWalker(const CConstruction& construction, const CPro
 
 void CKT7GraphicalMap::RemoveWalker(const CConstruction& construction) {
     m_constructionFigures->RemoveWalker(construction);
+}
+
+std::unique_ptr<CMapObjectHandle> CKT7GraphicalMap::CreateProjection(const std::string& name,
+                                                                   const CProvince& province) {
+    auto* graphics = dynamic_cast<CKT7Graphics*>(m_graphics);
+    if (!graphics) return nullptr;
+    return std::make_unique<CMapProjection>(*this, *graphics, m_scenes[2], name, province.GetId());
+}
+
+std::unique_ptr<CMoveArrow> CKT7GraphicalMap::CreateMoveArrow(const std::string& name,
+                                                              const std::vector<std::vector<SMapOffset>>& steps) {
+    auto* type = dynamic_cast<CArrowType*>(m_graphics->Find3dObjectType(name));
+    if (!type) return nullptr;
+    auto arrow = std::make_unique<CMapMoveArrow>(*this, *type, *m_graphics, m_scenes[4], steps);
+    m_moveArrows.push_back(arrow.get());
+    return arrow;
+}
+
+void CKT7GraphicalMap::ForgetMoveArrow(CMapMoveArrow& arrow) {
+    const auto found = std::find(m_moveArrows.begin(), m_moveArrows.end(), &arrow);
+    if (found != m_moveArrows.end()) m_moveArrows.erase(found);
 }
 
 void CKT7GraphicalMap::AddToSelection(CSelectable& object) { m_selection.push_back(&object); }

@@ -28,6 +28,7 @@ class CMap;
 class CMapCache;
 class CMapCamera;
 class CMapConstructionFigures;
+class CMapMoveArrow;
 class CMapUnitShield;
 class CProvinceMapEntry;
 class CRenderView;
@@ -120,16 +121,16 @@ public:
     float GetTerrainHeight(float x, float z) const override { return GetHeightAt(x, z); }
     int32_t GetMapWidth() const override { return m_mapWidth; }
     std::unique_ptr<CUnitModel> CreateUnitModel(const std::string&) override { return nullptr; }
-    std::unique_ptr<CMapObjectHandle> CreateProjection(const std::string&, const CProvince&) override {
-        return nullptr;
-    }
+    // A decal of the projection type in the decal scene on the province's
+    // map object; none on graphics without the game's types.
+    std::unique_ptr<CMapObjectHandle> CreateProjection(const std::string& name, const CProvince& province) override;
     // A framed shield of the unit's owner in scene 5 on the province's map
     // object; none on graphics without a flag atlas.
     std::unique_ptr<CUnitShield> CreateUnitShield(const CUnit& unit, const CProvince& province) override;
-    std::unique_ptr<CMoveArrow> CreateMoveArrow(const std::string&,
-                                                const std::vector<std::vector<SMapOffset>>&) override {
-        return nullptr;
-    }
+    // The game's multipart arrow of the arrow type, on this map's ground, in
+    // the scene drawn over the map; null without an arrow type of the name.
+    std::unique_ptr<CMoveArrow> CreateMoveArrow(const std::string& name,
+                                                const std::vector<std::vector<SMapOffset>>& steps) override;
     void RefreshUnitDisplay(const CProvince&) override {}
     void RefreshPortDisplay(const CProvince&) override {}
     void ArrangeUnitModels(const CProvince&) override {}
@@ -163,6 +164,8 @@ public:
     const std::vector<CSelectable*>& GetSelection() const { return m_selection; }
     // A unit shield that is going forgets its holder's record of it.
     void ForgetUnitShield(CMapUnitShield& shield);
+    // A path arrow that is going forgets its holder's record of it.
+    void ForgetMoveArrow(CMapMoveArrow& arrow);
 
 private:
     CSelectable* PickInProvince(CProvinceMapEntry& entry, const SPoint& point,
@@ -187,6 +190,9 @@ private:
     // The unit shields made here and still alive, dropped when the holder goes.
     std::vector<CMapUnitShield*> m_unitShields;
     std::unique_ptr<CMapConstructionFigures> m_constructionFigures;
+    // The path arrows made here and still alive, taken off the map when the
+    // holder goes.
+    std::vector<CMapMoveArrow*> m_moveArrows;
     std::function<CGraphicalObject*(const CUnit&)> m_unitObject;
     // The camera and view of screens that bring none.
     std::unique_ptr<CMapCamera> m_ownCamera;
