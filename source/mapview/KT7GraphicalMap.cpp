@@ -257,7 +257,8 @@ CProvinceMapEntry* CKT7GraphicalMap::PickProvinceObject(const SPoint& point, CRe
 
 CSelectable* CKT7GraphicalMap::PickSelectable(const SPoint& point, const std::vector<CSelectable*>& selection,
                                               bool& ground) {
-    if (!m_view) return nullptr;
+    // A screen that brings no camera picks through the holder's own.
+    EnsureOwnCamera();
     CProvinceMapEntry* entry = PickProvinceObject(point, *m_view, ground);
     if (!entry) return nullptr;
     CProvince* province = m_map->GetMapProvince(entry->GetProvinceId());

@@ -107,7 +107,8 @@ public:
     // The cached entry while its object is still hit at the point (the
     // ground flag then untouched), else the manager's pick, cached.
     CProvinceMapEntry* PickProvinceObject(const SPoint& point, CRenderView& view, bool& ground);
-    // What a click selects: a unit standing under the point (the next of the
+    // What a click selects (through the holder's own camera when the screen
+    // brings none): a unit standing under the point (the next of the
     // selected unit's own stack on a second click), else the province.
     CSelectable* PickSelectable(const SPoint& point, const std::vector<CSelectable*>& selection, bool& ground);
     // The graphical object that stands for a unit on the map (the unit
