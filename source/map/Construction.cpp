@@ -190,8 +190,8 @@ void CConstruction::ShowMapFigure(const std::string& figureType, bool withBar) {
 void CConstruction::MapObjectPosition(const CProvince& province, int32_t& x, int32_t& y) {
     x = y = 0;
     if (const CProvinceTemplate* t = province.GetTemplate()) {
-        x = t->GetUnitPosition().x - t->GetPixelOrigin().x;
-        y = t->GetUnitPosition().y - t->GetPixelOrigin().y;
+        x = t->GetUnitOffset().x;
+        y = t->GetUnitOffset().y;
     }
 }
 

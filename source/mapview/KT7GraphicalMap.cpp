@@ -17,6 +17,7 @@
 #include "mapview/KT7Graphics.h"
 #include "mapview/MapCamera.h"
 #include "mapview/MapConstructionFigures.h"
+#include "mapview/MapFloatingTexts.h"
 #include "mapview/MapRouteObjects.h"
 #include "mapview/MapUnitShield.h"
 #include "mapview/ProvinceMapEntry.h"
@@ -330,6 +331,11 @@ std::unique_ptr<CUnitShield> CKT7GraphicalMap::CreateUnitShield(const CUnit& uni
 void CKT7GraphicalMap::ForgetUnitShield(CMapUnitShield& shield) {
     const auto found = std::find(m_unitShields.begin(), m_unitShields.end(), &shield);
     if (found != m_unitShields.end()) m_unitShields.erase(found);
+}
+
+void CKT7GraphicalMap::ShowProvinceText(const CProvince& province, const std::string& textType,
+                                        const std::string& text, float height) {
+    ShowFloatingText(*this, *m_graphics, m_scenes[0], province, textType, text, height);
 }
 
 void CKT7GraphicalMap::ShowFigure(const CConstruction& construction, const std::string& figureType,

@@ -138,6 +138,10 @@ public:
     void AddToSelection(CSelectable& object) override;
     void RemoveFromSelection(CSelectable& object) override;
 
+    // A rising text of the type over the province (MapFloatingTexts.h).
+    void ShowProvinceText(const CProvince& province, const std::string& textType, const std::string& text,
+                          float height) override;
+
     // --- Constructions (MapConstructionFigures.h) --------------------------------
     void ShowFigure(const CConstruction& construction, const std::string& figureType, const CProvince& province,
                     int32_t x, int32_t y, bool withBar) override;
