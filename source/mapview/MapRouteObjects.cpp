@@ -1,5 +1,6 @@
 #include "mapview/MapRouteObjects.h"
 
+#include <iterator>
 #include <utility>
 
 #include "graphics/ArrowType.h"

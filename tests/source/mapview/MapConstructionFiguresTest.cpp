@@ -171,6 +171,14 @@ TEST_F(MapConstructionFiguresTest, EachKindsFigureAndBarStandWhereItsOffsetsSay)
     EXPECT_EQ(world.holder->GetScene(0).GetObjectCount(), 0u);
 }
 
+TEST_F(MapConstructionFiguresTest, ThePiratesRaiseShipsWithoutAFigure) {
+    auto raising = std::make_unique<CMilitaryConstruction>();
+    raising->SetCountry(CCountryTag("PIR", 1));
+    CMilitaryConstruction* pirates = Add(1, std::move(raising), 10);
+    EXPECT_EQ(Figures().GetFigure(*pirates), nullptr);
+    EXPECT_EQ(Figures().GetFigureCount(), 0u);
+}
+
 TEST_F(MapConstructionFiguresTest, AProvinceShowsItsFirstConstructionsFigureOnly) {
     CFigureConstruction* first = AddFigure(2, true, false, "build_army", true);
     CFigureConstruction* second = AddFigure(2, false, false, "build", true);
