@@ -371,6 +371,7 @@ std::unique_ptr<CMoveArrow> CKT7GraphicalMap::CreateMoveArrow(const std::string&
                                                               const std::vector<std::vector<SMapOffset>>& steps) {
     auto* type = dynamic_cast<CArrowType*>(m_graphics->Find3dObjectType(name));
     if (!type) return nullptr;
+    if (!type->IsLoaded()) type->LoadForMode(*m_graphics, type->GetLoadGroup());
     auto arrow = std::make_unique<CMapMoveArrow>(*this, *type, *m_graphics, m_scenes[4], steps);
     m_moveArrows.push_back(arrow.get());
     return arrow;

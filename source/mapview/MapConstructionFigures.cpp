@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/Graphics.h"
+#include "graphics/ObjectType.h"
 #include "graphics/Scene.h"
 #include "graphics/SmallAvatar.h"
 #include "map/Construction.h"
@@ -89,6 +90,9 @@ void CMapConstructionFigures::ShowFigure(const CConstruction& construction, cons
     m_holder->PlaceOnProvince(*entry, *record.figure, true);
 
     if (withBar) {
+        // The bar's type gets its effect when the first bar is made.
+        if (C3dObjectType* type = m_graphics->Find3dObjectType(kBarType); type && !type->IsLoaded())
+            type->LoadForMode(*m_graphics, type->GetLoadGroup());
         record.bar = m_graphics->Create3dObject(kBarType, *m_scene);
         if (record.bar) {
             record.bar->Show();

@@ -23,6 +23,7 @@
 #include "mapview/ProvinceMapEntry.h"
 #include "rules/GameView.h"
 #include "military/PathFind.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 #include "source/mapview/MapWorldFixture.h"
 
 namespace {
@@ -63,7 +64,8 @@ SMicroMap FiguresFiles() {
 class MapConstructionFiguresTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.graphics->RegisterObjectType("construction_bar", std::make_unique<CProgressBar3dType>());
+        // Read as the interface files are: loaded by the first bar made.
+        ReadFromText(*world.graphics, "objectTypes = { progressbar3dType = { name = \"construction_bar\" } }");
         world.Build();
         // The game date, from which the colony places its walker.
         start = GetCurrentGameDate();
@@ -150,6 +152,7 @@ TEST_F(MapConstructionFiguresTest, EachKindsFigureAndBarStandWhereItsOffsetsSay)
         } else {
             ASSERT_NE(bar, nullptr);
             EXPECT_NE(dynamic_cast<CProgressBar3d*>(bar), nullptr);
+            EXPECT_TRUE(world.graphics->Find3dObjectType("construction_bar")->IsLoaded());
             EXPECT_TRUE(bar->IsVisible());
             EXPECT_EQ(bar->GetParent(), ProvinceObject(province));
             const SVector3 barAt = bar->GetLocalMatrix().GetTranslation();
