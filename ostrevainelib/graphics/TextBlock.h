@@ -10,6 +10,7 @@
 // position minus the new one.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "graphics/Color.h"
 
@@ -35,6 +36,8 @@ public:
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
     int32_t GetFormat() const { return m_format; }
+    // The text shown in place of the one read (a copy filled in at run time).
+    void SetText(std::string text) { m_text = std::move(text); }
 
 private:
     CColor m_color;

@@ -41,21 +41,17 @@ constexpr int32_t kColonistsOption = 7;
 // Our own key for the success message's "FAILED" field.
 const char* const kColonySuccessKey = "COLONISATION_SUCCESS_NOTE";
 
-// Where a province's map objects stand relative to its map object.
-SPixel ColonyMapPosition(const CProvince& province) {
-    const CProvinceTemplate* t = province.GetTemplate();
-    if (!t) return {};
-    return {t->GetUnitPosition().x - t->GetCentre().x, t->GetUnitPosition().y - t->GetCentre().y};
-}
-
+// The point the walk aims at in a province: where its map objects stand.
 SPixel ColonyObjectPoint(const CProvince& province) {
     const CProvinceTemplate* t = province.GetTemplate();
     return t ? t->GetUnitPosition() : SPixel{};
 }
 
+// Where the province's map object lies on the map: what the walker's
+// position in that province is measured from.
 SPixel ColonyOriginPoint(const CProvince& province) {
     const CProvinceTemplate* t = province.GetTemplate();
-    return t ? t->GetCentre() : SPixel{};
+    return t ? t->GetPixelOrigin() : SPixel{};
 }
 
 void PlayColonySound(const char* name) {
@@ -113,12 +109,13 @@ bool CColonyConstruction::CreateMapObject() {
         m_listedUnderWay = true;
     }
     ShowMapFigure("build_colony");
-    const SPixel position = ColonyMapPosition(*m_origin);
+    SPixel position;
+    MapObjectPosition(*m_origin, position.x, position.y);
     if (!m_hasWalker) {
         m_hasWalker = true;
         m_walkerProvince = m_origin;
     }
-    m_legBase = ColonyObjectPoint(*m_origin);
+    m_legBase = ColonyOriginPoint(*m_origin);
     m_legStart = m_legEnd = position;
     m_legFraction = 0.0f;
     m_heading = 0.0f;
@@ -149,8 +146,8 @@ void CColonyConstruction::StartLeg(int32_t step) {
         const CProvince* b = ::GetProvince(m_path[static_cast<size_t>(std::min(cur, n - 1))]);
         if (!a || !b) return;
         if (m_hasWalker) m_walkerProvince = a;
-        m_legBase = ColonyObjectPoint(*a);
-        m_legStart = ColonyMapPosition(*a);
+        m_legBase = ColonyOriginPoint(*a);
+        MapObjectPosition(*a, m_legStart.x, m_legStart.y);
         const SPixel end = ColonyObjectPoint(*b);
         const SPixel origin = ColonyOriginPoint(*a);
         m_legEnd = {end.x - origin.x, end.y - origin.y};

@@ -173,10 +173,7 @@ void CConstruction::ShowMapFigure(const std::string& figureType, bool withBar) {
     if (!m_province) return;
     int32_t x = 0;
     int32_t y = 0;
-    if (const CProvinceTemplate* t = m_province->GetTemplate()) {
-        x = t->GetUnitPosition().x - t->GetCentre().x;
-        y = t->GetUnitPosition().y - t->GetCentre().y;
-    }
+    MapObjectPosition(*m_province, x, y);
     x -= 1;
     if (!IsMilitary()) {
         x -= 1;
@@ -188,6 +185,14 @@ void CConstruction::ShowMapFigure(const std::string& figureType, bool withBar) {
     m_hasBar = withBar;
     if (CGraphicalMap* graphicalMap = GetGraphicalMap(); graphicalMap && m_hasBar)
         graphicalMap->SetBarValue(*this, static_cast<uint16_t>(m_progress));
+}
+
+void CConstruction::MapObjectPosition(const CProvince& province, int32_t& x, int32_t& y) {
+    x = y = 0;
+    if (const CProvinceTemplate* t = province.GetTemplate()) {
+        x = t->GetUnitOffset().x;
+        y = t->GetUnitOffset().y;
+    }
 }
 
 void CConstruction::RemoveMapFigure() {

@@ -142,6 +142,9 @@ protected:
     // province, left of its centre (further left and lower for any kind but
     // the military), with a bar unless withBar is false.
     void ShowMapFigure(const std::string& figureType, bool withBar = true);
+    // Where the province's map objects stand from its map object, which lies
+    // at the origin its pixels are measured from.
+    static void MapObjectPosition(const CProvince& province, int32_t& x, int32_t& y);
     void RemoveMapFigure();
     void SetLoadFault(std::string fault);
     // A province of the map from a saved id; null (and a load fault naming

@@ -141,6 +141,9 @@ private:
     std::vector<int32_t> m_path;
     int32_t m_shownProgress = 0;
     int32_t m_reachedStep = 0;
+    // Where the leg's start province's map object lies: the walker's
+    // positions are measured from it, so the pixel under the walker is this
+    // plus its position.
     SPixel m_legBase;
     SPixel m_legStart;
     SPixel m_legEnd;

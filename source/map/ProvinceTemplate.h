@@ -127,6 +127,9 @@ public:
     float GetCityNudge() const { return m_cityNudge; }
     void SetCityNudge(float v) { m_cityNudge = v; }
     const SPixel& GetUnitPosition() const { return m_unitPosition; }
+    // The unit position from the point the province's map object stands at
+    // (its pixel origin): where what stands in the province goes.
+    SPixel GetUnitOffset() const { return {m_unitPosition.x - m_pixelOrigin.x, m_unitPosition.y - m_pixelOrigin.y}; }
     void SetUnitPosition(const SPixel& p) { m_unitPosition = p; }
     const SFloatPoint& GetPortPosition() const { return m_portPosition; }
     void SetPortPosition(const SFloatPoint& p) { m_portPosition = p; }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/GameState.h"
+#include "graphics/ArrowType.h"
 #include "graphics/Camera.h"
 #include "graphics/Graphics.h"
 #include "graphics/Light.h"
@@ -15,6 +16,9 @@
 #include "map/ProvinceTemplate.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/MapCamera.h"
+#include "mapview/MapConstructionFigures.h"
+#include "mapview/MapFloatingTexts.h"
+#include "mapview/MapRouteObjects.h"
 #include "mapview/MapUnitShield.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
@@ -40,6 +44,7 @@ CKT7GraphicalMap::CKT7GraphicalMap(CGraphics& graphics, CMap& map, CMapCache& ca
                                    CLoadingScreenFunction loadingScreen,
                                    std::function<std::string()> videoMemoryReport)
     : m_graphics(&graphics), m_map(&map) {
+    m_constructionFigures = std::make_unique<CMapConstructionFigures>(*this, graphics, m_scenes[0]);
     m_manager = std::make_unique<CProvinceManager>(graphics, map, m_scenes[0], m_scenes[4], m_scenes[3], m_scenes[2],
                                                    m_scenes[8]);
     m_manager->SetLoadingScreen(std::move(loadingScreen));
@@ -69,6 +74,9 @@ CKT7GraphicalMap::~CKT7GraphicalMap() {
     m_pickCache = nullptr;
     for (CMapUnitShield* shield : m_unitShields) shield->Orphan();
     m_unitShields.clear();
+    m_constructionFigures->Orphan();
+    for (CMapMoveArrow* arrow : m_moveArrows) arrow->Release();
+    m_moveArrows.clear();
     for (CScene& scene : m_scenes) scene.DeleteAll();
     m_manager.reset();
     m_ownCamera.reset();
@@ -250,7 +258,8 @@ CProvinceMapEntry* CKT7GraphicalMap::PickProvinceObject(const SPoint& point, CRe
 
 CSelectable* CKT7GraphicalMap::PickSelectable(const SPoint& point, const std::vector<CSelectable*>& selection,
                                               bool& ground) {
-    if (!m_view) return nullptr;
+    // A screen that brings no camera picks through the holder's own.
+    EnsureOwnCamera();
     CProvinceMapEntry* entry = PickProvinceObject(point, *m_view, ground);
     if (!entry) return nullptr;
     CProvince* province = m_map->GetMapProvince(entry->GetProvinceId());
@@ -322,6 +331,55 @@ std::unique_ptr<CUnitShield> CKT7GraphicalMap::CreateUnitShield(const CUnit& uni
 void CKT7GraphicalMap::ForgetUnitShield(CMapUnitShield& shield) {
     const auto found = std::find(m_unitShields.begin(), m_unitShields.end(), &shield);
     if (found != m_unitShields.end()) m_unitShields.erase(found);
+}
+
+void CKT7GraphicalMap::ShowProvinceText(const CProvince& province, const std::string& textType,
+                                        const std::string& text, float height) {
+    ShowFloatingText(*this, *m_graphics, m_scenes[0], province, textType, text, height);
+}
+
+void CKT7GraphicalMap::ShowFigure(const CConstruction& construction, const std::string& figureType,
+                                  const CProvince& province, int32_t x, int32_t y, bool withBar) {
+    m_constructionFigures->ShowFigure(construction, figureType, province, x, y, withBar);
+}
+
+void CKT7GraphicalMap::SetBarValue(const CConstruction& construction, uint16_t value) {
+    m_constructionFigures->SetBarValue(construction, value);
+}
+
+void CKT7GraphicalMap::RemoveFigure(const CConstruction& construction) {
+    m_constructionFigures->RemoveFigure(construction);
+}
+
+void CKT7GraphicalMap::PlaceWalker(const CConstruction& construction, const CProvince& legStart, float x, float y,
+                                   float heading, bool walking) {
+    m_constructionFigures->PlaceWalker(construction, legStart, x, y, heading, walking);
+}
+
+void CKT7GraphicalMap::RemoveWalker(const CConstruction& construction) {
+    m_constructionFigures->RemoveWalker(construction);
+}
+
+std::unique_ptr<CMapObjectHandle> CKT7GraphicalMap::CreateProjection(const std::string& name,
+                                                                   const CProvince& province) {
+    auto* graphics = dynamic_cast<CKT7Graphics*>(m_graphics);
+    if (!graphics) return nullptr;
+    return std::make_unique<CMapProjection>(*this, *graphics, m_scenes[2], name, province.GetId());
+}
+
+std::unique_ptr<CMoveArrow> CKT7GraphicalMap::CreateMoveArrow(const std::string& name,
+                                                              const std::vector<std::vector<SMapOffset>>& steps) {
+    auto* type = dynamic_cast<CArrowType*>(m_graphics->Find3dObjectType(name));
+    if (!type) return nullptr;
+    if (!type->IsLoaded()) type->LoadForMode(*m_graphics, type->GetLoadGroup());
+    auto arrow = std::make_unique<CMapMoveArrow>(*this, *type, *m_graphics, m_scenes[4], steps);
+    m_moveArrows.push_back(arrow.get());
+    return arrow;
+}
+
+void CKT7GraphicalMap::ForgetMoveArrow(CMapMoveArrow& arrow) {
+    const auto found = std::find(m_moveArrows.begin(), m_moveArrows.end(), &arrow);
+    if (found != m_moveArrows.end()) m_moveArrows.erase(found);
 }
 
 void CKT7GraphicalMap::AddToSelection(CSelectable& object) { m_selection.push_back(&object); }

@@ -27,6 +27,8 @@ class CGraphics;
 class CMap;
 class CMapCache;
 class CMapCamera;
+class CMapConstructionFigures;
+class CMapMoveArrow;
 class CMapUnitShield;
 class CProvinceMapEntry;
 class CRenderView;
@@ -105,7 +107,8 @@ public:
     // The cached entry while its object is still hit at the point (the
     // ground flag then untouched), else the manager's pick, cached.
     CProvinceMapEntry* PickProvinceObject(const SPoint& point, CRenderView& view, bool& ground);
-    // What a click selects: a unit standing under the point (the next of the
+    // What a click selects (through the holder's own camera when the screen
+    // brings none): a unit standing under the point (the next of the
     // selected unit's own stack on a second click), else the province.
     CSelectable* PickSelectable(const SPoint& point, const std::vector<CSelectable*>& selection, bool& ground);
     // The graphical object that stands for a unit on the map (the unit
@@ -119,26 +122,35 @@ public:
     float GetTerrainHeight(float x, float z) const override { return GetHeightAt(x, z); }
     int32_t GetMapWidth() const override { return m_mapWidth; }
     std::unique_ptr<CUnitModel> CreateUnitModel(const std::string&) override { return nullptr; }
-    std::unique_ptr<CMapObjectHandle> CreateProjection(const std::string&, const CProvince&) override {
-        return nullptr;
-    }
+    // A decal of the projection type in the decal scene on the province's
+    // map object; none on graphics without the game's types.
+    std::unique_ptr<CMapObjectHandle> CreateProjection(const std::string& name, const CProvince& province) override;
     // A framed shield of the unit's owner in scene 5 on the province's map
     // object; none on graphics without a flag atlas.
     std::unique_ptr<CUnitShield> CreateUnitShield(const CUnit& unit, const CProvince& province) override;
-    std::unique_ptr<CMoveArrow> CreateMoveArrow(const std::string&,
-                                                const std::vector<std::vector<SMapOffset>>&) override {
-        return nullptr;
-    }
+    // The game's multipart arrow of the arrow type, on this map's ground, in
+    // the scene drawn over the map; null without an arrow type of the name.
+    std::unique_ptr<CMoveArrow> CreateMoveArrow(const std::string& name,
+                                                const std::vector<std::vector<SMapOffset>>& steps) override;
     void RefreshUnitDisplay(const CProvince&) override {}
     void RefreshPortDisplay(const CProvince&) override {}
     void ArrangeUnitModels(const CProvince&) override {}
     void AddToSelection(CSelectable& object) override;
     void RemoveFromSelection(CSelectable& object) override;
-    void ShowFigure(const CConstruction&, const std::string&, const CProvince&, int32_t, int32_t, bool) override {}
-    void SetBarValue(const CConstruction&, uint16_t) override {}
-    void RemoveFigure(const CConstruction&) override {}
-    void PlaceWalker(const CConstruction&, const CProvince&, float, float, float, bool) override {}
-    void RemoveWalker(const CConstruction&) override {}
+
+    // A rising text of the type over the province (MapFloatingTexts.h).
+    void ShowProvinceText(const CProvince& province, const std::string& textType, const std::string& text,
+                          float height) override;
+
+    // --- Constructions (MapConstructionFigures.h) --------------------------------
+    void ShowFigure(const CConstruction& construction, const std::string& figureType, const CProvince& province,
+                    int32_t x, int32_t y, bool withBar) override;
+    void SetBarValue(const CConstruction& construction, uint16_t value) override;
+    void RemoveFigure(const CConstruction& construction) override;
+    void PlaceWalker(const CConstruction& construction, const CProvince& legStart, float x, float y, float heading,
+                     bool walking) override;
+    void RemoveWalker(const CConstruction& construction) override;
+    CMapConstructionFigures& GetConstructionFigures() { return *m_constructionFigures; }
 
     // The frame of a screen that has no camera of its own: the holder's
     // camera and view over the whole screen.
@@ -157,6 +169,8 @@ public:
     const std::vector<CSelectable*>& GetSelection() const { return m_selection; }
     // A unit shield that is going forgets its holder's record of it.
     void ForgetUnitShield(CMapUnitShield& shield);
+    // A path arrow that is going forgets its holder's record of it.
+    void ForgetMoveArrow(CMapMoveArrow& arrow);
 
 private:
     CSelectable* PickInProvince(CProvinceMapEntry& entry, const SPoint& point,
@@ -180,6 +194,10 @@ private:
     std::vector<CSelectable*> m_selection;
     // The unit shields made here and still alive, dropped when the holder goes.
     std::vector<CMapUnitShield*> m_unitShields;
+    std::unique_ptr<CMapConstructionFigures> m_constructionFigures;
+    // The path arrows made here and still alive, taken off the map when the
+    // holder goes.
+    std::vector<CMapMoveArrow*> m_moveArrows;
     std::function<CGraphicalObject*(const CUnit&)> m_unitObject;
     // The camera and view of screens that bring none.
     std::unique_ptr<CMapCamera> m_ownCamera;

@@ -17,6 +17,7 @@
 #include "commands/GameCommand.h"
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
+#include "data/ObjectId.h"
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "data/Token.h"
@@ -34,11 +35,16 @@
 #include "ingame/HeadlessGame.h"
 #include "ingame/MapModes.h"
 #include "ingame/RightClickMenu.h"
+#include "kt7sim/HashLog.h"
 #include "main/HistoryWiring.h"
 #include "main/StartUp.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
+#include "map/Construction.h"
 #include "map/Province.h"
+#include "map/CenterOfTrade.h"
+#include "map/Selectable.h"
+#include "military/Unit.h"
 #include "country/CountryDatabase.h"
 #include "graphics/BitmapFont.h"
 #include "mapview/BeachManager.h"
@@ -344,10 +350,18 @@ public:
 
     bool WantsFinalSave() const override { return false; }
     std::string MapFrame(bool drawn) override;
+    // The end date of --days and the hash log of --hash-log.
+    std::string Started(CGameState& state, CKT7Date& endDate) override;
     // The widget and the city view go before the graphics they draw with.
-    void Ended(CGameState&) override {
+    void Ended(CGameState& state) override {
         m_widget.reset();
         m_cityView.End();
+        if (m_hashState) state.SetTickObserver(nullptr);
+        m_hashState = nullptr;
+        m_hashFile.close();
+        if (m_selectedUnit && FindObjectById(m_selectedUnitId) != m_selectedUnit) m_selection.Unlink(*m_selectedUnit);
+        m_selectedUnit = nullptr;
+        m_selection.Clear();
     }
     // The player's orders as they are posted: a line each, and the whole
     // list in kt7sim's orders form in the output folder's "orders.txt".
@@ -415,7 +429,38 @@ private:
     CMapDemoCityView m_cityView{m_out};
     bool m_started = false;
     bool m_done = false;
+    std::ofstream m_hashFile;
+    const CGameState* m_hashState = nullptr;
+    // What the script's clicks selected.
+    CSelection m_selection;
+    CUnit* m_selectedUnit = nullptr;
+    CId m_selectedUnitId;
 };
+
+std::string CMapDemoRun::Started(CGameState& state, CKT7Date& endDate) {
+    if (m_options.days >= 0) {
+        endDate = state.GetCurrentDate();
+        endDate.AddDays(m_options.days);
+    }
+    if (!m_options.hashLog.empty()) {
+        m_hashFile.open(m_options.hashLog, std::ios::binary);
+        if (!m_hashFile) return "mapdemo: cannot write " + m_options.hashLog;
+        m_hashState = &state;
+        state.SetTickObserver([this] { m_hashFile << MakeSimulationHashLine(*m_hashState) << "\n" << std::flush; });
+    }
+    return {};
+}
+
+// The number a selected object is known by: a unit's, or its province's id.
+int32_t SelectableNumber(const CSelectable& object) {
+    if (const auto* unit = dynamic_cast<const CUnit*>(&object)) return unit->GetId().GetNumber();
+    if (const auto* province = dynamic_cast<const CProvince*>(&object)) return province->GetId();
+    if (const auto* construction = dynamic_cast<const CConstruction*>(&object))
+        return construction->GetProvince() ? construction->GetProvince()->GetId() : 0;
+    if (const auto* centre = dynamic_cast<const CCenterOfTrade*>(&object))
+        return centre->GetLocation() ? centre->GetLocation()->GetId() : 0;
+    return 0;
+}
 
 void CMapDemoRun::Start() {
     m_started = true;
@@ -826,6 +871,43 @@ void CMapDemoRun::Start() {
         CDecorationPrinter(*map, out).Print();
         return true;
     });
+    m_reader.AddVerb("select", [this](FWords words, std::ostream& out, std::string& error) {
+        int32_t x = 0, y = 0;
+        if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
+        if (!CScriptReader::ParseInt(words[1], x) || !CScriptReader::ParseInt(words[2], y)) {
+            error = "select takes two whole numbers";
+            return false;
+        }
+        auto* map = dynamic_cast<CKT7GraphicalMap*>(GetGraphicalMap());
+        if (!map) {
+            error = "select needs the game's 3D map";
+            return false;
+        }
+        // A unit selected before may have gone since (lost in battle):
+        // then it only leaves the list.
+        if (m_selectedUnit && FindObjectById(m_selectedUnitId) != m_selectedUnit) m_selection.Unlink(*m_selectedUnit);
+        m_selectedUnit = nullptr;
+        bool ground = false;
+        CSelectable* picked = map->PickSelectable({x, y}, m_selection.GetObjects(), ground);
+        m_selection.Clear();
+        if (picked && m_selection.CanAdd(*picked) && m_selection.Add(*picked) && m_selection.GetCount() == 1)
+            if (auto* unit = dynamic_cast<CUnit*>(picked)) {
+                m_selectedUnit = unit;
+                m_selectedUnitId = unit->GetId();
+            }
+        out << "select " << x << " " << y;
+        if (picked)
+            out << " kind " << picked->GetSelectionType() << " id " << SelectableNumber(*picked) << "\n";
+        else
+            out << " none\n";
+        return true;
+    });
+    m_reader.AddVerb("rebuild", [this](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        Map().ApplyMapUpdates(-1, {});
+        out << "rebuild\n";
+        return true;
+    });
     m_reader.AddVerb("bench", [this](FWords words, std::ostream&, std::string& error) {
         return CScriptReader::HasValues(words, 0, 0, error) && Bench(error);
     });
@@ -921,7 +1003,8 @@ std::string CMapDemoRun::MapFrame(bool drawn) {
         m_done = true;
         m_widget.reset();
         m_cityView.End();
-        GetWindowSystem()->PostQuitMessage(0);
+        // A run of so many days ends with the game.
+        if (m_options.days < 0) GetWindowSystem()->PostQuitMessage(0);
     }
     return {};
 }
@@ -1059,6 +1142,18 @@ bool ParseMapDemoArguments(int argc, const char* const* argv, SMapDemoOptions& o
             options.script = value;
         } else if (option == "--out") {
             options.out = value;
+        } else if (option == "--days") {
+            if (!CScriptReader::ParseInt(value, options.days) || options.days < 0) {
+                error = "--days takes a whole number of days, 0 or more";
+                return false;
+            }
+        } else if (option == "--seed") {
+            if (!CScriptReader::ParseInt(value, options.seed)) {
+                error = "--seed takes a whole number";
+                return false;
+            }
+        } else if (option == "--hash-log") {
+            options.hashLog = value;
         } else {
             error = "unknown option " + option;
             return false;
@@ -1077,6 +1172,7 @@ int RunMapDemo(const SMapDemoOptions& given, std::ostream& out, std::ostream& er
     std::error_code failed;
     // Paths from where the program started: the run enters the world folder.
     options.out = fs::absolute(options.out, failed).string();
+    if (!options.hashLog.empty()) options.hashLog = fs::absolute(options.hashLog, failed).string();
     fs::create_directories(options.out, failed);
     if (failed || !fs::is_directory(options.out)) {
         errors << "mapdemo: cannot make the output folder " << options.out << "\n";
@@ -1104,7 +1200,7 @@ int RunMapDemo(const SMapDemoOptions& given, std::ostream& out, std::ostream& er
     program.showMessageBoxes = false;
     program.world = options.world;
     program.hasSeed = true;
-    program.seed = 1;
+    program.seed = options.seed;
     program.play = options.play;
     program.load = options.load;
     program.windowWidth = options.width;

@@ -45,6 +45,15 @@
 //   post BLOCK (commands in their text form, "conquercommand = { province =
 //     12 owner = VEL }", posted as this machine's, the host's; prints each
 //     one's type)
+//   select X Y (what a click at the screen point selects, through the map's
+//     pick, into the demo's selection list; prints "select X Y kind K id I",
+//     the selection type and the unit's number or the province's id, or
+//     "select X Y none")
+//   rebuild (every province's map objects refreshed as a whole-map update)
+// With --days N the game ends N days after its start (the script may end
+// before: the days run on; the game ending first fails the run); with
+// --hash-log FILE each day's tick writes kt7sim's hash line to FILE; --seed N
+// seeds the game's random numbers (1 without it).
 // The frames' clock moves by the frame time once the first frame is drawn,
 // never by the wall clock (world creation before it is timed for real).
 #include <iosfwd>
@@ -59,6 +68,12 @@ struct SMapDemoOptions {
     std::string play;
     std::string script;
     std::string out;
+    // The game's random seed (a save holds none: a continued game draws as
+    // the run that continues it is seeded).
+    int32_t seed = 1;
+    // -1: the game runs to its end date.
+    int32_t days = -1;
+    std::string hashLog;
 };
 
 // False, with the reason, for a missing or bad option.

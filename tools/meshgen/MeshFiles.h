@@ -35,6 +35,12 @@ std::vector<SMeshGenFile> MakeMeshFiles();
 // the stand-in "dezoduvi_1_vuva" that any missing animation shows.
 std::vector<SMeshGenFile> MakeUnitAnimFiles();
 
+// The construction figures' still models below gfx/anims/ (one frame each,
+// "_idle" only): "build", "build_colony", "build_army", "build_navy" and a
+// missionary for each religion group of the sample world
+// ("solarite_missionary", "wyldic_missionary").
+std::vector<SMeshGenFile> MakeFigureAnimFiles();
+
 // The marsh's map object, "reed.qmra" (UnitAnimFiles.cpp): one still frame of
 // seven thin blades with seed heads, 0.6 across and under a unit tall,
 // standing on the origin and drawn with the map objects' picture. Every

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     }
     if (const int result = WriteToolFiles("meshgen", argv[1], MakeMeshFiles())) return result;
     if (const int result = WriteToolFiles("meshgen", argv[1], MakeUnitAnimFiles())) return result;
-    return WriteToolFiles("meshgen", argv[1], MakeCityViewFiles());
+    if (const int result = WriteToolFiles("meshgen", argv[1], MakeCityViewFiles())) return result;
+    return WriteToolFiles("meshgen", argv[1], MakeFigureAnimFiles());
 }

@@ -278,3 +278,82 @@ std::string MakeReedModel() {
     }
     return AnimationText("a tuft of reed", 1.0f, 0, "map_objects.tga", {frame});
 }
+
+// --- Construction figures ---------------------------------------------------------------------
+// Still figures (one frame, "_idle" only; the other animations fall back to
+// the stand-in) drawn with the first soldiers' picture.
+
+namespace {
+
+std::vector<SFrame> StillFrame(const std::vector<SBox>& boxes) {
+    SFrame frame;
+    for (const SBox& box : boxes) AddBox(frame.mesh, box, {});
+    return {frame};
+}
+
+// A robed figure holding up a staff.
+std::vector<SBox> MissionaryBoxes(const std::array<float, 4>& robe) {
+    return {{{-0.4f, 0.0f, -0.3f}, {0.4f, 1.6f, 0.3f}, robe},
+            {{-0.2f, 1.6f, -0.2f}, {0.2f, 2.0f, 0.2f}, kFace},
+            {{0.5f, 0.0f, -0.05f}, {0.6f, 2.4f, 0.05f}, kGun},
+            {{0.35f, 2.1f, -0.05f}, {0.75f, 2.2f, 0.05f}, kGun}};
+}
+
+}  // namespace
+
+std::vector<SMeshGenFile> MakeFigureAnimFiles() {
+    const std::string texture = "gfx/anims/latingfx_2.tga";
+    struct SFigure {
+        const char* name;
+        const char* comment;
+        std::vector<SBox> boxes;
+    };
+    const SFigure figures[] = {
+        // Scaffolding: four posts, two planks and a block of stone.
+        {"build",
+         "a building going up",
+         {{{-1.0f, 0.0f, -1.0f}, {-0.85f, 2.0f, -0.85f}, kGun},
+          {{0.85f, 0.0f, -1.0f}, {1.0f, 2.0f, -0.85f}, kGun},
+          {{-1.0f, 0.0f, 0.85f}, {-0.85f, 2.0f, 1.0f}, kGun},
+          {{0.85f, 0.0f, 0.85f}, {1.0f, 2.0f, 1.0f}, kGun},
+          {{-1.1f, 1.0f, -1.1f}, {1.1f, 1.1f, 1.1f}, kTrousers},
+          {{-1.1f, 2.0f, -1.1f}, {1.1f, 2.1f, 1.1f}, kTrousers},
+          {{-0.6f, 0.0f, -0.6f}, {0.6f, 0.8f, 0.6f}, kFace}}},
+        // A hut of logs under a pointed roof.
+        {"build_colony",
+         "a settlement being founded",
+         {{{-0.8f, 0.0f, -0.7f}, {0.8f, 1.0f, 0.7f}, kTrousers},
+          {{-0.9f, 1.0f, -0.8f}, {0.9f, 1.3f, 0.8f}, kGun},
+          {{-0.5f, 1.3f, -0.5f}, {0.5f, 1.7f, 0.5f}, kGun},
+          {{-0.2f, 0.0f, 0.7f}, {0.2f, 0.7f, 0.75f}, kFace}}},
+        // A drill ground: a tent and a rack of pikes.
+        {"build_army",
+         "regiments being raised",
+         {{{-1.0f, 0.0f, -0.8f}, {0.2f, 1.2f, 0.8f}, kUniform},
+          {{-0.8f, 1.2f, -0.6f}, {0.0f, 1.6f, 0.6f}, kUniform},
+          {{0.6f, 0.0f, -0.6f}, {0.7f, 2.2f, -0.5f}, kGun},
+          {{0.6f, 0.0f, -0.1f}, {0.7f, 2.2f, 0.0f}, kGun},
+          {{0.6f, 0.0f, 0.4f}, {0.7f, 2.2f, 0.5f}, kGun},
+          {{0.55f, 1.4f, -0.7f}, {0.75f, 1.5f, 0.6f}, kTrousers}}},
+        // A hull on the stocks with its ribs still open.
+        {"build_navy",
+         "a ship on the stocks",
+         {{{-0.5f, 0.4f, -2.0f}, {0.5f, 0.9f, 2.0f}, kGun},
+          {{-0.6f, 0.0f, -1.6f}, {-0.4f, 0.4f, -1.4f}, kTrousers},
+          {{0.4f, 0.0f, -1.6f}, {0.6f, 0.4f, -1.4f}, kTrousers},
+          {{-0.6f, 0.0f, 1.4f}, {-0.4f, 0.4f, 1.6f}, kTrousers},
+          {{0.4f, 0.0f, 1.4f}, {0.6f, 0.4f, 1.6f}, kTrousers},
+          {{-0.55f, 0.9f, -1.0f}, {-0.45f, 1.6f, -0.9f}, kGun},
+          {{0.45f, 0.9f, -1.0f}, {0.55f, 1.6f, -0.9f}, kGun},
+          {{-0.55f, 0.9f, 0.9f}, {-0.45f, 1.6f, 1.0f}, kGun},
+          {{0.45f, 0.9f, 0.9f}, {0.55f, 1.6f, 1.0f}, kGun}}},
+        // One missionary a religion group, robed in the group's colour.
+        {"solarite_missionary", "a missionary of the solarite faiths", MissionaryBoxes(kTrousers)},
+        {"wyldic_missionary", "a missionary of the wyldic faiths", MissionaryBoxes(kUniform)},
+    };
+    std::vector<SMeshGenFile> files;
+    for (const SFigure& figure : figures)
+        files.push_back({"gfx/anims/" + std::string(figure.name) + "_idle.qmra",
+                         AnimationText(figure.comment, 1.0f, 0, texture, StillFrame(figure.boxes))});
+    return files;
+}

@@ -321,8 +321,11 @@ TEST_F(ConstructionTest, FiguresStandLeftOfTheProvinceMilitaryOnesLess) {
     AddBuilding(2, "VEL", "temple", 3);
     AddMissionary(2, "ORM");
     const CProvinceTemplate& t = *P(2).GetTemplate();
-    const int32_t x = t.GetUnitPosition().x - t.GetCentre().x;
-    const int32_t y = t.GetUnitPosition().y - t.GetCentre().y;
+    // Measured from the point the province's map object stands at, which
+    // here (a mean on the map's first row) is not its centre.
+    ASSERT_NE(t.GetPixelOrigin(), t.GetCentre());
+    const int32_t x = t.GetUnitPosition().x - t.GetPixelOrigin().x;
+    const int32_t y = t.GetUnitPosition().y - t.GetPixelOrigin().y;
     const auto at = [](const char* type, int32_t px, int32_t py, bool bar) {
         return std::string(type) + "@2(" + std::to_string(px) + "," + std::to_string(py) + (bar ? ")+bar" : ")");
     };

@@ -38,10 +38,12 @@ inline std::string TestWaterEffect() {
 
 // A recording device under the game's graphics with the province object
 // types and the test water effect, as the map's fixtures build it.
-inline std::unique_ptr<CGraphics> MakeMapTestGraphics(const TempDir& dir, CRecordingGraphicsDevice*& recorder) {
+// A test may give the graphics' clock.
+inline std::unique_ptr<CGraphics> MakeMapTestGraphics(const TempDir& dir, CRecordingGraphicsDevice*& recorder,
+                                                      std::unique_ptr<CClock> clock = nullptr) {
     auto device = std::make_unique<CRecordingGraphicsDevice>(1024, 768);
     recorder = device.get();
-    auto graphics = std::make_unique<CKT7Graphics>(std::move(device), 1024, 768);
+    auto graphics = std::make_unique<CKT7Graphics>(std::move(device), 1024, 768, std::move(clock));
     graphics->RegisterObjectType("Provinces", std::make_unique<CProvinceType>(*graphics));
     graphics->RegisterObjectType("ProvinceWater", std::make_unique<CProvinceWaterType>(*graphics));
     dir.WriteFile("water.fx", TestWaterEffect());

@@ -773,6 +773,81 @@ TEST(MapDemoDefaultWorldTest, TheRightClickMenuPostsItsOrder) {
 
 namespace {
 
+// The lines of a text file.
+std::vector<std::string> FileLines(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadText(path));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// mapdemo continuing the save for the days, with the script's lines, its
+// hash log in the file; the printed lines.
+std::vector<std::string> RunSavedDays(const fs::path& world, const fs::path& save, const std::string& script,
+                                      const fs::path& hashLog, const TempDir& dir) {
+    dir.WriteFile("days.script", script);
+    const std::string command = "SDL_VIDEODRIVER=offscreen " + std::string(KT7_MAPDEMO_BIN) + " --world " +
+                                world.string() + " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                                " --load " + save.string() + " --seed 7 --play VEL --days 60 --hash-log " +
+                                hashLog.string() + " --script " + (dir / "days.script") + " --out " +
+                                (dir.Path() / "out").string() + " >" + (dir / "printed.txt") + " 2>" +
+                                (dir / "errors.txt");
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.ReadFile("errors.txt");
+    std::vector<std::string> lines;
+    std::istringstream printed(dir.ReadFile("printed.txt"));
+    for (std::string line; std::getline(printed, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// A saved game goes on the same with the map as without it: 60 days of
+// mapdemo's hash log are the same with clicks selecting between the days as
+// without them, and they are kt7sim's up to the first day of the next month
+// (from then on kt7sim starts the constructions of its own simulation each
+// month, which the game does not).
+TEST(MapDemoDefaultWorldTest, ASavedGameRunsTheSameDaysWithSelectionsAsWithout) {
+    TempDir dir;
+    const fs::path world = MakeWorld(dir, false);
+    const fs::path save = dir.Path() / "start.kt7";
+    const std::string sim = std::string(KT7_KT7SIM_BIN) + " --world " + world.string() + " --seed 7 --months 1 --save " +
+                            save.string() + " >" + (dir / "sim.txt") + " 2>&1";
+    ASSERT_EQ(std::system(sim.c_str()), 0) << dir.ReadFile("sim.txt");
+    const fs::path simLog = dir.Path() / "sim_hash.txt";
+    const std::string carry = std::string(KT7_KT7SIM_BIN) + " --world " + world.string() + " --load " + save.string() +
+                              " --seed 7 --play VEL --days 60 --hash-log " + simLog.string() + " >" +
+                              (dir / "carry.txt") + " 2>&1";
+    ASSERT_EQ(std::system(carry.c_str()), 0) << dir.ReadFile("carry.txt");
+
+    TempDir plainDir;
+    const fs::path plainLog = dir.Path() / "plain_hash.txt";
+    RunSavedDays(world, save, "frames 3\n", plainLog, plainDir);
+    TempDir selectDir;
+    const fs::path selectLog = dir.Path() / "select_hash.txt";
+    const std::vector<std::string> printed =
+        RunSavedDays(world, save, "frames 5\nselect 512 384\nframes 10\nselect 512 384\nselect 300 300\n"
+                                  "frames 20\nrebuild\nselect 700 500\n",
+                     selectLog, selectDir);
+    const std::vector<std::string> selects = Lines({0, printed, {}, {}}, "select");
+    ASSERT_EQ(selects.size(), 4u);
+    // Each click found a province of the map.
+    for (const std::string& line : selects) EXPECT_NE(line.find(" kind 2 id "), std::string::npos) << line;
+
+    const std::vector<std::string> plain = FileLines(plainLog);
+    ASSERT_EQ(plain.size(), 60u);
+    EXPECT_EQ(FileLines(selectLog), plain);
+    const std::vector<std::string> carried = FileLines(simLog);
+    ASSERT_EQ(carried.size(), 60u);
+    size_t sameDays = 1;
+    while (sameDays < plain.size() && plain[sameDays - 1].find(".1 crc") == std::string::npos) ++sameDays;
+    ASSERT_LT(sameDays, plain.size());
+    EXPECT_EQ(std::vector<std::string>(plain.begin(), plain.begin() + static_cast<long>(sameDays)),
+              std::vector<std::string>(carried.begin(), carried.begin() + static_cast<long>(sameDays)));
+}
+
+namespace {
+
 // A printed "minimap" line: place, size and the view frame's points.
 struct SMinimapLine {
     int32_t x = 0, y = 0, width = 0, height = 0;
