@@ -165,7 +165,7 @@ TEST_F(MapConstructionFiguresTest, EachKindsFigureAndBarStandWhereItsOffsetsSay)
             EXPECT_EQ(bar->GetValue(), 50);
         }
         EXPECT_EQ(Figures().FindConstruction(figure), construction);
-        if (bar) EXPECT_EQ(Figures().FindConstruction(bar), construction);
+        if (bar) { EXPECT_EQ(Figures().FindConstruction(bar), construction); }
         ++province;
     }
     // Completed and deleted: nothing stays on the map.

@@ -168,7 +168,7 @@ TEST_F(MapObjectTypesTest, DecalsGrowPulseFadeAndEnd) {
             EXPECT_EQ(frame.done, step.done) << c.name << " at " << step.at;
             if (step.done) continue;
             EXPECT_NEAR(frame.size, step.size, 1e-5) << c.name << " at " << step.at;
-            if (step.alpha >= 0.0f) EXPECT_NEAR(frame.alpha, step.alpha, 1e-5) << c.name << " at " << step.at;
+            if (step.alpha >= 0.0f) { EXPECT_NEAR(frame.alpha, step.alpha, 1e-5) << c.name << " at " << step.at; }
         }
     }
 }

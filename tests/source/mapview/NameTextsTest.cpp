@@ -248,7 +248,7 @@ TEST(NameTextSlotsTest, ThreeHundredSlotsThenTheRestWait) {
     EXPECT_EQ(used(), 1);
     for (int32_t frame = 2; frame <= CProvinceManager::kNameSlots; ++frame) {
         world.holder->UpdateVisibility(*world.camera, *world.view);
-        if (frame == 150) EXPECT_EQ(used(), 150);
+        if (frame == 150) { EXPECT_EQ(used(), 150); }
     }
     EXPECT_EQ(used(), CProvinceManager::kNameSlots);
     for (int32_t frame = 0; frame < 30; ++frame) world.holder->UpdateVisibility(*world.camera, *world.view);

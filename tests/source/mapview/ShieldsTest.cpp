@@ -136,7 +136,7 @@ TEST_F(ShieldsTest, TheRetreatOverlayAndItsAlphaTest) {
         const auto& flag = *draws.back();
         EXPECT_EQ(flag.state.renderStates[RS_ALPHATESTENABLE], c.overlay ? 1u : 0u) << c.framed << c.layer;
         EXPECT_EQ(flag.state.textures[1] != nullptr, c.overlay) << c.framed << c.layer;
-        if (c.overlay) EXPECT_EQ(flag.state.stageStates[1][TSS_ALPHAOP], uint32_t(TOP_MODULATE));
+        if (c.overlay) { EXPECT_EQ(flag.state.stageStates[1][TSS_ALPHAOP], uint32_t(TOP_MODULATE)); }
         EXPECT_EQ(Device().GetRenderState(RS_ALPHATESTENABLE), 0u);
         EXPECT_EQ(Device().GetTextureStageState(1, TSS_COLOROP), uint32_t(TOP_DISABLE));
         EXPECT_EQ(Device().GetTexture(1), nullptr);

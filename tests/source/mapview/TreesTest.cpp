@@ -274,5 +274,5 @@ TEST(TreesTest, TheSeventeenthVisibleBlockWaitsForAFreedSlot) {
     const std::vector<int32_t> after = manager.GetTreePoolBlocks();
     EXPECT_EQ(std::count(after.begin(), after.end(), waiting), 1);
     for (int32_t block : after)
-        if (block >= 0) EXPECT_NE(std::find(now.begin(), now.end(), block), now.end()) << block;
+        if (block >= 0) { EXPECT_NE(std::find(now.begin(), now.end(), block), now.end()) << block; }
 }
