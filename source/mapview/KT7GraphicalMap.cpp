@@ -21,6 +21,7 @@
 #include "mapview/ViewsTextureManager.h"
 #include "military/Unit.h"
 #include "rules/Settings.h"
+#include "system/Log.h"
 
 namespace {
 
@@ -322,6 +323,25 @@ std::unique_ptr<CUnitShield> CKT7GraphicalMap::CreateUnitShield(const CUnit& uni
 void CKT7GraphicalMap::ForgetUnitShield(CMapUnitShield& shield) {
     const auto found = std::find(m_unitShields.begin(), m_unitShields.end(), &shield);
     if (found != m_unitShields.end()) m_unitShields.erase(found);
+}
+
+void CKT7GraphicalMap::RebuildProvinceModels() {
+    m_manager->SetCamera(nullptr);
+    for (CProvinceMapEntry* entry : m_manager->GetProvinceEntries()) {
+        CProvince* province = entry ? m_map->GetMapProvince(entry->GetProvinceId()) : nullptr;
+        if (!province || !province->GetControllerTag().IsValid()) continue;
+        entry->SetFlag(province->GetControllerTag(), *this);
+        entry->UpdateCityModels(*province, *this);
+        entry->UpdateHarbourModels(*province, *this);
+    }
+    for (CProvinceMapEntry* entry : m_manager->GetProvinceEntries())
+        if (CProvince* province = entry ? m_map->GetMapProvince(entry->GetProvinceId()) : nullptr)
+            entry->UpdateTradeGoodsModel(*province, *this);
+}
+
+void CKT7GraphicalMap::NoteMissingModel(const std::string& typeName) {
+    if (m_missingModels.insert(typeName).second)
+        LogLine(LOG_ERROR, "graphicalmap", 1) << "No map object type \"" << typeName << "\": none is shown\n";
 }
 
 void CKT7GraphicalMap::AddToSelection(CSelectable& object) { m_selection.push_back(&object); }

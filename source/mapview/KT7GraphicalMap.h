@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "graphics/Scene.h"
@@ -154,6 +156,17 @@ public:
     void SetCameraZoom(float zoom) override;
     float GetCameraZoom() const override;
 
+    // --- Province map objects (ProvinceMapEntry.h) ---------------------------
+    CGraphics& GetGraphics() const { return *m_graphics; }
+    CMap& GetMap() const { return *m_map; }
+    // The flag and the models of every province with a controller, then
+    // every province's trade-goods model; picking answers none until the
+    // next frame's camera.
+    void RebuildProvinceModels();
+    // A map object's type no data file registers: logged the first time
+    // each name is asked for.
+    void NoteMissingModel(const std::string& typeName);
+
     const std::vector<CSelectable*>& GetSelection() const { return m_selection; }
     // A unit shield that is going forgets its holder's record of it.
     void ForgetUnitShield(CMapUnitShield& shield);
@@ -181,6 +194,8 @@ private:
     // The unit shields made here and still alive, dropped when the holder goes.
     std::vector<CMapUnitShield*> m_unitShields;
     std::function<CGraphicalObject*(const CUnit&)> m_unitObject;
+    // The map object types found missing so far.
+    std::set<std::string> m_missingModels;
     // The camera and view of screens that bring none.
     std::unique_ptr<CMapCamera> m_ownCamera;
     CRenderView* m_ownView = nullptr;
