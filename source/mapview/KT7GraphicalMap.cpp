@@ -15,6 +15,7 @@
 #include "map/ProvinceTemplate.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/MapCamera.h"
+#include "mapview/MapUnitModel.h"
 #include "mapview/MapUnitShield.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
@@ -70,6 +71,8 @@ CKT7GraphicalMap::~CKT7GraphicalMap() {
     m_pickCache = nullptr;
     for (CMapUnitShield* shield : m_unitShields) shield->Orphan();
     m_unitShields.clear();
+    for (CMapUnitModel* model : m_unitModels) model->Orphan();
+    m_unitModels.clear();
     for (CScene& scene : m_scenes) scene.DeleteAll();
     m_manager.reset();
     m_ownCamera.reset();
@@ -318,6 +321,17 @@ std::unique_ptr<CUnitShield> CKT7GraphicalMap::CreateUnitShield(const CUnit& uni
                                                    unit.GetOwner(), province.GetId());
     m_unitShields.push_back(shield.get());
     return shield;
+}
+
+std::unique_ptr<CUnitModel> CKT7GraphicalMap::CreateUnitModel(const std::string& typeName) {
+    auto* graphics = dynamic_cast<CKT7Graphics*>(m_graphics);
+    if (!graphics) return nullptr;
+    return std::make_unique<CMapUnitModel>(*this, *graphics, typeName);
+}
+
+void CKT7GraphicalMap::ForgetUnitModel(CMapUnitModel& model) {
+    const auto found = std::find(m_unitModels.begin(), m_unitModels.end(), &model);
+    if (found != m_unitModels.end()) m_unitModels.erase(found);
 }
 
 void CKT7GraphicalMap::ForgetUnitShield(CMapUnitShield& shield) {

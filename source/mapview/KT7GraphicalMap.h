@@ -29,6 +29,7 @@ class CGraphics;
 class CMap;
 class CMapCache;
 class CMapCamera;
+class CMapUnitModel;
 class CMapUnitShield;
 class CProvinceMapEntry;
 class CRenderView;
@@ -120,7 +121,9 @@ public:
     CCountryTag GetShownCountry() const override { return {}; }
     float GetTerrainHeight(float x, float z) const override { return GetHeightAt(x, z); }
     int32_t GetMapWidth() const override { return m_mapWidth; }
-    std::unique_ptr<CUnitModel> CreateUnitModel(const std::string&) override { return nullptr; }
+    // The game's unit model of the type (MapUnitModel.h); none on graphics
+    // that are not the game's.
+    std::unique_ptr<CUnitModel> CreateUnitModel(const std::string& typeName) override;
     std::unique_ptr<CMapObjectHandle> CreateProjection(const std::string&, const CProvince&) override {
         return nullptr;
     }
@@ -170,6 +173,9 @@ public:
     const std::vector<CSelectable*>& GetSelection() const { return m_selection; }
     // A unit shield that is going forgets its holder's record of it.
     void ForgetUnitShield(CMapUnitShield& shield);
+    // The unit models alive, orphaned when the holder goes.
+    void AddUnitModel(CMapUnitModel& model) { m_unitModels.push_back(&model); }
+    void ForgetUnitModel(CMapUnitModel& model);
 
 private:
     CSelectable* PickInProvince(CProvinceMapEntry& entry, const SPoint& point,
@@ -193,6 +199,7 @@ private:
     std::vector<CSelectable*> m_selection;
     // The unit shields made here and still alive, dropped when the holder goes.
     std::vector<CMapUnitShield*> m_unitShields;
+    std::vector<CMapUnitModel*> m_unitModels;
     std::function<CGraphicalObject*(const CUnit&)> m_unitObject;
     // The map object types found missing so far.
     std::set<std::string> m_missingModels;

@@ -5,6 +5,7 @@
 // file registers logged once, and the staggered rebuild.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "graphics/ParticleEffect.h"
 #include "graphics/RecordingGraphicsDevice.h"
 #include "graphics/Scene.h"
+#include "graphics/SmallAvatarRepository.h"
 #include "graphics/TextBlock.h"
 #include "map/MapCache.h"
 #include "map/ProvinceTemplate.h"
@@ -24,10 +26,13 @@
 #include "mapview/KT7Graphics.h"
 #include "mapview/KT7SmallAvatar.h"
 #include "mapview/MapObjectTypes.h"
+#include "mapview/MapUnitModel.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
+#include "mapview/Shields.h"
 #include "military/Combat.h"
 #include "source/map/ProvinceWorld.h"
+#include "ostrevainelib/graphics/UnitModelTestSupport.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -48,8 +53,11 @@ public:
     explicit CEntryParticleType(CGraphics& graphics) : m_graphics(graphics) {}
     void LoadResources(CGraphics&) override {}
     void ReleaseResources(CGraphics&) override {}
+    // Each effect carries its type's name, for the tests to tell them apart.
     std::unique_ptr<C3dObject> CreateObject() override {
-        return std::make_unique<CParticleEffect>(&m_graphics, nullptr, nullptr, [] { return 0.0; });
+        auto effect = std::make_unique<CParticleEffect>(&m_graphics, nullptr, nullptr, [] { return 0.0; });
+        effect->SetName(GetName());
+        return effect;
     }
 
 private:
@@ -72,8 +80,11 @@ protected:
             type->SetName(name);
             graphics->RegisterObjectType(name, std::move(type));
         }
-        for (const char* name : {"siege_smoke", "siege_fire"})
-            graphics->RegisterObjectType(name, std::make_unique<CEntryParticleType>(*graphics));
+        for (const char* name : {"siege_smoke", "siege_fire", "naval_gun_fire", "naval_gun_smoke"}) {
+            auto type = std::make_unique<CEntryParticleType>(*graphics);
+            type->SetName(name);
+            graphics->RegisterObjectType(name, std::move(type));
+        }
         graphics->RegisterObjectType("StandardFlag", std::make_unique<CFlagType>(*graphics));
         auto text = std::make_unique<CAnimatedMapTextType>();
         text->SetName("ProvinceTaxText");
@@ -350,6 +361,139 @@ TEST_F(ProvinceMapEntryTest, EachEntryRebuildsOnceEvery150UpdatesAtItsOwnPhase) 
     holder->RebuildProvinceModels();
     EXPECT_NE(Entry(2).GetCityModel(), nullptr);
     EXPECT_EQ(Entry(3).GetCityModel(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Units standing as the game's models: the animation sets of the test in
+// gfx/anims, "cog" with six gun locators in its fire, "latingfx_1" with one.
+class MapUnitModelTest : public ProvinceMapEntryTest {
+protected:
+    void SetUp() override {
+        // The anims folder is listed from the disc.
+        SetSystem(std::make_unique<CUnitTestSystem>());
+        ProvinceMapEntryTest::SetUp();
+        for (const char* set : {"cog", "latingfx_1"}) {
+            const int32_t locators = std::string(set) == "cog" ? 6 : 1;
+            for (const char* animation : {"idle", "walk", "fire"}) {
+                std::vector<SQmraFrame> frames = QuadFrames(2);
+                for (SQmraFrame& frame : frames) {
+                    frame.locators.clear();
+                    if (std::string(animation) == "fire")
+                        for (int32_t n = 1; n <= locators; ++n)
+                            frame.locators.push_back(
+                                {"qmr_small_arms_fire_" + std::to_string(n), TranslationValues(float(n), 1, 0)});
+                }
+                const std::string name = std::string(set) + "_" + animation;
+                m_dir.WriteFile("gfx/anims/" + name + ".qmra", QmraText(frames, 1.0f, 1, name + ".tga"));
+            }
+        }
+        m_dir.WriteFile("gfx/units/VEL_1.dds", "x");
+        GetSmallAvatarRepository();
+        SetSmallAvatarRepository(std::make_unique<CSmallAvatarRepository>());
+        GetSmallAvatarRepository().BuildAnimationTypes("gfx/anims/", *graphics);
+        GetSmallAvatarRepository().BuildTextureTypes("gfx/units/", 0);
+        graphics->LoadAllTypes();
+    }
+    void TearDown() override {
+        for (auto& unit : units) unit->SetLocation(nullptr);
+        units.clear();
+        DestroySmallAvatarRepository();
+        ProvinceMapEntryTest::TearDown();
+        ShutdownSystem();
+    }
+    template <class T>
+    T& Add(const char* tag, int32_t at) {
+        auto unit = std::make_unique<T>();
+        unit->SetGraphicalMap(holder.get());
+        unit->SetOwner(Tag(tag));
+        unit->SetLocation(&P(at));
+        units.push_back(std::move(unit));
+        return static_cast<T&>(*units.back());
+    }
+    static CKT7SmallAvatar* ModelOf(const CUnit& unit) {
+        auto* model = dynamic_cast<CMapUnitModel*>(unit.GetModel());
+        return model ? model->GetObject() : nullptr;
+    }
+    static std::string EffectAt(CKT7SmallAvatar& model, int32_t n) {
+        const C3dObject* effect = model.GetAttached("qmr_small_arms_fire_" + std::to_string(n), "fire");
+        return effect ? effect->GetName() : "";
+    }
+
+    std::vector<std::unique_ptr<CUnit>> units;
+};
+
+TEST_F(MapUnitModelTest, AFleetsGunsAndSmokeHangAtEveryOtherLocator) {
+    CNavy& fleet = Add<CNavy>("VEL", 9);
+    CKT7SmallAvatar* model = ModelOf(fleet);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(TypeOf(model->GetFire()), "cog_fire");
+    // Locators 1 .. 6: fire at 1, smoke at 3, fire at 5, in the effects scene.
+    const char* expected[] = {"", "naval_gun_fire", "", "naval_gun_smoke", "", "naval_gun_fire", ""};
+    for (int32_t n = 1; n <= 6; ++n) EXPECT_EQ(EffectAt(*model, n), expected[n]) << n;
+    C3dObject* fire = model->GetAttached("qmr_small_arms_fire_1", "fire");
+    EXPECT_TRUE(holder->GetScene(6).HasObject(fire));
+    EXPECT_FALSE(fire->IsVisible());
+    EXPECT_EQ(model->GetAnimationName(), "idle");
+    EXPECT_EQ(model->GetShield()->GetCountry().GetText(), "VEL");
+    EXPECT_EQ(model->GetParent(), Entry(9).GetProvinceObject());
+    // Firing starts the guns.
+    fleet.PlayBattleFire(true);
+    EXPECT_TRUE(fire->IsVisible());
+}
+
+TEST_F(MapUnitModelTest, AnArmyCarriesItsShieldNameSmokeAndScale) {
+    CArmy& army = Add<CArmy>("VEL", 1);
+    CKT7SmallAvatar* model = ModelOf(army);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(army.GetDrawnModelName(), "latingfx_1");
+    EXPECT_EQ(TypeOf(model->GetIdle()), "latingfx_1_idle");
+    // VEL_1 has a texture: the model keeps its own colours.
+    EXPECT_TRUE(model->HasOwnTexture());
+    EXPECT_EQ(EffectAt(*model, 1), "siege_smoke");
+    EXPECT_TRUE(holder->GetScene(7).HasObject(model->GetAttached("qmr_small_arms_fire_1", "fire")));
+    EXPECT_FLOAT_EQ(model->GetScale(), 0.6f);
+    EXPECT_TRUE(model->IsVisible());
+    // Seen from afar the shield stands in its place.
+    Update(1, true);
+    EXPECT_TRUE(model->IsShieldShown());
+    Update(1, false);
+    EXPECT_FALSE(model->IsShieldShown());
+    EXPECT_TRUE(model->GetIdle()->IsVisible());
+}
+
+TEST_F(MapUnitModelTest, OfThreeStandingArmiesOnlyTheFirstInDisplayOrderShows) {
+    CArmy& first = Add<CArmy>("VEL", 1);
+    CArmy& second = Add<CArmy>("VEL", 1);
+    CArmy& third = Add<CArmy>("ORM", 1);
+    std::vector<CUnit*>& order = P(1).GetUnitDisplayOrder();
+    ASSERT_EQ(order.size(), 3u);
+    Update(1);
+    auto shown = [&] {
+        std::vector<bool> out;
+        for (const CArmy* army : {&first, &second, &third}) out.push_back(ModelOf(*army)->IsVisible());
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+    // The province brings the third to the front.
+    std::rotate(order.begin(), order.begin() + 2, order.end());
+    Update(1);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+    // Under the fog of the player's view nothing shows.
+    m_map->GetProvinceTemplate(1)->SetMapState(1);
+    Update(1);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(MapUnitModelTest, AHolderThatGoesFirstLeavesTheModelsHarmless) {
+    CArmy& army = Add<CArmy>("VEL", 1);
+    ASSERT_NE(ModelOf(army), nullptr);
+    holder.reset();
+    EXPECT_EQ(ModelOf(army), nullptr);
+    army.PlayIdle();
+    army.SetGraphicalMap(nullptr);
 }
 
 }  // namespace
