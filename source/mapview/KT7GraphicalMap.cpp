@@ -9,7 +9,10 @@
 #include "graphics/Graphics.h"
 #include "graphics/Light.h"
 #include "graphics/RenderView.h"
+#include "map/CenterOfTrade.h"
+#include "map/Construction.h"
 #include "map/Map.h"
+#include "map/Port.h"
 #include "map/MapCache.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
@@ -292,9 +295,9 @@ CSelectable* CKT7GraphicalMap::PickInProvince(CProvinceMapEntry& entry, const SP
     CUnit* candidate = nullptr;
     for (CGraphicalObject* child = provinceObject->GetFirstChild(); child; child = child->GetNextSibling()) {
         if (!(m_graphics->RayHitTest(*child, point.x, point.y, *m_view) > 0.0f)) continue;
-        if (!fogged && m_unitObject) {
+        if (!fogged) {
             for (CUnit* unit : province->GetUnitDisplayOrder()) {
-                if (!unit || m_unitObject(*unit) != child) continue;
+                if (!unit || GetUnitObject(*unit) != child) continue;
                 if (selected) {
                     if (unit->GetOwner() == selected->GetOwner()) {
                         cycle.push_back(unit);
@@ -305,13 +308,27 @@ CSelectable* CKT7GraphicalMap::PickInProvince(CProvinceMapEntry& entry, const SP
                 }
             }
         }
-        // The centre-of-trade, harbour and construction models answer here
-        // once they stand on the map.
+        if (!child->IsVisible()) continue;
+        if (child == entry.GetCenterOfTradeModel()) return province->GetCenterOfTrade();
+        if (fogged) continue;
+        if (child == entry.GetHarbourModel()) return province->GetPort();
+        if (m_constructionObject)
+            for (CConstruction* construction : province->GetConstructions())
+                if (construction && m_constructionObject(*construction, *child)) return construction;
+        // A colonist on its way answers for its colony.
+        if (auto* colonist = dynamic_cast<CKT7MovingSmallAvatar*>(child))
+            if (const CConstruction* colony = colonist->GetConstruction()) return const_cast<CConstruction*>(colony);
     }
     if (fogged || !selected) return nullptr;
     for (size_t i = 0; i < cycle.size(); ++i)
         if (cycle[i] == selected) return cycle[(i + 1) % cycle.size()];
     return candidate;
+}
+
+CGraphicalObject* CKT7GraphicalMap::GetUnitObject(const CUnit& unit) const {
+    if (m_unitObject) return m_unitObject(unit);
+    auto* model = dynamic_cast<CMapUnitModel*>(unit.GetModel());
+    return model ? model->GetObject() : nullptr;
 }
 
 std::unique_ptr<CUnitShield> CKT7GraphicalMap::CreateUnitShield(const CUnit& unit, const CProvince& province) {

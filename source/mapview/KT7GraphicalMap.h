@@ -111,10 +111,16 @@ public:
     // What a click selects: a unit standing under the point (the next of the
     // selected unit's own stack on a second click), else the province.
     CSelectable* PickSelectable(const SPoint& point, const std::vector<CSelectable*>& selection, bool& ground);
-    // The graphical object that stands for a unit on the map (the unit
-    // models give theirs); null for none.
+    // The graphical object that stands for a unit on the map: the unit's
+    // model unless a lookup is set; null for none.
     void SetUnitObjectLookup(std::function<CGraphicalObject*(const CUnit&)> lookup) {
         m_unitObject = std::move(lookup);
+    }
+    CGraphicalObject* GetUnitObject(const CUnit& unit) const;
+    // Whether an object of the map is a construction's figure or bar (none
+    // are until a lookup is set); a click on one selects the construction.
+    void SetConstructionObjectLookup(std::function<bool(const CConstruction&, const CGraphicalObject&)> lookup) {
+        m_constructionObject = std::move(lookup);
     }
 
     // --- CGraphicalMap -----------------------------------------------------------
@@ -201,6 +207,7 @@ private:
     std::vector<CMapUnitShield*> m_unitShields;
     std::vector<CMapUnitModel*> m_unitModels;
     std::function<CGraphicalObject*(const CUnit&)> m_unitObject;
+    std::function<bool(const CConstruction&, const CGraphicalObject&)> m_constructionObject;
     // The map object types found missing so far.
     std::set<std::string> m_missingModels;
     // The camera and view of screens that bring none.
