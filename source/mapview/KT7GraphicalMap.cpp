@@ -8,6 +8,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Graphics.h"
 #include "graphics/Light.h"
+#include "graphics/ObjectType.h"
 #include "graphics/RenderView.h"
 #include "map/CenterOfTrade.h"
 #include "map/Construction.h"
@@ -93,8 +94,11 @@ CProvinceMapEntry* CKT7GraphicalMap::GetProvinceObject(int32_t provinceId) const
 }
 
 void CKT7GraphicalMap::UpdateVisibility(CMapCamera& camera, CRenderView& view) {
-    m_manager->UpdateVisibleBlocks(camera, view, m_forceVisibility);
+    // Taken first: what the provinces' own updates place during this pass
+    // forces the next one, which queues it to be drawn.
+    const bool force = m_forceVisibility;
     m_forceVisibility = false;
+    m_manager->UpdateVisibleBlocks(camera, view, force);
 }
 
 void CKT7GraphicalMap::RenderShadows(CMapCamera& camera, CRenderView& view) {
@@ -373,6 +377,16 @@ void CKT7GraphicalMap::RebuildProvinceModels() {
 void CKT7GraphicalMap::NoteMissingModel(const std::string& typeName) {
     if (m_missingModels.insert(typeName).second)
         LogLine(LOG_ERROR, "graphicalmap", 1) << "No map object type \"" << typeName << "\": none is shown\n";
+}
+
+C3dObject* CKT7GraphicalMap::CreateMapObject(const std::string& typeName, CScene& scene) {
+    C3dObjectType* type = m_graphics->Find3dObjectType(typeName);
+    if (!type) {
+        NoteMissingModel(typeName);
+        return nullptr;
+    }
+    if (!type->IsLoaded() && type->LoadForMode(*m_graphics, CObjectType::LOAD_ALWAYS)) type->RegisterMeshes(*m_graphics);
+    return m_graphics->Create3dObject(typeName, scene);
 }
 
 void CKT7GraphicalMap::AddToSelection(CSelectable& object) { m_selection.push_back(&object); }

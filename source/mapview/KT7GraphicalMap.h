@@ -175,6 +175,9 @@ public:
     // A map object's type no data file registers: logged the first time
     // each name is asked for.
     void NoteMissingModel(const std::string& typeName);
+    // A new object of the type in the scene, the type loaded at its first
+    // object; none (and the name noted) when no type has the name.
+    C3dObject* CreateMapObject(const std::string& typeName, CScene& scene);
 
     const std::vector<CSelectable*>& GetSelection() const { return m_selection; }
     // A unit shield that is going forgets its holder's record of it.

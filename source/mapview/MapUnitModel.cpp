@@ -73,12 +73,8 @@ bool CMapUnitModel::HasLocator(const std::string& locator) const { return m_obje
 void CMapUnitModel::AttachEffect(const std::string& locator, const std::string& effectType,
                                  const std::string& animation, int32_t kind) {
     if (!m_object) return;
-    if (!m_graphics->Find3dObjectType(effectType)) {
-        m_holder->NoteMissingModel(effectType);
-        return;
-    }
     CScene& scene = m_holder->GetScene(kind == kArmyEffectKind ? kUnitArmyEffectScene : kUnitNavalEffectScene);
-    C3dObject* effect = m_graphics->Create3dObject(effectType, scene);
+    C3dObject* effect = m_holder->CreateMapObject(effectType, scene);
     if (!effect) return;
     effect->Hide();
     if (!m_object->AttachAtLocator(locator, effect, animation, kind)) m_graphics->Delete3dObject(effect, &scene);

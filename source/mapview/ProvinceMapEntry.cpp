@@ -97,12 +97,7 @@ float CProvinceMapEntry::GetCityTurn(int32_t provinceId) {
 // --- Making and placing ------------------------------------------------------------
 
 C3dObject* CProvinceMapEntry::MakeModel(CKT7GraphicalMap& holder, const std::string& typeName, CScene& scene) {
-    CGraphics& graphics = holder.GetGraphics();
-    if (!graphics.Find3dObjectType(typeName)) {
-        holder.NoteMissingModel(typeName);
-        return nullptr;
-    }
-    return graphics.Create3dObject(typeName, scene);
+    return holder.CreateMapObject(typeName, scene);
 }
 
 void CProvinceMapEntry::Place(CKT7GraphicalMap& holder, CGraphicalObject& object, const SFloatPoint& kindPosition,

@@ -25,6 +25,7 @@
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/KT7SmallAvatar.h"
+#include "mapview/MapCamera.h"
 #include "mapview/MapObjectTypes.h"
 #include "mapview/MapUnitModel.h"
 #include "mapview/ProvinceMapEntry.h"
@@ -32,6 +33,7 @@
 #include "mapview/Shields.h"
 #include "military/Combat.h"
 #include "source/map/ProvinceWorld.h"
+#include "source/mapview/MapWorldFixture.h"
 #include "ostrevainelib/graphics/UnitModelTestSupport.h"
 #include "support/LogCapture.h"
 
@@ -343,6 +345,31 @@ TEST_F(ProvinceMapEntryTest, TheControllersFlagStandsAtTheCityAndGoesWithTheOwne
     EXPECT_EQ(Entry(1).GetCapitalMarker(), nullptr);
     EXPECT_EQ(Entry(1).GetSiegeCamp(), nullptr);
     EXPECT_EQ(Entry(1).GetCityModelName(), "");
+}
+
+TEST_F(ProvinceMapEntryTest, WhatTheFramesOwnUpdatePlacesIsDrawnFromTheNextFrame) {
+    std::unique_ptr<CMapCamera> camera;
+    CRenderView* view = MakeMapTestView(*graphics, *holder, *m_map, camera);
+    camera->SetPosition(4.0f, 1.0f);
+    auto pass = [&] {
+        view->SetCamera(camera->GetCamera());
+        view->ComputeFrustum();
+        holder->UpdateVisibility(*camera, *view);
+    };
+    // The first passes draw the flags the entries raise; then, the camera
+    // standing still, a new controller's flag is raised during a pass that
+    // queues nothing anew: the force it sets queues it in the next.
+    pass();
+    pass();
+    ASSERT_NE(Entry(1).GetFlag(), nullptr);
+    P(1).SetController(Tag("ORM"), CKT7Date(), false);
+    pass();
+    const CFlagObject* flag = Entry(1).GetFlag();
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(Entry(1).GetFlagTag().GetText(), "ORM");
+    pass();
+    const auto& queue = holder->GetScene(0).GetQueue();
+    EXPECT_NE(std::find(queue.begin(), queue.end(), flag), queue.end());
 }
 
 TEST_F(ProvinceMapEntryTest, EachEntryRebuildsOnceEvery150UpdatesAtItsOwnPhase) {
