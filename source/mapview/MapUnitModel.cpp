@@ -3,8 +3,6 @@
 #include "graphics/Matrix.h"
 #include "graphics/ParticleEffect.h"
 #include "graphics/Scene.h"
-#include "map/Province.h"
-#include "map/ProvinceTemplate.h"
 #include "mapview/KT7GraphicalMap.h"
 #include "mapview/KT7Graphics.h"
 #include "mapview/KT7SmallAvatar.h"
@@ -19,8 +17,9 @@ constexpr int32_t kUnitArmyEffectScene = 7;
 }  // namespace
 
 CMapUnitModel::CMapUnitModel(CKT7GraphicalMap& holder, CKT7Graphics& graphics, const std::string& typeName)
-    : m_holder(&holder), m_graphics(&graphics) {
-    m_object = graphics.CreateSmallAvatar(typeName, holder.GetScene(kUnitModelScene), &holder.GetScene(kUnitShieldScene));
+    : TMapObjectHandle(holder, 0), m_graphics(&graphics) {
+    m_object =
+        graphics.CreateSmallAvatar(typeName, holder.GetScene(kUnitModelScene), &holder.GetScene(kUnitShieldScene));
     holder.AddUnitModel(*this);
 }
 
@@ -31,57 +30,31 @@ CMapUnitModel::~CMapUnitModel() {
     m_graphics->Delete3dObject(m_object, &m_holder->GetScene(kUnitModelScene));
 }
 
-void CMapUnitModel::Show() {
-    if (m_object) m_object->Show();
-}
-
-void CMapUnitModel::Hide() {
-    if (m_object) m_object->Hide();
-}
-
-bool CMapUnitModel::IsShown() const { return m_object && m_object->IsVisible(); }
-
-void CMapUnitModel::AttachTo(const CProvince& province) {
-    m_provinceId = province.GetId();
-    if (m_object) m_holder->PlaceOnProvinceById(m_provinceId, *m_object, false);
-}
-
-void CMapUnitModel::Detach() {
-    if (m_object) m_object->Detach();
-}
-
-void CMapUnitModel::SetPosition(const SMapOffset& offset) {
-    if (!m_object) return;
-    m_object->SetPosition3d({offset.x, offset.height, offset.z});
-    m_holder->PlaceOnProvinceById(m_provinceId, *m_object, false);
-}
-
-void CMapUnitModel::PlaceAt(const CProvince& province, int32_t point) {
-    const CProvinceTemplate* provinceTemplate = province.GetTemplate();
-    if (!provinceTemplate) return;
-    const CProvinceTemplate::SShieldAnchor anchor = provinceTemplate->GetShieldAnchor(point);
-    m_provinceId = province.GetId();
-    SetPosition({anchor[0], anchor[1], anchor[2]});
-}
+CKT7SmallAvatar* CMapUnitModel::GetObject() const { return static_cast<CKT7SmallAvatar*>(m_object); }
 
 void CMapUnitModel::SetAnimation(const std::string& name) {
-    if (m_object) m_object->SetAnimation(name);
+    if (CKT7SmallAvatar* model = GetObject()) model->SetAnimation(name);
 }
 
-bool CMapUnitModel::HasLocator(const std::string& locator) const { return m_object && m_object->HasLocator(locator); }
+bool CMapUnitModel::HasLocator(const std::string& locator) const {
+    const CKT7SmallAvatar* model = GetObject();
+    return model && model->HasLocator(locator);
+}
 
 void CMapUnitModel::AttachEffect(const std::string& locator, const std::string& effectType,
                                  const std::string& animation, int32_t kind) {
-    if (!m_object) return;
+    CKT7SmallAvatar* model = GetObject();
+    if (!model) return;
     CScene& scene = m_holder->GetScene(kind == kArmyEffectKind ? kUnitArmyEffectScene : kUnitNavalEffectScene);
     C3dObject* effect = m_holder->CreateMapObject(effectType, scene);
     if (!effect) return;
     effect->Hide();
-    if (!m_object->AttachAtLocator(locator, effect, animation, kind)) m_graphics->Delete3dObject(effect, &scene);
+    if (!model->AttachAtLocator(locator, effect, animation, kind)) m_graphics->Delete3dObject(effect, &scene);
 }
 
 void CMapUnitModel::StartEffect(const std::string& locator, const std::string& animation) {
-    C3dObject* effect = m_object ? m_object->GetAttached(locator, animation) : nullptr;
+    CKT7SmallAvatar* model = GetObject();
+    C3dObject* effect = model ? model->GetAttached(locator, animation) : nullptr;
     if (!effect) return;
     effect->Show();
     effect->StartAnimation(0);
@@ -89,38 +62,39 @@ void CMapUnitModel::StartEffect(const std::string& locator, const std::string& a
 }
 
 void CMapUnitModel::SetColours(const CCountryTag& country) {
-    if (m_object) m_object->SetCountry(country);
+    if (CKT7SmallAvatar* model = GetObject()) model->SetCountry(country);
 }
 
 void CMapUnitModel::SetShieldName(const std::string& name) {
-    if (m_object) m_object->SetName(name);
+    if (CKT7SmallAvatar* model = GetObject()) model->SetName(name);
 }
 
 void CMapUnitModel::SetRotationY(float radians) {
-    if (m_object) m_object->SetRotationY(radians);
+    if (CKT7SmallAvatar* model = GetObject()) model->SetRotationY(radians);
 }
 
 void CMapUnitModel::SetScale(float scale) {
-    if (m_object) m_object->SetScale(scale);
+    if (CKT7SmallAvatar* model = GetObject()) model->SetScale(scale);
 }
 
 void CMapUnitModel::UpdateFrame(float /*seconds*/, bool frozen) {
-    if (m_object) m_object->ShowShield(frozen);
+    if (CKT7SmallAvatar* model = GetObject()) model->ShowShield(frozen);
 }
 
 bool CMapUnitModel::SetMeshRotation(float roll, float heading, float pitch) {
-    if (!m_object || !m_object->GetIdle()) return false;
+    CKT7SmallAvatar* model = GetObject();
+    if (!model || !model->GetIdle()) return false;
     // The heading first, for the shield's facing; then the whole turn.
-    m_object->SetRotationY(heading);
+    model->SetRotationY(heading);
     SMatrix turn = MatrixRotationX(roll) * MatrixRotationY(heading) * MatrixRotationZ(pitch);
-    const float scale = m_object->GetScale();
-    const SMatrix& old = m_object->GetLocalMatrix();
+    const float scale = model->GetScale();
+    const SMatrix& old = model->GetLocalMatrix();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) turn.m[r][c] *= scale;
     turn.m[3][0] = old.m[3][0];
     turn.m[3][1] = old.m[3][1];
     turn.m[3][2] = old.m[3][2];
     turn.m[3][3] = 1.0f;
-    m_object->SetLocalMatrix(turn);
+    model->SetLocalMatrix(turn);
     return true;
 }

@@ -14,13 +14,12 @@
 #include <cstdint>
 #include <string>
 
-#include "map/GraphicalMap.h"
+#include "mapview/MapObjectHandle.h"
 
-class CKT7GraphicalMap;
 class CKT7Graphics;
 class CKT7SmallAvatar;
 
-class CMapUnitModel : public CUnitModel {
+class CMapUnitModel : public TMapObjectHandle<CUnitModel> {
 public:
     // Attach kinds of an army's effects; a fleet's are 4 and 5.
     static constexpr int32_t kArmyEffectKind = 1;
@@ -30,15 +29,6 @@ public:
     CMapUnitModel(const CMapUnitModel&) = delete;
     CMapUnitModel& operator=(const CMapUnitModel&) = delete;
 
-    void Show() override;
-    void Hide() override;
-    bool IsShown() const override;
-    void AttachTo(const CProvince& province) override;
-    void Detach() override;
-    // Relative to the province's map object, the height as given.
-    void SetPosition(const SMapOffset& offset) override;
-    // At the province's placement point of the number.
-    void PlaceAt(const CProvince& province, int32_t point) override;
     void SetAnimation(const std::string& name) override;
     bool HasLocator(const std::string& locator) const override;
     // Nothing when no type has the name (said once) or the animation lacks
@@ -57,13 +47,8 @@ public:
     bool SetMeshRotation(float roll, float heading, float pitch) override;
 
     // The model; null once the holder has gone.
-    CKT7SmallAvatar* GetObject() const { return m_object; }
-    // The holder is going: its scenes delete the objects.
-    void Orphan() { m_object = nullptr; }
+    CKT7SmallAvatar* GetObject() const;
 
 private:
-    CKT7GraphicalMap* m_holder;
     CKT7Graphics* m_graphics;
-    CKT7SmallAvatar* m_object;
-    int32_t m_provinceId = 0;
 };

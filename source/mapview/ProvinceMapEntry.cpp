@@ -12,6 +12,7 @@
 #include "graphics/Scene.h"
 #include "map/CenterOfTrade.h"
 #include "map/GraphicalMap.h"
+#include "map/Map.h"
 #include "map/Port.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
