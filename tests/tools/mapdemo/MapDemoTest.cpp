@@ -846,7 +846,9 @@ TEST(MapDemoDefaultWorldTest, FlagsDecalsAndShieldsStandOnTheirProvinces) {
     ASSERT_EQ(bare.exitCode, 0) << bare.errors;
 
     std::ostringstream script;
-    script << start << "flag ORH " << ids[0] << "\nflag VEL " << ids[1] << "\nflag ORH " << ids[2] << "\n"
+    // Each province flies its controller's flag already: a foreign flag on
+    // the first stands out from it.
+    script << start << "flag VEL " << ids[0] << "\nflag VEL " << ids[1] << "\nflag ORH " << ids[2] << "\n"
            << "shield VEL " << ids[1] << " framed retreat\nshield ORH " << ids[2] << " unframed\n"
            << views("after");
     script << cameras[3] << "decal selection_projection " << ids[3] << "\nframes 20\nshot pulse0.png\nframes 9\n"
