@@ -514,6 +514,21 @@ TEST_F(MapUnitModelTest, OfThreeStandingArmiesOnlyTheFirstInDisplayOrderShows) {
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
 }
 
+TEST_F(MapUnitModelTest, AnArmyStandingAtSeaAndAnEmptyFleetInPortShowNoModel) {
+    // Aboard a fleet the fleet's model stands for the army; a fleet in port
+    // shows only from afar, and only with ships.
+    CArmy& aboard = Add<CArmy>("VEL", 9);
+    CNavy& inPort = Add<CNavy>("VEL", 1);
+    ModelOf(aboard)->Show();
+    ModelOf(inPort)->Show();
+    for (const bool far : {false, true}) {
+        Update(9, far);
+        Update(1, far);
+        EXPECT_FALSE(ModelOf(aboard)->IsVisible()) << far;
+        EXPECT_FALSE(ModelOf(inPort)->IsVisible()) << far;
+    }
+}
+
 TEST_F(MapUnitModelTest, AHolderThatGoesFirstLeavesTheModelsHarmless) {
     CArmy& army = Add<CArmy>("VEL", 1);
     ASSERT_NE(ModelOf(army), nullptr);
