@@ -9,8 +9,12 @@
 #include "graphics/Camera.h"
 #include "graphics/Graphics.h"
 #include "graphics/Light.h"
+#include "graphics/ObjectType.h"
 #include "graphics/RenderView.h"
+#include "map/CenterOfTrade.h"
+#include "map/Construction.h"
 #include "map/Map.h"
+#include "map/Port.h"
 #include "map/MapCache.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
@@ -19,12 +23,14 @@
 #include "mapview/MapConstructionFigures.h"
 #include "mapview/MapFloatingTexts.h"
 #include "mapview/MapRouteObjects.h"
+#include "mapview/MapUnitModel.h"
 #include "mapview/MapUnitShield.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
 #include "mapview/ViewsTextureManager.h"
 #include "military/Unit.h"
 #include "rules/Settings.h"
+#include "system/Log.h"
 
 namespace {
 
@@ -45,6 +51,10 @@ CKT7GraphicalMap::CKT7GraphicalMap(CGraphics& graphics, CMap& map, CMapCache& ca
                                    std::function<std::string()> videoMemoryReport)
     : m_graphics(&graphics), m_map(&map) {
     m_constructionFigures = std::make_unique<CMapConstructionFigures>(*this, graphics, m_scenes[0]);
+    // A click on a construction's figure or bar selects the construction.
+    m_constructionObject = [this](const CConstruction& construction, const CGraphicalObject& object) {
+        return m_constructionFigures->FindConstruction(&object) == &construction;
+    };
     m_manager = std::make_unique<CProvinceManager>(graphics, map, m_scenes[0], m_scenes[4], m_scenes[3], m_scenes[2],
                                                    m_scenes[8]);
     m_manager->SetLoadingScreen(std::move(loadingScreen));
@@ -77,6 +87,8 @@ CKT7GraphicalMap::~CKT7GraphicalMap() {
     m_constructionFigures->Orphan();
     for (CMapMoveArrow* arrow : m_moveArrows) arrow->Release();
     m_moveArrows.clear();
+    for (CMapUnitModel* model : m_unitModels) model->Orphan();
+    m_unitModels.clear();
     for (CScene& scene : m_scenes) scene.DeleteAll();
     m_manager.reset();
     m_ownCamera.reset();
@@ -94,8 +106,11 @@ CProvinceMapEntry* CKT7GraphicalMap::GetProvinceObject(int32_t provinceId) const
 }
 
 void CKT7GraphicalMap::UpdateVisibility(CMapCamera& camera, CRenderView& view) {
-    m_manager->UpdateVisibleBlocks(camera, view, m_forceVisibility);
+    // Taken first: what the provinces' own updates place during this pass
+    // forces the next one, which queues it to be drawn.
+    const bool force = m_forceVisibility;
     m_forceVisibility = false;
+    m_manager->UpdateVisibleBlocks(camera, view, force);
 }
 
 void CKT7GraphicalMap::RenderShadows(CMapCamera& camera, CRenderView& view) {
@@ -297,9 +312,9 @@ CSelectable* CKT7GraphicalMap::PickInProvince(CProvinceMapEntry& entry, const SP
     CUnit* candidate = nullptr;
     for (CGraphicalObject* child = provinceObject->GetFirstChild(); child; child = child->GetNextSibling()) {
         if (!(m_graphics->RayHitTest(*child, point.x, point.y, *m_view) > 0.0f)) continue;
-        if (!fogged && m_unitObject) {
+        if (!fogged) {
             for (CUnit* unit : province->GetUnitDisplayOrder()) {
-                if (!unit || m_unitObject(*unit) != child) continue;
+                if (!unit || GetUnitObject(*unit) != child) continue;
                 if (selected) {
                     if (unit->GetOwner() == selected->GetOwner()) {
                         cycle.push_back(unit);
@@ -310,13 +325,27 @@ CSelectable* CKT7GraphicalMap::PickInProvince(CProvinceMapEntry& entry, const SP
                 }
             }
         }
-        // The centre-of-trade, harbour and construction models answer here
-        // once they stand on the map.
+        if (!child->IsVisible()) continue;
+        if (child == entry.GetCenterOfTradeModel()) return province->GetCenterOfTrade();
+        if (fogged) continue;
+        if (child == entry.GetHarbourModel()) return province->GetPort();
+        if (m_constructionObject)
+            for (CConstruction* construction : province->GetConstructions())
+                if (construction && m_constructionObject(*construction, *child)) return construction;
+        // A colonist on its way answers for its colony.
+        if (auto* colonist = dynamic_cast<CKT7MovingSmallAvatar*>(child))
+            if (const CConstruction* colony = colonist->GetConstruction()) return const_cast<CConstruction*>(colony);
     }
     if (fogged || !selected) return nullptr;
     for (size_t i = 0; i < cycle.size(); ++i)
         if (cycle[i] == selected) return cycle[(i + 1) % cycle.size()];
     return candidate;
+}
+
+CGraphicalObject* CKT7GraphicalMap::GetUnitObject(const CUnit& unit) const {
+    if (m_unitObject) return m_unitObject(unit);
+    auto* model = dynamic_cast<CMapUnitModel*>(unit.GetModel());
+    return model ? model->GetObject() : nullptr;
 }
 
 std::unique_ptr<CUnitShield> CKT7GraphicalMap::CreateUnitShield(const CUnit& unit, const CProvince& province) {
@@ -326,6 +355,17 @@ std::unique_ptr<CUnitShield> CKT7GraphicalMap::CreateUnitShield(const CUnit& uni
                                                    unit.GetOwner(), province.GetId());
     m_unitShields.push_back(shield.get());
     return shield;
+}
+
+std::unique_ptr<CUnitModel> CKT7GraphicalMap::CreateUnitModel(const std::string& typeName) {
+    auto* graphics = dynamic_cast<CKT7Graphics*>(m_graphics);
+    if (!graphics) return nullptr;
+    return std::make_unique<CMapUnitModel>(*this, *graphics, typeName);
+}
+
+void CKT7GraphicalMap::ForgetUnitModel(CMapUnitModel& model) {
+    const auto found = std::find(m_unitModels.begin(), m_unitModels.end(), &model);
+    if (found != m_unitModels.end()) m_unitModels.erase(found);
 }
 
 void CKT7GraphicalMap::ForgetUnitShield(CMapUnitShield& shield) {
@@ -380,6 +420,35 @@ std::unique_ptr<CMoveArrow> CKT7GraphicalMap::CreateMoveArrow(const std::string&
 void CKT7GraphicalMap::ForgetMoveArrow(CMapMoveArrow& arrow) {
     const auto found = std::find(m_moveArrows.begin(), m_moveArrows.end(), &arrow);
     if (found != m_moveArrows.end()) m_moveArrows.erase(found);
+}
+
+void CKT7GraphicalMap::RebuildProvinceModels() {
+    m_manager->SetCamera(nullptr);
+    for (CProvinceMapEntry* entry : m_manager->GetProvinceEntries()) {
+        CProvince* province = entry ? m_map->GetMapProvince(entry->GetProvinceId()) : nullptr;
+        if (!province || !province->GetControllerTag().IsValid()) continue;
+        entry->SetFlag(province->GetControllerTag(), *this);
+        entry->UpdateCityModels(*province, *this);
+        entry->UpdateHarbourModels(*province, *this);
+    }
+    for (CProvinceMapEntry* entry : m_manager->GetProvinceEntries())
+        if (CProvince* province = entry ? m_map->GetMapProvince(entry->GetProvinceId()) : nullptr)
+            entry->UpdateTradeGoodsModel(*province, *this);
+}
+
+void CKT7GraphicalMap::NoteMissingModel(const std::string& typeName) {
+    if (m_missingModels.insert(typeName).second)
+        LogLine(LOG_ERROR, "graphicalmap", 1) << "No map object type \"" << typeName << "\": none is shown\n";
+}
+
+C3dObject* CKT7GraphicalMap::CreateMapObject(const std::string& typeName, CScene& scene) {
+    C3dObjectType* type = m_graphics->Find3dObjectType(typeName);
+    if (!type) {
+        NoteMissingModel(typeName);
+        return nullptr;
+    }
+    if (!type->IsLoaded() && type->LoadForMode(*m_graphics, CObjectType::LOAD_ALWAYS)) type->RegisterMeshes(*m_graphics);
+    return m_graphics->Create3dObject(typeName, scene);
 }
 
 void CKT7GraphicalMap::AddToSelection(CSelectable& object) { m_selection.push_back(&object); }

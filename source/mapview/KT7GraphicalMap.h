@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "graphics/Scene.h"
@@ -29,6 +31,7 @@ class CMapCache;
 class CMapCamera;
 class CMapConstructionFigures;
 class CMapMoveArrow;
+class CMapUnitModel;
 class CMapUnitShield;
 class CProvinceMapEntry;
 class CRenderView;
@@ -111,17 +114,25 @@ public:
     // brings none): a unit standing under the point (the next of the
     // selected unit's own stack on a second click), else the province.
     CSelectable* PickSelectable(const SPoint& point, const std::vector<CSelectable*>& selection, bool& ground);
-    // The graphical object that stands for a unit on the map (the unit
-    // models give theirs); null for none.
+    // The graphical object that stands for a unit on the map: the unit's
+    // model unless a lookup is set; null for none.
     void SetUnitObjectLookup(std::function<CGraphicalObject*(const CUnit&)> lookup) {
         m_unitObject = std::move(lookup);
+    }
+    CGraphicalObject* GetUnitObject(const CUnit& unit) const;
+    // Whether an object of the map is a construction's figure or bar (none
+    // are until a lookup is set); a click on one selects the construction.
+    void SetConstructionObjectLookup(std::function<bool(const CConstruction&, const CGraphicalObject&)> lookup) {
+        m_constructionObject = std::move(lookup);
     }
 
     // --- CGraphicalMap -----------------------------------------------------------
     CCountryTag GetShownCountry() const override { return {}; }
     float GetTerrainHeight(float x, float z) const override { return GetHeightAt(x, z); }
     int32_t GetMapWidth() const override { return m_mapWidth; }
-    std::unique_ptr<CUnitModel> CreateUnitModel(const std::string&) override { return nullptr; }
+    // The game's unit model of the type (MapUnitModel.h); none on graphics
+    // that are not the game's.
+    std::unique_ptr<CUnitModel> CreateUnitModel(const std::string& typeName) override;
     // A decal of the projection type in the decal scene on the province's
     // map object; none on graphics without the game's types.
     std::unique_ptr<CMapObjectHandle> CreateProjection(const std::string& name, const CProvince& province) override;
@@ -166,11 +177,28 @@ public:
     void SetCameraZoom(float zoom) override;
     float GetCameraZoom() const override;
 
+    // --- Province map objects (ProvinceMapEntry.h) ---------------------------
+    CGraphics& GetGraphics() const { return *m_graphics; }
+    CMap& GetMap() const { return *m_map; }
+    // The flag and the models of every province with a controller, then
+    // every province's trade-goods model; picking answers none until the
+    // next frame's camera.
+    void RebuildProvinceModels();
+    // A map object's type no data file registers: logged the first time
+    // each name is asked for.
+    void NoteMissingModel(const std::string& typeName);
+    // A new object of the type in the scene, the type loaded at its first
+    // object; none (and the name noted) when no type has the name.
+    C3dObject* CreateMapObject(const std::string& typeName, CScene& scene);
+
     const std::vector<CSelectable*>& GetSelection() const { return m_selection; }
     // A unit shield that is going forgets its holder's record of it.
     void ForgetUnitShield(CMapUnitShield& shield);
     // A path arrow that is going forgets its holder's record of it.
     void ForgetMoveArrow(CMapMoveArrow& arrow);
+    // The unit models alive, orphaned when the holder goes.
+    void AddUnitModel(CMapUnitModel& model) { m_unitModels.push_back(&model); }
+    void ForgetUnitModel(CMapUnitModel& model);
 
 private:
     CSelectable* PickInProvince(CProvinceMapEntry& entry, const SPoint& point,
@@ -198,7 +226,11 @@ private:
     // The path arrows made here and still alive, taken off the map when the
     // holder goes.
     std::vector<CMapMoveArrow*> m_moveArrows;
+    std::vector<CMapUnitModel*> m_unitModels;
     std::function<CGraphicalObject*(const CUnit&)> m_unitObject;
+    std::function<bool(const CConstruction&, const CGraphicalObject&)> m_constructionObject;
+    // The map object types found missing so far.
+    std::set<std::string> m_missingModels;
     // The camera and view of screens that bring none.
     std::unique_ptr<CMapCamera> m_ownCamera;
     CRenderView* m_ownView = nullptr;

@@ -156,6 +156,22 @@ CProjectionObject* CKT7Graphics::CreateProjection(CScene& scene, const std::stri
         }));
 }
 
+CKT7SmallAvatar* CKT7Graphics::CreateSmallAvatar(const std::string& prefix, CScene& scene, CScene* secondScene) {
+    auto* avatar = new CKT7SmallAvatar(prefix, *this, *m_flagTextureMap, scene, secondScene);
+    scene.AddObject(avatar);
+    // The animations and the shield hang under the model.
+    avatar->UpdateWorldMatrix();
+    return avatar;
+}
+
+CKT7MovingSmallAvatar* CKT7Graphics::CreateMovingSmallAvatar(const CConstruction* owner, const std::string& prefix,
+                                                             CScene& scene, CScene* secondScene) {
+    auto* avatar = new CKT7MovingSmallAvatar(owner, prefix, *this, scene, secondScene);
+    scene.AddObject(avatar);
+    avatar->UpdateWorldMatrix();
+    return avatar;
+}
+
 CFlagObject* CKT7Graphics::CreateFlag(const CCountryTag& country, CScene& scene, const std::string& typeName) {
     return static_cast<CFlagObject*>(
         CreateTypedObject<CFlagType>(*this, "flagType", typeName, scene, [this, &country](CFlagType& type) {

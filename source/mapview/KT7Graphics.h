@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "graphics/Graphics.h"
+#include "mapview/KT7SmallAvatar.h"
 
 #include <functional>
 
 class C3dObject;
 class CCityView;
 class CCountryTag;
+class CConstruction;
 class CFlagObject;
 class CFlagTextureMap;
 class CFont;
@@ -64,6 +66,15 @@ public:
     // A decal of the projection type of the name on the target, added to the
     // scene; null, and an Error line, when no projection type has the name.
     CProjectionObject* CreateProjection(CScene& scene, const std::string& typeName, C3dObject* target);
+
+    // --- Unit models (KT7SmallAvatar.h) ------------------------------------
+    // A unit or city model with its country shield (in the second scene),
+    // added to the scene as the engine's models are.
+    CKT7SmallAvatar* CreateSmallAvatar(const std::string& prefix, CScene& scene,
+                                       CScene* secondScene = nullptr) override;
+    // A colonist walking for its colony construction.
+    CKT7MovingSmallAvatar* CreateMovingSmallAvatar(const CConstruction* owner, const std::string& prefix,
+                                                   CScene& scene, CScene* secondScene = nullptr);
 
     // --- Flag atlas (FlagTextureMap.h) ------------------------------------
     // Builds or loads the atlas of every country's flag from "gfx\flags"

@@ -11,6 +11,7 @@
 #include "map/Construction.h"
 #include "map/Province.h"
 #include "mapview/KT7GraphicalMap.h"
+#include "mapview/KT7Graphics.h"
 #include "mapview/ProvinceMapEntry.h"
 #include "mapview/ProvinceObjects.h"
 
@@ -145,7 +146,12 @@ void CMapConstructionFigures::PlaceWalker(const CConstruction& construction, con
     if (!entry || !entry->GetProvinceObject()) return;
     CSmallAvatar*& walker = m_walkers[&construction];
     if (!walker) {
-        walker = m_graphics->CreateSmallAvatar(kWalkerType, *m_scene);
+        // The game's graphics make a walker that knows its colony, so a
+        // click on it selects the colony.
+        if (auto* game = dynamic_cast<CKT7Graphics*>(m_graphics))
+            walker = game->CreateMovingSmallAvatar(&construction, kWalkerType, *m_scene);
+        else
+            walker = m_graphics->CreateSmallAvatar(kWalkerType, *m_scene);
         if (!walker) {
             m_walkers.erase(&construction);
             return;

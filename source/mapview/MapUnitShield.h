@@ -9,15 +9,14 @@
 // goes, and a handle left behind then does nothing.
 #include <cstdint>
 
-#include "map/GraphicalMap.h"
+#include "mapview/MapObjectHandle.h"
 
 class CFlagTextureMap;
 class CGraphics;
-class CKT7GraphicalMap;
 class CScene;
 class CShield3dObject;
 
-class CMapUnitShield : public CUnitShield {
+class CMapUnitShield : public TMapObjectHandle<CUnitShield> {
 public:
     // Shown, of the owner's country, on the province (at its map object's
     // origin until placed).
@@ -27,26 +26,12 @@ public:
     CMapUnitShield(const CMapUnitShield&) = delete;
     CMapUnitShield& operator=(const CMapUnitShield&) = delete;
 
-    void Show() override;
-    void Hide() override;
-    bool IsShown() const override;
-    void AttachTo(const CProvince& province) override;
-    void Detach() override;
-    // Relative to the province's map object; the height as given.
-    void SetPosition(const SMapOffset& offset) override;
-    // At the anchor of the province's shield group of the number.
-    void PlaceAt(const CProvince& province, int32_t point) override;
     void SetDisplayMode(int32_t mode) override;
 
     // The object shown; null once the holder has gone.
-    CShield3dObject* GetObject() const { return m_object; }
-    // The holder is going: its scenes delete the object.
-    void Orphan();
+    CShield3dObject* GetObject() const;
 
 private:
-    CKT7GraphicalMap* m_holder;
     CGraphics* m_graphics;
     CScene* m_scene;
-    CShield3dObject* m_object;
-    int32_t m_provinceId;
 };

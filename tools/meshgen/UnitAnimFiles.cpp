@@ -225,6 +225,115 @@ std::vector<SFrame> FallbackFrames() {
     return frames;
 }
 
+// A warship at anchor, its guns run out: the ship's frames with the gun
+// locators "qmr_small_arms_fire_1" to "_6" along its two sides, the odd ones
+// to port and the even ones to starboard, front to back.
+std::vector<SFrame> WarshipFireFrames() {
+    std::vector<SFrame> frames = ShipFrames(false);
+    for (int f = 0; f < kFrames; ++f)
+        for (int i = 1; i <= 6; ++i) {
+            const float side = i % 2 ? -0.7f : 0.7f;
+            const float along = 1.2f - 0.8f * float((i - 1) / 2);
+            frames[size_t(f)].locators.insert(frames[size_t(f)].locators.begin() + (i - 1),
+                                              {"qmr_small_arms_fire_" + std::to_string(i), {side, 0.5f + kBob[f], along}});
+        }
+    return frames;
+}
+
+// A siege camp: a cannon on its carriage before a tent; firing, the barrel
+// kicks back and the locator "qmr_cannon_locator_1" marks the muzzle.
+std::vector<SFrame> SiegeFrames(EMotion motion) {
+    std::vector<SFrame> frames;
+    for (int f = 0; f < kFrames; ++f) {
+        SFrame frame;
+        const float kick = motion == EMotion::Fire ? kKick[f] : 0.0f;
+        const float roll = motion == EMotion::Walk ? kBob[f] : 0.0f;
+        AddBox(frame.mesh, {{-1.6f, 0.0f, -2.0f}, {-0.2f, 1.4f, -0.8f}, kUniform}, {});
+        AddBox(frame.mesh, {{-1.4f, 1.4f, -1.8f}, {-0.4f, 1.8f, -1.0f}, kUniform}, {});
+        AddBox(frame.mesh, {{0.1f, 0.0f, -0.5f}, {0.9f, 0.4f, 0.5f}, kTrousers}, {0.0f, {0, 0, 0}, {0, roll, 0}});
+        AddBox(frame.mesh, {{0.35f, 0.4f, -0.6f + kick}, {0.65f, 0.7f, 1.2f + kick}, kGun},
+               {0.0f, {0, 0, 0}, {0, roll, 0}});
+        if (motion == EMotion::Fire)
+            frame.locators.push_back({"qmr_cannon_locator_1", {0.5f, 0.55f, 1.25f + kick}});
+        frame.locators.push_back({"flag", {-0.9f, 2.2f, -1.4f}});
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+// A settler on the way: a figure in a smock with a bundle on its back,
+// stepping as a soldier marches.
+std::vector<SFrame> ColonistFrames(EMotion motion) {
+    std::vector<SFrame> frames;
+    for (int f = 0; f < kFrames; ++f) {
+        SFrame frame;
+        const float bob = motion == EMotion::Walk ? kBob[f] : kBob[f] * 0.5f;
+        const float swing = motion == EMotion::Walk ? kSwing[f] : 0.0f;
+        const SPlace body{0.0f, {0, 0, 0}, {0, bob, 0}};
+        AddBox(frame.mesh, {{-0.35f, 0.85f, -0.2f}, {0.35f, 1.7f, 0.2f}, kTrousers}, body);
+        AddBox(frame.mesh, {{-0.2f, 1.7f, -0.2f}, {0.2f, 2.05f, 0.2f}, kFace}, body);
+        AddBox(frame.mesh, {{-0.3f, 1.0f, -0.6f}, {0.3f, 1.6f, -0.2f}, kGun}, body);
+        AddBox(frame.mesh, {{-0.3f, 0.0f, -0.12f}, {-0.05f, 0.85f, 0.12f}, kUniform}, {swing, {0, 0.85f, 0}, {0, bob, 0}});
+        AddBox(frame.mesh, {{0.05f, 0.0f, -0.12f}, {0.3f, 0.85f, 0.12f}, kUniform}, {-swing, {0, 0.85f, 0}, {0, bob, 0}});
+        frame.locators.push_back({"flag", {0.0f, 2.4f + bob, 0.0f}});
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+// --- The provinces' map objects: one still frame each, below gfx/models/ ---
+
+std::vector<SFrame> StillModel(const std::vector<SBox>& boxes) {
+    SFrame frame;
+    for (const SBox& box : boxes) AddBox(frame.mesh, box, {});
+    return {frame};
+}
+
+// A house of the given width and depth with its roof, its front at z.
+void AddHouse(std::vector<SBox>& boxes, float x, float z, float width, float height) {
+    boxes.push_back({{x - width, 0.0f, z - width}, {x + width, height, z + width}, kTrousers});
+    boxes.push_back({{x - width * 0.8f, height, z - width * 0.8f}, {x + width * 0.8f, height + width, z + width * 0.8f},
+                     kGun});
+}
+
+// A town: more houses the larger it is, behind a wall the higher the
+// stronger its fort; `tall` houses for the northern and hill cultures.
+std::vector<SBox> CityBoxes(int size, int fort, bool tall) {
+    std::vector<SBox> boxes;
+    const float h = tall ? 1.0f : 0.7f;
+    static constexpr float kSpots[9][2] = {{0.0f, 0.0f},   {-0.9f, 0.5f}, {0.9f, -0.4f},
+                                           {-0.6f, -0.9f}, {0.7f, 0.9f},  {0.0f, -1.2f},
+                                           {-1.2f, -0.3f}, {1.2f, 0.3f},  {0.1f, 1.2f}};
+    const int houses = size == 1 ? 3 : size == 2 ? 6 : 9;
+    for (int i = 0; i < houses; ++i) AddHouse(boxes, kSpots[i][0], kSpots[i][1], 0.3f, h + 0.1f * float(i % 3));
+    const float wall = 0.2f + 0.3f * float(fort);
+    const float r = 1.8f;
+    boxes.push_back({{-r, 0.0f, -r}, {r, wall, -r + 0.15f}, kFace});
+    boxes.push_back({{-r, 0.0f, r - 0.15f}, {r, wall, r}, kFace});
+    boxes.push_back({{-r, 0.0f, -r}, {-r + 0.15f, wall, r}, kFace});
+    boxes.push_back({{r - 0.15f, 0.0f, -r}, {r, wall, r}, kFace});
+    return boxes;
+}
+
+// A jetty into the water with a crane for the shipyard and a ship moored
+// alongside while one lies in port.
+std::vector<SBox> HarbourBoxes(bool shipyard, bool ships) {
+    std::vector<SBox> boxes = {{{-0.3f, 0.0f, -1.5f}, {0.3f, 0.2f, 1.5f}, kTrousers},
+                               {{-1.2f, 0.0f, 1.2f}, {1.2f, 0.2f, 1.6f}, kTrousers},
+                               {{-0.25f, -0.6f, -1.4f}, {-0.15f, 0.0f, -1.3f}, kGun},
+                               {{0.15f, -0.6f, -1.4f}, {0.25f, 0.0f, -1.3f}, kGun}};
+    if (shipyard) {
+        boxes.push_back({{0.9f, 0.2f, 1.3f}, {1.05f, 2.2f, 1.45f}, kGun});
+        boxes.push_back({{0.2f, 2.0f, 1.3f}, {1.05f, 2.15f, 1.45f}, kGun});
+    }
+    if (ships) {
+        boxes.push_back({{0.5f, 0.0f, -1.2f}, {1.1f, 0.5f, 0.8f}, kGun});
+        boxes.push_back({{0.75f, 0.5f, -0.3f}, {0.85f, 2.2f, -0.2f}, kTrousers});
+        boxes.push_back({{0.45f, 1.0f, -0.25f}, {1.15f, 2.0f, -0.2f}, kUniform});
+    }
+    return boxes;
+}
+
 }  // namespace
 
 std::vector<SMeshGenFile> MakeUnitAnimFiles() {
@@ -233,9 +342,15 @@ std::vector<SMeshGenFile> MakeUnitAnimFiles() {
         const char* name;
         bool tall;
     };
-    for (const SSet& set : {SSet{"latingfx_2", false}, SSet{"northgfx_3", true}}) {
+    // The sets the sample world's countries and natives field: the two first
+    // with pictures of their own, the others drawn with the first's
+    // (southern cultures) or the second's (northern and upland ones).
+    const SSet sets[] = {{"latingfx_2", false},  {"northgfx_3", true},  {"latingfx_1", false}, {"steppegfx_1", false},
+                         {"coastgfx_1", false},  {"coastgfx_2", false}, {"northgfx_1", true},  {"northgfx_2", true},
+                         {"hillgfx_1", true},    {"hillgfx_2", true},   {"plainsgfx_1", true}};
+    for (const SSet& set : sets) {
         const std::string base = set.name;
-        const std::string texture = "gfx/anims/" + base + ".tga";
+        const std::string texture = set.tall ? "gfx/anims/northgfx_3.tga" : "gfx/anims/latingfx_2.tga";
         files.push_back({"gfx/anims/" + base + "_idle.qmra",
                          AnimationText(base + " standing", 4.0f, 0, texture, SoldierFrames(EMotion::Idle, set.tall))});
         files.push_back({"gfx/anims/" + base + "_walk.qmra",
@@ -250,6 +365,72 @@ std::vector<SMeshGenFile> MakeUnitAnimFiles() {
                      AnimationText("caravel under way", 4.0f, 0, "gfx/anims/caravel.tga", ShipFrames(true))});
     files.push_back({"gfx/anims/dezoduvi_1_vuva.qmra",
                      AnimationText("the stand-in model", 4.0f, 3, "gfx/anims/dezoduvi_1_vuva.tga", FallbackFrames())});
+    // The other hulls, like the caravel without guns of their own; the
+    // carrack, the warship, runs out its guns when it fires.
+    const std::string hull = "gfx/anims/caravel.tga";
+    for (const char* ship : {"cog", "cog_transport", "coastal_galley", "carrack"}) {
+        const std::string base = ship;
+        files.push_back({"gfx/anims/" + base + "_idle.qmra", AnimationText(base + " at anchor", 2.0f, 0, hull, ShipFrames(false))});
+        files.push_back({"gfx/anims/" + base + "_walk.qmra", AnimationText(base + " under way", 4.0f, 0, hull, ShipFrames(true))});
+    }
+    files.push_back({"gfx/anims/carrack_fire.qmra", AnimationText("carrack firing", 8.0f, 3, hull, WarshipFireFrames())});
+    const std::string camp = "gfx/anims/latingfx_2.tga";
+    files.push_back({"gfx/anims/seige_idle.qmra", AnimationText("siege camp", 4.0f, 0, camp, SiegeFrames(EMotion::Idle))});
+    files.push_back({"gfx/anims/seige_walk.qmra", AnimationText("siege camp moving", 4.0f, 0, camp, SiegeFrames(EMotion::Walk))});
+    files.push_back({"gfx/anims/seige_fire.qmra", AnimationText("siege camp firing", 8.0f, 3, camp, SiegeFrames(EMotion::Fire))});
+    files.push_back({"gfx/anims/colonist_idle.qmra", AnimationText("colonist resting", 4.0f, 0, camp, ColonistFrames(EMotion::Idle))});
+    files.push_back({"gfx/anims/colonist_walk.qmra", AnimationText("colonist walking", 8.0f, 0, camp, ColonistFrames(EMotion::Walk))});
+
+    // The provinces' map objects, drawn with the first soldiers' picture.
+    auto still = [&](const std::string& name, const std::string& comment, const std::vector<SBox>& boxes) {
+        files.push_back({"gfx/models/" + name + ".qmra", AnimationText(comment, 1.0f, 0, camp, StillModel(boxes))});
+    };
+    for (int size = 1; size <= 3; ++size)
+        for (int fort = 1; fort <= 3; ++fort)
+            still("latingfx_city_" + std::to_string(size) + "_" + std::to_string(fort),
+                  "a town of size " + std::to_string(size) + " and fort " + std::to_string(fort),
+                  CityBoxes(size, fort, false));
+    for (const char* culture : {"northgfx", "steppegfx", "plainsgfx", "hillgfx", "coastgfx"}) {
+        const bool tall = std::string(culture) == "northgfx" || std::string(culture) == "hillgfx";
+        still(std::string(culture) + "_city_1_1", std::string(culture) + " town", CityBoxes(1, 1, tall));
+    }
+    for (const char* culture : {"latingfx", "northgfx", "steppegfx", "plainsgfx", "hillgfx", "coastgfx"}) {
+        std::vector<SBox> colony;
+        AddHouse(colony, 0.0f, 0.0f, 0.35f, 0.6f);
+        AddHouse(colony, 0.8f, 0.4f, 0.25f, 0.5f);
+        colony.push_back({{-0.9f, 0.0f, -0.9f}, {-0.8f, 1.6f, -0.8f}, kGun});
+        still(std::string(culture) + "_colony_1", std::string(culture) + " colony", colony);
+    }
+    still("capital", "the capital's keep",
+          {{{-0.4f, 0.0f, -0.4f}, {0.4f, 3.0f, 0.4f}, kFace},
+           {{-0.5f, 3.0f, -0.5f}, {0.5f, 3.3f, 0.5f}, kGun},
+           {{-0.05f, 3.3f, -0.05f}, {0.05f, 4.3f, 0.05f}, kGun},
+           {{0.05f, 3.8f, -0.02f}, {0.65f, 4.25f, 0.02f}, kUniform}});
+    still("cot", "a market: stalls under awnings",
+          {{{-1.0f, 0.0f, -0.4f}, {-0.2f, 0.6f, 0.4f}, kTrousers},
+           {{-1.1f, 0.6f, -0.5f}, {-0.1f, 0.7f, 0.5f}, kUniform},
+           {{0.2f, 0.0f, -0.4f}, {1.0f, 0.6f, 0.4f}, kTrousers},
+           {{0.1f, 0.6f, -0.5f}, {1.1f, 0.7f, 0.5f}, kUniform},
+           {{-0.15f, 0.0f, 0.6f}, {0.15f, 0.3f, 0.9f}, kGun}});
+    still("harbour", "a jetty", HarbourBoxes(false, false));
+    still("harbour_ships", "a jetty with a ship alongside", HarbourBoxes(false, true));
+    still("harbour_shipyard", "a jetty with a shipwright's crane", HarbourBoxes(true, false));
+    still("harbour_shipyard_ships", "a shipyard's jetty with a ship alongside", HarbourBoxes(true, true));
+    still("harbour_blockade", "a blockading ship",
+          {{{-0.4f, 0.0f, -1.2f}, {0.4f, 0.5f, 1.2f}, kGun},
+           {{-0.05f, 0.5f, -0.05f}, {0.05f, 2.0f, 0.05f}, kTrousers},
+           {{-0.6f, 0.9f, 0.0f}, {0.6f, 1.8f, 0.05f}, kFace}});
+    still("manufactory_weaving_mill", "a weaving mill with its chimney",
+          {{{-0.9f, 0.0f, -0.6f}, {0.9f, 1.0f, 0.6f}, kTrousers},
+           {{-1.0f, 1.0f, -0.7f}, {1.0f, 1.2f, 0.7f}, kGun},
+           {{0.5f, 1.2f, -0.2f}, {0.8f, 2.2f, 0.1f}, kFace}});
+    still("barley_sacks", "sacks of barley",
+          {{{-0.6f, 0.0f, -0.3f}, {-0.1f, 0.5f, 0.3f}, kTrousers}, {{0.1f, 0.0f, -0.3f}, {0.6f, 0.5f, 0.3f}, kTrousers},
+           {{-0.25f, 0.5f, -0.25f}, {0.25f, 0.9f, 0.25f}, kTrousers}});
+    still("river_salt", "a heap of salt", {{{-0.6f, 0.0f, -0.6f}, {0.6f, 0.3f, 0.6f}, kFace}, {{-0.3f, 0.3f, -0.3f}, {0.3f, 0.6f, 0.3f}, kFace}});
+    still("pale_wool", "bales of wool", {{{-0.7f, 0.0f, -0.4f}, {0.7f, 0.6f, 0.4f}, kFace}, {{-0.4f, 0.6f, -0.3f}, {0.4f, 1.0f, 0.3f}, kFace}});
+    still("amber_resin", "a cask of amber resin", {{{-0.35f, 0.0f, -0.35f}, {0.35f, 0.9f, 0.35f}, kGun}});
+    still("gold", "a chest of gold", {{{-0.5f, 0.0f, -0.3f}, {0.5f, 0.5f, 0.3f}, kGun}, {{-0.4f, 0.5f, -0.25f}, {0.4f, 0.6f, 0.25f}, kUniform}});
     return files;
 }
 

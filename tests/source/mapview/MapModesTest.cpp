@@ -344,12 +344,12 @@ TEST_F(MapModesTest, DiplomaticIsSeenFromTheShownProvincesOwner) {
 }
 
 TEST_F(MapModesTest, EntryPointsColourAndSwapTheRefreshPairs) {
-    CGraphicalObject city;
-    CGraphicalObject goods;
+    C3dObject city;
+    C3dObject goods;
     Entry(1).SetCityModel(&city);
     Entry(1).SetTradeGoodsModel(&goods);
     // Entry 2 has a city and no goods; the walk passes over the missing one.
-    CGraphicalObject otherCity;
+    C3dObject otherCity;
     Entry(2).SetCityModel(&otherCity);
     otherCity.Hide();
     city.Hide();

@@ -606,7 +606,9 @@ TEST(MapDemoDefaultWorldTest, FlagsDecalsAndShieldsStandOnTheirProvinces) {
     ASSERT_EQ(bare.exitCode, 0) << bare.errors;
 
     std::ostringstream script;
-    script << start << "flag ORH " << ids[0] << "\nflag VEL " << ids[1] << "\nflag ORH " << ids[2] << "\n"
+    // Each province flies its controller's flag already: a foreign flag on
+    // the first stands out from it.
+    script << start << "flag VEL " << ids[0] << "\nflag VEL " << ids[1] << "\nflag ORH " << ids[2] << "\n"
            << "shield VEL " << ids[1] << " framed retreat\nshield ORH " << ids[2] << " unframed\n"
            << views("after");
     script << cameras[3] << "decal selection_projection " << ids[3] << "\nframes 20\nshot pulse0.png\nframes 9\n"
@@ -1063,4 +1065,28 @@ TEST(MapDemoDefaultWorldTest, TheCityViewShowsTheCapitalAndGlidesToAClickedBuild
         }
     }
     EXPECT_TRUE(crops[0] == crops[1]) << "the scene differs with the language switched";
+}
+
+// What stands on the default world's provinces once their staggered
+// rebuild has run: near (zoom 50) Orrhen's town under its flag, far (110)
+// no models; every model type the world asks for is there.
+TEST(MapDemoDefaultWorldTest, TheProvincesModelsStandAfterTheirRebuild) {
+    TempDir dir;
+    const fs::path world = MakeWorld(dir, false);
+    // Every entry rebuilds within 150 frames of the start.
+    const std::string script =
+        "move 512 384\nframes 2\nzoom 50\ncamera 219.5 198.6\nframes 160\nshot near.png\n"
+        "zoom 110\nframes 3\nshot far.png\n";
+    const SRun run = RunMapDemo(world, "ORH", script, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(ReadText(run.out / "debug.log").find("No map object type"), std::string::npos);
+    for (const char* name : {"near", "far"}) {
+        SCOPED_TRACE(name);
+        int32_t width = 0, height = 0;
+        const std::vector<uint32_t> shot = ReadPng((run.out / (std::string(name) + ".png")).string(), width, height);
+        ASSERT_EQ(width, kWidth);
+        ASSERT_EQ(height, kHeight);
+        ExpectMatchesGolden(CropPixels(shot, width, (kWidth - 128) / 2, (kHeight - 128) / 2 - 60, 128, 128), 128, 128,
+                            std::string("mapdemo_models_") + name + ".png");
+    }
 }
