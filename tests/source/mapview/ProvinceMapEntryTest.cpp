@@ -32,6 +32,7 @@
 #include "mapview/ProvinceObjects.h"
 #include "mapview/Shields.h"
 #include "military/Combat.h"
+#include "military/Unit.h"
 #include "source/map/ProvinceWorld.h"
 #include "source/mapview/MapWorldFixture.h"
 #include "ostrevainelib/graphics/UnitModelTestSupport.h"
