@@ -54,6 +54,9 @@ public:
     // once the front end stands, only that one is shown again. Nothing for a
     // factory whose graphics hold none.
     virtual void ReleaseLoadingScreens() {}
+    // Draws the loading screen with the text (advance: the next picture);
+    // nothing where nothing is drawn.
+    virtual void DrawLoadingScreen(const std::string& text, bool advance) { (void)text, (void)advance; }
     // Builds the atlas of every country's flag on the current graphics, or
     // loads it from its cache; on a device that keeps no pixels only the
     // cells are worked out. Nothing for a factory whose graphics draw no flags.

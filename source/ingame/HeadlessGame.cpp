@@ -36,6 +36,7 @@
 #include "game/KT7Gui.h"
 #include "ingame/BuildingRatings.h"
 #include "ingame/DiplomacyDialog.h"
+#include "ingame/GameLaunch.h"
 #include "ingame/MapModes.h"
 #include "map/Map.h"
 #include "graphics/Graphics.h"
@@ -451,35 +452,9 @@ double CHeadlessInGame::WallClock() const {
 
 void CHeadlessInGame::StartGameSteps() {
     CGameState& state = *m_application.GetGameState();
-    const bool loaded = state.IsLoadedFromSave();
-    // From here on the ticks, messages and commands reach this screen.
-    state.SetCurrentScreen(this);
-    if (!loaded) {
-        // A new game's objects take over the history's dated entries up to
-        // today; a loaded game's came with its save.
-        if (const auto& transfer = m_application.GetHistoryHooks().transfer) transfer();
-        RebuildOwnerAreas();
-        state.ChooseLuckyNations();
-        GetReligionDatabase().EnableReligionsStartedBy(state.GetCurrentDate());
-        // The history's running wars count their quiet days from the start.
-        for (const auto& war : GetGameWars()) war->SetActionDate(state.GetCurrentDate());
-        // The college is filled and the curia given before the start's
-        // prestige counts them.
-        state.GetPapacy().DailyUpdate();
-    }
-    state.StartAI();
-    if (m_options.watcher) m_options.watcher->BeforeEntering(state, !loaded);
-    SGameStartParts parts;
-    parts.advisorPools = &state.GetAdvisors();
-    parts.monthlyUpdate = [&state] { state.MonthlyUpdate(); };
-    StartLoadedOrNewGame(!loaded, parts);
-    if (loaded) state.UpdateTradeGoods();
-    state.CheckConsistency();
-    // The opponents weigh technology by the buildings' worth at the player's
-    // capital as the game starts. Rated once the start has counted the
-    // countries' ports and provinces (before, every owner looks portless)
-    // and before any opponent thinks.
-    UpdateBuildingRatings(state);
+    RunGameLaunch(m_application, *this, [this](CGameState& game, bool newGame) {
+        if (m_options.watcher) m_options.watcher->BeforeEntering(game, newGame);
+    });
     // The fastest speed: a day as soon as the opponents are done.
     state.SetGameSpeed(CGameState::kFastestSpeed);
     m_result.launched = true;
