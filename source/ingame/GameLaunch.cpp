@@ -15,18 +15,18 @@
 #include "system/Log.h"
 #include "text/TextFormat.h"
 
-void ShowLaunchLoadingText(const char* key, bool advance) {
+void ShowLaunchLoadingText(const char* key, bool advance, bool drawn) {
     LogLine(LOG_APPLICATION_DEBUG, "kt7idler", 1) << "Loading screen " << key;
     CGameGraphicsFactory* factory = GetGameGraphicsFactory();
-    if (!factory) return;
+    if (!factory || !drawn) return;
     factory->DrawLoadingScreen(
         FormatText(GetText(MakeSourceLocation("kt7idler", 1), key), GetSettings().GetTextVariantKey()), advance);
 }
 
-void RunGameLaunch(CKT7Application& application, CKT7Idler& screen,
+void RunGameLaunch(CKT7Application& application, CKT7Idler& screen, bool drawn,
                    const std::function<void(CGameState& state, bool newGame)>& beforeEntering) {
-    ShowLaunchLoadingText("LOAD_GFX", true);
-    ShowLaunchLoadingText("ADAPTING_HISTORY", false);
+    ShowLaunchLoadingText("LOAD_GFX", true, drawn);
+    ShowLaunchLoadingText("ADAPTING_HISTORY", false, drawn);
     CGameState& state = *application.GetGameState();
     const bool loaded = state.IsLoadedFromSave();
     // From here on the ticks, messages and commands reach this screen.

@@ -14,11 +14,13 @@ class CGameState;
 class CKT7Application;
 class CKT7Idler;
 
-// Draws the loading screen with the localised text of the key (advance: the
-// next loading picture) where the program draws one, and notes the key on
-// the application's debug channel.
-void ShowLaunchLoadingText(const char* key, bool advance);
+// Notes the key on the application's debug channel and, for a drawn
+// screen, draws the loading screen with its localised text (advance: the
+// next loading picture) where the program draws one.
+void ShowLaunchLoadingText(const char* key, bool advance, bool drawn);
 
-// beforeEntering: right before the game is entered (newGame: not loaded).
-void RunGameLaunch(CKT7Application& application, CKT7Idler& screen,
+// drawn: the drawn in-game screen's launch (the headless screens draw
+// nothing); beforeEntering: right before the game is entered (newGame: not
+// loaded).
+void RunGameLaunch(CKT7Application& application, CKT7Idler& screen, bool drawn,
                    const std::function<void(CGameState& state, bool newGame)>& beforeEntering = {});

@@ -56,6 +56,13 @@ void CKT7Idler::Pause(bool forced, const std::string& playerName) {
     }
 }
 
+void CKT7Idler::SetLocalPause(bool paused) {
+    if (m_forcedPause) return;
+    m_paused = paused;
+    m_pauser.clear();
+    m_pauseTime = Now() - kPauseGraceSeconds;
+}
+
 void CKT7Idler::SetAutosaveRequest(bool request) {
     m_autosaveRequest = request;
     if (!request) m_secondAutosave = false;

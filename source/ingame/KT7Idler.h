@@ -177,6 +177,11 @@ public:
     virtual void OnBookmarkChanged() {}
 
 protected:
+    // The screen's own pause or unpause (the game's start, the end of time,
+    // a local game's pause key): nobody's, so it has no grace and any
+    // player's toggle lifts it; a forced pause stays forced.
+    void SetLocalPause(bool paused);
+
     // The colour flag reached the flush: a screen with map modes recolours
     // the one shown; nothing here.
     virtual void OnMapColoursChanged() {}
