@@ -1018,6 +1018,16 @@ void CHeadlessFrontEnd::StartGame() {
                 result.message = why;
                 if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
             });
+        if (!m_options.save.empty())
+            drawn->SetFinalSave(m_options.save, [&result = m_result](const std::string& path, bool written) {
+                if (!written) {
+                    result.exitCode = 1;
+                    result.message = "the final save could not be written";
+                    return;
+                }
+                result.finalSave = path;
+                result.finalSaveHash = HashSaveFile(path);
+            });
         drawn->StartGameSteps();
         m_result.launched = true;
         m_result.startDate = state.GetCurrentDate();

@@ -309,6 +309,16 @@ void CInGameIdler::Update() {
             m_endgameDialog->BringToTop();
         }
         SetLocalPause(true);
+        // The save holds the end date once its opponents are done, so its
+        // bytes never depend on how the frames fell.
+        if (!m_finalSave.empty() && state.GetOpponentQueue().empty() && !state.IsOutboxHeld() &&
+            state.GetOutboxSize() == 0) {
+            std::string error;
+            const bool written = WriteGameSave(state, m_finalSave, error);
+            if (!written) LogLine(LOG_ERROR, "kt7idler", 7) << "The final save was not written: " << error;
+            if (m_finalSaveWritten) m_finalSaveWritten(m_finalSave, written);
+            m_finalSave.clear();
+        }
     }
     RunAutosaveStep();
 

@@ -109,6 +109,13 @@ public:
     bool IsEntered() const { return m_entered; }
     bool IsGameOver() const { return m_gameOver; }
     const CKT7Date& GetEndDate() const { return m_endDate; }
+    // The game's save written once the end date is reached and its last
+    // day is settled (the opponents done, their orders out); told its path
+    // and whether it was written.
+    void SetFinalSave(std::string path, std::function<void(const std::string& path, bool written)> written) {
+        m_finalSave = std::move(path);
+        m_finalSaveWritten = std::move(written);
+    }
     // Told of each drawn frame before it is presented (drawn: its picture
     // is in the back buffer; false while the device is lost).
     void SetFrameWatcher(std::function<void(bool drawn)> watcher) { m_frameWatcher = std::move(watcher); }
@@ -160,6 +167,8 @@ private:
     float m_frameStep = 0.0f;
     std::vector<int32_t> m_discovered;
     std::function<void(bool drawn)> m_frameWatcher;
+    std::string m_finalSave;
+    std::function<void(const std::string& path, bool written)> m_finalSaveWritten;
 
     CMouse* m_mouse = nullptr;
     CKeyboard* m_keyboard = nullptr;

@@ -4,7 +4,9 @@
 # order; the first frame shows the pause; the map looks at the player's
 # capital, which is drawn as land; the pause button lets the days go by and a
 # typed space stops them; the end date pauses under the endgame dialog, whose
-# quit ends the game in the chronicle's place.
+# quit ends the game in the chronicle's place. Then one seed played three
+# months windowed (the script only lifts the pause and sets the fastest
+# speed) and headless writes the same save byte for byte.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DATA}/ DESTINATION ${WORK}/world
@@ -93,5 +95,40 @@ endif()
 file(READ ${WORK}/world/logs/game.log game_log)
 if(NOT game_log MATCHES "The game is over: the chronicle")
   message(FATAL_ERROR "the endgame dialog's quit did not end the game")
+endif()
+
+# Three months later, windowed and headless, one seed.
+string(REGEX MATCH "([0-9]+)\\.([0-9]+)\\.([0-9]+)" start "${start_date}")
+set(year ${CMAKE_MATCH_1})
+math(EXPR month "${CMAKE_MATCH_2} + 3")
+if(month GREATER 12)
+  math(EXPR month "${month} - 12")
+  math(EXPR year "${year} + 1")
+endif()
+set(later "${year}.${month}.${CMAKE_MATCH_3}")
+file(WRITE ${WORK}/unpause.txt
+"move 512 384
+click topbar/button_pause
+text \"++++\"
+until-shown endgame_dialog 20000
+frames 30
+")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                        ${KT7GAME} --world ${WORK}/world --seed 9 --until ${later} --fixed-clock 0.02
+                        --ui-script ${WORK}/unpause.txt --save ${WORK}/windowed.kt7
+                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT code EQUAL 0 OR NOT output MATCHES "kt7game: playing ([A-Z0-9]+)")
+  message(FATAL_ERROR "kt7game (windowed) exited with ${code}\n${output}\n${errors}")
+endif()
+set(played ${CMAKE_MATCH_1})
+execute_process(COMMAND ${KT7GAME} --headless --world ${WORK}/world --seed 9 --play ${played} --until ${later}
+                        --save ${WORK}/headless.kt7
+                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "kt7game (headless) exited with ${code}\n${output}\n${errors}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/windowed.kt7 ${WORK}/headless.kt7 RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "the windowed and the headless game of one seed saved differently after three months")
 endif()
 file(REMOVE_RECURSE ${WORK})
