@@ -26,6 +26,7 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
+#include "military/Unit.h"
 #include "rules/Defines.h"
 #include "rules/Settings.h"
 #include "session/Session.h"
@@ -298,10 +299,6 @@ void CInGameIdler::Update() {
     UpdateUpdateables();
     AskPlayerOffers();
 
-    const double now = GetClock();
-    m_frameStep = m_lastFrame > 0.0 ? static_cast<float>(now - m_lastFrame) : 0.0f;
-    m_lastFrame = now;
-
     // The end of time: the clock stands still under the endgame dialog.
     if (!(state.GetCurrentDate() < m_endDate)) {
         if (m_endgameDialog && !m_endgameDialog->IsVisible()) {
@@ -323,7 +320,7 @@ void CInGameIdler::Update() {
     RunAutosaveStep();
 
     if (CButton* reorganise = m_multiUnitPanel ? m_multiUnitPanel->GetButton("reorganizebutton") : nullptr) {
-        if (m_selectionCount == 2)
+        if (m_selection.GetCount() == 2)
             reorganise->Enable();
         else
             reorganise->Disable();
@@ -333,8 +330,15 @@ void CInGameIdler::Update() {
 
     // The GUI takes its events first; the rest of the frame sees what no
     // widget took, then the map is drawn.
+    m_ranAfterGui = false;
     if (CGraphicalMap* map = GetGraphicalMap()) {
         m_mapFrame.Run(*map, m_frameWatcher);
+        // Without a GUI or input the map frame hands nothing on: the game's
+        // part of the frame runs all the same.
+        if (!m_ranAfterGui) {
+            CList<CInputEvent> none;
+            RunFrameAfterGui(none, m_mouse);
+        }
     } else {
         if (CGui* gui = &GetGui(); m_mouse && m_keyboard) gui->Update(*m_mouse, *m_keyboard, m_events);
         RunFrameAfterGui(m_events, m_mouse);
@@ -344,6 +348,7 @@ void CInGameIdler::Update() {
 }
 
 void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
+    m_ranAfterGui = true;
     CGameState& state = *m_application.GetGameState();
     // The game clock takes the seconds since the last frame's step, but not
     // while paused (their time is not made up later); the opponents think
@@ -440,6 +445,7 @@ void CInGameIdler::UpdatePauseDisplay() {
 }
 
 void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
+    if (!events.IsEmpty()) ShowPlayerUnitsOnMap();
     for (CInputEvent& event : events) {
         if (event.IsHandled()) continue;
         if (IsKeyDown(event, kKeyPause) || IsTyped(event, ' ')) {
@@ -466,7 +472,47 @@ void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
         }
         if (!mouse) continue;
         const SPoint at = mouse->GetPosition();
-        if (IsMouse(event, CInputEvent::KIND_RELEASE, CInputEvent::BUTTON_RIGHT) && m_selectionCount == 0) {
+        const bool shift = GetKeyModifiers().shift;
+        if (IsMouse(event, CInputEvent::KIND_PRESS, CInputEvent::BUTTON_LEFT)) {
+            // The box's first corner.
+            const glm::vec3 point = GetMap() ? GetMap()->PickMapPosition(static_cast<float>(at.x), static_cast<float>(at.y))
+                                             : glm::vec3(0.0f);
+            m_dragX = point.x;
+            m_dragY = point.z;
+            m_dragging = true;
+            continue;
+        }
+        if (IsMouse(event, CInputEvent::KIND_RELEASE, CInputEvent::BUTTON_LEFT) && m_dragging) {
+            m_dragging = false;
+            if (m_menuWindow) m_menuWindow->Hide();
+            const glm::vec3 point = GetMap() ? GetMap()->PickMapPosition(static_cast<float>(at.x), static_cast<float>(at.y))
+                                             : glm::vec3(0.0f);
+            const float dx = point.x - m_dragX, dy = point.z - m_dragY;
+            if (dx * dx + dy * dy >= 1.0f) {
+                if (!shift) m_selection.Clear();
+                std::vector<CUnit*> units;
+                const CCountryTag tag = GetPlayerTag();
+                if (CCountry* country = tag.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountry(tag) : nullptr)
+                    for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) units.push_back(unit.get());
+                for (CUnit* unit : FindUnitsInBox(units, m_dragX, m_dragY, point.x, point.z))
+                    if (m_selection.CanAdd(*unit)) m_selection.Add(*unit);
+            } else {
+                CGraphicalMap* map = GetGraphicalMap();
+                bool ground = false;
+                const int32_t id = map ? map->PickProvinceId(at.x, at.y, ground) : 0;
+                ClickSelect(m_selection, PickSelectable(id), shift);
+            }
+            continue;
+        }
+        if (IsMouse(event, CInputEvent::KIND_RELEASE, CInputEvent::BUTTON_RIGHT) && !m_selection.IsEmpty()) {
+            // Every selected object's order for the province under the mouse.
+            CGraphicalMap* map = GetGraphicalMap();
+            bool ground = false;
+            const int32_t id = map ? map->PickProvinceId(at.x, at.y, ground) : 0;
+            if (id > 0) m_selection.RightClick(id, shift ? 1 : 0);
+            continue;
+        }
+        if (IsMouse(event, CInputEvent::KIND_RELEASE, CInputEvent::BUTTON_RIGHT) && m_selection.IsEmpty()) {
             CGraphicalMap* map = GetGraphicalMap();
             bool ground = false;
             const int32_t province = map ? map->PickProvinceId(at.x, at.y, ground) : 0;
@@ -520,6 +566,93 @@ void CInGameIdler::RunExits() {
         m_quitPosted = true;
         if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
     }
+}
+
+void CInGameIdler::ShowPlayerUnitsOnMap() const {
+    CGraphicalMap* map = GetGraphicalMap();
+    const CCountryTag tag = GetPlayerTag();
+    CCountry* country = map && tag.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountry(tag) : nullptr;
+    if (!country) return;
+    for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) unit->SetGraphicalMap(map);
+}
+
+// --- selection ------------------------------------------------------------------------------------------
+
+std::vector<CUnit*> CInGameIdler::FindUnitsInBox(const std::vector<CUnit*>& units, float x0, float y0, float x1,
+                                                 float y1) {
+    const float left = std::min(x0, x1) - 2.0f, right = std::max(x0, x1) + 2.0f;
+    const float top = std::min(y0, y1) - 2.0f, bottom = std::max(y0, y1) + 2.0f;
+    std::vector<CUnit*> armies, navies;
+    for (CUnit* unit : units) {
+        const CProvince* location = unit ? unit->GetLocation() : nullptr;
+        if (!location) continue;
+        const SFloatPoint at = unit->GetMapPosition(*location);
+        if (at.x < left || at.x > right || at.y < top || at.y > bottom) continue;
+        if (unit->IsArmy() && location->IsLand())
+            armies.push_back(unit);
+        else if (unit->IsNavy())
+            navies.push_back(unit);
+    }
+    armies.insert(armies.end(), navies.begin(), navies.end());
+    return armies;
+}
+
+void CInGameIdler::ClickSelect(CSelection& selection, CSelectable* picked, bool shift) {
+    if (shift) {
+        if (!picked) return;
+        if (picked->IsSelected())
+            selection.Remove(*picked);
+        else if (selection.CanAdd(*picked))
+            selection.Add(*picked);
+        return;
+    }
+    selection.Clear();
+    if (picked && selection.CanAdd(*picked)) selection.Add(*picked);
+}
+
+CSelectable* CInGameIdler::PickSelectable(int32_t provinceId) const {
+    CProvince* province = provinceId > 0 && GetMap() ? GetMap()->GetMapProvince(provinceId) : nullptr;
+    if (!province) return nullptr;
+    // A unit of the player's there first, then anyone's, else the province.
+    const CCountryTag tag = GetPlayerTag();
+    CUnit* other = nullptr;
+    if (HasCountryDatabase())
+        for (int32_t index = 1; index < GetCountryDatabase()->GetCount(); ++index)
+            if (const CCountry* country = GetCountryDatabase()->GetCountryByIndex(index))
+                for (const std::unique_ptr<CUnit>& unit : country->GetUnits())
+                    if (unit->GetLocation() == province) {
+                        if (unit->GetOwner() == tag) return unit.get();
+                        if (!other) other = unit.get();
+                    }
+    return other ? static_cast<CSelectable*>(other) : province;
+}
+
+bool CInGameIdler::IsArmySelected() const {
+    for (const CSelectable* object : m_selection.GetObjects())
+        if (object->GetSelectionType() == CSelectable::SELECTION_ARMY) return true;
+    return false;
+}
+
+void CInGameIdler::SelectObject(CSelectable& object) { m_selection.Add(object); }
+
+void CInGameIdler::DeselectObject(CSelectable* object) {
+    if (object) {
+        m_selection.Remove(*object);
+        return;
+    }
+    m_selection.Clear();
+}
+
+void CInGameIdler::ClearSelection() { m_selection.Clear(); }
+
+void CInGameIdler::DeselectUnit(const CUnit& unit) {
+    // The unit goes: the selection lets go of it without calling it.
+    for (CSelectable* object : std::vector<CSelectable*>(m_selection.GetObjects()))
+        if (object == static_cast<const CSelectable*>(&unit)) m_selection.Unlink(*object);
+}
+
+void CInGameIdler::SelectUnit(CUnit& unit) {
+    if (m_selection.CanAdd(unit)) m_selection.Add(unit);
 }
 
 // --- handlers -----------------------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "ingame/LaunchRecord.h"
 #include "ingame/RightClickMenu.h"
 #include "ingame/ScreenMapFrame.h"
+#include "map/Selectable.h"
 #include "rules/KT7Date.h"
 
 class CFixedWindow;
@@ -36,6 +37,7 @@ class CGuiObject;
 class CKT7Application;
 class CMouse;
 class CTextLabel;
+class CUnit;
 
 class CInGameIdler : public CIdler, public CKT7Idler, public CRightClickMenuOwner {
 public:
@@ -60,7 +62,15 @@ public:
     SPickCamera GetPickCamera() const override;
 
     // --- the idler interface ------------------------------------------------------------------------------
-    int32_t GetSelectionCount() const override { return m_selectionCount; }
+    int32_t GetSelectionCount() const override { return static_cast<int32_t>(m_selection.GetCount()); }
+    bool IsArmySelected() const override;
+    void SelectObject(CSelectable& object) override;
+    void DeselectObject(CSelectable* object) override;
+    void ClearSelection() override;
+    void DeselectUnit(const CUnit& unit) override;
+    void ClearUnitSelection() override { ClearSelection(); }
+    void SelectUnit(CUnit& unit) override;
+    const CSelection& GetSelection() const { return m_selection; }
     void CentreOnProvinceId(int32_t provinceId) override;
     void RequestQuit() override { m_quitRequested = true; }
     void RequestGameOver() override { m_gameOver = true; }
@@ -92,6 +102,16 @@ public:
     void ToggleMessageLog();
     void CloseChat();
     bool SetMapMode(int32_t mode);
+
+    // The units a box selects: the player's units whose map point lies in
+    // the box between the corners widened by 2 on every side, the armies
+    // that stand on land first, then the navies, each when it may join the
+    // selection (CSelection::CanAdd).
+    static std::vector<CUnit*> FindUnitsInBox(const std::vector<CUnit*>& units, float x0, float y0, float x1, float y1);
+    // A click's choice: with Shift a selected object leaves, another joins
+    // when it may (a different kind is ignored); without, the selection is
+    // emptied and the object joins when it may.
+    static void ClickSelect(CSelection& selection, CSelectable* picked, bool shift);
 
     // A ruler's or leader's skill icon frame: value - 3 within 0 .. 6.
     static int32_t GetSkillFrame(int32_t value);
@@ -139,6 +159,12 @@ private:
     void UpdatePauseDisplay();
     void HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse);
     void OpenRightClickMenu(int32_t provinceId, SGuiPoint mouse);
+    // The player's units know the map they are shown on (their selection
+    // and orders are drawn there); units raised since the last frame
+    // learn it too.
+    void ShowPlayerUnitsOnMap() const;
+    // What a click on the province picks.
+    CSelectable* PickSelectable(int32_t provinceId) const;
     // The player's country holds no province (and is no rebel, native or
     // pirate tag).
     bool HasPlayerLost() const;
@@ -160,11 +186,15 @@ private:
     bool m_autosaveNotice = false;
     int32_t m_tutorialChapter = -1;
     int32_t m_mapMode = MAP_MODE_TERRAIN;
-    int32_t m_selectionCount = 0;
-    double m_lastFrame = -1.0;
+    CSelection m_selection;
+    // The box selection's corner (map pixels) and the left button held.
+    bool m_dragging = false;
+    float m_dragX = 0.0f;
+    float m_dragY = 0.0f;
     double m_lastAdvance = 0.0;
     double m_startTime = 0.0;
-    float m_frameStep = 0.0f;
+    // The frame's part after the GUI ran this frame.
+    bool m_ranAfterGui = false;
     std::vector<int32_t> m_discovered;
     std::function<void(bool drawn)> m_frameWatcher;
     std::string m_finalSave;

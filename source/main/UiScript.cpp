@@ -230,6 +230,13 @@ void CUiScriptRun::AddVerbs() {
         out << "paused " << (screen && screen->IsPaused() ? "yes" : "no") << "\n";
         return true;
     });
+    reader.AddVerb("selected", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        const CGameState* state = GetGameState();
+        const CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
+        out << "selected " << (screen ? screen->GetSelectionCount() : -1) << "\n";
+        return true;
+    });
     reader.AddVerb("commands", [this](FWords words, std::ostream& out, std::string& error) {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
         out << "commands\n" << m_orders << "end\n";

@@ -115,7 +115,8 @@ public:
     }
 
     // --- CGraphicalMap -----------------------------------------------------------
-    CCountryTag GetShownCountry() const override { return {}; }
+    // The local player's country: the map shows the game as it sees it.
+    CCountryTag GetShownCountry() const override;
     float GetTerrainHeight(float x, float z) const override { return GetHeightAt(x, z); }
     int32_t GetMapWidth() const override { return m_mapWidth; }
     std::unique_ptr<CUnitModel> CreateUnitModel(const std::string&) override { return nullptr; }

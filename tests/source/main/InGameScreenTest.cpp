@@ -25,6 +25,7 @@
 #include "main/ApplicationInit.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
+#include "map/Selectable.h"
 #include "rules/Settings.h"
 #include "session/Session.h"
 #include "source/main/GameDataCopy.h"
@@ -192,6 +193,24 @@ TEST_F(InGameScreenTest, ThePauseRuleThroughTheScreen) {
     State().SetCurrentScreen(m_screen);
 }
 
+// The pause a networked game starts in is nobody's: the first player's
+// toggle lifts it at once, without another player's grace.
+TEST_F(InGameScreenTest, TheStartsPauseHasNoGrace) {
+    ASSERT_NO_FATAL_FAILURE(Launch(false));
+    double now = 100.0;
+    CInGameIdler screen(*m_startUp.GetApplication(), true, SLaunchRecord(), [&now] { return now; });
+    screen.Enter();
+    ASSERT_TRUE(screen.IsPaused());
+    State().AddPlayer("B", 2);
+    CPauseGame byB("B", false, false);
+    byB.SetMachineId(2);
+    ASSERT_TRUE(byB.IsValid());
+    byB.Execute();
+    EXPECT_FALSE(screen.IsPaused());
+    screen.Leave();
+    State().SetCurrentScreen(m_screen);
+}
+
 TEST(InGameScreenRulesTest, SkillFramesWarListAndDiscoverySpread) {
     const std::pair<int32_t, int32_t> skills[] = {{0, 0}, {3, 0}, {4, 1}, {9, 6}, {12, 6}};
     for (const auto& [value, frame] : skills) EXPECT_EQ(CInGameIdler::GetSkillFrame(value), frame) << value;
@@ -203,6 +222,51 @@ TEST(InGameScreenRulesTest, SkillFramesWarListAndDiscoverySpread) {
     ASSERT_EQ(named.size(), 20u);
     EXPECT_EQ(named.back(), 20);
     EXPECT_EQ(CInGameIdler::LimitDiscoverySpread({3, 4}), (std::vector<int32_t>{3, 4}));
+}
+
+// A selectable of one kind, the player's or not.
+class CTestSelectable : public CSelectable {
+public:
+    CTestSelectable(int32_t kind, bool owned) : m_kind(kind), m_owned(owned) {}
+    int32_t GetSelectionType() const override { return m_kind; }
+    bool IsPlayerOwned() const override { return m_owned; }
+    bool Select(CSelection&) override { return true; }
+    void Deselect() override {}
+    int32_t OnRightClick(int32_t, int32_t) override { return 0; }
+    std::string GetName() const override { return "test"; }
+
+private:
+    int32_t m_kind;
+    bool m_owned;
+};
+
+TEST(InGameScreenRulesTest, ClicksWithAndWithoutShift) {
+    CTestSelectable army1(CSelectable::SELECTION_ARMY, true), army2(CSelectable::SELECTION_ARMY, true);
+    CTestSelectable navy(CSelectable::SELECTION_NAVY, true), foreign(CSelectable::SELECTION_ARMY, false);
+    struct SCase {
+        const char* name;
+        CSelectable* picked;
+        bool shift;
+        std::vector<const CSelectable*> after;
+    };
+    // Each case starts from army1 selected.
+    const SCase cases[] = {
+        {"ShiftAddsTheSameKind", &army2, true, {&army1, &army2}},
+        {"ShiftRemovesTheSelected", &army1, true, {}},
+        {"ShiftIgnoresAnotherKind", &navy, true, {&army1}},
+        {"ShiftOnNothingKeeps", nullptr, true, {&army1}},
+        {"ClickReplaces", &navy, false, {&navy}},
+        {"ClickOnAnotherCountrysEmpties", &foreign, false, {}},
+        {"ClickOnNothingEmpties", nullptr, false, {}},
+    };
+    for (const SCase& c : cases) {
+        CSelection selection;
+        selection.Add(army1);
+        CInGameIdler::ClickSelect(selection, c.picked, c.shift);
+        const std::vector<const CSelectable*> after(selection.GetObjects().begin(), selection.GetObjects().end());
+        EXPECT_EQ(after, c.after) << c.name;
+        selection.Clear();
+    }
 }
 
 TEST_F(InGameScreenTest, TheTutorialStartsAtTheChapterBeforeAndAtLeastZero) {

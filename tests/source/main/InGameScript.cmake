@@ -2,8 +2,10 @@
 # (a copy of DATA in WORK with worldgen's tiny world written over it), on a
 # fixed frame clock, driven by a player's script: the loading texts come in
 # order; the first frame shows the pause; the map looks at the player's
-# capital, which is drawn as land; the pause button lets the days go by and a
-# typed space stops them; the end date pauses under the endgame dialog, whose
+# capital, which is drawn as land; a box over it selects the player's army,
+# Escape lets it go, and a right click orders the army reselected to move;
+# the pause button lets the days go by and a typed space stops them; the end
+# date pauses under the endgame dialog, whose
 # quit ends the game in the chronicle's place. Then one seed played three
 # months windowed (the script only lifts the pause and sets the fastest
 # speed) and headless writes the same save byte for byte.
@@ -31,6 +33,33 @@ paused
 date
 pick 512 384
 probe 512 384
+move 412 284
+frames 1
+down left
+frames 1
+move 612 484
+frames 1
+up left
+frames 2
+selected
+key escape
+frames 2
+selected
+move 412 284
+frames 1
+down left
+frames 1
+move 612 484
+frames 1
+up left
+frames 2
+move 300 400
+frames 1
+down right
+up right
+frames 2
+commands
+move 512 384
 click topbar/button_pause
 frames 1
 paused
@@ -64,9 +93,9 @@ function(expect_line pattern what)
   endif()
 endfunction()
 # The lines of the script's verbs, in order.
-string(REGEX MATCHALL "(shown|paused|date|pick|probe) [^\n]*" lines "${output}")
+string(REGEX MATCHALL "(shown|paused|date|pick|probe|selected) [^\n]*" lines "${output}")
 list(JOIN lines "|" joined)
-set(expected_start "shown PauseText|paused yes|date ${start_date}|pick 512 384 province [0-9]+ [^|]+ capital|probe 512 384 ([0-9A-F]+)|paused no|date ([0-9.]+)|paused yes|date ([0-9.]+)|date ([0-9.]+)|shown endgame_dialog|paused yes|date ${end_date}")
+set(expected_start "shown PauseText|paused yes|date ${start_date}|pick 512 384 province [0-9]+ [^|]+ capital|probe 512 384 ([0-9A-F]+)|selected 1|selected 0|paused no|date ([0-9.]+)|paused yes|date ([0-9.]+)|date ([0-9.]+)|shown endgame_dialog|paused yes|date ${end_date}")
 if(NOT joined MATCHES "^${expected_start}$")
   message(FATAL_ERROR "the script's lines differ from what the game should show:\n${joined}\n${output}")
 endif()
@@ -83,6 +112,12 @@ if(running STREQUAL start_date)
 endif()
 if(NOT stopped STREQUAL still)
   message(FATAL_ERROR "the days went on after the pause (${stopped}, ${still})\n${output}")
+endif()
+
+# A box over the capital took the player's army; a right click elsewhere
+# ordered it there.
+if(NOT output MATCHES "commands\nmove_order={[^}]*unit={")
+  message(FATAL_ERROR "the right click posted no move order\n${output}")
 endif()
 
 # The loading texts, in order, on the debug log.
