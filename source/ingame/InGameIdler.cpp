@@ -423,21 +423,34 @@ void CInGameIdler::ShowDiscoverySpread() {
     UpdateVisibility();
 }
 
+int32_t CInGameIdler::StepPauseCountdown(int32_t remaining, int32_t elapsedSeconds) {
+    if (elapsedSeconds > kPauseGraceSeconds - remaining) return std::max(0, remaining - 1);
+    return remaining;
+}
+
 void CInGameIdler::UpdatePauseDisplay() {
     const bool paused = IsPaused();
     if (paused) {
         if (m_pauseBackground) m_pauseBackground->Show();
         if (m_multiplayer && m_pauseText2 && !GetPauser().empty()) {
             // Who paused, and the seconds left of their grace.
-            std::string line = InGameText("CORE_MP_PAUSED_NAME");
-            ReplaceInGameParameter(line, "$PLAYER$", GetPauser());
-            std::string grace = InGameText("CORE_MP_PAUSED");
-            ReplaceInGameParameter(grace, "$TIME$", std::to_string(GetPauseGrace()));
-            m_pauseText2->SetText(line + "\n" + grace);
+            const bool wasShown = m_pauseShown;
+            const int32_t before = m_pauseRemaining;
+            if (!wasShown) m_pauseRemaining = kPauseGraceSeconds;
+            m_pauseRemaining = StepPauseCountdown(m_pauseRemaining, kPauseGraceSeconds - GetPauseGrace());
+            if (!wasShown || m_pauseRemaining != before) {
+                std::string line = InGameText("CORE_MP_PAUSED_NAME");
+                ReplaceInGameParameter(line, "$PLAYER$", GetPauser());
+                std::string grace = InGameText("CORE_MP_PAUSED");
+                ReplaceInGameParameter(grace, "$TIME$", std::to_string(m_pauseRemaining));
+                m_pauseText2->SetText(line + "\n" + grace);
+            }
             m_pauseText2->Show();
+            m_pauseShown = true;
         }
         if (m_pauseText) m_pauseText->Show();
     } else {
+        m_pauseShown = false;
         for (CGuiObject* object : {static_cast<CGuiObject*>(m_pauseText), static_cast<CGuiObject*>(m_pauseText2),
                                    m_pauseBackground})
             if (object) object->Hide();

@@ -118,6 +118,10 @@ public:
     // The war list's y for its number of rows: -164 - 44 k, k the rows less
     // one but at most 3 (-120 for none).
     static int32_t GetWarListY(int32_t rows);
+    // The multiplayer pause's shown seconds of grace a frame later: one less
+    // when more whole seconds have passed since the pause than it accounts
+    // for, never below 0 (a slow frame loses at most a second).
+    static int32_t StepPauseCountdown(int32_t remaining, int32_t elapsedSeconds);
     // The provinces one discovery message names: the first 20 of them.
     static std::vector<int32_t> LimitDiscoverySpread(const std::vector<int32_t>& provinces);
 
@@ -184,6 +188,9 @@ private:
     bool m_screenshotRequested = false;
     bool m_mapLookRequested = false;
     bool m_autosaveNotice = false;
+    // The multiplayer pause text: was it shown last frame, and its seconds.
+    bool m_pauseShown = false;
+    int32_t m_pauseRemaining = 0;
     int32_t m_tutorialChapter = -1;
     int32_t m_mapMode = MAP_MODE_TERRAIN;
     CSelection m_selection;

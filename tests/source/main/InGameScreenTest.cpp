@@ -222,6 +222,9 @@ TEST(InGameScreenRulesTest, SkillFramesWarListAndDiscoverySpread) {
     ASSERT_EQ(named.size(), 20u);
     EXPECT_EQ(named.back(), 20);
     EXPECT_EQ(CInGameIdler::LimitDiscoverySpread({3, 4}), (std::vector<int32_t>{3, 4}));
+    // remaining, whole seconds since the pause, the next frame's remaining.
+    const int32_t countdowns[][3] = {{30, 0, 30}, {30, 1, 29}, {29, 1, 29}, {30, 5, 29}, {25, 9, 24}, {0, 40, 0}};
+    for (const auto& c : countdowns) EXPECT_EQ(CInGameIdler::StepPauseCountdown(c[0], c[1]), c[2]) << c[0] << " " << c[1];
 }
 
 // A selectable of one kind, the player's or not.

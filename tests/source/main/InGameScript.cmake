@@ -5,10 +5,10 @@
 # capital, which is drawn as land; a box over it selects the player's army,
 # Escape lets it go, and a right click orders the army reselected to move;
 # the pause button lets the days go by and a typed space stops them; the end
-# date pauses under the endgame dialog, whose
-# quit ends the game in the chronicle's place. Then one seed played three
-# months windowed (the script only lifts the pause and sets the fastest
-# speed) and headless writes the same save byte for byte.
+# date pauses under the endgame dialog, whose quit ends the game in the
+# chronicle's place. Then one seed played three months windowed (the script
+# only lifts the pause and sets the fastest speed) and headless writes the
+# same save byte for byte.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DATA}/ DESTINATION ${WORK}/world
