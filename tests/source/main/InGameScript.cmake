@@ -132,6 +132,19 @@ if(NOT game_log MATCHES "The game is over: the chronicle")
   message(FATAL_ERROR "the endgame dialog's quit did not end the game")
 endif()
 
+# What run.sh starts with a display: the windowed game without options for
+# 90 frames enters the in-game screen (its city loading text is its Enter's).
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                        ${KT7GAME} --world ${WORK}/world --frames 90 --debug-log ${WORK}/plain.log
+                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT code EQUAL 0 OR NOT output MATCHES "kt7game: playing [A-Z0-9]+")
+  message(FATAL_ERROR "kt7game without options exited with ${code}\n${output}\n${errors}")
+endif()
+file(READ ${WORK}/plain.log plain_log)
+if(NOT plain_log MATCHES "Loading screen LOAD_CITY")
+  message(FATAL_ERROR "kt7game without options never entered the in-game screen")
+endif()
+
 # Three months later, windowed and headless, one seed.
 string(REGEX MATCH "([0-9]+)\\.([0-9]+)\\.([0-9]+)" start "${start_date}")
 set(year ${CMAKE_MATCH_1})
