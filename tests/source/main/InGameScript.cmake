@@ -26,6 +26,16 @@ set(start_date "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
 math(EXPR end_day "${CMAKE_MATCH_3} + 6")
 set(end_date "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${end_day}")
 
+# A box dragged over the capital, at the screen's centre.
+set(box "move 412 284
+frames 1
+down left
+frames 1
+move 612 484
+frames 1
+up left
+frames 2
+")
 file(WRITE ${WORK}/script.txt
 "move 512 384
 until-shown PauseText 1
@@ -33,27 +43,11 @@ paused
 date
 pick 512 384
 probe 512 384
-move 412 284
-frames 1
-down left
-frames 1
-move 612 484
-frames 1
-up left
-frames 2
-selected
+${box}selected
 key escape
 frames 2
 selected
-move 412 284
-frames 1
-down left
-frames 1
-move 612 484
-frames 1
-up left
-frames 2
-move 300 400
+${box}move 300 400
 frames 1
 down right
 up right
