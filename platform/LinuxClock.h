@@ -21,6 +21,25 @@ public:
     bool GetCounter(int64_t& count) override;
 };
 
+// A counter that moves only when it is stepped, in nanoseconds: every clock
+// on it shows the same time until the next step (a scripted run's fixed
+// frame time).
+class CSteppedCounter : public CCounterSource {
+public:
+    bool GetFrequency(int64_t& countsPerSecond) override {
+        countsPerSecond = 1000000000;
+        return true;
+    }
+    bool GetCounter(int64_t& count) override {
+        count = m_now;
+        return true;
+    }
+    void Step(double seconds) { m_now += static_cast<int64_t>(seconds * 1e9 + 0.5); }
+
+private:
+    int64_t m_now = 0;
+};
+
 // Time of a running clock: (counter - counter at Start) / frequency + kept
 // whole seconds. Stop keeps only the whole seconds, so every Stop/Start pair
 // drops the fraction of a second that had elapsed.

@@ -34,6 +34,9 @@ public:
     // The session mode (0 client, 1 host, 2 local, 3 meta-server side).
     int32_t GetBasicType() const { return m_basicType; }
     const CVersion& GetVersion() const { return m_version; }
+    // The in-game lobby hosts its own session under a fixed name and port.
+    void SetSessionName(const std::string& name) { m_sessionName = name; }
+    void SetPort(int32_t port) { m_port = port; }
 
     // One game: the same string address, port and numeric address.
     bool operator==(const CSessionConfiguration& other) const;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/Idler.h"
+
 class CGraphicalMap;
 class CGraphics;
 class CGraphicsSettings;
@@ -54,6 +56,9 @@ public:
     // once the front end stands, only that one is shown again. Nothing for a
     // factory whose graphics hold none.
     virtual void ReleaseLoadingScreens() {}
+    // Draws the loading screen with the text (advance: the next picture);
+    // nothing where nothing is drawn.
+    virtual void DrawLoadingScreen(const std::string& text, bool advance) { (void)text, (void)advance; }
     // Builds the atlas of every country's flag on the current graphics, or
     // loads it from its cache; on a device that keeps no pixels only the
     // cells are worked out. Nothing for a factory whose graphics draw no flags.
@@ -72,6 +77,12 @@ public:
         (void)screenX, (void)screenY, (void)width, (void)height, (void)originX, (void)originY, (void)colours;
         return nullptr;
     }
+    // The in-game screen's city view, made on entering the game and
+    // deleted on leaving it; nothing where nothing is drawn.
+    virtual void CreateCityView() {}
+    virtual void DeleteCityView() {}
+    // The end-of-game chronicle's screen; null where there is none.
+    virtual std::unique_ptr<CIdler> CreateChronicleScreen() { return nullptr; }
 };
 
 // The installed factory, or null.

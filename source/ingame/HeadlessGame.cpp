@@ -36,6 +36,8 @@
 #include "game/KT7Gui.h"
 #include "ingame/BuildingRatings.h"
 #include "ingame/DiplomacyDialog.h"
+#include "ingame/GameLaunch.h"
+#include "ingame/InGameIdler.h"
 #include "ingame/MapModes.h"
 #include "map/Map.h"
 #include "graphics/Graphics.h"
@@ -122,6 +124,24 @@ int32_t CountHeadlessLandedCountries() {
 }
 
 // The rebels, the natives and the pirates never lose the game for a player.
+// The first country of the country table that owns provinces (by the
+// provinces' owners: before the start the countries' own lists may not be
+// filled yet); empty when none does.
+std::string FindFirstLandedCountry() {
+    const CMap* map = GetMap();
+    if (!HasCountryDatabase() || !map) return {};
+    int32_t first = -1;
+    for (int32_t id = 1; id < map->GetProvinceCount(); ++id) {
+        const CProvince* province = map->GetMapProvince(id);
+        if (!province || !province->GetOwnerTag().IsValid()) continue;
+        // Index 0 is the placeholder.
+        const int32_t index = province->GetOwnerTag().GetIndex();
+        if (index > 0 && (first < 0 || index < first)) first = index;
+    }
+    const CCountry* country = first > 0 ? GetCountryDatabase()->GetCountryByIndex(first) : nullptr;
+    return country ? country->GetTag().GetText() : std::string();
+}
+
 bool IsHeadlessUnlosableTag(const std::string& tag) { return tag == "REB" || tag == "NAT" || tag == "PIR"; }
 
 void LogHeadlessFileFailure(const char* what, const std::string& description) {
@@ -451,35 +471,9 @@ double CHeadlessInGame::WallClock() const {
 
 void CHeadlessInGame::StartGameSteps() {
     CGameState& state = *m_application.GetGameState();
-    const bool loaded = state.IsLoadedFromSave();
-    // From here on the ticks, messages and commands reach this screen.
-    state.SetCurrentScreen(this);
-    if (!loaded) {
-        // A new game's objects take over the history's dated entries up to
-        // today; a loaded game's came with its save.
-        if (const auto& transfer = m_application.GetHistoryHooks().transfer) transfer();
-        RebuildOwnerAreas();
-        state.ChooseLuckyNations();
-        GetReligionDatabase().EnableReligionsStartedBy(state.GetCurrentDate());
-        // The history's running wars count their quiet days from the start.
-        for (const auto& war : GetGameWars()) war->SetActionDate(state.GetCurrentDate());
-        // The college is filled and the curia given before the start's
-        // prestige counts them.
-        state.GetPapacy().DailyUpdate();
-    }
-    state.StartAI();
-    if (m_options.watcher) m_options.watcher->BeforeEntering(state, !loaded);
-    SGameStartParts parts;
-    parts.advisorPools = &state.GetAdvisors();
-    parts.monthlyUpdate = [&state] { state.MonthlyUpdate(); };
-    StartLoadedOrNewGame(!loaded, parts);
-    if (loaded) state.UpdateTradeGoods();
-    state.CheckConsistency();
-    // The opponents weigh technology by the buildings' worth at the player's
-    // capital as the game starts. Rated once the start has counted the
-    // countries' ports and provinces (before, every owner looks portless)
-    // and before any opponent thinks.
-    UpdateBuildingRatings(state);
+    RunGameLaunch(m_application, *this, false, [this](CGameState& game, bool newGame) {
+        if (m_options.watcher) m_options.watcher->BeforeEntering(game, newGame);
+    });
     // The fastest speed: a day as soon as the opponents are done.
     state.SetGameSpeed(CGameState::kFastestSpeed);
     m_result.launched = true;
@@ -552,17 +546,8 @@ void CHeadlessInGame::Update() {
 }
 
 bool CHeadlessInGame::SetMapMode(int32_t mode) {
-    const SMapModeLook* look = FindMapModeLook(mode);
-    if (!look) return false;
+    if (!ShowMapModeLook(mode)) return false;
     m_mapMode = mode;
-    CMapRenderingOptions& options = GetSettings().GetMapRenderingOptions();
-    options.SetRenderMask(look->renderMask);
-    options.SetMapMode(look->renderWord);
-    if (CGraphicalMap* map = GetGraphicalMap()) {
-        (map->*look->show)();
-        // The terrain's look reads no province colours.
-        if (mode != MAP_MODE_TERRAIN) map->RefreshViewTextures();
-    }
     return true;
 }
 
@@ -865,6 +850,13 @@ void CHeadlessFrontEnd::EnterGame() {
     // one seed play alike.
     state.SeedAIRandom(m_options.seed);
     SeedEventChoiceRandom(m_options.seed);
+    if (m_options.drawn && m_options.play.empty() && m_options.load.empty()) {
+        m_options.play = FindFirstLandedCountry();
+        if (!m_options.play.empty()) {
+            m_progress << "kt7game: playing " << m_options.play << "\n";
+            m_progress.flush();
+        }
+    }
     if (!m_options.play.empty()) PostOwnPlayer();
     if (m_result.exitCode != 0 || m_launched) return;
     // A host starts once its players are seated; a client's start comes
@@ -965,7 +957,9 @@ int32_t CHeadlessFrontEnd::CountSeatedPlayers() const {
 void CHeadlessFrontEnd::Update() {
     UpdateFrontEnd();
     FlushMapUpdates();
-    RunHeadlessMapFrame(m_mapFrame, m_options, m_result, [this](const std::string& why) { Fail(why); });
+    // A drawn game's frames are its in-game screen's.
+    if (!m_options.drawn)
+        RunHeadlessMapFrame(m_mapFrame, m_options, m_result, [this](const std::string& why) { Fail(why); });
 }
 
 SPickCamera CHeadlessFrontEnd::GetPickCamera() const {
@@ -1010,6 +1004,36 @@ void CHeadlessFrontEnd::StartGame() {
                                      << state.GetCurrentDate().ToString() << "\n\tCountry: " << player.GetName()
                                      << "\n\n";
     LogLine(LOG_GAME, "kt7idler", 4) << "Random seed " << m_options.seed;
+    if (m_options.drawn) {
+        auto drawn = std::make_unique<CInGameIdler>(m_application, IsMultiplayer(), SLaunchRecord());
+        if (m_options.hasEndDate) drawn->SetEndDate(m_options.endDate);
+        // The program's look at each frame (a script's player); a complaint
+        // ends the run with it.
+        if (CHeadlessGameWatcher* watcher = m_options.watcher)
+            drawn->SetFrameWatcher([watcher, &result = m_result](bool frameDrawn) {
+                if (result.exitCode != 0) return;
+                const std::string why = watcher->MapFrame(frameDrawn);
+                if (why.empty()) return;
+                result.exitCode = 1;
+                result.message = why;
+                if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+            });
+        if (!m_options.save.empty())
+            drawn->SetFinalSave(m_options.save, [&result = m_result](const std::string& path, bool written) {
+                if (!written) {
+                    result.exitCode = 1;
+                    result.message = "the final save could not be written";
+                    return;
+                }
+                result.finalSave = path;
+                result.finalSaveHash = HashSaveFile(path);
+            });
+        drawn->StartGameSteps();
+        m_result.launched = true;
+        m_result.startDate = state.GetCurrentDate();
+        m_application.SetIdler(drawn.release());
+        return;
+    }
     auto game = std::make_unique<CHeadlessInGame>(m_application, m_options, m_result, m_progress);
     game->StartGameSteps();
     // The screens switch at the frame's end; the game has started already.

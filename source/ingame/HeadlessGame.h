@@ -104,6 +104,11 @@ struct SHeadlessGameOptions {
     double programStartTime = 0.0;
     // The program's additions to the run (kept by the caller); null: none.
     CHeadlessGameWatcher* watcher = nullptr;
+    // A windowed player's game: the start makes the drawn in-game screen
+    // (InGameIdler.h) instead of the headless one, and a new game without
+    // a country to play plays the first country of the country table that
+    // holds provinces.
+    bool drawn = false;
     // A networked game. With hostPort 0 or above the game is hosted on that
     // loopback port (0: a free one; "Hosting on 127.0.0.1:<port>" names it)
     // and starts once `players` players hold countries; with join

@@ -56,6 +56,13 @@ void CKT7Idler::Pause(bool forced, const std::string& playerName) {
     }
 }
 
+void CKT7Idler::SetLocalPause(bool paused) {
+    if (m_forcedPause) return;
+    m_paused = paused;
+    m_pauser.clear();
+    m_pauseTime = Now() - kPauseGraceSeconds;
+}
+
 void CKT7Idler::SetAutosaveRequest(bool request) {
     m_autosaveRequest = request;
     if (!request) m_secondAutosave = false;
@@ -130,13 +137,20 @@ void CKT7Idler::AddUpdateable(std::unique_ptr<CUpdateable> updateable) {
 }
 
 void CKT7Idler::UpdateUpdateables() {
-    // An update may add further objects: those wait for the next frame.
-    const size_t count = m_updateables.size();
-    std::vector<size_t> finished;
-    for (size_t index = 0; index < count; ++index)
-        if (!m_updateables[index]->Update()) finished.push_back(index);
-    for (auto it = finished.rbegin(); it != finished.rend(); ++it)
-        m_updateables.erase(m_updateables.begin() + static_cast<std::ptrdiff_t>(*it));
+    // By index up to the live count: an object an update adds is reached by
+    // the same walk. The finished go after it, in walk order; each is found
+    // again by its address, since the walk's additions do not move it.
+    std::vector<const CUpdateable*> finished;
+    for (size_t index = 0; index < m_updateables.size(); ++index)
+        if (!m_updateables[index]->Update()) finished.push_back(m_updateables[index].get());
+    for (const CUpdateable* done : finished) {
+        const auto found = std::find_if(m_updateables.begin(), m_updateables.end(),
+                                        [done](const std::unique_ptr<CUpdateable>& held) { return held.get() == done; });
+        if (found == m_updateables.end()) continue;
+        // Unlinked before it goes: its destructor may ask the screen.
+        std::unique_ptr<CUpdateable> gone = std::move(*found);
+        m_updateables.erase(found);
+    }
 }
 
 bool CKT7Idler::IsEventShown(const CEvent* event) const {

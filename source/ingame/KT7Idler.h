@@ -22,6 +22,7 @@
 
 class CDiplomacyDialog;
 class CEvent;
+class CSelectable;
 class CSession;
 class CUnit;
 
@@ -132,7 +133,55 @@ public:
     // those calls: what they queue waits for the next flush).
     void FlushMapUpdates();
 
+    // --- What the game asks of whichever screen is current -------------------
+    // The screens that keep no selection, views, tutorial or exits of their
+    // own answer these neutrally; the drawn in-game screen overrides them.
+
+    // The selected map objects: -1 for a screen that keeps no selection.
+    virtual int32_t GetSelectionCount() const { return -1; }
+    virtual bool IsArmySelected() const { return false; }
+    virtual void SelectObject(CSelectable& /*object*/) {}
+    // Null: every selected object in turn.
+    virtual void DeselectObject(CSelectable* /*object*/) {}
+    // Deselected by the next frame, after the opponents' slice (null: all).
+    virtual void QueueDeselect(CSelectable* /*object*/) {}
+    virtual void ClearSelection() {}
+    // The selectable object under the mouse this frame; none here.
+    virtual CSelectable* GetHoveredObject() const { return nullptr; }
+    virtual void SelectProvinceById(int32_t /*provinceId*/) {}
+    // The map camera looks at the province's map position.
+    virtual void CentreOnProvinceId(int32_t /*provinceId*/) {}
+    virtual void CloseSiegeView() {}
+    virtual void TogglePapacyView() {}
+    virtual void ClosePapacyView() {}
+    virtual void OpenPeaceView() {}
+    virtual void ClosePeaceView() {}
+    virtual void ShowReorgPanel() {}
+    virtual void CloseReorgPanel() {}
+    virtual void CloseViews() {}
+    virtual void RefreshCountryTab() {}
+    // Which provinces the player sees, worked out again.
+    virtual void UpdateVisibility() {}
+    // The frame's exits: the program's end, and the chronicle.
+    virtual void RequestQuit() {}
+    virtual void RequestGameOver() {}
+    // startgame reached a networked game's screen.
+    virtual void OnStartGame() {}
+    virtual void OnAlertClicked(int32_t /*alert*/) {}
+    // Ends a running tutorial; when on, starts one at chapter - 1 (at
+    // least 0).
+    virtual void StartTutorial(bool /*on*/, int32_t /*chapter*/) {}
+    virtual bool IsTutorialRunning() const { return false; }
+    // The front end's set-up and scenario screens follow the commands.
+    virtual void OnSetupChanged() {}
+    virtual void OnBookmarkChanged() {}
+
 protected:
+    // The screen's own pause or unpause (the game's start, the end of time,
+    // a local game's pause key): nobody's, so it has no grace and any
+    // player's toggle lifts it; a forced pause stays forced.
+    void SetLocalPause(bool paused);
+
     // The colour flag reached the flush: a screen with map modes recolours
     // the one shown; nothing here.
     virtual void OnMapColoursChanged() {}

@@ -45,3 +45,17 @@ void ShowMapCountryColours() {
     // they held, cleared at the start).
     map->RefreshViewTextures();
 }
+
+bool ShowMapModeLook(int32_t mode) {
+    const SMapModeLook* look = FindMapModeLook(mode);
+    if (!look) return false;
+    CMapRenderingOptions& options = GetSettings().GetMapRenderingOptions();
+    options.SetRenderMask(look->renderMask);
+    options.SetMapMode(look->renderWord);
+    if (CGraphicalMap* map = GetGraphicalMap()) {
+        (map->*look->show)();
+        // The terrain's look reads no province colours.
+        if (mode != MAP_MODE_TERRAIN) map->RefreshViewTextures();
+    }
+    return true;
+}

@@ -25,6 +25,12 @@ struct SMapModeLook {
     void (CGraphicalMap::*show)();
 };
 
+// Shows the mode (0 .. 7; false, nothing done, for another): the rendering
+// options' mask and map-mode word of the mode and, with a graphical map, the
+// mode's entry point, then (but for terrain) the colours handed to the
+// drawing.
+bool ShowMapModeLook(int32_t mode);
+
 // The owners' colours outside the in-game map modes.
 constexpr uint32_t kCountryColoursRenderMask = 0xFF9A;
 constexpr int32_t kCountryColoursRenderWord = 2;

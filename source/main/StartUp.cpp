@@ -40,6 +40,8 @@
 #include "main/SpyActionWiring.h"
 #include "main/LoadDatabases.h"
 #include "main/StartSound.h"
+#include "main/UiScript.h"
+#include "platform/LinuxClock.h"
 #include "map/Map.h"
 #include "map/WorldBuilder.h"
 #include "mapview/KT7Graphics.h"
@@ -424,12 +426,15 @@ bool IsProgramDateText(const std::string& text) {
 struct SProgramTextOption {
     const char* name;
     std::string SProgramOptions::*field;
-    bool gameOption;
+    // Only a headless game reads it (a windowed player answers and keeps
+    // time by hand).
+    bool headlessOnly;
 };
 const SProgramTextOption kProgramTextOptions[] = {
-    {"--world", &SProgramOptions::world, false}, {"--play", &SProgramOptions::play, true},
-    {"--until", &SProgramOptions::until, true},  {"--load", &SProgramOptions::load, true},
-    {"--save", &SProgramOptions::save, true},    {"--answer", &SProgramOptions::answer, true},
+    {"--world", &SProgramOptions::world, false}, {"--play", &SProgramOptions::play, false},
+    {"--until", &SProgramOptions::until, false}, {"--load", &SProgramOptions::load, false},
+    {"--save", &SProgramOptions::save, false},   {"--answer", &SProgramOptions::answer, true},
+    {"--ui-script", &SProgramOptions::uiScript, false},
 };
 
 }  // namespace
@@ -447,7 +452,7 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
                 return false;
             }
             options.*(textOption->field) = argv[++i];
-            if (textOption->gameOption) gameOption = textOption->name;
+            if (textOption->headlessOnly) gameOption = textOption->name;
             continue;
         }
         if (i > 0 && std::string_view(argv[i]) == "--realtime") {
@@ -465,7 +470,19 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
             }
             options.hasSeed = true;
             options.seed = static_cast<int32_t>(seed);
-            gameOption = "--seed";
+            ++i;
+            continue;
+        }
+        if (i > 0 && std::string_view(argv[i]) == "--fixed-clock") {
+            const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+            char* end = nullptr;
+            const double seconds = value ? std::strtod(value, &end) : 0.0;
+            if (!value || *value == '\0' || *end != '\0' || !(seconds > 0.0) || seconds > 60.0) {
+                error = std::string("--fixed-clock needs the seconds of a frame (above 0, at most 60)") +
+                        (value ? std::string(", not ") + value : "");
+                return false;
+            }
+            options.fixedClock = seconds;
             ++i;
             continue;
         }
@@ -501,6 +518,10 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
     }
     if (!gameOption.empty() && !options.headless) {
         error = gameOption + " plays a headless game: it needs --headless";
+        return false;
+    }
+    if (options.headless && !options.uiScript.empty()) {
+        error = "--ui-script drives the window: it cannot run with --headless";
         return false;
     }
     if (EHeadlessAnswer answer; !options.answer.empty() && !ParseHeadlessAnswer(options.answer, answer)) {
@@ -611,7 +632,7 @@ bool EnterProgramWorld(SProgramOptions& options, std::string& error) {
     if (options.world.empty()) return true;
     namespace fs = std::filesystem;
     std::error_code code;
-    for (std::string* file : {&options.load, &options.save, &options.debugLog})
+    for (std::string* file : {&options.load, &options.save, &options.debugLog, &options.uiScript})
         if (!file->empty() && *file != "-") *file = fs::absolute(*file, code).string();
     fs::current_path(options.world, code);
     if (code) {
@@ -670,6 +691,22 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     if (!EnterProgramWorld(options, worldError)) {
         debugOutput << "kt7game: " << worldError << "\n";
         return 1;
+    }
+    // A scripted player: its lines, and the frame clock they count on.
+    std::unique_ptr<CUiScriptRun> script;
+    if (!options.uiScript.empty()) {
+        std::vector<std::string> lines;
+        if (!ReadUiScript(options.uiScript, lines)) {
+            debugOutput << "kt7game: cannot read the script " << options.uiScript << "\n";
+            return 1;
+        }
+        script = std::make_unique<CUiScriptRun>(std::move(lines), options.fixedClock, progress);
+        if (!options.headlessWatcher) options.headlessWatcher = script.get();
+    }
+    std::shared_ptr<CSteppedCounter> steppedClock;
+    if (options.fixedClock > 0.0 && !options.clockCounter) {
+        steppedClock = std::make_shared<CSteppedCounter>();
+        options.clockCounter = steppedClock;
     }
     // Declared first so it outlives the logging that writes to it.
     std::ofstream debugFile;
@@ -814,6 +851,8 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     progress << "kt7game: defines read\n";
     startUp.InitApplication();
     startUp.StartSoundAndMusic(options.headless || options.playWindowed);
+    // The program's own window plays the drawn game.
+    const bool drawnGame = !options.headless && !options.playWindowed;
     try {
         startUp.InitGraphics(!options.headless);
     } catch (const CGraphicsDeviceFailure& failure) {
@@ -837,7 +876,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     }
     // A headless run starts a game at once, and a game without a map would
     // run until the first step that walks the provinces: stop here instead.
-    if ((options.headless || options.playWindowed) && !GetMap()) {
+    if (!GetMap()) {
         const std::string message = "no map was built from " + GetDefaultMapFileName() + "; a game needs one";
         LogLine(LOG_ERROR, "main", 14) << "Start-up stopped: " << message << "\n";
         debugOutput << "kt7game: start-up stopped: " << message << "\n";
@@ -857,6 +896,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         games.push_back(std::move(played));
     }
     games.push_back(MakeHeadlessGameOptions(options));
+    games.back().drawn = drawnGame;
     games.front().programStartTime = programStart;
     std::vector<SHeadlessGameResult> results(games.size());
     for (size_t index = 1; index < games.size(); ++index) {
@@ -869,7 +909,14 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     const SHeadlessGameOptions& game = games.back();
     SHeadlessGameResult& result = results.back();
     CIdler* frontEnd = nullptr;
-    if (options.playWindowed && !options.headless) {
+    if (drawnGame) {
+        // The set-up commands go as the set-up screen would post them, then
+        // the drawn in-game screen plays at the window's pace (on a fixed
+        // clock: a step a frame, without sleeping).
+        frontEnd = new CHeadlessFrontEnd(application, games.front(), results.front(), progress);
+        if (steppedClock)
+            application.SetSleepFunction([steppedClock, step = options.fixedClock](int32_t) { steppedClock->Step(step); });
+    } else if (options.playWindowed) {
         // The loop never sleeps: the frames come as fast as they are drawn.
         frontEnd = new CHeadlessFrontEnd(application, games.front(), results.front(), progress);
         application.SetSleepFunction([](int32_t) {});
@@ -907,6 +954,10 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
 
     startUp.RunApplication(options.frames);
     progress << "kt7game: main loop ended\n";
+    if (script && !script->IsDone() && result.exitCode == 0) {
+        result.exitCode = 1;
+        result.message = "the program ended before the script did";
+    }
     if (result.launched) WriteHeadlessSummary(game, result, progress);
     if (options.headlessResult) *options.headlessResult = result;
     // An earlier game that failed ended the program there.

@@ -268,6 +268,12 @@ struct SProgramOptions {
     std::string load;
     // "--save PATH": the final save; the save folder's "final.kt7" without it.
     std::string save;
+    // "--ui-script FILE": a windowed game driven by the script's lines
+    // (UiScript.h); the program ends with the script.
+    std::string uiScript;
+    // "--fixed-clock S": every clock of the run on one counter stepped S
+    // seconds a frame; the loop does not sleep. 0: the real clocks.
+    double fixedClock = 0.0;
     // "--realtime": the clock gets the frame's real seconds, not a day's
     // length per frame.
     bool realtime = false;

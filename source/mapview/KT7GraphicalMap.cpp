@@ -527,6 +527,11 @@ int32_t CKT7GraphicalMap::PickProvinceId(int32_t x, int32_t y, bool& ground) {
     return entry ? entry->GetProvinceId() : 0;
 }
 
+CCountryTag CKT7GraphicalMap::GetShownCountry() const {
+    const CGameState* state = GetGameState();
+    return state ? state->GetPlayerTag() : CCountryTag();
+}
+
 void CKT7GraphicalMap::SetCameraPosition(float x, float y) {
     EnsureOwnCamera();
     m_camera->SetPosition(x, y);

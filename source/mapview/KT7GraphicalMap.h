@@ -127,7 +127,8 @@ public:
     }
 
     // --- CGraphicalMap -----------------------------------------------------------
-    CCountryTag GetShownCountry() const override { return {}; }
+    // The local player's country: the map shows the game as it sees it.
+    CCountryTag GetShownCountry() const override;
     float GetTerrainHeight(float x, float z) const override { return GetHeightAt(x, z); }
     int32_t GetMapWidth() const override { return m_mapWidth; }
     // The game's unit model of the type (MapUnitModel.h); none on graphics

@@ -23,6 +23,9 @@ public:
     }
     bool ReadTypeFile(const std::string& path) override { return m_graphics->ReadTypeFile(path); }
     void ReleaseLoadingScreens() override { m_graphics->ReleaseLoadingScreens(); }
+    void DrawLoadingScreen(const std::string& text, bool advance) override {
+        m_graphics->DrawLoadingScreen(text, advance);
+    }
     void BuildFlagAtlas() override { m_graphics->BuildFlagAtlas(); }
     void CreateCityView() override { m_graphics->CreateCityView(); }
     void DeleteCityView() override { m_graphics->DeleteCityView(); }

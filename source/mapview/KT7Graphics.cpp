@@ -10,6 +10,7 @@
 #include "data/TextLexer.h"
 #include "game/GameGraphicsFactory.h"
 #include "graphics/GraphicalObject.h"
+#include "graphics/GraphicsDevice.h"
 #include "graphics/Scene.h"
 #include "country/CountryDatabase.h"
 #include "mapview/CityView.h"
@@ -56,6 +57,12 @@ public:
 
     void ReleaseLoadingScreens() override {
         if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics())) graphics->ReleaseLoadingScreens();
+    }
+
+    void DrawLoadingScreen(const std::string& text, bool advance) override {
+        auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics());
+        if (graphics && !dynamic_cast<CNullGraphicsDevice*>(&graphics->GetDevice()))
+            graphics->DrawLoadingScreen(text, true, advance);
     }
 
     void BuildFlagAtlas() override {

@@ -37,13 +37,15 @@ private:
 
 // Every registry block with entries of several kinds (a mesh type of the
 // sample crate, types that have no drawing code yet), and a light type
-// written as the data writes one (colours of four numbers).
+// written as the data writes one (colours of four numbers). The framed
+// picture names its file: a windowed run's in-game screen loads the pictures.
 constexpr const char* kLaterTypesGfx =
     "objectTypes = {\r\n    meshType = { name = \"ship\" xfile = \"gfx\\models\\crate.x\" }\r\n"
     "    particleType = { name = \"smoke\" }\r\n}\r\n"
     "lightTypes = {\r\n    lightType = { name = \"sun\" ambient = { 0.1 0.1 0.1 1.0 } }\r\n}\r\n"
     "spriteTypes = {\r\n    progressbartype = { name = \"bar\" size = { x = 10 y = 2 } }\r\n"
-    "    corneredTileSpriteType = { name = \"frame\" borderSize = { x = 4 y = 4 } }\r\n}\r\n";
+    "    corneredTileSpriteType = { name = \"frame\" textureFile = \"gfx/interface/panel_frames.tga\"\r\n"
+    "        borderSize = { x = 4 y = 4 } }\r\n}\r\n";
 
 class GameGraphicsStartUpTest : public CProgramFixture {
 protected:

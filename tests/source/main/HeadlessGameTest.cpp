@@ -475,7 +475,11 @@ TEST(HeadlessGameArgumentTest, TheGameOptionsAreReadAndChecked) {
         {{"kt7game", "--headless", "--seed", "-5", "--play", "ABC", "--until", "1500.2.3", "--realtime"}, ""},
         {{"kt7game", "--headless", "--load", "a.kt7", "--save", "b.kt7", "--world", "w"}, ""},
         {{"kt7game", "--world", "w"}, ""},
-        {{"kt7game", "--seed", "1"}, "--seed plays a headless game: it needs --headless"},
+        // A windowed game takes the game's options too, but not the
+        // headless player's.
+        {{"kt7game", "--seed", "1", "--play", "VEL", "--until", "1500.2.3", "--load", "a", "--save", "b"}, ""},
+        {{"kt7game", "--answer", "accept"}, "--answer plays a headless game: it needs --headless"},
+        {{"kt7game", "--realtime"}, "--realtime plays a headless game: it needs --headless"},
         {{"kt7game", "--headless", "--seed", "x"}, "--seed needs a whole number, not x"},
         {{"kt7game", "--headless", "--seed", "4294967296"}, "--seed needs a whole number, not 4294967296"},
         {{"kt7game", "--headless", "--until", "1500.13.1"}, "--until needs a date as year.month.day, not 1500.13.1"},

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "commands/RegisterCommands.h"
 #include "country/CountryDatabase.h"
@@ -20,6 +22,7 @@
 #include "session/Session.h"
 #include "source/main/GameDataCopy.h"
 #include "source/main/GeneratedWorldStart.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "system/System.h"
 #include "system/WindowSystem.h"
@@ -69,8 +72,17 @@ TEST_F(HeadlessLaunchTest, TheGameStartsInsideTheStartCommandAndTheScreenSwitche
     EXPECT_EQ(state.GetCurrentScreen(), frontEnd.get());
 
     // The frame's session update executes addplayer, set_controller,
-    // setrandom and startgame in order; the start runs inside the last.
-    application.UpdateSessions();
+    // setrandom and startgame in order; the start runs inside the last,
+    // under its two loading texts.
+    std::vector<std::string> loadingTexts;
+    {
+        CLogCapture log;
+        application.UpdateSessions();
+        for (const SCapturedLogLine& line : log.Lines())
+            if (line.channel == LOG_APPLICATION_DEBUG && line.text.rfind("Loading screen ", 0) == 0)
+                loadingTexts.push_back(line.text);
+    }
+    EXPECT_EQ(loadingTexts, (std::vector<std::string>{"Loading screen LOAD_GFX", "Loading screen ADAPTING_HISTORY"}));
     EXPECT_TRUE(result.launched);
     EXPECT_TRUE(state.IsInGame());
     EXPECT_EQ(state.GetRandomSeed(), 11);

@@ -1,0 +1,807 @@
+#include "ingame/InGameIdler.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "commands/ControlCommands.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/CountryTexts.h"
+#include "country/MessageHandler.h"
+#include "game/GameGraphicsFactory.h"
+#include "game/GameState.h"
+#include "game/KT7Application.h"
+#include "game/KT7Gui.h"
+#include "graphics/Graphics.h"
+#include "graphics/ObjectType.h"
+#include "gui/Button.h"
+#include "gui/FixedWindow.h"
+#include "gui/PictureButton.h"
+#include "gui/ScrollingListbox.h"
+#include "gui/TextLabel.h"
+#include "ingame/GameLaunch.h"
+#include "ingame/HeadlessGame.h"
+#include "ingame/MapModes.h"
+#include "map/GraphicalMap.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "map/ProvinceTemplate.h"
+#include "military/Unit.h"
+#include "rules/Defines.h"
+#include "rules/Settings.h"
+#include "session/Session.h"
+#include "system/Input.h"
+#include "system/Log.h"
+#include "system/WindowSystem.h"
+#include "text/TextFormat.h"
+
+namespace {
+
+std::string InGameText(const char* key) {
+    return FormatText(GetText(MakeSourceLocation("kt7idler", 2), key), GetSettings().GetTextVariantKey());
+}
+
+void ReplaceInGameParameter(std::string& text, const std::string& key, const std::string& value) {
+    if (const size_t at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
+}
+
+bool IsUnlosableInGameTag(const std::string& tag) { return tag == "REB" || tag == "NAT" || tag == "PIR"; }
+
+// Windows virtual-key codes of the keys the frame reads.
+constexpr int32_t kKeyPause = 0x13;
+constexpr int32_t kKeyEscape = 0x1B;
+constexpr int32_t kKeyHome = 0x24;
+constexpr int32_t kKeyF11 = 0x7A;
+constexpr int32_t kKeyF12 = 0x7B;
+constexpr int32_t kKeyTab = 9;
+
+bool IsKeyDown(const CInputEvent& event, int32_t key) {
+    if (event.GetClass() != CInputEvent::CLASS_KEY) return false;
+    const CKeyEvent& pressed = event.GetKeyEvent();
+    return pressed.GetKey() == key && !pressed.IsCharacter();
+}
+
+bool IsTyped(const CInputEvent& event, int32_t character) {
+    if (event.GetClass() != CInputEvent::CLASS_KEY) return false;
+    const CKeyEvent& pressed = event.GetKeyEvent();
+    return pressed.GetKey() == character && pressed.IsCharacter();
+}
+
+bool IsMouse(const CInputEvent& event, int32_t kind, int32_t button) {
+    return event.GetClass() == CInputEvent::CLASS_MOUSE && event.GetKind() == kind && event.GetButton() == button;
+}
+
+}  // namespace
+
+CInGameIdler::CInGameIdler(CKT7Application& application, bool multiplayer, const SLaunchRecord& launch, Clock clock)
+    : CKT7Idler(application.GetSession(), std::move(clock)),
+      m_application(application),
+      m_multiplayer(multiplayer),
+      m_launch(launch),
+      m_endDate(GetDefines() ? GetDefines()->GetEndDate() : CKT7Date()) {
+    // The game opens on the terrain.
+    const SMapModeLook& terrain = *FindMapModeLook(MAP_MODE_TERRAIN);
+    GetSettings().GetMapRenderingOptions().SetRenderMask(terrain.renderMask);
+    GetSettings().GetMapRenderingOptions().SetMapMode(terrain.renderWord);
+    if (CKT7Gui* gui = application.GetGui()) {
+        SetGui(gui);
+        m_mapFrame.SetGui(gui, [this](CList<CInputEvent>& events, CMouse& mouse) { RunFrameAfterGui(events, &mouse); });
+        // The map's right-click menu waits hidden; an interface without its
+        // type has none.
+        if (gui->GetType("rightClickMenu")) m_menuWindow = gui->CreateWindow("rightClickMenu", nullptr);
+        if (m_menuWindow) m_menuWindow->Hide();
+    }
+}
+
+CInGameIdler::~CInGameIdler() {
+    if (!m_left) Leave();
+    DeleteGlues();
+}
+
+void CInGameIdler::DeleteGlues() {
+    for (SBinding& binding : m_bindings)
+        if (binding.button && GetGui().Contains(binding.button)) binding.button->RemoveObserver(binding.glue.get());
+    m_bindings.clear();
+}
+
+void CInGameIdler::StartGameSteps() { RunGameLaunch(m_application, *this, true); }
+
+void CInGameIdler::Attach(CMouse* mouse, CKeyboard* keyboard) {
+    m_mouse = mouse;
+    m_keyboard = keyboard;
+    m_mapFrame.Attach(mouse, keyboard);
+}
+
+void CInGameIdler::HandleInput(CInputEvent& event) {
+    // Before the GUI: the screenshot keys are this screen's; Tab opens or
+    // closes the chat while the menu is closed.
+    if (IsKeyDown(event, kKeyF11)) {
+        event.SetHandled();
+        m_screenshotRequested = true;
+    } else if (IsKeyDown(event, kKeyF12)) {
+        event.SetHandled();
+        m_mapLookRequested = true;
+    } else if (IsKeyDown(event, kKeyTab) && !(m_menu && m_menu->IsVisible())) {
+        CFixedWindow* chat = m_menuBar ? m_menuBar->GetSubWindow("chat_window") : nullptr;
+        if (chat) {
+            if (chat->IsVisible())
+                CloseChat();
+            else
+                chat->Show();
+        }
+    }
+    if (GetGraphicalMap())
+        m_mapFrame.HandleInput(event);
+    else
+        m_events.PushBack(event);
+}
+
+SPickCamera CInGameIdler::GetPickCamera() const {
+    const CGraphicalMap* map = GetGraphicalMap();
+    return map ? map->GetPickCamera() : CKT7Idler::GetPickCamera();
+}
+
+// --- entering --------------------------------------------------------------------------------------------
+
+CFixedWindow* CInGameIdler::MakeWindow(const char* type, bool shown) {
+    CGui& gui = GetGui();
+    // A missing type is logged by the GUI; every later step passes it over.
+    CFixedWindow* window = gui.CreateWindow(type, nullptr);
+    if (!window) return nullptr;
+    if (shown)
+        window->Show();
+    else
+        window->Hide();
+    return window;
+}
+
+void CInGameIdler::Bind(CFixedWindow* window, const char* name, FHandler handler) {
+    CButton* button = window ? window->GetButton(name) : nullptr;
+    if (!button) return;
+    auto glue = std::make_unique<CButtonObserverGlue<CInGameIdler>>(this, handler);
+    button->AddObserver(glue.get());
+    m_bindings.push_back({button, std::move(glue)});
+}
+
+void CInGameIdler::BindMapMode(CFixedWindow* window, const char* name) {
+    CButton* button = window ? window->GetButton(name) : nullptr;
+    if (!button) return;
+    auto glue = std::make_unique<CButtonObserverGlue<CInGameIdler>>(this, &CInGameIdler::OnMapModeButton);
+    button->AddObserver(glue.get());
+    m_bindings.push_back({button, std::move(glue)});
+}
+
+void CInGameIdler::LoadScreenPictures() {
+    CGraphics* graphics = GetGraphics();
+    if (m_picturesLoaded || !graphics) return;
+    m_picturesLoaded = true;
+    graphics->LoadSpriteTypeGroup(CObjectType::LOAD_ALWAYS);
+    graphics->LoadSpriteTypeGroup(CObjectType::LOAD_INGAME);
+}
+
+void CInGameIdler::Enter() {
+    if (m_entered) return;
+    m_entered = true;
+    CGameState& state = *m_application.GetGameState();
+    state.SetCurrentScreen(this);
+    state.SetInGame(true);
+    LoadScreenPictures();
+    BuildInterface();
+    m_startTime = GetClock();
+    m_lastAdvance = m_startTime;
+    // The city view's pictures, through the program's graphics.
+    ShowLaunchLoadingText("LOAD_CITY", false, true);
+    if (CGameGraphicsFactory* factory = GetGameGraphicsFactory()) factory->CreateCityView();
+    // The map looks at the player's capital.
+    if (const CCountryTag tag = GetPlayerTag(); tag.IsValid() && HasCountryDatabase())
+        if (const CCountry* country = GetCountryDatabase()->GetCountryByIndex(tag.GetIndex()))
+            CentreOnProvinceId(country->GetCapital());
+    // Every game starts paused.
+    SetLocalPause(true);
+    if (!state.IsTutorial()) GetMessageHandler()->Enable();
+    // A single-player game plays through the local session from here on.
+    if (!m_multiplayer)
+        if (CSession* session = GetSession()) session->Connect(0);
+    // The whole map is refreshed at the first frame.
+    ClearMapUpdates();
+    QueueMapUpdate(MAP_UPDATE_PROVINCE | MAP_UPDATE_FOG_OF_WAR | MAP_UPDATE_DISCOVERY | MAP_UPDATE_WINTER_LEVEL, -1);
+}
+
+void CInGameIdler::BuildInterface() {
+    CGui& gui = GetGui();
+    // The tooltip label waits hidden above everything.
+    m_tooltip = gui.CreateTextLabel("ToolTip");
+    if (m_tooltip) m_tooltip->Hide();
+    m_pauseText = gui.CreateTextLabel("PauseText");
+    m_pauseText2 = gui.CreateTextLabel("PauseText_2");
+    if (m_pauseText2) m_pauseText2->SetText("");
+    if (gui.GetType("pause_bg")) m_pauseBackground = gui.CreateIcon("pause_bg", nullptr);
+    for (CGuiObject* object : {static_cast<CGuiObject*>(m_pauseText), static_cast<CGuiObject*>(m_pauseText2),
+                               m_pauseBackground})
+        if (object) object->Hide();
+
+    m_domesticPanel = MakeWindow("domesticpanel", false);
+
+    m_topBar = MakeWindow("topbar", true);
+    Bind(m_topBar, "player_shield", &CInGameIdler::ToggleDomesticPanel);
+    Bind(m_topBar, "button_pause", &CInGameIdler::OnPauseButton);
+    CSession* session = GetSession();
+    const bool authority = !session || session->IsAuthority();
+    if (authority) {
+        Bind(m_topBar, "button_speedup", &CInGameIdler::OnSpeedUpButton);
+        Bind(m_topBar, "button_speeddown", &CInGameIdler::OnSpeedDownButton);
+    } else if (m_topBar) {
+        for (const char* name : {"button_speedup", "button_speeddown"})
+            if (CButton* button = m_topBar->GetButton(name)) button->Disable();
+    }
+
+    m_menuBar = MakeWindow("menubar", true);
+    if (m_menuBar) gui.SendToBack(m_menuBar);
+    Bind(m_menuBar, "menu_button", &CInGameIdler::ToggleMenu);
+    Bind(m_menuBar, "button_home", &CInGameIdler::OnHomeButton);
+    for (const char* name : {"mapmode_1", "mapmode_2", "mapmode_3", "mapmode_4", "mapmode_5", "mapmode_6",
+                             "mapmode_7", "mapmode_8"})
+        BindMapMode(m_menuBar, name);
+    if (CTextLabel* label = m_menuBar ? m_menuBar->GetTextLabel("mapmode_name") : nullptr)
+        label->SetText(InGameText("MAPMODE_TER"));
+
+    m_menu = MakeWindow("menu", false);
+    if (CFixedWindow* panel = m_menu ? m_menu->GetSubWindow("menu_panel") : nullptr)
+        Bind(panel, "menu_close_button", &CInGameIdler::ToggleMenu);
+    if (CFixedWindow* save = m_menu ? m_menu->GetSubWindow("menu_save") : nullptr)
+        Bind(save, "cancel", &CInGameIdler::ToggleMenu);
+
+    m_multiUnitPanel = MakeWindow("multi_unitpanel", false);
+
+    if (gui.GetType("minimap_bg")) m_minimapBackground = gui.CreateIcon("minimap_bg", nullptr);
+    if (m_minimapBackground) m_minimapBackground->Show();
+    if (auto* kt7gui = dynamic_cast<CKT7Gui*>(&gui); kt7gui && kt7gui->HasCreator("minimap") &&
+                                                      gui.GetType("minimap_pic"))
+        m_minimap = kt7gui->CreateRegistered("minimap", "minimap_pic", nullptr);
+    if (m_minimap) m_minimap->Show();
+
+    CFixedWindow* log = m_menuBar ? m_menuBar->GetSubWindow("messagelog_window") : nullptr;
+    CFixedWindow* chat = m_menuBar ? m_menuBar->GetSubWindow("chat_window") : nullptr;
+    Bind(log, "closebutton", &CInGameIdler::ToggleMessageLog);
+    Bind(chat, "closebutton", &CInGameIdler::CloseChat);
+    Bind(m_menuBar, "OPENbutton", &CInGameIdler::ToggleMessageLog);
+    if (m_menuBar) {
+        m_menuBar->Show();
+        gui.SendToBack(m_menuBar);
+    }
+
+    // The pending offers' icon bar sits right above the message log.
+    m_offerBar = MakeWindow("diplomessageicons_window", true);
+    if (m_offerBar && log) {
+        const SGuiPoint at = log->GetPosition();
+        m_offerBar->SetPositionXY(at.x, at.y - m_offerBar->GetSize().y);
+    }
+
+    m_endgameDialog = MakeWindow("endgame_dialog", true);
+    Bind(m_endgameDialog, "quit_button", &CInGameIdler::RequestGameOver);
+    if (m_endgameDialog) {
+        if (CTextLabel* headline = m_endgameDialog->GetTextLabel("headline"))
+            headline->SetText(InGameText("ENDOFTIME_TITLE"));
+        if (CTextLabel* body = m_endgameDialog->GetTextLabel("bodytext")) body->SetText(InGameText("ENDOFTIME_BODY"));
+        m_endgameDialog->Hide();
+    }
+    if (CButton* open = m_menuBar ? m_menuBar->GetButton("OPENbutton") : nullptr) open->Hide();
+    if (chat) chat->Hide();
+    if (log) log->Show();
+}
+
+// --- the frame ----------------------------------------------------------------------------------------------
+
+void CInGameIdler::Update() {
+    if (m_left) return;
+    CGameState& state = *m_application.GetGameState();
+    m_application.UpdateSessions();
+    UpdateUpdateables();
+    AskPlayerOffers();
+
+    // The end of time: the clock stands still under the endgame dialog.
+    if (!(state.GetCurrentDate() < m_endDate)) {
+        if (m_endgameDialog && !m_endgameDialog->IsVisible()) {
+            m_endgameDialog->Show();
+            m_endgameDialog->BringToTop();
+        }
+        SetLocalPause(true);
+        // The save holds the end date once its opponents are done, so its
+        // bytes never depend on how the frames fell.
+        if (!m_finalSave.empty() && state.GetOpponentQueue().empty() && !state.IsOutboxHeld() &&
+            state.GetOutboxSize() == 0) {
+            std::string error;
+            const bool written = WriteGameSave(state, m_finalSave, error);
+            if (!written) LogLine(LOG_ERROR, "kt7idler", 7) << "The final save was not written: " << error;
+            if (m_finalSaveWritten) m_finalSaveWritten(m_finalSave, written);
+            m_finalSave.clear();
+        }
+    }
+    RunAutosaveStep();
+
+    if (CButton* reorganise = m_multiUnitPanel ? m_multiUnitPanel->GetButton("reorganizebutton") : nullptr) {
+        if (m_selection.GetCount() == 2)
+            reorganise->Enable();
+        else
+            reorganise->Disable();
+    }
+
+    FlushMapUpdates();
+
+    // The GUI takes its events first; the rest of the frame sees what no
+    // widget took, then the map is drawn.
+    m_ranAfterGui = false;
+    if (CGraphicalMap* map = GetGraphicalMap()) {
+        m_mapFrame.Run(*map, m_frameWatcher);
+        // Without a GUI or input the map frame hands nothing on: the game's
+        // part of the frame runs all the same.
+        if (!m_ranAfterGui) {
+            CList<CInputEvent> none;
+            RunFrameAfterGui(none, m_mouse);
+        }
+    } else {
+        if (CGui* gui = &GetGui(); m_mouse && m_keyboard) gui->Update(*m_mouse, *m_keyboard, m_events);
+        RunFrameAfterGui(m_events, m_mouse);
+        m_events.Clear();
+    }
+    RunExits();
+}
+
+void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
+    m_ranAfterGui = true;
+    CGameState& state = *m_application.GetGameState();
+    // The game clock takes the seconds since the last frame's step, but not
+    // while paused (their time is not made up later); the opponents think
+    // paused or not.
+    const double now = GetClock();
+    if (!IsPaused()) state.AdvanceTime(static_cast<float>(now - m_lastAdvance));
+    m_lastAdvance = now;
+    state.RunAISlice();
+
+    ShowDiscoverySpread();
+    UpdatePauseDisplay();
+    HandleMapEvents(events, mouse);
+    if (m_menuWindow) UpdateRightClickMenu(*this);
+    if (HasPlayerLost()) m_gameOver = true;
+}
+
+void CInGameIdler::RunAutosaveStep() {
+    if (!HasAutosaveRequest()) return;
+    // The first frame only shows the notice; the save is written by the
+    // authority in the next.
+    if (!m_autosaveNotice) {
+        m_autosaveNotice = true;
+        return;
+    }
+    CSession* session = GetSession();
+    if (session && !session->IsAuthority()) return;
+    SetAutosaveRequest(false);
+    m_autosaveNotice = false;
+    WriteAutosave(*m_application.GetGameState());
+}
+
+void CInGameIdler::OnNewMonth() {
+    switch (GetSettings().GetAutosaveInterval()) {
+        case AUTOSAVE_MONTHLY: SetAutosaveRequest(true); break;
+        case AUTOSAVE_HALFYEAR:
+        case AUTOSAVE_YEARLY:
+        case AUTOSAVE_FIVE_YEAR: {
+            const CKT7Date& date = m_application.GetGameState()->GetCurrentDate();
+            const int32_t month = date.GetMonth();
+            const int32_t interval = GetSettings().GetAutosaveInterval();
+            const bool due = interval == AUTOSAVE_HALFYEAR ? month == 0 || month == 6
+                                                           : month == 0 && (interval == AUTOSAVE_YEARLY ||
+                                                                            date.GetYear() % 5 == 0);
+            if (due) SetAutosaveRequest(true);
+            break;
+        }
+        default: break;
+    }
+}
+
+std::vector<int32_t> CInGameIdler::LimitDiscoverySpread(const std::vector<int32_t>& provinces) {
+    const size_t count = std::min(provinces.size(), kDiscoverySpreadLimit);
+    return std::vector<int32_t>(provinces.begin(), provinces.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void CInGameIdler::ShowDiscoverySpread() {
+    if (m_discovered.empty()) return;
+    std::vector<const CSelectable*> named;
+    if (CMap* map = GetMap())
+        for (const int32_t id : LimitDiscoverySpread(m_discovered))
+            if (const CProvince* province = map->GetMapProvince(id)) named.push_back(province);
+    m_discovered.clear();
+    const CCountryTag tag = GetPlayerTag();
+    const CCountry* country =
+        tag.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountryByIndex(tag.GetIndex()) : nullptr;
+    if (const CMessageType* type = FindMessageType("DISCOVERY_SPREAD"); type && country && !named.empty()) {
+        MessageParameterList parameters;
+        parameters.Append({"PROV", FormatAndList(named)});
+        parameters.Append({"COUNTRY", country->GetName()});
+        ShowMessage(CMessage(type, parameters, tag, nullptr, CCountryTag()));
+    }
+    UpdateVisibility();
+}
+
+int32_t CInGameIdler::StepPauseCountdown(int32_t remaining, int32_t elapsedSeconds) {
+    if (elapsedSeconds > kPauseGraceSeconds - remaining) return std::max(0, remaining - 1);
+    return remaining;
+}
+
+void CInGameIdler::UpdatePauseDisplay() {
+    const bool paused = IsPaused();
+    if (paused) {
+        if (m_pauseBackground) m_pauseBackground->Show();
+        if (m_multiplayer && m_pauseText2 && !GetPauser().empty()) {
+            // Who paused, and the seconds left of their grace.
+            const bool wasShown = m_pauseShown;
+            const int32_t before = m_pauseRemaining;
+            if (!wasShown) m_pauseRemaining = kPauseGraceSeconds;
+            m_pauseRemaining = StepPauseCountdown(m_pauseRemaining, kPauseGraceSeconds - GetPauseGrace());
+            if (!wasShown || m_pauseRemaining != before) {
+                std::string line = InGameText("CORE_MP_PAUSED_NAME");
+                ReplaceInGameParameter(line, "$PLAYER$", GetPauser());
+                std::string grace = InGameText("CORE_MP_PAUSED");
+                ReplaceInGameParameter(grace, "$TIME$", std::to_string(m_pauseRemaining));
+                m_pauseText2->SetText(line + "\n" + grace);
+            }
+            m_pauseText2->Show();
+            m_pauseShown = true;
+        }
+        if (m_pauseText) m_pauseText->Show();
+    } else {
+        m_pauseShown = false;
+        for (CGuiObject* object : {static_cast<CGuiObject*>(m_pauseText), static_cast<CGuiObject*>(m_pauseText2),
+                                   m_pauseBackground})
+            if (object) object->Hide();
+    }
+}
+
+void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
+    if (!events.IsEmpty()) ShowPlayerUnitsOnMap();
+    for (CInputEvent& event : events) {
+        if (event.IsHandled()) continue;
+        if (IsKeyDown(event, kKeyPause) || IsTyped(event, ' ')) {
+            event.SetHandled();
+            // A networked game pauses by the Pause key only.
+            if (!m_multiplayer || IsKeyDown(event, kKeyPause)) OnPauseButton();
+            continue;
+        }
+        if (IsTyped(event, '+') || IsTyped(event, '-')) {
+            CSession* session = GetSession();
+            if (!m_multiplayer || (session && session->IsAuthority())) {
+                event.SetHandled();
+                if (IsTyped(event, '+'))
+                    OnSpeedUpButton();
+                else
+                    OnSpeedDownButton();
+            }
+            continue;
+        }
+        if (IsKeyDown(event, kKeyHome)) {
+            event.SetHandled();
+            OnHomeButton();
+            continue;
+        }
+        if (!mouse) continue;
+        const SPoint at = mouse->GetPosition();
+        const bool shift = GetKeyModifiers().shift;
+        if (IsMouse(event, CInputEvent::KIND_PRESS, CInputEvent::BUTTON_LEFT)) {
+            // The box's first corner.
+            const glm::vec3 point = GetMap() ? GetMap()->PickMapPosition(static_cast<float>(at.x), static_cast<float>(at.y))
+                                             : glm::vec3(0.0f);
+            m_dragX = point.x;
+            m_dragY = point.z;
+            m_dragging = true;
+            continue;
+        }
+        if (IsMouse(event, CInputEvent::KIND_RELEASE, CInputEvent::BUTTON_LEFT) && m_dragging) {
+            m_dragging = false;
+            if (m_menuWindow) m_menuWindow->Hide();
+            const glm::vec3 point = GetMap() ? GetMap()->PickMapPosition(static_cast<float>(at.x), static_cast<float>(at.y))
+                                             : glm::vec3(0.0f);
+            const float dx = point.x - m_dragX, dy = point.z - m_dragY;
+            if (dx * dx + dy * dy >= 1.0f) {
+                if (!shift) m_selection.Clear();
+                std::vector<CUnit*> units;
+                const CCountryTag tag = GetPlayerTag();
+                if (CCountry* country = tag.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountry(tag) : nullptr)
+                    for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) units.push_back(unit.get());
+                for (CUnit* unit : FindUnitsInBox(units, m_dragX, m_dragY, point.x, point.z))
+                    if (m_selection.CanAdd(*unit)) m_selection.Add(*unit);
+            } else {
+                CGraphicalMap* map = GetGraphicalMap();
+                bool ground = false;
+                const int32_t id = map ? map->PickProvinceId(at.x, at.y, ground) : 0;
+                ClickSelect(m_selection, PickSelectable(id), shift);
+            }
+            continue;
+        }
+        if (IsMouse(event, CInputEvent::KIND_RELEASE, CInputEvent::BUTTON_RIGHT) && !m_selection.IsEmpty()) {
+            // Every selected object's order for the province under the mouse.
+            CGraphicalMap* map = GetGraphicalMap();
+            bool ground = false;
+            const int32_t id = map ? map->PickProvinceId(at.x, at.y, ground) : 0;
+            if (id > 0) m_selection.RightClick(id, shift ? 1 : 0);
+            continue;
+        }
+        if (IsMouse(event, CInputEvent::KIND_RELEASE, CInputEvent::BUTTON_RIGHT) && m_selection.IsEmpty()) {
+            CGraphicalMap* map = GetGraphicalMap();
+            bool ground = false;
+            const int32_t province = map ? map->PickProvinceId(at.x, at.y, ground) : 0;
+            OpenRightClickMenu(province, {static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)});
+        } else if (IsMouse(event, CInputEvent::KIND_RELEASE, CInputEvent::BUTTON_LEFT) && m_menuWindow &&
+                   m_menuWindow->IsVisible()) {
+            m_menuWindow->Hide();
+        }
+    }
+    // An Escape nobody took clears the selection.
+    for (CInputEvent& event : events)
+        if (!event.IsHandled() && IsKeyDown(event, kKeyEscape)) ClearSelection();
+}
+
+void CInGameIdler::OpenRightClickMenu(int32_t provinceId, SGuiPoint mouse) {
+    if (!m_menuWindow) return;
+    CProvince* province = provinceId > 0 && GetMap() ? GetMap()->GetMapProvince(provinceId) : nullptr;
+    if (!province || !BuildRightClickMenu(*this, *province)) {
+        m_menuWindow->Hide();
+        return;
+    }
+    int32_t width = 0, height = 0;
+    if (CGraphics* graphics = GetGraphics()) graphics->GetScreenSize(width, height);
+    const SGuiPoint at = PlaceRightClickMenu(mouse, m_menuWindow->GetSize(), width, height);
+    m_menuWindow->SetPositionXY(at.x, at.y);
+    m_menuWindow->BringToTop();
+}
+
+bool CInGameIdler::HasPlayerLost() const {
+    const CCountryTag tag = GetPlayerTag();
+    if (!tag.IsValid() || !HasCountryDatabase()) return false;
+    const CCountry* country = GetCountryDatabase()->GetCountryByIndex(tag.GetIndex());
+    return country && country->GetNumOfProvinces() == 0 && !IsUnlosableInGameTag(tag.GetText());
+}
+
+void CInGameIdler::RunExits() {
+    if (m_gameOver && !m_gameOverDone) {
+        m_gameOverDone = true;
+        LogLine(LOG_GAME, "kt7idler", 6) << "The game is over: the chronicle";
+        CGameGraphicsFactory* factory = GetGameGraphicsFactory();
+        std::unique_ptr<CIdler> chronicle = factory ? factory->CreateChronicleScreen() : nullptr;
+        if (chronicle) {
+            m_application.SetIdler(chronicle.release());
+        } else if (CWindowSystem* windows = GetWindowSystem()) {
+            // Until the chronicle is drawn its place ends the program.
+            windows->PostQuitMessage(0);
+        }
+        return;
+    }
+    if (m_quitRequested && !m_quitPosted) {
+        m_quitPosted = true;
+        if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+    }
+}
+
+void CInGameIdler::ShowPlayerUnitsOnMap() const {
+    CGraphicalMap* map = GetGraphicalMap();
+    const CCountryTag tag = GetPlayerTag();
+    CCountry* country = map && tag.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountry(tag) : nullptr;
+    if (!country) return;
+    for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) unit->SetGraphicalMap(map);
+}
+
+// --- selection ------------------------------------------------------------------------------------------
+
+std::vector<CUnit*> CInGameIdler::FindUnitsInBox(const std::vector<CUnit*>& units, float x0, float y0, float x1,
+                                                 float y1) {
+    const float left = std::min(x0, x1) - 2.0f, right = std::max(x0, x1) + 2.0f;
+    const float top = std::min(y0, y1) - 2.0f, bottom = std::max(y0, y1) + 2.0f;
+    std::vector<CUnit*> armies, navies;
+    for (CUnit* unit : units) {
+        const CProvince* location = unit ? unit->GetLocation() : nullptr;
+        if (!location) continue;
+        const SFloatPoint at = unit->GetMapPosition(*location);
+        if (at.x < left || at.x > right || at.y < top || at.y > bottom) continue;
+        if (unit->IsArmy() && location->IsLand())
+            armies.push_back(unit);
+        else if (unit->IsNavy())
+            navies.push_back(unit);
+    }
+    armies.insert(armies.end(), navies.begin(), navies.end());
+    return armies;
+}
+
+void CInGameIdler::ClickSelect(CSelection& selection, CSelectable* picked, bool shift) {
+    if (shift) {
+        if (!picked) return;
+        if (picked->IsSelected())
+            selection.Remove(*picked);
+        else if (selection.CanAdd(*picked))
+            selection.Add(*picked);
+        return;
+    }
+    selection.Clear();
+    if (picked && selection.CanAdd(*picked)) selection.Add(*picked);
+}
+
+CSelectable* CInGameIdler::PickSelectable(int32_t provinceId) const {
+    CProvince* province = provinceId > 0 && GetMap() ? GetMap()->GetMapProvince(provinceId) : nullptr;
+    if (!province) return nullptr;
+    // A unit of the player's there first, then anyone's, else the province.
+    const CCountryTag tag = GetPlayerTag();
+    CUnit* other = nullptr;
+    if (HasCountryDatabase())
+        for (int32_t index = 1; index < GetCountryDatabase()->GetCount(); ++index)
+            if (const CCountry* country = GetCountryDatabase()->GetCountryByIndex(index))
+                for (const std::unique_ptr<CUnit>& unit : country->GetUnits())
+                    if (unit->GetLocation() == province) {
+                        if (unit->GetOwner() == tag) return unit.get();
+                        if (!other) other = unit.get();
+                    }
+    return other ? static_cast<CSelectable*>(other) : province;
+}
+
+bool CInGameIdler::IsArmySelected() const {
+    for (const CSelectable* object : m_selection.GetObjects())
+        if (object->GetSelectionType() == CSelectable::SELECTION_ARMY) return true;
+    return false;
+}
+
+void CInGameIdler::SelectObject(CSelectable& object) { m_selection.Add(object); }
+
+void CInGameIdler::DeselectObject(CSelectable* object) {
+    if (object) {
+        m_selection.Remove(*object);
+        return;
+    }
+    m_selection.Clear();
+}
+
+void CInGameIdler::ClearSelection() { m_selection.Clear(); }
+
+void CInGameIdler::DeselectUnit(const CUnit& unit) {
+    // The unit goes: the selection lets go of it without calling it.
+    for (CSelectable* object : std::vector<CSelectable*>(m_selection.GetObjects()))
+        if (object == static_cast<const CSelectable*>(&unit)) m_selection.Unlink(*object);
+}
+
+void CInGameIdler::SelectUnit(CUnit& unit) {
+    if (m_selection.CanAdd(unit)) m_selection.Add(unit);
+}
+
+// --- handlers -----------------------------------------------------------------------------------------------
+
+void CInGameIdler::OnPauseButton() {
+    // A networked game pauses through the session, so that every machine
+    // stops at one point of the command stream (the in-game lobby, which
+    // would hold the start, comes later: its game counts as started).
+    CSession* session = GetSession();
+    if (m_multiplayer && session) {
+        const CGameState* state = GetGameState();
+        const SPlayerInfo* player = state ? state->GetLocalPlayer() : nullptr;
+        session->PostCommand(std::make_unique<CPauseGame>(player ? player->name : m_launch.playerName, false, false));
+        return;
+    }
+    SetLocalPause(!IsPaused());
+}
+
+void CInGameIdler::OnSpeedUpButton() {
+    if (CSession* session = GetSession()) session->PostCommand(std::make_unique<CIncreaseGameSpeedCommand>());
+}
+
+void CInGameIdler::OnSpeedDownButton() {
+    if (CSession* session = GetSession()) session->PostCommand(std::make_unique<CDecreaseGameSpeedCommand>());
+}
+
+void CInGameIdler::OnHomeButton() {
+    const CCountryTag tag = GetPlayerTag();
+    if (!tag.IsValid() || !HasCountryDatabase()) return;
+    if (const CCountry* country = GetCountryDatabase()->GetCountryByIndex(tag.GetIndex()))
+        CentreOnProvinceId(country->GetCapital());
+}
+
+void CInGameIdler::CentreOnProvinceId(int32_t provinceId) {
+    CGraphicalMap* graphical = GetGraphicalMap();
+    const CProvince* province = provinceId > 0 && GetMap() ? GetMap()->GetMapProvince(provinceId) : nullptr;
+    if (!graphical || !province || !province->GetTemplate()) return;
+    // The camera stands 20 map pixels south of the point it looks at.
+    const SPixel& at = province->GetTemplate()->GetUnitPosition();
+    graphical->SetCameraPosition(static_cast<float>(at.x), static_cast<float>(at.y) - 20.0f);
+}
+
+void CInGameIdler::OnMapModeButton(CButton& button) {
+    const std::string& name = button.GetName();
+    const std::string prefix = "mapmode_";
+    if (name.size() != prefix.size() + 1 || name.compare(0, prefix.size(), prefix) != 0) return;
+    const int32_t mode = name.back() - '1';
+    if (!SetMapMode(mode)) return;
+    if (CTextLabel* label = m_menuBar ? m_menuBar->GetTextLabel("mapmode_name") : nullptr)
+        label->SetText(InGameText(FindMapModeLook(mode)->nameKey));
+}
+
+bool CInGameIdler::SetMapMode(int32_t mode) {
+    if (!ShowMapModeLook(mode)) return false;
+    m_mapMode = mode;
+    return true;
+}
+
+void CInGameIdler::OnMapColoursChanged() {
+    if (m_mapMode >= MAP_MODE_POLITICAL && m_mapMode <= MAP_MODE_RELATIONS) SetMapMode(m_mapMode);
+}
+
+void CInGameIdler::ToggleMenu() {
+    if (!m_menu) return;
+    if (m_menu->IsVisible()) {
+        m_menu->Hide();
+    } else {
+        m_menu->Show();
+        m_menu->BringToTop();
+    }
+}
+
+void CInGameIdler::ToggleDomesticPanel() {
+    if (!m_domesticPanel) return;
+    if (m_domesticPanel->IsVisible())
+        m_domesticPanel->Hide();
+    else
+        m_domesticPanel->Show();
+}
+
+void CInGameIdler::ToggleMessageLog() {
+    CFixedWindow* log = m_menuBar ? m_menuBar->GetSubWindow("messagelog_window") : nullptr;
+    CButton* open = m_menuBar ? m_menuBar->GetButton("OPENbutton") : nullptr;
+    if (!log) return;
+    if (log->IsVisible()) {
+        log->Hide();
+        if (open) open->Show();
+    } else {
+        log->Show();
+        if (open) open->Hide();
+    }
+}
+
+void CInGameIdler::CloseChat() {
+    if (CFixedWindow* chat = m_menuBar ? m_menuBar->GetSubWindow("chat_window") : nullptr) chat->Hide();
+}
+
+void CInGameIdler::StartTutorial(bool on, int32_t chapter) {
+    // The tutorial's pages come later; the screen keeps the chapter a
+    // running one started at.
+    m_tutorialChapter = on ? std::max(0, chapter - 1) : -1;
+}
+
+int32_t CInGameIdler::GetSkillFrame(int32_t value) { return std::clamp(value - 3, 0, 6); }
+
+int32_t CInGameIdler::GetWarListY(int32_t rows) {
+    if (rows <= 0) return -120;
+    return -164 - 44 * std::min(rows - 1, 3);
+}
+
+// --- leaving ------------------------------------------------------------------------------------------------
+
+void CInGameIdler::Leave() {
+    if (m_left) return;
+    m_left = true;
+    if (CGameGraphicsFactory* factory = GetGameGraphicsFactory(); factory && m_entered) factory->DeleteCityView();
+    DeleteGlues();
+    CGui& gui = GetGui();
+    // The windows go with the screen; the menu's rows point into the game.
+    if (m_menuWindow && gui.Contains(m_menuWindow))
+        if (CListboxWidget* list = m_menuWindow->GetListbox("options")) list->DeleteAll();
+    for (CGuiObject* object :
+         {static_cast<CGuiObject*>(m_topBar), static_cast<CGuiObject*>(m_menuBar),
+          static_cast<CGuiObject*>(m_domesticPanel), static_cast<CGuiObject*>(m_menu),
+          static_cast<CGuiObject*>(m_multiUnitPanel), static_cast<CGuiObject*>(m_offerBar),
+          static_cast<CGuiObject*>(m_endgameDialog), static_cast<CGuiObject*>(m_menuWindow),
+          static_cast<CGuiObject*>(m_tooltip), static_cast<CGuiObject*>(m_pauseText),
+          static_cast<CGuiObject*>(m_pauseText2), m_pauseBackground, m_minimapBackground, m_minimap})
+        if (object && gui.Contains(object)) object->Destroy();
+    m_topBar = m_menuBar = m_domesticPanel = m_menu = m_multiUnitPanel = m_offerBar = m_endgameDialog = m_menuWindow =
+        nullptr;
+    m_tooltip = m_pauseText = m_pauseText2 = nullptr;
+    m_pauseBackground = m_minimapBackground = m_minimap = nullptr;
+    CGameState* state = m_application.GetGameState();
+    if (state && state->GetCurrentScreen() == this) {
+        state->SetInGame(false);
+        state->SetCurrentScreen(nullptr);
+    }
+}

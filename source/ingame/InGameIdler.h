@@ -1,0 +1,237 @@
+#pragma once
+// The drawn screen of a running game. Made by the front end inside
+// startgame's execution (which runs the game's start through it), it
+// becomes current at that frame's end; entering builds its windows under
+// the loading screen and leaves the game paused, with a refresh of the whole
+// map queued. Every main-loop pass is then one frame of the game, in a fixed
+// order: the sessions (the commands received), the updateables and the
+// player's offers, the end of time, the autosave handshake, the map's
+// queued refreshes, then the frame's input (the GUI first: what a widget
+// took reaches nothing else), the game clock (unless paused; the opponents'
+// slice runs paused or not), the discovery message, the pause display,
+// the player's keys and clicks on the map, the drawing and finally the
+// exits (the chronicle, the program's end).
+//
+// The screen's own state (the pause, the selection, the open windows) stays
+// on this machine: the game changes only through the commands it posts.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/List.h"
+#include "gui/Idler.h"
+#include "gui/InputEvent.h"
+#include "gui/Observers.h"
+#include "ingame/KT7Idler.h"
+#include "ingame/LaunchRecord.h"
+#include "ingame/RightClickMenu.h"
+#include "ingame/ScreenMapFrame.h"
+#include "map/Selectable.h"
+#include "rules/KT7Date.h"
+
+class CFixedWindow;
+class CGuiObject;
+class CKT7Application;
+class CMouse;
+class CTextLabel;
+class CUnit;
+
+class CInGameIdler : public CIdler, public CKT7Idler, public CRightClickMenuOwner {
+public:
+    // The most newly discovered provinces one discovery message names.
+    static constexpr size_t kDiscoverySpreadLimit = 20;
+
+    // multiplayer: launched with a network session. clock: the screen's
+    // seconds (the system clock when empty).
+    CInGameIdler(CKT7Application& application, bool multiplayer, const SLaunchRecord& launch, Clock clock = {});
+    ~CInGameIdler() override;
+
+    // startgame's execution: the game's start with this screen current.
+    void StartGameSteps();
+
+    void Update() override;
+    void Attach(CMouse* mouse, CKeyboard* keyboard) override;
+    // The frame's events between two frames; F11, F12 and Tab are taken
+    // here, before the GUI sees them.
+    void HandleInput(CInputEvent& event) override;
+    void Enter() override;
+    void Leave() override;
+    SPickCamera GetPickCamera() const override;
+
+    // --- the idler interface ------------------------------------------------------------------------------
+    int32_t GetSelectionCount() const override { return static_cast<int32_t>(m_selection.GetCount()); }
+    bool IsArmySelected() const override;
+    void SelectObject(CSelectable& object) override;
+    void DeselectObject(CSelectable* object) override;
+    void ClearSelection() override;
+    void DeselectUnit(const CUnit& unit) override;
+    void ClearUnitSelection() override { ClearSelection(); }
+    void SelectUnit(CUnit& unit) override;
+    const CSelection& GetSelection() const { return m_selection; }
+    void CentreOnProvinceId(int32_t provinceId) override;
+    void RequestQuit() override { m_quitRequested = true; }
+    void RequestGameOver() override { m_gameOver = true; }
+    void StartTutorial(bool on, int32_t chapter) override;
+    bool IsTutorialRunning() const override { return m_tutorialChapter >= 0; }
+    // The chapter the running tutorial started at; -1 without one.
+    int32_t GetTutorialChapter() const { return m_tutorialChapter; }
+    void AddDiscoveredProvince(int32_t provinceId) override { m_discovered.push_back(provinceId); }
+    void OnNewMonth() override;
+    int32_t GetMapMode() const override { return m_mapMode; }
+
+    // The right-click menu's owner.
+    CGui& GetMenuGui() override { return GetGui(); }
+    CFixedWindow* GetMenuWindow() override { return m_menuWindow; }
+    CSession* GetMenuSession() override { return GetSession(); }
+    CCountryTag GetMenuPlayerTag() const override { return GetPlayerTag(); }
+
+    // --- handlers ---------------------------------------------------------------------------------------------
+    // The pause button and keys: a networked game that has started posts a
+    // pause command for the local player; else the pause toggles here.
+    void OnPauseButton();
+    void OnSpeedUpButton();
+    void OnSpeedDownButton();
+    void OnHomeButton();
+    // "mapmode_1" .. "mapmode_8".
+    void OnMapModeButton(CButton& button);
+    void ToggleMenu();
+    void ToggleDomesticPanel();
+    void ToggleMessageLog();
+    void CloseChat();
+    bool SetMapMode(int32_t mode);
+
+    // The units a box selects: the player's units whose map point lies in
+    // the box between the corners widened by 2 on every side, the armies
+    // that stand on land first, then the navies, each when it may join the
+    // selection (CSelection::CanAdd).
+    static std::vector<CUnit*> FindUnitsInBox(const std::vector<CUnit*>& units, float x0, float y0, float x1, float y1);
+    // A click's choice: with Shift a selected object leaves, another joins
+    // when it may (a different kind is ignored); without, the selection is
+    // emptied and the object joins when it may.
+    static void ClickSelect(CSelection& selection, CSelectable* picked, bool shift);
+
+    // A ruler's or leader's skill icon frame: value - 3 within 0 .. 6.
+    static int32_t GetSkillFrame(int32_t value);
+    // The war list's y for its number of rows: -164 - 44 k, k the rows less
+    // one but at most 3 (-120 for none).
+    static int32_t GetWarListY(int32_t rows);
+    // The multiplayer pause's shown seconds of grace a frame later: one less
+    // when more whole seconds have passed since the pause than it accounts
+    // for, never below 0 (a slow frame loses at most a second).
+    static int32_t StepPauseCountdown(int32_t remaining, int32_t elapsedSeconds);
+    // The provinces one discovery message names: the first 20 of them.
+    static std::vector<int32_t> LimitDiscoverySpread(const std::vector<int32_t>& provinces);
+
+    // What the screen built (null where the interface had no such type).
+    CFixedWindow* GetTopBar() const { return m_topBar; }
+    CFixedWindow* GetMenuBar() const { return m_menuBar; }
+    CFixedWindow* GetEndgameDialog() const { return m_endgameDialog; }
+    CTextLabel* GetPauseText() const { return m_pauseText; }
+    bool IsEntered() const { return m_entered; }
+    bool IsGameOver() const { return m_gameOver; }
+    const CKT7Date& GetEndDate() const { return m_endDate; }
+    // The game's save written once the end date is reached and its last
+    // day is settled (the opponents done, their orders out); told its path
+    // and whether it was written.
+    void SetFinalSave(std::string path, std::function<void(const std::string& path, bool written)> written) {
+        m_finalSave = std::move(path);
+        m_finalSaveWritten = std::move(written);
+    }
+    // Told of each drawn frame before it is presented (drawn: its picture
+    // is in the back buffer; false while the device is lost).
+    void SetFrameWatcher(std::function<void(bool drawn)> watcher) { m_frameWatcher = std::move(watcher); }
+    void SetEndDate(const CKT7Date& date) { m_endDate = date; }
+
+protected:
+    void OnMapColoursChanged() override;
+
+private:
+    using FHandler = void (CInGameIdler::*)();
+    // Binds the window's button to the handler; nothing without either.
+    void Bind(CFixedWindow* window, const char* button, FHandler handler);
+    void BindMapMode(CFixedWindow* window, const char* button);
+    CFixedWindow* MakeWindow(const char* type, bool shown);
+    void BuildInterface();
+    void LoadScreenPictures();
+    // The frame's part once the GUI had its events.
+    void RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse);
+    void RunAutosaveStep();
+    void ShowDiscoverySpread();
+    void UpdatePauseDisplay();
+    void HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse);
+    void OpenRightClickMenu(int32_t provinceId, SGuiPoint mouse);
+    // The player's units know the map they are shown on (their selection
+    // and orders are drawn there); units raised since the last frame
+    // learn it too.
+    void ShowPlayerUnitsOnMap() const;
+    // What a click on the province picks.
+    CSelectable* PickSelectable(int32_t provinceId) const;
+    // The player's country holds no province (and is no rebel, native or
+    // pirate tag).
+    bool HasPlayerLost() const;
+    void RunExits();
+    void DeleteGlues();
+
+    CKT7Application& m_application;
+    bool m_multiplayer;
+    SLaunchRecord m_launch;
+    CKT7Date m_endDate;
+    bool m_entered = false;
+    bool m_left = false;
+    bool m_quitRequested = false;
+    bool m_quitPosted = false;
+    bool m_gameOver = false;
+    bool m_gameOverDone = false;
+    bool m_screenshotRequested = false;
+    bool m_mapLookRequested = false;
+    bool m_autosaveNotice = false;
+    // The multiplayer pause text: was it shown last frame, and its seconds.
+    bool m_pauseShown = false;
+    int32_t m_pauseRemaining = 0;
+    int32_t m_tutorialChapter = -1;
+    int32_t m_mapMode = MAP_MODE_TERRAIN;
+    CSelection m_selection;
+    // The box selection's corner (map pixels) and the left button held.
+    bool m_dragging = false;
+    float m_dragX = 0.0f;
+    float m_dragY = 0.0f;
+    double m_lastAdvance = 0.0;
+    double m_startTime = 0.0;
+    // The frame's part after the GUI ran this frame.
+    bool m_ranAfterGui = false;
+    std::vector<int32_t> m_discovered;
+    std::function<void(bool drawn)> m_frameWatcher;
+    std::string m_finalSave;
+    std::function<void(const std::string& path, bool written)> m_finalSaveWritten;
+
+    CMouse* m_mouse = nullptr;
+    CKeyboard* m_keyboard = nullptr;
+    // The frame's events when no map draws them (a test's screen).
+    CList<CInputEvent> m_events;
+    CScreenMapFrame m_mapFrame;
+
+    CFixedWindow* m_topBar = nullptr;
+    CFixedWindow* m_menuBar = nullptr;
+    CFixedWindow* m_domesticPanel = nullptr;
+    CFixedWindow* m_menu = nullptr;
+    CFixedWindow* m_multiUnitPanel = nullptr;
+    CFixedWindow* m_offerBar = nullptr;
+    CFixedWindow* m_endgameDialog = nullptr;
+    CFixedWindow* m_menuWindow = nullptr;
+    CTextLabel* m_tooltip = nullptr;
+    CTextLabel* m_pauseText = nullptr;
+    CTextLabel* m_pauseText2 = nullptr;
+    CGuiObject* m_pauseBackground = nullptr;
+    CGuiObject* m_minimapBackground = nullptr;
+    CGuiObject* m_minimap = nullptr;
+    bool m_picturesLoaded = false;
+    // The buttons' glues and the buttons they are bound to.
+    struct SBinding {
+        CButton* button;
+        std::unique_ptr<CButtonObserverGlue<CInGameIdler>> glue;
+    };
+    std::vector<SBinding> m_bindings;
+};

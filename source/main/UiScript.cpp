@@ -1,0 +1,327 @@
+#include "main/UiScript.h"
+
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <utility>
+
+#include "commands/GameCommand.h"
+#include "core/Blob.h"
+#include "core/MemoryFile.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/CountrySession.h"
+#include "data/Keywords.h"
+#include "data/Writer.h"
+#include "game/GameState.h"
+#include "graphics/Graphics.h"
+#include "graphics/GraphicsDevice.h"
+#include "gui/Application.h"
+#include "gui/Button.h"
+#include "gui/GuiButtonType.h"
+#include "graphics/GraphicalObject.h"
+#include "gui/FixedWindow.h"
+#include "gui/Gui.h"
+#include "ingame/KT7Idler.h"
+#include "map/GraphicalMap.h"
+#include "map/Map.h"
+#include "map/Province.h"
+#include "platform/ScriptReader.h"
+#include "platform/UiDriver.h"
+#include "session/Command.h"
+#include "system/WindowSystem.h"
+
+namespace {
+
+using FWords = const std::vector<std::string>&;
+
+// A shown top-level object of the GUI named so, or the element of a shown
+// window ("WINDOW/ELEMENT"); null when there is none.
+CGuiObject* FindShownGuiObject(const std::string& path) {
+    const CGameState* state = GetGameState();
+    CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
+    if (!screen) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string top = path.substr(0, slash);
+    for (CGuiObject* object : screen->GetGui().GetObjects()) {
+        if (!object || object->IsRemoved() || !object->IsVisible() || object->GetName() != top) continue;
+        if (slash == std::string::npos) return object;
+        auto* window = dynamic_cast<CFixedWindow*>(object);
+        CGuiObject* child = window ? window->GetChild(path.substr(slash + 1)) : nullptr;
+        if (child && child->IsVisible()) return child;
+    }
+    return nullptr;
+}
+
+// The pixels (ARGB, top row first) as an uncompressed 32-bit TGA.
+bool WriteShotTga(const std::string& path, const std::vector<uint32_t>& pixels, int32_t width, int32_t height) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                      static_cast<unsigned char>(width & 0xFF), static_cast<unsigned char>(width >> 8),
+                                      static_cast<unsigned char>(height & 0xFF), static_cast<unsigned char>(height >> 8),
+                                      32, 0x28};
+    file.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (const uint32_t pixel : pixels) {
+        const char bgra[4] = {static_cast<char>(pixel & 0xFF), static_cast<char>((pixel >> 8) & 0xFF),
+                              static_cast<char>((pixel >> 16) & 0xFF), static_cast<char>((pixel >> 24) & 0xFF)};
+        file.write(bgra, 4);
+    }
+    return static_cast<bool>(file);
+}
+
+std::string HexColour(uint32_t colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", colour & 0xFFFFFFu);
+    return text;
+}
+
+}  // namespace
+
+bool ReadUiScript(const std::string& path, std::vector<std::string>& lines) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return true;
+}
+
+CUiScriptRun::CUiScriptRun(std::vector<std::string> lines, double frameTime, std::ostream& out)
+    : m_lines(std::move(lines)), m_frameTime(frameTime), m_out(out), m_reader(std::make_unique<CScriptReader>()) {}
+
+CUiScriptRun::~CUiScriptRun() = default;
+
+void CUiScriptRun::Start() {
+    m_started = true;
+    auto* window = static_cast<SDL_Window*>(GetApplication() ? GetApplication()->GetWindow() : nullptr);
+    int32_t width = 0, height = 0;
+    if (CGraphics* graphics = GetGraphics()) graphics->GetScreenSize(width, height);
+    m_driver = std::make_unique<CUiDriver>(window, width, height, m_frameTime,
+                                           [this](std::vector<uint32_t>*) { ++m_owed; });
+    m_reader->AddPlayerVerbs(*m_driver);
+    AddVerbs();
+    if (CSession* session = GetSession()) session->SetPostWatcher(this);
+}
+
+void CUiScriptRun::AddVerbs() {
+    CScriptReader& reader = *m_reader;
+    reader.AddVerb("click", [this](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const CGuiObject* element = FindShownGuiObject(words[1]);
+        if (!element || words[1].find('/') == std::string::npos) {
+            error = "no shown element " + words[1];
+            return false;
+        }
+        SGuiPoint centre = element->GetCentre();
+        // A button: the middle of its picture from its top-left corner on
+        // the screen, by the element's own size (a framed picture takes it)
+        // or else its sprite's.
+        if (const auto* button = dynamic_cast<const CButton*>(element); button && button->GetSprite()) {
+            const C2dObject& sprite = *button->GetSprite();
+            SGuiPoint size = button->GetSpriteSize();
+            if (const auto* type = dynamic_cast<const CGuiButtonType*>(button->GetType());
+                type && type->GetSize().x > 0 && type->GetSize().y > 0)
+                size = {static_cast<int16_t>(type->GetSize().x), static_cast<int16_t>(type->GetSize().y)};
+            // The sprite stands where its window puts it.
+            const SGuiPoint window = FindShownGuiObject(words[1].substr(0, words[1].find('/')))->GetPosition();
+            centre = {static_cast<int16_t>(window.x + static_cast<int32_t>(sprite.GetPositionX()) + size.x / 2),
+                      static_cast<int16_t>(window.y + static_cast<int32_t>(sprite.GetPositionY()) + size.y / 2)};
+        }
+        out << "click " << words[1] << " at " << centre.x << " " << centre.y << "\n";
+        // The pointer rests there a frame (the GUI finds what is under it),
+        // then the button goes down and up.
+        m_driver->Move(centre.x, centre.y);
+        m_driver->Frames(1);
+        m_pendingClick = true;
+        return true;
+    });
+    reader.AddVerb("until-shown", [this](FWords words, std::ostream&, std::string& error) {
+        int32_t frames = 0;
+        if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
+        if (!CScriptReader::ParseInt(words[2], frames) || frames < 1) {
+            error = "until-shown takes a name and a number of frames";
+            return false;
+        }
+        m_awaited = words[1];
+        m_awaitFrames = frames;
+        return true;
+    });
+    reader.AddVerb("pick", [](FWords words, std::ostream& out, std::string& error) {
+        int32_t x = 0, y = 0;
+        if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
+        if (!CScriptReader::ParseInt(words[1], x) || !CScriptReader::ParseInt(words[2], y)) {
+            error = "pick takes two whole numbers";
+            return false;
+        }
+        CGraphicalMap* map = GetGraphicalMap();
+        bool ground = false;
+        const int32_t id = map ? map->PickProvinceId(x, y, ground) : 0;
+        const CProvince* province = id > 0 && GetMap() ? GetMap()->GetMapProvince(id) : nullptr;
+        // The player's capital is marked.
+        const CGameState* state = GetGameState();
+        const CCountry* player = state && state->GetPlayerTag().IsValid() && HasCountryDatabase()
+                                     ? GetCountryDatabase()->GetCountry(state->GetPlayerTag())
+                                     : nullptr;
+        out << "pick " << x << " " << y << " province " << id << " " << (province ? province->GetName() : "-")
+            << (player && id > 0 && player->GetCapital() == id ? " capital" : "") << "\n";
+        return true;
+    });
+    reader.AddVerb("probe", [this](FWords words, std::ostream&, std::string& error) {
+        int32_t x = 0, y = 0;
+        if (!CScriptReader::HasValues(words, 2, 3, error)) return false;
+        if (!CScriptReader::ParseInt(words[1], x) || !CScriptReader::ParseInt(words[2], y)) {
+            error = "probe takes two whole numbers and a colour";
+            return false;
+        }
+        m_probes.push_back({x, y, words.size() > 3 ? words[3] : std::string()});
+        return true;
+    });
+    reader.AddVerb("shot", [this](FWords words, std::ostream&, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        m_shot = words[1];
+        return true;
+    });
+    reader.AddVerb("camera", [](FWords words, std::ostream& out, std::string& error) {
+        CGraphicalMap* map = GetGraphicalMap();
+        if (!map) {
+            error = "camera needs the map";
+            return false;
+        }
+        if (words.size() == 1) {
+            float x = 0.0f, y = 0.0f;
+            map->GetCameraPosition(x, y);
+            char line[96];
+            std::snprintf(line, sizeof line, "camera %.4f %.4f zoom %.4f\n", x, y, map->GetCameraZoom());
+            out << line;
+            return true;
+        }
+        double x = 0.0, y = 0.0;
+        if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
+        if (!CScriptReader::ParseNumber(words[1], x) || !CScriptReader::ParseNumber(words[2], y)) {
+            error = "camera takes two numbers";
+            return false;
+        }
+        map->SetCameraPosition(static_cast<float>(x), static_cast<float>(y));
+        return true;
+    });
+    reader.AddVerb("zoom", [](FWords words, std::ostream&, std::string& error) {
+        CGraphicalMap* map = GetGraphicalMap();
+        double zoom = 0.0;
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        if (!map || !CScriptReader::ParseNumber(words[1], zoom)) {
+            error = "zoom takes a number (and needs the map)";
+            return false;
+        }
+        map->SetCameraZoom(static_cast<float>(zoom));
+        return true;
+    });
+    reader.AddVerb("date", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        const CGameState* state = GetGameState();
+        out << "date " << (state ? state->GetCurrentDate().ToString() : std::string("-")) << "\n";
+        return true;
+    });
+    reader.AddVerb("paused", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        const CGameState* state = GetGameState();
+        const CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
+        out << "paused " << (screen && screen->IsPaused() ? "yes" : "no") << "\n";
+        return true;
+    });
+    reader.AddVerb("selected", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        const CGameState* state = GetGameState();
+        const CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
+        out << "selected " << (screen ? screen->GetSelectionCount() : -1) << "\n";
+        return true;
+    });
+    reader.AddVerb("commands", [this](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        out << "commands\n" << m_orders << "end\n";
+        m_orders.clear();
+        return true;
+    });
+}
+
+void CUiScriptRun::OnPosted(const CCommand& command) {
+    const auto* order = dynamic_cast<const CGameCommand*>(&command);
+    const CGameState* state = GetGameState();
+    if (!order || !state || !order->GetActingCountry().IsValid() || order->GetActingCountry() != state->GetPlayerTag())
+        return;
+    CBlob bytes;
+    {
+        CWriter writer(std::make_unique<CMemoryFile>(bytes, true, CFile::KIND_TEXT));
+        writer.SetDepth(1);
+        writer.WriteObject(command.GetCommandType(), command);
+    }
+    m_orders.append(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+}
+
+std::string CUiScriptRun::MapFrame(bool drawn) {
+    if (!m_started) Start();
+    if (!m_probes.empty() && drawn) {
+        std::vector<uint32_t> pixels;
+        int32_t width = 0, height = 0;
+        if (!GetGraphics()->GetDevice().ReadBackBuffer(pixels, width, height))
+            return "ui-script: the frame cannot be read back";
+        for (const SProbe& probe : m_probes) {
+            const bool inside = probe.x >= 0 && probe.y >= 0 && probe.x < width && probe.y < height;
+            const std::string shown =
+                HexColour(inside ? pixels[static_cast<size_t>(probe.y) * static_cast<size_t>(width) +
+                                          static_cast<size_t>(probe.x)]
+                                 : 0u);
+            m_out << "probe " << probe.x << " " << probe.y << " " << shown << "\n";
+            if (!probe.expected.empty() && probe.expected != shown)
+                return "ui-script: probe " + std::to_string(probe.x) + " " + std::to_string(probe.y) + " shows " +
+                       shown + ", not " + probe.expected;
+        }
+        m_probes.clear();
+    }
+    if (!m_shot.empty() && drawn) {
+        std::vector<uint32_t> pixels;
+        int32_t width = 0, height = 0;
+        if (!GetGraphics()->GetDevice().ReadBackBuffer(pixels, width, height) ||
+            !WriteShotTga(m_shot, pixels, width, height))
+            return "ui-script: the shot " + m_shot + " cannot be written";
+        m_shot.clear();
+    }
+    if (m_awaitFrames >= 0) {
+        if (FindShownGuiObject(m_awaited)) {
+            m_out << "shown " << m_awaited << "\n";
+            m_awaitFrames = -1;
+        } else if (--m_awaitFrames < 0) {
+            return "ui-script: " + m_awaited + " was not shown";
+        } else {
+            return {};
+        }
+    }
+    if (m_done) return {};
+    if (m_owed > 0 && --m_owed > 0) return {};
+    if (m_pendingClick) {
+        m_pendingClick = false;
+        m_driver->Down(1);
+        m_driver->Up(1);
+        m_driver->Frames(1);
+        return {};
+    }
+    while (m_owed == 0 && m_probes.empty() && m_shot.empty() && m_awaitFrames < 0 && m_next < m_lines.size()) {
+        std::string error;
+        const size_t number = ++m_next;
+        if (!m_reader->RunLine(m_lines[number - 1], m_out, error))
+            return "ui-script: line " + std::to_string(number) + ": " + error;
+        m_out.flush();
+    }
+    // An awaited name may show at once.
+    if (m_awaitFrames >= 0 && FindShownGuiObject(m_awaited)) {
+        m_out << "shown " << m_awaited << "\n";
+        m_awaitFrames = -1;
+    }
+    if (m_owed == 0 && m_probes.empty() && m_shot.empty() && m_awaitFrames < 0 && m_next >= m_lines.size()) {
+        m_done = true;
+        if (CSession* session = GetSession()) session->SetPostWatcher(nullptr);
+        if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+    }
+    return {};
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A player's script for the windowed game ("--ui-script FILE"): its lines
+// run a frame at a time from the drawn screen's frame, through the real
+// input path (SDL's event queue, the GUI, the screen's map clicks). Besides
+// the player's verbs of the script reader:
+//   click WINDOW/ELEMENT   a left click at the element's centre
+//   until-shown NAME N     frames until the window or text NAME shows
+//                          (WINDOW/ELEMENT for an element); fails after N
+//   pick X Y               "pick X Y province ID NAME" (0 and - for none;
+//                          " capital" after the player's capital)
+//   probe X Y [RRGGBB]     the next drawn frame's pixel: "probe X Y RRGGBB";
+//                          fails when it is not the colour given
+//   shot FILE              the next drawn frame as a TGA picture
+//   camera X Y | zoom Z    the map's camera
+//   date | paused          "date D" | "paused yes|no"
+//   selected               "selected N": the objects the screen selected
+//   commands               the player's orders posted since the last
+//                          "commands" (kt7sim's orders form), then "end"
+// When the last line has run the program ends.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ingame/HeadlessGame.h"
+#include "session/Session.h"
+
+class CScriptReader;
+class CUiDriver;
+
+class CUiScriptRun : public CHeadlessGameWatcher, public CSession::CPostWatcher {
+public:
+    CUiScriptRun(std::vector<std::string> lines, double frameTime, std::ostream& out);
+    ~CUiScriptRun() override;
+
+    std::string MapFrame(bool drawn) override;
+    void OnPosted(const CCommand& command) override;
+    // Every line has run (the program may have ended in the frames the last
+    // one let pass).
+    bool IsDone() const { return m_done || m_next >= m_lines.size(); }
+
+private:
+    void Start();
+    void AddVerbs();
+
+    std::vector<std::string> m_lines;
+    double m_frameTime;
+    std::ostream& m_out;
+    std::unique_ptr<CUiDriver> m_driver;
+    std::unique_ptr<CScriptReader> m_reader;
+    size_t m_next = 0;
+    int32_t m_owed = 0;
+    // A click's press and release, the frame after its pointer moved.
+    bool m_pendingClick = false;
+    // A probe waits for the next drawn frame.
+    struct SProbe {
+        int32_t x;
+        int32_t y;
+        std::string expected;
+    };
+    std::vector<SProbe> m_probes;
+    // The next drawn frame is written there (TGA).
+    std::string m_shot;
+    // until-shown: the name and the frames left.
+    std::string m_awaited;
+    int32_t m_awaitFrames = -1;
+    std::string m_orders;
+    bool m_started = false;
+    bool m_done = false;
+};
+
+// The script's lines, or false when the file cannot be read.
+bool ReadUiScript(const std::string& path, std::vector<std::string>& lines);

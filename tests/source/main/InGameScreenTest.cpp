@@ -1,0 +1,290 @@
+// The drawn in-game screen on the tiny world: launched by the front end
+// inside startgame, entered paused with the whole map's refresh queued, its
+// windows built from the interface (and passed over where the interface has
+// none), the pause button and the end of time, and the pause rule through
+// the screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands/ControlCommands.h"
+#include "commands/RegisterCommands.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "game/GameState.h"
+#include "game/KT7Application.h"
+#include "game/KT7Gui.h"
+#include "gui/Button.h"
+#include "gui/FixedWindow.h"
+#include "gui/TextLabel.h"
+#include "ingame/HeadlessGame.h"
+#include "ingame/InGameIdler.h"
+#include "main/ApplicationInit.h"
+#include "main/LoadDatabases.h"
+#include "main/StartUp.h"
+#include "map/Selectable.h"
+#include "rules/Settings.h"
+#include "session/Session.h"
+#include "source/main/GameDataCopy.h"
+#include "source/main/GeneratedWorldStart.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "system/WindowSystem.h"
+
+namespace {
+
+class InGameScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CopyGameData(m_dir);
+        m_dir.Enter();
+        GetSettings() = CSettings();
+    }
+    void TearDown() override {
+        m_frontEnd.reset();
+        m_startUp.TearDown();
+        DestroyDatabases();
+    }
+
+    // The tiny world started by the front end (nobody holds land before
+    // its history is handed over: nobody plays); with the interface the
+    // screens' windows have their types.
+    void Launch(bool withInterface) {
+        ASSERT_NO_FATAL_FAILURE(StartGeneratedWorld("tiny", m_dir, m_startUp));
+        RegisterCommands();
+        SetWindowSystem(std::make_unique<CNullWindowSystem>());
+        m_startUp.CreateApplication();
+        if (withInterface) {
+            m_startUp.InitGraphics();
+            m_startUp.LoadInterfaceFiles();
+        }
+        CKT7Application& application = *m_startUp.GetApplication();
+        SetUpStartingGameState();
+        SHeadlessGameOptions options;
+        options.seed = 5;
+        options.drawn = true;
+        m_frontEnd = std::make_unique<CHeadlessFrontEnd>(application, options, m_result, m_progress);
+        m_frontEnd->Enter();
+        application.UpdateSessions();
+        m_screen = dynamic_cast<CInGameIdler*>(application.GetGameState()->GetCurrentScreen());
+        ASSERT_NE(m_screen, nullptr);
+    }
+
+    CGameState& State() const { return *m_startUp.GetApplication()->GetGameState(); }
+
+    TempDir m_dir;
+    CStartUp m_startUp;
+    SHeadlessGameResult m_result;
+    std::ostringstream m_progress;
+    std::unique_ptr<CHeadlessFrontEnd> m_frontEnd;
+    CInGameIdler* m_screen = nullptr;
+};
+
+TEST_F(InGameScreenTest, EnteredPausedWithTheWholeMapQueuedAndItsWindowsBuilt) {
+    ASSERT_NO_FATAL_FAILURE(Launch(true));
+    EXPECT_TRUE(m_result.launched);
+    EXPECT_FALSE(m_screen->IsEntered());
+    m_screen->Enter();
+    EXPECT_TRUE(m_screen->IsPaused());
+    EXPECT_TRUE(State().IsInGame());
+    EXPECT_EQ(m_screen->GetMapUpdateFlags(), 0x17);
+    EXPECT_EQ(m_screen->GetMapUpdateQueue(), std::vector<int32_t>{-1});
+    ASSERT_NE(m_screen->GetTopBar(), nullptr);
+    ASSERT_NE(m_screen->GetMenuBar(), nullptr);
+    ASSERT_NE(m_screen->GetEndgameDialog(), nullptr);
+    EXPECT_TRUE(m_screen->GetTopBar()->IsVisible());
+    EXPECT_FALSE(m_screen->GetEndgameDialog()->IsVisible());
+    // The local session is the authority: the speed buttons are live.
+    EXPECT_TRUE(m_screen->GetTopBar()->GetButton("button_speedup")->IsEnabled());
+
+    // The first frame flushes the refresh and shows the pause.
+    const CKT7Date start = State().GetCurrentDate();
+    m_screen->Update();
+    EXPECT_EQ(m_screen->GetMapUpdateFlags(), 0);
+    ASSERT_NE(m_screen->GetPauseText(), nullptr);
+    EXPECT_TRUE(m_screen->GetPauseText()->IsVisible());
+    EXPECT_EQ(State().GetCurrentDate(), start);
+
+    // The pause button lifts the pause; the pause text goes with it.
+    m_screen->OnPauseButton();
+    EXPECT_FALSE(m_screen->IsPaused());
+    m_screen->Update();
+    EXPECT_FALSE(m_screen->GetPauseText()->IsVisible());
+    m_screen->Leave();
+}
+
+TEST_F(InGameScreenTest, WithoutTheInterfaceEveryMissingWindowIsPassedOver) {
+    ASSERT_NO_FATAL_FAILURE(Launch(false));
+    CLogCapture log;
+    m_screen->Enter();
+    EXPECT_EQ(m_screen->GetTopBar(), nullptr);
+    EXPECT_EQ(m_screen->GetEndgameDialog(), nullptr);
+    // Frames, the handlers and the end of time touch none of them.
+    for (int32_t frame = 0; frame < 3; ++frame) m_screen->Update();
+    m_screen->ToggleMenu();
+    m_screen->ToggleDomesticPanel();
+    m_screen->ToggleMessageLog();
+    m_screen->CloseChat();
+    m_screen->SetEndDate(State().GetCurrentDate());
+    m_screen->Update();
+    EXPECT_TRUE(m_screen->IsPaused());
+    bool logged = false;
+    for (const SCapturedLogLine& line : log.Lines())
+        logged |= line.text.find("No window type is named \"topbar\"") != std::string::npos;
+    EXPECT_TRUE(logged);
+    m_screen->Leave();
+}
+
+TEST_F(InGameScreenTest, TheEndOfTimePausesUnderTheEndgameDialogWhoseQuitEndsTheGame) {
+    ASSERT_NO_FATAL_FAILURE(Launch(true));
+    m_screen->Enter();
+    m_screen->OnPauseButton();
+    m_screen->SetEndDate(State().GetCurrentDate());
+    m_screen->Update();
+    EXPECT_TRUE(m_screen->IsPaused());
+    ASSERT_NE(m_screen->GetEndgameDialog(), nullptr);
+    EXPECT_TRUE(m_screen->GetEndgameDialog()->IsVisible());
+    EXPECT_FALSE(m_screen->IsGameOver());
+    m_screen->RequestGameOver();
+    EXPECT_TRUE(m_screen->IsGameOver());
+    m_screen->Leave();
+}
+
+// The pause commands reach the screen as the game's current screen: the
+// grace of the one who paused, a forced pause, and a forced pause from a
+// machine that is not the authority, refused.
+TEST_F(InGameScreenTest, ThePauseRuleThroughTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(Launch(false));
+    double now = 100.0;
+    CKT7Application& application = *m_startUp.GetApplication();
+    CInGameIdler screen(application, true, SLaunchRecord(), [&now] { return now; });
+    State().SetCurrentScreen(&screen);
+    State().AddPlayer("A", 1);
+    State().AddPlayer("B", 2);
+    const auto run = [](CCommand&& command, int32_t machine) {
+        command.SetMachineId(machine);
+        if (!command.IsValid()) return false;
+        command.Execute();
+        return true;
+    };
+    ASSERT_TRUE(run(CPauseGame("A", false, false), 1));
+    ASSERT_TRUE(screen.IsPaused());
+    now += 29.0;
+    ASSERT_TRUE(run(CPauseGame("B", false, false), 2));
+    EXPECT_TRUE(screen.IsPaused()) << "B at 29 s";
+    now += 1.0;
+    ASSERT_TRUE(run(CPauseGame("B", false, false), 2));
+    EXPECT_FALSE(screen.IsPaused()) << "B at 30 s";
+    // B pauses in A's name: the pause is B's, whose toggle lifts it.
+    ASSERT_TRUE(run(CPauseGame("A", false, false), 2));
+    EXPECT_EQ(screen.GetPauser(), "B");
+    // Only the authority forces: machine 2's forced pause is refused.
+    EXPECT_FALSE(run(CPauseGame("B", true, false), 2));
+    EXPECT_FALSE(screen.IsPauseForced());
+    ASSERT_TRUE(run(CPauseGame("A", true, false), 1));
+    EXPECT_TRUE(screen.IsPauseForced());
+    ASSERT_TRUE(run(CPauseGame("B", false, false), 2));
+    EXPECT_TRUE(screen.IsPaused()) << "an unforced toggle leaves a forced pause";
+    ASSERT_TRUE(run(CPauseGame("A", true, false), 1));
+    EXPECT_FALSE(screen.IsPaused());
+    State().SetCurrentScreen(m_screen);
+}
+
+// The pause a networked game starts in is nobody's: the first player's
+// toggle lifts it at once, without another player's grace.
+TEST_F(InGameScreenTest, TheStartsPauseHasNoGrace) {
+    ASSERT_NO_FATAL_FAILURE(Launch(false));
+    double now = 100.0;
+    CInGameIdler screen(*m_startUp.GetApplication(), true, SLaunchRecord(), [&now] { return now; });
+    screen.Enter();
+    ASSERT_TRUE(screen.IsPaused());
+    State().AddPlayer("B", 2);
+    CPauseGame byB("B", false, false);
+    byB.SetMachineId(2);
+    ASSERT_TRUE(byB.IsValid());
+    byB.Execute();
+    EXPECT_FALSE(screen.IsPaused());
+    screen.Leave();
+    State().SetCurrentScreen(m_screen);
+}
+
+TEST(InGameScreenRulesTest, SkillFramesWarListAndDiscoverySpread) {
+    const std::pair<int32_t, int32_t> skills[] = {{0, 0}, {3, 0}, {4, 1}, {9, 6}, {12, 6}};
+    for (const auto& [value, frame] : skills) EXPECT_EQ(CInGameIdler::GetSkillFrame(value), frame) << value;
+    const std::pair<int32_t, int32_t> wars[] = {{0, -120}, {1, -164}, {2, -208}, {4, -296}, {7, -296}};
+    for (const auto& [rows, y] : wars) EXPECT_EQ(CInGameIdler::GetWarListY(rows), y) << rows;
+    std::vector<int32_t> discovered;
+    for (int32_t id = 1; id <= 25; ++id) discovered.push_back(id);
+    const std::vector<int32_t> named = CInGameIdler::LimitDiscoverySpread(discovered);
+    ASSERT_EQ(named.size(), 20u);
+    EXPECT_EQ(named.back(), 20);
+    EXPECT_EQ(CInGameIdler::LimitDiscoverySpread({3, 4}), (std::vector<int32_t>{3, 4}));
+    // remaining, whole seconds since the pause, the next frame's remaining.
+    const int32_t countdowns[][3] = {{30, 0, 30}, {30, 1, 29}, {29, 1, 29}, {30, 5, 29}, {25, 9, 24}, {0, 40, 0}};
+    for (const auto& c : countdowns) EXPECT_EQ(CInGameIdler::StepPauseCountdown(c[0], c[1]), c[2]) << c[0] << " " << c[1];
+}
+
+// A selectable of one kind, the player's or not.
+class CTestSelectable : public CSelectable {
+public:
+    CTestSelectable(int32_t kind, bool owned) : m_kind(kind), m_owned(owned) {}
+    int32_t GetSelectionType() const override { return m_kind; }
+    bool IsPlayerOwned() const override { return m_owned; }
+    bool Select(CSelection&) override { return true; }
+    void Deselect() override {}
+    int32_t OnRightClick(int32_t, int32_t) override { return 0; }
+    std::string GetName() const override { return "test"; }
+
+private:
+    int32_t m_kind;
+    bool m_owned;
+};
+
+TEST(InGameScreenRulesTest, ClicksWithAndWithoutShift) {
+    CTestSelectable army1(CSelectable::SELECTION_ARMY, true), army2(CSelectable::SELECTION_ARMY, true);
+    CTestSelectable navy(CSelectable::SELECTION_NAVY, true), foreign(CSelectable::SELECTION_ARMY, false);
+    struct SCase {
+        const char* name;
+        CSelectable* picked;
+        bool shift;
+        std::vector<const CSelectable*> after;
+    };
+    // Each case starts from army1 selected.
+    const SCase cases[] = {
+        {"ShiftAddsTheSameKind", &army2, true, {&army1, &army2}},
+        {"ShiftRemovesTheSelected", &army1, true, {}},
+        {"ShiftIgnoresAnotherKind", &navy, true, {&army1}},
+        {"ShiftOnNothingKeeps", nullptr, true, {&army1}},
+        {"ClickReplaces", &navy, false, {&navy}},
+        {"ClickOnAnotherCountrysEmpties", &foreign, false, {}},
+        {"ClickOnNothingEmpties", nullptr, false, {}},
+    };
+    for (const SCase& c : cases) {
+        CSelection selection;
+        selection.Add(army1);
+        CInGameIdler::ClickSelect(selection, c.picked, c.shift);
+        const std::vector<const CSelectable*> after(selection.GetObjects().begin(), selection.GetObjects().end());
+        EXPECT_EQ(after, c.after) << c.name;
+        selection.Clear();
+    }
+}
+
+TEST_F(InGameScreenTest, TheTutorialStartsAtTheChapterBeforeAndAtLeastZero) {
+    ASSERT_NO_FATAL_FAILURE(Launch(false));
+    struct SCase {
+        bool on;
+        int32_t chapter;
+        int32_t started;  // -1: none runs
+    };
+    const SCase cases[] = {{true, 0, 0}, {true, 1, 0}, {true, 3, 2}, {false, 3, -1}};
+    for (const SCase& c : cases) {
+        m_screen->StartTutorial(c.on, c.chapter);
+        EXPECT_EQ(m_screen->GetTutorialChapter(), c.started) << c.chapter;
+        EXPECT_EQ(m_screen->IsTutorialRunning(), c.started >= 0);
+    }
+}
+
+}  // namespace
