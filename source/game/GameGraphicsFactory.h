@@ -77,10 +77,6 @@ public:
         (void)screenX, (void)screenY, (void)width, (void)height, (void)originX, (void)originY, (void)colours;
         return nullptr;
     }
-    // The in-game screen's city view, made on entering the game and
-    // deleted on leaving it; nothing where nothing is drawn.
-    virtual void CreateCityView() {}
-    virtual void DeleteCityView() {}
     // The end-of-game chronicle's screen; null where there is none.
     virtual std::unique_ptr<CIdler> CreateChronicleScreen() { return nullptr; }
 };
