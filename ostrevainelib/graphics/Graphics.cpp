@@ -361,16 +361,21 @@ void CGraphics::ReleaseTypeGroup(int32_t group) {
     for (CObjectType* type : objects) type->ReleaseForMode(*this, group);
 }
 
-void CGraphics::RegisterObjectType(const std::string& name, std::unique_ptr<C3dObjectType> type) {
-    if (!type) return;
+C3dObjectType* CGraphics::RegisterObjectType(const std::string& name, std::unique_ptr<C3dObjectType> type) {
+    if (!type) return nullptr;
     if (type->LoadForMode(*this, type->GetLoadGroup())) type->RegisterMeshes(*this);
+    C3dObjectType* registered = type.get();
     m_objectTypes.emplace_back(name, std::move(type));
+    return registered;
 }
 
-void CGraphics::DeleteObjectTypes(const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
+void CGraphics::DeleteObjectTypes(const std::vector<const C3dObjectType*>& types) {
+    for (const C3dObjectType* type : types) {
+        // By the object itself, not its name: another part of the game may
+        // have registered a type of the same name, and its objects still
+        // draw with it.
         auto found = std::find_if(m_objectTypes.begin(), m_objectTypes.end(),
-                                  [&](const auto& entry) { return SameName(entry.first, name); });
+                                  [&](const auto& entry) { return entry.second.get() == type; });
         if (found == m_objectTypes.end()) continue;
         if (found->second->IsLoaded()) found->second->ReleaseForMode(*this, found->second->GetLoadGroup());
         m_objectTypes.erase(found);

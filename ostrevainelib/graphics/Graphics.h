@@ -218,10 +218,12 @@ public:
     // Loads the sprite types of a group only (the screens' pictures, where
     // the object types are loaded by those who place them).
     void LoadSpriteTypeGroup(int32_t group);
-    // A type made at run time: loaded, its meshes registered, appended.
-    void RegisterObjectType(const std::string& name, std::unique_ptr<C3dObjectType> type);
-    // Releases, deletes and forgets the object types of these names.
-    void DeleteObjectTypes(const std::vector<std::string>& names);
+    // A type made at run time: loaded, its meshes registered, appended; the
+    // type answered (null for none given).
+    C3dObjectType* RegisterObjectType(const std::string& name, std::unique_ptr<C3dObjectType> type);
+    // Releases, deletes and forgets these object types (those registered
+    // here; others of the same names stay).
+    void DeleteObjectTypes(const std::vector<const C3dObjectType*>& types);
     // The mesh vector that loaded object types fill; the id is the index.
     int32_t AddMesh(CMeshPart* mesh);
     CMeshPart* GetMesh(int32_t id) const;

@@ -100,7 +100,9 @@ CCityView::~CCityView() {
     for (const std::unique_ptr<SCulture>& culture : m_cultures) culture->scene.reset();
     m_waterScene.reset();
     m_graphics.DeleteView(m_view);
-    m_graphics.DeleteObjectTypes(m_registered);
+    std::vector<const C3dObjectType*> types;
+    for (const auto& [name, type] : m_ownTypes) types.push_back(type);
+    m_graphics.DeleteObjectTypes(types);
 }
 
 CCityView::SCulture* CCityView::Current() const {

@@ -19,6 +19,7 @@
 // DeleteCityView, GetCityView); the province panel drives it through
 // ShowProvinceInCityView and its own CCityViewPanel.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +184,9 @@ private:
     std::vector<std::unique_ptr<SCulture>> m_cultures;
     std::vector<std::string> m_commonTypes;
     std::vector<std::string> m_registered;
+    // The view's own types by name: a name the map's types also use (a
+    // building called like a map model) still finds the view's.
+    std::map<std::string, C3dObjectType*> m_ownTypes;
     CLight* m_light = nullptr;
     int32_t m_culture = 0;
     std::string m_lastClicked;

@@ -116,7 +116,10 @@ void CCityView::LoadCityScene(const std::string& folder, const std::string& cult
                                 (common && std::find(m_commonTypes.begin(), m_commonTypes.end(), typeName) !=
                                                m_commonTypes.end());
         if (madeBefore) continue;
-        m_graphics.RegisterObjectType(typeName, std::make_unique<CMeshType>(ResolvePath(model), effect));
+        C3dObjectType* type =
+            m_graphics.RegisterObjectType(typeName, std::make_unique<CMeshType>(ResolvePath(model), effect));
+        if (!type) continue;
+        m_ownTypes[typeName] = type;
         m_registered.push_back(typeName);
         madeHere.insert(typeName);
         if (common) m_commonTypes.push_back(typeName);
@@ -127,8 +130,9 @@ void CCityView::LoadCityScene(const std::string& folder, const std::string& cult
         if (typeNames[i].empty()) continue;
         SMatrix matrix;
         if (!GetMatrix(names[i], index, matrix)) continue;
-        C3dObjectType* type = m_graphics.Find3dObjectType(typeNames[i]);
-        if (!type) continue;
+        const auto own = m_ownTypes.find(typeNames[i]);
+        if (own == m_ownTypes.end()) continue;
+        C3dObjectType* type = own->second;
         const bool sky = names[i].substr(0, names[i].find('_')) == "skybox";
         auto* object = new CCityViewObject(type, sky ? "NoLighting" : "", sky ? "NoLighting" : "");
         slot.scene->AddObject(object);

@@ -146,9 +146,17 @@ TEST_F(GraphicsTest, LoadsTypesByGroupOnce) {
     journal.entries.clear();
     auto made = std::make_unique<CBallType>(1.0f, -1.0f, &journal);
     made->SetName("city");
-    graphics.RegisterObjectType("city", std::move(made));
-    ASSERT_NE(graphics.Find3dObjectType("city"), nullptr);
-    graphics.DeleteObjectTypes({"city", "nothing"});
+    const C3dObjectType* city = graphics.RegisterObjectType("city", std::move(made));
+    ASSERT_NE(city, nullptr);
+    ASSERT_EQ(graphics.Find3dObjectType("city"), city);
+    // A second type of the same name, registered later: deleting it leaves
+    // the first, whose objects still draw with it; one never registered is
+    // passed by.
+    const C3dObjectType* later = graphics.RegisterObjectType("city", std::make_unique<CBallType>(1.0f, -1.0f));
+    CBallType stranger(1.0f, -1.0f);
+    graphics.DeleteObjectTypes({later, &stranger});
+    EXPECT_EQ(graphics.Find3dObjectType("city"), city);
+    graphics.DeleteObjectTypes({city});
     EXPECT_EQ(graphics.Find3dObjectType("city"), nullptr);
     EXPECT_EQ(journal.entries, (std::vector<std::string>{"load city", "meshes city", "release city"}));
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/GameState.h"
+#include "graphics/MeshType.h"
 #include "graphics/Camera.h"
 #include "graphics/RecordingGraphicsDevice.h"
 #include "graphics/RenderView.h"
@@ -479,6 +480,21 @@ TEST_F(CityViewTest, OpenAndCloseTheAmbienceAndDeletingTheViewReleasesItsTypes) 
     CKT7Graphics headless;
     headless.CreateCityView();
     EXPECT_EQ(headless.GetCityView(), nullptr);
+}
+
+// The map has a model type of a name the town's shared models also use (a
+// harbour, say): the town draws with its own, and deleting the view leaves
+// the map's type standing for the objects that still draw with it.
+TEST_F(CityViewTest, ATypeOfTheMapWithAShopsNameIsNeitherUsedNorDeleted) {
+    C3dObjectType* mapType = graphics->RegisterObjectType("generichouse", std::make_unique<CMeshType>("", ""));
+    ASSERT_NE(mapType, nullptr);
+    CCityView& view = MakeView();
+    const std::vector<std::string>& types = view.GetRegisteredTypes();
+    ASSERT_EQ(std::count(types.begin(), types.end(), "generichouse"), 1);
+    ASSERT_FALSE(view.GetGenericHouses().empty());
+    for (const CCityViewObject* house : view.GetGenericHouses()) EXPECT_NE(house->GetType(), mapType);
+    graphics->DeleteCityView();
+    EXPECT_EQ(graphics->Find3dObjectType("generichouse"), mapType);
 }
 
 TEST_F(CityViewTest, TheViewDrawsItsSceneInItsRectangle) {
