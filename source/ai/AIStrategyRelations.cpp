@@ -91,6 +91,9 @@ CFixedPoint RelationsRecentWar(CFixedPoint score, const CDiplomacyStatus* theirs
 // provinces each. -1 for a country without land (no rating counts it).
 struct SRelationsStrengths {
     std::vector<int32_t> strength;
+    // The landed countries' strengths (those of 0 or more), ascending: the
+    // rating of every country is asked in one pass over all of them.
+    std::vector<int32_t> landed;
 
     void Gather(const CCountryDatabase& table) {
         strength.assign(static_cast<size_t>(std::max(table.GetCount(), 0)), -1);
@@ -99,18 +102,21 @@ struct SRelationsStrengths {
             if (country && !country->GetProvinces().empty())
                 strength[static_cast<size_t>(index)] = country->GetMilitaryStrength();
         }
+        landed.clear();
+        for (const int32_t value : strength)
+            if (value >= 0) landed.push_back(value);
+        std::sort(landed.begin(), landed.end());
     }
     int32_t Of(int32_t index) const {
         return index >= 0 && static_cast<size_t>(index) < strength.size() ? strength[static_cast<size_t>(index)] : 0;
     }
     // The country's military rating: 6 with fewer than five landed countries
-    // stronger, down to 1.
+    // stronger, down to 1. The country itself is never stronger than itself,
+    // so the count of the stronger needs no exception for it.
     int32_t RatingOf(int32_t index) const {
         const int32_t own = Of(index);
-        int32_t ahead = 0;
-        for (size_t other = 0; other < strength.size(); ++other)
-            if (static_cast<int32_t>(other) != index && strength[other] >= 0 && strength[other] > own) ++ahead;
-        return GetRatingForCountriesAhead(ahead);
+        const auto ahead = landed.end() - std::upper_bound(landed.begin(), landed.end(), own);
+        return GetRatingForCountriesAhead(static_cast<int32_t>(ahead));
     }
 };
 

@@ -215,8 +215,20 @@ void CCountry::RebuildModifiers() {
     std::vector<CFixedPoint> sums(tables.size());
     own.reserve(tables.size());
     for (const CTechnologyTable* t : tables) own.push_back(m_technology->GetLevel(t->GetIndex()));
-    for (const CCountry* other : near) {
-        const CTechnologyStatus& theirs = *other->m_technology;
+    // Their levels lie two steps from the country record, each apart: they
+    // are brought into the cache first, in loops of loads alone whose misses
+    // overlap, instead of one chain of misses at a time between the sums.
+    std::vector<const CTechnologyStatus*> levels;
+    levels.reserve(near.size());
+    for (const CCountry* other : near) levels.push_back(other->m_technology.get());
+    if (!tables.empty()) {
+        const int32_t first = tables.front()->GetIndex();
+        int32_t loaded = 0;
+        for (const CTechnologyStatus* theirs : levels) loaded += theirs->GetLevel(first);
+        [[maybe_unused]] volatile int32_t kept = loaded;
+    }
+    for (const CTechnologyStatus* status : levels) {
+        const CTechnologyStatus& theirs = *status;
         for (size_t i = 0; i < tables.size(); ++i) {
             const int32_t level = theirs.GetLevel(tables[i]->GetIndex());
             if (level > own[i]) sums[i] += FixedMultiply(FixedFromInt(level - own[i]), perLevel);

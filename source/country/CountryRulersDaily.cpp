@@ -243,7 +243,12 @@ void CCountry::UpdateLeadersDaily() {
     const CKT7Date& today = GetCurrentGameDate();
     const bool historical = GetGameplayOption(kGameplayLeaderOption) == 1;
     const int64_t todayYears = DailyDayCount(today) / 365;
-    for (const CLeader* leader : std::vector<const CLeader*>(m_leaders)) {
+    // The walk is over the list as it stood: it is copied before the first
+    // death changes anything (most days none dies, and nothing is copied).
+    std::vector<const CLeader*> stood;
+    const std::vector<const CLeader*>* walked = &m_leaders;
+    for (size_t i = 0; i < walked->size(); ++i) {
+        const CLeader* leader = (*walked)[i];
         bool dies = false;
         if (historical) {
             dies = !(today < leader->GetDeathDate());
@@ -256,6 +261,10 @@ void CCountry::UpdateLeadersDaily() {
             dies = DailyDraw(kLeaderDeathCaller) % kLeaderDeathDivisor < weight;
         }
         if (!dies) continue;
+        if (walked == &m_leaders) {
+            stood = m_leaders;
+            walked = &stood;
+        }
         if (m_monarch->IsValid() && m_monarch->GetLeader() == leader) {
             m_fallenRuler = true;
             continue;

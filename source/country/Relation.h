@@ -63,7 +63,10 @@ public:
         NoteSweptLinks();
     }
     void SetDependency(CRelation* relation) { Link(m_dependency, relation); }
-    void SetOpenMarket(CRelation* relation) { Link(m_openMarket, relation); }
+    void SetOpenMarket(CRelation* relation) {
+        Link(m_openMarket, relation);
+        m_openMarketLinked = relation != nullptr;
+    }
     void SetRoyalMarriage(CRelation* relation) { Link(m_royalMarriage, relation); }
     void SetTradeAgreement(CRelation* relation) { Link(m_tradeAgreement, relation); }
     void SetGuarantee(CRelation* relation) { Link(m_guarantee, relation); }
@@ -72,9 +75,11 @@ public:
         NoteSweptLinks();
     }
     void SetSubsidies(CRelation* relation) { m_subsidies = relation; }
-    bool HasAlliance() const { return m_alliance != nullptr; }
+    // Both read the first cache line alone while nothing is linked: the
+    // monthly pass asks them of every pair.
+    bool HasAlliance() const { return m_sweptLinks && m_alliance != nullptr; }
     bool HasDependency() const { return m_dependency != nullptr; }
-    bool HasOpenMarket() const { return m_openMarket != nullptr; }
+    bool HasOpenMarket() const { return m_openMarketLinked; }
     bool HasRoyalMarriage() const { return m_royalMarriage != nullptr; }
     bool HasTradeAgreement() const { return m_tradeAgreement != nullptr; }
     bool HasSubsidies() const { return m_subsidies != nullptr; }
@@ -213,6 +218,8 @@ private:
     // An alliance, a warning or a casus belli is linked: the monthly sweep
     // of every pair reads them only then.
     bool m_sweptLinks : 1 = false;
+    // An open market is linked (the link itself lies beyond the first line).
+    bool m_openMarketLinked : 1 = false;
     CRelation* m_royalMarriage = nullptr;
     CRelation* m_dependency = nullptr;
     CWar* m_war = nullptr;

@@ -52,22 +52,39 @@ void CFlags::ClearFlag(const std::string& name) {
     AddFlag(name, false);
 }
 
+namespace {
+
+// A hash of the name with its letters lowered as EqualsIgnoringCase lowers
+// them: names equal without regard to case hash alike.
+uint32_t FoldedFlagHash(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(LowerAscii(c));
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+}  // namespace
+
 CFlag* CFlags::Find(std::string_view name) const {
-    if (name.empty()) return nullptr;
-    for (const auto& [held, flag] : m_index)
-        if (EqualsIgnoringCase(held, name)) return flag;
+    if (name.empty() || m_index.empty()) return nullptr;
+    const uint32_t hash = FoldedFlagHash(name);
+    for (const SIndexEntry& entry : m_index)
+        if (entry.hash == hash && EqualsIgnoringCase(entry.name, name)) return entry.flag;
     return nullptr;
 }
 
 void CFlags::Add(std::string_view name, CFlag* value) {
     CTernary<CFlag>::Add(name, value);
     if (name.empty()) return;
-    for (auto& [held, flag] : m_index)
-        if (EqualsIgnoringCase(held, name)) {
-            flag = value;
+    const uint32_t hash = FoldedFlagHash(name);
+    for (SIndexEntry& entry : m_index)
+        if (entry.hash == hash && EqualsIgnoringCase(entry.name, name)) {
+            entry.flag = value;
             return;
         }
-    m_index.emplace_back(std::string(name), value);
+    m_index.push_back({std::string(name), hash, value});
 }
 
 void CFlags::Clear() {

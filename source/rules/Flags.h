@@ -61,6 +61,12 @@ private:
     // every country many times a day, and a set holds few names: scanning
     // them by length first costs far less than walking the tree a character
     // at a time. A name equal to a held one without regard to case replaces
-    // its record, as in the tree.
-    std::vector<std::pair<std::string, CFlag*>> m_index;
+    // its record, as in the tree. Each name keeps its case-folded hash, so
+    // that a scan compares the letters of a name with the same hash only.
+    struct SIndexEntry {
+        std::string name;
+        uint32_t hash;
+        CFlag* flag;
+    };
+    std::vector<SIndexEntry> m_index;
 };

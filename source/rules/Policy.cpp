@@ -45,7 +45,14 @@ std::string CPolicyDefinition::GetLeftName() const { return LocaliseKey(m_name +
 std::string CPolicyDefinition::GetRightName() const { return LocaliseKey(m_name + "_right"); }
 
 void CPolicy::SetPosition(int32_t position) {
-    m_position = std::clamp(position, -5, 5);
+    const int32_t clamped = std::clamp(position, -5, 5);
+    // The values follow from the definition and the position alone, and
+    // nothing else writes them: the position they were built for again
+    // leaves them as they are (the country's monthly rebuild asks so of
+    // every policy).
+    if (m_built && clamped == m_position) return;
+    m_position = clamped;
+    m_built = true;
     Clear();
     CModifier values(m_definition->GetStepModifier());
     values.Scale(FixedFromInt(m_position));

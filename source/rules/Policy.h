@@ -81,6 +81,8 @@ public:
 private:
     const CPolicyDefinition* m_definition;
     int32_t m_position = 0;
+    // The values have been built for the position.
+    bool m_built = false;
 };
 
 // The database, made on first use; no null entry.
