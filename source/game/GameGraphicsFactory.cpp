@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "graphics/Graphics.h"
+#include "ingame/InGameView.h"
 #include "map/GraphicalMap.h"
 
 namespace {
@@ -21,3 +22,5 @@ void InstallGameGraphicsFactory(std::unique_ptr<CGameGraphicsFactory> factory) {
 std::unique_ptr<CGraphics> CGameGraphicsFactory::CreateGraphics(void*, CGraphicsSettings&) { return CreateGraphics(); }
 
 std::unique_ptr<CGraphicalMap> CGameGraphicsFactory::CreateGraphicalMap(CMap&, CMapCache&) { return nullptr; }
+
+std::unique_ptr<CInGameView> CGameGraphicsFactory::CreateInGameView(EInGameView) { return nullptr; }

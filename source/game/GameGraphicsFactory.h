@@ -13,8 +13,10 @@
 class CGraphicalMap;
 class CGraphics;
 class CGraphicsSettings;
+class CInGameView;
 class CMap;
 class CMapCache;
+enum class EInGameView : int32_t;
 
 // A flat coloured picture of a region of the world map inside a window, as
 // the game's windows hold it (the map view makes it): each map pixel of the
@@ -77,6 +79,11 @@ public:
         (void)screenX, (void)screenY, (void)width, (void)height, (void)originX, (void)originY, (void)colours;
         return nullptr;
     }
+    // A view of the in-game screen that draws through the map view (the
+    // province panel, the siege and battle windows, the unit panels). Null
+    // where the factory has none: the screen then holds one that shows
+    // nothing.
+    virtual std::unique_ptr<CInGameView> CreateInGameView(EInGameView kind);
     // The end-of-game chronicle's screen; null where there is none.
     virtual std::unique_ptr<CIdler> CreateChronicleScreen() { return nullptr; }
 };

@@ -13,12 +13,14 @@
 #include "game/KT7Application.h"
 #include "game/KT7Gui.h"
 #include "graphics/Graphics.h"
+#include "frontend/IngameSettingsScreen.h"
 #include "graphics/ObjectType.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
 #include "gui/PictureButton.h"
 #include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
+#include "ingame/Console.h"
 #include "ingame/GameLaunch.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/MapModes.h"
@@ -27,6 +29,7 @@
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "military/Unit.h"
+#include "outliner/OutLiner.h"
 #include "rules/Defines.h"
 #include "rules/Settings.h"
 #include "session/Session.h"
@@ -54,6 +57,8 @@ constexpr int32_t kKeyHome = 0x24;
 constexpr int32_t kKeyF11 = 0x7A;
 constexpr int32_t kKeyF12 = 0x7B;
 constexpr int32_t kKeyTab = 9;
+// The section sign, in the game's code page.
+constexpr int32_t kConsoleCharacter = 0xA7;
 
 bool IsKeyDown(const CInputEvent& event, int32_t key) {
     if (event.GetClass() != CInputEvent::CLASS_KEY) return false;
@@ -187,6 +192,7 @@ void CInGameIdler::Enter() {
     state.SetInGame(true);
     LoadScreenPictures();
     BuildInterface();
+    CreateViews();
     m_startTime = GetClock();
     m_lastAdvance = m_startTime;
     // The city view's pictures, through the program's graphics.
@@ -221,6 +227,9 @@ void CInGameIdler::BuildInterface() {
         if (object) object->Hide();
 
     m_domesticPanel = MakeWindow("domesticpanel", false);
+    // Its tabs: court, religion, overview, policies, military, economy,
+    // leaders, missions.
+    for (int32_t tab = 0; tab < 8; ++tab) m_countryTabs.push_back(std::make_unique<CInGameView>());
 
     m_topBar = MakeWindow("topbar", true);
     Bind(m_topBar, "player_shield", &CInGameIdler::ToggleDomesticPanel);
@@ -250,8 +259,11 @@ void CInGameIdler::BuildInterface() {
         Bind(panel, "menu_close_button", &CInGameIdler::ToggleMenu);
     if (CFixedWindow* save = m_menu ? m_menu->GetSubWindow("menu_save") : nullptr)
         Bind(save, "cancel", &CInGameIdler::ToggleMenu);
+    if (CFixedWindow* panel = m_menu ? m_menu->GetSubWindow("menu_panel") : nullptr)
+        Bind(panel, "menu_options_button", &CInGameIdler::OnOptionsButton);
 
     m_multiUnitPanel = MakeWindow("multi_unitpanel", false);
+    Bind(m_multiUnitPanel, "reorganizebutton", &CInGameIdler::ShowReorgPanel);
 
     if (gui.GetType("minimap_bg")) m_minimapBackground = gui.CreateIcon("minimap_bg", nullptr);
     if (m_minimapBackground) m_minimapBackground->Show();
@@ -290,6 +302,28 @@ void CInGameIdler::BuildInterface() {
     if (log) log->Show();
 }
 
+std::unique_ptr<CInGameView> CInGameIdler::MakeView(EInGameView kind) {
+    CGameGraphicsFactory* factory = GetGameGraphicsFactory();
+    std::unique_ptr<CInGameView> view = factory ? factory->CreateInGameView(kind) : nullptr;
+    return view ? std::move(view) : std::make_unique<CInGameView>();
+}
+
+void CInGameIdler::CreateViews() {
+    // The siege and battle windows are made when the fighting is followed;
+    // the rest wait closed.
+    m_siegeView.reset();
+    m_combatView.reset();
+    m_singleUnitPanel = MakeView(EInGameView::SINGLE_UNIT);
+    m_reorgPanel = MakeView(EInGameView::REORGANISE);
+    m_console = std::make_unique<CConsole>();
+    m_console->Close();
+    m_provinceView = MakeView(EInGameView::PROVINCE);
+    m_provinceView->Close();
+    m_settingsScreen = std::make_unique<CIngameSettingsScreen>();
+    m_settingsScreen->Close();
+    m_outliner = std::make_unique<COutLiner>();
+}
+
 // --- the frame ----------------------------------------------------------------------------------------------
 
 void CInGameIdler::Update() {
@@ -298,6 +332,7 @@ void CInGameIdler::Update() {
     m_application.UpdateSessions();
     UpdateUpdateables();
     AskPlayerOffers();
+    UpdateOpenWindows();
 
     // The end of time: the clock stands still under the endgame dialog.
     if (!(state.GetCurrentDate() < m_endDate)) {
@@ -318,6 +353,7 @@ void CInGameIdler::Update() {
         }
     }
     RunAutosaveStep();
+    UpdateOpenPanels();
 
     if (CButton* reorganise = m_multiUnitPanel ? m_multiUnitPanel->GetButton("reorganizebutton") : nullptr) {
         if (m_selection.GetCount() == 2)
@@ -363,6 +399,54 @@ void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
     HandleMapEvents(events, mouse);
     if (m_menuWindow) UpdateRightClickMenu(*this);
     if (HasPlayerLost()) m_gameOver = true;
+    FollowSelectionWithViews();
+}
+
+void CInGameIdler::UpdateOpenWindows() {
+    if (m_console && m_console->IsOpen()) m_console->Update();
+    if (m_settingsScreen && m_settingsScreen->IsOpen()) m_settingsScreen->Update();
+    if (m_outliner) m_outliner->Update();
+}
+
+void CInGameIdler::UpdateOpenPanels() {
+    // The reorganisation panel closes once its two units part.
+    if (m_reorgPanel && m_reorgPanel->IsOpen() && !m_reorgPanel->Update()) CloseReorgPanel();
+    if (m_unitEntries.size() == 1 && !m_combatView && m_singleUnitPanel) m_singleUnitPanel->Update();
+    if (m_combatView && m_combatView->IsOpen()) m_combatView->Update();
+    // A siege window that finds its siege over goes.
+    if (m_siegeView && m_siegeView->IsOpen() && !m_siegeView->Update()) m_siegeView.reset();
+}
+
+void CInGameIdler::FollowSelectionWithViews() {
+    if (!m_provinceView || !m_provinceView->IsOpen()) return;
+    for (const CSelectable* object : m_selection.GetObjects())
+        if (object->GetSelectionType() == CSelectable::SELECTION_PROVINCE) return;
+    CloseSiegeView();
+}
+
+void CInGameIdler::OpenSiegeView() {
+    if (!m_siegeView) m_siegeView = MakeView(EInGameView::SIEGE);
+    m_siegeView->Open();
+}
+
+void CInGameIdler::OpenCombatView() {
+    if (!m_combatView) m_combatView = MakeView(EInGameView::COMBAT);
+    m_combatView->Open();
+}
+
+void CInGameIdler::CloseSiegeView() {
+    if (m_provinceView) m_provinceView->Close();
+    if (m_siegeView) m_siegeView->Close();
+}
+
+void CInGameIdler::ShowReorgPanel() {
+    if (!m_reorgPanel || m_selection.GetCount() != 2) return;
+    m_reorgPanel->Open();
+    m_reorgPanel->Update();
+}
+
+void CInGameIdler::CloseReorgPanel() {
+    if (m_reorgPanel) m_reorgPanel->Close();
 }
 
 void CInGameIdler::RunAutosaveStep() {
@@ -476,6 +560,11 @@ void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
                 else
                     OnSpeedDownButton();
             }
+            continue;
+        }
+        if (IsTyped(event, kConsoleCharacter)) {
+            event.SetHandled();
+            if (m_console) m_console->Toggle();
             continue;
         }
         if (IsKeyDown(event, kKeyHome)) {
@@ -763,6 +852,13 @@ void CInGameIdler::CloseChat() {
     if (CFixedWindow* chat = m_menuBar ? m_menuBar->GetSubWindow("chat_window") : nullptr) chat->Hide();
 }
 
+void CInGameIdler::OnOptionsButton() {
+    if (m_settingsScreen) m_settingsScreen->Open();
+    if (m_menu)
+        for (const char* name : {"menu_panel", "menu_save", "menu_message_settings"})
+            if (CFixedWindow* window = m_menu->GetSubWindow(name)) window->Hide();
+}
+
 void CInGameIdler::StartTutorial(bool on, int32_t chapter) {
     // The tutorial's pages come later; the screen keeps the chapter a
     // running one started at.
@@ -783,6 +879,16 @@ void CInGameIdler::Leave() {
     m_left = true;
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory(); factory && m_entered) factory->DeleteCityView();
     DeleteGlues();
+    m_unitEntries.clear();
+    m_countryTabs.clear();
+    m_provinceView.reset();
+    m_siegeView.reset();
+    m_combatView.reset();
+    m_singleUnitPanel.reset();
+    m_reorgPanel.reset();
+    m_console.reset();
+    m_settingsScreen.reset();
+    m_outliner.reset();
     CGui& gui = GetGui();
     // The windows go with the screen; the menu's rows point into the game.
     if (m_menuWindow && gui.Contains(m_menuWindow))

@@ -25,6 +25,7 @@
 #include "gui/Idler.h"
 #include "gui/InputEvent.h"
 #include "gui/Observers.h"
+#include "ingame/InGameView.h"
 #include "ingame/KT7Idler.h"
 #include "ingame/LaunchRecord.h"
 #include "ingame/RightClickMenu.h"
@@ -32,7 +33,10 @@
 #include "map/Selectable.h"
 #include "rules/KT7Date.h"
 
+class CConsole;
 class CFixedWindow;
+class CIngameSettingsScreen;
+class COutLiner;
 class CGuiObject;
 class CKT7Application;
 class CMouse;
@@ -81,6 +85,11 @@ public:
     void AddDiscoveredProvince(int32_t provinceId) override { m_discovered.push_back(provinceId); }
     void OnNewMonth() override;
     int32_t GetMapMode() const override { return m_mapMode; }
+    // The province view closes, and the siege view with it.
+    void CloseSiegeView() override;
+    // With exactly two objects selected the reorganisation panel opens.
+    void ShowReorgPanel() override;
+    void CloseReorgPanel() override;
 
     // The right-click menu's owner.
     CGui& GetMenuGui() override { return GetGui(); }
@@ -101,6 +110,9 @@ public:
     void ToggleDomesticPanel();
     void ToggleMessageLog();
     void CloseChat();
+    // The menu's options button: the settings screen opens and the menu's
+    // sub-windows close.
+    void OnOptionsButton();
     bool SetMapMode(int32_t mode);
 
     // The units a box selects: the player's units whose map point lies in
@@ -128,9 +140,24 @@ public:
     // What the screen built (null where the interface had no such type).
     CFixedWindow* GetTopBar() const { return m_topBar; }
     CFixedWindow* GetMenuBar() const { return m_menuBar; }
+    CFixedWindow* GetMenu() const { return m_menu; }
     CFixedWindow* GetEndgameDialog() const { return m_endgameDialog; }
     CTextLabel* GetPauseText() const { return m_pauseText; }
     bool IsEntered() const { return m_entered; }
+    // The views made when entering (null before and after).
+    CConsole* GetConsole() const { return m_console.get(); }
+    COutLiner* GetOutliner() const { return m_outliner.get(); }
+    CIngameSettingsScreen* GetSettingsScreen() const { return m_settingsScreen.get(); }
+    CInGameView* GetProvinceView() const { return m_provinceView.get(); }
+    CInGameView* GetSingleUnitPanel() const { return m_singleUnitPanel.get(); }
+    CInGameView* GetReorgPanel() const { return m_reorgPanel.get(); }
+    CInGameView* GetSiegeView() const { return m_siegeView.get(); }
+    CInGameView* GetCombatView() const { return m_combatView.get(); }
+    const std::vector<std::unique_ptr<CInGameView>>& GetCountryTabs() const { return m_countryTabs; }
+    // The siege and battle windows open for the fighting the selection
+    // follows.
+    void OpenSiegeView();
+    void OpenCombatView();
     bool IsGameOver() const { return m_gameOver; }
     const CKT7Date& GetEndDate() const { return m_endDate; }
     // The game's save written once the end date is reached and its last
@@ -155,6 +182,14 @@ private:
     void BindMapMode(CFixedWindow* window, const char* button);
     CFixedWindow* MakeWindow(const char* type, bool shown);
     void BuildInterface();
+    // The view from the program's factory, or one that shows nothing.
+    static std::unique_ptr<CInGameView> MakeView(EInGameView kind);
+    void CreateViews();
+    // The frame's updates of the open views, before and after the autosave.
+    void UpdateOpenWindows();
+    void UpdateOpenPanels();
+    // The province view closes when the selection holds no province.
+    void FollowSelectionWithViews();
     void LoadScreenPictures();
     // The frame's part once the GUI had its events.
     void RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse);
@@ -234,4 +269,17 @@ private:
         std::unique_ptr<CButtonObserverGlue<CInGameIdler>> glue;
     };
     std::vector<SBinding> m_bindings;
+
+    std::unique_ptr<CConsole> m_console;
+    std::unique_ptr<CIngameSettingsScreen> m_settingsScreen;
+    std::unique_ptr<COutLiner> m_outliner;
+    std::unique_ptr<CInGameView> m_provinceView;
+    std::unique_ptr<CInGameView> m_siegeView;
+    std::unique_ptr<CInGameView> m_combatView;
+    std::unique_ptr<CInGameView> m_singleUnitPanel;
+    std::unique_ptr<CInGameView> m_reorgPanel;
+    // The domestic panel's eight tabs.
+    std::vector<std::unique_ptr<CInGameView>> m_countryTabs;
+    // The views of the selected units in the multi-unit panel.
+    std::vector<std::unique_ptr<CInGameView>> m_unitEntries;
 };

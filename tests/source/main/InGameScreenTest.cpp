@@ -12,6 +12,9 @@
 
 #include "commands/ControlCommands.h"
 #include "commands/RegisterCommands.h"
+#include "frontend/IngameSettingsScreen.h"
+#include "game/GameGraphicsFactory.h"
+#include "ingame/Console.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "game/GameState.h"
@@ -25,7 +28,9 @@
 #include "main/ApplicationInit.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
+#include "mapview/KT7GraphicalMapFactory.h"
 #include "map/Selectable.h"
+#include "outliner/OutLiner.h"
 #include "rules/Settings.h"
 #include "session/Session.h"
 #include "source/main/GameDataCopy.h"
@@ -35,6 +40,68 @@
 #include "system/WindowSystem.h"
 
 namespace {
+
+const char* ViewName(EInGameView kind) {
+    switch (kind) {
+        case EInGameView::PROVINCE: return "province";
+        case EInGameView::SIEGE: return "siege";
+        case EInGameView::COMBAT: return "combat";
+        case EInGameView::UNIT: return "unit";
+        case EInGameView::SINGLE_UNIT: return "single_unit";
+        case EInGameView::REORGANISE: return "reorganise";
+    }
+    return "?";
+}
+
+// A view that notes each call ("siege Update") and whose update answers as
+// told.
+class CRecordingView : public CInGameView {
+public:
+    CRecordingView(std::string name, std::vector<std::string>& calls, const bool& stays)
+        : m_name(std::move(name)), m_calls(calls), m_stays(stays) {}
+    void Open() override {
+        m_calls.push_back(m_name + " Open");
+        CInGameView::Open();
+    }
+    void Close() override {
+        m_calls.push_back(m_name + " Close");
+        CInGameView::Close();
+    }
+    bool Update() override {
+        m_calls.push_back(m_name + " Update");
+        return m_stays;
+    }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_calls;
+    const bool& m_stays;
+};
+
+// The program's factory, whose in-game views note their calls.
+class CRecordingViewFactory : public CGameGraphicsFactory {
+public:
+    explicit CRecordingViewFactory(std::vector<std::string>& calls) : m_calls(calls) {}
+    std::unique_ptr<CGraphics> CreateGraphics() override { return m_game->CreateGraphics(); }
+    std::unique_ptr<CGraphics> CreateGraphics(void* window, CGraphicsSettings& settings) override {
+        return m_game->CreateGraphics(window, settings);
+    }
+    bool ReadTypeFile(const std::string& path) override { return m_game->ReadTypeFile(path); }
+    std::unique_ptr<CInGameView> CreateInGameView(EInGameView kind) override {
+        m_calls.push_back(std::string(ViewName(kind)) + " made");
+        return std::make_unique<CRecordingView>(ViewName(kind), m_calls, viewsStay);
+    }
+    std::unique_ptr<CIdler> CreateChronicleScreen() override {
+        m_calls.push_back("chronicle made");
+        return nullptr;
+    }
+    // What every view's update answers.
+    bool viewsStay = true;
+
+private:
+    std::unique_ptr<CGameGraphicsFactory> m_game = MakeKT7MapGraphicsFactory();
+    std::vector<std::string>& m_calls;
+};
 
 class InGameScreenTest : public ::testing::Test {
 protected:
@@ -47,6 +114,7 @@ protected:
         m_frontEnd.reset();
         m_startUp.TearDown();
         DestroyDatabases();
+        InstallGameGraphicsFactory(nullptr);
     }
 
     // The tiny world started by the front end (nobody holds land before
@@ -285,6 +353,92 @@ TEST_F(InGameScreenTest, TheTutorialStartsAtTheChapterBeforeAndAtLeastZero) {
         EXPECT_EQ(m_screen->GetTutorialChapter(), c.started) << c.chapter;
         EXPECT_EQ(m_screen->IsTutorialRunning(), c.started >= 0);
     }
+}
+
+CInputEvent TypedEvent(int32_t character) {
+    CInputEvent event;
+    event.InitKey(CKeyEvent(character, CKeyEvent::kCharacter));
+    return event;
+}
+
+// The views wait closed from the start; the screen's keys, buttons and
+// selection open and close them, and the program's factory makes those that
+// draw through the map view.
+TEST_F(InGameScreenTest, TheViewsWaitClosedAndFollowTheScreen) {
+    std::vector<std::string> calls;
+    auto owned = std::make_unique<CRecordingViewFactory>(calls);
+    CRecordingViewFactory& factory = *owned;
+    InstallGameGraphicsFactory(std::move(owned));
+    ASSERT_NO_FATAL_FAILURE(Launch(true));
+    m_screen->Enter();
+    EXPECT_EQ(calls, (std::vector<std::string>{"single_unit made", "reorganise made", "province made",
+                                               "province Close"}));
+    ASSERT_NE(m_screen->GetConsole(), nullptr);
+    ASSERT_NE(m_screen->GetSettingsScreen(), nullptr);
+    ASSERT_NE(m_screen->GetOutliner(), nullptr);
+    EXPECT_FALSE(m_screen->GetConsole()->IsOpen());
+    EXPECT_FALSE(m_screen->GetSettingsScreen()->IsOpen());
+    EXPECT_EQ(m_screen->GetCountryTabs().size(), 8u);
+    EXPECT_EQ(m_screen->GetSiegeView(), nullptr);
+    EXPECT_EQ(m_screen->GetCombatView(), nullptr);
+
+    // The section sign opens the console and closes it again.
+    for (const bool open : {true, false}) {
+        CInputEvent sign = TypedEvent(0xA7);
+        m_screen->HandleInput(sign);
+        m_screen->Update();
+        EXPECT_EQ(m_screen->GetConsole()->IsOpen(), open);
+    }
+
+    // The options button opens the settings screen over the closed menu.
+    m_screen->ToggleMenu();
+    m_screen->OnOptionsButton();
+    EXPECT_TRUE(m_screen->GetSettingsScreen()->IsOpen());
+    CFixedWindow* menu = m_screen->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->GetSubWindow("menu_panel"), nullptr);
+    EXPECT_FALSE(menu->GetSubWindow("menu_panel")->IsVisible());
+
+    // The reorganisation panel opens with two objects selected only.
+    CTestSelectable army1(CSelectable::SELECTION_ARMY, true), army2(CSelectable::SELECTION_ARMY, true);
+    CTestSelectable province(CSelectable::SELECTION_PROVINCE, true);
+    calls.clear();
+    m_screen->SelectObject(army1);
+    m_screen->ShowReorgPanel();
+    EXPECT_FALSE(m_screen->GetReorgPanel()->IsOpen());
+    m_screen->SelectObject(army2);
+    m_screen->ShowReorgPanel();
+    EXPECT_TRUE(m_screen->GetReorgPanel()->IsOpen());
+    // Its units parted: the next frame's refresh closes it.
+    factory.viewsStay = false;
+    m_screen->Update();
+    EXPECT_FALSE(m_screen->GetReorgPanel()->IsOpen());
+    EXPECT_EQ(calls, (std::vector<std::string>{"reorganise Open", "reorganise Update", "reorganise Update",
+                                               "reorganise Close"}));
+
+    // The province view stays open while a province is selected, and closes
+    // with the siege view once none is.
+    factory.viewsStay = true;
+    m_screen->ClearSelection();
+    m_screen->SelectObject(province);
+    m_screen->GetProvinceView()->Open();
+    m_screen->OpenSiegeView();
+    m_screen->Update();
+    EXPECT_TRUE(m_screen->GetProvinceView()->IsOpen());
+    m_screen->ClearSelection();
+    m_screen->Update();
+    EXPECT_FALSE(m_screen->GetProvinceView()->IsOpen());
+    ASSERT_NE(m_screen->GetSiegeView(), nullptr);
+    EXPECT_FALSE(m_screen->GetSiegeView()->IsOpen());
+
+    // A siege window that finds its siege over is deleted.
+    m_screen->OpenSiegeView();
+    factory.viewsStay = false;
+    m_screen->Update();
+    EXPECT_EQ(m_screen->GetSiegeView(), nullptr);
+    m_screen->Leave();
+    EXPECT_EQ(m_screen->GetConsole(), nullptr);
+    EXPECT_EQ(m_screen->GetProvinceView(), nullptr);
 }
 
 }  // namespace
