@@ -381,6 +381,7 @@ void CInGameIdler::Update() {
         m_events.Clear();
     }
     RunExits();
+    FollowSelectionWithViews();
 }
 
 void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
@@ -399,7 +400,6 @@ void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
     HandleMapEvents(events, mouse);
     if (m_menuWindow) UpdateRightClickMenu(*this);
     if (HasPlayerLost()) m_gameOver = true;
-    FollowSelectionWithViews();
 }
 
 void CInGameIdler::UpdateOpenWindows() {

@@ -5,6 +5,8 @@
 // the screen.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "ingame/Console.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/MessageHandler.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "game/KT7Gui.h"
@@ -439,6 +442,68 @@ TEST_F(InGameScreenTest, TheViewsWaitClosedAndFollowTheScreen) {
     m_screen->Leave();
     EXPECT_EQ(m_screen->GetConsole(), nullptr);
     EXPECT_EQ(m_screen->GetProvinceView(), nullptr);
+}
+
+// Notes each update; stays.
+class CRecordingUpdateable : public CUpdateable {
+public:
+    explicit CRecordingUpdateable(std::vector<std::string>& calls) : m_calls(calls) {}
+    bool Update() override {
+        m_calls.push_back("updateable Update");
+        return true;
+    }
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+class CNotingPresenter : public CMessagePresenter {
+public:
+    explicit CNotingPresenter(std::vector<std::string>& calls) : m_calls(calls) {}
+    void Present(const CMessage& message) override {
+        m_calls.push_back("message " + (message.GetType() ? message.GetType()->GetName() : std::string("?")));
+    }
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+// One frame with every recorded step due: the calls come in the frame's
+// order, as the golden file lists them (one a line).
+TEST_F(InGameScreenTest, OneFramesCallsComeInStepOrder) {
+    std::vector<std::string> calls;
+    InstallGameGraphicsFactory(std::make_unique<CRecordingViewFactory>(calls));
+    ASSERT_NO_FATAL_FAILURE(Launch(true));
+    m_screen->Enter();
+    CNotingPresenter presenter(calls);
+    CMessagePresenter* before = GetMessageHandler()->GetPresenter();
+    GetMessageHandler()->SetPresenter(&presenter);
+
+    m_screen->AddUpdateable(std::make_unique<CRecordingUpdateable>(calls));
+    CTestSelectable army1(CSelectable::SELECTION_ARMY, true), army2(CSelectable::SELECTION_ARMY, true);
+    m_screen->SelectObject(army1);
+    m_screen->SelectObject(army2);
+    m_screen->ShowReorgPanel();
+    m_screen->OpenCombatView();
+    m_screen->OpenSiegeView();
+    m_screen->GetProvinceView()->Open();
+    // The discovery message names the player's country.
+    State().SetCountryController(GetCountryDatabase()->GetCountryByIndex(1)->GetTag(), CONTROLLER_LOCAL_HUMAN);
+    m_screen->AddDiscoveredProvince(1);
+    m_screen->RequestGameOver();
+    calls.clear();
+    m_screen->Update();
+
+    std::ifstream file(std::string(KT7_SOURCE_DIR) + "/tests/source/main/golden/ingame_frame.golden",
+                       std::ios::binary);
+    ASSERT_TRUE(file) << "the golden file";
+    const std::string golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (const std::string& call : calls) text += call + "\n";
+    EXPECT_EQ(text, golden);
+    GetMessageHandler()->SetPresenter(before);
+    m_screen->ClearSelection();
+    m_screen->Leave();
 }
 
 }  // namespace
