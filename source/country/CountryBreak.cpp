@@ -52,7 +52,8 @@ void AnnounceBreak(const CCountry& country) {
     MessageParameterList parameters = player ? player->UpdateTextParameters() : MessageParameterList();
     parameters.Append({"OTHER", country.GetName()});
     parameters.Append({"MESSENGER", BreakText("MESSAGE_HEAD_CHAN")});
-    ShowMessage(CMessage(FindMessageType(type), parameters, country.GetTag(), nullptr, CCountryTag()));
+    // Acted on, the message shows the broken country's capital.
+    ShowMessage(CCentreOnProvinceMessage(FindMessageType(type), parameters, country.GetTag(), nullptr, CCountryTag()));
 }
 
 // Ends the agreement as a relation, so that neither side's record nor the

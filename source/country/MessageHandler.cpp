@@ -11,6 +11,8 @@
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "data/Writer.h"
+#include "game/GameState.h"
+#include "ingame/KT7Idler.h"
 #include "rules/DataFolders.h"
 #include "rules/GameView.h"
 #include "rules/KT7Date.h"
@@ -88,6 +90,18 @@ CMessage::CMessage(const CMessageType* type, const MessageParameterList& paramet
 }
 
 std::unique_ptr<CMessage> CMessage::Clone() const { return std::make_unique<CMessage>(*this); }
+
+std::unique_ptr<CMessage> CCentreOnProvinceMessage::Clone() const {
+    return std::make_unique<CCentreOnProvinceMessage>(*this);
+}
+
+bool CCentreOnProvinceMessage::Activate() {
+    const CProvince* province = GetProvince();
+    if (!province) return false;
+    const CGameState* game = GetGameState();
+    if (CKT7Idler* screen = game ? game->GetCurrentScreen() : nullptr) screen->CentreOnProvince(*province);
+    return true;
+}
 
 std::string CMessage::GetLogText() const {
     TextSubstitutionList text = ::GetText(MakeSourceLocation("messagevalue", 95), m_type->GetName() + "_LOG");

@@ -144,6 +144,16 @@ private:
     int32_t m_extra;
 };
 
+// A message whose log entry, acted on, centres the map on the message's
+// province (a country's message: its capital when the message was sent).
+class CCentreOnProvinceMessage : public CMessage {
+public:
+    using CMessage::CMessage;
+    std::unique_ptr<CMessage> Clone() const override;
+    // False when the message has no province.
+    bool Activate() override;
+};
+
 // Where shown messages go: the in-game screen, or a recording stand-in.
 class CMessagePresenter {
 public:

@@ -434,6 +434,11 @@ void CInGameIdler::OpenCombatView() {
     m_combatView->Open();
 }
 
+void CInGameIdler::ShowProvinceView() {
+    if (m_provinceView && !m_provinceView->IsOpen()) m_provinceView->Open();
+    if (m_siegeView) m_siegeView->Close();
+}
+
 void CInGameIdler::CloseSiegeView() {
     if (m_provinceView) m_provinceView->Close();
     if (m_siegeView) m_siegeView->Close();
@@ -789,11 +794,15 @@ void CInGameIdler::OnHomeButton() {
 }
 
 void CInGameIdler::CentreOnProvinceId(int32_t provinceId) {
+    if (const CProvince* province = provinceId > 0 && GetMap() ? GetMap()->GetMapProvince(provinceId) : nullptr)
+        CentreOnProvince(*province);
+}
+
+void CInGameIdler::CentreOnProvince(const CProvince& province) {
     CGraphicalMap* graphical = GetGraphicalMap();
-    const CProvince* province = provinceId > 0 && GetMap() ? GetMap()->GetMapProvince(provinceId) : nullptr;
-    if (!graphical || !province || !province->GetTemplate()) return;
+    if (!graphical || !province.GetTemplate()) return;
     // The camera stands 20 map pixels south of the point it looks at.
-    const SPixel& at = province->GetTemplate()->GetUnitPosition();
+    const SPixel& at = province.GetTemplate()->GetUnitPosition();
     graphical->SetCameraPosition(static_cast<float>(at.x), static_cast<float>(at.y) - 20.0f);
 }
 

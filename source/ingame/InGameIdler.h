@@ -75,7 +75,9 @@ public:
     void ClearUnitSelection() override { ClearSelection(); }
     void SelectUnit(CUnit& unit) override;
     const CSelection& GetSelection() const { return m_selection; }
+    // The province of that id (none: nothing).
     void CentreOnProvinceId(int32_t provinceId) override;
+    void CentreOnProvince(const CProvince& province) override;
     void RequestQuit() override { m_quitRequested = true; }
     void RequestGameOver() override { m_gameOver = true; }
     void StartTutorial(bool on, int32_t chapter) override;
@@ -85,6 +87,7 @@ public:
     void AddDiscoveredProvince(int32_t provinceId) override { m_discovered.push_back(provinceId); }
     void OnNewMonth() override;
     int32_t GetMapMode() const override { return m_mapMode; }
+    void ShowProvinceView() override;
     // The province view closes, and the siege view with it.
     void CloseSiegeView() override;
     // With exactly two objects selected the reorganisation panel opens.

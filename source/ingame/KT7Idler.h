@@ -22,6 +22,7 @@
 
 class CDiplomacyDialog;
 class CEvent;
+class CProvince;
 class CSelectable;
 class CSession;
 class CUnit;
@@ -151,6 +152,10 @@ public:
     virtual void SelectProvinceById(int32_t /*provinceId*/) {}
     // The map camera looks at the province's map position.
     virtual void CentreOnProvinceId(int32_t /*provinceId*/) {}
+    virtual void CentreOnProvince(const CProvince& /*province*/) {}
+    // The province view opens (on the page of the centre of trade its
+    // province trades in) and the siege view closes.
+    virtual void ShowProvinceView() {}
     virtual void CloseSiegeView() {}
     virtual void TogglePapacyView() {}
     virtual void ClosePapacyView() {}

@@ -10,6 +10,8 @@
 #include "data/Reader.h"
 #include "data/Token.h"
 #include "data/Writer.h"
+#include "game/GameState.h"
+#include "ingame/KT7Idler.h"
 #include "country/Ledger.h"
 #include "country/Relation.h"
 #include "map/Map.h"
@@ -286,7 +288,16 @@ const std::vector<int32_t>& CCenterOfTrade::GetDistances() {
     return m_distances;
 }
 
-bool CCenterOfTrade::Select(CSelection&) { return true; }
+bool CCenterOfTrade::Select(CSelection& selection) {
+    // A centre of trade does not stay selected: its province is, and the
+    // screen shows the centre in the province's view.
+    selection.Unlink(*this);
+    SetSelected(false);
+    if (m_location && !m_location->IsSelected()) selection.Add(*m_location);
+    const CGameState* game = GetGameState();
+    if (CKT7Idler* screen = game ? game->GetCurrentScreen() : nullptr) screen->ShowProvinceView();
+    return true;
+}
 
 STooltipData CCenterOfTrade::GetTooltip() const {
     const auto variant = GetSettings().GetTextVariantKey();

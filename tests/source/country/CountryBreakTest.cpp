@@ -3,10 +3,14 @@
 // one draw of the event scope happens whether or not anybody hears of it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "country/CountryAccess.h"
+#include "country/MessageHandler.h"
+#include "game/GameState.h"
+#include "ingame/KT7Idler.h"
 #include "military/War.h"
 #include "source/country/CountryRulesWorld.h"
 
@@ -88,6 +92,44 @@ TEST_F(CountryBreakTest, TheBreakIsAnnouncedToItsPlayerAndToThoseWhoKnowIt) {
         EXPECT_EQ(keys[keys.size() - 2], "OTHER=Velmar");
         ForgetNotices();
     }
+}
+
+// Keeps a full copy of every message presented.
+class CCloningPresenter : public CMessagePresenter {
+public:
+    void Present(const CMessage& message) override { kept.push_back(message.Clone()); }
+    std::vector<std::unique_ptr<CMessage>> kept;
+};
+
+class CCentringScreen : public CKT7Idler {
+public:
+    void CentreOnProvince(const CProvince& province) override { centred.push_back(province.GetId()); }
+    std::vector<int32_t> centred;
+};
+
+// Acting on the break message shows the broken country's capital on the
+// current screen; a message without a province does nothing.
+TEST_F(CountryBreakTest, TheBreakMessageCentresOnTheCapital) {
+    Own("VEL", {2, 3});
+    Country("VEL").SetCapitalId(3);
+    PlayAs("VEL");
+    CCloningPresenter presenter;
+    GetMessageHandler()->SetPresenter(&presenter);
+    Country("VEL").BreakCountry();
+    GetMessageHandler()->SetPresenter(&m_messages);
+    ASSERT_EQ(presenter.kept.size(), 1u);
+
+    CGameState game;
+    CCentringScreen screen;
+    SetGameState(&game);
+    game.SetCurrentScreen(&screen);
+    EXPECT_TRUE(presenter.kept.front()->Activate());
+    CCentreOnProvinceMessage nowhere(presenter.kept.front()->GetType(), MessageParameterList(), CCountryTag(),
+                                     nullptr, CCountryTag());
+    EXPECT_FALSE(nowhere.Activate());
+    game.SetCurrentScreen(nullptr);
+    SetGameState(nullptr);
+    EXPECT_EQ(screen.centred, std::vector<int32_t>{3});
 }
 
 TEST_F(CountryBreakTest, RebelHeldLandReturnsAndTheRebelsInItAreGone) {

@@ -439,6 +439,12 @@ TEST_F(InGameScreenTest, TheViewsWaitClosedAndFollowTheScreen) {
     factory.viewsStay = false;
     m_screen->Update();
     EXPECT_EQ(m_screen->GetSiegeView(), nullptr);
+
+    // Showing the province view closes the siege view.
+    m_screen->OpenSiegeView();
+    m_screen->ShowProvinceView();
+    EXPECT_TRUE(m_screen->GetProvinceView()->IsOpen());
+    EXPECT_FALSE(m_screen->GetSiegeView()->IsOpen());
     m_screen->Leave();
     EXPECT_EQ(m_screen->GetConsole(), nullptr);
     EXPECT_EQ(m_screen->GetProvinceView(), nullptr);

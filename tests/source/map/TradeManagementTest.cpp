@@ -10,6 +10,8 @@
 
 #include "country/Relation.h"
 #include "data/TextLexer.h"
+#include "game/GameState.h"
+#include "ingame/KT7Idler.h"
 #include "map/ProvinceHistory.h"
 #include "source/map/TradeWorld.h"
 
@@ -50,6 +52,34 @@ TEST_F(TradeManagementTest, ACentreTakesItsLocationFromItsOldCentre) {
     EXPECT_EQ(std::count(west->GetProvinces().begin(), west->GetProvinces().end(), &P(3)), 0);
     EXPECT_EQ(CotEntries(3, true), 1);
     EXPECT_EQ(CotEntries(2, true), 0) << "made without history";
+}
+
+class CProvinceViewScreen : public CKT7Idler {
+public:
+    void ShowProvinceView() override { ++shown; }
+    int32_t shown = 0;
+};
+
+// A selected centre of trade gives its place to its province, which the
+// current screen then shows; a province already selected is not added twice.
+TEST_F(TradeManagementTest, SelectingACentreSelectsItsProvinceAndShowsIt) {
+    CCenterOfTrade* centre = m_trade->CreateCenterOfTrade(P(2), false);
+    CGameState game;
+    CProvinceViewScreen screen;
+    SetGameState(&game);
+    game.SetCurrentScreen(&screen);
+    CSelection selection;
+    selection.Add(*centre);
+    EXPECT_EQ(selection.GetObjects(), std::vector<CSelectable*>{&P(2)});
+    EXPECT_TRUE(P(2).IsSelected());
+    EXPECT_FALSE(centre->IsSelected());
+    EXPECT_EQ(screen.shown, 1);
+    selection.Add(*centre);
+    EXPECT_EQ(selection.GetObjects(), std::vector<CSelectable*>{&P(2)});
+    EXPECT_EQ(screen.shown, 2);
+    selection.Clear();
+    game.SetCurrentScreen(nullptr);
+    SetGameState(nullptr);
 }
 
 // A second centre at a centre's seat would be lost by a save (centres are
