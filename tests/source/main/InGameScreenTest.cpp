@@ -512,4 +512,34 @@ TEST_F(InGameScreenTest, OneFramesCallsComeInStepOrder) {
     m_screen->Leave();
 }
 
+// A player whose country holds no province has lost, unless it plays the
+// rebels, the natives or the pirates.
+TEST_F(InGameScreenTest, ALandlessPlayerLosesButTheRebelsNativesAndPiratesNever) {
+    ASSERT_NO_FATAL_FAILURE(Launch(false));
+    const CCountryDatabase& countries = *GetCountryDatabase();
+    std::string landless;
+    for (int32_t index = 1; index < countries.GetCount(); ++index) {
+        const CCountry* country = countries.GetCountryByIndex(index);
+        const std::string tag = country ? country->GetTag().GetText() : "";
+        if (tag.empty() || tag == "REB" || tag == "NAT" || tag == "PIR") continue;
+        if (landless.empty() && country->GetNumOfProvinces() == 0) landless = tag;
+    }
+    ASSERT_FALSE(landless.empty());
+    const std::pair<std::string, bool> cases[] = {{"REB", false}, {"NAT", false}, {"PIR", false}, {landless, true}};
+    for (const auto& [tag, lost] : cases) {
+        SCOPED_TRACE(tag);
+        const CCountryTag played = countries.FindTag(tag);
+        ASSERT_TRUE(played.IsValid());
+        ASSERT_EQ(countries.GetCountry(played)->GetNumOfProvinces(), 0);
+        State().SetCountryController(played, CONTROLLER_LOCAL_HUMAN);
+        CInGameIdler screen(*m_startUp.GetApplication(), false, SLaunchRecord());
+        State().SetCurrentScreen(&screen);
+        screen.Update();
+        EXPECT_EQ(screen.IsGameOver(), lost);
+        screen.Leave();
+        State().SetCountryController(played, CONTROLLER_COMPUTER);
+    }
+    State().SetCurrentScreen(m_screen);
+}
+
 }  // namespace
