@@ -1071,6 +1071,12 @@ bool CMapDemoRun::Bench(std::string& error) {
     const double views = redraw([&] { map.RefreshViewTextures(); });
     m_out << "bench redraw borders whole map " << Fixed(wholeBorders, 3) << " ms province " << middle << " "
           << Fixed(provinceBorders, 3) << " ms views " << Fixed(views, 3) << " ms\n";
+    // Every province's flag, town, harbour and trade goods made anew (a
+    // load's or a whole-map change's rebuild).
+    if (auto* models = dynamic_cast<CKT7GraphicalMap*>(&map)) {
+        const double rebuild = redraw([&] { models->RebuildProvinceModels(); });
+        m_out << "bench rebuild province models " << Fixed(rebuild, 3) << " ms\n";
+    }
     // The map widget's cells drawn anew, 256 x 256 of them (the peace
     // window's redraw when an offer changes).
     if (GetMap()) {

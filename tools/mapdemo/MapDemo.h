@@ -15,8 +15,8 @@
 //     their owners and controllers)
 //   lose (the device plays a loss through)
 //   bench (the frame's cost and draw calls at zoom 110, 50 and 40, the borders'
-//     and the province colours' redraws, the buffers still frames make, the
-//     world's creation by step)
+//     and the province colours' redraws, every province's models rebuilt, the
+//     buffers still frames make, the world's creation by step)
 //   mode [NAME] (the game screen's map mode by its name key, MAPMODE_TER ...
 //     MAPMODE_CUL, its word, terrain ... culture, or its number 0 ... 7;
 //     "countries": the owners' colours of the front end; alone: prints it)

@@ -158,15 +158,16 @@ struct SRun {
     fs::path out;
 };
 
-// The frames last mapdemo's own frame time unless one is given.
+// The frames last mapdemo's own frame time unless one is given; `extra`
+// options ("--load FILE") go before the play.
 SRun RunMapDemo(const fs::path& world, const std::string& play, const std::string& script, const TempDir& dir,
-                const std::string& frameTime = {}) {
+                const std::string& frameTime = {}, const std::string& extra = {}) {
     SRun run;
     run.out = dir.Path() / "out";
     dir.WriteFile("demo.script", script);
     const std::string command = "SDL_VIDEODRIVER=offscreen " + std::string(KT7_MAPDEMO_BIN) + " --world " +
                                 world.string() + " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                                (frameTime.empty() ? "" : " --frame-time " + frameTime) + " --play " + play + " --script " + (dir / "demo.script") + " --out " +
+                                (frameTime.empty() ? "" : " --frame-time " + frameTime) + (extra.empty() ? "" : " " + extra) + " --play " + play + " --script " + (dir / "demo.script") + " --out " +
                                 run.out.string() + " >" + (dir / "printed.txt") + " 2>" + (dir / "errors.txt");
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

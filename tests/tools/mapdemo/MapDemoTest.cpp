@@ -1090,3 +1090,47 @@ TEST(MapDemoDefaultWorldTest, TheProvincesModelsStandAfterTheirRebuild) {
                             std::string("mapdemo_models_") + name + ".png");
     }
 }
+
+// The year-5 save (made by kt7sim from the orders the kt7sim test keeps), as
+// the map shows it from its start: at zoom 50 Anquendor (126) under its flag
+// with its town and the Mirovian siege camp before it, and Brinoren (133)
+// under its flag where the battle runs; at zoom 110 the same places without
+// their models; in the trade map mode the province's trade goods stand with
+// it; Holmgard's harbour of Saunsa (146) with its fleets in port stands at
+// the port. No model type of the save is missing from the sample world.
+TEST(MapDemoDefaultWorldTest, TheYearFiveSaveShowsItsProvincesModels) {
+    TempDir dir;
+    const fs::path world = MakeWorld(dir, false);
+    const fs::path save = dir.Path() / "year5.kt7";
+    const fs::path orders = fs::path(KT7_SOURCE_DIR) / "tests/tools/kt7sim/year5-orders.txt";
+    const std::string sim = std::string(KT7_KT7SIM_BIN) + " --world " + world.string() + " --seed 7 --orders " +
+                            orders.string() + " --months 60 --play TAM --answer decline --save " + save.string() +
+                            " >" + (dir / "sim.txt") + " 2>&1";
+    ASSERT_EQ(std::system(sim.c_str()), 0) << dir.ReadFile("sim.txt");
+    // The camera looks at each province's centre (its pixels' mean).
+    auto camera = [](double x, double y, double zoom) {
+        char line[64];
+        std::snprintf(line, sizeof line, "camera %.1f %.1f\n", x, y - CentreAhead(zoom));
+        return std::string(line);
+    };
+    const std::string script = "move 512 384\nframes 2\nzoom 50\n" + camera(869.4, 489.5, 50.0) +
+                               "frames 160\nshot siege.png\n" + camera(926.2, 513.2, 50.0) + "frames 3\nshot battle.png\n" +
+                               "zoom 110\n" + camera(869.4, 489.5, 110.0) + "frames 3\nshot far.png\n" + "zoom 50\n" +
+                               camera(926.2, 513.2, 50.0) + "mode trade\nframes 3\nshot trade.png\n" +
+                               "mode terrain\n" + camera(999.0, 585.0, 50.0) + "frames 160\nshot harbour.png\n";
+    const SRun run = RunMapDemo(world, "TAM", script, dir, {}, "--load " + save.string());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(ReadText(run.out / "debug.log").find("No map object type"), std::string::npos);
+    for (const char* name : {"siege", "battle", "far", "trade", "harbour"}) {
+        SCOPED_TRACE(name);
+        int32_t width = 0, height = 0;
+        const std::vector<uint32_t> shot = ReadPng((run.out / (std::string(name) + ".png")).string(), width, height);
+        ASSERT_EQ(width, kWidth);
+        ASSERT_EQ(height, kHeight);
+        // The models stand a little above the screen's centre; the harbour
+        // on the coast at its centre.
+        const int32_t above = std::string(name) == "harbour" ? 0 : 40;
+        ExpectMatchesGolden(CropPixels(shot, width, (kWidth - 128) / 2, (kHeight - 128) / 2 - above, 128, 128), 128,
+                            128, std::string("mapdemo_year5_") + name + ".png");
+    }
+}
