@@ -361,9 +361,13 @@ void CGraphics::ReleaseTypeGroup(int32_t group) {
     for (CObjectType* type : objects) type->ReleaseForMode(*this, group);
 }
 
+void CGraphics::LoadObjectType(C3dObjectType& type) {
+    if (type.LoadForMode(*this, type.GetLoadGroup())) type.RegisterMeshes(*this);
+}
+
 C3dObjectType* CGraphics::RegisterObjectType(const std::string& name, std::unique_ptr<C3dObjectType> type) {
     if (!type) return nullptr;
-    if (type->LoadForMode(*this, type->GetLoadGroup())) type->RegisterMeshes(*this);
+    LoadObjectType(*type);
     C3dObjectType* registered = type.get();
     m_objectTypes.emplace_back(name, std::move(type));
     return registered;

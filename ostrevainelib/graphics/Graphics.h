@@ -218,6 +218,10 @@ public:
     // Loads the sprite types of a group only (the screens' pictures, where
     // the object types are loaded by those who place them).
     void LoadSpriteTypeGroup(int32_t group);
+    // Loads a type now, whatever its group, and registers its meshes; nothing
+    // for a type loaded already. The object types of the interface files are
+    // loaded by those who place the first object of them.
+    void LoadObjectType(C3dObjectType& type);
     // A type made at run time: loaded, its meshes registered, appended; the
     // type answered (null for none given).
     C3dObjectType* RegisterObjectType(const std::string& name, std::unique_ptr<C3dObjectType> type);

@@ -82,7 +82,7 @@ CCityView::CCityView(CGraphics& graphics) : m_graphics(graphics), m_waterScene(s
     for (int32_t i = 0; i < 2; ++i) {
         // The types of the interface files are loaded by those who place them.
         C3dObjectType* type = graphics.Find3dObjectType(waterTypes[i]);
-        if (type && !type->IsLoaded() && type->LoadForMode(graphics, type->GetLoadGroup())) type->RegisterMeshes(graphics);
+        if (type) graphics.LoadObjectType(*type);
         m_water[i] = graphics.Create3dObject(waterTypes[i], *m_waterScene);
     }
     for (C3dObject* plane : m_water) {
@@ -103,6 +103,12 @@ CCityView::~CCityView() {
     std::vector<const C3dObjectType*> types;
     for (const auto& [name, type] : m_ownTypes) types.push_back(type);
     m_graphics.DeleteObjectTypes(types);
+}
+
+std::vector<std::string> CCityView::GetRegisteredTypes() const {
+    std::vector<std::string> names;
+    for (const auto& entry : m_ownTypes) names.push_back(entry.first);
+    return names;
 }
 
 CCityView::SCulture* CCityView::Current() const {

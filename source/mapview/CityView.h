@@ -168,7 +168,7 @@ public:
     CScene* GetScene(int32_t index) const;
     CScene& GetWaterScene() { return *m_waterScene; }
     // The names of the object types the view registered (released with it).
-    const std::vector<std::string>& GetRegisteredTypes() const { return m_registered; }
+    std::vector<std::string> GetRegisteredTypes() const;
 
 private:
     struct SCulture;
@@ -182,8 +182,6 @@ private:
     CGraphics& m_graphics;
     CRenderView* m_view = nullptr;
     std::vector<std::unique_ptr<SCulture>> m_cultures;
-    std::vector<std::string> m_commonTypes;
-    std::vector<std::string> m_registered;
     // The view's own types by name: a name the map's types also use (a
     // building called like a map model) still finds the view's.
     std::map<std::string, C3dObjectType*> m_ownTypes;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <set>
 #include <system_error>
 
 #include "core/Path.h"
@@ -89,21 +88,18 @@ void CCityView::LoadCityScene(const std::string& folder, const std::string& cult
     // First pass: every base's object type, made once.
     const std::vector<std::string>& names = slot.positions->GetFrameNames();
     std::vector<std::string> typeNames(names.size());
-    std::set<std::string> madeHere;
     for (size_t i = 0; i < names.size(); ++i) {
         const size_t underscore = names[i].find('_');
         if (underscore == std::string::npos) continue;
         const std::string base = names[i].substr(0, underscore);
         std::string model;
         std::string typeName;
-        bool common = false;
         if (!IsUnsafeNamePart(base)) {
             model = folder + "objects/" + culture + "/" + base + ".x";
             typeName = culture + base;
             if (!CityFileExists(model)) {
                 model = folder + "objects/common/" + base + ".x";
                 typeName = base;
-                common = true;
                 if (!CityFileExists(model)) model.clear();
             }
         }
@@ -112,17 +108,13 @@ void CCityView::LoadCityScene(const std::string& folder, const std::string& cult
             continue;
         }
         typeNames[i] = typeName;
-        const bool madeBefore = madeHere.count(typeName) != 0 ||
-                                (common && std::find(m_commonTypes.begin(), m_commonTypes.end(), typeName) !=
-                                               m_commonTypes.end());
-        if (madeBefore) continue;
+        // Made once: by this load, an earlier one of the culture, or (a
+        // shared model) another culture's.
+        if (m_ownTypes.count(typeName) != 0) continue;
         C3dObjectType* type =
             m_graphics.RegisterObjectType(typeName, std::make_unique<CMeshType>(ResolvePath(model), effect));
         if (!type) continue;
         m_ownTypes[typeName] = type;
-        m_registered.push_back(typeName);
-        madeHere.insert(typeName);
-        if (common) m_commonTypes.push_back(typeName);
     }
 
     // Second pass: an object of each valid frame with a matrix.

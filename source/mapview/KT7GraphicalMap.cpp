@@ -411,7 +411,7 @@ std::unique_ptr<CMoveArrow> CKT7GraphicalMap::CreateMoveArrow(const std::string&
                                                               const std::vector<std::vector<SMapOffset>>& steps) {
     auto* type = dynamic_cast<CArrowType*>(m_graphics->Find3dObjectType(name));
     if (!type) return nullptr;
-    if (!type->IsLoaded()) type->LoadForMode(*m_graphics, type->GetLoadGroup());
+    m_graphics->LoadObjectType(*type);
     auto arrow = std::make_unique<CMapMoveArrow>(*this, *type, *m_graphics, m_scenes[4], steps);
     m_moveArrows.push_back(arrow.get());
     return arrow;
@@ -447,7 +447,7 @@ C3dObject* CKT7GraphicalMap::CreateMapObject(const std::string& typeName, CScene
         NoteMissingModel(typeName);
         return nullptr;
     }
-    if (!type->IsLoaded() && type->LoadForMode(*m_graphics, CObjectType::LOAD_ALWAYS)) type->RegisterMeshes(*m_graphics);
+    m_graphics->LoadObjectType(*type);
     return m_graphics->Create3dObject(typeName, scene);
 }
 

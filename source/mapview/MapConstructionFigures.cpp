@@ -92,8 +92,7 @@ void CMapConstructionFigures::ShowFigure(const CConstruction& construction, cons
 
     if (withBar) {
         // The bar's type gets its effect when the first bar is made.
-        if (C3dObjectType* type = m_graphics->Find3dObjectType(kBarType); type && !type->IsLoaded())
-            type->LoadForMode(*m_graphics, type->GetLoadGroup());
+        if (C3dObjectType* type = m_graphics->Find3dObjectType(kBarType)) m_graphics->LoadObjectType(*type);
         record.bar = m_graphics->Create3dObject(kBarType, *m_scene);
         if (record.bar) {
             record.bar->Show();
