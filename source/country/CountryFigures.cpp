@@ -12,6 +12,7 @@
 #include "country/DistributionSetting.h"
 #include "country/Loan.h"
 #include "country/Monarch.h"
+#include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "military/Unit.h"
@@ -110,6 +111,9 @@ int32_t CCountry::GetMilitaryStrength() const {
 void CCountry::AddUnit(std::unique_ptr<CUnit> unit) {
     if (!unit) return;
     unit->SetOwner(m_tag);
+    // With a map on screen, a unit raised, spawned or read in play shows at
+    // once, whatever its maker did before.
+    if (CGraphicalMap* map = GetGraphicalMap()) unit->AttachToGraphicalMap(*map);
     m_units.push_back(std::move(unit));
 }
 

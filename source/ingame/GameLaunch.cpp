@@ -8,7 +8,9 @@
 #include "game/KT7Application.h"
 #include "ingame/BuildingRatings.h"
 #include "ingame/KT7Idler.h"
+#include "map/GraphicalMap.h"
 #include "map/OwnerArea.h"
+#include "military/Unit.h"
 #include "military/War.h"
 #include "rules/Religion.h"
 #include "rules/Settings.h"
@@ -57,4 +59,7 @@ void RunGameLaunch(CKT7Application& application, CKT7Idler& screen, bool drawn,
     // countries' ports and provinces (before, every owner looks portless)
     // and before any opponent thinks.
     UpdateBuildingRatings(state);
+    // Units of the start's history or of the save were made before the
+    // drawn map took them in.
+    if (CGraphicalMap* map = GetGraphicalMap()) AttachUnitsToGraphicalMap(*map);
 }

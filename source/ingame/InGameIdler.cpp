@@ -547,7 +547,6 @@ void CInGameIdler::UpdatePauseDisplay() {
 }
 
 void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
-    if (!events.IsEmpty()) ShowPlayerUnitsOnMap();
     for (CInputEvent& event : events) {
         if (event.IsHandled()) continue;
         if (IsKeyDown(event, kKeyPause) || IsTyped(event, ' ')) {
@@ -673,14 +672,6 @@ void CInGameIdler::RunExits() {
         m_quitPosted = true;
         if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
     }
-}
-
-void CInGameIdler::ShowPlayerUnitsOnMap() const {
-    CGraphicalMap* map = GetGraphicalMap();
-    const CCountryTag tag = GetPlayerTag();
-    CCountry* country = map && tag.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountry(tag) : nullptr;
-    if (!country) return;
-    for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) unit->SetGraphicalMap(map);
 }
 
 // --- selection ------------------------------------------------------------------------------------------

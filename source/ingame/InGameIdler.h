@@ -201,10 +201,6 @@ private:
     void UpdatePauseDisplay();
     void HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse);
     void OpenRightClickMenu(int32_t provinceId, SGuiPoint mouse);
-    // The player's units know the map they are shown on (their selection
-    // and orders are drawn there); units raised since the last frame
-    // learn it too.
-    void ShowPlayerUnitsOnMap() const;
     // What a click on the province picks.
     CSelectable* PickSelectable(int32_t provinceId) const;
     // The player's country holds no province (and is no rebel, native or

@@ -281,6 +281,12 @@ public:
     // armies aboard.
     virtual void SetGraphicalMap(CGraphicalMap* map);
     CGraphicalMap* GetGraphicalMap() const { return m_graphicalMap; }
+    // Puts the unit on the drawn map: its model, and where it stands its
+    // shield and the model's place. For units made before the map existed
+    // (the start's history, a save loaded first) and units made later,
+    // which their country takes in. A unit that has the map and a model
+    // already is left as it is. Drawing only: nothing saved changes.
+    void AttachToGraphicalMap(CGraphicalMap& map);
     CUnitModel* GetModel() const { return m_model.get(); }
     // The model type the present model was made of ("" before the first).
     const std::string& GetDrawnModelName() const { return m_drawnModelName; }
@@ -612,3 +618,7 @@ void DeleteUnitAfterTheDay(CUnit& unit);
 
 // A province id a save may name: 1 <= id < the map's province count.
 bool IsUnitProvinceId(int32_t id);
+
+// Every unit of every country onto the drawn map (AttachToGraphicalMap), as
+// a game starts or is loaded with a map on screen.
+void AttachUnitsToGraphicalMap(CGraphicalMap& map);

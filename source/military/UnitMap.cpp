@@ -71,6 +71,25 @@ void CNavy::SetGraphicalMap(CGraphicalMap* map) {
     for (CArmy* army : m_carried) army->SetGraphicalMap(map);
 }
 
+void CUnit::AttachToGraphicalMap(CGraphicalMap& map) {
+    if (m_graphicalMap == &map && m_model) return;
+    // The unit's own map only: the armies aboard are their country's units
+    // and come on the map by themselves.
+    m_graphicalMap = &map;
+    CreateModel();
+    if (!m_location) return;
+    if (CProvinceTemplate* provinceTemplate = m_location->GetTemplate()) provinceTemplate->AddUnitShield(*this);
+    PlaceModel();
+}
+
+void AttachUnitsToGraphicalMap(CGraphicalMap& map) {
+    if (!HasCountryDatabase()) return;
+    const CCountryDatabase& countries = *GetCountryDatabase();
+    for (int32_t index = 0; index < countries.GetCount(); ++index)
+        if (CCountry* country = countries.GetCountryByIndex(index))
+            for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) unit->AttachToGraphicalMap(map);
+}
+
 SFloatPoint CUnit::GetMapPosition(const CProvince& province) const {
     const CProvinceTemplate* provinceTemplate = province.GetTemplate();
     if (!provinceTemplate) return {};

@@ -381,6 +381,66 @@ TEST_F(UnitMapTest, DrawingLeavesEveryUnitListAsItIs) {
     EXPECT_EQ(headless.at("port 1"), (std::vector<std::string>{"docked", "guest"}));
 }
 
+// Units made before the drawn map existed (the start's history, a loaded
+// save) come on it all at once, every country's, with model and shield;
+// once the map is on screen, a unit its country takes in shows at once.
+// Coming on the map twice makes nothing twice, and no unit list moves.
+TEST_F(UnitMapTest, EveryCountrysUnitsComeOnTheDrawnMap) {
+    const auto give = [this](const char* tag, int32_t at, bool army, const char* name) -> CUnit& {
+        std::unique_ptr<CUnit> unit;
+        if (army) unit = std::make_unique<CArmy>();
+        else unit = std::make_unique<CNavy>();
+        unit->SetOwner(Tag(tag));
+        unit->SetName(name);
+        unit->AddSubUnit(Sub(army, army ? m_pikemen : m_carrack));
+        unit->SetLocation(&P(at));
+        CUnit& given = *unit;
+        Country(tag).AddUnit(std::move(unit));
+        return given;
+    };
+    const int64_t madeBefore = GetUnitModelsMade();
+    CUnit& army = give("VEL", 2, true, "army");
+    CUnit& foreign = give("ORM", 2, true, "foreign");
+    CUnit& fleet = give("ORM", 9, false, "fleet");
+    CUnit& docked = give("TAM", 1, false, "docked");
+    EXPECT_EQ(GetUnitModelsMade(), madeBefore) << "no map, no models";
+    EXPECT_EQ(P(2).GetTemplate()->GetUnitShield(army), nullptr);
+    const std::vector<CUnit*> standing = P(2).GetUnits().GetUnits();
+
+    InstallGraphicalMap(&m_map);
+    AttachUnitsToGraphicalMap(m_map);
+    for (CUnit* unit : {&army, &foreign, &fleet, &docked}) {
+        EXPECT_EQ(unit->GetGraphicalMap(), &m_map) << unit->GetName();
+        ASSERT_NE(CRecordingGraphicalMap::ModelOf(*unit), nullptr) << unit->GetName();
+    }
+    EXPECT_TRUE(ModelOf(army).shown);
+    EXPECT_TRUE(ModelOf(foreign).shown) << "another country's army shows too";
+    EXPECT_EQ(ModelOf(foreign).parent, 2);
+    EXPECT_NE(P(2).GetTemplate()->GetUnitShield(foreign), nullptr);
+    EXPECT_NE(P(9).GetTemplate()->GetUnitShield(fleet), nullptr);
+    EXPECT_FALSE(ModelOf(docked).shown) << "a fleet in port shows as the port's ships";
+    EXPECT_EQ(P(1).GetTemplate()->GetUnitShield(docked), nullptr);
+    EXPECT_EQ(P(2).GetUnits().GetUnits(), standing);
+
+    const int32_t models = m_map.modelsMade, shields = m_map.shieldsMade;
+    AttachUnitsToGraphicalMap(m_map);
+    EXPECT_EQ(m_map.modelsMade, models);
+    EXPECT_EQ(m_map.shieldsMade, shields);
+
+    CUnit& raised = give("KAL", 3, true, "raised");
+    EXPECT_EQ(raised.GetGraphicalMap(), &m_map);
+    ASSERT_NE(CRecordingGraphicalMap::ModelOf(raised), nullptr);
+    EXPECT_TRUE(ModelOf(raised).shown);
+    EXPECT_EQ(ModelOf(raised).parent, 3);
+    EXPECT_NE(P(3).GetTemplate()->GetUnitShield(raised), nullptr);
+    InstallGraphicalMap(nullptr);
+    for (const char* tag : {"VEL", "ORM", "TAM", "KAL"})
+        while (!Country(tag).GetUnits().empty()) {
+            std::unique_ptr<CUnit> taken = Country(tag).TakeUnit(Country(tag).GetUnits().back().get());
+            taken->SetLocation(nullptr);
+        }
+}
+
 // A fleet turns towards its target heading by the seconds passed, and stops
 // short rather than overshoot; a frozen one keeps its heading.
 TEST_F(UnitMapTest, AFleetTurnsBySecondsAndRocks) {

@@ -246,12 +246,38 @@ std::string CameraOver(const SPixelCase& pixel) {
     return line;
 }
 
-// Each land province's interior pixel nearest the middle of its interior.
-std::map<int32_t, SPixelCase> InteriorPixels(const SWorldPixels& pixels) {
+// Where each province's units stand, from the world's positions file
+// ("unit = { x = X y = Y }" inside the province's block).
+std::map<int32_t, std::pair<int32_t, int32_t>> ReadUnitPositions(const fs::path& world) {
+    std::map<int32_t, std::pair<int32_t, int32_t>> positions;
+    std::istringstream text(ReadText(world / "map/positions.txt"));
+    int32_t province = 0;
+    for (std::string line; std::getline(text, line);) {
+        int32_t id = 0, x = 0, y = 0;
+        if (std::sscanf(line.c_str(), " %d = {", &id) == 1 && line.find("unit") == std::string::npos) province = id;
+        else if (std::sscanf(line.c_str(), " unit = { x = %d y = %d", &x, &y) == 2 && province > 0)
+            positions[province] = {x, y};
+    }
+    return positions;
+}
+
+// Each land province's interior pixel nearest the middle of its interior;
+// with unit positions, only pixels further than the radius from where the
+// province's units (and their shields) stand, so a probe sees the ground.
+std::map<int32_t, SPixelCase> InteriorPixels(const SWorldPixels& pixels,
+                                             const std::map<int32_t, std::pair<int32_t, int32_t>>& units = {},
+                                             double radius = 0.0) {
     std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> inside;
     for (int32_t y = 0; y < pixels.height; ++y)
-        for (int32_t x = 0; x < pixels.width; ++x)
-            if (pixels.IsLand(pixels.At(x, y)) && IsInterior(pixels, x, y)) inside[pixels.At(x, y)].push_back({x, y});
+        for (int32_t x = 0; x < pixels.width; ++x) {
+            const int32_t id = pixels.At(x, y);
+            if (!pixels.IsLand(id) || !IsInterior(pixels, x, y)) continue;
+            if (const auto unit = units.find(id); unit != units.end()) {
+                const double dx = x - unit->second.first, dy = y - unit->second.second;
+                if (dx * dx + dy * dy <= radius * radius) continue;
+            }
+            inside[id].push_back({x, y});
+        }
     std::map<int32_t, SPixelCase> chosen;
     for (const auto& [id, list] : inside) {
         double mx = 0.0, my = 0.0;

@@ -333,7 +333,8 @@ TEST(MapDemoDefaultWorldTest, TheMapModesShowEachProvincesColours) {
     const fs::path world = MakeWorld(dir, false);
     const SWorldPixels pixels = ReadWorldPixels(world);
     ASSERT_GT(pixels.width, 0);
-    const std::map<int32_t, SPixelCase> interior = InteriorPixels(pixels);
+    // Clear of the units' shields, which stand over the provinces at this zoom.
+    const std::map<int32_t, SPixelCase> interior = InteriorPixels(pixels, ReadUnitPositions(world), 8.0);
     ASSERT_GE(interior.size(), 24u);
 
     // The political colours, owners and controllers of every land province
