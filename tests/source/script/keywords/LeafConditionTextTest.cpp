@@ -15,7 +15,7 @@
 #include "script/Condition.h"
 #include "script/EventScope.h"
 #include "script/keywords/ScriptKeywords.h"
-#include "source/commands/CommandWorld.h"
+#include "source/script/keywords/ConditionWorld.h"
 #include "support/LogCapture.h"
 #include "system/Log.h"
 #include "text/Localisation.h"
@@ -92,29 +92,19 @@ const char* const kBracketedKeys[] = {
     "OR_TRIGGER_STARTS", "ANY_PROVINCE_STARTS", "NEIGHBOR_PROVINCE_STARTS", "TRIGGER_OWNER", "TRIGGER_CAPITAL",
 };
 
-// The strip with a running game on 1450.6.1: VEL (Velmar) owns A to C (ids 1
-// to 3, named PROV1 to PROV3), ORM D and E, TAM F; G and H are nobody's. The region "west" holds A
-// to C, "nowhere" no province. The keyword classes are registered and every
-// key above shows "[KEY]".
-class LeafConditionTexts : public CCommandWorld {
+// The strip on 1450.6.1 (provinces named PROV1 to PROV8; G and H are
+// nobody's): the region "west" holds A to C, "nowhere" no province. Every key
+// above shows "[KEY]".
+class LeafConditionTexts : public CConditionWorld {
 protected:
-    SMicroMap Map() const override {
-        SMicroMap m = StripMap();
-        m.regions = "west = { 1 2 3 }\r\nnowhere = { }\r\n";
-        return m;
-    }
+    SMicroMap Map() const override { return StripWithRegions(); }
     void SetUp() override {
-        CCommandWorld::SetUp();
-        RegisterScriptKeywords();
-        Own("VEL", {1, 2, 3});
-        Own("ORM", {4, 5});
-        Own("TAM", {6});
+        CConditionWorld::SetUp();
         InstallBracketedTexts(nullptr);
     }
     void TearDown() override {
         SetTextDatabase(nullptr);
-        ClearScriptKeywords();
-        CCommandWorld::TearDown();
+        CConditionWorld::TearDown();
     }
     // The bracketed table, without the key `left_out`; "SHOWS_NOTHING" is "*".
     static void InstallBracketedTexts(const char* leftOut) {
@@ -124,18 +114,6 @@ protected:
         CCsvTable table;
         table.Parse(csv, 1);
         SetTextDatabase(std::make_unique<CTextDatabase>(table, 1));
-    }
-    static std::unique_ptr<CAndTrigger> Block(const std::string& text) {
-        auto block = std::make_unique<CAndTrigger>();
-        const auto errors = ReadFromText(*block, text);
-        EXPECT_TRUE(errors.empty()) << text;
-        return block;
-    }
-    static CEventScope At(const char* tag, int32_t province) {
-        CEventScope scope(1);
-        if (tag) scope.SetCountry(Tag(tag));
-        scope.SetProvince(province);
-        return scope;
     }
     // The first condition's line, which must not change with the depth.
     static std::string Line(const std::string& text, CEventScope& scope, bool negated) {
