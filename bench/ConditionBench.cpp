@@ -1,19 +1,24 @@
 // kt7condbench: the sample world's condition blocks evaluated on the
 // full-size world (250 countries) right after the set-up: every triggered
 // modifier and idea for every country, every advisor type's chance and trade
-// good's supply and demand for every owned province; and the cost of a
-// scope copy, which iterators and regions make once per evaluation. Build
-// Release to measure.
+// good's supply and demand for every owned province; the tooltip texts of
+// every decision's allow block for every country and of a block of twenty
+// leaf lines; and the cost of a scope copy, which iterators and regions make
+// once per evaluation. Build Release to measure.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "SimBenchWorld.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
 #include "kt7sim/Simulation.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -21,6 +26,8 @@
 #include "rules/Idea.h"
 #include "rules/TradeGoods.h"
 #include "rules/TriggeredModifiers.h"
+#include "script/Condition.h"
+#include "script/Decision.h"
 #include "script/EventScope.h"
 
 namespace fs = std::filesystem;
@@ -34,21 +41,27 @@ bool SetUpConditionBenchWorld(fs::path& folder) {
     return MakeSimulationBenchWorld(KT7_CONDBENCH_DATA, "full", folder, error);
 }
 
-void SampleBlocksOnFullWorld(benchmark::State& state) {
-    fs::path folder;
+// Starts the full-size world; false (the state told why) when it cannot.
+bool StartConditionBenchWorld(benchmark::State& state, CEconomySimulation& simulation, fs::path& folder) {
     if (!SetUpConditionBenchWorld(folder)) {
         state.SkipWithError("the world could not be made");
-        return;
+        return false;
     }
-    CEconomySimulation simulation;
     SSimulationOptions options;
     options.world = folder.string();
     options.months = 1;
     std::string error;
     if (!simulation.Start(options, error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void SampleBlocksOnFullWorld(benchmark::State& state) {
+    CEconomySimulation simulation;
+    fs::path folder;
+    if (!StartConditionBenchWorld(state, simulation, folder)) return;
     std::vector<CCountryTag> countries;
     for (int32_t index = 1; index < GetCountryDatabase()->GetCount(); ++index)
         if (CCountry* country = GetCountryDatabase()->GetCountryByIndex(index)) countries.push_back(country->GetTag());
@@ -89,6 +102,71 @@ void SampleBlocksOnFullWorld(benchmark::State& state) {
     simulation.Stop();
 }
 
+// The tooltip of every decision's allow block (country, religion and
+// province decisions) for every country, in the country's scope at its
+// capital.
+void AllowTextsOnFullWorld(benchmark::State& state) {
+    CEconomySimulation simulation;
+    fs::path folder;
+    if (!StartConditionBenchWorld(state, simulation, folder)) return;
+    std::vector<const CAndTrigger*> allows;
+    for (const auto category : {CDecisionManager::COUNTRY_DECISIONS, CDecisionManager::RELIGION_DECISIONS,
+                                CDecisionManager::PROVINCE_DECISIONS})
+        for (const auto& decision : GetDecisionManager().GetDecisions(category)) allows.push_back(&decision->GetAllow());
+    std::vector<const CCountry*> countries;
+    for (int32_t index = 1; index < GetCountryDatabase()->GetCount(); ++index)
+        if (const CCountry* country = GetCountryDatabase()->GetCountryByIndex(index)) countries.push_back(country);
+    int64_t texts = 0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        for (const CCountry* country : countries) {
+            for (const CAndTrigger* allow : allows) {
+                CEventScope scope(1);
+                scope.SetCountry(country->GetTag());
+                scope.SetProvince(country->GetCapital());
+                bytes += allow->ConditionTreeText(scope, false, 0).size();
+                ++texts;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(texts);
+    state.counters["countries"] = static_cast<double>(countries.size());
+    state.counters["allow blocks"] = static_cast<double>(allows.size());
+    simulation.Stop();
+}
+
+// The tooltip of one block of twenty leaf lines of the yes/no, province,
+// quantity, count, envoy and share kinds, for a country at its capital.
+void TwentyLineTreeText(benchmark::State& state) {
+    CEconomySimulation simulation;
+    fs::path folder;
+    if (!StartConditionBenchWorld(state, simulation, folder)) return;
+    const fs::path file = folder / "twenty_lines.txt";
+    std::ofstream(file, std::ios::binary)
+        << "war = no luck = yes is_emperor = no has_advisor = yes excommunicated = no\r\n"
+           "is_capital = yes port = yes looted = no empty = no has_siege = no\r\n"
+           "treasury = 100 stability = 1 prestige = 0.25 tariff_efficiency = 0.15 army_tradition = 0.5\r\n"
+           "num_of_ports = 1 month = 3 ADM = 4 diplomats = 1 infantry_fraction = 0.4\r\n";
+    CAndTrigger block;
+    CReader reader(std::make_unique<CTextLexer>(file.string()), file.string());
+    block.Read(reader);
+    const CCountry* country = GetCountryDatabase()->GetCountryByIndex(1);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        CEventScope scope(1);
+        if (country) {
+            scope.SetCountry(country->GetTag());
+            scope.SetProvince(country->GetCapital());
+        }
+        bytes += block.ConditionTreeText(scope, false, 0).size();
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["lines"] = static_cast<double>(block.GetChildCount());
+    simulation.Stop();
+}
+
 void ScopeCopy(benchmark::State& state) {
     CEventScope source(7);
     source.SetCountry(CCountryTag("VEL", 4));
@@ -104,6 +182,8 @@ void ScopeCopy(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(SampleBlocksOnFullWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllowTextsOnFullWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(TwentyLineTreeText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScopeCopy);
 
 BENCHMARK_MAIN();

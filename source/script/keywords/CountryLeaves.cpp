@@ -14,6 +14,7 @@
 #include "data/Keywords.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
+#include "script/keywords/LeafTexts.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const CCountry* CountryLeafCountry(const CCountryTag& tag) { return tag.IsValid(
 using CountryAmountGetter = CFixedPoint (CCountry::*)() const;
 
 template <CountryAmountGetter GetAmount>
-class CCountryAmountLeaf : public CValueTrigger {
+class CCountryAmountLeaf : public CThresholdTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -35,7 +36,7 @@ public:
 using CountryCountGetter = int32_t (CCountry::*)() const;
 
 template <CountryCountGetter GetCount>
-class CCountryCountLeaf : public CIntTrigger {
+class CCountryCountLeaf : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -47,7 +48,7 @@ public:
 using CountryStateGetter = bool (CCountry::*)() const;
 
 template <CountryStateGetter GetState>
-class CCountryStateLeaf : public CBoolTrigger {
+class CCountryStateLeaf : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -56,7 +57,7 @@ public:
 };
 
 // "num_of_monopolys": strictly more monopolies than the value (1 needs two).
-class CMonopolyTrigger : public CIntTrigger {
+class CMonopolyTrigger : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -87,7 +88,7 @@ public:
 };
 
 // "land_forcelimit": the whole force limit (truncated) at least the value.
-class CLandForceLimitTrigger : public CIntTrigger {
+class CLandForceLimitTrigger : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -96,7 +97,7 @@ public:
 };
 
 // "naval_forcelimit": the force limit at least the value in whole ships.
-class CNavalForceLimitTrigger : public CIntTrigger {
+class CNavalForceLimitTrigger : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -149,7 +150,7 @@ public:
 // "gold_income_percentage" / "trade_income_percentage": the category's share
 // of last month's income; never holds after a month without income.
 template <int32_t Category>
-class CIncomeShareLeaf : public CValueTrigger {
+class CIncomeShareLeaf : public CThresholdTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -165,7 +166,7 @@ public:
 
 // "is_bankrupt": the years of a bankruptcy (from the defines) have not all
 // passed, compared with the value.
-class CBankruptTrigger : public CBoolTrigger {
+class CBankruptTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -175,7 +176,7 @@ public:
 
 // "manpower_percentage": the pool's share of the maximum; never holds without
 // a maximum (the share has no value then).
-class CManpowerPercentTrigger : public CValueTrigger {
+class CManpowerPercentTrigger : public CThresholdTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -193,7 +194,7 @@ CFixedPoint CountryLeafShare(int32_t part, int32_t whole) {
 
 // "overseas_provinces_percentage": a country without provinces has the share
 // -0.001, so even 0 fails.
-class COverseasProvincesPercentageTrigger : public CValueTrigger {
+class COverseasProvincesPercentageTrigger : public CThresholdTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -203,7 +204,7 @@ public:
 };
 
 // "revolt_percentage": the share of the cities in revolt; false without cities.
-class CNumOfRevoltsFractionTrigger : public CValueTrigger {
+class CNumOfRevoltsFractionTrigger : public CThresholdTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());

@@ -25,6 +25,7 @@
 #include "script/Condition.h"
 #include "script/EventScope.h"
 #include "script/keywords/GameScriptWorld.h"
+#include "script/keywords/LeafTexts.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ const CMonarch* CourtLeafRuler(const CEventScope& scope) {
 using RulerSkillReader = int32_t (*)(const CMonarch& ruler);
 
 template <RulerSkillReader ReadSkill>
-class CRulerSkillLeaf : public CIntTrigger {
+class CRulerSkillLeaf : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMonarch* ruler = CourtLeafRuler(scope);
@@ -60,7 +61,7 @@ using CMILTrigger = CRulerSkillLeaf<CourtLeafMIL>;
 using RulerFactReader = bool (*)(const CMonarch& ruler);
 
 template <RulerFactReader ReadFact>
-class CRulerFactLeaf : public CBoolTrigger {
+class CRulerFactLeaf : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMonarch* ruler = CourtLeafRuler(scope);
@@ -99,7 +100,7 @@ public:
 
 // The country has at least that many leaders of the kind.
 template <int32_t Kind>
-class CLeaderCountLeaf : public CIntTrigger {
+class CLeaderCountLeaf : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
@@ -108,7 +109,7 @@ public:
 };
 
 // "has_advisor": at least one advisor is hired; the yes/no is not consulted.
-class CHasAdvisorTrigger : public CBoolTrigger {
+class CHasAdvisorTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
@@ -116,7 +117,7 @@ public:
     }
 };
 
-class CTotalIdeasTrigger : public CIntTrigger {
+class CTotalIdeasTrigger : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
@@ -124,7 +125,7 @@ public:
     }
 };
 
-class CFreeIdeasTrigger : public CIntTrigger {
+class CFreeIdeasTrigger : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
@@ -135,7 +136,7 @@ public:
 // Available envoys of the kind (thousandths) at least the value in whole
 // envoys: two spies need 2.000, 1.999 is not enough.
 template <int32_t Kind>
-class CEnvoyLeaf : public CIntTrigger {
+class CEnvoyLeaf : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
@@ -241,7 +242,7 @@ private:
 
 // "total_merchants": the whole merchants available plus those placed in the
 // centres of trade.
-class CTotalMerchantsTrigger : public CIntTrigger {
+class CTotalMerchantsTrigger : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
@@ -307,7 +308,7 @@ public:
 // "remove_fow": the scope's country (the owner of the scope's province when
 // there is one) lets the this-country see through its fog of war, compared
 // with the value.
-class CFoWRemovedTrigger : public CBoolTrigger {
+class CFoWRemovedTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         CCountryTag tag = scope.GetCountry();

@@ -17,6 +17,7 @@
 #include "script/Condition.h"
 #include "script/EventScope.h"
 #include "script/keywords/GameScriptWorld.h"
+#include "script/keywords/LeafTexts.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ std::vector<CCountryTag> DiplomacyLeafReleasable(const CEventScope& scope) {
 
 // "can_create_vassals": the country could release a vassal; the yes/no is not
 // consulted (= no asks the same).
-class CCanCreateVassalsTrigger : public CBoolTrigger {
+class CCanCreateVassalsTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override { return !DiplomacyLeafReleasable(scope).empty(); }
 };

@@ -11,13 +11,14 @@
 #include "script/Condition.h"
 #include "script/EventScope.h"
 #include "script/keywords/GameScriptWorld.h"
+#include "script/keywords/LeafTexts.h"
 
 namespace {
 
 const CCountry* FaithLeafCountry(const CCountryTag& tag) { return tag.IsValid() ? GetCountry(tag) : nullptr; }
 
 // "excommunicated": the country's ruler is excommunicated.
-class CExcommunicatedTrigger : public CBoolTrigger {
+class CExcommunicatedTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = FaithLeafCountry(scope.GetCountry());
@@ -39,7 +40,7 @@ SFaithLeafHolding FaithLeafHolding(const CEventScope& scope) {
 }
 
 // "has_owner_culture": the owner's primary culture is the province's.
-class CHasOwnerCultureTrigger : public CBoolTrigger {
+class CHasOwnerCultureTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const SFaithLeafHolding holding = FaithLeafHolding(scope);
@@ -50,7 +51,7 @@ public:
 };
 
 // "has_owner_religion": the owner's religion is the province's.
-class CHasOwnerReligionTrigger : public CBoolTrigger {
+class CHasOwnerReligionTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const SFaithLeafHolding holding = FaithLeafHolding(scope);
@@ -61,7 +62,7 @@ public:
 };
 
 // "is_capital": the province is its owner's capital; nobody's is none.
-class CIsCapitalTrigger : public CBoolTrigger {
+class CIsCapitalTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const SFaithLeafHolding holding = FaithLeafHolding(scope);
@@ -82,7 +83,7 @@ bool FaithLeafAnyOtherReligion(const CCountry& country, const std::vector<CCount
 
 // "at_war_with_religious_enemy": an enemy of another religion; the yes/no is
 // not consulted (= no asks the same).
-class CAtWarWithReligiousEnemyTrigger : public CBoolTrigger {
+class CAtWarWithReligiousEnemyTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = FaithLeafCountry(scope.GetCountry());
@@ -92,7 +93,7 @@ public:
 
 // "has_border_with_religious_enemy": a neighbour of another religion; the
 // yes/no is not consulted.
-class CHasBorderWithReligiousEnemyTrigger : public CBoolTrigger {
+class CHasBorderWithReligiousEnemyTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = FaithLeafCountry(scope.GetCountry());
@@ -103,7 +104,7 @@ public:
 // "tolerance_to_this": in a province scope, the owner's tolerance towards the
 // province's religion; without a province, the country's towards its own
 // religion; at least the value in whole points.
-class CToleranceToThisTrigger : public CIntTrigger {
+class CToleranceToThisTrigger : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = nullptr;

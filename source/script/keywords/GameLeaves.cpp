@@ -17,6 +17,7 @@
 #include "script/EventScope.h"
 #include "script/ScriptWorld.h"
 #include "script/keywords/GameScriptWorld.h"
+#include "script/keywords/LeafTexts.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool GameLeafIsStrategyCountry(const CAIStrategy& strategy, const CEventScope& s
 }
 
 // "ai": no human controls the scope's country.
-class CIsAiTrigger : public CBoolTrigger {
+class CIsAiTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CGameState* state = GetGameState();
@@ -93,7 +94,7 @@ public:
 };
 
 // "elector": the scope's country is an elector of the empire.
-class CElectorTrigger : public CBoolTrigger {
+class CElectorTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         return GetEmpire().IsElector(scope.GetCountry()) == GetValue();
@@ -101,7 +102,7 @@ public:
 };
 
 // "num_of_electors": the empire has at least that many electors.
-class CNumOfElectorsTrigger : public CIntTrigger {
+class CNumOfElectorsTrigger : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope&) const override {
         return static_cast<int64_t>(GetEmpire().GetElectors().size()) >= GetValue();
@@ -110,7 +111,7 @@ public:
 
 // "is_emperor": the scope's country is the emperor. For the strategy's own
 // country the strategy's interest in the empire follows the wish, held or not.
-class CEmperorTrigger : public CBoolTrigger {
+class CEmperorTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         return GameLeafIsScopeCountry(GetScriptWorld().GetEmperor(), scope) == GetValue();
@@ -121,7 +122,7 @@ public:
 };
 
 // "is_papal_controller": the scope's country controls the curia.
-class CIsPapalControllerTrigger : public CBoolTrigger {
+class CIsPapalControllerTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountryTag& controller = GetPapalController();
@@ -130,7 +131,7 @@ public:
 };
 
 // "is_revolution_target": the game's revolution target is the scope's country.
-class CRevolutionTargetTrigger : public CBoolTrigger {
+class CRevolutionTargetTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountryTag target = GetScriptWorld().GetRevolutionTarget();
@@ -139,14 +140,14 @@ public:
 };
 
 // "revolution_target_exists": the game has a revolution target.
-class CRevolutionTargetExistsTrigger : public CBoolTrigger {
+class CRevolutionTargetExistsTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope&) const override { return GetScriptWorld().GetRevolutionTarget().IsValid() == GetValue(); }
 };
 
 // "month": the month of the current date, counted from 0 (January), is at least
 // the value.
-class CMonthTrigger : public CIntTrigger {
+class CMonthTrigger : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope&) const override {
         const CGameState* state = GetGameState();

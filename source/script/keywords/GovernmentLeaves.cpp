@@ -17,6 +17,7 @@
 #include "script/Condition.h"
 #include "script/EventScope.h"
 #include "script/keywords/GameScriptWorld.h"
+#include "script/keywords/LeafTexts.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ private:
 };
 
 // "defender_of_faith": the country is the defender of its religion's faith.
-class CDefenderOfFaithTrigger : public CBoolTrigger {
+class CDefenderOfFaithTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = GovernmentLeafCountry(scope.GetCountry());
@@ -139,7 +140,7 @@ public:
 
 // "range": the scope's province lies within the scope country's colonial
 // range (the plain range, factor 1.0), compared with the value.
-class CRangeTrigger : public CBoolTrigger {
+class CRangeTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = GovernmentLeafCountry(scope.GetCountry());

@@ -10,6 +10,7 @@
 #include "country/CountryDatabase.h"
 #include "map/Continent.h"
 #include "map/Map.h"
+#include "map/Province.h"
 #include "rules/AdvisorType.h"
 #include "rules/Building.h"
 #include "rules/Policy.h"

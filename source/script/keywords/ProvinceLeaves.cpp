@@ -25,6 +25,7 @@
 #include "script/CountryTag.h"
 #include "script/EventScope.h"
 #include "script/keywords/GameScriptWorld.h"
+#include "script/keywords/LeafTexts.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ const CCenterOfTrade* ProvinceLeafCenter(const CMapProvince& province) {
 using ProvinceStateReader = bool (*)(const CMapProvince& province);
 
 template <ProvinceStateReader ReadState>
-class CProvinceStateLeaf : public CBoolTrigger {
+class CProvinceStateLeaf : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = GuardedLeafProvince(scope);
@@ -137,7 +138,7 @@ using CNativeHostilenessTrigger = CProvinceCountAboveLeaf<ProvinceLeafHostilenes
 using CNationalismTrigger = CProvinceCountAboveLeaf<ProvinceLeafNationalism>;
 
 // "garrison": the province's garrison is at least the value (province 0 read).
-class CGarrisonTrigger : public CValueTrigger {
+class CGarrisonTrigger : public CThresholdTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
@@ -146,7 +147,7 @@ public:
 };
 
 // "cot_value": the province's real centre of trade is worth at least the value.
-class CCoTValueTrigger : public CValueTrigger {
+class CCoTValueTrigger : public CThresholdTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
@@ -193,7 +194,7 @@ public:
 
 // "has_empty_adjacent_province": some neighbour is nobody's. The yes/no value is
 // not consulted: `= no` asks the same.
-class CHasEmptyAdjacentProvinceTrigger : public CBoolTrigger {
+class CHasEmptyAdjacentProvinceTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = GuardedLeafProvince(scope);
@@ -240,7 +241,7 @@ public:
 };
 
 // "unit_in_battle": a unit of the province's owner fights a battle there.
-class CUnitInBattleTrigger : public CTrigger {
+class CUnitInBattleTrigger : public CValuelessTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
@@ -252,7 +253,7 @@ public:
 };
 
 // "unit_in_siege": some unit in the province takes part in a siege.
-class CUnitInSiegeTrigger : public CTrigger {
+class CUnitInSiegeTrigger : public CValuelessTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
@@ -389,7 +390,7 @@ private:
 // "placed_merchants": the this-country keeps at least the value of merchants in
 // the centre of trade the province trades in. The strategy's country lacking
 // them wants that centre, weighted by the value.
-class CPlacedMerchantsTrigger : public CIntTrigger {
+class CPlacedMerchantsTrigger : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = GuardedLeafProvince(scope);
@@ -405,7 +406,7 @@ public:
 };
 
 // "unit_has_leader": some unit in the province is led by a real leader.
-class CUnitHasLeaderTrigger : public CTrigger {
+class CUnitHasLeaderTrigger : public CValuelessTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());

@@ -12,6 +12,7 @@
 #include "military/War.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
+#include "script/keywords/LeafTexts.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ CCountry* RelationLeafCountry(const CCountryTag& tag) { return tag.IsValid() ? G
 using RelationCountGetter = int32_t (CCountry::*)() const;
 
 template <RelationCountGetter GetCount>
-class CRelationCountLeaf : public CIntTrigger {
+class CRelationCountLeaf : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = RelationLeafCountry(scope.GetCountry());
@@ -31,7 +32,7 @@ public:
 using RelationStateGetter = bool (CCountry::*)() const;
 
 template <RelationStateGetter GetState>
-class CRelationStateLeaf : public CBoolTrigger {
+class CRelationStateLeaf : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = RelationLeafCountry(scope.GetCountry());
@@ -62,7 +63,7 @@ public:
 using RelationStatusTest = bool (*)(const CDiplomacyStatus& status);
 
 template <RelationStatusTest Test>
-class CRelationStatusCountLeaf : public CIntTrigger {
+class CRelationStatusCountLeaf : public CCountTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = RelationLeafCountry(scope.GetCountry());
@@ -100,7 +101,7 @@ int32_t RelationLeafWarScore(const CWar& war, const CCountryTag& country, const 
 
 // "war_score": against the first enemy that leads a side of the war the pair
 // fights, the war score is at least the value in whole points.
-class CWarScoreTrigger : public CValueTrigger {
+class CWarScoreTrigger : public CThresholdTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = RelationLeafCountry(scope.GetCountry());

@@ -14,6 +14,7 @@
 #include "rules/UnitType.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
+#include "script/keywords/LeafTexts.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ CFixedPoint UnitLeafFixed(int64_t thousandths) {
 // army (navy), the size counted as at least one unit so an empty force
 // shares 0.
 template <int32_t Category>
-class CUnitFractionLeaf : public CValueTrigger {
+class CUnitFractionLeaf : public CThresholdTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const int64_t size = std::max<int64_t>(CountUnitLeafSize(scope.GetCountry(), Category >= UNIT_BIG_SHIP), 1000);
@@ -119,7 +120,7 @@ public:
 // "army_size_percentage" / "navy_size_percentage": the size's share of the
 // force limit (-0.001 without a limit).
 template <bool Navy>
-class CForceLimitShareLeaf : public CValueTrigger {
+class CForceLimitShareLeaf : public CThresholdTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = scope.GetCountry().IsValid() ? GetCountry(scope.GetCountry()) : nullptr;

@@ -24,7 +24,7 @@
 #include "script/keywords/BlockTriggers.h"
 #include "script/keywords/NameTriggers.h"
 #include "script/keywords/ScriptKeywords.h"
-#include "source/commands/CommandWorld.h"
+#include "source/script/keywords/ConditionWorld.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -32,40 +32,19 @@ namespace {
 // The strip with a running game on 1450.6.1: VEL owns A to C (ids 1 to 3),
 // ORM D and E, TAM F; G and H are nobody's. The region "west" holds A to C,
 // "nowhere" no province. The keyword classes are registered.
-class ConditionKeywords : public CCommandWorld {
+class ConditionKeywords : public CConditionWorld {
 protected:
-    SMicroMap Map() const override {
-        SMicroMap m = StripMap();
-        m.regions = "west = { 1 2 3 }\r\nnowhere = { }\r\n";
-        return m;
-    }
+    SMicroMap Map() const override { return StripWithRegions(); }
     void SetUp() override {
-        CCommandWorld::SetUp();
-        RegisterScriptKeywords();
-        Own("VEL", {1, 2, 3});
-        Own("ORM", {4, 5});
-        Own("TAM", {6});
+        CConditionWorld::SetUp();
         for (int32_t id = 1; id <= 8; ++id) P(id).SetBaseTax(CFixedPoint(id * 1000), false);
         Country("VEL").SetTreasury(CFixedPoint(100000));
     }
     void TearDown() override {
-        ClearScriptKeywords();
         GetEmpire().Clear();
-        CCommandWorld::TearDown();
+        CConditionWorld::TearDown();
     }
 
-    static std::unique_ptr<CAndTrigger> Block(const std::string& text) {
-        auto block = std::make_unique<CAndTrigger>();
-        const auto errors = ReadFromText(*block, text);
-        EXPECT_TRUE(errors.empty()) << text;
-        return block;
-    }
-    static CEventScope At(const char* tag, int32_t province) {
-        CEventScope scope(1);
-        if (tag) scope.SetCountry(Tag(tag));
-        scope.SetProvince(province);
-        return scope;
-    }
 };
 
 struct SKeywordCase {

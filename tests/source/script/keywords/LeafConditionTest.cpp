@@ -47,7 +47,7 @@
 #include "script/TriggerKeywords.h"
 #include "script/keywords/GameScriptWorld.h"
 #include "script/keywords/ScriptKeywords.h"
-#include "source/commands/CommandWorld.h"
+#include "source/script/keywords/ConditionWorld.h"
 #include "support/LogCapture.h"
 #include "system/Log.h"
 
@@ -56,14 +56,10 @@ namespace {
 // The strip with a running game: VEL owns A to C (ids 1 to 3), ORM D and E,
 // TAM F, KAL nothing; G and H are nobody's; S (9) is the sea. Infantry and
 // galleys are unit types. The keyword classes are registered.
-class LeafConditions : public CCommandWorld {
+class LeafConditions : public CConditionWorld {
 protected:
     void SetUp() override {
-        CCommandWorld::SetUp();
-        RegisterScriptKeywords();
-        Own("VEL", {1, 2, 3});
-        Own("ORM", {4, 5});
-        Own("TAM", {6});
+        CConditionWorld::SetUp();
         m_infantry = AddLeafUnitType("pikemen", 1, "type = infantry\r\n");
         m_galley = AddLeafUnitType("galley", 2, "type = galley\r\n");
         m_citySize2 = P(2).GetCitySize();
@@ -72,9 +68,8 @@ protected:
     void TearDown() override {
         for (auto& unit : m_units) unit->SetLocation(nullptr);
         m_units.clear();
-        ClearScriptKeywords();
         GetEmpire().Clear();
-        CCommandWorld::TearDown();
+        CConditionWorld::TearDown();
     }
     static const CSubUnitDefinition* AddLeafUnitType(const char* name, int32_t index, const char* body) {
         CSubUnitDefinition* type =
@@ -117,18 +112,6 @@ protected:
         P(6).RemoveCore(Tag("KAL"), false);
         P(5).RemoveCore(Tag("KAL"), false);
         P(3).GetFlags().ClearFlag("sacked");
-    }
-    static std::unique_ptr<CAndTrigger> Block(const std::string& text) {
-        auto block = std::make_unique<CAndTrigger>();
-        const auto errors = ReadFromText(*block, text);
-        EXPECT_TRUE(errors.empty()) << text;
-        return block;
-    }
-    static CEventScope At(const char* tag, int32_t province) {
-        CEventScope scope(1);
-        if (tag) scope.SetCountry(Tag(tag));
-        scope.SetProvince(province);
-        return scope;
     }
 
     const CSubUnitDefinition* m_infantry = nullptr;

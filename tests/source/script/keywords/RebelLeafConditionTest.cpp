@@ -31,7 +31,7 @@
 #include "script/Condition.h"
 #include "script/EventScope.h"
 #include "script/keywords/ScriptKeywords.h"
-#include "source/commands/CommandWorld.h"
+#include "source/script/keywords/ConditionWorld.h"
 #include "support/LogCapture.h"
 #include "system/Log.h"
 
@@ -44,7 +44,7 @@ namespace {
 // vespine. A to C lie in the west, D to F in the east. One rebel faction of
 // dravesh umbral rebels exists. The land table has three levels. The texts
 // are the lines' keys.
-class RebelLeafConditions : public CCommandWorld {
+class RebelLeafConditions : public CConditionWorld {
 protected:
     // Three land levels.
     std::string TechnologyText() const override {
@@ -58,11 +58,7 @@ protected:
         return m;
     }
     void SetUp() override {
-        CCommandWorld::SetUp();
-        RegisterScriptKeywords();
-        Own("VEL", {1, 2, 3});
-        Own("ORM", {4, 5});
-        Own("TAM", {6});
+        CConditionWorld::SetUp();
         SetNation("VEL", "ostran", "aurelic", 2);
         SetNation("ORM", "kelt", "umbral", 4);
         SetNation("TAM", "ostran", "vespine", 6);
@@ -87,25 +83,12 @@ protected:
     }
     void TearDown() override {
         DestroyRebelTypeDatabase();
-        ClearScriptKeywords();
-        CCommandWorld::TearDown();
+        CConditionWorld::TearDown();
     }
     static void SetNation(const char* tag, const char* culture, const char* religion, int32_t capital) {
         Country(tag).SetPrimaryCulture(Culture(culture));
         Country(tag).SetReligion(Religion(religion));
         Country(tag).SetCapitalId(capital);
-    }
-    static std::unique_ptr<CAndTrigger> Block(const std::string& text) {
-        auto block = std::make_unique<CAndTrigger>();
-        const auto errors = ReadFromText(*block, text);
-        EXPECT_TRUE(errors.empty()) << text;
-        return block;
-    }
-    static CEventScope At(const char* tag, int32_t province) {
-        CEventScope scope(1);
-        if (tag) scope.SetCountry(Tag(tag));
-        scope.SetProvince(province);
-        return scope;
     }
 
     CScopedTextDatabase m_lineTexts{
