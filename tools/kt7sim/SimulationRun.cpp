@@ -19,6 +19,7 @@
 #include <sstream>
 #include <utility>
 
+#include "chronicle/ChronicleGather.h"
 #include "commands/SetupCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -181,6 +182,8 @@ public:
     }
 
     void Ended(CGameState& state) override {
+        // The chronicle of the end the game came to, before its final save.
+        if (!m_options.chronicle.empty()) WriteSimulationChronicle();
         // The tally first: closing the event log ends its count.
         if (m_progress) WriteSimulationAITally(*m_progress, state, m_session, GetDiplomacy());
         CloseEvents();
@@ -191,6 +194,12 @@ public:
     bool WantsFinalSave() const override { return !m_options.save.empty(); }
 
 private:
+    void WriteSimulationChronicle() {
+        std::ofstream file(m_options.chronicle, std::ios::binary);
+        file << TellChronicle();
+        if (!file) m_failure = "cannot write " + m_options.chronicle;
+    }
+
     // The orders due by the date, in file order, through the session.
     void PostOrders(const CKT7Date& today) {
         if (!m_session) return;
@@ -257,7 +266,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     // takes its own --load, --save and --debug-log so).
     std::error_code code;
     for (std::string* file : {&options.events, &options.script.script, &options.script.out, &options.resave, &options.orders,
-                              &options.hashLog, &options.aiDump})
+                              &options.hashLog, &options.aiDump, &options.chronicle})
         if (!file->empty()) *file = std::filesystem::absolute(*file, code).string();
 
     // A host hands its save to the joiners, which load the same bytes; the
