@@ -6,10 +6,11 @@
 # the rules. Its start (seed 1) saved and loaded again, Velmar's chronicle
 # with no day played must hold the golden START's bytes; a second process
 # writes the same bytes, and the save written after the chronicle equals
-# the one written before it. Then the plain tiny world played ten years
-# with ORDERS (a decision that changes the government, a building, a war won
-# with a province), saved, loaded and told must hold the golden TEN_YEARS's
-# bytes. KT7SIM_WRITE_GOLDEN set: the goldens are written instead.
+# the one written before it. Then the plain tiny world played ten years as
+# TEN_YEARS_TAG with ORDERS (a decision that changes the government and the
+# ruler, a war won with a province), saved, loaded and told must hold the
+# golden TEN_YEARS's bytes, as the run told it at its own end.
+# KT7SIM_WRITE_GOLDEN set: the goldens are written instead.
 include(${CMAKE_CURRENT_LIST_DIR}/Kt7simSteps.cmake)
 kt7sim_fresh_work()
 
@@ -56,9 +57,10 @@ kt7sim_golden("${told}" chronicle-start "the fixture's chronicle at its start")
 if(DEFINED TEN_YEARS)
   kt7sim_tiny_world(tiny)
   kt7sim_run("ten years" --world tiny --seed 1 --months 120 --play ${TEN_YEARS_TAG} --orders ${ORDERS}
-             --answer decline --save ten.kt7)
+             --answer decline --save ten.kt7 --chronicle played.chronicle)
   kt7sim_run("ten years told" --world tiny --load ten.kt7 --seed 1 --months 0 --play ${TEN_YEARS_TAG}
              --chronicle ten.chronicle)
+  kt7sim_same(played.chronicle ten.chronicle "the chronicle at the run's end and from its save")
   file(READ ${WORK}/ten.chronicle told)
   set(GOLDEN ${TEN_YEARS})
   kt7sim_golden("${told}" chronicle-ten-years "the ten years' chronicle")
