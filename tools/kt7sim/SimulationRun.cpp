@@ -132,6 +132,12 @@ public:
         if (m_out && (m_options.months > 0 || m_options.days > 0)) DumpSimulationStrategies(m_out);
         PostOrders(state.GetCurrentDate());
         if (m_options.aiSlice) state.SetAISliceSeconds(*m_options.aiSlice);
+        // The chronicle's file is opened now, so that one that cannot be
+        // written fails the run instead of passing unnoticed at its end.
+        if (!m_options.chronicle.empty()) {
+            m_chronicleFile.open(m_options.chronicle, std::ios::binary);
+            if (!m_chronicleFile) return "cannot write " + m_options.chronicle;
+        }
         if (!m_options.aiDump.empty()) {
             m_aiDumpFile.open(m_options.aiDump, std::ios::binary);
             if (!m_aiDumpFile) return "cannot write " + m_options.aiDump;
@@ -183,7 +189,10 @@ public:
 
     void Ended(CGameState& state) override {
         // The chronicle of the end the game came to, before its final save.
-        if (!m_options.chronicle.empty()) WriteSimulationChronicle();
+        if (m_chronicleFile.is_open()) {
+            m_chronicleFile << TellChronicle();
+            m_chronicleFile.close();
+        }
         // The tally first: closing the event log ends its count.
         if (m_progress) WriteSimulationAITally(*m_progress, state, m_session, GetDiplomacy());
         CloseEvents();
@@ -194,12 +203,6 @@ public:
     bool WantsFinalSave() const override { return !m_options.save.empty(); }
 
 private:
-    void WriteSimulationChronicle() {
-        std::ofstream file(m_options.chronicle, std::ios::binary);
-        file << TellChronicle();
-        if (!file) m_failure = "cannot write " + m_options.chronicle;
-    }
-
     // The orders due by the date, in file order, through the session.
     void PostOrders(const CKT7Date& today) {
         if (!m_session) return;
@@ -254,6 +257,7 @@ private:
     CSimSaveTransfer* m_saveTransfer = nullptr;
     std::ostream* m_progress = nullptr;
     std::ofstream m_aiDumpFile;
+    std::ofstream m_chronicleFile;
     // Per opponent's tag: the war targets the AI dump last wrote for it.
     SimAIWarTargetsWritten m_warTargetsWritten;
 };
