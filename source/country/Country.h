@@ -226,6 +226,14 @@ public:
     // The government's title for the ruler's sex, the state religion, the
     // primary culture and whether the country is a vassal.
     std::string GetRulerTitle() const;
+    // The same title as the history tells it on the date: the government,
+    // state religion, primary culture and ruler of the last changes dated on
+    // or before it (undated ones count as 1.1.1), the present ones where
+    // the history names none.
+    std::string GetRulerTitle(const CKT7Date& date) const;
+    // The tag the country bore on the date: the tag of the first
+    // "changed_tag_from" of its history dated on or after it, else its own.
+    CCountryTag GetTagAtDate(const CKT7Date& date) const;
 
     // --- government, culture, religion ------------------------------------
     CCountryHistory& GetHistory() { return *m_history; }

@@ -171,6 +171,10 @@ public:
     void Apply(bool forward) override;
     const CReligion* GetReligion() const { return m_religion; }
 
+    // What the change found when it was applied forwards (its start
+    // value until then).
+    const CReligion* GetReplaced() const { return m_replaced; }
+
 private:
     const CReligion* m_religion;
     const CReligion* m_replaced;
@@ -213,6 +217,10 @@ public:
     void Apply(bool forward) override;
     const CGovernment* GetGovernment() const { return m_government; }
 
+    // What the change found when it was applied forwards (its start
+    // value until then).
+    const CGovernment* GetReplaced() const { return m_replaced; }
+
 private:
     const CGovernment* m_government;
     const CGovernment* m_replaced;
@@ -246,6 +254,10 @@ public:
     const CPolicyDefinition* GetPolicy() const { return m_policy; }
     int32_t GetPosition() const { return m_position; }
 
+    // What the change found when it was applied forwards (its start
+    // value until then).
+    int32_t GetReplaced() const { return m_replaced; }
+
 private:
     const CPolicyDefinition* m_policy;
     int32_t m_position;
@@ -260,6 +272,10 @@ public:
     void WriteLine(CWriter& writer) const override;
     void Apply(bool forward) override;
     int32_t GetProvince() const { return m_province; }
+
+    // What the change found when it was applied forwards (its start
+    // value until then).
+    int32_t GetReplaced() const { return m_replaced; }
 
 private:
     int32_t m_province;

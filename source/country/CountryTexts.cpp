@@ -91,12 +91,22 @@ std::string FormatAndList(const std::vector<const CSelectable*>& list) {
     return JoinCountryTextNames(names, true);
 }
 
-std::string FormatProvinceList(const std::vector<int32_t>& ids) {
+namespace {
+
+std::vector<std::string> ProvinceListNames(const std::vector<int32_t>& ids) {
     std::vector<std::string> names;
     const CMap* map = GetMap();
     for (int32_t id : ids)
         names.push_back(map && id > 0 && id < map->GetProvinceCount() ? GetProvince(id)->GetName() : std::string());
-    return JoinCountryTextNames(names, true);
+    return names;
+}
+
+}  // namespace
+
+std::string FormatProvinceList(const std::vector<int32_t>& ids) { return JoinCountryTextNames(ProvinceListNames(ids), true); }
+
+std::string MakeProvinceListText(const std::vector<int32_t>& ids) {
+    return JoinCountryTextNames(ProvinceListNames(ids), false);
 }
 
 std::string FormatTagList(const std::vector<CCountryTag>& tags, const std::vector<CCountryTag>& marked) {

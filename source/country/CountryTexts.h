@@ -14,6 +14,9 @@ class CSelectable;
 std::string FormatAndList(const std::vector<const CSelectable*>& list);
 // By the provinces' display names, passed over the same way.
 std::string FormatProvinceList(const std::vector<int32_t>& ids);
+// By the provinces' display names, each as it comes (the end-of-game
+// chronicle's lists hold no repeats); the empty list gives the empty text.
+std::string MakeProvinceListText(const std::vector<int32_t>& ids);
 // By localised country name, "*" after each name that is also marked.
 std::string FormatTagList(const std::vector<CCountryTag>& tags, const std::vector<CCountryTag>& marked);
 // Name " (@TAG)" for each.

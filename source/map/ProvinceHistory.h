@@ -158,6 +158,10 @@ public:
     void Apply(bool forward) override;
     const CReligion* GetReligion() const { return m_religion; }
 
+    // What the change found when it was applied forwards (its start
+    // value until then).
+    const CReligion* GetReplaced() const { return m_replaced; }
+
 private:
     const CReligion* m_religion;
     const CReligion* m_replaced;

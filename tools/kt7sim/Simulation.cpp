@@ -422,6 +422,7 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         else if (key == "--join") options.join = value;
         else if (key == "--players") { if (!count(value, options.players)) return false; }
         else if (key == "--transfer-port") { if (!count(value, options.transferPort)) return false; if (options.transferPort > 65535) { error = "not a port: " + std::string(value); return false; } }
+        else if (key == "--chronicle") options.chronicle = value;
         else if (key == "--before") { if (!ReadEarlierGame(value, options.before, error)) return false; }
         else if (key == "--start" || key == "--via") { if (!ReadSimulationHistoryDate(value, key == "--start" ? options.start : options.via, error)) return false; }
         else if (ReadSimulationScriptArgument(std::string(key), value, options.script)) continue;
@@ -453,8 +454,13 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         return false;
     }
     if (dump.empty() && options.save.empty() && options.resave.empty() && options.events.empty() &&
-        options.script.out.empty() && options.hashLog.empty() && options.aiDump.empty()) {
-        error = "--dump, --save, --resave, --events, --hash-log, --ai-dump or --out is needed";
+        options.script.out.empty() && options.hashLog.empty() && options.aiDump.empty() && options.chronicle.empty()) {
+        error = "--dump, --save, --resave, --events, --hash-log, --ai-dump, --chronicle or --out is needed";
+        return false;
+    }
+    // The chronicle tells the played country.
+    if (!options.chronicle.empty() && options.play.empty()) {
+        error = "--chronicle needs --play";
         return false;
     }
     if (options.months < 0) {

@@ -102,6 +102,10 @@ struct SSimulationOptions {
         int32_t months = 0;
     };
     std::vector<SEarlierGame> before;
+    // "--chronicle FILE": the end-of-game chronicle of the played country
+    // (--play) written at the run's end, one ruler after the other. Empty:
+    // none.
+    std::string chronicle;
 };
 
 // One run, step by step: the benchmarks time the steps apart.

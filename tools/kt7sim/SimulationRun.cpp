@@ -19,6 +19,7 @@
 #include <sstream>
 #include <utility>
 
+#include "chronicle/ChronicleGather.h"
 #include "commands/SetupCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -131,6 +132,12 @@ public:
         if (m_out && (m_options.months > 0 || m_options.days > 0)) DumpSimulationStrategies(m_out);
         PostOrders(state.GetCurrentDate());
         if (m_options.aiSlice) state.SetAISliceSeconds(*m_options.aiSlice);
+        // The chronicle's file is opened now, so that one that cannot be
+        // written fails the run instead of passing unnoticed at its end.
+        if (!m_options.chronicle.empty()) {
+            m_chronicleFile.open(m_options.chronicle, std::ios::binary);
+            if (!m_chronicleFile) return "cannot write " + m_options.chronicle;
+        }
         if (!m_options.aiDump.empty()) {
             m_aiDumpFile.open(m_options.aiDump, std::ios::binary);
             if (!m_aiDumpFile) return "cannot write " + m_options.aiDump;
@@ -181,6 +188,11 @@ public:
     }
 
     void Ended(CGameState& state) override {
+        // The chronicle of the end the game came to, before its final save.
+        if (m_chronicleFile.is_open()) {
+            m_chronicleFile << TellChronicle();
+            m_chronicleFile.close();
+        }
         // The tally first: closing the event log ends its count.
         if (m_progress) WriteSimulationAITally(*m_progress, state, m_session, GetDiplomacy());
         CloseEvents();
@@ -245,6 +257,7 @@ private:
     CSimSaveTransfer* m_saveTransfer = nullptr;
     std::ostream* m_progress = nullptr;
     std::ofstream m_aiDumpFile;
+    std::ofstream m_chronicleFile;
     // Per opponent's tag: the war targets the AI dump last wrote for it.
     SimAIWarTargetsWritten m_warTargetsWritten;
 };
@@ -257,7 +270,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     // takes its own --load, --save and --debug-log so).
     std::error_code code;
     for (std::string* file : {&options.events, &options.script.script, &options.script.out, &options.resave, &options.orders,
-                              &options.hashLog, &options.aiDump})
+                              &options.hashLog, &options.aiDump, &options.chronicle})
         if (!file->empty()) *file = std::filesystem::absolute(*file, code).string();
 
     // A host hands its save to the joiners, which load the same bytes; the
