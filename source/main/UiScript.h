@@ -16,6 +16,10 @@
 //   selected               "selected N": the objects the screen selected
 //   commands               the player's orders posted since the last
 //                          "commands" (kt7sim's orders form), then "end"
+//   overlay on|off         the frame's debug overlay
+//   cursor                 "cursor N": the mouse's cursor
+//   input                  "input open" or "input closed N" (a lost
+//                          device; N the frames of its reset left)
 // When the last line has run the program ends.
 #include <memory>
 #include <string>
@@ -41,6 +45,8 @@ public:
 private:
     void Start();
     void AddVerbs();
+    // The drawn frame's verbs: the overlay, the cursor, the input.
+    void AddFrameVerbs();
 
     std::vector<std::string> m_lines;
     double m_frameTime;
