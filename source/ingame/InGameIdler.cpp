@@ -614,14 +614,15 @@ void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
             if (m_menuWindow) m_menuWindow->Hide();
             const glm::vec3 point = GetMap() ? GetMap()->PickMapPosition(static_cast<float>(at.x), static_cast<float>(at.y))
                                              : glm::vec3(0.0f);
-            const float dx = point.x - m_dragX, dy = point.z - m_dragY;
+            const float width = GetMap() ? static_cast<float>(GetMap()->GetWidth()) : 0.0f;
+            const float dx = WrapMapDelta(point.x - m_dragX, width), dy = point.z - m_dragY;
             if (dx * dx + dy * dy >= 1.0f) {
                 if (!shift) m_selection.Clear();
                 std::vector<CUnit*> units;
                 const CCountryTag tag = GetPlayerTag();
                 if (CCountry* country = tag.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountry(tag) : nullptr)
                     for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) units.push_back(unit.get());
-                for (CUnit* unit : FindUnitsInBox(units, m_dragX, m_dragY, point.x, point.z))
+                for (CUnit* unit : FindUnitsInBox(units, m_dragX, m_dragY, m_dragX + dx, point.z, width))
                     if (m_selection.CanAdd(*unit)) m_selection.Add(*unit);
             } else {
                 CGraphicalMap* map = GetGraphicalMap();
@@ -705,15 +706,25 @@ void CInGameIdler::ShowPlayerUnitsOnMap() const {
 
 // --- selection ------------------------------------------------------------------------------------------
 
+float CInGameIdler::WrapMapDelta(float delta, float mapWidth) {
+    if (mapWidth <= 0.0f) return delta;
+    if (delta > mapWidth / 2.0f) return delta - mapWidth;
+    if (delta < -mapWidth / 2.0f) return delta + mapWidth;
+    return delta;
+}
+
 std::vector<CUnit*> CInGameIdler::FindUnitsInBox(const std::vector<CUnit*>& units, float x0, float y0, float x1,
-                                                 float y1) {
+                                                 float y1, float mapWidth) {
+    x1 = x0 + WrapMapDelta(x1 - x0, mapWidth);
     const float left = std::min(x0, x1) - 2.0f, right = std::max(x0, x1) + 2.0f;
     const float top = std::min(y0, y1) - 2.0f, bottom = std::max(y0, y1) + 2.0f;
     std::vector<CUnit*> armies, navies;
     for (CUnit* unit : units) {
         const CProvince* location = unit ? unit->GetLocation() : nullptr;
         if (!location) continue;
-        const SFloatPoint at = unit->GetMapPosition(*location);
+        SFloatPoint at = unit->GetMapPosition(*location);
+        // On the first corner's side of the seam.
+        at.x = x0 + WrapMapDelta(at.x - x0, mapWidth);
         if (at.x < left || at.x > right || at.y < top || at.y > bottom) continue;
         if (unit->IsArmy() && location->IsLand())
             armies.push_back(unit);

@@ -126,8 +126,14 @@ public:
     // The units a box selects: the player's units whose map point lies in
     // the box between the corners widened by 2 on every side, the armies
     // that stand on land first, then the navies, each when it may join the
-    // selection (CSelection::CanAdd).
-    static std::vector<CUnit*> FindUnitsInBox(const std::vector<CUnit*>& units, float x0, float y0, float x1, float y1);
+    // selection (CSelection::CanAdd). On a map of the width (0: none) that
+    // wraps east to west the second corner and the units are taken on the
+    // first corner's side of the seam.
+    static std::vector<CUnit*> FindUnitsInBox(const std::vector<CUnit*>& units, float x0, float y0, float x1, float y1,
+                                              float mapWidth = 0.0f);
+    // The way from one map x to another across the nearer side of the seam
+    // (none without a width).
+    static float WrapMapDelta(float delta, float mapWidth);
     // A click's choice: with Shift a selected object leaves, another joins
     // when it may (a different kind is ignored); without, the selection is
     // emptied and the object joins when it may.

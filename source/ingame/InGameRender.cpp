@@ -231,8 +231,10 @@ bool CInGameIdler::IsDraggingSelection() const {
     if (!m_dragging || !m_mouse || !GetMap()) return false;
     const SPoint at = m_mouse->GetPosition();
     const glm::vec3 point = GetMap()->PickMapPosition(static_cast<float>(at.x), static_cast<float>(at.y));
-    // The drag start lies on the ground plane (y = 0), as the pick does.
-    const float dx = point.x - m_dragX, dy = point.y, dz = point.z - m_dragY;
+    // The drag start lies on the ground plane (y = 0), as the pick does; a
+    // drag across the map's seam is as long as it looks.
+    const float dx = WrapMapDelta(point.x - m_dragX, static_cast<float>(GetMap()->GetWidth()));
+    const float dy = point.y, dz = point.z - m_dragY;
     return std::sqrt(dx * dx + dy * dy + dz * dz) >= 1.0f;
 }
 

@@ -243,3 +243,16 @@ TEST(InGameMusicTest, OneTrackReplaysAndNoTrackPlaysTwiceRunning) {
     EXPECT_EQ(CInGameIdler::ChooseMusicTrack(5, 3, 2), 0);
     EXPECT_EQ(CInGameIdler::ChooseMusicTrack(4, 3, 2), 1);
 }
+
+// A box or a drag across the map's east-west seam is measured the short way
+// round: a drag from x 250 to x 6 on a map 256 wide is 12 long, eastwards.
+TEST(InGameBoxTest, DragsAcrossTheSeamAreMeasuredTheShortWayRound) {
+    struct SCase {
+        float delta;
+        float width;
+        float expected;
+    };
+    const SCase cases[] = {{6.0f - 250.0f, 256.0f, 12.0f}, {250.0f - 6.0f, 256.0f, -12.0f}, {100.0f, 256.0f, 100.0f},
+                           {-100.0f, 256.0f, -100.0f},     {200.0f, 0.0f, 200.0f}};
+    for (const SCase& c : cases) EXPECT_EQ(CInGameIdler::WrapMapDelta(c.delta, c.width), c.expected) << c.delta;
+}
