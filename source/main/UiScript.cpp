@@ -22,6 +22,7 @@
 #include "graphics/GraphicalObject.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
+#include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/KT7Idler.h"
 #include "map/GraphicalMap.h"
@@ -264,6 +265,25 @@ void CUiScriptRun::AddFrameVerbs() {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
         CMouse* mouse = GetApplication() ? GetApplication()->GetMouse() : nullptr;
         out << "cursor " << (mouse ? mouse->GetCursor() : -1) << "\n";
+        return true;
+    });
+    reader.AddVerb("tooltip", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        const CGameState* state = GetGameState();
+        const auto* screen = dynamic_cast<const CInGameIdler*>(state ? state->GetCurrentScreen() : nullptr);
+        const CTextLabel* label = screen ? screen->GetTooltipLabel() : nullptr;
+        if (!label || !label->IsVisible()) {
+            out << "tooltip none\n";
+            return true;
+        }
+        const SGuiPoint at = label->GetPosition();
+        const SGuiPoint size = label->GetTextSize();
+        out << "tooltip " << at.x << " " << at.y << " " << size.x << " " << size.y << " " << label->GetText() << "\n";
+        return true;
+    });
+    reader.AddVerb("lose", [](FWords words, std::ostream&, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        GetGraphics()->GetDevice().SimulateDeviceLoss();
         return true;
     });
     reader.AddVerb("input", [](FWords words, std::ostream& out, std::string& error) {

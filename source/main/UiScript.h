@@ -18,6 +18,9 @@
 //                          "commands" (kt7sim's orders form), then "end"
 //   overlay on|off         the frame's debug overlay
 //   cursor                 "cursor N": the mouse's cursor
+//   tooltip                "tooltip X Y W H TEXT": the hover tooltip's
+//                          label, or "tooltip none"
+//   lose                   the device is lost (it is reset by itself)
 //   input                  "input open" or "input closed N" (a lost
 //                          device; N the frames of its reset left)
 // When the last line has run the program ends.
