@@ -37,6 +37,7 @@
 #include "rules/Settings.h"
 #include "source/main/GameDataCopy.h"
 #include "source/main/GeneratedHistoryStart.h"
+#include "source/main/InGameLaunch.h"
 #include "source/map/RecordingGraphicalMap.h"
 #include "system/Input.h"
 #include "system/Sound.h"
@@ -184,20 +185,7 @@ protected:
         SWorldHistorySummary summary;
         ASSERT_NO_FATAL_FAILURE(StartGeneratedHistoryWorld("tiny", m_dir, m_startUp, summary));
         StartGeneratedHistory();
-        RegisterCommands();
-        SetWindowSystem(std::make_unique<CNullWindowSystem>());
-        m_startUp.CreateApplication();
-        m_startUp.InitGraphics();
-        m_startUp.LoadInterfaceFiles();
-        CKT7Application& application = *m_startUp.GetApplication();
-        SetUpStartingGameState();
-        SHeadlessGameOptions options;
-        options.seed = 5;
-        options.drawn = true;
-        m_frontEnd = std::make_unique<CHeadlessFrontEnd>(application, options, m_result, m_progress);
-        m_frontEnd->Enter();
-        application.UpdateSessions();
-        m_screen = dynamic_cast<CInGameIdler*>(application.GetGameState()->GetCurrentScreen());
+        m_screen = LaunchInGameScreen(m_startUp, true, m_result, m_progress, m_frontEnd);
         ASSERT_NE(m_screen, nullptr);
         InstallGraphicalMap(&m_map);
         // What the application's switch to the screen does.
