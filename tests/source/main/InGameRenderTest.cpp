@@ -440,9 +440,9 @@ TEST_F(InGameRenderTest, TheTooltipShowsAtOnceAndStaysOnTheScreen) {
     EXPECT_FALSE(label->IsVisible());
 }
 
-// The cursor over units on the fixture's relations: the player's own army
-// under a selected army gives 4, a foreign army 5 at peace without access,
-// 7 at war.
+// The cursor on the fixture's relations: the player's own army under a
+// selected army gives 4, a foreign army 5 at peace without access, 7 at
+// war; land nobody owns 6 (9 undiscovered), a sea without a fleet 5.
 TEST_F(InGameRenderTest, TheCursorOverOwnAndEnemyArmies) {
     ASSERT_NO_FATAL_FAILURE(Launch());
     const CCountryDatabase& countries = *GetCountryDatabase();
@@ -474,6 +474,26 @@ TEST_F(InGameRenderTest, TheCursorOverOwnAndEnemyArmies) {
     SetAtWar(own->GetOwner(), foreign->GetOwner(), true);
     m_screen->Update();
     EXPECT_EQ(m_mouse.GetCursor(), 7);
+    // Provinces without units under the selected army: land nobody owns
+    // (6 where the player has discovered it, else 9) and a sea without a
+    // fleet of the player's to board (5).
+    const CCountryTag player = own->GetOwner();
+    int32_t noOwner = 0, sea = 0;
+    for (int32_t id = 1; id < GetMap()->GetProvinceCount(); ++id) {
+        const CProvince* province = GetMap()->GetMapProvince(id);
+        if (!province || !province->GetUnits().IsEmpty()) continue;
+        if (province->IsLand() && !province->GetOwnerTag().IsValid() && !noOwner) noOwner = id;
+        if (!province->IsLand() && !sea) sea = id;
+    }
+    ASSERT_GT(noOwner, 0);
+    ASSERT_GT(sea, 0);
+    const int32_t unowned = GetMap()->GetMapProvince(noOwner)->IsDiscoveredBy(player) ? 6 : 9;
+    const std::pair<int32_t, int32_t> rows[] = {{noOwner, unowned}, {sea, 5}};
+    for (const auto& [province, cursor] : rows) {
+        m_map.pickedProvince = province;
+        m_screen->Update();
+        EXPECT_EQ(m_mouse.GetCursor(), cursor) << province;
+    }
     m_screen->ClearSelection();
     m_screen->Update();
     EXPECT_EQ(m_mouse.GetCursor(), 0);
