@@ -81,16 +81,26 @@ void CSdlMouse::SetCursor(int32_t index) {
 
 void CSdlMouse::LoadCursors(const std::vector<std::string>& names) {
     FreeCursors();
+    // A picture read whole that the video driver cannot show (the offscreen
+    // one shows no cursors at all) is no error of the file: said once.
+    bool driverRefused = false;
     for (int32_t i = 0; i < kCursorCount; ++i) {
         const bool named = i < static_cast<int32_t>(names.size()) && !names[i].empty();
         SDL_Cursor* cursor = nullptr;
         if (named) {
             const std::string path = ResolvePath(names[i]);
+            bool read = false;
             if (SDL_Surface* image = SDL_LoadBMP(path.c_str())) {
+                read = true;
                 cursor = SDL_CreateColorCursor(image, 0, 0);
                 SDL_FreeSurface(image);
             }
-            if (!cursor) LogLine(LOG_KERNEL_RELEASE, "mouse", 1) << "Error loading cursor: " << path << "\n";
+            if (!read) {
+                LogLine(LOG_KERNEL_RELEASE, "mouse", 1) << "Error loading cursor: " << path << "\n";
+            } else if (!cursor && !driverRefused) {
+                driverRefused = true;
+                LogLine(LOG_KERNEL_RELEASE, "mouse", 2) << "The video driver makes no cursors: " << SDL_GetError() << "\n";
+            }
         }
         if (!cursor) cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         m_cursors[i] = cursor;

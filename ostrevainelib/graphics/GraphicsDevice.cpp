@@ -287,6 +287,7 @@ void CGraphicsDevice::DrawPrimitive(EPrimitive primitive, int32_t startVertex, i
     call.startVertex = startVertex;
     call.primitiveCount = primitiveCount;
     ++m_drawsSubmitted;
+    m_primitivesSubmitted += primitiveCount;
     SubmitDraw(call, m_state);
 }
 
@@ -302,6 +303,7 @@ void CGraphicsDevice::DrawIndexedPrimitive(EPrimitive primitive, int32_t baseVer
     call.startIndex = startIndex;
     call.primitiveCount = primitiveCount;
     ++m_drawsSubmitted;
+    m_primitivesSubmitted += primitiveCount;
     SubmitDraw(call, m_state);
 }
 
@@ -315,6 +317,7 @@ void CGraphicsDevice::DrawPrimitiveUP(EPrimitive primitive, int32_t primitiveCou
     call.userVertices = static_cast<const uint8_t*>(vertices);
     call.userStride = stride;
     ++m_drawsSubmitted;
+    m_primitivesSubmitted += primitiveCount;
     SubmitDraw(call, m_state);
 }
 

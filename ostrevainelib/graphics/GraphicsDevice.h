@@ -524,6 +524,8 @@ public:
 
     // Draw calls handed to the device so far (the frame's cost in calls).
     int64_t GetDrawsSubmitted() const { return m_drawsSubmitted; }
+    // Primitives (triangles, lines) in those calls.
+    int64_t GetPrimitivesSubmitted() const { return m_primitivesSubmitted; }
 
     // A resource going away: unbound wherever the state names it.
     void Unbind(const CDeviceResource* resource);
@@ -537,6 +539,7 @@ protected:
     SStateBlock m_state;
     std::vector<CDeviceProgram*> m_programs;
     int64_t m_drawsSubmitted = 0;
+    int64_t m_primitivesSubmitted = 0;
 };
 
 // What a device is made with: the window system's main window, the adapter,

@@ -61,6 +61,9 @@ public:
     // Draws the loading screen with the text (advance: the next picture);
     // nothing where nothing is drawn.
     virtual void DrawLoadingScreen(const std::string& text, bool advance) { (void)text, (void)advance; }
+    // A loading-screen text drawn over the frame being drawn (a notice of
+    // the in-game screen), without the picture; nothing here.
+    virtual void DrawNotice(const std::string& text) { (void)text; }
     // Builds the atlas of every country's flag on the current graphics, or
     // loads it from its cache; on a device that keeps no pixels only the
     // cells are worked out. Nothing for a factory whose graphics draw no flags.

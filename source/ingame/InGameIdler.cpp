@@ -35,6 +35,7 @@
 #include "session/Session.h"
 #include "system/Input.h"
 #include "system/Log.h"
+#include "system/System.h"
 #include "system/WindowSystem.h"
 #include "text/TextFormat.h"
 
@@ -96,11 +97,18 @@ CInGameIdler::CInGameIdler(CKT7Application& application, bool multiplayer, const
         if (gui->GetType("rightClickMenu")) m_menuWindow = gui->CreateWindow("rightClickMenu", nullptr);
         if (m_menuWindow) m_menuWindow->Hide();
     }
+    // The game's music, the same on every machine.
+    m_playList = ListMusicTracks();
+    if (CGraphics* graphics = GetGraphics()) {
+        graphics->AddLostDeviceListener(this);
+        m_graphicsListener = true;
+    }
 }
 
 CInGameIdler::~CInGameIdler() {
     if (!m_left) Leave();
     DeleteGlues();
+    if (CGraphics* graphics = GetGraphics(); graphics && m_graphicsListener) graphics->RemoveLostDeviceListener(this);
 }
 
 void CInGameIdler::DeleteGlues() {
@@ -195,6 +203,12 @@ void CInGameIdler::Enter() {
     CreateViews();
     m_startTime = GetClock();
     m_lastAdvance = m_startTime;
+    // The render's clock runs from here; the box's line waits hidden.
+    if (CSystem* system = GetSystem()) {
+        m_secondClock = system->CreateClock();
+        if (m_secondClock) m_secondClock->Start();
+    }
+    MakeSelectionLine();
     // The city view's pictures, through the program's graphics.
     ShowLaunchLoadingText("LOAD_CITY", false, true);
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory()) factory->CreateCityView();
@@ -362,13 +376,14 @@ void CInGameIdler::Update() {
             reorganise->Disable();
     }
 
+    RunResetCountdown();
     FlushMapUpdates();
 
     // The GUI takes its events first; the rest of the frame sees what no
     // widget took, then the map is drawn.
     m_ranAfterGui = false;
     if (CGraphicalMap* map = GetGraphicalMap()) {
-        m_mapFrame.Run(*map, m_frameWatcher);
+        m_mapFrame.RunInput(*map, IsInputOpen(), m_cameraHeld);
         // Without a GUI or input the map frame hands nothing on: the game's
         // part of the frame runs all the same.
         if (!m_ranAfterGui) {
@@ -376,10 +391,14 @@ void CInGameIdler::Update() {
             RunFrameAfterGui(none, m_mouse);
         }
     } else {
-        if (CGui* gui = &GetGui(); m_mouse && m_keyboard) gui->Update(*m_mouse, *m_keyboard, m_events);
+        if (!IsInputOpen()) m_events.Clear();
+        if (CGui* gui = &GetGui(); m_mouse && m_keyboard && IsInputOpen()) gui->Update(*m_mouse, *m_keyboard, m_events);
         RunFrameAfterGui(m_events, m_mouse);
         m_events.Clear();
     }
+    UpdateTooltip();
+    Render();
+    UpdateMusic();
     RunExits();
     FollowSelectionWithViews();
 }
@@ -398,6 +417,7 @@ void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
     ShowDiscoverySpread();
     UpdatePauseDisplay();
     HandleMapEvents(events, mouse);
+    ApplyCursor(mouse);
     if (m_menuWindow) UpdateRightClickMenu(*this);
     if (HasPlayerLost()) m_gameOver = true;
 }
@@ -593,14 +613,15 @@ void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
             if (m_menuWindow) m_menuWindow->Hide();
             const glm::vec3 point = GetMap() ? GetMap()->PickMapPosition(static_cast<float>(at.x), static_cast<float>(at.y))
                                              : glm::vec3(0.0f);
-            const float dx = point.x - m_dragX, dy = point.z - m_dragY;
+            const float width = GetMap() ? static_cast<float>(GetMap()->GetWidth()) : 0.0f;
+            const float dx = WrapMapDelta(point.x - m_dragX, width), dy = point.z - m_dragY;
             if (dx * dx + dy * dy >= 1.0f) {
                 if (!shift) m_selection.Clear();
                 std::vector<CUnit*> units;
                 const CCountryTag tag = GetPlayerTag();
                 if (CCountry* country = tag.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountry(tag) : nullptr)
                     for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) units.push_back(unit.get());
-                for (CUnit* unit : FindUnitsInBox(units, m_dragX, m_dragY, point.x, point.z))
+                for (CUnit* unit : FindUnitsInBox(units, m_dragX, m_dragY, m_dragX + dx, point.z, width))
                     if (m_selection.CanAdd(*unit)) m_selection.Add(*unit);
             } else {
                 CGraphicalMap* map = GetGraphicalMap();
@@ -676,15 +697,25 @@ void CInGameIdler::RunExits() {
 
 // --- selection ------------------------------------------------------------------------------------------
 
+float CInGameIdler::WrapMapDelta(float delta, float mapWidth) {
+    if (mapWidth <= 0.0f) return delta;
+    if (delta > mapWidth / 2.0f) return delta - mapWidth;
+    if (delta < -mapWidth / 2.0f) return delta + mapWidth;
+    return delta;
+}
+
 std::vector<CUnit*> CInGameIdler::FindUnitsInBox(const std::vector<CUnit*>& units, float x0, float y0, float x1,
-                                                 float y1) {
+                                                 float y1, float mapWidth) {
+    x1 = x0 + WrapMapDelta(x1 - x0, mapWidth);
     const float left = std::min(x0, x1) - 2.0f, right = std::max(x0, x1) + 2.0f;
     const float top = std::min(y0, y1) - 2.0f, bottom = std::max(y0, y1) + 2.0f;
     std::vector<CUnit*> armies, navies;
     for (CUnit* unit : units) {
         const CProvince* location = unit ? unit->GetLocation() : nullptr;
         if (!location) continue;
-        const SFloatPoint at = unit->GetMapPosition(*location);
+        SFloatPoint at = unit->GetMapPosition(*location);
+        // On the first corner's side of the seam.
+        at.x = x0 + WrapMapDelta(at.x - x0, mapWidth);
         if (at.x < left || at.x > right || at.y < top || at.y > bottom) continue;
         if (unit->IsArmy() && location->IsLand())
             armies.push_back(unit);
@@ -878,6 +909,7 @@ void CInGameIdler::Leave() {
     if (m_left) return;
     m_left = true;
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory(); factory && m_entered) factory->DeleteCityView();
+    ReleaseSelectionLine();
     DeleteGlues();
     m_unitEntries.clear();
     m_countryTabs.clear();

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "core/List.h"
+#include "core/Point.h"
+#include "graphics/Graphics.h"
 #include "gui/Idler.h"
 #include "gui/InputEvent.h"
 #include "gui/Observers.h"
@@ -43,7 +45,10 @@ class CMouse;
 class CTextLabel;
 class CUnit;
 
-class CInGameIdler : public CIdler, public CKT7Idler, public CRightClickMenuOwner {
+class C2dLine;
+class CClock;
+
+class CInGameIdler : public CIdler, public CKT7Idler, public CRightClickMenuOwner, public CLostDeviceInterface {
 public:
     // The most newly discovered provinces one discovery message names.
     static constexpr size_t kDiscoverySpreadLimit = 20;
@@ -121,8 +126,14 @@ public:
     // The units a box selects: the player's units whose map point lies in
     // the box between the corners widened by 2 on every side, the armies
     // that stand on land first, then the navies, each when it may join the
-    // selection (CSelection::CanAdd).
-    static std::vector<CUnit*> FindUnitsInBox(const std::vector<CUnit*>& units, float x0, float y0, float x1, float y1);
+    // selection (CSelection::CanAdd). On a map of the width (0: none) that
+    // wraps east to west the second corner and the units are taken on the
+    // first corner's side of the seam.
+    static std::vector<CUnit*> FindUnitsInBox(const std::vector<CUnit*>& units, float x0, float y0, float x1, float y1,
+                                              float mapWidth = 0.0f);
+    // The way from one map x to another across the nearer side of the seam
+    // (none without a width).
+    static float WrapMapDelta(float delta, float mapWidth);
     // A click's choice: with Shift a selected object leaves, another joins
     // when it may (a different kind is ignored); without, the selection is
     // emptied and the object joins when it may.
@@ -174,6 +185,116 @@ public:
     // is in the back buffer; false while the device is lost).
     void SetFrameWatcher(std::function<void(bool drawn)> watcher) { m_frameWatcher = std::move(watcher); }
     void SetEndDate(const CKT7Date& date) { m_endDate = date; }
+
+    // --- the frame's drawing, cursor, tooltip and music (InGameRender.cpp) ------------------------------
+    // The frame's figures, one copy for the program: the stages' seconds
+    // and the last 30 of each in 0.1 ms (entry 0 the current frame), and
+    // the notices' frames left.
+    struct SRenderStatistics {
+        static constexpr int32_t kHistory = 30;
+        double endOfLastRender = 0.0;
+        float otherTime = 0.0f, mapUpdateTime = 0.0f, render3dTime = 0.0f, render2dTime = 0.0f;
+        int32_t histories[4][kHistory] = {};
+        int32_t screenshotNotice = 0;
+        int32_t mapSavedNotice = 0;
+    };
+    static SRenderStatistics& GetRenderStatistics();
+    // The current durations enter the histories (the oldest drops out);
+    // the averages are the whole means of entries 1 to 29.
+    static void StepRenderHistories(SRenderStatistics& statistics);
+    static int32_t GetRenderAverage(const SRenderStatistics& statistics, int32_t history);
+    // What the overlay counts besides the durations.
+    struct SOverlayCounts {
+        int64_t quads = 0;
+        int32_t objects = 0, objects2d = 0, graphicalObjects = 0, guiObjects = 0;
+        // The GUI object under the mouse: its name; none: empty.
+        bool guiObjectUnderMouse = false;
+        std::string guiObjectName;
+    };
+    static std::string FormatDebugOverlay(const SRenderStatistics& statistics, const SOverlayCounts& counts);
+    // The last text the overlay drew (empty while it is off).
+    const std::string& GetDebugOverlayText() const { return m_overlayText; }
+    // The map, the selection box, the scene, the GUI and the top layer,
+    // each stage timed on the second clock, the overlay and the notices,
+    // then the frame presented; nothing is begun or presented while the
+    // device is unusable.
+    void Render();
+    // The left button is held and the pointer's map point lies 1 map unit
+    // or more from the drag start in x, y or z.
+    bool IsDraggingSelection() const;
+    void DrawSelectionBox();
+    // The box's corners on the screen, the closed path of five points
+    // (empty without a map camera).
+    std::vector<SGuiPoint> GetSelectionBoxPoints() const;
+    C2dLine* GetSelectionLine() const { return m_selectionLine; }
+    // The render's second clock (a test's; the system clock by default).
+    void SetRenderClock(Clock clock) { m_renderClock = std::move(clock); }
+    // The notices of the screenshot and the map look taken this frame.
+    void SetScreenshotNotice() { m_screenshotNotice = true; }
+    void SetMapSavedNotice() { m_mapSavedNotice = true; }
+    // The texts of the notices drawn on the last rendered frame.
+    const std::vector<std::string>& GetDrawnNotices() const { return m_drawnNotices; }
+    bool IsInputEnabled() const { return m_inputEnabled; }
+    int32_t GetResetCountdown() const { return m_resetCountdown; }
+    // The lost device: the box's line drawer goes and comes back, and the
+    // music and sound resume.
+    void OnLostDevice() override;
+    void OnResetDevice() override;
+
+    // The cursor's table: what the frame knows of the pointer, the selection
+    // and what lies under the pointer, and the cursor it gives (0 normal,
+    // 3 drag select, 4 selected, 5 no move, 6 friendly move, 7 attack move,
+    // 8 embark, 9 exploration).
+    struct SCursorFacts {
+        bool dragging = false;
+        bool buttonHeld = false;
+        // The first selected object's kind (CSelectable); -1: nothing selected.
+        int32_t selectionKind = -1;
+        bool guiUnderMouse = false;
+        // Under the pointer: nothing pickable, a unit or a province.
+        enum EUnder : int32_t { UNDER_NOTHING, UNDER_UNIT, UNDER_PROVINCE };
+        EUnder under = UNDER_NOTHING;
+        // The unit under the pointer.
+        bool unitOwn = false, unitEnemy = false, unitArmy = false, accessToUnitOwner = false;
+        // The province under the pointer.
+        bool land = false, ownedPort = false, players = false, navyMayEnter = false, enemyNavyThere = false;
+        bool discovered = false, owned = false, ownerAtWar = false, accessThroughOwner = false;
+        bool friendlyToOwner = false;
+        // The selected army stands at sea; it may land in the owned port;
+        // one of the player's navies there can carry it.
+        bool armyAtSea = false, portAccess = false, navyCanCarry = false;
+    };
+    static int32_t ChooseCursor(const SCursorFacts& facts);
+    SCursorFacts GatherCursorFacts(int32_t provinceId, CSelectable* underMouse) const;
+    // The cursor the last frame chose.
+    int32_t GetChosenCursor() const { return m_chosenCursor; }
+
+    // The hover tooltip: its text at once, the extended text after the
+    // separator once the clock's whole seconds are more than one past the
+    // whole second the pointer came to rest in.
+    static constexpr const char* kTooltipSeparator = "\n--------------\n";
+    static std::string ComposeTooltipText(const STooltipData& record, double now, double hoverStart);
+    // Where a label of the size goes: the record's place, or the pointer's
+    // less the label's height; moved left or up to touch an edge it would
+    // pass.
+    static SGuiPoint PlaceTooltip(SGuiPoint at, bool placed, SGuiPoint size, int32_t screenWidth,
+                                  int32_t screenHeight);
+    // The tooltip under the mouse: a province's name (the hover records of
+    // the rows and widgets come later).
+    void GetHoverTooltip(STooltipData& record) override;
+    void UpdateTooltip();
+    CTextLabel* GetTooltipLabel() const { return m_tooltip; }
+
+    // The in-game music: every "music\*.mp3" and "music\*.ogg", by name,
+    // less the intro.
+    static std::vector<std::string> ListMusicTracks();
+    // The next track: one track replays; else the time's whole seconds
+    // modulo the count, the following one when that was played last.
+    static int32_t ChooseMusicTrack(int32_t seconds, int32_t count, int32_t last);
+    void SetPlayList(std::vector<std::string> tracks) { m_playList = std::move(tracks); }
+    const std::vector<std::string>& GetPlayList() const { return m_playList; }
+    void UpdateMusic();
+    int32_t GetLastMusicTrack() const { return m_lastTrack; }
 
 protected:
     void OnMapColoursChanged() override;
@@ -281,4 +402,35 @@ private:
     std::vector<std::unique_ptr<CInGameView>> m_countryTabs;
     // The views of the selected units in the multi-unit panel.
     std::vector<std::unique_ptr<CInGameView>> m_unitEntries;
+
+    // The frame's drawing (InGameRender.cpp).
+    // The device's reset: 10 frames of input dropped, the camera held.
+    void RunResetCountdown();
+    bool IsInputOpen() const { return m_inputEnabled && m_resetCountdown <= 0; }
+    double RenderNow();
+    void MakeSelectionLine();
+    void ReleaseSelectionLine();
+    void DrawDebugOverlay();
+    void DrawNotices();
+    void ApplyCursor(CMouse* mouse);
+    std::unique_ptr<CClock> m_secondClock;
+    Clock m_renderClock;
+    C2dLine* m_selectionLine = nullptr;
+    bool m_graphicsListener = false;
+    bool m_inputEnabled = true;
+    int32_t m_resetCountdown = 0;
+    bool m_cameraHeld = false;
+    bool m_screenshotNotice = false;
+    bool m_mapSavedNotice = false;
+    std::vector<std::string> m_drawnNotices;
+    std::string m_overlayText;
+    int32_t m_chosenCursor = 0;
+    // The tooltip: the pointer last frame, its rest's start (whole
+    // seconds) and the text shown.
+    SPoint m_tooltipMouse{-1, -1};
+    double m_hoverStart = 0.0;
+    std::string m_tooltipText;
+    std::vector<std::string> m_playList;
+    // -1: the music stops at the first frame (then -2).
+    int32_t m_lastTrack = -1;
 };

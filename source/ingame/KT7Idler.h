@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gui/DialogGui.h"
+#include "gui/TooltipData.h"
 #include "map/MapScreen.h"
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
@@ -69,6 +70,9 @@ public:
     // An information dialog with a title and a description, both already
     // localised; the headless screen shows nothing.
     virtual void ShowInfoDialog(const std::string& /*title*/, const std::string& /*description*/) {}
+
+    // The tooltip record of what lies under the mouse; an empty record here.
+    virtual void GetHoverTooltip(STooltipData& /*record*/) {}
 
     // The screen's clock, in seconds.
     double GetClock() const { return Now(); }

@@ -36,7 +36,18 @@ public:
     // One frame. beforePresent is told whether the frame was drawn (its
     // picture is then in the back buffer, not yet presented) or not (the
     // device is lost).
-    void Run(CGraphicalMap& map, const std::function<void(bool drawn)>& beforePresent);
+    void Run(CGraphicalMap& map, const std::function<void(bool drawn)>& beforePresent) {
+        RunInput(map, true, false);
+        Draw(map, beforePresent);
+    }
+    // The frame's input and camera. Without inputOpen the events are
+    // dropped and no widget sees them; a held camera stands still.
+    void RunInput(CGraphicalMap& map, bool inputOpen, bool cameraHeld);
+    // The visibility pass, the shadows, the map, the GUI and the top layer
+    // drawn and presented.
+    void Draw(CGraphicalMap& map, const std::function<void(bool drawn)>& beforePresent);
+    // The events listed since the last frame go unread.
+    void ClearEvents() { m_events.Clear(); }
 
 private:
     CMouse* m_mouse = nullptr;

@@ -22,10 +22,14 @@
 #include "graphics/GraphicalObject.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
+#include "gui/TextLabel.h"
+#include "ingame/InGameIdler.h"
 #include "ingame/KT7Idler.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "rules/Settings.h"
+#include "system/Input.h"
 #include "platform/ScriptReader.h"
 #include "platform/UiDriver.h"
 #include "session/Command.h"
@@ -102,6 +106,7 @@ void CUiScriptRun::Start() {
                                            [this](std::vector<uint32_t>*) { ++m_owed; });
     m_reader->AddPlayerVerbs(*m_driver);
     AddVerbs();
+    AddFrameVerbs();
     if (CSession* session = GetSession()) session->SetPostWatcher(this);
 }
 
@@ -241,6 +246,58 @@ void CUiScriptRun::AddVerbs() {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
         out << "commands\n" << m_orders << "end\n";
         m_orders.clear();
+        return true;
+    });
+}
+
+void CUiScriptRun::AddFrameVerbs() {
+    CScriptReader& reader = *m_reader;
+    reader.AddVerb("overlay", [](FWords words, std::ostream&, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        if (words[1] != "on" && words[1] != "off") {
+            error = "overlay takes on or off";
+            return false;
+        }
+        GetSettings().GetMapRenderingOptions().SetDebugOverlay(words[1] == "on");
+        return true;
+    });
+    reader.AddVerb("cursor", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        CMouse* mouse = GetApplication() ? GetApplication()->GetMouse() : nullptr;
+        out << "cursor " << (mouse ? mouse->GetCursor() : -1) << "\n";
+        return true;
+    });
+    reader.AddVerb("tooltip", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        const CGameState* state = GetGameState();
+        const auto* screen = dynamic_cast<const CInGameIdler*>(state ? state->GetCurrentScreen() : nullptr);
+        const CTextLabel* label = screen ? screen->GetTooltipLabel() : nullptr;
+        if (!label || !label->IsVisible()) {
+            out << "tooltip none\n";
+            return true;
+        }
+        const SGuiPoint at = label->GetPosition();
+        const SGuiPoint size = label->GetTextSize();
+        out << "tooltip " << at.x << " " << at.y << " " << size.x << " " << size.y << " " << label->GetText() << "\n";
+        return true;
+    });
+    reader.AddVerb("lose", [](FWords words, std::ostream&, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        GetGraphics()->GetDevice().SimulateDeviceLoss();
+        return true;
+    });
+    reader.AddVerb("input", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        const CGameState* state = GetGameState();
+        const auto* screen = dynamic_cast<const CInGameIdler*>(state ? state->GetCurrentScreen() : nullptr);
+        if (!screen) {
+            error = "input needs the in-game screen";
+            return false;
+        }
+        if (screen->IsInputEnabled() && screen->GetResetCountdown() <= 0)
+            out << "input open\n";
+        else
+            out << "input closed " << screen->GetResetCountdown() << "\n";
         return true;
     });
 }

@@ -16,6 +16,13 @@
 //   selected               "selected N": the objects the screen selected
 //   commands               the player's orders posted since the last
 //                          "commands" (kt7sim's orders form), then "end"
+//   overlay on|off         the frame's debug overlay
+//   cursor                 "cursor N": the mouse's cursor
+//   tooltip                "tooltip X Y W H TEXT": the hover tooltip's
+//                          label, or "tooltip none"
+//   lose                   the device is lost (it is reset by itself)
+//   input                  "input open" or "input closed N" (a lost
+//                          device; N the frames of its reset left)
 // When the last line has run the program ends.
 #include <memory>
 #include <string>
@@ -41,6 +48,8 @@ public:
 private:
     void Start();
     void AddVerbs();
+    // The drawn frame's verbs: the overlay, the cursor, the input.
+    void AddFrameVerbs();
 
     std::vector<std::string> m_lines;
     double m_frameTime;

@@ -26,6 +26,7 @@ public:
     void DrawLoadingScreen(const std::string& text, bool advance) override {
         m_graphics->DrawLoadingScreen(text, advance);
     }
+    void DrawNotice(const std::string& text) override { m_graphics->DrawNotice(text); }
     void BuildFlagAtlas() override { m_graphics->BuildFlagAtlas(); }
     void CreateCityView() override { m_graphics->CreateCityView(); }
     void DeleteCityView() override { m_graphics->DeleteCityView(); }

@@ -65,6 +65,12 @@ public:
             graphics->DrawLoadingScreen(text, true, advance);
     }
 
+    void DrawNotice(const std::string& text) override {
+        auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics());
+        if (graphics && !dynamic_cast<CNullGraphicsDevice*>(&graphics->GetDevice()))
+            graphics->DrawLoadingScreen(text, false, false);
+    }
+
     void BuildFlagAtlas() override {
         if (auto* graphics = dynamic_cast<CKT7Graphics*>(GetGraphics())) graphics->BuildFlagAtlas();
     }

@@ -30,6 +30,9 @@ public:
     static constexpr uint32_t kRenderTreesBit = 0x1;
     static constexpr uint32_t kOnMapBit = 0x40;
     static constexpr uint32_t kAllFlags = 0xFFFF;
+    // The frame's debugging figures over the screen: above the map's flags,
+    // so no map mode's mask hides it; set by tests and scripts, never saved.
+    static constexpr uint32_t kDebugOverlayBit = 0x2000000;
 
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
@@ -44,6 +47,9 @@ public:
     void SetSimpleWater(bool on) { m_simpleWater = on; }
     // The render flags masked by the render mask.
     uint32_t GetRenderFlags() const { return m_renderFlags & m_renderMask; }
+    // Read whole, past the mask.
+    bool IsDebugOverlayOn() const { return (m_renderFlags & kDebugOverlayBit) != 0; }
+    void SetDebugOverlay(bool on) { SetBit(m_renderFlags, kDebugOverlayBit, on); }
     // The mode mask the screens set as they switch map mode (0xFFFF in the
     // terrain map mode); neither it nor the map-mode word is saved.
     uint32_t GetRenderMask() const { return m_renderMask; }

@@ -2,12 +2,16 @@
 // cursors, speed and clamping, and the text and key-code conversions.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include <SDL.h>
 
 #include "platform/LinuxSystem.h"
 #include "platform/SdlInput.h"
 #include "platform/SdlWindowSystem.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "system/WindowMessages.h"
 
 namespace {
@@ -177,6 +181,29 @@ TEST(SdlMouseTest, CursorsThatCannotBeLoadedAreLogged) {
                                                              "3|mouse|Error loading cursor: gfx/cursors/gone.ani\n"}));
     mouse.SetCursor(1);
     EXPECT_EQ(mouse.GetCursor(), 1);
+}
+
+// A cursor picture that is read whole is no error of its file when the video
+// driver cannot show it (here: no video at all); that is said once.
+TEST(SdlMouseTest, ACursorReadWholeThatTheDriverCannotShowIsNoFileError) {
+    TempDir dir;
+    dir.Enter();
+    // A bitmap of one pixel, 24 bits, its row padded to 4 bytes.
+    std::string bitmap = "BM";
+    auto put32 = [&bitmap](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bitmap.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    put32(58), put32(0), put32(54), put32(40), put32(1), put32(1);
+    put32(1 | (24u << 16)), put32(0), put32(4), put32(2835), put32(2835), put32(0), put32(0);
+    bitmap += std::string("\x40\x80\xFF\x00", 4);
+    for (const char* name : {"a.cur", "b.ani"}) std::ofstream(name, std::ios::binary) << bitmap;
+    CSdlMouse mouse(nullptr, false);
+    CLogCapture capture;
+    mouse.LoadCursors({"a.cur", "b.ani", "gone.cur"});
+    const std::vector<std::string> lines = capture.Summaries();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("3|mouse|The video driver makes no cursors: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "3|mouse|Error loading cursor: gone.cur\n");
 }
 
 TEST(SdlMouseTest, PositionMovementAndClamping) {

@@ -59,3 +59,7 @@ std::vector<SArtFile> MakeUnitArtFiles();
 // The loading pictures (below gfx/loadingscreens/, LoadingArt.cpp): two
 // square DXT1 landscapes of 512 pixels, written after the units'.
 std::vector<SArtFile> MakeLoadingArtFiles();
+// The ten mouse cursors of the cursor table (below gfx/cursors/, under the
+// table's names), small bitmaps of a colour each, written after the loading
+// pictures.
+std::vector<SArtFile> MakeCursorArtFiles();

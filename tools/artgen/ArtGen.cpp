@@ -5,8 +5,8 @@
 //
 // the expansion's cancel button (the program refuses to start without it),
 // gfx/white.tga (the plain white texture every panel loads) and the sample
-// pictures in gfx/samples/, and a flag per country the folder's
-// common/countries.txt lists (gfx/flags/). The output is committed; the tests check that it
+// pictures in gfx/samples/, the mouse cursors (gfx/cursors/), and a flag per
+// country the folder's common/countries.txt lists (gfx/flags/). The output is committed; the tests check that it
 // is what this program makes.
 #include <cstdio>
 
@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     if (const int result = WriteToolFiles("artgen", argv[1], MakeEffectArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeUnitArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeLoadingArtFiles())) return result;
+    if (const int result = WriteToolFiles("artgen", argv[1], MakeCursorArtFiles())) return result;
     // The flags follow the countries the folder lists.
     std::vector<SArtFile> flags;
     std::string error;

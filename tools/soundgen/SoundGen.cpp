@@ -5,10 +5,13 @@
 //   soundgen <data folder>
 //
 // writes <data>/sound/*.wav (8-bit mono PCM at 22050 Hz) and
-// <data>/music/ostrevaine_theme.raw (16-bit signed little-endian mono at
-// 22050 Hz), which Debian's oggenc turns into the track:
+// <data>/music/ostrevaine_theme.raw and ostrevaine_march.raw (16-bit signed
+// little-endian mono at 22050 Hz), which Debian's oggenc turns into the
+// tracks:
 //
 //   oggenc -r -B 16 -C 1 -R 22050 -q 0 -o ostrevaine_theme.ogg ostrevaine_theme.raw
+//   oggenc -r -B 16 -C 1 -R 22050 -q 0 -s 2 -o ostrevaine_march.ogg ostrevaine_march.raw
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -101,17 +104,14 @@ std::vector<double> Murmur(double seconds, uint32_t seed) {
     return out;
 }
 
-// The track: a slow modal tune over a drone, in 16-bit samples.
-std::vector<int16_t> Theme() {
-    // Semitones above D3 (146.83 Hz); -1 is a rest. One step is a half second.
-    const int melody[] = {0, 3, 5, 7, 5, 3, 2, 0, -1, 7, 10, 12, 10, 7, 5, 7, 3, 2, 0, -1};
-    const double step = 0.5;
-    const double base = 146.83;
-    const size_t total = static_cast<size_t>(std::size(melody) * step * kRate);
+// A track: a modal tune over a drone, in 16-bit samples. The melody's notes
+// are semitones above the base (Hz), -1 a rest, each `step` seconds long.
+std::vector<int16_t> Tune(const std::vector<int>& melody, double step, double base) {
+    const size_t total = static_cast<size_t>(static_cast<double>(melody.size()) * step * kRate);
     std::vector<int16_t> out(total);
     for (size_t i = 0; i < total; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const size_t note = static_cast<size_t>(t / step);
+        const size_t note = std::min(melody.size() - 1, static_cast<size_t>(t / step));
         const double inNote = t - static_cast<double>(note) * step;
         double s = 0.18 * std::sin(2 * kPi * (base / 2) * t) + 0.08 * std::sin(2 * kPi * (base * 0.75) * t);
         if (melody[note] >= 0) {
@@ -156,8 +156,17 @@ int main(int argc, char** argv) {
     ok &= Write(data / "sound" / "temple.wav", Wave8(Tones({392.0, 587.33}, 0.5, 4.0, 0.7)));
     ok &= Write(data / "sound" / "building.wav", Wave8(Tones({196.0}, 0.12, 25.0, 0.8)));
 
-    std::string raw;
-    for (int16_t s : Theme()) Put16(raw, static_cast<uint16_t>(s));
-    ok &= Write(data / "music" / "ostrevaine_theme.raw", raw);
+    // The theme: slow, above D3; the march: brisker, above G3.
+    const std::vector<int> theme = {0, 3, 5, 7, 5, 3, 2, 0, -1, 7, 10, 12, 10, 7, 5, 7, 3, 2, 0, -1};
+    const std::vector<int> march = {0, 0, 7, 7, 5, 4, 2, 0, -1, 2, 4, 5, 7, 5, 4, 2, 0, -1, 0, -1};
+    const struct {
+        const char* name;
+        std::vector<int16_t> samples;
+    } tracks[] = {{"ostrevaine_theme.raw", Tune(theme, 0.5, 146.83)}, {"ostrevaine_march.raw", Tune(march, 0.35, 196.0)}};
+    for (const auto& track : tracks) {
+        std::string raw;
+        for (int16_t sample : track.samples) Put16(raw, static_cast<uint16_t>(sample));
+        ok &= Write(data / "music" / track.name, raw);
+    }
     return ok ? 0 : 1;
 }

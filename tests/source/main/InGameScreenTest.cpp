@@ -38,6 +38,7 @@
 #include "session/Session.h"
 #include "source/main/GameDataCopy.h"
 #include "source/main/GeneratedWorldStart.h"
+#include "source/main/InGameLaunch.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "system/WindowSystem.h"
@@ -125,22 +126,7 @@ protected:
     // screens' windows have their types.
     void Launch(bool withInterface) {
         ASSERT_NO_FATAL_FAILURE(StartGeneratedWorld("tiny", m_dir, m_startUp));
-        RegisterCommands();
-        SetWindowSystem(std::make_unique<CNullWindowSystem>());
-        m_startUp.CreateApplication();
-        if (withInterface) {
-            m_startUp.InitGraphics();
-            m_startUp.LoadInterfaceFiles();
-        }
-        CKT7Application& application = *m_startUp.GetApplication();
-        SetUpStartingGameState();
-        SHeadlessGameOptions options;
-        options.seed = 5;
-        options.drawn = true;
-        m_frontEnd = std::make_unique<CHeadlessFrontEnd>(application, options, m_result, m_progress);
-        m_frontEnd->Enter();
-        application.UpdateSessions();
-        m_screen = dynamic_cast<CInGameIdler*>(application.GetGameState()->GetCurrentScreen());
+        m_screen = LaunchInGameScreen(m_startUp, withInterface, m_result, m_progress, m_frontEnd);
         ASSERT_NE(m_screen, nullptr);
     }
 

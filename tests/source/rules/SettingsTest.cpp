@@ -311,3 +311,26 @@ TEST(SettingsVariantKeyTest, LanguageIsTheFirstWordAndTheOthersStartAtZero) {
     EXPECT_EQ(key.m_case, 0);
     EXPECT_EQ(key.m_gender, 0);
 }
+
+// The debug overlay's bit lies above every map flag: no map mode's mask hides
+// it, and the settings file never holds it.
+TEST_F(SettingsTest, TheDebugOverlayBitIsReadPastTheMaskAndNeverSaved) {
+    CSettings settings;
+    CMapRenderingOptions& options = settings.GetMapRenderingOptions();
+    EXPECT_FALSE(options.IsDebugOverlayOn());
+    options.SetRenderMask(0);
+    options.SetDebugOverlay(true);
+    EXPECT_TRUE(options.IsDebugOverlayOn());
+    EXPECT_EQ(options.GetRenderFlags(), 0u);
+    options.SetRenderMask(CMapRenderingOptions::kAllFlags);
+    EXPECT_EQ(options.GetRenderFlags() & CMapRenderingOptions::kDebugOverlayBit, 0u);
+    settings.Save();
+    const std::string withOverlay = ReadBack();
+    options.SetDebugOverlay(false);
+    EXPECT_FALSE(options.IsDebugOverlayOn());
+    settings.Save();
+    EXPECT_EQ(ReadBack(), withOverlay);
+    CSettings fresh;
+    fresh.ReadFile("settings.txt");
+    EXPECT_FALSE(fresh.GetMapRenderingOptions().IsDebugOverlayOn());
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The in-game screen as the front end makes it: over a world whose
+// databases are up (GeneratedWorldStart.h), the application (with the
+// graphics and the interface files when asked), the starting game state, a
+// drawn front end entered and its startgame executed.
+#include <memory>
+#include <ostream>
+
+#include "commands/RegisterCommands.h"
+#include "game/GameState.h"
+#include "game/KT7Application.h"
+#include "ingame/HeadlessGame.h"
+#include "ingame/InGameIdler.h"
+#include "main/ApplicationInit.h"
+#include "main/StartUp.h"
+#include "system/WindowSystem.h"
+
+// The screen the launch made current, or null; the front end stays the
+// caller's.
+inline CInGameIdler* LaunchInGameScreen(CStartUp& startUp, bool withInterface, SHeadlessGameResult& result,
+                                        std::ostream& progress, std::unique_ptr<CHeadlessFrontEnd>& frontEnd) {
+    RegisterCommands();
+    SetWindowSystem(std::make_unique<CNullWindowSystem>());
+    startUp.CreateApplication();
+    if (withInterface) {
+        startUp.InitGraphics();
+        startUp.LoadInterfaceFiles();
+    }
+    CKT7Application& application = *startUp.GetApplication();
+    SetUpStartingGameState();
+    SHeadlessGameOptions options;
+    options.seed = 5;
+    options.drawn = true;
+    frontEnd = std::make_unique<CHeadlessFrontEnd>(application, options, result, progress);
+    frontEnd->Enter();
+    application.UpdateSessions();
+    return dynamic_cast<CInGameIdler*>(application.GetGameState()->GetCurrentScreen());
+}
