@@ -39,6 +39,8 @@ class CIngameSettingsScreen;
 class COutLiner;
 class CGuiObject;
 class CKT7Application;
+class CMessageDispatcher;
+class CMessagePresenter;
 class CMouse;
 class CTextLabel;
 class CUnit;
@@ -93,6 +95,13 @@ public:
     // With exactly two objects selected the reorganisation panel opens.
     void ShowReorgPanel() override;
     void CloseReorgPanel() override;
+
+    // --- messages --------------------------------------------------------------------------------------------
+    // The mouse's place on the screen (0, 0 without a mouse).
+    void GetMousePosition(int32_t& x, int32_t& y) const override;
+    // The dispatcher that shows the game's messages while the screen is
+    // entered (null before and after).
+    CMessageDispatcher* GetMessageDispatcher() const { return m_messageDispatcher.get(); }
 
     // The right-click menu's owner.
     CGui& GetMenuGui() override { return GetGui(); }
@@ -285,4 +294,11 @@ private:
     std::vector<std::unique_ptr<CInGameView>> m_countryTabs;
     // The views of the selected units in the multi-unit panel.
     std::vector<std::unique_ptr<CInGameView>> m_unitEntries;
+
+    // The game's messages reach the screen through it while entered; the
+    // presenter it replaced comes back when the screen leaves.
+    void InstallMessageDispatcher();
+    void RemoveMessageDispatcher();
+    std::unique_ptr<CMessageDispatcher> m_messageDispatcher;
+    CMessagePresenter* m_replacedPresenter = nullptr;
 };
