@@ -59,3 +59,7 @@ std::vector<SArtFile> MakeUnitArtFiles();
 // The loading pictures (below gfx/loadingscreens/, LoadingArt.cpp): two
 // square DXT1 landscapes of 512 pixels, written after the units'.
 std::vector<SArtFile> MakeLoadingArtFiles();
+// The message popups' pictures (below gfx/interface/, PopupArt.cpp): the
+// popup frame, the rating pips and the check box, written after the
+// loading pictures.
+std::vector<SArtFile> MakePopupArtFiles();
