@@ -103,11 +103,17 @@ void CKT7DialogGui::Hide() {
 }
 
 void CKT7DialogGui::SetTitle(const std::string& text) {
-    if (CTextLabel* label = GetTextLabel("Title")) label->SetText(text);
+    if (CTextLabel* label = GetTextLabel("Title")) {
+        label->SetText(text);
+        label->SetPosition(PackGuiPosition(label->GetPosition()));
+    }
 }
 
 void CKT7DialogGui::SetDescription(const std::string& text) {
-    if (CTextLabel* label = GetTextLabel("Description")) label->SetText(text);
+    if (CTextLabel* label = GetTextLabel("Description")) {
+        label->SetText(text);
+        label->SetPosition(PackGuiPosition(label->GetPosition()));
+    }
 }
 
 void CKT7DialogGui::SetAgreeText(const std::string& text) {

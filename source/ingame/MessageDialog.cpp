@@ -12,6 +12,7 @@
 #include "gui/Button.h"
 #include "gui/EditBox.h"
 #include "gui/GuiButton.h"
+#include "gui/GuiTextBoxTypes.h"
 #include "gui/InstantTextBox.h"
 #include "gui/PictureButton.h"
 #include "gui/ScrollingListbox.h"
@@ -119,6 +120,21 @@ std::string PopupLowerCase(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
+}
+
+// The label's text, its top kept where its position says (a text of a new
+// height would otherwise move it).
+void ShowPopupText(CTextLabel& label, const std::string& text) {
+    label.SetText(text);
+    label.SetPosition(PackGuiPosition(label.GetPosition()));
+}
+
+// The same laid out to the text's own height (the stacked lines of the
+// default popup take only the room their text needs).
+void ShowFittedPopupText(CTextLabel& label, const std::string& text) {
+    const auto* type = dynamic_cast<const CTextBoxType*>(label.GetType());
+    label.SetTextFormatted(text, type ? type->GetFormat() : 0, true);
+    label.SetPosition(PackGuiPosition(label.GetPosition()));
 }
 
 std::string MessageDialogText(const TextSubstitutionList& text) {
@@ -357,7 +373,7 @@ void CMessageDialog::BuildDefaultPopup() {
         TextSubstitutionList text = GetText(MakeSourceLocation("messagehandler", 10), name + kSuffixes[i]);
         BindMessageParameters(text, m_message.GetParameters());
         labels[i] = NeedLabel(kLabels[i]);
-        if (labels[i]) labels[i]->SetText(MessageDialogText(text));
+        if (labels[i]) ShowFittedPopupText(*labels[i], MessageDialogText(text));
     }
     CGui& gui = m_screen.GetGui();
     const SGuiPoint bottom = gui.GetTemplatePosition(kPopupBottomButtonPos);
@@ -448,12 +464,12 @@ void CMessageDialog::BuildBattlePopup(bool naval) {
             }
             icon->SetLayer(StringToInt(parameter.value) + 1);
         } else if (field->kind == SBattleField::OPTIONAL_LABEL) {
-            if (CTextLabel* label = window->GetTextLabel(field->element)) label->SetText(parameter.value);
+            if (CTextLabel* label = window->GetTextLabel(field->element)) ShowPopupText(*label, parameter.value);
         } else if (CTextLabel* label = NeedLabel(field->element)) {
-            label->SetText(parameter.value);
+            ShowPopupText(*label, parameter.value);
         }
     }
-    if (CTextLabel* label = NeedLabel("Line1")) label->SetText(MessageDialogText(line));
+    if (CTextLabel* label = NeedLabel("Line1")) ShowPopupText(*label, MessageDialogText(line));
     CGui& gui = m_screen.GetGui();
     const SGuiPoint bottom = gui.GetTemplatePosition(kPopupBottomButtonPos);
     const SGuiPoint gap = gui.GetTemplatePosition(kPopupTextlineDist);
@@ -482,7 +498,7 @@ void CMessageDialog::BuildNewColonyPopup() {
     }
     CFixedWindow* info = window->GetSubWindow("infoWidow");
     const auto setLabel = [this, window](const char* name, const std::string& value) {
-        if (CTextLabel* label = window->GetTextLabel(name)) label->SetText(value);
+        if (CTextLabel* label = window->GetTextLabel(name)) ShowPopupText(*label, value);
     };
     for (const SMessageParameter& parameter : m_message.GetParameters().GetParameters()) {
         const std::string& key = parameter.key;
@@ -507,7 +523,7 @@ void CMessageDialog::BuildNewColonyPopup() {
         } else if (info && std::find_if(std::begin(kColonyFacts), std::end(kColonyFacts), [&key](const char* fact) {
                                return key == fact;
                            }) != std::end(kColonyFacts)) {
-            if (CTextLabel* label = info->GetTextLabel(PopupLowerCase(key))) label->SetText(parameter.value);
+            if (CTextLabel* label = info->GetTextLabel(PopupLowerCase(key))) ShowPopupText(*label, parameter.value);
         }
     }
     if (send && m_colonyProvince) {

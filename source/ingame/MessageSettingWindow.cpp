@@ -4,6 +4,7 @@
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/FixedWindow.h"
+#include "gui/GuiButton.h"
 #include "gui/TextLabel.h"
 #include "ingame/KT7Idler.h"
 
@@ -22,6 +23,17 @@ void SetSettingBox(CFixedWindow& window, const char* name, bool on) {
 bool ReadSettingBox(const CFixedWindow& window, const char* name, bool current) {
     const CCheckBox* box = window.GetCheckBox(name);
     return box ? box->IsChecked() : current;
+}
+
+// Every button and label placed again once the texts are in: a text
+// sprite placed before its text was laid out stands by its old height.
+void PlaceSettingChildren(CFixedWindow& window) {
+    for (CGuiObject* child : window.GetOrderedChildren()) {
+        if (auto* button = dynamic_cast<CGuiButton*>(child))
+            button->SetPosition(PackGuiPosition(button->GetPosition()));
+        else if (auto* label = dynamic_cast<CTextLabel*>(child))
+            label->SetPosition(PackGuiPosition(label->GetPosition()));
+    }
 }
 
 }  // namespace
@@ -44,6 +56,7 @@ CMessageSettingWindow::CMessageSettingWindow(CKT7Idler& screen, const std::strin
     SetSettingBox(*m_window, "popup_button", type.IsPopup());
     SetSettingBox(*m_window, "onmap_button", type.IsOnMap());
     SetSettingBox(*m_window, "pause_button", type.IsPausePopup());
+    PlaceSettingChildren(*m_window);
 }
 
 CMessageSettingWindow::~CMessageSettingWindow() {

@@ -11,16 +11,16 @@ namespace {
 
 constexpr uint32_t kPopupWood = 0xFF4A3018u;
 constexpr uint32_t kPopupWoodLight = 0xFF7A5430u;
-constexpr uint32_t kPopupParchment = 0xFFD8C8A0u;
-constexpr uint32_t kPopupParchmentDark = 0xFFC8B488u;
+constexpr uint32_t kPopupMiddle = 0xFF2A3444u;
+constexpr uint32_t kPopupMiddleDark = 0xFF303C4Eu;
 
 uint32_t PopupFramePixel(int32_t x, int32_t y) {
     const int32_t edge = std::min(std::min(x, y), std::min(31 - x, 31 - y));
     if (edge < 2) return kPopupWood;
     if (edge < 4) return kPopupWoodLight;
     if (edge < 6) return kPopupWood;
-    // A faint grain across the parchment.
-    return ((x * 3 + y * 5) % 7 == 0) ? kPopupParchmentDark : kPopupParchment;
+    // A faint grain across the middle.
+    return ((x * 3 + y * 5) % 7 == 0) ? kPopupMiddleDark : kPopupMiddle;
 }
 
 uint32_t PopupRatingPixel(int32_t x, int32_t y) {
