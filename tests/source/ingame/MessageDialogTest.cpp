@@ -650,3 +650,36 @@ TEST_F(MessageDialogWorld, RightClickOpensTheSettingsWindow) {
     EXPECT_EQ(Screen().GetUpdateableCount(), before + 1);
     EXPECT_TRUE(popup->IsActive());
 }
+
+// --- the dialog window -----------------------------------------------------------------------
+
+TEST_F(MessageDialogWorld, DialogWindowShieldsTitlesAndAMissingDeclineButton) {
+    CInput reader = CInput::Text(
+        "guitypes = { kt7dialogtype = { name = \"Ask\" size = { x = 200 y = 100 } background = \"bg\"\n"
+        "  guiButtonType = { name = \"bg\" } guiButtonType = { name = \"AgreeButton\" }\n"
+        "  textBoxType = { name = \"Title\" } textBoxType = { name = \"Description\" }\n"
+        "  shieldtype = { name = \"LeftShield\" } shieldtype = { name = \"LeftShield\" position = { x = 5 y = 5 } } } }\n",
+        "ask.gui");
+    m_gui.Read(*reader);
+    m_gui.ResolveTypes();
+    CKT7Dialog dialog(Screen(), "Ask");
+    ASSERT_NE(dialog.GetWindow(), nullptr);
+    const CKT7DialogGui& window = *dialog.GetWindow();
+    // A shield named twice is one shield.
+    EXPECT_EQ(window.GetShields().size(), 1u);
+    dialog.SetLeftShield(Tag("ORM"));
+    dialog.SetRightShield(Tag("VEL"));
+    EXPECT_EQ(window.GetShield("LeftShield")->GetValue(), Tag("ORM").GetIndex());
+    dialog.SetTitle("T");
+    dialog.SetDescription("D");
+    EXPECT_EQ(window.GetTextLabel("Title")->GetText(), "T");
+    EXPECT_EQ(window.GetTextLabel("Description")->GetText(), "D");
+    dialog.Hide();
+    EXPECT_FALSE(window.GetShield("LeftShield")->IsVisible());
+    dialog.Show();
+    EXPECT_TRUE(window.GetShield("LeftShield")->IsVisible());
+    // No decline button: agree still closes it.
+    EXPECT_TRUE(dialog.Update());
+    window.GetButton("AgreeButton")->Click();
+    EXPECT_FALSE(dialog.Update());
+}
