@@ -219,19 +219,21 @@ CMessageDialog::~CMessageDialog() {
 
 // --- helpers -------------------------------------------------------------------------
 
+void CMessageDialog::NoteMissing(const std::string& name) {
+    if (!m_missing.insert(name).second) return;
+    LogLine(LOG_ERROR, "messagehandler", 1) << "The popup window " << GetWindow()->GetWindowType().GetName()
+                                            << " has no element " << name << "\n";
+}
+
 CButton* CMessageDialog::NeedButton(const std::string& name) {
     CButton* button = GetWindow() ? GetWindow()->GetButton(name) : nullptr;
-    if (!button && GetWindow())
-        LogLine(LOG_ERROR, "messagehandler", 1) << "The popup window " << GetWindow()->GetWindowType().GetName()
-                                                << " has no element " << name << "\n";
+    if (!button && GetWindow()) NoteMissing(name);
     return button;
 }
 
 CTextLabel* CMessageDialog::NeedLabel(const std::string& name) {
     CTextLabel* label = GetWindow() ? GetWindow()->GetTextLabel(name) : nullptr;
-    if (!label && GetWindow())
-        LogLine(LOG_ERROR, "messagehandler", 2) << "The popup window " << GetWindow()->GetWindowType().GetName()
-                                                << " has no element " << name << "\n";
+    if (!label && GetWindow()) NoteMissing(name);
     return label;
 }
 
@@ -438,8 +440,7 @@ void CMessageDialog::BuildBattlePopup(bool naval) {
             if (parameter.value.empty()) continue;
             if (!captured) captured = window->GetListbox("captured_ships");
             if (!captured) {
-                LogLine(LOG_ERROR, "messagehandler", 3) << "The popup window " << window->GetWindowType().GetName()
-                                                        << " has no element captured_ships\n";
+                NoteMissing("captured_ships");
                 break;
             }
             auto* row = new CStandardlistboxItem(&m_screen.GetGui(), nullptr, kCaptureRowType);
@@ -458,8 +459,7 @@ void CMessageDialog::BuildBattlePopup(bool naval) {
         if (field->kind == SBattleField::ICON) {
             CIcon* icon = window->GetIcon(field->element);
             if (!icon) {
-                LogLine(LOG_ERROR, "messagehandler", 4) << "The popup window " << window->GetWindowType().GetName()
-                                                        << " has no element " << field->element << "\n";
+                NoteMissing(field->element);
                 continue;
             }
             icon->SetLayer(StringToInt(parameter.value) + 1);
@@ -493,8 +493,7 @@ void CMessageDialog::BuildNewColonyPopup() {
         m_nameBox->AddObserver(&m_nameObserver);
         m_screen.GetGui().SetFocus(m_nameBox);
     } else {
-        LogLine(LOG_ERROR, "messagehandler", 5) << "The popup window " << window->GetWindowType().GetName()
-                                                << " has no element Title\n";
+        NoteMissing("Title");
     }
     CFixedWindow* info = window->GetSubWindow("infoWidow");
     const auto setLabel = [this, window](const char* name, const std::string& value) {

@@ -81,6 +81,8 @@ public:
 
 private:
     void Answer(int32_t answer);
+    // One Error line per element the popup needs and its window lacks.
+    void NoteMissing(const std::string& name);
     // An element, or one Error line naming it.
     CButton* NeedButton(const std::string& name);
     class CTextLabel* NeedLabel(const std::string& name);
@@ -112,6 +114,7 @@ private:
     std::vector<std::pair<CButton*, CButtonObserver*>> m_listening;
     class CEditBox* m_nameBox = nullptr;
     std::set<std::string> m_postedNames;
+    std::set<std::string> m_missing;
     SGuiPoint m_backgroundSize;
     int32_t m_cascadeIndex = 0;
     bool m_raisedWithChildren = false;

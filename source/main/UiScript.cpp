@@ -132,39 +132,28 @@ void CUiScriptRun::Start() {
 void CUiScriptRun::AddVerbs() {
     CScriptReader& reader = *m_reader;
     AddMessageScriptVerbs(reader, m_out);
-    // A right click at an element's centre, as "click" does with the left.
-    reader.AddVerb("rclick", [this](FWords words, std::ostream& out, std::string& error) {
-        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
-        const CGuiObject* element = FindShownGuiObject(words[1]);
-        if (!element || words[1].find('/') == std::string::npos) {
-            error = "no shown element " + words[1];
-            return false;
-        }
-        const SGuiPoint centre = ElementClickPoint(words[1], *element);
-        out << "rclick " << words[1] << " at " << centre.x << " " << centre.y << "\n";
-        m_driver->Move(centre.x, centre.y);
-        m_driver->Frames(1);
-        m_pendingClick = true;
-        m_pendingButton = 3;
-        return true;
-    });
-    reader.AddVerb("click", [this](FWords words, std::ostream& out, std::string& error) {
-        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
-        const CGuiObject* element = FindShownGuiObject(words[1]);
-        if (!element || words[1].find('/') == std::string::npos) {
-            error = "no shown element " + words[1];
-            return false;
-        }
-        const SGuiPoint centre = ElementClickPoint(words[1], *element);
-        out << "click " << words[1] << " at " << centre.x << " " << centre.y << "\n";
-        // The pointer rests there a frame (the GUI finds what is under it),
-        // then the button goes down and up.
-        m_driver->Move(centre.x, centre.y);
-        m_driver->Frames(1);
-        m_pendingClick = true;
-        m_pendingButton = 1;
-        return true;
-    });
+    // A left (right) click at an element's centre: the pointer rests there a
+    // frame (the GUI finds what is under it), then the button goes down and
+    // up.
+    for (const auto& [verb, button] : {std::pair<const char*, int32_t>{"click", 1}, {"rclick", 3}}) {
+        const std::string name = verb;
+        const int32_t which = button;
+        reader.AddVerb(name, [this, name, which](FWords words, std::ostream& out, std::string& error) {
+            if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+            const CGuiObject* element = FindShownGuiObject(words[1]);
+            if (!element || words[1].find('/') == std::string::npos) {
+                error = "no shown element " + words[1];
+                return false;
+            }
+            const SGuiPoint centre = ElementClickPoint(words[1], *element);
+            out << name << " " << words[1] << " at " << centre.x << " " << centre.y << "\n";
+            m_driver->Move(centre.x, centre.y);
+            m_driver->Frames(1);
+            m_pendingClick = true;
+            m_pendingButton = which;
+            return true;
+        });
+    }
     reader.AddVerb("until-shown", [this](FWords words, std::ostream&, std::string& error) {
         int32_t frames = 0;
         if (!CScriptReader::HasValues(words, 2, 2, error)) return false;

@@ -683,3 +683,24 @@ TEST_F(MessageDialogWorld, DialogWindowShieldsTitlesAndAMissingDeclineButton) {
     window.GetButton("AgreeButton")->Click();
     EXPECT_FALSE(dialog.Update());
 }
+
+TEST_F(MessageDialogWorld, AMissingPopupElementIsOneErrorLineAndTheRestIsBuilt) {
+    CInput reader = CInput::Text(
+        "guitypes = { kt7dialogtype = { name = \"Thin\" size = { x = 200 y = 100 }\n"
+        "  textBoxType = { name = \"Header\" } textBoxType = { name = \"Line1\" }\n"
+        "  guiButtonType = { name = \"AgreeButton\" } guiButtonType = { name = \"DeclineButton\" } } }\n",
+        "thin.gui");
+    m_gui.Read(*reader);
+    m_gui.ResolveTypes();
+    CLogCapture log;
+    CMessageDialog popup(Screen(), Msg("PLAIN"), {}, "Thin");
+    EXPECT_EQ(Label(popup, "Line1")->GetText(), "One NO_TEXT_FOR_KEY WHO");
+    std::vector<std::string> missing = ErrorLines(log);
+    EXPECT_EQ(missing, (std::vector<std::string>{"The popup window Thin has no element Line2\n",
+                                                 "The popup window Thin has no element Line3\n",
+                                                 "The popup window Thin has no element Line4\n",
+                                                 "The popup window Thin has no element Line5\n",
+                                                 "The popup window Thin has no element Line6\n",
+                                                 "The popup window Thin has no element CenterOK\n"}));
+    EXPECT_TRUE(popup.IsActive());
+}
