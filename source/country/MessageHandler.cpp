@@ -12,7 +12,12 @@
 #include "data/TextLexer.h"
 #include "data/Writer.h"
 #include "game/GameState.h"
+#include "commands/ConstructionCommands.h"
 #include "ingame/KT7Idler.h"
+#include "map/GraphicalMap.h"
+#include "map/Province.h"
+#include "session/Session.h"
+#include "text/Localisation.h"
 #include "rules/DataFolders.h"
 #include "rules/GameView.h"
 #include "rules/KT7Date.h"
@@ -64,6 +69,16 @@ std::string LocaliseMessageKey(const std::string& key) {
     return FormatText(GetText(MakeSourceLocation("messagehandler", 60), key), GetSettings().GetTextVariantKey());
 }
 
+void BindMessageParameters(TextSubstitutionList& text, const MessageParameterList& parameters) {
+    const CTextDatabase* database = GetTextDatabase();
+    for (const SMessageParameter& parameter : parameters.GetParameters()) {
+        if (!parameter.asTyped && database->HasKey(parameter.value))
+            text.AddList(parameter.key, ::GetText(MakeSourceLocation("messagehandler", 70), parameter.value));
+        else
+            text.AddString(parameter.key, parameter.value);
+    }
+}
+
 namespace {
 
 // The capital of a tag's country when the tag names one.
@@ -103,10 +118,54 @@ bool CCentreOnProvinceMessage::Activate() {
     return true;
 }
 
+std::unique_ptr<CMessage> CFunctionMessage::Clone() const { return std::make_unique<CFunctionMessage>(*this); }
+
+bool CFunctionMessage::Activate() { return m_callback ? m_callback(*this, IsOptionChosen() ? 1 : 0) : false; }
+
+CProvince* FindMessagePlace(const CMessage& message) {
+    if (CProvince* province = message.GetProvince()) return province;
+    if (message.GetFirstTag().IsValid()) return CapitalOf(message.GetFirstTag());
+    return CapitalOf(message.GetSecondTag());
+}
+
+namespace {
+
+CKT7Idler* MessageAnswerScreen() {
+    const CGameState* game = GetGameState();
+    return game ? game->GetCurrentScreen() : nullptr;
+}
+
+}  // namespace
+
+bool GotoMessageProvince(const CMessage& message, int32_t) {
+    const CProvince* province = FindMessagePlace(message);
+    if (CKT7Idler* screen = MessageAnswerScreen(); screen && province) screen->CentreOnProvince(*province);
+    return true;
+}
+
+bool GotoOrColonizeMessageProvince(const CMessage& message, int32_t answer) {
+    CProvince* province = FindMessagePlace(message);
+    CKT7Idler* screen = MessageAnswerScreen();
+    if (!province || !screen) return true;
+    if (answer != 0) {
+        const CCountryTag tag = screen->GetPlayerTag();
+        const CCountry* country = tag.IsValid() ? GetCountry(tag) : nullptr;
+        if (country && country->CanSendColonist(province->GetId()))
+            if (CSession* session = screen->GetSession())
+                session->PostCommand(std::make_unique<CSendColonistCommand>(tag, province->GetId()));
+        return false;
+    }
+    if (!province->IsSelected()) {
+        screen->ClearSelection();
+        screen->SelectObject(*province);
+    }
+    screen->CentreOnProvince(*province);
+    return true;
+}
+
 std::string CMessage::GetLogText() const {
     TextSubstitutionList text = ::GetText(MakeSourceLocation("messagevalue", 95), m_type->GetName() + "_LOG");
-    for (const SMessageParameter& parameter : m_parameters.GetParameters())
-        text.AddList(parameter.key, ::GetText(MakeSourceLocation("messagevalue", 97), parameter.value));
+    BindMessageParameters(text, m_parameters);
     return GetCurrentGameDate().ToDisplayString() + " " + FormatText(text, GetSettings().GetTextVariantKey());
 }
 
@@ -166,6 +225,20 @@ void CMessageHandler::ShowMessage(const CMessage& message) {
     if (!m_presenter || !m_enabled) return;
     m_presenter->Present(message);
     LogLine(LOG_GAME, "messagehandler", 163) << message.GetLogText() << "\n";
+}
+
+void CMessageHandler::ShowMessage(const CMessage& message, FMessageCallback callback) {
+    if (!callback) {
+        ShowMessage(message);
+        return;
+    }
+    ShowMessage(CFunctionMessage(message, std::move(callback)));
+}
+
+void CMessageHandler::ShowMapText(const CProvince& province, const std::string& text) const {
+    // A little above the province's object, as the other floating texts.
+    static constexpr float kMapTextHeight = 3.0f;
+    if (CGraphicalMap* map = GetGraphicalMap()) map->ShowProvinceText(province, kMapTextType, text, kMapTextHeight);
 }
 
 CMessageHandler* GetMessageHandler() { return &CSingletonOwner<CMessageHandler>::Get(); }

@@ -13,6 +13,7 @@
 // writes its log line to the game log; without a presenter, or while the
 // handler is disabled, a message is dropped without a trace.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,9 +81,11 @@ public:
 
 // A named value that fills a field of a message's texts: a name, a number
 // written as text, or a text key that the reader looks up again.
+// A value marked as typed (a chat line) is always shown as it stands.
 struct SMessageParameter {
     std::string key;
     std::string value;
+    bool asTyped = false;
 };
 
 // The parameters in the order the sender appended them; two may share a key.
@@ -101,6 +104,20 @@ private:
 // The localised text of a key, with no parameters filled in.
 std::string LocaliseMessageKey(const std::string& key);
 
+class TextSubstitutionList;
+// Fills the fields of a message text (log line, popup, map text) from the
+// parameters, in list order: a value the text database holds shows its
+// localised text, any other value (a name, a number, a chat line) shows as
+// it stands, "$" and all. Nothing is added to the database or logged.
+void BindMessageParameters(TextSubstitutionList& text, const MessageParameterList& parameters);
+
+class CMessage;
+// What a message's owner does when the player answers its popup (answer 0
+// the first button, 1 the second) or acts on its log entry: true keeps the
+// popup open, false lets it close. It acts only by posting commands or by
+// working the screen.
+using FMessageCallback = std::function<bool(const CMessage& message, int32_t answer)>;
+
 class CMessage {
 public:
     // A copy of the parameters. Without a province, the capital of the first
@@ -116,12 +133,15 @@ public:
     virtual std::unique_ptr<CMessage> Clone() const;
     // What acting on the message's log entry does; nothing here.
     virtual bool Activate() { return false; }
+    // The owner's answer to the message; null: none.
+    virtual const FMessageCallback* GetCallback() const { return nullptr; }
 
     const CMessageType* GetType() const { return m_type; }
     const MessageParameterList& GetParameters() const { return m_parameters; }
     const CCountryTag& GetFirstTag() const { return m_firstTag; }
     const CCountryTag& GetSecondTag() const { return m_secondTag; }
     CProvince* GetProvince() const { return m_province; }
+    // The answer byte: which popup button the player chose (set: the second).
     bool IsOptionChosen() const { return m_optionChosen; }
     void SetOptionChosen(bool chosen) { m_optionChosen = chosen; }
     const std::string& GetText() const { return m_text; }
@@ -153,6 +173,33 @@ public:
     // False when the message has no province.
     bool Activate() override;
 };
+
+// A message with its owner's answer: its popup's buttons and its log entry
+// call it (the log entry with the answer the message holds).
+class CFunctionMessage : public CMessage {
+public:
+    CFunctionMessage(const CMessage& message, FMessageCallback callback)
+        : CMessage(message), m_callback(std::move(callback)) {}
+    std::unique_ptr<CMessage> Clone() const override;
+    // The callback's result; false without one.
+    bool Activate() override;
+    const FMessageCallback* GetCallback() const override { return m_callback ? &m_callback : nullptr; }
+
+private:
+    FMessageCallback m_callback;
+};
+
+// The standard answers senders hand their messages. Each finds the
+// message's place as the map text does (its province, else the first valid
+// tag's capital, else the second's) and works the current screen.
+// Centres the map there; true.
+bool GotoMessageProvince(const CMessage& message, int32_t answer);
+// Answer 1: posts the local player's colonist for the place when one may be
+// sent, and false; answer 0: selects the province and centres the map on
+// it, and true. True when there is no place.
+bool GotoOrColonizeMessageProvince(const CMessage& message, int32_t answer);
+// The message's place (see above); null when none.
+CProvince* FindMessagePlace(const CMessage& message);
 
 // Where shown messages go: the in-game screen, or a recording stand-in.
 class CMessagePresenter {
@@ -209,6 +256,13 @@ public:
     // Hands the message to the presenter and writes its log text to the game
     // log; nothing at all without a presenter or while disabled.
     void ShowMessage(const CMessage& message);
+    // A message with its owner's answer (a function message).
+    void ShowMessage(const CMessage& message, FMessageCallback callback);
+
+    // The 3D map's type of the texts that float over a message's place.
+    static constexpr const char* kMapTextType = "MessageMapText";
+    // Floats the text over the province on the graphical map (none: nothing).
+    void ShowMapText(const CProvince& province, const std::string& text) const;
 
 private:
     CHashTable<CMessageType*> m_table;

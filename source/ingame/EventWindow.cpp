@@ -67,7 +67,16 @@ CEventWindow::CEventWindow(const CEvent& event, const CEventScope& scope, CKT7Id
     }
     m_deadline = EventWindowToday();
     m_deadline.AddMonths(kDeadlineMonths);
-    if (m_window) m_window->Show();
+    if (m_window) {
+        m_window->Show();
+        // Texts are laid out as they show: the texts and buttons are placed
+        // again, so that each stands where its position says whatever its
+        // text's height.
+        for (const char* name : {"Title", "Description"})
+            if (CTextLabel* label = m_window->GetTextLabel(name))
+                label->SetPosition(PackGuiPosition(label->GetPosition()));
+        for (CButton* button : m_buttons) button->SetPosition(PackGuiPosition(button->GetPosition()));
+    }
     // The sound player is the one the system installed (silent without
     // audio); a sound list without the entry is logged.
     GetSound()->PlaySound(FindSound(kOpenSound, true));

@@ -8,6 +8,7 @@
 #include "country/CountryDatabase.h"
 #include "country/CountryTexts.h"
 #include "country/MessageHandler.h"
+#include "ingame/MessageDispatcher.h"
 #include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
@@ -219,6 +220,7 @@ void CInGameIdler::Enter() {
     // Every game starts paused.
     SetLocalPause(true);
     if (!state.IsTutorial()) GetMessageHandler()->Enable();
+    InstallMessageDispatcher();
     // A single-player game plays through the local session from here on.
     if (!m_multiplayer)
         if (CSession* session = GetSession()) session->Connect(0);
@@ -908,6 +910,7 @@ int32_t CInGameIdler::GetWarListY(int32_t rows) {
 void CInGameIdler::Leave() {
     if (m_left) return;
     m_left = true;
+    RemoveMessageDispatcher();
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory(); factory && m_entered) factory->DeleteCityView();
     ReleaseSelectionLine();
     DeleteGlues();
@@ -942,4 +945,29 @@ void CInGameIdler::Leave() {
         state->SetInGame(false);
         state->SetCurrentScreen(nullptr);
     }
+}
+
+// --- messages --------------------------------------------------------------------------------------------------
+
+void CInGameIdler::InstallMessageDispatcher() {
+    if (m_messageDispatcher) return;
+    m_messageDispatcher = std::make_unique<CMessageDispatcher>(*this);
+    m_replacedPresenter = GetMessageHandler()->GetPresenter();
+    GetMessageHandler()->SetPresenter(m_messageDispatcher.get());
+}
+
+void CInGameIdler::RemoveMessageDispatcher() {
+    if (!m_messageDispatcher) return;
+    if (GetMessageHandler()->GetPresenter() == m_messageDispatcher.get())
+        GetMessageHandler()->SetPresenter(m_replacedPresenter);
+    m_replacedPresenter = nullptr;
+    m_messageDispatcher.reset();
+}
+
+void CInGameIdler::GetMousePosition(int32_t& x, int32_t& y) const {
+    x = y = 0;
+    if (!m_mouse) return;
+    const SPoint point = m_mouse->GetPosition();
+    x = point.x;
+    y = point.y;
 }

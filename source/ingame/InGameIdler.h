@@ -41,6 +41,8 @@ class CIngameSettingsScreen;
 class COutLiner;
 class CGuiObject;
 class CKT7Application;
+class CMessageDispatcher;
+class CMessagePresenter;
 class CMouse;
 class CTextLabel;
 class CUnit;
@@ -98,6 +100,13 @@ public:
     // With exactly two objects selected the reorganisation panel opens.
     void ShowReorgPanel() override;
     void CloseReorgPanel() override;
+
+    // --- messages --------------------------------------------------------------------------------------------
+    // The mouse's place on the screen (0, 0 without a mouse).
+    void GetMousePosition(int32_t& x, int32_t& y) const override;
+    // The dispatcher that shows the game's messages while the screen is
+    // entered (null before and after).
+    CMessageDispatcher* GetMessageDispatcher() const { return m_messageDispatcher.get(); }
 
     // The right-click menu's owner.
     CGui& GetMenuGui() override { return GetGui(); }
@@ -433,4 +442,10 @@ private:
     std::vector<std::string> m_playList;
     // -1: the music stops at the first frame (then -2).
     int32_t m_lastTrack = -1;
+    // The game's messages reach the screen through it while entered; the
+    // presenter it replaced comes back when the screen leaves.
+    void InstallMessageDispatcher();
+    void RemoveMessageDispatcher();
+    std::unique_ptr<CMessageDispatcher> m_messageDispatcher;
+    CMessagePresenter* m_replacedPresenter = nullptr;
 };

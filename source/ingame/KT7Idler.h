@@ -23,6 +23,7 @@
 
 class CDiplomacyDialog;
 class CEvent;
+class CMessage;
 class CProvince;
 class CSelectable;
 class CSession;
@@ -67,6 +68,8 @@ public:
     virtual void OnNewDay() {}
     virtual void OnNewMonth() {}
     virtual void OnNewYear() {}
+    // A message for the message log, which the screen keeps; none here.
+    virtual void AddLogMessage(std::unique_ptr<CMessage> /*message*/) {}
     // An information dialog with a title and a description, both already
     // localised; the headless screen shows nothing.
     virtual void ShowInfoDialog(const std::string& /*title*/, const std::string& /*description*/) {}
@@ -76,6 +79,8 @@ public:
 
     // The screen's clock, in seconds.
     double GetClock() const { return Now(); }
+    // Where the mouse points on the screen; the headless screen has none.
+    virtual void GetMousePosition(int32_t& x, int32_t& y) const { x = y = 0; }
     // The local player's country (the game state's player tag).
     CCountryTag GetPlayerTag() const;
     // The open ledger's page is built again; no ledger here.

@@ -1,5 +1,7 @@
 #include "main/UiScript.h"
 
+#include "main/UiMessageVerbs.h"
+
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -18,6 +20,7 @@
 #include "graphics/GraphicsDevice.h"
 #include "gui/Application.h"
 #include "gui/Button.h"
+#include "gui/CheckBox.h"
 #include "gui/GuiButtonType.h"
 #include "graphics/GraphicalObject.h"
 #include "gui/FixedWindow.h"
@@ -52,9 +55,30 @@ CGuiObject* FindShownGuiObject(const std::string& path) {
         if (slash == std::string::npos) return object;
         auto* window = dynamic_cast<CFixedWindow*>(object);
         CGuiObject* child = window ? window->GetChild(path.substr(slash + 1)) : nullptr;
+        // Check boxes are looked up apart.
+        if (!child && window) child = window->GetCheckBox(path.substr(slash + 1));
         if (child && child->IsVisible()) return child;
     }
     return nullptr;
+}
+
+// Where a click on the element lands: a button's the middle of its picture
+// from its top-left corner on the screen, by the element's own size (a
+// framed picture takes it) or else its sprite's; another element's centre.
+SGuiPoint ElementClickPoint(const std::string& path, const CGuiObject& element) {
+    SGuiPoint centre = element.GetCentre();
+    if (const auto* button = dynamic_cast<const CButton*>(&element); button && button->GetSprite()) {
+        const C2dObject& sprite = *button->GetSprite();
+        SGuiPoint size = button->GetSpriteSize();
+        if (const auto* type = dynamic_cast<const CGuiButtonType*>(button->GetType());
+            type && type->GetSize().x > 0 && type->GetSize().y > 0)
+            size = {static_cast<int16_t>(type->GetSize().x), static_cast<int16_t>(type->GetSize().y)};
+        // The sprite stands where its window puts it.
+        const SGuiPoint window = FindShownGuiObject(path.substr(0, path.find('/')))->GetPosition();
+        centre = {static_cast<int16_t>(window.x + static_cast<int32_t>(sprite.GetPositionX()) + size.x / 2),
+                  static_cast<int16_t>(window.y + static_cast<int32_t>(sprite.GetPositionY()) + size.y / 2)};
+    }
+    return centre;
 }
 
 // The pixels (ARGB, top row first) as an uncompressed 32-bit TGA.
@@ -112,36 +136,29 @@ void CUiScriptRun::Start() {
 
 void CUiScriptRun::AddVerbs() {
     CScriptReader& reader = *m_reader;
-    reader.AddVerb("click", [this](FWords words, std::ostream& out, std::string& error) {
-        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
-        const CGuiObject* element = FindShownGuiObject(words[1]);
-        if (!element || words[1].find('/') == std::string::npos) {
-            error = "no shown element " + words[1];
-            return false;
-        }
-        SGuiPoint centre = element->GetCentre();
-        // A button: the middle of its picture from its top-left corner on
-        // the screen, by the element's own size (a framed picture takes it)
-        // or else its sprite's.
-        if (const auto* button = dynamic_cast<const CButton*>(element); button && button->GetSprite()) {
-            const C2dObject& sprite = *button->GetSprite();
-            SGuiPoint size = button->GetSpriteSize();
-            if (const auto* type = dynamic_cast<const CGuiButtonType*>(button->GetType());
-                type && type->GetSize().x > 0 && type->GetSize().y > 0)
-                size = {static_cast<int16_t>(type->GetSize().x), static_cast<int16_t>(type->GetSize().y)};
-            // The sprite stands where its window puts it.
-            const SGuiPoint window = FindShownGuiObject(words[1].substr(0, words[1].find('/')))->GetPosition();
-            centre = {static_cast<int16_t>(window.x + static_cast<int32_t>(sprite.GetPositionX()) + size.x / 2),
-                      static_cast<int16_t>(window.y + static_cast<int32_t>(sprite.GetPositionY()) + size.y / 2)};
-        }
-        out << "click " << words[1] << " at " << centre.x << " " << centre.y << "\n";
-        // The pointer rests there a frame (the GUI finds what is under it),
-        // then the button goes down and up.
-        m_driver->Move(centre.x, centre.y);
-        m_driver->Frames(1);
-        m_pendingClick = true;
-        return true;
-    });
+    AddMessageScriptVerbs(reader, m_out);
+    // A left (right) click at an element's centre: the pointer rests there a
+    // frame (the GUI finds what is under it), then the button goes down and
+    // up.
+    for (const auto& [verb, button] : {std::pair<const char*, int32_t>{"click", 1}, {"rclick", 3}}) {
+        const std::string name = verb;
+        const int32_t which = button;
+        reader.AddVerb(name, [this, name, which](FWords words, std::ostream& out, std::string& error) {
+            if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+            const CGuiObject* element = FindShownGuiObject(words[1]);
+            if (!element || words[1].find('/') == std::string::npos) {
+                error = "no shown element " + words[1];
+                return false;
+            }
+            const SGuiPoint centre = ElementClickPoint(words[1], *element);
+            out << name << " " << words[1] << " at " << centre.x << " " << centre.y << "\n";
+            m_driver->Move(centre.x, centre.y);
+            m_driver->Frames(1);
+            m_pendingClick = true;
+            m_pendingButton = which;
+            return true;
+        });
+    }
     reader.AddVerb("until-shown", [this](FWords words, std::ostream&, std::string& error) {
         int32_t frames = 0;
         if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
@@ -358,8 +375,8 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
     if (m_owed > 0 && --m_owed > 0) return {};
     if (m_pendingClick) {
         m_pendingClick = false;
-        m_driver->Down(1);
-        m_driver->Up(1);
+        m_driver->Down(m_pendingButton);
+        m_driver->Up(m_pendingButton);
         m_driver->Frames(1);
         return {};
     }

@@ -4,6 +4,8 @@
 // input path (SDL's event queue, the GUI, the screen's map clicks). Besides
 // the player's verbs of the script reader:
 //   click WINDOW/ELEMENT   a left click at the element's centre
+//   rclick WINDOW/ELEMENT  a right click there
+//   message, popups, event the game's messages (UiMessageVerbs.h)
 //   until-shown NAME N     frames until the window or text NAME shows
 //                          (WINDOW/ELEMENT for an element); fails after N
 //   pick X Y               "pick X Y province ID NAME" (0 and - for none;
@@ -60,6 +62,8 @@ private:
     int32_t m_owed = 0;
     // A click's press and release, the frame after its pointer moved.
     bool m_pendingClick = false;
+    // Its mouse button (1 left, 3 right).
+    int32_t m_pendingButton = 1;
     // A probe waits for the next drawn frame.
     struct SProbe {
         int32_t x;

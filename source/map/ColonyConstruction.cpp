@@ -231,7 +231,10 @@ bool CColonyConstruction::OnComplete() {
             PlayColonySound("colonisationfailure");
             AddColonyParameters(parameters);
             parameters.Append({"SUCCEDED", LocalisedColonyText("COLONISATION_FAILED")});
-            ShowMessage(CMessage(ColonyMessageType("COLFAIL"), parameters, tag, province, CCountryTag()));
+            // The popup's buttons go to the province or send the next colonist.
+            GetMessageHandler()->ShowMessage(
+                CMessage(ColonyMessageType("COLFAIL"), parameters, tag, province, CCountryTag()),
+                GotoOrColonizeMessageProvince);
         }
         const int32_t divisor = IsComputerControlled(tag.GetIndex()) ? 200 : 20;
         if ((!province->GetUnits().IsEmpty() || province->HasOwner()) && province->GetNativeSize() > CFixedPoint(0)) {
@@ -296,7 +299,8 @@ bool CColonyConstruction::OnComplete() {
         PlayColonySound("colonisationsuccess");
         const CMessageType* type = ColonyMessageType("COLSUCCESS");
         parameters.Append({"SUCCEDED", LocalisedColonyText("COLONISATION_SUCCEDED")});
-        ShowMessage(CMessage(type, parameters, tag, province, CCountryTag()));
+        GetMessageHandler()->ShowMessage(CMessage(type, parameters, tag, province, CCountryTag()),
+                                         GotoOrColonizeMessageProvince);
     }
     return true;
 }

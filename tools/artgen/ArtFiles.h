@@ -63,3 +63,7 @@ std::vector<SArtFile> MakeLoadingArtFiles();
 // table's names), small bitmaps of a colour each, written after the loading
 // pictures.
 std::vector<SArtFile> MakeCursorArtFiles();
+// The message popups' pictures (below gfx/interface/, PopupArt.cpp): the
+// popup frame, the rating pips and the check box, written after the
+// loading pictures.
+std::vector<SArtFile> MakePopupArtFiles();

@@ -21,6 +21,7 @@
 #include "fuzz/mapeffects/MapEffectsHarness.h"
 #include "fuzz/unitanims/UnitAnimCacheHarness.h"
 #include "fuzz/unitanims/UnitAnimTextHarness.h"
+#include "fuzz/dialogs/DialogTypesHarness.h"
 #include "fuzz/panels/PanelTypesHarness.h"
 #include "fuzz/playercommands/PlayerCommandHarness.h"
 #include "fuzz/rebels/RebelTypesHarness.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     corpora.emplace_back("UnitAnimCache", MakeUnitAnimCacheSeeds());
     corpora.emplace_back("UnitAnimText", MakeUnitAnimTextSeeds());
     corpora.emplace_back("PanelTypes", MakePanelTypesSeeds());
+    corpora.emplace_back("DialogTypes", MakeDialogTypesSeeds());
     corpora.emplace_back("TextBox", MakeTextBoxSeeds());
     corpora.emplace_back("SkinnedModels", MakeSkinnedModelsSeeds());
     StopTradeFuzzWorld();

@@ -32,6 +32,8 @@ struct SGuiCheckFinding {
     std::string text;
 };
 
+bool IsDialogGuiType(const CGuiType* type) { return dynamic_cast<const CKT7DialogGuiType*>(type) != nullptr; }
+
 // The types the game asks for by name, whatever the screens' files hold.
 struct SHardWiredGuiType {
     const char* name;
@@ -76,6 +78,67 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"PauseText_2", "textBoxType",
      [](const CGuiType* type) { return dynamic_cast<const CTextBoxType*>(type) != nullptr; }},
     {"pause_bg", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    // The dialogs and message popups.
+    {"DefaultDialog", "kt7dialogtype", IsDialogGuiType},
+    {"DefaultConfirm", "kt7dialogtype", IsDialogGuiType},
+    {"DefaultInfoDialog", "kt7dialogtype", IsDialogGuiType},
+    {"DefaultPopup", "kt7dialogtype", IsDialogGuiType},
+    {"EndOfLandCombatPopup", "kt7dialogtype", IsDialogGuiType},
+    {"EndOfNavalCombatPopup", "kt7dialogtype", IsDialogGuiType},
+    {"NewColonyDialog", "kt7dialogtype", IsDialogGuiType},
+    {"EventWindow", "kt7dialogtype", IsDialogGuiType},
+    {"MessageSettingWindow", "windowType",
+     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
+    {"capture_ship_entry", "windowType",
+     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
+    {"MarketShield", "guiButtonType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    {"EventOptionButton", "guiButtonType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+};
+
+// The elements the game looks up by name in the windows of those types (a
+// popup goes on without a missing one, with an Error line).
+struct SHardWiredElements {
+    const char* window;
+    std::vector<const char*> elements;
+};
+
+const std::vector<const char*> kBattleElements = {
+    "Line1", "AgreeButton", "DeclineButton", "CenterOK", "winORLose", "OurLeader", "EnemyLeader",
+    "our_fire_value", "our_shock_value", "our_maneuver_value", "our_siege_value", "enemy_fire_value",
+    "enemy_shock_value", "enemy_maneuver_value", "enemy_siege_value", "our_prestige", "our_tradition",
+    "our_exhaustion", "enemy_prestige", "enemy_tradition", "enemy_exhaustion", "Our_unit_type_1_1_text",
+    "Our_unit_type_2_1_text", "Our_unit_type_3_1_text", "Our_unit_type_1_2_text", "Our_unit_type_2_2_text",
+    "Our_unit_type_3_2_text", "Our_unit_type_1_3_text", "Our_unit_type_2_3_text", "Our_unit_type_3_3_text",
+    "Enemy_unit_type_1_1_text", "Enemy_unit_type_2_1_text", "Enemy_unit_type_3_1_text",
+    "Enemy_unit_type_1_2_text", "Enemy_unit_type_2_2_text", "Enemy_unit_type_3_2_text",
+    "Enemy_unit_type_1_3_text", "Enemy_unit_type_2_3_text", "Enemy_unit_type_3_3_text"};
+
+std::vector<const char*> NavalElements() {
+    std::vector<const char*> elements = kBattleElements;
+    for (const char* name : {"Our_unit_type_1_4_text", "Our_unit_type_2_4_text", "Our_unit_type_3_4_text",
+                             "captured_ships"})
+        elements.push_back(name);
+    return elements;
+}
+
+const SHardWiredElements kHardWiredElements[] = {
+    {"DefaultDialog", {"Title", "Description", "AgreeButton", "DeclineButton"}},
+    {"DefaultConfirm", {"Title", "Description", "AgreeButton", "DeclineButton"}},
+    {"DefaultInfoDialog", {"Title", "Description", "AgreeButton"}},
+    {"DefaultPopup",
+     {"Header", "Line1", "Line2", "Line3", "Line4", "Line5", "Line6", "CenterOK", "AgreeButton", "DeclineButton",
+      "LeftShield", "RightShield"}},
+    {"EndOfLandCombatPopup", kBattleElements},
+    {"EndOfNavalCombatPopup", NavalElements()},
+    {"NewColonyDialog",
+     {"Title", "GotoButton", "NewColSendButton", "Cost_Text_Value", "Days_Text_Value", "Chance_Text_Value", "failed",
+      "infoWidow"}},
+    {"capture_ship_entry", {"text"}},
+    {"MessageSettingWindow",
+     {"title_text", "log_button", "popup_button", "onmap_button", "pause_button", "ok_button", "cancel_button"}},
+    {"EventWindow", {"Title", "Description"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
@@ -323,6 +386,16 @@ int RunGuiCheck(const std::vector<std::string>& paths, std::ostream& out, std::o
                 findings.push_back({paths.front(), 0, true,
                                     std::string("no ") + wired.keyword + " \"" + wired.name +
                                         "\", which the game asks for by name"});
+        for (const SHardWiredElements& wired : kHardWiredElements) {
+            const auto* window = dynamic_cast<const CWindowType*>(gui.GetType(wired.window));
+            if (!window) continue;
+            const std::vector<std::string>& names = window->GetAllChildNames();
+            for (const char* element : wired.elements)
+                if (std::find(names.begin(), names.end(), element) == names.end())
+                    findings.push_back({window->GetFileName(), window->GetLine(), true,
+                                        std::string("the window type \"") + wired.window + "\" has no \"" +
+                                            element + "\", which the game looks up in it"});
+        }
     }
     SetGraphics(nullptr);
 

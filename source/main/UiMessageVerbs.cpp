@@ -1,0 +1,120 @@
+#include "main/UiMessageVerbs.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "country/MessageHandler.h"
+#include "game/GameState.h"
+#include "gui/FixedWindow.h"
+#include "gui/Gui.h"
+#include "gui/GuiWindowType.h"
+#include "gui/ScrollingListbox.h"
+#include "ingame/EventWindow.h"
+#include "ingame/KT7DialogGui.h"
+#include "ingame/KT7Idler.h"
+#include "platform/ScriptReader.h"
+#include "script/Event.h"
+#include "script/EventManager.h"
+#include "script/EventScope.h"
+
+namespace {
+
+using FMessageWords = const std::vector<std::string>&;
+
+CKT7Idler* MessageVerbScreen() {
+    const CGameState* state = GetGameState();
+    return state ? state->GetCurrentScreen() : nullptr;
+}
+
+// The popup kind the game's senders give a type.
+int32_t ScriptPopupKind(const std::string& type) {
+    if (type == "LANDBATTLEOVER") return CMessageType::POPUP_END_OF_LAND_COMBAT;
+    if (type == "NAVALBATTLEOVER") return CMessageType::POPUP_END_OF_NAVAL_COMBAT;
+    if (type == "COLSUCCESS" || type == "COLFAIL") return CMessageType::POPUP_NEW_COLONY;
+    return CMessageType::POPUP_DEFAULT;
+}
+
+}  // namespace
+
+void AddMessageScriptVerbs(CScriptReader& reader, std::ostream& answers) {
+    reader.AddVerb("message", [&answers](FMessageWords words, std::ostream&, std::string& error) {
+        if (words.size() < 2) {
+            error = "message takes a type";
+            return false;
+        }
+        CMessageType* type = GetMessageHandler()->Find(words[1]);
+        const CGameState* state = GetGameState();
+        if (!type || !state || !MessageVerbScreen()) {
+            error = "no message type " + words[1] + " or no screen";
+            return false;
+        }
+        MessageParameterList parameters;
+        size_t next = 2;
+        if (next < words.size() && words[next] == "option") {
+            type->SetOption(true);
+            ++next;
+        }
+        for (; next < words.size(); ++next) {
+            const size_t equals = words[next].find('=');
+            if (equals == std::string::npos) {
+                error = "a parameter is KEY=VALUE: " + words[next];
+                return false;
+            }
+            std::string value = words[next].substr(equals + 1);
+            // "capital": the player's capital's id.
+            if (value == "capital" && HasCountryDatabase())
+                if (const CCountry* country = GetCountry(state->GetPlayerTag()))
+                    value = std::to_string(country->GetCapital());
+            parameters.Append({words[next].substr(0, equals), value});
+        }
+        type->SetPopupKind(ScriptPopupKind(type->GetName()));
+        const std::string name = type->GetName();
+        GetMessageHandler()->ShowMessage(
+            CMessage(type, parameters, state->GetPlayerTag(), nullptr, CCountryTag()),
+            [&answers, name](const CMessage&, int32_t answer) {
+                answers << "answer " << name << " " << answer << "\n";
+                answers.flush();
+                return answer == 0;
+            });
+        return true;
+    });
+    reader.AddVerb("popups", [](FMessageWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        std::vector<const CKT7DialogGui*> windows;
+        if (CKT7Idler* screen = MessageVerbScreen())
+            for (CGuiObject* object : screen->GetGui().GetObjects())
+                if (const auto* window = dynamic_cast<const CKT7DialogGui*>(object);
+                    window && !window->IsRemoved() && window->IsVisible())
+                    windows.insert(windows.begin(), window);
+        for (const CKT7DialogGui* window : windows) {
+            const SGuiPoint place = window->GetScreenPosition();
+            out << "popup " << window->GetWindowType().GetName() << " " << place.x << " " << place.y;
+            if (CListboxWidget* list = window->GetListbox("captured_ships")) out << " rows " << list->GetRowCount();
+            out << "\n";
+        }
+        out << "end\n";
+        return true;
+    });
+    reader.AddVerb("event", [](FMessageWords words, std::ostream&, std::string& error) {
+        int32_t id = 0;
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        CKT7Idler* screen = MessageVerbScreen();
+        if (!CScriptReader::ParseInt(words[1], id) || !screen) {
+            error = "event takes the id of a country event";
+            return false;
+        }
+        for (const std::unique_ptr<CEvent>& event : GetEventManager().GetCountryEvents()) {
+            if (event->GetId().GetNumber() != id) continue;
+            CEventScope scope(1);
+            scope.SetCountry(screen->GetPlayerTag());
+            screen->AddUpdateable(std::make_unique<CEventWindow>(*event, scope, *screen));
+            return true;
+        }
+        error = "no country event " + words[1];
+        return false;
+    });
+}

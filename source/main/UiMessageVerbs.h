@@ -1,0 +1,20 @@
+#pragma once
+// The ui-script's lines about the game's messages, test hooks of the
+// windowed game (UiScript.h):
+//   message TYPE [option] [KEY=VALUE ...]
+//                     the message sent to the player's screen with a
+//                     callback that prints "answer TYPE N" (it keeps the
+//                     popup open for answer 0); "option" gives its type two
+//                     answers; the battle and colonisation types take their
+//                     popup kinds; the values fill the parameters in order
+//                     ("capital": the player's capital's id)
+//   popups            "popup WINDOWTYPE X Y" for every open popup or dialog
+//                     window, oldest first (a naval report with " rows N",
+//                     its ships taken), then "end"
+//   event ID          the country event of that id opens for the player
+#include <iosfwd>
+
+class CScriptReader;
+
+// The verbs; the answers are printed on the stream given.
+void AddMessageScriptVerbs(CScriptReader& reader, std::ostream& answers);
