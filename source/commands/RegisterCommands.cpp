@@ -25,6 +25,7 @@
 #include "country/CountrySession.h"
 #include "data/Token.h"
 #include "map/ConquerProvinceCommand.h"
+#include "metaserver/MetaServerCommands.h"
 #include "session/CommandRegistry.h"
 
 void RegisterCommands() {
@@ -119,6 +120,8 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CWriteToChatBuffer>());
     // The large-file transfer's three come after the game's own.
     RegisterFileTransferCommands();
+    // Then the meta server's messages, for the lobby client.
+    RegisterMetaServerCommands();
 }
 
 void ClearCommands() { ClearCommandRegistry(); }
