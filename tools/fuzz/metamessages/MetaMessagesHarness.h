@@ -4,7 +4,8 @@
 // address and go through its decoding and execution, against in-memory tables
 // (two users, a channel, a game) and no database. Nothing may crash; a frame
 // that decodes must write, decode and write again to the same bytes, and its
-// clone must write them too. Returns "" when all promises hold, else what
+// clone must write them too (a digit member from outside, such as "62", may
+// change once, to its first character). Returns "" when all promises hold, else what
 // broke.
 #include <cstddef>
 #include <cstdint>
