@@ -91,6 +91,7 @@ public:
     }
 
     size_t GetPeerCount() const override { return m_host->peerCount; }
+    size_t GetMaximumPacketSize() const override { return m_host->maximumPacketSize; }
 
     SNetAddress GetPeerAddress(int32_t peer) const override {
         const ENetPeer* target = PeerAt(peer);
@@ -137,6 +138,7 @@ std::unique_ptr<CNetHost> CEnetTransport::CreateHost(const SNetHostDescription& 
     ENetHost* host = enet_host_create(description.bind ? &address : nullptr, peers, description.channelLimit,
                                       description.incomingBandwidth, description.outgoingBandwidth);
     if (!host) return nullptr;
+    if (description.maximumPacketSize != 0) host->maximumPacketSize = description.maximumPacketSize;
     return std::make_unique<CEnetHost>(host);
 }
 

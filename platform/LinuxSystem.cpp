@@ -1,6 +1,7 @@
 #include "platform/LinuxSystem.h"
 
 #include "core/Exception.h"
+#include "platform/LinuxCalendar.h"
 #include "platform/LinuxClock.h"
 #include "platform/LinuxMachineInfo.h"
 #include "platform/LinuxProcess.h"
@@ -14,6 +15,7 @@
 CLinuxSystem::CLinuxSystem(std::shared_ptr<CCounterSource> counter) : m_counter(std::move(counter)) {
     AddNamedLockTablesUser();
     m_systemLock = CreateCriticalSection(kSystemLockName);
+    SetCalendar(std::make_unique<CLinuxCalendar>());
 }
 
 CLinuxSystem::~CLinuxSystem() {

@@ -9,6 +9,7 @@
 #include "data/Lexer.h"
 #include "data/ObjectId.h"
 #include "data/Persistent.h"
+#include "data/RemoteReference.h"
 
 namespace {
 
@@ -547,4 +548,32 @@ bool CReader::ReadDate(CGregorianDate& out) {
     const size_t before = m_errors.size();
     ReadObject(out);
     return m_errors.size() == before;
+}
+
+bool CReader::ReadRemoteReference(CRemoteReference& out) {
+    CId id = out.GetId();
+    const bool ok = ReadId(id);
+    out.SetId(id);
+    out.SetCachedObject(nullptr);
+    out.SetSessionName(m_fileName);
+    return ok;
+}
+
+bool CReader::ReadObjectListBlock(void* make, CPersistent* (*element)(void* make, int32_t keyId)) {
+    if (!ExpectBlockValue()) return false;
+    while (!AtBlockEnd()) {
+        if (!NextToken()) continue;
+        CPersistent* made = element(make, m_key.GetType());
+        if (made) {
+            ReadObject(*made);
+        } else {
+            SkipBlock();
+        }
+    }
+    if (AtEndOfFile()) {
+        ReportUnterminatedBlock();
+        return false;
+    }
+    Take();  // the closing brace
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@ class CId;
 class CKeyHandler;
 class CLexer;
 class CPersistent;
+class CRemoteReference;
 
 struct SReaderError {
     std::string message;  // "Unexpected" or "Malformed"
@@ -160,8 +162,32 @@ public:
     // list (which is not emptied first). An "=" or a text with a line break
     // is recorded and not kept; a nested block is recorded and skipped whole.
     bool ReadStringList(std::vector<std::string>& list);
+    // The id block of a reference to an object on the far side of a session
+    // (ReadId); the reference forgets its cached object and takes the
+    // reader's name (a received message's session) as its session name.
+    bool ReadRemoteReference(CRemoteReference& out);
+    // { <key> = { ... } <key> = { ... } }: for every entry up to the closing
+    // brace, element(keyId) gives a new empty element (any key makes one;
+    // null passes the entry over whole), which then reads its own block. A
+    // value that is no block is recorded and reads nothing.
+    template <class MakeElement>
+    bool ReadObjectList(MakeElement&& element) {
+        using Make = std::remove_reference_t<MakeElement>;
+        return ReadObjectListBlock(const_cast<void*>(static_cast<const void*>(&element)),
+                                   [](void* make, int32_t keyId) -> CPersistent* {
+                                       return (*static_cast<Make*>(make))(keyId);
+                                   });
+    }
+    // The same for elements held by value: each entry is read into a fresh
+    // default element at the end of the list.
+    template <class Entry>
+    bool ReadUserList(std::vector<Entry>& list) {
+        return ReadObjectList([&](int32_t) -> CPersistent* { return &list.emplace_back(); });
+    }
 
 private:
+    bool ReadObjectListBlock(void* make, CPersistent* (*element)(void* make, int32_t keyId));
+
     // What TakeItem found inside a block.
     enum EItem { ITEM_TOKEN, ITEM_CLOSE, ITEM_NESTED, ITEM_END };
 

@@ -589,3 +589,15 @@ void CWriter::WriteFixedPointList(int32_t keyId, const std::vector<CFixedPoint>&
     for (const CFixedPoint value : list) PutFixedPoint(value, ' ');
     EndBlock();
 }
+
+void CWriter::WriteStringList(int32_t keyId, const std::vector<std::string>& list) {
+    if (list.empty()) return;
+    WriteKey(keyId);
+    BeginBlock();
+    WriteIndent();
+    for (const std::string& text : list) {
+        WriteStringValue(text);
+        if (!m_binary) WriteToken(TOKEN_SPACE);
+    }
+    EndBlock();
+}

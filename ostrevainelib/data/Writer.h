@@ -116,6 +116,31 @@ public:
     // The same for fixed-point values: the decimal text (1.500) each followed
     // by one blank in text mode, raw thousandths one after the other in binary.
     void WriteFixedPointList(int32_t keyId, const std::vector<CFixedPoint>& list);
+    // Nothing at all for an empty list; otherwise key={ "text" "text" ... }.
+    void WriteStringList(int32_t keyId, const std::vector<std::string>& list);
+    // Nothing at all for an empty list; otherwise key={, every element in
+    // list order under the element key (WriteObject), and the closing brace.
+    // The elements are objects or pointers to them.
+    template <class List>
+    void WriteObjectList(int32_t keyId, int32_t elementKeyId, const List& list) {
+        if (list.empty()) return;
+        WriteKey(keyId);
+        BeginBlock();
+        for (const auto& element : list) WriteObject(elementKeyId, ElementOf(element));
+        EndBlock();
+    }
+
+private:
+    template <class T>
+    static const CPersistent& ElementOf(const T& element) {
+        if constexpr (requires { *element; }) {
+            return *element;
+        } else {
+            return element;
+        }
+    }
+
+public:
 
 private:
     // Most pieces are a few bytes: they are copied in two overlapping words,

@@ -38,6 +38,7 @@ CMetaServerEndpoint::CMetaServerEndpoint(CSession* session, const std::string& a
     description.bind = true;
     description.address = {bound, port};
     description.peerCount = static_cast<size_t>(m_peerCount);
+    description.maximumPacketSize = GetMetaServerSettings().maxMessageBytes;
     m_transportHost = m_transport->CreateHost(description);
     if (!m_transportHost) {
         KT7_META_SIDE_LOG() << "Meta server could not bind port " << port;

@@ -5,6 +5,7 @@
 // for newcomers) but neither numbers nor relays nor decodes what they send:
 // each command packet is kept undecoded, byte for byte, for the meta server
 // to process. It runs no tick and tells clients nothing about each other.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,6 +33,9 @@ struct SMetaServerSettings {
     // The peers the meta side asks for; more than the transport holds is
     // clamped (logged).
     int32_t peerCount = 10000;
+    // The largest message a client may send, in bytes: the meta server
+    // refuses larger ones, and its transport host takes no larger packet.
+    size_t maxMessageBytes = 1048576;
 };
 SMetaServerSettings& GetMetaServerSettings();
 

@@ -193,6 +193,11 @@ public:
     // Tells the observers of a change the endpoint saw.
     void NotifyObservers(int32_t event) { Notify(event); }
 
+    // The meta-server game this session plays (the lobby client's record of
+    // it), owned from then on; the previous one is deleted. Null until set.
+    void SetCurrentGame(std::unique_ptr<CPersistent> game) { m_currentGame = std::move(game); }
+    CPersistent* GetCurrentGame() const { return m_currentGame.get(); }
+
     const CVersion& GetVersion() const { return m_version; }
     void SetVersion(const CVersion& version);
     const CVersion& GetRemoteVersion() const { return m_remoteVersion; }
@@ -254,6 +259,7 @@ private:
     uint32_t m_rememberedHostAddress = 0;
     int64_t m_serverAddress = -1;
     int32_t m_lastGameStatePeer = -1;
+    std::unique_ptr<CPersistent> m_currentGame;
 };
 
 // The session registered under the name, or null.

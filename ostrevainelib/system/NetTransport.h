@@ -47,6 +47,9 @@ struct SNetHostDescription {
     // Bytes per second; 0 is no limit.
     uint32_t incomingBandwidth = 0;
     uint32_t outgoingBandwidth = 0;
+    // The largest packet the host takes or sends, in bytes; 0 leaves the
+    // transport's own limit.
+    size_t maximumPacketSize = 0;
 };
 
 // A transport host: its peers are addressed by slot index.
@@ -74,6 +77,8 @@ public:
     virtual void ResetPeer(int32_t peer) = 0;
 
     virtual size_t GetPeerCount() const = 0;
+    // The largest packet the host takes, in bytes (0: no limit known).
+    virtual size_t GetMaximumPacketSize() const { return 0; }
     // The peer's address and port whatever its state (zero for an unknown index).
     virtual SNetAddress GetPeerAddress(int32_t peer) const = 0;
     virtual bool IsPeerConnected(int32_t peer) const = 0;

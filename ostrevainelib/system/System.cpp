@@ -13,6 +13,11 @@ CSystem::~CSystem() = default;
 
 double CSystem::GetTime() { return m_systemClock ? m_systemClock->GetTime() : 0.0; }
 
+CCalendar& CSystem::GetCalendar() {
+    if (!m_calendar) m_calendar = std::make_unique<CFixedCalendar>();
+    return *m_calendar;
+}
+
 CSystem* GetSystem() {
     auto& installed = InstalledSystem();
     if (!installed) installed = std::make_unique<CNullSystem>();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "system/Calendar.h"
 #include "system/Clock.h"
 #include "system/CriticalSection.h"
 #include "system/Devices.h"
@@ -73,9 +74,16 @@ public:
     virtual const std::string& GetThreadValue(const std::string& key) = 0;
     virtual void SetThreadValue(const std::string& key, const std::string& value) = 0;
 
+    // The calendar (UTC): the one installed last, else a fixed one at the
+    // start of 1970. A system installs its real calendar; tests install a
+    // fixed time.
+    CCalendar& GetCalendar();
+    void SetCalendar(std::unique_ptr<CCalendar> calendar) { m_calendar = std::move(calendar); }
+
 private:
     friend void SetSystem(std::unique_ptr<CSystem> system);
     std::unique_ptr<CClock> m_systemClock;
+    std::unique_ptr<CCalendar> m_calendar;
 };
 
 // The installed system; installs a CNullSystem when none is installed. Never null.

@@ -25,6 +25,7 @@
 #include "country/CountrySession.h"
 #include "data/Token.h"
 #include "map/ConquerProvinceCommand.h"
+#include "metaserver/MetaServerCommands.h"
 #include "session/CommandRegistry.h"
 
 void RegisterCommands() {
@@ -119,6 +120,8 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CWriteToChatBuffer>());
     // The large-file transfer's three come after the game's own.
     RegisterFileTransferCommands();
+    // Then the meta server's messages, for the lobby client.
+    RegisterMetaServerCommands();
 }
 
 void ClearCommands() { ClearCommandRegistry(); }
@@ -135,6 +138,9 @@ std::vector<std::string> FindCommandsWithoutSenderRule() {
     for (int32_t type = 0; type <= kHighestCommandTypeId; ++type) {
         const CCommand* prototype = FindCommandPrototype(type);
         if (!prototype) continue;
+        // The meta server's messages never run in a game: they are valid
+        // only on the meta server's or the lobby client's session.
+        if (dynamic_cast<const CMetaMessage*>(prototype)) continue;
         const auto* command = dynamic_cast<const CGameCommand*>(prototype);
         if (!command || command->GetSenderRule() == SENDER_RULE_NONE) found.push_back(GetTokenText(type));
     }

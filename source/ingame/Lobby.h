@@ -7,13 +7,15 @@
 
 #include "data/ObjectId.h"
 #include "data/ReferenceObject.h"
+#include "metaserver/ClientInterfaces.h"
 
 struct SPlayerInfo;
 
 // The game setup screen's lobby registers under this fixed id.
 constexpr CId kLobbyId(28, 32);
 
-class CLobbyInterface : public CReferenceObject {
+// StartGame (the meta server's launch) comes from CLobbyLaunchInterface.
+class CLobbyInterface : public CLobbyLaunchInterface {
 public:
     virtual void RefreshPlayerList(const SPlayerInfo& player) = 0;
     virtual void OnPlayerConnected(const SPlayerInfo& player) = 0;

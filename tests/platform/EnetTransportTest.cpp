@@ -35,6 +35,19 @@ TEST_F(EnetTransportTest, PeerCountAboveTheLimitIsClampedWithALogLine) {
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+TEST_F(EnetTransportTest, AHostTakesTheLargestPacketItIsGiven) {
+    SNetHostDescription description;
+    description.bind = true;
+    ASSERT_TRUE(m_transport.ResolveAddress("127.0.0.1", description.address.host));
+    description.maximumPacketSize = 4096;
+    auto limited = m_transport.CreateHost(description);
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(limited->GetMaximumPacketSize(), 4096u);
+    // Without a limit of its own the transport keeps its default.
+    auto plain = Bound(1);
+    EXPECT_GT(plain->GetMaximumPacketSize(), 4096u);
+}
+
 TEST_F(EnetTransportTest, PacketsArriveOnTheirChannelWithTheSendersAddress) {
     auto server = Bound(4);
     SNetHostDescription unbound;

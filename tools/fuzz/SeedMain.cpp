@@ -19,6 +19,7 @@
 #include "fuzz/lib/Harness.h"
 #include "fuzz/lib/NetworkHarness.h"
 #include "fuzz/mapeffects/MapEffectsHarness.h"
+#include "fuzz/metamessages/MetaMessagesHarness.h"
 #include "fuzz/unitanims/UnitAnimCacheHarness.h"
 #include "fuzz/unitanims/UnitAnimTextHarness.h"
 #include "fuzz/dialogs/DialogTypesHarness.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     corpora.emplace_back("GameStateMessage", MakeGameStateMessageSeeds());
     corpora.emplace_back("GameCommands", MakeGameCommandSeeds());
     corpora.emplace_back("ChatCommands", MakeChatCommandSeeds());
+    corpora.emplace_back("MetaMessages", MakeMetaMessagesSeeds());
     corpora.emplace_back("Script", MakeScriptSeeds());
     const std::filesystem::path world = root / "trade-world";
     std::string error;

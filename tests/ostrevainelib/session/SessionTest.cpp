@@ -343,4 +343,27 @@ TEST(Session, ApplicationMessagesReachTheObservers) {
     EXPECT_EQ(fixture.session->GetApplicationMessages().size(), 2u);
 }
 
+// The lobby's record of the game it plays: owned by the session, the one
+// before deleted when another is set, and with the session.
+TEST(Session, KeepsTheCurrentGameAndDeletesTheOneBefore) {
+    struct CRecord : CPersistent {
+        explicit CRecord(int* deleted) : m_deleted(deleted) {}
+        ~CRecord() override { ++*m_deleted; }
+        int* m_deleted;
+    };
+    int deleted = 0;
+    {
+        CSession session("local", SESSION_MODE_LOCAL, nullptr);
+        EXPECT_EQ(session.GetCurrentGame(), nullptr);
+        auto first = std::make_unique<CRecord>(&deleted);
+        CPersistent* kept = first.get();
+        session.SetCurrentGame(std::move(first));
+        EXPECT_EQ(session.GetCurrentGame(), kept);
+        session.SetCurrentGame(std::make_unique<CRecord>(&deleted));
+        EXPECT_EQ(deleted, 1);
+        EXPECT_NE(session.GetCurrentGame(), kept);
+    }
+    EXPECT_EQ(deleted, 2);
+}
+
 }  // namespace

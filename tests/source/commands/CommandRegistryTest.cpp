@@ -68,7 +68,11 @@ TEST_F(CommandRegistryTest, EveryClassComesBackFromItsFrameUnchanged) {
         if (!prototype) continue;
         std::unique_ptr<CCommand> command = prototype->CloneCommand("");
         command->SetTickStamp(40);
-        command->SetIdentity(12);
+        // Three meta-server messages write the game's identity under the
+        // same key after the command's, and the last one read is the game's:
+        // their own identity stays the prototype's.
+        const bool gameIdentity = type == KW_LAUNCH || type == KW_UPDATEGAME || type == KW_UPDATEGAMESTATUS;
+        command->SetIdentity(gameIdentity ? 0 : 12);
         command->SetMachineId(2);
         const std::vector<uint8_t> first = RegistryFrameBytes(*command);
         const CBlob frame = EncodeCommandFrame(*command);
