@@ -506,6 +506,15 @@ void CGraphics::InsertBefore(C2dObject* object, C2dObject* next) {
     next->SetBackLink(object);
 }
 
+void CGraphics::SendBehindFirstOnScreen(C2dObject* object) {
+    if (!object) return;
+    object->Detach();
+    CGraphicalObject* first = m_screenRoot->GetFirstChild();
+    auto* second = first ? dynamic_cast<C2dObject*>(first->GetNextSibling()) : nullptr;
+    if (second) InsertBefore(object, second);
+    else AttachToScreen(object);
+}
+
 void CGraphics::AddTimedObject(C3dObject* object, CScene* scene) {
     if (!object) return;
     object->StartAnimation(0);

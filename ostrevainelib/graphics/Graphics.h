@@ -272,6 +272,10 @@ public:
     // of a first child: the new first child); without `next` it becomes the
     // screen root's first child.
     void InsertBefore(C2dObject* object, C2dObject* next);
+    // Moves the object to the screen root's second place, right behind its
+    // first child (which stays underneath everything): drawn before every
+    // other window. With no other child it becomes the only one.
+    void SendBehindFirstOnScreen(C2dObject* object);
     const std::vector<C2dObject*>& Get2dObjects() const { return m_2dObjects; }
 
     // Starts the object's animation 0, shows it and times it from now.

@@ -1,6 +1,7 @@
 #include "ingame/KT7Dialog.h"
 
 #include "game/KT7Gui.h"
+#include "graphics/Graphics.h"
 #include "gui/Button.h"
 #include "ingame/KT7DialogGui.h"
 #include "ingame/KT7Idler.h"
@@ -51,6 +52,8 @@ void CKT7Dialog::SendToBack() {
     if (!m_window) return;
     CGui* gui = m_window->GetGui();
     if (!gui) return;
+    // Drawn before every other window, behind the screen's first child.
+    if (CGraphics* graphics = gui->GetGraphics()) graphics->SendBehindFirstOnScreen(m_window->GetRoot());
     gui->SendToBack(m_window);
     for (CGuiObject* child : m_window->GetOrderedChildren()) gui->SendToBack(child);
     for (CGuiObject* child : m_window->GetAddedChildren()) gui->SendToBack(child);

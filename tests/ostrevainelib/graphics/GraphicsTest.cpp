@@ -266,6 +266,33 @@ TEST_F(GraphicsTest, InsertBeforeLinksIntoTheSiblingChain) {
     EXPECT_EQ(Names(Children(graphics.GetTopRoot())), (std::vector<std::string>{"c"}));
 }
 
+// A window sent to the back goes right behind the screen's first child,
+// which stays underneath; on an otherwise empty screen it is the only child.
+TEST_F(GraphicsTest, SendBehindFirstOnScreenTakesTheSecondPlace) {
+    Read("spriteTypes = { spriteType = { name = \"button\" } }\n");
+    C2dObject& root = graphics.GetScreenRoot();
+    C2dObject* a = Sprite("a");
+    graphics.SendBehindFirstOnScreen(a);
+    EXPECT_EQ(Names(Children(root)), (std::vector<std::string>{"a"}));
+    C2dObject* b = Sprite("b");
+    C2dObject* c = Sprite("c");
+    C2dObject* d = Sprite("d");
+    graphics.SendBehindFirstOnScreen(d);
+    EXPECT_EQ(Names(Children(root)), (std::vector<std::string>{"a", "d", "b", "c"}));
+    graphics.SendBehindFirstOnScreen(b);
+    EXPECT_EQ(Names(Children(root)), (std::vector<std::string>{"a", "b", "d", "c"}));
+    // Two children: the second stays second.
+    graphics.AttachToTopLayer(d);
+    graphics.AttachToTopLayer(c);
+    graphics.SendBehindFirstOnScreen(b);
+    EXPECT_EQ(Names(Children(root)), (std::vector<std::string>{"a", "b"}));
+    // From another parent.
+    C2dObject* e = Sprite("e", a);
+    graphics.SendBehindFirstOnScreen(e);
+    EXPECT_EQ(Names(Children(root)), (std::vector<std::string>{"a", "e", "b"}));
+    EXPECT_TRUE(Children(*a).empty());
+}
+
 TEST_F(GraphicsTest, BuildsStripsByTheListsGiven) {
     SStripGeometry geometry;
     geometry.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
