@@ -47,10 +47,16 @@ CApplication::CApplication(CSystem* system, CSystemSettings* settings, const std
 CApplication::~CApplication() {
     if (m_window) GetWindowSystem()->DestroyMainWindow();
     m_window = nullptr;
+    DeleteIdlers();
+    if (ProcessApplication() == this) ProcessApplication() = nullptr;
+}
+
+void CApplication::DeleteIdlers() {
     // The waiting idler may be the current one given again: delete it once.
     if (m_nextIdler && m_nextIdler != m_idler.get()) delete m_nextIdler;
     m_nextIdler = nullptr;
-    if (ProcessApplication() == this) ProcessApplication() = nullptr;
+    m_idlerChangePending = false;
+    m_idler.reset();
 }
 
 void CApplication::ReadToken(CReader& reader, int32_t keyId) {

@@ -89,6 +89,10 @@ protected:
     // The idler has just become current (the one it replaced is gone), before
     // it is attached and entered.
     virtual void OnIdlerSwitched(CIdler* /*idler*/) {}
+    // Deletes the waiting and the current idler. A derived application calls
+    // it first in its destructor: a screen leaving reads the application's
+    // parts (game, GUI, graphics), which must still stand then.
+    void DeleteIdlers();
 
 private:
     static int64_t StaticWindowProc(void* context, const SWindowMessage& message);

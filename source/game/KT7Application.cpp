@@ -102,6 +102,9 @@ CKT7Application::CKT7Application(CSystem* system, CSystemSettings* settings)
 }
 
 CKT7Application::~CKT7Application() {
+    // The screens go first: the in-game screen's leaving reads the game
+    // state, the GUI and the graphics.
+    DeleteIdlers();
     m_clock.reset();
     m_session.reset();
     DestroyOwnerAreas();

@@ -19,7 +19,10 @@ using CCallLog = std::vector<std::string>;
 class CRecordingIdler : public CIdler {
 public:
     CRecordingIdler(std::string name, CCallLog& log) : m_name(std::move(name)), m_log(log) {}
-    ~CRecordingIdler() override { Note("deleted"); }
+    ~CRecordingIdler() override {
+        Note("deleted");
+        if (onDeleted) onDeleted();
+    }
     void Update() override {
         Note("update");
         if (onUpdate) onUpdate();
@@ -41,6 +44,8 @@ public:
     }
 
     std::function<void()> onUpdate;
+    // Called as the idler is deleted (a screen leaves in its destructor).
+    std::function<void()> onDeleted;
     CMouse* attachedMouse = nullptr;
     CKeyboard* attachedKeyboard = nullptr;
 

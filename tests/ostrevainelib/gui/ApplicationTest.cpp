@@ -2,6 +2,8 @@
 // idler switching, volumes, mouse speed and sleeps, and the window procedure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/Reader.h"
 #include "graphics/Graphics.h"
 #include "ostrevainelib/data/DataTestSupport.h"
@@ -165,6 +167,36 @@ TEST_F(ApplicationTest, TheCurrentIdlerWaitingAndThenReplacedIsDeletedOnlyOnce) 
     application.Run();
     EXPECT_EQ(calls, (CCallLog{"a:attach", "a:enter", "a:entered", "a:update", "a:leave", "a:deleted", "b:attach",
                                "b:enter", "b:entered", "b:update", "b:leave"}));
+}
+
+// A derived application takes its screens down first in its destructor:
+// the current screen, leaving, still meets the derived application (its
+// virtual answers) and the waiting one is deleted too, each once.
+TEST_F(ApplicationTest, ADerivedApplicationDeletesItsIdlersWhileItStillStands) {
+    class CDerivedApplication : public CApplication {
+    public:
+        using CApplication::CApplication;
+        ~CDerivedApplication() override { DeleteIdlers(); }
+        const CVersion& GetVersion() const override { return m_derivedVersion; }
+        CVersion m_derivedVersion{"derived"};
+    };
+    auto derived = std::make_unique<CDerivedApplication>(&system, &settings, "KT7", "KT7 v3.1");
+    derived->SetSleepFunction([](int32_t) {});
+    derived->Init();
+    CRecordingIdler* current = NewIdler("current");
+    derived->SetIdler(current);
+    derived->SetFrameLimit(1);
+    derived->Run();
+    derived->SetIdler(NewIdler("waiting"));
+    std::string seen;
+    const CApplication* application = derived.get();
+    const std::string derivedText = derived->GetVersion().GetText();
+    ASSERT_NE(derivedText, CVersion().GetText());
+    current->onDeleted = [&] { seen = application->GetVersion().GetText(); };
+    derived.reset();
+    EXPECT_EQ(seen, derivedText);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "current:deleted"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "waiting:deleted"), 1);
 }
 
 TEST_F(ApplicationTest, ANullIdlerIsRefused) {
