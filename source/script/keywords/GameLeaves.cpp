@@ -85,7 +85,7 @@ private:
 };
 
 // "has_global_flag": the game's flag of the text is set (asking makes none).
-class CHasGlobalFlagTrigger : public CStringTrigger {
+class CHasGlobalFlagTrigger : public CNameTextLeaf {
 public:
     bool Evaluate(CEventScope&) const override {
         CGameState* state = GetGameState();

@@ -34,6 +34,10 @@ enum EYesNoShape {
     YESNO_COUNTRY_VALUE,     // TEXT "§Y" the scope country's name "§W\n"
     YESNO_PROVINCE_FIRST,    // "§Y" the scope province's name, separator, TEXT, end
     YESNO_PROVINCE_VALUE,    // TEXT "§Y" the scope province's name "§W\n"
+    // "§Y" the scope country's (or province's) name "§W " TEXT " §Y" the
+    // mission holder's name "§W\n"
+    YESNO_MISSION_COUNTRY,
+    YESNO_MISSION_PROVINCE,
 };
 
 struct SYesNoRow {
@@ -106,6 +110,11 @@ const SYesNoRow kYesNoRows[] = {
     YESNO_NAME_FIRST_ROW(KW_HAS_MISSIONARY, "HAS_MISSIONARY", "HAS_NOT_MISSIONARY", LEAF_W " ", "\n", LEAF_W "\n"),
     YESNO_NAME_FIRST_ROW(KW_EMPTY, "IS_EMPTY", "IS_NOT_EMPTY", LEAF_W, LEAF_W "\n", "\n"),
     YESNO_NAME_FIRST_ROW(KW_IS_CAPITAL, "IS_CAPITAL", "IS_NOT_CAPITAL", LEAF_W, "\n", "\n"),
+    // The target of the this-country's mission.
+    {KW_IS_MISSION_COUNTRY, "IS_MISSION_TARGET", "IS_NOT_MISSION_TARGET", YESNO_VALUE_AND_FLAG, YESNO_MISSION_COUNTRY,
+     nullptr, nullptr, nullptr},
+    {KW_IS_MISSION_PROVINCE, "IS_MISSION_TARGET", "IS_NOT_MISSION_TARGET", YESNO_VALUE_AND_FLAG,
+     YESNO_MISSION_PROVINCE, nullptr, nullptr, nullptr},
 };
 
 // --- fixed-point thresholds and shares ------------------------------------------
@@ -272,6 +281,34 @@ const SCountRow kCountRows[] = {
     COUNT_ENVOY_ROW(KW_MERCHANTS, "NUMBER_OF_MERCHANTS"),
 };
 
+// --- names as written -----------------------------------------------------------
+
+enum ENameShape {
+    NAME_QUOTED,   // TEXT "'§Y" NAME "§W'\n"
+    NAME_VALUE,    // TEXT "§Y" NAME "§W\n"
+    NAME_MISSION,  // "§Y" NAME "§W " TEXT " §Y" the scope country's name "§W\n"
+};
+
+struct SNameRow {
+    int32_t keyword;
+    const char* clearKey;
+    const char* setKey;
+    ENameShape shape;
+};
+
+constexpr int32_t kNameLines = 6700;
+constexpr int32_t kVariableLine = 6790;
+const SNameRow kNameRows[] = {
+    {KW_LAST_MISSION, "PREVIOUS_MISSION_WAS", "PREVIOUS_MISSION_WASNT", NAME_QUOTED},
+    {KW_HAS_COUNTRY_FLAG, "HAVE_COUNTRY_FLAG", "HAVE_NOT_COUNTRY_FLAG", NAME_QUOTED},
+    {KW_HAS_GLOBAL_FLAG, "HAVE_GLOBAL_FLAG", "HAVE_NOT_GLOBAL_FLAG", NAME_QUOTED},
+    {KW_HAS_PROVINCE_FLAG, "HAVE_PROVINCE_FLAG", "HAVE_NOT_PROVINCE_FLAG", NAME_QUOTED},
+    {KW_HAS_RULER, "THE_RULER_IS", "THE_RULER_IS_NOT", NAME_VALUE},
+    {KW_HAS_LEADER, "HAVE_THE_LEADER", "HAVE_NOT_THE_LEADER", NAME_VALUE},
+    {KW_CAN_SPAWN_REBELS, "CAN_SPAWN_REBELS", "CANT_SPAWN_REBELS", NAME_VALUE},
+    {KW_ACTIVE_MISSION, "IS_MISSION_OF", "IS_NOT_MISSION_OF", NAME_MISSION},
+};
+
 // The keyword's row and its place in the table (which numbers its lookups in
 // a missing-key report); null for a keyword without one.
 template <typename Row, size_t Count>
@@ -328,6 +365,16 @@ std::string YesNoLeafText(int32_t keyId, bool value, CEventScope& scope, bool ne
     const SYesNoRow* row = FindLeafTextRow(kYesNoRows, keyId, index);
     if (!row) return {};
     const bool asksYes = row->rule == YESNO_FLAG ? !negated : value != negated;
+    if (row->shape == YESNO_MISSION_COUNTRY || row->shape == YESNO_MISSION_PROVINCE) {
+        // The yes key is always asked first, the no key in addition.
+        std::string text = TriggerText(kYesNoLines + index, row->yesKey);
+        if (!asksYes) text = TriggerText(kYesNoLines + index, row->noKey);
+        const std::string name =
+            row->shape == YESNO_MISSION_COUNTRY ? scope.GetCountry().GetName() : LeafProvinceName(scope);
+        // The mission's holder as the this-scope holds it.
+        return LEAF_Y + name + LEAF_W " " + text + " " LEAF_Y + scope.GetThisScope().GetCountry().GetName() +
+               LEAF_W "\n";
+    }
     const std::string text = TriggerText(kYesNoLines + index, asksYes ? row->yesKey : row->noKey);
     switch (row->shape) {
         case YESNO_KEYED: return text + "\n";
@@ -335,8 +382,30 @@ std::string YesNoLeafText(int32_t keyId, bool value, CEventScope& scope, bool ne
         case YESNO_PROVINCE_FIRST:
             return LEAF_Y + LeafProvinceName(scope) + row->separator + text + (asksYes ? row->yesEnd : row->noEnd);
         case YESNO_PROVINCE_VALUE: return text + LEAF_Y + LeafProvinceName(scope) + LEAF_W "\n";
+        case YESNO_MISSION_COUNTRY:
+        case YESNO_MISSION_PROVINCE: break;
     }
     return {};
+}
+
+std::string NameLeafText(int32_t keyId, const std::string& shown, const CEventScope& scope, bool negated) {
+    int32_t index = 0;
+    const SNameRow* row = FindLeafTextRow(kNameRows, keyId, index);
+    if (!row) return {};
+    const std::string text = TriggerText(kNameLines + index, negated ? row->setKey : row->clearKey);
+    switch (row->shape) {
+        case NAME_QUOTED: return text + "'" LEAF_Y + shown + LEAF_W "'\n";
+        case NAME_VALUE: return text + LEAF_Y + shown + LEAF_W "\n";
+        case NAME_MISSION:
+            return LEAF_Y + shown + LEAF_W " " + text + " " LEAF_Y + scope.GetCountry().GetName() + LEAF_W "\n";
+    }
+    return {};
+}
+
+std::string VariableLeafText(const std::string& name, CFixedPoint value, bool negated) {
+    return TriggerText(kVariableLine, "VARIABLE") + name +
+           TriggerText(kVariableLine, negated ? "IS_EQUAL_OR_LESS_THAN" : "IS_GREATER_THAN") + LEAF_Y +
+           FixedPointToStringFixed(value, 2) + LEAF_W "\n";
 }
 
 std::string ThresholdLeafText(int32_t keyId, CFixedPoint value, CEventScope& scope, bool negated) {
@@ -378,4 +447,15 @@ std::string CThresholdTextLeaf::ConditionText(CEventScope& scope, bool negated, 
 
 std::string CCountTextLeaf::ConditionText(CEventScope&, bool negated, int32_t) const {
     return CountLeafText(GetKeyId(), GetValue(), negated);
+}
+
+std::string CNameTextLeaf::ConditionText(CEventScope& scope, bool negated, int32_t) const {
+    std::string shown;
+    if (!ShownName(shown)) return {};
+    return NameLeafText(GetKeyId(), shown, scope, negated);
+}
+
+bool CNameTextLeaf::ShownName(std::string& shown) const {
+    shown = GetValue();
+    return true;
 }

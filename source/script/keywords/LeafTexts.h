@@ -22,6 +22,13 @@ std::string ThresholdLeafText(int32_t keyId, CFixedPoint value, CEventScope& sco
 // The line of a whole-number threshold (this and from are stored as 0).
 std::string CountLeafText(int32_t keyId, int32_t value, bool negated);
 
+// The line of a leaf whose value is a name as written (a flag, a mission, a
+// ruler, a leader, a rebel type): `shown` is what the line names.
+std::string NameLeafText(int32_t keyId, const std::string& shown, const CEventScope& scope, bool negated);
+// The line of a variable check: the bare name, the comparison, the value with
+// two decimals.
+std::string VariableLeafText(const std::string& name, CFixedPoint value, bool negated);
+
 // Bases of the leaf classes, one per value kind; the classes keep their own
 // Evaluate.
 class CYesNoTextLeaf : public CBoolTrigger {
@@ -38,6 +45,17 @@ public:
 class CThresholdTextLeaf : public CValueTrigger {
 public:
     std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
+};
+
+// A leaf whose value is a name: the line names it as written, unless the
+// class shows something else for it.
+class CNameTextLeaf : public CStringTrigger {
+public:
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
+
+protected:
+    // What the line names; false when the condition has no line.
+    virtual bool ShownName(std::string& shown) const;
 };
 
 class CCountTextLeaf : public CIntTrigger {

@@ -183,7 +183,7 @@ private:
 
 // "has_province_flag": the province's flag of the text is set (asking makes no
 // flag).
-class CHasProvinceFlagTrigger : public CStringTrigger {
+class CHasProvinceFlagTrigger : public CNameTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         if (!FindScriptProvince(scope.GetProvince())) return false;
