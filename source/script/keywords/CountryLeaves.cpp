@@ -231,6 +231,13 @@ public:
     void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override {
         if (negated && Evaluate(scope)) strategy.AddAntagonize(m_yesNo ? CCountryTag() : GetStoredTag(), weight);
     }
+    // Names the stored country, or without one the scope's own; with yes or
+    // no the line denies existence when the flag equals the value.
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const bool stored = !m_yesNo && GetStoredTag().IsValid();
+        const CCountryTag named = stored ? GetStoredTag() : scope.GetCountry();
+        return RelationLeafText(GetKeyId(), named.GetName(), stored ? negated : negated == m_wanted);
+    }
 
 private:
     static bool OwnsLand(const CCountryTag& tag) {

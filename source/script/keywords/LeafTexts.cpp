@@ -309,6 +309,54 @@ const SNameRow kNameRows[] = {
     {KW_ACTIVE_MISSION, "IS_MISSION_OF", "IS_NOT_MISSION_OF", NAME_MISSION},
 };
 
+// --- relations to one other country --------------------------------------------
+
+enum ERelationShape {
+    RELATION_VALUE,         // TEXT "§Y" NAME "§W\n"
+    RELATION_VALUE_SPACED,  // TEXT " §Y" NAME "§W\n"
+    RELATION_TWO_KEYS,      // TEXT " §Y" NAME "§W " TEXT2 "\n"
+    RELATION_NAME_FIRST,    // "§Y" NAME "§W" TEXT "\n"
+};
+
+struct SRelationRow {
+    int32_t keyword;
+    const char* statesKey;
+    const char* deniesKey;
+    ERelationShape shape;
+    // Two-key lines: the text after the name.
+    const char* statesKey2;
+    const char* deniesKey2;
+};
+
+#define RELATION_ROW(kw, states, denies, shape) {kw, states, denies, shape, nullptr, nullptr}
+
+constexpr int32_t kRelationLines = 6800;
+constexpr int32_t kRelationValueLine = 6890;
+const SRelationRow kRelationRows[] = {
+    RELATION_ROW(KW_EXISTS, "EXISTS", "DOSNT_EXISTS", RELATION_NAME_FIRST),
+    RELATION_ROW(KW_CONTROLLED_BY, "CONTROLLED_BY", "NOT_CONTROLLED_BY", RELATION_VALUE),
+    RELATION_ROW(KW_CASUS_BELLI, "HAVE_CASUS_BELLI_AGAINST", "HAVE_NOT_CASUS_BELLI_AGAINST", RELATION_VALUE),
+    RELATION_ROW(KW_KNOWS_COUNTRY, "HAVE_KNOWLEDGE_OF", "HAVE_NOT_KNOWLEDGE_OF", RELATION_VALUE),
+    RELATION_ROW(KW_NEIGHBOUR, "IS_NEIGHBOUR_WITH", "IS_NOT_NEIGHBOUR_WITH", RELATION_VALUE),
+    RELATION_ROW(KW_WAR_WITH, "IS_AT_WAR_WITH", "IS_AT_PEACE_WITH", RELATION_VALUE),
+    RELATION_ROW(KW_IS_RIVAL, "IS_RIVAL_WITH", "IS_NOT_RIVAL_WITH", RELATION_VALUE_SPACED),
+    {KW_IS_THREAT, "IS_THREAT1", "IS_NOT_THREAT1", RELATION_TWO_KEYS, "IS_THREAT2", "IS_NOT_THREAT2"},
+    {KW_PREFERRED_EMPEROR, "IS_VOTING_FOR1", "IS_NOT_VOTING_FOR1", RELATION_TWO_KEYS, "IS_VOTING_FOR2",
+     "IS_NOT_VOTING_FOR2"},
+    RELATION_ROW(KW_TRUCE_WITH, "HAS_TRUCE_WITH", "HAS_NO_TRUCE_WITH", RELATION_VALUE),
+    RELATION_ROW(KW_IS_POSSIBLE_VASSAL, "IS_A_POSSIBLE_VASSAL", "IS_NOT_A_POSSIBLE_VASSAL", RELATION_NAME_FIRST),
+    RELATION_ROW(KW_VASSAL_OF, "IS_VASSAL_OF", "IS_NOT_VASSAL_OF", RELATION_VALUE),
+    // The zero digits are the keys' own spelling.
+    RELATION_ROW(KW_ALLIANCE_WITH, "HAVE_ALLIANCE_WITH", "HAVE_N0T_ALLIANCE_WITH", RELATION_VALUE),
+    RELATION_ROW(KW_MARRIAGE_WITH, "HAVE_ROYAL_MARRIAGE_WITH", "HAVE_N0T_ROYAL_MARRIAGE_WITH", RELATION_VALUE),
+    RELATION_ROW(KW_TRADE_AGREEMENT_WITH, "HAVE_TRADE_AGREEMENT_WITH", "HAVE_N0T_TRADE_AGREEMENT_WITH",
+                 RELATION_VALUE_SPACED),
+    RELATION_ROW(KW_OPEN_MARKET, "HAVE_OPEN_MARKET_WITH", "HAVE_CLOSED_MARKET_WITH", RELATION_VALUE_SPACED),
+    RELATION_ROW(KW_TRADE_EMBARGO_BY, "HAVE_TRADE_EMBARGO_BY", "HAVE_N0_TRADE_EMBARGO_BY", RELATION_VALUE),
+    RELATION_ROW(KW_JUNIOR_UNION_WITH, "HAVE_JUNIOR_UNION_WITH", "HAVE_NOT_JUNIOR_UNION_WITH", RELATION_VALUE),
+    RELATION_ROW(KW_SENIOR_UNION_WITH, "HAVE_SENIOR_UNION_WITH", "HAVE_NOT_SENIOR_UNION_WITH", RELATION_VALUE),
+};
+
 // The keyword's row and its place in the table (which numbers its lookups in
 // a missing-key report); null for a keyword without one.
 template <typename Row, size_t Count>
@@ -402,6 +450,30 @@ std::string NameLeafText(int32_t keyId, const std::string& shown, const CEventSc
     return {};
 }
 
+std::string RelationLeafText(int32_t keyId, const std::string& shown, bool denies) {
+    int32_t index = 0;
+    const SRelationRow* row = FindLeafTextRow(kRelationRows, keyId, index);
+    if (!row) return {};
+    const std::string text = TriggerText(kRelationLines + index, denies ? row->deniesKey : row->statesKey);
+    switch (row->shape) {
+        case RELATION_VALUE: return text + LEAF_Y + shown + LEAF_W "\n";
+        case RELATION_VALUE_SPACED: return text + " " LEAF_Y + shown + LEAF_W "\n";
+        case RELATION_TWO_KEYS:
+            return text + " " LEAF_Y + shown + LEAF_W " " +
+                   TriggerText(kRelationLines + index, denies ? row->deniesKey2 : row->statesKey2) + "\n";
+        case RELATION_NAME_FIRST: return LEAF_Y + shown + LEAF_W + text + "\n";
+    }
+    return {};
+}
+
+std::string RelationValueLeafText(const CCountryTag& own, int32_t threshold, const CCountryTag& other, bool negated) {
+    const std::string relation =
+        TriggerText(kRelationValueLine, negated ? "HAVE_LESS_DIPLOMATIC_RELATION" : "HAVE_DIPLOMATIC_RELATION");
+    const std::string comparison = TriggerText(kRelationValueLine, negated ? "WITHL" : "WITHG");
+    return LEAF_Y + own.GetName() + LEAF_W " " + relation + " " LEAF_Y + IntToString(threshold) + LEAF_W " " +
+           comparison + " " LEAF_Y + other.GetName() + LEAF_W "\n";
+}
+
 std::string VariableLeafText(const std::string& name, CFixedPoint value, bool negated) {
     return TriggerText(kVariableLine, "VARIABLE") + name +
            TriggerText(kVariableLine, negated ? "IS_EQUAL_OR_LESS_THAN" : "IS_GREATER_THAN") + LEAF_Y +
@@ -458,4 +530,8 @@ std::string CNameTextLeaf::ConditionText(CEventScope& scope, bool negated, int32
 bool CNameTextLeaf::ShownName(std::string& shown) const {
     shown = GetValue();
     return true;
+}
+
+std::string CRelationTextLeaf::ConditionText(CEventScope& scope, bool negated, int32_t) const {
+    return RelationLeafText(GetKeyId(), NamedCountry(scope).GetName(), negated);
 }

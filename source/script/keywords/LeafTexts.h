@@ -29,6 +29,14 @@ std::string NameLeafText(int32_t keyId, const std::string& shown, const CEventSc
 // two decimals.
 std::string VariableLeafText(const std::string& name, CFixedPoint value, bool negated);
 
+// The line of a condition that relates the scope to one other country:
+// `shown` is that country's name (or what stands for it), `denies` chooses
+// the key that denies the relation.
+std::string RelationLeafText(int32_t keyId, const std::string& shown, bool denies);
+// The line of a relation-value threshold: the scope's own country, the
+// threshold in whole points, the other country.
+std::string RelationValueLeafText(const CCountryTag& own, int32_t threshold, const CCountryTag& other, bool negated);
+
 // Bases of the leaf classes, one per value kind; the classes keep their own
 // Evaluate.
 class CYesNoTextLeaf : public CBoolTrigger {
@@ -56,6 +64,18 @@ public:
 protected:
     // What the line names; false when the condition has no line.
     virtual bool ShownName(std::string& shown) const;
+};
+
+// A leaf about one other country: the line names the country its test
+// compares with.
+class CRelationTextLeaf : public CTagTrigger {
+public:
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
+
+protected:
+    // The country the test compares with: the shared resolution unless the
+    // class resolves otherwise.
+    virtual CCountryTag NamedCountry(const CEventScope& scope) const { return GetTag(scope); }
 };
 
 class CCountTextLeaf : public CIntTrigger {

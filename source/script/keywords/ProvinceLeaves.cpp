@@ -176,8 +176,13 @@ public:
         const CCountryTag wanted = m_owner ? province->GetOwnerTag() : GetTag(scope);
         return province->GetControllerTag() == wanted;
     }
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const std::string shown = m_owner ? TriggerText(kItsOwnerLine, "ITS_OWNER") : GetTag(scope).GetName();
+        return RelationLeafText(GetKeyId(), shown, negated);
+    }
 
 private:
+    static constexpr int32_t kItsOwnerLine = 6880;
     bool m_owner = false;
 };
 

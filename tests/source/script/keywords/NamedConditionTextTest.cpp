@@ -29,6 +29,17 @@ const char* const kNamedBracketedKeys[] = {
     "VARIABLE", "IS_GREATER_THAN", "IS_EQUAL_OR_LESS_THAN",
     // missions
     "IS_MISSION_TARGET", "IS_NOT_MISSION_TARGET", "IS_MISSION_OF", "IS_NOT_MISSION_OF", "take_title",
+    // relations
+    "EXISTS", "DOSNT_EXISTS", "HAVE_DIPLOMATIC_RELATION", "WITHG", "HAVE_LESS_DIPLOMATIC_RELATION", "WITHL",
+    "OWNED_BY", "NOT_OWNED_BY", "CONTROLLED_BY", "NOT_CONTROLLED_BY", "ITS_OWNER", "HAVE_CASUS_BELLI_AGAINST",
+    "HAVE_NOT_CASUS_BELLI_AGAINST", "IS", "IS_NOT", "HAVE_KNOWLEDGE_OF", "HAVE_NOT_KNOWLEDGE_OF", "IS_NEIGHBOUR_WITH",
+    "IS_NOT_NEIGHBOUR_WITH", "IS_AT_WAR_WITH", "IS_AT_PEACE_WITH", "IS_RIVAL_WITH", "IS_NOT_RIVAL_WITH", "IS_THREAT1",
+    "IS_THREAT2", "IS_NOT_THREAT1", "IS_NOT_THREAT2", "IS_VOTING_FOR1", "IS_VOTING_FOR2", "IS_NOT_VOTING_FOR1",
+    "IS_NOT_VOTING_FOR2", "HAS_TRUCE_WITH", "HAS_NO_TRUCE_WITH", "IS_A_POSSIBLE_VASSAL", "IS_NOT_A_POSSIBLE_VASSAL",
+    "IS_VASSAL_OF", "IS_NOT_VASSAL_OF", "HAVE_ALLIANCE_WITH", "HAVE_N0T_ALLIANCE_WITH", "HAVE_ROYAL_MARRIAGE_WITH",
+    "HAVE_N0T_ROYAL_MARRIAGE_WITH", "HAVE_TRADE_AGREEMENT_WITH", "HAVE_N0T_TRADE_AGREEMENT_WITH",
+    "HAVE_OPEN_MARKET_WITH", "HAVE_CLOSED_MARKET_WITH", "HAVE_TRADE_EMBARGO_BY", "HAVE_N0_TRADE_EMBARGO_BY",
+    "HAVE_JUNIOR_UNION_WITH", "HAVE_NOT_JUNIOR_UNION_WITH", "HAVE_SENIOR_UNION_WITH", "HAVE_NOT_SENIOR_UNION_WITH",
 };
 
 // The strip world (VEL owns A to C, ORM D and E), the rebel type "heretics"
@@ -177,6 +188,129 @@ TEST_F(NamedConditionTexts, NotBlockTurnsTheKeyAndTheMark) {
               "(\xA7G*\xA7W)[HAVE_NOT_GLOBAL_FLAG]'\xA7Yplague\xA7W'\n");
     EXPECT_EQ(Block("has_global_flag = plague")->ConditionTreeText(scope, false, 0),
               "(\xA7R*\xA7W)[HAVE_GLOBAL_FLAG]'\xA7Yplague\xA7W'\n");
+}
+
+// The value-line relations: each keyword's two keys and its opener. All
+// name the country given, or by the shared rule the this-country.
+struct SRelationKeys {
+    const char* keyword;
+    const char* statesKey;
+    const char* deniesKey;
+    const char* opener;
+};
+
+TEST_F(NamedConditionTexts, RelationsNameTheCountryTheTestComparesWith) {
+    const SRelationKeys kinds[] = {
+        {"casus_belli", "HAVE_CASUS_BELLI_AGAINST", "HAVE_NOT_CASUS_BELLI_AGAINST", "\xA7Y"},
+        {"tag", "IS", "IS_NOT", "\xA7Y"},
+        {"knows_country", "HAVE_KNOWLEDGE_OF", "HAVE_NOT_KNOWLEDGE_OF", "\xA7Y"},
+        {"neighbour", "IS_NEIGHBOUR_WITH", "IS_NOT_NEIGHBOUR_WITH", "\xA7Y"},
+        {"war_with", "IS_AT_WAR_WITH", "IS_AT_PEACE_WITH", "\xA7Y"},
+        {"is_rival", "IS_RIVAL_WITH", "IS_NOT_RIVAL_WITH", " \xA7Y"},
+        {"truce_with", "HAS_TRUCE_WITH", "HAS_NO_TRUCE_WITH", "\xA7Y"},
+        {"vassal_of", "IS_VASSAL_OF", "IS_NOT_VASSAL_OF", "\xA7Y"},
+        {"alliance_with", "HAVE_ALLIANCE_WITH", "HAVE_N0T_ALLIANCE_WITH", "\xA7Y"},
+        {"marriage_with", "HAVE_ROYAL_MARRIAGE_WITH", "HAVE_N0T_ROYAL_MARRIAGE_WITH", "\xA7Y"},
+        {"trade_agreement_with", "HAVE_TRADE_AGREEMENT_WITH", "HAVE_N0T_TRADE_AGREEMENT_WITH", " \xA7Y"},
+        {"open_market", "HAVE_OPEN_MARKET_WITH", "HAVE_CLOSED_MARKET_WITH", " \xA7Y"},
+        {"trade_embargo_by", "HAVE_TRADE_EMBARGO_BY", "HAVE_N0_TRADE_EMBARGO_BY", "\xA7Y"},
+        {"junior_union_with", "HAVE_JUNIOR_UNION_WITH", "HAVE_NOT_JUNIOR_UNION_WITH", "\xA7Y"},
+        {"senior_union_with", "HAVE_SENIOR_UNION_WITH", "HAVE_NOT_SENIOR_UNION_WITH", "\xA7Y"},
+        {"owned_by", "OWNED_BY", "NOT_OWNED_BY", "\xA7Y"},
+        {"controlled_by", "CONTROLLED_BY", "NOT_CONTROLLED_BY", "\xA7Y"},
+    };
+    // The this-scope holds VEL; the scope itself is about ORM's province.
+    CEventScope holder = At("VEL", 0);
+    for (const SRelationKeys& kind : kinds) {
+        for (const bool negated : {false, true}) {
+            const std::string key = std::string("[") + (negated ? kind.deniesKey : kind.statesKey) + "]";
+            for (const char* value : {"ORM", "this"}) {
+                CEventScope scope = At("ORM", 4);
+                scope.SetThisScope(&holder);
+                const std::string text = std::string(kind.keyword) + " = " + value;
+                const std::string name = std::string(value) == "ORM" ? "Ormand" : "Velmar";
+                EXPECT_EQ(Line(text, scope, negated), key + kind.opener + name + "\xA7W\n")
+                    << text << (negated ? " negated" : "");
+            }
+        }
+    }
+}
+
+// A relation line in a scope and its this-scope.
+struct SRelationRow {
+    const char* text;
+    const char* tag;
+    int32_t province;
+    const char* from;
+    const char* holder;
+    int32_t holderProvince;
+    const char* holderFrom;
+    bool negated;
+    const char* line;
+};
+
+TEST_F(NamedConditionTexts, RelationRulesAndShapes) {
+    const SRelationRow rows[] = {
+        // The this-scope has a province but no country: the shared rule
+        // names its owner, the plain rule the empty tag, the relation value
+        // the province's controller.
+        {"alliance_with = this", "ORM", 0, nullptr, nullptr, 6, nullptr, false, "[HAVE_ALLIANCE_WITH]\xA7YTamsel\xA7W\n"},
+        {"tag = this", "ORM", 0, nullptr, nullptr, 6, nullptr, false, "[IS]\xA7Y\xA7W\n"},
+        {"knows_country = this", "ORM", 0, nullptr, nullptr, 6, nullptr, false, "[HAVE_KNOWLEDGE_OF]\xA7Y\xA7W\n"},
+        {"neighbour = this", "ORM", 0, nullptr, nullptr, 6, nullptr, false, "[IS_NEIGHBOUR_WITH]\xA7Y\xA7W\n"},
+        {"vassal_of = this", "ORM", 0, nullptr, nullptr, 6, nullptr, false, "[IS_VASSAL_OF]\xA7YTamsel\xA7W\n"},
+        {"relation = { who = this value = 10 }", "ORM", 0, nullptr, nullptr, 6, nullptr, false,
+         "\xA7YOrmand\xA7W [HAVE_DIPLOMATIC_RELATION] \xA7Y10\xA7W [WITHG] \xA7YTamsel\xA7W\n"},
+        // From: owned_by reads the scope's own from-country as its test does;
+        // the others, controlled_by among them, the this-scope's.
+        {"owned_by = from", "ORM", 4, "TAM", "VEL", 0, "ORM", false, "[OWNED_BY]\xA7YTamsel\xA7W\n"},
+        {"war_with = from", "ORM", 4, "TAM", "VEL", 0, "ORM", false, "[IS_AT_WAR_WITH]\xA7YOrmand\xA7W\n"},
+        {"controlled_by = from", "ORM", 4, "TAM", "VEL", 0, "ORM", false, "[CONTROLLED_BY]\xA7YOrmand\xA7W\n"},
+        {"casus_belli = from", "ORM", 4, "TAM", "VEL", 0, "VEL", true,
+         "[HAVE_NOT_CASUS_BELLI_AGAINST]\xA7YVelmar\xA7W\n"},
+        // Two keys around the name.
+        {"is_threat = TAM", "VEL", 0, nullptr, "VEL", 0, nullptr, false, "[IS_THREAT1] \xA7YTamsel\xA7W [IS_THREAT2]\n"},
+        {"is_threat = TAM", "VEL", 0, nullptr, "VEL", 0, nullptr, true,
+         "[IS_NOT_THREAT1] \xA7YTamsel\xA7W [IS_NOT_THREAT2]\n"},
+        {"preferred_emperor = this", "ORM", 0, nullptr, "VEL", 0, nullptr, false,
+         "[IS_VOTING_FOR1] \xA7YVelmar\xA7W [IS_VOTING_FOR2]\n"},
+        {"preferred_emperor = ORM", "VEL", 0, nullptr, "VEL", 0, nullptr, true,
+         "[IS_NOT_VOTING_FOR1] \xA7YOrmand\xA7W [IS_NOT_VOTING_FOR2]\n"},
+        // The relation value: the scope's own country first.
+        {"relation = { who = TAM value = -50 }", "VEL", 0, nullptr, "VEL", 0, nullptr, false,
+         "\xA7YVelmar\xA7W [HAVE_DIPLOMATIC_RELATION] \xA7Y-50\xA7W [WITHG] \xA7YTamsel\xA7W\n"},
+        {"relation = { who = TAM value = -50 }", "VEL", 0, nullptr, "VEL", 0, nullptr, true,
+         "\xA7YVelmar\xA7W [HAVE_LESS_DIPLOMATIC_RELATION] \xA7Y-50\xA7W [WITHL] \xA7YTamsel\xA7W\n"},
+        {"relation = { value = 5 who = from }", "VEL", 0, nullptr, "VEL", 0, "ORM", false,
+         "\xA7YVelmar\xA7W [HAVE_DIPLOMATIC_RELATION] \xA7Y5\xA7W [WITHG] \xA7YOrmand\xA7W\n"},
+        // The this-scope has neither country nor province beyond the map.
+        {"relation = { who = this value = 0 }", "VEL", 0, nullptr, nullptr, 99999, nullptr, false,
+         "\xA7YVelmar\xA7W [HAVE_DIPLOMATIC_RELATION] \xA7Y0\xA7W [WITHG] \xA7Y\xA7W\n"},
+        // Controlled by the owner whatever the province.
+        {"controlled_by = owner", nullptr, 4, nullptr, "VEL", 0, nullptr, false, "[CONTROLLED_BY]\xA7Y[ITS_OWNER]\xA7W\n"},
+        {"controlled_by = owner", nullptr, 0, nullptr, "VEL", 0, nullptr, true,
+         "[NOT_CONTROLLED_BY]\xA7Y[ITS_OWNER]\xA7W\n"},
+        // Name first, no blank before the key.
+        {"exists = yes", "ORM", 0, nullptr, "VEL", 0, nullptr, false, "\xA7YOrmand\xA7W[EXISTS]\n"},
+        {"exists = yes", "ORM", 0, nullptr, "VEL", 0, nullptr, true, "\xA7YOrmand\xA7W[DOSNT_EXISTS]\n"},
+        {"exists = no", "ORM", 0, nullptr, "VEL", 0, nullptr, false, "\xA7YOrmand\xA7W[DOSNT_EXISTS]\n"},
+        {"exists = no", "ORM", 0, nullptr, "VEL", 0, nullptr, true, "\xA7YOrmand\xA7W[EXISTS]\n"},
+        {"exists = TAM", "ORM", 0, nullptr, "VEL", 0, nullptr, false, "\xA7YTamsel\xA7W[EXISTS]\n"},
+        {"exists = TAM", "ORM", 0, nullptr, "VEL", 0, nullptr, true, "\xA7YTamsel\xA7W[DOSNT_EXISTS]\n"},
+        {"is_possible_vassal = TAM", "VEL", 0, nullptr, "VEL", 0, nullptr, false, "\xA7YTamsel\xA7W[IS_A_POSSIBLE_VASSAL]\n"},
+        {"is_possible_vassal = this", "VEL", 0, nullptr, "VEL", 0, nullptr, true,
+         "\xA7Y\xA7W[IS_NOT_A_POSSIBLE_VASSAL]\n"},
+        // A tag without a country names nobody.
+        {"war_with = QQQ", "VEL", 0, nullptr, "VEL", 0, nullptr, false, "[IS_AT_WAR_WITH]\xA7Y\xA7W\n"},
+    };
+    for (const SRelationRow& row : rows) {
+        CEventScope holder = At(row.holder, row.holderProvince);
+        if (row.holderFrom) holder.SetFromCountry(Tag(row.holderFrom));
+        CEventScope scope = At(row.tag, row.province);
+        if (row.from) scope.SetFromCountry(Tag(row.from));
+        scope.SetThisScope(&holder);
+        EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
+    }
 }
 
 }  // namespace
