@@ -67,7 +67,7 @@ public:
 
 // "num_of_cities": at least the value, or with this (from) at least the
 // this-country's (from-country's) number of cities.
-class CNumOfCitiesTrigger : public CIntTrigger {
+class CNumOfCitiesTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -79,7 +79,7 @@ public:
 };
 
 // "capital": the capital's province id is the value.
-class CCapitalTrigger : public CIntTrigger {
+class CCapitalTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());

@@ -40,7 +40,7 @@ public:
 };
 
 // "controls": the scope's country controls the province of the id.
-class CControlsTrigger : public CIntTrigger {
+class CControlsTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(GetValue());
@@ -50,7 +50,7 @@ public:
 
 // "owns": the scope's country owns the province of the id; a province the
 // strategy's country lacks becomes a conquest goal.
-class COwnsTrigger : public CIntTrigger {
+class COwnsTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(GetValue());
@@ -64,7 +64,7 @@ public:
 
 // "has_discovered": with a number, the scope's country knows that province;
 // with this (from), the this-country (from-country) knows the scope's province.
-class CHasDiscoveredTrigger : public CIntTrigger {
+class CHasDiscoveredTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(GetDiscoveredProvince(scope));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Conversions.h"
+#include "military/Regiment.h"
 #include "data/Keywords.h"
 #include "rules/KT7Date.h"
 #include "script/EventScope.h"
@@ -357,6 +358,58 @@ const SRelationRow kRelationRows[] = {
     RELATION_ROW(KW_SENIOR_UNION_WITH, "HAVE_SENIOR_UNION_WITH", "HAVE_NOT_SENIOR_UNION_WITH", RELATION_VALUE),
 };
 
+// --- provinces, forces and units by number -----------------------------------------
+
+enum EForceShape {
+    FORCE_PROVINCE,             // the stored province number named; flags ignored
+    FORCE_DISCOVERED,           // the same; with this or from the scope's province
+    FORCE_NUMBER,               // the stored number; flags ignored
+    FORCE_COUNTRY_OR_NUMBER,    // this or from names the country, else the number
+    FORCE_COUNTRY_OR_MEN,       // this or from names the country, else men
+    FORCE_UNITS_IN_PROVINCE,    // the PROVINCE field, then the number; this or from: COUNTRY
+    FORCE_UNITS_FIELD,          // the PROVINCE and UNITS fields, a bare line end
+};
+
+struct SForceRow {
+    int32_t keyword;
+    const char* moreKey;
+    const char* lessKey;
+    EForceShape shape;
+};
+
+constexpr int32_t kForceLines = 6900;
+constexpr int32_t kUnitsInCountryLine = 6990;
+const SForceRow kForceRows[] = {
+    {KW_OWNS, "OWNS", "DO_NOT_OWN", FORCE_PROVINCE},
+    {KW_CONTROLS, "HAVE_CONTROL_OVER", "HAVENT_CONTROL_OVER", FORCE_PROVINCE},
+    {KW_HAS_DISCOVERED, "HAVE_DISCOVERED", "HAVENT_DISCOVERED", FORCE_DISCOVERED},
+    {KW_PROVINCE_ID, "PROVINCE_IS", "PROVINCE_IS_NOT", FORCE_PROVINCE},
+    {KW_CAPITAL, "THE_CAPITAL_IS", "THE_CAPITAL_IS_NOT", FORCE_PROVINCE},
+    // The province form of is_core; the negated key has no "_IN".
+    {KW_IS_CORE, "HAVE_CORE_IN", "HAVENT_CORE", FORCE_PROVINCE},
+    {KW_NATIVE_SIZE, "NATIVE_SIZE_LARGER_THAN", "NATIVE_SIZE_SMALLER_THAN", FORCE_NUMBER},
+    {KW_NATIVE_FEROCITY, "NATIVE_FEROCITY_LARGER_THAN", "NATIVE_FEROCITY_SMALLER_THAN", FORCE_NUMBER},
+    {KW_NATIVE_HOSTILENESS, "NATIVE_HOSTILENESS_LARGER_THAN", "NATIVE_HOSTILENESS_SMALLER_THAN", FORCE_NUMBER},
+    {KW_CITYSIZE, "CITY_LARGER_THAN", "CITY_SMALLER_THAN", FORCE_NUMBER},
+    {KW_PURE_REVOLT_RISK, "PURE_REVOLT_RISK_HIGHER_THAN", "PURE_REVOLT_RISK_LOWER_THAN", FORCE_NUMBER},
+    {KW_NATIONALISM, "NATIONALISM_HIGHER_THAN", "NATIONALISM_LOWER_THAN", FORCE_NUMBER},
+    {KW_REVOLT_RISK, "REVOLT_RISK_HIGHER_THAN", "REVOLT_RISK_LOWER_THAN", FORCE_NUMBER},
+    {KW_NUM_OF_CITIES, "HAVE_MORE_CITIES_THAN", "HAVE_LESS_CITIES_THAN", FORCE_COUNTRY_OR_NUMBER},
+    {KW_INFANTRY, "HAVE_MORE_INFANTRY_THAN", "HAVE_LESS_INFANTRY_THAN", FORCE_COUNTRY_OR_NUMBER},
+    {KW_CAVALRY, "HAVE_MORE_CAVALRY_THAN", "HAVE_LESS_CAVALRY_THAN", FORCE_COUNTRY_OR_NUMBER},
+    {KW_ARTILLERY, "HAVE_MORE_ARTILLERY_THAN", "HAVE_LESS_ARTILLERY_THAN", FORCE_COUNTRY_OR_NUMBER},
+    // The army and navy keys are singular, the galley keys read as written.
+    {KW_ARMY, "HAVE_MORE_MEN_THAN", "HAVE_LESS_MEN_THAN", FORCE_COUNTRY_OR_MEN},
+    {KW_NAVY, "HAVE_MORE_SHIP_THAN", "HAVE_LESS_SHIP_THAN", FORCE_COUNTRY_OR_MEN},
+    {KW_BIG_SHIP, "HAVE_MORE_BIG_SHIPS_THAN", "HAVE_LESS_BIG_SHIPS_THAN", FORCE_COUNTRY_OR_NUMBER},
+    {KW_LIGHT_SHIP, "HAVE_MORE_LIGHT_SHIPS_THAN", "HAVE_LESS_LIGHT_SHIPS_THAN", FORCE_COUNTRY_OR_NUMBER},
+    {KW_GALLEY, "HAVE_MORE_GALLEYS_SHIPS_THAN", "HAVE_LESS_GALLEYS_SHIPS_THAN", FORCE_COUNTRY_OR_NUMBER},
+    {KW_TRANSPORT, "HAVE_MORE_TRANSPORTS_THAN", "HAVE_LESS_TRANSPORTS_THAN", FORCE_COUNTRY_OR_NUMBER},
+    {KW_UNITS_IN_PROVINCE, "HAVE_MORE_UNITS_IN_THAN", "HAVE_LESS_UNITS_IN_THAN", FORCE_UNITS_IN_PROVINCE},
+    {KW_GALLEYS_IN_PROVINCE, "HAVE_MORE_THAN_GALLEYS_IN", "HAVE_LESS_THAN_GALLEYS_IN", FORCE_UNITS_FIELD},
+    {KW_INFANTRY_IN_PROVINCE, "HAVE_MORE_THAN_INFANTRY_IN", "HAVE_LESS_THAN_INFANTRY_IN", FORCE_UNITS_FIELD},
+};
+
 // The keyword's row and its place in the table (which numbers its lookups in
 // a missing-key report); null for a keyword without one.
 template <typename Row, size_t Count>
@@ -370,11 +423,14 @@ const Row* FindLeafTextRow(const Row (&rows)[Count], int32_t keyId, int32_t& ind
     return nullptr;
 }
 
-// The scope province's name; a scope about no province (0) names none, where
-// the map's placeholder province would show its own key.
-std::string LeafProvinceName(const CEventScope& scope) {
-    return scope.GetProvince() == 0 ? std::string() : GetScriptWorld().GetProvinceName(scope.GetProvince());
+// The province's name, range-checked; province 0 (a scope about no province,
+// or this and from stored as 0) names none, where the map's placeholder
+// province would show its own key.
+std::string LeafProvinceName(int32_t province) {
+    return province == 0 ? std::string() : GetScriptWorld().GetProvinceName(province);
 }
+
+std::string LeafProvinceName(const CEventScope& scope) { return LeafProvinceName(scope.GetProvince()); }
 
 // The threshold's value text. Every fraction goes through single precision as
 // the value's float; the exact hundredfold is formed in 64 bits, so no
@@ -474,6 +530,46 @@ std::string RelationValueLeafText(const CCountryTag& own, int32_t threshold, con
            comparison + " " LEAF_Y + other.GetName() + LEAF_W "\n";
 }
 
+std::string ForceLeafText(int32_t keyId, int32_t value, bool isThis, bool isFrom, const CEventScope& scope,
+                          bool negated) {
+    int32_t index = 0;
+    const SForceRow* row = FindLeafTextRow(kForceRows, keyId, index);
+    if (!row) return {};
+    const char* key = negated ? row->lessKey : row->moreKey;
+    const bool flagged = isThis || isFrom;
+    const CCountryTag named = isThis ? scope.GetThisCountry() : scope.GetFromCountry();
+    std::string shown;
+    switch (row->shape) {
+        case FORCE_DISCOVERED:
+            if (flagged) {
+                shown = LeafProvinceName(scope);
+                break;
+            }
+            [[fallthrough]];
+        case FORCE_PROVINCE: shown = LeafProvinceName(value); break;
+        case FORCE_NUMBER: shown = IntToString(value); break;
+        case FORCE_COUNTRY_OR_NUMBER: shown = flagged ? named.GetName() : IntToString(value); break;
+        case FORCE_COUNTRY_OR_MEN:
+            shown = flagged ? named.GetName() : FormatMenCount(static_cast<int64_t>(value) * 1000);
+            break;
+        case FORCE_UNITS_IN_PROVINCE:
+        case FORCE_UNITS_FIELD: {
+            const bool country = row->shape == FORCE_UNITS_IN_PROVINCE && flagged;
+            const int32_t line = country ? kUnitsInCountryLine : kForceLines + index;
+            TextSubstitutionList text =
+                GetText(MakeSourceLocation("trigger", line), country ? (negated ? "HAVE_NO_UNITS_IN" : "HAVE_UNITS_IN") : key);
+            text.AddString("PROVINCE", LEAF_Y + LeafProvinceName(scope) + LEAF_W);
+            if (country) text.AddString("COUNTRY", LEAF_Y + named.GetName() + LEAF_W);
+            if (row->shape == FORCE_UNITS_FIELD) text.AddString("UNITS", LEAF_Y + IntToString(value) + LEAF_W);
+            const std::string rendered = FormatText(text, GetScriptWorld().GetTextVariantKey());
+            if (country) return rendered + LEAF_W "\n";
+            if (row->shape == FORCE_UNITS_FIELD) return rendered + "\n";
+            return rendered + LEAF_Y + IntToString(value) + LEAF_W "\n";
+        }
+    }
+    return TriggerText(kForceLines + index, key) + LEAF_Y + shown + LEAF_W "\n";
+}
+
 std::string VariableLeafText(const std::string& name, CFixedPoint value, bool negated) {
     return TriggerText(kVariableLine, "VARIABLE") + name +
            TriggerText(kVariableLine, negated ? "IS_EQUAL_OR_LESS_THAN" : "IS_GREATER_THAN") + LEAF_Y +
@@ -534,4 +630,8 @@ bool CNameTextLeaf::ShownName(std::string& shown) const {
 
 std::string CRelationTextLeaf::ConditionText(CEventScope& scope, bool negated, int32_t) const {
     return RelationLeafText(GetKeyId(), NamedCountry(scope).GetName(), negated);
+}
+
+std::string CForceTextLeaf::ConditionText(CEventScope& scope, bool negated, int32_t) const {
+    return ForceLeafText(GetKeyId(), GetValue(), IsThis(), IsFrom(), scope, negated);
 }

@@ -37,6 +37,12 @@ std::string RelationLeafText(int32_t keyId, const std::string& shown, bool denie
 // threshold in whole points, the other country.
 std::string RelationValueLeafText(const CCountryTag& own, int32_t threshold, const CCountryTag& other, bool negated);
 
+// The line of a whole-number leaf about provinces, forces and units: a
+// province number, a province quantity, a country's cities or forces (this
+// and from name the country), the units in the scope's province.
+std::string ForceLeafText(int32_t keyId, int32_t value, bool isThis, bool isFrom, const CEventScope& scope,
+                          bool negated);
+
 // Bases of the leaf classes, one per value kind; the classes keep their own
 // Evaluate.
 class CYesNoTextLeaf : public CBoolTrigger {
@@ -76,6 +82,11 @@ protected:
     // The country the test compares with: the shared resolution unless the
     // class resolves otherwise.
     virtual CCountryTag NamedCountry(const CEventScope& scope) const { return GetTag(scope); }
+};
+
+class CForceTextLeaf : public CIntTrigger {
+public:
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
 };
 
 class CCountTextLeaf : public CIntTrigger {

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "data/Keywords.h"
 #include "map/RebelType.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
+#include "script/CountryTag.h"
 #include "script/Mission.h"
 #include "source/script/keywords/ConditionWorld.h"
 #include "text/Localisation.h"
@@ -40,7 +42,33 @@ const char* const kNamedBracketedKeys[] = {
     "HAVE_N0T_ROYAL_MARRIAGE_WITH", "HAVE_TRADE_AGREEMENT_WITH", "HAVE_N0T_TRADE_AGREEMENT_WITH",
     "HAVE_OPEN_MARKET_WITH", "HAVE_CLOSED_MARKET_WITH", "HAVE_TRADE_EMBARGO_BY", "HAVE_N0_TRADE_EMBARGO_BY",
     "HAVE_JUNIOR_UNION_WITH", "HAVE_NOT_JUNIOR_UNION_WITH", "HAVE_SENIOR_UNION_WITH", "HAVE_NOT_SENIOR_UNION_WITH",
+    // provinces, forces, units
+    "OWNS", "DO_NOT_OWN", "HAVE_CONTROL_OVER", "HAVENT_CONTROL_OVER", "HAVE_DISCOVERED", "HAVENT_DISCOVERED",
+    "PROVINCE_IS", "PROVINCE_IS_NOT", "THE_CAPITAL_IS", "THE_CAPITAL_IS_NOT", "HAVE_CORE_IN", "HAVENT_CORE",
+    "NATIVE_SIZE_LARGER_THAN", "NATIVE_SIZE_SMALLER_THAN", "NATIVE_FEROCITY_LARGER_THAN",
+    "NATIVE_FEROCITY_SMALLER_THAN", "NATIVE_HOSTILENESS_LARGER_THAN", "NATIVE_HOSTILENESS_SMALLER_THAN",
+    "CITY_LARGER_THAN", "CITY_SMALLER_THAN", "PURE_REVOLT_RISK_HIGHER_THAN", "PURE_REVOLT_RISK_LOWER_THAN",
+    "NATIONALISM_HIGHER_THAN", "NATIONALISM_LOWER_THAN", "REVOLT_RISK_HIGHER_THAN", "REVOLT_RISK_LOWER_THAN",
+    "HAVE_MORE_CITIES_THAN", "HAVE_LESS_CITIES_THAN", "HAVE_MORE_INFANTRY_THAN", "HAVE_LESS_INFANTRY_THAN",
+    "HAVE_MORE_CAVALRY_THAN", "HAVE_LESS_CAVALRY_THAN", "HAVE_MORE_ARTILLERY_THAN", "HAVE_LESS_ARTILLERY_THAN",
+    "HAVE_MORE_MEN_THAN", "HAVE_LESS_MEN_THAN", "HAVE_MORE_SHIP_THAN", "HAVE_LESS_SHIP_THAN",
+    "HAVE_MORE_BIG_SHIPS_THAN", "HAVE_LESS_BIG_SHIPS_THAN", "HAVE_MORE_LIGHT_SHIPS_THAN",
+    "HAVE_LESS_LIGHT_SHIPS_THAN", "HAVE_MORE_GALLEYS_SHIPS_THAN", "HAVE_LESS_GALLEYS_SHIPS_THAN",
+    "HAVE_MORE_TRANSPORTS_THAN", "HAVE_LESS_TRANSPORTS_THAN",
 };
+
+// Texts with fields, shown with their fields in place.
+const char* const kNamedFieldTexts =
+    "HAVE_MORE_UNITS_IN_THAN;[MORE_UNITS_IN $PROVINCE$];\n"
+    "HAVE_LESS_UNITS_IN_THAN;[LESS_UNITS_IN $PROVINCE$];\n"
+    "HAVE_UNITS_IN;[UNITS_IN $PROVINCE$ $COUNTRY$];\n"
+    "HAVE_NO_UNITS_IN;[NO_UNITS_IN $PROVINCE$ $COUNTRY$];\n"
+    "HAVE_MORE_THAN_GALLEYS_IN;[MORE $UNITS$ GALLEYS_IN $PROVINCE$];\n"
+    "HAVE_LESS_THAN_GALLEYS_IN;[LESS $UNITS$ GALLEYS_IN $PROVINCE$];\n"
+    "HAVE_MORE_THAN_INFANTRY_IN;[MORE $UNITS$ INFANTRY_IN $PROVINCE$];\n"
+    "HAVE_LESS_THAN_INFANTRY_IN;[LESS $UNITS$ INFANTRY_IN $PROVINCE$];\n"
+    "IS_COUNTRY_CORE;[CORE OF $COUNTRYADJ$];\n"
+    "IS_NOT_COUNTRY_CORE;[NO CORE OF $COUNTRYADJ$];\n";
 
 // The strip world (VEL owns A to C, ORM D and E), the rebel type "heretics"
 // and the mission "take"; every key above shows "[KEY]".
@@ -50,6 +78,7 @@ protected:
         CConditionWorld::SetUp();
         std::string csv;
         for (const char* key : kNamedBracketedKeys) csv += std::string(key) + ";[" + key + "];\n";
+        csv += kNamedFieldTexts;
         CCsvTable table;
         table.Parse(csv, 1);
         SetTextDatabase(std::make_unique<CTextDatabase>(table, 1));
@@ -311,6 +340,155 @@ TEST_F(NamedConditionTexts, RelationRulesAndShapes) {
         scope.SetThisScope(&holder);
         EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
     }
+}
+
+TEST_F(NamedConditionTexts, ProvincesAreNamedByNumber) {
+    const SNamedMissionRow rows[] = {
+        {"owns = 4", "VEL", 2, nullptr, false, "[OWNS]\xA7YPROV4\xA7W\n"},
+        {"owns = 4", "VEL", 2, nullptr, true, "[DO_NOT_OWN]\xA7YPROV4\xA7W\n"},
+        {"controls = 5", "VEL", 0, nullptr, true, "[HAVENT_CONTROL_OVER]\xA7YPROV5\xA7W\n"},
+        {"province_id = 3", nullptr, 3, nullptr, false, "[PROVINCE_IS]\xA7YPROV3\xA7W\n"},
+        {"capital = 1", "VEL", 0, nullptr, true, "[THE_CAPITAL_IS_NOT]\xA7YPROV1\xA7W\n"},
+        // this and from are stored as 0, which names no province.
+        {"controls = this", "VEL", 2, "ORM", false, "[HAVE_CONTROL_OVER]\xA7Y\xA7W\n"},
+        {"owns = from", "VEL", 2, "ORM", false, "[OWNS]\xA7Y\xA7W\n"},
+        // has_discovered with a flag names the scope's own province.
+        {"has_discovered = this", "VEL", 5, "ORM", false, "[HAVE_DISCOVERED]\xA7YPROV5\xA7W\n"},
+        {"has_discovered = from", "VEL", 5, "ORM", true, "[HAVENT_DISCOVERED]\xA7YPROV5\xA7W\n"},
+        {"has_discovered = 2", "VEL", 5, "ORM", false, "[HAVE_DISCOVERED]\xA7YPROV2\xA7W\n"},
+        {"is_core = 6", "VEL", 2, nullptr, false, "[HAVE_CORE_IN]\xA7YPROV6\xA7W\n"},
+        {"is_core = 6", "VEL", 2, nullptr, true, "[HAVENT_CORE]\xA7YPROV6\xA7W\n"},
+        // Numbers beyond the map name nothing and do not crash.
+        {"owns = 99999", "VEL", 0, nullptr, false, "[OWNS]\xA7Y\xA7W\n"},
+        {"controls = -3", "VEL", 0, nullptr, false, "[HAVE_CONTROL_OVER]\xA7Y\xA7W\n"},
+        {"has_discovered = this", "VEL", 99999, nullptr, false, "[HAVE_DISCOVERED]\xA7Y\xA7W\n"},
+        {"is_core = 99999", "VEL", 0, nullptr, false, "[HAVE_CORE_IN]\xA7Y\xA7W\n"},
+    };
+    for (const SNamedMissionRow& row : rows) {
+        CEventScope holder = At(row.holder, 0);
+        CEventScope scope = At(row.tag, row.province);
+        scope.SetThisScope(&holder);
+        EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
+    }
+}
+
+// A whole-number keyword's two keys and whether it counts men.
+struct SForceKeys {
+    const char* keyword;
+    const char* moreKey;
+    const char* lessKey;
+    bool country;  // this and from name a country
+    bool men;
+};
+
+TEST_F(NamedConditionTexts, QuantitiesAndForcesShowTheirNumber) {
+    const SForceKeys kinds[] = {
+        {"native_size", "NATIVE_SIZE_LARGER_THAN", "NATIVE_SIZE_SMALLER_THAN", false, false},
+        {"native_ferocity", "NATIVE_FEROCITY_LARGER_THAN", "NATIVE_FEROCITY_SMALLER_THAN", false, false},
+        {"native_hostileness", "NATIVE_HOSTILENESS_LARGER_THAN", "NATIVE_HOSTILENESS_SMALLER_THAN", false, false},
+        {"citysize", "CITY_LARGER_THAN", "CITY_SMALLER_THAN", false, false},
+        {"pure_revolt_risk", "PURE_REVOLT_RISK_HIGHER_THAN", "PURE_REVOLT_RISK_LOWER_THAN", false, false},
+        {"nationalism", "NATIONALISM_HIGHER_THAN", "NATIONALISM_LOWER_THAN", false, false},
+        {"revolt_risk", "REVOLT_RISK_HIGHER_THAN", "REVOLT_RISK_LOWER_THAN", false, false},
+        {"num_of_cities", "HAVE_MORE_CITIES_THAN", "HAVE_LESS_CITIES_THAN", true, false},
+        {"infantry", "HAVE_MORE_INFANTRY_THAN", "HAVE_LESS_INFANTRY_THAN", true, false},
+        {"cavalry", "HAVE_MORE_CAVALRY_THAN", "HAVE_LESS_CAVALRY_THAN", true, false},
+        {"artillery", "HAVE_MORE_ARTILLERY_THAN", "HAVE_LESS_ARTILLERY_THAN", true, false},
+        {"army", "HAVE_MORE_MEN_THAN", "HAVE_LESS_MEN_THAN", true, true},
+        {"navy", "HAVE_MORE_SHIP_THAN", "HAVE_LESS_SHIP_THAN", true, true},
+        {"big_ship", "HAVE_MORE_BIG_SHIPS_THAN", "HAVE_LESS_BIG_SHIPS_THAN", true, false},
+        {"light_ship", "HAVE_MORE_LIGHT_SHIPS_THAN", "HAVE_LESS_LIGHT_SHIPS_THAN", true, false},
+        {"galley", "HAVE_MORE_GALLEYS_SHIPS_THAN", "HAVE_LESS_GALLEYS_SHIPS_THAN", true, false},
+        {"transport", "HAVE_MORE_TRANSPORTS_THAN", "HAVE_LESS_TRANSPORTS_THAN", true, false},
+    };
+    // The this-scope holds ORM; the scope's from-country is TAM.
+    CEventScope holder = At("ORM", 0);
+    CEventScope scope = At("VEL", 2);
+    scope.SetFromCountry(Tag("TAM"));
+    scope.SetThisScope(&holder);
+    for (const SForceKeys& kind : kinds) {
+        for (const bool negated : {false, true}) {
+            const std::string key = std::string("[") + (negated ? kind.lessKey : kind.moreKey) + "]";
+            const std::string keyword = kind.keyword;
+            EXPECT_EQ(Line(keyword + " = 10", scope, negated), key + "\xA7Y" + (kind.men ? "10,000" : "10") + "\xA7W\n")
+                << keyword;
+            EXPECT_EQ(Line(keyword + " = -2", scope, negated), key + "\xA7Y" + (kind.men ? "-2000" : "-2") + "\xA7W\n")
+                << keyword;
+            EXPECT_EQ(Line(keyword + " = this", scope, negated),
+                      key + "\xA7Y" + (kind.country ? "Ormand" : "0") + "\xA7W\n")
+                << keyword;
+            EXPECT_EQ(Line(keyword + " = from", scope, negated),
+                      key + "\xA7Y" + (kind.country ? "Tamsel" : "0") + "\xA7W\n")
+                << keyword;
+        }
+    }
+}
+
+TEST_F(NamedConditionTexts, ArmiesAndNaviesCountMen) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"5", "5,000"}, {"99", "99,000"}, {"100", "100K"}, {"150", "150K"}, {"0", "0"}, {"-1", "-1000"},
+        // Beyond 32 bits of thousandths: no overflow.
+        {"2147484", "2147484K"}, {"-2147484", "-2147484000"},
+    };
+    CEventScope scope = At("VEL", 0);
+    for (const auto& [value, men] : rows) {
+        EXPECT_EQ(Line(std::string("army = ") + value, scope, false),
+                  std::string("[HAVE_MORE_MEN_THAN]\xA7Y") + men + "\xA7W\n");
+        EXPECT_EQ(Line(std::string("navy = ") + value, scope, true),
+                  std::string("[HAVE_LESS_SHIP_THAN]\xA7Y") + men + "\xA7W\n");
+    }
+}
+
+TEST_F(NamedConditionTexts, UnitsInTheScopeProvinceFillTheirFields) {
+    const SNamedMissionRow rows[] = {
+        {"units_in_province = 3", "VEL", 2, "ORM", false, "[MORE_UNITS_IN \xA7YPROV2\xA7W]\xA7Y3\xA7W\n"},
+        {"units_in_province = 3", "VEL", 2, "ORM", true, "[LESS_UNITS_IN \xA7YPROV2\xA7W]\xA7Y3\xA7W\n"},
+        // The country form: no value after the text.
+        {"units_in_province = this", "VEL", 2, "ORM", false, "[UNITS_IN \xA7YPROV2\xA7W \xA7YOrmand\xA7W]\xA7W\n"},
+        {"units_in_province = from", "VEL", 2, "ORM", true, "[NO_UNITS_IN \xA7YPROV2\xA7W \xA7YTamsel\xA7W]\xA7W\n"},
+        // The number only through UNITS, a bare line end; flags not consulted.
+        {"galleys_in_province = 2", "VEL", 4, nullptr, false, "[MORE \xA7Y" "2\xA7W GALLEYS_IN \xA7YPROV4\xA7W]\n"},
+        {"galleys_in_province = this", "VEL", 4, nullptr, true, "[LESS \xA7Y" "0\xA7W GALLEYS_IN \xA7YPROV4\xA7W]\n"},
+        {"infantry_in_province = 7", "VEL", 99999, nullptr, false, "[MORE \xA7Y" "7\xA7W INFANTRY_IN \xA7Y\xA7W]\n"},
+    };
+    for (const SNamedMissionRow& row : rows) {
+        CEventScope holder = At(row.holder, 0);
+        CEventScope scope = At(row.tag, row.province);
+        scope.SetFromCountry(Tag("TAM"));
+        scope.SetThisScope(&holder);
+        EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
+    }
+}
+
+TEST_F(NamedConditionTexts, CoresOfACountryNameItsAdjective) {
+    SetCountryAdjective("VEL", "Velmarian");
+    SetCountryAdjective("ORM", "Ormish");
+    SetCountryAdjective("TAM", "Tamselese");
+    const SNamedMissionRow rows[] = {
+        {"is_core = TAM", "VEL", 2, "ORM", false, "[CORE OF \xA7YTamselese\xA7W]\n"},
+        {"is_core = TAM", "VEL", 2, "ORM", true, "[NO CORE OF \xA7YTamselese\xA7W]\n"},
+        {"is_core = this", "VEL", 2, "ORM", false, "[CORE OF \xA7YOrmish\xA7W]\n"},
+        // XXX, 0, a word that names no country and a negative number: the
+        // scope's own country.
+        {"is_core = XXX", "VEL", 2, "ORM", false, "[CORE OF \xA7YVelmarian\xA7W]\n"},
+        {"is_core = 0", "VEL", 2, "ORM", false, "[CORE OF \xA7YVelmarian\xA7W]\n"},
+        {"is_core = nowhere", "VEL", 2, "ORM", false, "[CORE OF \xA7YVelmarian\xA7W]\n"},
+        {"is_core = -3", "VEL", 2, "ORM", false, "[CORE OF \xA7YVelmarian\xA7W]\n"},
+        // Rebels without a faction: the scope's country.
+        {"is_core = REB", "VEL", 2, "ORM", false, "[CORE OF \xA7YVelmarian\xA7W]\n"},
+        // No country at all: no line.
+        {"is_core = XXX", nullptr, 2, "ORM", false, ""},
+        {"is_core = REB", nullptr, 2, "ORM", false, ""},
+        {"is_core = this", "VEL", 2, nullptr, false, ""},
+    };
+    for (const SNamedMissionRow& row : rows) {
+        CEventScope holder = At(row.holder, 0);
+        CEventScope scope = At(row.tag, row.province);
+        scope.SetThisScope(&holder);
+        EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
+    }
+    CEventScope scope = At(nullptr, 2);
+    EXPECT_EQ(Block("is_core = XXX")->ConditionTreeText(scope, false, 0), "");
 }
 
 }  // namespace
