@@ -202,9 +202,12 @@ private:
 };
 
 // "advisor": one of the hired advisors is of the named type.
-class CAdvisorTypeTrigger : public CTrigger {
+class CAdvisorTypeTrigger : public CNamedItemTextLeaf {
 public:
-    void ReadValue(const CToken& token) override { m_type = GetAdvisorTypeDatabase().Find(token.GetView()); }
+    void ReadValue(const CToken& token) override {
+        KeepName(token);
+        m_type = GetAdvisorTypeDatabase().Find(token.GetView());
+    }
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
         if (!m_type || !country) return false;
@@ -213,17 +216,34 @@ public:
         return false;
     }
 
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_type) return false;
+        shown = m_type->GetDisplayName();
+        return true;
+    }
+
 private:
     const CAdvisorType* m_type = nullptr;
 };
 
 // "idea": the country holds the named national idea.
-class CIdeaTrigger : public CTrigger {
+class CIdeaTrigger : public CNamedItemTextLeaf {
 public:
-    void ReadValue(const CToken& token) override { m_idea = GetIdeaDatabase().Find(token.GetView()); }
+    void ReadValue(const CToken& token) override {
+        KeepName(token);
+        m_idea = GetIdeaDatabase().Find(token.GetView());
+    }
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
         return m_idea && country && country->HasIdea(m_idea);
+    }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_idea) return false;
+        shown = m_idea->GetDisplayName();
+        return true;
     }
 
 private:
@@ -232,12 +252,22 @@ private:
 
 // "has_country_modifier": one of the country's timed modifiers is the named
 // one.
-class CHasCountryModifierTrigger : public CTrigger {
+class CHasCountryModifierTrigger : public CNamedItemTextLeaf {
 public:
-    void ReadValue(const CToken& token) override { m_modifier = GetStaticModifierDatabase()->Find(token.GetView()); }
+    void ReadValue(const CToken& token) override {
+        KeepName(token);
+        m_modifier = GetStaticModifierDatabase()->Find(token.GetView());
+    }
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
         return m_modifier && country && country->HasTimedModifier(m_modifier);
+    }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_modifier) return false;
+        shown = m_modifier->GetDisplayName();
+        return true;
     }
 
 private:

@@ -161,10 +161,20 @@ public:
 };
 
 // Names a religion; an unknown name never holds.
-class CReligionEnabledTrigger : public CTrigger {
+class CReligionEnabledTrigger : public CNamedItemTextLeaf {
 public:
-    void ReadValue(const CToken& token) override { m_religion = GetReligionDatabase().Find(token.GetView()); }
+    void ReadValue(const CToken& token) override {
+        KeepName(token);
+        m_religion = GetReligionDatabase().Find(token.GetView());
+    }
     bool Evaluate(CEventScope&) const override { return m_religion && m_religion->IsEnabled(); }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_religion) return false;
+        shown = m_religion->GetDisplayName();
+        return true;
+    }
 
 private:
     const CReligion* m_religion = nullptr;

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "core/Conversions.h"
-#include "military/Regiment.h"
 #include "data/Keywords.h"
+#include "data/Token.h"
+#include "military/Regiment.h"
 #include "rules/KT7Date.h"
 #include "script/EventScope.h"
 #include "script/ScriptWorld.h"
@@ -288,6 +289,11 @@ enum ENameShape {
     NAME_QUOTED,   // TEXT "'§Y" NAME "§W'\n"
     NAME_VALUE,    // TEXT "§Y" NAME "§W\n"
     NAME_MISSION,  // "§Y" NAME "§W " TEXT " §Y" the scope country's name "§W\n"
+    NAME_FIRST,    // "§Y" NAME "§W" TEXT "§W\n"
+    // "§Y" the scope province's name "§W" TEXT "§Y" NAME "§W\n"
+    NAME_AFTER_PROVINCE,
+    // TEXT with the fields: the thing's NAME, then the scope province's name; "\n"
+    NAME_FIELDS_IN_PROVINCE,
 };
 
 struct SNameRow {
@@ -295,6 +301,9 @@ struct SNameRow {
     const char* clearKey;
     const char* setKey;
     ENameShape shape;
+    // Field lines: the fields of the thing and of the province.
+    const char* nameField = nullptr;
+    const char* provinceField = nullptr;
 };
 
 constexpr int32_t kNameLines = 6700;
@@ -308,6 +317,15 @@ const SNameRow kNameRows[] = {
     {KW_HAS_LEADER, "HAVE_THE_LEADER", "HAVE_NOT_THE_LEADER", NAME_VALUE},
     {KW_CAN_SPAWN_REBELS, "CAN_SPAWN_REBELS", "CANT_SPAWN_REBELS", NAME_VALUE},
     {KW_ACTIVE_MISSION, "IS_MISSION_OF", "IS_NOT_MISSION_OF", NAME_MISSION},
+    // Things of the rules and the map by their localised names.
+    {KW_IDEA, "HAVE", "HAVE_NOT", NAME_VALUE},
+    {KW_ADVISOR, "HAVE_A", "DO_NOT_HAVE_A", NAME_VALUE},
+    {KW_HAS_COUNTRY_MODIFIER, "HAVE_THE_MODIFIER", "DONT_HAVE_THE_MODIFIER", NAME_VALUE},
+    {KW_HAS_PROVINCE_MODIFIER, "HAVE_THE_PROVINCE_MODIFIER", "DONT_HAVE_THE_PROVICEN_MODIFIER", NAME_VALUE},
+    {KW_IS_RELIGION_ENABLED, "IS_ENABLED", "IS_DISABLED", NAME_FIRST},
+    {KW_REGION, "IS_IN_REGION", "IS_NOT_IN_THE_REGION", NAME_AFTER_PROVINCE},
+    {KW_HAS_BUILDING, "HAVE_A_X_INY", "DONT_HAVE_A_X_INY", NAME_FIELDS_IN_PROVINCE, "X", "Y"},
+    {KW_TRADE_GOODS, "PROVINCE_PRODUCE", "PROVINCE_DONT_PRODUCE", NAME_FIELDS_IN_PROVINCE, "GOODS", "PROVINCE"},
 };
 
 // --- relations to one other country --------------------------------------------
@@ -496,12 +514,22 @@ std::string NameLeafText(int32_t keyId, const std::string& shown, const CEventSc
     int32_t index = 0;
     const SNameRow* row = FindLeafTextRow(kNameRows, keyId, index);
     if (!row) return {};
-    const std::string text = TriggerText(kNameLines + index, negated ? row->setKey : row->clearKey);
+    const char* key = negated ? row->setKey : row->clearKey;
+    if (row->shape == NAME_FIELDS_IN_PROVINCE) {
+        TextSubstitutionList text = GetText(MakeSourceLocation("trigger", kNameLines + index), key);
+        text.AddString(row->nameField, LEAF_Y + shown + LEAF_W);
+        text.AddString(row->provinceField, LEAF_Y + LeafProvinceName(scope) + LEAF_W);
+        return FormatText(text, GetScriptWorld().GetTextVariantKey()) + "\n";
+    }
+    const std::string text = TriggerText(kNameLines + index, key);
     switch (row->shape) {
         case NAME_QUOTED: return text + "'" LEAF_Y + shown + LEAF_W "'\n";
         case NAME_VALUE: return text + LEAF_Y + shown + LEAF_W "\n";
         case NAME_MISSION:
             return LEAF_Y + shown + LEAF_W " " + text + " " LEAF_Y + scope.GetCountry().GetName() + LEAF_W "\n";
+        case NAME_FIRST: return LEAF_Y + shown + LEAF_W + text + LEAF_W "\n";
+        case NAME_AFTER_PROVINCE: return LEAF_Y + LeafProvinceName(scope) + LEAF_W + text + LEAF_Y + shown + LEAF_W "\n";
+        case NAME_FIELDS_IN_PROVINCE: break;
     }
     return {};
 }
@@ -635,3 +663,11 @@ std::string CRelationTextLeaf::ConditionText(CEventScope& scope, bool negated, i
 std::string CForceTextLeaf::ConditionText(CEventScope& scope, bool negated, int32_t) const {
     return ForceLeafText(GetKeyId(), GetValue(), IsThis(), IsFrom(), scope, negated);
 }
+
+std::string CNamedItemTextLeaf::ConditionText(CEventScope& scope, bool negated, int32_t) const {
+    std::string shown;
+    if (!FoundName(shown)) shown = m_written;
+    return NameLeafText(GetKeyId(), shown, scope, negated);
+}
+
+void CNamedItemTextLeaf::KeepName(const CToken& token) { m_written = token.GetString(); }

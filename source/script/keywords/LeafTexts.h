@@ -89,6 +89,23 @@ public:
     std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
 };
 
+// A leaf that names a thing of the rules or the map: the reader keeps the name
+// as written beside the thing found, and a name the database lacks shows as
+// written.
+class CNamedItemTextLeaf : public CTrigger {
+public:
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
+
+protected:
+    void KeepName(const CToken& token);
+    const std::string& GetWrittenName() const { return m_written; }
+    // The found thing's localised name; false when none was found.
+    virtual bool FoundName(std::string& shown) const = 0;
+
+private:
+    std::string m_written;
+};
+
 class CCountTextLeaf : public CIntTrigger {
 public:
     std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;

@@ -366,15 +366,28 @@ private:
 // --- names of the rules and the map: a name no database knows never matches.
 
 // "has_building": the province has the building.
-class CHasBuildingTrigger : public CTrigger {
+class CHasBuildingTrigger : public CNamedItemTextLeaf {
 public:
     void ReadValue(const CToken& token) override {
+        KeepName(token);
         const CBuildingDatabase* buildings = GetBuildingDatabase();
         m_building = buildings ? buildings->Find(token.GetView()) : nullptr;
     }
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
         return m_building && province && province->HasBuilding(m_building);
+    }
+    // A building the province lacks is wanted there; asked of any country.
+    void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override {
+        if (negated || !m_building || Evaluate(scope)) return;
+        strategy.AddBuildingProvince(m_building->GetName(), scope.GetProvince(), weight);
+    }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_building) return false;
+        shown = m_building->GetDisplayName();
+        return true;
     }
 
 private:
@@ -383,12 +396,22 @@ private:
 
 // "has_province_modifier": one of the province's timed modifiers is the named
 // one.
-class CHasProvinceModifierTrigger : public CTrigger {
+class CHasProvinceModifierTrigger : public CNamedItemTextLeaf {
 public:
-    void ReadValue(const CToken& token) override { m_modifier = GetStaticModifierDatabase()->Find(token.GetView()); }
+    void ReadValue(const CToken& token) override {
+        KeepName(token);
+        m_modifier = GetStaticModifierDatabase()->Find(token.GetView());
+    }
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
         return m_modifier && province && province->HasProvinceModifier(m_modifier);
+    }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_modifier) return false;
+        shown = m_modifier->GetDisplayName();
+        return true;
     }
 
 private:
@@ -396,12 +419,22 @@ private:
 };
 
 // "trade_goods": the province produces the named goods.
-class CTradeGoodsTrigger : public CTrigger {
+class CTradeGoodsTrigger : public CNamedItemTextLeaf {
 public:
-    void ReadValue(const CToken& token) override { m_goods = GetTradeGoodsDatabase().Find(token.GetView()); }
+    void ReadValue(const CToken& token) override {
+        KeepName(token);
+        m_goods = GetTradeGoodsDatabase().Find(token.GetView());
+    }
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
         return m_goods && province && province->GetTradeGoods() == m_goods;
+    }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_goods) return false;
+        shown = m_goods->GetDisplayName();
+        return true;
     }
 
 private:
@@ -409,15 +442,23 @@ private:
 };
 
 // "region": the province lies in the named region.
-class CRegionTrigger : public CTrigger {
+class CRegionTrigger : public CNamedItemTextLeaf {
 public:
     void ReadValue(const CToken& token) override {
+        KeepName(token);
         const CMap* map = GetMap();
         m_region = map ? map->FindRegion(token.GetString()) : nullptr;
     }
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
         return m_region && province && province->IsInRegion(m_region);
+    }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_region) return false;
+        shown = m_region->GetDisplayName();
+        return true;
     }
 
 private:

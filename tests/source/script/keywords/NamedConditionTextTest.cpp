@@ -10,10 +10,12 @@
 #include <utility>
 
 #include "data/Keywords.h"
+#include "map/Province.h"
 #include "map/RebelType.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
+#include "ai/AIStrategy.h"
 #include "script/CountryTag.h"
 #include "script/Mission.h"
 #include "source/script/keywords/ConditionWorld.h"
@@ -55,6 +57,10 @@ const char* const kNamedBracketedKeys[] = {
     "HAVE_MORE_BIG_SHIPS_THAN", "HAVE_LESS_BIG_SHIPS_THAN", "HAVE_MORE_LIGHT_SHIPS_THAN",
     "HAVE_LESS_LIGHT_SHIPS_THAN", "HAVE_MORE_GALLEYS_SHIPS_THAN", "HAVE_LESS_GALLEYS_SHIPS_THAN",
     "HAVE_MORE_TRANSPORTS_THAN", "HAVE_LESS_TRANSPORTS_THAN",
+    // named things
+    "HAVE", "HAVE_NOT", "HAVE_A", "DO_NOT_HAVE_A", "HAVE_THE_MODIFIER", "DONT_HAVE_THE_MODIFIER",
+    "HAVE_THE_PROVINCE_MODIFIER", "DONT_HAVE_THE_PROVICEN_MODIFIER", "IS_ENABLED", "IS_DISABLED", "IS_IN_REGION",
+    "IS_NOT_IN_THE_REGION",
 };
 
 // Texts with fields, shown with their fields in place.
@@ -68,12 +74,17 @@ const char* const kNamedFieldTexts =
     "HAVE_MORE_THAN_INFANTRY_IN;[MORE $UNITS$ INFANTRY_IN $PROVINCE$];\n"
     "HAVE_LESS_THAN_INFANTRY_IN;[LESS $UNITS$ INFANTRY_IN $PROVINCE$];\n"
     "IS_COUNTRY_CORE;[CORE OF $COUNTRYADJ$];\n"
-    "IS_NOT_COUNTRY_CORE;[NO CORE OF $COUNTRYADJ$];\n";
+    "IS_NOT_COUNTRY_CORE;[NO CORE OF $COUNTRYADJ$];\n"
+    "HAVE_A_X_INY;[A $X$ IN $Y$];\n"
+    "DONT_HAVE_A_X_INY;[NO $X$ IN $Y$];\n"
+    "PROVINCE_PRODUCE;[$PROVINCE$ MAKES $GOODS$];\n"
+    "PROVINCE_DONT_PRODUCE;[$PROVINCE$ LACKS $GOODS$];\n";
 
 // The strip world (VEL owns A to C, ORM D and E), the rebel type "heretics"
 // and the mission "take"; every key above shows "[KEY]".
 class NamedConditionTexts : public CConditionWorld {
 protected:
+    SMicroMap Map() const override { return StripWithRegions(); }
     void SetUp() override {
         CConditionWorld::SetUp();
         std::string csv;
@@ -489,6 +500,67 @@ TEST_F(NamedConditionTexts, CoresOfACountryNameItsAdjective) {
     }
     CEventScope scope = At(nullptr, 2);
     EXPECT_EQ(Block("is_core = XXX")->ConditionTreeText(scope, false, 0), "");
+}
+
+// The test world's things carry their key names as display names.
+TEST_F(NamedConditionTexts, NamedThingsShowTheirNameOrTheNameAsWritten) {
+    const SNamedMissionRow rows[] = {
+        {"idea = open_courts", "VEL", 2, nullptr, false, "[HAVE]\xA7Yopen_courts\xA7W\n"},
+        {"idea = open_courts", "VEL", 2, nullptr, true, "[HAVE_NOT]\xA7Yopen_courts\xA7W\n"},
+        {"has_country_modifier = festival", "VEL", 2, nullptr, false, "[HAVE_THE_MODIFIER]\xA7Yfestival\xA7W\n"},
+        {"has_province_modifier = festival", "VEL", 2, nullptr, true,
+         "[DONT_HAVE_THE_PROVICEN_MODIFIER]\xA7Yfestival\xA7W\n"},
+        {"has_building = temple", "VEL", 2, nullptr, false, "[A \xA7Ytemple\xA7W IN \xA7YPROV2\xA7W]\n"},
+        {"has_building = temple", nullptr, 4, nullptr, true, "[NO \xA7Ytemple\xA7W IN \xA7YPROV4\xA7W]\n"},
+        {"trade_goods = barley", nullptr, 2, nullptr, false, "[\xA7YPROV2\xA7W MAKES \xA7Ybarley\xA7W]\n"},
+        {"trade_goods = barley", nullptr, 2, nullptr, true, "[\xA7YPROV2\xA7W LACKS \xA7Ybarley\xA7W]\n"},
+        {"region = west", nullptr, 2, nullptr, false, "\xA7YPROV2\xA7W[IS_IN_REGION]\xA7Ywest\xA7W\n"},
+        {"region = west", nullptr, 5, nullptr, true, "\xA7YPROV5\xA7W[IS_NOT_IN_THE_REGION]\xA7Ywest\xA7W\n"},
+        // Names the databases lack hold nothing found: the line shows them
+        // as written.
+        {"idea = grand_library", "VEL", 0, nullptr, false, "[HAVE]\xA7Ygrand_library\xA7W\n"},
+        {"advisor = jester", "VEL", 0, nullptr, false, "[HAVE_A]\xA7Yjester\xA7W\n"},
+        {"advisor = jester", "VEL", 0, nullptr, true, "[DO_NOT_HAVE_A]\xA7Yjester\xA7W\n"},
+        {"has_country_modifier = carnival", "VEL", 0, nullptr, true, "[DONT_HAVE_THE_MODIFIER]\xA7Ycarnival\xA7W\n"},
+        {"has_province_modifier = carnival", nullptr, 2, nullptr, false,
+         "[HAVE_THE_PROVINCE_MODIFIER]\xA7Ycarnival\xA7W\n"},
+        {"has_building = palace", nullptr, 2, nullptr, false, "[A \xA7Ypalace\xA7W IN \xA7YPROV2\xA7W]\n"},
+        {"trade_goods = spice", nullptr, 99999, nullptr, false, "[\xA7Y\xA7W MAKES \xA7Yspice\xA7W]\n"},
+        {"region = nowhere_at_all", nullptr, 2, nullptr, false,
+         "\xA7YPROV2\xA7W[IS_IN_REGION]\xA7Ynowhere_at_all\xA7W\n"},
+        {"is_religion_enabled = heresy", nullptr, 0, nullptr, false, "\xA7Yheresy\xA7W[IS_ENABLED]\xA7W\n"},
+        {"is_religion_enabled = heresy", nullptr, 0, nullptr, true, "\xA7Yheresy\xA7W[IS_DISABLED]\xA7W\n"},
+    };
+    for (const SNamedMissionRow& row : rows) {
+        CEventScope holder = At(row.holder, 0);
+        CEventScope scope = At(row.tag, row.province);
+        scope.SetThisScope(&holder);
+        EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
+    }
+}
+
+// B (2) has a temple. has_building wants a building the scope's province
+// lacks, there, with the weight unchanged and no country test.
+TEST_F(NamedConditionTexts, MissingBuildingIsWantedInTheScopeProvince) {
+    P(2).AddBuilding(Building("temple"), false);
+    CAIStrategy strategy(Tag("VEL"));
+    CEventScope orm = At("ORM", 4);
+    Block("has_building = temple")->AccumulateShortfall(strategy, orm, false, 600);
+    EXPECT_EQ(strategy.GetNamedValue("temple", 4), 600);
+    EXPECT_EQ(strategy.GetNamedValue("temple", 0), 0);
+    // Held, negated, or a building no database knows: nothing more.
+    CEventScope b = At("VEL", 2);
+    Block("has_building = temple")->AccumulateShortfall(strategy, b, false, 600);
+    Block("not = { has_building = fort }")->AccumulateShortfall(strategy, orm, false, 600);
+    Block("has_building = palace")->AccumulateShortfall(strategy, orm, false, 600);
+    EXPECT_EQ(strategy.GetNamedValue("temple", 2), 0);
+    EXPECT_EQ(strategy.GetNamedValue("fort", 4), 0);
+    EXPECT_EQ(strategy.GetNamedValue("palace", 4), 0);
+    EXPECT_EQ(strategy.GetBuildingList().size(), 1u);
+    // An or of two halves the weight.
+    Block("or = { has_building = fort has_building = temple }")->AccumulateShortfall(strategy, orm, false, 600);
+    EXPECT_EQ(strategy.GetNamedValue("fort", 4), 300);
+    EXPECT_EQ(strategy.GetNamedValue("temple", 4), 900);
 }
 
 }  // namespace
