@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/AIStrategy.h"
+#include "core/Conversions.h"
 #include "country/CountryQueryHooks.h"
 #include "country/Empire.h"
 #include "data/Keywords.h"
@@ -206,7 +207,17 @@ public:
         return age >= m_years;
     }
 
+    // No line without a religion; the years' word is looked up first.
+    std::string ConditionText(CEventScope&, bool negated, int32_t) const override {
+        if (!m_religion) return {};
+        const std::string years = TriggerText(kYearsLine, "bg_years");
+        return "\xA7Y" + m_religion->GetDisplayName() + "\xA7W" +
+               TriggerText(kYearsLine, negated ? "ENABLED_FOR_LESS_THAN" : "ENABLED_FOR_AT_LEAST") + "\xA7Y" +
+               IntToString(m_years) + "\xA7W" + years + ".\n";
+    }
+
 private:
+    static constexpr int32_t kYearsLine = 7140;
     const CReligion* m_religion = nullptr;
     int32_t m_years = 0;
 };

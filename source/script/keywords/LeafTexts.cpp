@@ -226,6 +226,9 @@ enum ECountShape {
     COUNT_NUMBER,  // TEXT, prefix, the number, suffix
     COUNT_MONTH,   // TEXT, prefix, the month's name, suffix
     COUNT_ENVOY,   // TEXT, prefix, the number, suffix, the envoy's TEXT, "\n"
+    // Asking for more: TEXT "§Y " the number "§W " the second TEXT "\n"
+    // (looked up first); for less a plain value line.
+    COUNT_CARDINALS,
 };
 
 struct SCountRow {
@@ -235,7 +238,7 @@ struct SCountRow {
     ECountShape shape;
     const char* prefix;
     const char* suffix;
-    const char* envoyKey;  // envoy rows: the kind of envoy
+    const char* envoyKey;  // envoy rows: the kind of envoy; cardinals: the second key
 };
 
 #define COUNT_ROW(kw, more, less) {kw, more, less, COUNT_NUMBER, LEAF_Y, LEAF_W "\n", nullptr}
@@ -281,6 +284,8 @@ const SCountRow kCountRows[] = {
     COUNT_ENVOY_ROW(KW_MISSIONARIES, "NUMBER_OF_MISSIONARIES"),
     COUNT_ENVOY_ROW(KW_COLONISTS, "NUMBER_OF_COLONISTS"),
     COUNT_ENVOY_ROW(KW_MERCHANTS, "NUMBER_OF_MERCHANTS"),
+    {KW_NUM_OF_CARDINALS, "HAVE_MORE_CARDINALS_THAN", "HAVE_LESS_CARDINALS_THAN", COUNT_CARDINALS, LEAF_Y,
+     LEAF_W "\n", "HAVE_MORE_CARDINALS_THAN2"},
 };
 
 // --- names as written -----------------------------------------------------------
@@ -326,6 +331,8 @@ const SNameRow kNameRows[] = {
     {KW_REGION, "IS_IN_REGION", "IS_NOT_IN_THE_REGION", NAME_AFTER_PROVINCE},
     {KW_HAS_BUILDING, "HAVE_A_X_INY", "DONT_HAVE_A_X_INY", NAME_FIELDS_IN_PROVINCE, "X", "Y"},
     {KW_TRADE_GOODS, "PROVINCE_PRODUCE", "PROVINCE_DONT_PRODUCE", NAME_FIELDS_IN_PROVINCE, "GOODS", "PROVINCE"},
+    {KW_GOVERNMENT, "HAVE", "HAVE_NOT", NAME_VALUE},
+    {KW_CULTURE, "HAVE_CULTURE", "HAVNT_CULTURE", NAME_VALUE},
 };
 
 // --- relations to one other country --------------------------------------------
@@ -618,8 +625,14 @@ std::string CountLeafText(int32_t keyId, int32_t value, bool negated) {
     int32_t index = 0;
     const SCountRow* row = FindLeafTextRow(kCountRows, keyId, index);
     if (!row) return {};
+    if (row->shape == COUNT_CARDINALS && !negated) {
+        const std::string second = TriggerText(kCountLines + index, row->envoyKey);
+        return TriggerText(kCountLines + index, row->moreKey) + LEAF_Y " " + IntToString(value) + LEAF_W " " + second +
+               "\n";
+    }
     const std::string text = TriggerText(kCountLines + index, negated ? row->lessKey : row->moreKey);
     switch (row->shape) {
+        case COUNT_CARDINALS:
         case COUNT_NUMBER: return text + row->prefix + IntToString(value) + row->suffix;
         case COUNT_MONTH: return text + row->prefix + LeafMonthName(value) + row->suffix;
         case COUNT_ENVOY:

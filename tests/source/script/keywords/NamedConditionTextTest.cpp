@@ -17,7 +17,9 @@
 #include "script/EventScope.h"
 #include "ai/AIStrategy.h"
 #include "script/CountryTag.h"
+#include "rules/Policy.h"
 #include "script/Mission.h"
+#include "support/LogCapture.h"
 #include "source/script/keywords/ConditionWorld.h"
 #include "text/Localisation.h"
 
@@ -60,7 +62,10 @@ const char* const kNamedBracketedKeys[] = {
     // named things
     "HAVE", "HAVE_NOT", "HAVE_A", "DO_NOT_HAVE_A", "HAVE_THE_MODIFIER", "DONT_HAVE_THE_MODIFIER",
     "HAVE_THE_PROVINCE_MODIFIER", "DONT_HAVE_THE_PROVICEN_MODIFIER", "IS_ENABLED", "IS_DISABLED", "IS_IN_REGION",
-    "IS_NOT_IN_THE_REGION",
+    "IS_NOT_IN_THE_REGION", "HAVE_CULTURE", "HAVNT_CULTURE", "REPUBLIC", "MONARCHY", "THEOCRACY",
+    "TECHNOLOGY_HIGHER_THAN", "TECHNOLOGY_LOWER_THAN", "HAVE_MORE_BULDINGS_THEN", "HAVE_LESS_BULDINGS_THEN",
+    "ENABLED_FOR_AT_LEAST", "ENABLED_FOR_LESS_THAN", "bg_years", "HAVE_LESS_RELIGIONS_THAN",
+    "HAVE_MORE_CARDINALS_THAN", "HAVE_MORE_CARDINALS_THAN2", "HAVE_LESS_CARDINALS_THAN",
 };
 
 // Texts with fields, shown with their fields in place.
@@ -78,7 +83,14 @@ const char* const kNamedFieldTexts =
     "HAVE_A_X_INY;[A $X$ IN $Y$];\n"
     "DONT_HAVE_A_X_INY;[NO $X$ IN $Y$];\n"
     "PROVINCE_PRODUCE;[$PROVINCE$ MAKES $GOODS$];\n"
-    "PROVINCE_DONT_PRODUCE;[$PROVINCE$ LACKS $GOODS$];\n";
+    "PROVINCE_DONT_PRODUCE;[$PROVINCE$ LACKS $GOODS$];\n"
+    "HAVE_MORE_PROVINCE_THAT_PRODUCES_THEN;[MORE MAKE $GOODS$];\n"
+    "HAVE_LESS_PROVINCE_THAT_PRODUCES_THEN;[LESS MAKE $GOODS$];\n"
+    "HAVE_MORE_RELIGIONS_THAN;[$NUM$ OF $RELIGION$];\n"
+    "POLICY_TRIGGER;[$SLIDER$ $DIRECTION$ $VALUE$];\n"
+    "L_AT_LEAST;at least;\n"
+    "L_LESS_THAN;below;\n"
+    "court_balance;Court balance;\n";
 
 // The strip world (VEL owns A to C, ORM D and E), the rebel type "heretics"
 // and the mission "take"; every key above shows "[KEY]".
@@ -537,6 +549,68 @@ TEST_F(NamedConditionTexts, NamedThingsShowTheirNameOrTheNameAsWritten) {
         scope.SetThisScope(&holder);
         EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
     }
+}
+
+TEST_F(NamedConditionTexts, RulesThingsWithThresholds) {
+    const SNamedMissionRow rows[] = {
+        {"culture = ostran", "VEL", 2, nullptr, false, "[HAVE_CULTURE]\xA7Yostran\xA7W\n"},
+        {"culture = ostran", "VEL", 2, nullptr, true, "[HAVNT_CULTURE]\xA7Yostran\xA7W\n"},
+        // No culture held: no line.
+        {"culture = this", "VEL", 2, nullptr, false, ""},
+        {"culture = nobody_at_all", "VEL", 2, nullptr, false, ""},
+        {"government = republic", "VEL", 0, nullptr, false, "[HAVE]\xA7Y[REPUBLIC]\xA7W\n"},
+        {"government = theocracy", "VEL", 0, nullptr, true, "[HAVE_NOT]\xA7Y[THEOCRACY]\xA7W\n"},
+        {"government = no_such_rule", "VEL", 0, nullptr, false, "[HAVE]\xA7Y\xA7W\n"},
+        // Made from names: a technology table, a building, goods, a religion.
+        {"land_tech = 3", "VEL", 0, nullptr, true, "\xA7Yland_tech\xA7W[TECHNOLOGY_LOWER_THAN]\xA7Y3\xA7W\n"},
+        {"temple = 2", "VEL", 0, nullptr, false, "[HAVE_MORE_BULDINGS_THEN]\xA7Y" "2\xA7W\n"},
+        {"barley = 4", "VEL", 0, nullptr, true, "[LESS MAKE \xA7Ybarley\xA7W]\xA7Y4\xA7W\n"},
+        {"aurelic = 0.5", "VEL", 0, nullptr, false, "[MORE MAKE \xA7Yaurelic\xA7W]\xA7Y" "0.5\xA7W\n"},
+        {"aurelic = -1.5", "VEL", 0, nullptr, true, "[LESS MAKE \xA7Yaurelic\xA7W]\xA7Y-1.5\xA7W\n"},
+        {"religion_years = { umbral = 50 }", "VEL", 0, nullptr, false,
+         "\xA7Yumbral\xA7W[ENABLED_FOR_AT_LEAST]\xA7Y50\xA7W[bg_years].\n"},
+        {"religion_years = { umbral = 50 }", "VEL", 0, nullptr, true,
+         "\xA7Yumbral\xA7W[ENABLED_FOR_LESS_THAN]\xA7Y50\xA7W[bg_years].\n"},
+        {"religion_years = { heresy = 5 }", "VEL", 0, nullptr, false, ""},
+        // Counts of provinces, or shares in whole per cent.
+        {"num_of_religion = { religion = vespine value = 0.25 }", "VEL", 0, nullptr, false,
+         "[\xA7Y25%\xA7W OF \xA7Yvespine\xA7W]\n"},
+        {"num_of_religion = { religion = vespine value = 0.25 }", "VEL", 0, nullptr, true,
+         "\xA7Yvespine\xA7W[HAVE_LESS_RELIGIONS_THAN]\xA7Y25%\xA7W\n"},
+        {"num_of_religion = { religion = vespine value = 0.333 }", "VEL", 0, nullptr, true,
+         "\xA7Yvespine\xA7W[HAVE_LESS_RELIGIONS_THAN]\xA7Y33%\xA7W\n"},
+        {"num_of_religion = { religion = vespine value = 0.999 }", "VEL", 0, nullptr, true,
+         "\xA7Yvespine\xA7W[HAVE_LESS_RELIGIONS_THAN]\xA7Y100%\xA7W\n"},
+        {"num_of_religion = { religion = vespine value = 2.5 }", "VEL", 0, nullptr, true,
+         "\xA7Yvespine\xA7W[HAVE_LESS_RELIGIONS_THAN]\xA7Y2\xA7W\n"},
+        {"num_of_religion = { religion = vespine value = 1 }", "VEL", 0, nullptr, false,
+         "[\xA7Y1\xA7W OF \xA7Yvespine\xA7W]\n"},
+        {"num_of_religion = { religion = vespine value = -0.5 }", "VEL", 0, nullptr, false,
+         "[\xA7Y0\xA7W OF \xA7Yvespine\xA7W]\n"},
+        {"num_of_religion = { religion = heresy value = 3 }", "VEL", 0, nullptr, false, ""},
+        // Cardinals: two keys around the number when asking for more.
+        {"num_of_cardinals = 3", "VEL", 0, nullptr, false,
+         "[HAVE_MORE_CARDINALS_THAN]\xA7Y 3\xA7W [HAVE_MORE_CARDINALS_THAN2]\n"},
+        {"num_of_cardinals = 3", "VEL", 0, nullptr, true, "[HAVE_LESS_CARDINALS_THAN]\xA7Y3\xA7W\n"},
+    };
+    for (const SNamedMissionRow& row : rows) {
+        CEventScope scope = At(row.tag, row.province);
+        EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
+    }
+}
+
+// The slider's localised name fills its field as text: it is looked up as no
+// key, so no missing key is reported for it.
+TEST_F(NamedConditionTexts, PolicySliderNameIsText) {
+    Read("court_balance = { tax_income = 0.01 }\r\n", LoadPolicyDatabase);
+    CEventScope scope = At("VEL", 0);
+    {
+        CLogCapture capture;
+        EXPECT_EQ(Line("court_balance = -2", scope, true), "[Court balance below \xA7Y-2\xA7W]\n");
+        EXPECT_EQ(Line("court_balance = 3", scope, false), "[Court balance at least \xA7Y3\xA7W]\n");
+        EXPECT_TRUE(capture.Lines().empty());
+    }
+    DestroyPolicyDatabase();
 }
 
 // B (2) has a temple. has_building wants a building the scope's province
