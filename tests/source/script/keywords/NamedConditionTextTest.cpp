@@ -4,6 +4,7 @@
 // key it chose.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,6 +93,16 @@ const char* const kNamedFieldTexts =
     "L_LESS_THAN;below;\n"
     "court_balance;Court balance;\n";
 
+// A line in a scope whose this-scope holds the country `holder`.
+struct SNamedMissionRow {
+    const char* text;
+    const char* tag;
+    int32_t province;
+    const char* holder;
+    bool negated;
+    const char* line;
+};
+
 // The strip world (VEL owns A to C, ORM D and E), the rebel type "heretics"
 // and the mission "take"; every key above shows "[KEY]".
 class NamedConditionTexts : public CConditionWorld {
@@ -114,6 +125,17 @@ protected:
         GetRebelTypeDatabase().Clear();
         SetTextDatabase(nullptr);
         CConditionWorld::TearDown();
+    }
+    // Each row's line; `from` is the scope's from-country.
+    template <size_t Count>
+    static void ExpectLines(const SNamedMissionRow (&rows)[Count], const char* from = nullptr) {
+        for (const SNamedMissionRow& row : rows) {
+            CEventScope holder = At(row.holder, 0);
+            CEventScope scope = At(row.tag, row.province);
+            if (from) scope.SetFromCountry(Tag(from));
+            scope.SetThisScope(&holder);
+            EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
+        }
     }
     // The first condition's line, which must not change with the depth.
     static std::string Line(const std::string& text, CEventScope& scope, bool negated) {
@@ -189,15 +211,6 @@ TEST_F(NamedConditionTexts, VariablesShowTwoDecimalsOfTheStoredValue) {
         EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
 }
 
-// A mission line in a scope whose this-scope holds the mission.
-struct SNamedMissionRow {
-    const char* text;
-    const char* tag;
-    int32_t province;
-    const char* holder;
-    bool negated;
-    const char* line;
-};
 
 TEST_F(NamedConditionTexts, MissionLinesNameTargetAndHolder) {
     const SNamedMissionRow rows[] = {
@@ -225,12 +238,7 @@ TEST_F(NamedConditionTexts, MissionLinesNameTargetAndHolder) {
         {"active_mission = conquer_all", "ORM", 0, "VEL", false,
          "\xA7Y" "conquer_all\xA7W [IS_MISSION_OF] \xA7YOrmand\xA7W\n"},
     };
-    for (const SNamedMissionRow& row : rows) {
-        CEventScope holder = At(row.holder, 0);
-        CEventScope scope = At(row.tag, row.province);
-        scope.SetThisScope(&holder);
-        EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
-    }
+    ExpectLines(rows);
 }
 
 TEST_F(NamedConditionTexts, NotBlockTurnsTheKeyAndTheMark) {
@@ -387,12 +395,7 @@ TEST_F(NamedConditionTexts, ProvincesAreNamedByNumber) {
         {"has_discovered = this", "VEL", 99999, nullptr, false, "[HAVE_DISCOVERED]\xA7Y\xA7W\n"},
         {"is_core = 99999", "VEL", 0, nullptr, false, "[HAVE_CORE_IN]\xA7Y\xA7W\n"},
     };
-    for (const SNamedMissionRow& row : rows) {
-        CEventScope holder = At(row.holder, 0);
-        CEventScope scope = At(row.tag, row.province);
-        scope.SetThisScope(&holder);
-        EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
-    }
+    ExpectLines(rows);
 }
 
 // A whole-number keyword's two keys and whether it counts men.
@@ -474,13 +477,7 @@ TEST_F(NamedConditionTexts, UnitsInTheScopeProvinceFillTheirFields) {
         {"galleys_in_province = this", "VEL", 4, nullptr, true, "[LESS \xA7Y" "0\xA7W GALLEYS_IN \xA7YPROV4\xA7W]\n"},
         {"infantry_in_province = 7", "VEL", 99999, nullptr, false, "[MORE \xA7Y" "7\xA7W INFANTRY_IN \xA7Y\xA7W]\n"},
     };
-    for (const SNamedMissionRow& row : rows) {
-        CEventScope holder = At(row.holder, 0);
-        CEventScope scope = At(row.tag, row.province);
-        scope.SetFromCountry(Tag("TAM"));
-        scope.SetThisScope(&holder);
-        EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
-    }
+    ExpectLines(rows, "TAM");
 }
 
 TEST_F(NamedConditionTexts, CoresOfACountryNameItsAdjective) {
@@ -504,12 +501,7 @@ TEST_F(NamedConditionTexts, CoresOfACountryNameItsAdjective) {
         {"is_core = REB", nullptr, 2, "ORM", false, ""},
         {"is_core = this", "VEL", 2, nullptr, false, ""},
     };
-    for (const SNamedMissionRow& row : rows) {
-        CEventScope holder = At(row.holder, 0);
-        CEventScope scope = At(row.tag, row.province);
-        scope.SetThisScope(&holder);
-        EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
-    }
+    ExpectLines(rows);
     CEventScope scope = At(nullptr, 2);
     EXPECT_EQ(Block("is_core = XXX")->ConditionTreeText(scope, false, 0), "");
 }
@@ -543,12 +535,7 @@ TEST_F(NamedConditionTexts, NamedThingsShowTheirNameOrTheNameAsWritten) {
         {"is_religion_enabled = heresy", nullptr, 0, nullptr, false, "\xA7Yheresy\xA7W[IS_ENABLED]\xA7W\n"},
         {"is_religion_enabled = heresy", nullptr, 0, nullptr, true, "\xA7Yheresy\xA7W[IS_DISABLED]\xA7W\n"},
     };
-    for (const SNamedMissionRow& row : rows) {
-        CEventScope holder = At(row.holder, 0);
-        CEventScope scope = At(row.tag, row.province);
-        scope.SetThisScope(&holder);
-        EXPECT_EQ(Line(row.text, scope, row.negated), row.line) << row.text << (row.negated ? " negated" : "");
-    }
+    ExpectLines(rows);
 }
 
 TEST_F(NamedConditionTexts, RulesThingsWithThresholds) {
