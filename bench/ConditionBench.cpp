@@ -136,18 +136,14 @@ void AllowTextsOnFullWorld(benchmark::State& state) {
     simulation.Stop();
 }
 
-// The tooltip of one block of twenty leaf lines of the yes/no, province,
-// quantity, count, envoy and share kinds, for a country at its capital.
-void TwentyLineTreeText(benchmark::State& state) {
+// The tooltip of one block of twenty leaf lines, read from `lines`, for a
+// country at its capital.
+void TreeTextOfBlock(benchmark::State& state, const char* lines) {
     CEconomySimulation simulation;
     fs::path folder;
     if (!StartConditionBenchWorld(state, simulation, folder)) return;
     const fs::path file = folder / "twenty_lines.txt";
-    std::ofstream(file, std::ios::binary)
-        << "war = no luck = yes is_emperor = no has_advisor = yes excommunicated = no\r\n"
-           "is_capital = yes port = yes looted = no empty = no has_siege = no\r\n"
-           "treasury = 100 stability = 1 prestige = 0.25 tariff_efficiency = 0.15 army_tradition = 0.5\r\n"
-           "num_of_ports = 1 month = 3 ADM = 4 diplomats = 1 infantry_fraction = 0.4\r\n";
+    std::ofstream(file, std::ios::binary) << lines;
     CAndTrigger block;
     CReader reader(std::make_unique<CTextLexer>(file.string()), file.string());
     block.Read(reader);
@@ -167,6 +163,29 @@ void TwentyLineTreeText(benchmark::State& state) {
     simulation.Stop();
 }
 
+// Twenty lines of the yes/no, province, quantity, count, envoy and share
+// kinds.
+void TwentyLineTreeText(benchmark::State& state) {
+    TreeTextOfBlock(state,
+                    "war = no luck = yes is_emperor = no has_advisor = yes excommunicated = no\r\n"
+                    "is_capital = yes port = yes looted = no empty = no has_siege = no\r\n"
+                    "treasury = 100 stability = 1 prestige = 0.25 tariff_efficiency = 0.15 army_tradition = 0.5\r\n"
+                    "num_of_ports = 1 month = 3 ADM = 4 diplomats = 1 infantry_fraction = 0.4\r\n");
+}
+
+// Twenty lines of the flag, mission, variable, relation, province, force,
+// unit and named-thing kinds.
+void TwentyNamedLineTreeText(benchmark::State& state) {
+    TreeTextOfBlock(state,
+                    "has_country_flag = reformed last_mission = steady_the_realm has_ruler = Aldric "
+                    "check_variable = { which = sieges value = 2 } is_mission_country = yes\r\n"
+                    "war_with = this alliance_with = this is_threat = this exists = yes "
+                    "relation = { who = this value = 10 }\r\n"
+                    "owns = 1 army = 150 infantry = 3 units_in_province = 2 is_core = this\r\n"
+                    "has_building = granary_hall trade_goods = barley_sacks idea = seafaring_canon "
+                    "government = monarchy num_of_religion = { religion = aurelic value = 0.25 }\r\n");
+}
+
 void ScopeCopy(benchmark::State& state) {
     CEventScope source(7);
     source.SetCountry(CCountryTag("VEL", 4));
@@ -184,6 +203,7 @@ void ScopeCopy(benchmark::State& state) {
 BENCHMARK(SampleBlocksOnFullWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllowTextsOnFullWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(TwentyLineTreeText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TwentyNamedLineTreeText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScopeCopy);
 
 BENCHMARK_MAIN();

@@ -147,18 +147,22 @@ std::string CShip::GetStrengthText() const {
     return FixedPointToStringFixed(percent, 0) + "%";
 }
 
-std::string FormatMenCount(CFixedPoint value) {
-    // Through a float, as the count has always been shown: 1.004 shows
-    // 1,003 men.
-    const float units = static_cast<float>(static_cast<double>(value.GetRaw()) / 1000.0);
-    const int32_t men = static_cast<int32_t>(units * 1000.0f);
-    char text[32];
-    if (men < 1000 && men > -1000)
-        std::snprintf(text, sizeof text, "%d", men);
-    else if (men < 100000 && men > -100000)
-        std::snprintf(text, sizeof text, "%d,%03d", men / 1000, men % 1000 < 0 ? -(men % 1000) : men % 1000);
+std::string FormatMenCount(int64_t thousandths) {
+    // Through a float of units, as the count has always been shown: 1.004
+    // shows 1,003 men. Beyond 32 bits the product is formed in double
+    // precision, where a float would no longer hold the whole men.
+    const float units = static_cast<float>(static_cast<double>(thousandths) / 1000.0);
+    const bool narrow = thousandths > INT32_MIN && thousandths < INT32_MAX;
+    const long long men = narrow ? static_cast<long long>(units * 1000.0f)
+                                 : static_cast<long long>(static_cast<double>(units) * 1000.0);
+    char text[48];
+    // Below a thousand, negatives included, the plain number.
+    if (men < 1000)
+        std::snprintf(text, sizeof text, "%lld", men);
+    else if (men < 100000)
+        std::snprintf(text, sizeof text, "%lld,%03lld", men / 1000, men % 1000);
     else
-        std::snprintf(text, sizeof text, "%dK", men / 1000);
+        std::snprintf(text, sizeof text, "%lldK", men / 1000);
     return text;
 }
 

@@ -143,6 +143,8 @@ public:
     std::string GetTooltip() const override;
 };
 
-// Men for the player: the amount taken as a float of whole units times 1000,
-// truncated: "999", "12,005", from 100,000 on "150K".
-std::string FormatMenCount(CFixedPoint value);
+// Men for the player: the amount (thousandths of a unit) taken as a float of
+// whole units times 1000, truncated: "999", "12,005", from 100,000 on "150K".
+// Wide, so counts of thousands of units beyond 32 bits show rightly.
+std::string FormatMenCount(int64_t thousandths);
+inline std::string FormatMenCount(CFixedPoint value) { return FormatMenCount(static_cast<int64_t>(value.GetRaw())); }

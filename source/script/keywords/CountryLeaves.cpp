@@ -67,7 +67,7 @@ public:
 
 // "num_of_cities": at least the value, or with this (from) at least the
 // this-country's (from-country's) number of cities.
-class CNumOfCitiesTrigger : public CIntTrigger {
+class CNumOfCitiesTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -79,7 +79,7 @@ public:
 };
 
 // "capital": the capital's province id is the value.
-class CCapitalTrigger : public CIntTrigger {
+class CCapitalTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CountryLeafCountry(scope.GetCountry());
@@ -230,6 +230,13 @@ public:
     }
     void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override {
         if (negated && Evaluate(scope)) strategy.AddAntagonize(m_yesNo ? CCountryTag() : GetStoredTag(), weight);
+    }
+    // Names the stored country, or without one the scope's own; with yes or
+    // no the line denies existence when the flag equals the value.
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const bool stored = !m_yesNo && GetStoredTag().IsValid();
+        const CCountryTag named = stored ? GetStoredTag() : scope.GetCountry();
+        return RelationLeafText(GetKeyId(), named.GetName(), stored ? negated : negated == m_wanted);
     }
 
 private:

@@ -24,6 +24,7 @@
 #include "rules/Variables.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
+#include "script/Mission.h"
 #include "script/keywords/GameScriptWorld.h"
 #include "script/keywords/LeafTexts.h"
 
@@ -78,7 +79,7 @@ using CFemaleTrigger = CRulerFactLeaf<CourtLeafIsFemale>;
 using CIsMonarchLeaderTrigger = CRulerFactLeaf<CourtLeafLeads>;
 
 // "has_ruler": the ruler's whole name, case and all.
-class CHasRulerTrigger : public CStringTrigger {
+class CHasRulerTrigger : public CNameTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMonarch* ruler = CourtLeafRuler(scope);
@@ -87,7 +88,7 @@ public:
 };
 
 // "has_leader": a leader of the country has the name.
-class CHasLeaderTrigger : public CStringTrigger {
+class CHasLeaderTrigger : public CNameTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
@@ -146,7 +147,7 @@ public:
 };
 
 // "has_country_flag": the country's flag is set (asking makes none).
-class CHasCountryFlagTrigger : public CStringTrigger {
+class CHasCountryFlagTrigger : public CNameTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         CCountry* country = CourtLeafCountry(scope);
@@ -155,7 +156,7 @@ public:
 };
 
 // "last_mission": the name of the country's last mission.
-class CLastMissionTrigger : public CStringTrigger {
+class CLastMissionTrigger : public CNameTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
@@ -191,6 +192,9 @@ public:
         CCountry* country = CourtLeafCountry(scope);
         return country && country->GetVariables().GetVariable(m_name) >= m_value;
     }
+    std::string ConditionText(CEventScope&, bool negated, int32_t) const override {
+        return VariableLeafText(m_name, m_value, negated);
+    }
 
 private:
     std::string m_name;
@@ -198,9 +202,12 @@ private:
 };
 
 // "advisor": one of the hired advisors is of the named type.
-class CAdvisorTypeTrigger : public CTrigger {
+class CAdvisorTypeTrigger : public CNamedItemTextLeaf {
 public:
-    void ReadValue(const CToken& token) override { m_type = GetAdvisorTypeDatabase().Find(token.GetView()); }
+    void ReadValue(const CToken& token) override {
+        KeepName(token);
+        m_type = GetAdvisorTypeDatabase().Find(token.GetView());
+    }
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
         if (!m_type || !country) return false;
@@ -209,17 +216,34 @@ public:
         return false;
     }
 
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_type) return false;
+        shown = m_type->GetDisplayName();
+        return true;
+    }
+
 private:
     const CAdvisorType* m_type = nullptr;
 };
 
 // "idea": the country holds the named national idea.
-class CIdeaTrigger : public CTrigger {
+class CIdeaTrigger : public CNamedItemTextLeaf {
 public:
-    void ReadValue(const CToken& token) override { m_idea = GetIdeaDatabase().Find(token.GetView()); }
+    void ReadValue(const CToken& token) override {
+        KeepName(token);
+        m_idea = GetIdeaDatabase().Find(token.GetView());
+    }
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
         return m_idea && country && country->HasIdea(m_idea);
+    }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_idea) return false;
+        shown = m_idea->GetDisplayName();
+        return true;
     }
 
 private:
@@ -228,12 +252,22 @@ private:
 
 // "has_country_modifier": one of the country's timed modifiers is the named
 // one.
-class CHasCountryModifierTrigger : public CTrigger {
+class CHasCountryModifierTrigger : public CNamedItemTextLeaf {
 public:
-    void ReadValue(const CToken& token) override { m_modifier = GetStaticModifierDatabase()->Find(token.GetView()); }
+    void ReadValue(const CToken& token) override {
+        KeepName(token);
+        m_modifier = GetStaticModifierDatabase()->Find(token.GetView());
+    }
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = CourtLeafCountry(scope);
         return m_modifier && country && country->HasTimedModifier(m_modifier);
+    }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_modifier) return false;
+        shown = m_modifier->GetDisplayName();
+        return true;
     }
 
 private:
@@ -263,8 +297,9 @@ public:
     }
 };
 
-// "active_mission": the country pursues the named mission.
-class CActiveMissionTrigger : public CStringTrigger {
+// "active_mission": the country pursues the named mission. The line names the
+// mission by its title; a name that matched no mission shows as written.
+class CActiveMissionTrigger : public CNameTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         CCountry* country = CourtLeafCountry(scope);
@@ -272,6 +307,16 @@ public:
         const CActiveMission& mission = country->GetActiveMission();
         return mission.HasMission() && mission.GetName() == GetValue();
     }
+
+protected:
+    bool ShownName(std::string& shown) const override {
+        shown = GetMissionDatabase().Find(GetValue()) ? TriggerText(kMissionTitleLine, GetValue() + "_title")
+                                                      : GetValue();
+        return true;
+    }
+
+private:
+    static constexpr int32_t kMissionTitleLine = 6780;
 };
 
 // The active mission of the this-scope's own country (no owner fallback);
@@ -285,7 +330,7 @@ const CActiveMission* CourtLeafThisMission(const CEventScope& scope) {
 
 // "is_mission_country": the scope's country is the target of the this-country's
 // mission, compared with the value.
-class CIsMissionCountryTrigger : public CBoolTrigger {
+class CIsMissionCountryTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CActiveMission* mission = CourtLeafThisMission(scope);
@@ -296,7 +341,7 @@ public:
 
 // "is_mission_province": the scope's province is the target of the
 // this-country's mission, compared with the value.
-class CIsMissionProvinceTrigger : public CBoolTrigger {
+class CIsMissionProvinceTrigger : public CYesNoTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CActiveMission* mission = CourtLeafThisMission(scope);

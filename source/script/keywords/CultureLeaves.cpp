@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ai/AIStrategy.h"
+#include "core/Conversions.h"
 #include "core/FixedPoint.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -18,6 +19,9 @@
 #include "script/Condition.h"
 #include "script/EventScope.h"
 #include "script/keywords/GameScriptWorld.h"
+#include "script/keywords/LeafTexts.h"
+#include "script/ScriptWorld.h"
+#include "text/TextFormat.h"
 
 namespace {
 
@@ -143,6 +147,13 @@ public:
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
         const CCulture* culture = ComparedCulture(scope);
         return province && culture && CultureLeafReal(province->GetCulture()) == culture;
+    }
+    // Only a culture named in the data has a line.
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const CCulture* culture = StoredCulture();
+        return culture && !Words().capital && !Words().rebels && !IsThis() && !IsFrom()
+                   ? NameLeafText(GetKeyId(), culture->GetName(), scope, negated)
+                   : std::string();
     }
 };
 
@@ -503,8 +514,25 @@ public:
         if (provinces > 0) share = share * 1000 / (provinces * 1000);
         return share >= value;
     }
+    // The count, or a share between 0 and 1 in whole per cent; no line
+    // without a religion.
+    std::string ConditionText(CEventScope&, bool negated, int32_t) const override {
+        if (!m_religion) return {};
+        const int32_t value = m_value.GetRaw();
+        std::string number = IntToString(value / 1000);
+        if (value > 0 && value < 1000) number = FixedPointToStringFixed(CFixedPoint(value * 100), 0) + "%";
+        const std::string name = m_religion->GetDisplayName();
+        if (negated)
+            return "\xA7Y" + name + "\xA7W" + TriggerText(kReligionsLine, "HAVE_LESS_RELIGIONS_THAN") + "\xA7Y" + number +
+                   "\xA7W\n";
+        TextSubstitutionList text = GetText(MakeSourceLocation("trigger", kReligionsLine), "HAVE_MORE_RELIGIONS_THAN");
+        text.AddString("RELIGION", "\xA7Y" + name + "\xA7W");
+        text.AddString("NUM", "\xA7Y" + number + "\xA7W");
+        return FormatText(text, GetScriptWorld().GetTextVariantKey()) + "\n";
+    }
 
 private:
+    static constexpr int32_t kReligionsLine = 7130;
     const CReligion* m_religion = nullptr;
     CFixedPoint m_value{0};
 };

@@ -33,7 +33,7 @@ using DiplomacyStatusTest = bool (CDiplomacyStatus::*)() const;
 
 // A status flag towards the named country.
 template <DiplomacyStatusTest Test>
-class CDiplomacyStatusLeaf : public CTagTrigger {
+class CDiplomacyStatusLeaf : public CRelationTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CDiplomacyStatus* status = DiplomacyLeafStatus(scope, GetTag(scope));
@@ -66,8 +66,14 @@ CCountryTag DiplomacyLeafPlainTag(const CTagTrigger& trigger, const CEventScope&
     return trigger.GetStoredTag();
 }
 
+// A relation leaf that names the this-scope's own country or from-country.
+class CPlainRelationLeaf : public CRelationTextLeaf {
+protected:
+    CCountryTag NamedCountry(const CEventScope& scope) const override { return DiplomacyLeafPlainTag(*this, scope); }
+};
+
 // "casus_belli": the country holds a casus belli on the named country.
-class CCasusBelliTrigger : public CTagTrigger {
+class CCasusBelliTrigger : public CPlainRelationLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CDiplomacyStatus* status = DiplomacyLeafStatus(scope, DiplomacyLeafPlainTag(*this, scope));
@@ -76,7 +82,7 @@ public:
 };
 
 // "neighbour": the named country counts the country among its neighbours.
-class CNeighbourTrigger : public CTagTrigger {
+class CNeighbourTrigger : public CPlainRelationLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* named = DiplomacyLeafCountry(DiplomacyLeafPlainTag(*this, scope));
@@ -90,7 +96,7 @@ public:
 
 // "knows_country": every country is known while discovery is off; else one
 // whose capital the country has discovered.
-class CKnowsCountryTrigger : public CTagTrigger {
+class CKnowsCountryTrigger : public CPlainRelationLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         if (!IsDiscoveryOn()) return true;
@@ -115,8 +121,8 @@ public:
 };
 
 // "is_possible_vassal": the named country is one the country could release;
-// this and from name nobody here.
-class CIsPossibleVassalTrigger : public CTagTrigger {
+// this and from name nobody here (the line names the empty tag).
+class CIsPossibleVassalTrigger : public CRelationTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountryTag& named = GetStoredTag();
@@ -125,11 +131,14 @@ public:
         return std::any_of(list.begin(), list.end(),
                            [&named](const CCountryTag& tag) { return tag.GetIndex() == named.GetIndex(); });
     }
+
+protected:
+    CCountryTag NamedCountry(const CEventScope&) const override { return GetStoredTag(); }
 };
 
 // "preferred_emperor": the country's preferred emperor is the named country.
 // The shortfall makes the other party the strategy country's choice.
-class CPreferredEmperorTrigger : public CTagTrigger {
+class CPreferredEmperorTrigger : public CRelationTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = DiplomacyLeafCountry(scope.GetCountry());
@@ -170,6 +179,9 @@ public:
                 return;
             default: reader.SkipBlock(); return;
         }
+    }
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        return RelationValueLeafText(scope.GetCountry(), m_value, Target(scope), negated);
     }
     bool Evaluate(CEventScope& scope) const override {
         const CDiplomacyStatus* status = DiplomacyLeafStatus(scope, Target(scope));

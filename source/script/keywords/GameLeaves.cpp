@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/AIStrategy.h"
+#include "core/Conversions.h"
 #include "country/CountryQueryHooks.h"
 #include "country/Empire.h"
 #include "data/Keywords.h"
@@ -40,7 +41,7 @@ public:
 };
 
 // "controls": the scope's country controls the province of the id.
-class CControlsTrigger : public CIntTrigger {
+class CControlsTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(GetValue());
@@ -50,7 +51,7 @@ public:
 
 // "owns": the scope's country owns the province of the id; a province the
 // strategy's country lacks becomes a conquest goal.
-class COwnsTrigger : public CIntTrigger {
+class COwnsTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(GetValue());
@@ -64,7 +65,7 @@ public:
 
 // "has_discovered": with a number, the scope's country knows that province;
 // with this (from), the this-country (from-country) knows the scope's province.
-class CHasDiscoveredTrigger : public CIntTrigger {
+class CHasDiscoveredTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(GetDiscoveredProvince(scope));
@@ -85,7 +86,7 @@ private:
 };
 
 // "has_global_flag": the game's flag of the text is set (asking makes none).
-class CHasGlobalFlagTrigger : public CStringTrigger {
+class CHasGlobalFlagTrigger : public CNameTextLeaf {
 public:
     bool Evaluate(CEventScope&) const override {
         CGameState* state = GetGameState();
@@ -161,10 +162,20 @@ public:
 };
 
 // Names a religion; an unknown name never holds.
-class CReligionEnabledTrigger : public CTrigger {
+class CReligionEnabledTrigger : public CNamedItemTextLeaf {
 public:
-    void ReadValue(const CToken& token) override { m_religion = GetReligionDatabase().Find(token.GetView()); }
+    void ReadValue(const CToken& token) override {
+        KeepName(token);
+        m_religion = GetReligionDatabase().Find(token.GetView());
+    }
     bool Evaluate(CEventScope&) const override { return m_religion && m_religion->IsEnabled(); }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_religion) return false;
+        shown = m_religion->GetDisplayName();
+        return true;
+    }
 
 private:
     const CReligion* m_religion = nullptr;
@@ -196,7 +207,17 @@ public:
         return age >= m_years;
     }
 
+    // No line without a religion; the years' word is looked up first.
+    std::string ConditionText(CEventScope&, bool negated, int32_t) const override {
+        if (!m_religion) return {};
+        const std::string years = TriggerText(kYearsLine, "bg_years");
+        return "\xA7Y" + m_religion->GetDisplayName() + "\xA7W" +
+               TriggerText(kYearsLine, negated ? "ENABLED_FOR_LESS_THAN" : "ENABLED_FOR_AT_LEAST") + "\xA7Y" +
+               IntToString(m_years) + "\xA7W" + years + ".\n";
+    }
+
 private:
+    static constexpr int32_t kYearsLine = 7140;
     const CReligion* m_religion = nullptr;
     int32_t m_years = 0;
 };

@@ -43,8 +43,19 @@ public:
         if (m_theocracy && government->IsReligious()) return true;
         return government == m_government;
     }
+    // The kind's word, or the government's name; empty for a name no
+    // government has.
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        std::string shown;
+        if (m_republic || m_monarchy || m_theocracy)
+            shown = TriggerText(kKindLine, m_republic ? "REPUBLIC" : m_monarchy ? "MONARCHY" : "THEOCRACY");
+        else if (m_government)
+            shown = m_government->GetDisplayName();
+        return NameLeafText(GetKeyId(), shown, scope, negated);
+    }
 
 private:
+    static constexpr int32_t kKindLine = 7120;
     bool m_republic = false;
     bool m_monarchy = false;
     bool m_theocracy = false;

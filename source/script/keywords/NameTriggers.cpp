@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ai/AIStrategy.h"
+#include "core/Conversions.h"
 #include "country/Advisor.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -20,6 +21,8 @@
 #include "script/EventScope.h"
 #include "script/keywords/BlockTriggers.h"
 #include "script/keywords/GameScriptWorld.h"
+#include "script/ScriptWorld.h"
+#include "text/TextFormat.h"
 
 namespace {
 
@@ -89,6 +92,70 @@ bool CAdvisorSkillTrigger::Evaluate(CEventScope& scope) const {
     return std::any_of(country->GetAdvisors().begin(), country->GetAdvisors().end(), [type, value](const CAdvisor* a) {
         return a && a->GetType() == type && a->GetSkill() >= value;
     });
+}
+
+// --- lines ---------------------------------------------------------------------
+
+namespace {
+
+#define NAMED_Y "\xA7Y"
+#define NAMED_W "\xA7W"
+
+constexpr int32_t kNamedLines = 7100;
+
+// The key's text with one field filled by a coloured value.
+std::string NamedFieldText(int32_t line, const char* key, const char* field, const std::string& value) {
+    TextSubstitutionList text = GetText(MakeSourceLocation("trigger", line), key);
+    text.AddString(field, NAMED_Y + value + NAMED_W);
+    return FormatText(text, GetScriptWorld().GetTextVariantKey());
+}
+
+std::string NamedValueEnd(const std::string& value) { return NAMED_Y + value + NAMED_W "\n"; }
+
+}  // namespace
+
+// The slider's localised name fills SLIDER as text: it is no key.
+std::string CPoliciesTrigger::ConditionText(CEventScope&, bool negated, int32_t) const {
+    const SSourceLocation where = MakeSourceLocation("trigger", kNamedLines);
+    TextSubstitutionList text = GetText(where, "POLICY_TRIGGER");
+    text.AddList("DIRECTION", GetText(where, negated ? "L_LESS_THAN" : "L_AT_LEAST"));
+    text.AddString("SLIDER", GetNamed().GetDisplayName());
+    text.AddString("VALUE", NAMED_Y + IntToString(GetValue()) + NAMED_W);
+    return FormatText(text, GetScriptWorld().GetTextVariantKey()) + "\n";
+}
+
+std::string CTechnologyTrigger::ConditionText(CEventScope&, bool negated, int32_t) const {
+    return NAMED_Y + GetNamed().GetDisplayName() + NAMED_W +
+           TriggerText(kNamedLines + 1, negated ? "TECHNOLOGY_LOWER_THAN" : "TECHNOLOGY_HIGHER_THAN") +
+           NamedValueEnd(IntToString(GetValue()));
+}
+
+// The count alone: the building is not named.
+std::string CBuildingCountTrigger::ConditionText(CEventScope&, bool negated, int32_t) const {
+    return TriggerText(kNamedLines + 2, negated ? "HAVE_LESS_BULDINGS_THEN" : "HAVE_MORE_BULDINGS_THEN") +
+           NamedValueEnd(IntToString(GetValue()));
+}
+
+std::string CTradeGoodsCountTrigger::ConditionText(CEventScope&, bool negated, int32_t) const {
+    return NamedFieldText(kNamedLines + 3,
+                          negated ? "HAVE_LESS_PROVINCE_THAT_PRODUCES_THEN" : "HAVE_MORE_PROVINCE_THAT_PRODUCES_THEN",
+                          "GOODS", GetNamed().GetDisplayName()) +
+           NamedValueEnd(IntToString(GetValue()));
+}
+
+// The trade goods' keys and field, the religion in the goods' place.
+std::string CToleranceTrigger::ConditionText(CEventScope&, bool negated, int32_t) const {
+    const float tolerance = static_cast<float>(static_cast<double>(GetValue().GetRaw()) / 1000.0);
+    return NamedFieldText(kNamedLines + 4,
+                          negated ? "HAVE_LESS_PROVINCE_THAT_PRODUCES_THEN" : "HAVE_MORE_PROVINCE_THAT_PRODUCES_THEN",
+                          "GOODS", GetNamed().GetDisplayName()) +
+           NamedValueEnd(FloatToStringFixed(tolerance, 1));
+}
+
+std::string CAdvisorSkillTrigger::ConditionText(CEventScope&, bool negated, int32_t) const {
+    return NamedFieldText(kNamedLines + 5, negated ? "ADVISOR_HAVE_LOWER_SKILL_THAN" : "ADVISOR_HAVE_HIGHER_SKILL_THAN",
+                          "ADVISORTYPE", GetNamed().GetDisplayName()) +
+           NamedValueEnd(IntToString(GetValue()));
 }
 
 std::unique_ptr<CTrigger> MakeNamedTrigger(const CToken& key) {

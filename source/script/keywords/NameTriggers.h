@@ -32,16 +32,19 @@ class CPoliciesTrigger : public CNamedTrigger<CPolicyDefinition, CIntTrigger> {
 public:
     using CNamedTrigger::CNamedTrigger;
     bool Evaluate(CEventScope& scope) const override;
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
 };
 class CTechnologyTrigger : public CNamedTrigger<CTechnologyTable, CIntTrigger> {
 public:
     using CNamedTrigger::CNamedTrigger;
     bool Evaluate(CEventScope& scope) const override;
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
 };
 class CBuildingCountTrigger : public CNamedTrigger<CBuilding, CIntTrigger> {
 public:
     using CNamedTrigger::CNamedTrigger;
     bool Evaluate(CEventScope& scope) const override;
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
     // The strategy's own country short of the count wants the building
     // (anywhere); under a not nothing.
     void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override;
@@ -50,16 +53,19 @@ class CTradeGoodsCountTrigger : public CNamedTrigger<CTradeGoods, CIntTrigger> {
 public:
     using CNamedTrigger::CNamedTrigger;
     bool Evaluate(CEventScope& scope) const override;
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
 };
 class CToleranceTrigger : public CNamedTrigger<CReligion, CValueTrigger> {
 public:
     using CNamedTrigger::CNamedTrigger;
     bool Evaluate(CEventScope& scope) const override;
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
 };
 class CAdvisorSkillTrigger : public CNamedTrigger<CAdvisorType, CIntTrigger> {
 public:
     using CNamedTrigger::CNamedTrigger;
     bool Evaluate(CEventScope& scope) const override;
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t depth) const override;
 };
 
 // The condition a name makes, or null when it names none of these.

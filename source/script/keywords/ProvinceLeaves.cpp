@@ -13,6 +13,8 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
+#include "map/RebelFaction.h"
+#include "map/RebelType.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
@@ -26,6 +28,8 @@
 #include "script/EventScope.h"
 #include "script/keywords/GameScriptWorld.h"
 #include "script/keywords/LeafTexts.h"
+#include "script/ScriptWorld.h"
+#include "text/TextFormat.h"
 
 namespace {
 
@@ -104,7 +108,7 @@ using ProvinceAmountReader = CFixedPoint (*)(const CMapProvince& province);
 using ProvinceCountReader = int32_t (*)(const CMapProvince& province);
 
 template <ProvinceAmountReader ReadAmount>
-class CProvinceAmountAboveLeaf : public CIntTrigger {
+class CProvinceAmountAboveLeaf : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = GuardedLeafProvince(scope);
@@ -113,7 +117,7 @@ public:
 };
 
 template <ProvinceCountReader ReadCount>
-class CProvinceCountAboveLeaf : public CIntTrigger {
+class CProvinceCountAboveLeaf : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = GuardedLeafProvince(scope);
@@ -157,7 +161,7 @@ public:
 };
 
 // "province_id": the scope's province is the value.
-class CProvinceIdTrigger : public CIntTrigger {
+class CProvinceIdTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override { return scope.GetProvince() == GetValue(); }
 };
@@ -176,14 +180,19 @@ public:
         const CCountryTag wanted = m_owner ? province->GetOwnerTag() : GetTag(scope);
         return province->GetControllerTag() == wanted;
     }
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        const std::string shown = m_owner ? TriggerText(kItsOwnerLine, "ITS_OWNER") : GetTag(scope).GetName();
+        return RelationLeafText(GetKeyId(), shown, negated);
+    }
 
 private:
+    static constexpr int32_t kItsOwnerLine = 6880;
     bool m_owner = false;
 };
 
 // "has_province_flag": the province's flag of the text is set (asking makes no
 // flag).
-class CHasProvinceFlagTrigger : public CStringTrigger {
+class CHasProvinceFlagTrigger : public CNameTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         if (!FindScriptProvince(scope.GetProvince())) return false;
@@ -224,7 +233,7 @@ int32_t CountProvinceLeafSubUnits(const CMapProvince& province, bool armies, int
     return count;
 }
 
-class CInfantryInProvinceTrigger : public CIntTrigger {
+class CInfantryInProvinceTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
@@ -232,7 +241,7 @@ public:
     }
 };
 
-class CGalleysInProvinceTrigger : public CIntTrigger {
+class CGalleysInProvinceTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
@@ -266,7 +275,7 @@ public:
 
 // "units_in_province": with a number, at least that many units stand in the
 // province; with this (from), a unit of the this-country (from-country) does.
-class CUnitsInProvinceTrigger : public CIntTrigger {
+class CUnitsInProvinceTrigger : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
@@ -319,8 +328,36 @@ public:
             tag = m_tag.GetIndex() != 0 ? m_tag : scope.GetCountry();
         return province->HasCore(tag);
     }
+    // A province number names the province; else the country whose core is
+    // meant, by its adjective, and no line without one.
+    std::string ConditionText(CEventScope& scope, bool negated, int32_t) const override {
+        if (m_province >= 1) return ForceLeafText(GetKeyId(), m_province, false, false, scope, negated);
+        const CCountryTag tag = CoreCountry(scope);
+        if (!tag.IsValid()) return {};
+        TextSubstitutionList text =
+            GetText(MakeSourceLocation("trigger", kCountryCoreLine), negated ? "IS_NOT_COUNTRY_CORE" : "IS_COUNTRY_CORE");
+        text.AddString("COUNTRYADJ", "\xA7Y" + tag.GetAdjective() + "\xA7W");
+        return FormatText(text, GetScriptWorld().GetTextVariantKey()) + "\n";
+    }
 
 private:
+    // The country of the line's country form: this, from, the rebels' cause,
+    // the stored tag, else the scope's own country.
+    CCountryTag CoreCountry(const CEventScope& scope) const {
+        if (IsThis()) return scope.GetThisCountry();
+        if (IsFrom()) return scope.GetFromCountry();
+        if (m_rebels) {
+            const CRebelFaction* faction = GetScriptWorld().FindRebelFaction(scope.GetRebelFactionId());
+            const CRebelType* type = faction ? faction->GetType() : nullptr;
+            if (!faction) return scope.GetCountry();
+            if (type && type->HasIndependenceRule()) return faction->GetIndependenceTag();
+            if (type && type->GetDefection() != ERebelRule::None)
+                return faction->ChooseIndependenceTag(FindScriptProvince(m_province != 0 ? m_province : scope.GetProvince()));
+            return faction->GetCountry();
+        }
+        return m_tag.IsValid() ? m_tag : scope.GetCountry();
+    }
+    static constexpr int32_t kCountryCoreLine = 6995;
     CCountryTag m_tag;
     int32_t m_province = 0;
     bool m_rebels = false;
@@ -329,15 +366,28 @@ private:
 // --- names of the rules and the map: a name no database knows never matches.
 
 // "has_building": the province has the building.
-class CHasBuildingTrigger : public CTrigger {
+class CHasBuildingTrigger : public CNamedItemTextLeaf {
 public:
     void ReadValue(const CToken& token) override {
+        KeepName(token);
         const CBuildingDatabase* buildings = GetBuildingDatabase();
         m_building = buildings ? buildings->Find(token.GetView()) : nullptr;
     }
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
         return m_building && province && province->HasBuilding(m_building);
+    }
+    // A building the province lacks is wanted there; asked of any country.
+    void AccumulateShortfall(CAIStrategy& strategy, CEventScope& scope, bool negated, int32_t weight) const override {
+        if (negated || !m_building || Evaluate(scope)) return;
+        strategy.AddBuildingProvince(m_building->GetName(), scope.GetProvince(), weight);
+    }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_building) return false;
+        shown = m_building->GetDisplayName();
+        return true;
     }
 
 private:
@@ -346,12 +396,22 @@ private:
 
 // "has_province_modifier": one of the province's timed modifiers is the named
 // one.
-class CHasProvinceModifierTrigger : public CTrigger {
+class CHasProvinceModifierTrigger : public CNamedItemTextLeaf {
 public:
-    void ReadValue(const CToken& token) override { m_modifier = GetStaticModifierDatabase()->Find(token.GetView()); }
+    void ReadValue(const CToken& token) override {
+        KeepName(token);
+        m_modifier = GetStaticModifierDatabase()->Find(token.GetView());
+    }
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
         return m_modifier && province && province->HasProvinceModifier(m_modifier);
+    }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_modifier) return false;
+        shown = m_modifier->GetDisplayName();
+        return true;
     }
 
 private:
@@ -359,12 +419,22 @@ private:
 };
 
 // "trade_goods": the province produces the named goods.
-class CTradeGoodsTrigger : public CTrigger {
+class CTradeGoodsTrigger : public CNamedItemTextLeaf {
 public:
-    void ReadValue(const CToken& token) override { m_goods = GetTradeGoodsDatabase().Find(token.GetView()); }
+    void ReadValue(const CToken& token) override {
+        KeepName(token);
+        m_goods = GetTradeGoodsDatabase().Find(token.GetView());
+    }
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
         return m_goods && province && province->GetTradeGoods() == m_goods;
+    }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_goods) return false;
+        shown = m_goods->GetDisplayName();
+        return true;
     }
 
 private:
@@ -372,15 +442,23 @@ private:
 };
 
 // "region": the province lies in the named region.
-class CRegionTrigger : public CTrigger {
+class CRegionTrigger : public CNamedItemTextLeaf {
 public:
     void ReadValue(const CToken& token) override {
+        KeepName(token);
         const CMap* map = GetMap();
         m_region = map ? map->FindRegion(token.GetString()) : nullptr;
     }
     bool Evaluate(CEventScope& scope) const override {
         const CMapProvince* province = FindScriptProvince(scope.GetProvince());
         return m_region && province && province->IsInRegion(m_region);
+    }
+
+protected:
+    bool FoundName(std::string& shown) const override {
+        if (!m_region) return false;
+        shown = m_region->GetDisplayName();
+        return true;
     }
 
 private:

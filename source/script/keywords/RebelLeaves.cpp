@@ -8,14 +8,16 @@
 #include "script/Condition.h"
 #include "script/EventScope.h"
 #include "script/keywords/GameScriptWorld.h"
+#include "script/keywords/LeafTexts.h"
 
 namespace {
 
 // "can_spawn_rebels = <type>": rebels of the type could rise in the scope's
 // province: a type that frees a nation finds one there, and the type's spawn
 // chance, weighed for the province and its owner, is more than 0.010 days
-// (its modifiers have not cut it to nothing). An unknown type never holds.
-class CCanSpawnRebelsTrigger : public CStringTrigger {
+// (its modifiers have not cut it to nothing). An unknown type never holds,
+// and has no line; a known one is named by its title.
+class CCanSpawnRebelsTrigger : public CNameTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CRebelType* type = GetRebelTypeDatabase().Find(GetValue());
@@ -32,6 +34,14 @@ public:
         weighing.SetProvince(province->GetId());
         weighing.SetThisScope(&start);
         return type->GetSpawnWeight(weighing) > kCanSpawnRebelsLeastDays;
+    }
+
+protected:
+    bool ShownName(std::string& shown) const override {
+        const CRebelType* type = GetRebelTypeDatabase().Find(GetValue());
+        if (!type) return false;
+        shown = type->GetTitle();
+        return true;
     }
 
 private:

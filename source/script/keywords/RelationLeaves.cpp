@@ -43,7 +43,7 @@ public:
 // "vassal_of": the country is a vassal of the named country. A country the
 // strategy's country wants as its vassal and does not have becomes a vassal
 // goal; a diplomat courts it, any other personality presses it.
-class CVassalOfTrigger : public CTagTrigger {
+class CVassalOfTrigger : public CRelationTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = RelationLeafCountry(scope.GetCountry());
@@ -85,7 +85,7 @@ bool RelationLeafRefusing(const CDiplomacyStatus& status) { return status.GetTra
 bool RelationLeafOverlord(const CDiplomacyStatus& status) { return status.IsOverlordOf(); }
 
 // "senior_union_with": the country leads a personal union over the named one.
-class CSeniorUnionWithTrigger : public CTagTrigger {
+class CSeniorUnionWithTrigger : public CRelationTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = RelationLeafCountry(scope.GetCountry());
@@ -127,7 +127,7 @@ private:
 // "war_with": the country is at war with the named country. The strategy's
 // country, on either side, antagonises the other party (whether or not the
 // war is on).
-class CWarWithTrigger : public CTagTrigger {
+class CWarWithTrigger : public CRelationTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         const CCountry* country = RelationLeafCountry(scope.GetCountry());
@@ -147,7 +147,7 @@ public:
 // "is_rival" / "is_threat": the named country weighs above 0 in the country's
 // strategy's rival (threat) list.
 template <bool Threat>
-class CStrategyListLeaf : public CTagTrigger {
+class CStrategyListLeaf : public CRelationTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         CCountry* country = RelationLeafCountry(scope.GetCountry());

@@ -37,7 +37,7 @@ int64_t CountUnitLeafForces(const CCountryTag& tag, int32_t category) {
 // The country's forces of the category reach the value in whole units, or
 // with this (from) the this-country's (from-country's) forces in whole units.
 template <int32_t Category>
-class CUnitCountLeaf : public CIntTrigger {
+class CUnitCountLeaf : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         return CountUnitLeafForces(scope.GetCountry(), Category) >= GetThreshold(scope) * 1000;
@@ -71,7 +71,7 @@ int64_t CountUnitLeafSize(const CCountryTag& tag, bool navy) {
 // "army" / "navy": the size reaches the value in whole units, or with this
 // (from) the this-country's (from-country's) size in whole units.
 template <bool Navy>
-class CForceSizeLeaf : public CIntTrigger {
+class CForceSizeLeaf : public CForceTextLeaf {
 public:
     bool Evaluate(CEventScope& scope) const override {
         return CountUnitLeafSize(scope.GetCountry(), Navy) >= GetThreshold(scope) * 1000;

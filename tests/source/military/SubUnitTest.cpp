@@ -147,8 +147,13 @@ TEST_F(SubUnitTest, MenAreCountedThroughAFloat) {
         {0, "0"},           {999, "999"},         {1000, "1,000"},      {12005, "12,005"}, {99999, "99,999"},
         {100000, "100K"},   {150000, "150K"},     {251, "250"},  // 0.251 is a hair below in a float
         {1004, "1,003"},    {1000000, "1000K"},
+        // Below a thousand men, negatives included, the plain number.
+        {-1000, "-1000"},   {-150000, "-150000"},
     };
     for (const auto& [raw, text] : rows) EXPECT_EQ(FormatMenCount(CFixedPoint(raw)), text) << raw;
+    // Wide: thousands of units beyond 32 bits of thousandths.
+    EXPECT_EQ(FormatMenCount(int64_t{2147484} * 1000), "2147484K");
+    EXPECT_EQ(FormatMenCount(int64_t{-5000000} * 1000), "-5000000000");
 }
 
 TEST_F(SubUnitTest, RebelsDrawOnTheTechnologyOfTheirHomesOwner) {
