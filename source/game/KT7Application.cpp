@@ -103,8 +103,11 @@ CKT7Application::CKT7Application(CSystem* system, CSystemSettings* settings)
 
 CKT7Application::~CKT7Application() {
     // The screens go first: the in-game screen's leaving reads the game
-    // state, the GUI and the graphics.
+    // state, the GUI and the graphics. What the game's reset below tells
+    // the screen then reaches nobody.
     DeleteIdlers();
+    if (m_gameState) m_gameState->SetCurrentScreen(nullptr);
+    if (CMap* map = GetMap()) map->SetIdler(nullptr);
     m_clock.reset();
     m_session.reset();
     DestroyOwnerAreas();
