@@ -24,6 +24,7 @@
 #include "rules/Variables.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
+#include "script/FlagTrigger.h"
 #include "script/keywords/GameScriptWorld.h"
 #include "script/keywords/LeafTexts.h"
 
@@ -146,11 +147,11 @@ public:
 };
 
 // "has_country_flag": the country's flag is set (asking makes none).
-class CHasCountryFlagTrigger : public CStringTrigger {
+class CHasCountryFlagTrigger : public CFlagTrigger {
 public:
     bool Evaluate(CEventScope& scope) const override {
         CCountry* country = CourtLeafCountry(scope);
-        return country && country->GetFlags().HasFlag(GetValue());
+        return country && IsSetIn(country->GetFlags());
     }
 };
 

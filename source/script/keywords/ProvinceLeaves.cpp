@@ -24,6 +24,7 @@
 #include "script/Condition.h"
 #include "script/CountryTag.h"
 #include "script/EventScope.h"
+#include "script/FlagTrigger.h"
 #include "script/keywords/GameScriptWorld.h"
 #include "script/keywords/LeafTexts.h"
 
@@ -183,12 +184,12 @@ private:
 
 // "has_province_flag": the province's flag of the text is set (asking makes no
 // flag).
-class CHasProvinceFlagTrigger : public CStringTrigger {
+class CHasProvinceFlagTrigger : public CFlagTrigger {
 public:
     bool Evaluate(CEventScope& scope) const override {
         if (!FindScriptProvince(scope.GetProvince())) return false;
         CMapProvince* province = GetProvince(scope.GetProvince());
-        return province && province->GetFlags().HasFlag(GetValue());
+        return province && IsSetIn(province->GetFlags());
     }
 };
 
