@@ -1132,6 +1132,12 @@ private:
     std::vector<const CCulture*> m_acceptedCultures;
     const CReligion* m_religion;
     CKT7Date m_monarchStart;
+    // The ruler whose start date the history was last searched for in vain,
+    // and the history edit count then: while both stand the search would
+    // find nothing again (a junior partner's ruler is in its senior's
+    // history, and was searched for daily).
+    const CMonarch* m_undatedRuler = nullptr;
+    uint64_t m_undatedRulerEdits = 0;
     CMonarch* m_monarch;
     std::vector<CMonarch*> m_previousMonarchs;
     // Ruler ids read before their rulers: (monarch number, slot).
