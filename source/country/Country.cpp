@@ -99,6 +99,7 @@ void CCountry::Reset() {
 
     m_treasury = m_currentIncome = m_estimatedMonthlyIncome = m_blockade = CFixedPoint(0);
     m_monarchStart = CKT7Date();
+    m_undatedRuler = nullptr;
     m_badboy = m_prestige = CFixedPoint(0);
     m_vassal = m_subject = m_lesserInUnion = false;
     m_overlord = CCountryTag();

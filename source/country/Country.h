@@ -1185,6 +1185,14 @@ private:
 
     // The economy's recounts and built-in modifiers.
     std::unique_ptr<SCountryEconomy> m_economy;
+
+    // The ruler whose start date the history was last searched for in vain,
+    // and the history edit count then: while both stand the search would
+    // find nothing again (a junior partner's ruler is in its senior's
+    // history, and was searched for daily). Last, so that the members read
+    // every day keep their places.
+    const CMonarch* m_undatedRuler = nullptr;
+    uint64_t m_undatedRulerEdits = 0;
 };
 
 // Seeds the machine's own generator of the automatic merchant (its first

@@ -141,7 +141,14 @@ CKT7Date CCountry::FindMonarchStartDate(const CMonarch* monarch) const {
 
 bool CCountry::RollRulerDeath() {
     if (RulersFollowHistory()) return false;
-    if (m_monarchStart == GetDefaultDate()) m_monarchStart = FindMonarchStartDate(m_monarch);
+    if (m_monarchStart == GetDefaultDate()) {
+        const uint64_t edits = CCountryHistoryEntry::GetEditCount();
+        if (m_undatedRuler != m_monarch || m_undatedRulerEdits != edits) {
+            m_monarchStart = FindMonarchStartDate(m_monarch);
+            m_undatedRuler = m_monarchStart == GetDefaultDate() ? m_monarch : nullptr;
+            m_undatedRulerEdits = edits;
+        }
+    }
     if (m_monarch->IsRegent()) return false;
     const CKT7Date& today = GetCurrentGameDate();
     const int32_t years = today.GetYear() - m_monarchStart.GetYear();

@@ -10,6 +10,7 @@
 // countries' and provinces' own histories when a game starts without being
 // copied, and whichever of the two lets go last frees them. Entries recorded
 // in play or read from a save are held by the object's history alone.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -75,6 +76,12 @@ public:
     // the running game apply it on its date, and for any entry holding one.
     bool IsAllowedAtStart() const;
 
+    // How many times any entry of this kind of history has changed (a child
+    // filed or taken out, the children let go of, a date set). An answer
+    // worked out from a history holds while the count stands: nothing
+    // else alters a list or a date.
+    static uint64_t GetEditCount() { return s_edits.load(std::memory_order_relaxed); }
+
     // Each child's Write.
     void WriteMembers(CWriter& writer) const override;
     // True for a change that writes no line (a revolt of no known type, the
@@ -94,6 +101,10 @@ protected:
 
 private:
     static constexpr size_t kNoResume = static_cast<size_t>(-1);
+
+    // Histories are read on several threads at once.
+    static void CountEdit() { s_edits.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<uint64_t> s_edits{0};
 
     const TEntry& Self() const { return static_cast<const TEntry&>(*this); }
     // Forgets this entry as a parent of each child.

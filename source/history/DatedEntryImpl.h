@@ -27,6 +27,7 @@ const CKT7Date& DateOf(const std::shared_ptr<T>& entry) {
 
 template <class TEntry>
 TDatedEntry<TEntry>::~TDatedEntry() {
+    CountEdit();
     UnlinkChildren();
 }
 
@@ -41,6 +42,7 @@ void TDatedEntry<TEntry>::UnlinkChildren() {
 
 template <class TEntry>
 void TDatedEntry<TEntry>::SetDate(const CKT7Date& date) {
+    CountEdit();
     if (!IsHistory()) {
         for (const auto& child : m_children) child->SetDate(date);
         // All of them carry this one date now.
@@ -79,6 +81,7 @@ void TDatedEntry<TEntry>::InsertChild(std::shared_ptr<TEntry> child) {
         while (position != m_children.begin() && (*(position - 1))->GetDate() > child->GetDate()) --position;
     }
     const size_t index = static_cast<size_t>(position - m_children.begin());
+    CountEdit();
     // The resume position names a child, not a place.
     if (m_resume != kNoResume && index <= m_resume) ++m_resume;
     parents.push_back(this);
@@ -101,6 +104,7 @@ template <class TEntry>
 void TDatedEntry<TEntry>::RemoveChild(const TEntry* child) {
     const auto it = FindChild(child);
     if (it == m_children.end()) return;
+    CountEdit();
     auto& parents = (*it)->m_parents;
     const auto parent = std::find(parents.begin(), parents.end(), this);
     if (parent != parents.end()) parents.erase(parent);
@@ -119,6 +123,7 @@ void TDatedEntry<TEntry>::RemoveChildren(const std::vector<const TEntry*>& child
         if (it != m_children.end()) places.push_back(static_cast<size_t>(it - m_children.begin()));
     }
     if (places.empty()) return;
+    CountEdit();
     std::sort(places.begin(), places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
     size_t next = 0;
@@ -143,6 +148,7 @@ void TDatedEntry<TEntry>::RemoveChildren(const std::vector<const TEntry*>& child
 
 template <class TEntry>
 void TDatedEntry<TEntry>::Clear() {
+    CountEdit();
     UnlinkChildren();
     m_children.clear();
     m_childrenInDateOrder = true;

@@ -52,11 +52,9 @@ void CFlags::ClearFlag(const std::string& name) {
     AddFlag(name, false);
 }
 
-namespace {
-
 // A hash of the name with its letters lowered as EqualsIgnoringCase lowers
-// them: names equal without regard to case hash alike.
-uint32_t FoldedFlagHash(std::string_view name) {
+// them.
+uint32_t CFlags::FoldedHash(std::string_view name) {
     uint32_t hash = 2166136261u;
     for (char c : name) {
         hash ^= static_cast<unsigned char>(LowerAscii(c));
@@ -65,11 +63,13 @@ uint32_t FoldedFlagHash(std::string_view name) {
     return hash;
 }
 
-}  // namespace
-
 CFlag* CFlags::Find(std::string_view name) const {
     if (name.empty() || m_index.empty()) return nullptr;
-    const uint32_t hash = FoldedFlagHash(name);
+    return FindHashed(name, FoldedHash(name));
+}
+
+CFlag* CFlags::FindHashed(std::string_view name, uint32_t hash) const {
+    if (name.empty()) return nullptr;
     for (const SIndexEntry& entry : m_index)
         if (entry.hash == hash && EqualsIgnoringCase(entry.name, name)) return entry.flag;
     return nullptr;
@@ -78,7 +78,7 @@ CFlag* CFlags::Find(std::string_view name) const {
 void CFlags::Add(std::string_view name, CFlag* value) {
     CTernary<CFlag>::Add(name, value);
     if (name.empty()) return;
-    const uint32_t hash = FoldedFlagHash(name);
+    const uint32_t hash = FoldedHash(name);
     for (SIndexEntry& entry : m_index)
         if (entry.hash == hash && EqualsIgnoringCase(entry.name, name)) {
             entry.flag = value;
@@ -94,6 +94,11 @@ void CFlags::Clear() {
 
 bool CFlags::HasFlag(const std::string& name) const {
     const CFlag* flag = Find(name);
+    return flag && flag->m_set;
+}
+
+bool CFlags::HasFlag(std::string_view name, uint32_t foldedHash) const {
+    const CFlag* flag = FindHashed(name, foldedHash);
     return flag && flag->m_set;
 }
 

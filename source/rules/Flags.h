@@ -39,6 +39,12 @@ public:
     // reads as cleared and no record is made (conditions ask without changing
     // anything, and a save keeps the spelling a flag was set with).
     bool HasFlag(const std::string& name) const;
+    // The same for a name whose FoldedHash the caller kept: a condition asks
+    // for its one name many times a day, and need not hash it each time.
+    bool HasFlag(std::string_view name, uint32_t foldedHash) const;
+    // The hash a look-up compares before the letters: names equal without
+    // regard to case hash alike.
+    static uint32_t FoldedHash(std::string_view name);
     // Makes a record and adds it to the tree; null (nothing made) for a name
     // that would not read back.
     CFlag* AddFlag(const std::string& name, bool set);
@@ -55,6 +61,9 @@ public:
     void ReadToken(CReader& reader, int32_t keyId) override;
 
 private:
+    // Find with the name's FoldedHash already made.
+    CFlag* FindHashed(std::string_view name, uint32_t hash) const;
+
     // The records this set made, alive as long as the set.
     std::vector<std::unique_ptr<CFlag>> m_records;
     // Every name the tree holds with its record. Conditions ask for flags of

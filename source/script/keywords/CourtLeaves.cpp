@@ -25,6 +25,7 @@
 #include "script/Condition.h"
 #include "script/EventScope.h"
 #include "script/Mission.h"
+#include "script/keywords/FlagTrigger.h"
 #include "script/keywords/GameScriptWorld.h"
 #include "script/keywords/LeafTexts.h"
 
@@ -147,11 +148,11 @@ public:
 };
 
 // "has_country_flag": the country's flag is set (asking makes none).
-class CHasCountryFlagTrigger : public CNameTextLeaf {
+class CHasCountryFlagTrigger : public CFlagTrigger {
 public:
     bool Evaluate(CEventScope& scope) const override {
         CCountry* country = CourtLeafCountry(scope);
-        return country && country->GetFlags().HasFlag(GetValue());
+        return country && IsSetIn(country->GetFlags());
     }
 };
 

@@ -16,6 +16,7 @@
 #include "rules/Religion.h"
 #include "script/Condition.h"
 #include "script/EventScope.h"
+#include "script/keywords/FlagTrigger.h"
 #include "script/ScriptWorld.h"
 #include "script/keywords/GameScriptWorld.h"
 #include "script/keywords/LeafTexts.h"
@@ -86,11 +87,11 @@ private:
 };
 
 // "has_global_flag": the game's flag of the text is set (asking makes none).
-class CHasGlobalFlagTrigger : public CNameTextLeaf {
+class CHasGlobalFlagTrigger : public CFlagTrigger {
 public:
     bool Evaluate(CEventScope&) const override {
         CGameState* state = GetGameState();
-        return state && state->GetFlags().HasFlag(GetValue());
+        return state && IsSetIn(state->GetFlags());
     }
 };
 

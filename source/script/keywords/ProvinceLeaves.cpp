@@ -26,6 +26,7 @@
 #include "script/Condition.h"
 #include "script/CountryTag.h"
 #include "script/EventScope.h"
+#include "script/keywords/FlagTrigger.h"
 #include "script/keywords/GameScriptWorld.h"
 #include "script/keywords/LeafTexts.h"
 #include "script/ScriptWorld.h"
@@ -192,12 +193,12 @@ private:
 
 // "has_province_flag": the province's flag of the text is set (asking makes no
 // flag).
-class CHasProvinceFlagTrigger : public CNameTextLeaf {
+class CHasProvinceFlagTrigger : public CFlagTrigger {
 public:
     bool Evaluate(CEventScope& scope) const override {
         if (!FindScriptProvince(scope.GetProvince())) return false;
         CMapProvince* province = GetProvince(scope.GetProvince());
-        return province && province->GetFlags().HasFlag(GetValue());
+        return province && IsSetIn(province->GetFlags());
     }
 };
 

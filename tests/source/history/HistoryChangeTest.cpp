@@ -3,6 +3,8 @@
 // start-of-game test under the gameplay options, and who frees what.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +90,37 @@ TEST_F(HistoryChangeTest, AChildIsListedOnceAndSharedEntriesOutliveOneHistory) {
     EXPECT_EQ(block->GetChildren().size(), 1u);
     Velmar().InsertChild(block);
     EXPECT_EQ(Velmar().GetChildren().size(), 1u);
+}
+
+// An answer kept from a history (a ruler's start date searched for in
+// vain) holds only while the edit count stands: every way a list or a date
+// changes moves it, a walk leaves it. Each row changes the history once.
+TEST_F(HistoryChangeTest, EveryChangeOfAHistoryMovesTheEditCountAndAWalkLeavesIt) {
+    auto block = std::make_shared<CCountryHistoryEntry>(&Country("VEL"));
+    auto change = std::make_shared<CCountryCapitalChange>(&Country("VEL"), 4);
+    struct SStep {
+        const char* what;
+        std::function<void()> run;
+    };
+    const std::vector<SStep> steps = {
+        {"date", [&] { block->SetDate(CKT7Date("1450.1.1")); }},
+        {"add", [&] { block->AddChild(change); }},
+        {"file", [&] { Velmar().InsertChild(block); }},
+        {"remove", [&] { block->RemoveChild(change.get()); }},
+        {"file again", [&] { block->InsertChild(change); }},
+        {"remove several", [&] { block->RemoveChildren({change.get()}); }},
+        {"clear", [&] { Velmar().Clear(); }},
+        {"a block let go of", [&] { block.reset(); }},
+    };
+    for (const SStep& step : steps) {
+        const uint64_t before = CCountryHistoryEntry::GetEditCount();
+        step.run();
+        EXPECT_NE(CCountryHistoryEntry::GetEditCount(), before) << step.what;
+    }
+    const uint64_t before = CCountryHistoryEntry::GetEditCount();
+    EXPECT_TRUE(Velmar().GetChildren().empty());
+    EXPECT_EQ(Velmar().GetLastDatedEntry(), nullptr);
+    EXPECT_EQ(CCountryHistoryEntry::GetEditCount(), before);
 }
 
 // --- country changes ----------------------------------------------------------------------

@@ -73,7 +73,8 @@ TEST(FlagsTest, ReadYesSetsAndEverythingElseClears) {
 
 // Only A-Z fold: a name is one flag with the same letters in another case,
 // never with a name it begins or ends, nor with bytes beyond A-Z in another
-// case. Each row sets the first name and asks the second.
+// case. Each row sets the first name and asks the second, by name and with
+// the name's kept hash (as a condition asks).
 TEST(FlagsTest, OnlyTheSameNameWithoutRegardToAsciiCaseIsTheSameFlag) {
     struct SCase {
         const char* set;
@@ -91,6 +92,7 @@ TEST(FlagsTest, OnlyTheSameNameWithoutRegardToAsciiCaseIsTheSameFlag) {
         flags.SetFlag(c.set);
         flags.SetFlag("another_one");
         EXPECT_EQ(flags.HasFlag(c.asked), c.found) << c.set << " / " << c.asked;
+        EXPECT_EQ(flags.HasFlag(c.asked, CFlags::FoldedHash(c.asked)), c.found) << c.set << " / " << c.asked;
     }
 }
 
