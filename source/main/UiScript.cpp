@@ -205,29 +205,7 @@ void CUiScriptRun::AddVerbs() {
         m_shot = words[1];
         return true;
     });
-    reader.AddVerb("camera", [](FWords words, std::ostream& out, std::string& error) {
-        CGraphicalMap* map = GetGraphicalMap();
-        if (!map) {
-            error = "camera needs the map";
-            return false;
-        }
-        if (words.size() == 1) {
-            float x = 0.0f, y = 0.0f;
-            map->GetCameraPosition(x, y);
-            char line[96];
-            std::snprintf(line, sizeof line, "camera %.4f %.4f zoom %.4f\n", x, y, map->GetCameraZoom());
-            out << line;
-            return true;
-        }
-        double x = 0.0, y = 0.0;
-        if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
-        if (!CScriptReader::ParseNumber(words[1], x) || !CScriptReader::ParseNumber(words[2], y)) {
-            error = "camera takes two numbers";
-            return false;
-        }
-        map->SetCameraPosition(static_cast<float>(x), static_cast<float>(y));
-        return true;
-    });
+    AddCameraVerb(reader);
     reader.AddVerb("zoom", [](FWords words, std::ostream&, std::string& error) {
         CGraphicalMap* map = GetGraphicalMap();
         double zoom = 0.0;
@@ -398,4 +376,30 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
         if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
     }
     return {};
+}
+
+void AddCameraVerb(CScriptReader& reader) {
+    reader.AddVerb("camera", [](FWords words, std::ostream& out, std::string& error) {
+        CGraphicalMap* map = GetGraphicalMap();
+        if (!map) {
+            error = "camera needs the map";
+            return false;
+        }
+        if (words.size() == 1) {
+            float x = 0.0f, y = 0.0f;
+            map->GetCameraPosition(x, y);
+            char line[96];
+            std::snprintf(line, sizeof line, "camera %.4f %.4f zoom %.4f\n", x, y, map->GetCameraZoom());
+            out << line;
+            return true;
+        }
+        double x = 0.0, y = 0.0;
+        if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
+        if (!CScriptReader::ParseNumber(words[1], x) || !CScriptReader::ParseNumber(words[2], y)) {
+            error = "camera takes two numbers";
+            return false;
+        }
+        map->SetCameraPosition(static_cast<float>(x), static_cast<float>(y));
+        return true;
+    });
 }

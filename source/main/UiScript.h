@@ -81,5 +81,10 @@ private:
     bool m_done = false;
 };
 
+// The script line "camera" on the program's map: alone it prints the
+// camera's point and zoom, with X Y it moves the camera there. The windowed
+// game's script and mapdemo share it.
+void AddCameraVerb(CScriptReader& reader);
+
 // The script's lines, or false when the file cannot be read.
 bool ReadUiScript(const std::string& path, std::vector<std::string>& lines);

@@ -38,6 +38,7 @@
 #include "kt7sim/HashLog.h"
 #include "main/HistoryWiring.h"
 #include "main/StartUp.h"
+#include "main/UiScript.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Construction.h"
@@ -476,23 +477,7 @@ void CMapDemoRun::Start() {
         m_shot = (path.is_absolute() ? path : std::filesystem::path(m_options.out) / path).string();
         return true;
     });
-    m_reader.AddVerb("camera", [this](FWords words, std::ostream& out, std::string& error) {
-        if (words.size() == 1) {
-            float x = 0.0f, y = 0.0f;
-            Map().GetCameraPosition(x, y);
-            out << "camera " << Fixed(x, 4) << " " << Fixed(y, 4) << " zoom " << Fixed(Map().GetCameraZoom(), 4)
-                << "\n";
-            return true;
-        }
-        double x = 0.0, y = 0.0;
-        if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
-        if (!CScriptReader::ParseNumber(words[1], x) || !CScriptReader::ParseNumber(words[2], y)) {
-            error = "camera takes two numbers";
-            return false;
-        }
-        Map().SetCameraPosition(static_cast<float>(x), static_cast<float>(y));
-        return true;
-    });
+    AddCameraVerb(m_reader);
     m_reader.AddVerb("zoom", [this](FWords words, std::ostream& out, std::string& error) {
         if (words.size() == 1) {
             out << "zoom " << Fixed(Map().GetCameraZoom(), 4) << "\n";
