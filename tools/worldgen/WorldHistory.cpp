@@ -1638,7 +1638,10 @@ void CHistoryGenerator::MakePeriod() {
     if (const CBuildingDatabase* table = GetBuildingDatabase())
         for (size_t index = 1; index < table->GetCount(); ++index) {
             const CBuilding* building = table->GetByIndex(static_cast<int64_t>(index));
-            if (building && building->IsValid() && !building->IsCapitalOnly()) buildings.push_back(building);
+            // Shipyards are built in play: the history hands out none, as
+            // the game's start does not.
+            if (building && building->IsValid() && !building->IsCapitalOnly() && building->GetName() != "shipyard")
+                buildings.push_back(building);
         }
     std::vector<size_t> electors;
     for (size_t k = 0; k < m_countries.size() && k < static_cast<size_t>(kHistoryElectors); ++k)

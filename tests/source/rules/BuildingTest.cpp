@@ -450,10 +450,11 @@ TEST_F(BuildingTest, TheSampleWorldLoadsCleanly) {
         "Building #2 tag = fort1 name = Earth Rampart\n",
         "Building #3 tag = fort2 name = Stone Bastion\n",
         "Building #4 tag = harbour_quay name = Harbour Quay\n",
-        "Building #5 tag = grand_chancery name = Grand Chancery\n",
-        "Building #6 tag = toll_house name = Toll House\n",
-        "Building #7 tag = royal_mint name = Royal Mint\n",
-        "Building #8 tag = weaving_mill name = Weaving Mill\n",
+        "Building #5 tag = shipyard name = Shipyard\n",
+        "Building #6 tag = grand_chancery name = Grand Chancery\n",
+        "Building #7 tag = toll_house name = Toll House\n",
+        "Building #8 tag = royal_mint name = Royal Mint\n",
+        "Building #9 tag = weaving_mill name = Weaving Mill\n",
     };
     EXPECT_EQ(Texts(log, LOG_SETUP), golden);
 
@@ -462,6 +463,7 @@ TEST_F(BuildingTest, TheSampleWorldLoadsCleanly) {
     EXPECT_EQ(db.Find("fort2")->GetPrerequisites(),
               (std::vector<const CBuilding*>{db.Find("fort1")}));
     EXPECT_TRUE(db.Find("harbour_quay")->IsPortOnly());
+    EXPECT_TRUE(db.Find("shipyard")->IsPortOnly());
     EXPECT_TRUE(db.Find("grand_chancery")->IsCapitalOnly());
     EXPECT_EQ(db.Find("toll_house")->GetExcludingBuildings(), (std::vector<const CBuilding*>{db.Find("harbour_quay")}));
     EXPECT_TRUE(db.Find("royal_mint")->NeedsConfirmation());
