@@ -624,4 +624,32 @@ TEST_F(NamedConditionTexts, MissingBuildingIsWantedInTheScopeProvince) {
     EXPECT_EQ(strategy.GetNamedValue("temple", 4), 900);
 }
 
+// VEL holds one temple (B), which costs 80 here. A building count failing
+// for the strategy's own country wants the building anywhere (province 0)
+// with the weight unchanged and keeps its cost back; another country's
+// scope, a negated count or one that holds wants nothing.
+TEST_F(NamedConditionTexts, AFailingOwnBuildingCountIsWantedAnywhereWithItsCost) {
+    Read("temple = { cost = 80 }\r\nfort = { fort_level = 1 }\r\n", [](CReader& r) { GetBuildingDatabase()->Load(r); });
+    ASSERT_NE(Building("temple"), nullptr);
+    P(2).AddBuilding(Building("temple"), false);
+    CAIStrategy strategy(Tag("VEL"));
+    CEventScope vel = At("VEL", 0);
+    CEventScope orm = At("ORM", 0);
+    Block("temple = 2")->AccumulateShortfall(strategy, vel, false, 600);
+    EXPECT_EQ(strategy.GetNamedValue("temple", 0), 600);
+    EXPECT_EQ(strategy.GetTreasury(), 80);
+    Block("temple = 1")->AccumulateShortfall(strategy, vel, false, 600);
+    Block("temple = 2")->AccumulateShortfall(strategy, orm, false, 600);
+    Block("not = { fort = 1 }")->AccumulateShortfall(strategy, vel, false, 600);
+    EXPECT_EQ(strategy.GetNamedValue("temple", 0), 600);
+    EXPECT_EQ(strategy.GetNamedValue("fort", 0), 0);
+    EXPECT_EQ(strategy.GetBuildingList().size(), 1u);
+    EXPECT_EQ(strategy.GetTreasury(), 80);
+    // An or of two halves the weight.
+    Block("or = { fort = 1 temple = 2 }")->AccumulateShortfall(strategy, vel, false, 600);
+    EXPECT_EQ(strategy.GetNamedValue("fort", 0), 300);
+    EXPECT_EQ(strategy.GetNamedValue("temple", 0), 900);
+    EXPECT_EQ(strategy.GetTreasury(), 160);
+}
+
 }  // namespace
