@@ -95,6 +95,22 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
      [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
     {"EventOptionButton", "guiButtonType",
      [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    // The message log's and settings' rows, the chat's entries and places.
+    {"logtext", "windowType", [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
+    {"message_entry", "windowType",
+     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
+    {"player_entry", "windowType",
+     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
+    {"short_player_entry", "windowType",
+     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
+    {"chat_entry", "windowType",
+     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
+    {"chat_shield_start", "positionType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }},
+    {"chat_shield_offset", "positionType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }},
+    {"chat_shield_offset_long", "positionType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -139,6 +155,12 @@ const SHardWiredElements kHardWiredElements[] = {
     {"MessageSettingWindow",
      {"title_text", "log_button", "popup_button", "onmap_button", "pause_button", "ok_button", "cancel_button"}},
     {"EventWindow", {"Title", "Description"}},
+    {"logtext", {"messagelogbutton"}},
+    {"message_entry",
+     {"text", "messageicon_log", "messageicon_dialog", "messageicon_map", "messageicon_pause", "message"}},
+    {"player_entry", {"shield", "minishield_strikeout", "name"}},
+    {"short_player_entry", {"shield", "minishield_strikeout"}},
+    {"chat_entry", {"text", "text_shadow", "shield"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
