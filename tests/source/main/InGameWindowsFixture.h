@@ -14,6 +14,7 @@
 #include "ingame/InGameIdler.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
+#include "platform/LinuxClock.h"
 #include "rules/Settings.h"
 #include "source/main/GameDataCopy.h"
 #include "source/main/GeneratedWorldStart.h"
@@ -26,7 +27,7 @@ protected:
         CopyGameData(m_dir);
         m_dir.Enter();
         GetSettings() = CSettings();
-        ASSERT_NO_FATAL_FAILURE(StartGeneratedWorld("tiny", m_dir, m_startUp));
+        ASSERT_NO_FATAL_FAILURE(StartGeneratedWorld("tiny", m_dir, m_startUp, m_clock));
         m_screen = LaunchInGameScreen(m_startUp, true, m_result, m_progress, m_frontEnd);
         ASSERT_NE(m_screen, nullptr);
         m_screen->Enter();
@@ -41,6 +42,8 @@ protected:
 
     CGameState& State() const { return *m_startUp.GetApplication()->GetGameState(); }
 
+    // The system's clock: the screen's seconds step only when told.
+    std::shared_ptr<CSteppedCounter> m_clock = std::make_shared<CSteppedCounter>();
     TempDir m_dir;
     CStartUp m_startUp;
     SHeadlessGameResult m_result;
