@@ -33,6 +33,8 @@ struct SGuiCheckFinding {
 };
 
 bool IsDialogGuiType(const CGuiType* type) { return dynamic_cast<const CKT7DialogGuiType*>(type) != nullptr; }
+bool IsWindowGuiType(const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }
+bool IsPositionGuiType(const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }
 
 // The types the game asks for by name, whatever the screens' files hold.
 struct SHardWiredGuiType {
@@ -96,21 +98,14 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"EventOptionButton", "guiButtonType",
      [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
     // The message log's and settings' rows, the chat's entries and places.
-    {"logtext", "windowType", [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
-    {"message_entry", "windowType",
-     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
-    {"player_entry", "windowType",
-     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
-    {"short_player_entry", "windowType",
-     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
-    {"chat_entry", "windowType",
-     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
-    {"chat_shield_start", "positionType",
-     [](const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }},
-    {"chat_shield_offset", "positionType",
-     [](const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }},
-    {"chat_shield_offset_long", "positionType",
-     [](const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }},
+    {"logtext", "windowType", IsWindowGuiType},
+    {"message_entry", "windowType", IsWindowGuiType},
+    {"player_entry", "windowType", IsWindowGuiType},
+    {"short_player_entry", "windowType", IsWindowGuiType},
+    {"chat_entry", "windowType", IsWindowGuiType},
+    {"chat_shield_start", "positionType", IsPositionGuiType},
+    {"chat_shield_offset", "positionType", IsPositionGuiType},
+    {"chat_shield_offset_long", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
