@@ -32,6 +32,25 @@ public:
     virtual void OnMessage(const CChatMessage& message) = 0;
 };
 
+// The screens' way to hear a chat buffer: the owner and one member function
+// that takes the message; without one the messages are ignored.
+template <class T>
+class CChatMessageObserverGlue : public CChatMessageObserver {
+public:
+    using FMessage = void (T::*)(const CChatMessage&);
+
+    explicit CChatMessageObserverGlue(T* owner, FMessage onMessage = nullptr) : m_owner(owner), m_onMessage(onMessage) {}
+
+    void SetOnMessage(FMessage f) { m_onMessage = f; }
+    void OnMessage(const CChatMessage& message) override {
+        if (m_onMessage) (m_owner->*m_onMessage)(message);
+    }
+
+private:
+    T* m_owner;
+    FMessage m_onMessage;
+};
+
 // The sender of a chat line as the local machine knows it.
 struct SChatSender {
     std::string name;

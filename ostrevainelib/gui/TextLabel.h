@@ -75,6 +75,7 @@ public:
         return {static_cast<int16_t>(m_borderX), static_cast<int16_t>(m_borderY)};
     }
     std::string GetFontName() const { return m_fontName; }
+    CFont* GetFont() const { return m_font; }
     void HideText();
     bool IsTextShown() const { return m_textShown; }
     void RefreshText();

@@ -54,7 +54,9 @@ struct SPlayerInfo {
     CCountryTag tag;
     // The first player assigned to the country.
     bool primaryLocal = false;
-    bool secondFlag = false;
+    // The local player's chat lines go to this player: the chat window's own
+    // choice, kept out of saves, the wire and the state hash.
+    bool chatRecipient = false;
 };
 
 // Who controls a country.

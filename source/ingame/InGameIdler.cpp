@@ -17,6 +17,7 @@
 #include "frontend/IngameSettingsScreen.h"
 #include "graphics/ObjectType.h"
 #include "gui/Button.h"
+#include "gui/ChatBuffer.h"
 #include "gui/FixedWindow.h"
 #include "gui/PictureButton.h"
 #include "gui/ScrollingListbox.h"
@@ -24,6 +25,7 @@
 #include "ingame/Console.h"
 #include "ingame/GameLaunch.h"
 #include "ingame/HeadlessGame.h"
+#include "ingame/MessageSettingWindow.h"
 #include "ingame/MapModes.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
@@ -141,7 +143,7 @@ void CInGameIdler::HandleInput(CInputEvent& event) {
             if (chat->IsVisible())
                 CloseChat();
             else
-                chat->Show();
+                OpenChat();
         }
     }
     if (GetGraphicalMap())
@@ -314,8 +316,12 @@ void CInGameIdler::BuildInterface() {
         m_endgameDialog->Hide();
     }
     if (CButton* open = m_menuBar ? m_menuBar->GetButton("OPENbutton") : nullptr) open->Hide();
+    // The log, the message settings and the chat; the log starts closed.
+    BuildMessageWindows();
     if (chat) chat->Hide();
     if (log) log->Show();
+    ToggleMessageLog();
+    m_logChanged = false;
 }
 
 std::unique_ptr<CInGameView> CInGameIdler::MakeView(EInGameView kind) {
@@ -349,6 +355,8 @@ void CInGameIdler::Update() {
     UpdateUpdateables();
     AskPlayerOffers();
     UpdateOpenWindows();
+    TrimMessageLog();
+    ExpireChatLines();
 
     // The end of time: the clock stands still under the endgame dialog.
     if (!(state.GetCurrentDate() < m_endDate)) {
@@ -403,6 +411,10 @@ void CInGameIdler::Update() {
     UpdateMusic();
     RunExits();
     FollowSelectionWithViews();
+    // The chat hears its buffer from the first frame on (the in-game lobby,
+    // when it comes, holds it until the game starts there).
+    WireChat();
+    m_logChanged = false;
 }
 
 void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
@@ -868,23 +880,6 @@ void CInGameIdler::ToggleDomesticPanel() {
         m_domesticPanel->Show();
 }
 
-void CInGameIdler::ToggleMessageLog() {
-    CFixedWindow* log = m_menuBar ? m_menuBar->GetSubWindow("messagelog_window") : nullptr;
-    CButton* open = m_menuBar ? m_menuBar->GetButton("OPENbutton") : nullptr;
-    if (!log) return;
-    if (log->IsVisible()) {
-        log->Hide();
-        if (open) open->Show();
-    } else {
-        log->Show();
-        if (open) open->Hide();
-    }
-}
-
-void CInGameIdler::CloseChat() {
-    if (CFixedWindow* chat = m_menuBar ? m_menuBar->GetSubWindow("chat_window") : nullptr) chat->Hide();
-}
-
 void CInGameIdler::OnOptionsButton() {
     if (m_settingsScreen) m_settingsScreen->Open();
     if (m_menu)
@@ -913,6 +908,7 @@ void CInGameIdler::Leave() {
     RemoveMessageDispatcher();
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory(); factory && m_entered) factory->DeleteCityView();
     ReleaseSelectionLine();
+    ReleaseMessageWindows();
     DeleteGlues();
     m_unitEntries.clear();
     m_countryTabs.clear();

@@ -27,6 +27,7 @@
 #include "gui/Idler.h"
 #include "gui/InputEvent.h"
 #include "gui/Observers.h"
+#include "ingame/InGameIconBar.h"
 #include "ingame/InGameView.h"
 #include "ingame/KT7Idler.h"
 #include "ingame/LaunchRecord.h"
@@ -35,7 +36,12 @@
 #include "map/Selectable.h"
 #include "rules/KT7Date.h"
 
+class CChatBuffer;
+class CChatMessage;
+class CChatMessageObserver;
 class CConsole;
+class CListboxWidget;
+class CMessageSettingWindow;
 class CFixedWindow;
 class CIngameSettingsScreen;
 class COutLiner;
@@ -131,6 +137,53 @@ public:
     // sub-windows close.
     void OnOptionsButton();
     bool SetMapMode(int32_t mode);
+
+    // --- the message log, the message settings and the chat ------------------------------------------------
+    // (InGameMessageLog.cpp, MessageSettingsPanel.cpp, InGameChat.cpp)
+    // The log keeps at most this many rows after each trim.
+    static constexpr int32_t kLogRowLimit = 100;
+    // A setting window the log opens goes this far above the mouse.
+    static constexpr int32_t kLogSettingRise = 150;
+    // The chat's lines leave once more whole seconds than this passed.
+    static constexpr int32_t kChatLineSeconds = 10;
+    static constexpr int32_t kChatLineLimit = 10;
+    // One row per laid-out line of the message's log text, each with its
+    // own clone; dropped without the menu bar.
+    void AddLogMessage(std::unique_ptr<CMessage> message) override;
+    // The oldest row goes while the log holds more than 100.
+    void TrimMessageLog();
+    void OnLogEntryActivated(CButton& button);
+    void OnLogEntrySettings(CButton& button);
+    // A log setting window's top left: above the mouse, kept on the screen.
+    static SGuiPoint PlaceLogSettingWindow(SGuiPoint mouse, SGuiPoint size, int32_t screenWidth,
+                                           int32_t screenHeight);
+    CListboxWidget* GetMessageLog() const;
+    bool IsLogOpen() const { return m_logOpen; }
+    // The menu's message settings panel: one row per message type.
+    void OpenMessageSettings();
+    void OnMessageSettingButton(CButton& button);
+    void OnMessageSettingWindowClosed();
+    void CloseMessageSettings();
+    void ResetMessageSettings();
+    CMessageSettingWindow* GetOpenSettingWindow() const { return m_openSettingWindow.get(); }
+    // The tooltip of a hovered icon of a settings row (empty for any other).
+    void GetMessageSettingTooltip(STooltipData& record, const CGuiObject* hovered) const;
+    // The chat window (multiplayer only): an entry per player.
+    void OpenChat();
+    void SelectAllChatPlayers();
+    void SelectNoChatPlayers();
+    void SelectAlliedChatPlayers();
+    void SelectEnemyChatPlayers();
+    void OnChatShieldChanged();
+    void OnChatPlayerName(CButton& button);
+    void OnChatInput();
+    void OnChatMessage(const CChatMessage& message);
+    void ExpireChatLines();
+    CChatBuffer* GetChatBuffer() const { return m_chatBuffer.get(); }
+    const std::vector<CFixedWindow*>& GetChatEntries() const { return m_chatEntries; }
+    // The pending-offer icon bar moved for what the caller just did.
+    void PlaceIconBar(EIconBarCaller caller);
+    CFixedWindow* GetOfferBar() const { return m_offerBar; }
 
     // The units a box selects: the player's units whose map point lies in
     // the box between the corners widened by 2 on every side, the armies
@@ -448,4 +501,25 @@ private:
     void RemoveMessageDispatcher();
     std::unique_ptr<CMessageDispatcher> m_messageDispatcher;
     CMessagePresenter* m_replacedPresenter = nullptr;
+
+    // The message log, the message settings and the chat.
+    void BuildMessageWindows();
+    void WireChat();
+    void ReleaseMessageWindows();
+    CFixedWindow* GetSubWindowOf(CFixedWindow* window, const char* name) const;
+    bool m_logChanged = false;
+    bool m_logOpen = false;
+    std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_logEntryObserver;
+    std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_settingRowObserver;
+    std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_settingClosedObserver;
+    std::unique_ptr<CMessageSettingWindow> m_openSettingWindow;
+    std::unique_ptr<CChatBuffer> m_chatBuffer;
+    std::unique_ptr<CChatMessageObserver> m_chatObserver;
+    std::unique_ptr<CTextBufferObserverGlue<CInGameIdler>> m_chatInputObserver;
+    std::unique_ptr<CCheckBoxObserverGlue<CInGameIdler>> m_shieldCheckedObserver;
+    std::unique_ptr<CCheckBoxObserverGlue<CInGameIdler>> m_shieldUncheckedObserver;
+    std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_chatNameObserver;
+    std::vector<CFixedWindow*> m_chatEntries;
+    double m_chatLineTime = 0.0;
+    bool m_chatWired = false;
 };

@@ -452,7 +452,12 @@ void CInGameIdler::GetHoverTooltip(STooltipData& record) {
     // What a widget under the pointer explains, and the units' own records,
     // come with their builders; over the map the province's name.
     record = STooltipData();
-    if (!m_mouse || GetGui().GetHoveredObject()) return;
+    // The message settings rows explain their icons.
+    if (const CGuiObject* hovered = GetGui().GetHoveredObject()) {
+        GetMessageSettingTooltip(record, hovered);
+        return;
+    }
+    if (!m_mouse) return;
     CGraphicalMap* map = GetGraphicalMap();
     const SPoint at = m_mouse->GetPosition();
     bool ground = false;

@@ -13,6 +13,9 @@ struct SPlayerInfo;
 
 // The game setup screen's lobby registers under this fixed id.
 constexpr CId kLobbyId(28, 32);
+// The in-game chat buffer registers under this fixed id on every machine
+// (the chat commands name it); the in-game lobby shares that buffer.
+constexpr CId kInGameChatId(22, 27);
 
 // StartGame (the meta server's launch) comes from CLobbyLaunchInterface.
 class CLobbyInterface : public CLobbyLaunchInterface {

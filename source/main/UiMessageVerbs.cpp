@@ -13,7 +13,10 @@
 #include "gui/Gui.h"
 #include "gui/GuiWindowType.h"
 #include "gui/ScrollingListbox.h"
+#include "gui/Button.h"
 #include "ingame/EventWindow.h"
+#include "ingame/InGameIdler.h"
+#include "ingame/InGameMessageLog.h"
 #include "ingame/KT7DialogGui.h"
 #include "ingame/KT7Idler.h"
 #include "platform/ScriptReader.h"
@@ -58,6 +61,12 @@ void AddMessageScriptVerbs(CScriptReader& reader, std::ostream& answers) {
             type->SetOption(true);
             ++next;
         }
+        // "goto": the answer also centres the map on the message's place.
+        bool centres = false;
+        if (next < words.size() && words[next] == "goto") {
+            centres = true;
+            ++next;
+        }
         for (; next < words.size(); ++next) {
             const size_t equals = words[next].find('=');
             if (equals == std::string::npos) {
@@ -75,11 +84,24 @@ void AddMessageScriptVerbs(CScriptReader& reader, std::ostream& answers) {
         const std::string name = type->GetName();
         GetMessageHandler()->ShowMessage(
             CMessage(type, parameters, state->GetPlayerTag(), nullptr, CCountryTag()),
-            [&answers, name](const CMessage&, int32_t answer) {
+            [&answers, name, centres](const CMessage& message, int32_t answer) {
                 answers << "answer " << name << " " << answer << "\n";
                 answers.flush();
+                if (centres) GotoMessageProvince(message, answer);
                 return answer == 0;
             });
+        return true;
+    });
+    reader.AddVerb("log", [](FMessageWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        const auto* screen = dynamic_cast<const CInGameIdler*>(MessageVerbScreen());
+        CListboxWidget* list = screen ? screen->GetMessageLog() : nullptr;
+        out << "log " << (list ? list->GetRowCount() : 0) << "\n";
+        if (list)
+            for (CStandardlistboxItem* row : list->GetRows())
+                if (const CButton* button = static_cast<CMessageListboxItem*>(row)->GetButton())
+                    out << "row " << button->GetCaption() << "\n";
+        out << "end\n";
         return true;
     });
     reader.AddVerb("popups", [](FMessageWords words, std::ostream& out, std::string& error) {

@@ -1,13 +1,17 @@
 #pragma once
 // The ui-script's lines about the game's messages, test hooks of the
 // windowed game (UiScript.h):
-//   message TYPE [option] [KEY=VALUE ...]
+//   message TYPE [option] [goto] [KEY=VALUE ...]
 //                     the message sent to the player's screen with a
 //                     callback that prints "answer TYPE N" (it keeps the
 //                     popup open for answer 0); "option" gives its type two
 //                     answers; the battle and colonisation types take their
 //                     popup kinds; the values fill the parameters in order
-//                     ("capital": the player's capital's id)
+//                     ("capital": the player's capital's id); "goto"
+//                     after the type (or "option") also centres the map
+//                     on the message's place when it is answered
+//   log               "log N" and "row TEXT" for every row of the message
+//                     log, oldest first, then "end"
 //   popups            "popup WINDOWTYPE X Y" for every open popup or dialog
 //                     window, oldest first (a naval report with " rows N",
 //                     its ships taken), then "end"

@@ -43,15 +43,28 @@ namespace {
 using FWords = const std::vector<std::string>&;
 
 // A shown top-level object of the GUI named so, or the element of a shown
-// window ("WINDOW/ELEMENT"); null when there is none.
+// window ("WINDOW/ELEMENT"); "NAME#N" is the N-th shown object of the name
+// in the order they were made (a list's rows). Null when there is none.
 CGuiObject* FindShownGuiObject(const std::string& path) {
     const CGameState* state = GetGameState();
     CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
     if (!screen) return nullptr;
     const size_t slash = path.find('/');
-    const std::string top = path.substr(0, slash);
-    for (CGuiObject* object : screen->GetGui().GetObjects()) {
-        if (!object || object->IsRemoved() || !object->IsVisible() || object->GetName() != top) continue;
+    std::string top = path.substr(0, slash);
+    int32_t index = 0;
+    if (const size_t hash = top.find('#'); hash != std::string::npos) {
+        if (!CScriptReader::ParseInt(top.substr(hash + 1), index) || index < 1) return nullptr;
+        top.resize(hash);
+    }
+    std::vector<CGuiObject*> named;
+    for (CGuiObject* object : screen->GetGui().GetObjects())
+        if (object && !object->IsRemoved() && object->IsVisible() && object->GetName() == top) named.push_back(object);
+    // The manager lists the newest first.
+    if (index > 0) {
+        if (static_cast<size_t>(index) > named.size()) return nullptr;
+        named = {named[named.size() - static_cast<size_t>(index)]};
+    }
+    for (CGuiObject* object : named) {
         if (slash == std::string::npos) return object;
         auto* window = dynamic_cast<CFixedWindow*>(object);
         CGuiObject* child = window ? window->GetChild(path.substr(slash + 1)) : nullptr;
@@ -64,19 +77,22 @@ CGuiObject* FindShownGuiObject(const std::string& path) {
 
 // Where a click on the element lands: a button's the middle of its picture
 // from its top-left corner on the screen, by the element's own size (a
-// framed picture takes it) or else its sprite's; another element's centre.
-SGuiPoint ElementClickPoint(const std::string& path, const CGuiObject& element) {
+// framed picture takes it) or else its sprite's; a check box's the middle of
+// its size; another element's centre.
+SGuiPoint ElementClickPoint(const CGuiObject& element) {
     SGuiPoint centre = element.GetCentre();
+    // A check box's sprite stands at its top left corner.
+    if (const auto* box = dynamic_cast<const CCheckBox*>(&element))
+        return {static_cast<int16_t>(centre.x + box->GetSize().x / 2), static_cast<int16_t>(centre.y + box->GetSize().y / 2)};
     if (const auto* button = dynamic_cast<const CButton*>(&element); button && button->GetSprite()) {
-        const C2dObject& sprite = *button->GetSprite();
         SGuiPoint size = button->GetSpriteSize();
         if (const auto* type = dynamic_cast<const CGuiButtonType*>(button->GetType());
             type && type->GetSize().x > 0 && type->GetSize().y > 0)
             size = {static_cast<int16_t>(type->GetSize().x), static_cast<int16_t>(type->GetSize().y)};
-        // The sprite stands where its window puts it.
-        const SGuiPoint window = FindShownGuiObject(path.substr(0, path.find('/')))->GetPosition();
-        centre = {static_cast<int16_t>(window.x + static_cast<int32_t>(sprite.GetPositionX()) + size.x / 2),
-                  static_cast<int16_t>(window.y + static_cast<int32_t>(sprite.GetPositionY()) + size.y / 2)};
+        // Where the drawn frame put the sprite on the screen: inside a
+        // sub-window or a list's row too.
+        const SGuiPoint corner = button->GetCentre();
+        centre = {static_cast<int16_t>(corner.x + size.x / 2), static_cast<int16_t>(corner.y + size.y / 2)};
     }
     return centre;
 }
@@ -150,7 +166,7 @@ void CUiScriptRun::AddVerbs() {
                 error = "no shown element " + words[1];
                 return false;
             }
-            const SGuiPoint centre = ElementClickPoint(words[1], *element);
+            const SGuiPoint centre = ElementClickPoint(*element);
             out << name << " " << words[1] << " at " << centre.x << " " << centre.y << "\n";
             m_driver->Move(centre.x, centre.y);
             m_driver->Frames(1);
@@ -236,6 +252,24 @@ void CUiScriptRun::AddVerbs() {
         const CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
         out << "selected " << (screen ? screen->GetSelectionCount() : -1) << "\n";
         return true;
+    });
+    // A window's place and size, and whether it shows.
+    reader.AddVerb("window", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const CGameState* state = GetGameState();
+        CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
+        if (screen)
+            for (CGuiObject* object : screen->GetGui().GetObjects()) {
+                const auto* window = dynamic_cast<const CFixedWindow*>(object);
+                if (!window || window->IsRemoved() || window->GetName() != words[1]) continue;
+                const SGuiPoint at = window->GetPosition();
+                const SGuiPoint size = window->GetSize();
+                out << "window " << words[1] << " " << at.x << " " << at.y << " " << size.x << " " << size.y << " "
+                    << (window->IsVisible() ? "shown" : "hidden") << "\n";
+                return true;
+            }
+        error = "no window " + words[1];
+        return false;
     });
     reader.AddVerb("commands", [this](FWords words, std::ostream& out, std::string& error) {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;

@@ -3,7 +3,9 @@
 // run a frame at a time from the drawn screen's frame, through the real
 // input path (SDL's event queue, the GUI, the screen's map clicks). Besides
 // the player's verbs of the script reader:
-//   click WINDOW/ELEMENT   a left click at the element's centre
+//   click WINDOW/ELEMENT   a left click at the element's centre (WINDOW#N:
+//                          the N-th shown window of the name in the order
+//                          they were made, a list's row)
 //   rclick WINDOW/ELEMENT  a right click there
 //   message, popups, event the game's messages (UiMessageVerbs.h)
 //   until-shown NAME N     frames until the window or text NAME shows
@@ -16,6 +18,8 @@
 //   camera X Y | zoom Z    the map's camera
 //   date | paused          "date D" | "paused yes|no"
 //   selected               "selected N": the objects the screen selected
+//   window NAME            "window NAME X Y W H shown|hidden": a window's
+//                          top left corner, size and whether it shows
 //   commands               the player's orders posted since the last
 //                          "commands" (kt7sim's orders form), then "end"
 //   overlay on|off         the frame's debug overlay

@@ -33,6 +33,8 @@ struct SGuiCheckFinding {
 };
 
 bool IsDialogGuiType(const CGuiType* type) { return dynamic_cast<const CKT7DialogGuiType*>(type) != nullptr; }
+bool IsWindowGuiType(const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }
+bool IsPositionGuiType(const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }
 
 // The types the game asks for by name, whatever the screens' files hold.
 struct SHardWiredGuiType {
@@ -95,6 +97,15 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
      [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
     {"EventOptionButton", "guiButtonType",
      [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    // The message log's and settings' rows, the chat's entries and places.
+    {"logtext", "windowType", IsWindowGuiType},
+    {"message_entry", "windowType", IsWindowGuiType},
+    {"player_entry", "windowType", IsWindowGuiType},
+    {"short_player_entry", "windowType", IsWindowGuiType},
+    {"chat_entry", "windowType", IsWindowGuiType},
+    {"chat_shield_start", "positionType", IsPositionGuiType},
+    {"chat_shield_offset", "positionType", IsPositionGuiType},
+    {"chat_shield_offset_long", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -139,6 +150,12 @@ const SHardWiredElements kHardWiredElements[] = {
     {"MessageSettingWindow",
      {"title_text", "log_button", "popup_button", "onmap_button", "pause_button", "ok_button", "cancel_button"}},
     {"EventWindow", {"Title", "Description"}},
+    {"logtext", {"messagelogbutton"}},
+    {"message_entry",
+     {"text", "messageicon_log", "messageicon_dialog", "messageicon_map", "messageicon_pause", "message"}},
+    {"player_entry", {"shield", "minishield_strikeout", "name"}},
+    {"short_player_entry", {"shield", "minishield_strikeout"}},
+    {"chat_entry", {"text", "text_shadow", "shield"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

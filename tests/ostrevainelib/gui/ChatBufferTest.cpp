@@ -128,6 +128,28 @@ TEST_F(ChatBufferTest, MessagesAreKeptAsCopiesAndToldToEveryObserver) {
     EXPECT_EQ(buffer->GetTextBox()->GetRawText(), "");
 }
 
+// A screen that hears the buffer through the glue.
+class CGlueOwner {
+public:
+    void OnChat(const CChatMessage& message) { heard.push_back(message.GetText()); }
+    std::vector<std::string> heard;
+};
+
+TEST_F(ChatBufferTest, GlueForwardsToItsHandlerAndIgnoresWithoutOne) {
+    std::unique_ptr<CChatBuffer> buffer = MakeBuffer();
+    CGlueOwner owner;
+    CChatMessageObserverGlue<CGlueOwner> hearing(&owner, &CGlueOwner::OnChat);
+    CChatMessageObserverGlue<CGlueOwner> deaf(&owner);
+    buffer->AddObserver(&deaf);
+    buffer->AddObserver(&hearing);
+    buffer->AddMessage(CStandardChatMessage("hi", "Anna"));
+    EXPECT_EQ(owner.heard, (std::vector<std::string>{"\xA7YAnna\xA7W: hi"}));
+    // The handler set later is heard from the next message on.
+    deaf.SetOnMessage(&CGlueOwner::OnChat);
+    buffer->AddMessage(CSystemChatMessage("bye"));
+    EXPECT_EQ(owner.heard, (std::vector<std::string>{"\xA7YAnna\xA7W: hi", "bye", "bye"}));
+}
+
 TEST_F(ChatBufferTest, MessageLimitKeepsSixteenBits) {
     std::unique_ptr<CChatBuffer> buffer = MakeBuffer();
     EXPECT_EQ(buffer->GetMessageLimit(), 5);

@@ -185,6 +185,17 @@ TEST_F(InGameScreenTest, WithoutTheInterfaceEveryMissingWindowIsPassedOver) {
     m_screen->ToggleDomesticPanel();
     m_screen->ToggleMessageLog();
     m_screen->CloseChat();
+    // A message without the menu bar is dropped; the log's, settings' and
+    // chat's handlers find nothing to work on.
+    if (const CMessageType* type = FindMessageType("CHATMESSAGE"))
+        m_screen->AddLogMessage(std::make_unique<CMessage>(type, MessageParameterList(), CCountryTag(), nullptr,
+                                                           CCountryTag()));
+    m_screen->TrimMessageLog();
+    m_screen->ExpireChatLines();
+    m_screen->OpenMessageSettings();
+    m_screen->CloseMessageSettings();
+    m_screen->OpenChat();
+    EXPECT_EQ(m_screen->GetMessageLog(), nullptr);
     m_screen->SetEndDate(State().GetCurrentDate());
     m_screen->Update();
     EXPECT_TRUE(m_screen->IsPaused());
