@@ -24,6 +24,7 @@
 #include "country/CountrySession.h"
 #include "country/MessageHandler.h"
 #include "country/Papacy.h"
+#include "data/ChatMessage.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
 #include "data/Writer.h"
@@ -34,7 +35,9 @@
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "game/KT7Gui.h"
+#include "gui/ChatBuffer.h"
 #include "ingame/BuildingRatings.h"
+#include "ingame/ChatSender.h"
 #include "ingame/DiplomacyDialog.h"
 #include "ingame/GameLaunch.h"
 #include "ingame/InGameIdler.h"
@@ -419,9 +422,20 @@ CHeadlessInGame::CHeadlessInGame(CKT7Application& application, const SHeadlessGa
         m_messages = std::make_unique<CHeadlessMessageLog>();
         GetMessageHandler()->SetPresenter(m_messages.get());
     }
+    m_chatBuffer = MakeGameChatBuffer(nullptr, CInGameIdler::kChatLineLimit);
+    m_chatObserver = std::make_unique<CChatMessageObserverGlue<CHeadlessInGame>>(this, &CHeadlessInGame::OnChatMessage);
+    m_chatBuffer->AddObserver(m_chatObserver.get());
+}
+
+void CHeadlessInGame::OnChatMessage(const CChatMessage& message) {
+    const CGameState* state = GetGameState();
+    const SPlayerInfo* local = state ? state->GetLocalPlayer() : nullptr;
+    if (!local || !IsChatLineShownTo(message, local->name)) return;
+    ShowChatLineMessage(message.GetText(), GetPlayerTag());
 }
 
 CHeadlessInGame::~CHeadlessInGame() {
+    if (m_chatBuffer) m_chatBuffer->RemoveObserver(m_chatObserver.get());
     // The menu's rows point into the game: they go with the screen.
     if (m_menuWindow && GetGui().Contains(m_menuWindow))
         if (CListboxWidget* list = m_menuWindow->GetListbox("options")) list->DeleteAll();

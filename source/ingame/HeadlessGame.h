@@ -165,6 +165,10 @@ bool WriteAutosave(const CGameState& state);
 // when the file cannot be read.
 std::string HashSaveFile(const std::string& path);
 
+class CChatBuffer;
+class CChatMessage;
+class CChatMessageObserver;
+
 // The headless in-game screen: per frame the sessions, the end date, the
 // autosave handshake, the game clock and the opponents' slice, then the
 // map's refreshes the frame asked for. It keeps the map mode shown and the
@@ -258,6 +262,9 @@ private:
     void AnswerOffers();
     void WriteYearLine();
     double WallClock() const;
+    // A chat line that reached this machine, in the player's message log
+    // when it is the player's to see.
+    void OnChatMessage(const CChatMessage& message);
 
     CKT7Application& m_application;
     SHeadlessGameOptions m_options;
@@ -282,6 +289,10 @@ private:
     std::unique_ptr<CHeadlessLinkWatch> m_link;
     // The played country's messages, to the debug log (null: nobody plays).
     std::unique_ptr<CMessagePresenter> m_messages;
+    // The game's chat: every machine keeps the buffer its chat commands
+    // name, and its lines go to the player's message log.
+    std::unique_ptr<CChatBuffer> m_chatBuffer;
+    std::unique_ptr<CChatMessageObserver> m_chatObserver;
     // The clicks on the map no widget took.
     void HandleMapClicks(CList<CInputEvent>& events, CMouse& mouse);
 

@@ -24,6 +24,7 @@
 #include "gui/PictureButton.h"
 #include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
+#include "ingame/ChatSender.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/InGameMessageLog.h"
 #include "session/Session.h"
@@ -223,11 +224,7 @@ void CInGameIdler::OnChatMessage(const CChatMessage& message) {
     const CGameState* state = GetGameState();
     const SPlayerInfo* local = state ? state->GetLocalPlayer() : nullptr;
     const std::string localName = local ? local->name : m_launch.playerName;
-    const auto* personal = dynamic_cast<const CPersonalChatMessage*>(&message);
-    if (personal && !personal->IsToAllUsers() && personal->GetUser() != localName) {
-        const std::vector<std::string>& to = personal->GetRecipients();
-        if (std::find(to.begin(), to.end(), localName) == to.end()) return;
-    }
+    if (!IsChatLineShownTo(message, localName)) return;
     const auto* country = dynamic_cast<const CCountryChatMessage*>(&message);
     const std::string shown = message.GetText();
     CListboxWidget* list = m_menuBar ? m_menuBar->GetListbox("chat_list") : nullptr;
@@ -251,11 +248,7 @@ void CInGameIdler::OnChatMessage(const CChatMessage& message) {
             list->AddRow(row, true);
         }
     }
-    if (const CMessageType* type = FindMessageType("CHATMESSAGE")) {
-        MessageParameterList parameters;
-        parameters.Append({"TEXT", shown});
-        GetMessageHandler()->ShowMessage(CMessage(type, parameters, GetPlayerTag(), nullptr, CCountryTag()));
-    }
+    ShowChatLineMessage(shown, GetPlayerTag());
     m_chatLineTime = GetClock();
     if (list) list->ScrollToEnd();
 }

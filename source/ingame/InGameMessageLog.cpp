@@ -217,10 +217,7 @@ void CInGameIdler::BuildMessageWindows() {
 
     // The chat buffer every machine names by the same id; its senders come
     // from the players list, never from the lines themselves.
-    m_chatBuffer = std::make_unique<CChatBuffer>(std::make_unique<CTextBox>(&GetGui().GetClipboard(), nullptr),
-                                                 "ingame_chat", kInGameChatId);
-    m_chatBuffer->SetMessageLimit(kChatLineLimit);
-    m_chatBuffer->SetSenderResolver(MakeGameChatSenderResolver());
+    m_chatBuffer = MakeGameChatBuffer(&GetGui().GetClipboard(), kChatLineLimit);
 
     if (CFixedWindow* panel = GetSubWindowOf(m_menu, "menu_panel"))
         Bind(panel, "menu_message_button", &CInGameIdler::OpenMessageSettings);

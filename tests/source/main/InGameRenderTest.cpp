@@ -338,9 +338,14 @@ TEST_F(InGameRenderTest, TheNoticesShowOnFifteenFramesAndNoneForALostFrame) {
     for (int32_t frame = 0; frame < 20; ++frame) {
         m_screen->Update();
         const std::vector<std::string>& notices = m_screen->GetDrawnNotices();
-        if (notices == std::vector<std::string>{taken}) ++shown;
-        else EXPECT_TRUE(notices.empty()) << frame;
-        if (frame < 15) EXPECT_EQ(notices.size(), 1u) << frame;
+        if (notices == std::vector<std::string>{taken}) {
+            ++shown;
+        } else {
+            EXPECT_TRUE(notices.empty()) << frame;
+        }
+        if (frame < 15) {
+            EXPECT_EQ(notices.size(), 1u) << frame;
+        }
     }
     EXPECT_EQ(shown, 15);
 
