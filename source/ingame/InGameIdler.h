@@ -49,6 +49,8 @@ class CUnit;
 
 class C2dLine;
 class CClock;
+class CAlertManager;
+class CTopBar;
 
 class CInGameIdler : public CIdler, public CKT7Idler, public CRightClickMenuOwner, public CLostDeviceInterface {
 public:
@@ -305,6 +307,12 @@ public:
     void UpdateMusic();
     int32_t GetLastMusicTrack() const { return m_lastTrack; }
 
+    // --- the top bar and its alert row (TopBar.cpp, AlertManager.cpp) ------------------------------------
+    // Once a frame: the bar's date, country, figures, envoys and speed.
+    void UpdateTopBar();
+    // Made with the interface (null before and after).
+    CAlertManager* GetAlertManager() const { return m_alertManager.get(); }
+
 protected:
     void OnMapColoursChanged() override;
 
@@ -448,4 +456,7 @@ private:
     void RemoveMessageDispatcher();
     std::unique_ptr<CMessageDispatcher> m_messageDispatcher;
     CMessagePresenter* m_replacedPresenter = nullptr;
+    // The top bar's last-shown values and the alert row.
+    std::unique_ptr<CTopBar> m_topBarState;
+    std::unique_ptr<CAlertManager> m_alertManager;
 };

@@ -21,6 +21,7 @@
 #include "graphics/Line2d.h"
 #include "gui/Gui.h"
 #include "gui/TextLabel.h"
+#include "ingame/AlertManager.h"
 #include "ingame/InGameIdler.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
@@ -452,7 +453,12 @@ void CInGameIdler::GetHoverTooltip(STooltipData& record) {
     // What a widget under the pointer explains, and the units' own records,
     // come with their builders; over the map the province's name.
     record = STooltipData();
-    if (!m_mouse || GetGui().GetHoveredObject()) return;
+    if (!m_mouse) return;
+    if (const CGuiObject* hovered = GetGui().GetHoveredObject()) {
+        if (m_alertManager && hovered->GetTag() == CAlertManager::kTooltipScope)
+            record = m_alertManager->GetTooltip(hovered);
+        return;
+    }
     CGraphicalMap* map = GetGraphicalMap();
     const SPoint at = m_mouse->GetPosition();
     bool ground = false;

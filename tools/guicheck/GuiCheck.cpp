@@ -95,6 +95,13 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
      [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
     {"EventOptionButton", "guiButtonType",
      [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    // The top bar's alert row.
+    {"alerticon_window", "windowType",
+     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
+    {"alerticon_startposition", "positionType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }},
+    {"alerticon_offset", "positionType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -139,6 +146,12 @@ const SHardWiredElements kHardWiredElements[] = {
     {"MessageSettingWindow",
      {"title_text", "log_button", "popup_button", "onmap_button", "pause_button", "ok_button", "cancel_button"}},
     {"EventWindow", {"Title", "Description"}},
+    {"topbar",
+     {"DateText", "PlayerNationText", "player_shield", "text_gold", "text_manpower", "text_stability", "icon_stability",
+      "text_prestige", "text_settlers", "icon_settler", "text_merchants", "icon_merchant", "text_missionaries",
+      "icon_missionary", "text_spies", "icon_spy", "text_diplomats", "icon_diplomat", "speed_indicator",
+      "button_speedup", "button_speeddown"}},
+    {"alerticon_window", {"alerticon", "alerticon_banner"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
