@@ -65,14 +65,6 @@ bool AlertHasTag(const std::vector<CCountryTag>& tags, const CCountryTag& tag) {
                        [&tag](const CCountryTag& other) { return other.GetIndex() == tag.GetIndex(); });
 }
 
-// Descending by risk; equal risks keep the order they came in.
-void InsertByRevoltRisk(std::vector<std::pair<int32_t, const CProvince*>>& sorted, const CProvince& province) {
-    const int32_t risk = province.GetRevoltRisk().GetRaw();
-    auto at = sorted.end();
-    while (at != sorted.begin() && std::prev(at)->first < risk) --at;
-    sorted.insert(at, {risk, &province});
-}
-
 }  // namespace
 
 const std::array<int32_t, CAlertManager::kAlertCount> CAlertManager::kOrder = {0, 2,  1,  3,  4,  5,  6,  7, 8,
@@ -385,6 +377,22 @@ bool CAlertManager::EvaluateAnnexations(const CCountry& player) {
     return !list.empty();
 }
 
+std::string CAlertManager::FormatBuildingLine(const std::string& building, const std::vector<std::string>& provinces,
+                                              const std::string& in, const std::string& andText,
+                                              const std::string& many) {
+    std::string line = kAlertYellow + building + kAlertWhite + " " + in + " ";
+    if (provinces.size() > 3) return line + many;
+    for (size_t i = 0; i < provinces.size(); ++i) {
+        line += provinces[i];
+        const size_t following = provinces.size() - i - 1;
+        if (following >= 2)
+            line += ", ";
+        else if (following == 1)
+            line += " " + andText;
+    }
+    return line + ".";
+}
+
 bool CAlertManager::EvaluateBuildings(const CCountry& player) {
     const size_t before = m_buildingsText.size();
     m_buildingsText.clear();
@@ -406,20 +414,7 @@ bool CAlertManager::EvaluateBuildings(const CCountry& player) {
         }
         if (names.empty()) continue;
         if (!m_buildingsText.empty()) m_buildingsText += "\n";
-        m_buildingsText += kAlertYellow + building->GetDisplayName() + kAlertWhite + " " + in + " ";
-        if (names.size() > 3) {
-            m_buildingsText += many;
-            continue;
-        }
-        for (size_t i = 0; i < names.size(); ++i) {
-            m_buildingsText += names[i];
-            const size_t following = names.size() - i - 1;
-            if (following >= 2)
-                m_buildingsText += ", ";
-            else if (following == 1)
-                m_buildingsText += " " + andText;
-        }
-        m_buildingsText += ".";
+        m_buildingsText += FormatBuildingLine(building->GetDisplayName(), names, in, andText, many);
     }
     if (before != 0 && before != m_buildingsText.size()) BuildListTooltip(12, m_buildingsText);
     return shows;
@@ -453,23 +448,37 @@ bool CAlertManager::EvaluateForeignTroops(const CCountry& player) {
     return shows;
 }
 
+std::vector<int32_t> CAlertManager::OrderByRevoltRisk(const std::vector<std::pair<int32_t, int32_t>>& risks) {
+    // Each goes in after the last element of equal or greater risk.
+    std::vector<std::pair<int32_t, int32_t>> sorted;
+    for (const auto& entry : risks) {
+        auto at = sorted.end();
+        while (at != sorted.begin() && std::prev(at)->first < entry.first) --at;
+        sorted.insert(at, entry);
+    }
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < sorted.size() && i < static_cast<size_t>(kRevoltRiskLines); ++i)
+        ids.push_back(sorted[i].second);
+    return ids;
+}
+
 bool CAlertManager::EvaluateRevoltRisk(const CCountry& player) {
     m_sharedListText.clear();
-    std::vector<std::pair<int32_t, const CProvince*>> sorted;
+    std::vector<std::pair<int32_t, int32_t>> risks;
     for (int32_t id : player.GetControlledProvinces())
         if (const CProvince* province = AlertProvince(id); province && province->GetRevoltRisk().GetRaw() > 0)
-            InsertByRevoltRisk(sorted, *province);
-    const size_t lines = std::min(sorted.size(), static_cast<size_t>(kRevoltRiskLines));
-    for (size_t i = 0; i < lines; ++i) {
-        const auto& [risk, province] = sorted[i];
+            risks.emplace_back(province->GetRevoltRisk().GetRaw(), id);
+    for (int32_t id : OrderByRevoltRisk(risks)) {
+        const CProvince& province = *AlertProvince(id);
+        const int32_t risk = province.GetRevoltRisk().GetRaw();
         const char* colour = risk < 1000 ? "\xA7g" : risk < 4000 ? kAlertYellow : "\xA7R";
-        m_sharedListText += province->GetName() + ": +" + colour + FixedPointToStringFixed(CFixedPoint(risk), 1) + "%" +
+        m_sharedListText += province.GetName() + ": +" + colour + FixedPointToStringFixed(CFixedPoint(risk), 1) + "%" +
                             kAlertWhite;
-        if (const CRebelType* type = GetRebelTypeDatabase().ChooseTypeFor(*province))
+        if (const CRebelType* type = GetRebelTypeDatabase().ChooseTypeFor(province))
             m_sharedListText += " - " + type->GetTitle();
         m_sharedListText += "\n";
     }
-    const bool shows = !sorted.empty();
+    const bool shows = !risks.empty();
     if (m_wasShown && shows) BuildListTooltip(14, m_sharedListText);
     return shows;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/Observers.h"
@@ -71,6 +72,14 @@ public:
     // the current year (more than twelve months either way, which moving
     // the date by could also overflow it).
     static bool FindDeficitDate(float treasury, float deficit, const CKT7Date& now, CKT7Date& date);
+    // A building's line of the improvement tooltip: the name, "in" and the
+    // provinces ("a, b and c.", or the many-provinces text past three).
+    static std::string FormatBuildingLine(const std::string& building, const std::vector<std::string>& provinces,
+                                          const std::string& in, const std::string& andText,
+                                          const std::string& many);
+    // The revolt tooltip's provinces (risk, id in the order met): the first
+    // 21 by descending risk, equal risks in the order they came.
+    static std::vector<int32_t> OrderByRevoltRisk(const std::vector<std::pair<int32_t, int32_t>>& risks);
 
 private:
     struct SAlertEntry {
