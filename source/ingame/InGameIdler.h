@@ -287,7 +287,7 @@ public:
     static std::string ComposeTooltipText(const STooltipData& record, double now, double hoverStart);
     // Where a label of the size goes: the record's place, or the pointer's
     // less the label's height; moved left or up to touch an edge it would
-    // pass.
+    // pass, and never above or left of the screen.
     static SGuiPoint PlaceTooltip(SGuiPoint at, bool placed, SGuiPoint size, int32_t screenWidth,
                                   int32_t screenHeight);
     // The tooltip under the mouse: a province's name (the hover records of

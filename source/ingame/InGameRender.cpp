@@ -446,6 +446,10 @@ SGuiPoint CInGameIdler::PlaceTooltip(SGuiPoint at, bool placed, SGuiPoint size, 
     if (!placed) y -= size.y;
     if (x + size.x > screenWidth) x = screenWidth - size.x;
     if (y + size.y > screenHeight) y = screenHeight - size.y;
+    // Above the pointer near the top (the alert row's icons), the label
+    // would start off the screen: it touches the top edge instead.
+    x = std::max(x, 0);
+    y = std::max(y, 0);
     return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
 
