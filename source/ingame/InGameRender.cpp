@@ -487,6 +487,8 @@ void CInGameIdler::UpdateTooltip() {
         } else {
             m_tooltip->SetText(text);
             m_tooltip->Show();
+            // Over every window, those made after it too (the alert row's).
+            m_tooltip->BringToFront();
         }
     }
     if (m_tooltipText.empty()) return;
