@@ -12,7 +12,11 @@
 #include "country/Country.h"
 #include "country/CountryAccess.h"
 #include "country/Loan.h"
+#include "country/GameRelations.h"
 #include "country/Relation.h"
+#include "diplomacy/DiplomaticActions.h"
+#include "military/Regiment.h"
+#include "military/Unit.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
 #include "gui/PictureButton.h"
@@ -354,6 +358,91 @@ TEST_F(AlertManagerTest, ListsChangingAtAnEqualCountKeepTheOldTooltip) {
     SetAtWar(Tag("VEL"), Tag("ORM"), true);
     Evaluate();
     EXPECT_EQ(Tooltip(6), "D6[Ormand (@ORM) and Tamsel (@TAM)]");
+}
+
+TEST_F(AlertManagerTest, CasusBelliOnCountriesWithLandOnceEach) {
+    Own("ORM", {7});
+    // Two on Ormand (the later end shown, once), one on Kallor, who owns nothing.
+    const std::pair<const char*, const char*> relations[] = {
+        {"ORM", "1450.1.1"}, {"ORM", "1450.3.4"}, {"KAL", "1450.2.1"}};
+    for (const auto& [on, start] : relations) {
+        auto cb = std::make_unique<CCasusBelli>();
+        cb->Init(Tag("VEL"), Tag(on), CKT7Date(start));
+        AddGameRelation(std::move(cb));
+    }
+    Evaluate();
+    ASSERT_TRUE(m_alerts->IsShown(7));
+    const CKT7Date end = Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex())->GetCasusBelliEndDate();
+    EXPECT_EQ(Tooltip(7), "D7[Ormand (@ORM) -  ends " + end.ToDisplayString() + "]");
+}
+
+TEST_F(AlertManagerTest, TroopsInForeignLandWithoutPassage) {
+    Own("ORM", {7, 8});
+    const auto armyIn = [this](int32_t province, int32_t number) {
+        auto army = std::make_unique<CArmy>();
+        army->SetOwner(Tag("VEL"));
+        army->SetId(CId(43, number));
+        auto regiment = std::make_unique<CRegiment>();
+        regiment->SetId(CId(42, number));
+        army->AddSubUnit(std::move(regiment));
+        CUnit& unit = *army;
+        Country("VEL").AddUnit(std::move(army));
+        unit.SetLocation(&P(province));
+    };
+    armyIn(2, 801);
+    Evaluate();
+    EXPECT_FALSE(m_alerts->IsShown(13));
+    armyIn(7, 802);
+    armyIn(7, 803);
+    Evaluate();
+    ASSERT_TRUE(m_alerts->IsShown(13));
+    EXPECT_EQ(Tooltip(13), "D13[" + P(7).GetName() + "]");
+    // Another province abroad while shown rebuilds the list.
+    armyIn(8, 804);
+    Evaluate();
+    EXPECT_EQ(Tooltip(13), "D13[" + P(7).GetName() + " and " + P(8).GetName() + "]");
+    // Passage through Ormand's land: nothing abroad.
+    SetMilitaryAccess(Tag("VEL"), Tag("ORM"), true);
+    Evaluate();
+    EXPECT_FALSE(m_alerts->IsShown(13));
+    SetMilitaryAccess(Tag("VEL"), Tag("ORM"), false);
+    // At war with the owner the troops are where they should be.
+    SetAtWar(Tag("VEL"), Tag("ORM"), true);
+    Evaluate();
+    EXPECT_FALSE(m_alerts->IsShown(13));
+    SetAtWar(Tag("VEL"), Tag("ORM"), false);
+    for (const auto& unit : Country("VEL").GetUnits()) unit->SetLocation(nullptr);
+}
+
+TEST_F(AlertManagerTest, AVassalIsListedAboveFiftyAcceptance) {
+    Own("ORM", {7});
+    auto vassal = std::make_unique<CVassal>();
+    vassal->Init(Tag("VEL"), Tag("ORM"), CKT7Date("1300.1.1"));
+    AddGameRelation(std::move(vassal));
+    CCountry& vel = Country("VEL");
+    vel.GetDiplomacyStatus(Tag("ORM").GetIndex())->SetValue(CFixedPoint(200000));
+    vel.ChangeStability(CFixedPoint(1000 - vel.GetStability().GetRaw()));
+    // A vassal in turmoil is readier.
+    Country("ORM").ChangeStability(CFixedPoint(-3000 - Country("ORM").GetStability().GetRaw()));
+    const auto acceptance = [this] {
+        return CDemandAnnexationAction(Tag("VEL"), Tag("ORM"), m_game.GetCurrentDate()).GetAIAcceptance();
+    };
+    // Each whole point of badboy costs the demand a point of acceptance.
+    ASSERT_GT(acceptance(), 51);
+    while (acceptance() > 51) vel.ChangeBadboy(CFixedPoint(1000));
+    ASSERT_EQ(acceptance(), 51);
+    Evaluate();
+    ASSERT_TRUE(m_alerts->IsShown(11));
+    EXPECT_EQ(Tooltip(11), "D11[Ormand (@ORM)]");
+    vel.ChangeBadboy(CFixedPoint(1000));
+    ASSERT_EQ(acceptance(), 50);
+    Evaluate();
+    EXPECT_FALSE(m_alerts->IsShown(11));
+    // At zero stability nobody is asked.
+    vel.ChangeBadboy(CFixedPoint(-1000));
+    vel.ChangeStability(CFixedPoint(-vel.GetStability().GetRaw()));
+    Evaluate();
+    EXPECT_FALSE(m_alerts->IsShown(11));
 }
 
 TEST_F(AlertManagerTest, AnEvaluationDrawsNothingFromTheGamesStream) {
