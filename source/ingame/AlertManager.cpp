@@ -331,50 +331,48 @@ bool CAlertManager::EvaluateWars(const CCountry& player) {
     return true;
 }
 
-bool CAlertManager::EvaluateCasusBelli(const CCountry& player) {
-    std::vector<CCountryTag>& list = m_tagLists[7];
+template <class FCounts>
+bool CAlertManager::RefillTagList(int32_t index, const CCountry& player, FCounts counts) {
+    std::vector<CCountryTag>& list = m_tagLists[static_cast<size_t>(index)];
     const size_t before = list.size();
     list.clear();
     for (const auto& status : player.GetDiplomacyStatuses())
-        if (status && !status->GetCasusBelli().empty() && AlertOwnsProvince(status->GetOther()) &&
-            !AlertHasTag(list, status->GetOther()))
-            list.push_back(status->GetOther());
-    if (!list.empty() && list.size() != before) BuildExpiryListTooltip(7);
+        if (status && counts(*status) && !AlertHasTag(list, status->GetOther())) list.push_back(status->GetOther());
+    if (!list.empty() && list.size() != before) {
+        if (index == 11)
+            BuildCountryListTooltip(index);
+        else
+            BuildExpiryListTooltip(index);
+    }
     return !list.empty();
 }
 
+bool CAlertManager::EvaluateCasusBelli(const CCountry& player) {
+    return RefillTagList(7, player, [](const CDiplomacyStatus& status) {
+        return !status.GetCasusBelli().empty() && AlertOwnsProvince(status.GetOther());
+    });
+}
+
 bool CAlertManager::EvaluateTruces(const CCountry& player) {
-    std::vector<CCountryTag>& list = m_tagLists[8];
-    const size_t before = list.size();
-    list.clear();
     // A truce lasts its years from the war's end: these end within three months.
     CKT7Date limit = GetGameState()->GetCurrentDate();
     limit.AddDays(-static_cast<int64_t>(m_truceYears - 1) * 365);
     limit.AddMonths(-9);
-    for (const auto& status : player.GetDiplomacyStatuses())
-        if (status && status->GetOther().IsValid() && status->HasTruce() && AlertOwnsProvince(status->GetOther()) &&
-            status->GetLastWar() < limit)
-            list.push_back(status->GetOther());
-    if (!list.empty() && list.size() != before) BuildExpiryListTooltip(8);
-    return !list.empty();
+    return RefillTagList(8, player, [&limit](const CDiplomacyStatus& status) {
+        return status.GetOther().IsValid() && status.HasTruce() && AlertOwnsProvince(status.GetOther()) &&
+               status.GetLastWar() < limit;
+    });
 }
 
 bool CAlertManager::EvaluateAnnexations(const CCountry& player) {
-    std::vector<CCountryTag>& list = m_tagLists[11];
-    const size_t before = list.size();
-    list.clear();
-    if (player.GetStability().GetRaw() > 0) {
-        const CKT7Date& now = GetGameState()->GetCurrentDate();
-        for (const auto& status : player.GetDiplomacyStatuses()) {
-            if (!status || !AlertOwnsProvince(status->GetOther())) continue;
-            const CRelation* dependency = status->GetDependency();
-            if (!dependency || dependency->GetType() != KW_VASSAL) continue;
-            const CDemandAnnexationAction demand(player.GetTag(), status->GetOther(), now);
-            if (demand.GetAIAcceptance() > 50) list.push_back(status->GetOther());
-        }
-    }
-    if (!list.empty() && list.size() != before) BuildCountryListTooltip(11);
-    return !list.empty();
+    const bool stable = player.GetStability().GetRaw() > 0;
+    const CKT7Date& now = GetGameState()->GetCurrentDate();
+    return RefillTagList(11, player, [&](const CDiplomacyStatus& status) {
+        const CRelation* dependency = status.GetDependency();
+        if (!stable || !AlertOwnsProvince(status.GetOther()) || !dependency || dependency->GetType() != KW_VASSAL)
+            return false;
+        return CDemandAnnexationAction(player.GetTag(), status.GetOther(), now).GetAIAcceptance() > 50;
+    });
 }
 
 std::string CAlertManager::FormatBuildingLine(const std::string& building, const std::vector<std::string>& provinces,

@@ -105,6 +105,11 @@ private:
     bool EvaluateAdvisorSlot(const CCountry& player) const;
     bool EvaluateLoans(const CCountry& player);
     bool EvaluateWars(const CCountry& player);
+    // Tag list `index` filled again with the other countries whose records
+    // count (each once); its tooltip is rebuilt when the list is not empty
+    // and its count changed. Whether the list is not empty.
+    template <class FCounts>
+    bool RefillTagList(int32_t index, const CCountry& player, FCounts counts);
     bool EvaluateCasusBelli(const CCountry& player);
     bool EvaluateTruces(const CCountry& player);
     bool EvaluateAnnexations(const CCountry& player);
