@@ -262,8 +262,10 @@ void CFixedWindow::Hide() {
 const std::string& CFixedWindow::GetName() const { return m_text.empty() ? m_type.GetName() : m_text; }
 
 void CFixedWindow::SetTag(const std::string& tag) {
+    CGuiObject::SetTag(tag);
     if (m_background) m_background->SetTag(tag);
     ForEachChild([&tag](CGuiObject& child) { child.SetTag(tag); });
+    for (const auto& entry : m_subWindows) entry.second->SetTag(tag);
 }
 
 void CFixedWindow::SetSoundEnabled(bool enabled) {

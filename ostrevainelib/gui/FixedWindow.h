@@ -80,6 +80,7 @@ public:
     SGuiPoint GetPosition() const override { return UnpackGuiPosition(m_position); }
     // The window's text when set, else its type's name.
     const std::string& GetName() const override;
+    // The window's own scope too, and its sub-windows'.
     void SetTag(const std::string& tag) override;
     void SetSoundEnabled(bool enabled) override;
     void RaiseChildren() override;

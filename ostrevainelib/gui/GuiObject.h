@@ -95,6 +95,8 @@ public:
     virtual void BringToFront() {}
     virtual void SendToBack() {}
     virtual void MoveToTopLayer() {}
+    // The tooltip scope: the in-game tooltip builder chooses who explains a
+    // hovered widget by it. A window hands it on to its widgets.
     virtual void SetTag(const std::string& tag) { m_tag = tag; }
     virtual void SetSoundEnabled(bool enabled) { m_soundEnabled = enabled; }
     virtual int32_t GetValue() const { return -1; }

@@ -59,17 +59,31 @@ const CDiplomacyStatus* PlayerStatusTowards(const CCountryTag& tag) {
     return country ? country->GetDiplomacyStatus(tag.GetIndex()) : nullptr;
 }
 
+std::string CountryExpiryLine(const CCountryTag& tag, bool casusBelli, bool displayDate) {
+    CKT7Date date;
+    if (const CDiplomacyStatus* status = PlayerStatusTowards(tag))
+        date = casusBelli ? status->GetCasusBelliEndDate() : status->GetTruceEndDate();
+    TextSubstitutionList expires = GetText(MakeSourceLocation("countrytexts", 2), "EXPIRES_ON");
+    expires.AddString("DATE", displayDate ? date.ToDisplayString() : date.ToString());
+    return tag.GetName() + " (@" + tag.GetText() + ") - " + " " + FormatText(expires, GetSettings().GetTextVariantKey());
+}
+
+// The diplomacy screens' lists end a line unless its tag is the tail's.
 std::string FormatCountryExpiries(const std::vector<CCountryTag>& tags, bool casusBelli) {
     std::string out;
     for (const CCountryTag& tag : tags) {
-        CKT7Date date;
-        if (const CDiplomacyStatus* status = PlayerStatusTowards(tag))
-            date = casusBelli ? status->GetCasusBelliEndDate() : status->GetTruceEndDate();
-        TextSubstitutionList expires = GetText(MakeSourceLocation("countrytexts", 2), "EXPIRES_ON");
-        expires.AddString("DATE", date.ToString());
-        out += tag.GetName() + " (@" + tag.GetText() + ") - " + " " +
-               FormatText(expires, GetSettings().GetTextVariantKey());
+        out += CountryExpiryLine(tag, casusBelli, false);
         if (tag.GetIndex() != tags.back().GetIndex()) out += "\n";
+    }
+    return out;
+}
+
+// The alerts' lists: a newline between two lines, by position.
+std::string FormatCountryExpiryList(const std::vector<CCountryTag>& tags, bool casusBelli) {
+    std::string out;
+    for (size_t i = 0; i < tags.size(); ++i) {
+        if (i > 0) out += "\n";
+        out += CountryExpiryLine(tags[i], casusBelli, true);
     }
     return out;
 }
@@ -125,6 +139,10 @@ std::string FormatTagListWithFlags(const std::vector<CCountryTag>& tags) {
 std::string FormatCasusBelliExpiries(const std::vector<CCountryTag>& tags) { return FormatCountryExpiries(tags, true); }
 
 std::string FormatTruceExpiries(const std::vector<CCountryTag>& tags) { return FormatCountryExpiries(tags, false); }
+
+std::string FormatCasusBelliList(const std::vector<CCountryTag>& tags) { return FormatCountryExpiryList(tags, true); }
+
+std::string FormatTruceList(const std::vector<CCountryTag>& tags) { return FormatCountryExpiryList(tags, false); }
 
 // --- levels ---------------------------------------------------------------------------------------------
 

@@ -26,3 +26,7 @@ std::string FormatTagListWithFlags(const std::vector<CCountryTag>& tags);
 // truce with it ends.
 std::string FormatCasusBelliExpiries(const std::vector<CCountryTag>& tags);
 std::string FormatTruceExpiries(const std::vector<CCountryTag>& tags);
+// The same lines with the dates as the screens show them (day, month name,
+// year), a newline between two lines and none after the last.
+std::string FormatCasusBelliList(const std::vector<CCountryTag>& tags);
+std::string FormatTruceList(const std::vector<CCountryTag>& tags);

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "commands/ControlCommands.h"
+#include "ingame/AlertManager.h"
+#include "ingame/TopBar.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryTexts.h"
@@ -250,6 +252,8 @@ void CInGameIdler::BuildInterface() {
     for (int32_t tab = 0; tab < 8; ++tab) m_countryTabs.push_back(std::make_unique<CInGameView>());
 
     m_topBar = MakeWindow("topbar", true);
+    m_topBarState = std::make_unique<CTopBar>(*this);
+    m_alertManager = std::make_unique<CAlertManager>(*this, gui);
     Bind(m_topBar, "player_shield", &CInGameIdler::ToggleDomesticPanel);
     Bind(m_topBar, "button_pause", &CInGameIdler::OnPauseButton);
     CSession* session = GetSession();
@@ -407,6 +411,7 @@ void CInGameIdler::Update() {
         m_events.Clear();
     }
     UpdateTooltip();
+    UpdateTopBar();
     Render();
     UpdateMusic();
     RunExits();
@@ -429,6 +434,7 @@ void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
     state.RunAISlice();
 
     ShowDiscoverySpread();
+    if (m_alertManager) m_alertManager->Update();
     UpdatePauseDisplay();
     HandleMapEvents(events, mouse);
     ApplyCursor(mouse);
@@ -902,6 +908,10 @@ int32_t CInGameIdler::GetWarListY(int32_t rows) {
 
 // --- leaving ------------------------------------------------------------------------------------------------
 
+void CInGameIdler::UpdateTopBar() {
+    if (m_topBar && m_topBarState) m_topBarState->Update(*m_topBar, IsPaused());
+}
+
 void CInGameIdler::Leave() {
     if (m_left) return;
     m_left = true;
@@ -920,6 +930,9 @@ void CInGameIdler::Leave() {
     m_console.reset();
     m_settingsScreen.reset();
     m_outliner.reset();
+    // The alert row's windows go before the GUI's.
+    m_alertManager.reset();
+    m_topBarState.reset();
     CGui& gui = GetGui();
     // The windows go with the screen; the menu's rows point into the game.
     if (m_menuWindow && gui.Contains(m_menuWindow))

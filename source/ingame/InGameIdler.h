@@ -55,6 +55,8 @@ class CUnit;
 
 class C2dLine;
 class CClock;
+class CAlertManager;
+class CTopBar;
 
 class CInGameIdler : public CIdler, public CKT7Idler, public CRightClickMenuOwner, public CLostDeviceInterface {
 public:
@@ -338,7 +340,7 @@ public:
     static std::string ComposeTooltipText(const STooltipData& record, double now, double hoverStart);
     // Where a label of the size goes: the record's place, or the pointer's
     // less the label's height; moved left or up to touch an edge it would
-    // pass.
+    // pass, and never above or left of the screen.
     static SGuiPoint PlaceTooltip(SGuiPoint at, bool placed, SGuiPoint size, int32_t screenWidth,
                                   int32_t screenHeight);
     // The tooltip under the mouse: a province's name (the hover records of
@@ -357,6 +359,12 @@ public:
     const std::vector<std::string>& GetPlayList() const { return m_playList; }
     void UpdateMusic();
     int32_t GetLastMusicTrack() const { return m_lastTrack; }
+
+    // --- the top bar and its alert row (TopBar.cpp, AlertManager.cpp) ------------------------------------
+    // Once a frame: the bar's date, country, figures, envoys and speed.
+    void UpdateTopBar();
+    // Made with the interface (null before and after).
+    CAlertManager* GetAlertManager() const { return m_alertManager.get(); }
 
 protected:
     void OnMapColoursChanged() override;
@@ -522,4 +530,7 @@ private:
     std::vector<CFixedWindow*> m_chatEntries;
     double m_chatLineTime = 0.0;
     bool m_chatWired = false;
+    // The top bar's last-shown values and the alert row.
+    std::unique_ptr<CTopBar> m_topBarState;
+    std::unique_ptr<CAlertManager> m_alertManager;
 };

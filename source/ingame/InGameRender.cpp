@@ -21,6 +21,7 @@
 #include "graphics/Line2d.h"
 #include "gui/Gui.h"
 #include "gui/TextLabel.h"
+#include "ingame/AlertManager.h"
 #include "ingame/InGameIdler.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
@@ -445,6 +446,10 @@ SGuiPoint CInGameIdler::PlaceTooltip(SGuiPoint at, bool placed, SGuiPoint size, 
     if (!placed) y -= size.y;
     if (x + size.x > screenWidth) x = screenWidth - size.x;
     if (y + size.y > screenHeight) y = screenHeight - size.y;
+    // Above the pointer near the top (the alert row's icons), the label
+    // would start off the screen: it touches the top edge instead.
+    x = std::max(x, 0);
+    y = std::max(y, 0);
     return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
 
@@ -452,9 +457,13 @@ void CInGameIdler::GetHoverTooltip(STooltipData& record) {
     // What a widget under the pointer explains, and the units' own records,
     // come with their builders; over the map the province's name.
     record = STooltipData();
-    // The message settings rows explain their icons.
+    // The message settings rows explain their icons, the alert row its
+    // alerts.
     if (const CGuiObject* hovered = GetGui().GetHoveredObject()) {
-        GetMessageSettingTooltip(record, hovered);
+        if (m_alertManager && hovered->GetTag() == CAlertManager::kTooltipScope)
+            record = m_alertManager->GetTooltip(hovered);
+        else
+            GetMessageSettingTooltip(record, hovered);
         return;
     }
     if (!m_mouse) return;
@@ -482,6 +491,8 @@ void CInGameIdler::UpdateTooltip() {
         } else {
             m_tooltip->SetText(text);
             m_tooltip->Show();
+            // Over every window, those made after it too (the alert row's).
+            m_tooltip->BringToFront();
         }
     }
     if (m_tooltipText.empty()) return;

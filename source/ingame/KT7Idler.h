@@ -181,7 +181,8 @@ public:
     virtual void RequestGameOver() {}
     // startgame reached a networked game's screen.
     virtual void OnStartGame() {}
-    virtual void OnAlertClicked(int32_t /*alert*/) {}
+    // A click on a top-bar alert's icon, with the alert's key.
+    virtual void OnAlertClicked(const std::string& /*key*/) {}
     // Ends a running tutorial; when on, starts one at chapter - 1 (at
     // least 0).
     virtual void StartTutorial(bool /*on*/, int32_t /*chapter*/) {}

@@ -67,3 +67,7 @@ std::vector<SArtFile> MakeCursorArtFiles();
 // popup frame, the rating pips and the check box, written after the
 // loading pictures.
 std::vector<SArtFile> MakePopupArtFiles();
+// The top bar's pictures (below gfx/interface/, TopBarArt.cpp): the
+// stability and envoy icons of three frames, the speed indicator and the
+// alert icons with their banner, written after the popups'.
+std::vector<SArtFile> MakeTopBarArtFiles();

@@ -106,6 +106,10 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"chat_shield_start", "positionType", IsPositionGuiType},
     {"chat_shield_offset", "positionType", IsPositionGuiType},
     {"chat_shield_offset_long", "positionType", IsPositionGuiType},
+    // The top bar's alert row.
+    {"alerticon_window", "windowType", IsWindowGuiType},
+    {"alerticon_startposition", "positionType", IsPositionGuiType},
+    {"alerticon_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -156,6 +160,12 @@ const SHardWiredElements kHardWiredElements[] = {
     {"player_entry", {"shield", "minishield_strikeout", "name"}},
     {"short_player_entry", {"shield", "minishield_strikeout"}},
     {"chat_entry", {"text", "text_shadow", "shield"}},
+    {"topbar",
+     {"DateText", "PlayerNationText", "player_shield", "text_gold", "text_manpower", "text_stability", "icon_stability",
+      "text_prestige", "text_settlers", "icon_settler", "text_merchants", "icon_merchant", "text_missionaries",
+      "icon_missionary", "text_spies", "icon_spy", "text_diplomats", "icon_diplomat", "speed_indicator",
+      "button_speedup", "button_speeddown"}},
+    {"alerticon_window", {"alerticon", "alerticon_banner"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

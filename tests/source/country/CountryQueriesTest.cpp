@@ -739,6 +739,23 @@ TEST_F(CountryQueriesTest, TruceAndCasusBelliExpiries) {
               "Tamsel (@TAM) -  expires on 1454.1.1\nOrmand (@ORM) -  expires on 6.1.1");
 }
 
+// The alerts' lists: the screens' dates, a newline between two lines and
+// none after the last (a repeated tag ends no line early).
+TEST_F(CountryQueriesTest, TruceAndCasusBelliListsForTheAlerts) {
+    m_view.playerCountry = Tag("VEL").GetIndex();
+    m_view.date = CKT7Date("1450.1.1");
+    auto cb = std::make_unique<CCasusBelli>();
+    cb->Init(Tag("VEL"), Tag("ORM"), CKT7Date("1449.9.2"));
+    AddGameRelation(std::move(cb));
+    Country("VEL").GetDiplomacyStatus(Tag("TAM").GetIndex())->SetLastWar(CKT7Date("1449.1.1"));
+    const CKT7Date cbEnd = Country("VEL").GetDiplomacyStatus(Tag("ORM").GetIndex())->GetCasusBelliEndDate();
+    EXPECT_EQ(FormatCasusBelliList({Tag("ORM"), Tag("ORM")}),
+              "Ormand (@ORM) -  expires on " + cbEnd.ToDisplayString() + "\nOrmand (@ORM) -  expires on " +
+                  cbEnd.ToDisplayString());
+    EXPECT_EQ(FormatTruceList({Tag("TAM")}), "Tamsel (@TAM) -  expires on " + CKT7Date("1454.1.1").ToDisplayString());
+    EXPECT_EQ(FormatTruceList({}), "");
+}
+
 struct SUnitNameCase {
     const char* name;
     int32_t units;

@@ -198,7 +198,8 @@ TEST(InGameTooltipTest, TheExtendedTextJoinsOneToTwoSecondsAfterThePointerStops)
 }
 
 // Without a place of its own the label stands above the pointer; a label
-// that would pass the right or bottom edge is moved to touch it.
+// that would pass the right or bottom edge is moved to touch it, and none
+// starts above or left of the screen.
 TEST(InGameTooltipTest, PlacedAboveThePointerAndMovedInsideTheEdges) {
     const SGuiPoint size{200, 40};
     struct SCase {
@@ -212,6 +213,8 @@ TEST(InGameTooltipTest, PlacedAboveThePointerAndMovedInsideTheEdges) {
         {{900, 300}, false, {824, 260}},  // touches the right edge
         {{300, 760}, true, {300, 728}},   // touches the bottom edge
         {{1020, 766}, true, {824, 728}},  // the corner
+        {{100, 20}, false, {100, 0}},     // never above the top edge
+        {{-5, 10}, true, {0, 10}},        // nor left of the left one
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x) + " " + std::to_string(c.at.y));

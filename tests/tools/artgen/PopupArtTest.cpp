@@ -1,24 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
+#include "ArtFilesTestSupport.h"
 #include "artgen/ArtFiles.h"
 
 // The popups' pictures: two runs agree and the committed files are what
 // artgen makes now.
 TEST(PopupArtTest, RunsAgreeAndMatchTheCommittedFiles) {
-    const std::vector<SArtFile> first = MakePopupArtFiles();
-    const std::vector<SArtFile> second = MakePopupArtFiles();
-    ASSERT_EQ(first.size(), 3u);
-    ASSERT_EQ(second.size(), first.size());
-    for (size_t i = 0; i < first.size(); ++i) {
-        SCOPED_TRACE(first[i].path);
-        EXPECT_TRUE(first[i].bytes == second[i].bytes);
-        std::ifstream file(std::string(KT7_SOURCE_DIR) + "/data/" + first[i].path, std::ios::binary);
-        const std::string committed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_TRUE(committed == first[i].bytes) << "run artgen data and commit its output";
-    }
+    ExpectArtFilesCommitted(MakePopupArtFiles(), MakePopupArtFiles(), 3u);
 }

@@ -1,0 +1,114 @@
+# The top bar and its alert row in the windowed kt7game on SDL's offscreen
+# driver, over the tiny world (a copy of DATA in WORK with worldgen's tiny
+# world written over it), on a fixed frame clock: kt7sim plays the fixture's
+# orders (ORDERS: a bank loan and a war for Kellunmark) for a day and saves;
+# the windowed game loads that save and plays Kellunmark, driven by a
+# script. The paused game shows speed frame 1; three seconds in, the first
+# two alerts stand at the row's start and one step on, each showing its own
+# icon frame; the date's text changes once a day has passed (its rectangle
+# cut from two shots); hovering the first icon's banner shows its tooltip's
+# text (its label's rectangle differs from the same place before).
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${DATA}/ DESTINATION ${WORK}/world
+     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE
+     PATTERN "settings.txt*" EXCLUDE PATTERN "save games" EXCLUDE)
+execute_process(COMMAND ${WORLDGEN} --size tiny --seed 1 --out ${WORK}/world
+                RESULT_VARIABLE code ERROR_VARIABLE errors OUTPUT_QUIET)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "worldgen exited with ${code}\n${errors}")
+endif()
+execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --play KEL --orders ${ORDERS} --days 1
+                        --save ${WORK}/alerts.kt7
+                RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/alerts.kt7)
+  message(FATAL_ERROR "kt7sim (the fixture save) exited with ${code}\n${errors}")
+endif()
+
+# The row of topbar.gui: its first icon at (8, 36), a step of 36; the
+# icon's middle shows the alert's own colour, its banner lies below it.
+file(WRITE ${WORK}/script.txt
+"move 900 700
+frames 150
+paused
+date
+probe 826 6
+probe 24 46
+probe 60 46
+shot ${WORK}/before.tga
+click topbar/button_pause
+text \"++++\"
+frames 10
+click topbar/button_pause
+move 900 700
+frames 2
+paused
+date
+shot ${WORK}/after.tga
+move 24 74
+frames 80
+tooltip
+shot ${WORK}/tooltip.tga
+")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                        ${KT7GAME} --world ${WORK}/world --load ${WORK}/alerts.kt7 --play KEL
+                        --ui-script ${WORK}/script.txt --fixed-clock 0.02
+                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "kt7game exited with ${code}\n${output}\n${errors}")
+endif()
+
+string(REGEX MATCHALL "(paused|date|probe|tooltip) [^\n]*" lines "${output}")
+list(JOIN lines "#" joined)
+# Paused: speed frame 1, the pause's red ground. The first two alerts of the
+# fixture: the policy change (alert 2, its third frame's colour) and the
+# free idea slot (alert 3) right of it.
+set(expected "paused yes#date ([0-9.]+)#probe 826 6 802020#probe 24 46 C0B030#probe 60 46 80C030#paused yes#date ([0-9.]+)#tooltip ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) Policy change possible")
+if(NOT joined MATCHES "^${expected}")
+  message(FATAL_ERROR "the script's lines differ from what the bar and the row should show:\n${joined}\n${output}")
+endif()
+set(first_date "${CMAKE_MATCH_1}")
+set(second_date "${CMAKE_MATCH_2}")
+set(tip_x "${CMAKE_MATCH_3}")
+set(tip_y "${CMAKE_MATCH_4}")
+set(tip_w "${CMAKE_MATCH_5}")
+set(tip_h "${CMAKE_MATCH_6}")
+if(first_date STREQUAL second_date)
+  message(FATAL_ERROR "no day passed while the pause was lifted (${first_date})")
+endif()
+
+# A rectangle of a top-down 32-bit shot as hex, row by row.
+function(shot_crop file x y w h out)
+  file(READ ${file} header LIMIT 18 HEX)
+  string(SUBSTRING "${header}" 24 4 width_hex)
+  string(SUBSTRING "${width_hex}" 0 2 low)
+  string(SUBSTRING "${width_hex}" 2 2 high)
+  math(EXPR width "0x${high} * 256 + 0x${low}")
+  set(crop "")
+  math(EXPR last "${y} + ${h} - 1")
+  foreach(row RANGE ${y} ${last})
+    math(EXPR offset "18 + (${row} * ${width} + ${x}) * 4")
+    math(EXPR bytes "${w} * 4")
+    file(READ ${file} part OFFSET ${offset} LIMIT ${bytes} HEX)
+    string(APPEND crop "${part}")
+  endforeach()
+  set(${out} "${crop}" PARENT_SCOPE)
+endfunction()
+
+# "DateText": 156 x 16 at 360 from the right edge (1024 wide), 8 down.
+shot_crop(${WORK}/before.tga 664 8 156 16 date_before)
+shot_crop(${WORK}/after.tga 664 8 156 16 date_after)
+if(date_before STREQUAL date_after)
+  message(FATAL_ERROR "the date's text did not change from ${first_date} to ${second_date}")
+endif()
+# The tooltip's label holds text where the map showed before.
+math(EXPR tip_rows "${tip_h}")
+if(tip_rows GREATER 24)
+  set(tip_rows 24)
+endif()
+shot_crop(${WORK}/after.tga ${tip_x} ${tip_y} ${tip_w} ${tip_rows} tip_before)
+shot_crop(${WORK}/tooltip.tga ${tip_x} ${tip_y} ${tip_w} ${tip_rows} tip_shown)
+if(tip_before STREQUAL tip_shown)
+  message(FATAL_ERROR "hovering the banner drew no tooltip at ${tip_x} ${tip_y}")
+endif()
+file(REMOVE_RECURSE ${WORK})
