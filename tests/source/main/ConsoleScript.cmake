@@ -6,16 +6,7 @@
 # and the line stays; a window's interface file edited and reloaded shows in
 # the next "window open" (probed on the screen); "reloadfx map" reloads the
 # map's effects; "reloadinterface" twice keeps the GUI's widget count.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(COPY ${DATA}/ DESTINATION ${WORK}/world
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE
-     PATTERN "settings.txt*" EXCLUDE PATTERN "save games" EXCLUDE)
-execute_process(COMMAND ${WORLDGEN} --size tiny --seed 1 --out ${WORK}/world
-                RESULT_VARIABLE code ERROR_VARIABLE errors OUTPUT_QUIET)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "worldgen exited with ${code}\n${errors}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
 
 # A framed window at the screen's lower left, read at the start; its edit
 # (moved right) waits in a folder the start does not read.
