@@ -35,7 +35,7 @@ std::string Lower(std::string text) {
 
 TEST(KeywordTable, CountIdsAndSample) {
     InitKeywordTable();
-    ASSERT_EQ(GetKeywordCount(), 1296);
+    ASSERT_EQ(GetKeywordCount(), 1297);
     EXPECT_EQ(GetKeyword(0).GetType(), 11);
     EXPECT_STREQ(GetKeyword(0).GetText(), "id");
     for (int32_t k = 1; k < GetKeywordCount(); ++k) ASSERT_EQ(GetKeyword(k).GetType(), 20 + k) << k;
@@ -153,7 +153,7 @@ TEST_F(TokenRegistryTest, BuiltInTexts) {
 TEST_F(TokenRegistryTest, LongNamesAreCutForTextAndLookup) {
     const std::string longName(300, 'q');
     const int32_t id = GetTokenId(longName);
-    EXPECT_EQ(id, 1316);
+    EXPECT_EQ(id, 1317);
     EXPECT_EQ(GetTokenText(id), std::string(255, 'q'));
     EXPECT_EQ(GetTokenId(std::string(255, 'Q')), id);
     EXPECT_EQ(GetTokenId(std::string(254, 'q')), 1318);
