@@ -1300,4 +1300,5 @@ const SKeywordEntry g_keywordEntries[KEYWORD_TABLE_SIZE] = {
     {1313, "recent_pirate_zones"},
     {1314, "open_proposals"},
     {1315, "game_end"},
+    {1316, "console_cheat"},
 };

@@ -8,7 +8,7 @@ struct SKeywordEntry {
     int32_t id;
     const char* name;
 };
-constexpr int32_t KEYWORD_TABLE_SIZE = 1296;
+constexpr int32_t KEYWORD_TABLE_SIZE = 1297;
 extern const SKeywordEntry g_keywordEntries[KEYWORD_TABLE_SIZE];
 
 constexpr int32_t KW_ID = 11;
@@ -1307,3 +1307,4 @@ constexpr int32_t KW_SPONSOR = 1312;
 constexpr int32_t KW_RECENT_PIRATE_ZONES = 1313;
 constexpr int32_t KW_OPEN_PROPOSALS = 1314;
 constexpr int32_t KW_GAME_END = 1315;
+constexpr int32_t KW_CONSOLE_CHEAT = 1316;

@@ -31,12 +31,12 @@ constexpr int32_t TOKEN_SPACE = 18;          // " "
 constexpr int32_t TOKEN_END_OF_FILE = 19;    // end of the input
 constexpr int32_t TOKEN_UINT = 20;           // unsigned 32-bit; both lexers deliver it as TOKEN_INT
 
-// The fixed keyword table: "id" is 11, the others run from 21 to 1,314
+// The fixed keyword table: "id" is 11, the others run from 21 to 1,316
 // (tools/keywords/generate.py checks the count against the list).
-constexpr int32_t KEYWORD_COUNT = 1296;
+constexpr int32_t KEYWORD_COUNT = 1297;
 constexpr int32_t FIRST_KEYWORD_RUN_ID = 21;
-constexpr int32_t LAST_KEYWORD_ID = 1315;
-constexpr int32_t FIRST_ADDED_TOKEN_ID = 1316;
+constexpr int32_t LAST_KEYWORD_ID = 1316;
+constexpr int32_t FIRST_ADDED_TOKEN_ID = 1317;
 
 // The text of one id below FIRST_ADDED_TOKEN_ID (a built-in text or a fixed
 // keyword, at most 33 characters), zero-terminated.

@@ -4,6 +4,7 @@
 
 #include "commands/ChatCommands.h"
 #include "commands/ColonyCommands.h"
+#include "commands/ConsoleCheatCommand.h"
 #include "commands/ConstructionCommands.h"
 #include "commands/ControlCommands.h"
 #include "commands/DecisionCommand.h"
@@ -118,6 +119,8 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CConsolidateCommand>());
     RegisterCommand(std::make_unique<CChatMessageCommand>());
     RegisterCommand(std::make_unique<CWriteToChatBuffer>());
+    // The developer console's cheats, for a game without network.
+    RegisterCommand(std::make_unique<CConsoleCheatCommand>());
     // The large-file transfer's three come after the game's own.
     RegisterFileTransferCommands();
     // Then the meta server's messages, for the lobby client.

@@ -118,6 +118,10 @@ public:
     int32_t GetCountryController(const CCountryTag& country) const;
     void SetCountryController(const CCountryTag& country, int32_t controller);
     const CCountryTag& GetPlayerTag() const { return m_playerTag; }
+    // The diplomacy view shows each opponent's personality (the console's
+    // view_ai): this machine's display flag, kept out of saves and hashes.
+    bool IsAIViewOn() const { return m_aiView; }
+    void SetAIViewOn() { m_aiView = true; }
     // The country passes to the computer.
     void SetAIControl(const CCountryTag& country);
     // Every country to the computer, every players entry to the empty tag.
@@ -452,6 +456,7 @@ private:
 
     CKT7Date m_date;
     bool m_inGame = false;
+    bool m_aiView = false;
     bool m_tutorial = false;
     std::vector<SPlayerInfo> m_players;
     SPlayerInfo m_defaultPlayer;

@@ -341,7 +341,7 @@ void CInGameIdler::CreateViews() {
     m_combatView.reset();
     m_singleUnitPanel = MakeView(EInGameView::SINGLE_UNIT);
     m_reorgPanel = MakeView(EInGameView::REORGANISE);
-    m_console = std::make_unique<CConsole>();
+    m_console = std::make_unique<CConsole>(GetGraphics(), &GetGui());
     m_console->Close();
     m_provinceView = MakeView(EInGameView::PROVINCE);
     m_provinceView->Close();
@@ -443,7 +443,7 @@ void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
 }
 
 void CInGameIdler::UpdateOpenWindows() {
-    if (m_console && m_console->IsOpen()) m_console->Update();
+    if (m_console && m_console->IsOpen()) m_console->KeepOnTop();
     if (m_settingsScreen && m_settingsScreen->IsOpen()) m_settingsScreen->Update();
     if (m_outliner) m_outliner->Update();
 }

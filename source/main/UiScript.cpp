@@ -1,5 +1,6 @@
 #include "main/UiScript.h"
 
+#include "main/UiConsoleVerbs.h"
 #include "main/UiMessageVerbs.h"
 
 #include <cstdio>
@@ -153,6 +154,7 @@ void CUiScriptRun::Start() {
 void CUiScriptRun::AddVerbs() {
     CScriptReader& reader = *m_reader;
     AddMessageScriptVerbs(reader, m_out);
+    AddConsoleScriptVerbs(reader);
     // A left (right) click at an element's centre: the pointer rests there a
     // frame (the GUI finds what is under it), then the button goes down and
     // up.

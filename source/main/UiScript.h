@@ -8,6 +8,7 @@
 //                          they were made, a list's row)
 //   rclick WINDOW/ELEMENT  a right click there
 //   message, popups, event the game's messages (UiMessageVerbs.h)
+//   console, treasury, guicount  the developer console (UiConsoleVerbs.h)
 //   until-shown NAME N     frames until the window or text NAME shows
 //                          (WINDOW/ELEMENT for an element); fails after N
 //   pick X Y               "pick X Y province ID NAME" (0 and - for none;

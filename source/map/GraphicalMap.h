@@ -190,6 +190,9 @@ public:
     // The name the map writes on a province; it shows the next time the
     // name is written.
     virtual void SetProvinceName(int32_t /*provinceId*/, const std::string& /*name*/) {}
+    // The terrain and water effects read again from their files (a failed
+    // build keeps the one in use); false for a map that draws none.
+    virtual bool ReloadShaders() { return false; }
     // The province's name moves to its template's text position, turn and
     // size, and is written again at once.
     virtual void UpdateProvinceName(const CProvinceTemplate& /*province*/) {}

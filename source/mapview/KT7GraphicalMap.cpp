@@ -158,6 +158,12 @@ void CKT7GraphicalMap::SetProvinceName(int32_t provinceId, const std::string& na
     m_manager->SetProvinceName(provinceId, name);
 }
 
+bool CKT7GraphicalMap::ReloadShaders() {
+    if (!m_manager) return false;
+    m_manager->ReloadShaders();
+    return true;
+}
+
 void CKT7GraphicalMap::UpdateProvinceName(const CProvinceTemplate& province) {
     const SFloatPoint& at = province.GetTextPosition();
     m_manager->MoveProvinceName(province.GetId(), {at.x, at.y}, province.GetTextRotation(), province.GetTextScale());

@@ -70,6 +70,7 @@ public:
     void Render(CMapCamera& camera, CRenderView& view);
     void ApplyMapUpdates(int32_t bits, const std::vector<int32_t>& provinces) override;
     void SetProvinceName(int32_t provinceId, const std::string& name) override;
+    bool ReloadShaders() override;
     void UpdateProvinceName(const CProvinceTemplate& province) override;
     void ClearFrameQueues();
 

@@ -125,6 +125,10 @@ CEventOption& CEvent::AddOption() {
 
 bool CEvent::IsTriggerTrue(CEventScope& scope) const { return m_trigger->Evaluate(scope); }
 
+std::string CEvent::GetTriggerText(CEventScope& scope) const {
+    return m_trigger ? m_trigger->ConditionTreeText(scope, false, 0) : std::string();
+}
+
 float CEvent::GetFireProbability(CEventScope& scope, int32_t days) const {
     return m_meanTime->FireProbability(scope, days);
 }

@@ -81,6 +81,8 @@ public:
     CEventOption& GetImmediate() { return *m_immediate; }
 
     bool IsTriggerTrue(CEventScope& scope) const;
+    // The trigger's conditions as the player reads them, for the scope.
+    std::string GetTriggerText(CEventScope& scope) const;
     // The chance of firing within the days.
     float GetFireProbability(CEventScope& scope, int32_t days) const;
     void ExecuteImmediate(CEventScope& scope) const;

@@ -14,7 +14,7 @@ import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-EXPECTED_COUNT = 1296
+EXPECTED_COUNT = 1297
 FIRST_RUN_ID = 21
 
 

@@ -116,8 +116,8 @@ TEST_F(BinaryLexerTest, Payloads) {
 
 TEST_F(BinaryLexerTest, AddedNamesTravelAsTheirIds) {
     const int32_t id = GetTokenId("Temple");
-    ASSERT_EQ(id, 1316);
-    EXPECT_EQ(Lex(SBytes().Code(1316).Code(1).Code(14).Raw({0}).bytes), (TokenList{{1316, "Temple"}, {1, "="}, {14, "no"}}));
+    ASSERT_EQ(id, 1317);
+    EXPECT_EQ(Lex(SBytes().Code(1317).Code(1).Code(14).Raw({0}).bytes), (TokenList{{1317, "Temple"}, {1, "="}, {14, "no"}}));
 }
 
 TEST_F(BinaryLexerTest, EmptyDataIsACleanEnd) {
@@ -145,7 +145,7 @@ TEST_F(BinaryLexerTest, MalformedDataIsReportedAndEndsTheInput) {
         {"string cut", SBytes().Code(31).Code(15).Code(5).Raw({'a', 'b'}).bytes, ELexerFault::TRUNCATED,
          "code 15: payload cut short"},
         {"long string", SBytes().Code(31).Code(15).Code(300).bytes, ELexerFault::BAD_LENGTH, "code 15: string length 300"},
-        {"next free id", SBytes().Code(31).Code(1316).bytes, ELexerFault::BAD_CODE, "code 1316: unknown token code"},
+        {"next free id", SBytes().Code(31).Code(1317).bytes, ELexerFault::BAD_CODE, "code 1317: unknown token code"},
         {"highest code", SBytes().Code(31).Code(0xFFFF).Code(31).bytes, ELexerFault::BAD_CODE,
          "code 65535: unknown token code"},
     };
@@ -231,7 +231,7 @@ TEST_F(BinaryLexerTest, FaultsAmidMoreDataEndTheInputAlike) {
     } table[] = {
         {"bool byte", SBytes().Code(31).Code(14).Raw({2}), ELexerFault::BAD_BOOL},
         {"long string", SBytes().Code(31).Code(15).Code(256), ELexerFault::BAD_LENGTH},
-        {"next free id", SBytes().Code(31).Code(1316), ELexerFault::BAD_CODE},
+        {"next free id", SBytes().Code(31).Code(1317), ELexerFault::BAD_CODE},
     };
     for (const auto& row : table) {
         SBytes bytes = row.bytes;

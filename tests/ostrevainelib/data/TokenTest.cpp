@@ -35,7 +35,7 @@ std::string Lower(std::string text) {
 
 TEST(KeywordTable, CountIdsAndSample) {
     InitKeywordTable();
-    ASSERT_EQ(GetKeywordCount(), 1296);
+    ASSERT_EQ(GetKeywordCount(), 1297);
     EXPECT_EQ(GetKeyword(0).GetType(), 11);
     EXPECT_STREQ(GetKeyword(0).GetText(), "id");
     for (int32_t k = 1; k < GetKeywordCount(); ++k) ASSERT_EQ(GetKeyword(k).GetType(), 20 + k) << k;
@@ -48,15 +48,16 @@ TEST(KeywordTable, CountIdsAndSample) {
     } sample[] = {{11, "id"},      {21, "idtype"},         {31, "x"},         {118, "gregoriandat"},
                   {217, "type"},   {435, "yes"},           {436, "no"},       {27, "noOfFrames"},
                   {172, "3dposition"}, {1311, "args"}, {1312, "sponsor"},
-                  {1313, "recent_pirate_zones"}, {1314, "open_proposals"}, {1315, "game_end"}};
+                  {1313, "recent_pirate_zones"}, {1314, "open_proposals"}, {1315, "game_end"},
+                  {1316, "console_cheat"}};
     for (const auto& s : sample) {
         const int32_t index = s.id == 11 ? 0 : s.id - 20;
         EXPECT_EQ(GetKeyword(index).GetType(), s.id);
         EXPECT_STREQ(GetKeyword(index).GetText(), s.text);
     }
     EXPECT_EQ(GetKeyword(-1).GetType(), TOKEN_NONE);
-    EXPECT_EQ(GetKeyword(1295).GetType(), 1315);
-    EXPECT_EQ(GetKeyword(1296).GetType(), TOKEN_NONE);
+    EXPECT_EQ(GetKeyword(1296).GetType(), 1316);
+    EXPECT_EQ(GetKeyword(1297).GetType(), TOKEN_NONE);
 }
 
 TEST(KeywordTable, TextsAreDistinctIgnoringCaseAndWellFormed) {
@@ -100,7 +101,7 @@ TEST_F(TokenRegistryTest, LookupIgnoresCase) {
     EXPECT_EQ(GetTokenId("no"), 436);
     EXPECT_EQ(GetTokenId("NOOFFRAMES"), 27);
     EXPECT_EQ(GetTokenText(27), "noOfFrames");  // the table's spelling is kept
-    EXPECT_EQ(GetNextFreeTokenId(), 1316);      // nothing was added
+    EXPECT_EQ(GetNextFreeTokenId(), 1317);      // nothing was added
 }
 
 TEST_F(TokenRegistryTest, FirstUseBuildsTheDictionary) {
@@ -115,24 +116,24 @@ TEST_F(TokenRegistryTest, FirstUseBuildsTheDictionary) {
 
 TEST_F(TokenRegistryTest, AddedNamesTakeIdsInOrderAndKeepTheFirstSpelling) {
     EXPECT_EQ(FindTokenId("Temple"), TOKEN_NONE);
-    EXPECT_EQ(GetTokenId("Temple"), 1316);
-    EXPECT_EQ(GetTokenId("marketplace"), 1317);
-    EXPECT_EQ(GetTokenId("TEMPLE"), 1316);
-    EXPECT_EQ(GetNextFreeTokenId(), 1318);
+    EXPECT_EQ(GetTokenId("Temple"), 1317);
+    EXPECT_EQ(GetTokenId("marketplace"), 1318);
+    EXPECT_EQ(GetTokenId("TEMPLE"), 1317);
+    EXPECT_EQ(GetNextFreeTokenId(), 1319);
     // No explicit rebuild: the text table follows the additions.
-    EXPECT_EQ(GetTokenText(1316), "Temple");
-    EXPECT_EQ(GetTokenText(1317), "marketplace");
-    EXPECT_EQ(GetTokenId("harbour"), 1318);
-    EXPECT_EQ(GetTokenText(1318), "harbour");
-    EXPECT_EQ(FindTokenId("temple"), 1316);
+    EXPECT_EQ(GetTokenText(1317), "Temple");
+    EXPECT_EQ(GetTokenText(1318), "marketplace");
+    EXPECT_EQ(GetTokenId("harbour"), 1319);
+    EXPECT_EQ(GetTokenText(1319), "harbour");
+    EXPECT_EQ(FindTokenId("temple"), 1317);
 
     // A name equal to a keyword gets the keyword's id and adds nothing.
     EXPECT_EQ(GetTokenId("Culture"), 416);
-    EXPECT_EQ(GetNextFreeTokenId(), 1319);
+    EXPECT_EQ(GetNextFreeTokenId(), 1320);
 
     // After a clear the names are forgotten and numbering starts again.
     ClearTokenDictionary();
-    EXPECT_EQ(GetTokenId("marketplace"), 1316);
+    EXPECT_EQ(GetTokenId("marketplace"), 1317);
 }
 
 TEST_F(TokenRegistryTest, BuiltInTexts) {
@@ -152,16 +153,16 @@ TEST_F(TokenRegistryTest, BuiltInTexts) {
 TEST_F(TokenRegistryTest, LongNamesAreCutForTextAndLookup) {
     const std::string longName(300, 'q');
     const int32_t id = GetTokenId(longName);
-    EXPECT_EQ(id, 1316);
+    EXPECT_EQ(id, 1317);
     EXPECT_EQ(GetTokenText(id), std::string(255, 'q'));
     EXPECT_EQ(GetTokenId(std::string(255, 'Q')), id);
-    EXPECT_EQ(GetTokenId(std::string(254, 'q')), 1317);
+    EXPECT_EQ(GetTokenId(std::string(254, 'q')), 1318);
 }
 
 TEST_F(TokenRegistryTest, EmptyNameHasNoIdAndAddsNothing) {
     EXPECT_EQ(GetTokenId(""), TOKEN_NONE);
     EXPECT_EQ(FindTokenId(""), TOKEN_NONE);
-    EXPECT_EQ(GetNextFreeTokenId(), 1316);
+    EXPECT_EQ(GetNextFreeTokenId(), 1317);
 }
 
 namespace {
@@ -225,10 +226,10 @@ TEST_F(TokenRegistryTest, RacingFirstUsesBuildOnce) {
         threads.emplace_back([&found, i] { found[i] = FindTokenId("gregoriandat"); });
     for (std::thread& t : threads) t.join();
     for (int32_t id : found) EXPECT_EQ(id, 118);
-    EXPECT_EQ(GetNextFreeTokenId(), 1316);
+    EXPECT_EQ(GetNextFreeTokenId(), 1317);
     for (int32_t k = 0; k < GetKeywordCount(); ++k)
         ASSERT_EQ(FindTokenId(GetKeyword(k).GetView()), GetKeyword(k).GetType());
-    EXPECT_EQ(GetTokenId("newname"), 1316);
+    EXPECT_EQ(GetTokenId("newname"), 1317);
 }
 
 // --- tokens -------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/ConsoleCheatCommand.h"
 #include "commands/ControlCommands.h"
 #include "commands/SetupCommands.h"
 #include "country/CountryOrders.h"
@@ -14,6 +15,7 @@
 #include "country/Empire.h"
 #include "country/Monarch.h"
 #include "map/ConquerProvinceCommand.h"
+#include "session/Session.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "source/commands/CommandWorld.h"
 
@@ -201,5 +203,41 @@ TEST_F(EmpireSenderTest, TheEmperorMayNotDismantle) {
     EXPECT_FALSE(byEmperor.IsValid());
     EXPECT_FALSE(Country("ORM").CanDismantleEmpire());
 }
+
+// The console's cheats: the holder of the acting country sends them, and
+// only in a game without network; a host's or a client's game refuses them
+// from every machine.
+struct SCheatSenderCase {
+    const char* name;
+    int32_t mode;
+    const char* tag;
+    int32_t sender;
+    bool valid;
+};
+
+class CheatSenderRuleTest : public CCommandWorld, public ::testing::WithParamInterface<SCheatSenderCase> {};
+
+TEST_P(CheatSenderRuleTest, OnlyTheHolderInAGameWithoutNetwork) {
+    AddThreePlayers();
+    CSession session("InitialSession", GetParam().mode, nullptr);
+    SetSession(&session);
+    CConsoleCheatCommand command(Tag(GetParam().tag), "cash", {});
+    command.SetMachineId(GetParam().sender);
+    EXPECT_EQ(command.IsValid(), GetParam().valid);
+    SetSession(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheatSenderRuleTest,
+    ::testing::Values(SCheatSenderCase{"LocalHolder", SESSION_MODE_LOCAL, "VEL", 1, true},
+                      SCheatSenderCase{"LocalAnotherMachine", SESSION_MODE_LOCAL, "VEL", 2, false},
+                      SCheatSenderCase{"LocalAuthorityForAHeldCountry", SESSION_MODE_LOCAL, "ORM", 1, false},
+                      SCheatSenderCase{"LocalAuthorityForNobodysCountry", SESSION_MODE_LOCAL, "KAL", 1, true},
+                      SCheatSenderCase{"LocalUnstamped", SESSION_MODE_LOCAL, "VEL", 0, false},
+                      SCheatSenderCase{"HostHolder", SESSION_MODE_HOST, "VEL", 1, false},
+                      SCheatSenderCase{"HostJoinersHolder", SESSION_MODE_HOST, "ORM", 2, false},
+                      SCheatSenderCase{"ClientHolder", SESSION_MODE_CLIENT, "ORM", 2, false},
+                      SCheatSenderCase{"ClientAuthoritysHolder", SESSION_MODE_CLIENT, "VEL", 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

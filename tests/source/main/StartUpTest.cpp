@@ -233,10 +233,10 @@ TEST_F(StartUpTest, TheDataLanguageStartsWithPrefixOneAndEndsAfterTheLogs) {
         startUp.StartDataLanguage();
         EXPECT_TRUE(IsIdsInitialised());
         EXPECT_EQ(GetIdPrefix(), 1);
-        EXPECT_EQ(GetKeywordCount(), 1296);
+        EXPECT_EQ(GetKeywordCount(), 1297);
         EXPECT_EQ(GetTokenId("yes"), 435);
         addedBeforeTearDown = GetTokenId("anamefirstmetindata");
-        EXPECT_GT(addedBeforeTearDown, 1315);
+        EXPECT_GT(addedBeforeTearDown, 1316);
         startUp.TearDown();
         EXPECT_FALSE(IsIdsInitialised());
     }

@@ -45,11 +45,11 @@ TEST(GameCommandsFuzzTest, SeedsDecodeAsEveryRegisteredClassAndKeepThePromises) 
         EXPECT_NE(dynamic_cast<const CGameCommand*>(command.get()), nullptr) << name;
         classes.insert(typeid(*command).name());
     }
-    // The game registers eighty-nine classes (the large-file transfer's
-    // three the last, the assault order, the ten orders that reshape units,
-    // the four a unit carries out where it stands and the game's end mark
-    // among them); each has a frame.
-    EXPECT_EQ(classes.size(), 89u);
+    // The game registers ninety classes (the large-file transfer's three the
+    // last, the assault order, the ten orders that reshape units, the four a
+    // unit carries out where it stands, the game's end mark and the console's
+    // cheats among them); each has a frame.
+    EXPECT_EQ(classes.size(), 90u);
 }
 
 TEST(GameCommandsFuzzTest, FilledSeedsCarryRealCountryTags) {

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "commands/ColonyCommands.h"
+#include "commands/ConsoleCheatCommand.h"
 #include "commands/ConstructionCommands.h"
 #include "commands/EconomyCommands.h"
 #include "commands/GameCommand.h"
@@ -99,6 +100,8 @@ constexpr int32_t kPlayerCommandKeywords[] = {
     // Orders a unit carries out where it stands.
     KW_ATTACK_NATIVES,       KW_BURN_COLONY,
     KW_SEIZE_COLONY,         KW_SCORCH_EARTH,
+    // The developer console's cheats (the target's game has no network).
+    KW_CONSOLE_CHEAT,
 };
 
 // A machine with no players entry: it may send for no country.
@@ -447,6 +450,19 @@ std::vector<std::pair<std::string, std::string>> MakePlayerCommandSeeds() {
         add("disband_unit-foreign", std::make_unique<CDisbandCommand>(theirs));
         add("seize_colony-foreign", std::make_unique<CSeizeColonyCommand>(theirs));
     }
+    // The console's cheats, acting and refused.
+    const std::string capitalText = std::to_string(capital);
+    add("console_cheat-cash", std::make_unique<CConsoleCheatCommand>(a, "cash", std::vector<std::string>{}));
+    add("console_cheat-revolt", std::make_unique<CConsoleCheatCommand>(a, "revolt", std::vector<std::string>{capitalText}));
+    add("console_cheat-invest",
+        std::make_unique<CConsoleCheatCommand>(a, "invest", std::vector<std::string>{"land_tech", "250.5"}));
+    add("console_cheat-die", std::make_unique<CConsoleCheatCommand>(a, "die", std::vector<std::string>{b.GetText()}));
+    add("console_cheat-native", std::make_unique<CConsoleCheatCommand>(a, "native", std::vector<std::string>{capitalText}));
+    add("console_cheat-pirate-land",
+        std::make_unique<CConsoleCheatCommand>(a, "pirate", std::vector<std::string>{capitalText}));
+    add("console_cheat-discover-off-map",
+        std::make_unique<CConsoleCheatCommand>(a, "discover", std::vector<std::string>{std::to_string(offMap)}));
+    add("console_cheat-event", std::make_unique<CConsoleCheatCommand>(a, "event", std::vector<std::string>{"1", ""}));
     uint32_t identity = 1;
     for (auto& [name, command] : filled) {
         command->SetTickStamp(static_cast<uint16_t>(40 + identity));

@@ -1,0 +1,13 @@
+# Included by the windowed game's script tests: WORK emptied and a copy of
+# DATA made in WORK/world (without logs, caches, settings, saves or the
+# lock), worldgen's tiny world (seed 1) written over it.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${DATA}/ DESTINATION ${WORK}/world
+     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE
+     PATTERN "settings.txt*" EXCLUDE PATTERN "save games" EXCLUDE)
+execute_process(COMMAND ${WORLDGEN} --size tiny --seed 1 --out ${WORK}/world
+                RESULT_VARIABLE code ERROR_VARIABLE errors OUTPUT_QUIET)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "worldgen exited with ${code}\n${errors}")
+endif()
