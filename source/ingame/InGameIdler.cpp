@@ -177,14 +177,6 @@ void CInGameIdler::Bind(CFixedWindow* window, const char* name, FHandler handler
     m_bindings.push_back({button, std::move(glue)});
 }
 
-void CInGameIdler::BindMapMode(CFixedWindow* window, const char* name) {
-    CButton* button = window ? window->GetButton(name) : nullptr;
-    if (!button) return;
-    auto glue = std::make_unique<CButtonObserverGlue<CInGameIdler>>(this, &CInGameIdler::OnMapModeButton);
-    button->AddObserver(glue.get());
-    m_bindings.push_back({button, std::move(glue)});
-}
-
 void CInGameIdler::LoadScreenPictures() {
     CGraphics* graphics = GetGraphics();
     if (m_picturesLoaded || !graphics) return;
@@ -243,9 +235,6 @@ void CInGameIdler::BuildInterface() {
         if (object) object->Hide();
 
     m_domesticPanel = MakeWindow("domesticpanel", false);
-    // Its tabs: court, religion, overview, policies, military, economy,
-    // leaders, missions.
-    for (int32_t tab = 0; tab < 8; ++tab) m_countryTabs.push_back(std::make_unique<CInGameView>());
 
     m_topBar = MakeWindow("topbar", true);
     Bind(m_topBar, "player_shield", &CInGameIdler::ToggleDomesticPanel);
@@ -262,21 +251,11 @@ void CInGameIdler::BuildInterface() {
 
     m_menuBar = MakeWindow("menubar", true);
     if (m_menuBar) gui.SendToBack(m_menuBar);
-    Bind(m_menuBar, "menu_button", &CInGameIdler::ToggleMenu);
     Bind(m_menuBar, "button_home", &CInGameIdler::OnHomeButton);
-    for (const char* name : {"mapmode_1", "mapmode_2", "mapmode_3", "mapmode_4", "mapmode_5", "mapmode_6",
-                             "mapmode_7", "mapmode_8"})
-        BindMapMode(m_menuBar, name);
     if (CTextLabel* label = m_menuBar ? m_menuBar->GetTextLabel("mapmode_name") : nullptr)
         label->SetText(InGameText("MAPMODE_TER"));
 
     m_menu = MakeWindow("menu", false);
-    if (CFixedWindow* panel = m_menu ? m_menu->GetSubWindow("menu_panel") : nullptr)
-        Bind(panel, "menu_close_button", &CInGameIdler::ToggleMenu);
-    if (CFixedWindow* save = m_menu ? m_menu->GetSubWindow("menu_save") : nullptr)
-        Bind(save, "cancel", &CInGameIdler::ToggleMenu);
-    if (CFixedWindow* panel = m_menu ? m_menu->GetSubWindow("menu_panel") : nullptr)
-        Bind(panel, "menu_options_button", &CInGameIdler::OnOptionsButton);
 
     m_multiUnitPanel = MakeWindow("multi_unitpanel", false);
     Bind(m_multiUnitPanel, "reorganizebutton", &CInGameIdler::ShowReorgPanel);
@@ -316,6 +295,7 @@ void CInGameIdler::BuildInterface() {
     if (CButton* open = m_menuBar ? m_menuBar->GetButton("OPENbutton") : nullptr) open->Hide();
     if (chat) chat->Hide();
     if (log) log->Show();
+    BindPanelButtons();
 }
 
 std::unique_ptr<CInGameView> CInGameIdler::MakeView(EInGameView kind) {
@@ -403,6 +383,7 @@ void CInGameIdler::Update() {
     UpdateMusic();
     RunExits();
     FollowSelectionWithViews();
+    RunLedgerClose();
 }
 
 void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
@@ -803,11 +784,18 @@ void CInGameIdler::OnPauseButton() {
 }
 
 void CInGameIdler::OnSpeedUpButton() {
-    if (CSession* session = GetSession()) session->PostCommand(std::make_unique<CIncreaseGameSpeedCommand>());
+    // Only the authority sets the speed of a networked game.
+    CSession* session = GetSession();
+    if (m_multiplayer && !(session && session->IsAuthority())) return;
+    if (session) session->PostCommand(std::make_unique<CIncreaseGameSpeedCommand>());
+    PlayInterfaceSound("click");
 }
 
 void CInGameIdler::OnSpeedDownButton() {
-    if (CSession* session = GetSession()) session->PostCommand(std::make_unique<CDecreaseGameSpeedCommand>());
+    CSession* session = GetSession();
+    if (m_multiplayer && !(session && session->IsAuthority())) return;
+    if (session) session->PostCommand(std::make_unique<CDecreaseGameSpeedCommand>());
+    PlayInterfaceSound("click");
 }
 
 void CInGameIdler::OnHomeButton() {
@@ -828,44 +816,6 @@ void CInGameIdler::CentreOnProvince(const CProvince& province) {
     // The camera stands 20 map pixels south of the point it looks at.
     const SPixel& at = province.GetTemplate()->GetUnitPosition();
     graphical->SetCameraPosition(static_cast<float>(at.x), static_cast<float>(at.y) - 20.0f);
-}
-
-void CInGameIdler::OnMapModeButton(CButton& button) {
-    const std::string& name = button.GetName();
-    const std::string prefix = "mapmode_";
-    if (name.size() != prefix.size() + 1 || name.compare(0, prefix.size(), prefix) != 0) return;
-    const int32_t mode = name.back() - '1';
-    if (!SetMapMode(mode)) return;
-    if (CTextLabel* label = m_menuBar ? m_menuBar->GetTextLabel("mapmode_name") : nullptr)
-        label->SetText(InGameText(FindMapModeLook(mode)->nameKey));
-}
-
-bool CInGameIdler::SetMapMode(int32_t mode) {
-    if (!ShowMapModeLook(mode)) return false;
-    m_mapMode = mode;
-    return true;
-}
-
-void CInGameIdler::OnMapColoursChanged() {
-    if (m_mapMode >= MAP_MODE_POLITICAL && m_mapMode <= MAP_MODE_RELATIONS) SetMapMode(m_mapMode);
-}
-
-void CInGameIdler::ToggleMenu() {
-    if (!m_menu) return;
-    if (m_menu->IsVisible()) {
-        m_menu->Hide();
-    } else {
-        m_menu->Show();
-        m_menu->BringToTop();
-    }
-}
-
-void CInGameIdler::ToggleDomesticPanel() {
-    if (!m_domesticPanel) return;
-    if (m_domesticPanel->IsVisible())
-        m_domesticPanel->Hide();
-    else
-        m_domesticPanel->Show();
 }
 
 void CInGameIdler::ToggleMessageLog() {
@@ -916,6 +866,11 @@ void CInGameIdler::Leave() {
     DeleteGlues();
     m_unitEntries.clear();
     m_countryTabs.clear();
+    m_ledger.reset();
+    m_empireView.reset();
+    m_papacyView.reset();
+    m_peaceView.reset();
+    m_warOverview.reset();
     m_provinceView.reset();
     m_siegeView.reset();
     m_combatView.reset();

@@ -41,6 +41,7 @@ class CIngameSettingsScreen;
 class COutLiner;
 class CGuiObject;
 class CKT7Application;
+class CListboxWidget;
 class CMessageDispatcher;
 class CMessagePresenter;
 class CMouse;
@@ -121,16 +122,85 @@ public:
     void OnSpeedUpButton();
     void OnSpeedDownButton();
     void OnHomeButton();
-    // "mapmode_1" .. "mapmode_8".
-    void OnMapModeButton(CButton& button);
-    void ToggleMenu();
-    void ToggleDomesticPanel();
     void ToggleMessageLog();
     void CloseChat();
     // The menu's options button: the settings screen opens and the menu's
     // sub-windows close.
     void OnOptionsButton();
+
+    // --- the country panel, map modes, menu and window toggles (InGamePanels.cpp) ---------------------
+    // The domestic panel's tabs by index: 0 overview, 1 policies, 2 economy,
+    // 3 court, 4 military, 5 religion, 6 leaders, 7 missions.
+    static constexpr int32_t kDomesticTabs = 8;
+    // The eight views again (the old ones go first).
+    void CreateCountryViews();
+    // Each opens the panel when closed and shows its tab (the chat list
+    // stays where it is).
+    void ShowOverviewTab() { ShowDomesticTab(0); }
+    void ShowPoliciesTab() { ShowDomesticTab(1); }
+    void ShowEconomyTab() { ShowDomesticTab(2); }
+    void ShowCourtTab() { ShowDomesticTab(3); }
+    void ShowMilitaryTab() { ShowDomesticTab(4); }
+    void ShowReligionTab() { ShowDomesticTab(5); }
+    void ShowLeadersTab() { ShowDomesticTab(6); }
+    void ShowMissionsTab() { ShowDomesticTab(7); }
+    void ShowDomesticTab(int32_t index);
+    // The tab click (unless it plays) and every tab button at frame 1.
+    void ResetDomesticTabs();
+    // Always clears the selection and the unit entries first; then closes
+    // an open panel, or opens it on the tab shown last with the chat list
+    // beside it, closing the empire, papacy, menu and ledger windows.
+    void ToggleDomesticPanel();
+    bool IsDomesticPanelOpen() const { return m_domesticOpen; }
+    CFixedWindow* GetDomesticPanel() const { return m_domesticPanel; }
+    int32_t GetDomesticTab() const { return m_domesticTab; }
+
+    // The map modes' handlers (the click only on a change of mode).
+    void SetTerrainMapMode() { ApplyMapMode(0); }
+    void SetPoliticalMapMode() { ApplyMapMode(1); }
+    void SetReligionMapMode() { ApplyMapMode(2); }
+    void SetEmpireMapMode() { ApplyMapMode(3); }
+    void SetTradeMapMode() { ApplyMapMode(4); }
+    void SetDiplomacyMapMode() { ApplyMapMode(5); }
+    void SetRegionMapMode() { ApplyMapMode(6); }
+    void SetCultureMapMode() { ApplyMapMode(7); }
+    // The handler of the mode (0 .. 7; false, nothing done, for another).
     bool SetMapMode(int32_t mode);
+    // One step of the map camera in (x 0.8) or out (x 1.2), after the click.
+    void ZoomIn();
+    void ZoomOut();
+
+    // The menu: closed, on its main page or on a sub-page. Opening pauses a
+    // running single-player game and never unpauses it; closing from a
+    // sub-page goes back to the main page.
+    void ToggleMenu();
+    void CloseMenu();
+    // The confirmations of leaving the game (CQuitDialog).
+    void OnQuitButton();
+    void OnResignButton();
+    // The ledger opens, or closes at the frame's end; page -1 keeps the page
+    // remembered.
+    void ToggleLedger(int32_t page);
+    void OnLedgerButton() { ToggleLedger(-1); }
+    void ToggleEmpireView();
+    void TogglePapacyView() override;
+    void ClosePapacyView() override;
+    void ClosePeaceView() override;
+    void CloseViews() override;
+    // A war item "waroverview_<enemy's country index>": the war overview of
+    // that war, or closed when shown (an index of no war opens none).
+    void OnWarOverviewItem(CButton& button);
+    void OnWarOverviewItemName(const std::string& name);
+    // The windows not built yet stand in as views that open and close.
+    CInGameView* GetLedger() const { return m_ledger.get(); }
+    int32_t GetLedgerPage() const { return m_ledgerPage; }
+    bool IsLedgerCloseRequested() const { return m_ledgerCloseRequest; }
+    CInGameView* GetEmpireView() const { return m_empireView.get(); }
+    CInGameView* GetPapacyView() const { return m_papacyView.get(); }
+    CInGameView* GetPeaceView() const { return m_peaceView.get(); }
+    CInGameView* GetWarOverview() const { return m_warOverview.get(); }
+    // The enemy whose war the overview shows (-1 while closed).
+    int32_t GetWarOverviewEnemy() const { return m_warOverviewEnemy; }
 
     // The units a box selects: the player's units whose map point lies in
     // the box between the corners widened by 2 on every side, the armies
@@ -182,6 +252,7 @@ public:
     void OpenSiegeView();
     void OpenCombatView();
     bool IsGameOver() const { return m_gameOver; }
+    bool IsQuitRequested() const { return m_quitRequested; }
     const CKT7Date& GetEndDate() const { return m_endDate; }
     // The game's save written once the end date is reached and its last
     // day is settled (the opponents done, their orders out); told its path
@@ -306,13 +377,37 @@ public:
     int32_t GetLastMusicTrack() const { return m_lastTrack; }
 
 protected:
+    // The colours changed: the modes political to diplomacy are applied again.
     void OnMapColoursChanged() override;
 
 private:
     using FHandler = void (CInGameIdler::*)();
     // Binds the window's button to the handler; nothing without either.
     void Bind(CFixedWindow* window, const char* button, FHandler handler);
-    void BindMapMode(CFixedWindow* window, const char* button);
+
+    // --- the country panel, map modes, menu and window toggles (InGamePanels.cpp) ---------------------
+    void BindPanelButtons();
+    // Interface sounds start only when the same sound is not already playing.
+    static void PlayInterfaceSound(const char* name);
+    void ApplyMapMode(int32_t mode);
+    // The ledger close request honoured at the frame's end.
+    void RunLedgerClose();
+    void RequestLedgerClose() { m_ledgerCloseRequest = true; }
+    void CloseEmpireView();
+    void CloseWarOverview();
+    CListboxWidget* GetChatList() const;
+    bool m_domesticOpen = false;
+    int32_t m_domesticTab = 0;
+    SGuiPoint m_chatListAt{};
+    std::unique_ptr<CInGameView> m_ledger;
+    int32_t m_ledgerPage = 0;
+    bool m_ledgerCloseRequest = false;
+    bool m_ledgerPauseKept = false;
+    std::unique_ptr<CInGameView> m_empireView;
+    std::unique_ptr<CInGameView> m_papacyView;
+    std::unique_ptr<CInGameView> m_peaceView;
+    std::unique_ptr<CInGameView> m_warOverview;
+    int32_t m_warOverviewEnemy = -1;
     CFixedWindow* MakeWindow(const char* type, bool shown);
     void BuildInterface();
     // The view from the program's factory, or one that shows nothing.

@@ -214,6 +214,10 @@ public:
     virtual void GetCameraPosition(float& x, float& y) const { x = y = 0.0f; }
     virtual void SetCameraZoom(float /*zoom*/) {}
     virtual float GetCameraZoom() const { return 0.0f; }
+    // One zoom step of the camera in (x 0.8) or out (x 1.2), within its
+    // limits.
+    virtual void ZoomCameraIn() {}
+    virtual void ZoomCameraOut() {}
 };
 
 // The map the program draws with (null: none, as in headless play).

@@ -548,3 +548,13 @@ void CKT7GraphicalMap::SetCameraZoom(float zoom) {
 }
 
 float CKT7GraphicalMap::GetCameraZoom() const { return m_camera ? m_camera->GetZoom() : 0.0f; }
+
+void CKT7GraphicalMap::ZoomCameraIn() {
+    EnsureOwnCamera();
+    m_camera->ZoomIn();
+}
+
+void CKT7GraphicalMap::ZoomCameraOut() {
+    EnsureOwnCamera();
+    m_camera->ZoomOut();
+}

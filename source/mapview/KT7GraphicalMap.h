@@ -177,6 +177,8 @@ public:
     void GetCameraPosition(float& x, float& y) const override;
     void SetCameraZoom(float zoom) override;
     float GetCameraZoom() const override;
+    void ZoomCameraIn() override;
+    void ZoomCameraOut() override;
 
     // --- Province map objects (ProvinceMapEntry.h) ---------------------------
     CGraphics& GetGraphics() const { return *m_graphics; }

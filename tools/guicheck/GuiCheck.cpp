@@ -33,6 +33,8 @@ struct SGuiCheckFinding {
 };
 
 bool IsDialogGuiType(const CGuiType* type) { return dynamic_cast<const CKT7DialogGuiType*>(type) != nullptr; }
+bool IsWindowGuiType(const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }
+bool IsPositionGuiType(const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }
 
 // The types the game asks for by name, whatever the screens' files hold.
 struct SHardWiredGuiType {
@@ -95,6 +97,17 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
      [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
     {"EventOptionButton", "guiButtonType",
      [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    // The country panel's tab views and the unit entries' places.
+    {"domesticpanel_overview", "windowType", IsWindowGuiType},
+    {"domesticpanel_policies", "windowType", IsWindowGuiType},
+    {"domesticpanel_economy", "windowType", IsWindowGuiType},
+    {"domesticpanel_court", "windowType", IsWindowGuiType},
+    {"domesticpanel_military", "windowType", IsWindowGuiType},
+    {"domesticpanel_religion", "windowType", IsWindowGuiType},
+    {"domesticpanel_leaders", "windowType", IsWindowGuiType},
+    {"domesticpanel_missions", "windowType", IsWindowGuiType},
+    {"unitlist_start", "positionType", IsPositionGuiType},
+    {"unitlist_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -139,6 +152,15 @@ const SHardWiredElements kHardWiredElements[] = {
     {"MessageSettingWindow",
      {"title_text", "log_button", "popup_button", "onmap_button", "pause_button", "ok_button", "cancel_button"}},
     {"EventWindow", {"Title", "Description"}},
+    // The in-game screen's panels and bars.
+    {"domesticpanel",
+     {"tab_overview", "tab_policies", "tab_economy", "tab_court", "tab_military", "tab_religion", "tab_leaders",
+      "tab_missions", "domestictext_menuname"}},
+    {"menubar",
+     {"chat_list", "menu_button", "mapmode_1", "mapmode_2", "mapmode_3", "mapmode_4", "mapmode_5", "mapmode_6",
+      "mapmode_7", "mapmode_8", "mapmode_name", "zoom_in", "zoom_out", "hre_button", "vatican_button"}},
+    {"menu", {"menu_panel", "menu_save", "menu_message_settings"}},
+    {"multi_unitpanel", {"desc", "mergebutton", "reorganizebutton"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
