@@ -74,6 +74,17 @@ bool IsTyped(const CInputEvent& event, int32_t character) {
     return pressed.GetKey() == character && pressed.IsCharacter();
 }
 
+// The digit of a unit-group key: typed, or pressed with Control held; -1
+// for another event.
+int32_t UnitGroupDigit(const CInputEvent& event) {
+    if (event.GetClass() != CInputEvent::CLASS_KEY) return -1;
+    const CKeyEvent& pressed = event.GetKeyEvent();
+    const int32_t key = pressed.GetKey();
+    if (key < '0' || key > '9') return -1;
+    if (pressed.IsCharacter() == GetKeyModifiers().control) return -1;
+    return key - '0';
+}
+
 bool IsMouse(const CInputEvent& event, int32_t kind, int32_t button) {
     return event.GetClass() == CInputEvent::CLASS_MOUSE && event.GetKind() == kind && event.GetButton() == button;
 }
@@ -259,6 +270,7 @@ void CInGameIdler::BuildInterface() {
 
     m_multiUnitPanel = MakeWindow("multi_unitpanel", false);
     Bind(m_multiUnitPanel, "reorganizebutton", &CInGameIdler::ShowReorgPanel);
+    Bind(m_multiUnitPanel, "mergebutton", &CInGameIdler::OnMergeButton);
 
     if (gui.GetType("minimap_bg")) m_minimapBackground = gui.CreateIcon("minimap_bg", nullptr);
     if (m_minimapBackground) m_minimapBackground->Show();
@@ -412,6 +424,7 @@ void CInGameIdler::UpdateOpenWindows() {
 }
 
 void CInGameIdler::UpdateOpenPanels() {
+    UpdateUnitEntries();
     // The reorganisation panel closes once its two units part.
     if (m_reorgPanel && m_reorgPanel->IsOpen() && !m_reorgPanel->Update()) CloseReorgPanel();
     if (m_unitEntries.size() == 1 && !m_combatView && m_singleUnitPanel) m_singleUnitPanel->Update();
@@ -438,13 +451,20 @@ void CInGameIdler::OpenCombatView() {
 }
 
 void CInGameIdler::ShowProvinceView() {
-    if (m_provinceView && !m_provinceView->IsOpen()) m_provinceView->Open();
+    if (m_provinceView && !m_provinceView->IsOpen()) OpenProvinceView();
     if (m_siegeView) m_siegeView->Close();
 }
 
 void CInGameIdler::CloseSiegeView() {
-    if (m_provinceView) m_provinceView->Close();
-    if (m_siegeView) m_siegeView->Close();
+    CloseProvinceView();
+    // The siege view goes once the besieged province is the player's again.
+    const CProvince* besieged = m_siegeProvince > 0 && GetMap() ? GetMap()->GetMapProvince(m_siegeProvince) : nullptr;
+    if (m_siegeView && besieged && GetPlayerTag().IsValid() && besieged->GetControllerTag() == GetPlayerTag()) {
+        m_siegeView.reset();
+        m_siegeShown = nullptr;
+        m_siegeProvince = 0;
+        PlaceOfferBarBesideView(0);
+    }
 }
 
 void CInGameIdler::ShowReorgPanel() {
@@ -579,6 +599,13 @@ void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
             OnHomeButton();
             continue;
         }
+        // The unit groups: a digit recalls, with Control it stores (the
+        // held Control types no character, so its key counts).
+        if (const int32_t digit = UnitGroupDigit(event); digit >= 0) {
+            event.SetHandled();
+            UseUnitGroup(digit);
+            continue;
+        }
         if (!mouse) continue;
         const SPoint at = mouse->GetPosition();
         const bool shift = GetKeyModifiers().shift;
@@ -598,6 +625,8 @@ void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
                                              : glm::vec3(0.0f);
             const float width = GetMap() ? static_cast<float>(GetMap()->GetWidth()) : 0.0f;
             const float dx = WrapMapDelta(point.x - m_dragX, width), dy = point.z - m_dragY;
+            // A selection by mouse ends the recalled group.
+            m_lastUnitGroup = -1;
             if (dx * dx + dy * dy >= 1.0f) {
                 if (!shift) m_selection.Clear();
                 std::vector<CUnit*> units;
@@ -610,7 +639,11 @@ void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
                 CGraphicalMap* map = GetGraphicalMap();
                 bool ground = false;
                 const int32_t id = map ? map->PickProvinceId(at.x, at.y, ground) : 0;
-                ClickSelect(m_selection, PickSelectable(id), shift);
+                CSelectable* picked = PickSelectable(id);
+                ClickSelect(m_selection, picked, shift);
+                // A province chosen shows its view, or its siege's.
+                if (picked && picked->IsSelected() && picked->GetSelectionType() == CSelectable::SELECTION_PROVINCE)
+                    SelectProvince(static_cast<CProvince*>(picked));
             }
             continue;
         }
@@ -758,9 +791,11 @@ void CInGameIdler::DeselectObject(CSelectable* object) {
 void CInGameIdler::ClearSelection() { m_selection.Clear(); }
 
 void CInGameIdler::DeselectUnit(const CUnit& unit) {
-    // The unit goes: the selection lets go of it without calling it.
+    // The unit goes: the selection lets go of it without calling it, and
+    // its entry goes with it.
     for (CSelectable* object : std::vector<CSelectable*>(m_selection.GetObjects()))
         if (object == static_cast<const CSelectable*>(&unit)) m_selection.Unlink(*object);
+    RemoveUnitEntry(unit);
 }
 
 void CInGameIdler::SelectUnit(CUnit& unit) {

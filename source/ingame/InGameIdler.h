@@ -23,6 +23,7 @@
 
 #include "core/List.h"
 #include "core/Point.h"
+#include "data/ObjectId.h"
 #include "graphics/Graphics.h"
 #include "gui/Idler.h"
 #include "gui/InputEvent.h"
@@ -50,6 +51,7 @@ class CUnit;
 
 class C2dLine;
 class CClock;
+class CCombat;
 
 class CInGameIdler : public CIdler, public CKT7Idler, public CRightClickMenuOwner, public CLostDeviceInterface {
 public:
@@ -191,6 +193,29 @@ public:
     // that war, or closed when shown (an index of no war opens none).
     void OnWarOverviewItem(CButton& button);
     void OnWarOverviewItemName(const std::string& name);
+    // --- unit entries, unit groups and the battle and siege panels (InGameUnits.cpp) -------------------
+    void AddUnitEntry(CUnit& unit) override;
+    void RemoveUnitEntry(const CUnit& unit) override;
+    // The entries from "unitlist_start", one "unitlist_offset" apart.
+    void LayoutUnitEntries();
+    // The digit n typed: with Control the entries' units are stored as
+    // group n (not without entries); else the group is selected again, or,
+    // recalled last, the map centres on its first selected unit.
+    void UseUnitGroup(int32_t n);
+    const std::vector<CId>& GetUnitGroup(int32_t n) const;
+    int32_t GetLastUnitGroup() const { return m_lastUnitGroup; }
+    void OnMergeButton();
+    // The units the entries stand for, in their order.
+    std::vector<const CUnit*> GetUnitEntryUnits() const;
+    // The combat and siege views follow the selected units.
+    void UpdateBattlePanels();
+    void SelectProvince(CProvince* province) override;
+    void SelectProvinceById(int32_t provinceId) override;
+    void OpenProvinceView();
+    void CloseProvinceView();
+    void OpenPeaceView() override;
+    // The pending offers' bar beside an open combat or siege view.
+    CFixedWindow* GetOfferBar() const { return m_offerBar; }
     // The windows not built yet stand in as views that open and close.
     CInGameView* GetLedger() const { return m_ledger.get(); }
     int32_t GetLedgerPage() const { return m_ledgerPage; }
@@ -396,6 +421,27 @@ private:
     void CloseEmpireView();
     void CloseWarOverview();
     CListboxWidget* GetChatList() const;
+    // Unit entries (InGameUnits.cpp): a removal while the frame walks them
+    // only marks the entry.
+    struct SUnitEntry {
+        const CUnit* unit;
+        std::unique_ptr<CInGameView> view;
+        bool removed = false;
+    };
+    void DeleteUnitEntries();
+    void SetUnitEntryCountText(const CUnit& unit);
+    void UpdateUnitEntries();
+    // The offer bar over the log (else the chat) window, beside a view of
+    // that width.
+    void PlaceOfferBarBesideView(int32_t viewWidth);
+    void OpenSiegeViewFor(const CCombat* siege, int32_t provinceId);
+    bool m_walkingUnitEntries = false;
+    std::vector<std::vector<CId>> m_unitGroups = std::vector<std::vector<CId>>(10);
+    int32_t m_lastUnitGroup = -1;
+    // What the combat and siege views show (identity only).
+    const CCombat* m_combatShown = nullptr;
+    const CCombat* m_siegeShown = nullptr;
+    int32_t m_siegeProvince = 0;
     bool m_domesticOpen = false;
     int32_t m_domesticTab = 0;
     SGuiPoint m_chatListAt{};
@@ -505,7 +551,7 @@ private:
     // The domestic panel's eight tabs.
     std::vector<std::unique_ptr<CInGameView>> m_countryTabs;
     // The views of the selected units in the multi-unit panel.
-    std::vector<std::unique_ptr<CInGameView>> m_unitEntries;
+    std::vector<SUnitEntry> m_unitEntries;
 
     // The frame's drawing (InGameRender.cpp).
     // The device's reset: 10 frames of input dropped, the camera held.

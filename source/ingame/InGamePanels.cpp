@@ -188,7 +188,7 @@ void CInGameIdler::ShowDomesticTab(int32_t index) {
 
 void CInGameIdler::ToggleDomesticPanel() {
     ClearSelection();
-    m_unitEntries.clear();
+    DeleteUnitEntries();
     CListboxWidget* chat = GetChatList();
     if (m_domesticOpen) {
         if (m_domesticTab >= 0 && m_domesticTab < static_cast<int32_t>(m_countryTabs.size())) {

@@ -37,82 +37,9 @@
 #include "system/Sound.h"
 #include "text/TextFormat.h"
 
+#include "source/main/InGamePanelsWorld.h"
+
 namespace {
-
-// A player that notes the ids it plays and answers IsPlaying as told.
-class CPanelSoundRecorder : public CSound {
-public:
-    CPanelSoundRecorder(std::vector<int32_t>& played, const bool& playing) : m_played(played), m_playing(playing) {}
-    void PlaySound(int32_t id) override { m_played.push_back(id); }
-    bool IsPlaying(int32_t /*id*/) override { return m_playing; }
-
-private:
-    std::vector<int32_t>& m_played;
-    const bool& m_playing;
-};
-
-// The sound's id, registered when the sound list lacks it.
-int32_t PanelSound(const char* name) {
-    int32_t id = FindSound(name);
-    if (id < 0) {
-        id = AdvanceSoundCounter();
-        RegisterSound(name, id);
-    }
-    return id;
-}
-
-int32_t Count(const std::vector<int32_t>& played, int32_t id) {
-    return static_cast<int32_t>(std::count(played.begin(), played.end(), id));
-}
-
-std::string Localised(const char* key) {
-    return FormatText(GetText(MakeSourceLocation("test", 1), key), GetSettings().GetTextVariantKey());
-}
-
-class InGamePanelsWorld : public ::testing::Test {
-protected:
-    void SetUp() override {
-        CopyGameData(m_dir);
-        m_dir.Enter();
-        GetSettings() = CSettings();
-        ASSERT_NO_FATAL_FAILURE(StartGeneratedWorld("tiny", m_dir, m_startUp));
-        m_screen = LaunchInGameScreen(m_startUp, true, m_result, m_progress, m_frontEnd);
-        ASSERT_NE(m_screen, nullptr);
-        m_screen->Enter();
-        SetSound(std::make_unique<CPanelSoundRecorder>(m_played, m_playing));
-    }
-    void TearDown() override {
-        SetSound(nullptr);
-        if (m_screen) m_screen->Leave();
-        m_frontEnd.reset();
-        m_startUp.TearDown();
-        DestroyDatabases();
-        InstallGameGraphicsFactory(nullptr);
-    }
-
-    CGameState& State() const { return *m_startUp.GetApplication()->GetGameState(); }
-    CFixedWindow& MenuBar() const { return *m_screen->GetMenuBar(); }
-    int32_t Frame(CFixedWindow& window, const char* button) const { return window.GetButton(button)->GetValue(); }
-    // The player takes the first country that is no rebel, native or pirate.
-    CCountry& PlayFirstCountry() {
-        for (int32_t index = 1; index < GetCountryDatabase()->GetCount(); ++index)
-            if (CCountry* country = GetCountryDatabase()->GetCountryByIndex(index); country && !country->GetTag().IsSpecial()) {
-                State().SetCountryController(country->GetTag(), CONTROLLER_LOCAL_HUMAN);
-                return *country;
-            }
-        ADD_FAILURE() << "no country to play";
-        return *GetCountryDatabase()->GetCountryByIndex(1);
-    }
-
-    TempDir m_dir;
-    CStartUp m_startUp;
-    SHeadlessGameResult m_result;
-    std::ostringstream m_progress;
-    std::unique_ptr<CHeadlessFrontEnd> m_frontEnd;
-    CInGameIdler* m_screen = nullptr;
-    std::vector<int32_t> m_played;
-    bool m_playing = false;
-};
 
 const char* const kModeButtons[] = {"mapmode_1", "mapmode_2", "mapmode_3", "mapmode_4",
                                     "mapmode_5", "mapmode_6", "mapmode_7", "mapmode_8"};
@@ -158,19 +85,19 @@ TEST_F(MapModeButtonsTest, EachButtonSetsItsMaskValueFramesAndName) {
 TEST_F(MapModeButtonsTest, TheClickPlaysOnlyOnAChangeAndNotWhilePlaying) {
     const int32_t click = PanelSound("click");
     m_screen->SetPoliticalMapMode();
-    EXPECT_EQ(Count(m_played, click), 1);
+    EXPECT_EQ(PanelSoundCount(m_played, click), 1);
     m_screen->SetPoliticalMapMode();
-    EXPECT_EQ(Count(m_played, click), 1) << "the same mode again is silent";
+    EXPECT_EQ(PanelSoundCount(m_played, click), 1) << "the same mode again is silent";
     EXPECT_EQ(Frame(MenuBar(), "mapmode_2"), 2);
     m_playing = true;
     m_screen->SetTradeMapMode();
-    EXPECT_EQ(Count(m_played, click), 1) << "a click already playing is not started again";
+    EXPECT_EQ(PanelSoundCount(m_played, click), 1) << "a click already playing is not started again";
     EXPECT_EQ(m_screen->GetMapMode(), MAP_MODE_TRADE);
     // The zoom buttons click always (unless it plays).
     m_playing = false;
     MenuBar().GetButton("zoom_in")->Click();
     MenuBar().GetButton("zoom_out")->Click();
-    EXPECT_EQ(Count(m_played, click), 3);
+    EXPECT_EQ(PanelSoundCount(m_played, click), 3);
 }
 
 // A colour refresh re-applies political to diplomacy, silently; terrain,
@@ -181,13 +108,13 @@ TEST_F(MapModeButtonsTest, AColourRefreshReappliesPoliticalToDiplomacyOnly) {
         SCOPED_TRACE(mode);
         ASSERT_TRUE(m_screen->SetMapMode(mode));
         GetSettings().GetMapRenderingOptions().SetRenderMask(0x1234);
-        const int32_t clicks = Count(m_played, click);
+        const int32_t clicks = PanelSoundCount(m_played, click);
         m_screen->QueueMapUpdate(MAP_UPDATE_OWNER_COLOURS, 0);
         m_screen->FlushMapUpdates();
         const bool reapplied = mode >= 1 && mode <= 5;
         EXPECT_EQ(GetSettings().GetMapRenderingOptions().GetRenderMask(),
                   reapplied ? FindMapModeLook(mode)->renderMask : 0x1234u);
-        EXPECT_EQ(Count(m_played, click), clicks);
+        EXPECT_EQ(PanelSoundCount(m_played, click), clicks);
     }
     EXPECT_FALSE(m_screen->SetMapMode(8));
     EXPECT_EQ(m_screen->GetMapMode(), MAP_MODE_CULTURE);
@@ -270,13 +197,13 @@ TEST_F(DomesticPanelTest, TheToggleKeepsTheLastTabMovesTheChatListAndClosesTheOt
     EXPECT_TRUE(m_screen->GetCountryTabs()[2]->IsOpen());
 
     const int32_t tabClick = PanelSound("court_click");
-    const int32_t before = Count(m_played, tabClick);
+    const int32_t before = PanelSoundCount(m_played, tabClick);
     m_playing = true;
     m_screen->ShowCourtTab();
-    EXPECT_EQ(Count(m_played, tabClick), before) << "no second click while one plays";
+    EXPECT_EQ(PanelSoundCount(m_played, tabClick), before) << "no second click while one plays";
     m_playing = false;
     m_screen->ShowCourtTab();
-    EXPECT_EQ(Count(m_played, tabClick), before + 1);
+    EXPECT_EQ(PanelSoundCount(m_played, tabClick), before + 1);
 }
 
 TEST_F(DomesticPanelTest, CreatingTheViewsAgainReplacesThem) {
