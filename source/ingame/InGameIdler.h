@@ -384,9 +384,19 @@ public:
     // pass.
     static SGuiPoint PlaceTooltip(SGuiPoint at, bool placed, SGuiPoint size, int32_t screenWidth,
                                   int32_t screenHeight);
-    // The tooltip under the mouse: a province's name (the hover records of
-    // the rows and widgets come later).
+    // The tooltip under the mouse: a widget's (the province view's own
+    // first), else the map object's placed by the minimap, else "PTI" off
+    // every province or "TERRA_INCOGNITA".
     void GetHoverTooltip(STooltipData& record) override;
+    // The tooltip of a widget (the chat shields' until the tooltip builder
+    // comes).
+    void BuildTooltip(STooltipData& record, const CGuiObject& widget);
+    // The shield of the chat window's k-th player entry: "name(country)"
+    // 40 above it; another widget leaves the record as it is.
+    void GetChatShieldTooltip(STooltipData& record, const CGuiObject& widget) const;
+    // The chat window hands over its player entries' shields, in the players
+    // list's order.
+    void SetChatPlayerShields(std::vector<const CGuiObject*> shields) { m_chatShields = std::move(shields); }
     void UpdateTooltip();
     CTextLabel* GetTooltipLabel() const { return m_tooltip; }
 
@@ -578,6 +588,7 @@ private:
     // The tooltip: the pointer last frame, its rest's start (whole
     // seconds) and the text shown.
     SPoint m_tooltipMouse{-1, -1};
+    std::vector<const CGuiObject*> m_chatShields;
     double m_hoverStart = 0.0;
     std::string m_tooltipText;
     std::vector<std::string> m_playList;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CUnit;
+struct STooltipData;
 
 class CInGameView {
 public:
@@ -26,6 +27,8 @@ public:
     virtual void GetPlace(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const { x = y = width = height = 0; }
     // The view's window moves there (a unit entry's place in its list).
     virtual void MoveTo(int32_t /*x*/, int32_t /*y*/) {}
+    // The view's own tooltip for what the mouse rests on in it (false: none).
+    virtual bool GetTooltip(STooltipData& /*record*/) const { return false; }
     // The unit a unit panel or entry shows (null: none).
     virtual void SetUnit(const CUnit* unit) { m_unit = unit; }
     const CUnit* GetUnit() const { return m_unit; }

@@ -210,6 +210,10 @@ public:
     // The province under a screen point (0: none); a point on blank terrain
     // sets the ground flag.
     virtual int32_t PickProvinceId(int32_t /*x*/, int32_t /*y*/, bool& /*ground*/) { return 0; }
+    // What the mouse rests on at a screen point: a unit or the province
+    // there, or nothing (a province not yet known), with the flag set for a
+    // point outside every province. Here the province of PickProvinceId.
+    virtual CSelectable* PickObject(int32_t x, int32_t y, bool& outside);
     virtual void SetCameraPosition(float /*x*/, float /*y*/) {}
     virtual void GetCameraPosition(float& x, float& y) const { x = y = 0.0f; }
     virtual void SetCameraZoom(float /*zoom*/) {}

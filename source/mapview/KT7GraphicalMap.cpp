@@ -290,6 +290,13 @@ CSelectable* CKT7GraphicalMap::PickSelectable(const SPoint& point, const std::ve
     return province;
 }
 
+CSelectable* CKT7GraphicalMap::PickObject(int32_t x, int32_t y, bool& outside) {
+    bool ground = false;
+    CSelectable* found = PickSelectable(SPoint{x, y}, {}, ground);
+    outside = !found && ground;
+    return found;
+}
+
 CSelectable* CKT7GraphicalMap::PickInProvince(CProvinceMapEntry& entry, const SPoint& point,
                                               const std::vector<CSelectable*>& selection) {
     CProvince* province = m_map->GetMapProvince(entry.GetProvinceId());

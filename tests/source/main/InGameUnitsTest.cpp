@@ -24,7 +24,18 @@ namespace {
 class CCameraNotingMap : public CRecordingGraphicalMap {
 public:
     void SetCameraPosition(float x, float y) override { cameraMoves.push_back({x, y}); }
+    CSelectable* PickObject(int32_t, int32_t, bool& outside) override {
+        outside = pickedOutside;
+        return picked;
+    }
     std::vector<std::pair<float, float>> cameraMoves;
+    CSelectable* picked = nullptr;
+    bool pickedOutside = false;
+};
+
+class CStandingMouse : public CNullMouse {
+public:
+    SPoint GetPosition() override { return {500, 400}; }
 };
 
 // A view standing where the test says.
@@ -317,4 +328,89 @@ TEST_F(BattlePanelsTest, ChoosingAnOwnBesiegedProvinceShowsItsSiege) {
     EXPECT_TRUE(m_screen->GetProvinceView()->IsOpen());
     m_screen->SelectProvince(nullptr);
     m_land->OnSiegeEnded();
+}
+
+// --- the hover tooltip ---------------------------------------------------------------------------------------
+
+using HoverTooltipTest = InGameUnitsWorld;
+
+// A map object's own tooltip by the minimap, else "PTI" outside every
+// province or "TERRA_INCOGNITA"; the province view open moves them.
+TEST_F(HoverTooltipTest, TheMapsTooltipsStandByTheMinimapOrTheProvinceView) {
+    CStandingMouse mouse;
+    CNullKeyboard keyboard;
+    m_screen->Attach(&mouse, &keyboard);
+    CUnit& army = MakeUnit(true);
+    ASSERT_EQ(m_screen->GetGui().GetHoveredObject(), nullptr);
+    const SGuiPoint centre = [this] {
+        for (CGuiObject* object : m_screen->GetGui().GetObjects())
+            if (object && object->GetName() == "minimap_pic") return object->GetCentre();
+        return SGuiPoint{};
+    }();
+    const auto tip = [this] {
+        STooltipData record;
+        m_screen->GetHoverTooltip(record);
+        return record;
+    };
+    const struct {
+        const char* name;
+        CSelectable* picked;
+        bool outside;
+        bool provinceOpen;
+        std::string header;
+        int32_t dx, dy;
+    } cases[] = {
+        {"unit", &army, false, false, army.GetTooltip().header, -50, -20},
+        {"unit, province view open", &army, false, true, army.GetTooltip().header, -40, -220},
+        {"outside", nullptr, true, false, Localised("PTI"), -60, -20},
+        {"unknown", nullptr, false, false, Localised("TERRA_INCOGNITA"), -60, -20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_map.picked = c.picked;
+        m_map.pickedOutside = c.outside;
+        if (c.provinceOpen)
+            m_screen->GetProvinceView()->Open();
+        else
+            m_screen->GetProvinceView()->Close();
+        const STooltipData record = tip();
+        EXPECT_EQ(record.header, c.header);
+        EXPECT_FALSE(record.flag);
+        EXPECT_EQ(static_cast<int16_t>(record.first), centre.x + c.dx);
+        EXPECT_EQ(static_cast<int16_t>(record.second), centre.y + c.dy);
+    }
+    EXPECT_EQ(tip().text, "") << "the unknown land has no text";
+    m_map.pickedOutside = true;
+    EXPECT_EQ(tip().text, Localised("PTI_DESC"));
+    // With the province view open the end of the world stands at the view.
+    m_screen->GetProvinceView()->Open();
+    EXPECT_EQ(tip().first, 0);
+    m_screen->Attach(nullptr, nullptr);
+}
+
+TEST_F(HoverTooltipTest, AChatShieldNamesItsPlayerAndCountry) {
+    State().AddPlayer("Anna", 7);
+    ASSERT_FALSE(State().GetPlayers().empty());
+    const_cast<SPlayerInfo&>(State().GetPlayers().back()).tag = m_player->GetTag();
+    CButton other("other");
+    std::vector<const CGuiObject*> shields(State().GetPlayers().size() - 1, &other);
+    CButton shield("shield");
+    shield.SetPosition(int16_t{100}, int16_t{300});
+    shields.push_back(&shield);
+    m_screen->SetChatPlayerShields(shields);
+    STooltipData record;
+    m_screen->GetChatShieldTooltip(record, shield);
+    EXPECT_EQ(record.header, "Anna(" + m_player->GetTag().GetName() + ")");
+    EXPECT_EQ(record.first, 100);
+    EXPECT_EQ(record.second, 260);
+    STooltipData none;
+    CButton stranger("stranger");
+    m_screen->GetChatShieldTooltip(none, stranger);
+    EXPECT_TRUE(none.header.empty());
+    // More shields than players: the walk stops at the shorter list.
+    shields.push_back(&stranger);
+    m_screen->SetChatPlayerShields(shields);
+    m_screen->GetChatShieldTooltip(none, stranger);
+    EXPECT_TRUE(none.header.empty());
+    m_screen->SetChatPlayerShields({});
 }
