@@ -59,6 +59,7 @@ constexpr int32_t kKeyHome = 0x24;
 constexpr int32_t kKeyF11 = 0x7A;
 constexpr int32_t kKeyF12 = 0x7B;
 constexpr int32_t kKeyTab = 9;
+constexpr int32_t kKeyControl = 17;
 // The section sign, in the game's code page.
 constexpr int32_t kConsoleCharacter = 0xA7;
 
@@ -76,12 +77,12 @@ bool IsTyped(const CInputEvent& event, int32_t character) {
 
 // The digit of a unit-group key: typed, or pressed with Control held; -1
 // for another event.
-int32_t UnitGroupDigit(const CInputEvent& event) {
+int32_t UnitGroupDigit(const CInputEvent& event, bool control) {
     if (event.GetClass() != CInputEvent::CLASS_KEY) return -1;
     const CKeyEvent& pressed = event.GetKeyEvent();
     const int32_t key = pressed.GetKey();
     if (key < '0' || key > '9') return -1;
-    if (pressed.IsCharacter() == GetKeyModifiers().control) return -1;
+    if (pressed.IsCharacter() == control) return -1;
     return key - '0';
 }
 
@@ -570,6 +571,7 @@ void CInGameIdler::UpdatePauseDisplay() {
 }
 
 void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
+    bool controlPressed = false;
     for (CInputEvent& event : events) {
         if (event.IsHandled()) continue;
         if (IsKeyDown(event, kKeyPause) || IsTyped(event, ' ')) {
@@ -600,10 +602,14 @@ void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
             continue;
         }
         // The unit groups: a digit recalls, with Control it stores (the
-        // held Control types no character, so its key counts).
-        if (const int32_t digit = UnitGroupDigit(event); digit >= 0) {
+        // held Control types no character, so its key counts). Control
+        // pressed earlier in this frame's events counts as held, whatever
+        // the state read now.
+        if (IsKeyDown(event, kKeyControl)) controlPressed = true;
+        const bool control = controlPressed || GetKeyModifiers().control;
+        if (const int32_t digit = UnitGroupDigit(event, control); digit >= 0) {
             event.SetHandled();
-            UseUnitGroup(digit);
+            UseUnitGroup(digit, control);
             continue;
         }
         if (!mouse) continue;

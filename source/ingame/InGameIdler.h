@@ -202,6 +202,7 @@ public:
     // group n (not without entries); else the group is selected again, or,
     // recalled last, the map centres on its first selected unit.
     void UseUnitGroup(int32_t n);
+    void UseUnitGroup(int32_t n, bool control);
     const std::vector<CId>& GetUnitGroup(int32_t n) const;
     int32_t GetLastUnitGroup() const { return m_lastUnitGroup; }
     void OnMergeButton();

@@ -153,11 +153,13 @@ const std::vector<CId>& CInGameIdler::GetUnitGroup(int32_t n) const {
     return n >= 0 && n < static_cast<int32_t>(m_unitGroups.size()) ? m_unitGroups[static_cast<size_t>(n)] : kNone;
 }
 
-void CInGameIdler::UseUnitGroup(int32_t n) {
+void CInGameIdler::UseUnitGroup(int32_t n) { UseUnitGroup(n, GetKeyModifiers().control); }
+
+void CInGameIdler::UseUnitGroup(int32_t n, bool control) {
     if (n < 0 || n >= static_cast<int32_t>(m_unitGroups.size())) return;
     std::vector<CId>& group = m_unitGroups[static_cast<size_t>(n)];
     const std::vector<const CUnit*> listed = GetUnitEntryUnits();
-    if (GetKeyModifiers().control) {
+    if (control) {
         if (listed.empty()) return;
         group.clear();
         for (const CUnit* unit : listed) group.push_back(unit->GetId());

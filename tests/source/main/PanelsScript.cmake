@@ -47,6 +47,33 @@ frames 1
 click menubar/zoom_out
 frames 1
 camera
+move 412 284
+frames 1
+down left
+frames 1
+move 612 484
+frames 1
+up left
+frames 2
+selected
+key 1 ctrl
+frames 1
+key escape
+frames 2
+selected
+text \"1\"
+frames 2
+selected
+move 512 384
+frames 1
+camera
+key left
+frames 3
+camera
+text \"1\"
+frames 2
+selected
+camera
 click topbar/player_shield
 frames 2
 element domesticpanel/domestictext_menuname
@@ -164,9 +191,25 @@ endforeach()
 
 # The zoom buttons: in x 0.8, out twice x 1.2.
 string(REGEX MATCHALL "camera [-0-9.]+ [-0-9.]+ zoom [0-9.]+" cameras "${output}")
-list(TRANSFORM cameras REPLACE ".* zoom " "")
-if(NOT cameras STREQUAL "110.0000;88.0000;126.7200")
-  message(FATAL_ERROR "the camera's heights over the zoom buttons: ${cameras}")
+set(heights ${cameras})
+list(TRANSFORM heights REPLACE ".* zoom " "")
+if(NOT heights STREQUAL "110.0000;88.0000;126.7200;126.7200;126.7200;126.7200")
+  message(FATAL_ERROR "the camera's heights over the zoom buttons: ${heights}")
+endif()
+
+# The box takes the army at the capital; Control and 1 store it, Escape lets
+# it go, 1 takes it again, and 1 once more centres the map on it: the camera
+# scrolled away comes back.
+string(REGEX MATCHALL "selected [0-9-]+" selections "${output}")
+list(JOIN selections "|" selections)
+if(NOT selections STREQUAL "selected 1|selected 0|selected 1|selected 1")
+  message(FATAL_ERROR "the unit group: ${selections}")
+endif()
+list(GET cameras 3 before)
+list(GET cameras 4 scrolled)
+list(GET cameras 5 centred)
+if(before STREQUAL scrolled OR NOT before STREQUAL centred)
+  message(FATAL_ERROR "the group's digit again did not centre the map: ${before}, ${scrolled}, ${centred}")
 endif()
 
 # The country panel: the overview first, then the economy tab, kept when
