@@ -370,6 +370,17 @@ void CInGameIdler::Update() {
         else
             reorganise->Disable();
     }
+    // The merge button only for units that can merge.
+    if (CButton* merge = m_multiUnitPanel ? m_multiUnitPanel->GetButton("mergebutton") : nullptr) {
+        std::vector<const CUnit*> units;
+        for (const CSelectable* object : m_selection.GetObjects())
+            if (const auto* unit = dynamic_cast<const CUnit*>(object)) units.push_back(unit);
+        if (units.size() >= 2 && CanMergeUnits(units)) {
+            if (!merge->IsEnabled()) merge->Enable();
+        } else {
+            merge->Disable();
+        }
+    }
 
     RunResetCountdown();
     FlushMapUpdates();

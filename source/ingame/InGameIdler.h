@@ -431,6 +431,9 @@ private:
     void RequestLedgerClose() { m_ledgerCloseRequest = true; }
     void CloseEmpireView();
     void CloseWarOverview();
+    // The empire or papacy view opens (closing the other and the rest) or
+    // closes.
+    void ToggleEmpireOrPapacy(CInGameView* view, CInGameView* other);
     CListboxWidget* GetChatList() const;
     // Unit entries (InGameUnits.cpp): a removal while the frame walks them
     // only marks the entry.

@@ -336,35 +336,24 @@ void CInGameIdler::CloseWarOverview() {
     m_warOverviewEnemy = -1;
 }
 
-void CInGameIdler::ToggleEmpireView() {
-    if (!m_empireView) return;
-    if (m_empireView->IsOpen()) {
-        CloseEmpireView();
+void CInGameIdler::ToggleEmpireOrPapacy(CInGameView* view, CInGameView* other) {
+    if (!view) return;
+    if (view->IsOpen()) {
+        view->Close();
         return;
     }
     CloseWarOverview();
-    m_empireView->Open();
-    ClosePapacyView();
+    view->Open();
+    if (other) other->Close();
     RequestLedgerClose();
     ClearSelection();
     if (m_domesticOpen) ToggleDomesticPanel();
     CloseMenu();
 }
 
-void CInGameIdler::TogglePapacyView() {
-    if (!m_papacyView) return;
-    if (m_papacyView->IsOpen()) {
-        ClosePapacyView();
-        return;
-    }
-    CloseWarOverview();
-    m_papacyView->Open();
-    CloseEmpireView();
-    RequestLedgerClose();
-    ClearSelection();
-    if (m_domesticOpen) ToggleDomesticPanel();
-    CloseMenu();
-}
+void CInGameIdler::ToggleEmpireView() { ToggleEmpireOrPapacy(m_empireView.get(), m_papacyView.get()); }
+
+void CInGameIdler::TogglePapacyView() { ToggleEmpireOrPapacy(m_papacyView.get(), m_empireView.get()); }
 
 void CInGameIdler::ClosePapacyView() {
     if (m_papacyView) m_papacyView->Close();

@@ -236,6 +236,10 @@ TEST_F(UnitGroupsTest, MergePostsOneMergeOfTheSelection) {
     Select(MakeUnit(true));
     Select(MakeUnit(true));
     const int32_t merge = PanelSound("mergearmynavy");
+    // A frame enables the button only for units that can merge: these can,
+    // standing together.
+    m_screen->Update();
+    ASSERT_TRUE(Multi()->GetButton("mergebutton")->IsEnabled());
     Multi()->GetButton("mergebutton")->Click();
     m_screen->GetSession()->SetPostWatcher(nullptr);
     EXPECT_EQ(posted.keywords, (std::vector<std::string>{"merge_units"}));

@@ -126,12 +126,6 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "kt7game exited with ${code}\n${output}\n${errors}")
 endif()
 
-function(expect_line pattern what)
-  if(NOT output MATCHES "${pattern}")
-    message(FATAL_ERROR "${what}: no line matching ${pattern} in\n${output}")
-  endif()
-endfunction()
-
 # Each mode's button alone at frame 2, and the mode's name.
 set(names 2 Political 3 Religions 4 Empire 5 Trade 6 Diplomacy 7 Regions 8 Cultures 1 Terrain)
 string(REGEX MATCHALL "element menubar/mapmode_[1-8] frame [0-9]+\n" frames "${output}")
@@ -246,7 +240,9 @@ if(NOT width EQUAL 84 OR NOT height EQUAL want_height)
 endif()
 
 # Over the map the pointer's tooltip shows.
-expect_line("\ntooltip [0-9-]+ [0-9-]+ [0-9]+ [0-9]+ [^\n]+" "the hover tooltip")
+if(NOT output MATCHES "\ntooltip [0-9-]+ [0-9-]+ [0-9]+ [0-9]+ [^\n]+")
+  message(FATAL_ERROR "the pointer over the map shows no tooltip\n${output}")
+endif()
 
 # The shots stay for a person; the world goes.
 file(REMOVE_RECURSE ${WORK}/world)
