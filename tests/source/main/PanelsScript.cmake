@@ -11,14 +11,7 @@
 # in WORK/shots for a person.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/shots)
-file(COPY ${DATA}/ DESTINATION ${WORK}/world
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE
-     PATTERN "settings.txt*" EXCLUDE PATTERN "save games" EXCLUDE)
-execute_process(COMMAND ${WORLDGEN} --size tiny --seed 1 --out ${WORK}/world
-                RESULT_VARIABLE code ERROR_VARIABLE errors OUTPUT_QUIET)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "worldgen exited with ${code}\n${errors}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
 
 set(modes "")
 foreach(mode 2 3 4 5 6 7 8 1)
