@@ -22,6 +22,11 @@ CListboxFrame::CListboxFrame(CGraphics* graphics, const std::string& background,
     m_background->SetValue(1);
 }
 
+void CListboxFrame::Resize(SGuiSize size) {
+    if (m_root) m_root->SetHitExtent(static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
+    if (auto* sized = dynamic_cast<CSizedSpriteObject*>(m_background)) sized->SetSize(size.width, size.height);
+}
+
 CListboxFrame::~CListboxFrame() {
     if (!m_graphics) return;
     if (m_background) m_graphics->Delete2dObject(m_background, false);

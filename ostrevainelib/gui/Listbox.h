@@ -132,6 +132,8 @@ public:
     // As the root's last (true) or first (false) child.
     void RestackBackground(bool top);
     void AttachRootTo(C2dObject* parent);
+    // The box's new size: the root's hit extent and a sized background.
+    void Resize(SGuiSize size);
     // The orientation's start point relative to the area's top-left corner.
     SGuiPoint GetOrientationOffset(int32_t orientation) const;
 

@@ -70,6 +70,18 @@ void CScrollingListbox::UpdatePageRange(const CRow* sized) {
     if (hidden == 0) m_scrollbar->Hide();
 }
 
+void CScrollingListbox::SetSize(uint16_t width, uint16_t height) {
+    m_size = {width, height};
+    m_frame.Resize(m_size);
+    if (CScrollbar* bar = LiveScrollbar()) bar->SetSize(-1, height);
+    if (!m_rows.empty()) {
+        // The rows that fit are worked out again from the first row.
+        m_visibleRows = 0;
+        UpdatePageRange(m_rows.front());
+    }
+    Layout();
+}
+
 void CScrollingListbox::AddRow(CRow* row, bool relayout) {
     if (m_proportional && m_maximumRows != -1 && static_cast<int64_t>(m_rows.size()) > m_maximumRows) {
         // The list owns its rows: the oldest goes for good, window and all.

@@ -67,6 +67,11 @@ public:
     void SetProportional();
     bool IsProportional() const { return m_proportional; }
     void SetAutoHide(bool autoHide) { m_autoHide = autoHide; }
+    // A new size for the box: its background and viewing area, the bar's
+    // height (its width kept); in page mode the rows that fit and the bar's
+    // range again (one position per possible first row), then the rows laid
+    // out (the bar hidden when every row fits).
+    void SetSize(uint16_t width, uint16_t height);
 
     // Page mode: the rows that fit into the height (every row when the
     // rows are 0 high).

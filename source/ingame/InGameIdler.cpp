@@ -63,6 +63,7 @@ constexpr int32_t kKeyHome = 0x24;
 constexpr int32_t kKeyF11 = 0x7A;
 constexpr int32_t kKeyF12 = 0x7B;
 constexpr int32_t kKeyTab = 9;
+constexpr int32_t kKeyControl = 17;
 // The section sign, in the game's code page.
 constexpr int32_t kConsoleCharacter = 0xA7;
 
@@ -76,6 +77,17 @@ bool IsTyped(const CInputEvent& event, int32_t character) {
     if (event.GetClass() != CInputEvent::CLASS_KEY) return false;
     const CKeyEvent& pressed = event.GetKeyEvent();
     return pressed.GetKey() == character && pressed.IsCharacter();
+}
+
+// The digit of a unit-group key: typed, or pressed with Control held; -1
+// for another event.
+int32_t UnitGroupDigit(const CInputEvent& event, bool control) {
+    if (event.GetClass() != CInputEvent::CLASS_KEY) return -1;
+    const CKeyEvent& pressed = event.GetKeyEvent();
+    const int32_t key = pressed.GetKey();
+    if (key < '0' || key > '9') return -1;
+    if (pressed.IsCharacter() == control) return -1;
+    return key - '0';
 }
 
 bool IsMouse(const CInputEvent& event, int32_t kind, int32_t button) {
@@ -181,14 +193,6 @@ void CInGameIdler::Bind(CFixedWindow* window, const char* name, FHandler handler
     m_bindings.push_back({button, std::move(glue)});
 }
 
-void CInGameIdler::BindMapMode(CFixedWindow* window, const char* name) {
-    CButton* button = window ? window->GetButton(name) : nullptr;
-    if (!button) return;
-    auto glue = std::make_unique<CButtonObserverGlue<CInGameIdler>>(this, &CInGameIdler::OnMapModeButton);
-    button->AddObserver(glue.get());
-    m_bindings.push_back({button, std::move(glue)});
-}
-
 void CInGameIdler::LoadScreenPictures() {
     CGraphics* graphics = GetGraphics();
     if (m_picturesLoaded || !graphics) return;
@@ -247,9 +251,6 @@ void CInGameIdler::BuildInterface() {
         if (object) object->Hide();
 
     m_domesticPanel = MakeWindow("domesticpanel", false);
-    // Its tabs: court, religion, overview, policies, military, economy,
-    // leaders, missions.
-    for (int32_t tab = 0; tab < 8; ++tab) m_countryTabs.push_back(std::make_unique<CInGameView>());
 
     m_topBar = MakeWindow("topbar", true);
     m_topBarState = std::make_unique<CTopBar>(*this);
@@ -268,24 +269,15 @@ void CInGameIdler::BuildInterface() {
 
     m_menuBar = MakeWindow("menubar", true);
     if (m_menuBar) gui.SendToBack(m_menuBar);
-    Bind(m_menuBar, "menu_button", &CInGameIdler::ToggleMenu);
     Bind(m_menuBar, "button_home", &CInGameIdler::OnHomeButton);
-    for (const char* name : {"mapmode_1", "mapmode_2", "mapmode_3", "mapmode_4", "mapmode_5", "mapmode_6",
-                             "mapmode_7", "mapmode_8"})
-        BindMapMode(m_menuBar, name);
     if (CTextLabel* label = m_menuBar ? m_menuBar->GetTextLabel("mapmode_name") : nullptr)
         label->SetText(InGameText("MAPMODE_TER"));
 
     m_menu = MakeWindow("menu", false);
-    if (CFixedWindow* panel = m_menu ? m_menu->GetSubWindow("menu_panel") : nullptr)
-        Bind(panel, "menu_close_button", &CInGameIdler::ToggleMenu);
-    if (CFixedWindow* save = m_menu ? m_menu->GetSubWindow("menu_save") : nullptr)
-        Bind(save, "cancel", &CInGameIdler::ToggleMenu);
-    if (CFixedWindow* panel = m_menu ? m_menu->GetSubWindow("menu_panel") : nullptr)
-        Bind(panel, "menu_options_button", &CInGameIdler::OnOptionsButton);
 
     m_multiUnitPanel = MakeWindow("multi_unitpanel", false);
     Bind(m_multiUnitPanel, "reorganizebutton", &CInGameIdler::ShowReorgPanel);
+    Bind(m_multiUnitPanel, "mergebutton", &CInGameIdler::OnMergeButton);
 
     if (gui.GetType("minimap_bg")) m_minimapBackground = gui.CreateIcon("minimap_bg", nullptr);
     if (m_minimapBackground) m_minimapBackground->Show();
@@ -326,6 +318,7 @@ void CInGameIdler::BuildInterface() {
     if (log) log->Show();
     ToggleMessageLog();
     m_logChanged = false;
+    BindPanelButtons();
 }
 
 std::unique_ptr<CInGameView> CInGameIdler::MakeView(EInGameView kind) {
@@ -389,6 +382,17 @@ void CInGameIdler::Update() {
         else
             reorganise->Disable();
     }
+    // The merge button only for units that can merge.
+    if (CButton* merge = m_multiUnitPanel ? m_multiUnitPanel->GetButton("mergebutton") : nullptr) {
+        std::vector<const CUnit*> units;
+        for (const CSelectable* object : m_selection.GetObjects())
+            if (const auto* unit = dynamic_cast<const CUnit*>(object)) units.push_back(unit);
+        if (units.size() >= 2 && CanMergeUnits(units)) {
+            if (!merge->IsEnabled()) merge->Enable();
+        } else {
+            merge->Disable();
+        }
+    }
 
     RunResetCountdown();
     FlushMapUpdates();
@@ -420,6 +424,7 @@ void CInGameIdler::Update() {
     // when it comes, holds it until the game starts there).
     WireChat();
     m_logChanged = false;
+    RunLedgerClose();
 }
 
 void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
@@ -449,6 +454,7 @@ void CInGameIdler::UpdateOpenWindows() {
 }
 
 void CInGameIdler::UpdateOpenPanels() {
+    UpdateUnitEntries();
     // The reorganisation panel closes once its two units part.
     if (m_reorgPanel && m_reorgPanel->IsOpen() && !m_reorgPanel->Update()) CloseReorgPanel();
     if (m_unitEntries.size() == 1 && !m_combatView && m_singleUnitPanel) m_singleUnitPanel->Update();
@@ -475,13 +481,20 @@ void CInGameIdler::OpenCombatView() {
 }
 
 void CInGameIdler::ShowProvinceView() {
-    if (m_provinceView && !m_provinceView->IsOpen()) m_provinceView->Open();
+    if (m_provinceView && !m_provinceView->IsOpen()) OpenProvinceView();
     if (m_siegeView) m_siegeView->Close();
 }
 
 void CInGameIdler::CloseSiegeView() {
-    if (m_provinceView) m_provinceView->Close();
-    if (m_siegeView) m_siegeView->Close();
+    CloseProvinceView();
+    // The siege view goes once the besieged province is the player's again.
+    const CProvince* besieged = m_siegeProvince > 0 && GetMap() ? GetMap()->GetMapProvince(m_siegeProvince) : nullptr;
+    if (m_siegeView && besieged && GetPlayerTag().IsValid() && besieged->GetControllerTag() == GetPlayerTag()) {
+        m_siegeView.reset();
+        m_siegeShown = nullptr;
+        m_siegeProvince = 0;
+        PlaceOfferBarBesideView(0);
+    }
 }
 
 void CInGameIdler::ShowReorgPanel() {
@@ -587,6 +600,7 @@ void CInGameIdler::UpdatePauseDisplay() {
 }
 
 void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
+    bool controlPressed = false;
     for (CInputEvent& event : events) {
         if (event.IsHandled()) continue;
         if (IsKeyDown(event, kKeyPause) || IsTyped(event, ' ')) {
@@ -616,6 +630,17 @@ void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
             OnHomeButton();
             continue;
         }
+        // The unit groups: a digit recalls, with Control it stores (the
+        // held Control types no character, so its key counts). Control
+        // pressed earlier in this frame's events counts as held, whatever
+        // the state read now.
+        if (IsKeyDown(event, kKeyControl)) controlPressed = true;
+        const bool control = controlPressed || GetKeyModifiers().control;
+        if (const int32_t digit = UnitGroupDigit(event, control); digit >= 0) {
+            event.SetHandled();
+            UseUnitGroup(digit, control);
+            continue;
+        }
         if (!mouse) continue;
         const SPoint at = mouse->GetPosition();
         const bool shift = GetKeyModifiers().shift;
@@ -635,6 +660,8 @@ void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
                                              : glm::vec3(0.0f);
             const float width = GetMap() ? static_cast<float>(GetMap()->GetWidth()) : 0.0f;
             const float dx = WrapMapDelta(point.x - m_dragX, width), dy = point.z - m_dragY;
+            // A selection by mouse ends the recalled group.
+            m_lastUnitGroup = -1;
             if (dx * dx + dy * dy >= 1.0f) {
                 if (!shift) m_selection.Clear();
                 std::vector<CUnit*> units;
@@ -647,7 +674,11 @@ void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
                 CGraphicalMap* map = GetGraphicalMap();
                 bool ground = false;
                 const int32_t id = map ? map->PickProvinceId(at.x, at.y, ground) : 0;
-                ClickSelect(m_selection, PickSelectable(id), shift);
+                CSelectable* picked = PickSelectable(id);
+                ClickSelect(m_selection, picked, shift);
+                // A province chosen shows its view, or its siege's.
+                if (picked && picked->IsSelected() && picked->GetSelectionType() == CSelectable::SELECTION_PROVINCE)
+                    SelectProvince(static_cast<CProvince*>(picked));
             }
             continue;
         }
@@ -795,9 +826,11 @@ void CInGameIdler::DeselectObject(CSelectable* object) {
 void CInGameIdler::ClearSelection() { m_selection.Clear(); }
 
 void CInGameIdler::DeselectUnit(const CUnit& unit) {
-    // The unit goes: the selection lets go of it without calling it.
+    // The unit goes: the selection lets go of it without calling it, and
+    // its entry goes with it.
     for (CSelectable* object : std::vector<CSelectable*>(m_selection.GetObjects()))
         if (object == static_cast<const CSelectable*>(&unit)) m_selection.Unlink(*object);
+    RemoveUnitEntry(unit);
 }
 
 void CInGameIdler::SelectUnit(CUnit& unit) {
@@ -821,11 +854,18 @@ void CInGameIdler::OnPauseButton() {
 }
 
 void CInGameIdler::OnSpeedUpButton() {
-    if (CSession* session = GetSession()) session->PostCommand(std::make_unique<CIncreaseGameSpeedCommand>());
+    // Only the authority sets the speed of a networked game.
+    CSession* session = GetSession();
+    if (m_multiplayer && !(session && session->IsAuthority())) return;
+    if (session) session->PostCommand(std::make_unique<CIncreaseGameSpeedCommand>());
+    PlayInterfaceSound("click");
 }
 
 void CInGameIdler::OnSpeedDownButton() {
-    if (CSession* session = GetSession()) session->PostCommand(std::make_unique<CDecreaseGameSpeedCommand>());
+    CSession* session = GetSession();
+    if (m_multiplayer && !(session && session->IsAuthority())) return;
+    if (session) session->PostCommand(std::make_unique<CDecreaseGameSpeedCommand>());
+    PlayInterfaceSound("click");
 }
 
 void CInGameIdler::OnHomeButton() {
@@ -846,44 +886,6 @@ void CInGameIdler::CentreOnProvince(const CProvince& province) {
     // The camera stands 20 map pixels south of the point it looks at.
     const SPixel& at = province.GetTemplate()->GetUnitPosition();
     graphical->SetCameraPosition(static_cast<float>(at.x), static_cast<float>(at.y) - 20.0f);
-}
-
-void CInGameIdler::OnMapModeButton(CButton& button) {
-    const std::string& name = button.GetName();
-    const std::string prefix = "mapmode_";
-    if (name.size() != prefix.size() + 1 || name.compare(0, prefix.size(), prefix) != 0) return;
-    const int32_t mode = name.back() - '1';
-    if (!SetMapMode(mode)) return;
-    if (CTextLabel* label = m_menuBar ? m_menuBar->GetTextLabel("mapmode_name") : nullptr)
-        label->SetText(InGameText(FindMapModeLook(mode)->nameKey));
-}
-
-bool CInGameIdler::SetMapMode(int32_t mode) {
-    if (!ShowMapModeLook(mode)) return false;
-    m_mapMode = mode;
-    return true;
-}
-
-void CInGameIdler::OnMapColoursChanged() {
-    if (m_mapMode >= MAP_MODE_POLITICAL && m_mapMode <= MAP_MODE_RELATIONS) SetMapMode(m_mapMode);
-}
-
-void CInGameIdler::ToggleMenu() {
-    if (!m_menu) return;
-    if (m_menu->IsVisible()) {
-        m_menu->Hide();
-    } else {
-        m_menu->Show();
-        m_menu->BringToTop();
-    }
-}
-
-void CInGameIdler::ToggleDomesticPanel() {
-    if (!m_domesticPanel) return;
-    if (m_domesticPanel->IsVisible())
-        m_domesticPanel->Hide();
-    else
-        m_domesticPanel->Show();
 }
 
 void CInGameIdler::OnOptionsButton() {
@@ -922,6 +924,11 @@ void CInGameIdler::Leave() {
     DeleteGlues();
     m_unitEntries.clear();
     m_countryTabs.clear();
+    m_ledger.reset();
+    m_empireView.reset();
+    m_papacyView.reset();
+    m_peaceView.reset();
+    m_warOverview.reset();
     m_provinceView.reset();
     m_siegeView.reset();
     m_combatView.reset();

@@ -23,6 +23,7 @@
 
 #include "core/List.h"
 #include "core/Point.h"
+#include "data/ObjectId.h"
 #include "graphics/Graphics.h"
 #include "gui/Idler.h"
 #include "gui/InputEvent.h"
@@ -47,6 +48,7 @@ class CIngameSettingsScreen;
 class COutLiner;
 class CGuiObject;
 class CKT7Application;
+class CListboxWidget;
 class CMessageDispatcher;
 class CMessagePresenter;
 class CMouse;
@@ -57,6 +59,7 @@ class C2dLine;
 class CClock;
 class CAlertManager;
 class CTopBar;
+class CCombat;
 
 class CInGameIdler : public CIdler, public CKT7Idler, public CRightClickMenuOwner, public CLostDeviceInterface {
 public:
@@ -129,16 +132,109 @@ public:
     void OnSpeedUpButton();
     void OnSpeedDownButton();
     void OnHomeButton();
-    // "mapmode_1" .. "mapmode_8".
-    void OnMapModeButton(CButton& button);
-    void ToggleMenu();
-    void ToggleDomesticPanel();
     void ToggleMessageLog();
     void CloseChat();
     // The menu's options button: the settings screen opens and the menu's
     // sub-windows close.
     void OnOptionsButton();
+
+    // --- the country panel, map modes, menu and window toggles (InGamePanels.cpp) ---------------------
+    // The domestic panel's tabs by index: 0 overview, 1 policies, 2 economy,
+    // 3 court, 4 military, 5 religion, 6 leaders, 7 missions.
+    static constexpr int32_t kDomesticTabs = 8;
+    // The eight views again (the old ones go first).
+    void CreateCountryViews();
+    // Each opens the panel when closed and shows its tab (the chat list
+    // stays where it is).
+    void ShowOverviewTab() { ShowDomesticTab(0); }
+    void ShowPoliciesTab() { ShowDomesticTab(1); }
+    void ShowEconomyTab() { ShowDomesticTab(2); }
+    void ShowCourtTab() { ShowDomesticTab(3); }
+    void ShowMilitaryTab() { ShowDomesticTab(4); }
+    void ShowReligionTab() { ShowDomesticTab(5); }
+    void ShowLeadersTab() { ShowDomesticTab(6); }
+    void ShowMissionsTab() { ShowDomesticTab(7); }
+    void ShowDomesticTab(int32_t index);
+    // The tab click (unless it plays) and every tab button at frame 1.
+    void ResetDomesticTabs();
+    // Always clears the selection and the unit entries first; then closes
+    // an open panel, or opens it on the tab shown last with the chat list
+    // beside it, closing the empire, papacy, menu and ledger windows.
+    void ToggleDomesticPanel();
+    bool IsDomesticPanelOpen() const { return m_domesticOpen; }
+    CFixedWindow* GetDomesticPanel() const { return m_domesticPanel; }
+    int32_t GetDomesticTab() const { return m_domesticTab; }
+
+    // The map modes' handlers (the click only on a change of mode).
+    void SetTerrainMapMode() { ApplyMapMode(0); }
+    void SetPoliticalMapMode() { ApplyMapMode(1); }
+    void SetReligionMapMode() { ApplyMapMode(2); }
+    void SetEmpireMapMode() { ApplyMapMode(3); }
+    void SetTradeMapMode() { ApplyMapMode(4); }
+    void SetDiplomacyMapMode() { ApplyMapMode(5); }
+    void SetRegionMapMode() { ApplyMapMode(6); }
+    void SetCultureMapMode() { ApplyMapMode(7); }
+    // The handler of the mode (0 .. 7; false, nothing done, for another).
     bool SetMapMode(int32_t mode);
+    // One step of the map camera in (x 0.8) or out (x 1.2), after the click.
+    void ZoomIn();
+    void ZoomOut();
+
+    // The menu: closed, on its main page or on a sub-page. Opening pauses a
+    // running single-player game and never unpauses it; closing from a
+    // sub-page goes back to the main page.
+    void ToggleMenu();
+    void CloseMenu();
+    // The confirmations of leaving the game (CQuitDialog).
+    void OnQuitButton();
+    void OnResignButton();
+    // The ledger opens, or closes at the frame's end; page -1 keeps the page
+    // remembered.
+    void ToggleLedger(int32_t page);
+    void OnLedgerButton() { ToggleLedger(-1); }
+    void ToggleEmpireView();
+    void TogglePapacyView() override;
+    void ClosePapacyView() override;
+    void ClosePeaceView() override;
+    void CloseViews() override;
+    // A war item "waroverview_<enemy's country index>": the war overview of
+    // that war, or closed when shown (an index of no war opens none).
+    void OnWarOverviewItem(CButton& button);
+    void OnWarOverviewItemName(const std::string& name);
+    // --- unit entries, unit groups and the battle and siege panels (InGameUnits.cpp) -------------------
+    void AddUnitEntry(CUnit& unit) override;
+    void RemoveUnitEntry(const CUnit& unit) override;
+    // The entries from "unitlist_start", one "unitlist_offset" apart.
+    void LayoutUnitEntries();
+    // The digit n typed: with Control the entries' units are stored as
+    // group n (not without entries); else the group is selected again, or,
+    // recalled last, the map centres on its first selected unit.
+    void UseUnitGroup(int32_t n);
+    void UseUnitGroup(int32_t n, bool control);
+    const std::vector<CId>& GetUnitGroup(int32_t n) const;
+    int32_t GetLastUnitGroup() const { return m_lastUnitGroup; }
+    void OnMergeButton();
+    // The units the entries stand for, in their order.
+    std::vector<const CUnit*> GetUnitEntryUnits() const;
+    // The combat and siege views follow the selected units.
+    void UpdateBattlePanels();
+    void SelectProvince(CProvince* province) override;
+    void SelectProvinceById(int32_t provinceId) override;
+    void OpenProvinceView();
+    void CloseProvinceView();
+    void OpenPeaceView() override;
+    // The pending offers' bar beside an open combat or siege view.
+    CFixedWindow* GetOfferBar() const { return m_offerBar; }
+    // The windows not built yet stand in as views that open and close.
+    CInGameView* GetLedger() const { return m_ledger.get(); }
+    int32_t GetLedgerPage() const { return m_ledgerPage; }
+    bool IsLedgerCloseRequested() const { return m_ledgerCloseRequest; }
+    CInGameView* GetEmpireView() const { return m_empireView.get(); }
+    CInGameView* GetPapacyView() const { return m_papacyView.get(); }
+    CInGameView* GetPeaceView() const { return m_peaceView.get(); }
+    CInGameView* GetWarOverview() const { return m_warOverview.get(); }
+    // The enemy whose war the overview shows (-1 while closed).
+    int32_t GetWarOverviewEnemy() const { return m_warOverviewEnemy; }
 
     // --- the message log, the message settings and the chat ------------------------------------------------
     // (InGameMessageLog.cpp, MessageSettingsPanel.cpp, InGameChat.cpp)
@@ -237,6 +333,7 @@ public:
     void OpenSiegeView();
     void OpenCombatView();
     bool IsGameOver() const { return m_gameOver; }
+    bool IsQuitRequested() const { return m_quitRequested; }
     const CKT7Date& GetEndDate() const { return m_endDate; }
     // The game's save written once the end date is reached and its last
     // day is settled (the opponents done, their orders out); told its path
@@ -343,9 +440,19 @@ public:
     // pass, and never above or left of the screen.
     static SGuiPoint PlaceTooltip(SGuiPoint at, bool placed, SGuiPoint size, int32_t screenWidth,
                                   int32_t screenHeight);
-    // The tooltip under the mouse: a province's name (the hover records of
-    // the rows and widgets come later).
+    // The tooltip under the mouse: a widget's (the province view's own
+    // first), else the map object's placed by the minimap, else "PTI" off
+    // every province or "TERRA_INCOGNITA".
     void GetHoverTooltip(STooltipData& record) override;
+    // The tooltip of a widget (the chat shields' until the tooltip builder
+    // comes).
+    void BuildTooltip(STooltipData& record, const CGuiObject& widget);
+    // The shield of the chat window's k-th player entry: "name(country)"
+    // 40 above it; another widget leaves the record as it is.
+    void GetChatShieldTooltip(STooltipData& record, const CGuiObject& widget) const;
+    // The chat window hands over its player entries' shields, in the players
+    // list's order.
+    void SetChatPlayerShields(std::vector<const CGuiObject*> shields) { m_chatShields = std::move(shields); }
     void UpdateTooltip();
     CTextLabel* GetTooltipLabel() const { return m_tooltip; }
 
@@ -367,13 +474,61 @@ public:
     CAlertManager* GetAlertManager() const { return m_alertManager.get(); }
 
 protected:
+    // The colours changed: the modes political to diplomacy are applied again.
     void OnMapColoursChanged() override;
 
 private:
     using FHandler = void (CInGameIdler::*)();
     // Binds the window's button to the handler; nothing without either.
     void Bind(CFixedWindow* window, const char* button, FHandler handler);
-    void BindMapMode(CFixedWindow* window, const char* button);
+
+    // --- the country panel, map modes, menu and window toggles (InGamePanels.cpp) ---------------------
+    void BindPanelButtons();
+    // Interface sounds start only when the same sound is not already playing.
+    static void PlayInterfaceSound(const char* name);
+    void ApplyMapMode(int32_t mode);
+    // The ledger close request honoured at the frame's end.
+    void RunLedgerClose();
+    void RequestLedgerClose() { m_ledgerCloseRequest = true; }
+    void CloseEmpireView();
+    void CloseWarOverview();
+    // The empire or papacy view opens (closing the other and the rest) or
+    // closes.
+    void ToggleEmpireOrPapacy(CInGameView* view, CInGameView* other);
+    CListboxWidget* GetChatList() const;
+    // Unit entries (InGameUnits.cpp): a removal while the frame walks them
+    // only marks the entry.
+    struct SUnitEntry {
+        const CUnit* unit;
+        std::unique_ptr<CInGameView> view;
+        bool removed = false;
+    };
+    void DeleteUnitEntries();
+    void SetUnitEntryCountText(const CUnit& unit);
+    void UpdateUnitEntries();
+    // The offer bar over the log (else the chat) window, beside a view of
+    // that width.
+    void PlaceOfferBarBesideView(int32_t viewWidth);
+    void OpenSiegeViewFor(const CCombat* siege, int32_t provinceId);
+    bool m_walkingUnitEntries = false;
+    std::vector<std::vector<CId>> m_unitGroups = std::vector<std::vector<CId>>(10);
+    int32_t m_lastUnitGroup = -1;
+    // What the combat and siege views show (identity only).
+    const CCombat* m_combatShown = nullptr;
+    const CCombat* m_siegeShown = nullptr;
+    int32_t m_siegeProvince = 0;
+    bool m_domesticOpen = false;
+    int32_t m_domesticTab = 0;
+    SGuiPoint m_chatListAt{};
+    std::unique_ptr<CInGameView> m_ledger;
+    int32_t m_ledgerPage = 0;
+    bool m_ledgerCloseRequest = false;
+    bool m_ledgerPauseKept = false;
+    std::unique_ptr<CInGameView> m_empireView;
+    std::unique_ptr<CInGameView> m_papacyView;
+    std::unique_ptr<CInGameView> m_peaceView;
+    std::unique_ptr<CInGameView> m_warOverview;
+    int32_t m_warOverviewEnemy = -1;
     CFixedWindow* MakeWindow(const char* type, bool shown);
     void BuildInterface();
     // The view from the program's factory, or one that shows nothing.
@@ -471,7 +626,7 @@ private:
     // The domestic panel's eight tabs.
     std::vector<std::unique_ptr<CInGameView>> m_countryTabs;
     // The views of the selected units in the multi-unit panel.
-    std::vector<std::unique_ptr<CInGameView>> m_unitEntries;
+    std::vector<SUnitEntry> m_unitEntries;
 
     // The frame's drawing (InGameRender.cpp).
     // The device's reset: 10 frames of input dropped, the camera held.
@@ -498,6 +653,7 @@ private:
     // The tooltip: the pointer last frame, its rest's start (whole
     // seconds) and the text shown.
     SPoint m_tooltipMouse{-1, -1};
+    std::vector<const CGuiObject*> m_chatShields;
     double m_hoverStart = 0.0;
     std::string m_tooltipText;
     std::vector<std::string> m_playList;

@@ -36,6 +36,10 @@
 
 namespace {
 
+std::string TooltipPanelText(const char* key) {
+    return FormatText(GetText(MakeSourceLocation("kt7idler", 8), key), GetSettings().GetTextVariantKey());
+}
+
 // Frames of input dropped after a reset, its own included.
 constexpr int32_t kResetDeafFrames = 10;
 // Frames a notice stays, the frame it was taken on included.
@@ -454,25 +458,74 @@ SGuiPoint CInGameIdler::PlaceTooltip(SGuiPoint at, bool placed, SGuiPoint size, 
 }
 
 void CInGameIdler::GetHoverTooltip(STooltipData& record) {
-    // What a widget under the pointer explains, and the units' own records,
-    // come with their builders; over the map the province's name.
     record = STooltipData();
-    // The message settings rows explain their icons, the alert row its
-    // alerts.
-    if (const CGuiObject* hovered = GetGui().GetHoveredObject()) {
-        if (m_alertManager && hovered->GetTag() == CAlertManager::kTooltipScope)
-            record = m_alertManager->GetTooltip(hovered);
-        else
-            GetMessageSettingTooltip(record, hovered);
+    int32_t viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0;
+    if (m_provinceView) m_provinceView->GetPlace(viewX, viewY, viewWidth, viewHeight);
+    const auto place = [&record](int32_t x, int32_t y) {
+        record.first = static_cast<uint16_t>(x);
+        record.second = static_cast<uint16_t>(y);
+    };
+    // A widget under the pointer always wins over the map.
+    if (CGuiObject* widget = GetGui().GetHoveredObject()) {
+        if (m_provinceView && m_provinceView->GetTooltip(record)) {
+            place(viewX + viewWidth / 2, viewY);
+            return;
+        }
+        BuildTooltip(record, *widget);
         return;
     }
     if (!m_mouse) return;
-    CGraphicalMap* map = GetGraphicalMap();
     const SPoint at = m_mouse->GetPosition();
-    bool ground = false;
-    const int32_t id = map ? map->PickProvinceId(at.x, at.y, ground) : 0;
-    if (const CProvince* province = id > 0 && GetMap() ? GetMap()->GetMapProvince(id) : nullptr)
-        record.header = province->GetName();
+    CGraphicalMap* map = GetGraphicalMap();
+    if (!map) return;
+    bool outside = false;
+    const CSelectable* object = map->PickObject(at.x, at.y, outside);
+    const bool provinceOpen = m_provinceView && m_provinceView->IsOpen();
+    const SGuiPoint centre = m_minimap ? m_minimap->GetCentre() : SGuiPoint{};
+    if (object) {
+        record = object->GetTooltip();
+        record.flag = false;
+        place(centre.x + (provinceOpen ? -40 : -50), centre.y + (provinceOpen ? -220 : -20));
+        return;
+    }
+    if (outside) {
+        record.header = TooltipPanelText("PTI");
+        record.text = TooltipPanelText("PTI_DESC");
+    } else {
+        record.header = TooltipPanelText("TERRA_INCOGNITA");
+    }
+    record.flag = false;
+    if (provinceOpen)
+        place(viewX + viewWidth / 2, viewY);
+    else
+        place(centre.x - 60, centre.y - 20);
+}
+
+void CInGameIdler::BuildTooltip(STooltipData& record, const CGuiObject& widget) {
+    // The alert row explains its alerts, the message settings rows their
+    // icons, the chat's shields their players.
+    if (m_alertManager && widget.GetTag() == CAlertManager::kTooltipScope) {
+        record = m_alertManager->GetTooltip(&widget);
+        return;
+    }
+    GetMessageSettingTooltip(record, &widget);
+    if (!record.header.empty() || !record.text.empty()) return;
+    GetChatShieldTooltip(record, widget);
+}
+
+void CInGameIdler::GetChatShieldTooltip(STooltipData& record, const CGuiObject& widget) const {
+    const CGameState* state = GetGameState();
+    if (!state) return;
+    const std::vector<SPlayerInfo>& players = state->GetPlayers();
+    for (size_t k = 0; k < m_chatShields.size() && k < players.size(); ++k) {
+        if (m_chatShields[k] != &widget) continue;
+        record.header = players[k].name + "(" + players[k].tag.GetName() + ")";
+        const SGuiPoint at = widget.GetPosition();
+        record.first = static_cast<uint16_t>(at.x);
+        record.second = static_cast<uint16_t>(at.y - 40);
+        record.flag = false;
+        return;
+    }
 }
 
 void CInGameIdler::UpdateTooltip() {

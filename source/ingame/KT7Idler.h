@@ -166,6 +166,11 @@ public:
     // province trades in) and the siege view closes.
     virtual void ShowProvinceView() {}
     virtual void CloseSiegeView() {}
+    // A province shown (null: none): its view, or its siege's.
+    virtual void SelectProvince(CProvince* /*province*/) {}
+    // A unit joined or left the selection: its entry beside the map.
+    virtual void AddUnitEntry(CUnit& /*unit*/) {}
+    virtual void RemoveUnitEntry(const CUnit& /*unit*/) {}
     virtual void TogglePapacyView() {}
     virtual void ClosePapacyView() {}
     virtual void OpenPeaceView() {}

@@ -160,6 +160,8 @@ bool BuildRightClickMenu(CRightClickMenuOwner& owner, CProvince& province) {
         return false;
     }
     list->AddRow(new CRightClickCloseItem(owner), true);
+    const SGuiSize listSize = RightClickListSize(static_cast<int32_t>(list->GetRowCount()), list->GetRows().front()->GetSize());
+    list->SetSize(listSize.width, listSize.height);
     // The window fits its rows: as wide as the widest, as high as all, with
     // the list's own offset on every side.
     const SGuiPoint at = list->GetPosition();
@@ -175,6 +177,11 @@ bool BuildRightClickMenu(CRightClickMenuOwner& owner, CProvince& province) {
         if (auto* entry = dynamic_cast<CRightClickItemInterface*>(row)) entry->Update();
     window->Show();
     return true;
+}
+
+SGuiSize RightClickListSize(int32_t rows, SGuiSize firstRow) {
+    const int32_t extra = rows == 3 ? 14 : 7;
+    return {static_cast<uint16_t>(firstRow.width + 20), static_cast<uint16_t>((rows + 1) * firstRow.height + extra)};
 }
 
 void UpdateRightClickMenu(CRightClickMenuOwner& owner) {

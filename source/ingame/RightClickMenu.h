@@ -153,6 +153,10 @@ constexpr const char* kEmptyRightClickEntryType = "empty_right_click_entry";
 // empty row alone the window is hidden; else Close is added, the window
 // sized to its rows and shown. False when the menu stays hidden.
 bool BuildRightClickMenu(CRightClickMenuOwner& owner, CProvince& province);
+// The options list's size for its rows (header and Close counted) by its
+// first row: 20 wider than the row, one row more high than the rows and 7
+// more (14 with exactly three rows, a single option).
+SGuiSize RightClickListSize(int32_t rows, SGuiSize firstRow);
 // The frame's step while the menu exists: every entry updated, then the
 // window hidden when any entry is done.
 void UpdateRightClickMenu(CRightClickMenuOwner& owner);

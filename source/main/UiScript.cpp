@@ -26,6 +26,7 @@
 #include "graphics/GraphicalObject.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
+#include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/KT7Idler.h"
@@ -68,9 +69,17 @@ CGuiObject* FindShownGuiObject(const std::string& path) {
     for (CGuiObject* object : named) {
         if (slash == std::string::npos) return object;
         auto* window = dynamic_cast<CFixedWindow*>(object);
-        CGuiObject* child = window ? window->GetChild(path.substr(slash + 1)) : nullptr;
+        std::string rest = path.substr(slash + 1);
+        // Down through shown sub-windows: WINDOW/SUB/NAME.
+        for (size_t next = rest.find('/'); window && next != std::string::npos; next = rest.find('/')) {
+            CFixedWindow* sub = window->GetSubWindow(rest.substr(0, next));
+            window = sub && sub->IsVisible() ? sub : nullptr;
+            rest = rest.substr(next + 1);
+        }
+        CGuiObject* child = window ? window->GetChild(rest) : nullptr;
         // Check boxes are looked up apart.
-        if (!child && window) child = window->GetCheckBox(path.substr(slash + 1));
+        if (!child && window) child = window->GetCheckBox(rest);
+        if (!child && window) child = window->GetListbox(rest);
         if (child && child->IsVisible()) return child;
     }
     return nullptr;
@@ -272,6 +281,25 @@ void CUiScriptRun::AddVerbs() {
             }
         error = "no window " + words[1];
         return false;
+    });
+    // What a shown element is: a button's frame, a label's text, a list's
+    // size ("element WINDOW/NAME frame 2", "... text Political", "... size
+    // 84 103"); a sub-window's element as WINDOW/SUB/NAME.
+    reader.AddVerb("element", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const CGuiObject* element = FindShownGuiObject(words[1]);
+        if (!element) {
+            out << "element " << words[1] << " hidden\n";
+            return true;
+        }
+        out << "element " << words[1];
+        if (const auto* button = dynamic_cast<const CButton*>(element)) out << " frame " << button->GetValue();
+        if (const auto* label = dynamic_cast<const CTextLabel*>(element)) out << " text " << label->GetText();
+        if (const auto* list = dynamic_cast<const CListboxWidget*>(element))
+            out << " size " << list->GetSize().width << " " << list->GetSize().height << " rows "
+                << list->GetRowCount();
+        out << "\n";
+        return true;
     });
     reader.AddVerb("commands", [this](FWords words, std::ostream& out, std::string& error) {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;

@@ -213,10 +213,18 @@ public:
     // The province under a screen point (0: none); a point on blank terrain
     // sets the ground flag.
     virtual int32_t PickProvinceId(int32_t /*x*/, int32_t /*y*/, bool& /*ground*/) { return 0; }
+    // What the mouse rests on at a screen point: a unit or the province
+    // there, or nothing (a province not yet known), with the flag set for a
+    // point outside every province. Here the province of PickProvinceId.
+    virtual CSelectable* PickObject(int32_t x, int32_t y, bool& outside);
     virtual void SetCameraPosition(float /*x*/, float /*y*/) {}
     virtual void GetCameraPosition(float& x, float& y) const { x = y = 0.0f; }
     virtual void SetCameraZoom(float /*zoom*/) {}
     virtual float GetCameraZoom() const { return 0.0f; }
+    // One zoom step of the camera in (x 0.8) or out (x 1.2), within its
+    // limits.
+    virtual void ZoomCameraIn() {}
+    virtual void ZoomCameraOut() {}
 };
 
 // The map the program draws with (null: none, as in headless play).

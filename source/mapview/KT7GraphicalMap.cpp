@@ -296,6 +296,13 @@ CSelectable* CKT7GraphicalMap::PickSelectable(const SPoint& point, const std::ve
     return province;
 }
 
+CSelectable* CKT7GraphicalMap::PickObject(int32_t x, int32_t y, bool& outside) {
+    bool ground = false;
+    CSelectable* found = PickSelectable(SPoint{x, y}, {}, ground);
+    outside = !found && ground;
+    return found;
+}
+
 CSelectable* CKT7GraphicalMap::PickInProvince(CProvinceMapEntry& entry, const SPoint& point,
                                               const std::vector<CSelectable*>& selection) {
     CProvince* province = m_map->GetMapProvince(entry.GetProvinceId());
@@ -554,3 +561,13 @@ void CKT7GraphicalMap::SetCameraZoom(float zoom) {
 }
 
 float CKT7GraphicalMap::GetCameraZoom() const { return m_camera ? m_camera->GetZoom() : 0.0f; }
+
+void CKT7GraphicalMap::ZoomCameraIn() {
+    EnsureOwnCamera();
+    m_camera->ZoomIn();
+}
+
+void CKT7GraphicalMap::ZoomCameraOut() {
+    EnsureOwnCamera();
+    m_camera->ZoomOut();
+}

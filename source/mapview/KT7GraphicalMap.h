@@ -115,6 +115,7 @@ public:
     // brings none): a unit standing under the point (the next of the
     // selected unit's own stack on a second click), else the province.
     CSelectable* PickSelectable(const SPoint& point, const std::vector<CSelectable*>& selection, bool& ground);
+    CSelectable* PickObject(int32_t x, int32_t y, bool& outside) override;
     // The graphical object that stands for a unit on the map: the unit's
     // model unless a lookup is set; null for none.
     void SetUnitObjectLookup(std::function<CGraphicalObject*(const CUnit&)> lookup) {
@@ -178,6 +179,8 @@ public:
     void GetCameraPosition(float& x, float& y) const override;
     void SetCameraZoom(float zoom) override;
     float GetCameraZoom() const override;
+    void ZoomCameraIn() override;
+    void ZoomCameraOut() override;
 
     // --- Province map objects (ProvinceMapEntry.h) ---------------------------
     CGraphics& GetGraphics() const { return *m_graphics; }

@@ -17,6 +17,8 @@
 #include "map/ProvincePaths.h"
 #include "map/ProvinceTemplate.h"
 #include "map/Selectable.h"
+#include "game/GameState.h"
+#include "ingame/KT7Idler.h"
 #include "military/Unit.h"
 #include "rules/GameView.h"
 #include "system/Sound.h"
@@ -75,6 +77,8 @@ SMapOffset Between(const SMapOffset& a, const SMapOffset& b, float share) {
 }  // namespace
 
 bool CUnit::Select(CSelection&) {
+    // The screen lists the selected unit beside the map.
+    if (CKT7Idler* screen = GetGameState() ? GetGameState()->GetCurrentScreen() : nullptr) screen->AddUnitEntry(*this);
     if (!m_graphicalMap || !m_location) return false;
     CProvince& at = *m_location;
     at.ShowUnitFirst(this);
@@ -96,6 +100,7 @@ bool CUnit::Select(CSelection&) {
 }
 
 void CUnit::Deselect() {
+    if (CKT7Idler* screen = GetGameState() ? GetGameState()->GetCurrentScreen() : nullptr) screen->RemoveUnitEntry(*this);
     if (!m_graphicalMap) return;
     // The arrow's animation goes on where it stood when selected again.
     if (m_moveArrow) {

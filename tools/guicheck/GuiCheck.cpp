@@ -114,6 +114,17 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"alerticon_window", "windowType", IsWindowGuiType},
     {"alerticon_startposition", "positionType", IsPositionGuiType},
     {"alerticon_offset", "positionType", IsPositionGuiType},
+    // The country panel's tab views and the unit entries' places.
+    {"domesticpanel_overview", "windowType", IsWindowGuiType},
+    {"domesticpanel_policies", "windowType", IsWindowGuiType},
+    {"domesticpanel_economy", "windowType", IsWindowGuiType},
+    {"domesticpanel_court", "windowType", IsWindowGuiType},
+    {"domesticpanel_military", "windowType", IsWindowGuiType},
+    {"domesticpanel_religion", "windowType", IsWindowGuiType},
+    {"domesticpanel_leaders", "windowType", IsWindowGuiType},
+    {"domesticpanel_missions", "windowType", IsWindowGuiType},
+    {"unitlist_start", "positionType", IsPositionGuiType},
+    {"unitlist_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -170,6 +181,15 @@ const SHardWiredElements kHardWiredElements[] = {
       "icon_missionary", "text_spies", "icon_spy", "text_diplomats", "icon_diplomat", "speed_indicator",
       "button_speedup", "button_speeddown"}},
     {"alerticon_window", {"alerticon", "alerticon_banner"}},
+    // The in-game screen's panels and bars.
+    {"domesticpanel",
+     {"tab_overview", "tab_policies", "tab_economy", "tab_court", "tab_military", "tab_religion", "tab_leaders",
+      "tab_missions", "domestictext_menuname"}},
+    {"menubar",
+     {"chat_list", "menu_button", "mapmode_1", "mapmode_2", "mapmode_3", "mapmode_4", "mapmode_5", "mapmode_6",
+      "mapmode_7", "mapmode_8", "mapmode_name", "zoom_in", "zoom_out", "hre_button", "vatican_button"}},
+    {"menu", {"menu_panel", "menu_save", "menu_message_settings"}},
+    {"multi_unitpanel", {"desc", "mergebutton", "reorganizebutton"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

@@ -35,6 +35,15 @@ TEST(ScrollbarRangeTest, CountsAndSnapsToTheNearestAllowedValueTiesLow) {
              // A step of 0 leaves the minimum alone.
              {2000, 5000, 0, 1, 4000, 2000},
              {2000, 2000, 250, 1, 9000, 2000},
+             // A maximum below the minimum: 1 under a step apart, 0 from one
+             // to two steps, -1 from two to three (nothing is clamped); the
+             // snap finds no allowed value and gives the minimum.
+             {1000, 500, 1000, 1, 700, 1000},
+             {3000, 1500, 1000, 0, 2000, 3000},
+             {3000, 1001, 1000, 0, 2000, 3000},
+             {3000, 1000, 1000, -1, 2000, 3000},
+             {3000, 500, 1000, -1, 2000, 3000},
+             {5000, 1000, 1000, -3, 2000, 5000},
          }) {
         SCOPED_TRACE(testing::Message() << c.minimum << ".." << c.maximum << " step " << c.step << " at "
                                         << c.target);

@@ -133,6 +133,29 @@ TEST_F(ScrollingListboxTest, PageModeFitsWholeRowsAndScrollsByRows) {
     }
 }
 
+// A new size: 12 rows of 20 in 100 give 8 first rows to scroll to; a height
+// that holds them all hides the bar; the background takes the size.
+TEST_F(ScrollingListboxTest, SetSizeWorksOutTheRowsThatFitAndTheBarsRangeAgain) {
+    CListboxWidget* box = Make("page");
+    ASSERT_NE(box, nullptr);
+    AddRows(box, 12);
+    box->SetSize(100, 60);
+    EXPECT_EQ(box->GetVisibleRows(), 3);
+    EXPECT_EQ(box->GetScrollbar()->GetRange().count, 10);
+    box->SetSize(100, 100);
+    EXPECT_EQ(box->GetSize().height, 100);
+    EXPECT_EQ(box->GetVisibleRows(), 5);
+    EXPECT_EQ(box->GetScrollbar()->GetRange(), ScrollbarRange(0, 7000, 1000));
+    EXPECT_EQ(box->GetScrollbar()->GetRange().count, 8);
+    EXPECT_TRUE(box->GetScrollbar()->IsVisible());
+    EXPECT_EQ(Shown(box), (std::vector<int>{0, 1, 2, 3, 4}));
+    box->SetSize(100, 240);
+    EXPECT_EQ(box->GetScrollbar()->GetRange().count, 1);
+    EXPECT_FALSE(box->GetScrollbar()->IsVisible()) << "every row fits";
+    EXPECT_EQ(Shown(box).size(), 12u);
+    box->Destroy();
+}
+
 TEST_F(ScrollingListboxTest, TheBarsValueIsTheFirstRowShown) {
     CListboxWidget* box = Make("framed");
     AddRows(box, 12);

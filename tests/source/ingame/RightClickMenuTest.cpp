@@ -154,6 +154,10 @@ TEST_F(RightClickMenuWorld, EntriesFollowTheProvince) {
             // row, every row's height.
             const int32_t height = 4 + 20 * static_cast<int32_t>(c.texts.size());
             EXPECT_EQ(m_window->GetSize(), (SGuiPoint{120 + 8, static_cast<int16_t>(height + 12)}));
+            // The list by its first row, the 100 x 4 header.
+            const SGuiSize list = m_window->GetListbox("options")->GetSize();
+            EXPECT_EQ(list.width, 120);
+            EXPECT_EQ(list.height, 4 * (rows.size() + 1) + (rows.size() == 3 ? 14 : 7));
         }
         P(2).SetController(Tag("VEL"), CKT7Date(), false);
     }
@@ -261,5 +265,26 @@ TEST(RightClickMenuPlace, OpensAtTheMouseInsideTheScreen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mouse.x) + "," + std::to_string(c.mouse.y));
         EXPECT_EQ(PlaceRightClickMenu(c.mouse, {124, 200}, 1024, 768), c.expected);
+    }
+}
+
+// The options list's size by its rows (header and Close counted) and its
+// first row: a single option (3 rows) gives 4 row heights and 14.
+TEST(ProvinceOptionsTest, TheListIsSizedByItsFirstRow) {
+    const struct {
+        int32_t rows;
+        SGuiSize first;
+        SGuiSize size;
+    } cases[] = {
+        {3, {64, 32}, {84, 4 * 32 + 14}},
+        {2, {64, 32}, {84, 3 * 32 + 7}},
+        {4, {64, 32}, {84, 5 * 32 + 7}},
+        {7, {100, 4}, {120, 8 * 4 + 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const SGuiSize size = RightClickListSize(c.rows, c.first);
+        EXPECT_EQ(size.width, c.size.width);
+        EXPECT_EQ(size.height, c.size.height);
     }
 }

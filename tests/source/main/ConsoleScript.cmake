@@ -6,6 +6,8 @@
 # and the line stays; a window's interface file edited and reloaded shows in
 # the next "window open" (probed on the screen); "reloadfx map" reloads the
 # map's effects; "reloadinterface" twice keeps the GUI's widget count.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
 
 # A framed window at the screen's lower left, read at the start; its edit

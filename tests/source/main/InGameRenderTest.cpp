@@ -35,6 +35,7 @@
 #include "mapview/KT7Graphics.h"
 #include "military/Unit.h"
 #include "rules/Settings.h"
+#include "text/TextFormat.h"
 #include "source/main/GameDataCopy.h"
 #include "source/main/GeneratedHistoryStart.h"
 #include "source/main/InGameLaunch.h"
@@ -81,7 +82,7 @@ public:
     void Render() override { Note("map Render"); }
     SPickCamera GetPickCamera() const override { return camera; }
     int32_t PickProvinceId(int32_t, int32_t, bool& ground) override {
-        ground = false;
+        ground = pickedGround;
         return pickedProvince;
     }
     void Note(const std::string& step) {
@@ -90,6 +91,8 @@ public:
 
     SPickCamera camera;
     int32_t pickedProvince = 0;
+    // The point lies on the ground outside every province.
+    bool pickedGround = false;
     std::function<void(const std::string&)> note;
 };
 
@@ -417,9 +420,10 @@ TEST_F(InGameRenderTest, AResetDropsTheInputOfTenFramesAndTheLinesComeBack) {
     EXPECT_TRUE(m_screen->IsInputEnabled());
 }
 
-// Over a province the tooltip label shows its name at once; near the
-// bottom-right corner it lies wholly on the screen; off every province it
-// hides.
+// Over a province the tooltip label shows the province's own tooltip at
+// once; near the bottom-right corner it lies wholly on the screen; outside
+// every province it names the end of the world, elsewhere without an object
+// the unknown land.
 TEST_F(InGameRenderTest, TheTooltipShowsAtOnceAndStaysOnTheScreen) {
     ASSERT_NO_FATAL_FAILURE(Launch());
     int32_t capital = 0;
@@ -432,7 +436,8 @@ TEST_F(InGameRenderTest, TheTooltipShowsAtOnceAndStaysOnTheScreen) {
     CTextLabel* label = m_screen->GetTooltipLabel();
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->IsVisible());
-    EXPECT_EQ(label->GetText(), GetMap()->GetMapProvince(capital)->GetName());
+    EXPECT_EQ(label->GetText(), GetMap()->GetMapProvince(capital)->GetTooltip().header);
+    EXPECT_EQ(label->GetText().rfind(GetMap()->GetMapProvince(capital)->GetName(), 0), 0u);
     const SGuiPoint at = label->GetPosition();
     const SGuiPoint size = label->GetTextSize();
     EXPECT_GT(size.x, 0);
@@ -440,9 +445,17 @@ TEST_F(InGameRenderTest, TheTooltipShowsAtOnceAndStaysOnTheScreen) {
     EXPECT_GE(at.y, 0);
     EXPECT_LE(at.x + size.x, kRenderScreenWidth);
     EXPECT_LE(at.y + size.y, kRenderScreenHeight);
+    const auto localised = [](const char* key) {
+        return FormatText(GetText(MakeSourceLocation("test", 1), key), GetSettings().GetTextVariantKey());
+    };
     m_map.pickedProvince = 0;
     m_screen->Update();
-    EXPECT_FALSE(label->IsVisible());
+    EXPECT_TRUE(label->IsVisible());
+    EXPECT_EQ(label->GetText(), localised("TERRA_INCOGNITA"));
+    m_map.pickedGround = true;
+    m_screen->Update();
+    EXPECT_EQ(label->GetText(), localised("PTI"));
+    EXPECT_NE(localised("PTI"), localised("TERRA_INCOGNITA"));
 }
 
 // The cursor on the fixture's relations: the player's own army under a

@@ -417,7 +417,8 @@ TEST_F(InGameScreenTest, TheViewsWaitClosedAndFollowTheScreen) {
                                                "reorganise Close"}));
 
     // The province view stays open while a province is selected, and closes
-    // with the siege view once none is.
+    // once none is; the siege view goes with it only once the player
+    // controls the besieged province (this one besieges none).
     factory.viewsStay = true;
     m_screen->ClearSelection();
     m_screen->SelectObject(province);
@@ -429,7 +430,7 @@ TEST_F(InGameScreenTest, TheViewsWaitClosedAndFollowTheScreen) {
     m_screen->Update();
     EXPECT_FALSE(m_screen->GetProvinceView()->IsOpen());
     ASSERT_NE(m_screen->GetSiegeView(), nullptr);
-    EXPECT_FALSE(m_screen->GetSiegeView()->IsOpen());
+    EXPECT_TRUE(m_screen->GetSiegeView()->IsOpen());
 
     // A siege window that finds its siege over is deleted.
     m_screen->OpenSiegeView();

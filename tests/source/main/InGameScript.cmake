@@ -9,6 +9,8 @@
 # chronicle's place. Then one seed played three months windowed (the script
 # only lifts the pause and sets the fastest speed) and headless writes the
 # same save byte for byte.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
 
 file(STRINGS ${DATA}/common/defines.txt start_line REGEX "^[ \t]*start_date[ \t]*=")

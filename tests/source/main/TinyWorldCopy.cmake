@@ -1,8 +1,6 @@
-# Included by the windowed game's script tests: WORK emptied and a copy of
-# DATA made in WORK/world (without logs, caches, settings, saves or the
-# lock), worldgen's tiny world (seed 1) written over it.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
+# The tiny world the windowed game's scripts play: a copy of DATA in
+# WORK/world, without what a run leaves there, with worldgen's tiny world
+# (seed 1) written over it.
 file(COPY ${DATA}/ DESTINATION ${WORK}/world
      PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE
      PATTERN "settings.txt*" EXCLUDE PATTERN "save games" EXCLUDE)

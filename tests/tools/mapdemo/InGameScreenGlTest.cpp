@@ -2,7 +2,7 @@
 // fixed clock, driven by a player's script: a dragged box draws its lines
 // over the land, the debug overlay writes its text at the screen's corner,
 // the cursor answers the player's own army and an enemy's at war, the hover
-// tooltip stays on the screen at its right edge, and after a lost device's
+// tooltip stands by the minimap, wholly on the screen, and after a lost device's
 // reset ten frames of clicks on the pause button change nothing while the
 // eleventh pauses.
 #include "MapDemoHarness.h"
@@ -88,7 +88,7 @@ TEST(InGameScreenGlTest, BoxOverlayCursorTooltipAndTheDeafFramesAfterAReset) {
         "move 512 384\nframes 1\npick 512 384\ncursor\n" +
         CameraOver(enemy) +
         "frames 2\npick 512 384\ncursor\n"
-        // The tooltip at the right edge above the minimap.
+        // The tooltip of the map under the pointer, by the minimap.
         "move 1015 600\nframes 2\ntooltip\n"
         // The pause lifted, the device lost; then a click a frame.
         "click topbar/button_pause\nframes 1\npaused\n"
@@ -117,7 +117,7 @@ TEST(InGameScreenGlTest, BoxOverlayCursorTooltipAndTheDeafFramesAfterAReset) {
     EXPECT_NE(picks[1].find("province " + std::to_string(enemyCapital) + " "), std::string::npos) << picks[1];
     EXPECT_EQ(cursors[1], "cursor 7") << run.output;
 
-    // The tooltip lies wholly on the screen, moved left to the right edge.
+    // The map's tooltip stands by the minimap, wholly on the screen.
     const std::vector<std::string> tooltips = GameLines(run, "tooltip");
     ASSERT_EQ(tooltips.size(), 1u) << run.output;
     std::istringstream tooltip(tooltips[0]);
@@ -127,7 +127,7 @@ TEST(InGameScreenGlTest, BoxOverlayCursorTooltipAndTheDeafFramesAfterAReset) {
     ASSERT_GT(w, 0) << tooltips[0];
     EXPECT_GE(x, 0);
     EXPECT_GE(y, 0);
-    EXPECT_EQ(x + w, kWidth) << tooltips[0];
+    EXPECT_LE(x + w, kWidth) << tooltips[0];
     EXPECT_LE(y + h, kHeight) << tooltips[0];
 
     // The lost frame, the reset's; then ten deaf frames and the eleventh.

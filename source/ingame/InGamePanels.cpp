@@ -1,0 +1,397 @@
+// The in-game screen's large windows over the map: the country panel with
+// its eight tabs, the eight map modes and the zoom buttons, the menu with its
+// quit and resign confirmations, the ledger, empire, papacy and war windows,
+// each opening closing the others.
+#include <memory>
+#include <string>
+
+#include "core/Conversions.h"
+#include "country/Country.h"
+#include "country/CountryDatabase.h"
+#include "frontend/IngameSettingsScreen.h"
+#include "game/GameState.h"
+#include "gui/Button.h"
+#include "gui/FixedWindow.h"
+#include "gui/GuiButtonType.h"
+#include "gui/GuiElementTypes.h"
+#include "gui/ScrollingListbox.h"
+#include "gui/TextLabel.h"
+#include "ingame/InGameIdler.h"
+#include "ingame/MapModes.h"
+#include "ingame/QuitDialog.h"
+#include "map/GraphicalMap.h"
+#include "rules/Settings.h"
+#include "system/Sound.h"
+#include "text/TextFormat.h"
+
+namespace {
+
+std::string PanelText(const std::string& key) {
+    return FormatText(GetText(MakeSourceLocation("kt7idler", 3), key), GetSettings().GetTextVariantKey());
+}
+
+struct SDomesticTab {
+    const char* window;
+    const char* header;
+    const char* button;
+};
+constexpr SDomesticTab kDomesticTabTable[CInGameIdler::kDomesticTabs] = {
+    {"domesticpanel_overview", "HEADER_OVERVIEW", "tab_overview"},
+    {"domesticpanel_policies", "HEADER_POLICIES", "tab_policies"},
+    {"domesticpanel_economy", "HEADER_ECONOMY", "tab_economy"},
+    {"domesticpanel_court", "HEADER_COURT", "tab_court"},
+    {"domesticpanel_military", "HEADER_MILITARY", "tab_military"},
+    {"domesticpanel_religion", "HEADER_RELIGION", "tab_religion"},
+    {"domesticpanel_leaders", "HEADER_LEADER", "tab_leaders"},
+    {"domesticpanel_missions", "HEADER_MISSION", "tab_missions"},
+};
+// The order the reset visits the tab buttons in.
+constexpr const char* kTabResetOrder[] = {"tab_court",    "tab_religion", "tab_overview", "tab_policies",
+                                          "tab_military", "tab_economy",  "tab_leaders",  "tab_missions"};
+constexpr const char* kMapModeButtons[] = {"mapmode_1", "mapmode_2", "mapmode_3", "mapmode_4",
+                                           "mapmode_5", "mapmode_6", "mapmode_7", "mapmode_8"};
+// Two-state buttons: frame 1 unselected, 2 selected.
+constexpr int32_t kFrameUp = 1;
+constexpr int32_t kFrameDown = 2;
+
+void SetPanelButtonFrame(CFixedWindow* window, const char* name, int32_t frame) {
+    if (CButton* button = window ? window->GetButton(name) : nullptr) button->SetValue(frame);
+}
+
+// A country view until the country views are built: the empty window of its
+// name, shown while the view is open.
+class CCountryWindowView : public CInGameView {
+public:
+    CCountryWindowView(CGui& gui, const char* windowType) : m_gui(gui) {
+        if (gui.GetType(windowType)) m_window = gui.CreateWindow(windowType, nullptr);
+        if (m_window) m_window->Hide();
+    }
+    ~CCountryWindowView() override {
+        if (m_window && m_gui.Contains(m_window)) m_window->Destroy();
+    }
+    void Open() override {
+        CInGameView::Open();
+        if (Live()) {
+            m_window->Show();
+            m_window->BringToTop();
+        }
+    }
+    void Close() override {
+        CInGameView::Close();
+        if (Live()) m_window->Hide();
+    }
+
+private:
+    bool Live() const { return m_window && m_gui.Contains(m_window); }
+    CGui& m_gui;
+    CFixedWindow* m_window = nullptr;
+};
+
+// A button's drawn width: its type's size, else its sprite's.
+int32_t PanelElementWidth(const CGuiObject* element) {
+    const auto* button = dynamic_cast<const CButton*>(element);
+    if (!button) return 0;
+    if (const auto* type = dynamic_cast<const CGuiButtonType*>(button->GetType()); type && type->GetSize().x > 0)
+        return type->GetSize().x;
+    return button->GetSpriteSize().x;
+}
+
+}  // namespace
+
+void CInGameIdler::PlayInterfaceSound(const char* name) {
+    const int32_t sound = FindSound(name, true);
+    if (sound >= 0 && !GetSound()->IsPlaying(sound)) GetSound()->PlaySound(sound);
+}
+
+void CInGameIdler::BindPanelButtons() {
+    Bind(m_domesticPanel, "tab_overview", &CInGameIdler::ShowOverviewTab);
+    Bind(m_domesticPanel, "tab_policies", &CInGameIdler::ShowPoliciesTab);
+    Bind(m_domesticPanel, "tab_economy", &CInGameIdler::ShowEconomyTab);
+    Bind(m_domesticPanel, "tab_court", &CInGameIdler::ShowCourtTab);
+    Bind(m_domesticPanel, "tab_military", &CInGameIdler::ShowMilitaryTab);
+    Bind(m_domesticPanel, "tab_religion", &CInGameIdler::ShowReligionTab);
+    Bind(m_domesticPanel, "tab_leaders", &CInGameIdler::ShowLeadersTab);
+    Bind(m_domesticPanel, "tab_missions", &CInGameIdler::ShowMissionsTab);
+    CreateCountryViews();
+
+    static constexpr FHandler kModes[] = {&CInGameIdler::SetTerrainMapMode,   &CInGameIdler::SetPoliticalMapMode,
+                                          &CInGameIdler::SetReligionMapMode,  &CInGameIdler::SetEmpireMapMode,
+                                          &CInGameIdler::SetTradeMapMode,     &CInGameIdler::SetDiplomacyMapMode,
+                                          &CInGameIdler::SetRegionMapMode,    &CInGameIdler::SetCultureMapMode};
+    for (int32_t mode = 0; mode < 8; ++mode) Bind(m_menuBar, kMapModeButtons[mode], kModes[mode]);
+    Bind(m_menuBar, "zoom_in", &CInGameIdler::ZoomIn);
+    Bind(m_menuBar, "zoom_out", &CInGameIdler::ZoomOut);
+    // The terrain's button stands pressed from the start.
+    for (int32_t mode = 0; mode < 8; ++mode)
+        SetPanelButtonFrame(m_menuBar, kMapModeButtons[mode], mode == m_mapMode ? kFrameDown : kFrameUp);
+
+    Bind(m_menuBar, "menu_button", &CInGameIdler::ToggleMenu);
+    Bind(m_menuBar, "ledger_button", &CInGameIdler::OnLedgerButton);
+    Bind(m_menuBar, "hre_button", &CInGameIdler::ToggleEmpireView);
+    Bind(m_menuBar, "vatican_button", &CInGameIdler::TogglePapacyView);
+    if (CFixedWindow* panel = m_menu ? m_menu->GetSubWindow("menu_panel") : nullptr) {
+        Bind(panel, "menu_close_button", &CInGameIdler::CloseMenu);
+        Bind(panel, "menu_quit_button", &CInGameIdler::OnQuitButton);
+        Bind(panel, "menu_resign_button", &CInGameIdler::OnResignButton);
+        Bind(panel, "menu_options_button", &CInGameIdler::OnOptionsButton);
+    }
+    if (CFixedWindow* save = m_menu ? m_menu->GetSubWindow("menu_save") : nullptr)
+        Bind(save, "cancel", &CInGameIdler::ToggleMenu);
+
+    m_empireView = std::make_unique<CInGameView>();
+    m_papacyView = std::make_unique<CInGameView>();
+    m_peaceView = std::make_unique<CInGameView>();
+    m_warOverview = std::make_unique<CInGameView>();
+    // The chat list's place as its type gives it, inside the menu bar.
+    if (CListboxWidget* chat = GetChatList())
+        if (const auto* type = dynamic_cast<const CListBoxType*>(chat->GetType()))
+            m_chatListAt = {static_cast<int16_t>(type->GetPosition().x), static_cast<int16_t>(type->GetPosition().y)};
+}
+
+CListboxWidget* CInGameIdler::GetChatList() const {
+    return m_menuBar ? m_menuBar->GetListbox("chat_list") : nullptr;
+}
+
+// --- the domestic panel -------------------------------------------------------------------------------------
+
+void CInGameIdler::CreateCountryViews() {
+    m_countryTabs.clear();
+    for (const SDomesticTab& tab : kDomesticTabTable)
+        m_countryTabs.push_back(std::make_unique<CCountryWindowView>(GetGui(), tab.window));
+}
+
+void CInGameIdler::ResetDomesticTabs() {
+    PlayInterfaceSound("court_click");
+    for (const char* name : kTabResetOrder) SetPanelButtonFrame(m_domesticPanel, name, kFrameUp);
+}
+
+void CInGameIdler::ShowDomesticTab(int32_t index) {
+    if (index < 0 || index >= kDomesticTabs) index = 0;
+    if (m_domesticPanel) {
+        m_domesticPanel->Show();
+        m_domesticPanel->BringToTop();
+    }
+    if (m_topBar) m_topBar->BringToTop();
+    ClosePeaceView();
+    ResetDomesticTabs();
+    if (m_domesticTab >= 0 && m_domesticTab < static_cast<int32_t>(m_countryTabs.size())) {
+        m_countryTabs[m_domesticTab]->Update();
+        m_countryTabs[m_domesticTab]->Close();
+    }
+    m_domesticTab = index;
+    if (index < static_cast<int32_t>(m_countryTabs.size())) m_countryTabs[index]->Open();
+    if (CTextLabel* label = m_domesticPanel ? m_domesticPanel->GetTextLabel("domestictext_menuname") : nullptr)
+        label->SetText(PanelText(kDomesticTabTable[index].header));
+    SetPanelButtonFrame(m_domesticPanel, kDomesticTabTable[index].button, kFrameDown);
+    m_domesticOpen = true;
+}
+
+void CInGameIdler::ToggleDomesticPanel() {
+    ClearSelection();
+    DeleteUnitEntries();
+    CListboxWidget* chat = GetChatList();
+    if (m_domesticOpen) {
+        if (m_domesticTab >= 0 && m_domesticTab < static_cast<int32_t>(m_countryTabs.size())) {
+            m_countryTabs[m_domesticTab]->Update();
+            m_countryTabs[m_domesticTab]->Close();
+        }
+        if (m_domesticPanel) m_domesticPanel->Hide();
+        m_domesticOpen = false;
+        if (chat) chat->SetPosition(m_chatListAt.x, m_chatListAt.y);
+        return;
+    }
+    if (m_domesticPanel) m_domesticPanel->Show();
+    ClosePeaceView();
+    ShowDomesticTab(m_domesticTab >= 1 && m_domesticTab < kDomesticTabs ? m_domesticTab : 0);
+    m_domesticOpen = true;
+    if (chat) {
+        int32_t width = PanelElementWidth(m_domesticPanel ? m_domesticPanel->GetChild("domesticpanel_bg") : nullptr);
+        // As the window's background it is the window's size.
+        if (width == 0 && m_domesticPanel && m_domesticPanel->GetBackground()) width = m_domesticPanel->GetSize().x;
+        chat->SetPosition(static_cast<int16_t>(m_chatListAt.x + width - 80), m_chatListAt.y);
+    }
+    ClearSelection();
+    CloseEmpireView();
+    ClosePapacyView();
+    CloseMenu();
+    RequestLedgerClose();
+}
+
+// --- map modes and zoom ---------------------------------------------------------------------------------------
+
+bool CInGameIdler::SetMapMode(int32_t mode) {
+    if (!FindMapModeLook(mode)) return false;
+    ApplyMapMode(mode);
+    return true;
+}
+
+void CInGameIdler::ApplyMapMode(int32_t mode) {
+    const SMapModeLook* look = FindMapModeLook(mode);
+    if (!look) return;
+    if (m_mapMode != mode) PlayInterfaceSound("click");
+    m_mapMode = mode;
+    ShowMapModeLook(mode);
+    for (int32_t other = 0; other < 8; ++other)
+        SetPanelButtonFrame(m_menuBar, kMapModeButtons[other], other == mode ? kFrameDown : kFrameUp);
+    if (CTextLabel* label = m_menuBar ? m_menuBar->GetTextLabel("mapmode_name") : nullptr)
+        label->SetText(PanelText(look->nameKey));
+}
+
+void CInGameIdler::OnMapColoursChanged() {
+    // The modes whose colours follow the game: political to diplomacy.
+    if (m_mapMode >= MAP_MODE_POLITICAL && m_mapMode <= MAP_MODE_RELATIONS) ApplyMapMode(m_mapMode);
+}
+
+void CInGameIdler::ZoomIn() {
+    PlayInterfaceSound("click");
+    if (CGraphicalMap* map = GetGraphicalMap()) map->ZoomCameraIn();
+}
+
+void CInGameIdler::ZoomOut() {
+    PlayInterfaceSound("click");
+    if (CGraphicalMap* map = GetGraphicalMap()) map->ZoomCameraOut();
+}
+
+// --- the menu -------------------------------------------------------------------------------------------------
+
+void CInGameIdler::ToggleMenu() {
+    if (!m_menu) return;
+    if (m_menu->IsVisible()) {
+        CloseMenu();
+        return;
+    }
+    if (!IsPaused() && !m_multiplayer) OnPauseButton();
+    m_menu->Show();
+    m_menu->HideSubWindows();
+    if (CFixedWindow* panel = m_menu->GetSubWindow("menu_panel")) panel->Show();
+    m_menu->BringToTop();
+    ClearSelection();
+    if (m_domesticOpen) ToggleDomesticPanel();
+    RequestLedgerClose();
+    CloseEmpireView();
+    ClosePapacyView();
+}
+
+void CInGameIdler::CloseMenu() {
+    if (!m_menu) return;
+    bool subPage = false;
+    for (const char* name : {"menu_save", "menu_message_settings"})
+        if (CFixedWindow* page = m_menu->GetSubWindow(name); page && page->IsVisible()) subPage = true;
+    if (m_settingsScreen && m_settingsScreen->IsOpen()) subPage = true;
+    subPage = subPage && m_menu->IsVisible();
+    m_menu->Hide();
+    if (m_settingsScreen) m_settingsScreen->Close();
+    if (subPage) ToggleMenu();
+}
+
+void CInGameIdler::OnQuitButton() {
+    auto dialog = std::make_unique<CQuitDialog>(*this, "QUIT");
+    dialog->SetLeftShield(GetPlayerTag());
+    dialog->SetRightShield(GetPlayerTag());
+    AddUpdateable(std::move(dialog));
+}
+
+void CInGameIdler::OnResignButton() {
+    auto dialog = std::make_unique<CQuitDialog>(*this, "RESIGN");
+    dialog->SetLeftShield(GetPlayerTag());
+    dialog->SetRightShield(GetPlayerTag());
+    AddUpdateable(std::move(dialog));
+}
+
+// --- the ledger, empire, papacy and war windows ---------------------------------------------------------------
+
+void CInGameIdler::ToggleLedger(int32_t page) {
+    if (page != -1) m_ledgerPage = page;
+    CloseWarOverview();
+    if (m_provinceView) m_provinceView->Close();
+    if (m_domesticOpen) ToggleDomesticPanel();
+    ClosePapacyView();
+    CloseEmpireView();
+    if (m_ledger) {
+        RequestLedgerClose();
+        return;
+    }
+    m_ledgerPauseKept = IsPaused();
+    if (!m_multiplayer && !IsPaused()) OnPauseButton();
+    m_ledger = std::make_unique<CInGameView>();
+    m_ledger->Open();
+}
+
+void CInGameIdler::RunLedgerClose() {
+    if (!m_ledgerCloseRequest) return;
+    m_ledgerCloseRequest = false;
+    if (!m_ledger) return;
+    m_ledger.reset();
+    // The pause the ledger made ends with it; one that was there before
+    // stays. A networked game's ledger never paused it.
+    if (!m_ledgerPauseKept && !m_multiplayer && IsPaused()) OnPauseButton();
+}
+
+void CInGameIdler::CloseEmpireView() {
+    if (m_empireView) m_empireView->Close();
+}
+
+void CInGameIdler::CloseWarOverview() {
+    if (m_warOverview) m_warOverview->Close();
+    m_warOverviewEnemy = -1;
+}
+
+void CInGameIdler::ToggleEmpireOrPapacy(CInGameView* view, CInGameView* other) {
+    if (!view) return;
+    if (view->IsOpen()) {
+        view->Close();
+        return;
+    }
+    CloseWarOverview();
+    view->Open();
+    if (other) other->Close();
+    RequestLedgerClose();
+    ClearSelection();
+    if (m_domesticOpen) ToggleDomesticPanel();
+    CloseMenu();
+}
+
+void CInGameIdler::ToggleEmpireView() { ToggleEmpireOrPapacy(m_empireView.get(), m_papacyView.get()); }
+
+void CInGameIdler::TogglePapacyView() { ToggleEmpireOrPapacy(m_papacyView.get(), m_empireView.get()); }
+
+void CInGameIdler::ClosePapacyView() {
+    if (m_papacyView) m_papacyView->Close();
+}
+
+void CInGameIdler::ClosePeaceView() {
+    if (m_peaceView) m_peaceView->Close();
+}
+
+void CInGameIdler::CloseViews() {
+    if (m_domesticOpen) ToggleDomesticPanel();
+    ClosePapacyView();
+    CloseMenu();
+    CloseEmpireView();
+}
+
+void CInGameIdler::OnWarOverviewItem(CButton& button) { OnWarOverviewItemName(button.GetName()); }
+
+void CInGameIdler::OnWarOverviewItemName(const std::string& name) {
+    constexpr size_t kPrefix = 12;  // "waroverview_"
+    const int32_t enemy = name.size() > kPrefix ? StringToInt(std::string_view(name).substr(kPrefix)) : 0;
+    if (!m_warOverview) return;
+    if (m_warOverview->IsOpen()) {
+        CloseWarOverview();
+        return;
+    }
+    // An item that names no enemy at war with the player (the war ended
+    // this frame, or the name carries no number) shows no overview.
+    const CCountryTag player = GetPlayerTag();
+    const CCountry* own = player.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountry(player) : nullptr;
+    const CCountry* other = HasCountryDatabase() ? GetCountryDatabase()->GetCountryByIndex(enemy) : nullptr;
+    if (!own || !other || !own->IsAtWarWith(other->GetTag())) return;
+    ClosePapacyView();
+    RequestLedgerClose();
+    ClearSelection();
+    if (m_domesticOpen) ToggleDomesticPanel();
+    CloseMenu();
+    CloseEmpireView();
+    m_warOverview->Open();
+    m_warOverviewEnemy = enemy;
+}
