@@ -14,6 +14,7 @@
 #include "country/DistributionSetting.h"
 #include "data/Lexer.h"
 #include "data/Reader.h"
+#include "data/TextLexer.h"
 #include "game/GameState.h"
 #include "graphics/Effect.h"
 #include "graphics/Graphics.h"

@@ -281,7 +281,6 @@ public:
     const std::vector<CFixedWindow*>& GetChatEntries() const { return m_chatEntries; }
     // The pending-offer icon bar moved for what the caller just did.
     void PlaceIconBar(EIconBarCaller caller);
-    CFixedWindow* GetOfferBar() const { return m_offerBar; }
 
     // The units a box selects: the player's units whose map point lies in
     // the box between the corners widened by 2 on every side, the armies
