@@ -35,6 +35,7 @@
 #include "map/Selectable.h"
 #include "rules/KT7Date.h"
 
+class CCheckBox;
 class CConsole;
 class CFixedWindow;
 class CIngameSettingsScreen;
@@ -131,6 +132,19 @@ public:
     // sub-windows close.
     void OnOptionsButton();
     bool SetMapMode(int32_t mode);
+
+    // --- saving (InGameSave.cpp) ------------------------------------------------------------------------
+    // The menu's save panel: the save folder's games newest first (a row
+    // shows its name before ".kt7"), the proposed name in "game_name".
+    void OpenSaveDialog();
+    // A row's check box: its name into "game_name", the other rows cleared.
+    void OnSaveGameClicked(CCheckBoxObservable& box);
+    // The name in "game_name" saved in the save folder (MakeSaveFileName):
+    // at once, or after CConfirmSave when the file exists.
+    void OnSaveClicked();
+    // The running game written to the path; the menu closes. A failure is
+    // logged and shown (SAVE_FAILED) and the good file there stays.
+    bool WriteSaveGame(const std::string& path);
 
     // The units a box selects: the player's units whose map point lies in
     // the box between the corners widened by 2 on every side, the armies
@@ -326,7 +340,6 @@ private:
     void LoadScreenPictures();
     // The frame's part once the GUI had its events.
     void RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse);
-    void RunAutosaveStep();
     void ShowDiscoverySpread();
     void UpdatePauseDisplay();
     void HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse);
@@ -351,7 +364,6 @@ private:
     bool m_gameOverDone = false;
     bool m_screenshotRequested = false;
     bool m_mapLookRequested = false;
-    bool m_autosaveNotice = false;
     // The multiplayer pause text: was it shown last frame, and its seconds.
     bool m_pauseShown = false;
     int32_t m_pauseRemaining = 0;
@@ -398,6 +410,9 @@ private:
         std::unique_ptr<CButtonObserverGlue<CInGameIdler>> glue;
     };
     std::vector<SBinding> m_bindings;
+    // The save panel's rows' check boxes and their glues.
+    std::vector<std::pair<CCheckBox*, std::unique_ptr<CCheckBoxObserverGlue<CInGameIdler>>>> m_saveRowGlues;
+    void ReleaseSaveRows();
 
     std::unique_ptr<CConsole> m_console;
     std::unique_ptr<CIngameSettingsScreen> m_settingsScreen;

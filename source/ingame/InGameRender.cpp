@@ -203,7 +203,7 @@ void CInGameIdler::DrawDebugOverlay() {
 void CInGameIdler::DrawNotices() {
     SRenderStatistics& statistics = GetRenderStatistics();
     std::vector<std::string> texts;
-    if (m_autosaveNotice) texts.push_back(RenderNoticeText(kSavingNoticeKey));
+    if (IsAutosaveNoticeShown()) texts.push_back(RenderNoticeText(kSavingNoticeKey));
     if (m_screenshotNotice) statistics.screenshotNotice = kNoticeFrames;
     if (statistics.screenshotNotice > 0) {
         --statistics.screenshotNotice;

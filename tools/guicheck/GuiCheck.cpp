@@ -95,6 +95,9 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
      [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
     {"EventOptionButton", "guiButtonType",
      [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    // The save panel's rows.
+    {"save_game_entry", "windowType",
+     [](const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -139,6 +142,7 @@ const SHardWiredElements kHardWiredElements[] = {
     {"MessageSettingWindow",
      {"title_text", "log_button", "popup_button", "onmap_button", "pause_button", "ok_button", "cancel_button"}},
     {"EventWindow", {"Title", "Description"}},
+    {"save_game_entry", {"game"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

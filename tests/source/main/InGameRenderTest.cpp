@@ -327,7 +327,7 @@ TEST_F(InGameRenderTest, TheOverlaysFiguresOnAFakeSecondClock) {
 }
 
 // A screenshot's notice shows on 15 frames, the taking one included, and
-// the saving notice on the frame before an autosave; a capture on a frame
+// the saving notice from the request to the end of the save; a capture on a frame
 // the lost device did not draw shows nothing, and that frame begins,
 // draws and presents nothing.
 TEST_F(InGameRenderTest, TheNoticesShowOnFifteenFramesAndNoneForALostFrame) {
@@ -347,6 +347,11 @@ TEST_F(InGameRenderTest, TheNoticesShowOnFifteenFramesAndNoneForALostFrame) {
     m_screen->SetAutosaveRequest(true);
     m_screen->Update();
     EXPECT_EQ(m_screen->GetDrawnNotices(), std::vector<std::string>{"Saving the game..."});
+    // Paused, the save waits for the next day under its notice; the end of
+    // the save (doautosave no) takes the notice away.
+    m_screen->Update();
+    EXPECT_EQ(m_screen->GetDrawnNotices(), std::vector<std::string>{"Saving the game..."});
+    m_screen->SetAutosaveRequest(false);
     m_screen->Update();
     EXPECT_TRUE(m_screen->GetDrawnNotices().empty());
 
