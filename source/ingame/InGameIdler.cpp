@@ -373,6 +373,9 @@ void CInGameIdler::Update() {
             m_finalSave.clear();
         }
     }
+    // The captures, then the autosave.
+    TakeScreenshot();
+    SaveMapLook();
     RunAutosaveStep(state);
     UpdateOpenPanels();
 

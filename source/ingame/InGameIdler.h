@@ -49,6 +49,7 @@ class CTextLabel;
 class CUnit;
 
 class C2dLine;
+class CBitmap;
 class CClock;
 
 class CInGameIdler : public CIdler, public CKT7Idler, public CRightClickMenuOwner, public CLostDeviceInterface {
@@ -145,6 +146,42 @@ public:
     // The running game written to the path; the menu closes. A failure is
     // logged and shown (SAVE_FAILED) and the good file there stays.
     bool WriteSaveGame(const std::string& path);
+
+    // --- screenshots and map looks (InGameCapture.cpp) --------------------------------------------------
+    // A capture is taken at most once in 10 frames; a request in between is
+    // dropped. The cooldowns belong to the program, not to one screen.
+    static constexpr int32_t kCaptureCooldownFrames = 10;
+    static constexpr int32_t kCaptureNumbers = 9999;
+    static int32_t& GetScreenshotCooldown();
+    static int32_t& GetMapLookCooldown();
+    // The first n of 1 .. 9999 for which prefix + n + ".bmp" is no file; 0
+    // when every one is taken.
+    static int32_t FindFreeCaptureNumber(const std::string& prefix);
+    // The frame's screenshot step: a request finds its number and the frame
+    // reads its picture back right before it is presented (CaptureFrame).
+    void TakeScreenshot();
+    // The frame's map-look step: the whole map, a pixel for a map pixel, by
+    // the owners' colours (the human players' look with Shift held).
+    void SaveMapLook();
+    // The screenshot asked this frame, from the frame's back buffer: a
+    // 24-bit picture, or the two failure lines (not drawn: read fails).
+    void CaptureFrame(bool drawn);
+    struct SMapLookColour {
+        float red = 0.0f, green = 0.0f, blue = 0.0f;
+    };
+    // A channel's byte: the integer part of value x 255 (0.66 gives 168).
+    static uint8_t MapLookByte(float value);
+    // The province's colour: sea white; unowned land or "XXX" grey; else the
+    // owner's colour, or in the human players' look: a human owner's colour,
+    // a computer subject of a human three quarters of the overlord's, any
+    // other grey. Outside every province (id 0 or below) black.
+    static SMapLookColour GetMapLookColour(int32_t provinceId, bool humansLook);
+    // The picture of a grid of province ids (width x height, top row
+    // first), each pixel coloured by its id; the picture stands as the map.
+    static CBitmap BuildMapLook(int32_t width, int32_t height, const std::vector<int32_t>& ids,
+                                const std::function<SMapLookColour(int32_t id)>& colour);
+    void RequestScreenshot() { m_screenshotRequested = true; }
+    void RequestMapLook() { m_mapLookRequested = true; }
 
     // The units a box selects: the player's units whose map point lies in
     // the box between the corners widened by 2 on every side, the armies
@@ -364,6 +401,8 @@ private:
     bool m_gameOverDone = false;
     bool m_screenshotRequested = false;
     bool m_mapLookRequested = false;
+    // The screenshot's path while this frame's picture is to be read back.
+    std::string m_screenshotPath;
     // The multiplayer pause text: was it shown last frame, and its seconds.
     bool m_pauseShown = false;
     int32_t m_pauseRemaining = 0;

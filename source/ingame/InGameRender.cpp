@@ -122,7 +122,10 @@ double CInGameIdler::RenderNow() {
 
 void CInGameIdler::Render() {
     CGraphics* graphics = GetGraphics();
-    if (!graphics) return;
+    if (!graphics) {
+        CaptureFrame(false);
+        return;
+    }
     SRenderStatistics& statistics = GetRenderStatistics();
     CGraphicalMap* map = GetGraphicalMap();
 
@@ -176,6 +179,8 @@ void CInGameIdler::Render() {
     }
 
     m_drawnNotices.clear();
+    // The screenshot holds the frame as drawn, without the notices.
+    CaptureFrame(rendered);
     if (rendered) {
         DrawNotices();
         graphics->EndScene();
