@@ -484,7 +484,10 @@ void CInGameIdler::CloseReorgPanel() {
     if (m_reorgPanel) m_reorgPanel->Close();
 }
 
-void CInGameIdler::OnNewMonth() { ApplyMonthlyAutosave(*m_application.GetGameState()); }
+void CInGameIdler::OnNewMonth() {
+    ApplyMonthlyAutosave(*m_application.GetGameState());
+    ShowMonthlyIncomeTexts();
+}
 
 std::vector<int32_t> CInGameIdler::LimitDiscoverySpread(const std::vector<int32_t>& provinces) {
     const size_t count = std::min(provinces.size(), kDiscoverySpreadLimit);

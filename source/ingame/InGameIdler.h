@@ -183,6 +183,64 @@ public:
     void RequestScreenshot() { m_screenshotRequested = true; }
     void RequestMapLook() { m_mapLookRequested = true; }
 
+    // --- message subjects, alerts and income texts (InGameNotices.cpp) -----------------------------------
+    // What a message or an alert opens.
+    enum class ESubject : int32_t {
+        NONE,
+        MILITARY_TAB,
+        ECONOMY_TAB,
+        POLICIES_TAB,
+        COURT_TAB,
+        LEADERS_TAB,
+        MISSIONS_TAB,
+        PROVINCE,
+        PAPACY,
+        BUILDING,
+        ENEMY_CAPITAL,
+        LEDGER_10,
+        LEDGER_12,
+    };
+    // A message's subject: its text first (the technology messages), then
+    // its type's name.
+    static ESubject GetMessageSubject(const std::string& typeName, const std::string& text);
+    static ESubject GetAlertSubject(const std::string& key);
+    // The alert manager's 17 alerts by index ("alert_deficits" ...); null
+    // outside 0 .. 16.
+    static const char* GetAlertKey(int32_t alert);
+    bool GoToMessageSubject(const CMessage& message) override;
+    // The alert of that index (GetAlertKey) was clicked.
+    void OnAlertClicked(int32_t alert) override;
+    void OnAlertKeyClicked(const std::string& key);
+    // The month's income over the player's provinces ("ProvinceTaxText").
+    void ShowMonthlyIncomeTexts();
+    // The year's direct tax over them ("ProvinceDirectTaxText").
+    void OnNewYear() override;
+    // "+" and (tax + tariff + production + manufactory) / 1000 / 12 with one
+    // decimal, in single precision (thousandths in).
+    static std::string FormatMonthlyIncome(int32_t tax, int32_t tariff, int32_t production, int32_t manufactory);
+    // "+" and tax / 1000 x percentage / 1000 with one decimal; empty unless
+    // above 0.0001.
+    static std::string FormatDirectTax(int32_t tax, int32_t percentage);
+    // The domestic panel on one of its tabs (DomesticTab), the others closed.
+    void GoToDomesticTab(int32_t tab);
+    // The ledger opened on the page; the page it was last opened on (0:
+    // never).
+    void ToggleLedger(int32_t page);
+    int32_t GetLedgerPage() const { return m_ledgerPage; }
+    void TogglePapacyView() override;
+    CInGameView* GetPapacyView() const { return m_papacyView.get(); }
+    // The domestic panel's tabs in their order.
+    enum EDomesticTab : int32_t {
+        TAB_COURT,
+        TAB_RELIGION,
+        TAB_OVERVIEW,
+        TAB_POLICIES,
+        TAB_MILITARY,
+        TAB_ECONOMY,
+        TAB_LEADERS,
+        TAB_MISSIONS,
+    };
+
     // The units a box selects: the player's units whose map point lies in
     // the box between the corners widened by 2 on every side, the armies
     // that stand on land first, then the navies, each when it may join the
@@ -463,6 +521,10 @@ private:
     std::unique_ptr<CInGameView> m_reorgPanel;
     // The domestic panel's eight tabs.
     std::vector<std::unique_ptr<CInGameView>> m_countryTabs;
+    std::unique_ptr<CInGameView> m_papacyView = std::make_unique<CInGameView>();
+    int32_t m_ledgerPage = 0;
+    // The province the open province view shows (the selection's); null.
+    CProvince* GetProvinceViewProvince() const;
     // The views of the selected units in the multi-unit panel.
     std::vector<std::unique_ptr<CInGameView>> m_unitEntries;
 

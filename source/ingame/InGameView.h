@@ -19,9 +19,13 @@ public:
     // The frame's update of an open view; false when the view finds it has
     // nothing left to show (the screen then closes or deletes it).
     virtual bool Update() { return m_open; }
+    // The page of a view of several (the province view's buildings: 2).
+    virtual void ShowPage(int32_t page) { m_page = page; }
+    int32_t GetPage() const { return m_page; }
 
 private:
     bool m_open = false;
+    int32_t m_page = 0;
 };
 
 // The views the screen asks the program's graphics factory for: those that

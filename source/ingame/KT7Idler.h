@@ -69,6 +69,9 @@ public:
     virtual void OnNewDay() {}
     virtual void OnNewMonth() {}
     virtual void OnNewYear() {}
+    // The screen goes to what the message is about (a domestic tab, a
+    // province, the papacy view); true. Nothing here.
+    virtual bool GoToMessageSubject(const CMessage& /*message*/) { return true; }
     // A message for the message log, which the screen keeps; none here.
     virtual void AddLogMessage(std::unique_ptr<CMessage> /*message*/) {}
     // An information dialog with a title and a description, both already
