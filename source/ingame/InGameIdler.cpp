@@ -834,7 +834,10 @@ void CInGameIdler::ToggleMenu() {
     if (m_menu->IsVisible()) {
         m_menu->Hide();
     } else {
+        // The menu opens on its panel; the save panel and the others wait.
         m_menu->Show();
+        m_menu->HideSubWindows();
+        if (CFixedWindow* panel = m_menu->GetSubWindow("menu_panel")) panel->Show();
         m_menu->BringToTop();
     }
 }

@@ -5,6 +5,7 @@
 
 #include "game/GameState.h"
 #include "game/KT7Application.h"
+#include "graphics/Graphics.h"
 #include "gui/CheckBox.h"
 #include "gui/EditBox.h"
 #include "gui/FixedWindow.h"
@@ -43,9 +44,13 @@ CConfirmSave::CConfirmSave(CInGameIdler& screen, std::string name)
     TextSubstitutionList text = SaveText(31, "CONFIRMSAVETEXT");
     text.AddString("NAME", m_name);
     SetDescription(ShownText(text));
-    if (CKT7DialogGui* window = GetWindow()) {
+    // Centred on the screen.
+    CGraphics* graphics = GetGraphics();
+    if (CKT7DialogGui* window = GetWindow(); window && graphics) {
+        int32_t width = 0, height = 0;
+        graphics->GetScreenSize(width, height);
         const SGuiPoint size = window->GetSize();
-        SetPosition(-size.x / 2, -size.y / 2);
+        SetPosition(width / 2 - size.x / 2, height / 2 - size.y / 2);
     }
 }
 
@@ -83,13 +88,14 @@ void CInGameIdler::OpenSaveDialog() {
         }
         list->Layout();
     }
+    panel->Show();
+    m_menu->BringToTop();
+    // Shown first: only a visible box takes the keyboard.
     if (CEditBox* name = panel->GetEditBox(kSaveNameBox)) {
         const CGameState& state = *m_application.GetGameState();
         name->SetText(ProposeSaveName(GetPlayerTag().GetName(), state.GetCurrentDate(), m_multiplayer));
         GetGui().SetFocus(name);
     }
-    panel->Show();
-    m_menu->BringToTop();
 }
 
 void CInGameIdler::OnSaveGameClicked(CCheckBoxObservable& clicked) {

@@ -15,6 +15,7 @@
 //   shot FILE              the next drawn frame as a TGA picture
 //   camera X Y | zoom Z    the map's camera
 //   date | paused          "date D" | "paused yes|no"
+//   field WINDOW/ELEMENT   "field WINDOW/ELEMENT TEXT": an edit box's text
 //   selected               "selected N": the objects the screen selected
 //   commands               the player's orders posted since the last
 //                          "commands" (kt7sim's orders form), then "end"
