@@ -447,10 +447,11 @@ std::unique_ptr<CIndexBuffer> CNullGraphicsDevice::CreateIndexBuffer(int32_t cou
 }
 
 bool CNullGraphicsDevice::ReadBackBuffer(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
+    // Nothing is drawn, so there is no picture to read.
     width = m_width;
     height = m_height;
-    pixels.assign(size_t(m_width) * size_t(m_height), 0xFF000000u);
-    return true;
+    pixels.clear();
+    return false;
 }
 
 bool CNullGraphicsDevice::GetVideoMemoryUsage(SVideoMemoryUsage& usage) const {

@@ -248,9 +248,13 @@ EDeviceResult CRecordingGraphicsDevice::Present() {
 
 bool CRecordingGraphicsDevice::ReadBackBuffer(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
     Record("ReadBackBuffer");
-    pixels = m_backBuffer;
     width = m_width;
     height = m_height;
+    if (!m_readable) {
+        pixels.clear();
+        return false;
+    }
+    pixels = m_backBuffer;
     return true;
 }
 

@@ -160,6 +160,8 @@ public:
     void SetCooperativeLevel(EDeviceResult result) { m_cooperativeLevel = result; }
     void SetResetResult(bool succeeds) { m_resetSucceeds = succeeds; }
     void SetPresentResult(EDeviceResult result) { m_presentResult = result; }
+    // ReadBackBuffer answers false (as a device without a readable picture).
+    void SetReadBackResult(bool readable) { m_readable = readable; }
     // A resource may refuse to be made (null from its Create call).
     void SetCreateFails(bool fails) { m_createFails = fails; }
 
@@ -185,6 +187,7 @@ private:
     SPresentParameters m_parameters;
     EDeviceResult m_cooperativeLevel = DEVICE_OK;
     EDeviceResult m_presentResult = DEVICE_OK;
+    bool m_readable = true;
     bool m_resetSucceeds = true;
     bool m_createFails = false;
     bool m_lossPending = false;

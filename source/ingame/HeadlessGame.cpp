@@ -78,8 +78,6 @@ void RunHeadlessMapFrame(CScreenMapFrame& frame, const SHeadlessGameOptions& opt
 }
 
 constexpr const char* kHeadlessFinalSaveName = "final.kt7";
-constexpr const char* kHeadlessAutosaveName = "autosave.kt7";
-constexpr const char* kHeadlessOldAutosaveName = "oldautosave.kt7";
 // A networked game's session (the local one it replaces is deleted).
 constexpr const char* kHeadlessNetworkSessionName = "NetworkSession";
 // Room for the clients of a host.
@@ -146,53 +144,6 @@ std::string FindFirstLandedCountry() {
 }
 
 bool IsHeadlessUnlosableTag(const std::string& tag) { return tag == "REB" || tag == "NAT" || tag == "PIR"; }
-
-void LogHeadlessFileFailure(const char* what, const std::string& description) {
-    LogLine(LOG_ERROR, "kt7idler", 1) << what << "File exception: " << description;
-}
-
-// A file copied byte for byte to a temporary file beside the target, then
-// renamed over it. The file system copies it: a save of many megabytes never
-// passes through the game's memory.
-void CopyHeadlessFileReplacing(const std::string& from, const std::string& to) {
-    const std::string target = ResolvePath(to);
-    const std::string temporary = target + ".tmp";
-    std::error_code code;
-    std::filesystem::copy_file(ResolvePath(from), temporary, std::filesystem::copy_options::overwrite_existing, code);
-    if (code) {
-        // A copy begun is removed; what stood there and could not be
-        // replaced (a folder) is left.
-        if (std::error_code kind; std::filesystem::is_regular_file(temporary, kind)) std::remove(temporary.c_str());
-        throw CFileException(__LINE__, "kt7idler", "Could not write file: " + temporary);
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw CFileException(__LINE__, "kt7idler", "Could not replace file: " + to);
-    }
-}
-
-// The file under one name takes another as well, through a temporary name
-// beside it renamed over the target: no byte is copied. Only for a file
-// about to lose its first name, as two names of one file both follow a
-// write in place. Where the file system has no second names, the file is
-// copied.
-void LinkHeadlessFileReplacing(const std::string& from, const std::string& to) {
-    namespace fs = std::filesystem;
-    const std::string target = ResolvePath(to);
-    const std::string temporary = target + ".tmp";
-    std::error_code code;
-    // A leftover temporary is replaced, as a copy replaces it; a folder is left.
-    if (!fs::is_directory(temporary, code)) fs::remove(temporary, code);
-    fs::create_hard_link(ResolvePath(from), temporary, code);
-    if (code) {
-        CopyHeadlessFileReplacing(from, to);
-        return;
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw CFileException(__LINE__, "kt7idler", "Could not replace file: " + to);
-    }
-}
 
 // A save written through a temporary file that never reached its rename (a
 // killed process, a full disc) leaves the temporary behind: the next start
@@ -284,116 +235,6 @@ bool ParseHeadlessAnswer(const std::string& text, EHeadlessAnswer& answer) {
     else if (text == "wait") answer = EHeadlessAnswer::Wait;
     else return false;
     return true;
-}
-
-std::string GetSaveFolder() {
-    const std::string& mod = GetSettings().GetModName();
-    return mod.empty() ? std::string("save games\\") : "mod\\" + mod + "\\save games\\";
-}
-
-namespace {
-
-// The game written as a save to the temporary file of the target; false,
-// the temporary removed and the reason in error, when it could not be.
-bool WriteGameSaveTemporary(const CGameState& state, const std::string& target, const std::string& temporary,
-                            std::string& error) {
-    try {
-        CWriter writer(temporary, false, false, 0);
-        writer.WriteTopLevel(state);
-        CFile& file = writer.GetFile();
-        if (!file.Flush() || !file.IsGood()) throw CFileException(__LINE__, "kt7idler", "Could not write file: " + temporary);
-    } catch (const CException& failure) {
-        std::remove(temporary.c_str());
-        error = "cannot write " + target + ": " + failure.GetDescription();
-        return false;
-    } catch (const std::exception& failure) {
-        std::remove(temporary.c_str());
-        error = "cannot write " + target + ": " + failure.what();
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool WriteGameSave(const CGameState& state, const std::string& path, std::string& error) {
-    if (CSystem* system = GetSystem()) system->MakeWritable(path);
-    const std::string target = ResolvePath(path);
-    const std::string temporary = target + ".tmp";
-    if (!WriteGameSaveTemporary(state, target, temporary, error)) return false;
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        error = "cannot replace " + target;
-        return false;
-    }
-    return true;
-}
-
-bool WriteAutosave(const CGameState& state) {
-    const std::string folder = GetSaveFolder();
-    const std::string autosave = folder + kHeadlessAutosaveName;
-    const std::string backup = folder + kHeadlessOldAutosaveName;
-    if (CSystem* system = GetSystem()) {
-        system->MakeWritable(autosave);
-        system->MakeWritable(backup);
-    }
-    // The last autosave is kept byte for byte; without one (a game's first
-    // autosave in a fresh folder) there is nothing to keep and nothing went
-    // wrong, and a failed copy never stops the new autosave. Only one that is
-    // there but does not open is a failure.
-    bool havePrevious = false;
-    std::error_code unknown;
-    if (std::filesystem::exists(ResolvePath(autosave), unknown) || unknown) {
-        try {
-            CDiscFile file(ResolvePath(autosave), CFile::KIND_BINARY, false);
-            havePrevious = true;
-        } catch (const CFileException& failure) {
-            LogHeadlessFileFailure("Can not find an old autosave ", failure.GetDescription());
-        }
-    }
-    // The new autosave is written to its temporary file first. Once it is
-    // whole, the last one keeps its file under the old autosave's name and
-    // the new one takes the autosave's name from it, so nothing is copied;
-    // a new autosave that could not be written leaves the last one in place
-    // and a copy of it as the old one.
-    const std::string target = ResolvePath(autosave);
-    const std::string temporary = target + ".tmp";
-    std::string error;
-    const bool written = WriteGameSaveTemporary(state, target, temporary, error);
-    const auto keepPrevious = [&](bool link) {
-        if (!havePrevious) return;
-        try {
-            if (link)
-                LinkHeadlessFileReplacing(autosave, backup);
-            else
-                CopyHeadlessFileReplacing(autosave, backup);
-        } catch (const CFileException& failure) {
-            LogHeadlessFileFailure("Failed to make backup of autosave ", failure.GetDescription());
-        }
-    };
-    keepPrevious(written);
-    if (written) {
-        if (std::rename(temporary.c_str(), target.c_str()) == 0) return true;
-        std::remove(temporary.c_str());
-        error = "cannot replace " + target;
-        // The last autosave stays: the old one becomes a file of its own again.
-        keepPrevious(false);
-    }
-    LogHeadlessFileFailure("Failed to write save file ", error);
-    return false;
-}
-
-std::string HashSaveFile(const std::string& path) {
-    std::ifstream file(ResolvePath(path), std::ios::binary);
-    if (!file) return {};
-    uint64_t hash = 14695981039346656037ull;
-    for (std::istreambuf_iterator<char> it(file), end; it != end; ++it) {
-        hash ^= static_cast<uint8_t>(*it);
-        hash *= 1099511628211ull;
-    }
-    char text[24];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
 }
 
 // --- the in-game screen ------------------------------------------------------------------------------------
@@ -508,10 +349,7 @@ void CHeadlessInGame::StartGameSteps() {
     }
 }
 
-bool CHeadlessInGame::IsDaySettled() const {
-    const CGameState& state = *m_application.GetGameState();
-    return state.GetOpponentQueue().empty() && !state.IsOutboxHeld() && state.GetOutboxSize() == 0;
-}
+bool CHeadlessInGame::IsDaySettled() const { return CKT7Idler::IsDaySettled(*m_application.GetGameState()); }
 
 bool CHeadlessInGame::WatchDay() {
     if (!m_options.watcher) return true;
@@ -673,7 +511,7 @@ void CHeadlessInGame::UpdateGame() {
         return;
     }
     if (!(state.GetCurrentDate() < m_endDate)) return;
-    RunAutosaveStep();
+    if (RunAutosaveStep(state)) ++m_result.autosaves;
     if (watched)
         state.AdvanceTime(m_options.realtime ? static_cast<float>(step) : CGameState::GetDayLength(state.GetGameSpeed()));
     state.RunAISlice();
@@ -687,41 +525,7 @@ void CHeadlessInGame::UpdateGame() {
     }
 }
 
-void CHeadlessInGame::RunAutosaveStep() {
-    if (!HasAutosaveRequest()) return;
-    CGameState& state = *m_application.GetGameState();
-    // The notice frame: the game goes on (the clock advances too).
-    if (!m_autosaveNotice) {
-        m_autosaveNotice = true;
-        m_autosaveAsked = state.GetCurrentDate();
-        return;
-    }
-    // Only the authority writes; the others wait for its end of the save.
-    CSession* session = GetSession();
-    if (session && !session->IsAuthority()) return;
-    // The save holds the day after the one that asked for it, once that
-    // day's opponents are done: its bytes never depend on how the frames fell.
-    if (!(m_autosaveAsked < state.GetCurrentDate()) || !IsDaySettled()) return;
-    SetAutosaveRequest(false);
-    m_autosaveNotice = false;
-    if (WriteAutosave(state)) ++m_result.autosaves;
-}
-
-void CHeadlessInGame::OnNewMonth() {
-    const CKT7Date& date = m_application.GetGameState()->GetCurrentDate();
-    const int32_t month = date.GetMonth();
-    bool due = false;
-    switch (GetSettings().GetAutosaveInterval()) {
-        case AUTOSAVE_MONTHLY: due = true; break;
-        case AUTOSAVE_HALFYEAR: due = month == 0 || month == 6; break;
-        case AUTOSAVE_YEARLY: due = month == 0; break;
-        case AUTOSAVE_FIVE_YEAR: due = month == 0 && date.GetYear() % 5 == 0; break;
-        default: break;
-    }
-    // A request not yet written is dropped unless the new month asks again.
-    SetAutosaveRequest(due);
-    if (!due) m_autosaveNotice = false;
-}
+void CHeadlessInGame::OnNewMonth() { ApplyMonthlyAutosave(*m_application.GetGameState()); }
 
 void CHeadlessInGame::OnNewDay() {
     if (m_result.firstTickSeconds < 0.0) m_result.firstTickSeconds = WallClock() - m_options.programStartTime;

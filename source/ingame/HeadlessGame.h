@@ -19,6 +19,7 @@
 #include "gui/Idler.h"
 #include "ingame/KT7Idler.h"
 #include "ingame/RightClickMenu.h"
+#include "ingame/SaveGame.h"
 #include "ingame/ScreenMapFrame.h"
 #include "rules/KT7Date.h"
 
@@ -147,24 +148,6 @@ struct SHeadlessGameResult {
     std::string runCounts;
 };
 
-// The save folder: "save games\", or "mod\<name>\save games\" while a mod
-// is in use.
-std::string GetSaveFolder();
-// Writes the game as a save through a temporary file beside the path, then
-// renames it over the path: a failed write never leaves a half-written file
-// in place of the last good one. False, with the reason in error.
-bool WriteGameSave(const CGameState& state, const std::string& path, std::string& error);
-// The autosave: the game written to a temporary file beside "autosave.kt7";
-// the previous "autosave.kt7" kept byte for byte as "oldautosave.kt7" (its
-// file takes that name through a temporary one, or is copied where the file
-// system has no second names and when the new autosave could not be
-// written); then the new one renamed to "autosave.kt7". Failures are logged
-// on the Error channel; false when the autosave itself could not be written.
-bool WriteAutosave(const CGameState& state);
-// FNV-1a (64 bits) of a file's bytes in sixteen hexadecimal digits; empty
-// when the file cannot be read.
-std::string HashSaveFile(const std::string& path);
-
 class CChatBuffer;
 class CChatMessage;
 class CChatMessageObserver;
@@ -249,7 +232,6 @@ private:
     // The game's run counts into the result, for the summary.
     void KeepRunCounts();
     void Fail(const std::string& message);
-    void RunAutosaveStep();
     void Finish(const std::string& why);
     // The program's next game if it has one, else the program's end.
     void EndOrPlayNext();
@@ -271,9 +253,6 @@ private:
     SHeadlessGameResult& m_result;
     std::ostream& m_progress;
     CKT7Date m_endDate;
-    bool m_autosaveNotice = false;
-    // The date the autosave was asked on: the save waits for the next day.
-    CKT7Date m_autosaveAsked;
     double m_lastFrame = -1.0;
     double m_startWall = 0.0;
     double m_yearWall = 0.0;

@@ -28,6 +28,7 @@
 #include "ingame/GameLaunch.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/MessageSettingWindow.h"
+#include "ingame/SaveGame.h"
 #include "ingame/MapModes.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
@@ -132,6 +133,7 @@ void CInGameIdler::DeleteGlues() {
     for (SBinding& binding : m_bindings)
         if (binding.button && GetGui().Contains(binding.button)) binding.button->RemoveObserver(binding.glue.get());
     m_bindings.clear();
+    ReleaseSaveRows();
 }
 
 void CInGameIdler::StartGameSteps() { RunGameLaunch(m_application, *this, true); }
@@ -274,6 +276,11 @@ void CInGameIdler::BuildInterface() {
         label->SetText(InGameText("MAPMODE_TER"));
 
     m_menu = MakeWindow("menu", false);
+    // Saving: the panel's button opens the save panel, whose save button saves.
+    if (CFixedWindow* panel = m_menu ? m_menu->GetSubWindow("menu_panel") : nullptr)
+        Bind(panel, "menu_save_button", &CInGameIdler::OpenSaveDialog);
+    if (CFixedWindow* save = m_menu ? m_menu->GetSubWindow("menu_save") : nullptr)
+        Bind(save, "save", &CInGameIdler::OnSaveClicked);
 
     m_multiUnitPanel = MakeWindow("multi_unitpanel", false);
     Bind(m_multiUnitPanel, "reorganizebutton", &CInGameIdler::ShowReorgPanel);
@@ -364,8 +371,7 @@ void CInGameIdler::Update() {
         SetLocalPause(true);
         // The save holds the end date once its opponents are done, so its
         // bytes never depend on how the frames fell.
-        if (!m_finalSave.empty() && state.GetOpponentQueue().empty() && !state.IsOutboxHeld() &&
-            state.GetOutboxSize() == 0) {
+        if (!m_finalSave.empty() && IsDaySettled(state)) {
             std::string error;
             const bool written = WriteGameSave(state, m_finalSave, error);
             if (!written) LogLine(LOG_ERROR, "kt7idler", 7) << "The final save was not written: " << error;
@@ -373,7 +379,10 @@ void CInGameIdler::Update() {
             m_finalSave.clear();
         }
     }
-    RunAutosaveStep();
+    // The captures, then the autosave.
+    TakeScreenshot();
+    SaveMapLook();
+    RunAutosaveStep(state);
     UpdateOpenPanels();
 
     if (CButton* reorganise = m_multiUnitPanel ? m_multiUnitPanel->GetButton("reorganizebutton") : nullptr) {
@@ -507,38 +516,9 @@ void CInGameIdler::CloseReorgPanel() {
     if (m_reorgPanel) m_reorgPanel->Close();
 }
 
-void CInGameIdler::RunAutosaveStep() {
-    if (!HasAutosaveRequest()) return;
-    // The first frame only shows the notice; the save is written by the
-    // authority in the next.
-    if (!m_autosaveNotice) {
-        m_autosaveNotice = true;
-        return;
-    }
-    CSession* session = GetSession();
-    if (session && !session->IsAuthority()) return;
-    SetAutosaveRequest(false);
-    m_autosaveNotice = false;
-    WriteAutosave(*m_application.GetGameState());
-}
-
 void CInGameIdler::OnNewMonth() {
-    switch (GetSettings().GetAutosaveInterval()) {
-        case AUTOSAVE_MONTHLY: SetAutosaveRequest(true); break;
-        case AUTOSAVE_HALFYEAR:
-        case AUTOSAVE_YEARLY:
-        case AUTOSAVE_FIVE_YEAR: {
-            const CKT7Date& date = m_application.GetGameState()->GetCurrentDate();
-            const int32_t month = date.GetMonth();
-            const int32_t interval = GetSettings().GetAutosaveInterval();
-            const bool due = interval == AUTOSAVE_HALFYEAR ? month == 0 || month == 6
-                                                           : month == 0 && (interval == AUTOSAVE_YEARLY ||
-                                                                            date.GetYear() % 5 == 0);
-            if (due) SetAutosaveRequest(true);
-            break;
-        }
-        default: break;
-    }
+    ApplyMonthlyAutosave(*m_application.GetGameState());
+    ShowMonthlyIncomeTexts();
 }
 
 std::vector<int32_t> CInGameIdler::LimitDiscoverySpread(const std::vector<int32_t>& provinces) {

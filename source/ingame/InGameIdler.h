@@ -40,6 +40,7 @@
 class CChatBuffer;
 class CChatMessage;
 class CChatMessageObserver;
+class CCheckBox;
 class CConsole;
 class CListboxWidget;
 class CMessageSettingWindow;
@@ -56,6 +57,7 @@ class CTextLabel;
 class CUnit;
 
 class C2dLine;
+class CBitmap;
 class CClock;
 class CAlertManager;
 class CTopBar;
@@ -281,6 +283,113 @@ public:
     const std::vector<CFixedWindow*>& GetChatEntries() const { return m_chatEntries; }
     // The pending-offer icon bar moved for what the caller just did.
     void PlaceIconBar(EIconBarCaller caller);
+
+    // --- saving (InGameSave.cpp) ------------------------------------------------------------------------
+    // The menu's save panel: the save folder's games newest first (a row
+    // shows its name before ".kt7"), the proposed name in "game_name".
+    void OpenSaveDialog();
+    // A row's check box: its name into "game_name", the other rows cleared.
+    void OnSaveGameClicked(CCheckBoxObservable& box);
+    // The name in "game_name" saved in the save folder (MakeSaveFileName):
+    // at once, or after CConfirmSave when the file exists.
+    void OnSaveClicked();
+    // The running game written to the path; the menu closes. A failure is
+    // logged and shown (SAVE_FAILED) and the good file there stays.
+    bool WriteSaveGame(const std::string& path);
+
+    // --- screenshots and map looks (InGameCapture.cpp) --------------------------------------------------
+    // A capture is taken at most once in 10 frames; a request in between is
+    // dropped. The cooldowns belong to the program, not to one screen.
+    static constexpr int32_t kCaptureCooldownFrames = 10;
+    static constexpr int32_t kCaptureNumbers = 9999;
+    static int32_t& GetScreenshotCooldown();
+    static int32_t& GetMapLookCooldown();
+    // The first n of 1 .. 9999 for which prefix + n + ".bmp" is no file; 0
+    // when every one is taken.
+    static int32_t FindFreeCaptureNumber(const std::string& prefix);
+    // The frame's screenshot step: a request finds its number and the frame
+    // reads its picture back right before it is presented (CaptureFrame).
+    void TakeScreenshot();
+    // The frame's map-look step: the whole map, a pixel for a map pixel, by
+    // the owners' colours (the human players' look with Shift held).
+    void SaveMapLook();
+    // The screenshot asked this frame, from the frame's back buffer: a
+    // 24-bit picture, or the two failure lines (not drawn: read fails).
+    void CaptureFrame(bool drawn);
+    struct SMapLookColour {
+        float red = 0.0f, green = 0.0f, blue = 0.0f;
+    };
+    // A channel's byte: the integer part of value x 255 (0.66 gives 168).
+    static uint8_t MapLookByte(float value);
+    // The province's colour: sea white; unowned land or "XXX" grey; else the
+    // owner's colour, or in the human players' look: a human owner's colour,
+    // a computer subject of a human three quarters of the overlord's, any
+    // other grey. Outside every province (id 0 or below) black.
+    static SMapLookColour GetMapLookColour(int32_t provinceId, bool humansLook);
+    // The picture of a grid of province ids (width x height, top row
+    // first), each pixel coloured by its id; the picture stands as the map.
+    static CBitmap BuildMapLook(int32_t width, int32_t height, const std::vector<int32_t>& ids,
+                                const std::function<SMapLookColour(int32_t id)>& colour);
+    void RequestScreenshot() { m_screenshotRequested = true; }
+    void RequestMapLook() { m_mapLookRequested = true; }
+
+    // --- message subjects, alerts and income texts (InGameNotices.cpp) -----------------------------------
+    // What a message or an alert opens.
+    enum class ESubject : int32_t {
+        NONE,
+        MILITARY_TAB,
+        ECONOMY_TAB,
+        POLICIES_TAB,
+        COURT_TAB,
+        LEADERS_TAB,
+        MISSIONS_TAB,
+        PROVINCE,
+        PAPACY,
+        BUILDING,
+        ENEMY_CAPITAL,
+        LEDGER_10,
+        LEDGER_12,
+    };
+    // A message's subject: its text first (the technology messages), then
+    // its type's name.
+    static ESubject GetMessageSubject(const std::string& typeName, const std::string& text);
+    static ESubject GetAlertSubject(const std::string& key);
+    // The alert manager's 17 alerts by index ("alert_deficits" ...); null
+    // outside 0 .. 16.
+    static const char* GetAlertKey(int32_t alert);
+    bool GoToMessageSubject(const CMessage& message) override;
+    // The alert of that index (GetAlertKey) was clicked.
+    void OnAlertClicked(int32_t alert) override;
+    void OnAlertKeyClicked(const std::string& key);
+    // The month's income over the player's provinces ("ProvinceTaxText").
+    void ShowMonthlyIncomeTexts();
+    // The year's direct tax over them ("ProvinceDirectTaxText").
+    void OnNewYear() override;
+    // "+" and (tax + tariff + production + manufactory) / 1000 / 12 with one
+    // decimal, in single precision (thousandths in).
+    static std::string FormatMonthlyIncome(int32_t tax, int32_t tariff, int32_t production, int32_t manufactory);
+    // "+" and tax / 1000 x percentage / 1000 with one decimal; empty unless
+    // above 0.0001.
+    static std::string FormatDirectTax(int32_t tax, int32_t percentage);
+    // The domestic panel on one of its tabs (DomesticTab), the others closed.
+    void GoToDomesticTab(int32_t tab);
+    // The ledger opened on the page; the page it was last opened on (0:
+    // never).
+    void ToggleLedger(int32_t page);
+    int32_t GetLedgerPage() const { return m_ledgerPage; }
+    void TogglePapacyView() override;
+    CInGameView* GetPapacyView() const { return m_papacyView.get(); }
+    // The domestic panel's tabs in their order.
+    enum EDomesticTab : int32_t {
+        TAB_COURT,
+        TAB_RELIGION,
+        TAB_OVERVIEW,
+        TAB_POLICIES,
+        TAB_MILITARY,
+        TAB_ECONOMY,
+        TAB_LEADERS,
+        TAB_MISSIONS,
+    };
 
     // The units a box selects: the player's units whose map point lies in
     // the box between the corners widened by 2 on every side, the armies
@@ -541,7 +650,6 @@ private:
     void LoadScreenPictures();
     // The frame's part once the GUI had its events.
     void RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse);
-    void RunAutosaveStep();
     void ShowDiscoverySpread();
     void UpdatePauseDisplay();
     void HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse);
@@ -566,7 +674,8 @@ private:
     bool m_gameOverDone = false;
     bool m_screenshotRequested = false;
     bool m_mapLookRequested = false;
-    bool m_autosaveNotice = false;
+    // The screenshot's path while this frame's picture is to be read back.
+    std::string m_screenshotPath;
     // The multiplayer pause text: was it shown last frame, and its seconds.
     bool m_pauseShown = false;
     int32_t m_pauseRemaining = 0;
@@ -613,6 +722,9 @@ private:
         std::unique_ptr<CButtonObserverGlue<CInGameIdler>> glue;
     };
     std::vector<SBinding> m_bindings;
+    // The save panel's rows' check boxes and their glues.
+    std::vector<std::pair<CCheckBox*, std::unique_ptr<CCheckBoxObserverGlue<CInGameIdler>>>> m_saveRowGlues;
+    void ReleaseSaveRows();
 
     std::unique_ptr<CConsole> m_console;
     std::unique_ptr<CIngameSettingsScreen> m_settingsScreen;
@@ -624,6 +736,10 @@ private:
     std::unique_ptr<CInGameView> m_reorgPanel;
     // The domestic panel's eight tabs.
     std::vector<std::unique_ptr<CInGameView>> m_countryTabs;
+    std::unique_ptr<CInGameView> m_papacyView = std::make_unique<CInGameView>();
+    int32_t m_ledgerPage = 0;
+    // The province the open province view shows (the selection's); null.
+    CProvince* GetProvinceViewProvince() const;
     // The views of the selected units in the multi-unit panel.
     std::vector<SUnitEntry> m_unitEntries;
 

@@ -127,7 +127,10 @@ double CInGameIdler::RenderNow() {
 
 void CInGameIdler::Render() {
     CGraphics* graphics = GetGraphics();
-    if (!graphics) return;
+    if (!graphics) {
+        CaptureFrame(false);
+        return;
+    }
     SRenderStatistics& statistics = GetRenderStatistics();
     CGraphicalMap* map = GetGraphicalMap();
 
@@ -181,6 +184,8 @@ void CInGameIdler::Render() {
     }
 
     m_drawnNotices.clear();
+    // The screenshot holds the frame as drawn, without the notices.
+    CaptureFrame(rendered);
     if (rendered) {
         DrawNotices();
         graphics->EndScene();
@@ -208,7 +213,7 @@ void CInGameIdler::DrawDebugOverlay() {
 void CInGameIdler::DrawNotices() {
     SRenderStatistics& statistics = GetRenderStatistics();
     std::vector<std::string> texts;
-    if (m_autosaveNotice) texts.push_back(RenderNoticeText(kSavingNoticeKey));
+    if (IsAutosaveNoticeShown()) texts.push_back(RenderNoticeText(kSavingNoticeKey));
     if (m_screenshotNotice) statistics.screenshotNotice = kNoticeFrames;
     if (statistics.screenshotNotice > 0) {
         --statistics.screenshotNotice;

@@ -32,10 +32,14 @@ public:
     // The unit a unit panel or entry shows (null: none).
     virtual void SetUnit(const CUnit* unit) { m_unit = unit; }
     const CUnit* GetUnit() const { return m_unit; }
+    // The page of a view of several (the province view's buildings: 2).
+    virtual void ShowPage(int32_t page) { m_page = page; }
+    int32_t GetPage() const { return m_page; }
 
 private:
     bool m_open = false;
     const CUnit* m_unit = nullptr;
+    int32_t m_page = 0;
 };
 
 // The views the screen asks the program's graphics factory for: those that

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "commands/ControlCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/DiplomaticAction.h"
@@ -11,7 +12,9 @@
 #include "ingame/DiplomacyDialog.h"
 #include "ingame/Lobby.h"
 #include "ingame/MapModes.h"
+#include "ingame/SaveGame.h"
 #include "map/GraphicalMap.h"
+#include "rules/Settings.h"
 #include "session/Session.h"
 #include "system/System.h"
 
@@ -65,7 +68,41 @@ void CKT7Idler::SetLocalPause(bool paused) {
 
 void CKT7Idler::SetAutosaveRequest(bool request) {
     m_autosaveRequest = request;
-    if (!request) m_secondAutosave = false;
+    if (!request) m_autosaveNotice = false;
+}
+
+bool CKT7Idler::IsDaySettled(const CGameState& state) {
+    return state.GetOpponentQueue().empty() && !state.IsOutboxHeld() && state.GetOutboxSize() == 0;
+}
+
+void CKT7Idler::ApplyMonthlyAutosave(const CGameState& state) {
+    const bool due = !state.IsTutorial() && IsAutosaveDue(GetSettings().GetAutosaveInterval(), state.GetCurrentDate());
+    if (!IsMultiplayer()) {
+        // A request not yet written is dropped unless the new month asks again.
+        SetAutosaveRequest(due);
+        return;
+    }
+    // The authority's commands alone move a networked game's autosave.
+    if (due && m_session && m_session->IsAuthority()) m_session->PostCommand(std::make_unique<CAutosave>(true));
+}
+
+bool CKT7Idler::RunAutosaveStep(const CGameState& state) {
+    if (!m_autosaveRequest) return false;
+    // The notice frame: the game goes on (the clock advances too).
+    if (!m_autosaveNotice) {
+        m_autosaveNotice = true;
+        m_autosaveAsked = state.GetCurrentDate();
+        return false;
+    }
+    // Only the authority writes; the others wait for its end of the save.
+    if (m_session && !m_session->IsAuthority()) return false;
+    if (!(m_autosaveAsked < state.GetCurrentDate()) || !IsDaySettled(state)) return false;
+    m_autosaveRequest = false;
+    m_autosaveNotice = false;
+    const bool written = WriteAutosave(state);
+    // Also after a failed write: the others' notices end.
+    if (IsMultiplayer()) m_session->PostCommand(std::make_unique<CAutosave>(false));
+    return written;
 }
 
 void CKT7Idler::RefreshMap() const { ShowMapCountryColours(); }

@@ -23,6 +23,7 @@
 
 class CDiplomacyDialog;
 class CEvent;
+class CGameState;
 class CMessage;
 class CProvince;
 class CSelectable;
@@ -68,6 +69,9 @@ public:
     virtual void OnNewDay() {}
     virtual void OnNewMonth() {}
     virtual void OnNewYear() {}
+    // The screen goes to what the message is about (a domestic tab, a
+    // province, the papacy view); true. Nothing here.
+    virtual bool GoToMessageSubject(const CMessage& /*message*/) { return true; }
     // A message for the message log, which the screen keeps; none here.
     virtual void AddLogMessage(std::unique_ptr<CMessage> /*message*/) {}
     // An information dialog with a title and a description, both already
@@ -109,8 +113,18 @@ public:
     void AddShownEvent(const CEvent* event);
     void RemoveShownEvent(const CEvent* event);
 
+    // The autosave, one course on every in-game screen. The request (the
+    // month's rule, or doautosave) is seen by the next frame, which only
+    // shows the notice; the authority then writes the save once the day
+    // after that frame's is settled, so a save's bytes never depend on how
+    // the frames fell. In a networked game the authority alone decides
+    // (doautosave yes) and ends it (doautosave no): every machine shows the
+    // notice from the one to the other. False clears the notice as well.
     void SetAutosaveRequest(bool request);
     bool HasAutosaveRequest() const { return m_autosaveRequest; }
+    bool IsAutosaveNoticeShown() const { return m_autosaveNotice; }
+    // The day's work is done: the opponents' queue empty, their orders out.
+    static bool IsDaySettled(const CGameState& state);
 
     // The game is to start (the front end starts it on its next frame).
     virtual void StartGame() { m_startRequested = true; }
@@ -202,6 +216,14 @@ protected:
     // player's toggle lifts it; a forced pause stays forced.
     void SetLocalPause(bool paused);
 
+    // The month's autosave rule (the screen's OnNewMonth): none in a
+    // tutorial; due by the setting (IsAutosaveDue). Alone, the request is set
+    // when due and dropped when not; in a networked game the authority posts
+    // doautosave yes when due and the others do nothing.
+    void ApplyMonthlyAutosave(const CGameState& state);
+    // The frame's autosave step: true when it wrote the autosave this frame.
+    bool RunAutosaveStep(const CGameState& state);
+
     // The colour flag reached the flush: a screen with map modes recolours
     // the one shown; nothing here.
     virtual void OnMapColoursChanged() {}
@@ -216,7 +238,9 @@ private:
     std::string m_pauser;
     double m_pauseTime = 0.0;
     bool m_autosaveRequest = false;
-    bool m_secondAutosave = false;
+    bool m_autosaveNotice = false;
+    // The date of the frame that showed the notice first.
+    CKT7Date m_autosaveAsked;
     bool m_startRequested = false;
     int32_t m_mapUpdateFlags = 0;
     std::vector<int32_t> m_mapUpdateQueue;

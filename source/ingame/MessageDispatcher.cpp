@@ -4,13 +4,25 @@
 
 #include "commands/ControlCommands.h"
 #include "game/GameState.h"
+#include "ingame/InGameIdler.h"
 #include "ingame/KT7Idler.h"
 #include "ingame/MessageDialog.h"
 #include "rules/Settings.h"
 #include "session/Session.h"
 #include "text/TextFormat.h"
 
-void CMessageDispatcher::Present(const CMessage& message) {
+void CMessageDispatcher::Present(const CMessage& shown) {
+    // A message about a place the screen can go to (a tab, a province, the
+    // papacy) answers by going there: its popup and its log entry call the
+    // screen, and its sender need not know the screen.
+    const bool hasSubject = !shown.GetCallback() && CInGameIdler::GetMessageSubject(shown.GetType()->GetName(),
+                                                                                   shown.GetText()) !=
+                                                         CInGameIdler::ESubject::NONE;
+    CKT7Idler& screen = m_screen;
+    const CFunctionMessage subject(shown, [&screen](const CMessage& message, int32_t) {
+        return screen.GoToMessageSubject(message);
+    });
+    const CMessage& message = hasSubject ? static_cast<const CMessage&>(subject) : shown;
     const CMessageType& type = *message.GetType();
     if (type.IsPopup() || type.IsPausePopup()) {
         if (const char* windowType = CMessageDialog::GetWindowTypeName(type.GetPopupKind())) {

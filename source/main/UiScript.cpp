@@ -22,6 +22,7 @@
 #include "gui/Application.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/EditBox.h"
 #include "gui/GuiButtonType.h"
 #include "graphics/GraphicalObject.h"
 #include "gui/FixedWindow.h"
@@ -248,6 +249,17 @@ void CUiScriptRun::AddVerbs() {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
         const CGameState* state = GetGameState();
         out << "date " << (state ? state->GetCurrentDate().ToString() : std::string("-")) << "\n";
+        return true;
+    });
+    // "field WINDOW/ELEMENT TEXT": an edit box's text.
+    reader.AddVerb("field", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const auto* box = dynamic_cast<const CEditBox*>(FindShownGuiObject(words[1]));
+        if (!box) {
+            error = "no shown edit box " + words[1];
+            return false;
+        }
+        out << "field " << words[1] << " " << box->GetText() << "\n";
         return true;
     });
     reader.AddVerb("paused", [](FWords words, std::ostream& out, std::string& error) {

@@ -18,6 +18,7 @@
 //   shot FILE              the next drawn frame as a TGA picture
 //   camera X Y | zoom Z    the map's camera
 //   date | paused          "date D" | "paused yes|no"
+//   field WINDOW/ELEMENT   "field WINDOW/ELEMENT TEXT": an edit box's text
 //   selected               "selected N": the objects the screen selected
 //   window NAME            "window NAME X Y W H shown|hidden": a window's
 //                          top left corner, size and whether it shows

@@ -125,6 +125,8 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"domesticpanel_missions", "windowType", IsWindowGuiType},
     {"unitlist_start", "positionType", IsPositionGuiType},
     {"unitlist_offset", "positionType", IsPositionGuiType},
+    // The save panel's rows.
+    {"save_game_entry", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -190,6 +192,7 @@ const SHardWiredElements kHardWiredElements[] = {
       "mapmode_7", "mapmode_8", "mapmode_name", "zoom_in", "zoom_out", "hre_button", "vatican_button"}},
     {"menu", {"menu_panel", "menu_save", "menu_message_settings"}},
     {"multi_unitpanel", {"desc", "mergebutton", "reorganizebutton"}},
+    {"save_game_entry", {"game"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "commands/RegisterCommands.h"
+#include "core/Bitmap.h"
+#include "country/GameRelations.h"
+#include "country/Relation.h"
 #include "country/Country.h"
 #include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
@@ -31,6 +34,8 @@
 #include "main/ApplicationInit.h"
 #include "main/StartUp.h"
 #include "map/Map.h"
+#include "map/Province.h"
+#include "map/ProvinceTemplate.h"
 #include "mapview/KT7GraphicalMapFactory.h"
 #include "mapview/KT7Graphics.h"
 #include "military/Unit.h"
@@ -39,6 +44,7 @@
 #include "source/main/GameDataCopy.h"
 #include "source/main/GeneratedHistoryStart.h"
 #include "source/main/InGameLaunch.h"
+#include "support/LogCapture.h"
 #include "source/map/RecordingGraphicalMap.h"
 #include "system/Input.h"
 #include "system/Sound.h"
@@ -169,6 +175,7 @@ protected:
         m_dir.Enter();
         GetSettings() = CSettings();
         CInGameIdler::GetRenderStatistics() = CInGameIdler::SRenderStatistics();
+        CInGameIdler::GetScreenshotCooldown() = CInGameIdler::GetMapLookCooldown() = 0;
         InstallGameGraphicsFactory(std::make_unique<CRecordingDeviceFactory>());
     }
     void TearDown() override {
@@ -330,7 +337,7 @@ TEST_F(InGameRenderTest, TheOverlaysFiguresOnAFakeSecondClock) {
 }
 
 // A screenshot's notice shows on 15 frames, the taking one included, and
-// the saving notice on the frame before an autosave; a capture on a frame
+// the saving notice from the request to the end of the save; a capture on a frame
 // the lost device did not draw shows nothing, and that frame begins,
 // draws and presents nothing.
 TEST_F(InGameRenderTest, TheNoticesShowOnFifteenFramesAndNoneForALostFrame) {
@@ -355,6 +362,11 @@ TEST_F(InGameRenderTest, TheNoticesShowOnFifteenFramesAndNoneForALostFrame) {
     m_screen->SetAutosaveRequest(true);
     m_screen->Update();
     EXPECT_EQ(m_screen->GetDrawnNotices(), std::vector<std::string>{"Saving the game..."});
+    // Paused, the save waits for the next day under its notice; the end of
+    // the save (doautosave no) takes the notice away.
+    m_screen->Update();
+    EXPECT_EQ(m_screen->GetDrawnNotices(), std::vector<std::string>{"Saving the game..."});
+    m_screen->SetAutosaveRequest(false);
     m_screen->Update();
     EXPECT_TRUE(m_screen->GetDrawnNotices().empty());
 
@@ -550,6 +562,228 @@ TEST_F(InGameRenderTest, TheMusicPlaysItsSortedListOnlyWithVolume) {
     m_screen->Update();
     EXPECT_EQ(music, (std::vector<std::string>{"Stop", "PlayFile music\\one.ogg", "Play", "PlayFile music\\one.ogg",
                                                "Play"}));
+}
+
+// --- screenshots and map looks ---------------------------------------------------------------------------
+
+bool HasLogLine(const CLogCapture& log, uint32_t channel, const std::string& text) {
+    for (const SCapturedLogLine& line : log.Lines())
+        if (line.channel == channel && line.text == text) return true;
+    return false;
+}
+
+uint32_t MapLookRgb(const CInGameIdler::SMapLookColour& colour) {
+    return uint32_t(CInGameIdler::MapLookByte(colour.red)) << 16 | uint32_t(CInGameIdler::MapLookByte(colour.green)) << 8 |
+           CInGameIdler::MapLookByte(colour.blue);
+}
+
+// F11 takes the first free number, from the frame's own back buffer read
+// before its present; a request within the 9 frames after a capture is
+// dropped, the tenth frame's is served.
+TEST_F(InGameRenderTest, AScreenshotTakesTheFirstFreeNumberOncePerTenFrames) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    std::filesystem::create_directories(m_dir.Path() / "Screenshots");
+    for (const char* taken : {"KT7_1.bmp", "KT7_3.bmp"}) std::ofstream(m_dir.Path() / "Screenshots" / taken) << "x";
+    CLogCapture log;
+    m_screen->RequestScreenshot();
+    m_screen->Update();
+    ASSERT_TRUE(std::filesystem::exists(m_dir.Path() / "Screenshots" / "KT7_2.bmp"));
+    EXPECT_TRUE(HasLogLine(log, LOG_KERNEL_RELEASE, "Screenshot taken: Screenshots\\KT7_2.bmp"));
+    EXPECT_EQ(m_screen->GetDrawnNotices(), std::vector<std::string>{"Screenshot taken"});
+    const std::vector<std::string> calls = Device().GetCalls("");
+    const auto at = [&calls](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    };
+    EXPECT_LT(at("ReadBackBuffer"), at("Present"));
+
+    // The picture: the frame's size, every pixel the back buffer's.
+    CBitmap picture;
+    ASSERT_TRUE(picture.LoadFile((m_dir.Path() / "Screenshots" / "KT7_2.bmp").string()));
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(Device().ReadBackBuffer(pixels, width, height));
+    EXPECT_EQ(picture.GetWidth(), width);
+    EXPECT_EQ(picture.GetHeight(), height);
+    EXPECT_EQ(picture.GetBitsPerPixel(), 24);
+    EXPECT_EQ(picture.GetRgb(0, 0), pixels[0] & 0xFFFFFFu);
+    EXPECT_EQ(picture.GetRgb(width - 1, height - 1), pixels.back() & 0xFFFFFFu);
+
+    for (int32_t frame = 1; frame <= 10; ++frame) {
+        if (frame == 1 || frame == 9 || frame == 10) m_screen->RequestScreenshot();
+        m_screen->Update();
+        EXPECT_EQ(std::filesystem::exists(m_dir.Path() / "Screenshots" / "KT7_4.bmp"), frame == 10) << frame;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "Screenshots" / "KT7_5.bmp"));
+}
+
+// A device without a readable picture (as the null device): the two lines
+// name the step, no file and no notice, and the cooldown holds all the same.
+TEST_F(InGameRenderTest, AFailedReadBackLogsTwoLinesShowsNoNoticeAndKeepsTheCooldown) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    Device().SetReadBackResult(false);
+    CLogCapture log;
+    m_screen->RequestScreenshot();
+    m_screen->Update();
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "Screenshots" / "KT7_1.bmp"));
+    EXPECT_TRUE(HasLogLine(log, LOG_KERNEL_RELEASE, "Failed taking screenshot: the device keeps no readable picture"));
+    EXPECT_TRUE(HasLogLine(log, LOG_OSTREVAINE_ERROR,
+                           "Screenshot error.  ReadBackBuffer failed: the device keeps no readable picture"));
+    EXPECT_TRUE(m_screen->GetDrawnNotices().empty());
+    Device().SetReadBackResult(true);
+    m_screen->RequestScreenshot();
+    m_screen->Update();
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "Screenshots" / "KT7_1.bmp"));
+
+    // The null device answers likewise.
+    CNullGraphicsDevice device;
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    EXPECT_FALSE(device.ReadBackBuffer(pixels, width, height));
+    EXPECT_TRUE(pixels.empty());
+}
+
+// The map look of the game: named by the tag and the date, numbered per
+// name, each map pixel the colour of its province's owner (sea white),
+// upright as the province picture.
+TEST_F(InGameRenderTest, TheMapLookColoursEveryPixelByItsProvince) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    CLogCapture log;
+    m_screen->RequestMapLook();
+    m_screen->Update();
+    const std::string name = "KT7_MAP_" + m_screen->GetPlayerTag().GetText() + "_" + State().GetCurrentDate().ToString();
+    const std::filesystem::path first = m_dir.Path() / "Screenshots" / (name + "_1.bmp");
+    ASSERT_TRUE(std::filesystem::exists(first)) << name;
+    EXPECT_TRUE(HasLogLine(log, LOG_KERNEL_RELEASE, "Map look saved: Screenshots\\" + name + "_1.bmp"));
+    EXPECT_EQ(m_screen->GetDrawnNotices(), std::vector<std::string>{"Map saved"});
+
+    const CMap& map = *GetMap();
+    CBitmap picture;
+    ASSERT_TRUE(picture.LoadFile(first.string()));
+    ASSERT_EQ(picture.GetWidth(), map.GetWidth());
+    ASSERT_EQ(picture.GetHeight(), map.GetHeight());
+    bool sawOwned = false, sawSea = false, sawOutside = false;
+    for (int32_t y = 0; y < map.GetHeight(); ++y)
+        for (int32_t x = 0; x < map.GetWidth(); ++x) {
+            const CProvinceTemplate* province = map.GetProvinceTemplateAt(x, y);
+            const uint32_t rgb = picture.GetRgb(x, y);
+            if (!province || province->GetId() <= 0) {
+                sawOutside |= rgb == 0;
+                ASSERT_EQ(rgb, 0u) << x << " " << y;
+                continue;
+            }
+            if (province->IsSea()) {
+                sawSea = true;
+                ASSERT_EQ(rgb, 0xFFFFFFu) << x << " " << y;
+                continue;
+            }
+            const CCountryTag& owner = map.GetMapProvince(province->GetId())->GetOwnerTag();
+            if (!owner.IsValid() || owner.GetText() == "XXX") {
+                ASSERT_EQ(rgb, 0xA8A8A8u) << x << " " << y;
+                continue;
+            }
+            sawOwned = true;
+            ASSERT_EQ(rgb, MapLookRgb(CInGameIdler::SMapLookColour{GetCountry(owner)->GetColor().GetRed(),
+                                                                   GetCountry(owner)->GetColor().GetGreen(),
+                                                                   GetCountry(owner)->GetColor().GetBlue()}))
+                << x << " " << y;
+        }
+    EXPECT_TRUE(sawOwned);
+    EXPECT_TRUE(sawSea);
+    (void)sawOutside;
+
+    // Ten frames on, the same day's next look takes number 2.
+    for (int32_t frame = 0; frame < 9; ++frame) m_screen->Update();
+    m_screen->RequestMapLook();
+    m_screen->Update();
+    EXPECT_TRUE(std::filesystem::exists(m_dir.Path() / "Screenshots" / (name + "_2.bmp")));
+}
+
+// A map look whose file cannot be made (a file stands where the folder
+// goes) is logged and dropped: no notice, the game goes on, and the next
+// frame asks nothing.
+TEST_F(InGameRenderTest, AMapLookThatCannotBeWrittenIsLoggedAndDropped) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    std::ofstream(m_dir.Path() / "Screenshots") << "not a folder";
+    CLogCapture log;
+    m_screen->RequestMapLook();
+    m_screen->Update();
+    EXPECT_TRUE(m_screen->GetDrawnNotices().empty());
+    bool logged = false;
+    for (const SCapturedLogLine& line : log.Lines())
+        logged |= line.channel == LOG_ERROR && line.text.rfind("Map look not saved: File exception: ", 0) == 0;
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(CInGameIdler::GetMapLookCooldown(), 0);
+    m_screen->Update();
+    EXPECT_TRUE(m_screen->GetDrawnNotices().empty());
+}
+
+// The human players' look: a human owner's colour, a computer vassal of a
+// human three quarters of the overlord's, a computer country of its own grey.
+TEST_F(InGameRenderTest, TheHumanPlayersLookShowsTheirSubjectsInTheirShade) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    std::vector<int32_t> provinces;
+    std::vector<CCountryTag> owners;
+    for (const auto& province : GetMap()->GetProvinceTemplates()) {
+        if (!province || !province->IsLand() || province->GetId() <= 0) continue;
+        const CCountryTag& owner = GetMap()->GetMapProvince(province->GetId())->GetOwnerTag();
+        if (!owner.IsValid() || owner.GetText() == "XXX") continue;
+        if (std::find(owners.begin(), owners.end(), owner) != owners.end()) continue;
+        owners.push_back(owner);
+        provinces.push_back(province->GetId());
+        if (owners.size() == 3) break;
+    }
+    ASSERT_EQ(owners.size(), 3u);
+    State().ClearAllControllers();
+    State().SetCountryController(owners[0], CONTROLLER_REMOTE_HUMAN);
+    auto vassal = std::make_unique<CVassal>();
+    vassal->Init(owners[0], owners[1], State().GetCurrentDate());
+    AddGameRelation(std::move(vassal));
+    GetCountry(owners[1])->UpdateDependencyFlags();
+    const CColor& human = GetCountry(owners[0])->GetColor();
+    EXPECT_EQ(MapLookRgb(CInGameIdler::GetMapLookColour(provinces[0], true)),
+              MapLookRgb({human.GetRed(), human.GetGreen(), human.GetBlue()}));
+    EXPECT_EQ(MapLookRgb(CInGameIdler::GetMapLookColour(provinces[1], true)),
+              MapLookRgb({human.GetRed() * 0.75f, human.GetGreen() * 0.75f, human.GetBlue() * 0.75f}));
+    EXPECT_EQ(MapLookRgb(CInGameIdler::GetMapLookColour(provinces[2], true)), 0xA8A8A8u);
+    // The default look shows every owner's own colour.
+    const CColor& own = GetCountry(owners[1])->GetColor();
+    EXPECT_EQ(MapLookRgb(CInGameIdler::GetMapLookColour(provinces[1], false)),
+              MapLookRgb({own.GetRed(), own.GetGreen(), own.GetBlue()}));
+    ClearGameRelations();
+    GetCountry(owners[1])->UpdateDependencyFlags();
+}
+
+// A picture 255 pixels wide: the bytes by trunc(v x 255), each row padded
+// to 768 bytes, the rows stored bottom-up (the grid's top row last).
+TEST(InGameMapLookTest, AFixtureOf255ColumnsInBytes) {
+    EXPECT_EQ(CInGameIdler::MapLookByte(0.66f), 168);
+    EXPECT_EQ(CInGameIdler::MapLookByte(1.0f), 255);
+    EXPECT_EQ(CInGameIdler::MapLookByte(0.0f), 0);
+    const int32_t width = 255, height = 2;
+    std::vector<int32_t> ids(static_cast<size_t>(width * height), 1);
+    ids[0] = 0;           // outside every province
+    ids[width - 1] = 2;   // the top row's last pixel
+    ids[width] = 3;       // the bottom row's first
+    int32_t asked = 0;
+    const CBitmap picture = CInGameIdler::BuildMapLook(width, height, ids, [&asked](int32_t id) {
+        ++asked;
+        switch (id) {
+            case 1: return CInGameIdler::SMapLookColour{0.66f, 0.66f, 0.66f};
+            case 2: return CInGameIdler::SMapLookColour{1.0f, 0.5f, 0.0f};
+            default: return CInGameIdler::SMapLookColour{0.1f, 0.2f, 0.3f};
+        }
+    });
+    // One question a province.
+    EXPECT_EQ(asked, 3);
+    const std::vector<uint8_t> bytes = picture.SaveToBytes();
+    ASSERT_EQ(bytes.size(), 54u + 2u * 768u);
+    const auto at = [&bytes](size_t row, size_t column) { return bytes.data() + 54 + row * 768 + column * 3; };
+    // The file's first row is the grid's bottom row: blue, green, red.
+    EXPECT_EQ(std::vector<uint8_t>(at(0, 0), at(0, 0) + 3), (std::vector<uint8_t>{76, 51, 25}));
+    EXPECT_EQ(std::vector<uint8_t>(at(0, 1), at(0, 1) + 3), (std::vector<uint8_t>{168, 168, 168}));
+    EXPECT_EQ(std::vector<uint8_t>(at(0, 255), at(0, 255) + 3), (std::vector<uint8_t>{0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(at(1, 0), at(1, 0) + 3), (std::vector<uint8_t>{0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(at(1, 254), at(1, 254) + 3), (std::vector<uint8_t>{0, 127, 255}));
 }
 
 }  // namespace
