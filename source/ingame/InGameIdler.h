@@ -358,9 +358,8 @@ public:
     // outside 0 .. 16.
     static const char* GetAlertKey(int32_t alert);
     bool GoToMessageSubject(const CMessage& message) override;
-    // The alert of that index (GetAlertKey) was clicked.
-    void OnAlertClicked(int32_t alert) override;
-    void OnAlertKeyClicked(const std::string& key);
+    // The alert of that key was clicked (GetAlertKey gives an index's).
+    void OnAlertClicked(const std::string& key) override;
     // The month's income over the player's provinces ("ProvinceTaxText").
     void ShowMonthlyIncomeTexts();
     // The year's direct tax over them ("ProvinceDirectTaxText").
@@ -373,20 +372,14 @@ public:
     static std::string FormatDirectTax(int32_t tax, int32_t percentage);
     // The domestic panel on one of its tabs (DomesticTab), the others closed.
     void GoToDomesticTab(int32_t tab);
-    // The ledger opened on the page; the page it was last opened on (0:
-    // never).
-    void ToggleLedger(int32_t page);
-    int32_t GetLedgerPage() const { return m_ledgerPage; }
-    void TogglePapacyView() override;
-    CInGameView* GetPapacyView() const { return m_papacyView.get(); }
     // The domestic panel's tabs in their order.
     enum EDomesticTab : int32_t {
-        TAB_COURT,
-        TAB_RELIGION,
         TAB_OVERVIEW,
         TAB_POLICIES,
-        TAB_MILITARY,
         TAB_ECONOMY,
+        TAB_COURT,
+        TAB_MILITARY,
+        TAB_RELIGION,
         TAB_LEADERS,
         TAB_MISSIONS,
     };
@@ -736,8 +729,6 @@ private:
     std::unique_ptr<CInGameView> m_reorgPanel;
     // The domestic panel's eight tabs.
     std::vector<std::unique_ptr<CInGameView>> m_countryTabs;
-    std::unique_ptr<CInGameView> m_papacyView = std::make_unique<CInGameView>();
-    int32_t m_ledgerPage = 0;
     // The province the open province view shows (the selection's); null.
     CProvince* GetProvinceViewProvince() const;
     // The views of the selected units in the multi-unit panel.

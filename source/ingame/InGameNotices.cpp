@@ -129,20 +129,7 @@ const char* CInGameIdler::GetAlertKey(int32_t alert) {
     return alert >= 0 && alert < count ? kAlerts[alert].name : nullptr;
 }
 
-void CInGameIdler::GoToDomesticTab(int32_t tab) {
-    if (m_domesticPanel && !m_domesticPanel->IsVisible()) m_domesticPanel->Show();
-    for (size_t i = 0; i < m_countryTabs.size(); ++i) {
-        if (!m_countryTabs[i]) continue;
-        if (static_cast<int32_t>(i) == tab)
-            m_countryTabs[i]->Open();
-        else
-            m_countryTabs[i]->Close();
-    }
-}
-
-void CInGameIdler::ToggleLedger(int32_t page) { m_ledgerPage = page; }
-
-void CInGameIdler::TogglePapacyView() { m_papacyView->Toggle(); }
+void CInGameIdler::GoToDomesticTab(int32_t tab) { ShowDomesticTab(tab); }
 
 CProvince* CInGameIdler::GetProvinceViewProvince() const {
     if (!m_provinceView || !m_provinceView->IsOpen()) return nullptr;
@@ -191,12 +178,7 @@ bool CInGameIdler::GoToMessageSubject(const CMessage& message) {
     return true;
 }
 
-void CInGameIdler::OnAlertClicked(int32_t alert) {
-    const char* key = GetAlertKey(alert);
-    OnAlertKeyClicked(key ? key : "");
-}
-
-void CInGameIdler::OnAlertKeyClicked(const std::string& key) {
+void CInGameIdler::OnAlertClicked(const std::string& key) {
     // The enemy the province view shows, before the selection goes.
     const CProvince* shown = GetProvinceViewProvince();
     m_selection.Clear();

@@ -192,21 +192,21 @@ TEST_F(InGameNoticeTest, TheAtWarAlertCyclesThroughTheEnemiesByTheProvinceViewsO
     const int32_t atWar = 6;
     ASSERT_STREQ(CInGameIdler::GetAlertKey(atWar), "alert_country_at_war");
     // The view closed: the first enemy.
-    m_screen->OnAlertClicked(atWar);
+    m_screen->OnAlertClicked(CInGameIdler::GetAlertKey(atWar));
     EXPECT_TRUE(Selected(capital(m_enemies[0])));
     for (size_t step = 1; step <= 3; ++step) {
         m_screen->ShowProvinceView();
-        m_screen->OnAlertClicked(atWar);
+        m_screen->OnAlertClicked(CInGameIdler::GetAlertKey(atWar));
         const CProvince& expected = capital(m_enemies[step % 3]);
         EXPECT_TRUE(Selected(expected)) << step;
         EXPECT_EQ(m_screen->GetSelectionCount(), 1) << step;
     }
     // Another key only empties the selection; the ledger's open on its page.
-    m_screen->OnAlertKeyClicked("alert_truce_will_expire");
+    m_screen->OnAlertClicked("alert_truce_will_expire");
     EXPECT_EQ(m_screen->GetSelectionCount(), 0);
-    m_screen->OnAlertKeyClicked("alert_province_decisions");
+    m_screen->OnAlertClicked("alert_province_decisions");
     EXPECT_EQ(m_screen->GetLedgerPage(), 12);
-    m_screen->OnAlertKeyClicked("alert_deficits");
+    m_screen->OnAlertClicked("alert_deficits");
     EXPECT_EQ(OpenTab(), CInGameIdler::TAB_ECONOMY);
 }
 
