@@ -169,7 +169,8 @@ protected:
         for (const char* table : kStoreTables) {
             if (!IsMarlowick() || std::string(table).find("lyric") == std::string::npos) {
                 out += std::string(table) + ":";
-                for (const auto& row : m_database->Query(std::string("SELECT * FROM ") + table + " ORDER BY 1").GetRows())
+                const CQueryResult rows = m_database->Query(std::string("SELECT * FROM ") + table + " ORDER BY 1");
+                for (const auto& row : rows.GetRows())
                     for (const auto& cell : row) out += cell + "|";
                 out += "\n";
             }
