@@ -487,7 +487,13 @@ void CBanUser::Execute() {
     CMetaServerApplication* application = FindMetaServerApplication();
     if (!application) return;
     const CMetaServerUser* sender = application->FindUserByAddress(GetTargetHost(), GetTargetPort());
-    if (!sender || sender->GetType() != CUserListEntry::kAdministrator) {
+    if (!sender) {
+        // Nobody logged in from there: told so, as any message before a login.
+        application->RefuseSender(GetReaderName(), GetTargetHost(), GetTargetPort(),
+                                  "banuser of " + user + ": nobody is logged in from there");
+        return;
+    }
+    if (sender->GetType() != CUserListEntry::kAdministrator) {
         KT7_LOG(LOG_METASERVER) << "banuser of " << user << " ignored: not sent by a logged-in administrator";
         return;
     }

@@ -146,9 +146,12 @@ TEST_F(MetaServerSide, EveryMessageWithCredentialsChecksItsSender) {
         // in from.
         Receive(*message, kAdaHost, 6000);
         const std::vector<SPosted> refused = {{"notconnected", kAdaHost, 6000}};
-        // A login is answered whatever its outcome (here: no database).
+        // A login is answered whatever its outcome (here: no database); a
+        // ban from where nobody logged in is refused as not connected.
         const std::vector<SPosted> unchecked =
-            type == KW_REQUESTLOGIN ? std::vector<SPosted>{{"loginresponce", kAdaHost, 6000}} : std::vector<SPosted>{};
+            type == KW_REQUESTLOGIN ? std::vector<SPosted>{{"loginresponce", kAdaHost, 6000}}
+            : type == KW_BANUSER    ? refused
+                                    : std::vector<SPosted>{};
         EXPECT_EQ(TakePosted(), checked ? refused : unchecked) << GetTokenText(type);
         // The same with ada's credentials from her address: past the check.
         auto again = message->CloneCommand("");
@@ -201,7 +204,8 @@ TEST_F(MetaServerSide, BanUserIsTakenOnlyFromAnAdministratorsConnection) {
         EXPECT_EQ(MetaLines(capture).size(), 2u);
         EXPECT_NE(MetaLines(capture)[0].find("banuser of bo ignored"), std::string::npos);
     }
-    EXPECT_EQ(TakePosted(), std::vector<SPosted>{});
+    // From where nobody logged in, the sender is told it is not connected.
+    EXPECT_EQ(TakePosted(), (std::vector<SPosted>{{"notconnected", kAdaHost, 7777}}));
     m_ada->SetType(CUserListEntry::kAdministrator);
     CLogCapture capture;
     Receive(ban);
