@@ -37,6 +37,22 @@ std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop = true; }
 
+// The log file's lines, each ended: the meta server's texts carry no line end.
+class CLineFileSink : public CLogManager {
+public:
+    explicit CLineFileSink(const std::string& fileName) : m_file(fileName) {}
+    void Write(uint32_t channel, const std::string& sourceFile, int32_t line, const std::string& text) override {
+        if (!text.empty() && text.back() == '\n') {
+            m_file.Write(channel, sourceFile, line, text);
+        } else {
+            m_file.Write(channel, sourceFile, line, text + "\n");
+        }
+    }
+
+private:
+    CLogFileSink m_file;
+};
+
 struct SOptions {
     std::string settings = "metaserver.txt";
     bool settingsGiven = false;
@@ -151,7 +167,7 @@ int main(int argc, char** argv) {
         if (options.logDir.empty()) {
             metaSink = std::make_unique<CDebugOutputSink>(std::cerr);
         } else {
-            metaSink = std::make_unique<CLogFileSink>(options.logDir + "/metaserver.log");
+            metaSink = std::make_unique<CLineFileSink>(options.logDir + "/metaserver.log");
         }
     } catch (const CException& failure) {
         std::cerr << "kt7metaserver: " << failure.GetDescription() << "\n";
