@@ -26,6 +26,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/ChatMessage.h"
@@ -316,7 +317,15 @@ int main(int argc, char** argv) {
     g_run.lineSent.resize(g_run.clients.size());
     g_run.joinSent.resize(g_run.clients.size());
     g_run.listSent.resize(g_run.clients.size());
-    for (size_t i = 0; i < g_run.clients.size(); ++i) {
+    // While one client connects, those already in are served: a client
+    // left silent for seconds would be dropped by its host.
+    size_t connectedClients = 0;
+    network.sleep = [&connectedClients](int32_t milliseconds) {
+        for (g_run.current = 0; g_run.current < connectedClients; ++g_run.current)
+            g_run.clients[g_run.current].session->Update();
+        if (connectedClients == 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    };
+    for (size_t i = 0; i < g_run.clients.size(); ++i, connectedClients = i) {
         SClient& client = g_run.clients[i];
         client.name = "load" + std::to_string(i);
         client.password = "pw" + std::to_string(i);
@@ -334,6 +343,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    network.sleep = nullptr;
     const double connected = SecondsSince(start);
     size_t sent = 0;
     const auto post = [&](size_t i, std::unique_ptr<CCommand> message) {
@@ -341,6 +351,10 @@ int main(int argc, char** argv) {
         ++sent;
     };
 
+    const auto phase = [&](const char* what) {
+        std::fprintf(stderr, "msload: %s at %.3f s\n", what, SecondsSince(start));
+    };
+    phase("connected");
     // Logins.
     const Clock::time_point loginStart = Clock::now();
     for (size_t i = 0; i < g_run.clients.size(); ++i)
@@ -350,6 +364,7 @@ int main(int argc, char** argv) {
     size_t lost = 0;
     for (const SClient& client : g_run.clients) lost += client.loginResult == 1 ? 0 : 1;
 
+    phase("logged in");
     // Channels: everybody in before anybody speaks.
     for (size_t i = 0; i < g_run.clients.size(); ++i) {
         const SClient& c = g_run.clients[i];
@@ -369,6 +384,7 @@ int main(int argc, char** argv) {
             g_run.clients[i].members.size() != channelSize[i % static_cast<size_t>(channels)])
             ++lost;
 
+    phase("in the channels");
     // Chat: every line to every member once, in its sender's order.
     const Clock::time_point chatStart = Clock::now();
     size_t receivedBefore = 0;
@@ -398,6 +414,7 @@ int main(int argc, char** argv) {
         if (!allLines(i, c)) ++lost;
     }
 
+    phase("chatted");
     // Games: the even clients announce, the odd ones join their neighbour's.
     for (size_t i = 0; i < g_run.clients.size(); i += 2) {
         const SClient& c = g_run.clients[i];
@@ -443,6 +460,7 @@ int main(int argc, char** argv) {
         if (seen != expectedGames) ++lost;
     }
 
+    phase("listed");
     // Logouts.
     for (size_t i = 0; i < g_run.clients.size(); ++i)
         post(i, std::make_unique<CLogout>(g_run.clients[i].name, g_run.clients[i].password));
