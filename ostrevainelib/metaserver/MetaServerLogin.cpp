@@ -126,6 +126,17 @@ void CLogout::Execute() {
 
 namespace {
 
+// A user as the lists show it, from a row of the users table.
+CUserListEntry UserEntryOfRow(const CQueryResult& rows, size_t i, const SUserColumns& columns) {
+    CUserListEntry entry;
+    entry.id = IdOfText(rows.GetValue(i, 0));
+    entry.name = rows.GetValue(i, columns.name);
+    entry.type = UserTypeOfText(rows.GetValue(i, columns.type));
+    entry.status = rows.GetValue(i, columns.status) == "ban" ? 1 : 0;
+    entry.loggedIn = StringToInt(rows.GetValue(i, columns.idletime)) == 1;
+    return entry;
+}
+
 void ExecuteUserList(const CRequest& request) {
     CMetaServerApplication* application = FindMetaServerApplication();
     const SMetaTables tables = GetMetaTables();
@@ -139,12 +150,7 @@ void ExecuteUserList(const CRequest& request) {
     }
     std::vector<CUserListEntry> entries;
     for (size_t i = 0; i < rows.GetRowCount(); ++i) {
-        CUserListEntry& entry = entries.emplace_back();
-        entry.id = IdOfText(rows.GetValue(i, 0));
-        entry.name = rows.GetValue(i, columns.name);
-        entry.type = UserTypeOfText(rows.GetValue(i, columns.type));
-        entry.status = rows.GetValue(i, columns.status) == "ban" ? 1 : 0;
-        entry.loggedIn = StringToInt(rows.GetValue(i, columns.idletime)) == 1;
+        CUserListEntry& entry = entries.emplace_back(UserEntryOfRow(rows, i, columns));
         entry.started = entry.finish = entry.win = entry.loss = entry.draw = entry.score = entry.rank = 0;
     }
     PostMetaReply(request.GetReaderName(), std::make_unique<CAllUserList>(std::move(entries), 0,
@@ -172,12 +178,7 @@ void ExecuteLadderList(const CRequest& request) {
     std::vector<CUserListEntry> entries;
     const SUserColumns columns = UserColumns(true);
     for (size_t i = 0; i < rows.GetRowCount() && i < 20; ++i) {
-        CUserListEntry& entry = entries.emplace_back();
-        entry.id = IdOfText(rows.GetValue(i, 0));
-        entry.name = rows.GetValue(i, columns.name);
-        entry.type = UserTypeOfText(rows.GetValue(i, columns.type));
-        entry.status = rows.GetValue(i, columns.status) == "ban" ? 1 : 0;
-        entry.loggedIn = StringToInt(rows.GetValue(i, columns.idletime)) == 1;
+        CUserListEntry& entry = entries.emplace_back(UserEntryOfRow(rows, i, columns));
         entry.started = StringToInt(rows.GetValue(i, 7));
         entry.finish = StringToInt(rows.GetValue(i, 8));
         entry.win = StringToInt(rows.GetValue(i, 9));
