@@ -17,6 +17,8 @@ packages=(
   libegl-mesa0
   libgl1-mesa-dri
   locales
+  # The meta server's stores and password hashing; the server for its tests.
+  libsqlite3-dev libpq-dev libsodium-dev postgresql-15
 )
 
 missing=()

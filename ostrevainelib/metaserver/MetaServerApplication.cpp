@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <iostream>
 
 #include "core/Conversions.h"
 #include "data/Token.h"
 #include "metaserver/ClientInterfaces.h"
 #include "metaserver/MetaServerCommands.h"
+#include "metaserver/MetaServerDatabase.h"
+#include "metaserver/MetaServerRecord.h"
 #include "metaserver/MetaServerRecords.h"
 #include "metaserver/MetaServerUser.h"
 #include "session/CommandFrame.h"
@@ -73,6 +76,7 @@ CMetaServerApplication::CMetaServerApplication(size_t userBuckets)
 CMetaServerApplication::~CMetaServerApplication() {
     for (auto& entry : m_usersById) {
         m_usersByName.Remove(entry.second);
+        entry.second->SetChannel(nullptr);
         delete entry.second;
     }
     for (auto& entry : m_channels) delete entry.second;
@@ -118,10 +122,17 @@ void CMetaServerApplication::ProcessInbox(CSession& session) {
         } catch (const std::exception& failure) {
             KT7_LOG(LOG_METASERVER) << "Executing " << GetTokenText(command->GetCommandType()) << " from "
                                     << AddressText(packet.address, packet.port) << " failed: " << failure.what();
+        } catch (const CException& failure) {
+            KT7_LOG(LOG_METASERVER) << "Executing exception: " << failure.GetDescription();
         } catch (...) {
             KT7_LOG(LOG_METASERVER) << "Executing " << GetTokenText(command->GetCommandType()) << " from "
                                     << AddressText(packet.address, packet.port) << " failed";
         }
+    }
+    const std::vector<SDisconnectedPeer>& gone = session.GetDisconnectedPeers();
+    for (; m_disconnectsSeen < gone.size(); ++m_disconnectsSeen) {
+        const SDisconnectedPeer& peer = gone[m_disconnectsSeen];
+        if (CMetaServerUser* user = FindUserByAddress(peer.address, static_cast<uint16_t>(peer.port))) LogOut(user);
     }
 }
 
@@ -130,8 +141,13 @@ void CMetaServerApplication::RefuseSender(const std::string& sessionName, uint32
     KT7_LOG(LOG_METASERVER) << "Refused " << reason << " from " << AddressText(host, port);
     // A client told it is not connected logs in again: the user it was is
     // logged out first, or the new login would find the name taken.
-    if (CMetaServerUser* user = FindUserByAddress(host, port)) RemoveUser(user);
+    if (CMetaServerUser* user = FindUserByAddress(host, port)) LogOut(user);
     if (CSession* session = FindSession(sessionName)) session->PostCommand(std::make_unique<CNotConnected>(host, port));
+}
+
+CMetaServerDatabase& CMetaServerApplication::GetDatabase() const {
+    if (!m_database) throw CDatabaseException(__LINE__, "metaserverapplication", "No database is open");
+    return *m_database;
 }
 
 void CMetaServerApplication::ResetIdleTime(CMetaServerUser& user) { user.SetIdleTime(0); }
@@ -158,11 +174,80 @@ void CMetaServerApplication::RemoveUser(CMetaServerUser* user) {
     if (!user) return;
     RemoveEntryById(m_usersById, user->GetId());
     m_usersByName.Remove(user);
-    if (CMetaServerChannel* channel = user->GetChannel()) {
-        auto& members = channel->GetMembers();
-        members.erase(std::remove(members.begin(), members.end(), user), members.end());
-    }
+    user->LeaveChannel();
+    ReleaseGames(user->GetName());
     delete user;
+}
+
+void CMetaServerApplication::ReleaseGames(const std::string& name) {
+    if (!m_database) return;
+    // A departing user's games: those never launched go, a running one is
+    // kept as saved and one running in its lobby runs on.
+    try {
+        const CQueryResult rows = m_database->Query(
+            "SELECT * FROM created_marlowick_games WHERE creator = ? AND status = ?;", name, "created");
+        for (size_t i = 0; i < rows.GetRowCount(); ++i) {
+            const std::string& id = rows.GetValue(i, 0);
+            m_database->Query("DELETE FROM created_marlowick_games WHERE id = ?;", id);
+            m_database->Query("DELETE FROM marlowick_stored_games WHERE id = ?;", id);
+        }
+    } catch (const CDatabaseException& failure) {
+        KT7_LOG(LOG_METASERVER) << "failed to remove games for user " << name << ": " << failure.GetDescription();
+    }
+    static const char* const kSteps[][2] = {{"SAVED", "RUNNING"}, {"RUNNING", "RUNNING_LOBBY"}, {"SAVED", "SAVED_LOBBY"}};
+    for (const auto& step : kSteps) {
+        try {
+            m_database->Query("UPDATE created_marlowick_games set status=? where creator =? AND status=?;", step[0],
+                              name, step[1]);
+        } catch (const CDatabaseException&) {
+            KT7_LOG(LOG_METASERVER) << "failed to set games for user " << name;
+        }
+    }
+}
+
+void CMetaServerApplication::LogOut(CMetaServerUser* user) {
+    if (!user) return;
+    const std::string name = user->GetName();
+    if (m_database) {
+        try {
+            m_database->Query("UPDATE " + GetMetaTables().users + " SET idletime = 0 WHERE username = ?", name);
+        } catch (const CDatabaseException& failure) {
+            // The user leaves all the same: a login later finds no user in
+            // memory, and the start of the server clears the mark.
+            KT7_LOG(LOG_METASERVER) << "Executing exception: " << failure.GetDescription();
+        }
+    }
+    std::cout << "User " << name << " logged out." << std::endl;
+    RemoveCreatedGames(name);
+    RemoveUser(user);
+}
+
+void CMetaServerApplication::RemoveCreatedGames(const std::string& name) {
+    CMetaGameInfo* game = FindGameByCreator(name);
+    if (game && m_database) {
+        try {
+            m_database->Query("delete from " + GetMetaTables().createdGames +
+                                  " where creator = ? AND status=?;",
+                              name, "created");
+        } catch (const CDatabaseException&) {
+            KT7_LOG(LOG_METASERVER) << "Failed to remove games created by " << name;
+        }
+    }
+    RemoveNamedEntry(m_games, name);
+    delete game;
+}
+
+SMetaTables GetMetaTables() {
+    const CMetaServerRecord& record = GetMetaServerRecord();
+    SMetaTables tables;
+    tables.marlowick = record.IsMarlowick();
+    tables.users = tables.marlowick ? "users" : record.game + "_users";
+    tables.createdGames = "created_" + record.game + "_games";
+    return tables;
+}
+
+void PostMetaReply(const std::string& sessionName, std::unique_ptr<CCommand> message) {
+    if (CSession* session = FindSession(sessionName)) session->PostCommand(std::move(message));
 }
 
 CMetaServerChannel* CMetaServerApplication::FindChannel(const std::string& name) const {

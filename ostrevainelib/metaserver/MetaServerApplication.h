@@ -18,6 +18,8 @@
 class CMetaServerChannel;
 class CMetaServerDatabase;
 class CMetaServerUser;
+class CPasswordHasher;
+class CCommand;
 class CSession;
 
 // Users by name: a fixed number of buckets, each a chain newest first; a
@@ -60,6 +62,8 @@ public:
     // decode, or one whose type a client does not send is refused; the rest
     // take the sender's address as their target and execute (a failure
     // escaping the execution is logged and the server goes on).
+    // Then every client the session saw disconnect since the last call is
+    // logged out (a vanished client's name would otherwise stay taken).
     void ProcessInbox(CSession& session);
     // One log line for the reason, the user logged in from that address (if
     // any) logged out, and "notconnected" to the address over the session.
@@ -68,7 +72,31 @@ public:
     // The database the hosting program sets; null until then.
     CMetaServerDatabase* GetMetaServerDatabase() const { return m_database; }
     void SetMetaServerDatabase(CMetaServerDatabase* database) { m_database = database; }
+    // The database; without one, a CDatabaseException (as any failed query).
+    CMetaServerDatabase& GetDatabase() const;
+    // How stored passwords are hashed and checked; null until set (then only
+    // the older stored forms are accepted, and none is rewritten).
+    const CPasswordHasher* GetPasswordHasher() const { return m_hasher; }
+    void SetPasswordHasher(const CPasswordHasher* hasher) { m_hasher = hasher; }
     void ResetIdleTime(CMetaServerUser& user);
+
+    const std::string& GetMessageOfTheDay() const { return m_messageOfTheDay; }
+    void SetMessageOfTheDay(std::string text) { m_messageOfTheDay = std::move(text); }
+
+    // Checks the name and the password digest against the users table and
+    // registers the user on success (a LOGIN_ code; the id is set then).
+    // The user's messages come from the address over the named session.
+    uint8_t LoginUser(const std::string& name, const std::string& digest, uint32_t& id, uint32_t address,
+                      uint16_t port, const std::string& sessionName);
+    // Marks the user logged out in the store (a failure is logged), says so
+    // on the standard output, drops its announced game and its not-yet-
+    // launched rows, leaves its channel, hands its running games back and
+    // destroys it. Nothing for null.
+    void LogOut(CMetaServerUser* user);
+    void LogOutById(uint32_t id) { LogOut(FindUserById(id)); }
+    // Deletes the creator's rows still "created" (when it has an announced
+    // game; a failure is logged) and drops and destroys that game.
+    void RemoveCreatedGames(const std::string& name);
 
     // Users.
     CMetaServerUser* FindUser(const std::string& name) const;
@@ -79,7 +107,8 @@ public:
     // object is destroyed (it was never registered, so its end touches
     // nothing of the first) and false returned.
     bool AddUser(std::unique_ptr<CMetaServerUser> user);
-    // Takes the user out of both tables and destroys it.
+    // Takes the user out of both tables and its channel (the members are
+    // told), hands its games back in the store, and destroys it.
     void RemoveUser(CMetaServerUser* user);
     const CIdEntries<CMetaServerUser>& GetUsers() const { return m_usersById; }
     const CUserNameTable& GetUserNames() const { return m_usersByName; }
@@ -96,7 +125,13 @@ public:
     std::vector<CMetaGameInfo*> GetGames() const;
 
 private:
+    // The store's part of a user's departure.
+    void ReleaseGames(const std::string& name);
+
     CMetaServerDatabase* m_database = nullptr;
+    const CPasswordHasher* m_hasher = nullptr;
+    std::string m_messageOfTheDay;
+    size_t m_disconnectsSeen = 0;
     CIdEntries<CMetaServerUser> m_usersById;
     CUserNameTable m_usersByName;
     CNamedEntries<CMetaServerChannel> m_channels;
@@ -105,6 +140,18 @@ private:
 
 // The application while one exists, else null.
 CMetaServerApplication* FindMetaServerApplication();
+
+// The store's table names for the settings' game.
+struct SMetaTables {
+    // Whether the game is "marlowick", whose users table has its own layout.
+    bool marlowick = true;
+    std::string users;
+    std::string createdGames;
+};
+SMetaTables GetMetaTables();
+
+// Posts the message through the named session (nothing when there is none).
+void PostMetaReply(const std::string& sessionName, std::unique_ptr<CCommand> message);
 
 // The current date and time in UTC, from the system's calendar.
 void GetCurrentTime(SMetaDateTime& out);

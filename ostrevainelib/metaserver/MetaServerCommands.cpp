@@ -197,8 +197,6 @@ void CRequestLogin::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-// The login check and its answer belong to the server program.
-void CRequestLogin::Execute() {}
 
 CIngameLogin::CIngameLogin() : CVerifiedCommand(KW_INGAMELOGIN) {}
 
@@ -218,7 +216,6 @@ void CIngameLogin::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-void CIngameLogin::Execute() {}
 
 CLogout::CLogout() : CVerifiedCommand(KW_LOGOUT) {}
 CLogout::CLogout(const std::string& user, const std::string& password)
@@ -237,7 +234,6 @@ void CLogout::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-void CLogout::Execute() { VerifySender(); }
 
 CRequest::CRequest() : CVerifiedCommand(KW_REQUEST) {}
 CRequest::CRequest(int32_t kind, const std::string& user, const std::string& password)
@@ -256,7 +252,6 @@ void CRequest::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-void CRequest::Execute() { VerifySender(); }
 
 CJoinChannel::CJoinChannel() : CVerifiedCommand(KW_JOINCHANNEL) {}
 CJoinChannel::CJoinChannel(uint32_t userId, const std::string& channel, const CId& handler,
@@ -361,7 +356,6 @@ void CAnnounce::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-void CAnnounce::Execute() { VerifySender(); }
 
 CRemoveGame::CRemoveGame() : CVerifiedCommand(KW_REMOVEGAME) {}
 CRemoveGame::CRemoveGame(const std::string& creator, const std::string& user, const std::string& password)
@@ -380,7 +374,6 @@ void CRemoveGame::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-void CRemoveGame::Execute() { VerifySender(); }
 
 CJoinGame::CJoinGame() : CVerifiedCommand(KW_JOINGAME) {}
 CJoinGame::CJoinGame(const std::string& creator, const std::string& gamePassword, bool join,
@@ -411,7 +404,6 @@ void CJoinGame::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-void CJoinGame::Execute() { VerifySender(); }
 
 CGameDataCommand::CGameDataCommand(const CGameDataCommand& other)
     : CVerifiedCommand(other), gameData(CopyBlob(other.gameData)), gameIdentity(other.gameIdentity) {}
@@ -450,7 +442,6 @@ CKeepAlive::CKeepAlive(const std::string& user, const std::string& password)
 void CKeepAlive::Execute() { VerifySender(); }
 
 CUpdateGame::CUpdateGame() : CGameDataCommand(KW_UPDATEGAME) {}
-void CUpdateGame::Execute() { VerifySender(); }
 
 CFindUser::CFindUser() : CVerifiedCommand(KW_FINDUSER) {}
 
@@ -496,7 +487,13 @@ void CBanUser::Execute() {
     CMetaServerApplication* application = FindMetaServerApplication();
     if (!application) return;
     const CMetaServerUser* sender = application->FindUserByAddress(GetTargetHost(), GetTargetPort());
-    if (!sender || sender->GetType() != CUserListEntry::kAdministrator) {
+    if (!sender) {
+        // Nobody logged in from there: told so, as any message before a login.
+        application->RefuseSender(GetReaderName(), GetTargetHost(), GetTargetPort(),
+                                  "banuser of " + user + ": nobody is logged in from there");
+        return;
+    }
+    if (sender->GetType() != CUserListEntry::kAdministrator) {
         KT7_LOG(LOG_METASERVER) << "banuser of " << user << " ignored: not sent by a logged-in administrator";
         return;
     }
@@ -551,7 +548,6 @@ void CGameRecordRequest::ReadToken(CReader& reader, int32_t keyId) {
 }
 
 CRequestStartOwn::CRequestStartOwn() : CGameRecordRequest(KW_REQUESTSTARTOWN) {}
-void CRequestStartOwn::Execute() { VerifySender(); }
 
 CChangeOwner::CChangeOwner() : CVerifiedCommand(KW_CHANGEOWNER) {}
 
@@ -588,10 +584,8 @@ void CRequestUsersGames::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-void CRequestUsersGames::Execute() { VerifySender(); }
 
 CRequestGame::CRequestGame() : CGameRecordRequest(KW_REQUESTGAME) {}
-void CRequestGame::Execute() { VerifySender(); }
 
 // ---------------------------------------------------------------------------
 // Server to client

@@ -7,6 +7,8 @@
 
 #include "data/Persistent.h"
 
+class CRemoteReference;
+
 class CMetaServerUser;
 class CReader;
 
@@ -56,6 +58,17 @@ public:
     const std::string& GetPassword() const { return m_password; }
     // The logged-in users in the channel (not owned).
     std::vector<CMetaServerUser*>& GetMembers() { return m_members; }
+    const std::vector<CMetaServerUser*>& GetMembers() const { return m_members; }
+
+    // False for a wrong password; true when the user is a member afterwards
+    // (every member, the newcomer too, is told of a newcomer, and the
+    // newcomer gets the member list at the handler, its own name last).
+    bool Join(CMetaServerUser& user, const std::string& password, const CRemoteReference& handler);
+    // Every member, the leaving one too, is told; then the user is no member.
+    void Leave(CMetaServerUser& user);
+    // A line of a member, to every member; a command here is answered
+    // "Illegal Command!" to the speaker alone.
+    void Say(const std::string& text, CMetaServerUser& user);
 
 private:
     std::string m_name;

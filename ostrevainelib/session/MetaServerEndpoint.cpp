@@ -78,8 +78,17 @@ void CMetaServerEndpoint::PostCommand(std::unique_ptr<CCommand> command) {
         m_received.push_back(std::move(command));
         return;
     }
-    const int32_t peer = FindPeerIndex(command->GetTargetHost(), command->GetTargetPort());
+    const int32_t peer = FindClientPeer(command->GetTargetHost(), command->GetTargetPort());
     if (peer >= 0) SendFrame(frame, peer);
+}
+
+int32_t CMetaServerEndpoint::FindClientPeer(uint32_t host, uint16_t port) const {
+    const auto found = m_peerByAddress.find(AddressKey(host, port));
+    if (found != m_peerByAddress.end() && m_transportHost) {
+        const SNetAddress address = m_transportHost->GetPeerAddress(found->second);
+        if (address.host == host && address.port == port) return found->second;
+    }
+    return FindPeerIndex(host, port);
 }
 
 bool CMetaServerEndpoint::SendDirect(int32_t peer, uint32_t type, uint32_t value, const void* payload, size_t size) {
@@ -168,6 +177,7 @@ void CMetaServerEndpoint::OnClientConnected(const SNetEvent& event) {
     record.port = address.port;
     record.machineId = machineId;
     m_clientRecords[machineId] = record;
+    if (peer >= 0) m_peerByAddress[AddressKey(address.host, address.port)] = peer;
     session->AddMachine(machineId);
     SetPeerMachineId(event.peer, machineId);
     m_transportHost->Flush();
@@ -188,7 +198,10 @@ bool CMetaServerEndpoint::OnClientLeft(const SNetEvent& event) {
         session->RemoveMachine(machineId);
         session->AddDisconnectedPeer(machineId, record.address, record.port);
     }
-    if (found != m_clientRecords.end()) m_clientRecords.erase(found);
+    if (found != m_clientRecords.end()) {
+        m_peerByAddress.erase(AddressKey(record.address, static_cast<uint16_t>(record.port)));
+        m_clientRecords.erase(found);
+    }
     KT7_META_SIDE_LOG() << "Client disconnected";
     return true;
 }

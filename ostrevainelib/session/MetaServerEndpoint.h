@@ -68,7 +68,13 @@ private:
     bool OnClientLeft(const SNetEvent& event);
     bool SendDirect(int32_t peer, uint32_t type, uint32_t value, const void* payload = nullptr, size_t size = 0);
 
+    // The peer a client's address reaches: a reply finds it without a walk
+    // over every peer slot of the transport (thousands of them).
+    int32_t FindClientPeer(uint32_t host, uint16_t port) const;
+    static uint64_t AddressKey(uint32_t host, uint16_t port) { return (uint64_t(host) << 16) | port; }
+
     std::map<int32_t, SClientRecord> m_clientRecords;
+    std::map<uint64_t, int32_t> m_peerByAddress;
     std::vector<SReceivedPacket> m_rawInbox;
     int32_t m_peerCount = 0;
 };

@@ -90,8 +90,10 @@ void ResetObjectCounters(CGameState& state) {
     state.ResetObjectCounters();
 }
 
+const char* const kGameChecksumRecordName = "KT7 v3.1";
+
 CKT7Application::CKT7Application(CSystem* system, CSystemSettings* settings)
-    : CApplication(system, settings, "KT7", "KT7 v3.1"),
+    : CApplication(system, settings, "KT7", kGameChecksumRecordName),
       m_ownVersion("Kt7 1.1"),
       m_session(std::make_unique<CSession>(kInitialSessionName, SESSION_MODE_LOCAL, nullptr)),
       m_soundOff(settings->GetMasterVolume() < kSoundOffVolume),

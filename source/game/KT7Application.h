@@ -24,6 +24,10 @@ class CSession;
 class CSystem;
 class CSystemSettings;
 
+// The name of the checksum record: the version the game's network sessions
+// carry, whose data number is the checksum.
+extern const char* const kGameChecksumRecordName;
+
 class CKT7Application : public CApplication {
 public:
     // The local session every game starts with.

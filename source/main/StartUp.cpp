@@ -18,10 +18,13 @@
 #include "core/DiscFile.h"
 #include "core/Exception.h"
 #include "core/LargePages.h"
+#include "core/MemoryFile.h"
 #include "core/Path.h"
 #include "data/ObjectId.h"
 #include "data/Random.h"
 #include "data/Token.h"
+#include "data/Keywords.h"
+#include "data/Writer.h"
 #include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
@@ -502,6 +505,10 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
             options.headless = true;
             continue;
         }
+        if (i > 0 && std::string_view(argv[i]) == "--print-version") {
+            options.printVersion = true;
+            continue;
+        }
         if (i > 0 && std::string_view(argv[i]) == "--frames") {
             const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
             char* end = nullptr;
@@ -681,6 +688,41 @@ void WriteHeadlessSummary(const SHeadlessGameOptions& game, const SHeadlessGameR
 
 }  // namespace
 
+namespace {
+
+// The checksum record alone: no lock, log files, text database or window.
+int PrintVersionBlock(const SProgramOptions& options, std::ostream& out, std::ostream& debugOutput) {
+    CStartUp startUp;
+    try {
+        startUp.StartSystem(nullptr, nullptr);
+        startUp.StartDataLanguage();
+        startUp.CreateDataFolders();
+        const std::string modName = ParseModArgument(options.commandLine);
+        if (!modName.empty() && !startUp.LoadMod(modName)) {
+            debugOutput << "kt7game: mod not loaded: " << modName << "\n";
+            startUp.TearDown();
+            return 1;
+        }
+        CVersion record(kGameChecksumRecordName);
+        CreateChecksum(record, *GetDirectorySettings(), options.programFile);
+        CBlob text;
+        {
+            CWriter writer(std::make_unique<CMemoryFile>(text, true, CFile::KIND_TEXT));
+            writer.WriteObject(KW_VERSION, record);
+        }
+        out.write(reinterpret_cast<const char*>(text.GetData()), static_cast<std::streamsize>(text.GetSize()));
+        out.flush();
+    } catch (const CException& e) {
+        debugOutput << "kt7game: " << e.Describe() << "\n";
+        startUp.TearDown();
+        return 1;
+    }
+    startUp.TearDown();
+    return 0;
+}
+
+}  // namespace
+
 int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std::ostream& debugOutput) {
     // The start fills a few hundred megabytes of fresh memory on a large
     // map (pictures, provinces, histories, countries); in large pages that
@@ -692,6 +734,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         debugOutput << "kt7game: " << worldError << "\n";
         return 1;
     }
+    if (options.printVersion) return PrintVersionBlock(options, progress, debugOutput);
     // A scripted player: its lines, and the frame clock they count on.
     std::unique_ptr<CUiScriptRun> script;
     if (!options.uiScript.empty()) {

@@ -236,6 +236,11 @@ struct SProgramOptions {
     // a game: its front end posts the player, the seed and the start, and
     // its in-game screen runs the clock to the end date.
     bool headless = false;
+    // "--print-version": writes the checksum record that the game's network
+    // sessions carry (the program file and the data of the working folder,
+    // and of the mod) as a settings "version" block to the progress stream,
+    // and ends (exit 0) without a window.
+    bool printVersion = false;
     // A windowed run that plays as a headless one does (the map demo): the
     // same front end and in-game screen, which then draw the graphical map
     // every frame; no sound device. The game options below apply as with

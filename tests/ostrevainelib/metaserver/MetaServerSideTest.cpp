@@ -30,10 +30,11 @@ public:
         if (text == "throw") throw std::runtime_error("bad line");
         said.push_back(text);
     }
-    void JoinChannel(CMetaServerChannel& channel, const std::string& password, const CRemoteReference& handler,
+    bool JoinChannel(CMetaServerChannel& channel, const std::string& password, const CRemoteReference& handler,
                      const std::string& sessionName) override {
         joined.push_back(channel.GetName() + " " + password + " " + std::to_string(handler.GetId().GetNumber()) + " " +
                          sessionName);
+        return true;
     }
     std::vector<std::string> said;
     std::vector<std::string> joined;
@@ -145,15 +146,27 @@ TEST_F(MetaServerSide, EveryMessageWithCredentialsChecksItsSender) {
         // in from.
         Receive(*message, kAdaHost, 6000);
         const std::vector<SPosted> refused = {{"notconnected", kAdaHost, 6000}};
-        EXPECT_EQ(TakePosted(), checked ? refused : std::vector<SPosted>{}) << GetTokenText(type);
-        // The same with ada's credentials from her address.
+        // A login is answered whatever its outcome (here: no database); a
+        // ban from where nobody logged in is refused as not connected.
+        const std::vector<SPosted> unchecked =
+            type == KW_REQUESTLOGIN ? std::vector<SPosted>{{"loginresponce", kAdaHost, 6000}}
+            : type == KW_BANUSER    ? refused
+                                    : std::vector<SPosted>{};
+        EXPECT_EQ(TakePosted(), checked ? refused : unchecked) << GetTokenText(type);
+        // The same with ada's credentials from her address: past the check.
         auto again = message->CloneCommand("");
         dynamic_cast<CVerifiedCommand&>(*again).SetCredentials("ada", MD5Hex("pw"));
         if (auto* said = dynamic_cast<CUserMessage*>(again.get())) said->userId = 7;
+        if (auto* logout = dynamic_cast<CLogout*>(again.get())) logout->name = "ada";
         m_ada->SetIdleTime(4);
         Receive(*again);
-        EXPECT_EQ(TakePosted(), std::vector<SPosted>{}) << GetTokenText(type);
-        if (checked) EXPECT_EQ(m_ada->GetIdleTime(), 0) << GetTokenText(type);
+        for (const SPosted& posted : TakePosted()) EXPECT_NE(posted.type, "notconnected") << GetTokenText(type);
+        if (type == KW_LOGOUT) {
+            EXPECT_EQ(m_application->FindUser("ada"), nullptr);
+            m_ada = AddUser("ada", "pw", 7, kAdaHost, kAdaPort);
+        } else if (checked) {
+            EXPECT_EQ(m_ada->GetIdleTime(), 0) << GetTokenText(type);
+        }
     }
 }
 
@@ -191,7 +204,8 @@ TEST_F(MetaServerSide, BanUserIsTakenOnlyFromAnAdministratorsConnection) {
         EXPECT_EQ(MetaLines(capture).size(), 2u);
         EXPECT_NE(MetaLines(capture)[0].find("banuser of bo ignored"), std::string::npos);
     }
-    EXPECT_EQ(TakePosted(), std::vector<SPosted>{});
+    // From where nobody logged in, the sender is told it is not connected.
+    EXPECT_EQ(TakePosted(), (std::vector<SPosted>{{"notconnected", kAdaHost, 7777}}));
     m_ada->SetType(CUserListEntry::kAdministrator);
     CLogCapture capture;
     Receive(ban);
