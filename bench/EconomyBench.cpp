@@ -111,7 +111,7 @@ void SweepEveryPair(int64_t& pairs) {
         const auto& records = country->GetDiplomacyStatuses();
         for (int32_t other = 0; other < table.GetCount() && static_cast<size_t>(other) < records.size(); ++other) {
             const CCountry* towards = table.GetCountryByIndex(other);
-            CDiplomacyStatus* record = records[static_cast<size_t>(other)].get();
+            CDiplomacyStatus* record = records[static_cast<size_t>(other)];
             if (!towards || !record || towards->GetProvinces().empty()) continue;
             record->RemoveExpiredRelations();
             ++pairs;

@@ -170,9 +170,11 @@ void CCountry::Reset() {
 
 void CCountry::CreateDiplomacyStatuses(int32_t countryCount) {
     CCountryDatabase* database = GetCountryDatabase();
+    std::vector<CDiplomacyStatus>& block = m_statusBlocks.emplace_back();
+    block.reserve(static_cast<size_t>(std::max(countryCount, 0)));
     for (int32_t i = 0; i < countryCount; ++i) {
         const CCountry* other = database->GetCountryByIndex(i);
-        m_statuses.push_back(std::make_unique<CDiplomacyStatus>(other ? other->GetTag() : CCountryTag()));
+        m_statuses.push_back(&block.emplace_back(other ? other->GetTag() : CCountryTag()));
         m_borderFlags.push_back(0);
         m_borderValues.push_back(CFixedPoint(0));
         m_borderCounts.push_back(0);

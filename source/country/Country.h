@@ -329,12 +329,13 @@ public:
     void SetPreferredUnitType(int32_t category, const CSubUnitDefinition* definition);
 
     // --- relations ----------------------------------------------------------
-    const std::vector<std::unique_ptr<CDiplomacyStatus>>& GetDiplomacyStatuses() const { return m_statuses; }
+    // Null for no index; each record lives in its owner's block.
+    const std::vector<CDiplomacyStatus*>& GetDiplomacyStatuses() const { return m_statuses; }
     // The status towards the country of an index; null outside. Asked for
     // every pair of countries and every province against every centre of
     // trade: kept inline.
     CDiplomacyStatus* GetDiplomacyStatus(int32_t index) const {
-        return static_cast<size_t>(index) < m_statuses.size() ? m_statuses[static_cast<size_t>(index)].get() : nullptr;
+        return static_cast<size_t>(index) < m_statuses.size() ? m_statuses[static_cast<size_t>(index)] : nullptr;
     }
     const std::vector<std::unique_ptr<CDiplomaticAction>>& GetPendingDiplomaticActions() const {
         return m_pendingActions;
@@ -1155,7 +1156,7 @@ private:
     std::vector<std::unique_ptr<CEnvoyPool>> m_envoys;
     int32_t m_capital = 0;
     std::vector<CAdvisor*> m_advisors;
-    std::vector<std::unique_ptr<CDiplomacyStatus>> m_statuses;
+    std::vector<CDiplomacyStatus*> m_statuses;
     CCountryTag m_preferredEmperor;
 
     std::unique_ptr<CActiveMission> m_activeMission;
@@ -1193,6 +1194,11 @@ private:
     // every day keep their places.
     const CMonarch* m_undatedRuler = nullptr;
     uint64_t m_undatedRulerEdits = 0;
+    // The records of m_statuses, side by side in blocks of one creation
+    // each: the monthly and daily walks over a country's records read them
+    // in order, and apart they were a cache miss each. A block never grows
+    // (its records' addresses stay); placed last, the layout above stays.
+    std::vector<std::vector<CDiplomacyStatus>> m_statusBlocks;
 };
 
 // Seeds the machine's own generator of the automatic merchant (its first

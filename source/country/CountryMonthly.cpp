@@ -209,8 +209,8 @@ namespace {
 // A country's status towards the country of the index; null outside its
 // list. GetDiplomacyStatus's test, read in place: the monthly pass walks
 // every pair of countries twice and changes each pair's relation.
-CDiplomacyStatus* StatusAt(const std::vector<std::unique_ptr<CDiplomacyStatus>>& statuses, int32_t index) {
-    return index >= 0 && static_cast<size_t>(index) < statuses.size() ? statuses[static_cast<size_t>(index)].get()
+CDiplomacyStatus* StatusAt(const std::vector<CDiplomacyStatus*>& statuses, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < statuses.size() ? statuses[static_cast<size_t>(index)]
                                                                         : nullptr;
 }
 
@@ -223,7 +223,7 @@ void FetchRecordsTowards(const CCountryDatabase& table, int32_t index) {
     for (int32_t other = 0; other < table.GetCount(); ++other)
         if (const CCountry* country = table.GetCountryByIndex(other))
             if (const auto& statuses = country->GetDiplomacyStatuses(); at < statuses.size())
-                if (const CDiplomacyStatus* status = statuses[at].get())
+                if (const CDiplomacyStatus* status = statuses[at])
                     sum += static_cast<uint32_t>(status->GetValue().GetRaw());
     [[maybe_unused]] volatile uint32_t loaded = sum;
 }

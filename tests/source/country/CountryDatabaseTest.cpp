@@ -148,6 +148,23 @@ TEST_F(CountryListTest, EveryCountryGetsAStatusTowardsEveryCountry) {
     }
 }
 
+// A country's records lie side by side in index order (the monthly walks
+// read them so), and records made later leave the earlier ones in place.
+TEST_F(CountryListTest, ACountrysStatusesLieSideBySideAndStayPut) {
+    const CCountryDatabase& db = LoadTwoCountries();
+    CCountry& country = *db.GetCountryByIndex(1);
+    const std::vector<CDiplomacyStatus*> first = country.GetDiplomacyStatuses();
+    for (size_t j = 1; j < first.size(); ++j) EXPECT_EQ(first[j], first[j - 1] + 1) << j;
+    first[2]->SetValue(CFixedPoint(1500));
+    for (int32_t round = 0; round < 3; ++round) country.CreateDiplomacyStatuses(4);
+    ASSERT_EQ(country.GetDiplomacyStatuses().size(), 16u);
+    for (size_t j = 0; j < first.size(); ++j) {
+        EXPECT_EQ(country.GetDiplomacyStatus(static_cast<int32_t>(j)), first[j]) << j;
+        EXPECT_EQ(first[j]->GetOther().GetIndex(), static_cast<int32_t>(j));
+    }
+    EXPECT_EQ(first[2]->GetValue().GetRaw(), 1500);
+}
+
 TEST_F(CountryListTest, LogsEachCountryAndBucketAndChecksTheCountriesFromIndexTwo) {
     LoadCountries("REB = { }\nVEL = { graphical_culture = latingfx leader_names = { a b } }\n"
                   "ORM = { graphical_culture = latingfx color = { 1 1 1 } parent = VEL\n"
