@@ -23,6 +23,7 @@
 #include "gui/TextLabel.h"
 #include "ingame/Console.h"
 #include "ingame/GameLaunch.h"
+#include "ingame/GotoBox.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/MapModes.h"
 #include "map/GraphicalMap.h"
@@ -316,6 +317,7 @@ void CInGameIdler::BuildInterface() {
     if (CButton* open = m_menuBar ? m_menuBar->GetButton("OPENbutton") : nullptr) open->Hide();
     if (chat) chat->Hide();
     if (log) log->Show();
+    BuildSmallPanels();
 }
 
 std::unique_ptr<CInGameView> CInGameIdler::MakeView(EInGameView kind) {
@@ -428,6 +430,7 @@ void CInGameIdler::UpdateOpenWindows() {
     if (m_console && m_console->IsOpen()) m_console->Update();
     if (m_settingsScreen && m_settingsScreen->IsOpen()) m_settingsScreen->Update();
     if (m_outliner) m_outliner->Update();
+    if (m_gotoBox) m_gotoBox->Update();
 }
 
 void CInGameIdler::UpdateOpenPanels() {
@@ -835,7 +838,10 @@ void CInGameIdler::OnMapModeButton(CButton& button) {
     const std::string prefix = "mapmode_";
     if (name.size() != prefix.size() + 1 || name.compare(0, prefix.size(), prefix) != 0) return;
     const int32_t mode = name.back() - '1';
-    if (!SetMapMode(mode)) return;
+    if (SetMapMode(mode)) ShowMapModeLabel(mode);
+}
+
+void CInGameIdler::ShowMapModeLabel(int32_t mode) {
     if (CTextLabel* label = m_menuBar ? m_menuBar->GetTextLabel("mapmode_name") : nullptr)
         label->SetText(InGameText(FindMapModeLook(mode)->nameKey));
 }
@@ -914,6 +920,7 @@ void CInGameIdler::Leave() {
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory(); factory && m_entered) factory->DeleteCityView();
     ReleaseSelectionLine();
     DeleteGlues();
+    DeleteSmallPanels();
     m_unitEntries.clear();
     m_countryTabs.clear();
     m_provinceView.reset();

@@ -37,6 +37,7 @@
 
 class CConsole;
 class CFixedWindow;
+class CGotoBox;
 class CIngameSettingsScreen;
 class COutLiner;
 class CGuiObject;
@@ -305,6 +306,43 @@ public:
     void UpdateMusic();
     int32_t GetLastMusicTrack() const { return m_lastTrack; }
 
+    // --- text commands, the goto box and the war overview (TextCommands.cpp) ---------------------------
+    // The command, matched whole and case-sensitive against the table's
+    // words in order; the first match runs, an unknown word does nothing.
+    void ExecuteTextCommand(const std::string& command, const std::string& argument, const std::string& second,
+                            int32_t number) override;
+    // The menu bar's goto button opens or closes the goto box.
+    void OnGotoButton();
+    CGotoBox* GetGotoBox() const { return m_gotoBox.get(); }
+    // The domestic panel's tabs: the panel opens on the tab.
+    void ShowOverviewTab();
+    void ShowEconomyTab();
+    void ShowPoliciesTab();
+    void ShowMilitaryTab();
+    void ShowCourtTab();
+    void ShowReligionTab();
+    void ShowLeadersTab();
+    bool IsDomesticPanelOpen() const;
+    // The large windows the text commands reach; until each is built a view
+    // that shows nothing stands in for it.
+    void ToggleEmpireView();
+    void CloseEmpireView();
+    void TogglePapacyView() override;
+    void ClosePapacyView() override;
+    // With the province view open: the peace window for the shown
+    // province's owner opens, the selection empties and the province view
+    // closes. Nothing otherwise.
+    void OpenPeaceView() override;
+    void ClosePeaceView() override;
+    // The ledger on the page (-1: the one it showed last).
+    void ToggleLedger(int32_t page);
+    CInGameView* GetEmpireView() const { return m_empireView.get(); }
+    CInGameView* GetPapacyView() const { return m_papacyView.get(); }
+    CInGameView* GetPeaceView() const { return m_peaceView.get(); }
+    CInGameView* GetLedger() const { return m_ledger.get(); }
+    // The country the peace window was last opened for.
+    const CCountryTag& GetPeaceTarget() const { return m_peaceTarget; }
+
 protected:
     void OnMapColoursChanged() override;
 
@@ -338,6 +376,14 @@ private:
     bool HasPlayerLost() const;
     void RunExits();
     void DeleteGlues();
+    // The text commands' steps (TextCommands.cpp).
+    void CloseAllForTextCommand();
+    void SelectPlayerUnitsIn(int32_t provinceId);
+    void ShowDomesticTab(int32_t tab);
+    void BuildSmallPanels();
+    void DeleteSmallPanels();
+    // The menu bar's name of the map mode.
+    void ShowMapModeLabel(int32_t mode);
 
     CKT7Application& m_application;
     bool m_multiplayer;
@@ -411,6 +457,14 @@ private:
     std::vector<std::unique_ptr<CInGameView>> m_countryTabs;
     // The views of the selected units in the multi-unit panel.
     std::vector<std::unique_ptr<CInGameView>> m_unitEntries;
+    // The small panels and the large windows' stand-ins (TextCommands.cpp).
+    std::unique_ptr<CGotoBox> m_gotoBox;
+    std::unique_ptr<CInGameView> m_empireView;
+    std::unique_ptr<CInGameView> m_papacyView;
+    std::unique_ptr<CInGameView> m_peaceView;
+    std::unique_ptr<CInGameView> m_ledger;
+    CCountryTag m_peaceTarget;
+    int32_t m_ledgerPage = 0;
 
     // The frame's drawing (InGameRender.cpp).
     // The device's reset: 10 frames of input dropped, the camera held.

@@ -214,6 +214,9 @@ public:
     virtual void GetCameraPosition(float& x, float& y) const { x = y = 0.0f; }
     virtual void SetCameraZoom(float /*zoom*/) {}
     virtual float GetCameraZoom() const { return 0.0f; }
+    // The camera's exclusive flag (the tutorial's pages set it).
+    virtual void SetCameraExclusive(bool /*exclusive*/) {}
+    virtual bool IsCameraExclusive() const { return false; }
 };
 
 // The map the program draws with (null: none, as in headless play).

@@ -548,3 +548,10 @@ void CKT7GraphicalMap::SetCameraZoom(float zoom) {
 }
 
 float CKT7GraphicalMap::GetCameraZoom() const { return m_camera ? m_camera->GetZoom() : 0.0f; }
+
+void CKT7GraphicalMap::SetCameraExclusive(bool exclusive) {
+    EnsureOwnCamera();
+    m_camera->SetExclusive(exclusive);
+}
+
+bool CKT7GraphicalMap::IsCameraExclusive() const { return m_camera && m_camera->IsExclusive(); }
