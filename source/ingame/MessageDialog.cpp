@@ -13,6 +13,7 @@
 #include "gui/EditBox.h"
 #include "gui/GuiButton.h"
 #include "gui/GuiTextBoxTypes.h"
+#include "gui/GuiWindowType.h"
 #include "gui/InstantTextBox.h"
 #include "gui/PictureButton.h"
 #include "gui/ScrollingListbox.h"
