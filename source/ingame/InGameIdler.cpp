@@ -24,6 +24,7 @@
 #include "ingame/Console.h"
 #include "ingame/GameLaunch.h"
 #include "ingame/GotoBox.h"
+#include "ingame/WarOverview.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/MapModes.h"
 #include "map/GraphicalMap.h"

@@ -38,6 +38,7 @@
 class CConsole;
 class CFixedWindow;
 class CGotoBox;
+class CWarOverview;
 class CIngameSettingsScreen;
 class COutLiner;
 class CGuiObject;
@@ -314,6 +315,8 @@ public:
     // The menu bar's goto button opens or closes the goto box.
     void OnGotoButton();
     CGotoBox* GetGotoBox() const { return m_gotoBox.get(); }
+    // The one war overview (the war items show and hide it).
+    CWarOverview* GetWarOverview() const { return m_warOverview.get(); }
     // The domestic panel's tabs: the panel opens on the tab.
     void ShowOverviewTab();
     void ShowEconomyTab();
@@ -459,6 +462,7 @@ private:
     std::vector<std::unique_ptr<CInGameView>> m_unitEntries;
     // The small panels and the large windows' stand-ins (TextCommands.cpp).
     std::unique_ptr<CGotoBox> m_gotoBox;
+    std::unique_ptr<CWarOverview> m_warOverview;
     std::unique_ptr<CInGameView> m_empireView;
     std::unique_ptr<CInGameView> m_papacyView;
     std::unique_ptr<CInGameView> m_peaceView;

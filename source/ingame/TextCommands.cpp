@@ -6,6 +6,7 @@
 #include "ingame/GotoBox.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/MapModes.h"
+#include "ingame/WarOverview.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -204,6 +205,7 @@ void CInGameIdler::OnGotoButton() {
 
 void CInGameIdler::BuildSmallPanels() {
     m_gotoBox = std::make_unique<CGotoBox>(GetGui(), *this);
+    m_warOverview = std::make_unique<CWarOverview>(GetGui(), *this);
     Bind(m_menuBar, "button_goto", &CInGameIdler::OnGotoButton);
     m_empireView = std::make_unique<CInGameView>();
     m_papacyView = std::make_unique<CInGameView>();
@@ -213,6 +215,7 @@ void CInGameIdler::BuildSmallPanels() {
 
 void CInGameIdler::DeleteSmallPanels() {
     m_gotoBox.reset();
+    m_warOverview.reset();
     m_empireView.reset();
     m_papacyView.reset();
     m_peaceView.reset();
