@@ -36,14 +36,15 @@ CDecisionEntry::~CDecisionEntry() {
         if (CButton* button = GetSelectButton()) button->RemoveObserver(&m_selectGlue);
 }
 
-CGuiObject* CDecisionEntry::GetElement(const char* name) const {
-    CFixedWindow* window = GetWindow();
+CGuiObject* GetRowElement(const CFixedWindow* window, const char* name) {
     if (!window) return nullptr;
     const std::string element = name;
     if (element == "name") return window->GetInstantTextBox(name);
     if (element == "info_icon") return window->GetIcon(name);
     return window->GetButton(name);
 }
+
+CGuiObject* CDecisionEntry::GetElement(const char* name) const { return GetRowElement(GetWindow(), name); }
 
 CButton* CDecisionEntry::GetSelectButton() const { return GetWindow() ? GetWindow()->GetButton("select_button") : nullptr; }
 

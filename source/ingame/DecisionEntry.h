@@ -16,9 +16,15 @@
 
 class CButton;
 class CDecision;
+class CFixedWindow;
 class CGuiObject;
 class CKT7Idler;
 class CListboxWidget;
+
+// An element of a row of name, button and icon (the decision and rebel
+// rows): "name" (an instant text box), "info_icon" (an icon) or the button
+// of the name; null where the window has none.
+CGuiObject* GetRowElement(const CFixedWindow* window, const char* name);
 
 class CDecisionEntry : public CStandardlistboxItem {
 public:

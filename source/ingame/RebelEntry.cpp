@@ -13,6 +13,7 @@
 #include "gui/Gui.h"
 #include "gui/InstantTextBox.h"
 #include "gui/PictureButton.h"
+#include "ingame/DecisionEntry.h"
 #include "ingame/KT7DialogGui.h"
 #include "ingame/KT7Idler.h"
 #include "map/Map.h"
@@ -75,14 +76,7 @@ CButton* CRebelEntry::GetSelectButton() const {
     return GetWindow() ? GetWindow()->GetButton("select_button") : nullptr;
 }
 
-CGuiObject* CRebelEntry::GetElement(const char* name) const {
-    CFixedWindow* window = GetWindow();
-    if (!window) return nullptr;
-    const std::string element = name;
-    if (element == "name") return window->GetInstantTextBox(name);
-    if (element == "info_icon") return window->GetIcon(name);
-    return window->GetButton(name);
-}
+CGuiObject* CRebelEntry::GetElement(const char* name) const { return GetRowElement(GetWindow(), name); }
 
 bool CRebelEntry::OwnsWidget(const CGuiObject* widget) const {
     if (!widget) return false;
