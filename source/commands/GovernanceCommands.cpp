@@ -301,7 +301,12 @@ CRebelFaction* FindAcceptedRebelFaction(const CId& id) {
 }  // namespace
 
 bool CExecuteRebelAcceptanceCommand::IsValidInGame() const {
-    return FindOrderCountry(m_scope.GetCountry()) && FindAcceptedRebelFaction(m_scope.GetRebelFactionId());
+    // A forged or late order gives in to nothing: the faction must rise in
+    // the country, which may negotiate now (a second order of the same day
+    // finds the waiting period begun), and the demands must be acceptable.
+    const CRebelFaction* faction = FindAcceptedRebelFaction(m_scope.GetRebelFactionId());
+    return FindOrderCountry(m_scope.GetCountry()) && faction &&
+           faction->CanAcceptDemands(m_scope.GetCountry(), m_scope);
 }
 
 void CExecuteRebelAcceptanceCommand::Execute() {

@@ -26,6 +26,8 @@
 #include "gui/TextLabel.h"
 #include "ingame/Console.h"
 #include "ingame/GameLaunch.h"
+#include "ingame/GotoBox.h"
+#include "ingame/WarOverview.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/MessageSettingWindow.h"
 #include "ingame/SaveGame.h"
@@ -326,6 +328,7 @@ void CInGameIdler::BuildInterface() {
     ToggleMessageLog();
     m_logChanged = false;
     BindPanelButtons();
+    BuildSmallPanels();
 }
 
 std::unique_ptr<CInGameView> CInGameIdler::MakeView(EInGameView kind) {
@@ -460,6 +463,7 @@ void CInGameIdler::UpdateOpenWindows() {
     if (m_console && m_console->IsOpen()) m_console->KeepOnTop();
     if (m_settingsScreen && m_settingsScreen->IsOpen()) m_settingsScreen->Update();
     if (m_outliner) m_outliner->Update();
+    if (m_gotoBox) m_gotoBox->Update();
 }
 
 void CInGameIdler::UpdateOpenPanels() {
@@ -902,6 +906,7 @@ void CInGameIdler::Leave() {
     ReleaseSelectionLine();
     ReleaseMessageWindows();
     DeleteGlues();
+    DeleteSmallPanels();
     m_unitEntries.clear();
     m_countryTabs.clear();
     m_ledger.reset();

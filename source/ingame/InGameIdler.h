@@ -45,6 +45,8 @@ class CConsole;
 class CListboxWidget;
 class CMessageSettingWindow;
 class CFixedWindow;
+class CGotoBox;
+class CWarOverview;
 class CIngameSettingsScreen;
 class COutLiner;
 class CGuiObject;
@@ -573,6 +575,18 @@ public:
     void UpdateTopBar();
     // Made with the interface (null before and after).
     CAlertManager* GetAlertManager() const { return m_alertManager.get(); }
+    // --- text commands, the goto box and the war overview (TextCommands.cpp) ---------------------------
+    // The command, matched whole and case-sensitive against the table's
+    // words in order; the first match runs, an unknown word does nothing.
+    void ExecuteTextCommand(const std::string& command, const std::string& argument, const std::string& second,
+                            int32_t number) override;
+    // The menu bar's goto button opens or closes the goto box.
+    void OnGotoButton();
+    CGotoBox* GetGotoBox() const { return m_gotoBox.get(); }
+    // The one war overview (the war items show and hide it).
+    CWarOverview* GetWarOverview() const { return m_warOverview.get(); }
+    // The country the peace window was last opened for.
+    const CCountryTag& GetPeaceTarget() const { return m_peaceTarget; }
 
 protected:
     // The colours changed: the modes political to diplomacy are applied again.
@@ -654,6 +668,12 @@ private:
     bool HasPlayerLost() const;
     void RunExits();
     void DeleteGlues();
+    // The text commands' steps (TextCommands.cpp).
+    void CloseAllForTextCommand();
+    void SelectPlayerUnitsIn(int32_t provinceId);
+    void ShowDomesticTab(int32_t tab);
+    void BuildSmallPanels();
+    void DeleteSmallPanels();
 
     CKT7Application& m_application;
     bool m_multiplayer;
@@ -733,6 +753,10 @@ private:
     CProvince* GetProvinceViewProvince() const;
     // The views of the selected units in the multi-unit panel.
     std::vector<SUnitEntry> m_unitEntries;
+    // The small panels (TextCommands.cpp).
+    std::unique_ptr<CGotoBox> m_gotoBox;
+    std::unique_ptr<CWarOverview> m_warOverview;
+    CCountryTag m_peaceTarget;
 
     // The frame's drawing (InGameRender.cpp).
     // The device's reset: 10 frames of input dropped, the camera held.

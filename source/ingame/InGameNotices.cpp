@@ -24,7 +24,6 @@ constexpr const char* kProvinceTaxText = "ProvinceTaxText";
 constexpr const char* kProvinceDirectTaxText = "ProvinceDirectTaxText";
 // As the message texts: a little above the province's object.
 constexpr float kIncomeTextHeight = 3.0f;
-constexpr int32_t kBuildingsPage = 2;
 constexpr const char* kBuildingsSound = "build_building";
 
 struct SNamedSubject {
@@ -164,7 +163,7 @@ bool CInGameIdler::GoToMessageSubject(const CMessage& message) {
                 SelectObject(*province);
                 if (province->GetOwnerTag() == GetPlayerTag() && m_provinceView) {
                     ShowProvinceView();
-                    m_provinceView->ShowPage(kBuildingsPage);
+                    m_provinceView->ShowPage(PROVINCE_PAGE_BUILDINGS);
                     PlayInterfaceSound(kBuildingsSound);
                 }
             }

@@ -338,6 +338,12 @@ void CInGameIdler::CloseProvinceView() {
 
 void CInGameIdler::OpenPeaceView() {
     if (!m_provinceView || !m_provinceView->IsOpen() || !m_peaceView) return;
+    // The peace is offered to the owner of the province the view shows.
+    for (const CSelectable* object : m_selection.GetObjects())
+        if (object->GetSelectionType() == CSelectable::SELECTION_PROVINCE) {
+            m_peaceTarget = static_cast<const CProvince*>(object)->GetOwnerTag();
+            break;
+        }
     ClearSelection();
     CloseProvinceView();
     m_peaceView->Open();

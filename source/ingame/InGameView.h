@@ -19,6 +19,10 @@ public:
             Open();
     }
     bool IsOpen() const { return m_open; }
+    // A view with pages turns to one (EProvinceViewPage for the province
+    // view); this base only keeps the last asked (-1: none).
+    virtual void ShowPage(int32_t page) { m_page = page; }
+    int32_t GetPage() const { return m_page; }
     // The frame's update of an open view; false when the view finds it has
     // nothing left to show (the screen then closes or deletes it).
     virtual bool Update() { return m_open; }
@@ -32,14 +36,22 @@ public:
     // The unit a unit panel or entry shows (null: none).
     virtual void SetUnit(const CUnit* unit) { m_unit = unit; }
     const CUnit* GetUnit() const { return m_unit; }
-    // The page of a view of several (the province view's buildings: 2).
-    virtual void ShowPage(int32_t page) { m_page = page; }
-    int32_t GetPage() const { return m_page; }
 
 private:
     bool m_open = false;
     const CUnit* m_unit = nullptr;
-    int32_t m_page = 0;
+    int32_t m_page = -1;
+};
+
+// The province view's pages by the number of their sub-view (the overview
+// is 0).
+enum EProvinceViewPage : int32_t {
+    PROVINCE_PAGE_TRADE = 1,
+    PROVINCE_PAGE_BUILDINGS = 2,
+    PROVINCE_PAGE_ARMY = 3,
+    PROVINCE_PAGE_MERCENARIES = 4,
+    PROVINCE_PAGE_NAVY = 5,
+    PROVINCE_PAGE_SPIES = 6,
 };
 
 // The views the screen asks the program's graphics factory for: those that

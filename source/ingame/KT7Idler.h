@@ -209,6 +209,11 @@ public:
     // The front end's set-up and scenario screens follow the commands.
     virtual void OnSetupChanged() {}
     virtual void OnBookmarkChanged() {}
+    // An interface action as a short text (the tutorial's pages send them):
+    // the command, two arguments and a number. Only the in-game screen
+    // acts on them.
+    virtual void ExecuteTextCommand(const std::string& /*command*/, const std::string& /*argument*/,
+                                    const std::string& /*second*/, int32_t /*number*/) {}
 
 protected:
     // The screen's own pause or unpause (the game's start, the end of time,

@@ -357,6 +357,30 @@ void CUiScriptRun::AddFrameVerbs() {
         GetGraphics()->GetDevice().SimulateDeviceLoss();
         return true;
     });
+    // The screen's text commands, as the tutorial sends them.
+    reader.AddVerb("textcommand", [](FWords words, std::ostream&, std::string& error) {
+        int32_t number = 0;
+        if (!CScriptReader::HasValues(words, 1, 4, error)) return false;
+        if (words.size() > 4 && !CScriptReader::ParseInt(words[4], number)) {
+            error = "textcommand takes a command, two arguments and a whole number";
+            return false;
+        }
+        const CGameState* state = GetGameState();
+        CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
+        if (!screen) {
+            error = "textcommand needs a screen";
+            return false;
+        }
+        screen->ExecuteTextCommand(words[1], words.size() > 2 ? words[2] : "", words.size() > 3 ? words[3] : "",
+                                   number);
+        return true;
+    });
+    // "visible NAME yes|no": whether the window (or WINDOW/ELEMENT) shows.
+    reader.AddVerb("visible", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        out << "visible " << words[1] << " " << (FindShownGuiObject(words[1]) ? "yes" : "no") << "\n";
+        return true;
+    });
     reader.AddVerb("input", [](FWords words, std::ostream& out, std::string& error) {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
         const CGameState* state = GetGameState();

@@ -31,6 +31,9 @@
 //   lose                   the device is lost (it is reset by itself)
 //   input                  "input open" or "input closed N" (a lost
 //                          device; N the frames of its reset left)
+//   textcommand C [A [B [N]]] the screen's text command C
+//   visible NAME           "visible NAME yes|no": the window or
+//                          WINDOW/ELEMENT shows
 // When the last line has run the program ends.
 #include <memory>
 #include <string>

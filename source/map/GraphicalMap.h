@@ -225,6 +225,9 @@ public:
     // limits.
     virtual void ZoomCameraIn() {}
     virtual void ZoomCameraOut() {}
+    // The camera's exclusive flag (the tutorial's pages set it).
+    virtual void SetCameraExclusive(bool /*exclusive*/) {}
+    virtual bool IsCameraExclusive() const { return false; }
 };
 
 // The map the program draws with (null: none, as in headless play).

@@ -90,6 +90,11 @@ public:
     // (the rebel-acceptance command), or has them enforced when it breaks.
     // Nothing unless the faction rebels against that country.
     void OnDemandsAccepted(CEventScope& scope);
+    // The country may give in to the faction now: the faction rises in it,
+    // the country's waiting period since its last acceptance is over, and
+    // the type's negotiate and enforce triggers both hold in a copy of the
+    // scope (the country and the faction set in it) reseeded from its seed.
+    bool CanAcceptDemands(const CCountryTag& tag, const CEventScope& scope) const;
     void OnDemandsEnforced(CEventScope& scope);
     // The faction's armies in the country's lands go over to it (a type with
     // unit transfer) or disband; its provinces there return to the

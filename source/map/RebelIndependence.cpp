@@ -366,3 +366,15 @@ CRebelFaction::~CRebelFaction() {
 const std::vector<SFactionIndependence>& GetRecordedFactionIndependence() { return RecordedFactionIndependence(); }
 
 void ClearRecordedFactionIndependence() { RecordedFactionIndependence().clear(); }
+
+bool CRebelFaction::CanAcceptDemands(const CCountryTag& tag, const CEventScope& scope) const {
+    if (!m_type || !IsRebellingAgainst(tag)) return false;
+    const CCountry* country = GetCountryDatabase()->GetCountry(tag);
+    if (!country || !country->CanAcceptRebelsAgain()) return false;
+    CEventScope asked(scope);
+    asked.SetThisScope(nullptr);
+    asked.SetCountry(tag);
+    asked.SetRebelFactionId(m_id);
+    asked.Reseed();
+    return m_type->CanNegotiate(asked) && m_type->CanEnforce(asked);
+}

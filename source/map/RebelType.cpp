@@ -146,6 +146,14 @@ bool CRebelType::CanNegotiate(CEventScope& scope) const { return m_canNegotiate-
 
 bool CRebelType::CanEnforce(CEventScope& scope) const { return m_canEnforce->Evaluate(scope); }
 
+std::string CRebelType::GetCanNegotiateText(CEventScope& scope) const {
+    return m_canNegotiate->ConditionTreeText(scope, false, 0);
+}
+
+std::string CRebelType::GetCanEnforceText(CEventScope& scope) const {
+    return m_canEnforce->ConditionTreeText(scope, false, 0);
+}
+
 bool CRebelType::IsSiegeWonTriggered(CEventScope& scope) const { return m_siegeWonTrigger->Evaluate(scope); }
 
 void CRebelType::ExecuteSiegeWonEffect(CEventScope& scope) const { m_siegeWonEffect->ExecuteEffect(scope, 0); }

@@ -104,6 +104,9 @@ public:
     void ExecuteDemandsEnforced(CEventScope& scope) const;
     std::string GetSiegeWonText(CEventScope& scope) const;
     std::string GetDemandsAcceptedText(CEventScope& scope) const;
+    // The negotiate and enforce triggers' condition trees for the scope.
+    std::string GetCanNegotiateText(CEventScope& scope) const;
+    std::string GetCanEnforceText(CEventScope& scope) const;
 
     // Text keys (the faction formats them) and the localised title.
     std::string GetNameKey() const { return m_name + "_name"; }

@@ -571,3 +571,9 @@ void CKT7GraphicalMap::ZoomCameraOut() {
     EnsureOwnCamera();
     m_camera->ZoomOut();
 }
+void CKT7GraphicalMap::SetCameraExclusive(bool exclusive) {
+    EnsureOwnCamera();
+    m_camera->SetExclusive(exclusive);
+}
+
+bool CKT7GraphicalMap::IsCameraExclusive() const { return m_camera && m_camera->IsExclusive(); }

@@ -178,6 +178,8 @@ public:
     void SetCameraPosition(float x, float y) override;
     void GetCameraPosition(float& x, float& y) const override;
     void SetCameraZoom(float zoom) override;
+    void SetCameraExclusive(bool exclusive) override;
+    bool IsCameraExclusive() const override;
     float GetCameraZoom() const override;
     void ZoomCameraIn() override;
     void ZoomCameraOut() override;

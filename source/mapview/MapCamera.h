@@ -58,6 +58,8 @@ public:
     bool IsZoomLocked() const { return m_zoomLocked; }
     void SetScrollLocked(bool locked) { m_scrollLocked = locked; }
     bool IsScrollLocked() const { return m_scrollLocked; }
+    void SetExclusive(bool exclusive) { m_exclusive = exclusive; }
+    bool IsExclusive() const { return m_exclusive; }
 
     // Width and depth of the map area in view, in map pixels.
     int32_t GetViewWidth() const;
@@ -94,5 +96,6 @@ private:
     bool m_wheelPending = false;
     bool m_zoomLocked = false;
     bool m_scrollLocked = false;
+    bool m_exclusive = false;
     float m_aspect;
 };

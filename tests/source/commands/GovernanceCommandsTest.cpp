@@ -14,6 +14,7 @@
 #include "map/ConstructionKinds.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
+#include "map/RebelType.h"
 #include "rules/Defines.h"
 #include "rules/Government.h"
 #include "rules/Idea.h"
@@ -411,7 +412,11 @@ class RebelAcceptanceWorld : public GovernanceCommandsTest, public ::testing::Wi
 // or a sender who does not hold the country is refused.
 TEST_P(RebelAcceptanceWorld, Cases) {
     const SAcceptanceCase& c = GetParam();
+    // A type whose demands any country of its nation may accept.
+    CRebelType type("accepting");
+    type.SetArea(ERebelArea::Nation);
     auto made = std::make_unique<CRebelFaction>();
+    made->SetType(&type);
     made->SetCountry(Tag(c.country));
     const CId id = m_game.AddRebelFaction(std::move(made)).GetId();
     const CId ids[] = {id, CId(id.GetType(), id.GetNumber() + 1), CId(), CId(id.GetType() + 1, id.GetNumber())};
@@ -430,6 +435,7 @@ TEST_P(RebelAcceptanceWorld, Cases) {
     const auto& copied = static_cast<const CExecuteRebelAcceptanceCommand&>(*clone).GetScope();
     EXPECT_EQ(copied.GetSeed(), 12345);
     EXPECT_EQ(&copied.GetThisScope(), &copied);
+    m_game.ClearRebelFactions();
 }
 
 INSTANTIATE_TEST_SUITE_P(

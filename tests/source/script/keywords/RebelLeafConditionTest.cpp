@@ -278,9 +278,16 @@ TEST_F(RebelLeafConditions, CanSpawnRebelsWeighsTheTypeForTheProvinceUnderItsOwn
 
 // The sample world's types read cleanly with the conditions of their spawn
 // chances: one frees the nation of its culture, one joins the country of its
-// faith, one does neither.
+// faith, one does neither. The event modifiers their effects name are read
+// first, as the game reads them.
 TEST_F(RebelLeafConditions, TheSampleRebelTypesReadCleanly) {
     CLogCapture capture;
+    {
+        CReader modifiers(std::make_unique<CTextLexer>(std::string(KT7_SOURCE_DIR) + "/data/common/event_modifiers.txt"),
+                          "event_modifiers.txt");
+        LoadStaticModifiers(modifiers);
+        EXPECT_TRUE(modifiers.HasNoErrors()) << modifiers.GetErrorText();
+    }
     CReader reader(std::make_unique<CTextLexer>(std::string(KT7_SOURCE_DIR) + "/data/common/rebel_types.txt"),
                    "rebel_types.txt");
     GetRebelTypeDatabase().Load(reader);

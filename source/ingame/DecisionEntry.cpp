@@ -1,0 +1,80 @@
+#include "ingame/DecisionEntry.h"
+
+#include <memory>
+
+#include "commands/DecisionCommand.h"
+#include "gui/Button.h"
+#include "gui/FixedWindow.h"
+#include "gui/Gui.h"
+#include "gui/InstantTextBox.h"
+#include "gui/PictureButton.h"
+#include "ingame/KT7Idler.h"
+#include "script/Condition.h"
+#include "script/Decision.h"
+#include "session/Session.h"
+
+CDecisionEntry::CDecisionEntry(CKT7Idler& screen, CListboxWidget* list, const CDecision* decision,
+                               const CEventScope& scope, const std::string& rowType)
+    : CStandardlistboxItem(&screen.GetGui(), nullptr, rowType),
+      m_screen(screen),
+      m_selectGlue(this, &CDecisionEntry::Select),
+      m_decision(decision),
+      m_list(list),
+      m_scope(scope) {
+    m_scope.SetThisScope(nullptr);
+    if (!decision) return;
+    if (auto* name = dynamic_cast<CInstantTextBox*>(GetElement("name"))) name->SetText(decision->GetTitle(m_scope));
+    CButton* button = GetSelectButton();
+    if (!button) return;
+    button->AddObserver(&m_selectGlue);
+    m_scope.Reseed();
+    if (!decision->IsAllowed(m_scope)) button->Disable();
+}
+
+CDecisionEntry::~CDecisionEntry() {
+    if (GetWindow() && m_screen.GetGui().Contains(GetWindow()))
+        if (CButton* button = GetSelectButton()) button->RemoveObserver(&m_selectGlue);
+}
+
+CGuiObject* GetRowElement(const CFixedWindow* window, const char* name) {
+    if (!window) return nullptr;
+    const std::string element = name;
+    if (element == "name") return window->GetInstantTextBox(name);
+    if (element == "info_icon") return window->GetIcon(name);
+    return window->GetButton(name);
+}
+
+CGuiObject* CDecisionEntry::GetElement(const char* name) const { return GetRowElement(GetWindow(), name); }
+
+CButton* CDecisionEntry::GetSelectButton() const { return GetWindow() ? GetWindow()->GetButton("select_button") : nullptr; }
+
+void CDecisionEntry::Select() {
+    if (!m_decision) return;
+    if (CSession* session = m_screen.GetSession())
+        session->PostCommand(std::make_unique<CExecuteDecisionCommand>(m_decision->GetName(), m_scope));
+}
+
+bool CDecisionEntry::HasWidget(const CGuiObject* widget) const {
+    if (!widget) return false;
+    for (const char* name : {"name", "select_button", "info_icon"})
+        if (GetElement(name) == widget) return true;
+    return false;
+}
+
+bool CDecisionEntry::IsSelectDisabled() const {
+    const CButton* button = GetSelectButton();
+    return button && !button->IsEnabled();
+}
+
+STooltipData CDecisionEntry::GetTooltip(const CGuiObject* widget) {
+    STooltipData tooltip;
+    if (!m_decision || !widget) return tooltip;
+    m_scope.Reseed();
+    if (widget == GetElement("name"))
+        tooltip.header = m_decision->GetDescription(m_scope);
+    else if (widget == GetElement("select_button"))
+        tooltip.header = m_decision->GetEffectText(m_scope);
+    else if (widget == GetElement("info_icon"))
+        tooltip.header = m_decision->GetAllow().ConditionTreeText(m_scope, false, 0);
+    return tooltip;
+}
