@@ -236,7 +236,6 @@ public:
     CInGameView* GetEmpireView() const { return m_empireView.get(); }
     CInGameView* GetPapacyView() const { return m_papacyView.get(); }
     CInGameView* GetPeaceView() const { return m_peaceView.get(); }
-    CInGameView* GetWarOverview() const { return m_warOverview.get(); }
     // The enemy whose war the overview shows (-1 while closed).
     int32_t GetWarOverviewEnemy() const { return m_warOverviewEnemy; }
 
@@ -642,7 +641,6 @@ private:
     std::unique_ptr<CInGameView> m_empireView;
     std::unique_ptr<CInGameView> m_papacyView;
     std::unique_ptr<CInGameView> m_peaceView;
-    std::unique_ptr<CInGameView> m_warOverview;
     int32_t m_warOverviewEnemy = -1;
     CFixedWindow* MakeWindow(const char* type, bool shown);
     void BuildInterface();
@@ -671,7 +669,6 @@ private:
     // The text commands' steps (TextCommands.cpp).
     void CloseAllForTextCommand();
     void SelectPlayerUnitsIn(int32_t provinceId);
-    void ShowDomesticTab(int32_t tab);
     void BuildSmallPanels();
     void DeleteSmallPanels();
 

@@ -141,7 +141,6 @@ void CInGameIdler::BindPanelButtons() {
     m_empireView = std::make_unique<CInGameView>();
     m_papacyView = std::make_unique<CInGameView>();
     m_peaceView = std::make_unique<CInGameView>();
-    m_warOverview = std::make_unique<CInGameView>();
     // The chat list's place as its type gives it, inside the menu bar.
     if (CListboxWidget* chat = GetChatList())
         if (const auto* type = dynamic_cast<const CListBoxType*>(chat->GetType()))
@@ -376,7 +375,7 @@ void CInGameIdler::OnWarOverviewItemName(const std::string& name) {
     constexpr size_t kPrefix = 12;  // "waroverview_"
     const int32_t enemy = name.size() > kPrefix ? StringToInt(std::string_view(name).substr(kPrefix)) : 0;
     if (!m_warOverview) return;
-    if (m_warOverview->IsOpen()) {
+    if (m_warOverview->IsShown()) {
         CloseWarOverview();
         return;
     }
@@ -392,6 +391,6 @@ void CInGameIdler::OnWarOverviewItemName(const std::string& name) {
     if (m_domesticOpen) ToggleDomesticPanel();
     CloseMenu();
     CloseEmpireView();
-    m_warOverview->Open();
+    m_warOverview->Show(enemy);
     m_warOverviewEnemy = enemy;
 }

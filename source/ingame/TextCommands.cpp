@@ -143,17 +143,9 @@ void CInGameIdler::BuildSmallPanels() {
     m_gotoBox = std::make_unique<CGotoBox>(GetGui(), *this);
     m_warOverview = std::make_unique<CWarOverview>(GetGui(), *this);
     Bind(m_menuBar, "button_goto", &CInGameIdler::OnGotoButton);
-    m_empireView = std::make_unique<CInGameView>();
-    m_papacyView = std::make_unique<CInGameView>();
-    m_peaceView = std::make_unique<CInGameView>();
-    m_ledger = std::make_unique<CInGameView>();
 }
 
 void CInGameIdler::DeleteSmallPanels() {
     m_gotoBox.reset();
     m_warOverview.reset();
-    m_empireView.reset();
-    m_papacyView.reset();
-    m_peaceView.reset();
-    m_ledger.reset();
 }

@@ -21,6 +21,7 @@
 #include "gui/TextLabel.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/InGameIdler.h"
+#include "ingame/WarOverview.h"
 #include "ingame/KT7DialogGui.h"
 #include "ingame/MapModes.h"
 #include "ingame/QuitDialog.h"
@@ -337,13 +338,13 @@ TEST_F(MenuTogglesTest, AWarItemOpensTheOverviewOfItsWarOnly) {
     ASSERT_GT(rebels, 0);
     const std::string item = "waroverview_" + std::to_string(rebels);
     m_screen->OnWarOverviewItemName(item);
-    EXPECT_TRUE(m_screen->GetWarOverview()->IsOpen());
+    EXPECT_TRUE(m_screen->GetWarOverview()->IsShown());
     EXPECT_EQ(m_screen->GetWarOverviewEnemy(), rebels);
     m_screen->OnWarOverviewItemName("waroverview_17");
-    EXPECT_FALSE(m_screen->GetWarOverview()->IsOpen()) << "any item closes a shown overview";
+    EXPECT_FALSE(m_screen->GetWarOverview()->IsShown()) << "any item closes a shown overview";
     for (const char* none : {"waroverview_x", "waroverview_", "waroverview_99999"}) {
         m_screen->OnWarOverviewItemName(none);
-        EXPECT_FALSE(m_screen->GetWarOverview()->IsOpen()) << none;
+        EXPECT_FALSE(m_screen->GetWarOverview()->IsShown()) << none;
     }
     // Peace with an ordinary neighbour: no war, no overview.
     const CCountry& own = *GetCountryDatabase()->GetCountry(m_screen->GetPlayerTag());
@@ -351,7 +352,7 @@ TEST_F(MenuTogglesTest, AWarItemOpensTheOverviewOfItsWarOnly) {
         if (const CCountry* other = GetCountryDatabase()->GetCountryByIndex(index);
             other && other != &own && !other->GetTag().IsSpecial() && !own.IsAtWarWith(other->GetTag())) {
             m_screen->OnWarOverviewItemName("waroverview_" + std::to_string(index));
-            EXPECT_FALSE(m_screen->GetWarOverview()->IsOpen()) << index;
+            EXPECT_FALSE(m_screen->GetWarOverview()->IsShown()) << index;
             break;
         }
 }
