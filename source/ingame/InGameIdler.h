@@ -282,8 +282,9 @@ public:
     void ExpireChatLines();
     CChatBuffer* GetChatBuffer() const { return m_chatBuffer.get(); }
     const std::vector<CFixedWindow*>& GetChatEntries() const { return m_chatEntries; }
-    // The pending-offer icon bar moved for what the caller just did.
-    void PlaceIconBar(EIconBarCaller caller);
+    // The pending-offer icon bar moved for what the caller just did (a
+    // siege or battle panel of openedWidth just opened; 0: it closed).
+    void PlaceIconBar(EIconBarCaller caller, int32_t openedWidth = 0);
 
     // --- saving (InGameSave.cpp) ------------------------------------------------------------------------
     // The menu's save panel: the save folder's games newest first (a row

@@ -258,7 +258,7 @@ void CInGameIdler::ReleaseMessageWindows() {
     m_chatWired = false;
 }
 
-void CInGameIdler::PlaceIconBar(EIconBarCaller caller) {
+void CInGameIdler::PlaceIconBar(EIconBarCaller caller, int32_t openedWidth) {
     if (!m_offerBar) return;
     SIconBarStack stack;
     CFixedWindow* log = GetSubWindowOf(m_menuBar, "messagelog_window");
@@ -275,7 +275,15 @@ void CInGameIdler::PlaceIconBar(EIconBarCaller caller) {
         stack.chatAt = {static_cast<int16_t>(bar.x + chat->GetPosition().x),
                         static_cast<int16_t>(bar.y + chat->GetPosition().y)};
     }
-    // The siege and battle panels have no width yet.
+    // The open siege and battle panels' widths.
+    const auto openWidth = [](const CInGameView* view) {
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        if (view && view->IsOpen()) view->GetPlace(x, y, width, height);
+        return width;
+    };
+    stack.siegeWidth = openWidth(m_siegeView.get());
+    stack.combatWidth = openWidth(m_combatView.get());
+    stack.openedWidth = openedWidth;
     stack.barHeight = m_offerBar->GetSize().y;
     int32_t width = 0, height = 0;
     if (CGraphics* graphics = GetGraphics()) graphics->GetScreenSize(width, height);

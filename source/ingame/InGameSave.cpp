@@ -137,7 +137,7 @@ bool CInGameIdler::WriteSaveGame(const std::string& path) {
         failed->SetDescription(path);
         AddUpdateable(std::move(failed));
     }
-    // The menu was open to save: it closes.
-    if (m_menu && m_menu->IsVisible()) ToggleMenu();
+    // The menu was open to save: it closes, not back to its first page.
+    if (m_menu && m_menu->IsVisible()) m_menu->Hide();
     return written;
 }

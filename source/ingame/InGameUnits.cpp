@@ -194,21 +194,7 @@ void CInGameIdler::OnMergeButton() {
 
 // --- the battle and siege panels ------------------------------------------------------------------------------
 
-void CInGameIdler::PlaceOfferBarBesideView(int32_t viewWidth) {
-    if (!m_offerBar) return;
-    CFixedWindow* log = m_menuBar ? m_menuBar->GetSubWindow("messagelog_window") : nullptr;
-    CFixedWindow* chat = m_menuBar ? m_menuBar->GetSubWindow("chat_window") : nullptr;
-    CFixedWindow* anchor = log && log->IsVisible() ? log : chat && chat->IsVisible() ? chat : nullptr;
-    const int32_t height = m_offerBar->GetSize().y;
-    if (anchor) {
-        const SGuiPoint at = anchor->GetPosition();
-        m_offerBar->SetPositionXY(at.x + viewWidth, at.y - height);
-        return;
-    }
-    int32_t width = 0, screenHeight = 0;
-    if (CGraphics* graphics = GetGraphics()) graphics->GetScreenSize(width, screenHeight);
-    m_offerBar->SetPositionXY(viewWidth, screenHeight - height);
-}
+void CInGameIdler::PlaceOfferBarBesideView(int32_t viewWidth) { PlaceIconBar(EIconBarCaller::VIEW_CHANGED, viewWidth); }
 
 void CInGameIdler::UpdateBattlePanels() {
     const CCombat* newBattle = nullptr;

@@ -439,15 +439,10 @@ int main(int argc, char** argv) {
         post(i, std::make_unique<CJoinGame>(g_run.clients[i - 1].name, "g" + std::to_string(i - 1), true, c.name,
                                             c.password));
     }
-    // The list after the joins (each client's messages arrive in order, and
-    // the list request goes after every join was sent).
-    for (int round = 0; round < 20; ++round) PumpAll();
-    for (size_t i = 0; i < g_run.clients.size(); ++i) {
-        const SClient& c = g_run.clients[i];
-        g_run.listSent[i] = Clock::now();
-        post(i, std::make_unique<CRequest>(2, c.name, c.password));
-    }
-    ok = PumpUntil([](size_t, const SClient& c) { return c.listed; }, deadline) && ok;
+    // The list after the joins. A client's own messages arrive in order,
+    // but its neighbour's join may still be on the way when its list is
+    // answered: a list short of the joins is asked for again (the first
+    // answer's latency counts) until every list holds them or time is up.
     std::set<std::string> expectedGames;
     for (size_t i = 0; i < g_run.clients.size(); i += 2) {
         std::string line = std::to_string(g_run.clients[i].announced) + " game" + std::to_string(i) + ": load" +
@@ -455,10 +450,32 @@ int main(int argc, char** argv) {
         if (i + 1 < g_run.clients.size()) line += " load" + std::to_string(i + 1);
         expectedGames.insert(line);
     }
-    for (const SClient& c : g_run.clients) {
-        const std::set<std::string> seen(c.gameList.begin(), c.gameList.end());
-        if (seen != expectedGames) ++lost;
+    const auto listComplete = [&expectedGames](const SClient& c) {
+        return c.listed && std::set<std::string>(c.gameList.begin(), c.gameList.end()) == expectedGames;
+    };
+    for (int round = 0; round < 20; ++round) PumpAll();
+    for (size_t i = 0; i < g_run.clients.size(); ++i) {
+        const SClient& c = g_run.clients[i];
+        g_run.listSent[i] = Clock::now();
+        post(i, std::make_unique<CRequest>(2, c.name, c.password));
     }
+    ok = PumpUntil([](size_t, const SClient& c) { return c.listed; }, deadline) && ok;
+    for (int ask = 0; ask < 50 && Clock::now() < deadline; ++ask) {
+        bool again = false;
+        for (size_t i = 0; i < g_run.clients.size(); ++i) {
+            SClient& c = g_run.clients[i];
+            if (listComplete(c)) continue;
+            again = true;
+            c.gameList.clear();
+            post(i, std::make_unique<CRequest>(2, c.name, c.password));
+        }
+        if (!again) break;
+        ok = PumpUntil([&listComplete](size_t, const SClient& c) { return listComplete(c); },
+                       std::min(deadline, Clock::now() + std::chrono::milliseconds(200))) ||
+             ok;
+    }
+    for (const SClient& c : g_run.clients)
+        if (!listComplete(c)) ++lost;
 
     phase("listed");
     // Logouts.

@@ -17,7 +17,7 @@ inline void CopyGameData(const TempDir& dir) {
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
         const fs::path relative = entry.path().lexically_relative(source);
         const std::string top = relative.begin()->string();
-        if (top == "logs" || top == "history" || top == "kt7game.lock" || top.rfind("settings.txt", 0) == 0) continue;
+        if (top == "logs" || top == "save games" || top == "history" || top == "kt7game.lock" || top.rfind("settings.txt", 0) == 0) continue;
         if (relative.string().rfind("map/cache", 0) == 0) continue;
         // The unit animations' binary copies: each run writes its own.
         if (entry.path().extension() == ".qmrab") continue;

@@ -22,6 +22,7 @@
 #include "ingame/HeadlessGame.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/WarOverview.h"
+#include "military/War.h"
 #include "ingame/KT7DialogGui.h"
 #include "ingame/MapModes.h"
 #include "ingame/QuitDialog.h"
@@ -330,16 +331,20 @@ TEST_F(MenuTogglesTest, EachOpeningClosesTheOthers) {
 // an item naming no country at war with the player opens none.
 TEST_F(MenuTogglesTest, AWarItemOpensTheOverviewOfItsWarOnly) {
     PlayFirstCountry();
-    int32_t rebels = -1;
-    for (int32_t index = 1; index < GetCountryDatabase()->GetCount() && rebels < 0; ++index)
+    // The player attacks the first ordinary country.
+    int32_t enemy = -1;
+    for (int32_t index = 1; index < GetCountryDatabase()->GetCount() && enemy < 0; ++index)
         if (const CCountry* country = GetCountryDatabase()->GetCountryByIndex(index);
-            country && country->GetTag().IsSpecial())
-            rebels = index;
-    ASSERT_GT(rebels, 0);
-    const std::string item = "waroverview_" + std::to_string(rebels);
+            country && !country->GetTag().IsSpecial() && !(country->GetTag() == m_screen->GetPlayerTag()))
+            enemy = index;
+    ASSERT_GT(enemy, 0);
+    CWar* war = AddGameWar(std::make_unique<CWar>());
+    war->AddAttacker(m_screen->GetPlayerTag());
+    war->AddDefender(GetCountryDatabase()->GetCountryByIndex(enemy)->GetTag());
+    const std::string item = "waroverview_" + std::to_string(enemy);
     m_screen->OnWarOverviewItemName(item);
     EXPECT_TRUE(m_screen->GetWarOverview()->IsShown());
-    EXPECT_EQ(m_screen->GetWarOverviewEnemy(), rebels);
+    EXPECT_EQ(m_screen->GetWarOverviewEnemy(), enemy);
     m_screen->OnWarOverviewItemName("waroverview_17");
     EXPECT_FALSE(m_screen->GetWarOverview()->IsShown()) << "any item closes a shown overview";
     for (const char* none : {"waroverview_x", "waroverview_", "waroverview_99999"}) {

@@ -27,7 +27,8 @@ function(click_at var x y)
 endfunction()
 click_at(click_save_button 488 388)
 click_at(click_save 608 538)
-click_at(click_first_row 388 234)
+# The first row of the save list (the newest save).
+set(click_first_row "click save_game_entry#1/game\nframes 2\n")
 set(open_panel "click menubar/menu_button
 frames 2
 ${click_save_button}")

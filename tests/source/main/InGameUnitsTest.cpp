@@ -252,17 +252,22 @@ using BattlePanelsTest = InGameUnitsWorld;
 
 TEST_F(BattlePanelsTest, ABattleOfTheSelectionOpensTheCombatViewAndTheBarMovesBesideIt) {
     CFixedWindow* log = MenuBar().GetSubWindow("messagelog_window");
+    // The log starts closed; opened, the bar stands on it.
+    if (!log->IsVisible()) m_screen->ToggleMessageLog();
     ASSERT_TRUE(log->IsVisible());
     CFixedWindow* bar = m_screen->GetOfferBar();
     ASSERT_NE(bar, nullptr);
+    // The log's place on the screen: the menu bar's and its own.
+    const int32_t logX = MenuBar().GetPosition().x + log->GetPosition().x;
+    const int32_t logY = MenuBar().GetPosition().y + log->GetPosition().y;
     CUnit& fighter = MakeUnit(true);
     auto battle = std::make_shared<CLandCombat>();
     fighter.SetBattle(battle);
     Select(fighter);
     ASSERT_NE(m_screen->GetCombatView(), nullptr);
     EXPECT_TRUE(m_screen->GetCombatView()->IsOpen());
-    EXPECT_EQ(bar->GetPosition().x, log->GetPosition().x + 240);
-    EXPECT_EQ(bar->GetPosition().y, log->GetPosition().y - bar->GetSize().y);
+    EXPECT_EQ(bar->GetPosition().x, logX + 240);
+    EXPECT_EQ(bar->GetPosition().y, logY - bar->GetSize().y);
     // Another unit of the same battle keeps the view.
     CUnit& second = MakeUnit(true);
     second.SetBattle(battle);
@@ -271,7 +276,7 @@ TEST_F(BattlePanelsTest, ABattleOfTheSelectionOpensTheCombatViewAndTheBarMovesBe
     EXPECT_EQ(m_screen->GetCombatView(), view);
     m_screen->ClearSelection();
     EXPECT_EQ(m_screen->GetCombatView(), nullptr);
-    EXPECT_EQ(bar->GetPosition().x, log->GetPosition().x) << "back left";
+    EXPECT_EQ(bar->GetPosition().x, logX) << "back left";
     // With log and chat closed the bar sits on the screen's bottom edge.
     log->Hide();
     Select(fighter);

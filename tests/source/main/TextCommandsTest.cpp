@@ -113,14 +113,15 @@ protected:
 }  // namespace
 
 TEST_F(TextCommandsTest, TheTabWordsOpenTheDomesticPanelOnTheirTab) {
-    // The screen's tabs: court, religion, overview, policies, military,
-    // economy, leaders, missions.
     struct SCase {
         const char* word;
         int32_t tab;  // -1: no command
     };
-    const SCase cases[] = {{"overview", 2}, {"economy", 5}, {"policies", 3}, {"military", 4}, {"court", 0},
-                           {"religion", 1}, {"leader", 6},  {"leaders", -1}, {"missions", -1}, {"Overview", -1}};
+    const SCase cases[] = {{"overview", CInGameIdler::TAB_OVERVIEW}, {"economy", CInGameIdler::TAB_ECONOMY},
+                           {"policies", CInGameIdler::TAB_POLICIES}, {"military", CInGameIdler::TAB_MILITARY},
+                           {"court", CInGameIdler::TAB_COURT},       {"religion", CInGameIdler::TAB_RELIGION},
+                           {"leader", CInGameIdler::TAB_LEADERS},    {"leaders", -1},
+                           {"missions", -1},                         {"Overview", -1}};
     for (const SCase& c : cases) {
         if (m_screen->IsDomesticPanelOpen()) m_screen->ToggleDomesticPanel();
         for (const auto& tab : m_screen->GetCountryTabs()) tab->Close();
@@ -141,10 +142,14 @@ TEST_F(TextCommandsTest, TheWindowWordsToggleTheirWindows) {
     EXPECT_TRUE(m_screen->GetPapacyView()->IsOpen());
     Run("ledger");
     EXPECT_TRUE(m_screen->GetLedger()->IsOpen());
-    Run("message_log");
-    EXPECT_FALSE(Log()->IsVisible());
+    // The log starts closed.
+    ASSERT_FALSE(Log()->IsVisible());
     Run("message_log");
     EXPECT_TRUE(Log()->IsVisible());
+    // The log toggles once a frame.
+    m_screen->Update();
+    Run("message_log");
+    EXPECT_FALSE(Log()->IsVisible());
     // The outliner opens, and stays open when asked again.
     Run("outliner");
     Run("outliner");
@@ -164,6 +169,10 @@ TEST_F(TextCommandsTest, PeaceOpensOnlyFromTheProvinceViewForTheShownProvincesOw
 }
 
 TEST_F(TextCommandsTest, CloseAllClosesTheSmallWindowsButLeavesTheMenuAndTheLedger) {
+    // The log opens a frame before: it toggles once a frame.
+    Run("message_log");
+    ASSERT_TRUE(Log()->IsVisible());
+    m_screen->Update();
     Run("province", "open", "", 2);
     m_screen->ShowProvinceView();
     Run("outliner");
@@ -172,7 +181,6 @@ TEST_F(TextCommandsTest, CloseAllClosesTheSmallWindowsButLeavesTheMenuAndTheLedg
     Run("court");
     Run("ledger");
     m_screen->ToggleMenu();
-    ASSERT_TRUE(Log()->IsVisible());
     Run("close_all");
     EXPECT_EQ(m_screen->GetSelectionCount(), 0);
     EXPECT_FALSE(m_screen->GetOutliner()->IsOpen());
