@@ -366,7 +366,6 @@ void CMessageDialog::Raise() {
 // --- the default popup ---------------------------------------------------------------
 
 void CMessageDialog::BuildDefaultPopup() {
-    CKT7DialogGui* window = GetWindow();
     AttachSettingsOpener();
     const std::string& name = m_message.GetType()->GetName();
     static constexpr const char* kSuffixes[] = {"_HEADER", "_1", "_2", "_3", "_4", "_5", "_6"};

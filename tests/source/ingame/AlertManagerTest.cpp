@@ -236,7 +236,9 @@ TEST(AlertDeficitTest, TheTreasuryRunsOutWithinTheCalendarYear) {
         const CKT7Date now(c.now);
         CKT7Date date("1.1.1");
         EXPECT_EQ(CAlertManager::FindDeficitDate(c.treasury, c.deficit, now, date), c.shows);
-        if (c.shows) EXPECT_EQ(date.ToString(), c.date);
+        if (c.shows) {
+            EXPECT_EQ(date.ToString(), c.date);
+        }
     }
 }
 

@@ -72,7 +72,7 @@ protected:
     }
 
     std::string Text(const char* name) const { return m_bar->GetTextLabel(name)->GetText(); }
-    int32_t Frame(const char* icon) const { return m_bar->GetIcon(icon)->GetLayer(); }
+    int32_t IconFrame(const char* icon) const { return m_bar->GetIcon(icon)->GetLayer(); }
     void SetStability(int32_t thousandths) {
         CCountry& vel = Country("VEL");
         vel.ChangeStability(CFixedPoint(thousandths - vel.GetStability().GetRaw()));
@@ -157,12 +157,12 @@ TEST_F(TopBarTest, TheBarShowsThePlayersCountry) {
     EXPECT_EQ(Text("text_merchants"), "\xA7G" "5\xA7W");
     EXPECT_EQ(Text("text_missionaries"), "\xA7W" "3\xA7W");
     EXPECT_EQ(Text("text_spies"), "\xA7g" "0\xA7W");
-    EXPECT_EQ(Frame("speed_indicator"), 2);
+    EXPECT_EQ(IconFrame("speed_indicator"), 2);
     m_game.SetGameSpeed(4);
     Frame();
-    EXPECT_EQ(Frame("speed_indicator"), 6);
+    EXPECT_EQ(IconFrame("speed_indicator"), 6);
     Frame(true);
-    EXPECT_EQ(Frame("speed_indicator"), 1);
+    EXPECT_EQ(IconFrame("speed_indicator"), 1);
 }
 
 TEST_F(TopBarTest, TheDateIsWrittenOnlyWhenItChangesTheNationEveryFrame) {
@@ -220,7 +220,7 @@ TEST_F(TopBarTest, TheBlinkFlipsTheFrameAndEndsOnTheFirst) {
         SCOPED_TRACE(step.at);
         m_now = step.at;
         m_barScreen.UpdateUpdateables();
-        EXPECT_EQ(Frame("icon_stability"), step.frame);
+        EXPECT_EQ(IconFrame("icon_stability"), step.frame);
         EXPECT_EQ(m_barScreen.GetUpdateableCount(), step.blinks);
     }
 }
@@ -236,7 +236,7 @@ TEST_F(TopBarTest, TwoBlinksOnOneIconBothToggle) {
     m_now = 5.15;
     m_barScreen.UpdateUpdateables();
     // Flipped twice: back on the first frame.
-    EXPECT_EQ(Frame("icon_stability"), 1);
+    EXPECT_EQ(IconFrame("icon_stability"), 1);
 }
 
 TEST_F(TopBarTest, AMerchantChangeRefreshesTheLedger) {
