@@ -10,14 +10,7 @@
 # text (its label's rectangle differs from the same place before).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(COPY ${DATA}/ DESTINATION ${WORK}/world
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE
-     PATTERN "settings.txt*" EXCLUDE PATTERN "save games" EXCLUDE)
-execute_process(COMMAND ${WORLDGEN} --size tiny --seed 1 --out ${WORK}/world
-                RESULT_VARIABLE code ERROR_VARIABLE errors OUTPUT_QUIET)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "worldgen exited with ${code}\n${errors}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
 execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --play KEL --orders ${ORDERS} --days 1
                         --save ${WORK}/alerts.kt7
                 RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
