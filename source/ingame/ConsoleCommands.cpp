@@ -22,6 +22,7 @@
 #include "gui/Gui.h"
 #include "ingame/Console.h"
 #include "ingame/EventWindow.h"
+#include "ingame/InGameIdler.h"
 #include "ingame/KT7Idler.h"
 #include "map/GraphicalMap.h"
 #include "map/Province.h"
@@ -155,9 +156,11 @@ void RunReload(CConsole& console, const FWords& words) {
 }
 
 void RunReloadInterface(CConsole&, const FWords&) {
-    // The domestic panel's eight views are rebuilt by the in-game screen's
-    // CreateCountryViews once the panel's views are built; until then there
-    // is nothing to rebuild.
+    // The in-game screen rebuilds the domestic panel's eight views; another
+    // screen, or none, has nothing to rebuild.
+    const CGameState* state = GetGameState();
+    if (auto* screen = state ? dynamic_cast<CInGameIdler*>(state->GetCurrentScreen()) : nullptr)
+        screen->CreateCountryViews();
 }
 
 void RunReloadEffects(CConsole& console, const FWords& words) {
