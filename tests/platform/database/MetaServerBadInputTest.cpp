@@ -85,7 +85,9 @@ TEST_P(MetaBadInput, TenThousandMutatedFramesChangeNothing) {
         EXPECT_EQ(posted[0]->GetTargetPort(), 7100) << "round " << round;
         if (round % 1000 == 0) {
             Receive(CUserMessage("still here", pilotId, "pilot", "sky"), 7001);
-            const auto said = Of<CDistributeChat>(Take());
+            // The posted commands outlive the pointers into them.
+            const auto chat = Take();
+            const auto said = Of<CDistributeChat>(chat);
             ASSERT_EQ(said.size(), 1u) << "round " << round;
             EXPECT_EQ(said[0]->GetTargetPort(), 7001);
         }
