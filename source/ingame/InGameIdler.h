@@ -356,11 +356,8 @@ public:
     // its type's name.
     static ESubject GetMessageSubject(const std::string& typeName, const std::string& text);
     static ESubject GetAlertSubject(const std::string& key);
-    // The alert manager's 17 alerts by index ("alert_deficits" ...); null
-    // outside 0 .. 16.
-    static const char* GetAlertKey(int32_t alert);
     bool GoToMessageSubject(const CMessage& message) override;
-    // The alert of that key was clicked (GetAlertKey gives an index's).
+    // The alert of that key (CAlertManager::kKeys) was clicked.
     void OnAlertClicked(const std::string& key) override;
     // The month's income over the player's provinces ("ProvinceTaxText").
     void ShowMonthlyIncomeTexts();

@@ -63,7 +63,7 @@ const SNamedSubject kMessageSubjects[] = {
     {"BUILDING_DONE", ESubject::BUILDING},
 };
 
-// In the alert manager's order.
+// What each of the alert manager's alerts opens.
 const SNamedSubject kAlerts[] = {
     {"alert_deficits", ESubject::ECONOMY_TAB},
     {"alert_can_change_slider", ESubject::POLICIES_TAB},
@@ -108,12 +108,6 @@ CProvince* CapitalOf(const CCountryTag& tag) {
     return country && GetMap() ? GetMap()->GetMapProvince(country->GetCapital()) : nullptr;
 }
 
-void PlayInterfaceSound(const char* name) {
-    CSound* sound = GetSound();
-    const int32_t id = FindSound(name, true);
-    if (sound && !sound->IsPlaying(id)) sound->PlaySound(id);
-}
-
 }  // namespace
 
 CInGameIdler::ESubject CInGameIdler::GetMessageSubject(const std::string& typeName, const std::string& text) {
@@ -122,11 +116,6 @@ CInGameIdler::ESubject CInGameIdler::GetMessageSubject(const std::string& typeNa
 }
 
 CInGameIdler::ESubject CInGameIdler::GetAlertSubject(const std::string& key) { return FindSubject(kAlerts, key); }
-
-const char* CInGameIdler::GetAlertKey(int32_t alert) {
-    constexpr int32_t count = static_cast<int32_t>(std::size(kAlerts));
-    return alert >= 0 && alert < count ? kAlerts[alert].name : nullptr;
-}
 
 void CInGameIdler::GoToDomesticTab(int32_t tab) { ShowDomesticTab(tab); }
 

@@ -99,8 +99,9 @@ int32_t PanelElementWidth(const CGuiObject* element) {
 }  // namespace
 
 void CInGameIdler::PlayInterfaceSound(const char* name) {
+    CSound* player = GetSound();
     const int32_t sound = FindSound(name, true);
-    if (sound >= 0 && !GetSound()->IsPlaying(sound)) GetSound()->PlaySound(sound);
+    if (player && sound >= 0 && !player->IsPlaying(sound)) player->PlaySound(sound);
 }
 
 void CInGameIdler::BindPanelButtons() {

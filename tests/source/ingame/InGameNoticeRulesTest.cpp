@@ -3,11 +3,14 @@
 // subject (so that their popup and their log entry go there).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "country/MessageHandler.h"
+#include "ingame/AlertManager.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/MessageDispatcher.h"
 
@@ -56,7 +59,7 @@ TEST(InGameNoticeRulesTest, AMessagesSubjectByItsTextFirstThenItsType) {
         EXPECT_EQ(CInGameIdler::GetMessageSubject(c.type, c.text), c.subject) << c.type << " " << c.text;
 }
 
-TEST(InGameNoticeRulesTest, TheAlertsInTheManagersOrderAndWhatTheyOpen) {
+TEST(InGameNoticeRulesTest, WhatEachAlertOpens) {
     const std::vector<std::pair<std::string, ESubject>> alerts = {
         {"alert_deficits", ESubject::ECONOMY_TAB},
         {"alert_can_change_slider", ESubject::POLICIES_TAB},
@@ -76,13 +79,11 @@ TEST(InGameNoticeRulesTest, TheAlertsInTheManagersOrderAndWhatTheyOpen) {
         {"alert_national_decisions", ESubject::MISSIONS_TAB},
         {"alert_province_decisions", ESubject::LEDGER_12},
     };
-    for (int32_t i = 0; i < static_cast<int32_t>(alerts.size()); ++i) {
-        ASSERT_NE(CInGameIdler::GetAlertKey(i), nullptr) << i;
-        EXPECT_EQ(CInGameIdler::GetAlertKey(i), alerts[i].first) << i;
-        EXPECT_EQ(CInGameIdler::GetAlertSubject(alerts[i].first), alerts[i].second) << alerts[i].first;
-    }
-    EXPECT_EQ(CInGameIdler::GetAlertKey(-1), nullptr);
-    EXPECT_EQ(CInGameIdler::GetAlertKey(17), nullptr);
+    for (const auto& [key, subject] : alerts) EXPECT_EQ(CInGameIdler::GetAlertSubject(key), subject) << key;
+    // Every alert the manager raises has its row.
+    for (const char* key : CAlertManager::kKeys)
+        EXPECT_TRUE(std::any_of(alerts.begin(), alerts.end(), [key](const auto& row) { return row.first == key; }))
+            << key;
     EXPECT_EQ(CInGameIdler::GetAlertSubject("alert_unknown"), ESubject::NONE);
 }
 

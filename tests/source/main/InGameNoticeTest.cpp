@@ -189,14 +189,13 @@ TEST_F(InGameNoticeTest, TheAtWarAlertCyclesThroughTheEnemiesByTheProvinceViewsO
     const auto capital = [](const CCountry* country) -> CProvince& {
         return *GetMap()->GetMapProvince(country->GetCapital());
     };
-    const int32_t atWar = 6;
-    ASSERT_STREQ(CInGameIdler::GetAlertKey(atWar), "alert_country_at_war");
+    const std::string atWar = "alert_country_at_war";
     // The view closed: the first enemy.
-    m_screen->OnAlertClicked(CInGameIdler::GetAlertKey(atWar));
+    m_screen->OnAlertClicked(atWar);
     EXPECT_TRUE(Selected(capital(m_enemies[0])));
     for (size_t step = 1; step <= 3; ++step) {
         m_screen->ShowProvinceView();
-        m_screen->OnAlertClicked(CInGameIdler::GetAlertKey(atWar));
+        m_screen->OnAlertClicked(atWar);
         const CProvince& expected = capital(m_enemies[step % 3]);
         EXPECT_TRUE(Selected(expected)) << step;
         EXPECT_EQ(m_screen->GetSelectionCount(), 1) << step;
@@ -239,8 +238,9 @@ TEST_F(InGameNoticeTest, TheMonthsIncomeRisesOverTheProvincesThePlayerOwnsAndSee
     m_screen->OnNewYear();
     for (const std::string& text : m_map.texts) EXPECT_NE(text.find("ProvinceDirectTaxText +"), std::string::npos);
     for (const int32_t id : provinces)
-        if (Province(id).GetModifiers().GetValue(MODIFIER_DIRECT_TAX_PERCENTAGE).GetRaw() == 0)
+        if (Province(id).GetModifiers().GetValue(MODIFIER_DIRECT_TAX_PERCENTAGE).GetRaw() == 0) {
             for (const std::string& text : m_map.texts) EXPECT_NE(text.rfind(std::to_string(id) + " ", 0), 0u);
+        }
 }
 
 }  // namespace

@@ -122,10 +122,13 @@ TEST_F(RebelEntryWorld, TheButtonAndItsTooltipFollowTheTriggersAndTheWaitingPeri
         const std::string tooltip = Tooltip(row, "select_button");
         EXPECT_EQ(tooltip.substr(0, c.tooltipStart.size()), c.tooltipStart) << c.name;
         CEventScope scope = Scope();
-        if (c.enabled) EXPECT_EQ(tooltip, m_type->GetDemandsAcceptedText(scope)) << c.name;
-        if (c.accepted)
+        if (c.enabled) {
+            EXPECT_EQ(tooltip, m_type->GetDemandsAcceptedText(scope)) << c.name;
+        }
+        if (c.accepted) {
             EXPECT_EQ(tooltip, "CANT_NEGOTIATE_UNTIL\xA7Y " +
                                    Country("VEL").GetNextRebelAcceptanceDate().ToDisplayString() + "\xA7W.");
+        }
         // The same tooltip twice gives the same text.
         EXPECT_EQ(Tooltip(row, "select_button"), tooltip) << c.name;
         // A click opens the confirmation only when the button would be live.
