@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
                   << "              [--transfer-port PORT: the host's --load goes to its joiners over this TCP port]\n"
                   << "              [--before SEED:MONTHS: a plain game played first in the same run, repeatable]\n"
                   << "              [--chronicle FILE: with --play, the country's end-of-game chronicle at the end]\n"
+                  << "              [--plain: the game's own course alone, without the centres of trade, merchants\n"
+                  << "               and constructions the simulation adds: the state kt7game --headless holds]\n"
                   << "kt7sim is kt7game --headless over the world folder DIR (its working folder, where\n"
                   << "the logs go; --debug-log takes the lines of the channels without a log file, Error\n"
                   << "lines among them, as kt7game's does).\n"

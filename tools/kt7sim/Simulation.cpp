@@ -383,9 +383,9 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
     };
     for (int i = 1; i < argc; i += 2) {
         const std::string_view key = argv[i];
-        // The one option without a value.
-        if (key == "--random-log") {
-            options.randomLog = true;
+        // The options without a value.
+        if (key == "--random-log" || key == "--plain") {
+            (key == "--plain" ? options.plain : options.randomLog) = true;
             --i;
             continue;
         }

@@ -106,6 +106,13 @@ struct SSimulationOptions {
     // (--play) written at the run's end, one ruler after the other. Empty:
     // none.
     std::string chronicle;
+    // "--plain" (no value): the game's own course alone, as kt7game
+    // --headless plays it: no centres of trade made before the start, no
+    // travelling merchants of the set-up, no monthly constructions and no
+    // played country sending its merchants by itself. What those add draws
+    // from the game stream and takes object ids, so only a plain run holds
+    // the state the game holds from the same seed and orders.
+    bool plain = false;
 };
 
 // One run, step by step: the benchmarks time the steps apart.

@@ -56,7 +56,7 @@ public:
         }
         // The played country sends its merchants by itself (a local game's
         // choice: no command carries it to the other machines).
-        if (!m_options.play.empty() && !IsNetworked()) {
+        if (!m_options.play.empty() && !IsNetworked() && !m_options.plain) {
             const CCountryTag tag = GetCountryDatabase()->FindTag(m_options.play);
             if (CCountry* country = tag.IsValid() ? GetCountryDatabase()->GetCountryByIndex(tag.GetIndex()) : nullptr)
                 country->SetAutoSendMerchants(true);
@@ -90,6 +90,7 @@ public:
             if (!m_options.resave.empty() && !state.Save(m_options.resave, error)) m_failure = error;
             return;
         }
+        if (m_options.plain) return;
         // The centres are chosen from the countries' settled totals: their
         // trade efficiency counts the technology the history left them (the
         // game's start builds the same bonuses again).
@@ -175,7 +176,7 @@ public:
             fault = CheckSimulationTrade(false);
             if (fault.empty()) fault = CheckSimulationProvinces();
             if (fault.empty()) fault = CheckSimulationWorld();
-            RunSimulationConstructions();
+            if (!m_options.plain) RunSimulationConstructions();
         }
         if (m_out) DumpSimulationMonth(m_out, NextIdentity() - m_firstIdentity - m_days - m_ordersPosted);
         // The month's first day is settled: its opponents are done and what

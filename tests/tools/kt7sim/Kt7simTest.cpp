@@ -585,6 +585,8 @@ INSTANTIATE_TEST_SUITE_P(
         SKt7simArgumentsCase{"DebugLogWithoutValue", {"--world", "w", "--dump", "d", "--debug-log"}, false},
         SKt7simArgumentsCase{"DaysAndOrders", {"--world", "w", "--days", "30", "--orders", "o", "--dump", "d"}, true},
         SKt7simArgumentsCase{"NegativeDays", {"--world", "w", "--days", "-1", "--dump", "d"}, false},
+        SKt7simArgumentsCase{"PlainFirst", {"--plain", "--world", "w", "--orders", "o", "--save", "s"}, true},
+        SKt7simArgumentsCase{"PlainLast", {"--world", "w", "--save", "s", "--plain"}, true},
         SKt7simArgumentsCase{"Host", {"--world", "w", "--host", "0", "--players", "2", "--play", "A", "--hash-log", "h", "--dump", "d"}, true},
         SKt7simArgumentsCase{"Join", {"--world", "w", "--join", "127.0.0.1:7", "--play", "B", "--dump", "d"}, true},
         SKt7simArgumentsCase{"HostAndJoin", {"--world", "w", "--host", "0", "--join", "127.0.0.1:7", "--play", "A", "--dump", "d"}, false},

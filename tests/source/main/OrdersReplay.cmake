@@ -1,0 +1,106 @@
+# Two programs given one seed and one player's orders must hold one game.
+# Over the tiny world (a copy of DATA in WORK, one folder per run), to the
+# first of the next month:
+# - kt7game --headless and kt7sim --plain, both playing the windowed run's
+#   country without orders, write the same save byte for byte;
+# - the windowed kt7game on SDL's offscreen driver, whose script posts a
+#   console cheat and a move order while the game stands paused at its
+#   start, and kt7sim --plain replaying the orders its script printed (in
+#   --orders form under the start date) write the same save byte for byte,
+#   and not the save of the game without them.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
+# Every run in a fresh copy: a run leaves its settings and logs behind.
+foreach(run headless sim replay)
+  file(COPY ${WORK}/world/ DESTINATION ${WORK}/${run})
+endforeach()
+
+file(STRINGS ${DATA}/common/defines.txt start_line REGEX "^[ \t]*start_date[ \t]*=")
+string(REGEX MATCH "([0-9]+)\\.([0-9]+)\\.([0-9]+)" start "${start_line}")
+set(start_date "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
+set(year ${CMAKE_MATCH_1})
+math(EXPR month "${CMAKE_MATCH_2} + 1")
+if(month GREATER 12)
+  set(month 1)
+  math(EXPR year "${year} + 1")
+endif()
+# kt7sim's --months 1 ends there too.
+set(end_date "${year}.${month}.1")
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "${what} exited with ${code}\n${output}\n${errors}")
+  endif()
+  set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+function(expect_same first second what)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${first} ${WORK}/${second} RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${what}: ${first} and ${second} differ")
+  endif()
+endfunction()
+
+# The section sign, as the player's keyboard types it; a box over the
+# capital at the screen's centre takes the player's army, a right click
+# elsewhere sends it there.
+string(ASCII 194 167 section)
+file(WRITE ${WORK}/script.txt
+"move 512 384
+until-shown PauseText 1
+text \"${section}\"
+frames 1
+text \"cash\"
+key enter
+frames 1
+text \"${section}\"
+frames 1
+move 412 284
+frames 1
+down left
+frames 1
+move 612 484
+frames 1
+up left
+frames 2
+move 300 400
+frames 1
+down right
+up right
+frames 2
+commands
+move 512 384
+click topbar/button_pause
+text \"++++\"
+until-shown endgame_dialog 20000
+frames 30
+")
+run("kt7game (windowed)" ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    ${KT7GAME} --world ${WORK}/world --seed 3 --until ${end_date} --fixed-clock 0.02
+    --ui-script ${WORK}/script.txt --save ${WORK}/windowed.kt7)
+if(NOT output MATCHES "kt7game: playing ([A-Z0-9]+)")
+  message(FATAL_ERROR "the windowed game named no country\n${output}")
+endif()
+set(played ${CMAKE_MATCH_1})
+string(REGEX MATCH "\ncommands\n(([^\n]*\n)*)end\n" found "${output}")
+set(orders "${CMAKE_MATCH_1}")
+if(NOT orders MATCHES "^console_cheat={.*name=\"cash\".*\nmove_order={")
+  message(FATAL_ERROR "the script did not post the cheat and the move order\n${output}")
+endif()
+file(WRITE ${WORK}/orders.txt "${start_date} = {\n${orders}}\n")
+
+run("kt7game --headless" ${KT7GAME} --headless --world ${WORK}/headless --seed 3 --play ${played} --until ${end_date}
+    --save ${WORK}/headless.kt7)
+run("kt7sim --plain" ${KT7SIM} --plain --world ${WORK}/sim --seed 3 --play ${played} --months 1 --save ${WORK}/sim.kt7)
+expect_same(headless.kt7 sim.kt7 "kt7game --headless and kt7sim --plain of one seed")
+
+run("kt7sim --plain --orders" ${KT7SIM} --plain --world ${WORK}/replay --seed 3 --play ${played} --months 1
+    --orders ${WORK}/orders.txt --save ${WORK}/replay.kt7)
+expect_same(windowed.kt7 replay.kt7 "the windowed game and kt7sim replaying its orders")
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/windowed.kt7 ${WORK}/headless.kt7 RESULT_VARIABLE differ)
+if(differ EQUAL 0)
+  message(FATAL_ERROR "the orders left the game as it was without them")
+endif()
+file(REMOVE_RECURSE ${WORK})
