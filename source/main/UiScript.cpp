@@ -276,6 +276,20 @@ void CUiScriptRun::AddVerbs() {
         out << "selected " << (screen ? screen->GetSelectionCount() : -1) << "\n";
         return true;
     });
+    // Which of the battle and siege panels the in-game screen holds open.
+    reader.AddVerb("fighting", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        const CGameState* state = GetGameState();
+        const auto* screen = dynamic_cast<const CInGameIdler*>(state ? state->GetCurrentScreen() : nullptr);
+        if (!screen) {
+            error = "fighting needs the in-game screen";
+            return false;
+        }
+        const auto shown = [](const CInGameView* view) { return view && view->IsOpen() ? "open" : "none"; };
+        out << "fighting battle " << shown(screen->GetCombatView()) << " siege " << shown(screen->GetSiegeView())
+            << "\n";
+        return true;
+    });
     // A window's place and size, and whether it shows.
     reader.AddVerb("window", [](FWords words, std::ostream& out, std::string& error) {
         if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
