@@ -437,6 +437,7 @@ void CInGameIdler::Update() {
     WireChat();
     m_logChanged = false;
     RunLedgerClose();
+    UpdateWarList();
 }
 
 void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {

@@ -205,6 +205,10 @@ public:
     // that war, or closed when shown (an index of no war opens none).
     void OnWarOverviewItem(CButton& button);
     void OnWarOverviewItemName(const std::string& name);
+    // The menu bar's war list: rebuilt when the player's count of enemies
+    // changed since the last frame, a war item for each enemy that leads a
+    // side of its war with the player.
+    void UpdateWarList();
     // --- unit entries, unit groups and the battle and siege panels (InGameUnits.cpp) -------------------
     void AddUnitEntry(CUnit& unit) override;
     void RemoveUnitEntry(const CUnit& unit) override;
@@ -640,6 +644,8 @@ private:
     std::unique_ptr<CInGameView> m_papacyView;
     std::unique_ptr<CInGameView> m_peaceView;
     int32_t m_warOverviewEnemy = -1;
+    int32_t m_lastEnemyCount = 0;
+    std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_warItemObserver;
     CFixedWindow* MakeWindow(const char* type, bool shown);
     void BuildInterface();
     // The view from the program's factory, or one that shows nothing.

@@ -2,12 +2,14 @@
 // its eight tabs, the eight map modes and the zoom buttons, the menu with its
 // quit and resign confirmations, the ledger, empire, papacy and war windows,
 // each opening closing the others.
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "core/Conversions.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/Relation.h"
 #include "frontend/IngameSettingsScreen.h"
 #include "game/GameState.h"
 #include "gui/Button.h"
@@ -15,11 +17,13 @@
 #include "gui/GuiButtonType.h"
 #include "gui/GuiElementTypes.h"
 #include "gui/ScrollingListbox.h"
+#include "gui/StandardListboxItem.h"
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/MapModes.h"
 #include "ingame/QuitDialog.h"
 #include "map/GraphicalMap.h"
+#include "military/War.h"
 #include "rules/Settings.h"
 #include "system/Sound.h"
 #include "text/TextFormat.h"
@@ -371,6 +375,41 @@ void CInGameIdler::CloseViews() {
 }
 
 void CInGameIdler::OnWarOverviewItem(CButton& button) { OnWarOverviewItemName(button.GetName()); }
+
+void CInGameIdler::UpdateWarList() {
+    const CCountryTag player = GetPlayerTag();
+    const CCountry* own = player.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountry(player) : nullptr;
+    const int32_t enemies = own ? static_cast<int32_t>(own->GetEnemies().size()) : 0;
+    if (enemies == m_lastEnemyCount) return;
+    m_lastEnemyCount = enemies;
+    CListboxWidget* list = m_menuBar ? m_menuBar->GetListbox("WarOverviewButtonList") : nullptr;
+    if (!list) return;
+    if (!m_warItemObserver)
+        m_warItemObserver = std::make_unique<CButtonObserverGlue<CInGameIdler>>(this, &CInGameIdler::OnWarOverviewItem);
+    // Rebuilt outside the GUI's walk: no item's click is running now.
+    list->DeleteAll();
+    if (own)
+        for (const CCountryTag& enemy : own->GetEnemies()) {
+            const CDiplomacyStatus* status = own->GetDiplomacyStatus(enemy.GetIndex());
+            const CWar* war = status ? status->GetWar() : nullptr;
+            // One item a war: the enemy that leads its side.
+            const auto leads = [&enemy](const std::vector<CCountryTag>& side) { return !side.empty() && side.front() == enemy; };
+            if (!war || !(leads(war->GetAttackers()) || leads(war->GetDefenders()))) continue;
+            auto* row = new CStandardlistboxItem(&GetGui(), nullptr, "waroverview_shieldItem");
+            if (CFixedWindow* window = row->GetWindow()) {
+                if (CButton* shield = window->GetIcon("waroverview_icon")) shield->SetValue(enemy.GetIndex());
+                if (CButton* item = window->GetButton("button_war_overview_item")) {
+                    item->SetName("waroverview_" + std::to_string(enemy.GetIndex()));
+                    item->AddObserver(m_warItemObserver.get());
+                }
+            }
+            list->AddRow(row, true);
+        }
+    // The list grows upwards from the menu bar, by at most four rows.
+    const int32_t rows = static_cast<int32_t>(list->GetRowCount());
+    const int32_t k = rows == 0 ? -1 : std::min(rows - 1, 3);
+    list->SetPosition(-110, static_cast<int16_t>(-164 - 44 * k));
+}
 
 void CInGameIdler::OnWarOverviewItemName(const std::string& name) {
     constexpr size_t kPrefix = 12;  // "waroverview_"
