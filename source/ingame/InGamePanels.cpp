@@ -30,6 +30,9 @@
 
 namespace {
 
+// The war list's rows stand this far apart.
+constexpr int32_t kWarItemHeight = 44;
+
 std::string PanelText(const std::string& key) {
     return FormatText(GetText(MakeSourceLocation("kt7idler", 3), key), GetSettings().GetTextVariantKey());
 }
@@ -405,10 +408,15 @@ void CInGameIdler::UpdateWarList() {
             }
             list->AddRow(row, true);
         }
-    // The list grows upwards from the menu bar, by at most four rows.
+    // The list grows upwards from its place in the interface file (the
+    // menu bar's "WarOverviewButtonList", there for an empty list), a row's
+    // height for each row, by at most four rows.
+    SGuiPoint at{-110, -120};
+    if (const auto* type = dynamic_cast<const CListBoxType*>(list->GetType()))
+        at = {static_cast<int16_t>(type->GetPosition().x), static_cast<int16_t>(type->GetPosition().y)};
     const int32_t rows = static_cast<int32_t>(list->GetRowCount());
     const int32_t k = rows == 0 ? -1 : std::min(rows - 1, 3);
-    list->SetPosition(-110, static_cast<int16_t>(-164 - 44 * k));
+    list->SetPosition(at.x, static_cast<int16_t>(at.y - kWarItemHeight * (k + 1)));
 }
 
 void CInGameIdler::OnWarOverviewItemName(const std::string& name) {

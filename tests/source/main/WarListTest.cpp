@@ -57,9 +57,11 @@ TEST_F(WarListTest, AnItemForEachEnemyLeadingASideOpensItsWar) {
     ASSERT_GE(others.size(), 7u);
     CListboxWidget* list = MenuBar().GetListbox("WarOverviewButtonList");
     ASSERT_NE(list, nullptr);
+    // The interface file's place, where an empty list stays.
+    const SGuiPoint place = list->GetPosition();
     m_screen->UpdateWarList();
     EXPECT_EQ(list->GetRowCount(), 0u);
-    EXPECT_EQ(list->GetPosition().y, -120) << "an empty list stays low";
+    EXPECT_EQ(list->GetPosition().y, place.y);
 
     // The player attacks the first; the second joins its defence: one
     // item, the leader's. Then the third attacks the player.
@@ -71,8 +73,8 @@ TEST_F(WarListTest, AnItemForEachEnemyLeadingASideOpensItsWar) {
     const std::string firstItem = "waroverview_" + std::to_string(others[0]->GetTag().GetIndex());
     const std::string thirdItem = "waroverview_" + std::to_string(others[2]->GetTag().GetIndex());
     EXPECT_EQ(ItemNames(*list), (std::vector<std::string>{firstItem, thirdItem}));
-    EXPECT_EQ(list->GetPosition().x, -110);
-    EXPECT_EQ(list->GetPosition().y, -164 - 44);
+    EXPECT_EQ(list->GetPosition().x, place.x);
+    EXPECT_EQ(list->GetPosition().y, place.y - 44 * 2);
 
     // The item's click opens the overview of its enemy's war.
     CButton* item = list->GetRows().back()->GetWindow()->GetButton("button_war_overview_item");
@@ -89,5 +91,5 @@ TEST_F(WarListTest, AnItemForEachEnemyLeadingASideOpensItsWar) {
     for (size_t i = 3; i < 7; ++i) StartWar(player.GetTag(), others[i]->GetTag());
     m_screen->UpdateWarList();
     EXPECT_EQ(list->GetRowCount(), 6u);
-    EXPECT_EQ(list->GetPosition().y, -164 - 44 * 3);
+    EXPECT_EQ(list->GetPosition().y, place.y - 44 * 4);
 }

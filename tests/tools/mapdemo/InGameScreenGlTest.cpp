@@ -175,3 +175,85 @@ TEST(InGameScreenGlTest, TheDefaultWorldsWindowedGameReadsEveryCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tiny world's border war of Orrhenland on Mirovia given, before the
+// start, a land battle in Elhaha (23) and a sea battle in Haven (30).
+void AddBorderWarBattles(const fs::path& world) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(world / "history/wars")) {
+        std::string text = ReadText(entry.path());
+        if (text.find("The Border War of Orrhenland against Mirovia") == std::string::npos) continue;
+        const size_t end = text.find("1413.3.1");
+        ASSERT_NE(end, std::string::npos) << entry.path();
+        text.insert(end,
+                    "1411.3.10 = {\r\n\tbattle = {\r\n\t\tname = \"Battle of Elhaha\"\r\n\t\tlocation = 23\r\n"
+                    "\t\tresult = yes\r\n\t\tattacker = { cavalry = 2000 infantry = 6000 losses = 20 }\r\n"
+                    "\t\tdefender = { infantry = 5000 losses = 30 }\r\n\t}\r\n}\r\n"
+                    "1411.3.20 = {\r\n\tbattle = {\r\n\t\tname = \"Battle of Haven\"\r\n\t\tlocation = 30\r\n"
+                    "\t\tresult = no\r\n\t\tattacker = { galley = 3 losses = 30 }\r\n"
+                    "\t\tdefender = { galley = 4 losses = 10 }\r\n\t}\r\n}\r\n");
+        std::ofstream(entry.path(), std::ios::binary) << text;
+        return;
+    }
+    FAIL() << "the tiny world has no border war";
+}
+
+}  // namespace
+
+// Mirovia, defending in the border war, finds the war's item in the menu
+// bar's war list; its click opens the war's overview: the marker stands at
+// the x its score gives on the score bar (a golden of the bar's corner of
+// the window), only the land battle is listed, and the item's second click
+// closes the overview.
+TEST(InGameScreenGlTest, AWarItemOpensItsWarsOverviewWithTheScoreMarker) {
+    TempDir dir;
+    const fs::path world = MakeWorld(dir, true);
+    ASSERT_NO_FATAL_FAILURE(AddBorderWarBattles(world));
+    const std::string script = "move 512 384\nuntil-shown PauseText 1\nframes 2\n"
+                               "click waroverview_shieldItem/button_war_overview_item\nframes 3\n"
+                               "window waroverview\nelement waroverview/waroverview_value\n"
+                               "element waroverview/battles\nshot " + (dir / "overview.tga") + "\n"
+                               "click waroverview_shieldItem/button_war_overview_item\nframes 2\n"
+                               "visible waroverview\n";
+    const SGameRun run = RunKt7Game(world, "MIR", script, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> windows = GameLines(run, "window");
+    ASSERT_EQ(windows.size(), 1u) << run.output;
+    std::istringstream place(windows[0]);
+    std::string word, name, shown;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    place >> word >> name >> x >> y >> width >> height >> shown;
+    EXPECT_EQ(shown, "shown") << windows[0];
+    const std::vector<std::string> elements = GameLines(run, "element");
+    ASSERT_EQ(elements.size(), 2u) << run.output;
+    const std::string valuePrefix = "element waroverview/waroverview_value text ";
+    ASSERT_EQ(elements[0].rfind(valuePrefix, 0), 0u) << elements[0];
+    const int32_t score = std::stoi(elements[0].substr(valuePrefix.size()));
+    EXPECT_EQ(elements[0], valuePrefix + std::to_string(score) + "%");
+    EXPECT_NE(elements[1].find(" rows 1"), std::string::npos) << "the sea battle is not listed: " << elements[1];
+    EXPECT_EQ(GameLines(run, "visible"), std::vector<std::string>{"visible waroverview no"});
+
+    int32_t shotWidth = 0, shotHeight = 0;
+    const std::vector<uint32_t> pixels = ReadShot(dir / "overview.tga", shotWidth, shotHeight);
+    ASSERT_FALSE(pixels.empty());
+    ASSERT_TRUE(x >= 0 && y >= 0 && x + width <= shotWidth && y + height <= shotHeight) << windows[0];
+    // The marker's left edge: the first column right of the bar's frame
+    // whose pixel on the marker's row stands out of the window's ground (a
+    // faint grid there differs by a few levels).
+    const int32_t markerX = static_cast<int32_t>((score + 100) / 200.0 * 450.0) + 24;
+    const int32_t row = y + 392;
+    const auto at = [&](int32_t px, int32_t py) { return pixels[size_t(py) * size_t(shotWidth) + size_t(px)]; };
+    const uint32_t ground = at(x + 230, row);
+    const auto standsOut = [ground](uint32_t pixel) {
+        for (int channel = 0; channel < 3; ++channel)
+            if (std::abs(int(Channel(pixel, channel)) - int(Channel(ground, channel))) > 40) return true;
+        return false;
+    };
+    int32_t first = -1;
+    for (int32_t px = x + 230; px < x + 490 && first < 0; ++px)
+        if (standsOut(at(px, row))) first = px - x;
+    EXPECT_EQ(first, markerX) << "score " << score;
+    // The bar's part of the window around the marker and its value.
+    ExpectMatchesGolden(CropPixels(pixels, shotWidth, x + 200, y + 360, 128, 64), 128, 64, "war_overview_score.png");
+}
