@@ -80,9 +80,10 @@ function(expect_line pattern what)
   endif()
 endfunction()
 # The lines of the script's verbs, in order.
+# Joined by "#", which the pattern matches as itself.
 string(REGEX MATCHALL "(shown|paused|date|pick|probe|selected) [^\n]*" lines "${output}")
-list(JOIN lines "|" joined)
-set(expected_start "shown PauseText|paused yes|date ${start_date}|pick 512 384 province [0-9]+ [^|]+ capital|probe 512 384 ([0-9A-F]+)|selected 1|selected 0|paused no|date ([0-9.]+)|paused yes|date ([0-9.]+)|date ([0-9.]+)|shown endgame_dialog|paused yes|date ${end_date}")
+list(JOIN lines "#" joined)
+set(expected_start "shown PauseText#paused yes#date ${start_date}#pick 512 384 province [0-9]+ [^#]+ capital#probe 512 384 ([0-9A-F]+)#selected 1#selected 0#paused no#date ([0-9.]+)#paused yes#date ([0-9.]+)#date ([0-9.]+)#shown endgame_dialog#paused yes#date ${end_date}")
 if(NOT joined MATCHES "^${expected_start}$")
   message(FATAL_ERROR "the script's lines differ from what the game should show:\n${joined}\n${output}")
 endif()
