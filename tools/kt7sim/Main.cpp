@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
                   << "              [--days N: the run ends N days after the start, not after --months]\n"
                   << "              [--orders FILE: commands in text form under the date to post them]\n"
                   << "              [--hash-log FILE: date, state CRC-32, seed and draws after every daily tick]\n"
+                  << "              [--notice-log FILE: each settled day's date and whether the autosave notice shows]\n"
                   << "              [--ai-dump FILE: each opponent's agents, holdings and requests monthly]\n"
                   << "              [--ai-slice SECONDS|one|unlimited: the opponents' turns a frame runs]\n"
                   << "              [--host PORT (0: a free one) --players N | --join ADDRESS:PORT]\n"

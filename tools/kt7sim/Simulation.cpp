@@ -416,6 +416,7 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         else if (key == "--debug-log") options.debugLog = value;
         else if (key == "--orders") options.orders = value;
         else if (key == "--hash-log") options.hashLog = value;
+        else if (key == "--notice-log") options.noticeLog = value;
         else if (key == "--ai-dump") options.aiDump = value;
         else if (key == "--ai-slice") { if (!ReadSimulationAISlice(value, options.aiSlice, error)) return false; }
         else if (key == "--host") { if (!count(value, options.hostPort)) return false; }
@@ -454,8 +455,9 @@ bool ParseSimulationArguments(int argc, const char* const* argv, SSimulationOpti
         return false;
     }
     if (dump.empty() && options.save.empty() && options.resave.empty() && options.events.empty() &&
-        options.script.out.empty() && options.hashLog.empty() && options.aiDump.empty() && options.chronicle.empty()) {
-        error = "--dump, --save, --resave, --events, --hash-log, --ai-dump, --chronicle or --out is needed";
+        options.script.out.empty() && options.hashLog.empty() && options.aiDump.empty() && options.chronicle.empty() &&
+        options.noticeLog.empty()) {
+        error = "--dump, --save, --resave, --events, --hash-log, --notice-log, --ai-dump, --chronicle or --out is needed";
         return false;
     }
     // The chronicle tells the played country.

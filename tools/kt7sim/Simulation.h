@@ -74,6 +74,10 @@ struct SSimulationOptions {
     std::string orders;
     // The hash log (HashLog.h): a line per executed daily tick. Empty: none.
     std::string hashLog;
+    // "--notice-log FILE": a line per settled day, the date and whether the
+    // screen shows the autosave's notice ("DATE saving" or "DATE -").
+    // Empty: none.
+    std::string noticeLog;
     // The opponents' view (AIDump.h), written on each month's first day once
     // its opponents are done and what they posted has run. Empty: none.
     std::string aiDump;

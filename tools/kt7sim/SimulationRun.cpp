@@ -25,6 +25,7 @@
 #include "country/CountryDatabase.h"
 #include "game/GameState.h"
 #include "ingame/HeadlessGame.h"
+#include "ingame/KT7Idler.h"
 #include "main/HistoryWiring.h"
 #include "main/StartUp.h"
 #include "map/TradeManagement.h"
@@ -143,6 +144,10 @@ public:
             m_aiDumpFile.open(m_options.aiDump, std::ios::binary);
             if (!m_aiDumpFile) return "cannot write " + m_options.aiDump;
         }
+        if (!m_options.noticeLog.empty()) {
+            m_noticeFile.open(m_options.noticeLog, std::ios::binary);
+            if (!m_noticeFile) return "cannot write " + m_options.noticeLog;
+        }
         if (!m_options.hashLog.empty()) {
             m_hashFile.open(m_options.hashLog, std::ios::binary);
             if (!m_hashFile) return "cannot write " + m_options.hashLog;
@@ -156,6 +161,11 @@ public:
     std::string DaySettled(CGameState& state, bool newMonth) override {
         // Each day came with its tick.
         ++m_days;
+        if (m_noticeFile.is_open()) {
+            const CKT7Idler* screen = state.GetCurrentScreen();
+            m_noticeFile << state.GetCurrentDate().ToString()
+                         << (screen && screen->IsAutosaveNoticeShown() ? " saving" : " -") << "\n" << std::flush;
+        }
         PostOrders(state.GetCurrentDate());
         if (m_events) m_events->EndDay(newMonth);
         // A war target may come and go within a month: every day tells the
@@ -253,6 +263,7 @@ private:
     int64_t m_days = 0;
     CSimulationOrderQueue m_orders;
     std::ofstream m_hashFile;
+    std::ofstream m_noticeFile;
     CGameState* m_hashState = nullptr;
     int64_t m_ordersPosted = 0;
     CSimSaveTransfer* m_saveTransfer = nullptr;
@@ -271,7 +282,7 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     // takes its own --load, --save and --debug-log so).
     std::error_code code;
     for (std::string* file : {&options.events, &options.script.script, &options.script.out, &options.resave, &options.orders,
-                              &options.hashLog, &options.aiDump, &options.chronicle})
+                              &options.hashLog, &options.noticeLog, &options.aiDump, &options.chronicle})
         if (!file->empty()) *file = std::filesystem::absolute(*file, code).string();
 
     // A host hands its save to the joiners, which load the same bytes; the
