@@ -7,7 +7,8 @@
 # two alerts stand at the row's start and one step on, each showing its own
 # icon frame; the date's text changes once a day has passed (its rectangle
 # cut from two shots); hovering the first icon's banner shows its tooltip's
-# text (its label's rectangle differs from the same place before).
+# text (its label's rectangle differs from the same place before). Then the
+# stability icon blinks after the console's stability cheat.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
@@ -103,5 +104,61 @@ shot_crop(${WORK}/after.tga ${tip_x} ${tip_y} ${tip_w} ${tip_rows} tip_before)
 shot_crop(${WORK}/tooltip.tga ${tip_x} ${tip_y} ${tip_w} ${tip_rows} tip_shown)
 if(tip_before STREQUAL tip_shown)
   message(FATAL_ERROR "hovering the banner drew no tooltip at ${tip_x} ${tip_y}")
+endif()
+
+# The stability icon blinks when the shown stability changes: the console's
+# stability cheat, then the icon's middle probed every frame (0.02 s): its
+# rest colour before; then the lit and the rest frame by turns, each held
+# from more than 0.1 s to less than 0.15 s (five to seven probes); after more
+# than 2 s the rest frame again.
+string(ASCII 194 167 section)
+set(blink "move 900 700
+frames 150
+probe 282 14
+text \"${section}\"
+frames 1
+text \"stability\"
+key enter
+frames 1
+text \"${section}\"
+")
+foreach(step RANGE 1 40)
+  string(APPEND blink "probe 282 14\n")
+endforeach()
+string(APPEND blink "frames 110\nprobe 282 14\n")
+file(WRITE ${WORK}/blink.txt "${blink}")
+file(REMOVE_RECURSE ${WORK}/world/logs)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                        ${KT7GAME} --world ${WORK}/world --load ${WORK}/alerts.kt7 --play KEL
+                        --ui-script ${WORK}/blink.txt --fixed-clock 0.02
+                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "kt7game (the blink) exited with ${code}\n${output}\n${errors}")
+endif()
+string(REGEX MATCHALL "probe 282 14 [0-9A-F]+" probes "${output}")
+list(LENGTH probes count)
+if(NOT count EQUAL 42)
+  message(FATAL_ERROR "the blink's run printed ${count} probes, not 42\n${output}")
+endif()
+list(GET probes 0 rest)
+list(GET probes 41 last)
+list(SUBLIST probes 1 40 blinking)
+set(changes 0)
+set(run 0)
+set(previous "${rest}")
+foreach(probe IN LISTS blinking)
+  if(probe STREQUAL previous)
+    math(EXPR run "${run} + 1")
+  else()
+    if(changes GREATER 0 AND (run LESS 5 OR run GREATER 7))
+      message(FATAL_ERROR "the icon held a frame for ${run} probes: ${probes}")
+    endif()
+    math(EXPR changes "${changes} + 1")
+    set(run 1)
+    set(previous "${probe}")
+  endif()
+endforeach()
+if(changes LESS 4 OR NOT last STREQUAL rest)
+  message(FATAL_ERROR "the stability icon did not blink and come to rest (${changes} changes): ${probes}")
 endif()
 file(REMOVE_RECURSE ${WORK})
