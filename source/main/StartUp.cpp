@@ -42,6 +42,7 @@
 #include "main/HistoryWiring.h"
 #include "main/SpyActionWiring.h"
 #include "main/LoadDatabases.h"
+#include "main/ProgramOrders.h"
 #include "main/StartSound.h"
 #include "main/UiScript.h"
 #include "platform/LinuxClock.h"
@@ -438,6 +439,7 @@ const SProgramTextOption kProgramTextOptions[] = {
     {"--until", &SProgramOptions::until, false}, {"--load", &SProgramOptions::load, false},
     {"--save", &SProgramOptions::save, false},   {"--answer", &SProgramOptions::answer, true},
     {"--ui-script", &SProgramOptions::uiScript, false},
+    {"--orders", &SProgramOptions::orders, true},
 };
 
 }  // namespace
@@ -639,7 +641,7 @@ bool EnterProgramWorld(SProgramOptions& options, std::string& error) {
     if (options.world.empty()) return true;
     namespace fs = std::filesystem;
     std::error_code code;
-    for (std::string* file : {&options.load, &options.save, &options.debugLog, &options.uiScript})
+    for (std::string* file : {&options.load, &options.save, &options.debugLog, &options.uiScript, &options.orders})
         if (!file->empty() && *file != "-") *file = fs::absolute(*file, code).string();
     fs::current_path(options.world, code);
     if (code) {
@@ -745,6 +747,11 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         }
         script = std::make_unique<CUiScriptRun>(std::move(lines), options.fixedClock, progress);
         if (!options.headlessWatcher) options.headlessWatcher = script.get();
+    }
+    std::unique_ptr<CProgramOrders> orders;
+    if (!options.orders.empty()) {
+        orders = std::make_unique<CProgramOrders>(options.orders);
+        if (!options.headlessWatcher) options.headlessWatcher = orders.get();
     }
     std::shared_ptr<CSteppedCounter> steppedClock;
     if (options.fixedClock > 0.0 && !options.clockCounter) {

@@ -276,6 +276,9 @@ struct SProgramOptions {
     // "--ui-script FILE": a windowed game driven by the script's lines
     // (UiScript.h); the program ends with the script.
     std::string uiScript;
+    // "--orders FILE": a headless game's player orders, posted on their days
+    // (ProgramOrders.h).
+    std::string orders;
     // "--fixed-clock S": every clock of the run on one counter stepped S
     // seconds a frame; the loop does not sleep. 0: the real clocks.
     double fixedClock = 0.0;

@@ -69,7 +69,7 @@ struct SSimulationOptions {
     // units' and combats' diagnostic lines on the Random channel, which goes
     // to the debug log.
     bool randomLog = false;
-    // Commands in text form with the day to post each (SimulationOrders.h);
+    // Commands in text form with the day to post each (ingame/PlayerOrders.h);
     // empty: none.
     std::string orders;
     // The hash log (HashLog.h): a line per executed daily tick. Empty: none.

@@ -1,43 +1,17 @@
 #include "kt7sim/SimulationHistory.h"
 
-#include <cctype>
-#include <cstdint>
 #include <vector>
 
 #include "commands/SetupCommands.h"
 #include "game/GameState.h"
 #include "history/HistoryDatabase.h"
+#include "ingame/PlayerOrders.h"
 #include "rules/Defines.h"
 #include "rules/KT7Date.h"
 #include "worldgen/WorldHistory.h"
 
-namespace {
-
-// year.month.day, each a whole number (the year may carry a sign).
-bool IsSimulationHistoryDate(const std::string& text) {
-    int32_t parts = 0;
-    size_t digits = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.') {
-            if (digits == 0) return false;
-            ++parts;
-            digits = 0;
-        } else if (c == '-' && i == 0) {
-            continue;
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            ++digits;
-        } else {
-            return false;
-        }
-    }
-    return parts == 2 && digits > 0;
-}
-
-}  // namespace
-
 bool ReadSimulationHistoryDate(const std::string& value, std::string& date, std::string& error) {
-    if (!IsSimulationHistoryDate(value)) {
+    if (!IsOrderDateText(value)) {
         error = "not a date (year.month.day): " + value;
         return false;
     }

@@ -9,7 +9,7 @@
 #include "kt7sim/HashLog.h"
 #include "kt7sim/ScriptEffectCases.h"
 #include "kt7sim/SimulationHistory.h"
-#include "kt7sim/SimulationOrders.h"
+#include "ingame/PlayerOrders.h"
 #include "kt7sim/SaveTransfer.h"
 #include "kt7sim/WorldInvariants.h"
 
@@ -51,9 +51,9 @@ public:
         if (m_saveTransfer) m_saveTransfer->Attach(session);
         // The orders are read once the registry knows the game's commands.
         if (!m_options.orders.empty()) {
-            std::vector<SSimulationOrder> orders;
-            if (!ReadSimulationOrders(m_options.orders, orders, m_failure)) return;
-            m_orders = CSimulationOrderQueue(std::move(orders));
+            std::vector<SPlayerOrder> orders;
+            if (!ReadPlayerOrders(m_options.orders, orders, m_failure)) return;
+            m_orders = CPlayerOrderQueue(std::move(orders));
         }
         // The played country sends its merchants by itself (a local game's
         // choice: no command carries it to the other machines).
@@ -261,7 +261,7 @@ private:
     bool m_newGame = false;
     int64_t m_firstIdentity = 0;
     int64_t m_days = 0;
-    CSimulationOrderQueue m_orders;
+    CPlayerOrderQueue m_orders;
     std::ofstream m_hashFile;
     std::ofstream m_noticeFile;
     CGameState* m_hashState = nullptr;

@@ -5,14 +5,14 @@
 #   country without orders, write the same save byte for byte;
 # - the windowed kt7game on SDL's offscreen driver, whose script posts a
 #   console cheat and a move order while the game stands paused at its
-#   start, and kt7sim --plain replaying the orders its script printed (in
-#   --orders form under the start date) write the same save byte for byte,
-#   and not the save of the game without them.
+#   start, kt7sim --plain and kt7game --headless replaying the orders its
+#   script printed (in --orders form under the start date) write the same
+#   save byte for byte, and not the save of the game without them.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
 # Every run in a fresh copy: a run leaves its settings and logs behind.
-foreach(run headless sim replay)
+foreach(run headless sim replay headless_replay)
   file(COPY ${WORK}/world/ DESTINATION ${WORK}/${run})
 endforeach()
 
@@ -99,6 +99,9 @@ expect_same(headless.kt7 sim.kt7 "kt7game --headless and kt7sim --plain of one s
 run("kt7sim --plain --orders" ${KT7SIM} --plain --world ${WORK}/replay --seed 3 --play ${played} --months 1
     --orders ${WORK}/orders.txt --save ${WORK}/replay.kt7)
 expect_same(windowed.kt7 replay.kt7 "the windowed game and kt7sim replaying its orders")
+run("kt7game --headless --orders" ${KT7GAME} --headless --world ${WORK}/headless_replay --seed 3 --play ${played}
+    --until ${end_date} --orders ${WORK}/orders.txt --save ${WORK}/headless_replay.kt7)
+expect_same(windowed.kt7 headless_replay.kt7 "the windowed game and kt7game --headless replaying its orders")
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/windowed.kt7 ${WORK}/headless.kt7 RESULT_VARIABLE differ)
 if(differ EQUAL 0)
   message(FATAL_ERROR "the orders left the game as it was without them")

@@ -3,6 +3,8 @@
 // cover every command class the game registers.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -120,3 +122,22 @@ TEST(GameCommandsFuzzTest, CorpusAndRegressionsKeepThePromises) {
 }
 
 }  // namespace
+
+// The target reads its input as a player's orders file too: the orders files
+// the kt7sim runs play, and broken ones, keep the promises.
+TEST(GameCommandsFuzzTest, OrdersFilesKeepThePromises) {
+    const std::string root = std::string(KT7_SOURCE_DIR) + "/tests/";
+    for (const char* file : {"source/commands/orders.txt", "tools/kt7sim/invade-orders.txt", "data/panels/orders.txt",
+                             "tools/kt7sim/forged-cheat-orders.txt", "data/alerts/orders.txt"}) {
+        std::ifstream in(root + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(RunGameCommandsTarget(text), "") << file;
+    }
+    for (const char* text : {"1411.4.2 = { move_order = { unit = { id = 62 type = 43 } province = 23 }",
+                             "1411.4.2 = { } } } 1411.4.3 = { increase_game_speed = { } }",
+                             "x = { increase_game_speed = { } } 1411.4.2 = increase_game_speed",
+                             "1411.4.2 = { increase_game_speed = 3 nothing = { } console_cheat = { args = { \"a\" } } }",
+                             "-1.0.0 = { pausegame = { name = \"\xA7\" pause = yes } }", "1411.4.2 = { { {"})
+        EXPECT_EQ(RunGameCommandsTarget(text), "") << text;
+}

@@ -19,7 +19,7 @@
 #include "data/Reader.h"
 #include "data/TextLexer.h"
 #include "kt7sim/Simulation.h"
-#include "kt7sim/SimulationOrders.h"
+#include "ingame/PlayerOrders.h"
 #include "session/Command.h"
 #include "source/main/GameDataCopy.h"
 #include "source/map/TinyWorldMap.h"
@@ -33,20 +33,20 @@ protected:
     void SetUp() override { RegisterCommands(); }
     void TearDown() override { ClearCommands(); }
 
-    static std::vector<SSimulationOrder> Read(const std::string& text, size_t& skipped) {
+    static std::vector<SPlayerOrder> Read(const std::string& text, size_t& skipped) {
         CBlob bytes;
         bytes.Append(text.data(), text.size());
         CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(bytes, false, CFile::KIND_TEXT)),
                        "orders");
-        std::vector<SSimulationOrder> orders;
-        skipped = ReadSimulationOrderEntries(reader, orders);
+        std::vector<SPlayerOrder> orders;
+        skipped = ReadPlayerOrderEntries(reader, orders);
         return orders;
     }
 
     // "date type" per order.
-    static std::string Describe(const std::vector<SSimulationOrder>& orders) {
+    static std::string Describe(const std::vector<SPlayerOrder>& orders) {
         std::string text;
-        for (const SSimulationOrder& order : orders)
+        for (const SPlayerOrder& order : orders)
             text += order.date.ToString() + " " + std::to_string(order.command->GetCommandType()) + "\n";
         return text;
     }
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(Kt7simOrdersTest, DatedBlocksGiveTheirCommandsInFileOrderAndFaultsArePassedOver) {
     size_t skipped = 0;
-    const std::vector<SSimulationOrder> orders = Read(
+    const std::vector<SPlayerOrder> orders = Read(
         "# a comment\r\n"
         "1411.4.3 = {\r\n"
         "    pausegame = { name = \"MrHuman\" value = yes }\r\n"
@@ -83,13 +83,13 @@ TEST_F(Kt7simOrdersTest, DatedBlocksGiveTheirCommandsInFileOrderAndFaultsArePass
 
 TEST_F(Kt7simOrdersTest, AnOpenBlockAtTheEndKeepsWhatItHeld) {
     size_t skipped = 0;
-    const std::vector<SSimulationOrder> orders = Read("1411.4.3 = { increase_game_speed = { } ", skipped);
+    const std::vector<SPlayerOrder> orders = Read("1411.4.3 = { increase_game_speed = { } ", skipped);
     EXPECT_EQ(orders.size(), 1u);
 }
 
 TEST_F(Kt7simOrdersTest, TheQueueHandsOutEachOrderOnceOnOrAfterItsDayInFileOrder) {
     size_t skipped = 0;
-    CSimulationOrderQueue queue(Read("1411.4.5 = { increase_game_speed = { } }\n"
+    CPlayerOrderQueue queue(Read("1411.4.5 = { increase_game_speed = { } }\n"
                                      "1411.4.3 = { pausegame = { } }\n"
                                      "1411.4.1 = { daily_tick = { } }\n"
                                      "1411.4.3 = { decrease_game_speed = { } }\n",

@@ -17,6 +17,7 @@
 #include "commands/SpyCommand.h"
 #include "commands/StandingCommands.h"
 #include "core/Blob.h"
+#include "core/MemoryFile.h"
 #include "core/FixedPoint.h"
 #include "data/ChatMessage.h"
 #include "country/CountryDatabase.h"
@@ -25,7 +26,11 @@
 #include "data/ObjectId.h"
 #include "data/Token.h"
 #include "data/Keywords.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
+#include "data/Writer.h"
 #include "diplomacy/DiplomaticActions.h"
+#include "ingame/PlayerOrders.h"
 #include "map/ConquerProvinceCommand.h"
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
@@ -87,6 +92,40 @@ std::string CheckGameListSettles(const uint8_t* data, size_t size) {
     if (again.size() != list.size()) return "the written command list reads back with another count";
     if (GameCommandBytes(WriteCommandListPayload(again)) != GameCommandBytes(first))
         return "the command list does not settle";
+    return {};
+}
+
+// The orders read from the text, in a player's orders file's form.
+std::vector<SPlayerOrder> ReadGameOrders(const std::string& text) {
+    CBlob input;
+    input.Append(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(input, false, CFile::KIND_TEXT)), "fuzz");
+    std::vector<SPlayerOrder> orders;
+    ReadPlayerOrderEntries(reader, orders);
+    return orders;
+}
+
+// Each order as its own dated block.
+std::string WriteGameOrders(const std::vector<SPlayerOrder>& orders) {
+    std::string text;
+    for (const SPlayerOrder& order : orders) {
+        CBlob bytes;
+        {
+            CWriter writer(std::make_unique<CMemoryFile>(bytes, true, CFile::KIND_TEXT));
+            writer.SetDepth(1);
+            writer.WriteObject(order.command->GetCommandType(), *order.command);
+        }
+        text += order.date.ToString() + " = {\n" + GameCommandBytes(bytes) + "}\n";
+    }
+    return text;
+}
+
+std::string CheckGameOrdersSettle(const uint8_t* data, size_t size) {
+    const std::vector<SPlayerOrder> orders = ReadGameOrders(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string first = WriteGameOrders(orders);
+    const std::vector<SPlayerOrder> again = ReadGameOrders(first);
+    if (again.size() != orders.size()) return "the written orders read back with another count";
+    if (WriteGameOrders(again) != first) return "the orders do not settle";
     return {};
 }
 
@@ -210,8 +249,9 @@ std::vector<std::unique_ptr<CCommand>> MakeDiplomaticActionCommands() {
 std::string FuzzGameCommands(const uint8_t* data, size_t size) {
     PrepareGameCommands();
     std::string failure = CheckGameFrameSettles(data, size);
-    if (!failure.empty()) return failure;
-    return CheckGameListSettles(data, size);
+    if (failure.empty()) failure = CheckGameListSettles(data, size);
+    if (failure.empty()) failure = CheckGameOrdersSettle(data, size);
+    return failure;
 }
 
 std::vector<std::pair<std::string, std::string>> MakeGameCommandSeeds() {

@@ -6,6 +6,10 @@
 // read outside the input; a frame that decodes must write, decode and write
 // again to the same bytes (a clone of the decoded command too), and the list
 // read from the input, written and read again, must write the same bytes.
+// The input is also read as a player's orders file (ingame/PlayerOrders.h,
+// which kt7game and kt7sim take from the command line): the orders read,
+// written back as dated blocks and read again, must be as many and write
+// the same text.
 // Nothing is executed, so no world is needed: the country table holds a few
 // tags alone, so that country keys read back as real tags. Returns "" when
 // all promises hold, else what broke.

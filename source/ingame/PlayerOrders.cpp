@@ -1,6 +1,7 @@
-#include "kt7sim/SimulationOrders.h"
-#include "kt7sim/SimulationHistory.h"
+#include "ingame/PlayerOrders.h"
 
+#include <cctype>
+#include <cstdint>
 #include <utility>
 
 #include "core/DiscFile.h"
@@ -12,11 +13,31 @@
 #include "session/CommandRegistry.h"
 #include "system/Log.h"
 
+bool IsOrderDateText(const std::string& text) {
+    int32_t parts = 0;
+    size_t digits = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            if (digits == 0) return false;
+            ++parts;
+            digits = 0;
+        } else if (c == '-' && i == 0) {
+            continue;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return parts == 2 && digits > 0;
+}
+
 namespace {
 
 // One date's block: its commands in order, up to and with its closing brace.
 size_t ReadSimOrderDay(CReader& reader, const CCommandFactory& factory, const CKT7Date& date,
-                       std::vector<SSimulationOrder>& orders) {
+                       std::vector<SPlayerOrder>& orders) {
     size_t skipped = 0;
     while (!reader.AtBlockEnd()) {
         if (!reader.NextToken()) {
@@ -29,7 +50,7 @@ size_t ReadSimOrderDay(CReader& reader, const CCommandFactory& factory, const CK
         if (reader.GetValueToken().IsType(TOKEN_OPEN_BRACE))
             command = factory.CreateCommand(reader, reader.GetKeyToken().GetType());
         if (!command) {
-            LogLine(LOG_ERROR, "simorders", __LINE__) << "Order " << key << " of " << date.ToString() << " in "
+            LogLine(LOG_ERROR, "orders", __LINE__) << "Order " << key << " of " << date.ToString() << " in "
                                                       << reader.GetName() << " near line " << reader.GetLine()
                                                       << " is no command: passed over";
             reader.SkipBlock();
@@ -46,7 +67,7 @@ size_t ReadSimOrderDay(CReader& reader, const CCommandFactory& factory, const CK
 
 }  // namespace
 
-size_t ReadSimulationOrderEntries(CReader& reader, std::vector<SSimulationOrder>& orders) {
+size_t ReadPlayerOrderEntries(CReader& reader, std::vector<SPlayerOrder>& orders) {
     const CCommandFactory factory;
     size_t skipped = 0;
     while (!reader.AtEndOfFile()) {
@@ -57,31 +78,29 @@ size_t ReadSimulationOrderEntries(CReader& reader, std::vector<SSimulationOrder>
             continue;
         }
         const std::string key = reader.GetKeyToken().GetString();
-        std::string dateText;
-        std::string why;
         const bool isBlock = reader.GetValueToken().IsType(TOKEN_OPEN_BRACE);
-        if (!isBlock || !ReadSimulationHistoryDate(key, dateText, why)) {
-            LogLine(LOG_ERROR, "simorders", __LINE__)
+        if (!isBlock || !IsOrderDateText(key)) {
+            LogLine(LOG_ERROR, "orders", __LINE__)
                 << "Orders entry " << key << " in " << reader.GetName() << " near line " << reader.GetLine()
                 << (isBlock ? " is not a date" : " holds no block") << ": passed over";
             reader.SkipBlock();
             ++skipped;
             continue;
         }
-        const CKT7Date date(dateText);
+        const CKT7Date date(key);
         skipped += ReadSimOrderDay(reader, factory, date, orders);
     }
     return skipped;
 }
 
-bool ReadSimulationOrders(const std::string& file, std::vector<SSimulationOrder>& orders, std::string& error,
+bool ReadPlayerOrders(const std::string& file, std::vector<SPlayerOrder>& orders, std::string& error,
                           size_t* skipped) {
     try {
         CReader reader(std::make_unique<CTextLexer>(std::make_unique<CDiscFile>(file, CFile::KIND_TEXT, false)), file);
-        const size_t passed = ReadSimulationOrderEntries(reader, orders);
+        const size_t passed = ReadPlayerOrderEntries(reader, orders);
         if (skipped) *skipped = passed;
         for (const SReaderError& problem : reader.GetErrors())
-            LogLine(LOG_ERROR, "simorders", __LINE__) << "Orders " << file << ": " << problem.GetText();
+            LogLine(LOG_ERROR, "orders", __LINE__) << "Orders " << file << ": " << problem.GetText();
     } catch (const CException& failure) {
         error = "cannot read the orders " + file + ": " + failure.GetDescription();
         return false;
@@ -89,10 +108,10 @@ bool ReadSimulationOrders(const std::string& file, std::vector<SSimulationOrder>
     return true;
 }
 
-CSimulationOrderQueue::CSimulationOrderQueue(std::vector<SSimulationOrder> orders)
+CPlayerOrderQueue::CPlayerOrderQueue(std::vector<SPlayerOrder> orders)
     : m_orders(std::move(orders)), m_given(m_orders.size(), false) {}
 
-std::vector<std::unique_ptr<CCommand>> CSimulationOrderQueue::Take(const CKT7Date& today) {
+std::vector<std::unique_ptr<CCommand>> CPlayerOrderQueue::Take(const CKT7Date& today) {
     std::vector<std::unique_ptr<CCommand>> due;
     for (size_t index = 0; index < m_orders.size(); ++index) {
         if (m_given[index] || today < m_orders[index].date) continue;

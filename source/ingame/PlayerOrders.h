@@ -1,7 +1,7 @@
 #pragma once
-// kt7sim's orders file (--orders FILE): commands in their text form, each
-// with the game day to post it on, posted through the game's session as a
-// player's screen would post them.
+// A player's orders file (kt7game --headless and kt7sim, --orders FILE):
+// commands in their text form, each with the game day to post it on, posted
+// through the game's session as a player's screen would post them.
 //
 // The file is a data file (code page 1252): each top-level entry is a date
 // (year.month.day) whose block holds commands as a save's command list holds
@@ -32,7 +32,10 @@
 class CCommand;
 class CReader;
 
-struct SSimulationOrder {
+// year.month.day, each a whole number (the year may carry a sign).
+bool IsOrderDateText(const std::string& text);
+
+struct SPlayerOrder {
     CKT7Date date;
     std::unique_ptr<CCommand> command;
 };
@@ -40,23 +43,23 @@ struct SSimulationOrder {
 // The orders in file order (the registry must hold the game's commands).
 // False, with the reason in `error`, when the file cannot be opened; what
 // was passed over is counted in `skipped` (may be null).
-bool ReadSimulationOrders(const std::string& file, std::vector<SSimulationOrder>& orders, std::string& error,
+bool ReadPlayerOrders(const std::string& file, std::vector<SPlayerOrder>& orders, std::string& error,
                           size_t* skipped = nullptr);
 // The same from a reader (the tests read from memory); the count of entries
 // or commands passed over.
-size_t ReadSimulationOrderEntries(CReader& reader, std::vector<SSimulationOrder>& orders);
+size_t ReadPlayerOrderEntries(CReader& reader, std::vector<SPlayerOrder>& orders);
 
 // The orders still to post, by date: Take hands out, in file order, every
 // order due on or before the date that has not been handed out yet.
-class CSimulationOrderQueue {
+class CPlayerOrderQueue {
 public:
-    CSimulationOrderQueue() = default;
-    explicit CSimulationOrderQueue(std::vector<SSimulationOrder> orders);
+    CPlayerOrderQueue() = default;
+    explicit CPlayerOrderQueue(std::vector<SPlayerOrder> orders);
     std::vector<std::unique_ptr<CCommand>> Take(const CKT7Date& today);
     size_t GetPendingCount() const { return m_orders.size() - m_taken; }
 
 private:
-    std::vector<SSimulationOrder> m_orders;
+    std::vector<SPlayerOrder> m_orders;
     std::vector<bool> m_given;
     size_t m_taken = 0;
 };
