@@ -125,6 +125,15 @@ bool WriteShotTga(const std::string& path, const std::vector<uint32_t>& pixels, 
     return static_cast<bool>(file);
 }
 
+// The current screen when it is the in-game one; else null, and the verb
+// says it needs it.
+const CInGameIdler* InGameScreenFor(const char* verb, std::string& error) {
+    const CGameState* state = GetGameState();
+    const auto* screen = dynamic_cast<const CInGameIdler*>(state ? state->GetCurrentScreen() : nullptr);
+    if (!screen) error = std::string(verb) + " needs the in-game screen";
+    return screen;
+}
+
 std::string HexColour(uint32_t colour) {
     char text[8];
     std::snprintf(text, sizeof text, "%06X", colour & 0xFFFFFFu);
@@ -278,13 +287,8 @@ void CUiScriptRun::AddVerbs() {
     });
     // Which of the battle and siege panels the in-game screen holds open.
     reader.AddVerb("fighting", [](FWords words, std::ostream& out, std::string& error) {
-        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
-        const CGameState* state = GetGameState();
-        const auto* screen = dynamic_cast<const CInGameIdler*>(state ? state->GetCurrentScreen() : nullptr);
-        if (!screen) {
-            error = "fighting needs the in-game screen";
-            return false;
-        }
+        const CInGameIdler* screen = nullptr;
+        if (!CScriptReader::HasValues(words, 0, 0, error) || !(screen = InGameScreenFor("fighting", error))) return false;
         const auto shown = [](const CInGameView* view) { return view && view->IsOpen() ? "open" : "none"; };
         out << "fighting battle " << shown(screen->GetCombatView()) << " siege " << shown(screen->GetSiegeView())
             << "\n";
@@ -396,13 +400,8 @@ void CUiScriptRun::AddFrameVerbs() {
         return true;
     });
     reader.AddVerb("input", [](FWords words, std::ostream& out, std::string& error) {
-        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
-        const CGameState* state = GetGameState();
-        const auto* screen = dynamic_cast<const CInGameIdler*>(state ? state->GetCurrentScreen() : nullptr);
-        if (!screen) {
-            error = "input needs the in-game screen";
-            return false;
-        }
+        const CInGameIdler* screen = nullptr;
+        if (!CScriptReader::HasValues(words, 0, 0, error) || !(screen = InGameScreenFor("input", error))) return false;
         if (screen->IsInputEnabled() && screen->GetResetCountdown() <= 0)
             out << "input open\n";
         else

@@ -44,13 +44,20 @@ frames 80
 tooltip
 shot ${WORK}/tooltip.tga
 ")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                        ${KT7GAME} --world ${WORK}/world --load ${WORK}/alerts.kt7 --play KEL
-                        --ui-script ${WORK}/script.txt --fixed-clock 0.02
-                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "kt7game exited with ${code}\n${output}\n${errors}")
-endif()
+# The windowed game on the fixture save, Kellunmark played, driven by the
+# script file; its printed lines in the variable named.
+function(play_fixture script out)
+  file(REMOVE_RECURSE ${WORK}/world/logs)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                          ${KT7GAME} --world ${WORK}/world --load ${WORK}/alerts.kt7 --play KEL
+                          --ui-script ${script} --fixed-clock 0.02
+                  RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kt7game (${script}) exited with ${code}\n${output}\n${errors}")
+  endif()
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+play_fixture(${WORK}/script.txt output)
 
 string(REGEX MATCHALL "(paused|date|probe|tooltip) [^\n]*" lines "${output}")
 list(JOIN lines "#" joined)
@@ -127,14 +134,7 @@ foreach(step RANGE 1 40)
 endforeach()
 string(APPEND blink "frames 110\nprobe 282 14\n")
 file(WRITE ${WORK}/blink.txt "${blink}")
-file(REMOVE_RECURSE ${WORK}/world/logs)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                        ${KT7GAME} --world ${WORK}/world --load ${WORK}/alerts.kt7 --play KEL
-                        --ui-script ${WORK}/blink.txt --fixed-clock 0.02
-                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "kt7game (the blink) exited with ${code}\n${output}\n${errors}")
-endif()
+play_fixture(${WORK}/blink.txt output)
 string(REGEX MATCHALL "probe 282 14 [0-9A-F]+" probes "${output}")
 list(LENGTH probes count)
 if(NOT count EQUAL 42)
