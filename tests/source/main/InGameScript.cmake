@@ -20,15 +20,8 @@ math(EXPR end_day "${CMAKE_MATCH_3} + 6")
 set(end_date "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${end_day}")
 
 # A box dragged over the capital, at the screen's centre.
-set(box "move 412 284
-frames 1
-down left
-frames 1
-move 612 484
-frames 1
-up left
-frames 2
-")
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptBox.cmake)
+script_box(412 284 612 484 box)
 file(WRITE ${WORK}/script.txt
 "move 512 384
 until-shown PauseText 1

@@ -11,6 +11,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptBox.cmake)
 # Every run in a fresh copy: a run leaves its settings and logs behind.
 foreach(run headless sim replay headless_replay)
   file(COPY ${WORK}/world/ DESTINATION ${WORK}/${run})
@@ -47,6 +48,7 @@ endfunction()
 # capital at the screen's centre takes the player's army, a right click
 # elsewhere sends it there.
 string(ASCII 194 167 section)
+script_box(412 284 612 484 box)
 file(WRITE ${WORK}/script.txt
 "move 512 384
 until-shown PauseText 1
@@ -57,15 +59,7 @@ key enter
 frames 1
 text \"${section}\"
 frames 1
-move 412 284
-frames 1
-down left
-frames 1
-move 612 484
-frames 1
-up left
-frames 2
-move 300 400
+${box}move 300 400
 frames 1
 down right
 up right

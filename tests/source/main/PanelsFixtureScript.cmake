@@ -13,6 +13,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptBox.cmake)
 execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 1 --play MIR --orders ${ORDERS} --days 186
                         --save ${WORK}/panels.kt7
                 RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
@@ -33,19 +34,13 @@ endforeach()
 
 # On the screen's map, centred on Haae: Elhaha's units at (588, 235), the
 # battle's at (512, 440).
+script_box(560 215 620 255 elhaha)
+script_box(490 420 540 460 battle)
 file(WRITE ${WORK}/script.txt
 "move 900 700
 frames 20
 paused
-move 560 215
-frames 1
-down left
-frames 1
-move 620 255
-frames 1
-up left
-frames 2
-selected
+${elhaha}selected
 element multi_unitpanel/desc
 fighting
 click multi_unitpanel/mergebutton
@@ -54,15 +49,7 @@ commands
 key escape
 frames 2
 selected
-move 490 420
-frames 1
-down left
-frames 1
-move 540 460
-frames 1
-up left
-frames 2
-selected
+${battle}selected
 fighting
 window diplomessageicons_window
 key escape

@@ -12,6 +12,9 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/shots)
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptBox.cmake)
+# A box dragged over the capital, at the screen's centre.
+script_box(412 284 612 484 box)
 
 set(modes "")
 foreach(mode 2 3 4 5 6 7 8 1)
@@ -40,15 +43,7 @@ frames 1
 click menubar/zoom_out
 frames 1
 camera
-move 412 284
-frames 1
-down left
-frames 1
-move 612 484
-frames 1
-up left
-frames 2
-selected
+${box}selected
 key 1 ctrl
 frames 1
 key escape
