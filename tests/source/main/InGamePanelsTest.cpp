@@ -127,8 +127,9 @@ TEST_F(MapModeButtonsTest, AColourRefreshReappliesPoliticalToDiplomacyOnly) {
 using DomesticPanelTest = InGamePanelsWorld;
 
 TEST_F(DomesticPanelTest, EachTabShowsItsViewHeaderAndOneButtonDown) {
-    // Plain functions, not member-function pointers: GCC's alignment check
-    // takes a member-function pointer's code address for an object address.
+    // Plain functions, not member-function pointers: called through this
+    // table, those made GCC's sanitizer build check a read-only constant's
+    // address as the fixture's.
     const struct {
         void (*show)(CInGameIdler&);
         int32_t index;
