@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -139,6 +140,11 @@ std::unique_ptr<CNetHost> CEnetTransport::CreateHost(const SNetHostDescription& 
                                       description.incomingBandwidth, description.outgoingBandwidth);
     if (!host) return nullptr;
     if (description.maximumPacketSize != 0) host->maximumPacketSize = description.maximumPacketSize;
+    if (description.socketBufferBytes != 0) {
+        const int bytes = static_cast<int>(std::min<size_t>(description.socketBufferBytes, 1u << 30));
+        enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, bytes);
+        enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, bytes);
+    }
     return std::make_unique<CEnetHost>(host);
 }
 

@@ -13,6 +13,14 @@
 
 #define KT7_META_SIDE_LOG() LogLine(LOG_MESSAGING_DEBUG, "metaserver", __LINE__)
 
+namespace {
+
+// The server socket's buffer for each client it takes: room for a few
+// datagrams of each (the system counts a small datagram at about 1 KiB).
+constexpr size_t kSocketBytesPerClient = 4096;
+
+}  // namespace
+
 SMetaServerSettings& GetMetaServerSettings() {
     static SMetaServerSettings settings;
     return settings;
@@ -39,6 +47,11 @@ CMetaServerEndpoint::CMetaServerEndpoint(CSession* session, const std::string& a
     description.address = {bound, port};
     description.peerCount = static_cast<size_t>(m_peerCount);
     description.maximumPacketSize = GetMetaServerSettings().maxMessageBytes;
+    // One socket hears every client: when each answers a fan-out at once
+    // (the acknowledgements of a channel's join or line), a game host's
+    // buffer overflows, and every datagram dropped stalls its client's
+    // stream for a resend timeout that doubles each time.
+    description.socketBufferBytes = std::max<size_t>(256 * 1024, description.peerCount * kSocketBytesPerClient);
     m_transportHost = m_transport->CreateHost(description);
     if (!m_transportHost) {
         KT7_META_SIDE_LOG() << "Meta server could not bind port " << port;

@@ -50,6 +50,9 @@ struct SNetHostDescription {
     // The largest packet the host takes or sends, in bytes; 0 leaves the
     // transport's own limit.
     size_t maximumPacketSize = 0;
+    // The socket's receive and send buffers, in bytes (the system may cap
+    // them); 0 leaves the transport's own sizes.
+    size_t socketBufferBytes = 0;
 };
 
 // A transport host: its peers are addressed by slot index.

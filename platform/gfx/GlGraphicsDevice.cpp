@@ -141,6 +141,7 @@ std::unique_ptr<CGlGraphicsDevice> CGlGraphicsDevice::Create(SDL_Window* window,
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
+    KeepGlDriverForLeakCheck();
     if (epoxy_gl_version() < 33 || epoxy_glsl_version() < 330) {
         error = "the driver offers no OpenGL 3.3";
         SDL_GL_DeleteContext(context);

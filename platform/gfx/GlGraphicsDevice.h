@@ -100,3 +100,11 @@ private:
 
 // Writes 32-bit ARGB pixels, top row first, as a PNG; false when it cannot.
 bool WriteArgbPng(const std::string& path, const std::vector<uint32_t>& pixels, int32_t width, int32_t height);
+
+// In a LeakSanitizer build, keeps the GL driver that the current context
+// loaded mapped to the end of the program (elsewhere it does nothing).
+// The driver holds a few blocks of its own for the process's life (its
+// processor-cache map, for one) in its globals; SDL unloads it when video
+// stops, after which the leak check can no longer see those globals and
+// reports the blocks as lost, in a library it can no longer even name.
+void KeepGlDriverForLeakCheck();

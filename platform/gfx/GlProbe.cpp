@@ -63,6 +63,7 @@ bool CGlGraphicsProbe::Open() {
         return false;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
+    KeepGlDriverForLeakCheck();
     m_open = true;
     m_renderer = GlProbeString(GL_RENDERER);
     m_version = GlProbeString(GL_VERSION);

@@ -294,6 +294,9 @@ void CStartUp::LoadGameDatabases(const std::string& programFile) {
 }
 
 void CStartUp::FinishInit(const std::string& programFile, CIdler* frontEnd) {
+    // The front end is ours from the call: a step that fails before the
+    // application takes it must not leave it behind.
+    std::unique_ptr<CIdler> owned(frontEnd);
     ShowLoadingScreen("LOAD_EVENTS", false);
     LoadEventFiles();
     Stages().Stage("Loading Events <");
@@ -305,7 +308,7 @@ void CStartUp::FinishInit(const std::string& programFile, CIdler* frontEnd) {
     SetUpStartingGameState();
     // A graphical run builds its 3D world before the first screen shows it.
     if (m_graphicsOnDevice) m_application->CreateGraphicalMap(true);
-    MakeFrontEndCurrent(*m_application, frontEnd);
+    MakeFrontEndCurrent(*m_application, owned.release());
     Stages().Stage("Idler Initialised <");
     ShowLoadingScreen("CREATING_CHKSUM", true);
     if (m_checksum && m_checksum->GetProgramFile() == programFile)

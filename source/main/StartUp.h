@@ -153,8 +153,9 @@ public:
     // checksum (of that program file) is started first and read meanwhile.
     void LoadGameDatabases(const std::string& programFile = kChecksumProgramFile);
     // The rest of the initialisation: events, sound effects, flags, the game
-    // state, the current screen (the front end when one is given; the
-    // application owns it from then on), the checksum (of that program file),
+    // state, the current screen (the front end when one is given; it is
+    // owned from the call on, the application's once current, deleted when
+    // a step before fails), the checksum (of that program file),
     // the bookmarks and the release record. The checksum LoadGameDatabases
     // started is finished when it is of the same program file, else taken
     // here.

@@ -1,7 +1,11 @@
 // The reliable-UDP transport on 127.0.0.1: a host's peer slots, its limit,
 // and a packet's way between two hosts on each channel.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,25 @@
 #include "support/LogCapture.h"
 
 namespace {
+
+// The receive buffer of this process's UDP socket on the port (0 when none).
+int ReceiveBufferOfPort(uint16_t port) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in address{};
+        socklen_t length = sizeof(address);
+        int type = 0;
+        socklen_t typeLength = sizeof(type);
+        if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM) continue;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET ||
+            ntohs(address.sin_port) != port)
+            continue;
+        int bytes = 0;
+        socklen_t bytesLength = sizeof(bytes);
+        if (getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, &bytesLength) == 0) return bytes;
+    }
+    return 0;
+}
 
 class EnetTransportTest : public ::testing::Test {
 protected:
@@ -46,6 +69,27 @@ TEST_F(EnetTransportTest, AHostTakesTheLargestPacketItIsGiven) {
     // Without a limit of its own the transport keeps its default.
     auto plain = Bound(1);
     EXPECT_GT(plain->GetMaximumPacketSize(), 4096u);
+}
+
+// A server's one socket hears all its clients: it can ask for a larger
+// buffer than the transport's own, as far as the system allows.
+TEST_F(EnetTransportTest, AHostGetsTheSocketBufferItAsksFor) {
+    long systemLimit = 0;
+    std::ifstream("/proc/sys/net/core/rmem_max") >> systemLimit;
+    auto plain = Bound(4);
+    SNetHostDescription description;
+    description.bind = true;
+    ASSERT_TRUE(m_transport.ResolveAddress("127.0.0.1", description.address.host));
+    description.socketBufferBytes = 2 * 1024 * 1024;
+    auto large = m_transport.CreateHost(description);
+    ASSERT_TRUE(plain && large);
+    const int plainBytes = ReceiveBufferOfPort(plain->GetAddress().port);
+    const int largeBytes = ReceiveBufferOfPort(large->GetAddress().port);
+    ASSERT_GT(plainBytes, 0);
+    if (systemLimit < 2 * 1024 * 1024) GTEST_SKIP() << "the system caps socket buffers at " << systemLimit;
+    // Linux reports twice what was set (the bookkeeping included).
+    EXPECT_GE(largeBytes, 2 * 1024 * 1024);
+    EXPECT_LT(plainBytes, largeBytes);
 }
 
 TEST_F(EnetTransportTest, PacketsArriveOnTheirChannelWithTheSendersAddress) {

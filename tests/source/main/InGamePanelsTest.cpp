@@ -127,19 +127,23 @@ TEST_F(MapModeButtonsTest, AColourRefreshReappliesPoliticalToDiplomacyOnly) {
 using DomesticPanelTest = InGamePanelsWorld;
 
 TEST_F(DomesticPanelTest, EachTabShowsItsViewHeaderAndOneButtonDown) {
+    // Plain functions, not member-function pointers: called through this
+    // table, those made GCC's sanitizer build check a read-only constant's
+    // address as the fixture's.
     const struct {
-        void (CInGameIdler::*show)();
+        void (*show)(CInGameIdler&);
         int32_t index;
         const char* button;
         const char* header;
-    } cases[] = {{&CInGameIdler::ShowOverviewTab, 0, "tab_overview", "HEADER_OVERVIEW"},
-                 {&CInGameIdler::ShowPoliciesTab, 1, "tab_policies", "HEADER_POLICIES"},
-                 {&CInGameIdler::ShowEconomyTab, 2, "tab_economy", "HEADER_ECONOMY"},
-                 {&CInGameIdler::ShowCourtTab, 3, "tab_court", "HEADER_COURT"},
-                 {&CInGameIdler::ShowMilitaryTab, 4, "tab_military", "HEADER_MILITARY"},
-                 {&CInGameIdler::ShowReligionTab, 5, "tab_religion", "HEADER_RELIGION"},
-                 {&CInGameIdler::ShowLeadersTab, 6, "tab_leaders", "HEADER_LEADER"},
-                 {&CInGameIdler::ShowMissionsTab, 7, "tab_missions", "HEADER_MISSION"}};
+    } cases[] = {
+        {[](CInGameIdler& s) { s.ShowOverviewTab(); }, 0, "tab_overview", "HEADER_OVERVIEW"},
+        {[](CInGameIdler& s) { s.ShowPoliciesTab(); }, 1, "tab_policies", "HEADER_POLICIES"},
+        {[](CInGameIdler& s) { s.ShowEconomyTab(); }, 2, "tab_economy", "HEADER_ECONOMY"},
+        {[](CInGameIdler& s) { s.ShowCourtTab(); }, 3, "tab_court", "HEADER_COURT"},
+        {[](CInGameIdler& s) { s.ShowMilitaryTab(); }, 4, "tab_military", "HEADER_MILITARY"},
+        {[](CInGameIdler& s) { s.ShowReligionTab(); }, 5, "tab_religion", "HEADER_RELIGION"},
+        {[](CInGameIdler& s) { s.ShowLeadersTab(); }, 6, "tab_leaders", "HEADER_LEADER"},
+        {[](CInGameIdler& s) { s.ShowMissionsTab(); }, 7, "tab_missions", "HEADER_MISSION"}};
     CFixedWindow* panel = m_screen->GetDomesticPanel();
     ASSERT_NE(panel, nullptr);
     CListboxWidget* chat = MenuBar().GetListbox("chat_list");
@@ -147,7 +151,7 @@ TEST_F(DomesticPanelTest, EachTabShowsItsViewHeaderAndOneButtonDown) {
     const SGuiPoint chatAt = chat->GetPlacedPosition();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        (m_screen->*c.show)();
+        c.show(*m_screen);
         EXPECT_TRUE(m_screen->IsDomesticPanelOpen());
         EXPECT_EQ(m_screen->GetDomesticTab(), c.index);
         for (int32_t tab = 0; tab < 8; ++tab)

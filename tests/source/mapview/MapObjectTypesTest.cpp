@@ -260,6 +260,8 @@ protected:
         graphics->GetFlagTextureMap().Build(CFlagTextureMap::kBaseFlagFolder, countries, *graphics);
     }
     ~FlagObjectTest() override {
+        // The flags' buffers are the device's: they go before it does.
+        scene.DeleteAll();
         graphics.reset();
         DestroyDirectorySettings();
         ShutdownSystem();
