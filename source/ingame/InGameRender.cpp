@@ -467,8 +467,8 @@ void CInGameIdler::GetHoverTooltip(STooltipData& record) {
     int32_t viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0;
     if (m_provinceView) m_provinceView->GetPlace(viewX, viewY, viewWidth, viewHeight);
     const auto place = [&record](int32_t x, int32_t y) {
-        record.first = static_cast<uint16_t>(x);
-        record.second = static_cast<uint16_t>(y);
+        record.x = static_cast<int16_t>(x);
+        record.y = static_cast<int16_t>(y);
     };
     // A widget under the pointer always wins over the map.
     if (CGuiObject* widget = GetGui().GetHoveredObject()) {
@@ -526,8 +526,8 @@ void CInGameIdler::GetChatShieldTooltip(STooltipData& record, const CGuiObject& 
         if (m_chatShields[k] != &widget) continue;
         record.header = players[k].name + "(" + players[k].tag.GetName() + ")";
         const SGuiPoint at = widget.GetPosition();
-        record.first = static_cast<uint16_t>(at.x);
-        record.second = static_cast<uint16_t>(at.y - 40);
+        record.x = at.x;
+        record.y = static_cast<int16_t>(at.y - 40);
         record.flag = false;
         return;
     }
@@ -556,7 +556,7 @@ void CInGameIdler::UpdateTooltip() {
     if (m_tooltipText.empty()) return;
     // A record that names no place follows the pointer, above it.
     const bool placed = !record.flag;
-    const SGuiPoint at = placed ? SGuiPoint{static_cast<int16_t>(record.first), static_cast<int16_t>(record.second)}
+    const SGuiPoint at = placed ? SGuiPoint{record.x, record.y}
                                 : SGuiPoint{static_cast<int16_t>(mouse.x), static_cast<int16_t>(mouse.y)};
     int32_t width = 0, height = 0;
     if (CGraphics* graphics = GetGraphics()) graphics->GetScreenSize(width, height);
