@@ -23,6 +23,7 @@
 #include "gui/TextLabel.h"
 #include "ingame/AlertManager.h"
 #include "ingame/InGameIdler.h"
+#include "outliner/TooltipBuilder.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -507,15 +508,8 @@ void CInGameIdler::GetHoverTooltip(STooltipData& record) {
 }
 
 void CInGameIdler::BuildTooltip(STooltipData& record, const CGuiObject& widget) {
-    // The alert row explains its alerts, the message settings rows their
-    // icons, the chat's shields their players.
-    if (m_alertManager && widget.GetTag() == CAlertManager::kTooltipScope) {
-        record = m_alertManager->GetTooltip(&widget);
-        return;
-    }
-    GetMessageSettingTooltip(record, &widget);
-    if (!record.header.empty() || !record.text.empty()) return;
-    GetChatShieldTooltip(record, widget);
+    CTooltipBuilder builder(*this);
+    builder.Build(record, widget);
 }
 
 void CInGameIdler::GetChatShieldTooltip(STooltipData& record, const CGuiObject& widget) const {
@@ -554,13 +548,13 @@ void CInGameIdler::UpdateTooltip() {
         }
     }
     if (m_tooltipText.empty()) return;
-    // A record that names no place follows the pointer, above it.
-    const bool placed = !record.flag;
-    const SGuiPoint at = placed ? SGuiPoint{record.x, record.y}
-                                : SGuiPoint{static_cast<int16_t>(mouse.x), static_cast<int16_t>(mouse.y)};
+    // Every record names its place; a widget's near the bottom of the view
+    // stands above it.
+    const bool above = GetGui().GetHoveredObject() && !record.flag;
+    const SGuiPoint at{record.x, record.y};
     int32_t width = 0, height = 0;
     if (CGraphics* graphics = GetGraphics()) graphics->GetScreenSize(width, height);
-    m_tooltip->SetPosition(PackGuiPosition(PlaceTooltip(at, placed, m_tooltip->GetTextSize(), width, height)));
+    m_tooltip->SetPosition(PackGuiPosition(PlaceTooltip(at, !above, m_tooltip->GetTextSize(), width, height)));
 }
 
 // --- the music ----------------------------------------------------------------------------------------------
