@@ -201,8 +201,12 @@ void CProvinceOverview::CommitCapitalName() {
     if (!box) return;
     const std::string name = TrimProvinceText(box->GetText());
     if (name.empty() || name == m_province->GetCapitalName() || !IsTypableProvinceName(name)) return;
-    if (CSession* session = m_panel.GetIdler().GetSession())
+    // An edit is posted once: hiding and refreshing both commit it.
+    if (m_postedCapital.first == m_province->GetId() && m_postedCapital.second == name) return;
+    if (CSession* session = m_panel.GetIdler().GetSession()) {
         session->PostCommand(std::make_unique<CChangeProvinceCapitalNameCommand>(name, m_province->GetId()));
+        m_postedCapital = {m_province->GetId(), name};
+    }
 }
 
 void CProvinceOverview::UpdateResourceIcon() {

@@ -6,6 +6,7 @@
 // on it and an icon per province modifier.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/CountryTag.h"
@@ -71,4 +72,6 @@ private:
     std::vector<CGuiObject*> m_modifierIcons;
     CFixedWindow* m_panelWindow = nullptr;
     int32_t m_rebuilds = 0;
+    // The last capital name posted, by province id.
+    std::pair<int32_t, std::string> m_postedCapital{0, std::string()};
 };

@@ -465,8 +465,12 @@ void CProvincePanel::CommitProvinceName() {
     if (!box) return;
     const std::string name = TrimProvinceText(box->GetText());
     if (name.empty() || name == m_province->GetName() || !IsTypableProvinceName(name)) return;
-    if (CSession* session = m_screen.GetSession())
+    // An edit is posted once: closing and moving on both commit it.
+    if (m_postedName.first == m_province->GetId() && m_postedName.second == name) return;
+    if (CSession* session = m_screen.GetSession()) {
         session->PostCommand(std::make_unique<CChangeProvinceNameCommand>(name, m_province->GetId()));
+        m_postedName = {m_province->GetId(), name};
+    }
 }
 
 // ---------------------------------------------------------------------------

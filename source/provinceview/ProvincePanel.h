@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "graphics/CallBackRenderObject.h"
 #include "gui/Observers.h"
@@ -162,4 +163,6 @@ private:
     double m_lastUpdate = -1.0;
     // The selected province's city has no scene for its owner's culture.
     bool m_noScene = false;
+    // The last province name posted, by province id.
+    std::pair<int32_t, std::string> m_postedName{0, std::string()};
 };

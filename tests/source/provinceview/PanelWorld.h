@@ -49,11 +49,14 @@ public:
     void OnPosted(const CCommand& command) override {
         types.push_back(command.GetCommandType());
         if (const auto* rename = dynamic_cast<const CChangeProvinceNameCommand*>(&command)) names.push_back(rename->GetName());
+        if (const auto* rename = dynamic_cast<const CChangeProvinceCapitalNameCommand*>(&command))
+            capitals.push_back(rename->GetName());
         if (const auto* discover = dynamic_cast<const CDiscoverCommand*>(&command))
             discovered.push_back(discover->GetProvince());
     }
     std::vector<int32_t> types;
     std::vector<std::string> names;
+    std::vector<std::string> capitals;
     std::vector<int32_t> discovered;
 };
 

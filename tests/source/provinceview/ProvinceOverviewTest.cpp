@@ -6,6 +6,8 @@
 #include "gui/GuiButton.h"
 #include "gui/Gui.h"
 #include "gui/PictureButton.h"
+#include "map/RebelFaction.h"
+#include "map/RebelType.h"
 #include "rules/Defines.h"
 #include "rules/ModifierDefinitions.h"
 #include "system/Sound.h"
@@ -228,4 +230,44 @@ TEST_F(ProvinceOverviewTest, AForeignProvinceHidesTheOwnersControls) {
     ASSERT_NO_FATAL_FAILURE(Open(m_foreign));
     EXPECT_EQ(std::count(played.begin(), played.end(), click), 1) << "not while it plays";
     SetSound(nullptr);
+}
+
+// The capital's new name is posted, trimmed, when the overview moves on to
+// another province; its own name again posts nothing.
+TEST_F(ProvinceOverviewTest, TheCapitalsNewNameIsPostedWhenTheOverviewMovesOn) {
+    ASSERT_NO_FATAL_FAILURE(Open(m_city));
+    CEditBox& box = *Info().GetEditBox("provincetext_capital");
+    box.SetText("  Altburg\t");
+    ASSERT_NO_FATAL_FAILURE(Open(m_unowned));
+    EXPECT_EQ(m_posted.capitals, (std::vector<std::string>{"Altburg"}));
+    m_startUp.GetApplication()->UpdateSessions();
+    EXPECT_EQ(m_city->GetCapitalName(), "Altburg");
+    ASSERT_NO_FATAL_FAILURE(Open(m_city));
+    box.SetText(" Altburg ");
+    ASSERT_NO_FATAL_FAILURE(Open(m_unowned));
+    EXPECT_EQ(m_posted.capitals.size(), 1u) << "the name it has";
+}
+
+// A province held by rebels names their faction; another occupier by its
+// country's name.
+TEST_F(ProvinceOverviewTest, TheOccupationTextNamesTheRebelFaction) {
+    const CKT7Date date = State().GetCurrentDate();
+    m_city->SetController(m_other->GetTag(), date, false);
+    ASSERT_NO_FATAL_FAILURE(Open(m_city));
+    m_panel->Update();
+    EXPECT_EQ(Overview().GetOccupierName(), m_other->GetTag().GetName());
+    EXPECT_TRUE(Info().GetTextLabel("siege_text")->IsVisible());
+    ASSERT_FALSE(GetRebelTypeDatabase().GetEntries().empty());
+    const CRebelType* type = nullptr;
+    for (const CRebelType* entry : GetRebelTypeDatabase().GetEntries())
+        if (entry && !type) type = entry;
+    ASSERT_NE(type, nullptr);
+    CRebelFaction* faction = State().CreateRebelFaction(*m_city, *type, 1, "", CCountryTag());
+    if (!faction || !State().FindRebelFactionInProvince(*m_city)) GTEST_SKIP() << "no faction rose there";
+    m_city->SetController(GetCountryDatabase()->FindTag("REB"), date, false);
+    m_panel->Update();
+    EXPECT_EQ(Overview().GetOccupierName(), State().FindRebelFactionInProvince(*m_city)->GetName());
+    TextSubstitutionList text = GetText(MakeSourceLocation("test", 1), "PV_OCCUPIED_BY");
+    text.AddString("NAME", Overview().GetOccupierName());
+    EXPECT_EQ(Label("siege_text"), FormatText(text, GetSettings().GetTextVariantKey()));
 }

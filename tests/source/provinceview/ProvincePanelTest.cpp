@@ -191,9 +191,16 @@ TEST_F(ProvincePanelTest, ARenameIsPostedOnceTrimmedWhenThePanelMovesOn) {
         m_panel->SetProvince(m_unowned);
         EXPECT_EQ(m_posted.names, c.posted);
     }
-    // Executed, the rename names the province.
+    // Closing after an edit posts it once, however often the panel moves on.
+    m_posted.names.clear();
+    ASSERT_NO_FATAL_FAILURE(Open(m_city));
+    Window().GetEditBox("provincetext_provincename")->SetText("Altdorf");
+    m_panel->OnClose();
+    m_panel->SetProvince(m_unowned);
+    EXPECT_EQ(m_posted.names, (std::vector<std::string>{"Altdorf"}));
+    // Executed, the last rename names the province.
     m_startUp.GetApplication()->UpdateSessions();
-    EXPECT_EQ(m_city->GetName(), "Neuburg");
+    EXPECT_EQ(m_city->GetName(), "Altdorf");
 }
 
 // Page handlers that text commands call do nothing without a province, and
