@@ -11,22 +11,8 @@
 #include "rules/Defines.h"
 #include "rules/ModifierDefinitions.h"
 #include "system/Sound.h"
+#include "source/main/InGamePanelsWorld.h"
 
-namespace {
-
-// A player that notes what it plays and answers IsPlaying as told.
-class COverviewSounds : public CSound {
-public:
-    COverviewSounds(std::vector<int32_t>& played, const bool& playing) : m_played(played), m_playing(playing) {}
-    void PlaySound(int32_t id) override { m_played.push_back(id); }
-    bool IsPlaying(int32_t) override { return m_playing; }
-
-private:
-    std::vector<int32_t>& m_played;
-    const bool& m_playing;
-};
-
-}  // namespace
 
 class ProvinceOverviewTest : public PanelWorld {
 protected:
@@ -213,12 +199,8 @@ TEST_F(ProvinceOverviewTest, LabelsShowTheProvincesValuesAsTheyAre) {
 TEST_F(ProvinceOverviewTest, AForeignProvinceHidesTheOwnersControls) {
     std::vector<int32_t> played;
     bool playing = false;
-    SetSound(std::make_unique<COverviewSounds>(played, playing));
-    int32_t click = FindSound("click_enemyprovince");
-    if (click < 0) {
-        click = AdvanceSoundCounter();
-        RegisterSound("click_enemyprovince", click);
-    }
+    SetSound(std::make_unique<CPanelSoundRecorder>(played, playing));
+    const int32_t click = PanelSound("click_enemyprovince");
     ASSERT_NO_FATAL_FAILURE(Open(m_foreign));
     EXPECT_TRUE(Info().GetEditBox("provincetext_capital")->IsReadOnly());
     EXPECT_FALSE(Info().GetSubWindow("send_missionary_window")->IsVisible());
