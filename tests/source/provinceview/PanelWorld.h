@@ -26,6 +26,8 @@
 #include "gui/TextLabel.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/InGameIdler.h"
+#include "map/CenterOfTrade.h"
+#include "map/TradeManagement.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"

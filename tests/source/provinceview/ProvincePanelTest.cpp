@@ -248,3 +248,41 @@ TEST_F(ProvincePanelTest, TheBuildingBoxTellsTheYearItWasBuilt) {
     EXPECT_FALSE(m_panel->HasInfoBuilding());
     EXPECT_FALSE(m_panel->GetTooltip(record));
 }
+
+// The trade page of a province's centre: the panel shows the centre's
+// province while the page is given the province the player came from; the
+// back action selects that province again, the overview stays where it is.
+TEST_F(ProvincePanelTest, TheTradePageVisitsTheCentreAndComesBack) {
+    // A centre in the player's colony, where the city trades.
+    CProvince* from = m_city;
+    CProvince* seat = m_colony;
+    ASSERT_NE(GetTradeManagement(), nullptr);
+    CCenterOfTrade* centre = GetTradeManagement()->CreateCenterOfTrade(*seat, false);
+    ASSERT_NE(centre, nullptr);
+    from->SetCenterOfTrade(centre);
+    ASSERT_TRUE(centre->IsValid());
+    const CKT7Date date = State().GetCurrentDate();
+    for (CProvince* p : {from, seat}) {
+        p->SetOwner(m_player->GetTag(), date, false, false);
+        p->SetController(m_player->GetTag(), date, false);
+        p->SetCitySize(CFixedPoint(5000 * 1000), false, false);
+    }
+    ASSERT_NO_FATAL_FAILURE(Open(from));
+    m_panel->OnCenterOfTrade();
+    EXPECT_EQ(m_panel->GetProvince(), seat);
+    EXPECT_EQ(m_panel->GetCurrentSubView(), CProvincePanel::SUB_TRADE);
+    EXPECT_EQ(m_panel->GetSubView(CProvincePanel::SUB_TRADE)->GetProvince(), from);
+    EXPECT_EQ(m_panel->GetReturnProvince(), from);
+    m_panel->CloseSubView();
+    EXPECT_EQ(m_panel->GetProvince(), from);
+    EXPECT_EQ(m_panel->GetReturnProvince(), nullptr);
+    EXPECT_EQ(m_panel->GetCurrentSubView(), CProvincePanel::SUB_OVERVIEW);
+    m_panel->OnCenterOfTrade();
+    m_panel->ShowOverview();
+    EXPECT_EQ(m_panel->GetProvince(), seat) << "the overview stays on the centre's province";
+    EXPECT_EQ(m_panel->GetReturnProvince(), nullptr);
+    // Selecting another province from the trade page goes back to the overview first.
+    m_panel->OnCenterOfTrade();
+    ASSERT_NO_FATAL_FAILURE(Open(m_city));
+    EXPECT_EQ(m_panel->GetCurrentSubView(), CProvincePanel::SUB_OVERVIEW);
+}
