@@ -88,6 +88,12 @@ void CEditBox::SetBlinkClock(std::unique_ptr<CClock> clock) {
     m_blinkClock->Start();
 }
 
+bool CEditBox::RefusesPastedByte(char byte) const {
+    const auto code = static_cast<unsigned char>(byte);
+    return code == kDoubleQuote || code == kSectionSign || byte == '\t' ||
+           std::find(m_forbidden.begin(), m_forbidden.end(), byte) != m_forbidden.end();
+}
+
 bool CEditBox::TakesKey(const CKeyEvent& key) const {
     if (key.IsCharacter()) return true;
     if (key.GetMessage() != CKeyEvent::kKeyDown) return false;

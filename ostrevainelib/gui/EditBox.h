@@ -91,6 +91,8 @@ public:
     // Stores the position and places the text sprite by the orientation.
     void SetPosition(uint32_t packed);
     void AddForbiddenCharacter(char byte) { m_forbidden.push_back(byte); }
+    // The bytes the box refuses to type it refuses to paste.
+    bool RefusesPastedByte(char byte) const override;
     // Lays the text out and shows the line that holds the cursor.
     void UpdateDisplay();
     // Shows the line of that index; an index past the lines changes nothing.

@@ -414,7 +414,9 @@ void CTextBox::Paste() {
         // Control bytes would spoil names and lines; a box whose Enter adds
         // line feeds takes pasted ones too.
         for (char byte : *m_clipboard)
-            if (static_cast<unsigned char>(byte) >= 32 || (byte == kLineFeed && m_enterAddsNewLine)) pasted += byte;
+            if ((static_cast<unsigned char>(byte) >= 32 || (byte == kLineFeed && m_enterAddsNewLine)) &&
+                !RefusesPastedByte(byte))
+                pasted += byte;
     }
     AddText(pasted);
 }

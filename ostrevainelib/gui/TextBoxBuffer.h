@@ -160,6 +160,8 @@ public:
     void Copy();
     void Cut();
     void Paste();
+    // A byte that typing refuses is left out of a paste as well.
+    virtual bool RefusesPastedByte(char /*byte*/) const { return false; }
     void DeleteSelection();
 
     // Backspace (tells the observers) and Delete (tells nobody).

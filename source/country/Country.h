@@ -803,6 +803,9 @@ public:
     bool CanDestroyCoT(int32_t province) const;
     bool CanCreateCoT(int32_t province) const;
     bool CanMoveCapitalTo(int32_t province) const;
+    // Ships may be built: the technology group's modifier is at least 0.400.
+    bool CanBuildNavy() const;
+    static constexpr int32_t kNavyTechModifier = 400;
     bool CanClaimDefender() const;
     bool CanBuildUnit(int32_t province, const CSubUnitDefinition& definition) const;
     // Checks on the country's units (fighting, movement and province).

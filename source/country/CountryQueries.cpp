@@ -250,6 +250,10 @@ bool CCountry::CanCreateCoT(int32_t province) const {
     return m_treasury >= QueryEconomyDefine(32);
 }
 
+bool CCountry::CanBuildNavy() const {
+    return m_technologyGroup && m_technologyGroup->GetModifier().GetRaw() >= kNavyTechModifier;
+}
+
 bool CCountry::CanMoveCapitalTo(int32_t province) const {
     const CProvince* p = QueryProvince(province);
     if (!p || province == m_capital || !p->HasCore(m_tag) || m_atWar) return false;

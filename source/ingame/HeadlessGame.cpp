@@ -30,6 +30,9 @@
 #include "data/Writer.h"
 #include "game/GameGraphicsFactory.h"
 #include "game/GameStart.h"
+#include "gui/Gui.h"
+#include "gui/TooltipData.h"
+#include "outliner/TooltipBuilder.h"
 #include "game/EventFiring.h"
 #include "game/GameRunCounts.h"
 #include "game/GameState.h"
@@ -778,6 +781,15 @@ void CHeadlessFrontEnd::Update() {
     // A drawn game's frames are its in-game screen's.
     if (!m_options.drawn)
         RunHeadlessMapFrame(m_mapFrame, m_options, m_result, [this](const std::string& why) { Fail(why); });
+}
+
+void CHeadlessFrontEnd::GetHoverTooltip(STooltipData& record) {
+    record = STooltipData();
+    const CGuiObject* widget = GetGui().GetHoveredObject();
+    if (!widget) return;
+    int32_t width = 0, height = 0;
+    if (CGraphics* graphics = GetGraphics()) graphics->GetScreenSize(width, height);
+    BuildFrontEndTooltip(record, *widget, nullptr, height);
 }
 
 SPickCamera CHeadlessFrontEnd::GetPickCamera() const {

@@ -303,6 +303,9 @@ public:
     bool IsFrontEnd() const override { return true; }
     // The graphical map's camera when there is one.
     SPickCamera GetPickCamera() const override;
+    // The hovered widget's tooltip through the front end's hook; no game
+    // set-up screen answers yet.
+    void GetHoverTooltip(STooltipData& record) override;
 
     // startgame's execution: the graphical map, absent humans to the
     // computer, the launch lines, the in-game screen's game steps; the new

@@ -109,6 +109,7 @@ void CInGameIdler::OpenChat() {
         at = {static_cast<int16_t>(at.x + step.x), static_cast<int16_t>(at.y + step.y)};
         chat->AddChildWindow("player_" + std::to_string(player.machineId), entry);
         entry->SetText("chatplayer");
+        entry->SetTag("chatplayer");
         m_chatEntries.push_back(entry);
     }
     PlaceIconBar(EIconBarCaller::CHAT_OPENED);

@@ -29,6 +29,7 @@
 #include "ingame/GotoBox.h"
 #include "ingame/WarOverview.h"
 #include "ingame/HeadlessGame.h"
+#include "ingame/InGameProvincePanel.h"
 #include "ingame/MessageSettingWindow.h"
 #include "ingame/SaveGame.h"
 #include "ingame/MapModes.h"
@@ -346,8 +347,20 @@ void CInGameIdler::CreateViews() {
     m_reorgPanel = MakeView(EInGameView::REORGANISE);
     m_console = std::make_unique<CConsole>(GetGraphics(), &GetGui());
     m_console->Close();
-    m_provinceView = MakeView(EInGameView::PROVINCE);
-    m_provinceView->Close();
+    // The program's panel, unless its graphics factory holds a view of its own.
+    m_provincePanel = nullptr;
+    m_provinceView.reset();
+    if (CGameGraphicsFactory* factory = GetGameGraphicsFactory())
+        m_provinceView = factory->CreateInGameView(EInGameView::PROVINCE);
+    if (!m_provinceView)
+        if (CInGameViewFactory* views = GetInGameViewFactory())
+            if (std::unique_ptr<CInGameProvincePanel> panel = views->CreateProvincePanel(*this)) {
+                m_provincePanel = panel.get();
+                m_provinceView = std::move(panel);
+            }
+    if (!m_provinceView) m_provinceView = std::make_unique<CInGameView>();
+    // A panel is made closed, its overview the body.
+    if (!m_provincePanel) m_provinceView->Close();
     m_settingsScreen = std::make_unique<CIngameSettingsScreen>();
     m_settingsScreen->Close();
     m_outliner = std::make_unique<COutLiner>();
@@ -475,6 +488,8 @@ void CInGameIdler::UpdateOpenPanels() {
     if (m_combatView && m_combatView->IsOpen()) m_combatView->Update();
     // A siege window that finds its siege over goes.
     if (m_siegeView && m_siegeView->IsOpen() && !m_siegeView->Update()) m_siegeView.reset();
+    // The province panel's answer changes nothing here.
+    if (m_provincePanel && m_provincePanel->IsOpen()) m_provincePanel->Update();
 }
 
 void CInGameIdler::FollowSelectionWithViews() {
@@ -495,7 +510,8 @@ void CInGameIdler::OpenCombatView() {
 }
 
 void CInGameIdler::ShowProvinceView() {
-    if (m_provinceView && !m_provinceView->IsOpen()) OpenProvinceView();
+    // The panel follows the selection while open too.
+    if (m_provinceView && (!m_provinceView->IsOpen() || m_provincePanel)) OpenProvinceView();
     if (m_siegeView) m_siegeView->Close();
 }
 
@@ -915,6 +931,7 @@ void CInGameIdler::Leave() {
     m_papacyView.reset();
     m_peaceView.reset();
     m_warOverview.reset();
+    m_provincePanel = nullptr;
     m_provinceView.reset();
     m_siegeView.reset();
     m_combatView.reset();

@@ -50,6 +50,7 @@ class CWarOverview;
 class CIngameSettingsScreen;
 class COutLiner;
 class CGuiObject;
+class CInGameProvincePanel;
 class CKT7Application;
 class CListboxWidget;
 class CMessageDispatcher;
@@ -228,7 +229,8 @@ public:
     void UpdateBattlePanels();
     void SelectProvince(CProvince* province) override;
     void SelectProvinceById(int32_t provinceId) override;
-    void OpenProvinceView();
+    // The province panel shows the province, else the selection's.
+    void OpenProvinceView(CProvince* province = nullptr);
     void CloseProvinceView();
     void OpenPeaceView() override;
     // The pending offers' bar beside an open combat or siege view.
@@ -427,6 +429,7 @@ public:
     COutLiner* GetOutliner() const { return m_outliner.get(); }
     CIngameSettingsScreen* GetSettingsScreen() const { return m_settingsScreen.get(); }
     CInGameView* GetProvinceView() const { return m_provinceView.get(); }
+    CInGameProvincePanel* GetProvincePanel() const { return m_provincePanel; }
     CInGameView* GetSingleUnitPanel() const { return m_singleUnitPanel.get(); }
     CInGameView* GetReorgPanel() const { return m_reorgPanel.get(); }
     CInGameView* GetSiegeView() const { return m_siegeView.get(); }
@@ -744,6 +747,9 @@ private:
     std::unique_ptr<CIngameSettingsScreen> m_settingsScreen;
     std::unique_ptr<COutLiner> m_outliner;
     std::unique_ptr<CInGameView> m_provinceView;
+    // The province panel behind m_provinceView, when the program's view
+    // factory made one.
+    CInGameProvincePanel* m_provincePanel = nullptr;
     std::unique_ptr<CInGameView> m_siegeView;
     std::unique_ptr<CInGameView> m_combatView;
     std::unique_ptr<CInGameView> m_singleUnitPanel;

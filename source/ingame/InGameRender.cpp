@@ -23,6 +23,7 @@
 #include "gui/TextLabel.h"
 #include "ingame/AlertManager.h"
 #include "ingame/InGameIdler.h"
+#include "outliner/TooltipBuilder.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -467,8 +468,8 @@ void CInGameIdler::GetHoverTooltip(STooltipData& record) {
     int32_t viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0;
     if (m_provinceView) m_provinceView->GetPlace(viewX, viewY, viewWidth, viewHeight);
     const auto place = [&record](int32_t x, int32_t y) {
-        record.first = static_cast<uint16_t>(x);
-        record.second = static_cast<uint16_t>(y);
+        record.x = static_cast<int16_t>(x);
+        record.y = static_cast<int16_t>(y);
     };
     // A widget under the pointer always wins over the map.
     if (CGuiObject* widget = GetGui().GetHoveredObject()) {
@@ -507,15 +508,8 @@ void CInGameIdler::GetHoverTooltip(STooltipData& record) {
 }
 
 void CInGameIdler::BuildTooltip(STooltipData& record, const CGuiObject& widget) {
-    // The alert row explains its alerts, the message settings rows their
-    // icons, the chat's shields their players.
-    if (m_alertManager && widget.GetTag() == CAlertManager::kTooltipScope) {
-        record = m_alertManager->GetTooltip(&widget);
-        return;
-    }
-    GetMessageSettingTooltip(record, &widget);
-    if (!record.header.empty() || !record.text.empty()) return;
-    GetChatShieldTooltip(record, widget);
+    CTooltipBuilder builder(*this);
+    builder.Build(record, widget);
 }
 
 void CInGameIdler::GetChatShieldTooltip(STooltipData& record, const CGuiObject& widget) const {
@@ -526,8 +520,8 @@ void CInGameIdler::GetChatShieldTooltip(STooltipData& record, const CGuiObject& 
         if (m_chatShields[k] != &widget) continue;
         record.header = players[k].name + "(" + players[k].tag.GetName() + ")";
         const SGuiPoint at = widget.GetPosition();
-        record.first = static_cast<uint16_t>(at.x);
-        record.second = static_cast<uint16_t>(at.y - 40);
+        record.x = at.x;
+        record.y = static_cast<int16_t>(at.y - 40);
         record.flag = false;
         return;
     }
@@ -554,13 +548,13 @@ void CInGameIdler::UpdateTooltip() {
         }
     }
     if (m_tooltipText.empty()) return;
-    // A record that names no place follows the pointer, above it.
-    const bool placed = !record.flag;
-    const SGuiPoint at = placed ? SGuiPoint{static_cast<int16_t>(record.first), static_cast<int16_t>(record.second)}
-                                : SGuiPoint{static_cast<int16_t>(mouse.x), static_cast<int16_t>(mouse.y)};
+    // Every record names its place; a widget's near the bottom of the view
+    // stands above it.
+    const bool above = GetGui().GetHoveredObject() && !record.flag;
+    const SGuiPoint at{record.x, record.y};
     int32_t width = 0, height = 0;
     if (CGraphics* graphics = GetGraphics()) graphics->GetScreenSize(width, height);
-    m_tooltip->SetPosition(PackGuiPosition(PlaceTooltip(at, placed, m_tooltip->GetTextSize(), width, height)));
+    m_tooltip->SetPosition(PackGuiPosition(PlaceTooltip(at, !above, m_tooltip->GetTextSize(), width, height)));
 }
 
 // --- the music ----------------------------------------------------------------------------------------------

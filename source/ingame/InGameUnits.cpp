@@ -16,6 +16,7 @@
 #include "gui/Gui.h"
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
+#include "ingame/InGameProvincePanel.h"
 #include "map/Map.h"
 #include "map/MapScreen.h"
 #include "map/Province.h"
@@ -280,7 +281,7 @@ void CInGameIdler::SelectProvince(CProvince* province) {
                 active = true;
     const bool foreignCapital = province->IsCapitalOfOwner() && province->GetOwnerTag() != player;
     if (!active || !(player.IsValid() && controller == player) || foreignCapital) {
-        OpenProvinceView();
+        OpenProvinceView(province);
         return;
     }
     OpenSiegeViewFor(siege, province->GetId());
@@ -292,7 +293,13 @@ void CInGameIdler::SelectProvince(CProvince* province) {
     PlaceOfferBarBesideView(ViewWidth(m_siegeView.get()));
 }
 
-void CInGameIdler::OpenProvinceView() {
+void CInGameIdler::OpenProvinceView(CProvince* province) {
+    if (m_provincePanel) {
+        for (CSelectable* object : m_selection.GetObjects())
+            if (!province && object->GetSelectionType() == CSelectable::SELECTION_PROVINCE)
+                province = dynamic_cast<CProvince*>(object);
+        if (province) m_provincePanel->SetProvince(province);
+    }
     CloseWarOverview();
     CloseEmpireView();
     ClosePapacyView();

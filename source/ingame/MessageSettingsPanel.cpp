@@ -45,6 +45,8 @@ CMessageSettingsItem::CMessageSettingsItem(CGui& gui, const std::string& windowT
             check->SetCheckedQuiet();
     }
     window->SetText("message_setting_item");
+    // Its icons answer the tooltip builder by the row's tag.
+    window->SetTag("message_setting_item");
 }
 
 CMessageSettingsItem::~CMessageSettingsItem() {

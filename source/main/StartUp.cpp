@@ -35,6 +35,7 @@
 #include "graphics/MathTables.h"
 #include "graphics/SmallAvatarRepository.h"
 #include "ingame/HeadlessGame.h"
+#include "ingame/InGameProvincePanel.h"
 #include "history/HistoryDatabase.h"
 #include "main/ApplicationInit.h"
 #include "main/BuildMap.h"
@@ -51,6 +52,7 @@
 #include "mapview/KT7Graphics.h"
 #include "mapview/KT7GraphicalMapFactory.h"
 #include "mapview/KT7Minimap.h"
+#include "provinceview/ProvinceViewFactory.h"
 #include "rules/GraphicalCultureType.h"
 #include "script/keywords/ScriptKeywords.h"
 #include "settings/GraphicsProbe.h"
@@ -244,6 +246,7 @@ void CStartUp::InitGraphics(bool onDevice) {
     // The program's graphics come through the game's factory; a test may
     // have installed its own.
     if (!GetGameGraphicsFactory()) InstallGameGraphicsFactory(MakeKT7MapGraphicsFactory());
+    if (!GetInGameViewFactory()) InstallInGameViewFactory(MakeProvinceViewFactory());
     void* window = m_application ? m_application->GetWindow() : nullptr;
     if (onDevice && window)
         SetGraphics(GetGameGraphicsFactory()->CreateGraphics(window, GetSettings().GetGraphicsSettings()));

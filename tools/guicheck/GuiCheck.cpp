@@ -127,6 +127,17 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"unitlist_offset", "positionType", IsPositionGuiType},
     // The save panel's rows.
     {"save_game_entry", "windowType", IsWindowGuiType},
+    // The province panel, its colonisation pane and the overview's shields,
+    // modifier icons and their places.
+    {"provincepanel", "windowType", IsWindowGuiType},
+    {"colonize", "windowType", IsWindowGuiType},
+    {"CoreShield", "guiButtonType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    {"province_modifier", "iconType",
+     [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"core_pos", "positionType", IsPositionGuiType},
+    {"province_modifier_start", "positionType", IsPositionGuiType},
+    {"province_modifier_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -193,6 +204,10 @@ const SHardWiredElements kHardWiredElements[] = {
     {"menu", {"menu_panel", "menu_save", "menu_message_settings"}},
     {"multi_unitpanel", {"desc", "mergebutton", "reorganizebutton"}},
     {"save_game_entry", {"game"}},
+    {"provincepanel",
+     {"provincepanel_bg", "provincetext_provincename", "closebutton", "move_capital", "have_capital", "city_gfx_view",
+      "province_info_window", "marketplace", "build_buildings", "regimental_camp", "mercenary_camp", "shipyard",
+      "decisions_view", "diplomacy", "spies", "building_info_window"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

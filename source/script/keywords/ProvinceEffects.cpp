@@ -12,6 +12,7 @@
 #include "map/ConstructionKinds.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "military/Regiment.h"
 #include "map/TradeManagement.h"
 #include "military/Combat.h"
 #include "rules/Building.h"
@@ -42,24 +43,6 @@ int32_t ProvinceActionClamp(int64_t value) {
 // (1.0 below a colony, the colony level for a colony, more for a big city).
 int64_t ProvinceManpowerMenFactor(const CProvince& province) {
     return static_cast<int64_t>(province.GetGoodsProduced().GetRaw()) * 1000 / 8000;
-}
-
-// Below 1000 the number; below 100000 the thousands, a comma and three
-// digits; from 100000 the thousands and "K".
-std::string FormatProvinceMenCount(int64_t men) {
-    const bool negative = men < 0;
-    const int64_t whole = negative ? -men : men;
-    std::string text;
-    if (whole < 1000) {
-        text = std::to_string(whole);
-    } else if (whole < 100000) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%03d", static_cast<int32_t>(whole % 1000));
-        text = std::to_string(whole / 1000) + "," + digits;
-    } else {
-        text = std::to_string(whole / 1000) + "K";
-    }
-    return negative ? "-" + text : text;
 }
 
 void PostCityMessage(CProvince& province) {
@@ -221,7 +204,10 @@ std::string CProvinceValueEffect::EffectText(CEventScope& scope, const std::stri
     if (!p) return {};
     TextSubstitutionList text = ProvinceActionText("PROV_MANPOWER");
     const int64_t men = ProvinceManpowerMenFactor(*p) * m_value / 1000;
-    text.AddString("VALUE", ProvinceActionColour(m_value) + FormatProvinceMenCount(men) + "\xA7W");
+    // The count of men shared with the unit and province panels, its sign
+    // before it.
+    const std::string count = FormatMenCount(men < 0 ? -men : men);
+    text.AddString("VALUE", ProvinceActionColour(m_value) + (men < 0 ? "-" + count : count) + "\xA7W");
     text.AddString("DIRECTION", LocaliseEffectKey(m_value < 0 ? "LOSE" : "GAIN"));
     text.AddString("WHERE", ProvinceActionWhere(*p));
     return FormatEffectText(text);

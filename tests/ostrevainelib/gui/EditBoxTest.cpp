@@ -206,6 +206,22 @@ TEST_F(EditBoxTest, TakesTextAndEditingKeysAndLeavesTheRestToTheScreen) {
     EXPECT_EQ(box->GetRawText(), "ab");
 }
 
+// A paste lets in only what typing would: no quote, section sign or byte
+// the box was told to refuse (they would spoil a name written to a file).
+TEST_F(EditBoxTest, APasteLeavesOutWhatTypingRefuses) {
+    CEditBox* box = Make("first");
+    ASSERT_NE(box, nullptr);
+    box->AddForbiddenCharacter('#');
+    gui.SetFocus(box);
+    box->SetText("ab");
+    gui.GetClipboard() = "N\"e#u\xA7" "b\tg";
+    shift = true;
+    Key(45);
+    Frame();
+    shift = false;
+    EXPECT_EQ(box->GetRawText(), "abNeubg");
+}
+
 TEST_F(EditBoxTest, HoldsTwoHundredAndFiftyBytesAndWrapsInsideItsBorders) {
     CEditBox* box = Make("first");
     ASSERT_NE(box, nullptr);

@@ -115,7 +115,7 @@ TEST(GuiObjectTest, TheLiveCountTheNameAndTheTooltipRecord) {
 
     const STooltipData tip;
     EXPECT_TRUE(tip.header.empty() && tip.text.empty());
-    EXPECT_EQ(tip.first + tip.second, 0);
+    EXPECT_EQ(tip.x + tip.y, 0);
     EXPECT_TRUE(tip.flag);
 }
 

@@ -385,15 +385,15 @@ TEST_F(HoverTooltipTest, TheMapsTooltipsStandByTheMinimapOrTheProvinceView) {
         const STooltipData record = tip();
         EXPECT_EQ(record.header, c.header);
         EXPECT_FALSE(record.flag);
-        EXPECT_EQ(static_cast<int16_t>(record.first), centre.x + c.dx);
-        EXPECT_EQ(static_cast<int16_t>(record.second), centre.y + c.dy);
+        EXPECT_EQ(record.x, centre.x + c.dx);
+        EXPECT_EQ(record.y, centre.y + c.dy);
     }
     EXPECT_EQ(tip().text, "") << "the unknown land has no text";
     m_map.pickedOutside = true;
     EXPECT_EQ(tip().text, Localised("PTI_DESC"));
     // With the province view open the end of the world stands at the view.
     m_screen->GetProvinceView()->Open();
-    EXPECT_EQ(tip().first, 0);
+    EXPECT_EQ(tip().x, 0);
     m_screen->Attach(nullptr, nullptr);
 }
 
@@ -410,8 +410,8 @@ TEST_F(HoverTooltipTest, AChatShieldNamesItsPlayerAndCountry) {
     STooltipData record;
     m_screen->GetChatShieldTooltip(record, shield);
     EXPECT_EQ(record.header, "Anna(" + m_player->GetTag().GetName() + ")");
-    EXPECT_EQ(record.first, 100);
-    EXPECT_EQ(record.second, 260);
+    EXPECT_EQ(record.x, 100);
+    EXPECT_EQ(record.y, 260);
     STooltipData none;
     CButton stranger("stranger");
     m_screen->GetChatShieldTooltip(none, stranger);

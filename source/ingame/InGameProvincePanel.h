@@ -1,0 +1,40 @@
+#pragma once
+// What the in-game screen holds of the province panel: the panel itself is
+// built above the game's library (it draws the city through the map view),
+// so the screen reaches it through this interface and a factory the program
+// installs. Without a factory the screen keeps the empty view that only
+// opens and closes.
+#include <memory>
+
+#include "ingame/InGameView.h"
+
+class CGuiObject;
+class CInGameIdler;
+class CProvince;
+struct STooltipData;
+
+class CInGameProvincePanel : public CInGameView {
+public:
+    // Selects the province (the panel may stay closed); Open then shows it.
+    virtual void SetProvince(CProvince* province) = 0;
+    virtual CProvince* GetProvince() const = 0;
+    // Fills the panel again for the selected province.
+    virtual void Refresh() = 0;
+    // A building of the city picture lies under the pointer, and its record.
+    virtual bool HasInfoBuilding() const = 0;
+    virtual void GetInfoBuildingTooltip(STooltipData& record) const = 0;
+    // The tooltip of a widget tagged for the panel or one of its panes.
+    virtual void GetWidgetTooltip(STooltipData& record, const CGuiObject& widget) = 0;
+};
+
+class CInGameViewFactory {
+public:
+    virtual ~CInGameViewFactory() = default;
+    // The screen's province panel, made when the screen builds its views.
+    virtual std::unique_ptr<CInGameProvincePanel> CreateProvincePanel(CInGameIdler& screen) = 0;
+};
+
+// The installed factory, or null.
+CInGameViewFactory* GetInGameViewFactory();
+// Replaces the installed factory (null uninstalls it).
+void InstallInGameViewFactory(std::unique_ptr<CInGameViewFactory> factory);
