@@ -124,10 +124,8 @@ int32_t CountHeadlessLandedCountries() {
     return count;
 }
 
-// The rebels, the natives and the pirates never lose the game for a player.
-// The first country of the country table that owns provinces (by the
-// provinces' owners: before the start the countries' own lists may not be
-// filled yet); empty when none does.
+}  // namespace
+
 std::string FindFirstLandedCountry() {
     const CMap* map = GetMap();
     if (!HasCountryDatabase() || !map) return {};
@@ -143,6 +141,9 @@ std::string FindFirstLandedCountry() {
     return country ? country->GetTag().GetText() : std::string();
 }
 
+namespace {
+
+// The rebels, the natives and the pirates never lose the game for a player.
 bool IsHeadlessUnlosableTag(const std::string& tag) { return tag == "REB" || tag == "NAT" || tag == "PIR"; }
 
 // A save written through a temporary file that never reached its rename (a

@@ -1,6 +1,7 @@
 #include "main/StartUp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +36,7 @@
 #include "graphics/MathTables.h"
 #include "graphics/SmallAvatarRepository.h"
 #include "ingame/HeadlessGame.h"
+#include "ingame/NudgeIdler.h"
 #include "history/HistoryDatabase.h"
 #include "main/ApplicationInit.h"
 #include "main/BuildMap.h"
@@ -438,6 +440,7 @@ const SProgramTextOption kProgramTextOptions[] = {
     {"--until", &SProgramOptions::until, false}, {"--load", &SProgramOptions::load, false},
     {"--save", &SProgramOptions::save, false},   {"--answer", &SProgramOptions::answer, true},
     {"--ui-script", &SProgramOptions::uiScript, false},
+    {"--placement-tag", &SProgramOptions::placementTag, false},
 };
 
 }  // namespace
@@ -505,6 +508,10 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
             options.headless = true;
             continue;
         }
+        if (i > 0 && std::string_view(argv[i]) == "--placement") {
+            options.placement = true;
+            continue;
+        }
         if (i > 0 && std::string_view(argv[i]) == "--print-version") {
             options.printVersion = true;
             continue;
@@ -525,6 +532,14 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
     }
     if (!gameOption.empty() && !options.headless) {
         error = gameOption + " plays a headless game: it needs --headless";
+        return false;
+    }
+    if (options.headless && options.placement) {
+        error = "--placement places the map's objects in the window: it cannot run with --headless";
+        return false;
+    }
+    if (!options.placementTag.empty() && !options.placement) {
+        error = "--placement-tag names the placement screen's country: it needs --placement";
         return false;
     }
     if (options.headless && !options.uiScript.empty()) {
@@ -952,7 +967,26 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     const SHeadlessGameOptions& game = games.back();
     SHeadlessGameResult& result = results.back();
     CIdler* frontEnd = nullptr;
-    if (drawnGame) {
+    if (drawnGame && options.placement) {
+        // The placement screen comes first: no session, no clock, no tick.
+        auto* placement = new CNudgeIdler(application, options.placementTag);
+        if (steppedClock) {
+            application.SetSleepFunction([steppedClock, step = options.fixedClock](int32_t) { steppedClock->Step(step); });
+        } else {
+            placement->SetSleep(
+                [](int32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); });
+        }
+        if (CHeadlessGameWatcher* watcher = options.headlessWatcher)
+            placement->SetFrameWatcher([watcher, &result](bool frameDrawn) {
+                if (result.exitCode != 0) return;
+                const std::string why = watcher->MapFrame(frameDrawn);
+                if (why.empty()) return;
+                result.exitCode = 1;
+                result.message = why;
+                if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+            });
+        frontEnd = placement;
+    } else if (drawnGame) {
         // The set-up commands go as the set-up screen would post them, then
         // the drawn in-game screen plays at the window's pace (on a fixed
         // clock: a step a frame, without sleeping).
