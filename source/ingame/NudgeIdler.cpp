@@ -329,10 +329,7 @@ void CNudgeIdler::SelectLand(CProvince& province) {
     if (m_marker) province.AddBuilding(m_marker, false);
     m_temporaryCentre = std::make_unique<CCenterOfTrade>(&province);
     province.SetCenterOfTrade(m_temporaryCentre.get());
-    if (m_kind == KIND_NONE) {
-        m_kind = KIND_CITY;
-        ChooseKindBox(kKindBoxes[0]);
-    }
+    if (m_kind == KIND_NONE) m_kind = KIND_CITY;
     EnableLandKinds(true);
     if (m_window) m_window->Show();
     ShowElement("nudge_warning", false);
@@ -346,6 +343,8 @@ void CNudgeIdler::SelectLand(CProvince& province) {
     } else if (port) {
         port->Disable();
     }
+    // Enabled boxes show unchecked: the kind's box is checked again.
+    ChooseKindBox(kKindBoxes[static_cast<size_t>(m_kind - 1)]);
     SetText("nudge_name", province.GetName());
     ShowPosition(place.GetCityPosition().x, place.GetCityPosition().y);
     OnKindChanged();

@@ -100,6 +100,8 @@ public:
     int32_t GetKind() const { return m_kind; }
     CProvince* GetSelectedProvince() const { return m_selected; }
     CFixedWindow* GetWindow() const { return m_window; }
+    // The kind's radio group over the window's six boxes (null without the window).
+    CRadioButtonGroup* GetKindGroup() const { return m_kindGroup.get(); }
     CConsole* GetConsole() const { return m_console.get(); }
     CArmy* GetArmy() const { return m_army; }
     const CBuilding* GetMarker() const { return m_marker; }
