@@ -126,6 +126,17 @@ int32_t CountHeadlessLandedCountries() {
 
 }  // namespace
 
+std::function<void(bool drawn)> WatchDrawnFrames(CHeadlessGameWatcher& watcher, SHeadlessGameResult& result) {
+    return [&watcher, &result](bool frameDrawn) {
+        if (result.exitCode != 0) return;
+        const std::string why = watcher.MapFrame(frameDrawn);
+        if (why.empty()) return;
+        result.exitCode = 1;
+        result.message = why;
+        if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+    };
+}
+
 std::string FindFirstLandedCountry() {
     const CMap* map = GetMap();
     if (!HasCountryDatabase() || !map) return {};
@@ -828,15 +839,7 @@ void CHeadlessFrontEnd::StartGame() {
         if (m_options.hasEndDate) drawn->SetEndDate(m_options.endDate);
         // The program's look at each frame (a script's player); a complaint
         // ends the run with it.
-        if (CHeadlessGameWatcher* watcher = m_options.watcher)
-            drawn->SetFrameWatcher([watcher, &result = m_result](bool frameDrawn) {
-                if (result.exitCode != 0) return;
-                const std::string why = watcher->MapFrame(frameDrawn);
-                if (why.empty()) return;
-                result.exitCode = 1;
-                result.message = why;
-                if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
-            });
+        if (CHeadlessGameWatcher* watcher = m_options.watcher) drawn->SetFrameWatcher(WatchDrawnFrames(*watcher, m_result));
         if (!m_options.save.empty())
             drawn->SetFinalSave(m_options.save, [&result = m_result](const std::string& path, bool written) {
                 if (!written) {

@@ -78,6 +78,12 @@ bool ParseHeadlessAnswer(const std::string& text, EHeadlessAnswer& answer);
 // filled yet); empty when none does.
 std::string FindFirstLandedCountry();
 
+struct SHeadlessGameResult;
+
+// A drawn screen's look at each frame for the watcher: a complaint fails the
+// run with it (exit 1) and ends the program; nothing more once it failed.
+std::function<void(bool drawn)> WatchDrawnFrames(CHeadlessGameWatcher& watcher, SHeadlessGameResult& result);
+
 // What a headless run is asked to do.
 struct SHeadlessGameOptions {
     // The country the local player ("MrHuman", machine 1) plays; empty: the

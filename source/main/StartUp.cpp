@@ -977,14 +977,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
                 [](int32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); });
         }
         if (CHeadlessGameWatcher* watcher = options.headlessWatcher)
-            placement->SetFrameWatcher([watcher, &result](bool frameDrawn) {
-                if (result.exitCode != 0) return;
-                const std::string why = watcher->MapFrame(frameDrawn);
-                if (why.empty()) return;
-                result.exitCode = 1;
-                result.message = why;
-                if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
-            });
+            placement->SetFrameWatcher(WatchDrawnFrames(*watcher, result));
         frontEnd = placement;
     } else if (drawnGame) {
         // The set-up commands go as the set-up screen would post them, then
