@@ -25,6 +25,7 @@
 #include "game/KT7Application.h"
 #include "gui/CheckBox.h"
 #include "gui/FixedWindow.h"
+#include "gui/InputEvent.h"
 #include "ingame/Console.h"
 #include "ingame/ConsoleCommands.h"
 #include "ingame/NudgeIdler.h"
@@ -45,6 +46,7 @@
 #include "source/main/GeneratedWorldStart.h"
 #include "source/map/RecordingGraphicalMap.h"
 #include "support/TempDir.h"
+#include "system/Input.h"
 #include "system/WindowSystem.h"
 #include "worldgen/WorldGen.h"
 
@@ -485,6 +487,35 @@ TEST_F(NudgeScreenTest, AClickOnAModelOrOnNothingDeselects) {
     EXPECT_FALSE(m_land->HasBuilding(Screen().GetMarker()));
     Select(m_land);
     Click(nullptr, {3, 3});
+    EXPECT_EQ(Screen().GetSelectedProvince(), nullptr);
+}
+
+// The frame's input: while the front end's cursor (1) still shows, the
+// events go unread; a click is a left press the widgets left and its
+// release, so a release alone does nothing.
+TEST_F(NudgeScreenTest, TheFrontEndsCursorDropsTheFramesInputAndAClickNeedsItsPress) {
+    CNullMouse mouse;
+    CNullKeyboard keyboard;
+    Screen().Attach(&mouse, &keyboard);
+    const auto feed = [&](int32_t kind) {
+        CInputEvent event;
+        event.InitMouse(&mouse, kind, CInputEvent::BUTTON_LEFT);
+        Screen().HandleInput(event);
+    };
+    Select(m_land);
+    mouse.SetCursor(1);
+    feed(CInputEvent::KIND_PRESS);
+    feed(CInputEvent::KIND_RELEASE);
+    Screen().Update();
+    EXPECT_EQ(Screen().GetSelectedProvince(), m_land);
+    mouse.SetCursor(0);
+    feed(CInputEvent::KIND_RELEASE);
+    Screen().Update();
+    EXPECT_EQ(Screen().GetSelectedProvince(), m_land);
+    // A click on nothing deselects.
+    feed(CInputEvent::KIND_PRESS);
+    feed(CInputEvent::KIND_RELEASE);
+    Screen().Update();
     EXPECT_EQ(Screen().GetSelectedProvince(), nullptr);
 }
 
