@@ -16,6 +16,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/ScriptAnswers.cmake)
 
 # The section sign, as the player's keyboard types it.
 string(ASCII 194 167 section)
+# A left click where the pointer was moved, the frame after the move.
+set(press "frames 1
+down left
+up left
+frames 2")
 # The camera over Osbel's coast, near enough for the city models to show;
 # the screen points then: Osbel (province 17) at 700 600 and 700 640 (map
 # pixel 147 76), the water of its coast at 480 650 (map pixel 133 76, land
@@ -28,10 +33,7 @@ file(WRITE ${WORK}/placement.txt
 "${camera}
 probe 700 640
 move 700 600
-frames 1
-down left
-up left
-frames 2
+${press}
 visible nudge_window
 element nudge_window/nudge_name
 element nudge_window/nudge_selection_city
@@ -43,10 +45,7 @@ click nudge_window/nudge_x_plus
 frames 1
 element nudge_window/nudge_x
 move 700 640
-frames 1
-down left
-up left
-frames 2
+${press}
 element nudge_window/nudge_x
 element nudge_window/nudge_z
 move 512 384
@@ -59,10 +58,7 @@ frames 1
 element nudge_window/nudge_rotation
 visible nudge_window/nudge_warning
 move 480 650
-frames 1
-down left
-up left
-frames 2
+${press}
 element nudge_window/nudge_x
 element nudge_window/nudge_z
 visible nudge_window/nudge_warning
@@ -70,16 +66,10 @@ click nudge_window/nudge_z_minus
 frames 1
 visible nudge_window/nudge_warning
 move 700 600
-frames 1
-down left
-up left
-frames 2
+${press}
 visible nudge_window
 move 300 300
-frames 1
-down left
-up left
-frames 2
+${press}
 element nudge_window/nudge_name
 element nudge_window/nudge_selection_text
 click nudge_window/nudge_save
