@@ -62,13 +62,19 @@ CCountryTag WordTag(const FWords& words, size_t index) {
 
 // Posts the cheat for the player's country when it would act; false (and
 // nothing posted) otherwise.
+// A screen without a session (the placement screen, where no game runs)
+// runs the cheat at once, checked as its command would be.
 bool PostCheat(const FWords& words) {
     CSession* session = ScreenSession();
     const FWords arguments = Arguments(words);
-    if (!session || arguments.size() > CConsoleCheatCommand::kMaxArguments ||
+    if (!CurrentScreen() || arguments.size() > CConsoleCheatCommand::kMaxArguments ||
         !CConsoleCheatCommand::WouldAct(PlayerTag(), words[0], arguments))
         return false;
-    session->PostCommand(std::make_unique<CConsoleCheatCommand>(PlayerTag(), words[0], arguments));
+    auto cheat = std::make_unique<CConsoleCheatCommand>(PlayerTag(), words[0], arguments);
+    if (session)
+        session->PostCommand(std::move(cheat));
+    else
+        cheat->Execute();
     return true;
 }
 
@@ -192,11 +198,16 @@ void RunEvent(CConsole& console, const FWords& words) {
     }
     for (const std::string& line : SplitString(event->GetTriggerText(scope), '\n')) console.AddLine(line);
     CSession* session = ScreenSession();
-    if (!session) return;
+    CKT7Idler* screen = CurrentScreen();
+    if (!screen) return;
     // The player sees the event here; its immediate block runs where the
-    // command executes.
-    if (CKT7Idler* screen = CurrentScreen()) screen->AddUpdateable(std::make_unique<CEventWindow>(*event, scope, *screen));
-    session->PostCommand(std::make_unique<CConsoleCheatCommand>(PlayerTag(), "event", arguments));
+    // command executes (at once on a screen without a session).
+    screen->AddUpdateable(std::make_unique<CEventWindow>(*event, scope, *screen));
+    auto cheat = std::make_unique<CConsoleCheatCommand>(PlayerTag(), "event", arguments);
+    if (session)
+        session->PostCommand(std::move(cheat));
+    else
+        cheat->Execute();
     console.AddLine("Executed #" + std::to_string(StringToInt(arguments[0])));
 }
 

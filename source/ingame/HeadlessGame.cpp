@@ -127,10 +127,19 @@ int32_t CountHeadlessLandedCountries() {
     return count;
 }
 
-// The rebels, the natives and the pirates never lose the game for a player.
-// The first country of the country table that owns provinces (by the
-// provinces' owners: before the start the countries' own lists may not be
-// filled yet); empty when none does.
+}  // namespace
+
+std::function<void(bool drawn)> WatchDrawnFrames(CHeadlessGameWatcher& watcher, SHeadlessGameResult& result) {
+    return [&watcher, &result](bool frameDrawn) {
+        if (result.exitCode != 0) return;
+        const std::string why = watcher.MapFrame(frameDrawn);
+        if (why.empty()) return;
+        result.exitCode = 1;
+        result.message = why;
+        if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+    };
+}
+
 std::string FindFirstLandedCountry() {
     const CMap* map = GetMap();
     if (!HasCountryDatabase() || !map) return {};
@@ -146,6 +155,9 @@ std::string FindFirstLandedCountry() {
     return country ? country->GetTag().GetText() : std::string();
 }
 
+namespace {
+
+// The rebels, the natives and the pirates never lose the game for a player.
 bool IsHeadlessUnlosableTag(const std::string& tag) { return tag == "REB" || tag == "NAT" || tag == "PIR"; }
 
 // A save written through a temporary file that never reached its rename (a
@@ -839,15 +851,7 @@ void CHeadlessFrontEnd::StartGame() {
         if (m_options.hasEndDate) drawn->SetEndDate(m_options.endDate);
         // The program's look at each frame (a script's player); a complaint
         // ends the run with it.
-        if (CHeadlessGameWatcher* watcher = m_options.watcher)
-            drawn->SetFrameWatcher([watcher, &result = m_result](bool frameDrawn) {
-                if (result.exitCode != 0) return;
-                const std::string why = watcher->MapFrame(frameDrawn);
-                if (why.empty()) return;
-                result.exitCode = 1;
-                result.message = why;
-                if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
-            });
+        if (CHeadlessGameWatcher* watcher = m_options.watcher) drawn->SetFrameWatcher(WatchDrawnFrames(*watcher, m_result));
         if (!m_options.save.empty())
             drawn->SetFinalSave(m_options.save, [&result = m_result](const std::string& path, bool written) {
                 if (!written) {

@@ -73,6 +73,17 @@ enum class EHeadlessAnswer { Wait, Accept, Decline };
 // "accept", "decline" or "wait"; false for another word.
 bool ParseHeadlessAnswer(const std::string& text, EHeadlessAnswer& answer);
 
+// The first country of the country table that owns provinces (by the
+// provinces' owners: before the start the countries' own lists may not be
+// filled yet); empty when none does.
+std::string FindFirstLandedCountry();
+
+struct SHeadlessGameResult;
+
+// A drawn screen's look at each frame for the watcher: a complaint fails the
+// run with it (exit 1) and ends the program; nothing more once it failed.
+std::function<void(bool drawn)> WatchDrawnFrames(CHeadlessGameWatcher& watcher, SHeadlessGameResult& result);
+
 // What a headless run is asked to do.
 struct SHeadlessGameOptions {
     // The country the local player ("MrHuman", machine 1) plays; empty: the

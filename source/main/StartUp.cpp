@@ -1,6 +1,7 @@
 #include "main/StartUp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +37,7 @@
 #include "graphics/SmallAvatarRepository.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/InGameProvincePanel.h"
+#include "ingame/NudgeIdler.h"
 #include "history/HistoryDatabase.h"
 #include "main/ApplicationInit.h"
 #include "main/BuildMap.h"
@@ -446,6 +448,7 @@ const SProgramTextOption kProgramTextOptions[] = {
     {"--save", &SProgramOptions::save, false},   {"--answer", &SProgramOptions::answer, true},
     {"--ui-script", &SProgramOptions::uiScript, false},
     {"--orders", &SProgramOptions::orders, true},
+    {"--placement-tag", &SProgramOptions::placementTag, false},
 };
 
 }  // namespace
@@ -513,6 +516,10 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
             options.headless = true;
             continue;
         }
+        if (i > 0 && std::string_view(argv[i]) == "--placement") {
+            options.placement = true;
+            continue;
+        }
         if (i > 0 && std::string_view(argv[i]) == "--print-version") {
             options.printVersion = true;
             continue;
@@ -533,6 +540,14 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
     }
     if (!gameOption.empty() && !options.headless) {
         error = gameOption + " plays a headless game: it needs --headless";
+        return false;
+    }
+    if (options.headless && options.placement) {
+        error = "--placement places the map's objects in the window: it cannot run with --headless";
+        return false;
+    }
+    if (!options.placementTag.empty() && !options.placement) {
+        error = "--placement-tag names the placement screen's country: it needs --placement";
         return false;
     }
     if (options.headless && !options.uiScript.empty()) {
@@ -965,7 +980,19 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     const SHeadlessGameOptions& game = games.back();
     SHeadlessGameResult& result = results.back();
     CIdler* frontEnd = nullptr;
-    if (drawnGame) {
+    if (drawnGame && options.placement) {
+        // The placement screen comes first: no session, no clock, no tick.
+        auto* placement = new CNudgeIdler(application, options.placementTag);
+        if (steppedClock) {
+            application.SetSleepFunction([steppedClock, step = options.fixedClock](int32_t) { steppedClock->Step(step); });
+        } else {
+            placement->SetSleep(
+                [](int32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); });
+        }
+        if (CHeadlessGameWatcher* watcher = options.headlessWatcher)
+            placement->SetFrameWatcher(WatchDrawnFrames(*watcher, result));
+        frontEnd = placement;
+    } else if (drawnGame) {
         // The set-up commands go as the set-up screen would post them, then
         // the drawn in-game screen plays at the window's pace (on a fixed
         // clock: a step a frame, without sleeping).

@@ -274,6 +274,11 @@ struct SProgramOptions {
     std::string load;
     // "--save PATH": the final save; the save folder's "final.kt7" without it.
     std::string save;
+    // "--placement": the developer placement screen is the first screen (no
+    // game runs); "--placement-tag TAG": the country it gives the land to
+    // (the first country holding provinces without it).
+    bool placement = false;
+    std::string placementTag;
     // "--ui-script FILE": a windowed game driven by the script's lines
     // (UiScript.h); the program ends with the script.
     std::string uiScript;

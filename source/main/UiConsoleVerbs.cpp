@@ -11,6 +11,7 @@
 #include "gui/Gui.h"
 #include "ingame/Console.h"
 #include "ingame/InGameIdler.h"
+#include "ingame/NudgeIdler.h"
 #include "platform/ScriptReader.h"
 
 namespace {
@@ -29,6 +30,10 @@ void AddConsoleScriptVerbs(CScriptReader& reader) {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
         const CInGameIdler* screen = ConsoleScreen();
         const CConsole* console = screen ? screen->GetConsole() : nullptr;
+        // The placement screen has its own.
+        const CGameState* state = GetGameState();
+        if (const auto* placement = state ? dynamic_cast<const CNudgeIdler*>(state->GetCurrentScreen()) : nullptr)
+            console = placement->GetConsole();
         if (!console) {
             error = "no console";
             return false;

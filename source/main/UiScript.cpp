@@ -313,8 +313,9 @@ void CUiScriptRun::AddVerbs() {
         return false;
     });
     // What a shown element is: a button's frame, a label's text, a list's
-    // size ("element WINDOW/NAME frame 2", "... text Political", "... size
-    // 84 103"); a sub-window's element as WINDOW/SUB/NAME.
+    // size, a check box's state ("element WINDOW/NAME frame 2", "... text
+    // Political", "... size 84 103", "... checked yes"); a sub-window's
+    // element as WINDOW/SUB/NAME.
     reader.AddVerb("element", [](FWords words, std::ostream& out, std::string& error) {
         if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
         const CGuiObject* element = FindShownGuiObject(words[1]);
@@ -325,6 +326,7 @@ void CUiScriptRun::AddVerbs() {
         out << "element " << words[1];
         if (const auto* button = dynamic_cast<const CButton*>(element)) out << " frame " << button->GetValue();
         if (const auto* label = dynamic_cast<const CTextLabel*>(element)) out << " text " << label->GetText();
+        if (const auto* box = dynamic_cast<const CCheckBox*>(element)) out << " checked " << (box->IsChecked() ? "yes" : "no");
         if (const auto* list = dynamic_cast<const CListboxWidget*>(element))
             out << " size " << list->GetSize().width << " " << list->GetSize().height << " rows "
                 << list->GetRowCount();

@@ -196,6 +196,10 @@ public:
     // The province's name moves to its template's text position, turn and
     // size, and is written again at once.
     virtual void UpdateProvinceName(const CProvinceTemplate& /*province*/) {}
+    // The map objects of the provinces are placed again before the next
+    // drawn frame (a province whose template asks for a refresh at its
+    // template's positions).
+    virtual void RequestObjectPlacement() {}
 
     // The frame of a screen that shows the map with the map's own camera
     // and view, in this order: the camera (after the frame's key-scroll tick

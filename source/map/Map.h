@@ -112,8 +112,11 @@ public:
     // Frees every template's pixel list once the 3D map no longer needs them.
     void ReleasePixelLists();
     // Writes the positions file back from the templates (id 1 upward); the
-    // developer placement screen saves its work so.
-    void WritePositions();
+    // developer placement screen saves its work so. The file is written
+    // beside its place and renamed over it once whole: false, with an Error
+    // line and the file left as it was, when it cannot be.
+    bool WritePositions();
+    const std::string& GetPositionsPath() const { return m_positionsPath; }
 
     // Terrain and trees.
     CTerrain* GetTerrainAt(int32_t x, int32_t y) const;

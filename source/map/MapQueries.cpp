@@ -2,11 +2,15 @@
 // distances, picking, terrain and tree lookups.
 #include <cmath>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include <glm/glm.hpp>
 
 #include "core/Bitmap.h"
+#include "core/Exception.h"
+#include "core/File.h"
+#include "core/Path.h"
 #include "data/Writer.h"
 #include "map/Continent.h"
 #include "map/Map.h"
@@ -135,9 +139,24 @@ void CMap::ReleasePixelLists() {
     }
 }
 
-void CMap::WritePositions() {
-    CWriter writer(m_positionsPath, false, false, 1);
-    for (size_t id = 1; id < m_templates.size(); ++id) m_templates[id]->WritePositionsEntry(writer);
+bool CMap::WritePositions() {
+    const std::string target = ResolvePath(m_positionsPath);
+    const std::string temporary = target + ".tmp";
+    std::string failure;
+    try {
+        CWriter writer(temporary, false, false, 1);
+        for (size_t id = 1; id < m_templates.size(); ++id) m_templates[id]->WritePositionsEntry(writer);
+        CFile& file = writer.GetFile();
+        if (!file.Flush() || !file.IsGood()) failure = "the file did not take every byte";
+    } catch (const CException& e) {
+        failure = e.GetDescription();
+    }
+    if (failure.empty() && std::rename(temporary.c_str(), target.c_str()) != 0) failure = "it cannot be replaced";
+    if (failure.empty()) return true;
+    std::remove(temporary.c_str());
+    LogLine(LOG_ERROR, "map", 141) << "The positions file " << m_positionsPath << " was not written: " << failure
+                                   << "\n";
+    return false;
 }
 
 // ------------------------------------------------------------------- terrain

@@ -178,8 +178,11 @@ void CProvinceTemplate::WritePositionsEntry(CWriter& writer) {
     bool manufactory = m_manufactoryPosition.ToPixel() != m_defaultPosition || m_manufactoryNudge != 0.0f;
     const bool text = m_textPosition != textDefault;
     const bool rotation = m_textRotation != 0.0f;
+    // A name scaled and nothing else still needs its entry, or the scale
+    // would be lost at the next start.
+    const bool scale = m_textScale != 1.0f;
     if (!m_land) city = unit = port = trade = manufactory = false;
-    if (!city && !unit && !port && !trade && !manufactory && !text && !rotation) return;
+    if (!city && !unit && !port && !trade && !manufactory && !text && !rotation && !scale) return;
 
     writer.GetFile().WriteString("#" + m_name + "\n" + IntToString(m_id) + " = ");
     writer.BeginBlock();

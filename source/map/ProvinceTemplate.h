@@ -85,7 +85,8 @@ public:
     // The entry of the positions file: "#" name, a line end, "<id> = " and a
     // block of the positions that differ from the defaults (city, port, trade,
     // manufactory and text positions rounded to one decimal and kept so).
-    // Nothing for a province whose positions are all the defaults.
+    // Nothing for a province whose positions are all the defaults and whose
+    // name keeps the scale 1.0.
     void WritePositionsEntry(CWriter& writer);
 
     // Neighbour records.

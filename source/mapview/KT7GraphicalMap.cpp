@@ -505,6 +505,10 @@ void CKT7GraphicalMap::RequestWheelZoom() {
 
 void CKT7GraphicalMap::UpdateVisibility() {
     EnsureOwnCamera();
+    if (m_placeObjects) {
+        m_placeObjects = false;
+        RebuildProvinceModels();
+    }
     m_view->SetCamera(m_camera->GetCamera());
     m_view->ComputeFrustum();
     UpdateVisibility(*m_camera, *m_view);

@@ -72,6 +72,7 @@ public:
     void SetProvinceName(int32_t provinceId, const std::string& name) override;
     bool ReloadShaders() override;
     void UpdateProvinceName(const CProvinceTemplate& province) override;
+    void RequestObjectPlacement() override { m_placeObjects = true; }
     void ClearFrameQueues();
 
     // --- Map modes ---------------------------------------------------------------
@@ -225,6 +226,8 @@ private:
     int32_t m_mapWidth = 0;
     int32_t m_mapHeight = 0;
     bool m_forceVisibility = false;
+    // The map objects are placed again at the next visibility pass.
+    bool m_placeObjects = false;
     CObjectType* m_loadingFont = nullptr;
     std::vector<CSelectable*> m_selection;
     // The unit shields made here and still alive, dropped when the holder goes.

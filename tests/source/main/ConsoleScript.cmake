@@ -9,6 +9,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptAnswers.cmake)
 
 # A framed window at the screen's lower left, read at the start; its edit
 # (moved right) waits in a folder the start does not read.
@@ -97,29 +98,7 @@ file(STRINGS ${WORK}/output.txt lines REGEX "^(console|line|treasury|probe|guico
 set(expected "treasury " "console open" "end" "treasury " "treasury " "console closed" "line Now we have cash!" "end"
     "probe 160 560 " "probe 760 560 " "probe 160 560 " "probe 760 560 " "probe 160 560 " "probe 760 560 "
     "guicount " "guicount " "console open" "line Now we have cash!" "line Map reloaded!" "end" "end")
-list(LENGTH lines count)
-list(LENGTH expected wanted)
-if(NOT count EQUAL wanted)
-  message(FATAL_ERROR "the script printed ${count} console lines, not ${wanted}:\n${output}")
-endif()
-# Each line as expected; a line ending in a blank is followed by its value.
-set(values)
-math(EXPR last "${count} - 1")
-foreach(i RANGE ${last})
-  list(GET lines ${i} line)
-  list(GET expected ${i} start)
-  string(LENGTH "${start}" length)
-  string(SUBSTRING "${line}" 0 ${length} head)
-  if(NOT head STREQUAL start)
-    message(FATAL_ERROR "line ${i} is \"${line}\", not \"${start}...\":\n${output}")
-  endif()
-  if(start MATCHES " $")
-    string(SUBSTRING "${line}" ${length} -1 value)
-    list(APPEND values "${value}")
-  elseif(NOT line STREQUAL start)
-    message(FATAL_ERROR "line ${i} is \"${line}\", not \"${start}\":\n${output}")
-  endif()
-endforeach()
+check_script_answers("${lines}" "${expected}" "${output}" values)
 list(GET values 0 before)
 list(GET values 1 posted)
 list(GET values 2 after)

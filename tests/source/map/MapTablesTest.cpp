@@ -2,6 +2,7 @@
 // and climate, on micro-maps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,70 @@ TEST_F(MapTablesTest, WrittenPositionsReadBack) {
     EXPECT_EQ(map->GetProvinceTemplate(1)->GetCityPosition(), (SFloatPoint{2.3f, 0.7f}));
     EXPECT_EQ(map->GetProvinceTemplate(1)->GetTextRotation(), 0.5f);
     EXPECT_EQ(map->GetProvinceTemplate(1)->GetTextScale(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// What the positions file holds after one change to a fresh map.
+struct SPositionsCase {
+    const char* name;
+    int32_t province;
+    void (*change)(CProvinceTemplate&);
+    const char* written;
+};
+
+class PositionsFileTest : public MapTablesTest, public ::testing::WithParamInterface<SPositionsCase> {};
+
+TEST_P(PositionsFileTest, AnEntryForEveryChangeThatWouldOtherwiseBeLost) {
+    const SPositionsCase& c = GetParam();
+    CMap* map = Build(Harbours());
+    c.change(*map->GetProvinceTemplate(c.province));
+    ASSERT_TRUE(map->WritePositions());
+    EXPECT_EQ(m_dir.ReadFile("map/positions.txt"), c.written);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "map/positions.txt.tmp"));
+    // What was written is what the next start reads.
+    const float scale = map->GetProvinceTemplate(c.province)->GetTextScale();
+    DestroyMap();
+    map = CreateMapFromFolder(m_dir / "map");
+    EXPECT_EQ(map->GetProvinceTemplate(c.province)->GetTextScale(), scale);
+}
+
+const SPositionsCase kPositionsCases[] = {
+    {"AScaleAloneIsWritten", 1, [](CProvinceTemplate& t) { t.SetTextScale(1.5f); },
+     "#PROV1\r\n1 = {\r\n    text_scale=1.500000\r\n}\r\n\r\n"},
+    {"ASeaProvincesScaleIsWritten", 2, [](CProvinceTemplate& t) { t.SetTextScale(0.5f); },
+     "#PROV2\r\n2 = {\r\n    text_scale=0.500000\r\n}\r\n\r\n"},
+    {"AScaleOfOneIsNoChange", 1, [](CProvinceTemplate& t) { t.SetTextScale(1.0f); }, ""},
+    // Only the name's placing counts at sea.
+    {"ASeaProvinceWithItsDefaultsGetsNone", 2,
+     [](CProvinceTemplate& t) {
+         t.SetCityPosition({7.0f, 1.0f});
+         t.SetCityNudge(0.5f);
+         t.SetTradePosition({7.0f, 1.0f});
+     },
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PositionsFileTest, ::testing::ValuesIn(kPositionsCases),
+                         [](const ::testing::TestParamInfo<SPositionsCase>& info) { return std::string(info.param.name); });
+
+// A positions file that cannot be replaced (here a folder stands in its
+// place) is reported, and nothing of the attempt stays behind.
+TEST_F(MapTablesTest, APositionsFileThatCannotBeWrittenIsReported) {
+    CMap* map = Build(Harbours());
+    map->GetProvinceTemplate(1)->SetTextRotation(0.5f);
+    std::filesystem::remove(m_dir / "map/positions.txt");
+    std::filesystem::create_directories(m_dir / "map/positions.txt");
+    CLogCapture capture;
+    EXPECT_FALSE(map->WritePositions());
+    std::vector<std::string> errors;
+    for (const SCapturedLogLine& line : capture.Lines())
+        if (line.channel == LOG_ERROR) errors.push_back(line.text);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("positions"), std::string::npos) << errors[0];
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "map/positions.txt.tmp"));
 }
 
 }  // namespace

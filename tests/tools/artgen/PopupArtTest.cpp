@@ -3,8 +3,8 @@
 #include "ArtFilesTestSupport.h"
 #include "artgen/ArtFiles.h"
 
-// The popups' pictures: two runs agree and the committed files are what
-// artgen makes now.
+// The popups' pictures and the placement screen's seven arrows: two runs
+// agree and the committed files are what artgen makes now.
 TEST(PopupArtTest, RunsAgreeAndMatchTheCommittedFiles) {
-    ExpectArtFilesCommitted(MakePopupArtFiles(), MakePopupArtFiles(), 3u);
+    ExpectArtFilesCommitted(MakePopupArtFiles(), MakePopupArtFiles(), 10u);
 }
