@@ -88,6 +88,9 @@ public:
     // The gameplay settings' discovery switch.
     bool IsDiscoveryOn() const override { return m_gamePlaySettings.IsDiscoveryOn(); }
     bool IsInGame() const override { return m_inGame; }
+    // The fog of war is always on in a game: what the player's machine
+    // hides is its own (the provinces' flags), never the simulation's.
+    bool IsFogOfWarOn() const override { return true; }
 
     void SetCurrentDate(const CKT7Date& date) { m_date = date; }
     void SetInGame(bool inGame) { m_inGame = inGame; }

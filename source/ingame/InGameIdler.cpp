@@ -25,6 +25,7 @@
 #include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
 #include "ingame/Console.h"
+#include "ingame/FogOfWar.h"
 #include "ingame/GameLaunch.h"
 #include "ingame/GotoBox.h"
 #include "ingame/WarOverview.h"
@@ -138,6 +139,8 @@ void CInGameIdler::DeleteGlues() {
     ReleaseSaveRows();
 }
 
+void CInGameIdler::UpdateVisibility() { UpdatePlayerFogOfWar(GetPlayerTag()); }
+
 void CInGameIdler::StartGameSteps() { RunGameLaunch(m_application, *this, true); }
 
 void CInGameIdler::Attach(CMouse* mouse, CKeyboard* keyboard) {
@@ -236,7 +239,9 @@ void CInGameIdler::Enter() {
     // A single-player game plays through the local session from here on.
     if (!m_multiplayer)
         if (CSession* session = GetSession()) session->Connect(0);
-    // The whole map is refreshed at the first frame.
+    // The player's fog from the start; the whole map is refreshed at the
+    // first frame.
+    UpdateVisibility();
     ClearMapUpdates();
     QueueMapUpdate(MAP_UPDATE_PROVINCE | MAP_UPDATE_FOG_OF_WAR | MAP_UPDATE_DISCOVERY | MAP_UPDATE_WINTER_LEVEL, -1);
 }

@@ -107,6 +107,8 @@ public:
     // The chapter the running tutorial started at; -1 without one.
     int32_t GetTutorialChapter() const { return m_tutorialChapter; }
     void AddDiscoveredProvince(int32_t provinceId) override { m_discovered.push_back(provinceId); }
+    // The player's fog of war worked out again (UpdatePlayerFogOfWar).
+    void UpdateVisibility() override;
     void OnNewMonth() override;
     int32_t GetMapMode() const override { return m_mapMode; }
     void ShowProvinceView() override;
