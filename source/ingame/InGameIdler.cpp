@@ -31,6 +31,7 @@
 #include "ingame/WarOverview.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/MessageSettingWindow.h"
+#include "ingame/MultiplayerHandler.h"
 #include "ingame/SaveGame.h"
 #include "ingame/MapModes.h"
 #include "map/GraphicalMap.h"
@@ -141,7 +142,18 @@ void CInGameIdler::DeleteGlues() {
 
 void CInGameIdler::UpdateVisibility() { UpdatePlayerFogOfWar(GetPlayerTag()); }
 
-void CInGameIdler::StartGameSteps() { RunGameLaunch(m_application, *this, true); }
+void CInGameIdler::StartGameSteps() {
+    RunGameLaunch(m_application, *this, true);
+    if (m_multiplayer) OnStartGame();
+}
+
+void CInGameIdler::OnStartGame() {
+    if (m_multiplayerHandler || m_left) return;
+    m_multiplayerHandler = std::make_unique<CMultiplayerHandler>(*this, [this] {
+        ToggleMenu();
+        OpenSaveDialog();
+    });
+}
 
 void CInGameIdler::Attach(CMouse* mouse, CKeyboard* keyboard) {
     m_mouse = mouse;
@@ -907,6 +919,7 @@ void CInGameIdler::Leave() {
     if (m_left) return;
     m_left = true;
     RemoveMessageDispatcher();
+    m_multiplayerHandler.reset();
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory(); factory && m_entered) factory->DeleteCityView();
     ReleaseSelectionLine();
     ReleaseMessageWindows();

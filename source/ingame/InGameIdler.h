@@ -54,6 +54,7 @@ class CKT7Application;
 class CListboxWidget;
 class CMessageDispatcher;
 class CMessagePresenter;
+class CMultiplayerHandler;
 class CMouse;
 class CTextLabel;
 class CUnit;
@@ -109,6 +110,10 @@ public:
     void AddDiscoveredProvince(int32_t provinceId) override { m_discovered.push_back(provinceId); }
     // The player's fog of war worked out again (UpdatePlayerFogOfWar).
     void UpdateVisibility() override;
+    // A networked game started: its lost players and server are handled
+    // (CMultiplayerHandler) until the screen is left.
+    void OnStartGame() override;
+    CMultiplayerHandler* GetMultiplayerHandler() const { return m_multiplayerHandler.get(); }
     void OnNewMonth() override;
     int32_t GetMapMode() const override { return m_mapMode; }
     void ShowProvinceView() override;
@@ -816,4 +821,5 @@ private:
     // The top bar's last-shown values and the alert row.
     std::unique_ptr<CTopBar> m_topBarState;
     std::unique_ptr<CAlertManager> m_alertManager;
+    std::unique_ptr<CMultiplayerHandler> m_multiplayerHandler;
 };
