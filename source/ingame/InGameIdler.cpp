@@ -32,6 +32,7 @@
 #include "ingame/HeadlessGame.h"
 #include "ingame/MessageSettingWindow.h"
 #include "ingame/MultiplayerHandler.h"
+#include "ingame/TerrainSounds.h"
 #include "ingame/SaveGame.h"
 #include "ingame/MapModes.h"
 #include "map/GraphicalMap.h"
@@ -251,6 +252,8 @@ void CInGameIdler::Enter() {
     // A single-player game plays through the local session from here on.
     if (!m_multiplayer)
         if (CSession* session = GetSession()) session->Connect(0);
+    m_terrainSounds = std::make_unique<CTerrainSounds>();
+    m_terrainSounds->Start();
     // The player's fog from the start; the whole map is refreshed at the
     // first frame.
     UpdateVisibility();
@@ -920,6 +923,8 @@ void CInGameIdler::Leave() {
     m_left = true;
     RemoveMessageDispatcher();
     m_multiplayerHandler.reset();
+    if (m_terrainSounds) m_terrainSounds->Stop();
+    m_terrainSounds.reset();
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory(); factory && m_entered) factory->DeleteCityView();
     ReleaseSelectionLine();
     ReleaseMessageWindows();

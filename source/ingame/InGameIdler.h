@@ -55,6 +55,7 @@ class CListboxWidget;
 class CMessageDispatcher;
 class CMessagePresenter;
 class CMultiplayerHandler;
+class CTerrainSounds;
 class CMouse;
 class CTextLabel;
 class CUnit;
@@ -114,6 +115,10 @@ public:
     // (CMultiplayerHandler) until the screen is left.
     void OnStartGame() override;
     CMultiplayerHandler* GetMultiplayerHandler() const { return m_multiplayerHandler.get(); }
+    // The terrain's ambience: started when entered (and after a device
+    // reset), stepped by each rendered frame while the master volume is on.
+    CTerrainSounds* GetTerrainSounds() const { return m_terrainSounds.get(); }
+    void UpdateTerrainSounds();
     void OnNewMonth() override;
     int32_t GetMapMode() const override { return m_mapMode; }
     void ShowProvinceView() override;
@@ -822,4 +827,5 @@ private:
     std::unique_ptr<CTopBar> m_topBarState;
     std::unique_ptr<CAlertManager> m_alertManager;
     std::unique_ptr<CMultiplayerHandler> m_multiplayerHandler;
+    std::unique_ptr<CTerrainSounds> m_terrainSounds;
 };
