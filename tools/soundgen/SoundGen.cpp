@@ -76,14 +76,19 @@ std::vector<double> Tones(const std::vector<double>& frequencies, double seconds
     return out;
 }
 
+// The fixed generator's next noise sample in -1 .. 1.
+double NextNoise(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+}
+
 // A click: a few milliseconds of decaying noise from a fixed generator.
 std::vector<double> Click(double seconds, double decay, uint32_t seed) {
     std::vector<double> out;
     uint32_t state = seed;
     const int n = static_cast<int>(seconds * kRate);
     for (int i = 0; i < n; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const double noise = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+        const double noise = NextNoise(state);
         const double t = static_cast<double>(i) / kRate;
         out.push_back(0.8 * noise * std::exp(-t * decay));
     }
@@ -98,8 +103,7 @@ std::vector<double> Murmur(double seconds, uint32_t seed) {
     double smooth = 0.0;
     const int n = static_cast<int>(seconds * kRate);
     for (int i = 0; i < n; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const double noise = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+        const double noise = NextNoise(state);
         smooth += 0.08 * (noise - smooth);
         const double t = static_cast<double>(i) / kRate;
         out.push_back(smooth * (0.5 + 0.2 * std::sin(2 * kPi * t / seconds)));
@@ -141,8 +145,7 @@ std::vector<double> Ambience(double seconds, uint32_t seed, double smoothing, in
     double smooth = 0.0;
     const int n = static_cast<int>(seconds * kRate);
     for (int i = 0; i < n; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const double noise = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+        const double noise = NextNoise(state);
         smooth += smoothing * (noise - smooth);
         const double t = static_cast<double>(i) / kRate;
         const double swell = 1.0 - swellDepth * 0.5 * (1.0 - std::cos(2 * kPi * swells * t / seconds));
