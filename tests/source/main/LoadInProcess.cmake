@@ -3,8 +3,9 @@
 # "load one" leaves the screen, makes the game new and loads it on a new
 # in-game screen, which shows the save's date, paused, and saves "two" at
 # once. A fresh process started with --load on "one" (the same --seed)
-# saves "fresh" the same way: "two" and "fresh" are byte for byte the same,
-# so nothing of the first game or its screen is left in the second.
+# saves "fresh" the same way: both loads are played by the save's player,
+# and "two" and "fresh" are byte for byte the same, so nothing of the first
+# game or its screen is left in the second.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
@@ -59,6 +60,14 @@ foreach(name one two fresh)
     message(FATAL_ERROR "no ${name}.kt7 was written\n${output_script}\n${output_fresh}")
   endif()
 endforeach()
+# The loaded game is played by the save's own player, in both runs.
+foreach(name one two fresh)
+  file(STRINGS "${saves}/${name}.kt7" player_${name} REGEX "^player=" LIMIT_COUNT 1)
+endforeach()
+if(NOT player_one MATCHES "^player=\"[A-Z][A-Z][A-Z]\"" OR NOT player_two STREQUAL player_one
+   OR NOT player_fresh STREQUAL player_one)
+  message(FATAL_ERROR "the loads are not played by the save's player: ${player_one}, ${player_two}, ${player_fresh}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${saves}/two.kt7" "${saves}/fresh.kt7" RESULT_VARIABLE differs)
 if(NOT differs EQUAL 0)
   message(FATAL_ERROR "the save loaded in the running program differs from a fresh program's load")
