@@ -280,6 +280,12 @@ void CSession::AddDisconnectedPeer(int32_t machineId, uint32_t address, uint32_t
     m_disconnectedPeers.push_back({machineId, address, port});
 }
 
+std::vector<SDisconnectedPeer> CSession::TakeDisconnectedPeers() {
+    std::vector<SDisconnectedPeer> taken;
+    taken.swap(m_disconnectedPeers);
+    return taken;
+}
+
 void CSession::Ban(int32_t machineId) {
     const uint32_t address = m_endpoint->GetMachineAddress(machineId);
     if (address != CNetworkEndpoint::kUnknownAddress) m_banList.push_back(address);

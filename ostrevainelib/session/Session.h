@@ -164,6 +164,9 @@ public:
     std::vector<int32_t> TakeLeftMachines();
     void AddDisconnectedPeer(int32_t machineId, uint32_t address, uint32_t port);
     const std::vector<SDisconnectedPeer>& GetDisconnectedPeers() const { return m_disconnectedPeers; }
+    // The machines lost since the last take, the list emptied: a later loss
+    // tells only its own.
+    std::vector<SDisconnectedPeer> TakeDisconnectedPeers();
     void Ban(int32_t machineId);
     bool IsBanned(uint32_t address) const;
     void AddApplicationMessage(const CBlob& payload);

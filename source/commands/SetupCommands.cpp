@@ -74,6 +74,8 @@ void CSetCountryControllerCommand::ReadToken(CReader& reader, int32_t keyId) {
 // Before the start a machine may take only a country no other machine's
 // player holds; the authority may seat anyone anywhere.
 bool CSetCountryControllerCommand::IsValidInGame() const {
+    // "---" unseats the machine, which only the authority may do.
+    if (IsUnseating()) return IsAuthorityMachine(GetMachineId());
     if (!NamesSetupCountry(m_country)) return false;
     if (IsAuthorityMachine(GetMachineId())) return true;
     return !IsSeatingClosedTo(GetMachineId()) && !IsHeldByAnotherMachine(m_country, m_machineId);
@@ -106,6 +108,11 @@ void CSetCountryControllerCommand::Execute() {
                 state->SetCountryController(m_other, CONTROLLER_COMPUTER);
             LogLine(LOG_AI, "controlcommands", 2) << "AI will control " << m_other.GetName();
         }
+    }
+    if (IsUnseating()) {
+        // The machine keeps no country (a player lost has no entry left).
+        if (player.machineId != -1) player.tag = CCountryTag();
+        return;
     }
     if (player.machineId == -1 || !NamesSetupCountry(m_country)) {
         LogLine(LOG_ERROR, "controlcommands", 3)

@@ -26,7 +26,8 @@ public:
 // of the machine takes the country; `other`, the country the player held
 // before, goes back to the computer unless another machine holds it. A
 // machine other than the authority may send it only for itself, only before
-// the start, and only for a country no other machine's player holds.
+// the start, and only for a country no other machine's player holds. The
+// country "---" (the authority's alone) leaves the machine without one.
 class CSetCountryControllerCommand : public CSetupCommand {
 public:
     CSetCountryControllerCommand();
@@ -43,6 +44,9 @@ protected:
     std::string GetInvalidReason() const override;
 
 private:
+    // The country "---": the machine is left without one.
+    bool IsUnseating() const { return m_country.GetText() == "---"; }
+
     CCountryTag m_country;
     CCountryTag m_other;
     int32_t m_machineId = -1;

@@ -195,6 +195,8 @@ void CGameState::DailyUpdate() {
     // A tutorial fires no events.
     if (!m_tutorial) GetEventManager().DailyPass();
     if (m_screen) m_screen->OnNewDay();
+    // The player's view of the day's world (this machine's alone).
+    if (m_screen) m_screen->UpdateVisibility();
     if (m_tutorial) {
         // The tutorial's computer countries take no turns: they accept what
         // they were offered.

@@ -88,6 +88,9 @@ public:
     // The gameplay settings' discovery switch.
     bool IsDiscoveryOn() const override { return m_gamePlaySettings.IsDiscoveryOn(); }
     bool IsInGame() const override { return m_inGame; }
+    // The fog of war is always on in a game: what the player's machine
+    // hides is its own (the provinces' flags), never the simulation's.
+    bool IsFogOfWarOn() const override { return true; }
 
     void SetCurrentDate(const CKT7Date& date) { m_date = date; }
     void SetInGame(bool inGame) { m_inGame = inGame; }
@@ -395,6 +398,9 @@ public:
     static bool HasSaveHeader(const std::string& path);
     // The same for the reader's first two keys (the reader is used up).
     static bool HasSaveHeader(CReader& reader);
+    // The country the header names as the save's player; empty for a file
+    // without the header and for a save played by nobody ("---").
+    static std::string ReadSavePlayer(const std::string& path);
     // Empties the game for a new one or a load: rebel factions, provinces,
     // countries, trade, advisors, relations, wars, the empire, the religions'
     // defenders and late dates. Players, controllers, date, deletion queue

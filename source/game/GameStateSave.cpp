@@ -450,6 +450,13 @@ bool CGameState::HasSaveHeader(const std::string& path) {
     return HasSaveHeader(reader);
 }
 
+std::string CGameState::ReadSavePlayer(const std::string& path) {
+    CReader reader(std::make_unique<CTextLexer>(std::make_unique<CDiscFile>(path, CFile::KIND_TEXT, false)), path);
+    std::string tag;
+    if (!HasSaveHeader(reader) || !reader.ReadString(tag) || tag == "---") return {};
+    return tag;
+}
+
 bool CGameState::LoadSaveFile(const std::string& path) {
     try {
         // Without its header the rest would read as an empty game played by

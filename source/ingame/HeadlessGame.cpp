@@ -683,8 +683,10 @@ void CHeadlessFrontEnd::EnterGame() {
     // one seed play alike.
     state.SeedAIRandom(m_options.seed);
     SeedEventChoiceRandom(m_options.seed);
-    if (m_options.drawn && m_options.play.empty() && m_options.load.empty()) {
-        m_options.play = FindFirstLandedCountry();
+    // A windowed player plays the save's own country, or in a new game the
+    // first that holds land.
+    if (m_options.drawn && m_options.play.empty()) {
+        m_options.play = m_options.load.empty() ? FindFirstLandedCountry() : CGameState::ReadSavePlayer(m_options.load);
         if (!m_options.play.empty()) {
             m_progress << "kt7game: playing " << m_options.play << "\n";
             m_progress.flush();

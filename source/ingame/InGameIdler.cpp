@@ -25,12 +25,15 @@
 #include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
 #include "ingame/Console.h"
+#include "ingame/FogOfWar.h"
 #include "ingame/GameLaunch.h"
 #include "ingame/GotoBox.h"
 #include "ingame/WarOverview.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/InGameProvincePanel.h"
 #include "ingame/MessageSettingWindow.h"
+#include "ingame/MultiplayerHandler.h"
+#include "ingame/TerrainSounds.h"
 #include "ingame/SaveGame.h"
 #include "ingame/MapModes.h"
 #include "map/GraphicalMap.h"
@@ -139,7 +142,20 @@ void CInGameIdler::DeleteGlues() {
     ReleaseSaveRows();
 }
 
-void CInGameIdler::StartGameSteps() { RunGameLaunch(m_application, *this, true); }
+void CInGameIdler::UpdateVisibility() { UpdatePlayerFogOfWar(GetPlayerTag()); }
+
+void CInGameIdler::StartGameSteps() {
+    RunGameLaunch(m_application, *this, true);
+    if (m_multiplayer) OnStartGame();
+}
+
+void CInGameIdler::OnStartGame() {
+    if (m_multiplayerHandler || m_left) return;
+    m_multiplayerHandler = std::make_unique<CMultiplayerHandler>(*this, [this] {
+        ToggleMenu();
+        OpenSaveDialog();
+    });
+}
 
 void CInGameIdler::Attach(CMouse* mouse, CKeyboard* keyboard) {
     m_mouse = mouse;
@@ -237,7 +253,11 @@ void CInGameIdler::Enter() {
     // A single-player game plays through the local session from here on.
     if (!m_multiplayer)
         if (CSession* session = GetSession()) session->Connect(0);
-    // The whole map is refreshed at the first frame.
+    m_terrainSounds = std::make_unique<CTerrainSounds>();
+    m_terrainSounds->Start();
+    // The player's fog from the start; the whole map is refreshed at the
+    // first frame.
+    UpdateVisibility();
     ClearMapUpdates();
     QueueMapUpdate(MAP_UPDATE_PROVINCE | MAP_UPDATE_FOG_OF_WAR | MAP_UPDATE_DISCOVERY | MAP_UPDATE_WINTER_LEVEL, -1);
 }
@@ -919,6 +939,9 @@ void CInGameIdler::Leave() {
     if (m_left) return;
     m_left = true;
     RemoveMessageDispatcher();
+    m_multiplayerHandler.reset();
+    if (m_terrainSounds) m_terrainSounds->Stop();
+    m_terrainSounds.reset();
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory(); factory && m_entered) factory->DeleteCityView();
     ReleaseSelectionLine();
     ReleaseMessageWindows();

@@ -55,6 +55,8 @@ class CKT7Application;
 class CListboxWidget;
 class CMessageDispatcher;
 class CMessagePresenter;
+class CMultiplayerHandler;
+class CTerrainSounds;
 class CMouse;
 class CTextLabel;
 class CUnit;
@@ -108,6 +110,16 @@ public:
     // The chapter the running tutorial started at; -1 without one.
     int32_t GetTutorialChapter() const { return m_tutorialChapter; }
     void AddDiscoveredProvince(int32_t provinceId) override { m_discovered.push_back(provinceId); }
+    // The player's fog of war worked out again (UpdatePlayerFogOfWar).
+    void UpdateVisibility() override;
+    // A networked game started: its lost players and server are handled
+    // (CMultiplayerHandler) until the screen is left.
+    void OnStartGame() override;
+    CMultiplayerHandler* GetMultiplayerHandler() const { return m_multiplayerHandler.get(); }
+    // The terrain's ambience: started when entered (and after a device
+    // reset), stepped by each rendered frame while the master volume is on.
+    CTerrainSounds* GetTerrainSounds() const { return m_terrainSounds.get(); }
+    void UpdateTerrainSounds();
     void OnNewMonth() override;
     int32_t GetMapMode() const override { return m_mapMode; }
     void ShowProvinceView() override;
@@ -826,4 +838,6 @@ private:
     // The top bar's last-shown values and the alert row.
     std::unique_ptr<CTopBar> m_topBarState;
     std::unique_ptr<CAlertManager> m_alertManager;
+    std::unique_ptr<CMultiplayerHandler> m_multiplayerHandler;
+    std::unique_ptr<CTerrainSounds> m_terrainSounds;
 };

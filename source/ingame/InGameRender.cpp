@@ -24,6 +24,7 @@
 #include "ingame/AlertManager.h"
 #include "ingame/InGameIdler.h"
 #include "outliner/TooltipBuilder.h"
+#include "ingame/TerrainSounds.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -157,6 +158,7 @@ void CInGameIdler::Render() {
         graphics->RenderTopLayer(false);
         statistics.render2dTime = static_cast<float>(RenderNow() - after3d);
         rendered = true;
+        UpdateTerrainSounds();
     } else if (m_inputEnabled) {
         // The device is gone: the music and sound wait, the camera stands
         // and input is dropped until the reset's deaf frames are over.
@@ -323,6 +325,24 @@ void CInGameIdler::OnResetDevice() {
     CMusic* music = GetMusic();
     if (music->GetPlayState() == CMusic::MUSIC_PAUSED) music->TogglePause();
     GetSound()->SetEnabled(true);
+    // The switched-off sound stopped the ambience's loops.
+    if (m_terrainSounds && m_entered && !m_left) m_terrainSounds->Start();
+}
+
+void CInGameIdler::UpdateTerrainSounds() {
+    const CSettings& settings = GetSettings();
+    CGraphics* graphics = GetGraphics();
+    const CGraphicalMap* map = GetGraphicalMap();
+    if (!m_terrainSounds || !graphics || !map || !GetMap() || settings.GetMasterVolume() <= CSystemSettings::kSilentMasterVolume)
+        return;
+    int32_t width = 0, height = 0;
+    graphics->GetScreenSize(width, height);
+    const CMap& terrain = *GetMap();
+    m_terrainSounds->Update(width, height, map->GetCameraZoom(), settings.GetAmbientVolume(), settings.GetMasterVolume(),
+                            [&terrain](float x, float y) -> const CTerrain* {
+                                const SPixel at = terrain.PickPixel(x, y);
+                                return terrain.GetTerrainAt(at.x, at.y);
+                            });
 }
 
 void CInGameIdler::RunResetCountdown() {

@@ -193,8 +193,9 @@ public:
     virtual void CloseReorgPanel() {}
     virtual void CloseViews() {}
     virtual void RefreshCountryTab() {}
-    // Which provinces the player sees, worked out again.
-    virtual void UpdateVisibility() {}
+    // Which provinces the player sees, worked out again (CMapScreen's; the
+    // daily work and the player's discoveries ask it).
+    void UpdateVisibility() override {}
     // The frame's exits: the program's end, and the chronicle.
     virtual void RequestQuit() {}
     virtual void RequestGameOver() {}

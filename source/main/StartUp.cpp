@@ -979,6 +979,19 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     }
     const SHeadlessGameOptions& game = games.back();
     SHeadlessGameResult& result = results.back();
+    // A script's load: the screen goes, and a front end of the program's
+    // game makes the game new and plays the save; what it comes to is the
+    // program's result.
+    if (script && drawnGame)
+        script->SetLoadGame([&application, &game, &result, &progress](const std::string& path) {
+            SHeadlessGameOptions loaded = game;
+            loaded.load = path;
+            loaded.followsAnotherGame = true;
+            loaded.next = {};
+            result = SHeadlessGameResult();
+            application.SetIdler(new CHeadlessFrontEnd(application, loaded, result, progress));
+            return std::string();
+        });
     CIdler* frontEnd = nullptr;
     if (drawnGame && options.placement) {
         // The placement screen comes first: no session, no clock, no tick.

@@ -4,6 +4,7 @@
 #include "main/UiMessageVerbs.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "commands/GameCommand.h"
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
+#include "core/Path.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountrySession.h"
@@ -24,6 +26,7 @@
 #include "gui/CheckBox.h"
 #include "gui/EditBox.h"
 #include "gui/GuiButtonType.h"
+#include "ingame/SaveGame.h"
 #include "graphics/GraphicalObject.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
@@ -196,6 +199,22 @@ void CUiScriptRun::AddVerbs() {
             return true;
         });
     }
+    reader.AddVerb("load", [this](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const std::string path = GetSaveFolder() + words[1] + ".kt7";
+        if (!m_loadGame) {
+            error = "this run loads no game";
+            return false;
+        }
+        if (!std::filesystem::is_regular_file(ResolvePath(path))) {
+            error = "no save " + path;
+            return false;
+        }
+        error = m_loadGame(path);
+        if (!error.empty()) return false;
+        out << "load " << words[1] << "\n";
+        return true;
+    });
     reader.AddVerb("until-shown", [this](FWords words, std::ostream&, std::string& error) {
         int32_t frames = 0;
         if (!CScriptReader::HasValues(words, 2, 2, error)) return false;

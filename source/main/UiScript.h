@@ -34,7 +34,12 @@
 //   textcommand C [A [B [N]]] the screen's text command C
 //   visible NAME           "visible NAME yes|no": the window or
 //                          WINDOW/ELEMENT shows
+//   load NAME              the save folder's NAME.kt7 played on: the screen
+//                          is left, the game made new and the save loaded
+//                          by the program's front end, and the next lines
+//                          run on the new in-game screen
 // When the last line has run the program ends.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +60,10 @@ public:
     // Every line has run (the program may have ended in the frames the last
     // one let pass).
     bool IsDone() const { return m_done || m_next >= m_lines.size(); }
+    // "load": starts the save of the path from a new front end; an error
+    // text when it cannot.
+    using FLoadGame = std::function<std::string(const std::string& path)>;
+    void SetLoadGame(FLoadGame load) { m_loadGame = std::move(load); }
 
 private:
     void Start();
@@ -88,6 +97,7 @@ private:
     std::string m_orders;
     bool m_started = false;
     bool m_done = false;
+    FLoadGame m_loadGame;
 };
 
 // The script line "camera" on the program's map: alone it prints the

@@ -63,6 +63,9 @@ public:
     // The local player learnt of the province by the spread of knowledge; the
     // screen lists it among the newly discovered ones.
     virtual void AddDiscoveredProvince(int32_t /*provinceId*/) {}
+    // Which provinces the player sees, worked out again (the player's fog of
+    // war); a screen that draws no map keeps none.
+    virtual void UpdateVisibility() {}
     // The map mode shown (EMapMode); a screen without map modes shows the
     // political map.
     virtual int32_t GetMapMode() const { return MAP_MODE_POLITICAL; }

@@ -181,6 +181,8 @@ public:
     bool HasNatives() const { return m_nativeSize > CFixedPoint(0); }
     // The fog flag; false while the game-wide fog-of-war switch is off.
     bool IsUnderFogOfWar() const;
+    // The flag as stored, whatever the switch says.
+    bool HasFogOfWarFlag() const { return m_fogOfWar; }
     bool HasCombat() const;
     bool IsUnderSiege() const;
     // The running siege; null once the combat manager let it go.

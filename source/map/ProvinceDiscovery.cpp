@@ -30,7 +30,8 @@ void CProvince::Discover(const CCountryTag& tag, const CKT7Date& date, bool reco
     if (index < 0) return;
     // The byte itself, whatever the switch says.
     if (static_cast<size_t>(index) >= m_discoveredBy.size()) m_discoveredBy.resize(static_cast<size_t>(index) + 1, 0);
-    if (m_discoveredBy[static_cast<size_t>(index)] != 0) recordHistory = false;
+    const bool known = m_discoveredBy[static_cast<size_t>(index)] != 0;
+    if (known) recordHistory = false;
     m_discoveredBy[static_cast<size_t>(index)] = 1;
 
     if (!tag.IsRebels() && !tag.IsNatives() && !tag.IsPirates()) {
@@ -59,6 +60,8 @@ void CProvince::Discover(const CCountryTag& tag, const CKT7Date& date, bool reco
         if (capital && capital != this && !capital->HasDiscoveredByte(index))
             capital->Discover(tag, date, recordHistory, postMessage);
     }
+    // What the player sees now that the province is known.
+    if (player && !known && m_screen && IsGameInProgress()) m_screen->UpdateVisibility();
 }
 
 void CProvince::Undiscover(const CCountryTag& tag) {

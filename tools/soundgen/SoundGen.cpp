@@ -4,7 +4,9 @@
 //
 //   soundgen <data folder>
 //
-// writes <data>/sound/*.wav (8-bit mono PCM at 22050 Hz) and
+// writes <data>/sound/*.wav (8-bit mono PCM at 22050 Hz: the interface's
+// effects, the city view's, the terrains' ambience loops and the forest's
+// event sounds) and
 // <data>/music/ostrevaine_theme.raw and ostrevaine_march.raw (16-bit signed
 // little-endian mono at 22050 Hz), which Debian's oggenc turns into the
 // tracks:
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,14 +76,19 @@ std::vector<double> Tones(const std::vector<double>& frequencies, double seconds
     return out;
 }
 
+// The fixed generator's next noise sample in -1 .. 1.
+double NextNoise(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+}
+
 // A click: a few milliseconds of decaying noise from a fixed generator.
 std::vector<double> Click(double seconds, double decay, uint32_t seed) {
     std::vector<double> out;
     uint32_t state = seed;
     const int n = static_cast<int>(seconds * kRate);
     for (int i = 0; i < n; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const double noise = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+        const double noise = NextNoise(state);
         const double t = static_cast<double>(i) / kRate;
         out.push_back(0.8 * noise * std::exp(-t * decay));
     }
@@ -95,8 +103,7 @@ std::vector<double> Murmur(double seconds, uint32_t seed) {
     double smooth = 0.0;
     const int n = static_cast<int>(seconds * kRate);
     for (int i = 0; i < n; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const double noise = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+        const double noise = NextNoise(state);
         smooth += 0.08 * (noise - smooth);
         const double t = static_cast<double>(i) / kRate;
         out.push_back(smooth * (0.5 + 0.2 * std::sin(2 * kPi * t / seconds)));
@@ -123,6 +130,46 @@ std::vector<int16_t> Tune(const std::vector<int>& melody, double step, double ba
         const double end = static_cast<double>(total) / kRate;
         s *= std::min(1.0, std::min(t, end - t));
         out[i] = static_cast<int16_t>(std::lround(std::max(-1.0, std::min(1.0, s)) * 32000.0));
+    }
+    return out;
+}
+
+// A terrain's ambience, a loop of the seconds: noise from a fixed generator
+// through a one-pole low-pass of the smoothing (0 .. 1, smaller is darker),
+// under a swell of `swells` whole cycles (so the loop meets itself), with
+// an optional soft tone of the frequency (0: none).
+std::vector<double> Ambience(double seconds, uint32_t seed, double smoothing, int swells, double swellDepth,
+                             double level, double toneHz) {
+    std::vector<double> out;
+    uint32_t state = seed;
+    double smooth = 0.0;
+    const int n = static_cast<int>(seconds * kRate);
+    for (int i = 0; i < n; ++i) {
+        const double noise = NextNoise(state);
+        smooth += smoothing * (noise - smooth);
+        const double t = static_cast<double>(i) / kRate;
+        const double swell = 1.0 - swellDepth * 0.5 * (1.0 - std::cos(2 * kPi * swells * t / seconds));
+        double s = level * smooth * swell;
+        if (toneHz > 0.0) s += 0.08 * level * std::sin(2 * kPi * toneHz * t) * swell;
+        out.push_back(s);
+    }
+    return out;
+}
+
+// A bird's call for the forest's event sounds: `notes` chirps, each a quick
+// glide from one pitch to another (Hz), with rests between.
+std::vector<double> Birdsong(int notes, double from, double to, double chirp, double rest) {
+    std::vector<double> out;
+    const int n = static_cast<int>(chirp * kRate), gap = static_cast<int>(rest * kRate);
+    for (int k = 0; k < notes; ++k) {
+        double phase = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const double u = static_cast<double>(i) / n;
+            const double f = from + (to - from) * u;
+            phase += 2 * kPi * f / kRate;
+            out.push_back(0.6 * std::sin(kPi * u) * std::sin(phase));
+        }
+        out.insert(out.end(), static_cast<size_t>(gap), 0.0);
     }
     return out;
 }
@@ -155,6 +202,23 @@ int main(int argc, char** argv) {
     ok &= Write(data / "sound" / "cityambience.wav", Wave8(Murmur(2.0, 4242u)));
     ok &= Write(data / "sound" / "temple.wav", Wave8(Tones({392.0, 587.33}, 0.5, 4.0, 0.7)));
     ok &= Write(data / "sound" / "building.wav", Wave8(Tones({196.0}, 0.12, 25.0, 0.8)));
+
+    // The terrains' ambiences, one loop each, and the forest's birds.
+    ok &= Write(data / "sound" / "desert.wav", Wave8(Ambience(1.5, 1001u, 0.30, 1, 0.6, 0.35, 0.0)));
+    ok &= Write(data / "sound" / "jungle.wav", Wave8(Ambience(1.5, 1002u, 0.60, 3, 0.3, 0.30, 2800.0)));
+    ok &= Write(data / "sound" / "mountainranges.wav", Wave8(Ambience(1.5, 1003u, 0.05, 1, 0.7, 0.60, 0.0)));
+    ok &= Write(data / "sound" / "opensea.wav", Wave8(Ambience(1.5, 1004u, 0.04, 2, 0.8, 0.80, 0.0)));
+    ok &= Write(data / "sound" / "shoresea.wav", Wave8(Ambience(1.5, 1005u, 0.12, 3, 0.9, 0.55, 0.0)));
+    ok &= Write(data / "sound" / "forest.wav", Wave8(Ambience(1.5, 1006u, 0.20, 2, 0.4, 0.25, 0.0)));
+    ok &= Write(data / "sound" / "plains.wav", Wave8(Ambience(1.5, 1007u, 0.10, 1, 0.5, 0.30, 0.0)));
+    const struct {
+        int notes;
+        double from, to, chirp, rest;
+    } birds[] = {{3, 2600.0, 3400.0, 0.07, 0.05}, {2, 3800.0, 2400.0, 0.12, 0.08}, {5, 3000.0, 3300.0, 0.04, 0.03},
+                 {1, 1800.0, 2900.0, 0.25, 0.05}, {4, 4200.0, 3600.0, 0.06, 0.10}};
+    for (size_t k = 0; k < std::size(birds); ++k)
+        ok &= Write(data / "sound" / ("forest_event_" + std::to_string(k + 1) + ".wav"),
+                    Wave8(Birdsong(birds[k].notes, birds[k].from, birds[k].to, birds[k].chirp, birds[k].rest)));
 
     // The theme: slow, above D3; the march: brisker, above G3.
     const std::vector<int> theme = {0, 3, 5, 7, 5, 3, 2, 0, -1, 7, 10, 12, 10, 7, 5, 7, 3, 2, 0, -1};

@@ -11,20 +11,9 @@ file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
 file(WRITE ${WORK}/world/settings.txt "autosave=\"MONTHLY\"\r\n")
 
-# The name box emptied by hand, as a player would.
-string(REPEAT "key BackSpace\n" 48 clear)
-# The menu stands at the screen's centre (1024 x 768): its sub-windows'
-# elements are clicked at their places on the screen.
-function(click_at var x y)
-  set(${var} "move ${x} ${y}\nframes 1\ndown left\nframes 1\nup left\nframes 2\n" PARENT_SCOPE)
-endfunction()
-click_at(click_save_button 488 388)
-click_at(click_save 608 538)
+include(${CMAKE_CURRENT_LIST_DIR}/SavePanelClicks.cmake)
 # The first row of the save list (the newest save).
 set(click_first_row "click save_game_entry#1/game\nframes 2\n")
-set(open_panel "click menubar/menu_button
-frames 2
-${click_save_button}")
 file(WRITE ${WORK}/script.txt
 "frames 2
 ${open_panel}field menu_save/game_name
