@@ -41,8 +41,6 @@ std::string Text(const char* key) { return RenderProvinceText(GetText(KT7_TEXT_L
 
 float Thousandths(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
 
-CProvince* ProvinceAt(int32_t id) { return id > 0 && GetMap() ? GetMap()->GetMapProvince(id) : nullptr; }
-
 }  // namespace
 
 void CSubProvinceView::Show() {

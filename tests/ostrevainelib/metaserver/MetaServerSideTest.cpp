@@ -132,7 +132,9 @@ TEST_F(MetaServerSide, VerifySenderWantsTheDigestAndTheAddressOfTheLogin) {
             test.passes ? std::vector<SPosted>{} : std::vector<SPosted>{{"notconnected", kAdaHost, test.port}};
         EXPECT_EQ(TakePosted(), expected) << test.what;
         EXPECT_EQ(m_application->FindUser("ada") != nullptr, test.adaStays) << test.what;
-        if (test.adaStays) EXPECT_EQ(m_ada->GetIdleTime(), test.passes ? 0 : 9) << test.what;
+        if (test.adaStays) {
+            EXPECT_EQ(m_ada->GetIdleTime(), test.passes ? 0 : 9) << test.what;
+        }
     }
 }
 

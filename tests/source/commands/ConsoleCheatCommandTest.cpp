@@ -131,7 +131,9 @@ TEST_F(ConsoleCheatCommandTest, AmountsTheGameCannotHoldAreNoAmounts) {
     for (const auto& c : cases) {
         CFixedPoint amount;
         EXPECT_EQ(ReadConsoleAmount(c.word, amount), c.read) << c.word;
-        if (c.read) EXPECT_EQ(amount.GetRaw(), c.raw) << c.word;
+        if (c.read) {
+            EXPECT_EQ(amount.GetRaw(), c.raw) << c.word;
+        }
     }
 }
 
