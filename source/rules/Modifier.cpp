@@ -120,7 +120,7 @@ void CModifier::CopyValues(const CModifier& other) {
 
 bool CModifier::KeptValues(const SKeptValue*& values, size_t& count) const {
     uint8_t state = m_keptState.load(std::memory_order_acquire);
-    if (state == KEPT_NONE) {
+    if (state == KEPT_NONE || state == KEPT_COPIED) {
         m_keptState.compare_exchange_strong(state, KEPT_READ_ONCE, std::memory_order_relaxed);
         return false;
     }
@@ -131,6 +131,8 @@ bool CModifier::KeptValues(const SKeptValue*& values, size_t& count) const {
             const int32_t raw = m_values[i].GetRaw();
             if (raw != 0) m_kept.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(raw)});
         }
+        static std::atomic<uint64_t> lists{0};
+        m_keptNumber = lists.fetch_add(1, std::memory_order_relaxed) + 1;
         uint8_t listing = KEPT_LISTING;
         if (!m_keptState.compare_exchange_strong(listing, KEPT_LISTED, std::memory_order_release)) return false;
     } else if (state != KEPT_LISTED) {
@@ -219,27 +221,28 @@ void CModifier::AddScaledCopy(CModifier& copy, const CModifier& source, CFixedPo
     const size_t n = source.m_values.size();
     const SKeptValue* kept = nullptr;
     size_t keptCount = 0;
-    // A copy apart from the source and the sum keeps the list of what it
-    // holds: a copy made afresh from the same source each time is written
-    // at the source's few positions alone, and the positions it held before
-    // are cleared from its list, not by clearing it whole.
+    // A copy apart from the source and the sum made from a source's list is
+    // written at the list's few positions alone. It remembers the list: made
+    // again from the same one (the same source, unchanged since), it holds
+    // nothing elsewhere; otherwise what it held is cleared, by its own list
+    // when it has one, else whole.
     if (&copy != &source && &copy != this && source.KeptValues(kept, keptCount)) {
-        if (copy.m_keptState.load(std::memory_order_relaxed) == KEPT_LISTED) {
-            for (const SKeptValue& held : copy.m_kept)
-                if (held.index < n) to[held.index] = CFixedPoint(0);
-        } else {
+        const uint64_t number = source.m_keptNumber;
+        const uint8_t held = copy.m_keptState.load(std::memory_order_relaxed);
+        if (held == KEPT_LISTED) {
+            for (const SKeptValue& value : copy.m_kept)
+                if (value.index < n) to[value.index] = CFixedPoint(0);
+        } else if (held != KEPT_COPIED || copy.m_keptNumber != number) {
             std::fill(to, to + n, CFixedPoint(0));
         }
-        copy.m_kept.clear();
         for (size_t k = 0; k < keptCount; ++k) {
             const size_t i = kept[k].index;
             const CFixedPoint scaled = ModifierScaledValue(static_cast<int32_t>(kept[k].raw), by);
             to[i] = scaled;
             if (i < count) values[i] += scaled;
-            if (scaled.GetRaw() != 0)
-                copy.m_kept.push_back({kept[k].index, static_cast<uint32_t>(scaled.GetRaw())});
         }
-        copy.m_keptState.store(KEPT_LISTED, std::memory_order_release);
+        copy.m_keptNumber = number;
+        copy.m_keptState.store(KEPT_COPIED, std::memory_order_relaxed);
         m_sources.push_back(&copy);
         ValuesChanged();
         return;

@@ -147,7 +147,9 @@ private:
     // Every change of the values forgets the list.
     void ValuesChanged() { m_keptState.store(KEPT_NONE, std::memory_order_relaxed); }
 
-    enum EKeptState : uint8_t { KEPT_NONE, KEPT_READ_ONCE, KEPT_LISTING, KEPT_LISTED };
+    // KEPT_COPIED: a scaled copy written from a source's list, which holds
+    // values at that list's positions alone.
+    enum EKeptState : uint8_t { KEPT_NONE, KEPT_READ_ONCE, KEPT_LISTING, KEPT_LISTED, KEPT_COPIED };
 
     std::vector<const CModifier*> m_sources;
     // The values alone, side by side: the sums and copies walk them whole.
@@ -158,4 +160,7 @@ private:
     // values meanwhile.
     mutable std::atomic<uint8_t> m_keptState{KEPT_NONE};
     mutable std::vector<SKeptValue> m_kept;
+    // Listed: the list's number, one of its own among all lists ever made.
+    // Copied: the number of the list it was written from.
+    mutable uint64_t m_keptNumber = 0;
 };

@@ -384,19 +384,24 @@ TEST_F(ModifierTest, ARepeatedlyReadModifierSumsItsValuesAsTheyStandAfterEveryCh
 }
 
 // One copy made again and again from sources with values at other places,
-// with factors that take some values to 0, and changed by hand between:
-// each time it holds the last source scaled and nothing of the ones before,
-// and a sum it is added to takes what it holds.
+// with factors that take some values to 0, with a source changed between
+// (its values move to other places), the copy changed by hand or read as a
+// source between: each time it holds the last source scaled and nothing of
+// the ones before, and a sum it is added to takes what it holds.
 TEST_F(ModifierTest, ACopyMadeAgainHoldsOnlyTheLastSourceScaled) {
-    const CModifier first = MakeModifier({{1, 1000}, {5, 3}, {40, -2000}});
+    CModifier first = MakeModifier({{1, 1000}, {5, 3}, {40, -2000}});
     const CModifier second = MakeModifier({{2, 500}, {40, 700}, {106, 1}});
+    enum EBetween { NOTHING, SET_IN_COPY, READ_COPY, MOVE_FIRST };
     struct SStep {
         const CModifier* source;
         int32_t factor;
-        int32_t setAt;  // a value set by hand afterwards, -1 for none
+        EBetween after;
     };
-    const SStep steps[] = {{&first, 1000, -1}, {&first, 200, -1}, {&second, 1000, -1}, {&second, 1000, -1},
-                           {&first, 1000, 70}, {&first, 1000, -1}, {&second, 2000, -1}, {&first, 1000, -1}};
+    const SStep steps[] = {{&first, 1000, NOTHING},     {&first, 1000, NOTHING},  {&first, 200, NOTHING},
+                           {&second, 1000, NOTHING},    {&second, 1000, NOTHING}, {&first, 1000, SET_IN_COPY},
+                           {&first, 1000, NOTHING},     {&first, 1000, MOVE_FIRST}, {&first, 1000, NOTHING},
+                           {&first, 1000, NOTHING},     {&first, 1000, READ_COPY}, {&first, 1000, READ_COPY},
+                           {&first, 1000, NOTHING},     {&second, 2000, NOTHING}, {&first, 1000, NOTHING}};
     CModifier copy;
     int32_t step = 0;
     for (const SStep& s : steps) {
@@ -406,14 +411,20 @@ TEST_F(ModifierTest, ACopyMadeAgainHoldsOnlyTheLastSourceScaled) {
         CModifier expected;
         CModifier expectedCopy;
         expected.AddScaledCopy(expectedCopy, CModifier(*s.source), Raw(s.factor));
-        CModifier added;
-        added.Add(copy);
         for (int32_t i = 0; i < 107; ++i) {
             EXPECT_EQ(copy.GetValue(i), expectedCopy.GetValue(i)) << i;
             EXPECT_EQ(sum.GetValue(i), expected.GetValue(i)) << i;
-            EXPECT_EQ(added.GetValue(i), expectedCopy.GetValue(i)) << i;
         }
-        if (s.setAt >= 0) copy.SetValue(s.setAt, Raw(77));
+        if (s.after == SET_IN_COPY) copy.SetValue(70, Raw(77));
+        if (s.after == MOVE_FIRST) {
+            first.SetValue(1, Raw(0));
+            first.SetValue(7, Raw(9));
+        }
+        if (s.after == READ_COPY) {
+            CModifier added;
+            added.Add(copy);
+            for (int32_t i = 0; i < 107; ++i) EXPECT_EQ(added.GetValue(i), expectedCopy.GetValue(i)) << i;
+        }
     }
 }
 
