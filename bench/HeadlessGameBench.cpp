@@ -122,7 +122,8 @@ int RunHeadlessBenchGame(const fs::path& world, const std::vector<std::string>& 
     return code;
 }
 
-void HeadlessTwentyYears(benchmark::State& state, const std::string& preset, bool opponents = true) {
+void HeadlessTwentyYears(benchmark::State& state, const std::string& preset, bool opponents = true,
+                         int32_t years = 20) {
     const fs::path folder = fs::temp_directory_path() / ("kt7headlessbench-" + preset + (opponents ? "" : "-alone"));
     std::string error;
     if (!MakeSimulationBenchWorld(KT7_HEADLESSBENCH_DATA, preset, folder, error)) {
@@ -132,7 +133,7 @@ void HeadlessTwentyYears(benchmark::State& state, const std::string& preset, boo
     SHeadlessGameResult result;
     CHeadlessBenchWatcher watcher(opponents);
     for (auto _ : state) {
-        if (RunHeadlessBenchGame(folder, {"--seed", "1", "--until", HeadlessBenchDate(20, ".4.1")}, result, &watcher) != 0)
+        if (RunHeadlessBenchGame(folder, {"--seed", "1", "--until", HeadlessBenchDate(years, ".4.1")}, result, &watcher) != 0)
             state.SkipWithError("kt7game --headless failed");
     }
     state.counters["days"] = static_cast<double>(result.days);
@@ -153,6 +154,9 @@ void HeadlessDefault(benchmark::State& state) { HeadlessTwentyYears(state, "defa
 void HeadlessFull(benchmark::State& state) { HeadlessTwentyYears(state, "full"); }
 void HeadlessDefaultNoOpponents(benchmark::State& state) { HeadlessTwentyYears(state, "default", false); }
 void HeadlessFullNoOpponents(benchmark::State& state) { HeadlessTwentyYears(state, "full", false); }
+// Two years alone, short enough for a profiler that counts every instruction
+// and simulates the caches (callgrind with --toggle-collect on the tick).
+void HeadlessFullNoOpponentsTwoYears(benchmark::State& state) { HeadlessTwentyYears(state, "full", false, 2); }
 
 // The full-size world's save after a year written at the end of a run, then
 // read by a second run that starts from it.
@@ -304,6 +308,7 @@ BENCHMARK(HeadlessDefault)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessFull)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessDefaultNoOpponents)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessFullNoOpponents)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(HeadlessFullNoOpponentsTwoYears)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessFullSaveAndLoad)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessFullMinisterThinks)->Iterations(1)->Unit(benchmark::kSecond);
 
