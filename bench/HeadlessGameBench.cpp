@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -52,24 +53,37 @@ std::string HeadlessBenchDate(int32_t years, const char* monthDay) {
     return std::to_string(HeadlessBenchYear() + years) + monthDay;
 }
 
-// Takes the opponents out at the start when asked, and counts the commands
-// the opponents posted by the end.
+// The processor seconds this thread has run: on a loaded machine the game's
+// own work, without the time others took the processor away.
+double HeadlessBenchThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Takes the opponents out at the start when asked, counts the commands the
+// opponents posted by the end, and times the game's days on the processor.
 class CHeadlessBenchWatcher : public CHeadlessGameWatcher {
 public:
     explicit CHeadlessBenchWatcher(bool opponents) : m_opponents(opponents) {}
     void PostSetUp(CSession& session) override { m_session = &session; }
     std::string Started(CGameState& state, CKT7Date&) override {
         if (!m_opponents) state.ClearOpponents();
+        m_startedSeconds = HeadlessBenchThreadSeconds();
         return {};
     }
     void Ended(CGameState&) override {
+        m_gameSeconds = HeadlessBenchThreadSeconds() - m_startedSeconds;
         if (!m_session) return;
         for (const auto& [type, count] : m_session->GetMarkedCounts()) m_posted += count.posted;
     }
     int64_t GetPosted() const { return m_posted; }
+    double GetGameSeconds() const { return m_gameSeconds; }
 
 private:
     bool m_opponents;
+    double m_startedSeconds = 0;
+    double m_gameSeconds = 0;
     CSession* m_session = nullptr;
     int64_t m_posted = 0;
 };
@@ -108,7 +122,8 @@ int RunHeadlessBenchGame(const fs::path& world, const std::vector<std::string>& 
     return code;
 }
 
-void HeadlessTwentyYears(benchmark::State& state, const std::string& preset, bool opponents = true) {
+void HeadlessTwentyYears(benchmark::State& state, const std::string& preset, bool opponents = true,
+                         int32_t years = 20) {
     const fs::path folder = fs::temp_directory_path() / ("kt7headlessbench-" + preset + (opponents ? "" : "-alone"));
     std::string error;
     if (!MakeSimulationBenchWorld(KT7_HEADLESSBENCH_DATA, preset, folder, error)) {
@@ -118,13 +133,17 @@ void HeadlessTwentyYears(benchmark::State& state, const std::string& preset, boo
     SHeadlessGameResult result;
     CHeadlessBenchWatcher watcher(opponents);
     for (auto _ : state) {
-        if (RunHeadlessBenchGame(folder, {"--seed", "1", "--until", HeadlessBenchDate(20, ".4.1")}, result, &watcher) != 0)
+        if (RunHeadlessBenchGame(folder, {"--seed", "1", "--until", HeadlessBenchDate(years, ".4.1")}, result, &watcher) != 0)
             state.SkipWithError("kt7game --headless failed");
     }
     state.counters["days"] = static_cast<double>(result.days);
     state.counters["ai_commands_per_day"] =
         result.days > 0 ? static_cast<double>(watcher.GetPosted()) / static_cast<double>(result.days) : 0;
     state.counters["days_per_s"] = result.wallSeconds > 0 ? static_cast<double>(result.days) / result.wallSeconds : 0;
+    // Days per second of the thread's own processor time: what a quiet
+    // machine's wall clock would show.
+    state.counters["days_per_cpu_s"] =
+        watcher.GetGameSeconds() > 0 ? static_cast<double>(result.days) / watcher.GetGameSeconds() : 0;
     state.counters["first_tick_s"] = result.firstTickSeconds;
     state.counters["game_s"] = result.wallSeconds;
     std::error_code code;
@@ -135,6 +154,9 @@ void HeadlessDefault(benchmark::State& state) { HeadlessTwentyYears(state, "defa
 void HeadlessFull(benchmark::State& state) { HeadlessTwentyYears(state, "full"); }
 void HeadlessDefaultNoOpponents(benchmark::State& state) { HeadlessTwentyYears(state, "default", false); }
 void HeadlessFullNoOpponents(benchmark::State& state) { HeadlessTwentyYears(state, "full", false); }
+// Two years alone, short enough for a profiler that counts every instruction
+// and simulates the caches (callgrind with --toggle-collect on the tick).
+void HeadlessFullNoOpponentsTwoYears(benchmark::State& state) { HeadlessTwentyYears(state, "full", false, 2); }
 
 // The full-size world's save after a year written at the end of a run, then
 // read by a second run that starts from it.
@@ -286,6 +308,7 @@ BENCHMARK(HeadlessDefault)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessFull)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessDefaultNoOpponents)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessFullNoOpponents)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(HeadlessFullNoOpponentsTwoYears)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessFullSaveAndLoad)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HeadlessFullMinisterThinks)->Iterations(1)->Unit(benchmark::kSecond);
 

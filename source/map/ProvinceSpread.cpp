@@ -1,7 +1,10 @@
 // How knowledge of a province spreads without anyone going there: after
 // some years every country of a technology group (or a religion) that first
 // saw it learns of it, and cities now and then reveal their neighbours.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -27,6 +30,22 @@ CKT7Date SpreadYearsLater(CKT7Date date, int32_t years) {
     return date;
 }
 
+// The first index from `from` on whose discovered-by byte is 0, or the
+// list's end (a country beyond it has not discovered the province). Most
+// countries have long known most of the map: eight bytes are tested at once.
+size_t NextUndiscovered(const std::vector<uint8_t>& bytes, size_t from) {
+    constexpr uint64_t kLow = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    size_t at = from;
+    for (; at + sizeof(uint64_t) <= bytes.size(); at += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        if (((word - kLow) & ~word & kHigh) != 0) break;
+    }
+    while (at < bytes.size() && bytes[at] != 0) ++at;
+    return at;
+}
+
 }  // namespace
 
 int32_t CProvince::GetDiscoverySpreadYears() const {
@@ -44,14 +63,26 @@ void CProvince::SpreadDiscovery(bool silent) {
     const CCountryDatabase* countries = GetCountryDatabase();
     const CKT7Date today = GetCurrentGameDate();
     const int32_t years = GetDiscoverySpreadYears();
+    // The countries that know the province are passed over a word at a
+    // time; the bytes are read afresh after each country, whose discovery
+    // may have grown the list.
     for (int32_t index = 1; index < countries->GetCount(); ++index) {
+        index = static_cast<int32_t>(std::min<size_t>(NextUndiscovered(m_discoveredBy, static_cast<size_t>(index)),
+                                                      static_cast<size_t>(countries->GetCount())));
+        if (index >= countries->GetCount()) break;
         const CCountry* country = countries->GetCountryByIndex(index);
-        if (!country || HasDiscoveredByte(index) || country->GetProvinces().empty()) continue;
+        if (!country || HasDiscoveredByte(index)) continue;
         const CTechnologyGroup& group = country->GetTechnologyGroup();
         const CReligion* religion = country->GetReligion();
+        CKT7Date byGroup = SpreadYearsLater(GetDiscoveryDate(group), years);
+        // Most countries learn nothing here; the dates tell without their
+        // list of provinces, which lies apart from the country.
+        const bool byReligionDue = religion && !religion->CanBeAnnexed() &&
+                                   !(today < SpreadYearsLater(GetReligionDiscoveryDate(*religion), 2 * years));
+        if (today < byGroup && !byReligionDue) continue;
+        if (country->GetProvinces().empty()) continue;
         bool known = false;
 
-        CKT7Date byGroup = SpreadYearsLater(GetDiscoveryDate(group), years);
         if (!(today < byGroup)) {
             known = true;
             if (byGroup.GetYear() <= 2 * years) byGroup.SetYear(kSpreadBaseYear + years);

@@ -73,6 +73,7 @@ CModifier& CModifier::operator=(const CModifier& other) {
         m_sources = other.m_sources;
         m_values = other.m_values;
         m_icon = other.m_icon;
+        ValuesChanged();
     }
     return *this;
 }
@@ -82,6 +83,7 @@ CModifier::~CModifier() = default;
 void CModifier::Clear() {
     std::fill(m_values.begin(), m_values.end(), CFixedPoint(0));
     m_sources.clear();
+    ValuesChanged();
 }
 
 void CModifier::ClearSources() { m_sources.clear(); }
@@ -89,6 +91,7 @@ void CModifier::ClearSources() { m_sources.clear(); }
 void CModifier::SetValue(int32_t index, CFixedPoint value) {
     if (index < 0 || static_cast<size_t>(index) >= m_values.size()) return;
     m_values[static_cast<size_t>(index)] = value;
+    ValuesChanged();
 }
 
 const CModifierDefinition* CModifier::GetDefinition(int32_t index) const {
@@ -112,24 +115,63 @@ void CModifier::CopyValues(const CModifier& other) {
     const size_t shared = std::min(m_values.size(), other.m_values.size());
     std::copy(other.m_values.begin(), other.m_values.begin() + static_cast<std::ptrdiff_t>(shared), m_values.begin());
     std::fill(m_values.begin() + static_cast<std::ptrdiff_t>(shared), m_values.end(), CFixedPoint(0));
+    ValuesChanged();
+}
+
+bool CModifier::KeptValues(const SKeptValue*& values, size_t& count) const {
+    uint8_t state = m_keptState.load(std::memory_order_acquire);
+    if (state == KEPT_NONE || state == KEPT_COPIED) {
+        m_keptState.compare_exchange_strong(state, KEPT_READ_ONCE, std::memory_order_relaxed);
+        return false;
+    }
+    if (state == KEPT_READ_ONCE) {
+        if (!m_keptState.compare_exchange_strong(state, KEPT_LISTING, std::memory_order_acquire)) return false;
+        m_kept.clear();
+        for (size_t i = 0; i < m_values.size(); ++i) {
+            const int32_t raw = m_values[i].GetRaw();
+            if (raw != 0) m_kept.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(raw)});
+        }
+        static std::atomic<uint64_t> lists{0};
+        m_keptNumber = lists.fetch_add(1, std::memory_order_relaxed) + 1;
+        uint8_t listing = KEPT_LISTING;
+        if (!m_keptState.compare_exchange_strong(listing, KEPT_LISTED, std::memory_order_release)) return false;
+    } else if (state != KEPT_LISTED) {
+        return false;
+    }
+    values = m_kept.data();
+    count = m_kept.size();
+    return true;
 }
 
 void CModifier::Add(const CModifier& other) {
     CheckLength(other);
     const size_t shared = std::min(m_values.size(), other.m_values.size());
-    AddModifierValues(m_values.data(), other.m_values.data(), shared);
+    const SKeptValue* kept = nullptr;
+    size_t keptCount = 0;
+    if (other.KeptValues(kept, keptCount)) {
+        // The same sums as the whole walk's: the positions left out add 0.
+        for (size_t k = 0; k < keptCount && kept[k].index < shared; ++k) {
+            CFixedPoint& value = m_values[kept[k].index];
+            value = CFixedPoint(static_cast<int32_t>(static_cast<uint32_t>(value.GetRaw()) + kept[k].raw));
+        }
+    } else {
+        AddModifierValues(m_values.data(), other.m_values.data(), shared);
+    }
     m_sources.push_back(&other);
+    ValuesChanged();
 }
 
 void CModifier::Multiply(const CModifier& other) {
     CheckLength(other);
     for (size_t i = 0; i < m_values.size(); ++i) FixedMultiplyAssign(m_values[i], ValueOrZero(other, i));
     m_sources.push_back(&other);
+    ValuesChanged();
 }
 
 void CModifier::Subtract(const CModifier& other) {
     CheckLength(other);
     for (size_t i = 0; i < m_values.size(); ++i) m_values[i] -= ValueOrZero(other, i);
+    ValuesChanged();
     auto it = std::find(m_sources.begin(), m_sources.end(), &other);
     if (it != m_sources.end()) m_sources.erase(it);
 }
@@ -143,6 +185,7 @@ void CModifier::Scale(CFixedPoint factor) {
         const int32_t raw = values[i].GetRaw();
         if (raw != 0) values[i] = ModifierScaledValue(raw, by);
     });
+    ValuesChanged();
 }
 
 void CModifier::ScaleAndAdd(CModifier& other, CFixedPoint factor) {
@@ -159,6 +202,8 @@ void CModifier::ScaleAndAdd(CModifier& other, CFixedPoint factor) {
         if (i < count) values[i] += scaled;
     });
     m_sources.push_back(&other);
+    other.ValuesChanged();
+    ValuesChanged();
 }
 
 void CModifier::AddScaledCopy(CModifier& copy, const CModifier& source, CFixedPoint factor) {
@@ -174,6 +219,34 @@ void CModifier::AddScaledCopy(CModifier& copy, const CModifier& source, CFixedPo
     CFixedPoint* values = m_values.data();
     const size_t count = m_values.size();
     const size_t n = source.m_values.size();
+    const SKeptValue* kept = nullptr;
+    size_t keptCount = 0;
+    // A copy apart from the source and the sum made from a source's list is
+    // written at the list's few positions alone. It remembers the list: made
+    // again from the same one (the same source, unchanged since), it holds
+    // nothing elsewhere; otherwise what it held is cleared, by its own list
+    // when it has one, else whole.
+    if (&copy != &source && &copy != this && source.KeptValues(kept, keptCount)) {
+        const uint64_t number = source.m_keptNumber;
+        const uint8_t held = copy.m_keptState.load(std::memory_order_relaxed);
+        if (held == KEPT_LISTED) {
+            for (const SKeptValue& value : copy.m_kept)
+                if (value.index < n) to[value.index] = CFixedPoint(0);
+        } else if (held != KEPT_COPIED || copy.m_keptNumber != number) {
+            std::fill(to, to + n, CFixedPoint(0));
+        }
+        for (size_t k = 0; k < keptCount; ++k) {
+            const size_t i = kept[k].index;
+            const CFixedPoint scaled = ModifierScaledValue(static_cast<int32_t>(kept[k].raw), by);
+            to[i] = scaled;
+            if (i < count) values[i] += scaled;
+        }
+        copy.m_keptNumber = number;
+        copy.m_keptState.store(KEPT_COPIED, std::memory_order_relaxed);
+        m_sources.push_back(&copy);
+        ValuesChanged();
+        return;
+    }
     const auto scaleOne = [from, to, values, count, by](size_t i) {
         const int32_t raw = from[i].GetRaw();
         if (raw == 0) {
@@ -194,6 +267,8 @@ void CModifier::AddScaledCopy(CModifier& copy, const CModifier& source, CFixedPo
     }
     for (; i < n; ++i) scaleOne(i);
     m_sources.push_back(&copy);
+    copy.ValuesChanged();
+    ValuesChanged();
 }
 
 void CModifier::AddValue(const SModifierValue& value) {
@@ -201,6 +276,7 @@ void CModifier::AddValue(const SModifierValue& value) {
     const int32_t index = value.definition->GetIndex();
     if (index < 0 || static_cast<size_t>(index) >= m_values.size()) return;
     m_values[static_cast<size_t>(index)] += value.value;
+    ValuesChanged();
 }
 
 void CModifier::ReadToken(CReader& reader, int32_t keyId) {
@@ -217,6 +293,7 @@ void CModifier::ReadToken(CReader& reader, int32_t keyId) {
         CFixedPoint value(0);
         if (!reader.ReadFixedPoint(value)) value = CFixedPoint(0);
         m_values[static_cast<size_t>(definition->GetIndex())] = value;
+        ValuesChanged();
         return;
     }
     // A block value of an unknown key is passed over whole, so its entries

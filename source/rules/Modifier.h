@@ -8,6 +8,7 @@
 //
 // All products are fixed-point products: the 64-bit product divided by 1000,
 // truncated toward zero, stored in 32 bits.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -132,9 +133,34 @@ private:
     // The other's value at i, 0 beyond its end.
     static CFixedPoint ValueOrZero(const CModifier& other, size_t i);
 
+    // A value other than 0 and its position.
+    struct SKeptValue {
+        uint32_t index;
+        uint32_t raw;
+    };
+    // The values other than 0 in ascending position, when they are known
+    // for the values as they stand; null otherwise. They are listed on the
+    // second read after a change: most modifiers added into sums are rule
+    // records whose values never change after loading and hold a handful
+    // of values among a hundred and more, while sums change between reads.
+    bool KeptValues(const SKeptValue*& values, size_t& count) const;
+    // Every change of the values forgets the list.
+    void ValuesChanged() { m_keptState.store(KEPT_NONE, std::memory_order_relaxed); }
+
+    // KEPT_COPIED: a scaled copy written from a source's list, which holds
+    // values at that list's positions alone.
+    enum EKeptState : uint8_t { KEPT_NONE, KEPT_READ_ONCE, KEPT_LISTING, KEPT_LISTED, KEPT_COPIED };
+
     std::vector<const CModifier*> m_sources;
     // The values alone, side by side: the sums and copies walk them whole.
     std::vector<CFixedPoint> m_values;
     int32_t m_icon = 0;
     mutable bool m_lengthWarned = false;
+    // Reads may come from several threads: one lists, the others walk the
+    // values meanwhile.
+    mutable std::atomic<uint8_t> m_keptState{KEPT_NONE};
+    mutable std::vector<SKeptValue> m_kept;
+    // Listed: the list's number, one of its own among all lists ever made.
+    // Copied: the number of the list it was written from.
+    mutable uint64_t m_keptNumber = 0;
 };

@@ -116,6 +116,42 @@ TEST_F(ProvinceSpreadTest, ThePlayersScreenListsWhatItLearnsUnlessSilent) {
     EXPECT_EQ(screen.discovered, std::vector<int32_t>{5});
 }
 
+// A world of many countries, most of them landless and many of them knowing
+// the province already, in runs longer than eight: the spread still reaches
+// every landed country of the group that does not know it, wherever it
+// stands in the table, and no other.
+class ProvinceSpreadManyTest : public ProvinceSpreadTest {
+protected:
+    // X00 .. X20, landless.
+    static std::string Landless(int32_t i) { return (i < 10 ? "X0" : "X") + std::to_string(i); }
+    std::vector<std::string> CountryTags() const override {
+        std::vector<std::string> tags = {"REB", "NAT", "PIR", "VEL", "ORM"};
+        for (int32_t i = 0; i < 12; ++i) tags.push_back(Landless(i));
+        tags.push_back("TAM");
+        for (int32_t i = 12; i < 21; ++i) tags.push_back(Landless(i));
+        tags.push_back("KAL");
+        return tags;
+    }
+};
+
+TEST_F(ProvinceSpreadManyTest, TheLandedOfTheGroupLearnBetweenRunsOfCountriesThatKnow) {
+    Country("KAL").SetTechnologyGroup(Western(), false);
+    Own("KAL", {1});
+    // Every landless country but X05 and X15 knows the province already.
+    for (int32_t i = 0; i < 21; ++i) {
+        Country(Landless(i).c_str()).SetTechnologyGroup(Western(), false);
+        if (i != 5 && i != 15) P(4).Discover(Tag(Landless(i).c_str()), CKT7Date("1400.1.1"), false, false);
+    }
+    P(4).SetDiscoveryDate(*Western(), CKT7Date("1300.1.1"), true);
+    m_view.date = CKT7Date("1450.6.1");
+    P(4).SpreadDiscovery(true);
+    EXPECT_TRUE(P(4).IsDiscoveredBy(Tag("TAM")));
+    EXPECT_TRUE(P(4).IsDiscoveredBy(Tag("KAL")));
+    EXPECT_FALSE(P(4).IsDiscoveredBy(Tag("X05")));
+    EXPECT_FALSE(P(4).IsDiscoveredBy(Tag("X15")));
+    EXPECT_FALSE(P(4).IsDiscoveredBy(Tag("ORM")));
+}
+
 // --- a city's neighbours ------------------------------------------------------------------
 
 class ProvinceCityDiscoveryTest : public ProvinceSpreadTest {

@@ -326,6 +326,108 @@ TEST_F(ModifierTest, ScaledCopyMatchesCopyClearAndScaleAndAdd) {
     }
 }
 
+// A modifier read again and again is summed from a list of its values
+// other than 0: every way of changing its values must show in the sums
+// after it, on the first read as on later ones, and a copy made afresh (no
+// list) is what the sum must match.
+TEST_F(ModifierTest, ARepeatedlyReadModifierSumsItsValuesAsTheyStandAfterEveryChange) {
+    const CModifier other = MakeModifier({{0, 3}, {50, -7}, {106, 11}});
+    struct SCase {
+        const char* name;
+        void (*change)(CModifier& source, const CModifier& other);
+    };
+    const SCase cases[] = {
+        {"set value", [](CModifier& m, const CModifier&) { m.SetValue(60, Raw(123)); }},
+        {"set value to 0", [](CModifier& m, const CModifier&) { m.SetValue(4, Raw(0)); }},
+        {"add", [](CModifier& m, const CModifier& o) { m.Add(o); }},
+        {"subtract", [](CModifier& m, const CModifier& o) { m.Subtract(o); }},
+        {"multiply", [](CModifier& m, const CModifier& o) { m.Multiply(o); }},
+        {"scale", [](CModifier& m, const CModifier&) { m.Scale(Raw(-2500)); }},
+        {"scale and add, as the sum", [](CModifier& m, const CModifier& o) { CModifier s(o); m.ScaleAndAdd(s, Raw(2000)); }},
+        {"scale and add, as the scaled",
+         [](CModifier& m, const CModifier&) { CModifier sum; sum.ScaleAndAdd(m, Raw(3000)); }},
+        {"scaled copy, as the sum",
+         [](CModifier& m, const CModifier& o) { CModifier copy; m.AddScaledCopy(copy, o, Raw(1500)); }},
+        {"scaled copy, as the copy",
+         [](CModifier& m, const CModifier& o) { CModifier sum; sum.AddScaledCopy(m, o, Raw(1500)); }},
+        {"copy values", [](CModifier& m, const CModifier& o) { m.CopyValues(o); }},
+        {"assignment", [](CModifier& m, const CModifier& o) { m = o; }},
+        {"add value", [](CModifier& m, const CModifier&) { m.AddValue(SModifierValue(Raw(9), GetModifierDefinition(33))); }},
+        {"read", [](CModifier& m, const CModifier&) { ReadFromText(m, "global_tax_modifier = 0.25\n"); }},
+        {"clear", [](CModifier& m, const CModifier&) { m.Clear(); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CModifier source = MakeModifier({{4, 1000}, {5, -250}, {60, 40}, {106, 7}});
+        // Read often enough to be listed before the change.
+        for (int32_t k = 0; k < 3; ++k) CModifier().Add(source);
+        c.change(source, other);
+        for (int32_t read = 0; read < 3; ++read) {
+            SCOPED_TRACE(read);
+            CModifier sum = MakeModifier({{4, 1}, {61, 2}});
+            CModifier expected = MakeModifier({{4, 1}, {61, 2}});
+            sum.Add(source);
+            expected.Add(CModifier(source));
+            CModifier copy;
+            CModifier scaled = MakeModifier({{5, 1}});
+            CModifier scaledExpected = MakeModifier({{5, 1}});
+            CModifier copyExpected;
+            scaled.AddScaledCopy(copy, source, Raw(-1500));
+            scaledExpected.AddScaledCopy(copyExpected, CModifier(source), Raw(-1500));
+            for (int32_t i = 0; i < 107; ++i) {
+                EXPECT_EQ(sum.GetValue(i), expected.GetValue(i)) << i;
+                EXPECT_EQ(scaled.GetValue(i), scaledExpected.GetValue(i)) << i;
+                EXPECT_EQ(copy.GetValue(i), copyExpected.GetValue(i)) << i;
+            }
+        }
+    }
+}
+
+// One copy made again and again from sources with values at other places,
+// with factors that take some values to 0, with a source changed between
+// (its values move to other places), the copy changed by hand or read as a
+// source between: each time it holds the last source scaled and nothing of
+// the ones before, and a sum it is added to takes what it holds.
+TEST_F(ModifierTest, ACopyMadeAgainHoldsOnlyTheLastSourceScaled) {
+    CModifier first = MakeModifier({{1, 1000}, {5, 3}, {40, -2000}});
+    const CModifier second = MakeModifier({{2, 500}, {40, 700}, {106, 1}});
+    enum EBetween { NOTHING, SET_IN_COPY, READ_COPY, MOVE_FIRST };
+    struct SStep {
+        const CModifier* source;
+        int32_t factor;
+        EBetween after;
+    };
+    const SStep steps[] = {{&first, 1000, NOTHING},     {&first, 1000, NOTHING},  {&first, 200, NOTHING},
+                           {&second, 1000, NOTHING},    {&second, 1000, NOTHING}, {&first, 1000, SET_IN_COPY},
+                           {&first, 1000, NOTHING},     {&first, 1000, MOVE_FIRST}, {&first, 1000, NOTHING},
+                           {&first, 1000, NOTHING},     {&first, 1000, READ_COPY}, {&first, 1000, READ_COPY},
+                           {&first, 1000, NOTHING},     {&second, 2000, NOTHING}, {&first, 1000, NOTHING}};
+    CModifier copy;
+    int32_t step = 0;
+    for (const SStep& s : steps) {
+        SCOPED_TRACE(step++);
+        CModifier sum;
+        sum.AddScaledCopy(copy, *s.source, Raw(s.factor));
+        CModifier expected;
+        CModifier expectedCopy;
+        expected.AddScaledCopy(expectedCopy, CModifier(*s.source), Raw(s.factor));
+        for (int32_t i = 0; i < 107; ++i) {
+            EXPECT_EQ(copy.GetValue(i), expectedCopy.GetValue(i)) << i;
+            EXPECT_EQ(sum.GetValue(i), expected.GetValue(i)) << i;
+        }
+        if (s.after == SET_IN_COPY) copy.SetValue(70, Raw(77));
+        if (s.after == MOVE_FIRST) {
+            first.SetValue(1, Raw(0));
+            first.SetValue(7, Raw(9));
+        }
+        if (s.after == READ_COPY) {
+            CModifier added;
+            added.Add(copy);
+            for (int32_t i = 0; i < 107; ++i) EXPECT_EQ(added.GetValue(i), expectedCopy.GetValue(i)) << i;
+        }
+    }
+}
+
 TEST_F(ModifierTest, KeywordOfADefinitionAddedLaterIsUnknownToAnOlderModifier) {
     CModifier older;
     AddModifierDefinition("late_investment", GetTokenId("late_investment"), false, true);
