@@ -86,7 +86,7 @@ public:
     void Reset();
 
     // --- identity ---------------------------------------------------------------
-    int32_t GetId() const { return m_id; }
+    int32_t GetId() const override { return m_id; }
     CProvinceTemplate* GetTemplate() const { return m_template; }
     // Land, not sea (false without a template). The template's flag never
     // changes, so the province answers from its own copy: the route searches

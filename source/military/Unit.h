@@ -254,7 +254,7 @@ public:
     // The map tooltip: the units of the stack the unit stands in (its port's
     // for a fleet in a land province), each with owner, name, leader, ships
     // or men and regiments, and the arrival in the next province when moving.
-    STooltipData GetTooltip() const;
+    STooltipData GetTooltip() const override;
     // The strength as the map shows it: an army's men, a fleet's ships.
     virtual std::string GetSizeText() const = 0;
     // Movement progress per day: a define by the unit's make-up, an army's
