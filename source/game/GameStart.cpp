@@ -21,7 +21,6 @@
 #include "military/Unit.h"
 #include "rules/GameView.h"
 #include "rules/KT7Date.h"
-#include "rules/TradeGoods.h"
 
 // What entering a game still leaves out, each until the work named:
 // - a country's own start step, which dates the advisors it hires at the
@@ -54,10 +53,6 @@ int32_t GameStartWinterRaises(int32_t severity, int32_t month) {
     case 3: return in({10, 11, 0, 1, 2}) + in({11, 0, 1}) + in({0});
     default: return 0;
     }
-}
-
-bool IsGameStartOwnerless(const CProvince& province) {
-    return !province.HasOwner() || province.GetOwnerTag().GetText() == std::string("XXX");
 }
 
 // The day the senior's ruler came to the throne: the date the running game
@@ -163,13 +158,13 @@ void StartLoadedOrNewGame(bool newGame, const SGameStartParts& parts) {
     // a rising found no unit type for its army and its faction died at once.
     if (newGame) ForEachWorldProvince(0, [](CProvince& province) { province.StartHistoryRevolt(); });
 
-    // Every province.
-    const CTradeGoods* unknown = GetTradeGoodsDatabase().Find("unknown");
+    // Every province. A loaded game's goods are the save's: hiding those of
+    // the provinces nobody owns as "unknown" lost them for good (a colony
+    // founded there later produced nothing known), and a save loaded and
+    // saved again was not the save.
     ForEachWorldProvince(0, [&](CProvince& province) {
         if (province.IsCity() && province.GetNativeSize() >= CFixedPoint(1000))
             province.SetNativeSize(CFixedPoint(0), false);
-        if (!newGame && IsGameStartOwnerless(province) && unknown && unknown->IsValid())
-            province.SetTradeGoods(unknown, false);
         province.UpdateModifiers();
     });
 

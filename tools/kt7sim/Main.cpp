@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     if (!ParseSimulationArguments(argc, argv, options, dump, error)) {
         std::cerr << "kt7sim: " << error << "\n"
                   << "usage: kt7sim --world DIR [--load FILE] --months N [--seed S] [--dump FILE] [--save FILE]\n"
-                  << "              [--resave FILE: with --load, the save written again as read]\n"
+                  << "              [--resave FILE: with --load, the save written again as read, its player kept]\n"
                   << "              [--events FILE] [--play TAG] [--answer accept|decline|wait]\n"
                   << "              [--script FILE --out FILE]\n"
                   << "              [--start DATE] [--via DATE] [--debug-log FILE] [--random-log]\n"

@@ -45,7 +45,7 @@ struct SSimulationOptions {
     std::string load;
     std::string save;
     // With --load: the loaded game written here as read, before the game is
-    // entered (entering settles a loaded game once by its rules).
+    // entered, with the save's own player seated unless `play` names one.
     std::string resave;
     // The event log's file (empty: none) and the country the local player
     // plays (empty: none; its messages enter the event log and it sends

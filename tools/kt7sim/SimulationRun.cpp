@@ -21,6 +21,7 @@
 
 #include "chronicle/ChronicleGather.h"
 #include "commands/SetupCommands.h"
+#include "core/Exception.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "game/GameState.h"
@@ -304,6 +305,15 @@ bool RunSimulation(SSimulationOptions options, std::ostream& out, std::string& e
     program.hasSeed = true;
     program.seed = static_cast<int32_t>(options.seed);
     program.play = options.play;
+    // The save written again as read keeps the save's player: unless the
+    // run names another, the save's own country is seated as a windowed
+    // load seats it (a run of nobody's would write no player).
+    if (program.play.empty() && !options.resave.empty() && !options.load.empty()) {
+        try {
+            program.play = CGameState::ReadSavePlayer(options.load);
+        } catch (const CException&) {
+        }
+    }
     program.answer = options.answer;
     program.load = hosting ? std::string() : options.load;
     program.save = options.save;

@@ -52,16 +52,22 @@ INSTANTIATE_TEST_SUITE_P(GameStart, StartWinters,
                          });
 
 // A new game makes the starting armies and takes the natives out of cities;
-// a loaded game makes no unit, leaves the winters and gives the unowned
-// provinces the unknown goods.
-TEST_F(GameStartWorld, ANewGameMakesArmiesAndALoadedOneSettlesTheUnowned) {
+// a loaded game makes no unit, leaves the winters and keeps the goods of
+// the provinces nobody owns as the save held them (hiding them as unknown
+// lost them: a colony founded there later produced nothing known).
+TEST_F(GameStartWorld, ANewGameMakesArmiesAndALoadedOneKeepsTheUnownedGoods) {
     m_view.date = CKT7Date("1450.1.1");
     P(2).SetNativeSize(CFixedPoint(3000), false);
+    const CTradeGoods* unknown = GetTradeGoodsDatabase().Find("unknown");
+    ASSERT_TRUE(unknown && unknown->IsValid());
+    ASSERT_FALSE(P(4).HasOwner());
+    const CTradeGoods* unowned = P(4).GetTradeGoods();
+    ASSERT_NE(unowned, unknown);
     StartLoadedOrNewGame(false, SGameStartParts());
     EXPECT_TRUE(Country("VEL").GetUnits().empty());
     EXPECT_EQ(P(3).GetWinter(), 0);
-    EXPECT_EQ(P(4).GetTradeGoods(), GetTradeGoodsDatabase().Find("unknown"));
-    EXPECT_NE(P(2).GetTradeGoods(), GetTradeGoodsDatabase().Find("unknown"));
+    EXPECT_EQ(P(4).GetTradeGoods(), unowned);
+    EXPECT_NE(P(2).GetTradeGoods(), unknown);
     EXPECT_EQ(P(2).GetNativeSize(), CFixedPoint(0));
 
     int32_t months = 0;

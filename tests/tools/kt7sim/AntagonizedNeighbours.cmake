@@ -38,13 +38,8 @@ kt7sim_same(first.events second.events "the two event logs of the quarrelling ne
 kt7sim_same(first.ai second.ai "the two opponents' views of the quarrelling neighbours")
 kt7sim_same(first.dump second.dump "the two dumps of the quarrelling neighbours")
 
+kt7sim_holds(first.events "the event log" "event 9181 TAM " "event 9182 BRA ")
 file(READ ${WORK}/first.events events)
-foreach(fired "event 9181 TAM " "event 9182 BRA ")
-  string(FIND "${events}" "${fired}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the event log has no \"${fired}\" line")
-  endif()
-endforeach()
 
 # A country's strategy block of the first strategies the dump holds after
 # 1411: from "TAG ai={" to the next country's block or the month's lines.

@@ -3,11 +3,13 @@
 // state the first did, so it writes the same dump and the same Error lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/Token.h"
 #include "kt7sim/Simulation.h"
@@ -116,6 +118,100 @@ TEST_F(Kt7simInProcessTest, ASecondRunKeepsTheKeywordIdsOfTheFirst) {
     saveOf(2, "other.kt7");
     EXPECT_EQ(GetTokenText(GetNullTechnologyGroup()->GetTokenId()), "notechgroup");
     EXPECT_EQ(saveOf(1, "again.kt7"), first);
+}
+
+// The file a run wrote, whole.
+std::string ReadWhole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Empty when the two are equal, else the first line where they part.
+std::string FirstDifference(const std::string& got, const std::string& expected) {
+    if (got == expected) return {};
+    size_t at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
+    const size_t line = got.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t from = line == std::string::npos ? 0 : line + 1;
+    const auto lineAt = [from](const std::string& text) { return text.substr(from, text.find('\n', from) - from); };
+    return "line " + std::to_string(std::count(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(from), '\n') + 1) +
+           ": \"" + lineAt(got) + "\" where the save has \"" + lineAt(expected) + "\"";
+}
+
+// The province blocks of a save (a number at the line's start opening a
+// block, up to the closing brace at the line's start).
+std::vector<std::string> SavedProvinces(const std::string& save) {
+    std::vector<std::string> blocks;
+    size_t at = 0;
+    while ((at = save.find("\n", at)) != std::string::npos) {
+        ++at;
+        if (at >= save.size() || save[at] < '0' || save[at] > '9') continue;
+        const size_t open = save.find("={", at);
+        const size_t close = save.find("\n}", at);
+        if (open == std::string::npos || close == std::string::npos) break;
+        if (save.find_first_not_of("0123456789", at) == open) blocks.push_back(save.substr(at, close - at));
+        at = close;
+    }
+    return blocks;
+}
+
+// A played game saved, then loaded and saved again, both as read (the
+// resave) and once the loaded game is entered: each is the save's bytes.
+// Entering a loaded game once hid the goods of every province nobody owns
+// as "unknown", and the resave dropped the save's player.
+TEST_F(Kt7simInProcessTest, ASavedGameLoadedAndSavedAgainIsTheSave) {
+    const auto run = [](SSimulationOptions options) {
+        std::filesystem::remove_all(s_dir->Path() / "save games");
+        const std::filesystem::path before = std::filesystem::current_path();
+        options.world = s_dir->Path().string();
+        options.seed = 1;
+        options.measureCpuSpeed = [] { return 1000; };
+        std::ostringstream dump;
+        std::string error;
+        EXPECT_TRUE(RunSimulation(options, dump, error)) << error;
+        std::filesystem::current_path(before);
+        return ReadWhole(options.save.empty() ? options.resave : options.save);
+    };
+    const auto path = [](const char* name) { return (s_dir->Path() / name).string(); };
+
+    // The country played: the owner of the set-up's first owned province.
+    SSimulationOptions setUp;
+    setUp.months = 0;
+    setUp.save = path("setup.kt7");
+    const std::string start = run(setUp);
+    const size_t owner = start.find("\n    owner=\"");
+    ASSERT_NE(owner, std::string::npos);
+    const std::string tag = start.substr(owner + 12, 3);
+
+    SSimulationOptions played;
+    played.months = 1;
+    played.play = tag;
+    played.save = path("played.kt7");
+    const std::string saved = run(played);
+    // The fixture holds what was lost: the player and provinces nobody owns
+    // that produce known goods.
+    ASSERT_NE(saved.find("\nplayer=\"" + tag + "\""), std::string::npos);
+    ASSERT_NE(saved.find("\n    human=yes"), std::string::npos);
+    int ownerlessWithGoods = 0;
+    for (const std::string& province : SavedProvinces(saved))
+        if (province.find("\n    owner=") == std::string::npos &&
+            province.find("\n    trade_goods=") != std::string::npos &&
+            province.find("\n    trade_goods=unknown") == std::string::npos)
+            ++ownerlessWithGoods;
+    ASSERT_GT(ownerlessWithGoods, 0);
+
+    SSimulationOptions resaved;
+    resaved.months = 0;
+    resaved.load = played.save;
+    resaved.resave = path("resaved.kt7");
+    EXPECT_EQ(FirstDifference(run(resaved), saved), "") << "read and written again";
+
+    SSimulationOptions entered;
+    entered.months = 0;
+    entered.load = played.save;
+    entered.play = tag;
+    entered.save = path("entered.kt7");
+    EXPECT_EQ(FirstDifference(run(entered), saved), "") << "loaded, entered and saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Kt7simInProcessTest, ::testing::ValuesIn(kInProcessCases),

@@ -193,3 +193,15 @@ function(kt7sim_opponent_view file tag out)
   endforeach()
   set(${out} "${blocks}" PARENT_SCOPE)
 endfunction()
+
+# Each text after the file's name must occur in WORK/file (WHAT names the
+# file in the message).
+function(kt7sim_holds file what)
+  file(READ ${WORK}/${file} text)
+  foreach(expected IN LISTS ARGN)
+    string(FIND "${text}" "${expected}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${what} has no \"${expected}\" line")
+    endif()
+  endforeach()
+endfunction()

@@ -6,10 +6,10 @@
 # - ten years of seed 7 saved by two processes: the saves are byte-identical;
 #   the first five years of the ten-year run are the five-year run;
 # - five years of seed 7 saved, then loaded and saved without a day between,
-#   and that save loaded and saved again: the last two are byte-identical
-#   (entering a loaded game settles it by the game's rules, once: provinces
-#   without an owner hide their goods, the mercenary pools are refilled);
-#   read and written again without entering it, it is the saved bytes;
+#   and that save loaded and saved again: all three are byte-identical
+#   (entering a loaded game keeps what the save holds, the goods of the
+#   provinces nobody owns among it); read and written again without
+#   entering it, it is the saved bytes;
 # - two processes loading the five-year save and running one more year with
 #   seed 7 give identical dumps and saves; seed 8 gives another save;
 # - the event log of 25 years of seed 3 starts that of fifty years, and two
@@ -29,6 +29,7 @@ kt7sim_run("read and written again" --world world --load y5 --months 0 --resave 
 kt7sim_same(y5 y5r "the five-year save read and written again")
 kt7sim_run("load and save" --world world --load y5 --months 0 --save y5b)
 kt7sim_run("load and save again" --world world --load y5b --months 0 --save y5c)
+kt7sim_same(y5 y5b "the five-year save loaded and saved without a day between")
 kt7sim_same(y5b y5c "a loaded save written again")
 
 # Every kind of construction and the drawn ids are in the saves (which
