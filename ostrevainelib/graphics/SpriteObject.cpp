@@ -168,13 +168,6 @@ void CSizedSpriteObject::GetSize(uint16_t& width, uint16_t& height) const {
     height = m_sizeHeight;
 }
 
-float CSizedSpriteObject::HitTest(int32_t x, int32_t y, const SMatrix& view, const SVector3& direction, int32_t extra,
-                                  bool orthographic) {
-    // Drawing gives the type each instance's size in turn; so does the test.
-    if (m_type) m_type->SetSize(m_sizeWidth, m_sizeHeight);
-    return C2dVisibleObject::HitTest(x, y, view, direction, extra, orthographic);
-}
-
 void CCorneredTileSpriteObject::Update() {
     if (!m_type) return;
     m_type->SetSize(m_sizeWidth, m_sizeHeight);

@@ -102,10 +102,6 @@ public:
     void SetValue(int16_t value) override { m_state = static_cast<uint16_t>(value); }
     int16_t GetValue() const override { return static_cast<int16_t>(m_state); }
     void GetSize(uint16_t& width, uint16_t& height) const override;
-    // Tested at the object's own size: the type is shared by every instance
-    // and holds the size of the last one drawn.
-    float HitTest(int32_t x, int32_t y, const SMatrix& view, const SVector3& direction, int32_t extra,
-                  bool orthographic) override;
     void SetSize(uint16_t width, uint16_t height) {
         m_sizeWidth = width;
         m_sizeHeight = height;
