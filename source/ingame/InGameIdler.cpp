@@ -692,10 +692,11 @@ void CInGameIdler::HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse) {
                 for (CUnit* unit : FindUnitsInBox(units, m_dragX, m_dragY, m_dragX + dx, point.z, width))
                     if (m_selection.CanAdd(*unit)) m_selection.Add(*unit);
             } else {
+                // A click picks the unit whose model is under the mouse, else
+                // the province: a province holding units is chosen beside them.
                 CGraphicalMap* map = GetGraphicalMap();
                 bool ground = false;
-                const int32_t id = map ? map->PickProvinceId(at.x, at.y, ground) : 0;
-                CSelectable* picked = PickSelectable(id);
+                CSelectable* picked = map ? map->PickUnit(at.x, at.y, m_selection.GetObjects(), ground) : nullptr;
                 ClickSelect(m_selection, picked, shift);
                 // A province chosen shows its view, or its siege's.
                 if (picked && picked->IsSelected() && picked->GetSelectionType() == CSelectable::SELECTION_PROVINCE)

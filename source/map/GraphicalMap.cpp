@@ -23,6 +23,11 @@ CSelectable* CGraphicalMap::PickObject(int32_t x, int32_t y, bool& outside) {
     return id > 0 && GetMap() ? GetMap()->GetMapProvince(id) : nullptr;
 }
 
+CSelectable* CGraphicalMap::PickUnit(int32_t x, int32_t y, const std::vector<CSelectable*>& /*selection*/,
+                                     bool& ground) {
+    return PickObject(x, y, ground);
+}
+
 CGraphicalMap* GetGraphicalMap() { return g_graphicalMap; }
 
 void InstallGraphicalMap(CGraphicalMap* map) { g_graphicalMap = map; }

@@ -221,6 +221,12 @@ public:
     // there, or nothing (a province not yet known), with the flag set for a
     // point outside every province. Here the province of PickProvinceId.
     virtual CSelectable* PickObject(int32_t x, int32_t y, bool& outside);
+    // What a left click at a screen point picks, given the current
+    // selection: a unit whose model is under the point (a click on the
+    // selected unit's stack steps to the next of its country's units
+    // there), else the province. A map that draws no models picks what
+    // PickObject finds.
+    virtual CSelectable* PickUnit(int32_t x, int32_t y, const std::vector<CSelectable*>& selection, bool& ground);
     virtual void SetCameraPosition(float /*x*/, float /*y*/) {}
     virtual void GetCameraPosition(float& x, float& y) const { x = y = 0.0f; }
     virtual void SetCameraZoom(float /*zoom*/) {}

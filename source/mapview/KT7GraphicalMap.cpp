@@ -303,6 +303,11 @@ CSelectable* CKT7GraphicalMap::PickObject(int32_t x, int32_t y, bool& outside) {
     return found;
 }
 
+CSelectable* CKT7GraphicalMap::PickUnit(int32_t x, int32_t y, const std::vector<CSelectable*>& selection,
+                                        bool& ground) {
+    return PickSelectable(SPoint{x, y}, selection, ground);
+}
+
 CSelectable* CKT7GraphicalMap::PickInProvince(CProvinceMapEntry& entry, const SPoint& point,
                                               const std::vector<CSelectable*>& selection) {
     CProvince* province = m_map->GetMapProvince(entry.GetProvinceId());

@@ -117,6 +117,7 @@ public:
     // selected unit's own stack on a second click), else the province.
     CSelectable* PickSelectable(const SPoint& point, const std::vector<CSelectable*>& selection, bool& ground);
     CSelectable* PickObject(int32_t x, int32_t y, bool& outside) override;
+    CSelectable* PickUnit(int32_t x, int32_t y, const std::vector<CSelectable*>& selection, bool& ground) override;
     // The graphical object that stands for a unit on the map: the unit's
     // model unless a lookup is set; null for none.
     void SetUnitObjectLookup(std::function<CGraphicalObject*(const CUnit&)> lookup) {

@@ -8,6 +8,13 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
 
+# The name box stands at (20, 12) in the panel, which stands at the screen's
+# lower left (768 - 500 high): a click at (60, 290) puts the caret in it, and
+# the backspaces empty it.
+string(REPEAT "key backspace\n" 16 backspaces)
+# The typing refused by the foreign name box moves the map: the own city's
+# steps start from the first frame's camera again.
+set(start_camera "89 26")
 file(WRITE ${WORK}/script.txt "move 512 384
 until-shown PauseText 1
 pick 700 384
@@ -32,6 +39,37 @@ frames 2
 visible provincepanel
 selected
 commands
+camera ${start_camera}
+frames 1
+pick 570 228
+move 570 228
+frames 1
+down left
+frames 1
+up left
+until-shown provincepanel 2
+selected
+field provincepanel/provincetext_provincename
+move 60 290
+frames 1
+down left
+frames 1
+up left
+frames 1
+${backspaces}text \"  Neu\"
+text b\"u§r
+text \"g \"
+frames 1
+field provincepanel/provincetext_provincename
+date
+move 700 384
+frames 1
+down left
+frames 1
+up left
+until-shown provincepanel 2
+frames 1
+commands
 ")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
                         ${KT7GAME} --world ${WORK}/world --seed 3 --fixed-clock 0.02 --ui-script ${WORK}/script.txt
@@ -54,15 +92,70 @@ foreach(expected
         "tooltip ${close_x} ${tip_y} [0-9]+ [0-9]+ Close\n"
         "visible provincepanel no\n"
         "selected 0\n"
-        "commands\nend\n")
+        "selected 0\ncommands\nend\npick 570 228 province")
   if(NOT output MATCHES "${expected}")
     message(FATAL_ERROR "expected \"${expected}\"\n${output}")
   endif()
 endforeach()
 # The name box of a province not the player's keeps its name.
-string(REGEX MATCHALL "field provincepanel/provincetext_provincename [^\n]+" fields "${output}")
+string(FIND "${output}" "pick 570 228" own_start)
+string(SUBSTRING "${output}" 0 ${own_start} foreign_part)
+string(REGEX MATCHALL "field provincepanel/provincetext_provincename [^\n]+" fields "${foreign_part}")
 list(REMOVE_DUPLICATES fields)
 list(LENGTH fields count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "the name box changed: ${fields}\n${output}")
 endif()
+
+# The player's own city: not the capital, which the script's foreign checks
+# looked past.
+if(NOT output MATCHES "pick 570 228 province ([0-9]+) ([^\n]+)\n")
+  message(FATAL_ERROR "no province at 570 228\n${output}")
+endif()
+set(own ${CMAKE_MATCH_1})
+set(own_name "${CMAKE_MATCH_2}")
+if(own_name MATCHES " capital$")
+  message(FATAL_ERROR "570 228 is the capital\n${output}")
+endif()
+foreach(expected
+        "pick 570 228 [^\n]*\nshown provincepanel\nselected 1\nfield provincepanel/provincetext_provincename ${own_name}\n"
+        "field provincepanel/provincetext_provincename   Neuburg \ndate [0-9.]+\nshown provincepanel\n")
+  if(NOT output MATCHES "${expected}")
+    message(FATAL_ERROR "expected \"${expected}\"\n${output}")
+  endif()
+endforeach()
+# Moving on posts the one rename, trimmed, of the own province.
+string(REGEX MATCH "date ([0-9.]+)\n" found "${output}")
+set(date "${CMAKE_MATCH_1}")
+string(FIND "${output}" "\ndate " moved_on)
+string(SUBSTRING "${output}" ${moved_on} -1 moved_on)
+string(REGEX MATCH "\ncommands\n(([^\n]*\n)*)end\n" found "${moved_on}")
+set(posted "${CMAKE_MATCH_1}")
+string(REGEX MATCHALL "(^|\n)[a-z_]+={" kinds "${posted}")
+list(LENGTH kinds count)
+if(NOT count EQUAL 1 OR NOT posted MATCHES "^change_province_name={\n[^}]*name=\"Neuburg\"\n[ \t]*location=${own}\n")
+  message(FATAL_ERROR "moving on did not post one rename of ${own} to Neuburg:\n${posted}\n${output}")
+endif()
+
+# kt7sim plays the posted order on the day it was posted, from the same start.
+if(NOT output MATCHES "playing ([A-Z]+)")
+  message(FATAL_ERROR "the played country is not named\n${output}")
+endif()
+set(tag ${CMAKE_MATCH_1})
+file(WRITE ${WORK}/orders.txt "${date} = {\n${posted}}\n")
+execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 3 --plain --play ${tag} --orders ${WORK}/orders.txt
+                        --days 2 --save ${WORK}/renamed.kt7
+                RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/renamed.kt7)
+  message(FATAL_ERROR "kt7sim exited with ${code}\n${errors}")
+endif()
+file(READ ${WORK}/renamed.kt7 save)
+# The province's own name: the first name one level into its block.
+string(FIND "${save}" "\n${own}={" start)
+string(SUBSTRING "${save}" ${start} -1 block)
+string(FIND "${block}" "\n    name=\"" at)
+string(SUBSTRING "${block}" ${at} 40 block)
+if(start LESS 0 OR NOT block MATCHES "^\n    name=\"Neuburg\"\r?\n")
+  message(FATAL_ERROR "the replayed save does not name ${own} Neuburg:\n${block}")
+endif()
+file(REMOVE_RECURSE ${WORK})
