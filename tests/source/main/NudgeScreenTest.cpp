@@ -44,6 +44,7 @@
 #include "rules/Settings.h"
 #include "source/main/GameDataCopy.h"
 #include "source/main/GeneratedWorldStart.h"
+#include "source/map/TinyWorldMap.h"
 #include "source/map/RecordingGraphicalMap.h"
 #include "support/TempDir.h"
 #include "system/Input.h"
@@ -65,12 +66,8 @@ protected:
         CopyGameData(m_dir);
         m_dir.Enter();
         GetSettings() = CSettings();
-        SWorldOptions options;
-        SWorldFiles world;
-        std::string error;
-        ASSERT_TRUE(GetWorldPreset("tiny", options));
-        ASSERT_TRUE(GenerateWorld(options, world, error)) << error;
-        ASSERT_GE(WriteWorldFiles(world, m_dir.Path().string(), error), 0) << error;
+        WriteTinyWorldMap(m_dir.Path());
+        ASSERT_FALSE(HasFailure()) << "the tiny world is not written";
         // The marker building, which the sample world may lack.
         std::ofstream(m_dir / "common/buildings.txt", std::ios::app | std::ios::binary)
             << "\r\nuniversity = {\r\n\tcost = 100\r\n\ttime = 12\r\n\tonmap = yes\r\n}\r\n";

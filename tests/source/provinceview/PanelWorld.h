@@ -40,6 +40,7 @@
 #include "system/System.h"
 #include "source/main/GameDataCopy.h"
 #include "source/main/GeneratedWorldStart.h"
+#include "source/map/TinyWorldMap.h"
 #include "source/main/InGameLaunch.h"
 #include "support/TempDir.h"
 #include "system/System.h"
@@ -72,12 +73,8 @@ protected:
         CopyGameData(m_dir);
         m_dir.Enter();
         GetSettings() = CSettings();
-        SWorldOptions options;
-        SWorldFiles world;
-        std::string error;
-        ASSERT_TRUE(GetWorldPreset("tiny", options));
-        ASSERT_TRUE(GenerateWorld(options, world, error)) << error;
-        ASSERT_GE(WriteWorldFiles(world, m_dir.Path().string(), error), 0) << error;
+        WriteTinyWorldMap(m_dir.Path());
+        ASSERT_FALSE(HasFailure()) << "the tiny world is not written";
         AddShipGroups();
         ASSERT_NO_FATAL_FAILURE(StartWorldDatabases(m_startUp));
         m_screen = LaunchInGameScreen(m_startUp, true, m_result, m_progress, m_frontEnd);
