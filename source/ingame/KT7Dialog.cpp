@@ -42,6 +42,12 @@ void CKT7Dialog::SetPosition(int32_t x, int32_t y) {
     if (m_window) m_window->SetPositionRaw(PackGuiPosition({static_cast<int16_t>(x), static_cast<int16_t>(y)}));
 }
 
+void CKT7Dialog::CentreOnScreen() {
+    if (!m_window) return;
+    const SGuiPoint size = m_window->GetSize();
+    SetPosition(-size.x / 2, -size.y / 2);
+}
+
 void CKT7Dialog::BringToFront() {
     if (!m_window) return;
     m_window->BringToTop();

@@ -108,6 +108,7 @@ public:
     void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
     void UpdateUpdateables();
     size_t GetUpdateableCount() const { return m_updateables.size(); }
+    const std::vector<std::unique_ptr<CUpdateable>>& GetUpdateables() const { return m_updateables; }
     // Events whose window is open on this screen.
     bool IsEventShown(const CEvent* event) const;
     void AddShownEvent(const CEvent* event);

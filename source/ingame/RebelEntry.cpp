@@ -178,11 +178,7 @@ CConfirmAcceptance::CConfirmAcceptance(CKT7Idler& owner, const CEventScope& scop
         text.AddString("NAME", faction->GetName());
         SetDescription(::FormatText(text, variant));
     }
-    // Centred: the window's own size is taken off the screen's centre.
-    if (CKT7DialogGui* window = GetWindow()) {
-        const SGuiPoint size = window->GetSize();
-        SetPosition(-size.x / 2, -size.y / 2);
-    }
+    CentreOnScreen();
 }
 
 void CConfirmAcceptance::OnAgree() {

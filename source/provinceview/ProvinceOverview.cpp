@@ -24,6 +24,7 @@
 #include "map/ProvinceTexts.h"
 #include "map/RebelFaction.h"
 #include "military/Regiment.h"
+#include "provinceview/ProvinceDialogs.h"
 #include "provinceview/ProvincePanel.h"
 #include "rules/Defines.h"
 #include "rules/ModifierDefinitions.h"
@@ -515,15 +516,38 @@ void CProvinceOverview::Update() {
 // ---------------------------------------------------------------------------
 // Buttons and tooltips
 
-// The missionary's confirmation comes with its dialog; until then the
-// button is heard and waits.
-void CProvinceOverview::OnSendMissionary() {
-    if (!m_province) return;
-    m_missionaryDialogOpen = true;
+CButton* CProvinceOverview::MissionaryButton() const {
     CFixedWindow* missionary = m_window ? m_window->GetSubWindow("send_missionary_window") : nullptr;
-    if (CButton* send = missionary ? missionary->GetButton("send_envoy_button") : nullptr) send->Disable();
+    return missionary ? missionary->GetButton("send_envoy_button") : nullptr;
 }
 
-void CProvinceOverview::OnMoveCapital() {}
+void CProvinceOverview::OnSendMissionary() {
+    if (!m_province) return;
+    m_panel.GetIdler().AddUpdateable(std::make_unique<CConfirmMissionary>(*this, m_province));
+    m_missionaryDialogOpen = true;
+    if (CButton* send = MissionaryButton()) send->Disable();
+}
+
+void CProvinceOverview::OnMissionaryOrdered(bool cancelled) {
+    m_missionaryDialogOpen = false;
+    CButton* send = MissionaryButton();
+    if (!send) return;
+    // Recalled: the button offers a new one; sent: it offers the recall.
+    send->SetCaption(Text(cancelled ? "PW_SEND" : "CANCEL"), send->GetCaptionFont());
+    send->Enable();
+}
+
+void CProvinceOverview::OnMissionaryDialogClosed() {
+    m_missionaryDialogOpen = false;
+    if (CButton* send = MissionaryButton()) send->Enable();
+}
+
+void CProvinceOverview::OnMoveCapital() {
+    if (!m_province) return;
+    m_panel.GetIdler().AddUpdateable(std::make_unique<CConfirmMoveCapital>(*this, m_province));
+    // Pressed once: the capital buttons' update sets it again.
+    if (CButton* move = m_panel.GetWindow() ? m_panel.GetWindow()->GetButton("move_capital") : nullptr)
+        move->SetState(CButton::STATE_DISABLED);
+}
 
 void CProvinceOverview::GetTooltip(STooltipData&, const CGuiObject&) {}

@@ -34,6 +34,10 @@ public:
 
     void OnSendMissionary();
     void OnMoveCapital();
+    // The missionary dialog's outcome: ordered (sent, or recalled when
+    // cancelled) or declined.
+    void OnMissionaryOrdered(bool cancelled);
+    void OnMissionaryDialogClosed();
     // A pending edit of the capital's name becomes a rename command.
     void CommitCapitalName();
     void UpdateResourceIcon();
@@ -53,6 +57,7 @@ public:
     int32_t GetRebuildCount() const { return m_rebuilds; }
 
 private:
+    CButton* MissionaryButton() const;
     bool NeedsRebuild() const;
     void Rebuild();
     void SetLabel(const char* name, const std::string& text) const;

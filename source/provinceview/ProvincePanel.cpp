@@ -25,6 +25,7 @@
 #include "map/ProvinceHistory.h"
 #include "map/ProvinceTexts.h"
 #include "mapview/KT7Graphics.h"
+#include "provinceview/ProvinceDialogs.h"
 #include "provinceview/ProvinceOverview.h"
 #include "rules/Building.h"
 #include "script/Decision.h"
@@ -515,15 +516,12 @@ void CProvincePanel::OnCenterOfTrade() {
     view.Show();
 }
 
-// The confirmations come with their dialogs; the button is heard.
 void CProvincePanel::OnCreateCenterOfTrade() {
-    if (!m_province) return;
-    LogLine(LOG_GAME, "provinceview", 1) << "create_cot for province " << m_province->GetId() << "\n";
+    if (m_province) m_screen.AddUpdateable(std::make_unique<CConfirmCreateCoT>(*this, m_province));
 }
 
 void CProvincePanel::OnDestroyCenterOfTrade() {
-    if (!m_province) return;
-    LogLine(LOG_GAME, "provinceview", 1) << "destroy_cot for province " << m_province->GetId() << "\n";
+    if (m_province) m_screen.AddUpdateable(std::make_unique<CConfirmDestroyCoT>(*this, m_province));
 }
 
 void CProvincePanel::CloseSubView() {
