@@ -25,6 +25,7 @@
 #include "map/ProvinceHistory.h"
 #include "map/ProvinceTexts.h"
 #include "mapview/KT7Graphics.h"
+#include "provinceview/ProvinceDecisionView.h"
 #include "provinceview/ProvinceDialogs.h"
 #include "provinceview/ProvinceOverview.h"
 #include "rules/Building.h"

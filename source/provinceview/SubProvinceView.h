@@ -67,7 +67,4 @@ class CBuildNavyView : public CPlainSubProvinceView {
 public:
     using CPlainSubProvinceView::CPlainSubProvinceView;
 };
-class CProvinceDecisionView : public CPlainSubProvinceView {
-public:
-    using CPlainSubProvinceView::CPlainSubProvinceView;
-};
+// The decisions page is its own (ProvinceDecisionView.h).

@@ -1,0 +1,106 @@
+#include "provinceview/ProvinceDecisionView.h"
+
+#include <deque>
+
+#include "game/GameState.h"
+#include "gui/Button.h"
+#include "gui/FixedWindow.h"
+#include "gui/ScrollingListbox.h"
+#include "gui/TooltipData.h"
+#include "ingame/DecisionEntry.h"
+#include "ingame/InGameIdler.h"
+#include "map/Province.h"
+#include "provinceview/ProvincePanel.h"
+#include "script/Decision.h"
+
+namespace {
+
+const char* const kList = "decisions_listbox";
+const char* const kRowType = "province_decision_entry";
+
+}  // namespace
+
+CProvinceDecisionView::CProvinceDecisionView(CProvincePanel& panel, CFixedWindow* window)
+    : CSubProvinceView(panel, window), m_backGlue(this, &CProvinceDecisionView::OnBack) {
+    if (CButton* back = m_window ? m_window->GetButton("back_button") : nullptr) back->AddObserver(&m_backGlue);
+    SetScopeCountry();
+}
+
+CProvinceDecisionView::~CProvinceDecisionView() {
+    if (!m_window || !m_panel.GetGui().Contains(m_window)) return;
+    if (CButton* back = m_window->GetButton("back_button")) back->RemoveObserver(&m_backGlue);
+    if (CListboxWidget* list = GetList()) list->DeleteAll();
+}
+
+void CProvinceDecisionView::OnBack() { m_panel.CloseSubView(); }
+
+// The player's country acts, and is also the scope the conditions' "from"
+// names.
+void CProvinceDecisionView::SetScopeCountry() {
+    const CGameState* state = GetGameState();
+    const CCountryTag player = state ? state->GetPlayerTag() : CCountryTag();
+    m_scope.SetCountry(player);
+    m_scope.SetFromCountry(player);
+}
+
+CListboxWidget* CProvinceDecisionView::GetList() const { return m_window ? m_window->GetListbox(kList) : nullptr; }
+
+void CProvinceDecisionView::Refresh(CProvince* province, CFixedWindow*) {
+    m_province = province;
+    m_scope.SetProvince(province ? province->GetId() : 0);
+    SetScopeCountry();
+    CListboxWidget* list = GetList();
+    if (!list) return;
+    ++m_builds;
+    list->DeleteAll();
+    if (!province) return;
+    // Those that may be taken go to the front as they are met, the others to
+    // the back: the allowed in reverse order, then the rest in order.
+    std::deque<const CDecision*> working;
+    for (const auto& decision : GetDecisionManager().GetDecisions(CDecisionManager::PROVINCE_DECISIONS)) {
+        if (!decision) continue;
+        m_scope.Reseed();
+        if (!decision->IsPotential(m_scope)) continue;
+        m_scope.Reseed();
+        if (decision->IsAllowed(m_scope))
+            working.push_front(decision.get());
+        else
+            working.push_back(decision.get());
+    }
+    for (const CDecision* decision : working)
+        list->AddRow(new CDecisionEntry(m_panel.GetIdler(), list, decision, m_scope, kRowType), true);
+    list->SetTag("province_view");
+    list->Layout();
+}
+
+void CProvinceDecisionView::Update() {
+    CListboxWidget* list = GetList();
+    if (!list) return;
+    bool stale = false;
+    for (CStandardlistboxItem* row : list->GetRows()) {
+        const auto* entry = dynamic_cast<const CDecisionEntry*>(row);
+        const CDecision* decision = entry ? entry->GetDecision() : nullptr;
+        if (!decision) continue;
+        m_scope.Reseed();
+        if (!decision->IsPotential(m_scope)) {
+            stale = true;
+            break;
+        }
+        m_scope.Reseed();
+        if (decision->IsAllowed(m_scope) == entry->IsSelectDisabled()) {
+            stale = true;
+            break;
+        }
+    }
+    if (stale) Refresh(m_province, nullptr);
+}
+
+void CProvinceDecisionView::GetTooltip(STooltipData& record, const CGuiObject& widget) {
+    record = STooltipData();
+    CListboxWidget* list = GetList();
+    if (!list) return;
+    // Where rows share a widget the last one answers.
+    for (CStandardlistboxItem* row : list->GetRows())
+        if (auto* entry = dynamic_cast<CDecisionEntry*>(row); entry && entry->HasWidget(&widget))
+            record = entry->GetTooltip(&widget);
+}
