@@ -15,8 +15,8 @@
 
 namespace {
 
-const char* const kList = "decisions_listbox";
-const char* const kRowType = "province_decision_entry";
+const char* const kDecisionList = "decisions_listbox";
+const char* const kDecisionRowType = "province_decision_entry";
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void CProvinceDecisionView::SetScopeCountry() {
     m_scope.SetFromCountry(player);
 }
 
-CListboxWidget* CProvinceDecisionView::GetList() const { return m_window ? m_window->GetListbox(kList) : nullptr; }
+CListboxWidget* CProvinceDecisionView::GetList() const { return m_window ? m_window->GetListbox(kDecisionList) : nullptr; }
 
 void CProvinceDecisionView::Refresh(CProvince* province, CFixedWindow*) {
     m_province = province;
@@ -68,7 +68,7 @@ void CProvinceDecisionView::Refresh(CProvince* province, CFixedWindow*) {
             working.push_back(decision.get());
     }
     for (const CDecision* decision : working)
-        list->AddRow(new CDecisionEntry(m_panel.GetIdler(), list, decision, m_scope, kRowType), true);
+        list->AddRow(new CDecisionEntry(m_panel.GetIdler(), list, decision, m_scope, kDecisionRowType), true);
     list->SetTag("province_view");
     list->Layout();
 }

@@ -14,28 +14,24 @@
 #include "map/ProvinceTexts.h"
 #include "provinceview/ProvinceOverview.h"
 #include "provinceview/ProvincePanel.h"
+#include "provinceview/ViewHelpers.h"
 #include "rules/Defines.h"
 #include "session/Session.h"
 #include "text/TextFormat.h"
 
 namespace {
 
-CFixedPoint EconomyValue(size_t index) {
+CFixedPoint DialogEconomy(size_t index) {
     const CDefines* defines = GetDefines();
     return defines ? defines->GetEconomyValue(index) : CFixedPoint();
 }
 
-const CCountry* PlayerCountry(const CKT7Idler& screen) {
-    const CCountryTag tag = screen.GetPlayerTag();
-    return tag.IsValid() && HasCountryDatabase() ? GetCountry(tag) : nullptr;
-}
-
-void Post(CKT7Idler& screen, std::unique_ptr<CCommand> command) {
+void PostOrder(CKT7Idler& screen, std::unique_ptr<CCommand> command) {
     if (CSession* session = screen.GetSession()) session->PostCommand(std::move(command));
 }
 
 // The cost key's text with AMOUNT (and STABILITY where given).
-std::string CostLine(const char* key, const std::string& amount, const std::string* stability = nullptr,
+std::string DialogCostLine(const char* key, const std::string& amount, const std::string* stability = nullptr,
                      const std::string* chance = nullptr) {
     TextSubstitutionList text = GetText(KT7_TEXT_LOCATION, key);
     text.AddString("AMOUNT", amount);
@@ -65,14 +61,14 @@ void CProvinceConfirmation::SetTexts(const char* titleKey, const char* textKey, 
 
 CConfirmMoveCapital::CConfirmMoveCapital(CProvinceOverview& opener, CProvince* province)
     : CProvinceConfirmation(opener.GetPanel().GetIdler(), province), m_opener(opener) {
-    const std::string amount = FixedPointToStringFixed(EconomyValue(29), 1);
-    const std::string stability = IntToString(EconomyValue(28).GetRaw() / 1000);
-    SetTexts("CONFIRMOVECAPITALTITLE", "CONFIRMMOVECAPITALTEXT", CostLine("COST_STABILITY", amount, &stability));
+    const std::string amount = FixedPointToStringFixed(DialogEconomy(29), 1);
+    const std::string stability = IntToString(DialogEconomy(28).GetRaw() / 1000);
+    SetTexts("CONFIRMOVECAPITALTITLE", "CONFIRMMOVECAPITALTEXT", DialogCostLine("COST_STABILITY", amount, &stability));
 }
 
 void CConfirmMoveCapital::OnAgree() {
     if (m_targetProvince)
-        Post(GetOwner(), std::make_unique<CMoveCapitalCommand>(GetOwner().GetPlayerTag(), m_targetProvince->GetId()));
+        PostOrder(GetOwner(), std::make_unique<CMoveCapitalCommand>(GetOwner().GetPlayerTag(), m_targetProvince->GetId()));
     Close();
 }
 
@@ -82,36 +78,36 @@ void CConfirmMoveCapital::OnAgree() {
 CConfirmCreateCoT::CConfirmCreateCoT(CProvincePanel& opener, CProvince* province)
     : CProvinceConfirmation(opener.GetIdler(), province), m_opener(opener) {
     SetTexts("CONFIRMCREATECOT", "CONFIRMCREATECOTTEXT",
-             CostLine("CCOT_COST", FixedPointToStringFixed(EconomyValue(32), 1) + kProvinceTextMoney));
+             DialogCostLine("CCOT_COST", FixedPointToStringFixed(DialogEconomy(32), 1) + kProvinceTextMoney));
 }
 
 void CConfirmCreateCoT::OnAgree() {
     if (m_targetProvince)
-        Post(GetOwner(), std::make_unique<CCreateCoTCommand>(GetOwner().GetPlayerTag(), m_targetProvince->GetId()));
+        PostOrder(GetOwner(), std::make_unique<CCreateCoTCommand>(GetOwner().GetPlayerTag(), m_targetProvince->GetId()));
     Close();
 }
 
 bool CConfirmCreateCoT::IsValid() const {
     if (!CProvinceConfirmation::IsValid()) return false;
-    const CCountry* player = PlayerCountry(GetOwner());
+    const CCountry* player = ViewPlayer(GetOwner());
     return player && player->CanCreateCoT(m_targetProvince->GetId());
 }
 
 CConfirmDestroyCoT::CConfirmDestroyCoT(CProvincePanel& opener, CProvince* province)
     : CProvinceConfirmation(opener.GetIdler(), province), m_opener(opener) {
     SetTexts("CONFIRMDESTROYCOT", "CONFIRMDESTROYCOTTEXT",
-             CostLine("DCOT_COST", FixedPointToStringFixed(EconomyValue(33), 0)));
+             DialogCostLine("DCOT_COST", FixedPointToStringFixed(DialogEconomy(33), 0)));
 }
 
 void CConfirmDestroyCoT::OnAgree() {
     if (m_targetProvince)
-        Post(GetOwner(), std::make_unique<CDestroyCoTCommand>(GetOwner().GetPlayerTag(), m_targetProvince->GetId()));
+        PostOrder(GetOwner(), std::make_unique<CDestroyCoTCommand>(GetOwner().GetPlayerTag(), m_targetProvince->GetId()));
     Close();
 }
 
 bool CConfirmDestroyCoT::IsValid() const {
     if (!CProvinceConfirmation::IsValid()) return false;
-    const CCountry* player = PlayerCountry(GetOwner());
+    const CCountry* player = ViewPlayer(GetOwner());
     return player && player->CanDestroyCoT(m_targetProvince->GetId());
 }
 
@@ -126,12 +122,12 @@ CConfirmMissionary::CConfirmMissionary(CProvinceOverview& opener, CProvince* pro
         SetTexts("CONFIRMCANCELMISSIONTITLE", "CONFIRMCANCELMISSIONTEXT", std::string());
         return;
     }
-    const CCountry* player = PlayerCountry(GetOwner());
+    const CCountry* player = ViewPlayer(GetOwner());
     const int32_t id = province ? province->GetId() : 0;
     const std::string amount = player ? FixedPointToStringFixed(player->GetMissionaryCost(id), 1) : "0.0";
     const std::string chance =
         player ? FixedPointToStringFixed(FixedTimesFloat(player->GetMissionaryChance(id), 100.0f), 1) : "0.0";
-    SetTexts("CONFIRMMISSIONTITLE", "CONFIRMMISSIONTEXT", CostLine("MIS_CONST_CONFIRM", amount, nullptr, &chance));
+    SetTexts("CONFIRMMISSIONTITLE", "CONFIRMMISSIONTEXT", DialogCostLine("MIS_CONST_CONFIRM", amount, nullptr, &chance));
 }
 
 void CConfirmMissionary::OnAgree() {
@@ -139,7 +135,7 @@ void CConfirmMissionary::OnAgree() {
     // opened: the order follows the province as it is now.
     const bool cancel = m_targetProvince && m_targetProvince->HasMissionaryConstruction();
     if (m_targetProvince)
-        Post(GetOwner(),
+        PostOrder(GetOwner(),
              std::make_unique<CSendMissionaryCommand>(GetOwner().GetPlayerTag(), m_targetProvince->GetId(), cancel));
     m_opener.OnMissionaryOrdered(cancel);
     Close();

@@ -550,4 +550,4 @@ void CProvinceOverview::OnMoveCapital() {
         move->SetState(CButton::STATE_DISABLED);
 }
 
-void CProvinceOverview::GetTooltip(STooltipData&, const CGuiObject&) {}
+// GetTooltip: ProvinceOverviewTooltip.cpp.

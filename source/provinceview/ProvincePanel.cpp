@@ -25,6 +25,7 @@
 #include "map/ProvinceHistory.h"
 #include "map/ProvinceTexts.h"
 #include "mapview/KT7Graphics.h"
+#include "provinceview/ColonyView.h"
 #include "provinceview/ProvinceDecisionView.h"
 #include "provinceview/ProvinceDialogs.h"
 #include "provinceview/ProvinceOverview.h"
@@ -141,7 +142,7 @@ CProvincePanel::CProvincePanel(CInGameIdler& screen)
     m_spies->Hide();
     CFixedWindow* colony = m_window && m_gui->GetType("colonize") ? m_gui->CreateWindow("colonize", nullptr) : nullptr;
     if (m_window && colony) m_window->AddChildWindow("ColonyWindow", colony);
-    m_colony = std::make_unique<CProvincePane>(colony);
+    m_colony = std::make_unique<CColonyView>(*this, colony);
     if (m_window) m_window->SetTag("province_view");
     if (m_graphics) {
         const char* const lights[] = {"CityLight0", "CityLight1", "CityLight2", "CityLight0"};
@@ -589,7 +590,7 @@ bool CProvincePanel::Update() {
     const double now = m_screen.GetClock();
     if (CCityView* view = GetCityView(); view && view->IsOpen()) view->Update(now);
     m_lastUpdate = now;
-    if (m_colony->IsVisible()) m_colony->Update();
+    if (m_colony->IsShown()) m_colony->Update();
     CSubProvinceView& current = *m_subViews[static_cast<size_t>(m_currentSubView)];
     if (current.GetWindow() && current.GetWindow()->IsVisible()) current.Update();
     if (m_diplomacy->IsVisible()) return m_diplomacy->Update();
@@ -630,11 +631,7 @@ void CProvincePanel::GetInfoBuildingTooltip(STooltipData& record) const {
     }
 }
 
-void CProvincePanel::GetWidgetTooltip(STooltipData& record, const CGuiObject& widget) {
-    // The panes explain themselves once they are built; the pages now.
-    if (widget.GetTag() != "province_view") return;
-    m_subViews[static_cast<size_t>(m_currentSubView)]->GetTooltip(record, widget);
-}
+// GetWidgetTooltip: ProvincePanelTooltip.cpp.
 
 // ---------------------------------------------------------------------------
 // The city picture

@@ -28,10 +28,11 @@ class CInputEvent;
 class CInputObserver;
 class CMouse;
 class CLight;
+class CColonyView;
 class CProvinceOverview;
 class CSubProvinceView;
 
-// A pane beside the body (diplomacy, spies, colonisation): its window, and
+// A pane beside the body (diplomacy, spies): its window, and
 // the country it is aimed at. What the panes show comes with their own views.
 class CProvincePane {
 public:
@@ -87,7 +88,10 @@ public:
     bool GetTooltip(STooltipData& record) const override;
     bool HasInfoBuilding() const override { return m_infoBuilding != nullptr; }
     void GetInfoBuildingTooltip(STooltipData& record) const override;
+    // The capital's controls explain themselves; other widgets go to the
+    // pane their tag names or the current page.
     void GetWidgetTooltip(STooltipData& record, const CGuiObject& widget) override;
+    void GetMoveCapitalTooltip(STooltipData& record) const;
 
     // --- the buttons -------------------------------------------------------------
     void OnCreateCenterOfTrade();
@@ -128,7 +132,7 @@ public:
     CProvince* GetReturnProvince() const { return m_returnProvince; }
     CProvincePane& GetDiplomacyPane() const { return *m_diplomacy; }
     CProvincePane& GetSpyPane() const { return *m_spies; }
-    CProvincePane& GetColonyPane() const { return *m_colony; }
+    CColonyView& GetColonyPane() const { return *m_colony; }
     const CLight* GetWorkingLight() const { return m_cityLights[3]; }
     const CBuilding* GetInfoBuilding() const { return m_infoBuilding; }
 
@@ -157,7 +161,8 @@ private:
         m_mercenaryGlue, m_shipGlue, m_decisionGlue, m_closeGlue, m_spyGlue;
     int32_t m_currentSubView = SUB_OVERVIEW;
     std::array<std::unique_ptr<CSubProvinceView>, kSubViewSlots> m_subViews;
-    std::unique_ptr<CProvincePane> m_diplomacy, m_spies, m_colony;
+    std::unique_ptr<CProvincePane> m_diplomacy, m_spies;
+    std::unique_ptr<CColonyView> m_colony;
     std::unique_ptr<CInputObserver> m_pickObserver;
     std::array<CLight*, 4> m_cityLights{};
     double m_lastUpdate = -1.0;

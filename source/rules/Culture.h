@@ -93,6 +93,8 @@ public:
     // The group's colour on the map (white until the game's set-up gives one).
     const CColor& GetColor() const { return m_color; }
     void SetColor(const CColor& color) { m_color = color; }
+    // The group's own cultures in the order read.
+    const std::vector<std::unique_ptr<CCulture>>& GetCultures() const { return m_owned; }
 
 private:
     CCountryTag m_union;

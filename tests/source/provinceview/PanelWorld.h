@@ -32,6 +32,7 @@
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "main/StartUp.h"
+#include "provinceview/ColonyView.h"
 #include "provinceview/ProvinceOverview.h"
 #include "provinceview/ProvincePanel.h"
 #include "rules/Settings.h"
