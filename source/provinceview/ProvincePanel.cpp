@@ -142,8 +142,9 @@ CProvincePanel::CProvincePanel(CInGameIdler& screen)
     m_spies->Hide();
     CFixedWindow* colony = m_window && m_gui->GetType("colonize") ? m_gui->CreateWindow("colonize", nullptr) : nullptr;
     if (m_window && colony) m_window->AddChildWindow("ColonyWindow", colony);
-    m_colony = std::make_unique<CColonyView>(*this, colony);
     if (m_window) m_window->SetTag("province_view");
+    // The colony pane tags its own widgets after the panel's.
+    m_colony = std::make_unique<CColonyView>(*this, colony);
     if (m_graphics) {
         const char* const lights[] = {"CityLight0", "CityLight1", "CityLight2", "CityLight0"};
         for (size_t k = 0; k < m_cityLights.size(); ++k) m_cityLights[k] = m_graphics->CreateLight(lights[k]);
