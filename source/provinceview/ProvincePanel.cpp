@@ -25,6 +25,7 @@
 #include "map/ProvinceHistory.h"
 #include "map/ProvinceTexts.h"
 #include "mapview/KT7Graphics.h"
+#include "provinceview/CenterOfTradeView.h"
 #include "provinceview/ColonyView.h"
 #include "provinceview/ProvinceDecisionView.h"
 #include "provinceview/ProvinceDialogs.h"

@@ -46,11 +46,8 @@ public:
     void GetTooltip(STooltipData&, const CGuiObject&) override {}
 };
 
-// The body's pages after the overview, by the panel's order.
-class CCenterOfTradeView : public CPlainSubProvinceView {
-public:
-    using CPlainSubProvinceView::CPlainSubProvinceView;
-};
+// The body's pages after the overview, by the panel's order (the market
+// is CenterOfTradeView.h).
 class CBuildBuildingsView : public CPlainSubProvinceView {
 public:
     using CPlainSubProvinceView::CPlainSubProvinceView;
