@@ -138,6 +138,16 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"core_pos", "positionType", IsPositionGuiType},
     {"province_modifier_start", "positionType", IsPositionGuiType},
     {"province_modifier_offset", "positionType", IsPositionGuiType},
+    // The decisions page's rows and the market's shields, merchants and
+    // their places.
+    {"province_decision_entry", "windowType", IsWindowGuiType},
+    {"MarketShield", "guiButtonType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    {"merchant_en_route", "iconType",
+     [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"merchants_level_0", "positionType", IsPositionGuiType},
+    {"merchant_en_route_start", "positionType", IsPositionGuiType},
+    {"merchant_en_route_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -208,6 +218,15 @@ const SHardWiredElements kHardWiredElements[] = {
      {"provincepanel_bg", "provincetext_provincename", "closebutton", "move_capital", "have_capital", "city_gfx_view",
       "province_info_window", "marketplace", "build_buildings", "regimental_camp", "mercenary_camp", "shipyard",
       "decisions_view", "diplomacy", "spies", "building_info_window"}},
+    {"decisions_view", {"decisions_listbox", "back_button"}},
+    {"province_decision_entry", {"name", "select_button", "info_icon"}},
+    {"colonize",
+     {"province_name", "label_basetax_value", "label_colony_time_value", "label_colony_chance_value",
+      "label_colony_cost_value", "label_natives_value", "label_natives_hostility_value",
+      "label_natives_ferocity_value", "label_colony", "colonize_button", "natives", "colony_sea"}},
+    {"marketplace",
+     {"totalvalueoftrade_value", "valueofourtrade_value", "merchant_cost", "merchant_successchance", "free_slots",
+      "merchantsenroute_label", "send_merchant_button", "autosend_priorities", "Back_Button", "ledger_shortcut"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
