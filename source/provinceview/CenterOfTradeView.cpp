@@ -1,6 +1,7 @@
 #include "provinceview/CenterOfTradeView.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "commands/EconomyCommands.h"
@@ -91,13 +92,7 @@ CCenterOfTradeView::CCenterOfTradeView(CProvincePanel& panel, CFixedWindow* wind
     m_shieldRows.resize(static_cast<size_t>(n));
     m_rowCountries.resize(static_cast<size_t>(n));
     if (!m_window) return;
-    const std::pair<const char*, CButtonObserverGlue<CCenterOfTradeView>*> buttons[] = {
-        {"Back_Button", &m_backGlue},
-        {"send_merchant_button", &m_sendGlue},
-        {"autosend_priorities", &m_priorityGlue},
-        {"ledger_shortcut", &m_ledgerGlue},
-    };
-    for (const auto& [name, glue] : buttons)
+    for (const auto& [name, glue] : Buttons())
         if (CButton* button = m_window->GetButton(name)) button->AddObserver(glue);
     CGui& gui = m_panel.GetGui();
     const auto addShield = [&](int32_t row, int32_t place, const std::string& name) {
@@ -132,15 +127,16 @@ CCenterOfTradeView::CCenterOfTradeView(CProvincePanel& panel, CFixedWindow* wind
     }
 }
 
+std::array<std::pair<const char*, CButtonObserverGlue<CCenterOfTradeView>*>, 4> CCenterOfTradeView::Buttons() {
+    return {{{"Back_Button", &m_backGlue},
+             {"send_merchant_button", &m_sendGlue},
+             {"autosend_priorities", &m_priorityGlue},
+             {"ledger_shortcut", &m_ledgerGlue}}};
+}
+
 CCenterOfTradeView::~CCenterOfTradeView() {
     if (!m_window || !m_panel.GetGui().Contains(m_window)) return;
-    const std::pair<const char*, CButtonObserverGlue<CCenterOfTradeView>*> buttons[] = {
-        {"Back_Button", &m_backGlue},
-        {"send_merchant_button", &m_sendGlue},
-        {"autosend_priorities", &m_priorityGlue},
-        {"ledger_shortcut", &m_ledgerGlue},
-    };
-    for (const auto& [name, glue] : buttons)
+    for (const auto& [name, glue] : Buttons())
         if (CButton* button = m_window->GetButton(name)) button->RemoveObserver(glue);
 }
 

@@ -6,6 +6,7 @@
 // the free places and the player's merchants on their way; its buttons
 // send a merchant, step the player's priority for the centre, open the
 // ledger and go back.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -48,6 +49,8 @@ public:
     int32_t GetFreeSlotWrites() const { return m_freeSlotWrites; }
 
 private:
+    // The four buttons and the glues that hear them.
+    std::array<std::pair<const char*, CButtonObserverGlue<CCenterOfTradeView>*>, 4> Buttons();
     void OnBack();
     CCenterOfTrade* Centre() const;
     const CCoTMerchant* PlayerRecord() const;
