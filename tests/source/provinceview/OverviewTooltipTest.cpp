@@ -7,6 +7,7 @@
 #include "gui/GuiButton.h"
 #include "gui/PictureButton.h"
 #include "gui/TooltipData.h"
+#include "map/ConstructionKinds.h"
 #include "map/TradeManagement.h"
 #include "rules/ModifierDefinitions.h"
 #include "source/provinceview/PanelDefines.h"
@@ -196,4 +197,46 @@ TEST_F(OverviewTooltipTest, ColonyWidgetsGoToTheColonyPaneEvenWhileItIsHidden) {
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->GetTag(), "colony_view");
     EXPECT_EQ(Tip(*time).header, "The base tax the province would yield.");
+}
+
+// The order buttons name what they open, and why not when disabled.
+TEST_F(OverviewTooltipTest, OrderButtonsNameWhatTheyOpenAndWhyNot) {
+    ASSERT_NO_FATAL_FAILURE(Open(m_city));
+    const struct {
+        const char* name;
+        int32_t state;
+        std::string text;
+        std::string detail;
+    } cases[] = {
+        {"build_landunit_button", CButton::STATE_NORMAL, "Raise regiments", ""},
+        {"build_landunit_button", CButton::STATE_DISABLED, "Raise regiments",
+         "Only a province with a core raises regiments."},
+        {"build_merc_button", CButton::STATE_DISABLED, "Hire mercenaries", "No mercenaries are for hire here."},
+        {"build_building_button", CButton::STATE_DISABLED, "Build buildings", ""},
+        {"build_navy_button", CButton::STATE_DISABLED, "Build ships", "Only a port with our core builds ships."},
+        {"decision_button", CButton::STATE_DISABLED, "No decision applies to this province.", ""},
+        {"decision_button", CButton::STATE_NORMAL, "Province decisions", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.state));
+        CButton& button = InfoButton(c.name);
+        button.SetState(c.state);
+        const STooltipData record = Tip(button);
+        EXPECT_EQ(record.header, c.text);
+        EXPECT_EQ(record.text, c.detail);
+    }
+}
+
+// The missionary's button: the refusal, or the recall while one is under
+// way.
+TEST_F(OverviewTooltipTest, TheMissionaryButtonOffersOrRecalls) {
+    ASSERT_NO_FATAL_FAILURE(Open(m_city));
+    CButton& envoy = *Info().GetSubWindow("send_missionary_window")->GetButton("send_envoy_button");
+    if (!m_player->CanSendMissionary(m_city->GetId()))
+        EXPECT_EQ(Tip(envoy).header, m_player->GetMissionaryRefusal(m_city->GetId()));
+    auto missionary = std::make_unique<CMissionaryConstruction>();
+    missionary->SetCountry(m_player->GetTag());
+    m_city->AddConstruction(std::move(missionary));
+    ASSERT_FALSE(m_player->CanSendMissionary(m_city->GetId()));
+    EXPECT_EQ(Tip(envoy).header, "Our missionary is under way, press to recall.");
 }
