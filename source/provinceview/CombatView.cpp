@@ -119,16 +119,7 @@ CCombatView::CCombatView(CInGameIdler& screen, const std::shared_ptr<CCombat>& b
         if (CButton* close = m_window->GetButton("closebutton")) close->AddObserver(&m_closeGlue);
         Refresh();
         if (m_naval) RebuildShipLists();
-        m_window->Show();
-        Refresh();
-        const auto show = [this](const char* name, bool shown) {
-            if (CIcon* icon = m_window->GetIcon(name)) shown ? icon->Show() : icon->Hide();
-        };
-        show("combat_bg", !m_naval);
-        show("combat_terrain1", !m_naval);
-        show("combat_terrain2", !m_naval);
-        show("combat_naval_bg", m_naval);
-        if (CFixedWindow* naval = m_window->GetSubWindow("naval"); naval && !m_naval) naval->Hide();
+        ShowWindow();
         SetLabel(m_window, "label_battlename", battle->GetName());
     }
     CInGameView::Open();
@@ -160,9 +151,31 @@ CListboxWidget* CCombatView::GetShipList(bool attacker) const {
     return naval ? naval->GetListbox(attacker ? "left_side" : "right_side") : nullptr;
 }
 
+void CCombatView::ShowWindow() {
+    m_window->Show();
+    Refresh();
+    // Showing the window showed all of it: the other kind's parts go again.
+    const auto show = [this](const char* name, bool shown) {
+        if (CIcon* icon = m_window->GetIcon(name)) shown ? icon->Show() : icon->Hide();
+    };
+    show("combat_bg", !m_naval);
+    show("combat_terrain1", !m_naval);
+    show("combat_terrain2", !m_naval);
+    show("combat_naval_bg", m_naval);
+    if (CFixedWindow* naval = m_window->GetSubWindow("naval"); naval && !m_naval) naval->Hide();
+    for (bool attacker : {true, false}) {
+        CFixedWindow* side = GetSide(attacker);
+        if (!side) continue;
+        // The modifier boxes and the fourth row as the battle has them.
+        for (const char* name : kModifierBoxes)
+            if (CFixedWindow* box = side->GetSubWindow(name)) box->Hide();
+    }
+    Refresh();
+}
+
 void CCombatView::Open() {
     CInGameView::Open();
-    if (m_window) m_window->Show();
+    if (m_window && m_gui.Contains(m_window) && !m_window->IsVisible() && !m_stopped) ShowWindow();
 }
 
 void CCombatView::Close() {
@@ -281,7 +294,7 @@ void CCombatView::RefreshSide(const CCombat& battle, const CCombatant& side, CFi
 void CCombatView::RefreshCounters(const CCombatant& side, CFixedWindow* window) {
     for (int32_t i = 0; i < kCounters; ++i)
         for (bool front : {true, false}) {
-            CIcon* counter = window->GetIcon((front ? "front_" : "back_") + std::to_string(i));
+            auto* counter = dynamic_cast<CIcon*>(window->GetChild((front ? "front_" : "back_") + std::to_string(i)));
             if (!counter) continue;
             const CSubUnit* regiment = front ? side.GetFrontSlot(i) : side.GetBackSlot(i);
             if (!regiment) {

@@ -89,6 +89,8 @@ public:
     float GetReferenceMorale(const CCombat& battle) const;
 
 private:
+    // Shows the window with the parts of the battle's kind only.
+    void ShowWindow();
     void SetupSide(CFixedWindow* side, bool attacker, bool land);
     void RefreshSide(const CCombat& battle, const CCombatant& side, CFixedWindow* window);
     void RefreshCounters(const CCombatant& side, CFixedWindow* window);

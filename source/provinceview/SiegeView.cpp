@@ -69,7 +69,10 @@ CSiegeView::~CSiegeView() {
 
 void CSiegeView::Open() {
     CInGameView::Open();
-    if (m_window) m_window->Show();
+    if (!m_window || !m_gui.Contains(m_window) || m_window->IsVisible()) return;
+    m_window->Show();
+    // Showing the window showed the assault and breach marks too.
+    if (const std::shared_ptr<CCombat> held = HeldSiege()) Fill(static_cast<const CSiegeCombat&>(*held));
 }
 
 void CSiegeView::Close() {
