@@ -21,7 +21,7 @@
 #include "military/Leader.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
-#include "provinceview/BattleSounds.h"
+#include "provinceview/MilitaryViewParts.h"
 #include "rules/Settings.h"
 #include "rules/UnitType.h"
 #include "text/TextFormat.h"
@@ -184,14 +184,7 @@ void CCombatView::Close() {
 }
 
 void CCombatView::GetPlace(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const {
-    x = y = width = height = 0;
-    if (!m_window || !m_gui.Contains(m_window)) return;
-    const SGuiPoint at = m_window->GetScreenPosition();
-    const SGuiPoint size = m_window->GetSize();
-    x = at.x;
-    y = at.y;
-    width = size.x;
-    height = size.y;
+    militaryview::GetWindowPlace(m_gui, m_window, x, y, width, height);
 }
 
 void CCombatView::SetupSide(CFixedWindow* side, bool attacker, bool land) {

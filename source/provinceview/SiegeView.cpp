@@ -13,7 +13,7 @@
 #include "military/Combat.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
-#include "provinceview/BattleSounds.h"
+#include "provinceview/MilitaryViewParts.h"
 #include "rules/UnitType.h"
 #include "session/Session.h"
 
@@ -81,14 +81,7 @@ void CSiegeView::Close() {
 }
 
 void CSiegeView::GetPlace(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const {
-    x = y = width = height = 0;
-    if (!m_window || !m_gui.Contains(m_window)) return;
-    const SGuiPoint at = m_window->GetScreenPosition();
-    const SGuiPoint size = m_window->GetSize();
-    x = at.x;
-    y = at.y;
-    width = size.x;
-    height = size.y;
+    militaryview::GetWindowPlace(m_gui, m_window, x, y, width, height);
 }
 
 std::shared_ptr<CCombat> CSiegeView::HeldSiege() const {

@@ -11,6 +11,7 @@
 #include "gui/TooltipData.h"
 #include "map/Map.h"
 #include "map/Terrain.h"
+#include "military/Leader.h"
 
 namespace {
 
@@ -341,25 +342,85 @@ TEST_F(CombatViewTest, AnEndedBattleHidesTheWindow) {
     m_screen->Update();
 }
 
-// The cost of a frame of a full land battle: thirty regiments a side on
-// both lines (printed for the closing note; no bound is asserted).
+// The cost of a frame of a full land battle, thirty regiments a side on
+// both lines, against one of a regiment a side (printed for the closing
+// note; no bound is asserted).
 TEST_F(CombatViewTest, AFullLandBattlesFrame) {
-    std::vector<int32_t> thirty(60, UNIT_INFANTRY);
-    CArmy& ours = MakeArmy(*m_player, *m_foreign, thirty);
-    CArmy& theirs = MakeArmy(*m_other, *m_foreign, thirty);
-    auto battle = LandBattle(ours, theirs);
-    ASSERT_NE(CombatView(), nullptr);
-    for (auto [side, army] : {std::pair{&battle->GetAttacker(), &ours}, {&battle->GetDefender(), &theirs}}) {
-        const std::vector<CSubUnit*> regiments(army->GetSubUnits().begin(), army->GetSubUnits().end());
-        for (int32_t k = 0; k < 30; ++k) {
-            Land(*side).SetFrontSlot(CLandCombatant::SlotOfPosition(k), regiments[static_cast<size_t>(k)]);
-            Land(*side).SetBackSlot(CLandCombatant::SlotOfPosition(k), regiments[static_cast<size_t>(30 + k)]);
+    const auto timeFrames = [this](int32_t regiments) {
+        std::vector<int32_t> kinds(static_cast<size_t>(regiments), UNIT_INFANTRY);
+        CArmy& ours = MakeArmy(*m_player, *m_foreign, kinds);
+        CArmy& theirs = MakeArmy(*m_other, *m_foreign, kinds);
+        auto battle = LandBattle(ours, theirs);
+        EXPECT_NE(CombatView(), nullptr);
+        if (!CombatView()) return 0.0;
+        for (auto [side, army] : {std::pair{&battle->GetAttacker(), &ours}, {&battle->GetDefender(), &theirs}}) {
+            const std::vector<CSubUnit*> regiments(army->GetSubUnits().begin(), army->GetSubUnits().end());
+            for (size_t k = 0; k < regiments.size(); ++k) {
+                const int32_t slot = CLandCombatant::SlotOfPosition(static_cast<int32_t>(k % 30));
+                if (k < 30)
+                    Land(*side).SetFrontSlot(slot, regiments[k]);
+                else
+                    Land(*side).SetBackSlot(slot, regiments[k]);
+            }
         }
+        constexpr int32_t kFrames = 2000;
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t frame = 0; frame < kFrames; ++frame) EXPECT_TRUE(CombatView()->Update());
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kFrames;
+        m_screen->ClearSelection();
+        EndCombat(battle);
+        return us;
+    };
+    const double small = timeFrames(1);
+    const double full = timeFrames(60);
+    std::printf("CCombatView::Update: a full land battle %.1f us a frame, one regiment a side %.1f us (%.2f x)\n", full,
+                small, small > 0.0 ? full / small : 0.0);
+}
+
+// A battle that ended and a new one of the same unit (its memory likely the
+// old one's): the screen follows the new battle with a window of its own.
+TEST_F(CombatViewTest, ANewBattleGetsItsOwnWindow) {
+    CArmy& first = MakeArmy(*m_player, *m_foreign, {UNIT_INFANTRY});
+    CArmy& second = MakeArmy(*m_player, *m_foreign, {UNIT_INFANTRY});
+    CArmy& enemy = MakeArmy(*m_other, *m_foreign, {UNIT_INFANTRY});
+    const CCombat* old = nullptr;
+    {
+        auto battle = LandBattle(first, enemy);
+        ASSERT_NE(CombatView(), nullptr);
+        old = battle.get();
+        EndCombat(battle);
     }
-    constexpr int32_t kFrames = 2000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int32_t frame = 0; frame < kFrames; ++frame) ASSERT_TRUE(CombatView()->Update());
-    const double us =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kFrames;
-    std::printf("CCombatView::Update, a full land battle: %.1f us a frame\n", us);
+    auto again = MakeCombat<CLandCombat>(*m_foreign, {&first, &second}, {&enemy});
+    if (again.get() == old) std::printf("the new battle took the old one's address\n");
+    m_screen->SelectUnit(second);
+    ASSERT_NE(CombatView(), nullptr);
+    EXPECT_EQ(CombatView()->GetBattle(), again);
+    EXPECT_TRUE(CombatView()->Update());
+    EXPECT_TRUE(CombatView()->GetWindow()->IsVisible());
+}
+
+// A side's commander: the first unit's real leader, its kind as the frame,
+// its name and its unit's owner's shield; hovering its name or picture
+// gives the leader's own tooltip.
+TEST_F(CombatViewTest, TheCommanderIsTheFirstUnitsLeader) {
+    CArmy& ours = MakeArmy(*m_player, *m_foreign, {UNIT_INFANTRY});
+    auto leader = std::make_unique<CLeader>();
+    leader->SetName("Ardo Vell");
+    leader->SetType(CLeader::GENERAL);
+    ours.SetLeader(leader.get());
+    auto battle = LandBattle(ours, MakeArmy(*m_other, *m_foreign, {UNIT_INFANTRY}));
+    ASSERT_NE(CombatView(), nullptr);
+    ASSERT_TRUE(CombatView()->Update());
+    EXPECT_EQ(Side(true).GetIcon("leader_icon")->GetLayer(), CLeader::GENERAL + 1);
+    EXPECT_EQ(Side(true).GetTextLabel("leader_name")->GetText(), "Ardo Vell");
+    EXPECT_EQ(Side(true).GetIcon("shield")->GetValue(), m_player->GetTag().GetIndex());
+    STooltipData record;
+    CombatView()->GetTooltip(record, Side(true).GetTextLabel("leader_name"));
+    EXPECT_EQ(record.text, leader->GetTooltip().text);
+    EXPECT_FALSE(record.text.empty());
+    // The defender's leader picture, without a commander: nothing.
+    CombatView()->GetTooltip(record, Side(false).GetIcon("leader_icon"));
+    EXPECT_EQ(record.text, "");
+    ours.SetLeader(nullptr);
 }

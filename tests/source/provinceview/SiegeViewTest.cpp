@@ -208,3 +208,17 @@ TEST_F(SiegeViewTest, SoundsComeFromTheViewsOwnGeneratorOneAtATime) {
     ASSERT_TRUE(SiegeView()->Update());
     EXPECT_EQ(Count("fade " + std::to_string(loop)), 1);
 }
+
+// Nobody's morale to measure by (an unheld province, besiegers without
+// foot, whose morale counts none): the bars stay empty rather than divide
+// by nothing.
+TEST_F(SiegeViewTest, AScaleOfNothingLeavesTheBarsEmpty) {
+    CArmy& army = MakeArmy(*m_player, *m_unowned, {UNIT_CAVALRY});
+    auto siege = Besiege(*m_unowned, {&army});
+    ASSERT_NE(SiegeView(), nullptr);
+    siege->SetGarrisonMorale(CFixedPoint(0));
+    ASSERT_EQ(siege->GetAttacker().GetMorale().GetRaw(), 0);
+    ASSERT_TRUE(SiegeView()->Update());
+    EXPECT_EQ(Frame("attacker_morale"), 0);
+    EXPECT_EQ(Frame("defender_morale"), 0);
+}

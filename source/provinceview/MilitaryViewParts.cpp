@@ -1,10 +1,11 @@
-#include "provinceview/BattleSounds.h"
+#include "provinceview/MilitaryViewParts.h"
 
 #include <cstdlib>
 
 #include "data/Random.h"
 #include "gui/PictureButton.h"
 #include "gui/FixedWindow.h"
+#include "gui/Gui.h"
 #include "gui/InstantTextBox.h"
 #include "gui/TextLabel.h"
 #include "rules/RulesObjects.h"
@@ -56,6 +57,18 @@ void SetFrame(CFixedWindow* window, const std::string& name, int32_t frame) {
 
 void SetShield(CFixedWindow* window, const std::string& name, int32_t countryIndex) {
     if (CIcon* icon = window ? window->GetIcon(name) : nullptr) icon->SetValue(countryIndex);
+}
+
+void GetWindowPlace(const CGui& gui, const CFixedWindow* window, int32_t& x, int32_t& y, int32_t& width,
+                    int32_t& height) {
+    x = y = width = height = 0;
+    if (!window || !gui.Contains(window)) return;
+    const SGuiPoint at = window->GetScreenPosition();
+    const SGuiPoint size = window->GetSize();
+    x = at.x;
+    y = at.y;
+    width = size.x;
+    height = size.y;
 }
 
 std::string Localise(const std::string& key) { return LocaliseKeyAt("militaryviews", 0, key); }

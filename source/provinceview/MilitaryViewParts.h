@@ -1,11 +1,13 @@
 #pragma once
 // What the battle and siege windows share: their sounds, played from a
 // generator of each window's own (never the game's counted stream, so a
-// window opened or closed changes nothing of the game), and their labels.
+// window opened or closed changes nothing of the game), their labels and
+// icons, and where their windows stand.
 #include <cstdint>
 #include <string>
 
 class CFixedWindow;
+class CGui;
 class CRandomGenerator;
 
 namespace battlesounds {
@@ -35,6 +37,10 @@ void SetLabel(CFixedWindow* window, const std::string& name, const std::string& 
 void SetFrame(CFixedWindow* window, const std::string& name, int32_t frame);
 // The icon shows the country's shield (the empty tag: none).
 void SetShield(CFixedWindow* window, const std::string& name, int32_t countryIndex);
+// Where the window stands on the screen and its size; all 0 for none (or
+// one the GUI let go).
+void GetWindowPlace(const CGui& gui, const CFixedWindow* window, int32_t& x, int32_t& y, int32_t& width,
+                    int32_t& height);
 // A key's localised text in the user's language.
 std::string Localise(const std::string& key);
 
