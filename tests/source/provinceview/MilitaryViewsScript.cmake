@@ -13,6 +13,8 @@
 # - Orrhenland on the second: a box over its host before Haae opens
 #   "siege"; the assault button posts one assault, which kt7sim, playing
 #   the posted order from the same save, carries into its save.
+# - Mirovia on the second: a click on its besieged capital opens "siege"
+#   rather than the province panel, and its assault button posts nothing.
 # BLESS=1 writes the crop's golden afresh.
 cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE ${WORK})
@@ -267,4 +269,31 @@ foreach(run "assault;yes" "none;no")
     message(FATAL_ERROR "after the ${name} orders the siege of Haae is stormed: ${found}")
   endif()
 endforeach()
+
+# Mirovia besieged in its own capital: a click on Haae beside the units
+# picks the province, which opens the siege window instead of the province
+# panel; the assault is not Mirovia's to order, and its button posts
+# nothing.
+file(WRITE ${WORK}/own.txt
+"move 900 700
+frames 20
+move 512 360
+frames 2
+down left
+frames 1
+up left
+frames 3
+until-shown siege 5
+fighting
+visible provincepanel
+click siege/assault_button
+frames 2
+commands
+")
+play(siege MIR ${WORK}/own.txt output)
+string(REGEX MATCHALL "(fighting|visible) [^\n]*" lines "${output}")
+list(JOIN lines "#" joined)
+if(NOT joined STREQUAL "fighting battle none siege open#visible provincepanel no" OR NOT output MATCHES "\ncommands\nend\n")
+  message(FATAL_ERROR "the besieged capital's run differs:\n${joined}\n${output}")
+endif()
 file(REMOVE_RECURSE ${WORK})
