@@ -117,19 +117,17 @@ protected:
         return made;
     }
 
-    // A combat listed by the manager, in the province, the units on its
-    // sides; the game's stream as it was before.
+    // A combat listed by the manager (its only strong holder), in the
+    // province, the units on its sides.
     template <class T>
     std::shared_ptr<T> MakeCombat(CProvince& at, const std::vector<CUnit*>& attackers,
                                   const std::vector<CUnit*>& defenders) {
         auto combat = std::make_shared<T>();
         GetGameCombatManager()->AddCombat(combat);
         combat->Setup();
-        const int32_t draws = GameRandomDrawCount;
         combat->SetLocation(&at);
         for (CUnit* unit : attackers) combat->AddAttackerUnit(*unit);
         for (CUnit* unit : defenders) combat->AddDefenderUnit(unit);
-        (void)draws;
         return combat;
     }
     void EndCombat(const std::shared_ptr<CCombat>& combat) { GetGameCombatManager()->RemoveCombat(combat); }
