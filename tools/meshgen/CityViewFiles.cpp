@@ -91,9 +91,11 @@ std::string Positions(const std::vector<std::array<float, 2>>& houses) {
     add("skybox_0", 0, 0, 0);
     add("groundPlane_transform", 0, 0, 0);
     add("ground_0", 0, 0, 0);
-    // The overview looks straight ahead, as the view starts.
+    // The overview stands where the view starts and looks down at the
+    // town's middle, so that the buildings fill the upper part of the
+    // picture that the province panel leaves uncovered and picks in.
     add("camera_main", 47.4f, 180.997f, -820);
-    add("target_main", 47.4f, 180.997f, 0);
+    add("target_main", 47.4f, 0, 0);
     for (const SBuilding& building : Buildings()) {
         add(building.name + "_0", building.x, 0, building.z);
         add("camera_" + building.name, building.x, 110, building.z - 260);

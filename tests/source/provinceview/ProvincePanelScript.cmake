@@ -3,7 +3,9 @@
 # without units opens the province panel with the province's name; the close
 # button's tooltip stands 64 pixels below the button; the name box of a
 # province that is not the player's takes no typing and posts nothing; the
-# close button closes the panel and empties the selection.
+# close button closes the panel and empties the selection. In the player's
+# own city the pointer resting on the city picture names the building under
+# it, and a click opens the building's box.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
@@ -59,6 +61,22 @@ frames 2
 pick 200 400
 selected
 field provincepanel/provincetext_provincename
+move 100 320
+frames 3
+tooltip
+move 80 428
+frames 3
+tooltip
+move 360 428
+frames 3
+tooltip
+visible provincepanel/building_info_window
+down left
+frames 1
+up left
+frames 2
+visible provincepanel/building_info_window
+element provincepanel/building_info_window/name
 move 60 290
 frames 1
 down left
@@ -132,6 +150,12 @@ foreach(expected
         # shared frame type was last drawn at, stays in the panel: the map
         # province beneath is not selected.
         "\npick 200 400 province [0-9]+ [^\n]*\nselected 1\nfield provincepanel/provincetext_provincename ${own_name}\n"
+        # The pointer resting on the city picture names the building under
+        # it, without a click: none over the sky, the granary hall on the
+        # left, the royal mint on the right; a click on the mint opens its box.
+        "\ntooltip none\ntooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Granary Hall\ntooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Royal Mint\n"
+        "visible provincepanel/building_info_window no\nvisible provincepanel/building_info_window yes\n"
+        "element provincepanel/building_info_window/name text Royal Mint\n"
         "field provincepanel/provincetext_provincename   Neuburg \ndate [0-9.]+\nshown provincepanel\n")
   if(NOT output MATCHES "${expected}")
     message(FATAL_ERROR "expected \"${expected}\"\n${output}")
