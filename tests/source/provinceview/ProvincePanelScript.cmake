@@ -1,5 +1,6 @@
-# The windowed kt7game on SDL's offscreen driver over the tiny world, on a
-# fixed frame clock, driven by a player's script: a click on a province
+# The windowed kt7game on SDL's offscreen driver over the tiny world, loading
+# kt7sim's save of its start (the rename is replayed from the same save), on
+# a fixed frame clock, driven by a player's script: a click on a province
 # without units opens the province panel with the province's name; the close
 # button's tooltip stands 64 pixels below the button; the name box of a
 # province that is not the player's takes no typing and posts nothing; the
@@ -98,8 +99,16 @@ until-shown provincepanel 2
 frames 1
 commands
 ")
+# The start both runs load: the tiny world's first day as kt7sim sets it up
+# for the seed-3 player, saved before it is played.
+execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 3 --plain --play PAP --days 0 --save ${WORK}/start.kt7
+                RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/start.kt7)
+  message(FATAL_ERROR "kt7sim (the start save) exited with ${code}\n${errors}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                        ${KT7GAME} --world ${WORK}/world --seed 3 --fixed-clock 0.02 --ui-script ${WORK}/script.txt
+                        ${KT7GAME} --world ${WORK}/world --load ${WORK}/start.kt7 --play PAP --seed 3 --fixed-clock 0.02
+                        --ui-script ${WORK}/script.txt
                 RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "kt7game exited with ${code}\n${output}\n${errors}")
@@ -174,14 +183,10 @@ if(NOT count EQUAL 1 OR NOT posted MATCHES "^change_province_name={\n[^}]*name=\
   message(FATAL_ERROR "moving on did not post one rename of ${own} to Neuburg:\n${posted}\n${output}")
 endif()
 
-# kt7sim plays the posted order on the day it was posted, from the same start.
-if(NOT output MATCHES "playing ([A-Z]+)")
-  message(FATAL_ERROR "the played country is not named\n${output}")
-endif()
-set(tag ${CMAKE_MATCH_1})
+# kt7sim plays the posted order on the day it was posted, from the same save.
 file(WRITE ${WORK}/orders.txt "${date} = {\n${posted}}\n")
-execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 3 --plain --play ${tag} --orders ${WORK}/orders.txt
-                        --days 2 --save ${WORK}/renamed.kt7
+execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --load ${WORK}/start.kt7 --plain --play PAP
+                        --orders ${WORK}/orders.txt --days 2 --save ${WORK}/renamed.kt7
                 RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
 if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/renamed.kt7)
   message(FATAL_ERROR "kt7sim exited with ${code}\n${errors}")
