@@ -53,6 +53,7 @@ up left
 until-shown provincepanel 2
 selected
 field provincepanel/provincetext_provincename
+shot ${WORK}/own.tga
 move 200 400
 frames 1
 down left
@@ -170,6 +171,36 @@ foreach(expected
     message(FATAL_ERROR "expected \"${expected}\"\n${output}")
   endif()
 endforeach()
+# The own city's shields: a 64 x 64 piece of the shot around the first
+# shield's place (the overview at (0, 200) in the panel, "core_pos" at
+# (212, 40) in it), against its golden (GFXDEMO_WRITE_GOLDEN=1 writes it).
+# The shot is rows of 4-byte pixels, top first, after an 18-byte header.
+if(NOT output MATCHES "window provincepanel ([0-9]+) ([0-9]+) [0-9]+ [0-9]+ shown")
+  message(FATAL_ERROR "the panel's place is not known\n${output}")
+endif()
+math(EXPR crop_x "${CMAKE_MATCH_1} + 212 - 12")
+math(EXPR crop_y "${CMAKE_MATCH_2} + 200 + 40 - 12")
+file(READ ${WORK}/own.tga header LIMIT 18 HEX)
+string(SUBSTRING "${header}" 24 4 width_hex)
+string(SUBSTRING "${width_hex}" 2 2 high)
+string(SUBSTRING "${width_hex}" 0 2 low)
+math(EXPR shot_width "0x${high}${low}")
+set(shields "")
+foreach(row RANGE 0 63)
+  math(EXPR offset "18 + ((${crop_y} + ${row}) * ${shot_width} + ${crop_x}) * 4")
+  file(READ ${WORK}/own.tga line OFFSET ${offset} LIMIT 256 HEX)
+  string(APPEND shields "${line}\n")
+endforeach()
+set(shields_golden ${CMAKE_CURRENT_LIST_DIR}/golden/own_city_shields.hex)
+if("$ENV{GFXDEMO_WRITE_GOLDEN}" STREQUAL "1")
+  file(WRITE ${shields_golden} "${shields}")
+endif()
+file(READ ${shields_golden} expected_shields)
+if(NOT shields STREQUAL expected_shields)
+  file(WRITE ${WORK}/own_city_shields.hex "${shields}")
+  message(FATAL_ERROR "the own city's shields differ from ${shields_golden}: see ${WORK}/own_city_shields.hex")
+endif()
+
 # Moving on posts the one rename, trimmed, of the own province.
 string(REGEX MATCH "date ([0-9.]+)\n" found "${output}")
 set(date "${CMAKE_MATCH_1}")
