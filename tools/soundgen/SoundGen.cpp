@@ -232,6 +232,9 @@ int main(int argc, char** argv) {
     ok &= Write(data / "sound" / "cityambience.wav", Wave8(Murmur(2.0, 4242u)));
     ok &= Write(data / "sound" / "temple.wav", Wave8(Tones({392.0, 587.33}, 0.5, 4.0, 0.7)));
     ok &= Write(data / "sound" / "building.wav", Wave8(Tones({196.0}, 0.12, 25.0, 0.8)));
+    // The province panel opened on another country's province: a falling
+    // fourth, lower and graver than the own selection's tone.
+    ok &= Write(data / "sound" / "enemyprovince.wav", Wave8(Tones({349.23, 261.63}, 0.1, 14.0, 0.7)));
 
     // The terrains' ambiences, one loop each, and the forest's birds.
     ok &= Write(data / "sound" / "desert.wav", Wave8(Ambience(1.5, 1001u, 0.30, 1, 0.6, 0.35, 0.0)));
