@@ -4,8 +4,12 @@
 # a joining kt7sim plays MIR, its chat lines posted by --orders (ORDERS:
 # one that claims to come from "Player9" of KEL). Each in its own copy of
 # DATA with worldgen's tiny world (seed 1) written over it.
+# - Tab, "hi" and Return on the host: "MrHuman(Kellunmark): hi" in both
+#   machines' game.log, and a row in the host's "chat_list" (the list's
+#   rectangle differs from the shot before Return, both taken while the
+#   game stands paused).
 # - The joiner's forged line shows under its own player, "Player2(Mirovia)",
-#   on both machines, and as rows of the host's "chat_list".
+#   on both machines.
 # - The joiner is killed (it drops): the host's "player_lost_window" names
 #   Player2, and the host's chat line about the loss reaches its game.log.
 # usage: WindowedHost.sh KT7GAME KT7SIM WORLDGEN DATA WORK ORDERS
@@ -44,6 +48,21 @@ paused
 click topbar/button_pause
 text "++++"
 move 900 700
+frames 5
+click topbar/button_pause
+move 900 700
+frames 5
+key tab
+frames 2
+text "hi"
+frames 3
+shot before.tga
+key enter
+frames 5
+shot after.tga
+window menubar
+click topbar/button_pause
+move 900 700
 until-shown player_lost_window 6000
 frames 2
 element player_lost_window/Description
@@ -72,6 +91,7 @@ host_pid=
 
 for side in host client; do
     log=$side/logs/game.log
+    grep -q "MrHuman(Kellunmark): hi" "$log" || fail "the $side's game.log holds no host's chat line"
     line=$(grep "hail from the east" "$log" | tr -d "\r")
     case "$line" in
         *Player9* | *Kelmark*) fail "the $side shows the claimed sender: $line" ;;
@@ -82,6 +102,22 @@ done
 grep -q "^element player_lost_window/Description text .*Player2" host.out ||
     fail "the lost-player window does not name Player2: $(grep player_lost host.out)"
 grep -q "^element menubar/chat_list .* rows [1-9]" host.out || fail "the host's chat list shows no row"
+# A rectangle (X Y W H) of a top-down 32-bit shot 1024 pixels wide, as a sum.
+crop() {
+    row=$3
+    while [ "$row" -lt $(($3 + $5)) ]; do
+        dd if="$1" iflag=skip_bytes,count_bytes skip=$((18 + (row * 1024 + $2) * 4)) count=$(($4 * 4)) 2>/dev/null
+        row=$((row + 1))
+    done | md5sum
+}
+# "chat_list" lies 370 right of the menu bar's corner and 200 above it, 200 x 150.
+bar=$(sed -n 's/^window menubar \(-*[0-9]*\) \(-*[0-9]*\) .*/\1 \2/p' host.out | head -n 1)
+[ -n "$bar" ] || fail "the script printed no menu bar"
+set -- $bar
+x=$(($1 + 370)) y=$(($2 - 200))
+[ -s host/before.tga ] && [ -s host/after.tga ] || fail "the host wrote no shots"
+[ "$(crop host/before.tga $x $y 200 150)" = "$(crop host/after.tga $x $y 200 150)" ] &&
+    fail "the host's chat list drew no row for the line at $x $y"
 grep -q "MrHuman(Kellunmark): The connection to Player2 was lost" host/logs/game.log ||
     fail "the host told nobody of the loss: $(grep -c "" host/logs/game.log) lines"
 rm -rf "$work"
