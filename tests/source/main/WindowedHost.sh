@@ -11,7 +11,9 @@
 # - The joiner's forged line shows under its own player, "Player2(Mirovia)",
 #   on both machines.
 # - The joiner is killed (it drops): the host's "player_lost_window" names
-#   Player2, and the host's chat line about the loss reaches its game.log.
+#   Player2, the host's chat line about the loss reaches its game.log, and
+#   Mirovia goes to the computer once (the host's unseating starts its
+#   opponent; the window's "AI" adds none) and "AI" closes the window.
 # usage: WindowedHost.sh KT7GAME KT7SIM WORLDGEN DATA WORK ORDERS
 set -u
 kt7game=$1 kt7sim=$2 worldgen=$3 data=$4 work=$5 orders=$6
@@ -69,9 +71,10 @@ element player_lost_window/Description
 element menubar/chat_list
 click player_lost_window/quit_button
 frames 2
+visible player_lost_window
 SCRIPT
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$kt7game" --world host --seed 3 --host 0 --players 2 --play KEL \
-    --ui-script host.txt --fixed-clock 0.02 >host.out 2>&1 &
+    --ui-script host.txt --fixed-clock 0.02 --debug-log host.debug >host.out 2>&1 &
 host_pid=$!
 wait_for host.out 120 "Hosting on 127.0.0.1:" || fail "the host never said where it hosts: $(cat host.out)"
 port=$(sed -n 's/^Hosting on 127\.0\.0\.1:\([0-9]*\).*/\1/p' host.out | head -n 1)
@@ -120,5 +123,9 @@ x=$(($1 + 370)) y=$(($2 - 200))
     fail "the host's chat list drew no row for the line at $x $y"
 grep -q "MrHuman(Kellunmark): The connection to Player2 was lost" host/logs/game.log ||
     fail "the host told nobody of the loss: $(grep -c "" host/logs/game.log) lines"
+# The lost country is the computer's, once.
+taken=$(grep -c "AI takes control or Mirovia" host.debug)
+[ "$taken" -eq 1 ] || fail "the computer took Mirovia $taken times, not once"
+grep -q "^visible player_lost_window no" host.out || fail "\"AI\" left the lost-player window open"
 rm -rf "$work"
 echo "windowed host: the joiner's chat on both machines under its own name, the lost joiner named"
