@@ -27,6 +27,7 @@ file(COPY ${WORK}/world/ DESTINATION ${WORK}/fresh)
 set(end_date 1411.6.1)
 
 save_as(save_one one)
+click_at(click_province 700 384)
 save_as(save_two two)
 script_box(412 284 612 484 box)
 file(WRITE ${WORK}/script.txt
@@ -34,12 +35,7 @@ file(WRITE ${WORK}/script.txt
 frames 2
 paused
 pick 700 384
-move 700 384
-frames 1
-down left
-frames 1
-up left
-until-shown provincepanel 3
+${click_province}until-shown provincepanel 3
 click provincepanel/closebutton
 frames 2
 ${box}move 300 400
