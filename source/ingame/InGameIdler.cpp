@@ -146,6 +146,7 @@ void CInGameIdler::UpdateVisibility() { UpdatePlayerFogOfWar(GetPlayerTag()); }
 
 void CInGameIdler::StartGameSteps() {
     RunGameLaunch(m_application, *this, true);
+    m_watchedDate = m_application.GetGameState()->GetCurrentDate();
     if (m_multiplayer) OnStartGame();
 }
 
@@ -174,7 +175,10 @@ void CInGameIdler::HandleInput(CInputEvent& event) {
         m_mapLookRequested = true;
     } else if (IsKeyDown(event, kKeyTab) && !(m_menu && m_menu->IsVisible())) {
         CFixedWindow* chat = m_menuBar ? m_menuBar->GetSubWindow("chat_window") : nullptr;
-        if (chat) {
+        if (chat && IsMultiplayer()) {
+            // The key is the chat's: handed on to the GUI it would move the
+            // focus straight off the line the chat has just given it.
+            event.SetHandled();
             if (chat->IsVisible())
                 CloseChat();
             else
@@ -480,6 +484,8 @@ void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
     // while paused (their time is not made up later); the opponents think
     // paused or not.
     const double now = GetClock();
+    // The day's orders go out before the clock may tick the next day.
+    WatchSettledDay(state);
     if (!IsPaused()) state.AdvanceTime(static_cast<float>(now - m_lastAdvance));
     m_lastAdvance = now;
     state.RunAISlice();
@@ -491,6 +497,15 @@ void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
     ApplyCursor(mouse);
     if (m_menuWindow) UpdateRightClickMenu(*this);
     if (HasPlayerLost()) m_gameOver = true;
+}
+
+void CInGameIdler::WatchSettledDay(CGameState& state) {
+    if (!m_dayWatcher) return;
+    const CKT7Date today = state.GetCurrentDate();
+    if (today == m_watchedDate || !IsDaySettled(state)) return;
+    const bool newMonth = today.GetMonth() != m_watchedDate.GetMonth() || today.GetYear() != m_watchedDate.GetYear();
+    m_watchedDate = today;
+    m_dayWatcher(state, newMonth);
 }
 
 void CInGameIdler::UpdateOpenWindows() {

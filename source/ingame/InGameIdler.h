@@ -464,6 +464,12 @@ public:
     // Told of each drawn frame before it is presented (drawn: its picture
     // is in the back buffer; false while the device is lost).
     void SetFrameWatcher(std::function<void(bool drawn)> watcher) { m_frameWatcher = std::move(watcher); }
+    // Told of each game day once it is settled (its tick and its opponents
+    // done, their orders out), in the frame before the clock may tick the
+    // next day; the start date is not told. newMonth: the day began a month.
+    void SetDayWatcher(std::function<void(CGameState& state, bool newMonth)> watcher) {
+        m_dayWatcher = std::move(watcher);
+    }
     void SetEndDate(const CKT7Date& date) { m_endDate = date; }
 
     // --- the frame's drawing, cursor, tooltip and music (InGameRender.cpp) ------------------------------
@@ -680,6 +686,8 @@ private:
     void LoadScreenPictures();
     // The frame's part once the GUI had its events.
     void RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse);
+    // The day watcher's look at a settled day it has not been told of.
+    void WatchSettledDay(CGameState& state);
     void ShowDiscoverySpread();
     void UpdatePauseDisplay();
     void HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse);
@@ -727,6 +735,9 @@ private:
     bool m_ranAfterGui = false;
     std::vector<int32_t> m_discovered;
     std::function<void(bool drawn)> m_frameWatcher;
+    std::function<void(CGameState& state, bool newMonth)> m_dayWatcher;
+    // The last day the day watcher was told of (the start date at first).
+    CKT7Date m_watchedDate;
     std::string m_finalSave;
     std::function<void(const std::string& path, bool written)> m_finalSaveWritten;
 
