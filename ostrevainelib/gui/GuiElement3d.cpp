@@ -40,6 +40,11 @@ void C3dGuiElement::HandleInput(CInputEvent& event, CMouse& mouse) {
     NotifyObservers([&](CInputObserver* observer) { observer->OnInput(event, mouse); });
 }
 
+void C3dGuiElement::Update(CMouse& mouse) {
+    if (!IsHovered()) return;
+    NotifyObservers([&](CInputObserver* observer) { observer->OnPointerOver(mouse); });
+}
+
 void C3dGuiElement::Show() {
     if (m_renderObject) m_renderObject->Show();
     SetVisibleFlag(true);

@@ -20,11 +20,14 @@
 class C3dGuiElementType;
 class CGraphics;
 
-// Told of every input event the element hears while hovered.
+// Told of every input event the element hears while hovered, and of the
+// pointer in every frame it rests over the element (a picture that shows
+// what lies under the pointer needs it between clicks too).
 class CInputObserver {
 public:
     virtual ~CInputObserver() = default;
     virtual void OnInput(CInputEvent& event, CMouse& mouse) = 0;
+    virtual void OnPointerOver(CMouse&) {}
 };
 
 class CInputClassObservable {};
@@ -35,14 +38,20 @@ template <class T>
 class CInputObserverGlue : public CInputObserver {
 public:
     using FInput = void (T::*)(CInputEvent&, CMouse&);
-    CInputObserverGlue(T* owner, FInput onInput) : m_owner(owner), m_onInput(onInput) {}
+    using FPointer = void (T::*)(CMouse&);
+    CInputObserverGlue(T* owner, FInput onInput, FPointer onPointer = nullptr)
+        : m_owner(owner), m_onInput(onInput), m_onPointer(onPointer) {}
     void OnInput(CInputEvent& event, CMouse& mouse) override {
         if (m_onInput) (m_owner->*m_onInput)(event, mouse);
+    }
+    void OnPointerOver(CMouse& mouse) override {
+        if (m_onPointer) (m_owner->*m_onPointer)(mouse);
     }
 
 private:
     T* m_owner;
     FInput m_onInput;
+    FPointer m_onPointer;
 };
 
 class C3dGuiElement : public CGuiObject, public CInputObservable, public CCallBackRenderInterface {
@@ -60,7 +69,9 @@ public:
     // In a hovered frame every observer hears the event, in the order they
     // were added; the event is left unhandled.
     void HandleInput(CInputEvent& event, CMouse& mouse) override;
-    void Update(CMouse&) override {}
+    // In a hovered frame every observer hears where the pointer is, in the
+    // order they were added.
+    void Update(CMouse& mouse) override;
     void Show() override;
     void Hide() override;
     void AttachTo(C2dObject* parent) override;

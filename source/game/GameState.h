@@ -55,8 +55,10 @@ struct SPlayerInfo {
     // The first player assigned to the country.
     bool primaryLocal = false;
     // The local player's chat lines go to this player: the chat window's own
-    // choice, kept out of saves, the wire and the state hash.
-    bool chatRecipient = false;
+    // choice, kept out of saves, the wire and the state hash. Every player
+    // is one until the chat window says otherwise, so a line typed before
+    // any choice reaches everyone.
+    bool chatRecipient = true;
 };
 
 // Who controls a country.

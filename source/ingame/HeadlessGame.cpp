@@ -129,15 +129,77 @@ int32_t CountHeadlessLandedCountries() {
 
 }  // namespace
 
+namespace {
+
+// A drawn run's watcher complained: the run fails with it and the program ends.
+void FailDrawnRun(SHeadlessGameResult& result, const std::string& why) {
+    result.exitCode = 1;
+    result.message = why;
+    if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+}
+
+}  // namespace
+
 std::function<void(bool drawn)> WatchDrawnFrames(CHeadlessGameWatcher& watcher, SHeadlessGameResult& result) {
     return [&watcher, &result](bool frameDrawn) {
         if (result.exitCode != 0) return;
         const std::string why = watcher.MapFrame(frameDrawn);
-        if (why.empty()) return;
-        result.exitCode = 1;
-        result.message = why;
-        if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+        if (!why.empty()) FailDrawnRun(result, why);
     };
+}
+
+std::function<void(CGameState& state, bool newMonth)> WatchDrawnDays(CHeadlessGameWatcher& watcher,
+                                                                     SHeadlessGameResult& result) {
+    return [&watcher, &result](CGameState& state, bool newMonth) {
+        if (result.exitCode != 0) return;
+        const std::string why = watcher.DaySettled(state, newMonth);
+        if (!why.empty()) FailDrawnRun(result, why);
+    };
+}
+
+void CHeadlessWatcherList::PostSetUp(CSession& session) {
+    for (CHeadlessGameWatcher* watcher : m_watchers) watcher->PostSetUp(session);
+}
+
+std::string CHeadlessWatcherList::FrontEndFrame(CSession& session, bool seated, bool& hold) {
+    for (CHeadlessGameWatcher* watcher : m_watchers) {
+        bool held = false;
+        const std::string why = watcher->FrontEndFrame(session, seated, held);
+        hold = hold || held;
+        if (!why.empty()) return why;
+    }
+    return {};
+}
+
+void CHeadlessWatcherList::BeforeEntering(CGameState& state, bool newGame) {
+    for (CHeadlessGameWatcher* watcher : m_watchers) watcher->BeforeEntering(state, newGame);
+}
+
+std::string CHeadlessWatcherList::Started(CGameState& state, CKT7Date& endDate) {
+    for (CHeadlessGameWatcher* watcher : m_watchers)
+        if (std::string why = watcher->Started(state, endDate); !why.empty()) return why;
+    return {};
+}
+
+std::string CHeadlessWatcherList::DaySettled(CGameState& state, bool newMonth) {
+    for (CHeadlessGameWatcher* watcher : m_watchers)
+        if (std::string why = watcher->DaySettled(state, newMonth); !why.empty()) return why;
+    return {};
+}
+
+void CHeadlessWatcherList::Ended(CGameState& state) {
+    for (CHeadlessGameWatcher* watcher : m_watchers) watcher->Ended(state);
+}
+
+bool CHeadlessWatcherList::WantsFinalSave() const {
+    return std::all_of(m_watchers.begin(), m_watchers.end(),
+                       [](const CHeadlessGameWatcher* watcher) { return watcher->WantsFinalSave(); });
+}
+
+std::string CHeadlessWatcherList::MapFrame(bool drawn) {
+    for (CHeadlessGameWatcher* watcher : m_watchers)
+        if (std::string why = watcher->MapFrame(drawn); !why.empty()) return why;
+    return {};
 }
 
 std::string FindFirstLandedCountry() {
@@ -853,7 +915,13 @@ void CHeadlessFrontEnd::StartGame() {
         if (m_options.hasEndDate) drawn->SetEndDate(m_options.endDate);
         // The program's look at each frame (a script's player); a complaint
         // ends the run with it.
-        if (CHeadlessGameWatcher* watcher = m_options.watcher) drawn->SetFrameWatcher(WatchDrawnFrames(*watcher, m_result));
+        CHeadlessGameWatcher* watcher = m_options.watcher;
+        if (watcher) {
+            drawn->SetFrameWatcher(WatchDrawnFrames(*watcher, m_result));
+            // The orders of a settled day go out before the next tick, as
+            // in a headless game.
+            drawn->SetDayWatcher(WatchDrawnDays(*watcher, m_result));
+        }
         if (!m_options.save.empty())
             drawn->SetFinalSave(m_options.save, [&result = m_result](const std::string& path, bool written) {
                 if (!written) {
@@ -867,6 +935,12 @@ void CHeadlessFrontEnd::StartGame() {
         drawn->StartGameSteps();
         m_result.launched = true;
         m_result.startDate = state.GetCurrentDate();
+        if (watcher) {
+            CKT7Date endDate = drawn->GetEndDate();
+            const std::string why = watcher->Started(state, endDate);
+            drawn->SetEndDate(endDate);
+            if (!why.empty()) FailDrawnRun(m_result, why);
+        }
         m_application.SetIdler(drawn.release());
         return;
     }

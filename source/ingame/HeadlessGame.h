@@ -66,6 +66,32 @@ public:
     virtual std::string MapFrame(bool drawn) { (void)drawn; return {}; }
 };
 
+// Several watchers as one (a script's player and the orders file of one
+// run), each told in the order added. The first text one returns ends the
+// run; a host holds its start while any of them holds it, and the final
+// save is written unless one of them declines it.
+class CHeadlessWatcherList : public CHeadlessGameWatcher {
+public:
+    // A null watcher is left out.
+    void Add(CHeadlessGameWatcher* watcher) {
+        if (watcher) m_watchers.push_back(watcher);
+    }
+    // The one watcher the run needs: null for none, the only one, or the list.
+    CHeadlessGameWatcher* Single() { return m_watchers.size() > 1 ? this : m_watchers.empty() ? nullptr : m_watchers[0]; }
+
+    void PostSetUp(CSession& session) override;
+    std::string FrontEndFrame(CSession& session, bool seated, bool& hold) override;
+    void BeforeEntering(CGameState& state, bool newGame) override;
+    std::string Started(CGameState& state, CKT7Date& endDate) override;
+    std::string DaySettled(CGameState& state, bool newMonth) override;
+    void Ended(CGameState& state) override;
+    bool WantsFinalSave() const override;
+    std::string MapFrame(bool drawn) override;
+
+private:
+    std::vector<CHeadlessGameWatcher*> m_watchers;
+};
+
 // How the headless player answers the offers made to its country: each
 // accepted or declined the frame after its dialog opened, or left to
 // decline itself two months after its date.
@@ -83,6 +109,9 @@ struct SHeadlessGameResult;
 // A drawn screen's look at each frame for the watcher: a complaint fails the
 // run with it (exit 1) and ends the program; nothing more once it failed.
 std::function<void(bool drawn)> WatchDrawnFrames(CHeadlessGameWatcher& watcher, SHeadlessGameResult& result);
+// The same screen's look at each settled game day, before its next tick.
+std::function<void(CGameState& state, bool newMonth)> WatchDrawnDays(CHeadlessGameWatcher& watcher,
+                                                                     SHeadlessGameResult& result);
 
 // What a headless run is asked to do.
 struct SHeadlessGameOptions {

@@ -146,6 +146,7 @@ void CInGameIdler::UpdateVisibility() { UpdatePlayerFogOfWar(GetPlayerTag()); }
 
 void CInGameIdler::StartGameSteps() {
     RunGameLaunch(m_application, *this, true);
+    m_watchedDate = m_application.GetGameState()->GetCurrentDate();
     if (m_multiplayer) OnStartGame();
 }
 
@@ -174,7 +175,10 @@ void CInGameIdler::HandleInput(CInputEvent& event) {
         m_mapLookRequested = true;
     } else if (IsKeyDown(event, kKeyTab) && !(m_menu && m_menu->IsVisible())) {
         CFixedWindow* chat = m_menuBar ? m_menuBar->GetSubWindow("chat_window") : nullptr;
-        if (chat) {
+        if (chat && IsMultiplayer()) {
+            // The key is the chat's: handed on to the GUI it would move the
+            // focus straight off the line the chat has just given it.
+            event.SetHandled();
             if (chat->IsVisible())
                 CloseChat();
             else
@@ -480,6 +484,8 @@ void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
     // while paused (their time is not made up later); the opponents think
     // paused or not.
     const double now = GetClock();
+    // The day's orders go out before the clock may tick the next day.
+    WatchSettledDay(state);
     if (!IsPaused()) state.AdvanceTime(static_cast<float>(now - m_lastAdvance));
     m_lastAdvance = now;
     state.RunAISlice();
@@ -491,6 +497,15 @@ void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
     ApplyCursor(mouse);
     if (m_menuWindow) UpdateRightClickMenu(*this);
     if (HasPlayerLost()) m_gameOver = true;
+}
+
+void CInGameIdler::WatchSettledDay(CGameState& state) {
+    if (!m_dayWatcher) return;
+    const CKT7Date today = state.GetCurrentDate();
+    if (today == m_watchedDate || !IsDaySettled(state)) return;
+    const bool newMonth = today.GetMonth() != m_watchedDate.GetMonth() || today.GetYear() != m_watchedDate.GetYear();
+    m_watchedDate = today;
+    m_dayWatcher(state, newMonth);
 }
 
 void CInGameIdler::UpdateOpenWindows() {
@@ -505,9 +520,19 @@ void CInGameIdler::UpdateOpenPanels() {
     // The reorganisation panel closes once its two units part.
     if (m_reorgPanel && m_reorgPanel->IsOpen() && !m_reorgPanel->Update()) CloseReorgPanel();
     if (m_unitEntries.size() == 1 && !m_combatView && m_singleUnitPanel) m_singleUnitPanel->Update();
-    if (m_combatView && m_combatView->IsOpen()) m_combatView->Update();
-    // A siege window that finds its siege over goes.
-    if (m_siegeView && m_siegeView->IsOpen() && !m_siegeView->Update()) m_siegeView.reset();
+    if (m_combatView && m_combatView->IsOpen()) {
+        m_combatView->Update();
+        // The view only asks: emptying the selection deletes it, so that
+        // is done here, after its Update returned.
+        if (m_combatView->IsCloseRequested()) ClearSelection();
+    }
+    // A siege window that finds its siege over goes; closed by the player,
+    // the selection goes with it.
+    if (m_siegeView && m_siegeView->IsOpen() && !m_siegeView->Update()) {
+        const bool closed = m_siegeView->IsCloseRequested();
+        DropSiegeView();
+        if (closed) ClearSelection();
+    }
     // The province panel's answer changes nothing here.
     if (m_provincePanel && m_provincePanel->IsOpen()) m_provincePanel->Update();
 }
@@ -539,12 +564,8 @@ void CInGameIdler::CloseSiegeView() {
     CloseProvinceView();
     // The siege view goes once the besieged province is the player's again.
     const CProvince* besieged = m_siegeProvince > 0 && GetMap() ? GetMap()->GetMapProvince(m_siegeProvince) : nullptr;
-    if (m_siegeView && besieged && GetPlayerTag().IsValid() && besieged->GetControllerTag() == GetPlayerTag()) {
-        m_siegeView.reset();
-        m_siegeShown = nullptr;
-        m_siegeProvince = 0;
-        PlaceOfferBarBesideView(0);
-    }
+    if (m_siegeView && besieged && GetPlayerTag().IsValid() && besieged->GetControllerTag() == GetPlayerTag())
+        DropSiegeView();
 }
 
 void CInGameIdler::ShowReorgPanel() {

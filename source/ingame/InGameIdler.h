@@ -464,6 +464,12 @@ public:
     // Told of each drawn frame before it is presented (drawn: its picture
     // is in the back buffer; false while the device is lost).
     void SetFrameWatcher(std::function<void(bool drawn)> watcher) { m_frameWatcher = std::move(watcher); }
+    // Told of each game day once it is settled (its tick and its opponents
+    // done, their orders out), in the frame before the clock may tick the
+    // next day; the start date is not told. newMonth: the day began a month.
+    void SetDayWatcher(std::function<void(CGameState& state, bool newMonth)> watcher) {
+        m_dayWatcher = std::move(watcher);
+    }
     void SetEndDate(const CKT7Date& date) { m_endDate = date; }
 
     // --- the frame's drawing, cursor, tooltip and music (InGameRender.cpp) ------------------------------
@@ -640,13 +646,19 @@ private:
     // The offer bar over the log (else the chat) window, beside a view of
     // that width.
     void PlaceOfferBarBesideView(int32_t viewWidth);
-    void OpenSiegeViewFor(const CCombat* siege, int32_t provinceId);
+    void OpenSiegeViewFor(const std::shared_ptr<CCombat>& siege, int32_t provinceId);
+    // The battle or siege window of the combat: the graphics factory's,
+    // else the program's view, else the empty one.
+    std::unique_ptr<CInGameView> MakeFightView(EInGameView kind, const std::shared_ptr<CCombat>& combat);
+    void DropSiegeView();
     bool m_walkingUnitEntries = false;
     std::vector<std::vector<CId>> m_unitGroups = std::vector<std::vector<CId>>(10);
     int32_t m_lastUnitGroup = -1;
-    // What the combat and siege views show (identity only).
-    const CCombat* m_combatShown = nullptr;
-    const CCombat* m_siegeShown = nullptr;
+    // What the combat and siege views show, held weakly (the combat
+    // manager owns combats): one that ended compares as none, never as a
+    // new combat at the same address.
+    std::weak_ptr<CCombat> m_combatShown;
+    std::weak_ptr<CCombat> m_siegeShown;
     int32_t m_siegeProvince = 0;
     bool m_domesticOpen = false;
     int32_t m_domesticTab = 0;
@@ -674,6 +686,8 @@ private:
     void LoadScreenPictures();
     // The frame's part once the GUI had its events.
     void RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse);
+    // The day watcher's look at a settled day it has not been told of.
+    void WatchSettledDay(CGameState& state);
     void ShowDiscoverySpread();
     void UpdatePauseDisplay();
     void HandleMapEvents(CList<CInputEvent>& events, CMouse* mouse);
@@ -721,6 +735,9 @@ private:
     bool m_ranAfterGui = false;
     std::vector<int32_t> m_discovered;
     std::function<void(bool drawn)> m_frameWatcher;
+    std::function<void(CGameState& state, bool newMonth)> m_dayWatcher;
+    // The last day the day watcher was told of (the start date at first).
+    CKT7Date m_watchedDate;
     std::string m_finalSave;
     std::function<void(const std::string& path, bool written)> m_finalSaveWritten;
 

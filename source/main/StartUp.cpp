@@ -434,6 +434,10 @@ bool IsProgramDateText(const std::string& text) {
            day >= 1 && day <= 31;
 }
 
+// A host takes at most this many players, its own among them (its clients
+// and itself).
+constexpr long kMaxProgramPlayers = 17;
+
 // The options with a text value; the value must not be empty.
 struct SProgramTextOption {
     const char* name;
@@ -447,7 +451,8 @@ const SProgramTextOption kProgramTextOptions[] = {
     {"--until", &SProgramOptions::until, false}, {"--load", &SProgramOptions::load, false},
     {"--save", &SProgramOptions::save, false},   {"--answer", &SProgramOptions::answer, true},
     {"--ui-script", &SProgramOptions::uiScript, false},
-    {"--orders", &SProgramOptions::orders, true},
+    {"--orders", &SProgramOptions::orders, false},
+    {"--join", &SProgramOptions::join, false},
     {"--placement-tag", &SProgramOptions::placementTag, false},
 };
 
@@ -456,6 +461,7 @@ const SProgramTextOption kProgramTextOptions[] = {
 bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& options, std::string& error) {
     std::vector<const char*> rest;
     std::string gameOption;
+    bool playersGiven = false;
     for (int i = 0; i < argc; ++i) {
         const SProgramTextOption* textOption = nullptr;
         for (const SProgramTextOption& candidate : kProgramTextOptions)
@@ -484,6 +490,26 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
             }
             options.hasSeed = true;
             options.seed = static_cast<int32_t>(seed);
+            ++i;
+            continue;
+        }
+        // A networked game's host port (0: a free one) and its player count.
+        if (i > 0 && (std::string_view(argv[i]) == "--host" || std::string_view(argv[i]) == "--players")) {
+            const bool host = std::string_view(argv[i]) == "--host";
+            const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+            char* end = nullptr;
+            const long number = value ? std::strtol(value, &end, 10) : -1;
+            const long least = host ? 0 : 1;
+            const long most = host ? 65535 : kMaxProgramPlayers;
+            if (!value || *value == '\0' || *end != '\0' || number < least || number > most) {
+                error = std::string(argv[i]) + (host ? " needs a port (0 for a free one, at most 65535)"
+                                                     : " needs a number of players (1 to " +
+                                                           std::to_string(kMaxProgramPlayers) + ")") +
+                        (value ? std::string(", not ") + value : "");
+                return false;
+            }
+            (host ? options.hostPort : options.players) = static_cast<int32_t>(number);
+            if (!host) playersGiven = true;
             ++i;
             continue;
         }
@@ -552,6 +578,20 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
     }
     if (options.headless && !options.uiScript.empty()) {
         error = "--ui-script drives the window: it cannot run with --headless";
+        return false;
+    }
+    if (options.hostPort >= 0 && !options.join.empty()) {
+        error = "--host and --join exclude each other";
+        return false;
+    }
+    if (playersGiven && options.hostPort < 0) {
+        error = "--players counts a host's players: it needs --host";
+        return false;
+    }
+    // A host counts the players that hold countries, its own among them; a
+    // joiner's country is its own to name.
+    if ((options.hostPort >= 0 || !options.join.empty()) && options.play.empty()) {
+        error = std::string(options.hostPort >= 0 ? "--host" : "--join") + " needs --play";
         return false;
     }
     if (EHeadlessAnswer answer; !options.answer.empty() && !ParseHeadlessAnswer(options.answer, answer)) {
@@ -767,13 +807,16 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
             return 1;
         }
         script = std::make_unique<CUiScriptRun>(std::move(lines), options.fixedClock, progress);
-        if (!options.headlessWatcher) options.headlessWatcher = script.get();
     }
     std::unique_ptr<CProgramOrders> orders;
-    if (!options.orders.empty()) {
-        orders = std::make_unique<CProgramOrders>(options.orders);
-        if (!options.headlessWatcher) options.headlessWatcher = orders.get();
-    }
+    if (!options.orders.empty()) orders = std::make_unique<CProgramOrders>(options.orders);
+    // The caller's watcher, the script's player and the orders all watch
+    // the one game.
+    CHeadlessWatcherList watchers;
+    watchers.Add(options.headlessWatcher);
+    watchers.Add(script.get());
+    watchers.Add(orders.get());
+    options.headlessWatcher = watchers.Single();
     std::shared_ptr<CSteppedCounter> steppedClock;
     if (options.fixedClock > 0.0 && !options.clockCounter) {
         steppedClock = std::make_shared<CSteppedCounter>();

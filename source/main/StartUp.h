@@ -213,8 +213,10 @@ std::string ParseModArgument(const std::string& commandLine);
 std::string JoinCommandLine(int argc, const char* const* argv);
 
 // Takes the program's own options ("--frames N", "--debug-log FILE",
-// "--headless", "--world DIR" and the headless game's "--seed N",
-// "--play TAG", "--until DATE", "--load SAVE", "--save PATH", "--realtime")
+// "--headless", "--world DIR", the game's "--seed N", "--play TAG",
+// "--until DATE", "--load SAVE", "--save PATH", "--orders FILE", "--host
+// PORT", "--players N", "--join ADDRESS:PORT" and the headless game's
+// "--realtime")
 // out of the arguments and joins the rest into the command line. False, with
 // the reason in error, for an option without a valid value, or a game option
 // without "--headless".
@@ -282,8 +284,8 @@ struct SProgramOptions {
     // "--ui-script FILE": a windowed game driven by the script's lines
     // (UiScript.h); the program ends with the script.
     std::string uiScript;
-    // "--orders FILE": a headless game's player orders, posted on their days
-    // (ProgramOrders.h).
+    // "--orders FILE": the player's orders, posted on their days as kt7sim
+    // posts them (ProgramOrders.h), headless or windowed.
     std::string orders;
     // "--fixed-clock S": every clock of the run on one counter stepped S
     // seconds a frame; the loop does not sleep. 0: the real clocks.
@@ -324,9 +326,10 @@ struct SProgramOptions {
         std::string load;
     };
     std::vector<SEarlierGame> earlierGames;
-    // A networked headless game (set by the tools that run one): hosted on
-    // that loopback port (0: a free one) and started once that many players
-    // hold countries, or joined at "ADDRESS:PORT". -1 and empty: a local game.
+    // "--host PORT --players N" / "--join ADDRESS:PORT" (both with --play),
+    // headless or windowed: a networked game hosted on that loopback port
+    // (0: a free one) and started once that many players hold countries, or
+    // joined at "ADDRESS:PORT". -1 and empty: a local game.
     int32_t hostPort = -1;
     int32_t players = 1;
     std::string join;

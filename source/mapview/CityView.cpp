@@ -30,7 +30,16 @@ constexpr uint32_t kCityViewBlack = 0xFF000000u;
 
 uint32_t PackCityPair(int32_t low, int32_t high) { return (uint32_t(high & 0xFFFF) << 16) | uint32_t(low & 0xFFFF); }
 
-std::string CityBaseOf(const std::string& name) { return name.substr(0, name.find('_')); }
+// A scene object's building: its name without the trailing "_N" that numbers
+// the copies ("weaving_mill_0" is a weaving_mill). Cutting at the first
+// underscore instead made every name of more than one word unknown.
+std::string CityBaseOf(const std::string& name) {
+    const size_t underscore = name.rfind('_');
+    if (underscore == std::string::npos || underscore + 1 == name.size()) return name;
+    for (size_t i = underscore + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return name;
+    return name.substr(0, underscore);
+}
 
 // The buildings whose camera is the university's.
 bool SharesUniversityCamera(const std::string& name) {

@@ -118,7 +118,8 @@ CProvincePanel::CProvincePanel(CInGameIdler& screen)
             if (CButton* button = info->GetButton(name)) button->AddObserver(glue);
     }
     if (C3dGuiElement* city = m_window ? m_window->Get3dGuiElement("city_gfx_view") : nullptr) {
-        m_pickObserver = std::make_unique<CInputObserverGlue<CProvincePanel>>(this, &CProvincePanel::OnCityPick);
+        m_pickObserver = std::make_unique<CInputObserverGlue<CProvincePanel>>(this, &CProvincePanel::OnCityPick,
+                                                                              &CProvincePanel::OnCityPointer);
         city->AddObserver(m_pickObserver.get());
         if (CCallBackRenderObject* render = city->GetRenderObject()) render->SetCallBack(this);
     }
@@ -695,7 +696,11 @@ void CProvincePanel::SelectBuilding(const std::string& name) {
     box->Show();
 }
 
-void CProvincePanel::OnCityPick(CInputEvent&, CMouse& mouse) {
+void CProvincePanel::OnCityPick(CInputEvent&, CMouse& mouse) { OnCityPointer(mouse); }
+
+// Every frame the pointer rests on the picture, so that the building under
+// it is known between clicks (its tooltip and glow).
+void CProvincePanel::OnCityPointer(CMouse& mouse) {
     if (CCityView* view = GetCityView(); view && view->IsOpen()) view->OnMouse(false, &mouse);
 }
 

@@ -124,6 +124,7 @@ public:
     void OnCallBackRender() override;
     // The city picture's element forwards the pointer to the city view.
     void OnCityPick(CInputEvent& event, CMouse& mouse);
+    void OnCityPointer(CMouse& mouse);
 
     // --- state, for tests ----------------------------------------------------------
     int32_t GetCurrentSubView() const { return m_currentSubView; }

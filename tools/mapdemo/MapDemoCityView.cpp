@@ -162,11 +162,8 @@ void CMapDemoCityView::SetHoveredBuilding(const std::string& name) {
 }
 
 bool CMapDemoCityView::IsBuildingName(const std::string& name) const {
-    // The scene names a building by its name up to the first underscore.
-    if (const CBuildingDatabase* buildings = GetBuildingDatabase())
-        for (const CBuilding* building : buildings->GetEntries())
-            if (building && building->GetName().substr(0, building->GetName().find('_')) == name) return true;
-    return false;
+    const CBuildingDatabase* buildings = GetBuildingDatabase();
+    return buildings && buildings->Find(name) != nullptr;
 }
 
 void CMapDemoCityView::SelectBuilding(const std::string& name) { m_out << "cityview select " << name << "\n"; }

@@ -67,17 +67,18 @@ std::array<float, 16> FileMatrix(float x, float y, float z) {
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, -z, 1};
 }
 
+// The game's buildings: each stands in the frame of its name followed by
+// "_0" (its model is named by the name's first word), and its camera and
+// target frames carry its whole name.
 struct SBuilding {
-    std::string frame;  // the game's building followed by "_0"
-    std::string base;   // its name up to the first underscore
+    std::string name;
     float x, z;
 };
 
 const std::vector<SBuilding>& Buildings() {
     static const std::vector<SBuilding> buildings = {
-        {"granary_hall_0", "granary", -220, -60}, {"harbour_quay_0", "harbour", 330, 300},
-        {"grand_chancery_0", "grand", 20, 120},   {"toll_house_0", "toll", -120, 260},
-        {"royal_mint_0", "royal", 200, -80},      {"weaving_mill_0", "weaving", -330, 330},
+        {"granary_hall", -220, -60}, {"harbour_quay", 330, 300}, {"grand_chancery", 20, 120},
+        {"toll_house", -120, 260},   {"royal_mint", 200, -80},   {"weaving_mill", -330, 330},
     };
     return buildings;
 }
@@ -90,13 +91,15 @@ std::string Positions(const std::vector<std::array<float, 2>>& houses) {
     add("skybox_0", 0, 0, 0);
     add("groundPlane_transform", 0, 0, 0);
     add("ground_0", 0, 0, 0);
-    // The overview looks straight ahead, as the view starts.
+    // The overview stands where the view starts and looks down at the
+    // town's middle, so that the buildings fill the upper part of the
+    // picture that the province panel leaves uncovered and picks in.
     add("camera_main", 47.4f, 180.997f, -820);
-    add("target_main", 47.4f, 180.997f, 0);
+    add("target_main", 47.4f, 0, 0);
     for (const SBuilding& building : Buildings()) {
-        add(building.frame, building.x, 0, building.z);
-        add("camera_" + building.base, building.x, 110, building.z - 260);
-        add("target_" + building.base, building.x, 35, building.z);
+        add(building.name + "_0", building.x, 0, building.z);
+        add("camera_" + building.name, building.x, 110, building.z - 260);
+        add("target_" + building.name, building.x, 35, building.z);
     }
     for (size_t i = 0; i < houses.size(); ++i)
         add("generichouse_" + std::to_string(i), houses[i][0], 0, houses[i][1]);

@@ -49,12 +49,17 @@ public:
             events.push_back(std::string(event.GetKind() == CInputEvent::KIND_PRESS ? "press " : "release ") +
                              std::to_string(event.GetButton()));
     }
+    // And the pointer of each frame it rests over the element: "90,60".
+    void OnPointerOver(CMouse& mouse) override {
+        pointers.push_back(std::to_string(mouse.GetPosition().x) + "," + std::to_string(mouse.GetPosition().y));
+    }
     std::vector<std::string> Take() {
         std::vector<std::string> taken;
         taken.swap(events);
         return taken;
     }
     std::vector<std::string> events;
+    std::vector<std::string> pointers;
 };
 
 // Counts the frames it was asked to draw.
@@ -173,6 +178,33 @@ TEST_F(GuiElement3dTest, ObserversHearInputOnlyWhileHoveredAndItPassesOnBehind) 
         ClickAt(c.x, c.y);
         EXPECT_EQ(input.Take(), c.heard);
         EXPECT_EQ(ClickedOk(), c.okClicked);
+        world.MoveTo(300, 230);
+    }
+}
+
+// Between clicks the observers learn where the pointer rests, once in each
+// frame it is over the shown element, without a button pressed.
+TEST_F(GuiElement3dTest, ObserversHearThePointerInEveryHoveredFrame) {
+    const struct {
+        const char* name;
+        int32_t x, y;
+        bool shown;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"over the element", 90, 60, true, {"90,60", "90,60", "90,60"}},
+        {"on the far corner", 100, 70, true, {"100,70", "100,70", "100,70"}},
+        {"past the right edge", 101, 60, true, {}},
+        {"element hidden", 90, 60, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.shown) element->Show();
+        else element->Hide();
+        world.MoveTo(c.x, c.y);
+        input.pointers.clear();
+        for (int frame = 0; frame < 3; ++frame) world.Frame();
+        EXPECT_EQ(input.pointers, c.heard);
+        EXPECT_TRUE(input.Take().empty()) << "a resting pointer is no input event";
         world.MoveTo(300, 230);
     }
 }

@@ -143,8 +143,15 @@ TEST_F(ChatWindowTest, FivePlayersGetShortEntriesFourLongOnesWithNames) {
 TEST_F(ChatWindowTest, TheRecipientButtonsAndTheLinesTheyGive) {
     ASSERT_NO_FATAL_FAILURE(PlayNetworked(3));
     m_screen->OpenChat();
-    // Nobody chosen yet: every shield checked (crossed).
-    EXPECT_EQ(Shields(), (std::vector<bool>{true, true, true}));
+    // Every player is chosen from the start (a players entry's default): no
+    // shield crossed, and a line typed before any choice reaches everyone.
+    EXPECT_EQ(Shields(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(Flags(), (std::vector<bool>{true, true, true}));
+    const CCountryChatMessage* first = Send("hello");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsToAllUsers());
+    EXPECT_EQ(first->GetText(), "Player1(Land1): hello");
+    m_screen->SelectNoChatPlayers();
     m_screen->SelectAllChatPlayers();
     EXPECT_EQ(Shields(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(Flags(), (std::vector<bool>{true, true, true}));

@@ -481,7 +481,25 @@ TEST(HeadlessGameArgumentTest, TheGameOptionsAreReadAndChecked) {
         {{"kt7game", "--answer", "accept"}, "--answer plays a headless game: it needs --headless"},
         {{"kt7game", "--realtime"}, "--realtime plays a headless game: it needs --headless"},
         {{"kt7game", "--headless", "--orders", "o.txt"}, ""},
-        {{"kt7game", "--orders", "o.txt"}, "--orders plays a headless game: it needs --headless"},
+        // The windowed game posts its orders on kt7sim's days too.
+        {{"kt7game", "--orders", "o.txt"}, ""},
+        // A networked game, windowed or headless, names its country.
+        {{"kt7game", "--host", "0", "--players", "2", "--play", "VEL"}, ""},
+        {{"kt7game", "--headless", "--host", "65535", "--play", "VEL"}, ""},
+        {{"kt7game", "--join", "127.0.0.1:4000", "--play", "MIR", "--ui-script", "s.txt", "--orders", "o.txt"}, ""},
+        {{"kt7game", "--host", "0", "--players", "2"}, "--host needs --play"},
+        {{"kt7game", "--join", "127.0.0.1:4000"}, "--join needs --play"},
+        {{"kt7game", "--host", "0", "--join", "127.0.0.1:4000", "--play", "VEL"}, "--host and --join exclude each other"},
+        {{"kt7game", "--players", "2", "--play", "VEL"}, "--players counts a host's players: it needs --host"},
+        {{"kt7game", "--host", "65536", "--play", "VEL"},
+         "--host needs a port (0 for a free one, at most 65535), not 65536"},
+        {{"kt7game", "--host", "-1", "--play", "VEL"}, "--host needs a port (0 for a free one, at most 65535), not -1"},
+        {{"kt7game", "--host"}, "--host needs a port (0 for a free one, at most 65535)"},
+        {{"kt7game", "--host", "0", "--players", "0", "--play", "VEL"},
+         "--players needs a number of players (1 to 17), not 0"},
+        {{"kt7game", "--host", "0", "--players", "2x", "--play", "VEL"},
+         "--players needs a number of players (1 to 17), not 2x"},
+        {{"kt7game", "--join"}, "--join needs a value"},
         {{"kt7game", "--headless", "--orders"}, "--orders needs a value"},
         {{"kt7game", "--headless", "--seed", "x"}, "--seed needs a whole number, not x"},
         {{"kt7game", "--headless", "--seed", "4294967296"}, "--seed needs a whole number, not 4294967296"},
@@ -512,6 +530,19 @@ TEST(HeadlessGameArgumentTest, TheGameOptionsAreReadAndChecked) {
     EXPECT_TRUE(options.realtime);
     EXPECT_EQ(options.world, "w");
     EXPECT_TRUE(options.randomLog);
+
+    SProgramOptions networked;
+    const char* host[] = {"kt7game", "--host", "0", "--players", "3", "--play", "VEL", "--orders", "o.txt"};
+    ASSERT_TRUE(ParseProgramArguments(static_cast<int>(std::size(host)), host, networked, error)) << error;
+    EXPECT_EQ(networked.hostPort, 0);
+    EXPECT_EQ(networked.players, 3);
+    EXPECT_EQ(networked.orders, "o.txt");
+    EXPECT_FALSE(networked.headless);
+    SProgramOptions joining;
+    const char* join[] = {"kt7game", "--join", "127.0.0.1:4000", "--play", "MIR"};
+    ASSERT_TRUE(ParseProgramArguments(static_cast<int>(std::size(join)), join, joining, error)) << error;
+    EXPECT_EQ(joining.join, "127.0.0.1:4000");
+    EXPECT_EQ(joining.hostPort, -1);
 }
 
 }  // namespace

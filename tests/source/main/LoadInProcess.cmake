@@ -5,7 +5,8 @@
 # once. A fresh process started with --load on "one" (the same --seed)
 # saves "fresh" the same way: both loads are played by the save's player,
 # and "two" and "fresh" are byte for byte the same, so nothing of the first
-# game or its screen is left in the second.
+# game or its screen is left in the second; both are "one" itself, and so is
+# kt7sim's --resave of it.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
@@ -72,4 +73,17 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${saves}/two.kt7" "${
 if(NOT differs EQUAL 0)
   message(FATAL_ERROR "the save loaded in the running program differs from a fresh program's load")
 endif()
+# Loaded and saved at once, the game is its save; kt7sim reading it and
+# writing it again gives the same bytes too.
+execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --load "${saves}/one.kt7" --resave ${WORK}/again.kt7
+                RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "kt7sim --resave exited with ${code}\n${errors}")
+endif()
+foreach(copy "${saves}/two.kt7" ${WORK}/again.kt7)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${saves}/one.kt7" "${copy}" RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "${copy} differs from the save it was loaded from")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${WORK})

@@ -8,7 +8,9 @@
 # icon frame; the date's text changes once a day has passed (its rectangle
 # cut from two shots); hovering the first icon's banner shows its tooltip's
 # text (its label's rectangle differs from the same place before). Then the
-# stability icon blinks after the console's stability cheat.
+# stability icon blinks after the console's stability cheat, and again
+# after the same cheat posted by the player's orders file (--orders), whose
+# game is kt7sim's of the same orders.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
@@ -134,31 +136,97 @@ foreach(step RANGE 1 40)
 endforeach()
 string(APPEND blink "frames 110\nprobe 282 14\n")
 file(WRITE ${WORK}/blink.txt "${blink}")
-play_fixture(${WORK}/blink.txt output)
-string(REGEX MATCHALL "probe 282 14 [0-9A-F]+" probes "${output}")
-list(LENGTH probes count)
-if(NOT count EQUAL 42)
-  message(FATAL_ERROR "the blink's run printed ${count} probes, not 42\n${output}")
-endif()
-list(GET probes 0 rest)
-list(GET probes 41 last)
-list(SUBLIST probes 1 40 blinking)
-set(changes 0)
-set(run 0)
-set(previous "${rest}")
-foreach(probe IN LISTS blinking)
-  if(probe STREQUAL previous)
-    math(EXPR run "${run} + 1")
-  else()
-    if(changes GREATER 0 AND (run LESS 5 OR run GREATER 7))
-      message(FATAL_ERROR "the icon held a frame for ${run} probes: ${probes}")
+# The run's 42 probes of the icon: the rest frame first, then 40 a frame
+# apart in which it blinks (from its first change on, each frame held five
+# to seven probes), the rest frame again last.
+function(expect_blink output what)
+  string(REGEX MATCHALL "probe 282 14 [0-9A-F]+" probes "${output}")
+  list(LENGTH probes count)
+  if(NOT count EQUAL 42)
+    message(FATAL_ERROR "${what}: the run printed ${count} probes, not 42\n${output}")
+  endif()
+  list(GET probes 0 rest)
+  list(GET probes 41 last)
+  list(SUBLIST probes 1 40 blinking)
+  set(changes 0)
+  set(run 0)
+  set(previous "${rest}")
+  foreach(probe IN LISTS blinking)
+    if(probe STREQUAL previous)
+      math(EXPR run "${run} + 1")
+    else()
+      if(changes GREATER 0 AND (run LESS 5 OR run GREATER 7))
+        message(FATAL_ERROR "${what}: the icon held a frame for ${run} probes: ${probes}")
+      endif()
+      math(EXPR changes "${changes} + 1")
+      set(run 1)
+      set(previous "${probe}")
     endif()
-    math(EXPR changes "${changes} + 1")
-    set(run 1)
-    set(previous "${probe}")
+  endforeach()
+  if(changes LESS 4 OR NOT last STREQUAL rest)
+    message(FATAL_ERROR "${what}: the stability icon did not blink and come to rest (${changes} changes): ${probes}")
+  endif()
+endfunction()
+play_fixture(${WORK}/blink.txt output)
+expect_blink("${output}" "the console's cheat")
+
+# The same blink from the player's orders file, posted on the day after the
+# save's as kt7sim posts it: the stability cheat and a bank loan (whose date
+# the save keeps) on 1411.4.3. The game runs at its fastest from the
+# unpause on to 1411.4.8, where its save must be kt7sim's of the same seed
+# and orders (and not kt7sim's with the orders a day later).
+file(WRITE ${WORK}/orders.txt "1411.4.3 = {
+    console_cheat = { country = \"KEL\" name = \"stability\" }
+    take_bank_loan = { country = \"KEL\" id = { id = 900201 type = 4713 } }
+}
+")
+set(ordered "move 900 700
+frames 60
+probe 282 14
+click topbar/button_pause
+text \"++++\"
+move 900 700
+")
+foreach(step RANGE 1 40)
+  string(APPEND ordered "probe 282 14\n")
+endforeach()
+string(APPEND ordered "commands\nuntil-shown endgame_dialog 2000\nframes 110\nprobe 282 14\n")
+file(WRITE ${WORK}/ordered.txt "${ordered}")
+file(REMOVE_RECURSE ${WORK}/world/logs)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                        ${KT7GAME} --world ${WORK}/world --seed 3 --load ${WORK}/alerts.kt7 --play KEL
+                        --ui-script ${WORK}/ordered.txt --fixed-clock 0.02 --orders ${WORK}/orders.txt
+                        --until 1411.4.8 --save ${WORK}/ordered.kt7
+                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "kt7game --orders exited with ${code}\n${output}\n${errors}")
+endif()
+expect_blink("${output}" "the orders' cheat")
+if(NOT output MATCHES "\ncommands\nconsole_cheat={[^\n]*\n([^\n]*\n)*    name=\"stability\"")
+  message(FATAL_ERROR "the orders' cheat was not posted through the session\n${output}")
+endif()
+file(READ ${WORK}/orders.txt on_time_orders)
+string(REPLACE "1411.4.3" "1411.4.4" late_orders "${on_time_orders}")
+file(WRITE ${WORK}/late-orders.txt "${late_orders}")
+foreach(run sim late)
+  file(REMOVE_RECURSE ${WORK}/world/logs)
+  set(file orders.txt)
+  if(run MATCHES "^late$")
+    set(file late-orders.txt)
+  endif()
+  execute_process(COMMAND ${KT7SIM} --plain --world ${WORK}/world --seed 3 --load ${WORK}/alerts.kt7 --play KEL
+                          --orders ${WORK}/${file} --days 6 --save ${WORK}/${run}.kt7
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kt7sim --orders (${run}) exited with ${code}\n${errors}")
   endif()
 endforeach()
-if(changes LESS 4 OR NOT last STREQUAL rest)
-  message(FATAL_ERROR "the stability icon did not blink and come to rest (${changes} changes): ${probes}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/ordered.kt7 ${WORK}/sim.kt7 RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "the windowed game's orders did not make kt7sim's game of the same orders")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/sim.kt7 ${WORK}/late.kt7 RESULT_VARIABLE differ)
+if(differ EQUAL 0)
+  message(FATAL_ERROR "the orders' day left no mark on the save: the comparison proves nothing")
 endif()
 file(REMOVE_RECURSE ${WORK})

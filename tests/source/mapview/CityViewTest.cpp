@@ -114,7 +114,7 @@ public:
     void ClearHoveredBuilding() override { hovered.clear(); }
     void SetHoveredBuilding(const std::string& name) override { hovered = name; }
     bool IsBuildingName(const std::string& name) const override {
-        return name == "temple" || name == "mill" || name == "chancery";
+        return name == "temple" || name == "mill" || name == "chancery" || name == "granary_hall";
     }
     void SelectBuilding(const std::string& name) override { calls.push_back("select " + name); }
     void ShowOverview() override { calls.push_back("overview"); }
@@ -552,6 +552,25 @@ TEST_F(CityViewTest, TheSampleWorldsScenesLoad) {
         SMatrix camera;
         ASSERT_TRUE(view.GetMatrix("camera_main", 0, camera));
         EXPECT_NEAR(camera.m[3][2], -820.0f, 1e-3f);
+        // Each building has its camera and target under its whole name, and
+        // a building of two words is one: from its camera the granary hall
+        // fills the picture's middle.
+        for (const char* name : {"granary_hall", "harbour_quay", "grand_chancery", "toll_house", "royal_mint",
+                                 "weaving_mill"}) {
+            EXPECT_TRUE(view.GetMatrix("camera_" + std::string(name), 0, camera)) << name;
+            EXPECT_TRUE(view.GetMatrix("target_" + std::string(name), 0, camera)) << name;
+        }
+        view.Open();
+        view.MoveCameraTo("granary_hall");
+        now += 1.0;
+        view.Update(now);
+        EXPECT_EQ(view.GetFocusedBuilding(), "granary_hall");
+        mouse.position = kViewMiddle;
+        panel.hovered.clear();
+        view.OnMouse(false, &mouse);
+        EXPECT_EQ(panel.hovered, "granary_hall");
+        view.Close();
+        view.ResetCamera();
     }
 }
 

@@ -1,9 +1,12 @@
-# The windowed kt7game on SDL's offscreen driver over the tiny world, on a
-# fixed frame clock, driven by a player's script: a click on a province
+# The windowed kt7game on SDL's offscreen driver over the tiny world, loading
+# kt7sim's save of its start (the rename is replayed from the same save), on
+# a fixed frame clock, driven by a player's script: a click on a province
 # without units opens the province panel with the province's name; the close
 # button's tooltip stands 64 pixels below the button; the name box of a
 # province that is not the player's takes no typing and posts nothing; the
-# close button closes the panel and empties the selection.
+# close button closes the panel and empties the selection. In the player's
+# own city the pointer resting on the city picture names the building under
+# it, and a click opens the building's box.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
@@ -50,6 +53,7 @@ up left
 until-shown provincepanel 2
 selected
 field provincepanel/provincetext_provincename
+shot ${WORK}/own.tga
 move 200 400
 frames 1
 down left
@@ -59,6 +63,22 @@ frames 2
 pick 200 400
 selected
 field provincepanel/provincetext_provincename
+move 100 320
+frames 3
+tooltip
+move 80 428
+frames 3
+tooltip
+move 360 428
+frames 3
+tooltip
+visible provincepanel/building_info_window
+down left
+frames 1
+up left
+frames 2
+visible provincepanel/building_info_window
+element provincepanel/building_info_window/name
 move 60 290
 frames 1
 down left
@@ -80,8 +100,16 @@ until-shown provincepanel 2
 frames 1
 commands
 ")
+# The start both runs load: the tiny world's first day as kt7sim sets it up
+# for the seed-3 player, saved before it is played.
+execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 3 --plain --play PAP --days 0 --save ${WORK}/start.kt7
+                RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/start.kt7)
+  message(FATAL_ERROR "kt7sim (the start save) exited with ${code}\n${errors}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                        ${KT7GAME} --world ${WORK}/world --seed 3 --fixed-clock 0.02 --ui-script ${WORK}/script.txt
+                        ${KT7GAME} --world ${WORK}/world --load ${WORK}/start.kt7 --play PAP --seed 3 --fixed-clock 0.02
+                        --ui-script ${WORK}/script.txt
                 RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "kt7game exited with ${code}\n${output}\n${errors}")
@@ -132,11 +160,47 @@ foreach(expected
         # shared frame type was last drawn at, stays in the panel: the map
         # province beneath is not selected.
         "\npick 200 400 province [0-9]+ [^\n]*\nselected 1\nfield provincepanel/provincetext_provincename ${own_name}\n"
+        # The pointer resting on the city picture names the building under
+        # it, without a click: none over the sky, the granary hall on the
+        # left, the royal mint on the right; a click on the mint opens its box.
+        "\ntooltip none\ntooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Granary Hall\ntooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Royal Mint\n"
+        "visible provincepanel/building_info_window no\nvisible provincepanel/building_info_window yes\n"
+        "element provincepanel/building_info_window/name text Royal Mint\n"
         "field provincepanel/provincetext_provincename   Neuburg \ndate [0-9.]+\nshown provincepanel\n")
   if(NOT output MATCHES "${expected}")
     message(FATAL_ERROR "expected \"${expected}\"\n${output}")
   endif()
 endforeach()
+# The own city's shields: a 64 x 64 piece of the shot around the first
+# shield's place (the overview at (0, 200) in the panel, "core_pos" at
+# (212, 40) in it), against its golden (GFXDEMO_WRITE_GOLDEN=1 writes it).
+# The shot is rows of 4-byte pixels, top first, after an 18-byte header.
+if(NOT output MATCHES "window provincepanel ([0-9]+) ([0-9]+) [0-9]+ [0-9]+ shown")
+  message(FATAL_ERROR "the panel's place is not known\n${output}")
+endif()
+math(EXPR crop_x "${CMAKE_MATCH_1} + 212 - 12")
+math(EXPR crop_y "${CMAKE_MATCH_2} + 200 + 40 - 12")
+file(READ ${WORK}/own.tga header LIMIT 18 HEX)
+string(SUBSTRING "${header}" 24 4 width_hex)
+string(SUBSTRING "${width_hex}" 2 2 high)
+string(SUBSTRING "${width_hex}" 0 2 low)
+math(EXPR shot_width "0x${high}${low}")
+set(shields "")
+foreach(row RANGE 0 63)
+  math(EXPR offset "18 + ((${crop_y} + ${row}) * ${shot_width} + ${crop_x}) * 4")
+  file(READ ${WORK}/own.tga line OFFSET ${offset} LIMIT 256 HEX)
+  string(APPEND shields "${line}\n")
+endforeach()
+set(shields_golden ${CMAKE_CURRENT_LIST_DIR}/golden/own_city_shields.hex)
+if("$ENV{GFXDEMO_WRITE_GOLDEN}" STREQUAL "1")
+  file(WRITE ${shields_golden} "${shields}")
+endif()
+file(READ ${shields_golden} expected_shields)
+if(NOT shields STREQUAL expected_shields)
+  file(WRITE ${WORK}/own_city_shields.hex "${shields}")
+  message(FATAL_ERROR "the own city's shields differ from ${shields_golden}: see ${WORK}/own_city_shields.hex")
+endif()
+
 # Moving on posts the one rename, trimmed, of the own province.
 string(REGEX MATCH "date ([0-9.]+)\n" found "${output}")
 set(date "${CMAKE_MATCH_1}")
@@ -150,14 +214,10 @@ if(NOT count EQUAL 1 OR NOT posted MATCHES "^change_province_name={\n[^}]*name=\
   message(FATAL_ERROR "moving on did not post one rename of ${own} to Neuburg:\n${posted}\n${output}")
 endif()
 
-# kt7sim plays the posted order on the day it was posted, from the same start.
-if(NOT output MATCHES "playing ([A-Z]+)")
-  message(FATAL_ERROR "the played country is not named\n${output}")
-endif()
-set(tag ${CMAKE_MATCH_1})
+# kt7sim plays the posted order on the day it was posted, from the same save.
 file(WRITE ${WORK}/orders.txt "${date} = {\n${posted}}\n")
-execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 3 --plain --play ${tag} --orders ${WORK}/orders.txt
-                        --days 2 --save ${WORK}/renamed.kt7
+execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --load ${WORK}/start.kt7 --plain --play PAP
+                        --orders ${WORK}/orders.txt --days 2 --save ${WORK}/renamed.kt7
                 RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
 if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/renamed.kt7)
   message(FATAL_ERROR "kt7sim exited with ${code}\n${errors}")

@@ -1031,9 +1031,9 @@ TEST(MapDemoDefaultWorldTest, TheCityViewShowsTheCapitalAndGlidesToAClickedBuild
         const std::vector<std::string> views = Lines(result, "cityview");
         ASSERT_FALSE(views.empty());
         EXPECT_EQ(views[0], "cityview 4 culture latingfx scene yes");
-        EXPECT_NE(std::find(views.begin(), views.end(), "cityview hovered granary"), views.end());
-        EXPECT_NE(std::find(views.begin(), views.end(), "cityview clicked granary"), views.end());
-        EXPECT_NE(std::find(views.begin(), views.end(), "cityview select granary"), views.end());
+        EXPECT_NE(std::find(views.begin(), views.end(), "cityview hovered granary_hall"), views.end());
+        EXPECT_NE(std::find(views.begin(), views.end(), "cityview clicked granary_hall"), views.end());
+        EXPECT_NE(std::find(views.begin(), views.end(), "cityview select granary_hall"), views.end());
         // The pointer on the granary brightens it.
         const std::vector<SProbe> probes = ParseProbes(result);
         ASSERT_EQ(probes.size(), 2u);
@@ -1052,7 +1052,7 @@ TEST(MapDemoDefaultWorldTest, TheCityViewShowsTheCapitalAndGlidesToAClickedBuild
             EXPECT_NEAR(eyes[2][i], (start[i] + end[i]) / 2.0, 1e-2);
             EXPECT_NEAR(eyes[3][i], end[i], 1e-3);
         }
-        EXPECT_NE(views.back().find("moving 0 focused granary"), std::string::npos) << views.back();
+        EXPECT_NE(views.back().find("moving 0 focused granary_hall"), std::string::npos) << views.back();
 
         int32_t width = 0, height = 0;
         const std::vector<uint32_t> shot = ReadPng((result.out / "city.png").string(), width, height);
