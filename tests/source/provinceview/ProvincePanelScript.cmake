@@ -202,15 +202,8 @@ if(NOT shields STREQUAL expected_shields)
 endif()
 
 # Moving on posts the one rename, trimmed, of the own province.
-string(REGEX MATCH "date ([0-9.]+)\n" found "${output}")
-set(date "${CMAKE_MATCH_1}")
-string(FIND "${output}" "\ndate " moved_on)
-string(SUBSTRING "${output}" ${moved_on} -1 moved_on)
-string(REGEX MATCH "\ncommands\n(([^\n]*\n)*)end\n" found "${moved_on}")
-set(posted "${CMAKE_MATCH_1}")
-string(REGEX MATCHALL "(^|\n)[a-z_]+={" kinds "${posted}")
-list(LENGTH kinds count)
-if(NOT count EQUAL 1 OR NOT posted MATCHES "^change_province_name={\n[^}]*name=\"Neuburg\"\n[ \t]*location=${own}\n")
+include(${CMAKE_CURRENT_LIST_DIR}/PostedOrders.cmake)
+if(NOT posted_count EQUAL 1 OR NOT posted MATCHES "^change_province_name={\n[^}]*name=\"Neuburg\"\n[ \t]*location=${own}\n")
   message(FATAL_ERROR "moving on did not post one rename of ${own} to Neuburg:\n${posted}\n${output}")
 endif()
 

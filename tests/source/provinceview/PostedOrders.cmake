@@ -1,0 +1,10 @@
+# From a script run's output: the date the script printed (date), the
+# commands listed after it (posted) and how many they are (posted_count).
+string(REGEX MATCH "date ([0-9.]+)\n" found "${output}")
+set(date "${CMAKE_MATCH_1}")
+string(FIND "${output}" "\ndate " after_date)
+string(SUBSTRING "${output}" ${after_date} -1 after_date)
+string(REGEX MATCH "\ncommands\n(([^\n]*\n)*)end\n" found "${after_date}")
+set(posted "${CMAKE_MATCH_1}")
+string(REGEX MATCHALL "(^|\n)[a-z_]+={" kinds "${posted}")
+list(LENGTH kinds posted_count)
