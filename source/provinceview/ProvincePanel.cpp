@@ -26,6 +26,7 @@
 #include "map/ProvinceTexts.h"
 #include "mapview/KT7Graphics.h"
 #include "provinceview/ProvinceOverview.h"
+#include "provinceview/UnitBuildViews.h"
 #include "rules/Building.h"
 #include "script/Decision.h"
 #include "script/EventScope.h"

@@ -55,15 +55,7 @@ class CBuildBuildingsView : public CPlainSubProvinceView {
 public:
     using CPlainSubProvinceView::CPlainSubProvinceView;
 };
-class CBuildArmyView : public CPlainSubProvinceView {
-public:
-    using CPlainSubProvinceView::CPlainSubProvinceView;
-};
 class CBuildMercView : public CPlainSubProvinceView {
-public:
-    using CPlainSubProvinceView::CPlainSubProvinceView;
-};
-class CBuildNavyView : public CPlainSubProvinceView {
 public:
     using CPlainSubProvinceView::CPlainSubProvinceView;
 };
