@@ -25,6 +25,8 @@
 #include "map/ProvinceHistory.h"
 #include "map/ProvinceTexts.h"
 #include "mapview/KT7Graphics.h"
+#include "provinceview/BuildBuildingsView.h"
+#include "provinceview/BuildMercView.h"
 #include "provinceview/ProvinceOverview.h"
 #include "provinceview/UnitBuildViews.h"
 #include "rules/Building.h"

@@ -51,14 +51,6 @@ class CCenterOfTradeView : public CPlainSubProvinceView {
 public:
     using CPlainSubProvinceView::CPlainSubProvinceView;
 };
-class CBuildBuildingsView : public CPlainSubProvinceView {
-public:
-    using CPlainSubProvinceView::CPlainSubProvinceView;
-};
-class CBuildMercView : public CPlainSubProvinceView {
-public:
-    using CPlainSubProvinceView::CPlainSubProvinceView;
-};
 class CProvinceDecisionView : public CPlainSubProvinceView {
 public:
     using CPlainSubProvinceView::CPlainSubProvinceView;

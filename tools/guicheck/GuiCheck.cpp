@@ -138,6 +138,22 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"core_pos", "positionType", IsPositionGuiType},
     {"province_modifier_start", "positionType", IsPositionGuiType},
     {"province_modifier_offset", "positionType", IsPositionGuiType},
+    // The building pages' rows, queue rows, building buttons and places.
+    {"unit", "windowType", IsWindowGuiType},
+    {"naval_unit", "windowType", IsWindowGuiType},
+    {"merc", "windowType", IsWindowGuiType},
+    {"queue_entry", "windowType", IsWindowGuiType},
+    {"queue_entry_merc", "windowType", IsWindowGuiType},
+    {"build_building_button", "guiButtonType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    {"building_overlay", "iconType",
+     [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"build_unit", "positionType", IsPositionGuiType},
+    {"build_unit_offset", "positionType", IsPositionGuiType},
+    {"buildingbutton_row_1", "positionType", IsPositionGuiType},
+    {"buildingbutton_row_2", "positionType", IsPositionGuiType},
+    {"buildingbutton_row_3", "positionType", IsPositionGuiType},
+    {"buildingbutton_horizontal_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -146,6 +162,11 @@ struct SHardWiredElements {
     const char* window;
     std::vector<const char*> elements;
 };
+
+// A regiment row of the regiment and mercenary pages.
+const std::vector<const char*> kUnitRowElements = {
+    "build_unit_banner", "unit_name",       "icon_type",       "morale_offensive", "morale_defensive", "fire_offensive",
+    "fire_defensive",    "shock_offensive", "shock_defensive", "unit_cost",        "unit_buildtime"};
 
 const std::vector<const char*> kBattleElements = {
     "Line1", "AgreeButton", "DeclineButton", "CenterOK", "winORLose", "OurLeader", "EnemyLeader",
@@ -208,6 +229,13 @@ const SHardWiredElements kHardWiredElements[] = {
      {"provincepanel_bg", "provincetext_provincename", "closebutton", "move_capital", "have_capital", "city_gfx_view",
       "province_info_window", "marketplace", "build_buildings", "regimental_camp", "mercenary_camp", "shipyard",
       "decisions_view", "diplomacy", "spies", "building_info_window"}},
+    {"unit", kUnitRowElements},
+    {"merc", kUnitRowElements},
+    {"naval_unit",
+     {"build_unit_banner", "unit_name", "icon_type", "size_value", "cannons_value", "speed_value", "unit_cost",
+      "unit_buildtime"}},
+    {"queue_entry", {"qband_regiment", "unit_name", "icon_type", "subunit_date"}},
+    {"queue_entry_merc", {"qband_regiment", "unit_name", "icon_type", "subunit_date"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
