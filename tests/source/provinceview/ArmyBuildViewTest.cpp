@@ -1,5 +1,8 @@
 #include "source/provinceview/BuildWorld.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/Conversions.h"
 #include "data/Keywords.h"
 #include "military/Combat.h"
@@ -207,4 +210,37 @@ TEST_F(ArmyBuildViewTest, HeadingsAndValueIconsExplainThemselves) {
     EXPECT_EQ(Tip(*m_view, row.GetIcon("icon_type")), cavalry.GetCategoryName());
     // Another window's widget of the same name answers nothing.
     EXPECT_EQ(Tip(*m_view, Page("mercenary_camp").GetTextLabel("label_fire")), "");
+}
+
+// The pages' widgets reach their tooltips through the panel: the rows carry
+// the panel's tag.
+TEST_F(ArmyBuildViewTest, ThePanelAsksThePageForItsRowsTooltips) {
+    ASSERT_NO_FATAL_FAILURE(OpenArmy());
+    m_view->Update();
+    EXPECT_EQ(Banner(0).GetTag(), "province_view");
+    STooltipData record;
+    m_panel->GetWidgetTooltip(record, Banner(0));
+    EXPECT_EQ(record.header, PanelText("RECRUIT_REGIMENT"));
+}
+
+// Every key the building pages show is in the sample localisation.
+TEST_F(ArmyBuildViewTest, TheSampleLocalisationHasEveryKeyOfThePages) {
+    std::string keys;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path() / "localisation")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        for (std::string line; std::getline(in, line);) keys += "\n" + line.substr(0, line.find(';')) + "\n";
+    }
+    const char* const pageKeys[] = {
+        "DAYS", "QUEUE_SIZE", "UNIT_QUEUED", "FIREDESCR", "SHOCKDESCR", "MORALEDESCR", "OFFENSEDESCR", "FIRESHOCK",
+        "FIREMORALE", "OFFENSEFIRE", "DEFENSEFIRE", "OFFENSESHOCK", "DEFENSESHOCK", "OFFENSEMORALE", "DEFENSEMORALE",
+        "HULL", "HULLDESC", "CANNON", "CANNONDESC", "SPEED", "SPEEDDESC", "RECRUIT_REGIMENT", "RECRUIT_SHIP",
+        "AFFORD_REGIMENT", "AFFORD_SHIP", "AFFORD_SHIP_COST", "PROVINCE_OCCUPIED", "NOMANPOWER", "RECRUIT_BATTLE",
+        "RECRUIT_SIEGE", "NONE_AVAILABLE", "NO_MERCS_DESC", "BACK_TO_MAIN", "BUILDPRICE", "COST_MONTHS",
+        "ALLREADYTHERE", "ONGOINGBUILD", "FINISHED_ON", "NOTECH", "ISBLOCKED", "REQ", "NOT_IN_CAPITAL", "NOT_IN_PORT",
+        "NOTBUILD", "CONFIRMBUILDTITLE", "CONFIRMBUILDTEXTLEDGER", "refinery", "dye_works", "fort3"};
+    for (const char* key : pageKeys) EXPECT_NE(keys.find("\n" + std::string(key) + "\n"), std::string::npos) << key;
+    // The unit types' descriptions.
+    for (const char* unit : {"levy_pikemen", "mounted_sergeants", "bombard_train", "carrack", "caravel", "coastal_galley",
+                             "cog_transport"})
+        EXPECT_NE(keys.find("\n" + std::string(unit) + "DESCR\n"), std::string::npos) << unit;
 }
