@@ -1,5 +1,8 @@
 #include "source/provinceview/BuildWorld.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "data/Keywords.h"
 #include "graphics/GraphicalObject.h"
 #include "graphics/SpriteObject.h"
@@ -317,4 +320,35 @@ TEST_F(BuildingsViewTest, ThePicturesFollowTheCultureTypesKeyInAnyLanguage) {
     ASSERT_NE(sprite->GetSpriteType(), nullptr);
     EXPECT_EQ(sprite->GetSpriteType()->GetName(), "GFX_building_" + culture->GetName());
     EXPECT_EQ(m_view->GetButtons()[0]->GetLayer(), 1) << "the frame stays";
+}
+
+// Updates of an unchanged province change nothing; the page's update time
+// against the overview's is recorded (a figure, not a limit).
+TEST_F(BuildingsViewTest, RepeatedUpdatesChangeNothing) {
+    ASSERT_NO_FATAL_FAILURE(OpenPage(m_city));
+    const auto marks = [&] {
+        std::vector<int32_t> state;
+        for (size_t k = 0; k < m_view->GetButtons().size(); ++k) {
+            state.push_back(m_view->GetButtons()[k]->GetState());
+            state.push_back(m_view->GetButtons()[k]->GetLayer());
+            state.push_back(m_view->GetOverlays()[k]->GetLayer());
+        }
+        return state;
+    };
+    const auto before = marks();
+    constexpr int32_t kRounds = 2000;
+    const auto time = [](auto&& step) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t k = 0; k < kRounds; ++k) step();
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kRounds;
+    };
+    const double page = time([&] { m_view->Update(); });
+    EXPECT_EQ(marks(), before);
+    CSubProvinceView& overview = m_panel->GetOverview();
+    overview.Refresh(m_city, nullptr);
+    const double info = time([&] { overview.Update(); });
+    RecordProperty("buildings_update_us", std::to_string(page));
+    RecordProperty("overview_update_us", std::to_string(info));
+    std::printf("buildings page update %.2f us, overview update %.2f us, ratio %.2f\n", page, info,
+                info > 0 ? page / info : 0.0);
 }
