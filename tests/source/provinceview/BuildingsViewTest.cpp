@@ -81,6 +81,18 @@ protected:
         ASSERT_NE(m_view, nullptr);
         m_view->Update();
     }
+    // The player's level of a technology table, by the table's name.
+    const CTechnologyTable* SetTableLevel(const char* name, int32_t level) {
+        CTechnologyDatabase& technology = GetTechnologyDatabase();
+        for (int32_t t = 0; t < technology.GetTableCount(); ++t)
+            if (const CTechnologyTable* table = technology.GetTable(t); table && table->GetName() == name) {
+                m_player->GetTechnologyStatus().SetLevel(t, level);
+                m_player->GetTechnologyStatus().RebuildBonuses();
+                return table;
+            }
+        ADD_FAILURE() << "no table " << name;
+        return nullptr;
+    }
     CFixedWindow& BuildPage() const { return Page("build_buildings"); }
     CButton& ButtonFor(const char* name) const {
         const int32_t index = Building(name)->GetIndex();
@@ -192,12 +204,14 @@ TEST_F(BuildingsViewTest, ATreasuryEqualToTheCostEnablesTheButtonAndNamesThePric
 
 // The overlays: built, locked by technology, under way, or neutral.
 TEST_F(BuildingsViewTest, OverlaysMarkBuiltLockedAndUnderWay) {
+    // Production up to the royal mint, short of the refinery.
+    SetTableLevel("production_tech", 4);
     ASSERT_NO_FATAL_FAILURE(OpenPage(m_city));
     Build(m_city, "toll_house");
     m_view->Update();
     EXPECT_EQ(OverlayFor("toll_house").GetLayer(), 2);
     EXPECT_FALSE(Enabled(ButtonFor("toll_house")));
-    // No level allows the refinery.
+    // The player's level does not allow the refinery.
     EXPECT_EQ(OverlayFor("refinery").GetLayer(), 1);
     EXPECT_FALSE(Enabled(ButtonFor("refinery")));
     EXPECT_EQ(OverlayFor("granary_hall").GetLayer(), 4);
@@ -232,11 +246,14 @@ TEST_F(BuildingsViewTest, OverlaysMarkBuiltLockedAndUnderWay) {
 
 // The reasons, in their order.
 TEST_F(BuildingsViewTest, TooltipsGiveTheFirstReason) {
+    const CTechnologyTable* production = SetTableLevel("production_tech", 4);
+    ASSERT_NE(production, nullptr);
     ASSERT_NO_FATAL_FAILURE(OpenPage(m_city));
-    // A building no level allows: its level from the key "-1".
+    // A building the player's level does not allow: the first level that
+    // does, and its table.
     TextSubstitutionList notech = GetText(MakeSourceLocation("test", 1), "NOTECH");
-    notech.AddList("LVL", GetText(MakeSourceLocation("test", 1), "-1"));
-    notech.AddList("TABLE", GetText(MakeSourceLocation("test", 1), ""));
+    notech.AddList("LVL", GetText(MakeSourceLocation("test", 1), "5"));
+    notech.AddList("TABLE", GetText(MakeSourceLocation("test", 1), production->GetDisplayName()));
     EXPECT_EQ(Tip(*m_view, &ButtonFor("refinery")),
               Building("refinery")->GetDisplayName() + "\n" + FormatText(notech, GetSettings().GetTextVariantKey()));
     EXPECT_EQ(Tip(*m_view, &ButtonFor("refinery"), true),
