@@ -58,8 +58,7 @@ CButton* CBuildMercView::Banner(size_t row) const {
 }
 
 bool CBuildMercView::IsRowWidget(size_t row, const CGuiObject& widget, const char* name) const {
-    if (row >= m_rows.size() || WidgetTypeName(widget) != name) return false;
-    return m_rows[row]->GetChild(name) == &widget || m_rows[row]->GetIcon(name) == &widget;
+    return row < m_rows.size() && IsRowElement(*m_rows[row], widget, name);
 }
 
 bool CBuildMercView::IsEligible() const {
@@ -179,13 +178,7 @@ std::string CBuildMercView::DisabledReason(size_t row) const {
 
 void CBuildMercView::GetTooltip(STooltipData& record, const CGuiObject& widget) {
     record = STooltipData();
-    const std::pair<const char*, const char*> headings[] = {
-        {"label_fire", "FIREDESCR"}, {"label_shock", "SHOCKDESCR"}, {"label_morale", "MORALEDESCR"}};
-    for (const auto& [name, key] : headings)
-        if (IsPageLabel(m_window, widget, name)) {
-            record.header = UnitPageText(key);
-            return;
-        }
+    if (HeadingTooltip(m_window, widget, "FIREDESCR", "SHOCKDESCR", "MORALEDESCR", record)) return;
     const CCountry* player = PlayerCountry(m_panel.GetIdler());
     const std::string type = WidgetTypeName(widget);
     if (!player || player->GetMercenaryOffers().empty()) {
@@ -199,12 +192,7 @@ void CBuildMercView::GetTooltip(STooltipData& record, const CGuiObject& widget) 
             }
         return;
     }
-    const struct {
-        const char* icon;
-        const char* key;
-        const char* detail;
-        int32_t (CSubUnitDefinition::*value)() const;
-    } values[] = {
+    static const SUnitValueTip values[] = {
         {"fire_offensive", "OFFENSEFIRE", "FIREDESCR", &CSubUnitDefinition::GetOffensiveFire},
         {"fire_defensive", "DEFENSEFIRE", "FIREDESCR", &CSubUnitDefinition::GetDefensiveFire},
         {"shock_offensive", "OFFENSESHOCK", "OFFENSEDESCR", &CSubUnitDefinition::GetOffensiveShock},
@@ -227,14 +215,7 @@ void CBuildMercView::GetTooltip(STooltipData& record, const CGuiObject& widget) 
             return;
         }
         if (!unit) continue;
-        for (const auto& value : values)
-            if (IsRowWidget(k, widget, value.icon)) {
-                TextSubstitutionList text = GetText(KT7_TEXT_LOCATION, value.key);
-                text.AddList("VALUE", ValueText((unit->*value.value)()));
-                record.header = UnitPageText(text);
-                record.text = UnitPageText(value.detail);
-                return;
-            }
+        if (ValueTooltip(*m_rows[k], widget, *unit, values, record)) return;
         if (IsRowWidget(k, widget, "icon_type")) {
             record.header = unit->GetCategoryName();
             return;

@@ -92,6 +92,29 @@ bool IsPageLabel(const CFixedWindow* page, const CGuiObject& widget, const char*
     return page && WidgetTypeName(widget) == name && page->GetTextLabel(name) == &widget;
 }
 
+bool IsRowElement(const CFixedWindow& row, const CGuiObject& widget, const char* name) {
+    return WidgetTypeName(widget) == name && (row.GetChild(name) == &widget || row.GetIcon(name) == &widget);
+}
+
+bool HeadingTooltip(const CFixedWindow* page, const CGuiObject& widget, const char* fire, const char* shock,
+                    const char* morale, STooltipData& record) {
+    const std::pair<const char*, const char*> headings[] = {
+        {"label_fire", fire}, {"label_shock", shock}, {"label_morale", morale}};
+    for (const auto& [name, key] : headings)
+        if (IsPageLabel(page, widget, name)) {
+            record.header = UnitPageText(key);
+            return true;
+        }
+    return false;
+}
+
+void FillValueTooltip(const SUnitValueTip& tip, const CSubUnitDefinition& type, STooltipData& record) {
+    TextSubstitutionList text = GetText(KT7_TEXT_LOCATION, tip.key);
+    text.AddList("VALUE", ValueText((type.*tip.value)()));
+    record.header = UnitPageText(text);
+    record.text = UnitPageText(tip.detail);
+}
+
 std::vector<CFixedWindow*> CreateUnitRows(CProvincePanel& panel, CFixedWindow* page, const std::string& rowType,
                                           CButtonObserver& banners) {
     std::vector<CFixedWindow*> rows;
@@ -210,12 +233,6 @@ CButton* CBuildUnitRowsView::Banner(size_t row) const {
     return row < m_rows.size() ? m_rows[row]->GetButton("build_unit_banner") : nullptr;
 }
 
-bool CBuildUnitRowsView::IsRowWidget(size_t row, const CGuiObject& widget, const char* name) const {
-    if (row >= m_rows.size() || WidgetTypeName(widget) != name) return false;
-    const CFixedWindow& window = *m_rows[row];
-    return window.GetChild(name) == &widget || window.GetIcon(name) == &widget;
-}
-
 bool CBuildUnitRowsView::IsOccupied() const {
     return !m_province || m_province->GetControllerTag().GetIndex() != m_panel.GetIdler().GetPlayerTag().GetIndex();
 }
@@ -253,19 +270,8 @@ std::string CBuildArmyView::DisabledReason(const CSubUnitDefinition& type) const
 
 void CBuildArmyView::GetTooltip(STooltipData& record, const CGuiObject& widget) {
     record = STooltipData();
-    const std::pair<const char*, const char*> headings[] = {
-        {"label_fire", "FIREDESCR"}, {"label_shock", "SHOCKDESCR"}, {"label_morale", "MORALEDESCR"}};
-    for (const auto& [name, key] : headings)
-        if (IsPageLabel(m_window, widget, name)) {
-            record.header = UnitPageText(key);
-            return;
-        }
-    const struct {
-        const char* icon;
-        const char* key;
-        const char* detail;
-        int32_t (CSubUnitDefinition::*value)() const;
-    } values[] = {
+    if (HeadingTooltip(m_window, widget, "FIREDESCR", "SHOCKDESCR", "MORALEDESCR", record)) return;
+    static const SUnitValueTip values[] = {
         {"fire_offensive", "OFFENSEFIRE", "FIREDESCR", &CSubUnitDefinition::GetOffensiveFire},
         {"fire_defensive", "DEFENSEFIRE", "FIREDESCR", &CSubUnitDefinition::GetDefensiveFire},
         {"shock_offensive", "OFFENSESHOCK", "SHOCKDESCR", &CSubUnitDefinition::GetOffensiveShock},
@@ -290,14 +296,7 @@ void CBuildArmyView::GetTooltip(STooltipData& record, const CGuiObject& widget) 
             }
             return;
         }
-        for (const auto& value : values)
-            if (IsRowWidget(k, widget, value.icon)) {
-                TextSubstitutionList text = GetText(KT7_TEXT_LOCATION, value.key);
-                text.AddList("VALUE", ValueText((type->*value.value)()));
-                record.header = UnitPageText(text);
-                record.text = UnitPageText(value.detail);
-                return;
-            }
+        if (ValueTooltip(*m_rows[k], widget, *type, values, record)) return;
         if (IsRowWidget(k, widget, "icon_type")) {
             record.header = type->GetCategoryName();
             return;
@@ -341,19 +340,8 @@ void CBuildNavyView::UpdateBanner(CButton& banner, const CSubUnitDefinition& typ
 
 void CBuildNavyView::GetTooltip(STooltipData& record, const CGuiObject& widget) {
     record = STooltipData();
-    const std::pair<const char*, const char*> headings[] = {
-        {"label_fire", "FIREDESCR"}, {"label_shock", "FIRESHOCK"}, {"label_morale", "FIREMORALE"}};
-    for (const auto& [name, key] : headings)
-        if (IsPageLabel(m_window, widget, name)) {
-            record.header = UnitPageText(key);
-            return;
-        }
-    const struct {
-        const char* icon;
-        const char* key;
-        const char* detail;
-        int32_t (CSubUnitDefinition::*value)() const;
-    } values[] = {
+    if (HeadingTooltip(m_window, widget, "FIREDESCR", "FIRESHOCK", "FIREMORALE", record)) return;
+    static const SUnitValueTip values[] = {
         {"size_value", "HULL", "HULLDESC", &CSubUnitDefinition::GetHullSize},
         {"cannons_value", "CANNON", "CANNONDESC", &CSubUnitDefinition::GetBaseCannons},
         {"speed_value", "SPEED", "SPEEDDESC", &CSubUnitDefinition::GetSailSpeed},
@@ -378,14 +366,7 @@ void CBuildNavyView::GetTooltip(STooltipData& record, const CGuiObject& widget) 
             }
             return;
         }
-        for (const auto& value : values)
-            if (IsRowWidget(k, widget, value.icon)) {
-                TextSubstitutionList text = GetText(KT7_TEXT_LOCATION, value.key);
-                text.AddList("VALUE", ValueText((type->*value.value)()));
-                record.header = UnitPageText(text);
-                record.text = UnitPageText(value.detail);
-                return;
-            }
+        if (ValueTooltip(*m_rows[k], widget, *type, values, record)) return;
         if (IsRowWidget(k, widget, "icon_type") || IsRowWidget(k, widget, "unit_name")) {
             if (disabled)
                 record.header = IsOccupied() ? UnitPageText("AFFORD_SHIP") : CostText("AFFORD_REGIMENT", playerCost(*type));

@@ -37,6 +37,32 @@ CCountry* PlayerCountry(const CKT7Idler& screen);
 bool IsPageLabel(const CFixedWindow* page, const CGuiObject& widget, const char* name);
 // The element's type name.
 std::string WidgetTypeName(const CGuiObject& widget);
+// Whether the widget is the row's own element of that type name.
+bool IsRowElement(const CFixedWindow& row, const CGuiObject& widget, const char* name);
+// The three column headings ("label_fire", "label_shock", "label_morale")
+// explain themselves by these keys; false for any other widget.
+bool HeadingTooltip(const CFixedWindow* page, const CGuiObject& widget, const char* fire, const char* shock,
+                    const char* morale, STooltipData& record);
+// A value icon of a row and what explains it: the value's text with VALUE,
+// and a detail text.
+struct SUnitValueTip {
+    const char* icon;
+    const char* key;
+    const char* detail;
+    int32_t (CSubUnitDefinition::*value)() const;
+};
+void FillValueTooltip(const SUnitValueTip& tip, const CSubUnitDefinition& type, STooltipData& record);
+// The tip of the row's value icon the widget is, if it is one of them.
+template <size_t N>
+bool ValueTooltip(const CFixedWindow& row, const CGuiObject& widget, const CSubUnitDefinition& type,
+                  const SUnitValueTip (&tips)[N], STooltipData& record) {
+    for (const SUnitValueTip& tip : tips)
+        if (IsRowElement(row, widget, tip.icon)) {
+            FillValueTooltip(tip, type, record);
+            return true;
+        }
+    return false;
+}
 
 // The rows and queue both unit pages share; a page supplies its types, how
 // it fills a row, when a banner may be used and its tooltips.
@@ -66,7 +92,9 @@ protected:
     // stops on the last shown type; null when none is shown.
     const CSubUnitDefinition* TypeOfRow(size_t row) const;
     CButton* Banner(size_t row) const;
-    bool IsRowWidget(size_t row, const CGuiObject& widget, const char* name) const;
+    bool IsRowWidget(size_t row, const CGuiObject& widget, const char* name) const {
+        return row < m_rows.size() && IsRowElement(*m_rows[row], widget, name);
+    }
     // Whether the player's tag and the province's controller differ.
     bool IsOccupied() const;
 
