@@ -244,3 +244,29 @@ TEST_F(ArmyBuildViewTest, TheSampleLocalisationHasEveryKeyOfThePages) {
                              "cog_transport"})
         EXPECT_NE(keys.find("\n" + std::string(unit) + "DESCR\n"), std::string::npos) << unit;
 }
+
+// Each page's back button returns to the overview.
+TEST_F(ArmyBuildViewTest, BackButtonsReturnToTheOverview) {
+    ASSERT_NO_FATAL_FAILURE(Open(m_city));
+    const struct {
+        const char* page;
+        const char* button;
+        void (CProvincePanel::*open)();
+    } cases[] = {
+        {"regimental_camp", "back_button", &CProvincePanel::OnBuildRegiment},
+        {"mercenary_camp", "back_button", &CProvincePanel::OnBuildMercenary},
+        {"shipyard", "back_button", &CProvincePanel::OnBuildShip},
+        {"build_buildings", "Back_Button", &CProvincePanel::OnBuildBuilding},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        (m_panel->*c.open)();
+        ASSERT_TRUE(Page(c.page).IsVisible());
+        CButton* back = Page(c.page).GetButton(c.button);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->IsVisible());
+        back->Click();
+        EXPECT_EQ(m_panel->GetCurrentSubView(), CProvincePanel::SUB_OVERVIEW);
+        EXPECT_FALSE(Page(c.page).IsVisible());
+    }
+}
