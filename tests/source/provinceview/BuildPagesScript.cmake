@@ -2,8 +2,9 @@
 # fixed frame clock: the player's own city opens its regimental camp, a
 # banner posts one buildunit with two fresh ids of the local machine, the
 # days pass and the queue lists the regiment, and its cancel posts one
-# cancel_unit for the first place. kt7sim's replay of the recruit leaves
-# the regiment under construction in the province.
+# cancel_unit for the first place; the shipyard's banner posts one ship;
+# the buildings page's first button says the city has its granary. kt7sim's replay of the
+# recruit leaves the regiment under construction in the province.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
@@ -37,6 +38,22 @@ element provincepanel/regimental_camp/label_buildq
 click queue_entry/qband_regiment
 frames 2
 commands
+click provincepanel/regimental_camp/back_button
+frames 2
+click provincepanel/province_info_window/build_navy_button
+frames 2
+visible provincepanel/shipyard
+click provincepanel/shipyard/naval_unit0/build_unit_banner
+frames 2
+commands
+click provincepanel/shipyard/back_button
+frames 2
+click provincepanel/province_info_window/build_building_button
+frames 2
+visible provincepanel/build_buildings
+move 24 508
+frames 5
+tooltip
 ")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
                         ${KT7GAME} --world ${WORK}/world --seed 3 --fixed-clock 0.02 --ui-script ${WORK}/script.txt
@@ -66,10 +83,10 @@ endforeach()
 # its "end").
 set(rest "${output}")
 set(answers)
-foreach(k 1 2)
+foreach(k 1 2 3)
   string(FIND "${rest}" "\ncommands\n" at)
   if(at LESS 0)
-    message(FATAL_ERROR "expected two commands answers\n${output}")
+    message(FATAL_ERROR "expected three commands answers\n${output}")
   endif()
   string(SUBSTRING "${rest}" ${at} -1 rest)
   string(FIND "${rest}" "\nend\n" stop)
@@ -80,6 +97,7 @@ foreach(k 1 2)
 endforeach()
 list(GET answers 0 recruit)
 list(GET answers 1 cancel)
+list(GET answers 2 ship)
 string(REGEX MATCHALL "\n[a-z_]+={" kinds "${recruit}")
 list(LENGTH kinds count)
 if(NOT count EQUAL 1 OR NOT recruit MATCHES "\nbuildunit={\n[^}]*country=\"${tag}\"\n[ \t]*province=${own}\n[ \t]*unit=\"[a-z_]+\"\n")
@@ -95,6 +113,16 @@ string(REGEX MATCHALL "\n[a-z_]+={" kinds "${cancel}")
 list(LENGTH kinds count)
 if(NOT count EQUAL 1 OR NOT cancel MATCHES "\ncancel_unit={\n[^}]*province=${own}\n[^}]*count=0\n")
   message(FATAL_ERROR "the queue's cancel did not post one cancel_unit of place 0:\n${cancel}")
+endif()
+
+string(REGEX MATCHALL "\n[a-z_]+={" kinds "${ship}")
+list(LENGTH kinds count)
+if(NOT count EQUAL 1 OR NOT ship MATCHES "\nbuildunit={\n[^}]*province=${own}\n[ \t]*unit=\"(carrack|caravel|coastal_galley|cog_transport)\"\n")
+  message(FATAL_ERROR "the shipyard's banner did not post one ship in ${own}:\n${ship}")
+endif()
+# The first building's button explains it: the city has its granary.
+if(NOT output MATCHES "visible provincepanel/build_buildings yes\ntooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Granary Hall\nAlready built\n")
+  message(FATAL_ERROR "the buildings page's button did not explain itself\n${output}")
 endif()
 
 # kt7sim plays the recruit on the day it was posted, from the same start:
