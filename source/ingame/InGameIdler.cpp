@@ -505,9 +505,19 @@ void CInGameIdler::UpdateOpenPanels() {
     // The reorganisation panel closes once its two units part.
     if (m_reorgPanel && m_reorgPanel->IsOpen() && !m_reorgPanel->Update()) CloseReorgPanel();
     if (m_unitEntries.size() == 1 && !m_combatView && m_singleUnitPanel) m_singleUnitPanel->Update();
-    if (m_combatView && m_combatView->IsOpen()) m_combatView->Update();
-    // A siege window that finds its siege over goes.
-    if (m_siegeView && m_siegeView->IsOpen() && !m_siegeView->Update()) m_siegeView.reset();
+    if (m_combatView && m_combatView->IsOpen()) {
+        m_combatView->Update();
+        // The view only asks: emptying the selection deletes it, so that
+        // is done here, after its Update returned.
+        if (m_combatView->IsCloseRequested()) ClearSelection();
+    }
+    // A siege window that finds its siege over goes; closed by the player,
+    // the selection goes with it.
+    if (m_siegeView && m_siegeView->IsOpen() && !m_siegeView->Update()) {
+        const bool closed = m_siegeView->IsCloseRequested();
+        DropSiegeView();
+        if (closed) ClearSelection();
+    }
     // The province panel's answer changes nothing here.
     if (m_provincePanel && m_provincePanel->IsOpen()) m_provincePanel->Update();
 }
@@ -539,12 +549,8 @@ void CInGameIdler::CloseSiegeView() {
     CloseProvinceView();
     // The siege view goes once the besieged province is the player's again.
     const CProvince* besieged = m_siegeProvince > 0 && GetMap() ? GetMap()->GetMapProvince(m_siegeProvince) : nullptr;
-    if (m_siegeView && besieged && GetPlayerTag().IsValid() && besieged->GetControllerTag() == GetPlayerTag()) {
-        m_siegeView.reset();
-        m_siegeShown = nullptr;
-        m_siegeProvince = 0;
-        PlaceOfferBarBesideView(0);
-    }
+    if (m_siegeView && besieged && GetPlayerTag().IsValid() && besieged->GetControllerTag() == GetPlayerTag())
+        DropSiegeView();
 }
 
 void CInGameIdler::ShowReorgPanel() {

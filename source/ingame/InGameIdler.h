@@ -640,13 +640,19 @@ private:
     // The offer bar over the log (else the chat) window, beside a view of
     // that width.
     void PlaceOfferBarBesideView(int32_t viewWidth);
-    void OpenSiegeViewFor(const CCombat* siege, int32_t provinceId);
+    void OpenSiegeViewFor(const std::shared_ptr<CCombat>& siege, int32_t provinceId);
+    // The battle or siege window of the combat: the graphics factory's,
+    // else the program's view, else the empty one.
+    std::unique_ptr<CInGameView> MakeFightView(EInGameView kind, const std::shared_ptr<CCombat>& combat);
+    void DropSiegeView();
     bool m_walkingUnitEntries = false;
     std::vector<std::vector<CId>> m_unitGroups = std::vector<std::vector<CId>>(10);
     int32_t m_lastUnitGroup = -1;
-    // What the combat and siege views show (identity only).
-    const CCombat* m_combatShown = nullptr;
-    const CCombat* m_siegeShown = nullptr;
+    // What the combat and siege views show, held weakly (the combat
+    // manager owns combats): one that ended compares as none, never as a
+    // new combat at the same address.
+    std::weak_ptr<CCombat> m_combatShown;
+    std::weak_ptr<CCombat> m_siegeShown;
     int32_t m_siegeProvince = 0;
     bool m_domesticOpen = false;
     int32_t m_domesticTab = 0;

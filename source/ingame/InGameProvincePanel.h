@@ -8,6 +8,7 @@
 
 #include "ingame/InGameView.h"
 
+class CCombat;
 class CGuiObject;
 class CInGameIdler;
 class CProvince;
@@ -32,6 +33,16 @@ public:
     virtual ~CInGameViewFactory() = default;
     // The screen's province panel, made when the screen builds its views.
     virtual std::unique_ptr<CInGameProvincePanel> CreateProvincePanel(CInGameIdler& screen) = 0;
+    // The windows that follow one battle and one siege the selection takes
+    // part in (none: the screen keeps its empty view).
+    virtual std::unique_ptr<CInGameView> CreateCombatView(CInGameIdler& /*screen*/,
+                                                          const std::shared_ptr<CCombat>& /*battle*/) {
+        return nullptr;
+    }
+    virtual std::unique_ptr<CInGameView> CreateSiegeView(CInGameIdler& /*screen*/,
+                                                         const std::shared_ptr<CCombat>& /*siege*/) {
+        return nullptr;
+    }
 };
 
 // The installed factory, or null.

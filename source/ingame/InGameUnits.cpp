@@ -10,6 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "data/ObjectId.h"
+#include "game/GameGraphicsFactory.h"
 #include "graphics/Graphics.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
@@ -198,36 +199,38 @@ void CInGameIdler::OnMergeButton() {
 void CInGameIdler::PlaceOfferBarBesideView(int32_t viewWidth) { PlaceIconBar(EIconBarCaller::VIEW_CHANGED, viewWidth); }
 
 void CInGameIdler::UpdateBattlePanels() {
-    const CCombat* newBattle = nullptr;
-    const CCombat* newSiege = nullptr;
+    std::shared_ptr<CCombat> newBattle;
+    std::shared_ptr<CCombat> newSiege;
     int32_t newSiegeProvince = 0;
     bool battleKept = false, siegeKept = false;
+    const std::shared_ptr<CCombat> shownBattle = m_combatShown.lock();
+    const std::shared_ptr<CCombat> shownSiege = m_siegeShown.lock();
     for (const CSelectable* object : m_selection.GetObjects()) {
         const auto* unit = dynamic_cast<const CUnit*>(object);
         if (!unit) continue;
-        if (const std::shared_ptr<CCombat> battle = unit->GetBattle()) {
-            if (m_combatView && battle.get() == m_combatShown)
+        if (std::shared_ptr<CCombat> battle = unit->GetBattle()) {
+            if (m_combatView && battle == shownBattle)
                 battleKept = true;
             else if (!newBattle)
-                newBattle = battle.get();
+                newBattle = std::move(battle);
         }
-        if (const std::shared_ptr<CSiegeCombat> siege = unit->GetSiege()) {
-            if (m_siegeView && siege.get() == m_siegeShown) {
+        if (std::shared_ptr<CSiegeCombat> siege = unit->GetSiege()) {
+            if (m_siegeView && siege == shownSiege) {
                 siegeKept = true;
             } else if (!newSiege) {
-                newSiege = siege.get();
                 newSiegeProvince = siege->GetLocation() ? siege->GetLocation()->GetId() : 0;
+                newSiege = std::move(siege);
             }
         }
     }
     if (!battleKept) {
         if (m_combatView) {
             m_combatView.reset();
-            m_combatShown = nullptr;
+            m_combatShown.reset();
             PlaceOfferBarBesideView(0);
         }
         if (newBattle) {
-            m_combatView = MakeView(EInGameView::COMBAT);
+            m_combatView = MakeFightView(EInGameView::COMBAT, newBattle);
             m_combatShown = newBattle;
             m_combatView->Open();
             PlaceOfferBarBesideView(ViewWidth(m_combatView.get()));
@@ -235,21 +238,33 @@ void CInGameIdler::UpdateBattlePanels() {
     }
     if (m_combatView) {
         m_siegeView.reset();
-        m_siegeShown = nullptr;
+        m_siegeShown.reset();
         m_siegeProvince = 0;
     } else if (!siegeKept) {
-        if (m_siegeView) {
-            m_siegeView.reset();
-            m_siegeShown = nullptr;
-            m_siegeProvince = 0;
-            PlaceOfferBarBesideView(0);
-        }
+        if (m_siegeView) DropSiegeView();
         if (newSiege) OpenSiegeViewFor(newSiege, newSiegeProvince);
     }
 }
 
-void CInGameIdler::OpenSiegeViewFor(const CCombat* siege, int32_t provinceId) {
-    m_siegeView = MakeView(EInGameView::SIEGE);
+void CInGameIdler::DropSiegeView() {
+    m_siegeView.reset();
+    m_siegeShown.reset();
+    m_siegeProvince = 0;
+    PlaceOfferBarBesideView(0);
+}
+
+std::unique_ptr<CInGameView> CInGameIdler::MakeFightView(EInGameView kind, const std::shared_ptr<CCombat>& combat) {
+    CGameGraphicsFactory* factory = GetGameGraphicsFactory();
+    std::unique_ptr<CInGameView> view = factory ? factory->CreateInGameView(kind) : nullptr;
+    if (!view && combat)
+        if (CInGameViewFactory* views = GetInGameViewFactory())
+            view = kind == EInGameView::COMBAT ? views->CreateCombatView(*this, combat)
+                                               : views->CreateSiegeView(*this, combat);
+    return view ? std::move(view) : std::make_unique<CInGameView>();
+}
+
+void CInGameIdler::OpenSiegeViewFor(const std::shared_ptr<CCombat>& siege, int32_t provinceId) {
+    m_siegeView = MakeFightView(EInGameView::SIEGE, siege);
     m_siegeShown = siege;
     m_siegeProvince = provinceId;
     m_siegeView->Open();
@@ -261,12 +276,7 @@ void CInGameIdler::SelectProvinceById(int32_t provinceId) {
 }
 
 void CInGameIdler::SelectProvince(CProvince* province) {
-    if (m_siegeView) {
-        m_siegeView.reset();
-        m_siegeShown = nullptr;
-        m_siegeProvince = 0;
-        PlaceOfferBarBesideView(0);
-    }
+    if (m_siegeView) DropSiegeView();
     if (!province || province->GetId() == 0) return;
     const CSiegeCombat* siege = province->GetSiege();
     // The held controller: the current one of a besieged province is its
@@ -284,7 +294,8 @@ void CInGameIdler::SelectProvince(CProvince* province) {
         OpenProvinceView(province);
         return;
     }
-    OpenSiegeViewFor(siege, province->GetId());
+    // The province holds its siege weakly; the manager owns it.
+    OpenSiegeViewFor(std::const_pointer_cast<CCombat>(siege->weak_from_this().lock()), province->GetId());
     CloseProvinceView();
     if (m_domesticOpen) ToggleDomesticPanel();
     CloseEmpireView();

@@ -4,6 +4,7 @@
 // the screen holds of each view until the view itself is built.
 #include <cstdint>
 
+class CGuiObject;
 class CUnit;
 struct STooltipData;
 
@@ -33,6 +34,12 @@ public:
     virtual void MoveTo(int32_t /*x*/, int32_t /*y*/) {}
     // The view's own tooltip for what the mouse rests on in it (false: none).
     virtual bool GetTooltip(STooltipData& /*record*/) const { return false; }
+    // The same for a widget of the view's own that the mouse rests on.
+    virtual bool GetTooltipFor(STooltipData& record, const CGuiObject& /*widget*/) const { return GetTooltip(record); }
+    // The player asked the view to close (its close button): the screen acts
+    // on it once the view's Update has returned, so the view never ends
+    // itself from inside its own call.
+    virtual bool IsCloseRequested() const { return false; }
     // The unit a unit panel or entry shows (null: none).
     virtual void SetUnit(const CUnit* unit) { m_unit = unit; }
     const CUnit* GetUnit() const { return m_unit; }

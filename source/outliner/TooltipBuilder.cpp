@@ -31,6 +31,12 @@ void AskView(STooltipData& record, const CInGameView* view) {
     if (view && view->GetTooltip(answer)) record = answer;
 }
 
+// A view's record for one of its widgets.
+void AskViewFor(STooltipData& record, const CInGameView* view, const CGuiObject& widget) {
+    STooltipData answer;
+    if (view && view->GetTooltipFor(answer, widget)) record = answer;
+}
+
 const C2dObject* PictureOf(const CGuiObject& widget) {
     if (const auto* button = dynamic_cast<const CButton*>(&widget)) return button->GetSprite();
     if (const auto* label = dynamic_cast<const CTextLabel*>(&widget)) return label->GetTextSprite();
@@ -104,7 +110,7 @@ bool CTooltipBuilder::RunChain(STooltipData& record, const CGuiObject& widget, b
     }
     // Without a battle window the record stays empty, and the chain ends.
     if (IsOneOf(tag, {"navy_option", "combat_view"})) {
-        AskView(record, m_screen.GetCombatView());
+        AskViewFor(record, m_screen.GetCombatView(), widget);
         return true;
     }
     // A chat player's shield: its record stands as it came.

@@ -1,6 +1,9 @@
 #include "provinceview/ProvinceViewFactory.h"
 
+#include "military/Combat.h"
+#include "provinceview/CombatView.h"
 #include "provinceview/ProvincePanel.h"
+#include "provinceview/SiegeView.h"
 
 namespace {
 
@@ -8,6 +11,14 @@ class CProvinceViewFactory : public CInGameViewFactory {
 public:
     std::unique_ptr<CInGameProvincePanel> CreateProvincePanel(CInGameIdler& screen) override {
         return std::make_unique<CProvincePanel>(screen);
+    }
+    std::unique_ptr<CInGameView> CreateCombatView(CInGameIdler& screen, const std::shared_ptr<CCombat>& battle) override {
+        if (!battle || !battle->IsBattle()) return nullptr;
+        return std::make_unique<CCombatView>(screen, battle);
+    }
+    std::unique_ptr<CInGameView> CreateSiegeView(CInGameIdler& screen, const std::shared_ptr<CCombat>& siege) override {
+        if (!siege || siege->GetKind() != COMBAT_SIEGE) return nullptr;
+        return std::make_unique<CSiegeView>(screen, siege);
     }
 };
 

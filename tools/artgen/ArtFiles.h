@@ -71,3 +71,8 @@ std::vector<SArtFile> MakePopupArtFiles();
 // stability and envoy icons of three frames, the speed indicator and the
 // alert icons with their banner, written after the popups'.
 std::vector<SArtFile> MakeTopBarArtFiles();
+// The battle and siege windows' pictures (below gfx/interface/,
+// MilitaryArt.cpp): the line counter, the unit, leader and modifier kinds,
+// the morale bar, the besieged town and a strip per terrain, written after
+// the top bar's.
+std::vector<SArtFile> MakeMilitaryArtFiles();

@@ -154,6 +154,19 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"buildingbutton_row_2", "positionType", IsPositionGuiType},
     {"buildingbutton_row_3", "positionType", IsPositionGuiType},
     {"buildingbutton_horizontal_offset", "positionType", IsPositionGuiType},
+    // The battle and siege windows, a battle's modifier boxes, ship rows and
+    // line counters, and where its lines and boxes stand.
+    {"siege", "windowType", IsWindowGuiType},
+    {"combat", "windowType", IsWindowGuiType},
+    {"combat_modifier", "windowType", IsWindowGuiType},
+    {"ship_unit", "windowType", IsWindowGuiType},
+    {"counter", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"counter_start", "positionType", IsPositionGuiType},
+    {"counter_offset", "positionType", IsPositionGuiType},
+    {"counter_start2", "positionType", IsPositionGuiType},
+    {"counter_offset2", "positionType", IsPositionGuiType},
+    {"modifier_start", "positionType", IsPositionGuiType},
+    {"modifier_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -236,6 +249,16 @@ const SHardWiredElements kHardWiredElements[] = {
       "unit_buildtime"}},
     {"queue_entry", {"qband_regiment", "unit_name", "icon_type", "subunit_date"}},
     {"queue_entry_merc", {"qband_regiment", "unit_name", "icon_type", "subunit_date"}},
+    {"siege",
+     {"label_siegename", "attacker_shield", "defender_shield", "attacker_attrition_value", "wall_size",
+      "attacker_morale_text", "defender_morale_text", "attacker_morale", "defender_morale", "unit_type_1", "unit_type_2",
+      "unit_type_3", "attacker_unit1_value", "attacker_unit2_value", "attacker_unit3_value", "garrison_value",
+      "has_assault", "has_breach", "defender_status", "siege_town", "assault_button", "closebutton"}},
+    {"combat",
+     {"attacker", "defender", "naval", "combat_terrain1", "combat_terrain2", "combat_bg", "combat_naval_bg",
+      "phase_name", "label_battlename", "combat_may_retreat", "closebutton"}},
+    {"combat_modifier", {"modifier_icon", "modifier_value"}},
+    {"ship_unit", {"ship_name", "ship_str", "navy_icon"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

@@ -174,6 +174,36 @@ std::vector<double> Birdsong(int notes, double from, double to, double chirp, do
     return out;
 }
 
+// A shot for the battle sounds: a burst of noise from a fixed generator
+// through a one-pole low-pass (smaller is duller), its decay, under a
+// falling thump of the frequency (0: none).
+std::vector<double> Shot(double seconds, uint32_t seed, double smoothing, double decay, double thump) {
+    std::vector<double> out;
+    uint32_t state = seed;
+    double low = 0.0;
+    const int n = static_cast<int>(seconds * kRate);
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        low += smoothing * (NextNoise(state) - low);
+        const double body = thump > 0.0 ? 0.5 * std::sin(2 * kPi * thump * t * (1.0 - 0.5 * t / seconds)) : 0.0;
+        out.push_back(std::min(1.0, t / 0.002) * std::exp(-t * decay) * (0.8 * low / std::sqrt(smoothing) * 0.3 + body));
+    }
+    return out;
+}
+
+// Steel on steel: two bright partials ringing down over a scrape of noise.
+std::vector<double> Clash(double seconds, uint32_t seed, double f1, double f2) {
+    std::vector<double> out;
+    uint32_t state = seed;
+    const int n = static_cast<int>(seconds * kRate);
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double ring = 0.4 * std::sin(2 * kPi * f1 * t) + 0.25 * std::sin(2 * kPi * f2 * t);
+        out.push_back(std::exp(-t * 14.0) * ring + 0.3 * std::exp(-t * 60.0) * NextNoise(state));
+    }
+    return out;
+}
+
 bool Write(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
@@ -219,6 +249,20 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < std::size(birds); ++k)
         ok &= Write(data / "sound" / ("forest_event_" + std::to_string(k + 1) + ".wav"),
                     Wave8(Birdsong(birds[k].notes, birds[k].from, birds[k].to, birds[k].chirp, birds[k].rest)));
+
+    // The battles' loops (a field's din, the sea's guns and swell) and their
+    // events: six of cannon, blades and muskets each.
+    ok &= Write(data / "sound" / "battle_background.wav", Wave8(Ambience(1.5, 1101u, 0.15, 3, 0.8, 0.45, 0.0)));
+    ok &= Write(data / "sound" / "battle_background_naval.wav", Wave8(Ambience(1.5, 1102u, 0.05, 2, 0.9, 0.6, 0.0)));
+    for (uint32_t k = 0; k < 6; ++k) {
+        const std::string n = std::to_string(k);
+        ok &= Write(data / "sound" / ("battle_event_cannon_" + n + ".wav"),
+                    Wave8(Shot(0.6, 1200u + k, 0.08 + 0.01 * k, 6.0 + k, 45.0 + 5.0 * k)));
+        ok &= Write(data / "sound" / ("battle_event_swordhit_" + n + ".wav"),
+                    Wave8(Clash(0.25, 1300u + k, 2100.0 + 170.0 * k, 3350.0 + 110.0 * k)));
+        ok &= Write(data / "sound" / ("battle_event_musket_" + n + ".wav"),
+                    Wave8(Shot(0.18, 1400u + k, 0.5 + 0.05 * k, 30.0 + 3.0 * k, 0.0)));
+    }
 
     // The theme: slow, above D3; the march: brisker, above G3.
     const std::vector<int> theme = {0, 3, 5, 7, 5, 3, 2, 0, -1, 7, 10, 12, 10, 7, 5, 7, 3, 2, 0, -1};

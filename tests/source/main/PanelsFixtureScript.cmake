@@ -9,7 +9,7 @@
 #   merge of the two;
 # - a box over the army fighting before Haae opens the battle panel (the
 #   siege there is not shown beside it), the offer bar at the screen's
-#   bottom left, and letting it go closes the panel.
+#   bottom beside the panel (620 wide), and letting it go closes the panel.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
@@ -69,7 +69,7 @@ file(WRITE ${WORK}/output.txt "${output}")
 file(STRINGS ${WORK}/output.txt lines REGEX "^(paused|selected|element|fighting|window diplomessageicons_window) ")
 list(JOIN lines "#" joined)
 set(expected "paused yes#selected 2#element multi_unitpanel/desc text 2 armies#fighting battle none siege none"
-             "selected 0#selected 1#fighting battle open siege none#window diplomessageicons_window 0 736 [0-9]+ [0-9]+ shown"
+             "selected 0#selected 1#fighting battle open siege none#window diplomessageicons_window 620 736 [0-9]+ [0-9]+ shown"
              "selected 0#fighting battle none siege none")
 list(JOIN expected "#" expected)
 if(NOT joined MATCHES "^${expected}$")
