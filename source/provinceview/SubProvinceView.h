@@ -46,22 +46,4 @@ public:
     void GetTooltip(STooltipData&, const CGuiObject&) override {}
 };
 
-// The body's pages after the overview, by the panel's order (the market
-// is CenterOfTradeView.h).
-class CBuildBuildingsView : public CPlainSubProvinceView {
-public:
-    using CPlainSubProvinceView::CPlainSubProvinceView;
-};
-class CBuildArmyView : public CPlainSubProvinceView {
-public:
-    using CPlainSubProvinceView::CPlainSubProvinceView;
-};
-class CBuildMercView : public CPlainSubProvinceView {
-public:
-    using CPlainSubProvinceView::CPlainSubProvinceView;
-};
-class CBuildNavyView : public CPlainSubProvinceView {
-public:
-    using CPlainSubProvinceView::CPlainSubProvinceView;
-};
-// The decisions page is its own (ProvinceDecisionView.h).
+// The body's pages after the overview each live in their own files.

@@ -148,6 +148,22 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"merchants_level_0", "positionType", IsPositionGuiType},
     {"merchant_en_route_start", "positionType", IsPositionGuiType},
     {"merchant_en_route_offset", "positionType", IsPositionGuiType},
+    // The building pages' rows, queue rows, building buttons and places.
+    {"unit", "windowType", IsWindowGuiType},
+    {"naval_unit", "windowType", IsWindowGuiType},
+    {"merc", "windowType", IsWindowGuiType},
+    {"queue_entry", "windowType", IsWindowGuiType},
+    {"queue_entry_merc", "windowType", IsWindowGuiType},
+    {"build_building_button", "guiButtonType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    {"building_overlay", "iconType",
+     [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"build_unit", "positionType", IsPositionGuiType},
+    {"build_unit_offset", "positionType", IsPositionGuiType},
+    {"buildingbutton_row_1", "positionType", IsPositionGuiType},
+    {"buildingbutton_row_2", "positionType", IsPositionGuiType},
+    {"buildingbutton_row_3", "positionType", IsPositionGuiType},
+    {"buildingbutton_horizontal_offset", "positionType", IsPositionGuiType},
     // The battle and siege windows, a battle's modifier boxes, ship rows and
     // line counters, and where its lines and boxes stand.
     {"siege", "windowType", IsWindowGuiType},
@@ -169,6 +185,11 @@ struct SHardWiredElements {
     const char* window;
     std::vector<const char*> elements;
 };
+
+// A regiment row of the regiment and mercenary pages.
+const std::vector<const char*> kUnitRowElements = {
+    "build_unit_banner", "unit_name",       "icon_type",       "morale_offensive", "morale_defensive", "fire_offensive",
+    "fire_defensive",    "shock_offensive", "shock_defensive", "unit_cost",        "unit_buildtime"};
 
 const std::vector<const char*> kBattleElements = {
     "Line1", "AgreeButton", "DeclineButton", "CenterOK", "winORLose", "OurLeader", "EnemyLeader",
@@ -240,6 +261,13 @@ const SHardWiredElements kHardWiredElements[] = {
     {"marketplace",
      {"totalvalueoftrade_value", "valueofourtrade_value", "merchant_cost", "merchant_successchance", "free_slots",
       "merchantsenroute_label", "send_merchant_button", "autosend_priorities", "Back_Button", "ledger_shortcut"}},
+    {"unit", kUnitRowElements},
+    {"merc", kUnitRowElements},
+    {"naval_unit",
+     {"build_unit_banner", "unit_name", "icon_type", "size_value", "cannons_value", "speed_value", "unit_cost",
+      "unit_buildtime"}},
+    {"queue_entry", {"qband_regiment", "unit_name", "icon_type", "subunit_date"}},
+    {"queue_entry_merc", {"qband_regiment", "unit_name", "icon_type", "subunit_date"}},
     {"siege",
      {"label_siegename", "attacker_shield", "defender_shield", "attacker_attrition_value", "wall_size",
       "attacker_morale_text", "defender_morale_text", "attacker_morale", "defender_morale", "unit_type_1", "unit_type_2",

@@ -66,6 +66,9 @@ constexpr int32_t kHistoryMarriages = 4;
 constexpr uint64_t kHistoryTradeStream = 0x5EC7C07DA7E5C0DEull;
 // Every capital's building.
 constexpr const char* kHistoryCapitalBuilding = "granary_hall";
+// The buildings the history's years hand out, in the order it draws them.
+constexpr const char* kHistoryBuildings[] = {"granary_hall", "fort1",      "fort2",       "harbour_quay",
+                                             "toll_house",   "royal_mint", "weaving_mill"};
 // The sample decisions the history names: the first country takes one at the
 // start, and the second country's capital one of the province decisions.
 constexpr const char* kHistoryCountryDecision = "found_guild_charter";
@@ -1634,15 +1637,16 @@ void CHistoryGenerator::MakePeriod() {
     };
     std::vector<SOpenWar> open;
     std::vector<int32_t> centres;  // the provinces that are centres of trade now
+    // The buildings the history hands out, by name, so that the world does
+    // not move when the rules file is reordered or gains buildings. No
+    // capital-only ones, and no shipyards: those are built in play, as the
+    // game's start hands out none.
     std::vector<const CBuilding*> buildings;
     if (const CBuildingDatabase* table = GetBuildingDatabase())
-        for (size_t index = 1; index < table->GetCount(); ++index) {
-            const CBuilding* building = table->GetByIndex(static_cast<int64_t>(index));
-            // Shipyards are built in play: the history hands out none, as
-            // the game's start does not.
-            if (building && building->IsValid() && !building->IsCapitalOnly() && building->GetName() != "shipyard")
+        for (const char* name : kHistoryBuildings)
+            if (const CBuilding* building = table->Find(name);
+                building && building->IsValid() && !building->IsCapitalOnly())
                 buildings.push_back(building);
-        }
     std::vector<size_t> electors;
     for (size_t k = 0; k < m_countries.size() && k < static_cast<size_t>(kHistoryElectors); ++k)
         if (IsHistoryCrown(m_countries[k])) electors.push_back(k);

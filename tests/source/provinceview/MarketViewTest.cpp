@@ -246,8 +246,8 @@ TEST_F(MarketViewTest, TheValueListNamesTheBestProvincesAndSumsTheRest) {
     for (const CProvince* p : m_centre->GetProvinces()) values.push_back(static_cast<float>(p->GetTradeValue().GetRaw()) / 1000.0f);
     std::stable_sort(values.begin(), values.end(), std::greater<float>());
     for (size_t k = 20; k < values.size(); ++k) total += values[k];
-    if (total > 0.0f)
-        EXPECT_NE(text.find("\xA4 - #5 other provinces"), std::string::npos) << text;
+    ASSERT_GT(total, 0.0f);
+    EXPECT_NE(text.find("\xA4 - #5 other provinces"), std::string::npos) << text;
     // Highest first.
     std::vector<std::string> shown;
     for (size_t start = 0; start < text.size();) {

@@ -232,8 +232,9 @@ TEST_F(OverviewTooltipTest, OrderButtonsNameWhatTheyOpenAndWhyNot) {
 TEST_F(OverviewTooltipTest, TheMissionaryButtonOffersOrRecalls) {
     ASSERT_NO_FATAL_FAILURE(Open(m_city));
     CButton& envoy = *Info().GetSubWindow("send_missionary_window")->GetButton("send_envoy_button");
-    if (!m_player->CanSendMissionary(m_city->GetId()))
+    if (!m_player->CanSendMissionary(m_city->GetId())) {
         EXPECT_EQ(Tip(envoy).header, m_player->GetMissionaryRefusal(m_city->GetId()));
+    }
     auto missionary = std::make_unique<CMissionaryConstruction>();
     missionary->SetCountry(m_player->GetTag());
     m_city->AddConstruction(std::move(missionary));

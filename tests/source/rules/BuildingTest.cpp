@@ -447,14 +447,17 @@ TEST_F(BuildingTest, TheSampleWorldLoadsCleanly) {
     const std::vector<std::string> golden = {
         "Building #0 tag = nobuilding name = No building\n",
         "Building #1 tag = granary_hall name = Granary Hall\n",
-        "Building #2 tag = fort1 name = Earth Rampart\n",
-        "Building #3 tag = fort2 name = Stone Bastion\n",
-        "Building #4 tag = harbour_quay name = Harbour Quay\n",
-        "Building #5 tag = shipyard name = Shipyard\n",
-        "Building #6 tag = grand_chancery name = Grand Chancery\n",
-        "Building #7 tag = toll_house name = Toll House\n",
-        "Building #8 tag = royal_mint name = Royal Mint\n",
-        "Building #9 tag = weaving_mill name = Weaving Mill\n",
+        "Building #2 tag = harbour_quay name = Harbour Quay\n",
+        "Building #3 tag = shipyard name = Shipyard\n",
+        "Building #4 tag = grand_chancery name = Grand Chancery\n",
+        "Building #5 tag = toll_house name = Toll House\n",
+        "Building #6 tag = royal_mint name = Royal Mint\n",
+        "Building #7 tag = refinery name = Salt Refinery\n",
+        "Building #8 tag = weaving_mill name = Weaving Mill\n",
+        "Building #9 tag = dye_works name = Resin Works\n",
+        "Building #10 tag = fort1 name = Earth Rampart\n",
+        "Building #11 tag = fort2 name = Stone Bastion\n",
+        "Building #12 tag = fort3 name = Citadel\n",
     };
     EXPECT_EQ(Texts(log, LOG_SETUP), golden);
 

@@ -1,10 +1,10 @@
 #!/bin/sh
 # Four kt7sim processes hold one game in lockstep over loopback, each in its
 # own copy of DATA: a host playing KEL that starts once four players hold
-# countries, and three joiners playing MIR, VEL and OST; every other country
+# countries, and three joiners playing MIR, VEL and BRA; every other country
 # is computer-run on the host. Each writes a hash log (every day's state).
 # - DAYS days from the start: the four logs are the same line for line;
-# - the same with the OST joiner killed (SIGKILL by its pid) once it has
+# - the same with the BRA joiner killed (SIGKILL by its pid) once it has
 #   played KILL days: the host and the other two go on to DAYS in step, the
 #   host told the machine is gone;
 # - a save of the computer campaign after SAVE_MONTHS months, sent by the
@@ -27,7 +27,7 @@ lay_out_machines maker host j2 j3 j4
 
 # Starts the host (named TAG) and the three joiners for COUNT days, with
 # the options after COUNT for the host; sets host_pid, joiner_pids and
-# pid_OST (the OST joiner's).
+# pid_BRA (the BRA joiner's).
 run_four() {
     tag=$1 count=$2
     shift 2
@@ -43,7 +43,7 @@ run_four() {
         transfer="--transfer-port $(sed -n 's/^Sending the save from 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$tag-host.out" | head -n 1)"
     fi
     joiner_pids=
-    for machine in "j2 MIR" "j3 VEL" "j4 OST"; do
+    for machine in "j2 MIR" "j3 VEL" "j4 BRA"; do
         set -- $machine
         # shellcheck disable=SC2086
         "$kt7sim" --world "$1" --join "127.0.0.1:$port" $transfer --play "$2" --days "$count" \
@@ -91,19 +91,19 @@ echo "four machines: $days days in step after $(($(date +%s) - started)) s"
 
 started=$(date +%s)
 run_four lost "$days"
-wait_for lost-j4.hash 600 "" || fail_all "the OST joiner never started"
+wait_for lost-j4.hash 600 "" || fail_all "the BRA joiner never started"
 while [ "$(wc -l <lost-j4.hash)" -lt "$kill_day" ]; do
-    kill -0 "$pid_OST" 2>/dev/null || fail_all "the OST joiner ended before day $kill_day: $(tail -n 5 lost-j4.out)"
+    kill -0 "$pid_BRA" 2>/dev/null || fail_all "the BRA joiner ended before day $kill_day: $(tail -n 5 lost-j4.out)"
     sleep 0.05
 done
-kill -KILL "$pid_OST"
-finish_four "$pid_OST"
+kill -KILL "$pid_BRA"
+finish_four "$pid_BRA"
 same_logs lost "$days" j2 j3
 killed_at=$(wc -l <lost-j4.hash)
 head -n "$killed_at" lost-host.hash | cmp -s - lost-j4.hash ||
     fail "the killed joiner's days are not the host's: $(head -n "$killed_at" lost-host.hash | diff - lost-j4.hash | head -n 4)"
 grep -q "Client Dissconnneced" lost-host-debug.log host/logs/* 2>/dev/null || fail "the host never heard that the joiner was lost"
-echo "four machines: OST killed after $killed_at days, the other three $days days in step after $(($(date +%s) - started)) s"
+echo "four machines: BRA killed after $killed_at days, the other three $days days in step after $(($(date +%s) - started)) s"
 
 "$kt7sim" --world maker --seed 1 --months "$save_months" --save campaign.kt7 >maker.out 2>&1 ||
     fail "no campaign save: $(cat maker.out)"
